@@ -758,8 +758,7 @@ void registerClinicalRoutes(DevContext& context)
     onPatientList(context, QStringLiteral("appointments"), QStringLiteral("patient_appointments"),
         QStringLiteral("appointments"));
     onPatientList(context, QStringLiteral("budgets"), QStringLiteral("patient_budgets"), QStringLiteral("budgets"));
-    onPatientList(
-        context, QStringLiteral("clinical-photos"), QStringLiteral("clinical_photos"), QStringLiteral("photos"));
+    registerClinicalPhotoRoutes(context);
 
     onPatientCollection(
         context, QStringLiteral("medical-records"), recordsKey, QStringLiteral("records"), QStringLiteral("record"));

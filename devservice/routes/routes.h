@@ -16,6 +16,11 @@ void registerAccountUnitRoutes(DevContext& context);
 void registerAccountBrandRoutes(DevContext& context);
 void registerAccountMentorRoutes(DevContext& context);
 void registerClinicalRoutes(DevContext& context);
+// A patient's budgets: writes, edit history, acceptance link and the plan made from a budget (the list is
+// a generic patient list).
+void registerBudgetRoutes(DevContext& context);
+// A patient's clinical photos and their folders: trash, restore and viewers (called by registerClinicalRoutes).
+void registerClinicalPhotoRoutes(DevContext& context);
 // The clinical record's follow-ups, exam requests, open quotes, plan final stretch and filter defaults (their
 // demo records are in the clinical area).
 void registerMedicalRecordRoutes(DevContext& context);
@@ -68,6 +73,8 @@ void registerDocumentDeletionRoutes(DevContext& context);
 void registerDashboardRoutes(DevContext& context);
 // A patient's contracts and terms: drafts, PDF, sending, in-person signing and signed copies.
 void registerPatientDocumentRoutes(DevContext& context);
+// A patient's consultation recordings: the list, start, cancel and finalize.
+void registerTranscriptionRoutes(DevContext& context);
 
 inline void registerAllRoutes(DevContext& context)
 {
@@ -76,6 +83,7 @@ inline void registerAllRoutes(DevContext& context)
     registerSettingsRoutes(context);
     registerAccountRoutes(context);
     registerClinicalRoutes(context);
+    registerBudgetRoutes(context);
     registerMedicalRecordRoutes(context);
     registerClinicalNotesRoutes(context);
     registerPatientFormRoutes(context);
@@ -100,6 +108,7 @@ inline void registerAllRoutes(DevContext& context)
     registerDocumentDeletionRoutes(context);
     registerDashboardRoutes(context);
     registerPatientDocumentRoutes(context);
+    registerTranscriptionRoutes(context);
     context.loadOtherAreas();
 }
 

@@ -8,7 +8,10 @@
 #include "features/agenda_settings/professional_schedule_dialog.h"
 #include "features/appointment_form/appointment_form_hooks.h"
 #include "features/auth/auth_screens.h"
+#include "features/budgets/budgets_screens.h"
 #include "features/clinical_history/clinical_history_panels.h"
+#include "features/clinical_media/patient_exams_panel.h"
+#include "features/clinical_media/patient_photos_panel.h"
 #include "features/clinical_notes/clinical_notes_panels.h"
 #include "features/dashboard/dashboard_screens.h"
 #include "features/documents/documents_screens.h"
@@ -22,6 +25,7 @@
 #include "features/patients/patients_screens.h"
 #include "features/payments/register_payment_dialog.h"
 #include "features/payments/reverse_receipt_dialog.h"
+#include "features/print_templates/print_templates_screens.h"
 #include "features/settings/settings_screens.h"
 #include "features/stock/stock_screens.h"
 
@@ -43,6 +47,14 @@ MedicalRecordSlots medicalRecordSlots()
     recordSlots.tabs[MedicalRecordTab::forms] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
         return createPatientFormsPanel(record.state->patientId(), parent);
     };
+    recordSlots.tabs[MedicalRecordTab::photos] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
+        return createPatientPhotosPanel(record.state->patientId(), parent);
+    };
+    // Until the documents panel lands, the tab holds the patient's exams.
+    recordSlots.tabs[MedicalRecordTab::documents] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
+        return createPatientExamsPanel(record.state->patientId(),
+            { .canTag = record.rights.canWrite, .canDelete = record.rights.canDeleteDocuments }, parent);
+    };
     recordSlots.finishAppointment = executeAppointmentWithCatalogue;
     return recordSlots;
 }
@@ -51,6 +63,7 @@ MedicalRecordSlots medicalRecordSlots()
 
 const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider",
     [](ProviderScope& scope) {
+        installPrintTemplatesManager(scope);
         // Screens the appointment form opens from other modules.
         scope.read(appointmentFormHooksProvider).openProfessionalSchedule = showProfessionalScheduleDialog;
         auto registry = std::make_unique<ScreenRegistry>();
@@ -63,10 +76,13 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerAuthScreens(registry);
     // The settings tabs other features fill, added through their own register…SettingsTabs.
     SettingsTabRegistry settingsTabs;
+    registerPrintTemplatesSettingsTabs(settingsTabs);
     registerSettingsScreens(registry, std::move(settingsTabs));
     registerPatientsScreens(registry);
     registerPatientRecordScreens(registry);
+    registerBudgetsScreens(registry);
     registerDocumentsScreens(registry);
+    registerPrintTemplatesScreens(registry);
     registerMedicalRecordScreens(registry, medicalRecordSlots());
     registerAgendaScreens(registry, { .settings = showAgendaSettingsDialog });
     registerAgendaSettingsScreens(registry);

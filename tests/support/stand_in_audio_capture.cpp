@@ -14,6 +14,7 @@ StandInAudioCapture::StandInAudioCapture(StandInMicrophone& microphone)
 
 StandInAudioCapture::~StandInAudioCapture()
 {
+    stopMonitor();
     if (m_microphone.current == this)
         m_microphone.current = nullptr;
 }
@@ -39,6 +40,23 @@ QCoro::Task<QString> StandInAudioCapture::stop()
 }
 
 void StandInAudioCapture::cancel() { ++m_microphone.cancels; }
+
+void StandInAudioCapture::startMonitor(const QByteArray& deviceId, std::chrono::milliseconds)
+{
+    if (!m_microphone.failStartWith.isNull())
+        throw PlainFailure(m_microphone.failStartWith);
+    stopMonitor();
+    m_monitoring = true;
+    ++m_microphone.monitors;
+    m_microphone.monitoredDevice = deviceId;
+}
+
+void StandInAudioCapture::stopMonitor()
+{
+    if (m_monitoring)
+        --m_microphone.monitors;
+    m_monitoring = false;
+}
 
 std::unique_ptr<AudioCapture> StandInAudioCaptureFactory::create()
 {

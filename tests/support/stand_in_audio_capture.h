@@ -17,6 +17,10 @@ struct StandInMicrophone
     int starts = 0;
     int stops = 0;
     int cancels = 0;
+    QList<AudioInputDevice> devices;
+    bool allowed = true;
+    int monitors = 0; // monitors running now
+    QByteArray monitoredDevice;
     QStringList paths;
     AudioCaptureSettings lastSettings;
     class StandInAudioCapture* current = nullptr;
@@ -36,6 +40,10 @@ public:
     void resume() override { m_paused = false; }
     QCoro::Task<QString> stop() override;
     void cancel() override;
+    QList<AudioInputDevice> inputDevices() const override { return m_microphone.devices; }
+    bool microphoneAllowed() const override { return m_microphone.allowed; }
+    void startMonitor(const QByteArray& deviceId, std::chrono::milliseconds interval) override;
+    void stopMonitor() override;
 
     void feed(double level) { Q_EMIT levelDbfs(level); }
     bool isPaused() const { return m_paused; }
@@ -44,6 +52,7 @@ private:
     StandInMicrophone& m_microphone;
     QString m_path;
     bool m_paused = false;
+    bool m_monitoring = false;
 };
 
 // Makes stand-in captures over one shared microphone; install with overrideWith(audioCaptureFactoryProvider).

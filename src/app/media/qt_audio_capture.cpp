@@ -80,7 +80,7 @@ void QtAudioCapture::start(const AudioCaptureSettings& settings, const QString& 
     m_recorder->record();
     if (m_recorder->error() != QMediaRecorder::NoError)
         throw PlainFailure(m_recorder->errorString());
-    startLevels(device);
+    startLevels(device, std::chrono::seconds(1));
 }
 
 void QtAudioCapture::pause()
@@ -121,7 +121,28 @@ void QtAudioCapture::cancel()
     m_recorder->stop();
 }
 
-void QtAudioCapture::startLevels(const QAudioDevice& device)
+QList<AudioInputDevice> QtAudioCapture::inputDevices() const
+{
+    QList<AudioInputDevice> devices;
+    for (const QAudioDevice& device : QMediaDevices::audioInputs())
+        devices.append(AudioInputDevice { device.id(), device.description() });
+    return devices;
+}
+
+void QtAudioCapture::startMonitor(const QByteArray& deviceId, std::chrono::milliseconds interval)
+{
+    stopLevels();
+    const QAudioDevice device = deviceFor(deviceId);
+    if (device.isNull())
+        throw PlainFailure(QStringLiteral("Nenhum microfone encontrado neste computador."));
+    startLevels(device, interval);
+    if (!m_levelStream)
+        throw PlainFailure(QStringLiteral("Não foi possível abrir o microfone."));
+}
+
+void QtAudioCapture::stopMonitor() { stopLevels(); }
+
+void QtAudioCapture::startLevels(const QAudioDevice& device, std::chrono::milliseconds interval)
 {
     QAudioFormat format;
     format.setSampleRate(16000);
@@ -132,7 +153,7 @@ void QtAudioCapture::startLevels(const QAudioDevice& device)
     m_peak = 0;
     if (m_levelStream)
         connect(m_levelStream, &QIODevice::readyRead, this, &QtAudioCapture::readLevel);
-    m_levelTimer = readProvider(appClockProvider).start(std::chrono::seconds(1), TimerRepeat::periodic, [this] {
+    m_levelTimer = readProvider(appClockProvider).start(interval, TimerRepeat::periodic, [this] {
         Q_EMIT levelDbfs(qtCaptureDbfs(m_peak));
         m_peak = 0;
     });

@@ -33,10 +33,13 @@ public:
     void resume() override;
     QCoro::Task<QString> stop() override;
     void cancel() override;
+    QList<AudioInputDevice> inputDevices() const override;
+    void startMonitor(const QByteArray& deviceId, std::chrono::milliseconds interval) override;
+    void stopMonitor() override;
 
 private:
     QAudioDevice deviceFor(const QByteArray& id) const;
-    void startLevels(const QAudioDevice& device);
+    void startLevels(const QAudioDevice& device, std::chrono::milliseconds interval);
     void stopLevels();
     void readLevel();
 

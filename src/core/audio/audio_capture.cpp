@@ -22,6 +22,12 @@ public:
     void resume() override { }
     QCoro::Task<QString> stop() override { co_return QString(); }
     void cancel() override { }
+    QList<AudioInputDevice> inputDevices() const override { return {}; }
+    void startMonitor(const QByteArray&, std::chrono::milliseconds) override
+    {
+        throw PlainFailure(QStringLiteral("Nenhum microfone encontrado neste computador."));
+    }
+    void stopMonitor() override { }
 };
 
 } // namespace

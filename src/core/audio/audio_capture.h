@@ -3,10 +3,12 @@
 #include "core/state/provider.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <memory>
 
 namespace oravela {
@@ -20,6 +22,13 @@ struct AudioCaptureSettings
     int channels = 1;
     // Empty: the system's default input.
     QByteArray deviceId;
+};
+
+// One microphone as the platform lists it.
+struct AudioInputDevice
+{
+    QByteArray id;
+    QString label;
 };
 
 // The platform side of a recorder: writes the microphone into a file and reports the input level. The
@@ -42,8 +51,17 @@ public:
     // Ends the take without finishing the file.
     virtual void cancel() = 0;
 
+    // The microphones, in the platform's order.
+    virtual QList<AudioInputDevice> inputDevices() const = 0;
+    // False when the system refuses the program the microphone.
+    virtual bool microphoneAllowed() const { return true; }
+    // Listens on `deviceId` (empty: the default input) without keeping anything, only to report the level
+    // every `interval`. Throws PlainFailure when the device cannot be opened.
+    virtual void startMonitor(const QByteArray& deviceId, std::chrono::milliseconds interval) = 0;
+    virtual void stopMonitor() = 0;
+
 Q_SIGNALS:
-    // One reading a second while recording, in dBFS (silence is very negative).
+    // One reading a second while recording (or every monitor interval), in dBFS (silence is very negative).
     void levelDbfs(double level);
 };
 

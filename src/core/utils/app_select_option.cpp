@@ -66,4 +66,12 @@ QString avatarInitials(const QString& name)
     return name.left(2).toUpper();
 }
 
+QList<AppSelectOption> allThenNamedOptions(const QString& allLabel, const QStringList& names)
+{
+    QList<AppSelectOption> options { { QString(), allLabel } };
+    for (const QString& name : names)
+        options.append({ name, name });
+    return options;
+}
+
 } // namespace oravela

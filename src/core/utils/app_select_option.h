@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -43,6 +44,9 @@ int indexOfOptionValue(const QList<AppSelectOption>& options, const QVariant& va
 AppSelectOption labeledValueOption(const QString& label, const QVariant& value);
 // One plain option per entry, in order; a null key gives the option without a value.
 QList<AppSelectOption> labeledValueOptions(const QList<std::pair<QVariant, QString>>& entries);
+
+// "All" first (its value an empty text, as the filters keep "all"), then one option per name.
+QList<AppSelectOption> allThenNamedOptions(const QString& allLabel, const QStringList& names);
 
 // A new list: the leading options without a value stay first, in their order; the rest follow sorted by
 // their folded labels.

@@ -9,6 +9,7 @@
 #include "core/widgets/floating_dock/confirm_closing_floating_editors.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/recording/recording_session_guard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -79,6 +80,9 @@ QCoro::Task<void> showChooseClinicDialog(QPointer<QWidget> context)
     // Floating editors belong to the clinic they were written in: the shell closes them after the switch.
     const bool leave = co_await confirmClosingFloatingEditors(context);
     if (!leave || !context)
+        co_return;
+    const bool recordingFinished = co_await finishRecordingBeforeLeaving(context);
+    if (!recordingFinished || !context)
         co_return;
     const bool switched = co_await auth.switchTenant(chosen);
     if (!switched && context)

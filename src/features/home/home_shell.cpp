@@ -10,6 +10,7 @@
 #include "core/state/unsaved_work_registry.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
+#include "core/utils/after_next_frame.h"
 #include "core/widgets/floating_dock/floating_editor_dock.h"
 #include "core/widgets/floating_dock/floating_editor_dock_controller.h"
 #include "core/widgets/notices/app_notice.h"
@@ -24,6 +25,8 @@
 #include "features/home/shell_drawer.h"
 #include "features/home/shell_duties.h"
 #include "features/home/shell_top_bar.h"
+#include "features/recording/floating_recording_indicator.h"
+#include "features/recording/recording_controller.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -153,6 +156,9 @@ void HomeShell::hostFloatingEditors()
         .add(
             m_dock, [&editors] { return editors.hasUnsavedText(); }, [&editors] { editors.clear(); });
     connect(&m_auth, &Notifier::changed, this, &HomeShell::closeEditorsOfOtherClinic);
+    m_recording = new FloatingRecordingIndicator(m_body);
+    // A recording interrupted while the program kept running picks up once the shell is on screen.
+    afterNextFrame(this, [] { readProvider(recordingProvider).restoreAfterReload(); });
     placeDock();
 }
 
@@ -171,6 +177,7 @@ void HomeShell::placeDock()
         return;
     m_dock->setGeometry(m_pageColumn->geometry());
     m_dock->raise();
+    m_recording->placeIn(m_pageColumn->geometry());
     if (m_floating->isVisible())
         m_floating->raise();
 }

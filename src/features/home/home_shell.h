@@ -11,6 +11,7 @@ namespace oravela {
 class AppRouter;
 class AuthNotifier;
 class FloatingEditorDock;
+class FloatingRecordingIndicator;
 class ImpersonationStrip;
 class MobileBottomNav;
 class NavigationPanel;
@@ -77,6 +78,7 @@ private:
     NotificationsPanel* m_notifications;
     ShellDuties* m_duties;
     FloatingEditorDock* m_dock = nullptr;
+    FloatingRecordingIndicator* m_recording = nullptr;
     QPointer<QWidget> m_page;
     // The clinic the floating editors were written in; they are closed when the session leaves it.
     QString m_editorsClinic;

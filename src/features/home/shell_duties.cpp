@@ -16,6 +16,7 @@
 #include "core/routing/app_router.h"
 #include "core/state/app_lifecycle.h"
 #include "core/state/provider_scope.h"
+#include "core/state/recording_session_flag.h"
 #include "core/state/unsaved_work_registry.h"
 #include "core/storage/preferences.h"
 #include "core/time/app_clock.h"
@@ -29,6 +30,7 @@
 #include "features/home/menu_customizer.h"
 #include "features/home/models/presence_beat.h"
 #include "features/home/notification_tap.h"
+#include "features/recording/recording_session_guard.h"
 #include "features/update/whats_new_dialog.h"
 
 #include <QMetaMethod>
@@ -306,7 +308,8 @@ void ShellDuties::fetchInAppSurvey()
 void ShellDuties::lookForSurveyMoment(int attempt)
 {
     ++m_surveyLooks;
-    if (isOnTop()) {
+    // A consultation being recorded is not interrupted by a survey; it is looked for again later.
+    if (isOnTop() && !readProvider(recordingSessionOpenProvider).isOpen()) {
         Q_EMIT inAppSurveyDue(m_survey);
         return;
     }
@@ -352,6 +355,9 @@ QCoro::Task<void> ShellDuties::logout()
     if (m_loggingOut)
         co_return;
     QPointer<ShellDuties> self(this);
+    const bool recordingFinished = co_await finishRecordingBeforeLeaving(m_shell);
+    if (!self || !recordingFinished)
+        co_return;
     UnsavedWorkRegistry& unsaved = readProvider(unsavedWorkProvider);
     if (unsaved.anyUnsaved()) {
         const bool discard = co_await confirmAction(m_shell,

@@ -21,10 +21,11 @@ void addOwnSettingsTabs(SettingsTabRegistry& tabs)
     tabs.add(QStringLiteral("assinatura-vinculos"),
         [](const SettingsRouteInputs&, QWidget* parent) { return new MentorLinksSettingsTab(parent); });
     // Only an address that said "pulseiras" opens the wristband section; the chip's own address does not.
-    tabs.add(QStringLiteral("impressoes"), [](const SettingsRouteInputs& inputs, QWidget* parent) {
-        const bool wristbands = inputs.tab == u"pulseiras";
-        return new PrintSettingsTab(wristbands ? std::optional(inputs.tab) : std::nullopt, parent);
-    });
+    tabs.add(QStringLiteral("impressoes"),
+        [parts = tabs.printTabParts()](const SettingsRouteInputs& inputs, QWidget* parent) {
+            const bool wristbands = inputs.tab == u"pulseiras";
+            return new PrintSettingsTab(wristbands ? std::optional(inputs.tab) : std::nullopt, parts, parent);
+        });
 }
 
 void registerSettingsScreens(ScreenRegistry& registry, SettingsTabRegistry tabs)

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <optional>
@@ -35,6 +36,16 @@ struct SettingsRouteInputs
 // Builds the content of one settings tab inside `parent`, from the page's address.
 using SettingsTabBuilder = std::function<QWidget*(const SettingsRouteInputs& inputs, QWidget* parent)>;
 
+// What the print tab ("impressoes") shows of the feature that owns the print templates; empty parts are
+// left out (the tab then holds the branding and the wristbands alone).
+struct PrintTabParts
+{
+    // The "Modelos" list, under the clinic's branding.
+    std::function<QWidget*(QWidget* parent)> templates;
+    // Opens a template in its builder; ends when the user leaves it.
+    std::function<QCoro::Task<>(QString templateId)> openBuilder;
+};
+
 // Which content each settings slug shows. The settings feature fills in its own tabs; another feature adds
 // the tabs it owns from its public header, the way it adds its screens:
 //
@@ -56,8 +67,12 @@ public:
     // The content of `slug` built inside `parent`, or nullptr when the slug has none.
     QWidget* build(const QString& slug, const SettingsRouteInputs& inputs, QWidget* parent) const;
 
+    void setPrintTabParts(PrintTabParts parts) { m_printTab = std::move(parts); }
+    const PrintTabParts& printTabParts() const { return m_printTab; }
+
 private:
     QHash<QString, SettingsTabBuilder> m_builders;
+    PrintTabParts m_printTab;
 };
 
 } // namespace oravela

@@ -404,6 +404,8 @@ TEST_F(ClinicalHistoryPanelTest, ADocumentsNewOriginIsOfferedToItsNamesakes)
 TEST_F(ClinicalHistoryPanelTest, LongListsOfferTheirEnds)
 {
     open();
+    ASSERT_TRUE(
+        waitUntil([&] { return !service().requestsTo("GET", "/v1/medical-records/procedure-catalog").empty(); }));
     chooseSubTab("Tudo");
     resizeWindow(1024, 700);
     auto* toTop = panel->findChild<QWidget*>("scrollToTop");
@@ -429,3 +431,37 @@ TEST_F(ClinicalHistoryPanelTest, LongListsOfferTheirEnds)
 
 } // namespace
 } // namespace oravela::tests
+
+namespace {
+
+// The procedure category filter belongs to "Triagem" and leaves with it.
+TEST_F(ClinicalHistoryPanelTest, TriageFiltersByProcedureCategory)
+{
+    service().replace("GET", "/v1/medical-records/procedure-catalog",
+        FakeAnswer::json(QJsonObject {
+            { "categories",
+                QJsonArray { QJsonObject { { "id", "c1" }, { "name", "Estética" }, { "children", QJsonArray() } } } },
+            { "procedures",
+                QJsonArray { QJsonObject { { "label", "Limpeza de pele" }, { "category_id", "c1" } } } } }));
+    open();
+    auto* category = findNamed<AppChipSelect>(panel, "historyProcedureCategoryFilter");
+    ASSERT_TRUE(
+        waitUntil([&] { return !service().requestsTo("GET", "/v1/medical-records/procedure-catalog").empty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(category->isHidden());
+    chooseSubTab("Triagem");
+    ASSERT_TRUE(waitUntil([&] { return !category->isHidden(); }));
+    const qsizetype before = panel->visibleEntries().size();
+    ASSERT_TRUE(chooseOption(category, "Estética"));
+    ASSERT_TRUE(waitUntil([&] { return panel->filter().procedureCategory == "Estética"; }));
+    for (const HistoryEntry& entry : panel->visibleEntries())
+        EXPECT_EQ(entry.record.value("metadata").toObject().value("procedure_name").toString(), "Limpeza de pele");
+    EXPECT_LT(panel->visibleEntries().size(), before);
+    EXPECT_TRUE(panel->filter().isActive());
+
+    chooseSubTab("Médico");
+    EXPECT_TRUE(panel->filter().procedureCategory.isEmpty());
+    EXPECT_TRUE(category->isHidden());
+}
+
+} // namespace

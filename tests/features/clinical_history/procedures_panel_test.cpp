@@ -341,3 +341,79 @@ TEST(ProcedureRulesTest, PerformerLine)
 }
 
 } // namespace
+
+namespace {
+
+const char* catalogReply = R"({
+    "categories": [
+        {"id": "c1", "name": "Estética", "children": [{"id": "s1", "name": "Pele"}, {"id": 7, "name": "Injetáveis"}]},
+        {"id": "c2", "name": "Odontologia", "children": []},
+        {"id": "c3", "name": "", "children": []}],
+    "procedures": [
+        {"label": " limpeza de pele ", "category_ids": ["s1"]},
+        {"label": "Aplicação de toxina", "category_id": "", "category_ids": [7]},
+        {"label": "Drenagem linfática", "category_id": "c1"}]})";
+
+// A category takes its own procedures and its subcategories'; a subcategory only its own; a name the
+// catalogue does not know filters nothing; a blank procedure never passes a category.
+TEST(ProcedureCatalogTest, CategoriesAdmitTheirProcedures)
+{
+    const ProcedureCatalog catalog = ProcedureCatalog::fromReply(procedureJson(catalogReply));
+    EXPECT_EQ(catalog.categoryNames(), (QStringList { "Estética", "Odontologia" }));
+    EXPECT_EQ(catalog.subcategoryNames("Estética"), (QStringList { "Pele", "Injetáveis" }));
+    const struct
+    {
+        const char* procedure;
+        const char* category;
+        const char* subcategory;
+        bool admitted;
+    } cases[] = {
+        { "Limpeza de pele", "Estética", "", true },
+        { "Aplicação de toxina", "Estética", "", true },
+        { "Drenagem linfática", "Estética", "", true },
+        { "Drenagem linfática", "Estética", "Pele", false },
+        { "LIMPEZA DE PELE", "Estética", "Pele", true },
+        { "Aplicação de toxina", "Estética", "Injetáveis", true },
+        { "Limpeza de pele", "Odontologia", "", false },
+        { "Limpeza de pele", "Removida", "", true },
+        { "", "Estética", "", false },
+        { "Consulta", "", "", true },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(catalog.admits(
+                      QString::fromUtf8(c.procedure), QString::fromUtf8(c.category), QString::fromUtf8(c.subcategory)),
+            c.admitted)
+            << c.procedure << " / " << c.category << " / " << c.subcategory;
+    }
+}
+
+TEST_F(ProceduresPanelTest, CategoryNarrowsTheRowsAndTheServices)
+{
+    service().replace("GET", "/v1/medical-records/procedure-catalog", FakeAnswer::json(procedureJson(catalogReply)));
+    open();
+    auto* category = findNamed<AppChipSelect>(panel, "proceduresCategoryFilter");
+    auto* subcategory = findNamed<AppChipSelect>(panel, "proceduresSubcategoryFilter");
+    ASSERT_TRUE(waitUntil([&] { return !category->isHidden(); }));
+    EXPECT_TRUE(subcategory->isHidden());
+    ASSERT_TRUE(chooseOption(category, "Estética"));
+    ASSERT_TRUE(waitUntil([&] { return !subcategory->isHidden(); }));
+    ASSERT_TRUE(chooseOption(subcategory, "Pele"));
+    ASSERT_TRUE(waitUntil([&] { return panel->shownRows().size() == 1; }));
+    QStringList titles;
+    for (const QJsonObject& entry : panel->shownRows())
+        titles.append(procedureName(entry));
+    EXPECT_EQ(titles, QStringList { "Limpeza de pele" });
+    QStringList services;
+    for (const AppSelectOption& option : findNamed<AppChipSelect>(panel, "proceduresNameFilter")->options())
+        services.append(option.label);
+    EXPECT_EQ(services, (QStringList { "Todos os serviços", "Limpeza de pele" }));
+
+    // Another category drops the subcategory chosen under the first.
+    ASSERT_TRUE(chooseOption(category, "Odontologia"));
+    ASSERT_TRUE(waitUntil([&] { return panel->shownRows().isEmpty(); }));
+    EXPECT_EQ(panel->filter().category, "Odontologia");
+    EXPECT_TRUE(panel->filter().subcategory.isEmpty());
+    EXPECT_TRUE(subcategory->isHidden());
+}
+
+} // namespace

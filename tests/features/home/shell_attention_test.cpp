@@ -6,6 +6,7 @@
 #include "core/api/notification/notification_api.h"
 #include "core/auth/auth_notifier.h"
 #include "core/notifications/notifications_controller.h"
+#include "core/state/recording_session_flag.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -262,6 +263,23 @@ TEST_F(ShellAttentionTest, NoSurveyIsAskedForDuringASupportSession)
     clock.advance(25s);
     QCoreApplication::processEvents();
     EXPECT_TRUE(service().requestsTo("GET", "/v1/in-app-survey").empty());
+}
+
+TEST_F(ShellAttentionTest, TheSurveyWaitsWhileAConsultationIsRecorded)
+{
+    HomeShell* shell = showShell();
+    ShellDuties* duties = shell->duties();
+    QList<QJsonObject> due;
+    QObject::connect(
+        duties, &ShellDuties::inAppSurveyDue, duties, [&](const QJsonObject& survey) { due.append(survey); });
+    RecordingSessionFlag& recording = scope().read(recordingSessionOpenProvider);
+    recording.setOpen(true);
+    clock.advance(25s);
+    ASSERT_TRUE(waitUntil([&] { return duties->surveyLooks() == 1; }));
+    EXPECT_TRUE(due.isEmpty());
+    recording.setOpen(false);
+    clock.advance(30s);
+    EXPECT_EQ(due.size(), 1);
 }
 
 TEST_F(ShellAttentionTest, AnAccessRestrictionIsDroppedWhenTheUnitChangesOnly)

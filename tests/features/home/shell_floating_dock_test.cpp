@@ -21,6 +21,7 @@
 #include "features/home/home_shell.h"
 #include "features/home/shell_top_bar.h"
 
+#include "../recording/recording_bench.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -166,5 +167,57 @@ TEST_F(ShellFloatingDockTest, ClinicSwitchClosesFloatingEditorsAskingWhenTextIsU
             switched += request.path.endsWith(u"/switch") ? 1 : 0;
         EXPECT_EQ(switched, c.switches);
         EXPECT_EQ(editors().session(id) != nullptr, c.switches == 0);
+    }
+}
+
+namespace {
+
+class ShellRecordingSwitchTest : public ShellFloatingDockTest
+{
+protected:
+    void SetUp() override
+    {
+        bench.install(scope());
+        ShellFloatingDockTest::SetUp();
+    }
+
+    RecordingBench bench;
+};
+
+} // namespace
+
+TEST_F(ShellRecordingSwitchTest, AClinicSwitchDuringARecordingAsksAndFinishesItFirst)
+{
+    HomeShell* shell = showShell();
+    RecordingController& recording = scope().read(recordingProvider);
+    waitForTask(recording.start({}, QStringLiteral("1"), QStringLiteral("Ana Souza")));
+    bench.clock.advance(std::chrono::seconds(40));
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        resizeWindow(size.width(), size.height());
+        settleLayouts();
+        grabToPng(&window(), QStringLiteral("shell_recording_%1").arg(size.width()));
+    }
+    const struct
+    {
+        const char* name;
+        bool finish;
+    } cases[] = { { "stays with the recording", false }, { "finishes it and switches", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().clearRequests();
+        answers().answerNext(confirmDialogKey, c.finish);
+        chooseOtherClinic(shell);
+        ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(confirmDialogKey); }));
+        if (c.finish)
+            ASSERT_TRUE(waitUntil([this] { return service().requestsTo("GET", "/v1/auth/me").size() == 1; }));
+        EXPECT_EQ(recording.isActive(), !c.finish);
+        size_t finalized = 0;
+        size_t switched = 0;
+        for (const auto& request : service().requests()) {
+            finalized += request.path.endsWith(u"/finalize") ? 1 : 0;
+            switched += request.path.endsWith(u"/switch") ? 1 : 0;
+        }
+        EXPECT_EQ(finalized, c.finish ? 1u : 0u);
+        EXPECT_EQ(switched, c.finish ? 1u : 0u);
     }
 }

@@ -9,6 +9,7 @@
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/app_tab_chip_bar.h"
 #include "features/auth/choose_clinic_dialog.h"
+#include "features/print_templates/widgets/record_tags_tab.h"
 #include "features/settings/screens/settings_screen.h"
 #include "features/settings/settings_screens.h"
 #include "features/settings/widgets/clinic_data_tab.h"
@@ -103,6 +104,8 @@ QString contentKind(QWidget* content)
         return QStringLiteral("mentor links");
     if (qobject_cast<PrintSettingsTab*>(content))
         return QStringLiteral("print");
+    if (qobject_cast<RecordTagsTab*>(content))
+        return QStringLiteral("record tags");
     if (auto* placeholder = qobject_cast<SettingsPlaceholderTab*>(content))
         return placeholder->title();
     return QStringLiteral("none");

@@ -9,6 +9,18 @@
 
 namespace oravela {
 
+namespace {
+
+// Moving a control into the strip hides it; one its owner hid on purpose (a filter that does not apply
+// now) stays hidden.
+void showUnlessHiddenByOwner(QWidget* child)
+{
+    if (!(child->testAttribute(Qt::WA_WState_ExplicitShowHide) && child->testAttribute(Qt::WA_WState_Hidden)))
+        child->show();
+}
+
+} // namespace
+
 FilterStrip::FilterStrip(QList<QWidget*> children, int spacing, int runSpacing, QWidget* parent)
     : QWidget(parent)
     , m_children(std::move(children))
@@ -47,7 +59,7 @@ void FilterStrip::arrange()
         auto* flow = new FlowLayout(this, m_spacing, m_runSpacing);
         for (QWidget* child : m_children) {
             flow->addWidget(child);
-            child->show();
+            showUnlessHiddenByOwner(child);
         }
         return;
     }
@@ -61,7 +73,7 @@ void FilterStrip::arrange()
     row->setSpacing(m_spacing);
     for (QWidget* child : m_children) {
         row->addWidget(child, 0, Qt::AlignVCenter);
-        child->show();
+        showUnlessHiddenByOwner(child);
     }
     scroller->setContent(content);
     outer->addWidget(scroller);

@@ -4,6 +4,8 @@
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
 #include "core/utils/search_fold.h"
+#include "features/clinical_history/models/procedure_catalog.h"
+#include "features/clinical_history/models/procedure_rows.h"
 
 #include <QRegularExpression>
 
@@ -71,7 +73,8 @@ QList<AppSelectOption> historyPersonOptions(const QList<HistoryEntry>& entries, 
 
 bool HistoryFilter::isActive() const
 {
-    return !search.isEmpty() || !recordTypes.isEmpty() || !authorIds.isEmpty() || !tagIds.isEmpty() || start || end;
+    return !search.isEmpty() || !recordTypes.isEmpty() || !authorIds.isEmpty() || !tagIds.isEmpty() || start || end
+        || !procedureCategory.isEmpty() || !procedureSubcategory.isEmpty();
 }
 
 void HistoryFilter::clear()
@@ -85,6 +88,8 @@ void HistoryFilter::chooseSubTab(const QString& key)
 {
     subTab = key;
     recordTypes.clear();
+    procedureCategory.clear();
+    procedureSubcategory.clear();
 }
 
 QList<HistoryEntry> historyOfSubTab(const QList<HistoryEntry>& entries, const QString& subTab)
@@ -118,10 +123,11 @@ bool medicalRecordMatchesSearch(const QJsonObject& entry, const QString& query)
     return std::ranges::all_of(words, [&text](const QString& word) { return text.contains(word); });
 }
 
-QList<HistoryEntry> filteredHistory(
-    const QList<HistoryEntry>& entries, const HistoryFilter& filter, const ClinicClock& clock)
+QList<HistoryEntry> filteredHistory(const QList<HistoryEntry>& entries, const HistoryFilter& filter,
+    const ClinicClock& clock, const ProcedureCatalog* catalog)
 {
     const QString query = filter.search.trimmed().toLower();
+    const bool byCategory = catalog && filter.subTab == u"triagem";
     std::vector<std::pair<QDateTime, HistoryEntry>> visible;
     for (const HistoryEntry& entry : historyOfSubTab(entries, filter.subTab)) {
         const QJsonObject& record = entry.record;
@@ -129,7 +135,9 @@ QList<HistoryEntry> filteredHistory(
         if ((!filter.recordTypes.isEmpty() && !filter.recordTypes.contains(readText(record, u"record_type")))
             || !historyPickAllows(filter.authorIds, historyPickId(record, u"author"))
             || !historyPickAllows(filter.tagIds, historyPickId(record, u"tag")) || !historyPeriodAllows(filter, at)
-            || !medicalRecordMatchesSearch(record, query))
+            || !medicalRecordMatchesSearch(record, query)
+            || (byCategory
+                && !catalog->admits(procedureName(record), filter.procedureCategory, filter.procedureSubcategory)))
             continue;
         visible.emplace_back(at.value_or(QDateTime::fromSecsSinceEpoch(0, Qt::UTC)), entry);
     }

@@ -11,6 +11,7 @@
 namespace oravela {
 
 class ClinicClock;
+class ProcedureCatalog;
 
 // What the history tab is narrowed to. The sub-tab is an origin key or "tudo".
 struct HistoryFilter
@@ -23,12 +24,16 @@ struct HistoryFilter
     std::optional<QDate> start;
     std::optional<QDate> end;
     QString search;
+    // On "triagem": the procedure category and subcategory chosen, by name.
+    QString procedureCategory;
+    QString procedureSubcategory;
 
     // Any filter or search text set (the sub-tab does not count).
     bool isActive() const;
     // Back to no filters; the sub-tab stays.
     void clear();
-    // Choosing a sub-tab also drops the record types, which belong to one sub-tab's entries.
+    // Choosing a sub-tab also drops the record types and procedure categories, which belong to one
+    // sub-tab's entries.
     void chooseSubTab(const QString& key);
 };
 
@@ -41,8 +46,9 @@ QHash<QString, int> historySubTabCounts(const QList<HistoryEntry>& entries);
 bool medicalRecordMatchesSearch(const QJsonObject& entry, const QString& query);
 
 // The sub-tab's entries that pass every filter, newest first; undated entries last. Days are the clinic's.
-QList<HistoryEntry> filteredHistory(
-    const QList<HistoryEntry>& entries, const HistoryFilter& filter, const ClinicClock& clock);
+// The procedure categories count on "triagem" only, once the catalogue is known.
+QList<HistoryEntry> filteredHistory(const QList<HistoryEntry>& entries, const HistoryFilter& filter,
+    const ClinicClock& clock, const ProcedureCatalog* catalog = nullptr);
 
 // Choices of the three pickers, from the entries shown in the sub-tab, in order of first appearance.
 QList<AppSelectOption> recordTypeOptions(const QList<HistoryEntry>& entries);

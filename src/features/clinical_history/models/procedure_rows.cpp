@@ -15,9 +15,13 @@ namespace oravela {
 void applySavedProcedureDefaults(
     ProcedureFilter& filter, const QJsonObject& saved, const QDate& clinicToday, const QString& userName)
 {
-    const QString procedure = readText(saved, u"procedure");
-    if (!procedure.isEmpty())
-        filter.procedure = procedure;
+    for (const auto& [key, field] : { std::pair { u"category", &ProcedureFilter::category },
+             std::pair { u"subcategory", &ProcedureFilter::subcategory },
+             std::pair { u"procedure", &ProcedureFilter::procedure } }) {
+        const QString value = readText(saved, key);
+        if (!value.isEmpty())
+            filter.*field = value;
+    }
     const QString period = readText(saved, u"period");
     if (!period.isEmpty() && period != u"custom") {
         const PeriodSelection resolved = resolvePeriod(period, clinicToday);
@@ -177,14 +181,18 @@ JsonList rankedProcedures(const JsonList& records)
 
 bool ProcedureFilter::isActive() const
 {
-    return !search.trimmed().isEmpty() || periodPreset != u"all" || !professional.isEmpty() || !procedure.isEmpty();
+    return !search.trimmed().isEmpty() || periodPreset != u"all" || !professional.isEmpty() || !procedure.isEmpty()
+        || !category.isEmpty() || !subcategory.isEmpty();
 }
 
-JsonList filterProcedures(const JsonList& ranked, const ProcedureFilter& filter, const ClinicClock& clock)
+JsonList filterProcedures(
+    const JsonList& ranked, const ProcedureFilter& filter, const ClinicClock& clock, const ProcedureCatalog& catalog)
 {
     const QString query = filter.search.trimmed().toLower();
     JsonList shown;
     for (const QJsonObject& entry : ranked) {
+        if (!catalog.admits(procedureName(entry), filter.category, filter.subcategory))
+            continue;
         if (!filter.professional.isEmpty() && procedurePerformerName(entry) != filter.professional)
             continue;
         if (!filter.procedure.isEmpty() && procedureName(entry) != filter.procedure)
@@ -202,7 +210,13 @@ JsonList filterProcedures(const JsonList& ranked, const ProcedureFilter& filter,
     return shown;
 }
 
-QStringList procedureNameOptions(const JsonList& ranked) { return procedureDistinctSorted(ranked, &procedureName); }
+QStringList procedureNameOptions(
+    const JsonList& ranked, const ProcedureCatalog& catalog, const QString& category, const QString& subcategory)
+{
+    QStringList names = procedureDistinctSorted(ranked, &procedureName);
+    names.removeIf([&](const QString& name) { return !catalog.admits(name, category, subcategory); });
+    return names;
+}
 
 QStringList procedurePerformerOptions(const JsonList& ranked)
 {

@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/theme/badge_tone.h"
+#include "features/clinical_history/models/procedure_catalog.h"
 
 #include <QDate>
 #include <QStringList>
@@ -31,6 +32,9 @@ struct ProcedureFilter
     QString search;
     QString professional;
     QString procedure;
+    // By name, as the catalogue has them.
+    QString category;
+    QString subcategory;
     QString periodPreset = QStringLiteral("all");
     std::optional<QDate> start;
     std::optional<QDate> end;
@@ -38,14 +42,18 @@ struct ProcedureFilter
     bool isActive() const;
 };
 
-// The user's saved defaults of the tab (the "procedimentos" preferences): the service, a period other than
+// The user's saved defaults of the tab (the "procedimentos" preferences): category, subcategory and
+// service, a period other than
 // a custom one (resolved on `clinicToday`) and, for "only mine", the user's own name as the professional.
 void applySavedProcedureDefaults(
     ProcedureFilter& filter, const QJsonObject& saved, const QDate& clinicToday, const QString& userName);
 
-// Days are the clinic's.
-JsonList filterProcedures(const JsonList& ranked, const ProcedureFilter& filter, const ClinicClock& clock);
-QStringList procedureNameOptions(const JsonList& ranked);
+// Days are the clinic's. Categories filter only once the catalogue is known.
+JsonList filterProcedures(
+    const JsonList& ranked, const ProcedureFilter& filter, const ClinicClock& clock, const ProcedureCatalog& catalog);
+// The services to pick, narrowed to the chosen category or subcategory.
+QStringList procedureNameOptions(const JsonList& ranked, const ProcedureCatalog& catalog = {},
+    const QString& category = {}, const QString& subcategory = {});
 QStringList procedurePerformerOptions(const JsonList& ranked);
 
 struct ProcedureSignatureBadge

@@ -19,7 +19,9 @@
 #include "core/widgets/navigation/scroll_jump_buttons.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
+#include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_multi_chip_select.h"
+#include "features/clinical_history/services/procedure_catalog_loader.h"
 #include "features/clinical_history/widgets/history_timeline_item.h"
 #include "features/clinical_history/widgets/record_versions_dialog.h"
 #include "features/clinical_history/widgets/record_view_dialog.h"
@@ -91,13 +93,33 @@ ClinicalHistoryPanel::ClinicalHistoryPanel(MedicalRecordPanelContext record, QWi
     connect(m_record.state, &Notifier::changed, this, [this] {
         refresh();
         applySavedDefaults();
+        reloadCatalog();
     });
     refresh();
     applySavedDefaults();
+    if (m_record.state->hasLoaded())
+        reloadCatalog();
+}
+
+void ClinicalHistoryPanel::reloadCatalog()
+{
+    // Only a category chosen on "Triagem" changes what is listed; otherwise the list (and where it was
+    // scrolled to) stays.
+    loadProcedureCatalog(this, [this](ProcedureCatalog catalog) {
+        m_catalog = std::move(catalog);
+        if (m_filter.subTab == u"triagem" && m_filter.isActive())
+            refresh();
+        else
+            refreshProcedureCategories();
+    });
 }
 
 void ClinicalHistoryPanel::buildFilters()
 {
+    m_procedureCategory = new AppChipSelect(QStringLiteral("Categoria do procedimento"), this);
+    m_procedureCategory->setObjectName(QStringLiteral("historyProcedureCategoryFilter"));
+    m_procedureSubcategory = new AppChipSelect(QStringLiteral("Subcategoria"), this);
+    m_procedureSubcategory->setObjectName(QStringLiteral("historyProcedureSubcategoryFilter"));
     m_types = new AppMultiChipSelect(QStringLiteral("Categorias"), this);
     m_tags = new AppMultiChipSelect(QStringLiteral("Tags"), this);
     m_authors = new AppMultiChipSelect(QStringLiteral("Profissional"), this);
@@ -106,8 +128,18 @@ void ClinicalHistoryPanel::buildFilters()
     m_authors->setObjectName(QStringLiteral("historyAuthorFilter"));
     m_period = new PeriodFilter(PeriodSelection { QStringLiteral("all"), {}, {} }, this);
     m_period->setObjectName(QStringLiteral("historyPeriodFilter"));
-    m_filterBar->setFilters({ m_types, m_tags, m_authors, m_period });
+    m_filterBar->setFilters({ m_procedureCategory, m_procedureSubcategory, m_types, m_tags, m_authors, m_period });
     m_filterBar->setClearFiltersEnabled(true);
+    // Queued: the chips are refilled by the refresh.
+    connect(m_procedureCategory, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
+        m_filter.procedureCategory = value.toString();
+        m_filter.procedureSubcategory.clear();
+        QMetaObject::invokeMethod(this, &ClinicalHistoryPanel::refresh, Qt::QueuedConnection);
+    });
+    connect(m_procedureSubcategory, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
+        m_filter.procedureSubcategory = value.toString();
+        QMetaObject::invokeMethod(this, &ClinicalHistoryPanel::refresh, Qt::QueuedConnection);
+    });
     connect(m_types, &AppMultiChipSelect::selectionChanged, this, [this](const QVariantList& values) {
         m_filter.recordTypes = historyTextsOf(values);
         refresh();
@@ -156,7 +188,7 @@ void ClinicalHistoryPanel::refresh()
 {
     const QList<HistoryEntry> all = allEntries();
     const QList<HistoryEntry> subTab = historyOfSubTab(all, m_filter.subTab);
-    m_visible = filteredHistory(all, m_filter, m_clock);
+    m_visible = filteredHistory(all, m_filter, m_clock, &m_catalog);
     refreshSubTabs(historySubTabCounts(all));
     refreshOptions(subTab);
     refreshHeader();
@@ -213,8 +245,24 @@ void ClinicalHistoryPanel::refreshSubTabs(const QHash<QString, int>& counts)
     static_cast<QHBoxLayout*>(row)->addStretch();
 }
 
+void ClinicalHistoryPanel::refreshProcedureCategories()
+{
+    const QSignalBlocker quietCategory(m_procedureCategory);
+    const QSignalBlocker quietSubcategory(m_procedureSubcategory);
+    const bool shown = m_filter.subTab == u"triagem" && m_catalog.hasCategories();
+    m_procedureCategory->setOptions(
+        allThenNamedOptions(QStringLiteral("Todas as categorias"), m_catalog.categoryNames()));
+    m_procedureCategory->setValue(m_filter.procedureCategory);
+    m_procedureCategory->setVisible(shown);
+    const QStringList children = m_catalog.subcategoryNames(m_filter.procedureCategory);
+    m_procedureSubcategory->setOptions(allThenNamedOptions(QStringLiteral("Todas as subcategorias"), children));
+    m_procedureSubcategory->setValue(m_filter.procedureSubcategory);
+    m_procedureSubcategory->setVisible(shown && !children.isEmpty());
+}
+
 void ClinicalHistoryPanel::refreshOptions(const QList<HistoryEntry>& subTabEntries)
 {
+    refreshProcedureCategories();
     m_types->setOptions(recordTypeOptions(subTabEntries));
     m_types->setSelectedValues(historyValuesOf(m_filter.recordTypes));
     m_tags->setOptions(recordTagOptions(subTabEntries));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/clinical_history/models/history_filter.h"
+#include "features/clinical_history/models/procedure_catalog.h"
 #include "features/medical_records/medical_record_slots.h"
 
 #include <QPointer>
@@ -12,6 +13,7 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class AppChipSelect;
 class AppMultiChipSelect;
 class ClinicClock;
 class FilterBar;
@@ -51,6 +53,8 @@ private:
     void downloadHistoryPdf();
     bool canMoveOrigin(const HistoryEntry& entry) const;
     void moveToOrigin(const QString& key, const QString& origin);
+    void refreshProcedureCategories();
+    void reloadCatalog();
     static QCoro::Task<> moveDocumentToOrigin(
         QPointer<ClinicalHistoryPanel> self, QString documentId, QString title, QString origin);
 
@@ -71,6 +75,9 @@ private:
     QVBoxLayout* m_list;
     QPointer<RecordViewDialog> m_viewer;
     ScrollJumpButtons* m_jumps = nullptr;
+    ProcedureCatalog m_catalog;
+    AppChipSelect* m_procedureCategory = nullptr;
+    AppChipSelect* m_procedureSubcategory = nullptr;
 };
 
 } // namespace oravela

@@ -23,6 +23,7 @@
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/clinical_history/models/record_sections.h"
+#include "features/clinical_history/services/procedure_catalog_loader.h"
 #include "features/clinical_history/widgets/procedure_edit_dialog.h"
 #include "features/clinical_history/widgets/record_view_dialog.h"
 #include "features/medical_records/medical_record_state.h"
@@ -47,14 +48,6 @@ QLabel* procedureLabel(const QString& text, QWidget* parent)
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     return label;
-}
-
-QList<AppSelectOption> procedureOptions(const QString& all, const QStringList& names)
-{
-    QList<AppSelectOption> options { { QString(), all } };
-    for (const QString& name : names)
-        options.append({ name, name });
-    return options;
 }
 
 QString procedureDayHeading(const std::optional<QDateTime>& at)
@@ -117,10 +110,21 @@ ProceduresPanel::ProceduresPanel(MedicalRecordPanelContext record, QWidget* pare
         refresh();
         loadSignatures();
         applySavedDefaults();
+        reloadCatalog();
     });
     refresh();
     loadSignatures();
     applySavedDefaults();
+    if (m_record.state->hasLoaded())
+        reloadCatalog();
+}
+
+void ProceduresPanel::reloadCatalog()
+{
+    loadProcedureCatalog(this, [this](ProcedureCatalog catalog) {
+        m_catalog = std::move(catalog);
+        refresh();
+    });
 }
 
 // Once per page, after the first load: the user's saved defaults for this tab.
@@ -151,6 +155,10 @@ void ProceduresPanel::applySavedDefaults()
 
 void ProceduresPanel::buildFilters()
 {
+    m_categories = new AppChipSelect(QStringLiteral("Categoria"), this);
+    m_categories->setObjectName(QStringLiteral("proceduresCategoryFilter"));
+    m_subcategories = new AppChipSelect(QStringLiteral("Subcategoria"), this);
+    m_subcategories->setObjectName(QStringLiteral("proceduresSubcategoryFilter"));
     m_procedures = new AppChipSelect(QStringLiteral("Serviço"), this);
     m_procedures->setObjectName(QStringLiteral("proceduresNameFilter"));
     m_performers = new AppChipSelect(QStringLiteral("Profissional"), this);
@@ -159,8 +167,20 @@ void ProceduresPanel::buildFilters()
         PeriodSelection { m_filter.periodPreset, m_filter.start.value_or(QDate()), m_filter.end.value_or(QDate()) },
         this);
     m_period->setObjectName(QStringLiteral("proceduresPeriodFilter"));
-    m_filterBar->setFilters({ m_procedures, m_performers, m_period });
+    m_filterBar->setFilters({ m_categories, m_subcategories, m_procedures, m_performers, m_period });
     m_filterBar->setClearFiltersEnabled(true);
+    // A wider choice drops the narrower ones made under it; queued, as the chips are refilled.
+    connect(m_categories, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
+        m_filter.category = value.toString();
+        m_filter.subcategory.clear();
+        m_filter.procedure.clear();
+        QMetaObject::invokeMethod(this, &ProceduresPanel::refresh, Qt::QueuedConnection);
+    });
+    connect(m_subcategories, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
+        m_filter.subcategory = value.toString();
+        m_filter.procedure.clear();
+        QMetaObject::invokeMethod(this, &ProceduresPanel::refresh, Qt::QueuedConnection);
+    });
     connect(m_procedures, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
         m_filter.procedure = value.toString();
         refreshList();
@@ -202,20 +222,35 @@ void ProceduresPanel::refresh()
     m_header->setSubtitle(QStringLiteral("%1 %2").arg(total).arg(
         total == 1 ? QStringLiteral("procedimento registrado") : QStringLiteral("procedimentos registrados")));
     const JsonList ranked = rankedProcedures(m_record.state->records());
-    m_procedures->setOptions(procedureOptions(QStringLiteral("Todos os serviços"), procedureNameOptions(ranked)));
+    refreshCategories();
+    const QStringList names = procedureNameOptions(ranked, m_catalog, m_filter.category, m_filter.subcategory);
+    m_procedures->setOptions(allThenNamedOptions(QStringLiteral("Todos os serviços"), names));
     m_procedures->setValue(m_filter.procedure.isEmpty() ? QVariant(QString()) : QVariant(m_filter.procedure));
-    m_procedures->setVisible(!procedureNameOptions(ranked).isEmpty());
+    m_procedures->setVisible(!names.isEmpty());
     m_performers->setOptions(
-        procedureOptions(QStringLiteral("Todos os profissionais"), procedurePerformerOptions(ranked)));
+        allThenNamedOptions(QStringLiteral("Todos os profissionais"), procedurePerformerOptions(ranked)));
     m_performers->setValue(m_filter.professional.isEmpty() ? QVariant(QString()) : QVariant(m_filter.professional));
     m_performers->setVisible(!procedurePerformerOptions(ranked).isEmpty());
     refreshList();
 }
 
+void ProceduresPanel::refreshCategories()
+{
+    const QSignalBlocker quietCategories(m_categories);
+    const QSignalBlocker quietSubcategories(m_subcategories);
+    m_categories->setOptions(allThenNamedOptions(QStringLiteral("Todas as categorias"), m_catalog.categoryNames()));
+    m_categories->setValue(m_filter.category);
+    m_categories->setVisible(m_catalog.hasCategories());
+    const QStringList children = m_catalog.subcategoryNames(m_filter.category);
+    m_subcategories->setOptions(allThenNamedOptions(QStringLiteral("Todas as subcategorias"), children));
+    m_subcategories->setValue(m_filter.subcategory);
+    m_subcategories->setVisible(!children.isEmpty());
+}
+
 void ProceduresPanel::refreshList()
 {
     m_filterBar->setHasActiveFilters(m_filter.isActive());
-    m_shown = filterProcedures(rankedProcedures(m_record.state->records()), m_filter, m_clock);
+    m_shown = filterProcedures(rankedProcedures(m_record.state->records()), m_filter, m_clock, m_catalog);
     while (QLayoutItem* item = m_list->takeAt(0)) {
         if (item->widget())
             item->widget()->deleteLater();

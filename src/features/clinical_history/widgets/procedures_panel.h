@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/clinical_history/models/procedure_catalog.h"
 #include "features/clinical_history/models/procedure_rows.h"
 #include "features/medical_records/medical_record_slots.h"
 
@@ -38,6 +39,8 @@ private:
     void buildFilters();
     void refresh();
     void refreshList();
+    void refreshCategories();
+    void reloadCatalog();
     QWidget* buildRow(const QJsonObject& entry);
     void addSignatureLinkButton(QWidget* row, QHBoxLayout* line, const QJsonObject& signature);
     void scrollToOpenedAppointment();
@@ -52,10 +55,13 @@ private:
     MedicalRecordPanelContext m_record;
     const ClinicClock& m_clock;
     ProcedureFilter m_filter;
+    ProcedureCatalog m_catalog;
     JsonList m_shown;
     QHash<QString, QJsonObject> m_signatures;
     PageHeader* m_header;
     FilterBar* m_filterBar;
+    AppChipSelect* m_categories = nullptr;
+    AppChipSelect* m_subcategories = nullptr;
     AppChipSelect* m_procedures = nullptr;
     AppChipSelect* m_performers = nullptr;
     PeriodFilter* m_period = nullptr;

@@ -5,8 +5,10 @@
 #include "core/api/medical_record/medical_record_api.h"
 #include "core/api/patient_record/patient_record_api.h"
 #include "core/api/print_settings/print_settings_api.h"
+#include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
+#include "core/navigation/permissions.h"
 #include "core/navigation/session_identity.h"
 #include "core/rich_text/rich_text_content.h"
 #include "core/routing/app_router.h"
@@ -30,6 +32,8 @@
 #include "features/clinical_notes/widgets/record_templates_tab.h"
 #include "features/documents/document_variables.h"
 #include "features/medical_records/medical_record_signals.h"
+#include "features/print_templates/record_tags_manager.h"
+#include "features/recording/recording_button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -186,6 +190,9 @@ QWidget* EvolutionComposer::buildHeader()
     m_tag = new AppSelectField(QStringLiteral("Tag"), header);
     m_tag->setObjectName(QStringLiteral("evolutionTag"));
     m_tag->setVisible(false);
+    m_tag->setManage(AppSelectManage { [this] { whileAlive(this, manageTags(), [] {}); },
+        hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("settings.write")),
+        QStringLiteral("Gerenciar tags") });
     connect(m_tag, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         for (const QJsonObject& tag : std::as_const(m_tags)) {
             if (jsonIdAsString(tag.value(u"id")) == value.toString()) {
@@ -252,7 +259,8 @@ void EvolutionComposer::buildEditor()
     options.autoFocus = m_params.autofocus;
     options.compactPreview = true;
     options.fullScreenTitle = QStringLiteral("Registro");
-    options.toolbarTrailing = { m_templates, m_windowButton };
+    auto* record = new RecordingButton(m_params.patientId, m_params.patient.value(u"full_name").toString(), this);
+    options.toolbarTrailing = { record, m_templates, m_windowButton };
     m_editor = new RichTextEditor(m_body.get(), options, this);
     m_editor->setObjectName(QStringLiteral("evolutionBody"));
 }
@@ -316,6 +324,15 @@ void EvolutionComposer::replaceBody(const Delta& document)
         change.push(op);
     change.remove(m_body->length());
     m_body->compose(change, TextSelection::collapsed(std::max(0, document.length() - 1)));
+}
+
+// The tags are read again once the manage dialog closes.
+QCoro::Task<> EvolutionComposer::manageTags()
+{
+    QPointer<EvolutionComposer> self(this);
+    co_await showRecordTagsManager(this);
+    if (self)
+        co_await loadTags();
 }
 
 QCoro::Task<> EvolutionComposer::loadTags()

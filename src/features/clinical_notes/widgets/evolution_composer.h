@@ -81,6 +81,7 @@ private:
     bool applyDraft(const QJsonObject& draft);
     void replaceBody(const Delta& document);
     QCoro::Task<> loadTags();
+    QCoro::Task<> manageTags();
     void showTags();
     void chooseFirstTag();
     void guessOrigin(const QString& title);

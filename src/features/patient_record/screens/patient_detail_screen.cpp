@@ -25,6 +25,8 @@
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
+#include "features/budgets/patient_budgets_panel.h"
+#include "features/clinical_media/patient_photos_panel.h"
 #include "features/modules/module_placeholder_page.h"
 #include "features/patient_documents/patient_certificates_panel.h"
 #include "features/patient_documents/patient_contracts_panel.h"
@@ -227,12 +229,16 @@ QWidget* PatientDetailScreen::buildPanel(int index)
     }
     if (key == u"atendimentos")
         return new PatientAppointmentsPanel(m_id, go);
+    if (key == u"orcamentos")
+        return new PatientBudgetsPanel(m_id);
     if (key == u"notas")
         return new PatientFiscalInvoicesPanel(m_id, go);
     if (key == u"saude")
         return new PatientHealthPanel(m_id);
     if (key == u"formularios")
         return new PatientFormulariosPanel(m_id, true);
+    if (key == u"fotos")
+        return createPatientPhotosPanel(m_id);
     if (key == u"atestados")
         return new PatientCertificatesPanel(m_id, patientDetailIsAdmin());
     if (key == u"juridico") {

@@ -2,42 +2,90 @@
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/navigation/app_tab_chip_bar.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/settings/widgets/clinic_branding_section.h"
 #include "features/settings/widgets/settings_card.h"
 #include "features/settings/widgets/wristband_settings_tab.h"
 
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QTimer>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace oravela {
 
-PrintSettingsTab::PrintSettingsTab(std::optional<QString> initialSection, QWidget* parent)
+PrintSettingsTab::PrintSettingsTab(std::optional<QString> initialSection, const PrintTabParts& parts, QWidget* parent)
     : QWidget(parent)
     , m_initialSection(std::move(initialSection))
 {
     setObjectName(QStringLiteral("printSettingsTab"));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    layout->addWidget(m_scroll);
-    auto* content = new QWidget;
-    content->setContentsMargins(PageScaffold::paddingOf(this));
-    auto* column = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 8, 0, 0);
+    m_chips = new AppTabChipBar({}, this);
+    m_chips->setObjectName(QStringLiteral("printSectionChips"));
+    const int gutter = PageScaffold::horizontalGutter(this);
+    m_chips->setMargins(QMargins(gutter, 0, gutter, 0));
+    layout->addWidget(m_chips);
+    m_pages = new QStackedWidget(this);
+    layout->addWidget(m_pages, 1);
+
+    auto* models = new QWidget;
+    models->setContentsMargins(PageScaffold::paddingOf(this));
+    auto* column = new QVBoxLayout(models);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(24);
-    column->addWidget(buildBrandingPanel(content));
-    m_wristbands = new WristbandSettingsTab({}, content);
-    column->addWidget(m_wristbands);
+    column->addWidget(buildBrandingPanel(models));
+    if (parts.templates) {
+        m_templates = parts.templates(models);
+        column->addWidget(m_templates);
+    }
     column->addStretch(1);
-    m_scroll->setWidget(content);
+    m_pages->addWidget(scrolling(models));
+
+    auto* bands = new QWidget;
+    bands->setContentsMargins(PageScaffold::paddingOf(this));
+    auto* bandColumn = new QVBoxLayout(bands);
+    bandColumn->setContentsMargins(0, 0, 0, 0);
+    m_wristbands = new WristbandSettingsTab(parts.openBuilder, bands);
+    bandColumn->addWidget(m_wristbands);
+    bandColumn->addStretch(1);
+    m_pages->addWidget(scrolling(bands));
+    showSection(m_initialSection == u"pulseiras" ? QStringLiteral("pulseiras") : QStringLiteral("modelos"));
 }
 
 PrintSettingsTab::~PrintSettingsTab() = default;
+
+// A section laid out for the first time while hidden keeps a squeezed header: each page is shown once as
+// the tab first appears, so both are laid out at their real width.
+void PrintSettingsTab::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_laidOut)
+        return;
+    m_laidOut = true;
+    const int current = m_pages->currentIndex();
+    for (int page = 0; page < m_pages->count(); ++page)
+        m_pages->setCurrentIndex(page);
+    m_pages->setCurrentIndex(current);
+}
+
+QScrollArea* PrintSettingsTab::scrolling(QWidget* content)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+void PrintSettingsTab::showSection(const QString& section)
+{
+    m_section = section == u"pulseiras" ? section : QStringLiteral("modelos");
+    const bool bands = m_section == u"pulseiras";
+    m_chips->setItems({ { QStringLiteral("Modelos"), !bands, [this] { showSection(QStringLiteral("modelos")); } },
+        { QStringLiteral("Pulseiras e etiquetas"), bands, [this] { showSection(QStringLiteral("pulseiras")); } } });
+    m_pages->setCurrentIndex(bands ? 1 : 0);
+}
 
 ClinicBrandingSection* PrintSettingsTab::branding() const { return m_branding; }
 
@@ -72,15 +120,6 @@ void PrintSettingsTab::toggleBranding()
     m_brandingHolder->setHidden(!open);
     m_brandingToggle->setChecked(open);
     m_brandingToggle->setChevron(open ? QStringLiteral("expand_less") : QStringLiteral("expand_more"));
-}
-
-void PrintSettingsTab::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_revealed || m_initialSection != u"pulseiras")
-        return;
-    m_revealed = true;
-    QTimer::singleShot(0, this, [this] { m_scroll->ensureWidgetVisible(m_wristbands, 0, 0); });
 }
 
 } // namespace oravela

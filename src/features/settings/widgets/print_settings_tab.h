@@ -1,51 +1,63 @@
 #pragma once
 
+#include "features/settings/settings_tab_registry.h"
+
 #include <QPointer>
 #include <QWidget>
 
 #include <optional>
 
 class QScrollArea;
+class QStackedWidget;
 class QVBoxLayout;
 
 namespace oravela {
 
+class AppTabChipBar;
 class ClinicBrandingSection;
 class SettingsLinkCard;
 class WristbandSettingsTab;
 
-// The "impressoes" tab, in the small form the sections this feature owns need: the clinic's "Identidade
-// visual" in a panel that opens on demand, and "Pulseiras e etiquetas". `initialSection` "pulseiras"
-// brings the wristband section into view. The print-template list and its editor come with the print
-// templates; they take this tab's place.
+// The "impressoes" tab: a chip bar over two sections. "Modelos" holds the clinic's "Identidade visual" in a
+// panel that opens on demand, then the print-template list the owning feature hands in; "Pulseiras e
+// etiquetas" holds the wristband templates. `initialSection` "pulseiras" opens the wristband section.
 class PrintSettingsTab : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit PrintSettingsTab(std::optional<QString> initialSection, QWidget* parent = nullptr);
+    explicit PrintSettingsTab(
+        std::optional<QString> initialSection, const PrintTabParts& parts = {}, QWidget* parent = nullptr);
     ~PrintSettingsTab() override;
 
     bool isBrandingOpen() const;
     // The branding section once the panel was first opened.
     ClinicBrandingSection* branding() const;
     WristbandSettingsTab* wristbands() const { return m_wristbands; }
+    QWidget* templates() const { return m_templates; }
     const std::optional<QString>& initialSection() const { return m_initialSection; }
+    // "modelos" or "pulseiras".
+    QString section() const { return m_section; }
+    void showSection(const QString& section);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* buildBrandingPanel(QWidget* parent);
+    QScrollArea* scrolling(QWidget* content);
     void toggleBranding();
 
     std::optional<QString> m_initialSection;
-    QScrollArea* m_scroll = nullptr;
+    QString m_section;
+    AppTabChipBar* m_chips = nullptr;
+    QStackedWidget* m_pages = nullptr;
     SettingsLinkCard* m_brandingToggle = nullptr;
     QWidget* m_brandingHolder = nullptr;
     QPointer<ClinicBrandingSection> m_branding;
+    QWidget* m_templates = nullptr;
     WristbandSettingsTab* m_wristbands = nullptr;
-    bool m_revealed = false;
+    bool m_laidOut = false;
 };
 
 } // namespace oravela

@@ -1,0 +1,191 @@
+// A patient's budgets beyond their list: creating, changing (with the edit history the service keeps),
+// deleting, the acceptance link, the follow-up plan made from a budget, and the receivables approval creates.
+
+#include "dev_context.h"
+#include "routes/routes.h"
+
+#include <QJsonArray>
+
+namespace oravela::dev {
+
+namespace {
+
+const QString budgetsKey = QStringLiteral("patient_budgets");
+const QString entriesKey = QStringLiteral("financial_entries");
+
+std::optional<QJsonObject> budgetOf(const DemoStore& store, const RecordedRequest& request)
+{
+    const auto budget = store.find(budgetsKey, request.params.value(QStringLiteral("budget")));
+    if (!budget || DemoStore::idText(budget->value(u"patient_id")) != request.params.value(QStringLiteral("id")))
+        return std::nullopt;
+    return budget;
+}
+
+// Items as stored: their line totals and a count of the sessions done so far.
+QJsonArray storedItems(const QJsonArray& items, const QJsonArray& before)
+{
+    QJsonArray stored;
+    for (const QJsonValue& value : items) {
+        QJsonObject item = value.toObject();
+        item.insert(
+            "total_value_cents", item.value(u"quantity").toInteger() * item.value(u"unit_value_cents").toInteger());
+        item.insert("label", item.value(u"item_name"));
+        for (const QJsonValue& old : before) {
+            if (DemoStore::idText(old.toObject().value(u"id")) == DemoStore::idText(item.value(u"id"))) {
+                item.insert("sessions_completed", old.toObject().value(u"sessions_completed"));
+                item.insert("appointments", old.toObject().value(u"appointments"));
+            }
+        }
+        if (!item.contains(u"sessions_completed"))
+            item.insert("sessions_completed", 0);
+        stored.append(item);
+    }
+    return stored;
+}
+
+// Approving creates one receivable per instalment, and the financial entries "Receber" takes.
+QJsonObject approve(DemoStore& store, const QJsonObject& budget)
+{
+    const qint64 total = budget.value(u"final_value_cents").toInteger();
+    const int count = int(std::clamp<qint64>(budget.value(u"installments_count").toInteger(1), 1, 60));
+    const qint64 each = total / count;
+    QDate due = QDate::fromString(budget.value(u"first_due_date").toString(), Qt::ISODate);
+    if (!due.isValid())
+        due = store.clock().today();
+    QJsonArray receivables;
+    for (int index = 1; index <= count; ++index) {
+        const qint64 amount = index == count ? total - each * (count - 1) : each;
+        const QString day = due.addMonths(index - 1).toString(Qt::ISODate);
+        receivables.append(QJsonObject { { "installment_number", index }, { "amount_cents", amount },
+            { "paid_cents", 0 }, { "due_date", day }, { "status", "pending" } });
+        store.create(entriesKey,
+            { { "description",
+                  QStringLiteral("Orçamento %1 — parcela %2/%3")
+                      .arg(budget.value(u"budget_name").toString())
+                      .arg(index)
+                      .arg(count) },
+                { "category_id", "fc1" }, { "status", "pending" }, { "amount_cents", amount },
+                { "paid_amount_cents", 0 }, { "discount_cents", 0 }, { "due_date", day }, { "payment_method", "pix" },
+                { "patient_id", budget.value(u"patient_id") }, { "budget_id", budget.value(u"id") },
+                { "installment_number", index } });
+    }
+    return { { "receivables", receivables }, { "receivable_total_cents", total }, { "receivable_paid_cents", 0 } };
+}
+
+QJsonObject historyEntry(
+    const QJsonObject& before, const QJsonObject& body, const QJsonObject& user, const QString& now)
+{
+    QJsonObject changes;
+    for (auto it = body.begin(); it != body.end(); ++it) {
+        if (it.key() == u"justification" || it.key() == u"items" || before.value(it.key()) == it.value())
+            continue;
+        changes.insert(it.key(), QJsonObject { { "antes", before.value(it.key()) }, { "depois", it.value() } });
+    }
+    return { { "performed_at", now }, { "user_name", user.value(u"name") }, { "changes", changes },
+        { "justification", body.value(u"justification") } };
+}
+
+FakeAnswer createBudget(DemoStore& store, const RecordedRequest& request, const QJsonObject& user)
+{
+    if (!store.find(QStringLiteral("patients"), request.params.value(QStringLiteral("id"))))
+        return DevContext::notFound();
+    QJsonObject budget = request.json().toObject();
+    if (budget.value(u"budget_name").toString().trimmed().isEmpty() || budget.value(u"items").toArray().isEmpty())
+        return DevContext::unprocessable(QStringLiteral("Informe o nome e os itens do orçamento."));
+    budget.remove(QStringLiteral("id"));
+    budget.insert("patient_id", request.params.value(QStringLiteral("id")).toLongLong());
+    budget.insert("status", QStringLiteral("pending"));
+    budget.insert("creator", QJsonObject { { "id", user.value(u"id") }, { "name", user.value(u"name") } });
+    budget.insert("items", storedItems(budget.value(u"items").toArray(), {}));
+    budget.insert("receivables", QJsonArray {});
+    budget.insert("receivable_total_cents", 0);
+    budget.insert("receivable_paid_cents", 0);
+    budget.insert("edit_history", QJsonArray {});
+    QJsonObject created = store.create(budgetsKey, budget);
+    // The client reads the id as text.
+    created.insert("id", DemoStore::idText(created.value(u"id")));
+    return FakeAnswer::json(QJsonObject { { "budget", created } }, 201);
+}
+
+FakeAnswer updateBudget(DemoStore& store, const RecordedRequest& request, const QJsonObject& user)
+{
+    const auto budget = budgetOf(store, request);
+    if (!budget)
+        return DevContext::notFound();
+    QJsonObject body = request.json().toObject();
+    body.remove(QStringLiteral("id"));
+    body.remove(QStringLiteral("patient_id"));
+    QJsonObject changes = body;
+    if (body.contains(u"items"))
+        changes.insert("items", storedItems(body.value(u"items").toArray(), budget->value(u"items").toArray()));
+    if (body.value(u"status").toString() == u"approved" && budget->value(u"receivables").toArray().isEmpty()) {
+        QJsonObject approving = *budget;
+        for (auto it = changes.begin(); it != changes.end(); ++it)
+            approving.insert(it.key(), it.value());
+        const QJsonObject created = approve(store, approving);
+        for (auto it = created.begin(); it != created.end(); ++it)
+            changes.insert(it.key(), it.value());
+    }
+    if (body.contains(u"justification")) {
+        QJsonArray history = budget->value(u"edit_history").toArray();
+        history.append(historyEntry(*budget, body, user, store.clock().nowText()));
+        changes.insert("edit_history", history);
+    }
+    return FakeAnswer::json(
+        QJsonObject { { "budget", *store.update(budgetsKey, DemoStore::idText(budget->value(u"id")), changes) } });
+}
+
+} // namespace
+
+void registerBudgetRoutes(DevContext& context)
+{
+    DemoStore& store = context.store();
+    const QString base = QStringLiteral("/v1/patients/{id}/budgets");
+    const QString item = base + QStringLiteral("/{budget}");
+    context.onAuthed("POST", base,
+        [&store](const RecordedRequest& r, const QJsonObject& user) { return createBudget(store, r, user); });
+    context.onAuthed("PUT", item,
+        [&store](const RecordedRequest& r, const QJsonObject& user) { return updateBudget(store, r, user); });
+    context.onAuthed("DELETE", item, [&store](const RecordedRequest& r, const QJsonObject&) {
+        const auto budget = budgetOf(store, r);
+        if (!budget)
+            return DevContext::notFound();
+        store.remove(budgetsKey, DemoStore::idText(budget->value(u"id")));
+        return FakeAnswer::empty(204);
+    });
+    context.onAuthed(
+        "GET", item + QStringLiteral("/edit-history"), [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto budget = budgetOf(store, r);
+            return budget ? FakeAnswer::json(QJsonObject { { "history", budget->value(u"edit_history") } })
+                          : DevContext::notFound();
+        });
+    context.onAuthed(
+        "POST", item + QStringLiteral("/acceptance-link"), [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto budget = budgetOf(store, r);
+            if (!budget)
+                return DevContext::notFound();
+            const QString id = DemoStore::idText(budget->value(u"id"));
+            store.update(budgetsKey, id, { { "acceptance_sent_at", store.clock().nowText() } });
+            const QString url = QStringLiteral("https://app.example.com/orcamento/aceite/demo-") + id;
+            return FakeAnswer::json(QJsonObject { { "url", url } });
+        });
+    context.onAuthed("POST", QStringLiteral("/v1/treatment-plans/from-budget"),
+        [&store](const RecordedRequest& r, const QJsonObject&) {
+            const QString id = DemoStore::idText(r.json().toObject().value(u"budget_id"));
+            const auto budget = store.find(budgetsKey, id);
+            if (!budget)
+                return DevContext::notFound();
+            qint64 sessions = 0;
+            qint64 done = 0;
+            for (const QJsonValue& value : budget->value(u"items").toArray()) {
+                sessions += value.toObject().value(u"quantity").toInteger();
+                done += value.toObject().value(u"sessions_completed").toInteger();
+            }
+            store.update(budgetsKey, id,
+                { { "treatment_plan",
+                    QJsonObject { { "total_sessions", sessions }, { "completed_sessions", done } } } });
+            return FakeAnswer::json(QJsonObject { { "message", "Plano de acompanhamento gerado." } }, 201);
+        });
+}
+
+} // namespace oravela::dev

@@ -1,0 +1,403 @@
+#include "features/budgets/screens/budget_edit_screen.h"
+
+#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/procedure_catalog/procedure_catalog_api.h"
+#include "core/api/request_owner.h"
+#include "core/diagnostics/error_message.h"
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
+#include "core/utils/app_masks.h"
+#include "core/utils/money_text.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
+#include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/budgets/models/budget_record.h"
+#include "features/budgets/models/budget_views.h"
+#include "features/budgets/widgets/budget_dialogs.h"
+#include "features/budgets/widgets/budget_item_editor.h"
+#include "features/budgets/widgets/budget_label.h"
+#include "features/budgets/widgets/budget_terms_fields.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+const QStringList stepLabels { QStringLiteral("Informações"), QStringLiteral("Itens"), QStringLiteral("Precificação"),
+    QStringLiteral("Pagamento") };
+
+QWidget* stepPage(const QList<QWidget*>& parts)
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    for (QWidget* part : parts)
+        layout->addWidget(part);
+    layout->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(page);
+    return scroll;
+}
+
+QLineEdit* editLine(const QString& objectName, const QString& text = {})
+{
+    auto* edit = new QLineEdit(text);
+    edit->setObjectName(objectName);
+    return edit;
+}
+
+} // namespace
+
+BudgetEditScreen::BudgetEditScreen(
+    QString patientId, QString budgetId, int initialStep, std::function<void()> close, QWidget* parent)
+    : QWidget(parent)
+    , m_patientId(std::move(patientId))
+    , m_budgetId(std::move(budgetId))
+    , m_initialStep(std::clamp(initialStep, 0, stepCount - 1))
+    , m_close(std::move(close))
+{
+    setObjectName(QStringLiteral("budgetEditScreen"));
+    m_body = new QVBoxLayout(this);
+    m_header = new PageHeader(QStringLiteral("Editar orçamento"), this);
+    auto* back = new AppIconButton(AppIconKind::chevronLeft, QStringLiteral("Voltar"));
+    connect(back, &AppIconButton::clicked, this, [this] { leave(); });
+    m_header->setActions({ back });
+    m_body->addWidget(m_header);
+    m_body->addWidget(budgetLabel(QStringLiteral("Carregando…")), 1, Qt::AlignCenter);
+    load();
+}
+
+QCoro::Task<> BudgetEditScreen::load()
+{
+    QPointer<BudgetEditScreen> self(this);
+    std::optional<QCoro::Task<JsonList>> budgets;
+    std::optional<QCoro::Task<JsonList>> procedures;
+    {
+        const RequestOwnerGuard owner(this);
+        budgets.emplace(readProvider(patientFileApiProvider).getPatientBudgets(m_patientId));
+        procedures.emplace(readProvider(procedureCatalogApiProvider).getProcedures());
+    }
+    std::optional<QJsonObject> found;
+    std::exception_ptr failure;
+    try {
+        for (const QJsonObject& budget : co_await std::move(*budgets)) {
+            if (jsonIdAsString(budget.value(u"id")) == m_budgetId)
+                found = budget;
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        m_procedures = co_await std::move(*procedures);
+    } catch (...) {
+        // Without the catalogue the items keep their links and new ones are written by hand.
+    }
+    if (!self)
+        co_return;
+    m_loading = false;
+    while (m_body->count() > 1) {
+        QLayoutItem* item = m_body->takeAt(1);
+        delete item->widget();
+        delete item;
+    }
+    if (failure)
+        AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar orçamento"), failure));
+    if (!found) {
+        m_body->addWidget(new EmptyState(QStringLiteral("Orçamento não encontrado"),
+                              QStringLiteral("Este orçamento não existe mais ou foi movido para a lixeira.")),
+            1);
+        co_return;
+    }
+    buildEditor(*found);
+}
+
+void BudgetEditScreen::buildEditor(const QJsonObject& budget)
+{
+    m_loaded = BudgetEditForm::fromBudget(budget);
+    m_header->setSubtitle(readText(budget, u"budget_name"));
+    auto* editor = new QWidget(this);
+    auto* layout = new QVBoxLayout(editor);
+    auto* chips = new QHBoxLayout;
+    for (int index = 0; index < stepCount; ++index) {
+        QPushButton* chip = makeTextButton(QStringLiteral("%1. %2").arg(index + 1).arg(stepLabels.at(index)));
+        chip->setCheckable(true);
+        connect(chip, &QPushButton::clicked, this, [this, index] { showStep(index); });
+        m_chips.append(chip);
+        chips->addWidget(chip);
+    }
+    chips->addStretch(1);
+    layout->addLayout(chips);
+    const QDate today = readProvider(clinicClockProvider).today();
+    m_terms = new BudgetTermsFields(today.addDays(-365), today.addDays(1095), this);
+    m_terms->setValues(m_loaded.discountKind, m_loaded.discountText, m_loaded.paymentType, m_loaded.installmentsText,
+        m_loaded.firstDueDate);
+    connect(m_terms, &BudgetTermsFields::changed, this, &BudgetEditScreen::refresh);
+    m_steps = new QStackedWidget(editor);
+    m_steps->addWidget(informationStep());
+    m_steps->addWidget(itemsStep());
+    m_steps->addWidget(pricingStep());
+    m_steps->addWidget(paymentStep(budget));
+    layout->addWidget(m_steps, 1);
+    layout->addWidget(navigation());
+    m_body->addWidget(editor, 1);
+    editor->show();
+    showStep(m_initialStep);
+    refresh();
+}
+
+QWidget* BudgetEditScreen::informationStep()
+{
+    m_name = editLine(QStringLiteral("budgetEditName"), m_loaded.name);
+    m_name->setPlaceholderText(QStringLiteral("Ex.: Melhora da dor"));
+    auto* nameFrame = new AppFieldFrame(QStringLiteral("Nome do orçamento *"), m_name);
+    connect(m_name, &QLineEdit::textEdited, this, [this, nameFrame] {
+        nameFrame->setErrorText(
+            m_name->text().trimmed().isEmpty() ? QStringLiteral("Informe o nome do orçamento") : QString());
+    });
+    const QDate today = readProvider(clinicClockProvider).today();
+    m_validUntil = new AppDateField(QStringLiteral("Validade do orçamento (opcional)"));
+    // A stored day outside the usual range still opens: the range widens to hold it.
+    m_validUntil->setLimits(std::min(QDate(2020, 1, 1), m_loaded.validUntil.isValid() ? m_loaded.validUntil : today),
+        std::max(today.addDays(730), m_loaded.validUntil));
+    m_validUntil->setValue(m_loaded.validUntil);
+    m_notes = new QPlainTextEdit(m_loaded.notes);
+    m_notes->setObjectName(QStringLiteral("budgetEditNotes"));
+    m_notes->setFixedHeight(m_notes->fontMetrics().lineSpacing() * 3 + 16);
+    return stepPage({ nameFrame, m_validUntil, new AppFieldFrame(QStringLiteral("Observações"), m_notes) });
+}
+
+QWidget* BudgetEditScreen::itemsStep()
+{
+    auto* items = new QWidget;
+    m_itemsColumn = new QVBoxLayout(items);
+    m_itemsColumn->setContentsMargins(0, 0, 0, 0);
+    for (const BudgetItemDraft& item : m_loaded.items)
+        addItem(item);
+    QPushButton* add = makeTextButton(QStringLiteral("Adicionar item"));
+    connect(add, &QPushButton::clicked, this, [this] { addItem({}); });
+    return stepPage({ budgetLabel(QStringLiteral("Itens do orçamento"), QStringLiteral("subtitle")),
+        budgetLabel(QStringLiteral("Itens com sessões já realizadas não podem ser removidos, e a quantidade nunca fica "
+                                   "abaixo do que já foi feito."),
+            QStringLiteral("muted")),
+        items, add });
+}
+
+QWidget* BudgetEditScreen::pricingStep()
+{
+    m_summary = budgetLabel({}, QStringLiteral("subtitle"));
+    m_summary->setObjectName(QStringLiteral("budgetEditSummary"));
+    m_paid = budgetLabel({});
+    m_paid->setObjectName(QStringLiteral("budgetEditPaid"));
+    return stepPage({ m_terms->discountKindField(), m_terms->discountValueFrame(), m_terms->discountPercentFrame(),
+        m_summary, m_paid });
+}
+
+QWidget* BudgetEditScreen::paymentStep(const QJsonObject& budget)
+{
+    QList<QWidget*> parts { m_terms->paymentField(), m_terms->installmentsFrame(), m_terms->firstDueField() };
+    if (!readArray(budget, u"receivables").isEmpty()) {
+        parts.append(budgetLabel(QStringLiteral("Cronograma atual"), QStringLiteral("subtitle")));
+        parts.append(budgetLabel(QStringLiteral("Parcelas pagas são preservadas. Ao salvar, as parcelas futuras são "
+                                                "recalculadas para fechar no novo valor final."),
+            QStringLiteral("muted")));
+        parts.append(budgetRowsWidget(budgetScheduleRows(budget, readProvider(clinicClockProvider).today()), 84, true));
+    }
+    return stepPage(parts);
+}
+
+QWidget* BudgetEditScreen::navigation()
+{
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    QPushButton* cancel = makeOutlinedButton(QStringLiteral("Cancelar"));
+    connect(cancel, &QPushButton::clicked, this, [this] { leave(); });
+    m_back = makeOutlinedButton(QStringLiteral("Voltar"));
+    connect(m_back, &QPushButton::clicked, this, [this] { showStep(step() - 1); });
+    m_forward = makeFilledButton(QStringLiteral("Avançar"));
+    connect(m_forward, &QPushButton::clicked, this, [this] {
+        if (step() < stepCount - 1)
+            showStep(step() + 1);
+        else
+            save();
+    });
+    line->addWidget(cancel);
+    line->addStretch(1);
+    line->addWidget(m_back);
+    line->addWidget(m_forward);
+    return row;
+}
+
+void BudgetEditScreen::addItem(const BudgetItemDraft& draft)
+{
+    auto* editor = new BudgetItemEditor(m_procedures, draft);
+    connect(editor, &BudgetItemEditor::changed, this, &BudgetEditScreen::refresh);
+    connect(editor, &BudgetItemEditor::removeRequested, this, [this, editor] {
+        if (m_items.size() < 2 || editor->draft().sessionsDone > 0)
+            return;
+        m_items.removeOne(editor);
+        editor->deleteLater();
+        refresh();
+    });
+    m_items.append(editor);
+    m_itemsColumn->addWidget(editor);
+    editor->show();
+    refresh();
+}
+
+int BudgetEditScreen::step() const { return m_steps ? m_steps->currentIndex() : 0; }
+
+void BudgetEditScreen::showStep(int index)
+{
+    if (!m_steps || m_saving)
+        return;
+    m_steps->setCurrentIndex(std::clamp(index, 0, stepCount - 1));
+    for (int chip = 0; chip < m_chips.size(); ++chip) {
+        QPushButton* button = m_chips.at(chip);
+        button->setChecked(chip == step());
+        // The step shown is the filled one.
+        button->setProperty("variant", chip == step() ? QStringLiteral("filled") : QStringLiteral("text"));
+        button->style()->polish(button);
+    }
+    m_back->setVisible(step() > 0);
+    m_forward->setText(step() == stepCount - 1 ? QStringLiteral("Salvar alterações") : QStringLiteral("Avançar"));
+}
+
+BudgetEditForm BudgetEditScreen::form() const
+{
+    BudgetEditForm current = m_loaded;
+    current.name = m_name->text();
+    current.notes = m_notes->toPlainText();
+    current.validUntil = m_validUntil->value();
+    current.items.clear();
+    for (const BudgetItemEditor* editor : m_items)
+        current.items.append(editor->draft());
+    current.discountKind = m_terms->discountKind();
+    current.discountText = m_terms->discountText();
+    current.paymentType = m_terms->paymentType();
+    current.installmentsText = m_terms->installmentsText();
+    current.firstDueDate = m_terms->firstDueDate();
+    return current;
+}
+
+void BudgetEditScreen::refresh()
+{
+    if (!m_summary)
+        return; // still being built
+    const BudgetEditForm current = form();
+    for (BudgetItemEditor* editor : m_items)
+        editor->setRemovable(m_items.size() > 1);
+    m_terms->updateVisibility();
+    const qint64 final = current.finalCents();
+    m_summary->setText(
+        budgetTotalsText(current.subtotalCents(), final, current.discountKind, QStringLiteral("Valor final")));
+    const qint64 paid = current.alreadyPaidCents;
+    m_paid->setVisible(paid > 0);
+    m_paid->setText(final < paid
+            ? QStringLiteral("O valor final não pode ficar abaixo do já pago (%1).").arg(formatCents(paid))
+            : QStringLiteral("Já pago: %1. O valor final não pode ficar abaixo disso.").arg(formatCents(paid)));
+}
+
+QCoro::Task<> BudgetEditScreen::leave()
+{
+    QPointer<BudgetEditScreen> self(this);
+    if (m_saving)
+        co_return;
+    const bool edited = m_steps && budgetEditBody(form(), {}) != budgetEditBody(m_loaded, {});
+    if (edited) {
+        QCoro::Task<bool> asking = confirmDiscardChanges(this);
+        const bool discard = co_await std::move(asking);
+        if (!discard || !self)
+            co_return;
+    }
+    m_close();
+}
+
+QCoro::Task<> BudgetEditScreen::save()
+{
+    QPointer<BudgetEditScreen> self(this);
+    const BudgetEditForm current = form();
+    if (const std::optional<BudgetEditProblem> problem = budgetEditProblem(current)) {
+        showStep(problem->step);
+        AppNotice::info(this, problem->message);
+        co_return;
+    }
+    QCoro::Task<std::optional<QString>> asking = askBudgetEditReason(this);
+    const std::optional<QString> reason = co_await std::move(asking);
+    if (!reason || !self)
+        co_return;
+    m_saving = true;
+    m_forward->setEnabled(false);
+    try {
+        std::optional<QCoro::Task<QJsonObject>> task;
+        {
+            const RequestOwnerGuard owner(this);
+            task.emplace(readProvider(patientFileApiProvider)
+                             .updatePatientBudget(m_patientId, m_budgetId, budgetEditBody(current, *reason)));
+        }
+        co_await std::move(*task);
+    } catch (...) {
+        if (self) {
+            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao salvar orçamento"), std::current_exception()));
+            m_saving = false;
+            m_forward->setEnabled(true);
+        }
+        co_return;
+    }
+    if (!self)
+        co_return;
+    AppNotice::info(this, QStringLiteral("Orçamento atualizado"));
+    m_close();
+}
+
+QCoro::Task<std::optional<QString>> askBudgetEditReason(QWidget* context)
+{
+    auto* dialog = new AppFormDialog(context, QStringLiteral("Motivo da edição"));
+    dialog->setObjectName(QStringLiteral("budgetEditReasonDialog"));
+    dialog->fields()->addFullWidthField(
+        budgetLabel(QStringLiteral("Descreva por que este orçamento está sendo alterado. "
+                                   "O motivo fica registrado no histórico, junto com o "
+                                   "que mudou."),
+            QStringLiteral("muted")));
+    auto* reason = new QPlainTextEdit;
+    reason->setObjectName(QStringLiteral("budgetEditReason"));
+    reason->setPlaceholderText(QStringLiteral("Mínimo 5 caracteres"));
+    reason->setFixedHeight(reason->fontMetrics().lineSpacing() * 3 + 16);
+    dialog->fields()->addFullWidthField(new AppFieldFrame(QStringLiteral("Motivo *"), reason));
+    QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"), dialog);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &AppFormDialog::reject);
+    QPushButton* confirm = makeFilledButton(QStringLiteral("Salvar"), dialog);
+    confirm->setEnabled(false);
+    QObject::connect(reason, &QPlainTextEdit::textChanged, confirm,
+        [reason, confirm] { confirm->setEnabled(reason->toPlainText().trimmed().size() >= 5); });
+    QObject::connect(confirm, &QPushButton::clicked, dialog,
+        [dialog, reason] { dialog->closeWith(reason->toPlainText().trimmed()); });
+    dialog->setActions({ cancel, confirm });
+    reason->setFocus();
+    QCoro::Task<std::optional<QVariant>> running = runAppDialog(dialog, BudgetEditScreen::reasonDialogKey);
+    const std::optional<QVariant> answer = co_await std::move(running);
+    if (!answer)
+        co_return std::nullopt;
+    co_return answer->toString();
+}
+
+} // namespace oravela
+
+#include "moc_budget_edit_screen.cpp"

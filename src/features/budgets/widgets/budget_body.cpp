@@ -1,0 +1,190 @@
+#include "features/budgets/widgets/budget_body.h"
+
+#include "core/json/json_read.h"
+#include "core/utils/money_text.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "features/budgets/models/budget_record.h"
+#include "features/budgets/models/budget_views.h"
+#include "features/budgets/widgets/budget_label.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace oravela {
+
+namespace {
+
+QProgressBar* thinBar(qint64 done, qint64 total)
+{
+    auto* bar = new QProgressBar;
+    bar->setTextVisible(false);
+    bar->setFixedHeight(6);
+    bar->setRange(0, 1000);
+    bar->setValue(total > 0 ? int(std::clamp<qint64>(done * 1000 / total, 0, 1000)) : 0);
+    return bar;
+}
+
+QWidget* infoBlock(const QString& label, const QList<QWidget*>& content)
+{
+    auto* block = new QWidget;
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(budgetLabel(label, QStringLiteral("muted")));
+    for (QWidget* part : content)
+        column->addWidget(part, 0, qobject_cast<QPushButton*>(part) ? Qt::AlignLeft : Qt::Alignment());
+    column->addStretch(1);
+    return block;
+}
+
+QWidget* progressLine(const QString& label, const QString& value, qint64 done, qint64 total)
+{
+    auto* line = new QWidget;
+    auto* column = new QVBoxLayout(line);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto* texts = new QHBoxLayout;
+    texts->addWidget(budgetLabel(label, QStringLiteral("caption")), 1);
+    QLabel* shown = budgetLabel(value, QStringLiteral("caption"));
+    shown->setAlignment(Qt::AlignRight);
+    texts->addWidget(shown);
+    column->addLayout(texts);
+    column->addWidget(thinBar(done, total));
+    return line;
+}
+
+QWidget* valueBlock(const QJsonObject& budget)
+{
+    const qint64 total = readInt(budget, u"total_value_cents");
+    const qint64 final = readInt(budget, u"final_value_cents");
+    const bool hidden = pricesHidden(budget);
+    QLabel* value = budgetLabel(moneyFromCents(final, {}, hidden), QStringLiteral("title"));
+    value->setObjectName(QStringLiteral("budgetFinalValue"));
+    QList<QWidget*> parts { value };
+    if (!hidden && total != final)
+        parts.append(
+            budgetLabel(QStringLiteral("Bruto: %1 • Desconto: %2").arg(formatCents(total), formatCents(total - final)),
+                QStringLiteral("caption")));
+    return infoBlock(QStringLiteral("Valor Final Contratado"), parts);
+}
+
+QWidget* paymentBlock(const QJsonObject& budget, const BudgetBodyActions& actions)
+{
+    QPushButton* open = makeTextButton(budgetPaymentLabel(budget.value(u"payment_type")) + QStringLiteral(" ▾"));
+    open->setObjectName(QStringLiteral("budgetPaymentSchedule"));
+    open->setToolTip(QStringLiteral("Ver parcelas"));
+    QObject::connect(open, &QPushButton::clicked, open, [show = actions.showSchedule] { show(); });
+    QList<QWidget*> parts { open };
+    const qint64 installments = readInt(budget, u"installments_count");
+    if (installments > 1)
+        parts.append(budgetLabel(QStringLiteral("%1x parcelas").arg(installments), QStringLiteral("caption")));
+    return infoBlock(QStringLiteral("Forma de Pagamento"), parts);
+}
+
+QWidget* progressBlock(const QJsonObject& budget)
+{
+    const SessionProgress sessions = budgetSessionProgress(budget);
+    QList<QWidget*> parts { progressLine(QStringLiteral("Sessões"),
+        QStringLiteral("%1/%2").arg(sessions.done).arg(sessions.total), sessions.done, sessions.total) };
+    const QString status = budgetStatus(budget);
+    if (!budget.value(u"treatment_plan").isObject()
+        && (status == u"approved" || status == u"in_progress" || status == u"paid"))
+        parts.append(budgetLabel(
+            QStringLiteral("Gere o plano de acompanhamento para contar as sessões"), QStringLiteral("muted")));
+    const qint64 receivable = readInt(budget, u"receivable_total_cents");
+    if (receivable > 0) {
+        const qint64 paid = readInt(budget, u"receivable_paid_cents");
+        const bool hidden = pricesHidden(budget);
+        parts.append(progressLine(QStringLiteral("Pagamento"),
+            QStringLiteral("%1 / %2 · %3%")
+                .arg(moneyFromCents(paid, {}, hidden), moneyFromCents(receivable, {}, hidden))
+                .arg(wholePercent(paid, receivable)),
+            paid, receivable));
+    }
+    return infoBlock(QStringLiteral("Progresso"), parts);
+}
+
+QPushButton* itemButton(const QJsonObject& item, const BudgetBodyActions& actions)
+{
+    QPushButton* open = makeTextButton(readText(item, u"item_name"));
+    open->setProperty("budgetItem", true);
+    QObject::connect(open, &QPushButton::clicked, open, [show = actions.showSessions, item] { show(item); });
+    return open;
+}
+
+QWidget* itemsTable(const QJsonArray& items, bool hidden, const BudgetBodyActions& actions)
+{
+    auto* table = new QWidget;
+    table->setObjectName(QStringLiteral("budgetItemsTable"));
+    auto* grid = new QGridLayout(table);
+    grid->setContentsMargins(8, 8, 8, 8);
+    const QStringList titles { QStringLiteral("Item"), QStringLiteral("Qtd"), QStringLiteral("Realizadas"),
+        QStringLiteral("Progresso"), QStringLiteral("Valor Unit."), QStringLiteral("Total") };
+    for (int column = 0; column < titles.size(); ++column)
+        grid->addWidget(budgetLabel(titles.at(column), QStringLiteral("caption")), 0, column);
+    int row = 1;
+    for (const QJsonValue& value : items) {
+        const QJsonObject item = value.toObject();
+        const qint64 quantity = readInt(item, u"quantity");
+        const qint64 done = readInt(item, u"sessions_completed");
+        grid->addWidget(itemButton(item, actions), row, 0, Qt::AlignLeft);
+        grid->addWidget(budgetLabel(QString::number(quantity)), row, 1, Qt::AlignCenter);
+        grid->addWidget(budgetLabel(QString::number(done)), row, 2, Qt::AlignCenter);
+        grid->addWidget(thinBar(done, quantity), row, 3);
+        grid->addWidget(
+            budgetLabel(moneyFromCents(readInt(item, u"unit_value_cents"), {}, hidden)), row, 4, Qt::AlignRight);
+        grid->addWidget(
+            budgetLabel(moneyFromCents(readInt(item, u"total_value_cents"), {}, hidden)), row, 5, Qt::AlignRight);
+        ++row;
+    }
+    grid->setColumnStretch(0, 24);
+    grid->setColumnStretch(3, 15);
+    return table;
+}
+
+QWidget* itemsCompact(const QJsonArray& items, bool hidden, const BudgetBodyActions& actions)
+{
+    auto* list = new QWidget;
+    list->setObjectName(QStringLiteral("budgetItemsCompact"));
+    auto* column = new QVBoxLayout(list);
+    for (const QJsonValue& value : items) {
+        const QJsonObject item = value.toObject();
+        const qint64 quantity = readInt(item, u"quantity");
+        const qint64 done = readInt(item, u"sessions_completed");
+        const QString unit = moneyFromCents(readInt(item, u"unit_value_cents"), {}, hidden);
+        auto* top = new QHBoxLayout;
+        top->addWidget(itemButton(item, actions), 1, Qt::AlignLeft);
+        top->addWidget(budgetLabel(moneyFromCents(readInt(item, u"total_value_cents"), {}, hidden)));
+        column->addLayout(top);
+        column->addWidget(thinBar(done, quantity));
+        column->addWidget(budgetLabel(
+            QStringLiteral("Realizadas %1/%2 · %2 × %3").arg(done).arg(quantity).arg(unit), QStringLiteral("muted")));
+    }
+    return list;
+}
+
+} // namespace
+
+QWidget* buildBudgetBody(const QJsonObject& budget, const BudgetBodyActions& actions, bool narrow)
+{
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    QBoxLayout* blocks = narrow ? static_cast<QBoxLayout*>(new QVBoxLayout) : new QHBoxLayout;
+    for (QWidget* block : { valueBlock(budget), paymentBlock(budget, actions), progressBlock(budget) })
+        blocks->addWidget(block, 1);
+    column->addLayout(blocks);
+    const QJsonArray items = readArray(budget, u"items");
+    if (items.isEmpty())
+        column->addWidget(budgetLabel(QStringLiteral("Nenhum item detalhado"), QStringLiteral("muted")));
+    else
+        column->addWidget(narrow ? itemsCompact(items, pricesHidden(budget), actions)
+                                 : itemsTable(items, pricesHidden(budget), actions));
+    return body;
+}
+
+} // namespace oravela

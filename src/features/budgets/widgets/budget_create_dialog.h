@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/widgets/dialogs/app_form_dialog.h"
+#include "features/budgets/models/budget_create_form.h"
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+
+namespace oravela {
+
+class AppDateField;
+class AppFieldFrame;
+class AppSelectField;
+class BudgetItemEditor;
+class BudgetTermsFields;
+class SaveAction;
+
+// "Novo orçamento": the name, the items, the discount, the payment terms and the validity, with the totals
+// and the instalments following the typing. "Criar" checks the entries and stays open until the service
+// stored the budget; `created` then holds the service's budget.
+class BudgetCreateDialog : public AppFormDialog
+{
+    Q_OBJECT
+
+public:
+    static inline const QString dialogKey = QStringLiteral("budget_create");
+
+    BudgetCreateDialog(
+        QWidget* context, QString patientId, JsonList procedures, QDate today, std::shared_ptr<QJsonObject> created);
+
+    BudgetCreateForm form() const;
+    QLineEdit* nameField() const { return m_name; }
+    QList<BudgetItemEditor*> itemEditors() const { return m_items; }
+    BudgetTermsFields* terms() const { return m_terms; }
+    QLabel* totalsLabel() const { return m_totals; }
+    QLabel* previewLabel() const { return m_preview; }
+
+private:
+    void addNameAndItems();
+    void addTermsFields(QDate today);
+    void addItem(const BudgetItemDraft& draft = {});
+    void removeItem(BudgetItemEditor* editor);
+    void refresh();
+    void submit();
+
+    QString m_patientId;
+    JsonList m_procedures;
+    std::shared_ptr<QJsonObject> m_created;
+    QLineEdit* m_name = nullptr;
+    AppFieldFrame* m_nameFrame = nullptr;
+    QVBoxLayout* m_itemsColumn = nullptr;
+    QList<BudgetItemEditor*> m_items;
+    BudgetTermsFields* m_terms = nullptr;
+    AppDateField* m_validUntil = nullptr;
+    QLabel* m_preview = nullptr;
+    QLabel* m_totals = nullptr;
+    SaveAction* m_save = nullptr;
+};
+
+// Loads the procedures, shows the dialog and answers the budget the service created (none when dismissed).
+QCoro::Task<std::optional<QJsonObject>> runBudgetCreateDialog(QWidget* context, QString patientId);
+
+} // namespace oravela

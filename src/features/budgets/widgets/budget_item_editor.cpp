@@ -1,0 +1,139 @@
+#include "features/budgets/widgets/budget_item_editor.h"
+
+#include "core/utils/app_masks.h"
+#include "core/utils/money_text.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/select/app_select_field.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+const QString manualChoice = QStringLiteral("manual");
+
+QList<AppSelectOption> procedureOptions(const JsonList& procedures)
+{
+    QList<AppSelectOption> options { { manualChoice, QStringLiteral("Manual") } };
+    for (const QJsonObject& procedure : procedures) {
+        if (const auto id = jsonIdAsString(procedure.value(u"id")))
+            options.append({ *id, readText(procedure, u"name"), readText(procedure, u"code") });
+    }
+    return options;
+}
+
+QLineEdit* lineEdit(const QString& objectName, const QString& text)
+{
+    auto* edit = new QLineEdit(text);
+    edit->setObjectName(objectName);
+    return edit;
+}
+
+} // namespace
+
+BudgetItemEditor::BudgetItemEditor(const JsonList& procedures, const BudgetItemDraft& initial, QWidget* parent)
+    : QFrame(parent)
+    , m_procedures(procedures)
+    , m_procedureId(initial.procedureId)
+    , m_procedureName(initial.procedureName)
+    , m_stored(initial)
+{
+    setObjectName(QStringLiteral("budgetItemEditor"));
+    setFrameShape(QFrame::StyledPanel);
+    auto* column = new QVBoxLayout(this);
+    if (initial.sessionsDone > 0) {
+        m_sessions = new QLabel(this);
+        m_sessions->setObjectName(QStringLiteral("budgetItemSessions"));
+        column->addWidget(m_sessions);
+    }
+    m_procedure = new AppSelectField(QStringLiteral("Procedimento (opcional)"));
+    m_procedure->setOptions(procedureOptions(procedures));
+    m_procedure->setValue(m_procedureId.value_or(manualChoice));
+    connect(m_procedure, &AppSelectField::valueChanged, this, &BudgetItemEditor::chooseProcedure);
+    column->addWidget(m_procedure);
+    m_name = lineEdit(QStringLiteral("budgetItemName"), initial.name);
+    column->addWidget(new AppFieldFrame(QStringLiteral("Nome do item"), m_name));
+    auto* line = new QHBoxLayout;
+    m_quantity = lineEdit(QStringLiteral("budgetItemQuantity"), initial.quantity);
+    installInputFormatter(m_quantity, AppMasks::digitsOnly());
+    m_quantityFrame = new AppFieldFrame(QStringLiteral("Qtd"), m_quantity);
+    line->addWidget(m_quantityFrame, 1);
+    m_value = lineEdit(QStringLiteral("budgetItemValue"), {});
+    m_value->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    installInputFormatter(m_value, AppMasks::currency());
+    setMaskedText(m_value, initial.unitValue);
+    line->addWidget(new AppFieldFrame(QStringLiteral("Valor unit. (R$)"), m_value), 2);
+    m_remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Remover item"), this);
+    connect(m_remove, &AppIconButton::clicked, this, &BudgetItemEditor::removeRequested);
+    line->addWidget(m_remove, 0, Qt::AlignBottom);
+    column->addLayout(line);
+    for (QLineEdit* edit : { m_name, m_quantity, m_value })
+        connect(edit, &QLineEdit::textChanged, this, &BudgetItemEditor::changed);
+    connect(m_quantity, &QLineEdit::textChanged, this, &BudgetItemEditor::showSessionsRule);
+    showSessionsRule();
+}
+
+void BudgetItemEditor::showSessionsRule()
+{
+    if (!m_sessions)
+        return;
+    const qint64 done = m_stored.sessionsDone;
+    const bool below = draft().quantityValue() < done;
+    m_sessions->setText(QStringLiteral("%1 realizada(s) — quantidade mínima %1").arg(done));
+    m_sessions->setProperty("textRole", below ? QStringLiteral("danger") : QStringLiteral("muted"));
+    m_sessions->style()->polish(m_sessions);
+    m_quantityFrame->setErrorText(below ? QStringLiteral("Mínimo %1").arg(done) : QString());
+}
+
+BudgetItemDraft BudgetItemEditor::draft() const
+{
+    BudgetItemDraft current = m_stored;
+    current.name = m_name->text();
+    current.quantity = m_quantity->text();
+    current.unitValue = m_value->text();
+    current.procedureId = m_procedureId;
+    current.procedureName = m_procedureName;
+    return current;
+}
+
+void BudgetItemEditor::setRemovable(bool removable)
+{
+    // Sessions already performed keep the item: the button stays, disabled, and says why.
+    m_remove->setVisible(removable || m_stored.sessionsDone > 0);
+    m_remove->setEnabled(removable && m_stored.sessionsDone == 0);
+    m_remove->setToolTip(m_stored.sessionsDone > 0 ? QStringLiteral("Item com sessões realizadas não pode ser removido")
+                                                   : QStringLiteral("Remover item"));
+}
+
+void BudgetItemEditor::chooseProcedure(const QVariant& value)
+{
+    const QString id = value.toString();
+    m_procedureName.reset();
+    if (id == manualChoice || id.isEmpty()) {
+        m_procedureId.reset();
+        Q_EMIT changed();
+        return;
+    }
+    m_procedureId = id;
+    for (const QJsonObject& procedure : m_procedures) {
+        if (jsonIdAsString(procedure.value(u"id")) != id)
+            continue;
+        m_procedureName = readText(procedure, u"name");
+        m_name->setText(*m_procedureName);
+        const qint64 price = readInt(procedure, u"total_price_cents");
+        if (price > 0)
+            setMaskedText(m_value, formatCents(price));
+    }
+    Q_EMIT changed();
+}
+
+} // namespace oravela
+
+#include "moc_budget_item_editor.cpp"

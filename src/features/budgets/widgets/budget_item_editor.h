@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "features/budgets/models/budget_item_draft.h"
+
+#include <QFrame>
+
+class QLabel;
+class QLineEdit;
+
+namespace oravela {
+
+class AppFieldFrame;
+class AppIconButton;
+class AppSelectField;
+
+// One item of a budget being written: a procedure of the catalogue or a free item, its name, quantity and
+// unit value. Choosing a procedure names the item after it and takes its price.
+class BudgetItemEditor : public QFrame
+{
+    Q_OBJECT
+
+public:
+    BudgetItemEditor(const JsonList& procedures, const BudgetItemDraft& initial, QWidget* parent = nullptr);
+
+    BudgetItemDraft draft() const;
+    void setRemovable(bool removable);
+    QLineEdit* nameField() const { return m_name; }
+    QLineEdit* quantityField() const { return m_quantity; }
+    QLineEdit* valueField() const { return m_value; }
+    AppSelectField* procedureField() const { return m_procedure; }
+
+Q_SIGNALS:
+    void changed();
+    void removeRequested();
+
+private:
+    void chooseProcedure(const QVariant& value);
+    void showSessionsRule();
+
+    JsonList m_procedures;
+    std::optional<QString> m_procedureId;
+    std::optional<QString> m_procedureName;
+    // What the editor does not change: the stored id, the sessions done and the name as loaded.
+    BudgetItemDraft m_stored;
+    QLabel* m_sessions = nullptr;
+    AppFieldFrame* m_quantityFrame = nullptr;
+    AppSelectField* m_procedure;
+    QLineEdit* m_name;
+    QLineEdit* m_quantity;
+    QLineEdit* m_value;
+    AppIconButton* m_remove;
+};
+
+} // namespace oravela

@@ -1,0 +1,129 @@
+#include "features/clinical_media/widgets/clinical_photo_folder_trash_dialog.h"
+
+#include "core/api/patient_file/patient_file_api.h"
+#include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/notices/app_notice.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+ClinicalPhotoFolderTrashDialog::ClinicalPhotoFolderTrashDialog(QWidget* context, QString patientId)
+    : AppDialog(dialogParentFor(context))
+    , m_patientId(std::move(patientId))
+{
+    setObjectName(QStringLiteral("clinicalPhotoFolderTrash"));
+    setWindowTitle(QStringLiteral("Lixeira de pastas"));
+    setFixedWidth(int(DialogMetrics::dialogWidth(context, 420)));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 24);
+    layout->setSpacing(12);
+    layout->addWidget(new AppDialogTitle(QStringLiteral("Lixeira de pastas"), this));
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setMaximumHeight(360);
+    auto* list = new QWidget(scroll);
+    m_list = new QVBoxLayout(list);
+    m_list->setContentsMargins(0, 0, 0, 0);
+    scroll->setWidget(list);
+    layout->addWidget(scroll, 1);
+    QPushButton* close = makeTextButton(QStringLiteral("Fechar"), this);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    load();
+}
+
+void ClinicalPhotoFolderTrashDialog::load()
+{
+    // Only the first load blanks the list; after a restore the old rows stay until the new ones come.
+    if (m_folders.isEmpty()) {
+        m_loading = true;
+        showFolders();
+    }
+    whileAlive(
+        this, readProvider(patientFileApiProvider).getClinicalPhotoFolders(m_patientId, true),
+        [this](JsonList folders) {
+            m_folders = std::move(folders);
+            m_loading = false;
+            showFolders();
+        },
+        [this](std::exception_ptr) {
+            m_folders.clear();
+            m_loading = false;
+            showFolders();
+            AppNotice::show(this, QStringLiteral("Não consegui carregar a lixeira."));
+        });
+}
+
+void ClinicalPhotoFolderTrashDialog::restore(const QString& folderId)
+{
+    whileAlive(
+        this, readProvider(patientFileApiProvider).restoreClinicalPhotoFolder(m_patientId, folderId),
+        [this] {
+            m_restored = true;
+            load();
+        },
+        [this](std::exception_ptr error) {
+            AppNotice::error(this, errorNotice(QStringLiteral("Não consegui restaurar"), error));
+        });
+}
+
+void ClinicalPhotoFolderTrashDialog::showFolders()
+{
+    while (QLayoutItem* item = m_list->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (m_loading) {
+        m_list->addWidget(new BusySpinner(24, appColors().sage600), 0, Qt::AlignCenter);
+        return;
+    }
+    if (m_folders.isEmpty()) {
+        m_list->addWidget(new QLabel(QStringLiteral("Nenhuma pasta na lixeira.")));
+        return;
+    }
+    for (const QJsonObject& folder : m_folders) {
+        auto* row = new QWidget;
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 4, 0, 4);
+        auto* icon = new QLabel(row);
+        icon->setPixmap(iconPixmap(u"delete", appColors().inkMuted, 20));
+        line->addWidget(icon);
+        auto* name = new QLabel(readText(folder, u"name"), row);
+        name->setTextFormat(Qt::PlainText);
+        line->addWidget(name, 1);
+        QPushButton* restoreButton = makeTextButton(QStringLiteral("Restaurar"), row);
+        const QString id = jsonIdAsString(folder.value(u"id")).value_or(QString());
+        connect(restoreButton, &QPushButton::clicked, this, [this, id] { restore(id); });
+        line->addWidget(restoreButton);
+        m_list->addWidget(row);
+    }
+    m_list->addStretch(1);
+}
+
+QCoro::Task<bool> showClinicalPhotoFolderTrash(QWidget* context, QString patientId)
+{
+    QPointer<ClinicalPhotoFolderTrashDialog> dialog(new ClinicalPhotoFolderTrashDialog(context, std::move(patientId)));
+    // The answer is read before the dialog is deleted.
+    bool restored = false;
+    QObject::connect(dialog, &QDialog::finished, dialog, [&restored, dialog] { restored = dialog->restored(); });
+    co_await runAppDialog(dialog, QStringLiteral("clinical_photo_folder_trash"));
+    co_return restored;
+}
+
+} // namespace oravela
+
+#include "moc_clinical_photo_folder_trash_dialog.cpp"

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/widgets/dialogs/app_dialog.h"
+
+class QVBoxLayout;
+
+namespace oravela {
+
+// The patient's deleted photo folders, kept by the service for 7 days, restored one at a time. Answers
+// whether any was restored, however it is closed.
+class ClinicalPhotoFolderTrashDialog : public AppDialog
+{
+    Q_OBJECT
+
+public:
+    ClinicalPhotoFolderTrashDialog(QWidget* context, QString patientId);
+
+    bool restored() const { return m_restored; }
+
+private:
+    void load();
+    void restore(const QString& folderId);
+    void showFolders();
+
+    QString m_patientId;
+    JsonList m_folders;
+    bool m_loading = true;
+    bool m_restored = false;
+    QVBoxLayout* m_list = nullptr;
+};
+
+QCoro::Task<bool> showClinicalPhotoFolderTrash(QWidget* context, QString patientId);
+
+} // namespace oravela

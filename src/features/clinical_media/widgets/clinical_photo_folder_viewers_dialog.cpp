@@ -1,0 +1,127 @@
+#include "features/clinical_media/widgets/clinical_photo_folder_viewers_dialog.h"
+
+#include "core/api/access_member/access_member_api.h"
+#include "core/api/patient_file/patient_file_api.h"
+#include "core/async/while_alive.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/select/app_multi_chip_select.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+namespace oravela {
+
+ClinicalPhotoFolderViewersDialog::ClinicalPhotoFolderViewersDialog(
+    QWidget* context, QString folderId, const QString& folderName, QString patientId)
+    : AppFormDialog(context, QStringLiteral("Quem pode ver \"%1\"").arg(folderName),
+        FormDialogSizing { .baseWidth = 560, .cap = 1100, .heightFraction = 0.7 })
+    , m_folderId(std::move(folderId))
+    , m_patientId(std::move(patientId))
+{
+    setObjectName(QStringLiteral("clinicalPhotoFolderViewers"));
+    fields()->setTwoColumns(false);
+    m_text = new QLabel;
+    m_text->setWordWrap(true);
+    m_text->setTextFormat(Qt::PlainText);
+    fields()->addFullWidthField(m_text);
+    m_chips = new AppMultiChipSelect(QStringLiteral("Escolher quem vê"));
+    m_chips->setIcon(AppIconKind::personAdd);
+    connect(m_chips, &AppMultiChipSelect::selectionChanged, this, [this](const QVariantList& values) {
+        m_chosen.clear();
+        for (const QVariant& value : values)
+            m_chosen.append(value.toLongLong());
+        showState();
+    });
+    fields()->addFullWidthField(m_chips);
+    m_cancel = makeTextButton(QStringLiteral("Cancelar"));
+    m_save = makeFilledButton(QStringLiteral("Salvar"));
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_save, &QPushButton::clicked, this, &ClinicalPhotoFolderViewersDialog::save);
+    setActions({ m_cancel, m_save });
+    showState();
+    load();
+}
+
+QCoro::Task<> ClinicalPhotoFolderViewersDialog::load()
+{
+    QPointer<ClinicalPhotoFolderViewersDialog> self(this);
+    try {
+        JsonList members = co_await readProvider(accessMemberApiProvider).getMembers();
+        const QJsonObject answer
+            = co_await readProvider(patientFileApiProvider).getClinicalPhotoFolderViewers(m_patientId, m_folderId);
+        if (!self)
+            co_return;
+        m_members = std::move(members);
+        m_chosen.clear();
+        for (const QJsonValue& viewer : answer.value(u"viewers").toArray()) {
+            if (const std::optional<qint64> id = jsonIdAsInt(viewer.toObject().value(u"id")))
+                m_chosen.append(*id);
+        }
+    } catch (...) {
+        if (!self)
+            co_return;
+        m_members.clear();
+        m_error = QStringLiteral("Não consegui carregar a equipe. Tente de novo.");
+    }
+    m_loading = false;
+    QList<AppSelectOption> options;
+    for (const QJsonObject& member : m_members) {
+        const QString name = readText(member, u"name");
+        options.append(
+            { jsonIdAsInt(member.value(u"id")).value_or(0), name.isEmpty() ? QStringLiteral("Sem nome") : name });
+    }
+    m_chips->setOptions(options);
+    QVariantList selected;
+    for (const qint64 id : m_chosen)
+        selected.append(id);
+    m_chips->setSelectedValues(selected);
+    showState();
+}
+
+void ClinicalPhotoFolderViewersDialog::save()
+{
+    m_saving = true;
+    showState();
+    whileAlive(
+        this, readProvider(patientFileApiProvider).setClinicalPhotoFolderViewers(m_patientId, m_folderId, m_chosen),
+        [this] { closeWith(true); },
+        [this](std::exception_ptr) {
+            m_saving = false;
+            showState();
+            AppNotice::show(this, QStringLiteral("Não consegui salvar. Tente de novo."));
+        });
+}
+
+void ClinicalPhotoFolderViewersDialog::showState()
+{
+    if (!m_error.isEmpty())
+        m_text->setText(m_error);
+    else if (m_loading)
+        m_text->setText(QStringLiteral("Carregando…"));
+    else if (m_chosen.isEmpty())
+        m_text->setText(QStringLiteral(
+            "Todo mundo da clínica está vendo esta pasta. Marque alguém para deixar visível só para essas pessoas."));
+    else
+        m_text->setText(QStringLiteral("Só quem está marcado vê, além de quem criou a pasta e da direção da clínica."));
+    m_chips->setVisible(!m_loading && m_error.isEmpty());
+    m_cancel->setEnabled(!m_saving);
+    m_save->setEnabled(!m_loading && !m_saving && m_error.isEmpty());
+}
+
+QCoro::Task<bool> showClinicalPhotoFolderViewers(
+    QWidget* context, QString folderId, QString folderName, QString patientId)
+{
+    const std::optional<QVariant> answer = co_await runAppDialog(
+        new ClinicalPhotoFolderViewersDialog(context, std::move(folderId), folderName, std::move(patientId)),
+        QStringLiteral("clinical_photo_folder_viewers"));
+    co_return answer && answer->toBool();
+}
+
+} // namespace oravela
+
+#include "moc_clinical_photo_folder_viewers_dialog.cpp"

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/widgets/dialogs/app_form_dialog.h"
+
+#include <QList>
+
+class QLabel;
+class QPushButton;
+
+namespace oravela {
+
+class AppMultiChipSelect;
+
+// Who of the clinic's team may see one photo folder; nobody chosen opens it to the whole clinic. Closes
+// with true once the list was saved.
+class ClinicalPhotoFolderViewersDialog : public AppFormDialog
+{
+    Q_OBJECT
+
+public:
+    ClinicalPhotoFolderViewersDialog(QWidget* context, QString folderId, const QString& folderName, QString patientId);
+
+private:
+    QCoro::Task<> load();
+    void save();
+    void showState();
+
+    QString m_folderId;
+    QString m_patientId;
+    JsonList m_members;
+    QList<qint64> m_chosen;
+    bool m_loading = true;
+    bool m_saving = false;
+    QString m_error;
+    QLabel* m_text = nullptr;
+    AppMultiChipSelect* m_chips = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_save = nullptr;
+};
+
+QCoro::Task<bool> showClinicalPhotoFolderViewers(
+    QWidget* context, QString folderId, QString folderName, QString patientId);
+
+} // namespace oravela

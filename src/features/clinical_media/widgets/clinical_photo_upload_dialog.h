@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/files/file_picker.h"
+
+#include <QDate>
+
+#include <optional>
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace oravela {
+
+class AppPickerField;
+class AppSelectField;
+
+struct ClinicalPhotoUploadInputs
+{
+    QString patientId;
+    JsonList folders;
+    std::optional<QString> initialFolderId;
+    std::optional<bool> storageEnabled;
+};
+
+// Sends chosen images as clinical photos of one day, into one folder, with one shared description; each is
+// stored as a file and then recorded as a photo. After a failure part-way, the next "Enviar" goes on from
+// the photo that failed, so the photos already recorded are not recorded twice.
+class ClinicalPhotoUploadDialog : public AppFormDialog
+{
+    Q_OBJECT
+
+public:
+    ClinicalPhotoUploadDialog(QWidget* context, ClinicalPhotoUploadInputs inputs);
+
+    static inline const QString dialogKey = QStringLiteral("clinical_photo_upload");
+
+private:
+    void buildFields();
+    QCoro::Task<> pick();
+    QCoro::Task<> pickDate();
+    QCoro::Task<> submit();
+    QCoro::Task<> sendOne(const ChosenFile& file, const QString& description);
+    void setUploading(bool uploading);
+    void showProgress();
+    void showChosen();
+
+    ClinicalPhotoUploadInputs m_inputs;
+    QList<ChosenFile> m_files;
+    QDate m_date;
+    std::optional<QString> m_folderId;
+    bool m_uploading = false;
+    int m_sentCount = 0;
+    QPushButton* m_pickButton = nullptr;
+    AppPickerField* m_dateField = nullptr;
+    AppSelectField* m_folderField = nullptr;
+    QPlainTextEdit* m_description = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_send = nullptr;
+};
+
+// Opens the upload; true when every chosen photo was recorded.
+QCoro::Task<bool> showClinicalPhotoUploadDialog(QWidget* context, ClinicalPhotoUploadInputs inputs);
+
+} // namespace oravela

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QFrame>
+#include <QPointer>
+#include <qcoro/qcorotask.h>
+
+class QLabel;
+class QPushButton;
+
+namespace oravela {
+
+class AppDialog;
+class AppIconButton;
+class BusySpinner;
+class RecordingController;
+
+// The small panel that follows a consultation recording across every page of the signed-in shell: state,
+// running time, pause, resume, stop and the way back to the consultation; the silence question and the
+// recording's notices. The shell keeps it over its pages and tells it the area to sit in.
+class FloatingRecordingIndicator : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit FloatingRecordingIndicator(QWidget* parent);
+    ~FloatingRecordingIndicator() override;
+
+    // The page area the panel keeps to (its parent's coordinates).
+    void placeIn(const QRect& area);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void build();
+    void render();
+    void renderMessage();
+    void renderConverting();
+    void react();
+    void place();
+    void openConsultation();
+    void askWhetherItGoesOn();
+    void closeQuestion();
+    QCoro::Task<void> stopFlow();
+
+    RecordingController& m_controller;
+    QRect m_area;
+    QPoint m_dragOffset;
+    QPoint m_dragFrom;
+    QPoint m_pressedAt;
+    bool m_warned = false;
+    QPointer<AppDialog> m_question;
+    BusySpinner* m_spinner = nullptr;
+    QLabel* m_icon = nullptr;
+    QLabel* m_label = nullptr;
+    QLabel* m_clock = nullptr;
+    AppIconButton* m_pause = nullptr;
+    AppIconButton* m_stop = nullptr;
+    QLabel* m_message = nullptr;
+    QPushButton* m_action = nullptr;
+};
+
+} // namespace oravela

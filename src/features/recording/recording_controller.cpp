@@ -1,0 +1,608 @@
+#include "features/recording/recording_controller.h"
+
+#include "core/api/file/file_api.h"
+#include "core/api/transcription/transcription_api.h"
+#include "core/audio/consultation_audio_recorder.h"
+#include "core/audio/recording_silence_watchdog.h"
+#include "core/desktop/media_library.h"
+#include "core/diagnostics/error_message.h"
+#include "core/json/json_read.h"
+#include "core/state/provider_scope.h"
+#include "core/state/recording_session_flag.h"
+#include "core/state/recording_session_snapshot.h"
+#include "core/state/session_end_notifier.h"
+#include "core/time/app_clock.h"
+#include "features/recording/services/recording_conversions.h"
+#include "features/recording/services/recording_log.h"
+#include "features/recording/services/recording_part_uploads.h"
+
+#include <QJsonObject>
+#include <QPointer>
+#include <QUrl>
+
+namespace oravela {
+
+namespace {
+
+constexpr std::chrono::seconds tickInterval(1);
+constexpr std::chrono::seconds checkpointInterval(180);
+constexpr std::chrono::seconds pausedLimit(1800);
+constexpr int warningSeconds = 600;
+
+QString resumeFailedText()
+{
+    return QStringLiteral("Não deu para retomar a gravação (microfone indisponível). O áudio já gravado foi salvo.");
+}
+
+QString lostPartsText(const RecordingPartsOutcome& outcome)
+{
+    return QStringLiteral("A gravação foi finalizada, mas %1 trecho(s) com %2 s de áudio não puderam ser salvos.")
+        .arg(outcome.lostParts)
+        .arg(outcome.lostSeconds);
+}
+
+QJsonObject finalizeBody(const QString& fileId, int seconds)
+{
+    return QJsonObject { { QStringLiteral("stored_file_id"), fileId },
+        { QStringLiteral("duration_seconds"), seconds } };
+}
+
+} // namespace
+
+RecordingEmptyException::RecordingEmptyException()
+    : PlainFailure(QStringLiteral("Nenhum áudio capturado."))
+{
+}
+
+RecordingChime::~RecordingChime() = default;
+
+void RecordingChime::play()
+{
+    // The tone lives in the media library, loaded on the first chime only.
+    if (!m_effect) {
+        if (const MediaFunctions* media = mediaFunctions())
+            m_effect.reset(media->soundEffect(QUrl(QStringLiteral("qrc:/sounds/team-chat.wav")), nullptr));
+    }
+    if (m_effect)
+        QMetaObject::invokeMethod(m_effect.get(), "play");
+}
+
+RecordingController::RecordingController(RecordingServices services, QObject* parent)
+    : Notifier(parent)
+    , m_services(services)
+    , m_uploads(new RecordingPartUploads(services.files, services.clock, this))
+    , m_conversions(new RecordingConversions(services.transcriptions, services.clock, this))
+{
+    m_conversions->setListeners([this] { notifyChanged(); },
+        [this](QString message) {
+            setNotice(true, std::move(message));
+            notifyChanged();
+        });
+    m_uploads->setSavedHandler([this] { writeSnapshot(); });
+    connect(&services.sessionEnd, &SessionEndNotifier::ended, this, [this] { abandonAtSessionEnd(); });
+}
+
+RecordingController::~RecordingController()
+{
+    stopMonitors();
+    if (m_recorder)
+        m_recorder->cancel();
+}
+
+ConsultationAudioRecorder& RecordingController::recorder()
+{
+    // Made on first use: the microphone's libraries load only when something is recorded.
+    if (!m_recorder)
+        m_recorder = std::make_unique<ConsultationAudioRecorder>();
+    return *m_recorder;
+}
+
+QCoro::Task<void> RecordingController::start(QByteArray deviceId, QString patientId, QString patientName)
+{
+    if (m_recording || m_busy || m_interrupted || m_sessionId || m_paused)
+        co_return;
+    const QPointer<RecordingController> self(this);
+    m_busy = true;
+    notifyChanged();
+    try {
+        const QJsonObject reply = co_await m_services.transcriptions.startPatientTranscriptionRecording(patientId);
+        const QString sessionId = jsonIdAsString(reply.value(u"session").toObject().value(u"id")).value_or(QString());
+        if (sessionId.isEmpty())
+            throw PlainFailure(QStringLiteral("Resposta inválida ao iniciar a gravação."));
+        std::exception_ptr recorderError;
+        try {
+            co_await recorder().start(deviceId);
+        } catch (...) {
+            recorderError = std::current_exception();
+        }
+        if (recorderError) {
+            // The microphone's reason is what the user needs, even when the cancel fails too.
+            try {
+                co_await m_services.transcriptions.cancelPatientTranscriptionSession(patientId, sessionId);
+            } catch (...) {
+                logRecordingFailure("Cancelamento da sessão falhou: ", std::current_exception());
+            }
+            std::rethrow_exception(recorderError);
+        }
+        m_sessionId = sessionId;
+        m_patientId = patientId;
+        m_patientName = patientName;
+        m_deviceId = deviceId;
+        m_elapsedBase = m_elapsedSeconds = m_earlierSeconds = 0;
+        m_earlierPartId.reset();
+        m_uploads->clear();
+        m_recording = true;
+        m_interrupted = false;
+        m_services.closeGuard.setOpen(true);
+        writeSnapshot();
+        startMonitors();
+    } catch (...) {
+        if (self) {
+            m_busy = false;
+            notifyChanged();
+        }
+        throw;
+    }
+    m_busy = false;
+    notifyChanged();
+}
+
+QCoro::Task<void> RecordingController::awaitRotation()
+{
+    const QPointer<RecordingController> self(this);
+    while (self && m_rotating)
+        co_await m_rotationEnded.wait();
+}
+
+QCoro::Task<void> RecordingController::pauseRecording() { return pauseWith(true); }
+
+QCoro::Task<void> RecordingController::pauseWith(bool byUser)
+{
+    if (m_watchdog)
+        m_watchdog->reset();
+    const QPointer<RecordingController> self(this);
+    co_await awaitRotation();
+    if (!self || !m_recording || m_busy || !m_sessionId)
+        co_return;
+    stopMonitors();
+    m_recording = false;
+    m_paused = true;
+    m_pausedByUser = byUser;
+    const int noted = recorder().elapsedSeconds();
+    std::optional<RecordedConsultationAudio> part;
+    try {
+        part = co_await recorder().stop();
+    } catch (...) {
+        logRecordingFailure("Pausa por silêncio falhou ao fechar o trecho: ", std::current_exception());
+    }
+    if (!self)
+        co_return;
+    m_elapsedBase += partSeconds(part ? part->durationSeconds : noted);
+    m_elapsedSeconds = m_elapsedBase;
+    if (part && !part->bytes.isEmpty())
+        m_uploads->queue(std::move(*part), *m_sessionId);
+    armPauseTimer();
+    writeSnapshot();
+    notifyChanged();
+}
+
+QCoro::Task<void> RecordingController::resumeRecording()
+{
+    if (m_busy || !(m_paused || m_interrupted))
+        co_return;
+    const QPointer<RecordingController> self(this);
+    m_pauseTimer.reset();
+    std::exception_ptr failure;
+    try {
+        co_await recorder().start(m_deviceId);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        logRecordingFailure("Retomada da gravação falhou: ", failure);
+        if (m_interrupted) {
+            setNotice(true, resumeFailedText());
+            co_await stop();
+        } else {
+            co_await finalizePaused(resumeFailedText(), true);
+        }
+        co_return;
+    }
+    m_paused = m_pausedByUser = m_interrupted = false;
+    m_recording = true;
+    startMonitors();
+    writeSnapshot();
+    notifyChanged();
+}
+
+void RecordingController::keepRecording()
+{
+    if (micNeverHeard())
+        setNotice(true,
+            QStringLiteral("O microfone não captou nenhuma voz até agora. Encerre, troque o microfone em Testar "
+                           "microfone e grave de novo."));
+    if (m_watchdog)
+        m_watchdog->reset();
+    m_lastAlertLevel = 0;
+    m_lastSampleAt = m_services.clock.now();
+    notifyChanged();
+}
+
+QCoro::Task<std::optional<FinalizedRecording>> RecordingController::stop()
+{
+    const QPointer<RecordingController> self(this);
+    co_await awaitRotation();
+    if (!self || m_busy || !(m_recording || m_paused || m_interrupted) || !m_sessionId || !m_patientId)
+        co_return std::nullopt;
+    m_busy = true;
+    m_recording = m_paused = m_pausedByUser = m_interrupted = false;
+    m_pauseTimer.reset();
+    stopMonitors();
+    notifyChanged();
+    const QString patientId = *m_patientId;
+    const QString sessionId = *m_sessionId;
+    try {
+        std::optional<RecordedConsultationAudio> last = co_await recorder().stop();
+        const FinalizedRecording done = co_await finalize(patientId, sessionId, std::move(last));
+        if (self) {
+            m_busy = false;
+            notifyChanged();
+        }
+        co_return done;
+    } catch (...) {
+        if (self) {
+            m_busy = false;
+            if (m_sessionId == sessionId)
+                reset();
+            notifyChanged();
+        }
+        throw;
+    }
+}
+
+QCoro::Task<FinalizedRecording> RecordingController::finalize(
+    QString patientId, QString sessionId, std::optional<RecordedConsultationAudio> lastPart)
+{
+    const QPointer<RecordingController> self(this);
+    const RecordingPartsOutcome outcome = co_await m_uploads->settle(std::move(lastPart), sessionId, m_earlierPartId);
+    if (!self)
+        throw PlainFailure(QStringLiteral("A gravação foi interrompida."));
+    if (!outcome.lastFileId) {
+        co_await m_services.transcriptions.cancelPatientTranscriptionSession(patientId, sessionId);
+        if (self)
+            reset();
+        throw RecordingEmptyException();
+    }
+    const QJsonObject body = finalizeBody(*outcome.lastFileId, m_earlierSeconds + outcome.savedSeconds);
+    std::exception_ptr failure;
+    try {
+        co_await m_services.transcriptions.finalizePatientTranscriptionSession(patientId, sessionId, body);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (self)
+            co_await rescue(patientId, sessionId, body);
+        std::rethrow_exception(failure);
+    }
+    if (!self)
+        co_return FinalizedRecording { patientId, sessionId };
+    if (outcome.lostParts > 0)
+        setNotice(true, lostPartsText(outcome));
+    reset();
+    FinalizedRecording done { patientId, sessionId };
+    m_handOffs.addPending(done);
+    co_return done;
+}
+
+QCoro::Task<void> RecordingController::rescue(QString patientId, QString sessionId, QJsonObject body) const
+{
+    // One more finalize keeps what the service already holds; its failure is not the one the user needs.
+    try {
+        co_await m_services.transcriptions.finalizePatientTranscriptionSession(patientId, sessionId, body);
+    } catch (...) {
+        logRecordingFailure("Recuperação da gravação falhou: ", std::current_exception());
+    }
+}
+
+QCoro::Task<void> RecordingController::finalizePaused(std::optional<QString> message, bool isError)
+{
+    if (!m_paused)
+        co_return;
+    const QPointer<RecordingController> self(this);
+    const QString reason = m_pausedByUser ? QString() : QStringLiteral(" por falta de som");
+    try {
+        co_await stop();
+        if (self)
+            setNotice(isError,
+                message.value_or(
+                    QStringLiteral("A gravação pausada%1 foi finalizada e o áudio foi salvo.").arg(reason)));
+    } catch (const RecordingEmptyException&) {
+        if (self)
+            setNotice(
+                true, QStringLiteral("A gravação pausada%1 foi finalizada. Não havia áudio para salvar.").arg(reason));
+    } catch (...) {
+        if (self)
+            setNotice(true,
+                errorNotice(QStringLiteral("Houve erro ao finalizar a gravação pausada"), std::current_exception()));
+    }
+    if (self)
+        notifyChanged();
+}
+
+QCoro::Task<void> RecordingController::restoreAfterReload()
+{
+    if (m_restoreTried)
+        co_return;
+    m_restoreTried = true;
+    if (m_recording || m_busy || m_sessionId)
+        co_return;
+    const std::optional<RecordingSessionSnapshot> snapshot = m_services.snapshots.load();
+    if (!snapshot)
+        co_return;
+    m_sessionId = snapshot->sessionId;
+    m_patientId = snapshot->patientId;
+    m_patientName = snapshot->patientName;
+    m_elapsedBase = m_elapsedSeconds = m_earlierSeconds = int(std::clamp<qint64>(snapshot->elapsedBase, 0, INT_MAX));
+    m_earlierPartId = snapshot->lastPartFileId;
+    m_interrupted = true;
+    m_services.closeGuard.setOpen(true);
+    if (snapshot->pausedByUser) {
+        m_interrupted = false;
+        m_paused = m_pausedByUser = true;
+        armPauseTimer();
+        notifyChanged();
+        co_return;
+    }
+    notifyChanged();
+    const QPointer<RecordingController> self(this);
+    try {
+        co_await recorder().start();
+    } catch (...) {
+        logRecordingFailure("Retomada da gravação após reload falhou: ", std::current_exception());
+        if (self) {
+            writeSnapshot();
+            notifyChanged();
+        }
+        co_return;
+    }
+    if (!self)
+        co_return;
+    m_interrupted = false;
+    m_recording = true;
+    startMonitors();
+    writeSnapshot();
+    notifyChanged();
+}
+
+int RecordingController::silenceSecondsLeft() const { return m_watchdog ? m_watchdog->secondsLeft() : 0; }
+
+bool RecordingController::micNeverHeard() const { return m_watchdog && !m_watchdog->heardSound(); }
+
+bool RecordingController::silenceWarning() const { return m_recording && m_watchdog && m_watchdog->isWarning(); }
+
+bool RecordingController::isRecordingPatient(const QString& patientId) const
+{
+    return (m_recording || m_paused || m_interrupted) && m_patientId == patientId;
+}
+
+bool RecordingController::isRecordingOther(const QString& patientId) const
+{
+    return (m_recording || m_paused || m_interrupted) && m_patientId && *m_patientId != patientId;
+}
+
+std::optional<RecordingNotice> RecordingController::takeNotice() { return std::exchange(m_notice, std::nullopt); }
+
+void RecordingController::watchConversion(const QString& patientId, const QString& sessionId)
+{
+    m_conversions->watch(patientId, sessionId);
+}
+
+bool RecordingController::isConverting() const { return m_conversions->isConverting(); }
+
+std::optional<FinishedConversion> RecordingController::takeReopen() { return m_conversions->takeReopen(); }
+
+void RecordingController::stashAiText(const QString& patientId, StashedAiText text)
+{
+    m_handOffs.stash(patientId, std::move(text));
+    notifyChanged();
+}
+
+QCoro::Task<void> RecordingController::checkpoint()
+{
+    if (!m_recording || m_busy || m_rotating)
+        co_return;
+    const QPointer<RecordingController> self(this);
+    m_rotating = true;
+    try {
+        co_await rotate();
+    } catch (...) {
+        logRecordingFailure("Troca de trecho da gravação falhou: ", std::current_exception());
+    }
+    if (!self)
+        co_return;
+    m_rotating = false;
+    m_rotationEnded.wakeAll();
+}
+
+QCoro::Task<void> RecordingController::rotate()
+{
+    if (!m_sessionId || !m_patientId)
+        co_return;
+    const QPointer<RecordingController> self(this);
+    const int noted = recorder().elapsedSeconds();
+    std::optional<RecordedConsultationAudio> part;
+    try {
+        part = co_await recorder().stop();
+    } catch (...) {
+        logRecordingFailure("Checkpoint da gravação falhou ao fechar o trecho: ", std::current_exception());
+        co_return;
+    }
+    if (!self)
+        co_return;
+    m_elapsedBase += partSeconds(part ? part->durationSeconds : noted);
+    if (part && !part->bytes.isEmpty())
+        m_uploads->queue(std::move(*part), *m_sessionId);
+    bool restarted = true;
+    try {
+        co_await recorder().start(m_deviceId);
+    } catch (...) {
+        restarted = false;
+    }
+    if (!self)
+        co_return;
+    if (!restarted) {
+        co_await microphoneLost();
+        co_return;
+    }
+    writeSnapshot();
+    notifyChanged();
+}
+
+QCoro::Task<void> RecordingController::microphoneLost()
+{
+    const QPointer<RecordingController> self(this);
+    m_recording = false;
+    m_busy = true;
+    stopMonitors();
+    notifyChanged();
+    try {
+        co_await finalize(*m_patientId, *m_sessionId, std::nullopt);
+        if (self)
+            setNotice(true,
+                QStringLiteral(
+                    "O microfone parou de responder. A gravação foi encerrada e o áudio até aqui foi salvo."));
+    } catch (...) {
+        if (!self)
+            co_return;
+        setNotice(true,
+            QStringLiteral("O microfone parou de responder e houve erro ao salvar a gravação: ")
+                + messageFromError(std::current_exception()));
+        reset();
+    }
+    if (!self)
+        co_return;
+    m_busy = false;
+    notifyChanged();
+}
+
+void RecordingController::startMonitors()
+{
+    m_watchdog = std::make_unique<RecordingSilenceWatchdog>();
+    m_lastAlertLevel = 0;
+    m_lastSampleAt = m_services.clock.now();
+    m_tickTimer = m_services.clock.start(tickInterval, TimerRepeat::periodic, [this] {
+        m_elapsedSeconds = m_elapsedBase + recorder().elapsedSeconds();
+        notifyChanged();
+    });
+    m_checkpointTimer = m_services.clock.start(checkpointInterval, TimerRepeat::periodic, [this] { checkpoint(); });
+    disconnect(m_levelConnection);
+    m_levelConnection = connect(
+        &recorder(), &ConsultationAudioRecorder::amplitudeDbfs, this, [this](double level) { onLevel(level); });
+}
+
+void RecordingController::stopMonitors()
+{
+    m_tickTimer.reset();
+    m_checkpointTimer.reset();
+    disconnect(m_levelConnection);
+}
+
+void RecordingController::onLevel(double levelDbfs)
+{
+    if (!m_watchdog || !m_recording)
+        return;
+    const std::chrono::milliseconds now = m_services.clock.now();
+    const auto elapsed = m_lastSampleAt ? now - *m_lastSampleAt : std::chrono::milliseconds(0);
+    m_lastSampleAt = now;
+    const bool wasWarning = m_watchdog->silentTime() >= std::chrono::seconds(warningSeconds);
+    m_watchdog->tick(elapsed, levelDbfs);
+    if (m_watchdog->hasExpired()) {
+        [](QPointer<RecordingController> self) -> QCoro::Task<void> {
+            co_await self->pauseWith(false);
+            if (self)
+                co_await self->finalizePaused(
+                    QStringLiteral("Ninguém falou por 15 minutos: encerrei a gravação e salvei o áudio."), false);
+        }(this);
+        return;
+    }
+    const int level = m_watchdog->alertLevel();
+    if (level > m_lastAlertLevel)
+        m_services.chime.play();
+    m_lastAlertLevel = level;
+    if (m_watchdog->isWarning() || wasWarning)
+        notifyChanged();
+}
+
+void RecordingController::armPauseTimer()
+{
+    m_pauseTimer
+        = m_services.clock.start(pausedLimit, TimerRepeat::once, [this] { finalizePaused(std::nullopt, false); });
+}
+
+void RecordingController::setNotice(bool isError, QString message)
+{
+    m_notice = RecordingNotice { isError, std::move(message) };
+}
+
+void RecordingController::writeSnapshot()
+{
+    if (!m_sessionId || !m_patientId || !m_patientName) {
+        m_services.snapshots.clear();
+        return;
+    }
+    const std::optional<QString> saved = m_uploads->lastFileId() ? m_uploads->lastFileId() : m_earlierPartId;
+    m_services.snapshots.save(RecordingSessionSnapshot {
+        *m_sessionId, *m_patientId, *m_patientName, m_elapsedBase, saved, m_paused && m_pausedByUser });
+}
+
+void RecordingController::reset()
+{
+    m_sessionId.reset();
+    m_patientId.reset();
+    m_patientName.reset();
+    m_deviceId.clear();
+    m_elapsedBase = m_elapsedSeconds = m_earlierSeconds = 0;
+    m_earlierPartId.reset();
+    m_uploads->clear();
+    m_watchdog.reset();
+    m_lastSampleAt.reset();
+    m_recording = m_paused = m_pausedByUser = m_interrupted = false;
+    m_pauseTimer.reset();
+    m_services.closeGuard.setOpen(false);
+    m_services.snapshots.clear();
+}
+
+void RecordingController::abandonAtSessionEnd()
+{
+    // The shell asks to finish a recording before a switch or a sign-out; what is still open here belongs to
+    // a session that is gone and must not reach the next user.
+    stopMonitors();
+    if (m_recorder)
+        m_recorder->cancel();
+    reset();
+    m_busy = false;
+    m_rotating = false;
+    m_notice.reset();
+    m_handOffs.clear();
+    m_conversions->clear();
+    m_rotationEnded.wakeAll();
+    notifyChanged();
+}
+
+const Provider<RecordingChime> recordingChimeProvider { "recordingChimeProvider",
+    [](ProviderScope&) { return std::make_unique<RecordingChime>(); } };
+
+const Provider<RecordingController> recordingProvider { "recordingProvider",
+    [](ProviderScope& scope) {
+        return std::make_unique<RecordingController>(RecordingServices { scope.read(transcriptionApiProvider),
+            scope.read(fileApiProvider), scope.read(appClockProvider), scope.read(recordingSessionStoreProvider),
+            scope.read(recordingSessionOpenProvider), scope.read(sessionEndProvider),
+            scope.read(recordingChimeProvider) });
+    } };
+
+} // namespace oravela
+
+#include "moc_recording_controller.cpp"

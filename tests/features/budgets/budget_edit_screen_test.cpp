@@ -1,0 +1,145 @@
+// The budget edit page against the development service: what it refuses and where it sends the user, and a
+// save with its reason.
+
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/budgets/screens/budget_edit_screen.h"
+#include "features/budgets/widgets/budget_item_editor.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class BudgetEditScreenTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    BudgetEditScreen* open(const QString& budgetId, int step = 0)
+    {
+        auto* screen = show(new BudgetEditScreen(QStringLiteral("1"), budgetId, step, [this] { ++closed; }));
+        EXPECT_TRUE(waitUntil([screen] { return !screen->isLoading(); }));
+        return screen;
+    }
+
+    bool saveShows(BudgetEditScreen* screen, const QString& notice, int step)
+    {
+        screen->showStep(3);
+        if (!click(screen, QStringLiteral("Salvar alterações")))
+            return false;
+        const bool shown = waitUntil([&] { return !notices().isEmpty() && notices().last().startsWith(notice); });
+        EXPECT_TRUE(shown) << notices().join(u'|').toStdString();
+        EXPECT_EQ(screen->step(), step);
+        return shown;
+    }
+
+    int closed = 0;
+};
+
+TEST_F(BudgetEditScreenTest, SavingChecksNameSessionsAndPaidThenAsksTheReason)
+{
+    BudgetEditScreen* screen = open(QStringLiteral("1"));
+    EXPECT_EQ(screen->step(), 0);
+    auto* name = screen->findChild<QLineEdit*>(QStringLiteral("budgetEditName"));
+    name->clear();
+    EXPECT_TRUE(saveShows(screen, QStringLiteral("Informe o nome do orçamento"), 0));
+    type(name, QStringLiteral("Fisioterapia"));
+
+    BudgetItemEditor* sessions = screen->itemEditors().first();
+    screen->showStep(1);
+    EXPECT_TRUE(shows(screen, QStringLiteral("4 realizada(s) — quantidade mínima 4")));
+    retype(sessions->quantityField(), QStringLiteral("3"));
+    EXPECT_TRUE(shows(screen, QStringLiteral("Mínimo 4")));
+    EXPECT_TRUE(saveShows(screen,
+        QStringLiteral(
+            "O item \"Sessão de fisioterapia\" já tem 4 sessão(ões) realizada(s) — a quantidade mínima é 4."),
+        1));
+    retype(sessions->quantityField(), QStringLiteral("10"));
+
+    screen->showStep(2);
+    auto* discount = screen->findChild<AppSelectField*>(QStringLiteral("budgetDiscount"));
+    ASSERT_TRUE(chooseOption(discount, QStringLiteral("Valor fixo (R$)")));
+    type(screen->findChild<QLineEdit*>(QStringLiteral("budgetDiscountValue")), QStringLiteral("120000"));
+    EXPECT_TRUE(shows(screen, QStringLiteral("O valor final não pode ficar abaixo do já pago (R$\u00a0300,00).")));
+    EXPECT_TRUE(
+        saveShows(screen, QStringLiteral("O valor final (R$\u00a0100,00) não pode ficar menor que o já pago"), 2));
+    retype(screen->findChild<QLineEdit*>(QStringLiteral("budgetDiscountValue")), QStringLiteral("5000"));
+    settleLayouts();
+    grabToPng(screen, "budget_edit_pricing_1366");
+    screen->showStep(1);
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(screen, "budget_edit_items_1024");
+    resizeWindow(1366, 768);
+
+    screen->showStep(3);
+    ASSERT_TRUE(click(screen, QStringLiteral("Salvar alterações")));
+    QPlainTextEdit* reason = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget* dialog = visibleDialog<QDialog>();
+        return dialog && (reason = dialog->findChild<QPlainTextEdit*>(QStringLiteral("budgetEditReason")));
+    }));
+    QWidget* dialog = reason->window();
+    type(reason, QStringLiteral(" Ajus "));
+    EXPECT_FALSE(button(dialog, QStringLiteral("Salvar"))->isEnabled()) << "four characters are not a reason";
+    type(reason, QStringLiteral("te"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] { return closed == 1; }));
+    EXPECT_TRUE(notices().contains(QStringLiteral("Orçamento atualizado")));
+    const auto puts = service().requestsTo("PUT", "/v1/patients/1/budgets/1");
+    ASSERT_EQ(puts.size(), 1u);
+    const QJsonObject body = puts.front().json().toObject();
+    EXPECT_EQ(body.value(u"justification").toString(), QStringLiteral("Ajus te"));
+    EXPECT_EQ(body.value(u"budget_name").toString(), QStringLiteral("Fisioterapia"));
+    EXPECT_EQ(body.value(u"total_value_cents").toInteger(), 130000);
+    EXPECT_EQ(body.value(u"final_value_cents").toInteger(), 125000);
+    EXPECT_EQ(body.value(u"discount_value_cents").toInteger(), 5000);
+    EXPECT_TRUE(body.value(u"discount_percentage").isNull());
+    EXPECT_EQ(body.value(u"installments_count").toInt(), 4);
+    const QJsonObject first = body.value(u"items").toArray().first().toObject();
+    EXPECT_EQ(first.value(u"id").toString(), QStringLiteral("11"));
+    EXPECT_FALSE(first.contains(u"item_type")) << "a stored item goes by its id";
+    EXPECT_TRUE(first.value(u"procedure_id").isNull());
+}
+
+TEST_F(BudgetEditScreenTest, AnUnknownBudgetIsNotFound)
+{
+    BudgetEditScreen* missing = open(QStringLiteral("999"));
+    EXPECT_TRUE(shows(missing, QStringLiteral("Orçamento não encontrado")));
+    EXPECT_TRUE(notices().isEmpty());
+}
+
+TEST_F(BudgetEditScreenTest, LeavingWithEditsAsksFirst)
+{
+    BudgetEditScreen* screen = open(QStringLiteral("1"), 3);
+    EXPECT_EQ(screen->step(), 3);
+    ASSERT_TRUE(click(screen, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([this] { return closed == 1; })) << "nothing changed: no question";
+    type(screen->findChild<QLineEdit*>(QStringLiteral("budgetInstallments")), QStringLiteral("0"));
+    answers().answerNext(QStringLiteral("discard_changes"), QVariant(false));
+    ASSERT_TRUE(click(screen, QStringLiteral("Cancelar")));
+    EXPECT_EQ(closed, 1) << "the user kept the edits";
+    answers().answerNext(QStringLiteral("discard_changes"), QVariant(true));
+    ASSERT_TRUE(click(screen, QStringLiteral("Cancelar")));
+    EXPECT_TRUE(waitUntil([this] { return closed == 2; }));
+}
+
+} // namespace

@@ -1,0 +1,339 @@
+// The budgets tab as a user works it against the development service: a budget written with its items,
+// sent for acceptance, approved and received, and the tab's detail dialogs.
+
+#include "core/desktop/desktop_service.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/budgets/patient_budgets_panel.h"
+#include "features/budgets/widgets/budget_create_dialog.h"
+#include "features/budgets/widgets/budget_item_editor.h"
+#include "features/budgets/widgets/budget_terms_fields.h"
+#include "features/payments/register_payment_dialog.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class BudgetsDesktop final : public DesktopService
+{
+public:
+    bool openInBrowser(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+class PatientBudgetsPanelTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<DesktopService>(desktopServiceProvider, desktop);
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    PatientBudgetsPanel* open(const QString& patientId)
+    {
+        auto* panel = show(new PatientBudgetsPanel(patientId));
+        EXPECT_TRUE(waitUntil([panel] { return !panel->isLoading(); }));
+        return panel;
+    }
+
+    QWidget* card(PatientBudgetsPanel* panel, const QString& budgetId)
+    {
+        for (QWidget* found : panel->findChildren<QWidget*>(QStringLiteral("budgetCard"))) {
+            if (found->property("budgetId").toString() == budgetId && found->isVisible())
+                return found;
+        }
+        return nullptr;
+    }
+
+    template <typename T> T* waitDialog()
+    {
+        T* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<T>()) != nullptr; }));
+        return dialog;
+    }
+
+    AppFormDialog* waitInfoDialog(const QString& text)
+    {
+        AppFormDialog* found = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<AppFormDialog*>(top);
+                if (dialog && dialog->isVisible() && shows(dialog, text))
+                    found = dialog;
+            }
+            return found != nullptr;
+        })) << text.toStdString();
+        return found;
+    }
+
+    static QStringList badges(QWidget* root)
+    {
+        QStringList labels;
+        for (const AppBadge* badge : root->findChildren<AppBadge*>())
+            labels.append(badge->label());
+        return labels;
+    }
+
+    static QAbstractButton* deleteButton(QWidget* budget)
+    {
+        return budget ? budget->findChild<QAbstractButton*>(QStringLiteral("budgetDelete")) : nullptr;
+    }
+
+    BudgetsDesktop desktop;
+};
+
+TEST_F(PatientBudgetsPanelTest, ABudgetIsWrittenSentForAcceptanceApprovedAndReceived)
+{
+    PatientBudgetsPanel* panel = open(QStringLiteral("3"));
+    EXPECT_TRUE(shows(panel, QStringLiteral("Nenhum orçamento")));
+    ASSERT_TRUE(click(panel, QStringLiteral("Criar primeiro orçamento")));
+    auto* dialog = waitDialog<BudgetCreateDialog>();
+    ASSERT_TRUE(dialog);
+
+    type(dialog->nameField(), QStringLiteral("Clareamento"));
+    BudgetItemEditor* first = dialog->itemEditors().first();
+    ASSERT_TRUE(chooseOption(first->procedureField(), QStringLiteral("Limpeza (profilaxia)")));
+    EXPECT_EQ(first->nameField()->text(), QStringLiteral("Limpeza (profilaxia)")) << "the procedure names the item";
+    EXPECT_EQ(first->valueField()->text(), QStringLiteral("R$\u00a0250,00")) << "and brings its price";
+    ASSERT_TRUE(click(dialog, QStringLiteral("Adicionar item")));
+    BudgetItemEditor* second = dialog->itemEditors().last();
+    type(second->nameField(), QStringLiteral("Moldeira"));
+    retype(second->quantityField(), QStringLiteral("2"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Criar")));
+    EXPECT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_TRUE(notices().last().startsWith(QStringLiteral("Complete o item \"Moldeira\"")));
+    type(second->valueField(), QStringLiteral("5000"));
+
+    ASSERT_TRUE(chooseOption(dialog->terms()->discountKindField(), QStringLiteral("Percentual (%)")));
+    type(dialog->terms()->discountField(), QStringLiteral("12.5"));
+    ASSERT_TRUE(chooseOption(dialog->terms()->paymentField(), QStringLiteral("Boleto")));
+    type(dialog->terms()->installmentsField(), QStringLiteral("3"));
+    // 250,00 + 2 × 50,00 = 350,00; 12,5 % off leaves 306,25, in three of 102,08 and a last of 102,09.
+    EXPECT_TRUE(dialog->totalsLabel()->text().contains(QStringLiteral("Desconto: - R$\u00a043,75")));
+    EXPECT_TRUE(dialog->totalsLabel()->text().contains(QStringLiteral("Total: R$\u00a0306,25")));
+    EXPECT_TRUE(dialog->previewLabel()->text().startsWith(
+        QStringLiteral("3× de R$\u00a0102,08 (última R$\u00a0102,09)\nVencimentos mensais a partir de a aprovação")));
+    settleLayouts();
+    grabToPng(dialog, "budget_create_1366");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    dialog->scrollArea()->verticalScrollBar()->setValue(dialog->scrollArea()->verticalScrollBar()->maximum());
+    grabToPng(dialog, "budget_create_1024");
+
+    ASSERT_TRUE(click(dialog, QStringLiteral("Criar")));
+    ASSERT_TRUE(waitUntil([this] {
+        return notices().contains(QStringLiteral("Orçamento criado. Quer mandar para o paciente aceitar?"));
+    }));
+    const auto created = service().requestsTo("POST", "/v1/patients/3/budgets");
+    ASSERT_EQ(created.size(), 1u);
+    const QJsonObject body = created.front().json().toObject();
+    EXPECT_EQ(body.value(u"total_value_cents").toInteger(), 35000);
+    EXPECT_EQ(body.value(u"final_value_cents").toInteger(), 30625);
+    EXPECT_DOUBLE_EQ(body.value(u"discount_percentage").toDouble(), 12.5);
+    EXPECT_EQ(body.value(u"installments_count").toInt(), 3);
+    EXPECT_EQ(body.value(u"items").toArray().size(), 2);
+    ASSERT_EQ(panel->budgets().size(), 1);
+    const QString id = jsonIdAsString(panel->budgets().first().value(u"id")).value_or(QString());
+
+    resizeWindow(1366, 768);
+    ASSERT_TRUE(waitUntil([&] { return card(panel, id) != nullptr && !panel->isBusy(); }));
+    auto* menu = qobject_cast<QAbstractButton*>(card(panel, id)->findChild<QWidget*>(QStringLiteral("budgetMenu")));
+    ASSERT_TRUE(chooseMenuEntry(menu, QStringLiteral("Enviar para aceite")));
+    AppFormDialog* link = waitInfoDialog(QStringLiteral("Link de aceite do orçamento"));
+    ASSERT_TRUE(link);
+    EXPECT_TRUE(shows(link, QStringLiteral("https://app.example.com/orcamento/aceite/demo-") + id));
+    ASSERT_TRUE(click(link, QStringLiteral("WhatsApp")));
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened.first().host(), QStringLiteral("wa.me"));
+    EXPECT_TRUE(QUrl::fromPercentEncoding(desktop.opened.first().query(QUrl::FullyEncoded).toUtf8())
+                    .contains(QStringLiteral(
+                        "Olá! Segue o orçamento \"Clareamento\" para você revisar e aceitar pelo link: https://")));
+    link->reject();
+    ASSERT_TRUE(waitUntil(
+        [&] { return card(panel, id) && badges(card(panel, id)).contains(QStringLiteral("Aguardando aceite")); }));
+
+    ASSERT_TRUE(waitUntil([&] { return !panel->isBusy(); }));
+    ASSERT_TRUE(click(card(panel, id), QStringLiteral("Aprovar")));
+    ASSERT_TRUE(waitUntil([&] { return card(panel, id) && button(card(panel, id), QStringLiteral("Receber")); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/patients/3/budgets/" + id).back().json().toObject(),
+        (QJsonObject { { "status", "approved" } }));
+    settleLayouts();
+    grabToPng(panel, "budgets_panel_1366");
+
+    ASSERT_TRUE(waitUntil([&] { return !panel->isBusy(); }));
+    ASSERT_TRUE(click(card(panel, id), QStringLiteral("Receber")));
+    auto* payment = waitDialog<RegisterPaymentDialog>();
+    ASSERT_TRUE(payment);
+    EXPECT_TRUE(shows(payment, QStringLiteral("Orçamento Clareamento — parcela 1/3")))
+        << "the first instalment is received first";
+    auto* destination = payment->findChild<AppSelectField*>(QStringLiteral("splitDestination"));
+    ASSERT_TRUE(destination);
+    ASSERT_TRUE(waitUntil([&] { return destination->options().size() > 1; }));
+    ASSERT_TRUE(chooseOption(destination, QStringLiteral("Itaú — conta corrente - 341 - Itaú Unibanco")));
+    ASSERT_TRUE(click(payment, QStringLiteral("Confirmar pagamento")));
+    ASSERT_TRUE(waitUntil([this] {
+        return std::ranges::any_of(service().requests(), [](const RecordedRequest& r) {
+            return r.method == "POST" && r.path.endsWith(QStringLiteral("/register-payment"));
+        });
+    })) << notices().join(u'|').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/patients/3/budgets").size() >= 5; }))
+        << "the tab reloads after the payment";
+}
+
+TEST_F(PatientBudgetsPanelTest, TheCardShowsValuesProgressScheduleAndSessions)
+{
+    PatientBudgetsPanel* panel = open(QStringLiteral("1"));
+    QWidget* budget = card(panel, QStringLiteral("1"));
+    ASSERT_TRUE(budget);
+    EXPECT_TRUE(badges(budget).contains(QStringLiteral("Aceito pelo paciente")));
+    for (const QString& text : { QStringLiteral("Fisioterapia — 10 sessões"), QStringLiteral("R$\u00a01.200,00"),
+             QStringLiteral("Bruto: R$\u00a01.300,00 • Desconto: R$\u00a0100,00"), QStringLiteral("4x parcelas"),
+             QStringLiteral("5/11"), QStringLiteral("R$\u00a0300,00 / R$\u00a01.200,00 · 25%"),
+             QStringLiteral("Gere o plano de acompanhamento para contar as sessões") }) {
+        EXPECT_TRUE(shows(budget, text)) << text.toStdString();
+    }
+    EXPECT_FALSE(button(budget, QStringLiteral("Aprovar")));
+    EXPECT_TRUE(button(budget, QStringLiteral("Cancelar")));
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(panel, "budgets_panel_1024");
+    panel->setFixedWidth(560);
+    EXPECT_TRUE(waitUntil([&] { return panel->findChild<QWidget*>(QStringLiteral("budgetItemsCompact")) != nullptr; }))
+        << "a narrow tab lists the items compactly";
+    settleLayouts();
+    grabToPng(panel, "budgets_panel_narrow");
+    panel->setMinimumWidth(0);
+    panel->setMaximumWidth(QWIDGETSIZE_MAX);
+    resizeWindow(1366, 768);
+    ASSERT_TRUE(waitUntil([&] { return panel->findChild<QWidget*>(QStringLiteral("budgetItemsTable")) != nullptr; }));
+    budget = card(panel, QStringLiteral("1"));
+    ASSERT_TRUE(budget);
+
+    ASSERT_TRUE(click(budget, QStringLiteral("Boleto ▾")));
+    AppFormDialog* schedule = waitInfoDialog(QStringLiteral("Pagamento — Boleto"));
+    ASSERT_TRUE(schedule);
+    EXPECT_EQ(badges(schedule), (QStringList { "Paga", "Vencida", "Pendente", "Pendente" }));
+    schedule->reject();
+
+    ASSERT_TRUE(click(budget, QStringLiteral("Sessão de fisioterapia")));
+    AppFormDialog* sessions = waitInfoDialog(QStringLiteral("10"));
+    ASSERT_TRUE(sessions);
+    // Four sessions done, two of them by completed appointments; then the missed and the booked one.
+    EXPECT_EQ(badges(sessions),
+        (QStringList { "Realizada", "Realizada", "Realizada", "Realizada", "Não compareceu", "Agendada" }));
+    sessions->reject();
+
+    ASSERT_TRUE(click(budget, QStringLiteral("Histórico")));
+    AppFormDialog* history = waitInfoDialog(QStringLiteral("Justificativa: Desconto combinado na avaliação"));
+    ASSERT_TRUE(history);
+    EXPECT_TRUE(shows(history, QStringLiteral("final_value_cents: 130000 → 120000")));
+    history->reject();
+
+    ASSERT_TRUE(click(budget, QStringLiteral("Receber")));
+    auto* payment = waitDialog<RegisterPaymentDialog>();
+    ASSERT_TRUE(payment);
+    EXPECT_TRUE(shows(payment, QStringLiteral("Orçamento Fisioterapia — parcela 2/4")))
+        << "the lowest open instalment of the budget";
+    payment->reject();
+
+    ASSERT_TRUE(waitUntil([&] { return !panel->isBusy(); }));
+    auto* more = qobject_cast<QAbstractButton*>(budget->findChild<QWidget*>(QStringLiteral("budgetMenu")));
+    ASSERT_TRUE(chooseMenuEntry(more, QStringLiteral("Gerar plano de acompanhamento")));
+    EXPECT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Plano de acompanhamento gerado.")); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/treatment-plans/from-budget").back().json().toObject(),
+        (QJsonObject { { "budget_id", "1" } }));
+}
+
+TEST_F(PatientBudgetsPanelTest, APendingBudgetOffersApprovalAndAnEmptyHistorySaysSo)
+{
+    PatientBudgetsPanel* panel = open(QStringLiteral("2"));
+    QWidget* pending = card(panel, QStringLiteral("5201"));
+    ASSERT_TRUE(pending);
+    EXPECT_TRUE(badges(pending).contains(QStringLiteral("Aguardando aceite")));
+    EXPECT_TRUE(button(pending, QStringLiteral("Aprovar")));
+    EXPECT_FALSE(button(pending, QStringLiteral("Receber")));
+    EXPECT_FALSE(button(pending, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(click(pending, QStringLiteral("Histórico")));
+    AppFormDialog* history = waitInfoDialog(QStringLiteral("Nenhuma edição registrada."));
+    ASSERT_TRUE(history);
+    history->reject();
+    // Not yet approved: the schedule forecasts the instalments from the final value.
+    ASSERT_TRUE(click(pending, QStringLiteral("Cartão parcelado ▾")));
+    AppFormDialog* schedule = waitInfoDialog(QStringLiteral("As parcelas são geradas na aprovação do orçamento."));
+    ASSERT_TRUE(schedule);
+    EXPECT_EQ(badges(schedule), (QStringList { "Prevista", "Prevista", "Prevista" }));
+    EXPECT_TRUE(shows(schedule, QStringLiteral("R$\u00a0270,00")));
+    schedule->reject();
+}
+
+TEST_F(PatientBudgetsPanelTest, FiltersNarrowTheListAndDeletionAsksFirst)
+{
+    PatientBudgetsPanel* panel = open(QStringLiteral("2"));
+    auto* count = panel->findChild<QLabel*>(QStringLiteral("budgetsCount"));
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->text(), QStringLiteral("2 de 2"));
+    type(panel->findChild<QLineEdit*>(), QStringLiteral("cartão"));
+    EXPECT_TRUE(waitUntil([&] { return count->text() == QStringLiteral("1 de 2"); }));
+    EXPECT_TRUE(card(panel, QStringLiteral("5201")));
+    type(panel->findChild<QLineEdit*>(), QStringLiteral(" xyz"));
+    EXPECT_TRUE(waitUntil([&] { return shows(panel, QStringLiteral("Nenhum orçamento encontrado")); }));
+    QLineEdit* search = panel->findChild<QLineEdit*>();
+    search->selectAll();
+    QTest::keyClick(search, Qt::Key_Backspace);
+    EXPECT_TRUE(waitUntil([&] { return count->text() == QStringLiteral("2 de 2"); }));
+
+    answers().answerNext(confirmDialogKey, QVariant(false));
+    ASSERT_TRUE(deleteButton(card(panel, QStringLiteral("5201"))));
+    deleteButton(card(panel, QStringLiteral("5201")))->click();
+    EXPECT_TRUE(service().requestsTo("DELETE", "/v1/patients/2/budgets/5201").empty());
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(deleteButton(card(panel, QStringLiteral("5201"))));
+    deleteButton(card(panel, QStringLiteral("5201")))->click();
+    EXPECT_TRUE(waitUntil([&] { return panel->budgets().size() == 1 && !panel->isBusy(); }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/patients/2/budgets/5201").size(), 1u);
+    EXPECT_FALSE(deleteButton(card(panel, QStringLiteral("5202")))) << "a paid budget offers no deletion";
+}
+
+TEST_F(PatientBudgetsPanelTest, WhoMayNotSeeMoneyGetsNoCreateButtonAndNoReceiving)
+{
+    PatientBudgetsPanel* empty = open(QStringLiteral("3"));
+    EXPECT_TRUE(button(empty, QStringLiteral("Novo orçamento")));
+    changeUser({ { "permissions", QJsonArray { "agenda.read" } } });
+    EXPECT_TRUE(waitUntil([&] { return shows(empty, QStringLiteral("Este paciente ainda não tem orçamento.")); }));
+    EXPECT_FALSE(button(empty, QStringLiteral("Novo orçamento")));
+    EXPECT_FALSE(button(empty, QStringLiteral("Criar primeiro orçamento")));
+
+    devService().store().update(QStringLiteral("patient_budgets"), QStringLiteral("1"), { { "prices_hidden", true } });
+    PatientBudgetsPanel* hidden = open(QStringLiteral("1"));
+    QWidget* budget = card(hidden, QStringLiteral("1"));
+    ASSERT_TRUE(budget);
+    EXPECT_TRUE(shows(budget, QStringLiteral("****")));
+    EXPECT_FALSE(button(budget, QStringLiteral("Receber")));
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+// A patient's exams against the development service (Maria, patient 1: a partial request, one answered,
+// one open; results under the system's blood and bioimpedance tags and the clinic's "Radiografia").
+
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "features/clinical_media/models/patient_exams.h"
+#include "features/clinical_media/patient_exams_panel.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+QJsonObject tag(int id, const char* name, bool system)
+{
+    return QJsonObject { { "id", id }, { "name", name }, { "is_system", system } };
+}
+
+QJsonObject result(int id, int tagId, const QJsonValue& createdAt)
+{
+    return QJsonObject { { "id", id }, { "tag", QJsonObject { { "id", tagId } } }, { "created_at", createdAt } };
+}
+
+TEST(PatientExamsRules, TabsOrderAndTheFirstOneWithResults)
+{
+    const JsonList tags { tag(1, "Outros", true), tag(2, "Cardio", false), tag(3, "Exame de SANGUE", true),
+        tag(4, "Bioimpedância", true), tag(5, "Vazia", false) };
+    const JsonList results { result(10, 1, "2024-03-01T10:00:00Z"), result(11, 4, "2024-03-02T10:00:00Z"),
+        result(12, 2, QJsonValue()), result(13, 4, "2024-03-03T09:00:00Z") };
+    QStringList labels;
+    const QList<ExamTab> tabs = examTabs(tags, results, std::nullopt);
+    for (const ExamTab& tab : tabs)
+        labels.append(QStringLiteral("%1:%2").arg(tab.name).arg(tab.count));
+    EXPECT_EQ(labels, (QStringList { "Exame de SANGUE:0", "Bioimpedância:2", "Cardio:1", "Outros:1" }));
+    EXPECT_EQ(firstExamTabWithResults(tabs), QStringLiteral("4")) << "a pinned tab without results is passed over";
+    EXPECT_EQ(examTabs(tags, results, QStringLiteral("5")).size(), 5) << "the selected tab stays";
+
+    QStringList order;
+    for (const QJsonObject& r : sortedExamResults(results))
+        order.append(QString::number(r.value(u"id").toInt()));
+    EXPECT_EQ(order, (QStringList { "13", "11", "10", "12" })) << "newest first by instant, undated last";
+    EXPECT_EQ(examPendingNotice(1), u"1 solicitação de exame em aberto, aguardando o resultado.");
+    EXPECT_EQ(examPendingNotice(3), u"3 solicitações de exame em aberto, aguardando o resultado.");
+    EXPECT_TRUE(isComparableExamTag(tag(9, "Bioimpedância corporal", false)));
+    EXPECT_FALSE(isComparableExamTag(tag(9, "Raio X", true)));
+}
+
+class PatientExamsPanelTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    PatientExamsPanel* open()
+    {
+        auto* panel = show(new PatientExamsPanel(QStringLiteral("1"), { true, true }));
+        EXPECT_TRUE(waitUntil([panel] { return shows(panel, QStringLiteral("Resultados")); }));
+        return panel;
+    }
+};
+
+TEST_F(PatientExamsPanelTest, ListsRequestsAndTheResultsOfATab)
+{
+    PatientExamsPanel* panel = open();
+    EXPECT_TRUE(shows(panel, QStringLiteral("1 solicitação de exame em aberto, aguardando o resultado.")));
+    for (const char* text : { "Hemograma e glicemia", "Raio X de coluna lombar", "Perfil lipídico",
+             "hemograma-retorno.pdf", "hemograma.pdf" })
+        EXPECT_TRUE(shows(panel, QString::fromUtf8(text))) << text;
+    EXPECT_FALSE(shows(panel, QStringLiteral("bioimpedancia.pdf"))) << "another tab";
+    EXPECT_NE(button(panel, QStringLiteral("Exame de sangue (2)")), nullptr);
+    EXPECT_NE(button(panel, QStringLiteral("Radiografia (1)")), nullptr);
+    EXPECT_EQ(button(panel, QStringLiteral("Outros")), nullptr) << "no results, not pinned";
+    grabToPng(&window(), QStringLiteral("clinical_exams_1366"));
+
+    ASSERT_TRUE(click(panel, QStringLiteral("Bioimpedância (1)")));
+    ASSERT_TRUE(waitUntil([panel] { return shows(panel, QStringLiteral("bioimpedancia.pdf")); }));
+    EXPECT_TRUE(shows(panel, QStringLiteral("Avaliação inicial")));
+
+    ASSERT_TRUE(chooseOption(
+        panel->findChild<AppChipSelect*>(QStringLiteral("examRequestFilter")), QStringLiteral("Sem resultado")));
+    EXPECT_TRUE(shows(panel, QStringLiteral("Perfil lipídico")));
+    EXPECT_FALSE(shows(panel, QStringLiteral("Hemograma e glicemia")));
+    EXPECT_FALSE(shows(panel, QStringLiteral("Resultados")));
+}
+
+TEST_F(PatientExamsPanelTest, AResultMovesToAnotherTagAndIsDeleted)
+{
+    PatientExamsPanel* panel = open();
+    ASSERT_TRUE(chooseMenuEntry(
+        findNamed<QAbstractButton>(panel, QStringLiteral("examResultTag")), QStringLiteral("Radiografia")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Etiqueta trocada.")); }));
+    const auto tagged = service().requestsTo("PUT", QStringLiteral("/v1/patients/1/attachments/5803/exam"));
+    ASSERT_EQ(tagged.size(), 1U);
+    EXPECT_EQ(tagged.front().json().toObject().value(u"exam_tag_id").toVariant().toString(), u"702");
+    ASSERT_TRUE(waitUntil([panel] { return button(panel, QStringLiteral("Radiografia (2)")) != nullptr; }));
+    EXPECT_EQ(panel->selectedTab(), QStringLiteral("5801")) << "the tab stays chosen";
+
+    // The only result left in the blood tab.
+    QAbstractButton* remove = nullptr;
+    for (QAbstractButton* candidate : panel->findChildren<QAbstractButton*>()) {
+        if (candidate->isVisible() && candidate->toolTip() == u"Excluir exame")
+            remove = candidate;
+    }
+    ASSERT_NE(remove, nullptr);
+    answers().answerNext(confirmDialogKey, true);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Exame excluído.")); }));
+    EXPECT_EQ(service().requestsTo("DELETE", QStringLiteral("/v1/patients/1/attachments/1")).size(), 1U);
+    ASSERT_TRUE(waitUntil([panel] { return shows(panel, QStringLiteral("Nenhum exame nesta aba.")); }))
+        << "an emptied tab stays";
+}
+
+TEST_F(PatientExamsPanelTest, APatientWithoutExamsSaysSo)
+{
+    auto* panel = show(new PatientExamsPanel(QStringLiteral("3"), { true, true }));
+    EXPECT_TRUE(waitUntil([panel] {
+        return shows(panel, QStringLiteral("Nenhum exame registrado para este paciente."));
+    })) <<
+        [panel] {
+            QStringList texts;
+            for (const QLabel* label : panel->findChildren<QLabel*>())
+                texts.append(label->text() + (label->isVisible() ? "" : "(h)"));
+            return texts.join(QLatin1Char('|')).toStdString();
+        }();
+    EXPECT_EQ(panel->findChild<AppChipSelect*>(QStringLiteral("examRequestFilter")), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,517 @@
+// A patient's clinical photos driven as a user would against the development service (Maria, patient 1:
+// photos loose and in nested folders, a system folder, a restricted one and one in the trash).
+
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/files/image_viewer_dialog.h"
+#include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/network_image_cache.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/clinical_media/models/clinical_photo_gallery.h"
+#include "features/clinical_media/patient_photos_panel.h"
+#include "features/clinical_media/widgets/clinical_photo_compare_dialog.h"
+#include "features/clinical_media/widgets/clinical_photo_folder_trash_dialog.h"
+#include "features/clinical_media/widgets/clinical_photo_upload_dialog.h"
+#include "features/clinical_media/widgets/clinical_photo_zoom_view.h"
+#include "features/patient_record/screens/patient_detail_screen.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+const QString photosPath = QStringLiteral("/v1/patients/1/clinical-photos");
+const QString photoRoute = QStringLiteral("/v1/patients/{id}/clinical-photos");
+
+// "Chooses" every file the test prepared.
+class FilesPicker : public FilePicker
+{
+public:
+    explicit FilesPicker(const QStringList& paths)
+        : m_paths(paths)
+    {
+    }
+
+    QCoro::Task<std::optional<QStringList>> choosePaths(QWidget*, FilePickOptions) override { co_return m_paths; }
+
+private:
+    const QStringList& m_paths;
+};
+
+class PatientPhotosPanelTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        scope().overrideWith(filePickerProvider, [this](ProviderScope&) {
+            return std::make_unique<SafeFilePicker>(std::make_unique<FilesPicker>(m_paths));
+        });
+        session();
+    }
+
+    PatientPhotosPanel* open(ClinicalPhotoRights rights = { true, true, true })
+    {
+        auto* panel = show(new PatientPhotosPanel(QStringLiteral("1"), rights));
+        EXPECT_TRUE(waitUntil([panel] { return button(panel, QStringLiteral("Tratamento facial")) != nullptr; }));
+        return panel;
+    }
+
+    void preparePhotos(int count)
+    {
+        for (int index = 0; index < count; ++index) {
+            QImage image(30, 20, QImage::Format_RGB32);
+            image.fill(QColor::fromHsv(index * 60, 200, 200));
+            m_paths.append(m_folder.filePath(QStringLiteral("foto-%1.png").arg(index + 1)));
+            image.save(m_paths.last());
+        }
+    }
+
+    static QListView* grid(PatientPhotosPanel* panel)
+    {
+        return panel->findChild<QListView*>(QStringLiteral("clinicalPhotoGrid"));
+    }
+
+    // Clicks the tile of the visible photo at `row`: its round mark, its menu or its middle.
+    static void clickTile(PatientPhotosPanel* panel, int row, const char* where)
+    {
+        QListView* view = grid(panel);
+        settleLayouts();
+        const QRect rect = view->visualRect(view->model()->index(row, 0));
+        const QPoint at = QByteArray(where) == "mark" ? rect.topLeft() + QPoint(18, 18)
+            : QByteArray(where) == "menu"             ? rect.topRight() + QPoint(-16, 16)
+                                                      : rect.center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    static bool chooseTileMenu(PatientPhotosPanel* panel, int row, const QString& entry)
+    {
+        clickTile(panel, row, "menu");
+        QMenu* menu = nullptr;
+        if (!waitUntil([&menu] { return (menu = visibleDialog<QMenu>()) != nullptr; }))
+            return false;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == entry) {
+                menu->close();
+                action->trigger();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static QToolButton* folderMenu(PatientPhotosPanel* panel, const QString& folder)
+    {
+        QAbstractButton* name = button(panel, folder);
+        return name ? name->parentWidget()->findChild<QToolButton*>(QStringLiteral("clinicalPhotoFolderMenu"))
+                    : nullptr;
+    }
+
+    static QStringList visibleIds(const PatientPhotosPanel* panel)
+    {
+        QStringList ids;
+        for (const QJsonObject& photo : panel->visiblePhotos())
+            ids.append(jsonIdAsString(photo.value(u"id")).value_or(QString()));
+        return ids;
+    }
+
+    // Whether the images of the visible photos arrived, so a picture shows them.
+    static bool imagesArrived(const PatientPhotosPanel* panel)
+    {
+        for (const QJsonObject& photo : panel->visiblePhotos()) {
+            if (!currentImageCache()->imageFor(QUrl(photo.value(u"download_url").toString())))
+                return false;
+        }
+        return true;
+    }
+
+    int created() { return int(service().requestsTo("POST", photosPath).size()); }
+
+    QTemporaryDir m_folder;
+    QStringList m_paths;
+};
+
+QAbstractButton* iconButton(QWidget* root, const QString& tooltip)
+{
+    for (QAbstractButton* candidate : root->findChildren<QAbstractButton*>()) {
+        if (candidate->toolTip() == tooltip && candidate->isVisible())
+            return candidate;
+    }
+    return nullptr;
+}
+
+TEST_F(PatientPhotosPanelTest, ShowsTheFolderTreeAndOneFolderAtATime)
+{
+    PatientPhotosPanel* panel = open();
+    for (const char* folder :
+        { "Soltas", "Tratamento facial", "Testa", "Documentos digitalizados", "Corporal (restrita)" })
+        EXPECT_NE(button(panel, QString::fromUtf8(folder)), nullptr) << folder;
+    EXPECT_EQ(button(panel, QStringLiteral("Pasta antiga")), nullptr) << "a trashed folder";
+    EXPECT_EQ(visibleIds(panel), (QStringList { "5806", "5805" })) << "the loose photos, newest first";
+
+    ASSERT_TRUE(click(panel, QStringLiteral("Tratamento facial")));
+    EXPECT_EQ(visibleIds(panel), (QStringList { "5802", "5801" })) << "not the subfolder's photos";
+    ASSERT_TRUE(click(panel, QStringLiteral("Mais recentes primeiro")));
+    EXPECT_EQ(visibleIds(panel), (QStringList { "5801", "5802" }));
+    EXPECT_TRUE(waitUntil([panel] { return imagesArrived(panel); }));
+    grabToPng(&window(), QStringLiteral("clinical_photos_1366"));
+
+    // From the newer photo's day on: only it; then from the day after: the folder is empty "with filters".
+    const QDate newer = *clinicalPhotoDay(panel->visiblePhotos().last());
+    QTest::mouseClick(iconButton(panel, QStringLiteral("Filtrar por data")), Qt::LeftButton);
+    answers().answerNext(datePickerKey, newer);
+    ASSERT_TRUE(click(panel, QStringLiteral("De")));
+    EXPECT_EQ(visibleIds(panel), (QStringList { "5802" }));
+    answers().answerNext(datePickerKey, newer.addDays(1));
+    ASSERT_TRUE(click(panel, QStringLiteral("De ") + newer.toString(QStringLiteral("dd/MM/yyyy"))));
+    EXPECT_TRUE(shows(panel, QStringLiteral("Nenhuma foto em \"Tratamento facial\" com os filtros atuais")));
+    ASSERT_TRUE(click(panel, QStringLiteral("Limpar filtro")));
+    EXPECT_EQ(visibleIds(panel).size(), 2);
+
+    resizeWindow(1024, 700);
+    ASSERT_TRUE(click(panel, QStringLiteral("Soltas")));
+    QTest::mouseClick(iconButton(panel, QStringLiteral("Ver em lista")), Qt::LeftButton);
+    EXPECT_TRUE(panel->findChild<QListView*>(QStringLiteral("clinicalPhotoList"))->isVisible());
+    EXPECT_TRUE(waitUntil([panel] { return imagesArrived(panel); }));
+    grabToPng(&window(), QStringLiteral("clinical_photos_list_1024"));
+}
+
+TEST_F(PatientPhotosPanelTest, ComparesTwoSelectedPhotosOlderAsBefore)
+{
+    PatientPhotosPanel* panel = open();
+    ASSERT_TRUE(click(panel, QStringLiteral("Tratamento facial")));
+    clickTile(panel, 0, "mark");
+    EXPECT_TRUE(waitUntil([panel] { return panel->selection().size() == 1; }));
+    EXPECT_NE(panel->findChild<AppBadge*>(), nullptr);
+    EXPECT_EQ(panel->findChild<AppBadge*>()->label(), u"1 selecionada(s)");
+    ASSERT_TRUE(click(panel, QStringLiteral("Comparar")));
+    EXPECT_TRUE(notices().contains(
+        QStringLiteral("Toque no círculo de 2 fotos (no canto de cada uma) para comparar o antes e o depois.")));
+
+    // In selection mode a tap on the photo picks it too.
+    clickTile(panel, 1, "body");
+    ASSERT_EQ(panel->selection(), (QStringList { "5802", "5801" }));
+    const QString olderDay = clinicalPhotoDay(panel->visiblePhotos().at(1))->toString(QStringLiteral("dd/MM/yyyy"));
+    ASSERT_TRUE(click(panel, QStringLiteral("Comparar")));
+    auto* dialog = visibleDialog<ClinicalPhotoCompareDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Antes · ") + olderDay + QStringLiteral(" · Face")));
+    EXPECT_TRUE(waitUntil([panel] { return imagesArrived(panel); }));
+    grabToPng(dialog, QStringLiteral("clinical_photos_compare"));
+
+    // The wheel over the left side zooms the right one too while in step; not once the switch is off.
+    const auto wheel = [](QWidget* view, int delta) {
+        QWheelEvent event(QPointF(50, 50), view->mapToGlobal(QPointF(50, 50)), {}, QPoint(0, delta), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &event);
+    };
+    wheel(dialog->leftView(), 120);
+    EXPECT_EQ(dialog->rightView()->zoom(), dialog->leftView()->zoom());
+    EXPECT_NEAR(dialog->rightView()->zoom().m11(), 1.1, 1e-9);
+    dialog->findChild<AppSwitch*>(QStringLiteral("clinicalPhotoSyncZoom"))->click();
+    wheel(dialog->leftView(), 120);
+    EXPECT_NEAR(dialog->leftView()->zoom().m11(), 1.21, 1e-9);
+    EXPECT_NEAR(dialog->rightView()->zoom().m11(), 1.1, 1e-9);
+
+    ASSERT_TRUE(click(dialog, QStringLiteral("Inverter")));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Depois · ") + olderDay + QStringLiteral(" · Face")));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Sobreposição")));
+    ClinicalPhotoZoomView* overlay = dialog->overlayView();
+    settleLayouts();
+    EXPECT_DOUBLE_EQ(overlay->split(), 0.5);
+    const QPoint handle = overlay->handleRect().center();
+    QTest::mousePress(overlay, Qt::LeftButton, {}, handle);
+    QTest::mouseMove(overlay, QPoint(-500, handle.y()));
+    QTest::mouseRelease(overlay, Qt::LeftButton, {}, QPoint(-500, handle.y()));
+    EXPECT_DOUBLE_EQ(overlay->split(), 0.0);
+    EXPECT_EQ(overlay->handleRect().left(), 0) << "the handle stays inside the view";
+    dialog->close();
+}
+
+TEST_F(PatientPhotosPanelTest, UploadsFivePhotosAndGoesOnFromTheOneThatFailed)
+{
+    int attempts = 0;
+    service().replace("POST", photoRoute, [this, &attempts](const RecordedRequest& request) {
+        if (++attempts == 3)
+            return FakeAnswer::json(QJsonObject { { "message", "Armazenamento indisponível." } }, 503);
+        QJsonObject photo = request.json().toObject();
+        photo.insert(QStringLiteral("patient_id"), 1);
+        return FakeAnswer::json(
+            QJsonObject { { "photo", devService().store().create(QStringLiteral("clinical_photos"), photo) } }, 201);
+    });
+    preparePhotos(5);
+    PatientPhotosPanel* panel = open();
+    QTest::mouseClick(findNamed<QAbstractButton>(panel, QStringLiteral("clinicalPhotoUpload")), Qt::LeftButton);
+    auto* dialog = visibleDialog<ClinicalPhotoUploadDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Enviar")));
+    EXPECT_TRUE(notices().contains(QStringLiteral("Selecione ao menos uma foto.")));
+    EXPECT_EQ(created(), 0);
+
+    ASSERT_TRUE(click(dialog, QStringLiteral("Selecionar fotos")));
+    ASSERT_TRUE(waitUntil([dialog] { return button(dialog, QStringLiteral("5 foto(s) selecionada(s)")) != nullptr; }));
+    type(dialog->findChild<QWidget*>(QStringLiteral("clinicalPhotoDescription")), QStringLiteral("  Pós-sessão  "));
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("clinical_photos_upload"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Enviar")));
+    ASSERT_TRUE(waitUntil([this] { return !notices().filter(QStringLiteral("Erro ao enviar fotos")).isEmpty(); }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(attempts, 3);
+
+    ASSERT_TRUE(click(dialog, QStringLiteral("Enviar")));
+    ASSERT_TRUE(waitUntil([dialog = QPointer(dialog)] { return !dialog; }));
+    EXPECT_EQ(attempts, 6) << "the two photos recorded before the failure are not sent again";
+    const QString today = readProvider(clinicClockProvider).today().toString(Qt::ISODate);
+    for (const RecordedRequest& request : service().requestsTo("POST", photosPath)) {
+        const QJsonObject body = request.json().toObject();
+        EXPECT_EQ(body.value(u"photo_date").toString(), today);
+        EXPECT_EQ(body.value(u"description").toString(), u"Pós-sessão");
+        EXPECT_FALSE(body.contains(u"folder_id")) << "\"Soltas\" sends no folder";
+    }
+    EXPECT_TRUE(waitUntil([panel] { return panel->visiblePhotos().size() == 7; }));
+}
+
+TEST_F(PatientPhotosPanelTest, MovesAPhotoAndTrashesAndRestoresAFolder)
+{
+    PatientPhotosPanel* panel = open();
+    ASSERT_TRUE(chooseTileMenu(panel, 0, QStringLiteral("Mover para…")));
+    AppFormDialog* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&picker] { return (picker = visibleDialog<AppFormDialog>()) != nullptr; }));
+    ASSERT_TRUE(chooseOption(picker->findChild<AppSelectField*>(), QStringLiteral("Testa")));
+    ASSERT_TRUE(click(picker, QStringLiteral("Mover")));
+    ASSERT_TRUE(waitUntil([panel] { return panel->visiblePhotos().size() == 1; }));
+    const auto moves = service().requestsTo("PUT", photosPath + QStringLiteral("/5806"));
+    ASSERT_EQ(moves.size(), 1U);
+    EXPECT_EQ(moves.front().json().toObject(), (QJsonObject { { "folder_id", "5802" } }));
+
+    // Deleting the open folder opens the loose photos; its photos go up to its parent.
+    ASSERT_TRUE(click(panel, QStringLiteral("Testa")));
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(chooseMenuEntry(folderMenu(panel, QStringLiteral("Testa")), QStringLiteral("Excluir")));
+    ASSERT_TRUE(waitUntil([panel] { return button(panel, QStringLiteral("Testa")) == nullptr; }));
+    EXPECT_EQ(panel->openFolderId(), std::nullopt);
+    EXPECT_EQ(service()
+                  .requestsTo("DELETE", QStringLiteral("/v1/patients/1/clinical-photo-folders/5802"))
+                  .front()
+                  .queryValue(QStringLiteral("mode")),
+        u"move-to-parent");
+
+    QTest::mouseClick(iconButton(panel, QStringLiteral("Lixeira de pastas")), Qt::LeftButton);
+    ClinicalPhotoFolderTrashDialog* trash = nullptr;
+    ASSERT_TRUE(waitUntil([&trash] {
+        return (trash = visibleDialog<ClinicalPhotoFolderTrashDialog>()) && shows(trash, QStringLiteral("Testa"));
+    }));
+    EXPECT_TRUE(shows(trash, QStringLiteral("Pasta antiga")));
+    grabToPng(trash, QStringLiteral("clinical_photos_trash"));
+    ASSERT_TRUE(click(trash, QStringLiteral("Restaurar")));
+    ASSERT_TRUE(waitUntil([trash] { return trash->restored() && !shows(trash, QStringLiteral("Testa")); }));
+    ASSERT_TRUE(click(trash, QStringLiteral("Fechar")));
+    ASSERT_TRUE(waitUntil([panel] { return button(panel, QStringLiteral("Testa")) != nullptr; }));
+    EXPECT_EQ(button(panel, QStringLiteral("Pasta antiga")), nullptr);
+}
+
+TEST_F(PatientPhotosPanelTest, APartialDeleteReloadsAndSaysHowMany)
+{
+    int deletes = 0;
+    service().replace("DELETE", photoRoute + QStringLiteral("/{item}"), [this, &deletes](const RecordedRequest& r) {
+        if (++deletes == 2)
+            return FakeAnswer::json(QJsonObject { { "message", "Foto em uso." } }, 409);
+        devService().store().remove(QStringLiteral("clinical_photos"), r.params.value(QStringLiteral("item")));
+        return FakeAnswer::empty(204);
+    });
+    PatientPhotosPanel* panel = open();
+    clickTile(panel, 0, "mark");
+    ASSERT_TRUE(click(panel, QStringLiteral("Tratamento facial")));
+    clickTile(panel, 0, "mark");
+    clickTile(panel, 1, "mark");
+    ASSERT_EQ(panel->selection().size(), 3);
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(click(panel, QStringLiteral("Excluir")));
+    ASSERT_TRUE(waitUntil([this] { return !notices().filter(QStringLiteral("Erro ao excluir")).isEmpty(); }));
+    EXPECT_EQ(deletes, 2) << "the third is not attempted";
+    EXPECT_TRUE(notices().filter(QStringLiteral("Erro ao excluir")).front().contains(u"1 de 3"));
+    EXPECT_TRUE(waitUntil([panel] { return panel->selection().isEmpty(); })) << "the gallery loaded again";
+    EXPECT_EQ(panel->visiblePhotos().size(), 2);
+}
+
+TEST_F(PatientPhotosPanelTest, TheStorageSwitchAndTheRightToAdd)
+{
+    struct Case
+    {
+        const char* name;
+        ClinicalPhotoRights rights;
+        std::optional<FakeAnswer> config;
+        bool asksConfig;
+        bool uploadEnabled;
+    };
+    const Case cases[] = {
+        { "switch on", { true, true, true }, std::nullopt, true, true },
+        { "switch off", { true, true, true }, FakeAnswer::json(QJsonObject { { "enabled", false } }), true, false },
+        { "switch request failing: unknown, uploads allowed", { true, true, true },
+            FakeAnswer::json(QJsonObject { { "message", "x" } }, 500), true, true },
+        { "without the right to add", { true, false, true }, std::nullopt, false, false },
+    };
+    for (const Case& c : cases) {
+        service().clearRequests();
+        if (c.config)
+            service().replace("GET", QStringLiteral("/v1/files/config"), *c.config);
+        PatientPhotosPanel* panel = open(c.rights);
+        EXPECT_EQ(visibleIds(panel).size(), 2) << c.name;
+        EXPECT_EQ(!service().requestsTo("GET", QStringLiteral("/v1/files/config")).empty(), c.asksConfig) << c.name;
+        auto* upload = findNamed<QAbstractButton>(panel, QStringLiteral("clinicalPhotoUpload"));
+        EXPECT_EQ(upload && upload->isEnabled(), c.uploadEnabled) << c.name;
+        EXPECT_EQ(iconButton(panel, QStringLiteral("Nova pasta")) != nullptr, c.rights.canAdd) << c.name;
+        EXPECT_TRUE(notices().filter(QStringLiteral("Erro ao carregar fotos")).isEmpty()) << c.name;
+        // An empty gallery offers the upload in its empty place only when uploads can work.
+        QTest::mouseClick(iconButton(panel, QStringLiteral("Filtrar por data")), Qt::LeftButton);
+        answers().answerNext(datePickerKey, QDate(2099, 1, 1));
+        ASSERT_TRUE(click(panel, QStringLiteral("De")));
+        ASSERT_TRUE(shows(panel, QStringLiteral("Nenhuma foto em \"Soltas\" com os filtros atuais")));
+        const auto uploads = panel->findChildren<QAbstractButton*>();
+        const auto shown = std::count_if(uploads.begin(), uploads.end(),
+            [](const QAbstractButton* b) { return b->isVisible() && b->text() == u"Enviar fotos"; });
+        EXPECT_EQ(shown, c.rights.canAdd ? (c.uploadEnabled ? 2 : 1) : 0) << c.name;
+    }
+}
+
+TEST_F(PatientPhotosPanelTest, AFailedLoadKeepsWhatIsShownAndSaysSo)
+{
+    PatientPhotosPanel* panel = open();
+    ASSERT_TRUE(click(panel, QStringLiteral("Corporal (restrita)")));
+    service().replace("GET", photoRoute, FakeAnswer::json(QJsonObject { { "message", "Fora do ar." } }, 500));
+    panel->load();
+    ASSERT_TRUE(waitUntil([this] { return !notices().filter(QStringLiteral("Erro ao carregar fotos")).isEmpty(); }));
+    EXPECT_EQ(visibleIds(panel), (QStringList { "5808" }));
+    EXPECT_EQ(panel->openFolderId(), QStringLiteral("5804"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PatientPhotosPanelTest, AFolderNameIsKeptUntilItIsSaved)
+{
+    int attempts = 0;
+    service().replace("POST", QStringLiteral("/v1/patients/{id}/clinical-photo-folders"),
+        [this, &attempts](const RecordedRequest& request) {
+            if (++attempts == 1)
+                return FakeAnswer::json(QJsonObject { { "message", "Tente mais tarde." } }, 503);
+            const QJsonObject folder = devService().store().create(QStringLiteral("clinical_photo_folders"),
+                QJsonObject { { "patient_id", 1 }, { "name", request.json().toObject().value(u"name") },
+                    { "parent_id", QJsonValue() } });
+            return FakeAnswer::json(QJsonObject { { "folder", folder } }, 201);
+        });
+    PatientPhotosPanel* panel = open();
+    QTest::mouseClick(iconButton(panel, QStringLiteral("Nova pasta")), Qt::LeftButton);
+    AppFormDialog* prompt = nullptr;
+    ASSERT_TRUE(waitUntil([&prompt] { return (prompt = visibleDialog<AppFormDialog>()) != nullptr; }));
+    auto* edit = prompt->findChild<QLineEdit*>();
+    type(edit, QStringLiteral("   "));
+    ASSERT_TRUE(click(prompt, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppFormDialog>() == nullptr; }));
+    EXPECT_TRUE(service().requestsTo("POST", QStringLiteral("/v1/patients/1/clinical-photo-folders")).empty())
+        << "a blank name sends nothing";
+
+    QTest::mouseClick(iconButton(panel, QStringLiteral("Nova pasta")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&prompt] { return (prompt = visibleDialog<AppFormDialog>()) != nullptr; }));
+    edit = prompt->findChild<QLineEdit*>();
+    type(edit, QStringLiteral("  Pós-operatório "));
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return !notices().filter(QStringLiteral("Erro ao criar pasta")).isEmpty(); }));
+    EXPECT_TRUE(prompt->isVisible());
+    EXPECT_EQ(edit->text(), u"  Pós-operatório ");
+    ASSERT_TRUE(click(prompt, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([panel] { return button(panel, QStringLiteral("Pós-operatório")) != nullptr; }));
+    EXPECT_EQ(service().requestsTo("POST", QStringLiteral("/v1/patients/1/clinical-photo-folders")).back().json(),
+        QJsonObject({ { "name", "Pós-operatório" } }));
+}
+
+TEST_F(PatientPhotosPanelTest, WhoMaySeeAFolder)
+{
+    PatientPhotosPanel* panel = open();
+    ASSERT_TRUE(chooseMenuEntry(folderMenu(panel, QStringLiteral("Corporal (restrita)")), QStringLiteral("Permissão")));
+    AppFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&dialog] {
+        return (dialog = visibleDialog<AppFormDialog>())
+            && shows(
+                dialog, QStringLiteral("Só quem está marcado vê, além de quem criou a pasta e da direção da clínica."));
+    }));
+    EXPECT_EQ(dialog->dialogTitle()->text(), u"Quem pode ver \"Corporal (restrita)\"");
+    grabToPng(dialog, QStringLiteral("clinical_photos_viewers"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppFormDialog>() == nullptr; }));
+    const auto saves
+        = service().requestsTo("PUT", QStringLiteral("/v1/patients/1/clinical-photo-folders/5804/viewers"));
+    ASSERT_EQ(saves.size(), 1U);
+    EXPECT_EQ(saves.front().json().toObject().value(u"user_ids").toArray(), QJsonArray({ 2 }));
+
+    // Without the team, nothing can be saved; "Cancelar" still leaves.
+    service().replace("GET", QStringLiteral("/v1/access/members"), FakeAnswer::json(QJsonObject {}, 500));
+    ASSERT_TRUE(chooseMenuEntry(folderMenu(panel, QStringLiteral("Tratamento facial")), QStringLiteral("Permissão")));
+    ASSERT_TRUE(waitUntil([&dialog] {
+        return (dialog = visibleDialog<AppFormDialog>())
+            && shows(dialog, QStringLiteral("Não consegui carregar a equipe. Tente de novo."));
+    }));
+    EXPECT_FALSE(button(dialog, QStringLiteral("Salvar"))->isEnabled());
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    EXPECT_EQ(
+        service().requestsTo("PUT", QStringLiteral("/v1/patients/1/clinical-photo-folders/5801/viewers")).size(), 0U);
+}
+
+TEST_F(PatientPhotosPanelTest, TheLargeViewerStepsThroughTheVisiblePhotos)
+{
+    PatientPhotosPanel* panel = open();
+    ASSERT_TRUE(click(panel, QStringLiteral("Tratamento facial")));
+    clickTile(panel, 1, "body");
+    ImageViewerDialog* viewer = nullptr;
+    ASSERT_TRUE(waitUntil([&viewer] { return (viewer = visibleDialog<ImageViewerDialog>()) != nullptr; }));
+    EXPECT_EQ(viewer->count(), 2);
+    EXPECT_EQ(viewer->currentIndex(), 1);
+    const auto* title = viewer->findChild<ElidedLabel*>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), clinicalPhotoDetails(panel->visiblePhotos().at(1)));
+    EXPECT_TRUE(panel->selection().isEmpty()) << "a click outside selection mode opens, it does not pick";
+    viewer->close();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PatientPhotosPanelTest, ThePatientRecordPageShowsThePhotosInItsTab)
+{
+    auto* screen = show(new PatientDetailScreen(QStringLiteral("1"), QStringLiteral("fotos"), {}));
+    PatientPhotosPanel* panel = nullptr;
+    ASSERT_TRUE(waitUntil([screen, &panel] {
+        panel = screen->findChild<PatientPhotosPanel*>();
+        return panel && button(panel, QStringLiteral("Tratamento facial"));
+    }));
+    EXPECT_NE(iconButton(panel, QStringLiteral("Nova pasta")), nullptr) << "the demo owner may add";
+    EXPECT_NE(iconButton(panel, QStringLiteral("Lixeira de pastas")), nullptr) << "and edit";
+}
+
+} // namespace

@@ -1,0 +1,306 @@
+// The print template builder as a manager uses it against the development service: an A5 landscape sheet
+// with a header image built by hand and saved, the header hidden and shown again without losing its image,
+// the preview leading to the tab of what was tapped, the layout following the window's width, the checks
+// before a save and the failures around it; then the sheet's geometry in numbers.
+
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/files/app_image_upload_picker.h"
+#include "core/widgets/files/image_upload_actions_panel.h"
+#include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/notices/storage_upload_banner.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/print_templates/screens/print_template_builder_screen.h"
+#include "features/print_templates/widgets/layout_controls.h"
+#include "features/print_templates/widgets/preview_sheet.h"
+#include "features/print_templates/widgets/print_template_live_preview.h"
+#include "features/print_templates/widgets/print_template_tabs.h"
+
+#include "chosen_file_picker.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class PrintTemplateBuilderTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWith(filePickerProvider, [this](ProviderScope&) {
+            return std::make_unique<SafeFilePicker>(std::make_unique<ChosenFilePicker>(m_imagePath));
+        });
+        QImage image(QSize(400, 100), QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        m_imagePath = m_folder.filePath(QStringLiteral("cabecalho.png"));
+        image.save(m_imagePath, "PNG");
+    }
+
+    PrintTemplateBuilderScreen* openBuilder(const QString& id)
+    {
+        session();
+        resizeWindow(1366, 768);
+        auto* screen = show(new PrintTemplateBuilderScreen(id));
+        EXPECT_TRUE(waitUntil([screen] { return !screen->isLoading(); }));
+        return screen;
+    }
+
+    template <typename T> static T* part(QWidget* root, const QString& name)
+    {
+        T* found = findNamed<T>(root, name);
+        EXPECT_TRUE(found) << name.toStdString();
+        return found;
+    }
+
+    void pickHeader(PrintTemplateBuilderScreen* screen)
+    {
+        answers().answerNext(ImageUploadActionsPanel::dialogKey, QStringLiteral("gallery"));
+        waitForTask(part<AppImageUploadPicker>(screen, QStringLiteral("image_header_image"))->openActions());
+    }
+
+    QJsonObject savedBody(PrintTemplateBuilderScreen* screen, const QString& id, std::size_t count)
+    {
+        screen->saveButton()->click();
+        const QString path = QStringLiteral("/v1/settings/print-templates/") + id;
+        EXPECT_TRUE(
+            waitUntil([&] { return service().requestsTo("PUT", path).size() == count && !screen->isSaving(); }));
+        const auto puts = service().requestsTo("PUT", path);
+        return puts.empty() ? QJsonObject() : puts.back().json().toObject();
+    }
+
+    static QStringList sections(PrintTemplateBuilderScreen* screen)
+    {
+        QStringList names;
+        for (const PreviewBlock& block : screen->preview()->blocks())
+            names.append(block.section);
+        return names;
+    }
+
+    QTemporaryDir m_folder;
+    QString m_imagePath;
+};
+
+} // namespace
+
+TEST_F(PrintTemplateBuilderTest, AManagerBuildsAnA5LandscapeSheetWithAHeaderImage)
+{
+    PrintTemplateBuilderScreen* screen = openBuilder(QStringLiteral("501"));
+    ASSERT_TRUE(screen->tabs());
+    EXPECT_TRUE(screen->saveButton()->isEnabled());
+    ASSERT_TRUE(chooseOption(
+        part<AppSelectField>(screen, QStringLiteral("select_paper_size")), QStringLiteral("A5 (meia folha)")));
+    ASSERT_TRUE(
+        chooseOption(part<AppSelectField>(screen, QStringLiteral("select_orientation")), QStringLiteral("Paisagem")));
+    const QSizeF sheet = screen->preview()->sheetPixels();
+    EXPECT_NEAR(sheet.width() / sheet.height(), 595.0 / 420.0, 0.01) << "the preview follows at once";
+
+    EXPECT_FALSE(sections(screen).contains(u"header_image"));
+    part<QAbstractButton>(screen, QStringLiteral("flag_show_header_image"))->click();
+    EXPECT_FALSE(sections(screen).contains(u"header_image")) << "no band without an image";
+    pickHeader(screen);
+    EXPECT_TRUE(sections(screen).contains(u"header_image"));
+    ASSERT_TRUE(screen->previewImages().headerRatio);
+    EXPECT_DOUBLE_EQ(*screen->previewImages().headerRatio, 0.25);
+    grabToPng(&window(), "print_template_builder_1366");
+
+    const QJsonObject first = savedBody(screen, QStringLiteral("501"), 1);
+    EXPECT_EQ(first.value(u"paper_size").toString(), u"a5");
+    EXPECT_EQ(first.value(u"orientation").toString(), u"landscape");
+    const QJsonObject options = first.value(u"options").toObject();
+    EXPECT_TRUE(options.value(u"show_header_image").toBool());
+    const QString headerId = options.value(u"header_image_stored_file_id").toString();
+    EXPECT_FALSE(headerId.isEmpty()) << "uploaded before the save";
+    EXPECT_TRUE(options.value(u"show_patient_qr").toBool()) << "what the manager did not touch stays";
+    EXPECT_TRUE(notices().contains(QStringLiteral("Modelo salvo")));
+
+    // Hidden, the image is kept; shown again, it comes back without a new upload.
+    part<QAbstractButton>(screen, QStringLiteral("flag_show_header_image"))->click();
+    const QJsonObject hidden = savedBody(screen, QStringLiteral("501"), 2);
+    EXPECT_FALSE(hidden.value(u"options").toObject().value(u"show_header_image").toBool());
+    EXPECT_EQ(hidden.value(u"options").toObject().value(u"header_image_stored_file_id").toString(), headerId);
+    part<QAbstractButton>(screen, QStringLiteral("flag_show_header_image"))->click();
+    EXPECT_TRUE(sections(screen).contains(u"header_image"));
+    const QJsonObject shown = savedBody(screen, QStringLiteral("501"), 3);
+    EXPECT_EQ(shown.value(u"options").toObject().value(u"header_image_stored_file_id").toString(), headerId);
+    EXPECT_EQ(service().requestsTo("POST", "/v1/files/upload-url").size(), 1u) << "uploaded once";
+}
+
+TEST_F(PrintTemplateBuilderTest, TappingThePreviewOpensTheTabOfWhatWasTapped)
+{
+    PrintTemplateBuilderScreen* screen = openBuilder(QStringLiteral("501"));
+    const struct
+    {
+        const char* section;
+        int tab;
+        const char* anchor;
+    } cases[] = { { "title", 2, "date_title" }, { "body", 0, "adjust" }, { "clinic_data", 1, "clinic_data" },
+        { "page_number", 3, "page_number" }, { "qr", 2, "validation" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.section);
+        QRectF rect;
+        for (const PreviewBlock& block : screen->preview()->blocks()) {
+            if (block.section == QLatin1String(c.section))
+                rect = block.rect;
+        }
+        ASSERT_FALSE(rect.isEmpty());
+        QTest::mouseClick(screen->preview(), Qt::LeftButton, {}, rect.center().toPoint());
+        EXPECT_EQ(screen->tabs()->currentTab(), c.tab);
+        QWidget* anchor = screen->tabs()->anchor(QString::fromLatin1(c.anchor));
+        ASSERT_TRUE(anchor);
+        QScrollArea* scroll = screen->tabs()->scrollOf(c.tab);
+        const int top = anchor->mapTo(scroll->viewport(), QPoint(0, 0)).y();
+        EXPECT_GE(top, -1);
+        EXPECT_LT(top, scroll->viewport()->height());
+    }
+}
+
+TEST_F(PrintTemplateBuilderTest, ThePanelsSitSideBySideFrom900PixelsWide)
+{
+    PrintTemplateBuilderScreen* screen = openBuilder(QStringLiteral("4410"));
+    for (const auto& [width, side] : { std::pair(900, true), std::pair(899, false), std::pair(1366, true) }) {
+        resizeWindow(width, 700);
+        settleLayouts();
+        EXPECT_EQ(screen->isSideBySide(), side) << width;
+    }
+    resizeWindow(1024, 700);
+    grabToPng(&window(), "print_template_builder_1024");
+    resizeWindow(899, 700);
+    grabToPng(&window(), "print_template_builder_899");
+}
+
+TEST_F(PrintTemplateBuilderTest, ControlsFollowTheirRulesBeforeTheyReachTheLayout)
+{
+    PrintTemplateBuilderScreen* screen = openBuilder(QStringLiteral("501"));
+    // Unset sizes show what the sheet uses; moving them sets them.
+    EXPECT_EQ(
+        part<QLabel>(screen, QStringLiteral("caption_title_font_size"))->text(), u"Tamanho da letra do título: 16 pt");
+    EXPECT_EQ(
+        part<QLabel>(screen, QStringLiteral("caption_header_font_size"))->text(), u"Tamanho da letra dos dados: 10 pt");
+    part<QSlider>(screen, QStringLiteral("slider_title_font_size"))->setValue(10);
+    EXPECT_EQ(screen->layout().number(QStringLiteral("title_font_size")), 18);
+
+    auto* top = part<QLineEdit>(screen, QStringLiteral("margin_top"));
+    const struct
+    {
+        const char* typed;
+        int margin;
+    } margins[] = { { "15", 15 }, { "abc", 15 }, { "-5", 15 }, { "0", 0 }, { "60", 60 }, { "61", 6 } };
+    // Each keystroke counts: "6" is taken on the way, "61" lies past the range.
+    for (const auto& m : margins) {
+        retype(top, QString::fromLatin1(m.typed));
+        EXPECT_EQ(screen->layout().marginTop, m.margin) << m.typed;
+    }
+    // Opacity stops are not whole multiples of the step.
+    EXPECT_EQ(LayoutControls::sliderStops({ 2, 100, 5 }), 19);
+    EXPECT_EQ(LayoutControls::sliderValue({ 2, 100, 5 }, 4), 23);
+
+    // The QR position stays in view with its switch off, worded for signed documents.
+    part<QAbstractButton>(screen, QStringLiteral("flag_show_patient_qr"))->click();
+    EXPECT_EQ(part<AppSelectField>(screen, QStringLiteral("select_qr_position"))->frame()->label(),
+        u"QR Code do documento assinado aparece em");
+    EXPECT_FALSE(part<AppSelectField>(screen, QStringLiteral("select_qr_position"))->isHidden());
+    EXPECT_TRUE(part<QWidget>(screen, QStringLiteral("flag_qr_verification_text"))->parentWidget()->isHidden());
+}
+
+TEST_F(PrintTemplateBuilderTest, ASaveIsRefusedOrFailsWithoutLosingTheEdits)
+{
+    PrintTemplateBuilderScreen* screen = openBuilder(QStringLiteral("4410"));
+    retype(part<QLineEdit>(screen, QStringLiteral("templateName")), QStringLiteral("   "));
+    screen->saveButton()->click();
+    EXPECT_TRUE(notices().contains(QStringLiteral("Informe o nome do modelo")));
+    retype(part<QLineEdit>(screen, QStringLiteral("templateName")), QStringLiteral("Atestado novo"));
+
+    service().replace(
+        "PUT", "/v1/settings/print-templates/{id}", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
+    screen->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        const QStringList shown = notices();
+        return std::any_of(
+            shown.cbegin(), shown.cend(), [](const QString& n) { return n.startsWith(u"Erro ao salvar: "); });
+    }));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->isSaving(); }));
+    EXPECT_EQ(screen->layout().name, u"Atestado novo");
+    EXPECT_TRUE(screen->saveButton()->isEnabled());
+}
+
+TEST_F(PrintTemplateBuilderTest, ALoadThatFailsShowsWhyAndOffersNoSave)
+{
+    const struct
+    {
+        const char* id;
+        bool storageFails;
+    } cases[] = { { "999999", false }, { "501", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        if (c.storageFails)
+            service().replace("GET", "/v1/files/config", FakeAnswer::json(QJsonObject { { "message", "x" } }, 500));
+        PrintTemplateBuilderScreen* screen = openBuilder(QString::fromLatin1(c.id));
+        EXPECT_EQ(screen->loadError(), QStringLiteral("Não foi possível abrir o editor de modelos."));
+        EXPECT_TRUE(shows(screen, QStringLiteral("Não foi possível abrir o editor de modelos.")));
+        EXPECT_FALSE(screen->saveButton()->isEnabled());
+    }
+}
+
+TEST_F(PrintTemplateBuilderTest, WithoutFileStorageTheImagesStayClosed)
+{
+    service().replace("GET", "/v1/files/config", FakeAnswer::json(QJsonObject { { "enabled", false } }));
+    PrintTemplateBuilderScreen* screen = openBuilder(QStringLiteral("504"));
+    EXPECT_FALSE(screen->storageEnabled());
+    EXPECT_EQ(screen->findChildren<StorageUploadBanner*>().size(), 3);
+    EXPECT_FALSE(part<AppImageUploadPicker>(screen, QStringLiteral("image_header_image"))->isEnabled());
+    const QJsonObject body = savedBody(screen, QStringLiteral("504"), 1);
+    EXPECT_EQ(body.value(u"options").toObject().value(u"footer_image_stored_file_id").toString(), u"4401-footer");
+}
+
+TEST_F(PrintTemplateBuilderTest, AWristbandTemplateEditsOnlyItsNameAndDefault)
+{
+    PrintTemplateBuilderScreen* screen = openBuilder(QStringLiteral("502"));
+    EXPECT_FALSE(screen->tabs());
+    EXPECT_TRUE(shows(screen, QStringLiteral("Editar pulseira")));
+    EXPECT_TRUE(shows(screen, QStringLiteral("Editor visual disponível apenas no navegador.")));
+    part<QAbstractButton>(screen, QStringLiteral("templateDefault"))->click();
+    const QJsonObject body = savedBody(screen, QStringLiteral("502"), 1);
+    EXPECT_EQ(body,
+        QJsonObject(
+            { { "name", "Pulseira de identificação" }, { "template_type", "wristband" }, { "is_default", true } }));
+}
+
+TEST(PrintPreviewSheet, PageAndBandSizesFollowTheTemplate)
+{
+    PrintTemplateLayout layout;
+    const PrintPreviewImages none;
+    EXPECT_DOUBLE_EQ(PreviewSheet(layout, none, 1000).sheetPixels().width(), 900);
+    EXPECT_DOUBLE_EQ(PreviewSheet(layout, none, 150).sheetPixels().width(), 200);
+    layout.paperSize = QStringLiteral("a5");
+    layout.orientation = QStringLiteral("landscape");
+    const PreviewSheet landscape(layout, none, 619);
+    EXPECT_DOUBLE_EQ(landscape.sheetPixels().width(), 595 * landscape.scale());
+    EXPECT_DOUBLE_EQ(landscape.sheetPixels().height(), 420 * landscape.scale());
+    EXPECT_EQ(PreviewSheet::pageSize(QStringLiteral("letter"), QStringLiteral("portrait")), QSizeF(595, 842));
+
+    PrintTemplateLayout bands;
+    bands.setValue(QStringLiteral("header_image_align"), QStringLiteral("full"));
+    bands.setFlag(QStringLiteral("header_image_keep_ratio"), true);
+    bands.setValue(QStringLiteral("footer_image_height_pct"), 250);
+    PrintPreviewImages ratio;
+    ratio.headerRatio = 0.5;
+    const PreviewSheet sheet(bands, ratio, 600);
+    EXPECT_NEAR(sheet.headerBandHeight(), 255.1, 0.05) << "capped at 90 mm";
+    EXPECT_DOUBLE_EQ(sheet.footerBandHeight(), 80) << "the height is capped at 200 %";
+}

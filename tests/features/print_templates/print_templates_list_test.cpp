@@ -1,0 +1,223 @@
+// The print template list as a manager meets it against the development service: document templates only,
+// favourites first, search and filters, the favourite mark saved at once and put back on failure, making a
+// default, duplicating, deleting after a question, the JSON copy without signed links, and the print tab's
+// two sections.
+
+#include "core/api/print_settings/print_settings_api.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/data_card_list.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "features/print_templates/models/print_template_list.h"
+#include "features/print_templates/widgets/print_templates_section.h"
+
+#include "card_list_driver.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class PrintTemplatesListTest : public ScreenTest
+{
+protected:
+    PrintTemplatesSection* openList()
+    {
+        session();
+        auto* section = show(new PrintTemplatesSection([this](QString id) -> QCoro::Task<> {
+            m_opened.append(id);
+            co_return;
+        }));
+        EXPECT_TRUE(
+            waitUntil([section] { return section->state().status() == LoadStatus::ready && !section->isBusy(); }));
+        return section;
+    }
+
+    static QStringList names(const PrintTemplatesSection* section)
+    {
+        QStringList shown;
+        for (const QJsonObject& printTemplate : section->shownTemplates())
+            shown.append(printTemplate.value(u"name").toString());
+        return shown;
+    }
+
+    static QJsonObject named(const PrintTemplatesSection* section, const QString& name)
+    {
+        for (const QJsonObject& printTemplate : section->templates()) {
+            if (printTemplate.value(u"name").toString() == name)
+                return printTemplate;
+        }
+        return {};
+    }
+
+    static AppChipSelect* chip(PrintTemplatesSection* section, const QString& label)
+    {
+        return findNamed<AppChipSelect>(section, QStringLiteral("filter_") + label);
+    }
+
+    static QString countBadge(PrintTemplatesSection* section)
+    {
+        const QList<AppBadge*> badges = section->findChildren<AppBadge*>();
+        return badges.isEmpty() ? QString() : badges.last()->label();
+    }
+
+    QStringList m_opened;
+};
+
+} // namespace
+
+TEST_F(PrintTemplatesListTest, DocumentTemplatesListFavouritesFirstAndFollowSearchAndFilters)
+{
+    PrintTemplatesSection* section = openList();
+    EXPECT_EQ(names(section),
+        (QStringList { "Receita A5 paisagem", "Receituário padrão", "Atestado compacto", "Papel timbrado" }))
+        << "no wristband; favourites first, then by name";
+    EXPECT_TRUE(countBadge(section) == u"4 de 4");
+    resizeWindow(1366, 768);
+    grabToPng(&window(), "print_templates_list");
+
+    const struct
+    {
+        const char* search;
+        QStringList expected;
+    } searches[] = {
+        { "PRÉ", { "Papel timbrado" } },
+        { "arial", { "Receituário padrão" } },
+        { "receituario", {} },
+        { "  courier ", { "Atestado compacto" } },
+    };
+    FilterBarSearchField* search = section->filterBar()->searchField();
+    for (const auto& s : searches) {
+        SCOPED_TRACE(s.search);
+        retype(search, QString::fromUtf8(s.search));
+        EXPECT_EQ(names(section), s.expected);
+    }
+    retype(search, QStringLiteral("receituario"));
+    EXPECT_TRUE(shows(section, QStringLiteral("Nenhum modelo nos filtros")));
+    EXPECT_TRUE(countBadge(section) == u"0 de 4");
+    retype(search, QString());
+
+    const struct
+    {
+        const char* chip;
+        const char* option;
+        QStringList expected;
+    } filters[] = {
+        { "Padrão", "Não padrão", { "Receita A5 paisagem", "Atestado compacto", "Papel timbrado" } },
+        { "Padrão", "Padrão", { "Receituário padrão" } },
+        { "Padrão", "Todos", { "Receita A5 paisagem", "Receituário padrão", "Atestado compacto", "Papel timbrado" } },
+        { "Logo / timbrado", "Com logo", { "Atestado compacto" } },
+        { "Logo / timbrado", "Com timbrado", { "Papel timbrado" } },
+        { "Logo / timbrado", "Sem logo/timbrado", { "Receita A5 paisagem", "Receituário padrão" } },
+        { "Logo / timbrado", "Todos",
+            { "Receita A5 paisagem", "Receituário padrão", "Atestado compacto", "Papel timbrado" } },
+        { "Papel", "Pré-impresso", { "Papel timbrado" } },
+    };
+    for (const auto& f : filters) {
+        SCOPED_TRACE(std::string(f.chip) + " " + f.option);
+        ASSERT_TRUE(chooseOption(chip(section, QString::fromUtf8(f.chip)), QString::fromUtf8(f.option)));
+        EXPECT_EQ(names(section), f.expected);
+    }
+    Q_EMIT section->filterBar()->clearFiltersRequested();
+    EXPECT_EQ(names(section).size(), 4);
+}
+
+TEST_F(PrintTemplatesListTest, AFavouriteIsSavedAtOnceAndComesBackWhenTheSaveFails)
+{
+    PrintTemplatesSection* section = openList();
+    const QJsonObject timbrado = named(section, QStringLiteral("Papel timbrado"));
+    const QString id = printTemplateIdOf(timbrado);
+    section->toggleFavorite(timbrado);
+    EXPECT_EQ(names(section).first(), u"Papel timbrado") << "moves up before the answer";
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/settings/print-templates/" + id).empty(); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/settings/print-templates/" + id).back().json().toObject(),
+        QJsonObject({ { "is_favorite", true } }));
+
+    service().replace(
+        "PUT", "/v1/settings/print-templates/{id}", FakeAnswer::json(QJsonObject { { "message", "Sem acesso" } }, 403));
+    section->toggleFavorite(named(section, QStringLiteral("Papel timbrado")));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_TRUE(notices().last().startsWith(QStringLiteral("Erro ao favoritar: ")));
+    EXPECT_TRUE(printTemplateIsFavorite(named(section, QStringLiteral("Papel timbrado")))) << "the star is back";
+}
+
+TEST_F(PrintTemplatesListTest, DefaultDuplicateAndDeleteReloadTheList)
+{
+    PrintTemplatesSection* section = openList();
+    section->setDefault(named(section, QStringLiteral("Papel timbrado")));
+    ASSERT_TRUE(waitUntil([&] { return printTemplateIsDefault(named(section, QStringLiteral("Papel timbrado"))); }));
+    EXPECT_FALSE(printTemplateIsDefault(named(section, QStringLiteral("Receituário padrão"))));
+    ASSERT_TRUE(waitUntil([section] { return !section->isBusy(); }));
+    EXPECT_TRUE(notices().contains(QStringLiteral("Modelo definido como padrão")));
+
+    section->duplicate(named(section, QStringLiteral("Papel timbrado")));
+    ASSERT_TRUE(waitUntil([section] { return section->templates().size() == 5 && !section->isBusy(); }));
+    const QJsonObject body = service().requestsTo("POST", "/v1/settings/print-templates").back().json().toObject();
+    EXPECT_EQ(body.value(u"name").toString(), u"Papel timbrado (cópia)");
+    EXPECT_FALSE(body.value(u"is_default").toBool());
+    for (const char* key : { "id", "created_at", "updated_at", "is_favorite" })
+        EXPECT_FALSE(body.contains(QString::fromLatin1(key))) << key;
+    EXPECT_EQ(body.value(u"margin_left").toInt(), 25);
+    EXPECT_DOUBLE_EQ(body.value(u"line_height").toDouble(), 1.5) << "the whole layout goes with the copy";
+    EXPECT_EQ(body.value(u"options").toObject().value(u"header_image_stored_file_id").toString(), u"4401-header");
+
+    const QJsonObject copy = named(section, QStringLiteral("Papel timbrado (cópia)"));
+    answers().answerNext(confirmDialogKey, false);
+    section->deleteTemplate(copy);
+    EXPECT_TRUE(service().requestsTo("DELETE", "/v1/settings/print-templates/" + printTemplateIdOf(copy)).empty());
+    answers().answerNext(confirmDialogKey, true);
+    section->deleteTemplate(copy);
+    ASSERT_TRUE(waitUntil([section] { return section->templates().size() == 4 && !section->isBusy(); }));
+}
+
+TEST_F(PrintTemplatesListTest, CreatingOpensTheNewTemplateInTheBuilder)
+{
+    PrintTemplatesSection* section = openList();
+    ASSERT_TRUE(click(section, QStringLiteral("Novo modelo")));
+    ASSERT_TRUE(waitUntil([this] { return !m_opened.isEmpty(); }));
+    const QJsonObject body = service().requestsTo("POST", "/v1/settings/print-templates").back().json().toObject();
+    EXPECT_EQ(body.value(u"name").toString(), u"Novo modelo");
+    EXPECT_EQ(body.value(u"options").toObject(), QJsonObject());
+    ASSERT_TRUE(waitUntil([section] { return section->templates().size() == 5; })) << "reloaded on return";
+}
+
+TEST_F(PrintTemplatesListTest, TheJsonCopyLeavesOutIdsStampsAndSignedLinks)
+{
+    PrintTemplatesSection* section = openList();
+    section->copyJson(named(section, QStringLiteral("Papel timbrado")));
+    const QString text = QApplication::clipboard()->text();
+    EXPECT_TRUE(text.startsWith(u"{\n  \"")) << "indented by two";
+    const QJsonObject copied = QJsonDocument::fromJson(text.toUtf8()).object();
+    EXPECT_EQ(copied.value(u"name").toString(), u"Papel timbrado");
+    EXPECT_FALSE(copied.contains(u"id"));
+    EXPECT_FALSE(copied.contains(u"updated_at"));
+    const QJsonObject options = copied.value(u"options").toObject();
+    EXPECT_FALSE(options.contains(u"header_image_url"));
+    EXPECT_EQ(options.value(u"header_image_stored_file_id").toString(), u"4401-header");
+    EXPECT_TRUE(notices().contains(QStringLiteral("Modelo copiado para a área de transferência")));
+}
+
+TEST_F(PrintTemplatesListTest, WithoutSettingsWriteTheListOnlyPreviews)
+{
+    session();
+    changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "documents.read" } } });
+    PrintTemplatesSection* section = openList();
+    EXPECT_FALSE(section->mayChange());
+    EXPECT_FALSE(button(section, QStringLiteral("Novo modelo")));
+    EXPECT_FALSE(cardPartPoint(*section->cards(), 0, RecordCardDelegate::Part::button));
+    section->createAndEdit();
+    section->duplicate(named(section, QStringLiteral("Papel timbrado")));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/settings/print-templates").empty());
+}

@@ -1,0 +1,243 @@
+// Record tags and document types as a manager keeps them against the development service: tags of every
+// kind with their badges, system tags fixed, the form that keeps its input until the save succeeded, the
+// document type a document tag needs, deletion with the tag put back when it fails, the tab limited to one
+// kind, and the document types with their create and delete.
+
+#include "core/widgets/data/data_card_list.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/print_templates/models/record_tags.h"
+#include "features/print_templates/widgets/document_types_tab.h"
+#include "features/print_templates/widgets/name_dialog.h"
+#include "features/print_templates/widgets/record_tag_dialog.h"
+#include "features/print_templates/widgets/record_tags_tab.h"
+
+#include "card_list_driver.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLineEdit>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class RecordTagsTest : public ScreenTest
+{
+protected:
+    void TearDown() override
+    {
+        closeTopLevelsBut(&window());
+        ScreenTest::TearDown();
+    }
+
+    RecordTagsTab* openTags(std::optional<QString> recordType = std::nullopt)
+    {
+        session();
+        resizeWindow(1024, 700);
+        auto* tab = show(new RecordTagsTab(std::move(recordType)));
+        EXPECT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
+        return tab;
+    }
+
+    static QJsonObject named(const RecordTagsTab* tab, const QString& name)
+    {
+        for (const QJsonObject& tag : tab->tags()) {
+            if (tag.value(u"name").toString() == name)
+                return tag;
+        }
+        return {};
+    }
+
+    static QStringList names(const RecordTagsTab* tab)
+    {
+        QStringList all;
+        for (const QJsonObject& tag : tab->tags())
+            all.append(tag.value(u"name").toString());
+        return all;
+    }
+
+    RecordTagDialog* openForm(RecordTagsTab* tab, std::optional<QJsonObject> tag = std::nullopt)
+    {
+        tab->openForm(std::move(tag));
+        auto* dialog = visibleDialog<RecordTagDialog>();
+        EXPECT_TRUE(dialog);
+        return dialog;
+    }
+
+    QJsonObject lastBody(const QByteArray& method, const QString& path)
+    {
+        const auto requests = service().requestsTo(method, path);
+        return requests.empty() ? QJsonObject() : requests.back().json().toObject();
+    }
+};
+
+} // namespace
+
+TEST_F(RecordTagsTest, EveryKindShowsItsBadgeAndSystemTagsStayFixed)
+{
+    RecordTagsTab* tab = openTags();
+    EXPECT_EQ(tab->findChild<PageHeader*>()->title(), u"Tags do Prontuário");
+    const JsonList types { QJsonObject { { "id", "dt-atestado" }, { "name", "Atestado" } } };
+    const struct
+    {
+        const char* tag;
+        const char* badge;
+    } badges[] = { { R"({"record_type": "evolution"})", "Evolução" },
+        { R"({"record_type": "annotation"})", "Anotação" }, { R"({"record_type": "bogus"})", "Nota" },
+        { R"({"record_type": "document", "document_type_id": "dt-atestado"})", "Documento · Atestado" },
+        { R"({"record_type": "document", "document_type_id": "gone"})", "Documento" } };
+    for (const auto& b : badges) {
+        const QJsonObject tag = QJsonDocument::fromJson(b.tag).object();
+        EXPECT_EQ(recordTagBadge(tag, types).label, QString::fromUtf8(b.badge)) << b.tag;
+    }
+    const int system = int(tab->tags().indexOf(named(tab, QStringLiteral("Laboratório"))));
+    ASSERT_GE(system, 0);
+    EXPECT_FALSE(cardPartPoint(*tab->cards(), system, RecordCardDelegate::Part::button)) << "also for the owner";
+    tab->deleteTag(named(tab, QStringLiteral("Laboratório")));
+    tab->openForm(named(tab, QStringLiteral("Laboratório")));
+    EXPECT_FALSE(visibleDialog<RecordTagDialog>());
+    grabToPng(&window(), "record_tags_1024");
+}
+
+TEST_F(RecordTagsTest, TheFormKeepsItsInputUntilTheServiceTookTheTag)
+{
+    RecordTagsTab* tab = openTags();
+    RecordTagDialog* dialog = openForm(tab);
+    ASSERT_TRUE(dialog);
+    retype(dialog->nameField(), QStringLiteral("  Laudo  "));
+    ASSERT_TRUE(chooseOption(dialog->recordTypeField(), QStringLiteral("Documento")));
+    EXPECT_FALSE(dialog->documentTypeField()->isHidden());
+    dialog->save();
+    EXPECT_TRUE(notices().contains(QStringLiteral("Escolha o tipo de documento da tag.")));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/settings/medical-record-tags").empty());
+
+    ASSERT_TRUE(chooseOption(dialog->documentTypeField(), QStringLiteral("Atestado")));
+    // The first attempt is refused; the next one is stored as the service would.
+    auto attempts = std::make_shared<int>(0);
+    service().replace("POST", "/v1/settings/medical-record-tags", [this, attempts](const RecordedRequest& request) {
+        if ((*attempts)++ == 0)
+            return FakeAnswer::json(QJsonObject { { "message", "Nome já usado." } }, 422);
+        const QJsonObject tag = devService().store().create("medical_record_tags", request.json().toObject());
+        return FakeAnswer::json(QJsonObject { { "tag", tag } }, 201);
+    });
+    dialog->save();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Nome já usado.")); }));
+    EXPECT_EQ(visibleDialog<RecordTagDialog>(), dialog) << "still open with what was typed";
+    EXPECT_EQ(dialog->nameField()->text(), u"  Laudo  ");
+
+    dialog->save();
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<RecordTagDialog>(); }));
+    EXPECT_EQ(lastBody("POST", "/v1/settings/medical-record-tags"),
+        QJsonObject({ { "name", "Laudo" }, { "record_type", "document" }, { "document_type_id", "dt-atestado" } }));
+    ASSERT_TRUE(waitUntil([tab] { return names(tab).contains(u"Laudo"); }));
+
+    // A document tag turned into a note loses its document type.
+    dialog = openForm(tab, named(tab, QStringLiteral("Atestado")));
+    ASSERT_TRUE(chooseOption(dialog->recordTypeField(), QStringLiteral("Nota")));
+    dialog->save();
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<RecordTagDialog>(); }));
+    const QString id = jsonIdAsString(named(tab, QStringLiteral("Atestado")).value(u"id")).value_or(QString());
+    EXPECT_EQ(lastBody("PUT", "/v1/settings/medical-record-tags/" + id),
+        QJsonObject({ { "name", "Atestado" }, { "record_type", "note" } }));
+}
+
+TEST_F(RecordTagsTest, ADeletedTagLeavesAtOnceAndComesBackWhenTheDeleteFails)
+{
+    RecordTagsTab* tab = openTags();
+    const QJsonObject retorno = named(tab, QStringLiteral("Retorno"));
+    const QString id = jsonIdAsString(retorno.value(u"id")).value_or(QString());
+    service().replace("DELETE", "/v1/settings/medical-record-tags/{id}",
+        FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
+    answers().answerNext(confirmDialogKey, true);
+    tab->deleteTag(retorno);
+    EXPECT_FALSE(names(tab).contains(u"Retorno")) << "leaves before the answer";
+    ASSERT_TRUE(waitUntil([tab] { return names(tab).contains(u"Retorno"); }));
+    EXPECT_FALSE(notices().isEmpty());
+
+    // A tag the service no longer has counts as deleted, without a notice.
+    service().replace("DELETE", "/v1/settings/medical-record-tags/{id}",
+        FakeAnswer::json(QJsonObject { { "message", "Not found" } }, 404));
+    const qsizetype noticesBefore = notices().size();
+    answers().answerNext(confirmDialogKey, true);
+    tab->deleteTag(named(tab, QStringLiteral("Retorno")));
+    ASSERT_TRUE(waitUntil(
+        [this, id] { return service().requestsTo("DELETE", "/v1/settings/medical-record-tags/" + id).size() == 2; }));
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
+    EXPECT_EQ(notices().size(), noticesBefore);
+}
+
+TEST_F(RecordTagsTest, ATabLimitedToOneKindCreatesOnlyThatKind)
+{
+    const struct
+    {
+        const char* type;
+        const char* title;
+    } cases[] = { { "annotation", "Tags de anotação" }, { "exame", "Tags de exame" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        RecordTagsTab* tab = openTags(QString::fromLatin1(c.type));
+        EXPECT_EQ(tab->findChild<PageHeader*>()->title(), QString::fromUtf8(c.title));
+        for (const QJsonObject& tag : tab->tags())
+            EXPECT_EQ(tag.value(u"record_type").toString(), QString::fromLatin1(c.type));
+        RecordTagDialog* dialog = openForm(tab);
+        ASSERT_TRUE(dialog);
+        EXPECT_FALSE(dialog->recordTypeField());
+        retype(dialog->nameField(), QStringLiteral("Nova"));
+        dialog->save();
+        ASSERT_TRUE(waitUntil([] { return !visibleDialog<RecordTagDialog>(); }));
+        EXPECT_EQ(lastBody("POST", "/v1/settings/medical-record-tags").value(u"record_type").toString(),
+            QString::fromLatin1(c.type));
+    }
+    // Only the exam tags let a user with the exam permission create, and nobody without settings.write edits.
+    changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "medical_records.exams.create_tags" } } });
+    RecordTagsTab* exams = openTags(QStringLiteral("exame"));
+    EXPECT_TRUE(exams->mayCreate());
+    EXPECT_TRUE(button(exams, QStringLiteral("Nova tag")));
+    EXPECT_FALSE(cardPartPoint(*exams->cards(), 0, RecordCardDelegate::Part::button));
+    RecordTagsTab* notes = openTags(QStringLiteral("annotation"));
+    EXPECT_FALSE(notes->mayCreate());
+    EXPECT_FALSE(button(notes, QStringLiteral("Nova tag")));
+    EXPECT_EQ(recordTagsEmptyText(false, std::nullopt), u"Peça ao administrador para cadastrar tags.");
+}
+
+TEST_F(RecordTagsTest, DocumentTypesAreCreatedByNameAndOnlyTheClinicsOwnDeleted)
+{
+    session();
+    resizeWindow(1024, 700);
+    auto* tab = show(new DocumentTypesTab);
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
+    const JsonList types = *tab->state().value();
+    const int own = int(std::find_if(types.cbegin(), types.cend(), [](const QJsonObject& type) {
+        return type.value(u"id").toString() == u"dt-4513";
+    }) - types.cbegin());
+    ASSERT_LT(own, types.size());
+    EXPECT_FALSE(cardPartPoint(*tab->cards(), 0, RecordCardDelegate::Part::button)) << "a system type";
+    EXPECT_TRUE(cardPartPoint(*tab->cards(), own, RecordCardDelegate::Part::button));
+
+    tab->create();
+    auto* dialog = visibleDialog<NameDialog>();
+    ASSERT_TRUE(dialog);
+    retype(dialog->nameField(), QStringLiteral("   "));
+    click(dialog, QStringLiteral("Criar"));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/document-types").empty()) << "a blank name sends nothing";
+    retype(dialog->nameField(), QStringLiteral(" Relatório "));
+    click(dialog, QStringLiteral("Criar"));
+    ASSERT_TRUE(
+        waitUntil([tab, &types] { return tab->state().value() && tab->state().value()->size() == types.size() + 1; }));
+    EXPECT_EQ(lastBody("POST", "/v1/document-types"), QJsonObject({ { "name", "Relatório" } }));
+
+    answers().answerNext(confirmDialogKey, true);
+    tab->deleteType(tab->state().value()->at(own));
+    ASSERT_TRUE(
+        waitUntil([tab, &types] { return tab->state().value() && tab->state().value()->size() == types.size(); }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/document-types/dt-4513").size(), 1u);
+    grabToPng(&window(), "document_types_1024");
+}

@@ -1,0 +1,172 @@
+#include "core/time/app_clock.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "features/recording/floating_recording_indicator.h"
+#include "features/recording/mic_test_dialog.h"
+#include "features/recording/models/recording_time.h"
+#include "features/recording/recording_button.h"
+#include "features/recording/recording_controller.h"
+#include "features/recording/recording_session_guard.h"
+#include "features/recording/widgets/silence_question.h"
+
+#include "manual_clock.h"
+#include "recording_bench.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "stand_in_audio_capture.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace oravela::tests {
+
+namespace {
+
+class FloatingRecordingIndicatorTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        bench.install(scope());
+        ScreenTest::SetUp();
+        session();
+        resizeWindow(1366, 768);
+        page = show(new QWidget);
+        indicator = new FloatingRecordingIndicator(page);
+        indicator->placeIn(QRect(0, 0, 1366, 768));
+    }
+
+    RecordingController& controller() { return readProvider(recordingProvider); }
+    void startRecording() { waitForTask(controller().start({}, QStringLiteral("1"), QStringLiteral("Ana Souza"))); }
+    // The panel's round buttons say what they do in their tooltips.
+    bool press(const QString& tooltip)
+    {
+        for (auto* candidate : indicator->findChildren<QAbstractButton*>()) {
+            if (candidate->toolTip() == tooltip && candidate->isVisible()) {
+                QTest::mouseClick(candidate, Qt::LeftButton);
+                return true;
+            }
+        }
+        return false;
+    }
+    QString label() const { return findNamed<QLabel>(indicator, "recordingIndicatorLabel")->text(); }
+    QString clockText() const { return findNamed<QLabel>(indicator, "recordingIndicatorClock")->text(); }
+
+    RecordingBench bench;
+    StandInMicrophone& microphone = bench.microphone;
+    ManualClock& clock = bench.clock;
+    QWidget* page = nullptr;
+    FloatingRecordingIndicator* indicator = nullptr;
+};
+
+} // namespace
+
+TEST(RecordingTime, ClockTextsAndTheWayBack)
+{
+    EXPECT_EQ(recordingClockText(7), QStringLiteral("00:07"));
+    EXPECT_EQ(recordingClockText(75 * 60 + 3), QStringLiteral("75:03"));
+    EXPECT_EQ(recordingClockText(125 * 60 + 7), QStringLiteral("125:07"));
+    // The id is one path segment, whatever it holds.
+    EXPECT_EQ(consultationLocation(QStringLiteral("7/../x")),
+        QStringLiteral("/pacientes/7%2F..%2Fx/prontuario?tab=historico"));
+}
+
+TEST_F(FloatingRecordingIndicatorTest, FollowsTheRecordingFromStartToStop)
+{
+    EXPECT_FALSE(indicator->isVisible());
+    startRecording();
+    clock.advance(std::chrono::seconds(65));
+    ASSERT_TRUE(indicator->isVisible());
+    EXPECT_EQ(label(), QStringLiteral("Gravando"));
+    EXPECT_EQ(clockText(), QStringLiteral("01:05"));
+    grabToPng(&window(), "recording_indicator_recording");
+
+    ASSERT_TRUE(press("Pausar gravação"));
+    ASSERT_TRUE(waitUntil([&] { return controller().isPaused(); }));
+    EXPECT_EQ(label(), QStringLiteral("Gravação pausada"));
+    EXPECT_TRUE(shows(indicator,
+        "Gravação pausada: o que for falado agora não entra no resumo. Se ninguém retomar em "
+        "meia hora, finalizo sozinha."));
+    resizeWindow(1024, 700);
+    indicator->placeIn(QRect(0, 0, 1024, 700));
+    grabToPng(&window(), "recording_indicator_paused_1024");
+    ASSERT_TRUE(click(indicator, "Retomar gravação"));
+    ASSERT_TRUE(waitUntil([&] { return controller().isRecording(); }));
+
+    clock.advance(std::chrono::seconds(10));
+    ASSERT_TRUE(press("Parar gravação"));
+    ASSERT_TRUE(waitUntil([&] { return !controller().isActive(); }));
+    EXPECT_TRUE(
+        waitUntil([&] { return notices().contains("Gravação finalizada. Use a IA no prontuário, aba Gravações."); }));
+    EXPECT_FALSE(indicator->isVisible());
+}
+
+TEST_F(FloatingRecordingIndicatorTest, SilenceAsksAndTheQuestionGoesWhenAVoiceComesBack)
+{
+    startRecording();
+    for (int minute = 1; minute <= 10; ++minute) {
+        clock.advance(std::chrono::seconds(60));
+        microphone.current->feed(-60);
+    }
+    EXPECT_EQ(label(), QStringLiteral("Microfone sem som"));
+    auto* question = visibleDialog<SilenceQuestion>();
+    ASSERT_TRUE(question);
+    EXPECT_TRUE(shows(question, "O microfone não está captando som"));
+    EXPECT_TRUE(shows(question,
+        "Nenhuma voz foi captada desde o início da gravação. Se a consulta está acontecendo, "
+        "encerre, troque o microfone em Testar microfone e grave de novo. Se ninguém "
+        "responder, encerro e salvo em 05:00."));
+    grabToPng(&window(), "recording_silence_indicator");
+    grabToPng(question, "recording_silence_question");
+
+    microphone.current->feed(-20);
+    EXPECT_TRUE(waitUntil([&] { return !visibleDialog<SilenceQuestion>(); }));
+    EXPECT_EQ(label(), QStringLiteral("Gravando"));
+}
+
+TEST_F(FloatingRecordingIndicatorTest, LeavingTheSessionFinishesTheRecordingOnlyAfterAsking)
+{
+    struct Case
+    {
+        const char* name;
+        bool confirm;
+        bool leaves;
+    };
+    for (const Case& c : { Case { "stays", false, false }, Case { "finishes and leaves", true, true } }) {
+        SCOPED_TRACE(c.name);
+        if (!controller().isActive())
+            startRecording();
+        clock.advance(std::chrono::seconds(30));
+        answers().answerNext(confirmDialogKey, c.confirm);
+        EXPECT_EQ(waitForTask(finishRecordingBeforeLeaving(page)), c.leaves);
+        EXPECT_EQ(controller().isActive(), !c.leaves);
+    }
+    EXPECT_EQ(service().requestsTo("POST", "/v1/files/upload-url").size(), 1u);
+}
+
+TEST_F(FloatingRecordingIndicatorTest, TheComposerButtonFollowsWhoIsRecorded)
+{
+    auto* mine = new RecordingButton(QStringLiteral("1"), QStringLiteral("Ana Souza"), page);
+    auto* other = new RecordingButton(QStringLiteral("2"), QString(), page);
+    page->layout() ? void() : void(new QVBoxLayout(page));
+    page->layout()->addWidget(mine);
+    page->layout()->addWidget(other);
+    EXPECT_EQ(mine->text(), QStringLiteral("Gravar consulta"));
+    answers().answerNext(QString::fromLatin1(MicTestDialog::dialogKey), QVariant(QVariantList {}));
+    QTest::mouseClick(mine, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return controller().isRecording(); }));
+    clock.advance(std::chrono::seconds(3));
+    EXPECT_EQ(mine->text(), QStringLiteral("Parar · 00:03"));
+    EXPECT_EQ(other->text(), QStringLiteral("Outra gravação ativa"));
+    EXPECT_FALSE(other->isEnabled());
+    QTest::mouseClick(mine, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !controller().isActive(); }));
+    EXPECT_EQ(other->text(), QStringLiteral("Gravar consulta"));
+}
+
+} // namespace oravela::tests
