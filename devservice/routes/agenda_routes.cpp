@@ -405,7 +405,8 @@ void registerAppointmentRoutes(DevContext& context)
                 body.value("ignore_appointment_id").toVariant().toString(), [&sameKey](const QJsonObject& other) {
                     return sameKey(other, "professional_user_id") || sameKey(other, "room_id");
                 });
-            return FakeAnswer::json(QJsonObject { { "conflicts", conflicts }, { "warnings", QJsonArray() } });
+            return FakeAnswer::json(
+                QJsonObject { { "conflicts", conflicts }, { "warnings", professionalHoursWarnings(store, body) } });
         });
 
     // The clinic has no confirmation automation: the client falls back to a manual WhatsApp message.
@@ -507,7 +508,9 @@ void registerAgendaResourceRoutes(DevContext& context)
     context.onAuthed("GET", "/v1/agenda/time-blocks", [&store](const RecordedRequest& r, const QJsonObject&) {
         const bool all = r.queryValue("all") == u"1";
         QJsonArray found;
-        for (const QJsonValue& item : blockOccurrences(store.all("time_blocks"))) {
+        // The whole list (a room's or a professional's blocks) names each series once.
+        const QJsonArray blocks = all ? store.all("time_blocks") : blockOccurrences(store.all("time_blocks"));
+        for (const QJsonValue& item : blocks) {
             const QJsonObject block = item.toObject();
             const auto [from, to] = all ? std::pair { QDate(1, 1, 1), QDate(9999, 12, 31) } : requestedRange(r);
             const QDate day = clinicDate(block.value("starts_at"));

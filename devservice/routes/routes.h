@@ -43,6 +43,10 @@ void registerAgendaActionRoutes(DevContext& context);
 void registerAgendaKioskRoutes(DevContext& context);
 // The waiting list's requests (their demo records are in the agenda area).
 void registerAgendaWaitingRoutes(DevContext& context);
+// Online booking settings and the professionals' work intervals written by name or by user.
+void registerAgendaSettingsRoutes(DevContext& context);
+// A booking's warning when it falls outside the working hours its professional has (none without hours).
+QJsonArray professionalHoursWarnings(const DemoStore& store, const QJsonObject& booking);
 // The agenda page: removing one day of a block series and the PDF export (called by registerAgendaRoutes).
 void registerAgendaPageRoutes(DevContext& context);
 // The agenda report, its PDF and the reminder coverage of a day (called by registerAgendaRoutes).
@@ -89,6 +93,7 @@ inline void registerAllRoutes(DevContext& context)
     registerAgendaActionRoutes(context);
     registerAgendaKioskRoutes(context);
     registerAgendaWaitingRoutes(context);
+    registerAgendaSettingsRoutes(context);
     registerBillingRoutes(context);
     registerFinancialRoutes(context);
     registerPaymentAccountRoutes(context);

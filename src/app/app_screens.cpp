@@ -1,7 +1,12 @@
 #include "app/app_screens.h"
 
 #include "core/routing/route_table.h"
+#include "core/state/provider_scope.h"
 #include "features/agenda/agenda_screens.h"
+#include "features/agenda_settings/agenda_settings_dialog.h"
+#include "features/agenda_settings/agenda_settings_screens.h"
+#include "features/agenda_settings/professional_schedule_dialog.h"
+#include "features/appointment_form/appointment_form_hooks.h"
 #include "features/auth/auth_screens.h"
 #include "features/budgets/budgets_screens.h"
 #include "features/clinical_history/clinical_history_panels.h"
@@ -59,12 +64,15 @@ MedicalRecordSlots medicalRecordSlots()
 
 } // namespace
 
-const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider", [](ProviderScope& scope) {
-                                                           installPrintTemplatesManager(scope);
-                                                           auto registry = std::make_unique<ScreenRegistry>();
-                                                           registerFeatureScreens(*registry);
-                                                           return registry;
-                                                       } };
+const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider",
+    [](ProviderScope& scope) {
+        installPrintTemplatesManager(scope);
+        // Screens the appointment form opens from other modules.
+        scope.read(appointmentFormHooksProvider).openProfessionalSchedule = showProfessionalScheduleDialog;
+        auto registry = std::make_unique<ScreenRegistry>();
+        registerFeatureScreens(*registry);
+        return registry;
+    } };
 
 void registerFeatureScreens(ScreenRegistry& registry)
 {
@@ -81,8 +89,10 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerPrintTemplatesScreens(registry);
     registerMedicalRecordScreens(registry, medicalRecordSlots());
     registerAgendaScreens(registry,
-        { .openReport = [](QWidget* context, QDate day, int tab) { showAgendaReportDialog(context, day, tab); } });
+        { .openReport = [](QWidget* context, QDate day, int tab) { showAgendaReportDialog(context, day, tab); },
+            .settings = showAgendaSettingsDialog });
     registerRemindersScreens(registry);
+    registerAgendaSettingsScreens(registry);
     registerStockScreens(registry);
     registerFinancialScreens(registry,
         { .receivePayment =

@@ -37,6 +37,14 @@ std::optional<QTime> parseTimeOfDay(const QString& text)
     return QTime(fields->hour, fields->minute);
 }
 
+std::optional<QTime> parseStoredTimeOfDay(const QString& text)
+{
+    const std::optional<TimeOfDayFields> fields = timeOfDayFields(text);
+    if (!fields || fields->hour > 23)
+        return std::nullopt;
+    return QTime(fields->hour, fields->minute);
+}
+
 bool isValidTimeOfDay(const QString& text) { return parseTimeOfDay(text).has_value(); }
 
 std::optional<int> parseMinuteOfDay(const QString& text)

@@ -56,6 +56,8 @@ struct AvailabilityVerdict
     QStringList lines {};
     // The service's warnings, blanks left out.
     QStringList warnings {};
+    // A warning is about the professional's working hours ("professional_…"): the form offers to set them.
+    bool professionalHours = false;
     UncheckedReason reason = UncheckedReason::badAnswer;
     // Why it could not be checked, for the user.
     QString reasonText {};

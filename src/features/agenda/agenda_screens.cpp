@@ -18,15 +18,13 @@ void registerAgendaScreens(ScreenRegistry& registry, AgendaDialogHosts hosts)
             query("patient"), query("plan"), query("item"), query("appointment_request_id"), query("appointment"),
             query("offer_slot") };
         auto* screen = new AgendaScreen(route, parent);
-        screen->setHostedDialogs(bool(hosts.openReport), bool(hosts.openSettings));
+        screen->setHostedDialogs(bool(hosts.openReport), false);
         if (hosts.openReport) {
             QObject::connect(screen, &AgendaScreen::reportRequested, screen,
                 [screen, open = hosts.openReport](const QDate& day, int tab) { open(screen, day, tab); });
         }
-        if (hosts.openSettings) {
-            QObject::connect(screen, &AgendaScreen::settingsRequested, screen,
-                [screen, open = hosts.openSettings] { open(screen); });
-        }
+        if (hosts.settings)
+            screen->hostSettings(hosts.settings);
         return navigating(screen, r.go);
     });
     registry.add(QStringLiteral("CheckinKioskScreen"), [](const ScreenRequest& r, QWidget* parent) {

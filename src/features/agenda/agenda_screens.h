@@ -1,8 +1,12 @@
 #pragma once
 
+#include "domain/appointments/agenda_schedule.h"
+
 #include <QDate>
+#include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -10,12 +14,16 @@ namespace oravela {
 
 class ScreenRegistry;
 
+// Opens the agenda's settings on a tab; the new hours when the user saved them.
+using AgendaSettingsOpener = std::function<QCoro::Task<std::optional<AgendaScheduleSettings>>(
+    QWidget* context, AgendaScheduleSettings current, int initialTab)>;
+
 // Dialogs of other modules the agenda page opens; a button whose dialog is not given stays hidden.
 struct AgendaDialogHosts
 {
     // The agenda report for a day; tab 1 is the day's reminder coverage.
     std::function<void(QWidget* context, QDate day, int tab)> openReport = {};
-    std::function<void(QWidget* context)> openSettings = {};
+    AgendaSettingsOpener settings = {};
 };
 
 void registerAgendaScreens(ScreenRegistry& registry, AgendaDialogHosts hosts = {});

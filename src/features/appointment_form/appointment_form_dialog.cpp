@@ -23,6 +23,7 @@
 #include "core/widgets/select/app_select_field.h"
 #include "domain/appointments/appointment_status.h"
 #include "domain/appointments/slot_question.h"
+#include "features/appointment_form/appointment_form_hooks.h"
 #include "features/appointment_form/models/appointment_block.h"
 #include "features/appointment_form/models/appointment_form_model.h"
 #include "features/appointment_form/models/appointment_payload.h"
@@ -81,6 +82,18 @@ QCoro::Task<std::pair<JsonList, JsonList>> fetchCatalogue()
     if (failure)
         std::rethrow_exception(failure);
     co_return std::pair { std::move(categoryList), std::move(procedureList) };
+}
+
+// The professional's hours, then the slot checked again with them.
+QCoro::Task<> openProfessionalSchedule(QPointer<QWidget> form, QPointer<AppointmentFormModel> model)
+{
+    const auto& open = readProvider(appointmentFormHooksProvider).openProfessionalSchedule;
+    if (!open || !model || !model->values().professionalUserId)
+        co_return;
+    auto schedule = open(form, model->values().professionalName, *model->values().professionalUserId);
+    co_await std::move(schedule);
+    if (form && model)
+        model->recheckSlot();
 }
 
 std::optional<QString> formOptionalText(const QVariant& value)
@@ -198,6 +211,8 @@ void AppointmentFormDialog::buildFrame()
         m_room->setValue(room);
         m_model->setRoom(room);
     });
+    connect(
+        m_banner, &AvailabilityBanner::scheduleRequested, this, [this] { openProfessionalSchedule(this, m_model); });
     auto* planBanner = new PlanCoverageBanner;
     fields()->addFullWidthField(planBanner);
     m_tabs = new AppTabBar({ AppTab { QStringLiteral("Geral"), AppIconKind::calendar },
@@ -703,6 +718,8 @@ void AppointmentFormDialog::refreshBlock()
 
 void AppointmentFormDialog::showAvailability()
 {
+    m_banner->setScheduleOffered(readProvider(appointmentFormHooksProvider).openProfessionalSchedule
+        && m_model->values().professionalUserId.has_value());
     m_banner->showState(m_model->availability(), m_model->values().room, m_model->swapRooms());
 }
 

@@ -50,7 +50,6 @@ constexpr const char* unbuiltScreens[] = {
     "SorvenaScreen",
     "SuppliersScreen",
     "TasksScreen",
-    "TemporaryAssignmentsScreen",
     "TimeClockKioskScreen",
     "TimeClockPunchScreen",
     "TimeClockReportScreen",

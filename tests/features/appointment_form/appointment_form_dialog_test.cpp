@@ -15,6 +15,7 @@
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/appointment_form/appointment_form_dialog.h"
+#include "features/appointment_form/appointment_form_hooks.h"
 #include "features/appointment_form/models/appointment_form_model.h"
 #include "features/appointment_form/models/catalog_permission_hints.h"
 #include "features/appointment_form/money/widgets/additional_services_section.h"
@@ -795,4 +796,33 @@ TEST_F(AppointmentFormTest, UnscheduledPlanSessionsPointToThePlanTab)
     part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(0);
     ASSERT_TRUE(removePickedPatient(part<PatientPickerField>(dialog, "appointmentPatient")));
     EXPECT_TRUE(waitUntil([&] { return !hint->isVisibleTo(dialog); }));
+}
+
+TEST_F(AppointmentFormTest, AWarningAboutTheProfessionalsHoursOffersToSetThemAndChecksAgain)
+{
+    auto opened = std::make_shared<QStringList>();
+    readProvider(appointmentFormHooksProvider).openProfessionalSchedule
+        = [opened](QWidget*, QString name, QString userId) -> QCoro::Task<> {
+        opened->append(name + u'/' + userId);
+        co_return;
+    };
+    service().replace("POST", "/v1/appointments/validate-availability",
+        FakeAnswer::json(QJsonObject { { "conflicts", QJsonArray() },
+            { "warnings",
+                QJsonArray { QJsonObject { { "type", "professional_outside_hours" },
+                    { "message", "Fora do horário da profissional." } } } } }));
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog);
+    QPushButton* hours = nullptr;
+    ASSERT_TRUE(waitPausing([&] {
+        hours = dialog->findChild<QPushButton*>(QStringLiteral("availabilityConfigureHours"));
+        return hours != nullptr;
+    }));
+    const size_t checks = service().requestsTo("POST", "/v1/appointments/validate-availability").size();
+    hours->click();
+    ASSERT_TRUE(waitPausing([&] {
+        return service().requestsTo("POST", "/v1/appointments/validate-availability").size() > checks;
+    })) << "the slot is checked again once the hours were set";
+    EXPECT_EQ(*opened, QStringList { "Dra. Ana Souza/1" });
+    readProvider(appointmentFormHooksProvider).openProfessionalSchedule = {};
 }

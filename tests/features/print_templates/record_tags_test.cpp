@@ -230,12 +230,14 @@ TEST_F(RecordTagsTest, DocumentTypesAreCreatedByNameAndOnlyTheClinicsOwnDeleted)
     EXPECT_TRUE(service().requestsTo("POST", "/v1/document-types").empty()) << "a blank name sends nothing";
     retype(dialog->nameField(), QStringLiteral(" Relatório "));
     click(dialog, QStringLiteral("Criar"));
-    ASSERT_TRUE(waitUntil([tab, &types] { return tab->state().value() && tab->state().value()->size() == types.size() + 1; }));
+    ASSERT_TRUE(
+        waitUntil([tab, &types] { return tab->state().value() && tab->state().value()->size() == types.size() + 1; }));
     EXPECT_EQ(lastBody("POST", "/v1/document-types"), QJsonObject({ { "name", "Relatório" } }));
 
     answers().answerNext(confirmDialogKey, true);
     tab->deleteType(tab->state().value()->at(own));
-    ASSERT_TRUE(waitUntil([tab, &types] { return tab->state().value() && tab->state().value()->size() == types.size(); }));
+    ASSERT_TRUE(
+        waitUntil([tab, &types] { return tab->state().value() && tab->state().value()->size() == types.size(); }));
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/document-types/dt-4513").size(), 1u);
     grabToPng(&window(), "document_types_1024");
 }

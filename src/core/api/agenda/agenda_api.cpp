@@ -221,4 +221,14 @@ QCoro::Task<void> AgendaApi::deleteProfessionalWorkInterval(const QString& inter
     return m_api.fetchNothing(ApiRequest::del(apiPath({ u"professionals", u"work-intervals", intervalId })));
 }
 
+QCoro::Task<QJsonObject> AgendaApi::getOnlineBookingSettings() const
+{
+    return m_api.fetchObject(ApiRequest::get(apiPath({ u"online-booking-settings" })));
+}
+
+QCoro::Task<QJsonObject> AgendaApi::saveOnlineBookingSettings(const QJsonObject& body) const
+{
+    return m_api.fetchObject(ApiRequest::put(apiPath({ u"online-booking-settings" })).withBody(body));
+}
+
 } // namespace oravela

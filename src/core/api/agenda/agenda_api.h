@@ -108,6 +108,10 @@ public:
         const QString& professionalUserId, int dayOfWeek, const QString& startTime, const QString& endTime) const;
     QCoro::Task<void> deleteProfessionalWorkInterval(const QString& intervalId) const;
 
+    // The clinic's booking by patients: the whole answer (settings, what may be offered, the page).
+    QCoro::Task<QJsonObject> getOnlineBookingSettings() const;
+    QCoro::Task<QJsonObject> saveOnlineBookingSettings(const QJsonObject& body) const;
+
 private:
     ApiCaller m_api;
 };

@@ -80,6 +80,8 @@ AvailabilityVerdict readBookingValidationAnswer(const QJsonObject& answer, const
         const QString message = readText(warning, u"message");
         if (!message.trimmed().isEmpty())
             verdict.warnings.append(message);
+        if (readText(warning, u"type").startsWith(u"professional_"))
+            verdict.professionalHours = true;
     }
     if (verdict.conflicts.isEmpty() && verdict.warnings.isEmpty())
         return freeVerdict(AvailabilityTransport::bookingValidation);

@@ -2,6 +2,8 @@
 
 #include "core/api/agenda/agenda_api.h"
 #include "core/api/error_texts.h"
+#include "core/api/unit/unit_api.h"
+#include "core/diagnostics/error_message.h"
 #include "core/pdf/pdf_file_actions.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
@@ -212,6 +214,37 @@ void AgendaScreen::setHostedDialogs(bool report, bool settings)
     m_tools->button(QStringLiteral("agenda-report"))->setVisible(report && m_toolbar->frame()->isWide());
     m_tools->button(QStringLiteral("agenda-settings"))->setVisible(settings);
     m_toolbar->setReportAvailable(report);
+}
+
+void AgendaScreen::hostSettings(AgendaSettingsOpener opener)
+{
+    m_settingsOpener = std::move(opener);
+    setHostedDialogs(m_reportHosted, true);
+    connect(this, &AgendaScreen::settingsRequested, this, [this] { openSettings(); });
+}
+
+QCoro::Task<> AgendaScreen::openSettings()
+{
+    QPointer<AgendaScreen> self(this);
+    auto dialog = m_settingsOpener(this, m_state->schedule(), 0);
+    const std::optional<AgendaScheduleSettings> chosen = co_await std::move(dialog);
+    if (!self || !chosen)
+        co_return;
+    try {
+        // Only the "agenda" section is sent: the service keeps the clinic's other settings as they are.
+        QJsonObject sections;
+        sections.insert(QStringLiteral("agenda"), agendaScheduleToJson(*chosen));
+        auto task = readProvider(unitApiProvider).updateOrganizationSettings(sections);
+        co_await std::move(task);
+        if (!self)
+            co_return;
+        m_state->setSchedule(*chosen);
+        AppNotice::info(this, QStringLiteral("Configurações da agenda salvas"));
+    } catch (...) {
+        if (self)
+            AppNotice::info(
+                this, errorNotice(QStringLiteral("Erro ao salvar configurações"), std::current_exception()));
+    }
 }
 
 void AgendaScreen::connectHeaderTools()

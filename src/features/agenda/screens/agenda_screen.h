@@ -4,6 +4,7 @@
 #include "core/state/load_state.h"
 #include "domain/appointments/agenda_reference_data.h"
 #include "domain/appointments/agenda_schedule.h"
+#include "features/agenda/agenda_screens.h"
 #include "features/agenda/models/agenda_coverage.h"
 #include "features/agenda/models/agenda_view.h"
 #include "features/agenda/screens/agenda_page_context.h"
@@ -53,6 +54,8 @@ public:
     // The report and the agenda settings are other modules' dialogs: their buttons show once a host
     // answers `reportRequested` / `settingsRequested`.
     void setHostedDialogs(bool report, bool settings);
+    // Shows "Configurar a agenda"; the hours chosen there are stored for the clinic and drawn at once.
+    void hostSettings(AgendaSettingsOpener opener);
 
 Q_SIGNALS:
     void navigationRequested(const QString& path);
@@ -81,6 +84,7 @@ private:
     void autoRefreshTick();
     QCoro::Task<> bootstrap();
     QCoro::Task<> exportAgenda();
+    QCoro::Task<> openSettings();
     // The batch execution with its bar above the toolbar, and the waiting list.
     void buildFlows(QVBoxLayout* column);
 
@@ -100,6 +104,7 @@ private:
     QPushButton* m_backFromSearch = nullptr;
     AgendaPageToolbar* m_toolbar = nullptr;
     bool m_reportHosted = false;
+    AgendaSettingsOpener m_settingsOpener;
     AgendaPageFilters* m_filters = nullptr;
     QLabel* m_banner = nullptr;
     AgendaPageContent* m_content = nullptr;

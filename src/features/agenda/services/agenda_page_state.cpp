@@ -140,6 +140,12 @@ QCoro::Task<> AgendaPageState::loadCatalogues()
     notifyChanged();
 }
 
+void AgendaPageState::setSchedule(const AgendaScheduleSettings& schedule)
+{
+    m_schedule = schedule;
+    notifyChanged();
+}
+
 AgendaPageState::~AgendaPageState()
 {
     if (m_outsideReload)

@@ -54,6 +54,8 @@ public:
     const JsonList& timeBlocks() const { return m_blocks; }
     const AgendaReferenceData& reference() const { return m_reference; }
     const AgendaScheduleSettings& schedule() const { return m_schedule; }
+    // New hours the user stored: the views redraw with them, nothing is reloaded.
+    void setSchedule(const AgendaScheduleSettings& schedule);
     // The shown day's hint; empty outside the plain day view or before an answer.
     AgendaCoverageHint coverage() const;
     // Packages are shown appointment by appointment rather than collapsed.

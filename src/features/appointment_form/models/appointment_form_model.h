@@ -75,6 +75,8 @@ public:
     void moveOccurrence(int index, const QDateTime& start);
     // Takes the professional and room of a slot picked in the day agenda; true when either changed.
     bool takeSlotActor(const std::optional<QString>& professional, const std::optional<QString>& room);
+    // Checks the slot again as it is (the professional's hours changed elsewhere).
+    void recheckSlot() { notifySlot(); }
 
 Q_SIGNALS:
     // Values the form set by itself (durations, room, teleconsultation) changed.

@@ -75,7 +75,7 @@ void AvailabilityBanner::addLine(const QString& text, const QColor& color)
     m_text = text;
 }
 
-QWidget* AvailabilityBanner::issueActions(const QStringList& swapRooms)
+QWidget* AvailabilityBanner::issueActions(const QStringList& swapRooms, bool offerSchedule)
 {
     auto* actions = new QWidget;
     auto* row = new QHBoxLayout(actions);
@@ -93,6 +93,12 @@ QWidget* AvailabilityBanner::issueActions(const QStringList& swapRooms)
         auto* chip = makeOutlinedButton(room, actions);
         connect(chip, &QPushButton::clicked, this, [this, room] { emit roomSwapRequested(room); });
         row->addWidget(chip);
+    }
+    if (offerSchedule) {
+        auto* hours = makeTextButton(QStringLiteral("Configurar horários"), actions);
+        hours->setObjectName(QStringLiteral("availabilityConfigureHours"));
+        connect(hours, &QPushButton::clicked, this, &AvailabilityBanner::scheduleRequested);
+        row->addWidget(hours);
     }
     row->addStretch(1);
     return actions;
@@ -117,7 +123,8 @@ void AvailabilityBanner::addIssues(const AvailabilityVerdict& verdict, const QSt
         line->setWordWrap(true);
         column->addWidget(line);
     }
-    column->addWidget(issueActions(conflict ? swapRooms : QStringList()));
+    column->addWidget(
+        issueActions(conflict ? swapRooms : QStringList(), m_scheduleOffered && verdict.professionalHours));
     auto* hint
         = new QLabel(QStringLiteral("Você pode agendar assim mesmo \u2014 vamos pedir uma confirmação."), m_details);
     hint->setWordWrap(true);

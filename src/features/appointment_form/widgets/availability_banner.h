@@ -23,10 +23,13 @@ public:
     // `swapRooms`: the other rooms offered when the chosen room is taken.
     void showState(
         const AvailabilityState& state, const std::optional<QString>& room, const QStringList& swapRooms = {});
+    // Whether "Configurar horários" may show under a warning about the professional's hours.
+    void setScheduleOffered(bool offered) { m_scheduleOffered = offered; }
 
 signals:
     void dayAgendaRequested();
     void roomSwapRequested(const QString& room);
+    void scheduleRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -37,13 +40,14 @@ private:
     void addProgress();
     void addLine(const QString& text, const QColor& color);
     void addIssues(const AvailabilityVerdict& verdict, const QStringList& swapRooms);
-    QWidget* issueActions(const QStringList& swapRooms);
+    QWidget* issueActions(const QStringList& swapRooms, bool offerSchedule);
 
     QVBoxLayout* m_layout;
     QWidget* m_details = nullptr;
     QString m_text;
     bool m_expanded = false;
     bool m_expandedSet = false;
+    bool m_scheduleOffered = false;
 };
 
 } // namespace oravela

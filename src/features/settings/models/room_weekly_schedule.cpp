@@ -1,30 +1,66 @@
 #include "features/settings/models/room_weekly_schedule.h"
 
+#include "core/time/time_of_day.h"
+
+#include <QJsonArray>
+
 namespace oravela {
 
 namespace {
 
-// Stored times may carry seconds ("08:00:00").
-QString hm(const QString& time) { return time.size() >= 5 ? time.left(5) : time; }
-
-bool isBlock(const QJsonValue& interval) { return interval.toObject().value(u"block").toBool(false); }
-
-QJsonArray storedIntervals(const QJsonValue& day)
+QList<WeekdayIntervals::Day> roomDays()
 {
-    QJsonArray intervals;
-    for (const QJsonValue& element : day.toArray()) {
-        const QJsonObject stored = element.toObject();
-        if (!stored.value(u"start").isString() || !stored.value(u"end").isString())
-            continue;
-        QJsonObject interval { { "start", hm(stored.value(u"start").toString()) },
-            { "end", hm(stored.value(u"end").toString()) } };
-        if (stored.value(u"block").toBool(false))
-            interval.insert("block", true);
-        if (stored.value(u"reason").isString())
-            interval.insert("reason", stored.value(u"reason"));
-        intervals.append(interval);
+    QList<WeekdayIntervals::Day> days;
+    for (int index = 0; index < 7; ++index)
+        days.append({ RoomWeeklySchedule::weekdayKeys().at(index), WeekdayIntervals::weekdayLabels().at(index) });
+    return days;
+}
+
+std::optional<WeekInterval> storedInterval(const QString& day, const QJsonObject& stored)
+{
+    const auto start = parseStoredTimeOfDay(stored.value(u"start").toString());
+    const auto end = parseStoredTimeOfDay(stored.value(u"end").toString());
+    if (!start || !end)
+        return std::nullopt;
+    WeekInterval interval { day, *start, *end, stored.value(u"block").toBool(false) };
+    if (stored.value(u"reason").isString())
+        interval.reason = stored.value(u"reason").toString();
+    return interval;
+}
+
+QList<WeekInterval> storedIntervals(const QJsonObject& room)
+{
+    QList<WeekInterval> intervals;
+    const QJsonObject stored = room.value(u"schedule").toObject();
+    if (!stored.isEmpty()) {
+        for (const QString& day : RoomWeeklySchedule::weekdayKeys()) {
+            for (const QJsonValue& element : stored.value(day).toArray()) {
+                if (const auto interval = storedInterval(day, element.toObject()))
+                    intervals.append(*interval);
+            }
+        }
+        return intervals;
+    }
+    const auto start = parseStoredTimeOfDay(room.value(u"start_time").toString());
+    const auto end = parseStoredTimeOfDay(room.value(u"end_time").toString());
+    if (!start || !end)
+        return intervals;
+    for (const QJsonValue& day : room.value(u"available_days").toArray()) {
+        if (RoomWeeklySchedule::weekdayKeys().contains(day.toString()))
+            intervals.append(WeekInterval { day.toString(), *start, *end });
     }
     return intervals;
+}
+
+QJsonObject intervalJson(const WeekInterval& interval)
+{
+    QJsonObject json { { "start", formatTimeOfDay(interval.start) }, { "end", formatTimeOfDay(interval.end) } };
+    if (interval.blocked) {
+        json.insert("block", true);
+        if (interval.reason && !interval.reason->isEmpty())
+            json.insert("reason", *interval.reason);
+    }
+    return json;
 }
 
 } // namespace
@@ -36,51 +72,54 @@ const QStringList& RoomWeeklySchedule::weekdayKeys()
     return keys;
 }
 
+RoomWeeklySchedule::RoomWeeklySchedule(QList<WeekInterval> intervals, const QStringList& open)
+    : m_week(roomDays(), std::move(intervals))
+{
+    for (const QString& day : weekdayKeys())
+        m_week.setOn(day, open.contains(day));
+}
+
 RoomWeeklySchedule RoomWeeklySchedule::fromRoom(const QJsonObject& room, bool creating)
 {
-    RoomWeeklySchedule schedule;
-    const QJsonObject stored = room.value(u"schedule").toObject();
-    if (!stored.isEmpty()) {
-        for (const QString& day : weekdayKeys()) {
-            const QJsonArray intervals = storedIntervals(stored.value(day));
-            if (!intervals.isEmpty())
-                schedule.m_days.append({ day, intervals });
-        }
-    } else {
-        const QJsonArray days = room.value(u"available_days").toArray();
-        const QJsonValue start = room.value(u"start_time");
-        const QJsonValue end = room.value(u"end_time");
-        if (!days.isEmpty() && start.isString() && end.isString()) {
-            const QJsonObject window { { "start", hm(start.toString()) }, { "end", hm(end.toString()) } };
-            for (const QJsonValue& day : days) {
-                if (weekdayKeys().contains(day.toString()))
-                    schedule.m_days.append({ day.toString(), QJsonArray { window } });
-            }
-        }
+    const QList<WeekInterval> intervals = storedIntervals(room);
+    QStringList open;
+    for (const WeekInterval& interval : intervals) {
+        if (!open.contains(interval.day))
+            open.append(interval.day);
     }
-    if (schedule.m_days.isEmpty() && creating)
-        schedule.m_open = weekdayKeys().mid(0, 5);
-    else
-        for (const auto& [day, intervals] : std::as_const(schedule.m_days))
-            schedule.m_open.append(day);
-    for (const QString& day : std::as_const(schedule.m_open))
+    if (intervals.isEmpty() && creating)
+        open = weekdayKeys().mid(0, 5);
+    RoomWeeklySchedule schedule(intervals, open);
+    for (const QString& day : std::as_const(open))
         schedule.ensureWorkWindow(day);
     return schedule;
 }
 
-QJsonArray RoomWeeklySchedule::intervalsOf(const QString& day) const
+void RoomWeeklySchedule::setOpen(const QString& day, bool open)
 {
-    for (const auto& [key, intervals] : m_days) {
-        if (key == day)
-            return intervals;
+    if (!open) {
+        replace(m_week.applied(m_week.switchOff(day)));
+        m_week.setOn(day, false);
+        return;
     }
-    return {};
+    m_week.setOn(day, true);
+    ensureWorkWindow(day);
+}
+
+void RoomWeeklySchedule::apply(const WeekIntervalsChange& change)
+{
+    replace(m_week.applied(change));
+    for (const WeekInterval& added : change.added)
+        m_week.setOn(added.day, true);
 }
 
 QJsonObject RoomWeeklySchedule::toJson() const
 {
     QJsonObject json;
-    for (const auto& [day, intervals] : m_days) {
+    for (const QString& day : weekdayKeys()) {
+        QJsonArray intervals;
+        for (const int index : m_week.positionsOf(day))
+            intervals.append(intervalJson(m_week.intervals().at(index)));
         if (isOpen(day) && !intervals.isEmpty())
             json.insert(day, intervals);
     }
@@ -89,20 +128,21 @@ QJsonObject RoomWeeklySchedule::toJson() const
 
 void RoomWeeklySchedule::ensureWorkWindow(const QString& day)
 {
-    QJsonArray& intervals = listOf(day);
-    if (std::any_of(intervals.begin(), intervals.end(), [](const QJsonValue& v) { return !isBlock(v); }))
-        return;
-    intervals.prepend(QJsonObject { { "start", "08:00" }, { "end", "18:00" } });
+    for (const int index : m_week.positionsOf(day)) {
+        if (!m_week.intervals().at(index).blocked)
+            return;
+    }
+    QList<WeekInterval> intervals = m_week.intervals();
+    intervals.append(WeekInterval { day, QTime(8, 0), QTime(18, 0) });
+    replace(intervals);
 }
 
-QJsonArray& RoomWeeklySchedule::listOf(const QString& day)
+void RoomWeeklySchedule::replace(QList<WeekInterval> intervals)
 {
-    for (auto& [key, intervals] : m_days) {
-        if (key == day)
-            return intervals;
-    }
-    m_days.append({ day, QJsonArray() });
-    return m_days.last().second;
+    WeekdayIntervals next(roomDays(), std::move(intervals));
+    for (const QString& day : weekdayKeys())
+        next.setOn(day, m_week.isOn(day));
+    m_week = std::move(next);
 }
 
 } // namespace oravela

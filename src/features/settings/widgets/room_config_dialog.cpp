@@ -19,12 +19,15 @@
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_manage_dialog.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/appointment_detail/time_blocks_list.h"
 #include "features/settings/models/room_colors.h"
 #include "features/settings/models/room_icons.h"
 #include "features/settings/models/room_weekly_schedule.h"
 #include "features/settings/widgets/room_icon_picker_dialog.h"
+#include "features/settings/widgets/room_schedule_tab.h"
 #include "features/settings/widgets/units_settings_tab.h"
 
 #include <QHBoxLayout>
@@ -33,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStackedWidget>
 #include <QToolButton>
 
 namespace oravela {
@@ -108,6 +112,7 @@ RoomConfigDialog::RoomConfigDialog(QWidget* context, RoomConfigInputs inputs)
 {
     setObjectName(QStringLiteral("roomConfigDialog"));
     readRoom();
+    m_info = new FormFieldGrid;
     addNameField();
     addIconRow();
     addColorRow();
@@ -118,6 +123,7 @@ RoomConfigDialog::RoomConfigDialog(QWidget* context, RoomConfigInputs inputs)
     addCapacityField();
     addMessageField();
     addActiveRow();
+    addTabs();
 
     m_cancelButton = makeTextButton(QStringLiteral("Cancelar"));
     m_cancelButton->setObjectName(QStringLiteral("roomCancel"));
@@ -134,6 +140,43 @@ RoomConfigDialog::RoomConfigDialog(QWidget* context, RoomConfigInputs inputs)
 }
 
 RoomConfigDialog::~RoomConfigDialog() = default;
+
+void RoomConfigDialog::addTabs()
+{
+    m_tabs = new AppTabBar(
+        { { QStringLiteral("Informações") }, { QStringLiteral("Horário") }, { QStringLiteral("Bloqueios") } });
+    m_tabs->setObjectName(QStringLiteral("roomTabs"));
+    fields()->addFullWidthField(m_tabs);
+    m_pages = new QStackedWidget;
+    m_pages->addWidget(m_info);
+    m_pages->addWidget(new RoomScheduleTab(*m_schedule));
+    m_pages->addWidget(blocksPage());
+    // Only the shown page counts for the height, so a short tab is not as tall as the week.
+    const auto show = [pages = m_pages](int index) {
+        for (int page = 0; page < pages->count(); ++page)
+            pages->widget(page)->setSizePolicy(
+                QSizePolicy::Preferred, page == index ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+        pages->setCurrentIndex(index);
+        pages->adjustSize();
+    };
+    connect(m_tabs, &AppTabBar::currentChanged, m_pages, show);
+    show(0);
+    fields()->addFullWidthField(m_pages);
+}
+
+QWidget* RoomConfigDialog::blocksPage()
+{
+    // Blocks name the room as it is stored: the name being typed is not the room's yet.
+    const QString stored = readText(m_existing.value_or(QJsonObject()), u"name").trimmed();
+    if (isEditing() && !stored.isEmpty())
+        return new TimeBlocksList(TimeBlocksOwner { TimeBlocksOwner::Kind::room, stored });
+    auto* text
+        = new QLabel(isEditing() ? QString() : QStringLiteral("Salve a sala primeiro para configurar os bloqueios."));
+    text->setObjectName(QStringLiteral("roomBlocksFirstSave"));
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    return text;
+}
 
 void RoomConfigDialog::readRoom()
 {
@@ -164,7 +207,7 @@ void RoomConfigDialog::addNameField()
             return QStringLiteral("Informe o nome da sala.");
         return std::nullopt;
     });
-    fields()->addFullWidthField(frame);
+    m_info->addFullWidthField(frame);
 }
 
 void RoomConfigDialog::addIconRow()
@@ -183,7 +226,7 @@ void RoomConfigDialog::addIconRow()
     chip->setParent(holder);
     layout->addWidget(chip);
     layout->addStretch(1);
-    fields()->addFullWidthField(labelledRow(QStringLiteral("Ícone"), holder));
+    m_info->addFullWidthField(labelledRow(QStringLiteral("Ícone"), holder));
     setIcon(m_icon);
 }
 
@@ -202,7 +245,7 @@ void RoomConfigDialog::addColorRow()
         m_swatches.append(swatch);
     }
     layout->addStretch(1);
-    fields()->addFullWidthField(labelledRow(QStringLiteral("Cor"), holder));
+    m_info->addFullWidthField(labelledRow(QStringLiteral("Cor"), holder));
     setColor(m_color);
 }
 
@@ -225,7 +268,7 @@ void RoomConfigDialog::addUnitField()
     connect(m_unit, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_unitId = value.isNull() ? std::nullopt : std::optional<QString>(value.toString());
     });
-    fields()->addFullWidthField(m_unit);
+    m_info->addFullWidthField(m_unit);
 }
 
 void RoomConfigDialog::addResponsibleField()
@@ -240,7 +283,7 @@ void RoomConfigDialog::addResponsibleField()
     connect(m_responsible, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_responsibleId = value.isNull() ? std::nullopt : std::optional<qint64>(value.toLongLong());
     });
-    fields()->addFullWidthField(m_responsible);
+    m_info->addFullWidthField(m_responsible);
 }
 
 void RoomConfigDialog::addCapacityField()
@@ -262,7 +305,7 @@ void RoomConfigDialog::addCapacityField()
         if (const std::optional<int> value = capacityOf(text))
             m_capacityValue = *value;
     });
-    fields()->addFullWidthField(frame);
+    m_info->addFullWidthField(frame);
 }
 
 void RoomConfigDialog::addMessageField()
@@ -275,7 +318,7 @@ void RoomConfigDialog::addMessageField()
     m_message->setMaximumHeight(6 * line + 16);
     auto* frame = new AppFieldFrame(QStringLiteral("Mensagem de confirmação própria desta sala"), m_message);
     frame->setHelperText(messageHelp, 4);
-    fields()->addFullWidthField(frame);
+    m_info->addFullWidthField(frame);
 }
 
 void RoomConfigDialog::addActiveRow()
@@ -295,7 +338,7 @@ void RoomConfigDialog::addActiveRow()
     m_active->setObjectName(QStringLiteral("roomActive"));
     m_active->setChecked(readBool(m_existing.value_or(QJsonObject()), u"active", true));
     layout->addWidget(m_active, 0, Qt::AlignVCenter);
-    fields()->addFullWidthField(row);
+    m_info->addFullWidthField(row);
 }
 
 void RoomConfigDialog::setColor(const QColor& color)
@@ -362,8 +405,11 @@ QJsonObject RoomConfigDialog::payload() const
 
 void RoomConfigDialog::save()
 {
-    if (!validateAndScrollToFirstError(fields()))
+    if (!validateAndScrollToFirstError(m_info)) {
+        m_tabs->setCurrentIndex(0);
+        (void)validateAndScrollToFirstError(m_info);
         return;
+    }
     const QJsonObject room = payload();
     const RoomApi& rooms = readProvider(roomApiProvider);
     if (isEditing()) {

@@ -13,10 +13,13 @@
 class QAbstractButton;
 class QLineEdit;
 class QPlainTextEdit;
+class QStackedWidget;
 
 namespace oravela {
 
 class AppSelectField;
+class AppTabBar;
+class FormFieldGrid;
 class AppSwitch;
 class ColorSwatchButton;
 class RoomWeeklySchedule;
@@ -34,7 +37,9 @@ struct RoomConfigInputs
 };
 
 // Creates or edits one room: name, icon, colour, unit, responsible professional, simultaneous patients,
-// own confirmation message and the active flag. Closes with true once the service saved the room.
+// own confirmation message and the active flag ("Informações"), its weekly hours ("Horário", sent with
+// the room) and its dated blocks ("Bloqueios", sent at once). Closes with true once the service saved the
+// room.
 class RoomConfigDialog : public AppFormDialog
 {
     Q_OBJECT
@@ -63,6 +68,8 @@ private:
     void addCapacityField();
     void addMessageField();
     void addActiveRow();
+    void addTabs();
+    QWidget* blocksPage();
     void setColor(const QColor& color);
     void setIcon(const QString& key);
     void pickIcon();
@@ -79,6 +86,9 @@ private:
     int m_capacityValue = 1;
     std::unique_ptr<RoomWeeklySchedule> m_schedule;
 
+    FormFieldGrid* m_info = nullptr;
+    AppTabBar* m_tabs = nullptr;
+    QStackedWidget* m_pages = nullptr;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_capacity = nullptr;
     QPlainTextEdit* m_message = nullptr;

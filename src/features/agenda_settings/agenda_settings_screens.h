@@ -1,0 +1,10 @@
+#pragma once
+
+namespace oravela {
+
+class ScreenRegistry;
+
+// "TemporaryAssignmentsScreen" ("/agenda/substituicoes").
+void registerAgendaSettingsScreens(ScreenRegistry& registry);
+
+} // namespace oravela

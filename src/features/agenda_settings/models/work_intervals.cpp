@@ -1,0 +1,34 @@
+#include "features/agenda_settings/models/work_intervals.h"
+
+#include "core/time/time_of_day.h"
+
+namespace oravela::work_intervals {
+
+QList<WeekdayIntervals::Day> days()
+{
+    QList<WeekdayIntervals::Day> days;
+    for (int index = 0; index < 7; ++index)
+        days.append({ QString::number((index + 1) % 7), WeekdayIntervals::weekdayLabels().at(index) });
+    return days;
+}
+
+QList<WeekInterval> fromRecords(const JsonList& records)
+{
+    QList<WeekInterval> intervals;
+    for (const QJsonObject& record : records) {
+        const std::optional<qint64> day = jsonWholePart(record.value(u"day_of_week"));
+        const auto start = parseStoredTimeOfDay(record.value(u"start_time").toString());
+        const auto end = parseStoredTimeOfDay(record.value(u"end_time").toString());
+        if (!day || *day < 0 || *day > 6 || !start || !end)
+            continue;
+        WeekInterval interval { QString::number(*day), *start, *end,
+            record.value(u"is_available") == QJsonValue(false) };
+        if (interval.blocked)
+            interval.reason = readOptionalText(record, u"reason");
+        interval.id = jsonIdAsString(record.value(u"id")).value_or(QString());
+        intervals.append(interval);
+    }
+    return intervals;
+}
+
+} // namespace oravela::work_intervals

@@ -1,0 +1,131 @@
+#include "features/agenda_settings/widgets/agenda_settings_dialog_view.h"
+
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "domain/appointments/agenda_schedule_json.h"
+#include "features/agenda_settings/agenda_settings_dialog.h"
+#include "features/agenda_settings/widgets/agenda_general_tab.h"
+#include "features/agenda_settings/widgets/online_booking_settings_tab.h"
+#include "features/agenda_settings/widgets/procedure_guide_settings_tab.h"
+#include "features/settings/rooms_settings.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+// Where each tab stands in the full list callers count by.
+enum FullTab { general = 0, messages, professionals, rooms, onlineBooking, procedureGuide };
+
+} // namespace
+
+QList<AgendaSettingsDialogView::Tab> AgendaSettingsDialogView::tabsOffered(
+    AgendaScheduleSettings current, AgendaSettingsDialogView* dialog)
+{
+    // "Mensagens" and "Profissionais" are other modules' screens not built yet: their tabs are left out.
+    QList<Tab> tabs(procedureGuide + 1);
+    tabs[general] = { QStringLiteral("Geral"), [current, dialog](QWidget* parent) -> QWidget* {
+                         return new AgendaGeneralTab(
+                             current,
+                             [dialog](AgendaScheduleSettings chosen) {
+                                 dialog->closeWith(QVariant::fromValue(agendaScheduleToJson(chosen)));
+                             },
+                             parent);
+                     } };
+    tabs[rooms] = { QStringLiteral("Salas"), createEmbeddedRoomsSettings };
+    tabs[onlineBooking] = { QStringLiteral("Agendamento online"),
+        [](QWidget* parent) -> QWidget* { return new OnlineBookingSettingsTab(parent); } };
+    tabs[procedureGuide] = { QStringLiteral("Guia de procedimento"),
+        [](QWidget* parent) -> QWidget* { return new ProcedureGuideSettingsTab(parent); } };
+    return tabs;
+}
+
+AgendaSettingsDialogView::AgendaSettingsDialogView(QWidget* context, AgendaScheduleSettings current, int initialTab)
+    : AppDialog(dialogParentFor(context))
+    , m_tabs(new AppTabBar({}, this))
+    , m_pages(new QStackedWidget(this))
+{
+    setObjectName(QStringLiteral("agendaSettingsDialog"));
+    setWindowTitle(QStringLiteral("Configurações da Agenda"));
+    resize(int(DialogMetrics::dialogWidth(context, 760)), 600);
+    const QList<Tab> all = tabsOffered(current, this);
+    int first = 0;
+    const int wanted = std::clamp(initialTab, 0, int(procedureGuide));
+    QList<AppTab> labels;
+    for (int index = 0; index < all.size(); ++index) {
+        if (!all[index].build)
+            continue;
+        // A tab left out gives way to the nearest offered one before it.
+        if (index <= wanted)
+            first = int(m_offered.size());
+        m_offered.append(all[index]);
+        labels.append({ all[index].label });
+        m_built.append(nullptr);
+        auto* holder = new QWidget(m_pages);
+        auto* holderColumn = new QVBoxLayout(holder);
+        holderColumn->setContentsMargins(16, 16, 16, 16);
+        m_pages->addWidget(holder);
+    }
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 20);
+    column->setSpacing(8);
+    auto* header = new QHBoxLayout;
+    auto* title = new QLabel(QStringLiteral("Configurações da Agenda"), this);
+    title->setProperty("textRole", QStringLiteral("subtitle"));
+    header->addWidget(title, 1);
+    auto* close = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"), this);
+    close->setObjectName(QStringLiteral("agendaSettingsClose"));
+    connect(close, &AppIconButton::clicked, this, &AgendaSettingsDialogView::reject);
+    header->addWidget(close);
+    column->addLayout(header);
+    m_tabs->setTabs(labels);
+    m_tabs->setShowDivider(true);
+    m_tabs->setShowScrollArrows(true);
+    column->addWidget(m_tabs);
+    column->addWidget(m_pages, 1);
+    connect(m_tabs, &AppTabBar::currentChanged, this, &AgendaSettingsDialogView::showTab);
+    m_tabs->setCurrentIndex(first);
+    showTab(first);
+}
+
+void AgendaSettingsDialogView::showTab(int index)
+{
+    if (index < 0 || index >= m_offered.size())
+        return;
+    if (!m_built[index]) {
+        QWidget* holder = m_pages->widget(index);
+        m_built[index] = m_offered[index].build(holder);
+        holder->layout()->addWidget(m_built[index]);
+    }
+    m_pages->setCurrentIndex(index);
+}
+
+QWidget* AgendaSettingsDialogView::tabContent(int index) const
+{
+    return index >= 0 && index < m_built.size() ? m_built[index] : nullptr;
+}
+
+AgendaGeneralTab* AgendaSettingsDialogView::generalTab() const
+{
+    return qobject_cast<AgendaGeneralTab*>(tabContent(0));
+}
+
+QCoro::Task<std::optional<AgendaScheduleSettings>> showAgendaSettingsDialog(
+    QWidget* context, AgendaScheduleSettings current, int initialTab)
+{
+    auto dialog
+        = runAppDialog(new AgendaSettingsDialogView(context, current, initialTab), AgendaSettingsDialogView::dialogKey);
+    const std::optional<QVariant> answer = co_await std::move(dialog);
+    if (!answer || !answer->canConvert<QJsonObject>())
+        co_return std::nullopt;
+    co_return agendaScheduleFromJson(answer->toJsonObject());
+}
+
+} // namespace oravela
+
+#include "moc_agenda_settings_dialog_view.cpp"

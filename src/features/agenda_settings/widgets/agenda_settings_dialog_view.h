@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/widgets/dialogs/app_dialog.h"
+#include "domain/appointments/agenda_schedule.h"
+
+#include <QList>
+
+#include <functional>
+
+class QStackedWidget;
+
+namespace oravela {
+
+class AppTabBar;
+class AgendaGeneralTab;
+
+// The agenda's settings dialog: the general tab answers the agenda's hours; every other tab is its own
+// screen, built at its first visit and kept (with its edits) until the dialog closes.
+class AgendaSettingsDialogView final : public AppDialog
+{
+    Q_OBJECT
+
+public:
+    // ModalAnswers key; the answer is the agenda's "agenda" settings map.
+    static inline const QString dialogKey = QStringLiteral("agenda_settings");
+
+    AgendaSettingsDialogView(QWidget* context, AgendaScheduleSettings current, int initialTab);
+
+    AppTabBar* tabs() const { return m_tabs; }
+    // The content of the tab at the bar's index; null until that tab was shown.
+    QWidget* tabContent(int index) const;
+    AgendaGeneralTab* generalTab() const;
+
+private:
+    struct Tab
+    {
+        QString label;
+        std::function<QWidget*(QWidget*)> build;
+    };
+    static QList<Tab> tabsOffered(AgendaScheduleSettings current, AgendaSettingsDialogView* dialog);
+    void showTab(int index);
+
+    QList<Tab> m_offered;
+    QList<QWidget*> m_built;
+    AppTabBar* m_tabs;
+    QStackedWidget* m_pages;
+};
+
+} // namespace oravela

@@ -1,0 +1,250 @@
+#include "features/agenda_settings/widgets/procedure_guide_settings_tab.h"
+
+#include "core/api/concierge/concierge_api.h"
+#include "core/api/whatsapp/whatsapp_api.h"
+#include "core/diagnostics/error_message.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/fields/form_validation.h"
+#include "core/widgets/forms/follow_up_attempts_editor.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/error_state.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/agenda_settings/models/procedure_guide.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+const QString placeholdersHelp = QStringLiteral("Use {primeiro_nome}, {nome}, {clinica} e {link}.");
+
+QJsonObject termsFlow(const JsonList& flows)
+{
+    for (const QJsonObject& flow : flows) {
+        if (flow.value(u"flow") == QJsonValue(QStringLiteral("termos")))
+            return flow;
+    }
+    return {};
+}
+
+QCoro::Task<QJsonObject> fetchTermsFlow()
+{
+    auto task = readProvider(conciergeApiProvider).getConciergeFlows();
+    const JsonList flows = co_await std::move(task);
+    co_return termsFlow(flows);
+}
+
+FollowUpAttemptsEditorOptions attemptsOptions()
+{
+    FollowUpAttemptsEditorOptions options;
+    options.keyPrefix = QStringLiteral("guide");
+    options.intervalLabel = QStringLiteral("no intervalo de");
+    options.countRule = FollowUpCountRule::ignoreBelowOne;
+    options.positiveNumberError = QStringLiteral("Use 1 ou mais.");
+    options.blankAttemptError = QStringLiteral("Escreva a mensagem desta tentativa.");
+    options.labelledAttemptFields = true;
+    options.attemptHelper = placeholdersHelp;
+    options.planText = procedure_guide::planText;
+    return options;
+}
+
+} // namespace
+
+ProcedureGuideSettingsTab::ProcedureGuideSettingsTab(QWidget* parent)
+    : QWidget(parent)
+    , m_pages(new QStackedWidget(this))
+    , m_error(new ErrorState(QString(), m_pages))
+    , m_send(new AppSwitch)
+    , m_instance(new AppSelectField(QStringLiteral("Número que envia")))
+    , m_message(new QPlainTextEdit)
+    , m_followUp(new AppSwitch)
+    , m_attempts(new FollowUpAttemptsEditor(attemptsOptions()))
+    , m_task(new AppSwitch)
+    , m_save(makeFilledButton(QStringLiteral("Salvar")))
+{
+    setObjectName(QStringLiteral("procedureGuideTab"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_pages);
+    auto* loading = new QWidget(m_pages);
+    (new QVBoxLayout(loading))->addWidget(new BusySpinner(28, appColors().sage600, loading), 0, Qt::AlignCenter);
+    m_pages->addWidget(loading);
+    m_error->setObjectName(QStringLiteral("procedureGuideLoadError"));
+    connect(m_error, &ErrorState::retryRequested, this, [this] { load(); });
+    m_pages->addWidget(m_error);
+    m_pages->addWidget(buildForm());
+    m_save->setEnabled(false);
+    load();
+}
+
+QWidget* ProcedureGuideSettingsTab::switchRow(AppSwitch* toggle, const QString& title, const QString& subtitle)
+{
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* texts = new QVBoxLayout;
+    auto* heading = new QLabel(title, row);
+    heading->setWordWrap(true);
+    texts->addWidget(heading);
+    auto* detail = new QLabel(subtitle, row);
+    detail->setWordWrap(true);
+    detail->setProperty("textRole", QStringLiteral("muted"));
+    texts->addWidget(detail);
+    line->addLayout(texts, 1);
+    toggle->setParent(row);
+    line->addWidget(toggle, 0, Qt::AlignTop);
+    return row;
+}
+
+QWidget* ProcedureGuideSettingsTab::buildForm()
+{
+    auto* scroll = new QScrollArea(m_pages);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* form = new QWidget(scroll);
+    form->setObjectName(QStringLiteral("procedureGuideForm"));
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 8, 0);
+    column->setSpacing(12);
+    m_send->setObjectName(QStringLiteral("guideSendOnExecution"));
+    column->addWidget(switchRow(m_send, QStringLiteral("Enviar a guia para assinatura ao concluir"),
+        QStringLiteral("Ao executar o atendimento, o paciente recebe o link da guia no WhatsApp. Desligado, a guia só "
+                       "sai quando alguém enviar à mão.")));
+    m_instance->setObjectName(QStringLiteral("guideInstance"));
+    column->addWidget(m_instance);
+    m_message->setObjectName(QStringLiteral("guideMessage"));
+    m_message->setTabChangesFocus(true);
+    m_message->setFixedHeight(3 * m_message->fontMetrics().lineSpacing() + 16);
+    auto* messageFrame = new AppFieldFrame(QStringLiteral("Mensagem de envio"), m_message);
+    messageFrame->setHelperText(placeholdersHelp);
+    column->addWidget(messageFrame);
+    auto* charges = new QLabel(QStringLiteral("Cobrança"), form);
+    charges->setProperty("textRole", QStringLiteral("subtitle"));
+    column->addWidget(charges);
+    m_followUp->setObjectName(QStringLiteral("guideFollowUp"));
+    column->addWidget(switchRow(m_followUp, QStringLiteral("Cobrar quem não assinou"),
+        QStringLiteral("Reenvia o link enquanto a guia estiver pendente. Qualquer resposta do paciente encerra a "
+                       "cobrança.")));
+    m_followUpBlock = new QWidget(form);
+    auto* block = new QVBoxLayout(m_followUpBlock);
+    block->setContentsMargins(0, 0, 0, 0);
+    m_attempts->setParent(m_followUpBlock);
+    block->addWidget(m_attempts);
+    m_task->setObjectName(QStringLiteral("guideCreateTask"));
+    block->addWidget(switchRow(m_task, QStringLiteral("Criar tarefa quando não responder"),
+        QStringLiteral("Esgotadas as cobranças, abre uma tarefa para a equipe procurar o paciente.")));
+    column->addWidget(m_followUpBlock);
+    connect(m_followUp, &AppSwitch::toggled, m_followUpBlock, &QWidget::setVisible);
+    m_save->setObjectName(QStringLiteral("guideSave"));
+    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+    column->addWidget(m_save, 0, Qt::AlignRight);
+    column->addStretch(1);
+    scroll->setWidget(form);
+    return scroll;
+}
+
+QCoro::Task<> ProcedureGuideSettingsTab::load()
+{
+    QPointer<ProcedureGuideSettingsTab> self(this);
+    m_pages->setCurrentIndex(0);
+    std::optional<ProcedureGuideSettings> settings;
+    try {
+        auto flow = fetchTermsFlow();
+        settings = procedure_guide::read(co_await std::move(flow));
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    JsonList instances;
+    try {
+        auto task = readProvider(whatsAppApiProvider).getWhatsAppInstances();
+        instances = co_await std::move(task);
+    } catch (...) {
+        // Only the default number is offered then.
+    }
+    if (!self)
+        co_return;
+    offerInstances(instances);
+    m_loaded = settings.has_value();
+    if (!settings) {
+        m_error->setMessage(QStringLiteral("Não foi possível carregar a configuração da guia."));
+    } else {
+        m_send->setChecked(settings->sendOnExecution);
+        m_instance->setValue(settings->instanceId ? QVariant(*settings->instanceId) : QVariant());
+        m_message->setPlainText(settings->message);
+        m_followUp->setChecked(settings->followUp);
+        m_followUpBlock->setVisible(settings->followUp);
+        m_task->setChecked(settings->createTask);
+        m_attempts->setState(settings->attempts);
+    }
+    redraw();
+}
+
+void ProcedureGuideSettingsTab::offerInstances(const JsonList& instances)
+{
+    QList<AppSelectOption> options { { QVariant(), QStringLiteral("Padrão (conectado)") } };
+    for (const QJsonObject& instance : instances) {
+        QString label = readText(instance, u"name").trimmed();
+        if (label.isEmpty())
+            label = readText(instance, u"phone").trimmed();
+        options.append({ jsonIdAsString(instance.value(u"id")).value_or(QString()),
+            label.isEmpty() ? QStringLiteral("Instância") : label });
+    }
+    m_instance->setOptions(options);
+}
+
+QCoro::Task<> ProcedureGuideSettingsTab::save()
+{
+    if (!m_loaded || m_saving || !validateAndScrollToFirstError(m_pages->widget(2)))
+        co_return;
+    QPointer<ProcedureGuideSettingsTab> self(this);
+    m_saving = true;
+    redraw();
+    const QVariant instance = m_instance->value();
+    const ProcedureGuideSettings settings { m_send->isChecked(), m_message->toPlainText(),
+        instance.isNull() ? std::nullopt : std::optional(instance.toString()), m_followUp->isChecked(),
+        m_task->isChecked(), m_attempts->state() };
+    try {
+        // Read again: another screen may have changed the flow's other keys since this tab loaded.
+        auto fresh = fetchTermsFlow();
+        const QJsonObject flow = co_await std::move(fresh);
+        QJsonObject body;
+        body.insert(QStringLiteral("config"), procedure_guide::config(flow.value(u"config").toObject(), settings));
+        auto update = readProvider(conciergeApiProvider).updateConciergeFlow(QStringLiteral("termos"), body);
+        co_await std::move(update);
+        if (self)
+            AppNotice::info(this, QStringLiteral("Guia de procedimento salva."));
+    } catch (...) {
+        if (self)
+            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao salvar"), std::current_exception()));
+    }
+    if (!self)
+        co_return;
+    m_saving = false;
+    redraw();
+}
+
+void ProcedureGuideSettingsTab::redraw()
+{
+    m_pages->setCurrentIndex(m_loaded ? 2 : 1);
+    m_save->setEnabled(m_loaded && !m_saving);
+    m_save->setText(m_saving ? QStringLiteral("Salvando…") : QStringLiteral("Salvar"));
+}
+
+} // namespace oravela
+
+#include "moc_procedure_guide_settings_tab.cpp"

@@ -1,0 +1,185 @@
+#include "features/agenda_settings/widgets/temporary_assignments_screen.h"
+
+#include "core/api/access_member/access_member_api.h"
+#include "core/api/agenda/agenda_api.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/utils/member_options.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_create_button.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_surface_card.h"
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "features/agenda_settings/models/temporary_assignments.h"
+#include "features/agenda_settings/widgets/temporary_assignment_form.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QString nameOr(const QJsonObject& assignment, QStringView key)
+{
+    const QString name = assignment.value(key).toString().trimmed();
+    return name.isEmpty() ? QStringLiteral("—") : name;
+}
+
+} // namespace
+
+TemporaryAssignmentsScreen::TemporaryAssignmentsScreen(QWidget* parent)
+    : QWidget(parent)
+    , m_scaffold(new PageScaffold(this))
+{
+    setObjectName(QStringLiteral("temporaryAssignmentsScreen"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_scaffold);
+    auto* header = new PageHeader(QStringLiteral("Substituições temporárias"));
+    header->setSubtitle(QStringLiteral("Defina quem cobre a agenda de um profissional em um período."));
+    auto* back = new AppIconButton(AppIconKind::chevronLeft, QStringLiteral("Voltar para a equipe"));
+    connect(back, &QAbstractButton::clicked, this, [this] { emit navigationRequested(QStringLiteral("/equipe")); });
+    m_create = new AppCreateButton(QStringLiteral("Nova substituição"), AppIconKind::add);
+    m_create->setObjectName(QStringLiteral("assignmentsCreate"));
+    connect(m_create, &QAbstractButton::clicked, this, &TemporaryAssignmentsScreen::openForm);
+    auto* refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
+    connect(refresh, &QAbstractButton::clicked, this, [this] { load(); });
+    m_badgeSlot = new QWidget;
+    (new QHBoxLayout(m_badgeSlot))->setContentsMargins(0, 0, 0, 0);
+    header->setActions({ m_badgeSlot, back, m_create, refresh });
+    m_scaffold->setHeader(header);
+    auto* empty = new EmptyState(QStringLiteral("Nenhuma substituição"),
+        QStringLiteral("Cadastre uma substituição quando um profissional precisar cobrir outro."));
+    auto* first = makeFilledButton(QStringLiteral("Cadastrar substituição"));
+    connect(first, &QPushButton::clicked, this, &TemporaryAssignmentsScreen::openForm);
+    empty->setAction(first);
+    m_scaffold->setEmptyState(empty);
+    m_list = new QWidget;
+    m_listColumn = new QVBoxLayout(m_list);
+    m_listColumn->setSpacing(8);
+    m_scaffold->setContent(m_list);
+    m_scaffold->setScrollable(true);
+    connect(m_scaffold, &PageScaffold::retryRequested, this, [this] { load(); });
+    load();
+}
+
+QCoro::Task<> TemporaryAssignmentsScreen::load()
+{
+    QPointer<TemporaryAssignmentsScreen> self(this);
+    m_failed = false;
+    m_loading = m_assignments.isEmpty();
+    redraw();
+    try {
+        auto assignments = readProvider(agendaApiProvider).getAgendaTemporaryAssignments();
+        auto members = readProvider(accessMemberApiProvider).getMembers();
+        JsonList loaded = co_await std::move(assignments);
+        JsonList people = co_await std::move(members);
+        if (!self)
+            co_return;
+        m_assignments = std::move(loaded);
+        m_members = std::move(people);
+    } catch (...) {
+        if (!self)
+            co_return;
+        m_failed = true;
+    }
+    m_loading = false;
+    redraw();
+}
+
+void TemporaryAssignmentsScreen::redraw()
+{
+    m_create->setEnabled(!m_members.isEmpty());
+    delete m_badge;
+    m_badge = new CountBadge(int(m_assignments.size()), QStringLiteral("substituição"), QStringLiteral("substituições"),
+        BadgeTone::sage, {}, m_badgeSlot);
+    m_badgeSlot->layout()->addWidget(m_badge);
+    while (QLayoutItem* item = m_listColumn->takeAt(0)) {
+        if (item->widget())
+            item->widget()->deleteLater();
+        delete item;
+    }
+    for (const QJsonObject& assignment : std::as_const(m_assignments))
+        m_listColumn->addWidget(card(assignment));
+    m_listColumn->addStretch(1);
+    if (m_loading)
+        m_scaffold->setStatus(PageStatus::loading);
+    else if (m_failed)
+        m_scaffold->setStatus(PageStatus::error);
+    else
+        m_scaffold->setStatus(m_assignments.isEmpty() ? PageStatus::empty : PageStatus::data);
+}
+
+QWidget* TemporaryAssignmentsScreen::card(const QJsonObject& assignment)
+{
+    auto* card = new AppSurfaceCard(m_list);
+    card->setObjectName(QStringLiteral("assignmentCard"));
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* texts = new QVBoxLayout;
+    auto* pair = new QLabel(nameOr(assignment, u"original_user_name") + QStringLiteral("  →  ")
+            + nameOr(assignment, u"substitute_user_name"),
+        content);
+    pair->setTextFormat(Qt::PlainText);
+    texts->addWidget(pair);
+    auto* line = new QLabel(temporary_assignments::subtitle(assignment), content);
+    line->setTextFormat(Qt::PlainText);
+    line->setProperty("textRole", QStringLiteral("muted"));
+    texts->addWidget(line);
+    row->addLayout(texts, 1);
+    auto* remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Remover"), content);
+    remove->setObjectName(QStringLiteral("assignmentRemove"));
+    const QString id = jsonIdAsString(assignment.value(u"id")).value_or(QString());
+    connect(remove, &QAbstractButton::clicked, this, [this, id] { this->remove(id); });
+    row->addWidget(remove);
+    card->setContent(content);
+    return card;
+}
+
+void TemporaryAssignmentsScreen::openForm() { showForm(); }
+
+QCoro::Task<> TemporaryAssignmentsScreen::showForm()
+{
+    if (m_members.isEmpty())
+        co_return;
+    QPointer<TemporaryAssignmentsScreen> self(this);
+    auto form = showTemporaryAssignmentForm(this, m_members);
+    const bool created = co_await std::move(form);
+    if (self && created)
+        load();
+}
+
+QCoro::Task<> TemporaryAssignmentsScreen::remove(QString id)
+{
+    QPointer<TemporaryAssignmentsScreen> self(this);
+    ConfirmOptions options;
+    options.title = QStringLiteral("Remover substituição");
+    options.message = QStringLiteral("Remover esta substituição temporária?");
+    options.confirmLabel = QStringLiteral("Remover");
+    options.destructive = true;
+    auto question = confirmAction(this, options);
+    if (!co_await std::move(question) || !self)
+        co_return;
+    try {
+        auto removal = readProvider(agendaApiProvider).deleteAgendaTemporaryAssignment(id);
+        co_await std::move(removal);
+        if (self)
+            load();
+    } catch (...) {
+        if (self)
+            AppNotice::info(this, QStringLiteral("Não foi possível remover."));
+    }
+}
+
+} // namespace oravela
+
+#include "moc_temporary_assignments_screen.cpp"

@@ -1,0 +1,286 @@
+#include "features/appointment_detail/time_blocks_list.h"
+
+#include "core/api/agenda/agenda_api.h"
+#include "core/api/request_failure.h"
+#include "core/diagnostics/error_message.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_create_button.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/app_surface_card.h"
+#include "core/widgets/dialogs/save_action.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/notices/app_notice.h"
+#include "domain/appointments/service_instants.h"
+#include "features/appointment_detail/block_conflicts.h"
+#include "features/appointment_detail/block_time_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+bool isWeekly(const QJsonObject& block)
+{
+    return block.value(u"recurrence_pattern").toObject().value(u"type")
+        == QJsonValue(QStringLiteral("weekdays_in_range"));
+}
+
+QString dayText(const QString& isoDay)
+{
+    const QDate day = QDate::fromString(isoDay, Qt::ISODate);
+    return day.isValid() ? day.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QJsonObject seenConflicts(QJsonObject payload)
+{
+    payload.insert(QStringLiteral("ignore_conflicts"), true);
+    return payload;
+}
+
+QCoro::Task<JsonList> ownerBlocks(const TimeBlocksOwner& owner)
+{
+    const AgendaApi& agenda = readProvider(agendaApiProvider);
+    if (owner.kind == TimeBlocksOwner::Kind::room)
+        return agenda.getAgendaTimeBlocksForRoom(owner.name);
+    return agenda.getAgendaTimeBlocksForProfessional(owner.name);
+}
+
+// The block dialog on the clinic's day, with the owner chosen.
+BlockTimeInputs blockInputs(const TimeBlocksOwner& owner)
+{
+    BlockTimeInputs inputs;
+    inputs.day = readProvider(clinicClockProvider).today();
+    if (owner.kind == TimeBlocksOwner::Kind::room) {
+        inputs.roomNames = { owner.name };
+        inputs.initialRoom = owner.name;
+        return inputs;
+    }
+    inputs.roomNames = owner.roomNames;
+    inputs.defaultTime = QStringLiteral("08:00");
+    inputs.members = { QJsonObject { { "name", owner.name } } };
+    inputs.initialProfessional = owner.name;
+    return inputs;
+}
+
+QCoro::Task<> updateBlocks(QString id, QList<QJsonObject> payloads)
+{
+    for (const QJsonObject& payload : std::as_const(payloads)) {
+        auto update = readProvider(agendaApiProvider).updateAgendaTimeBlock(id, payload);
+        co_await std::move(update);
+    }
+}
+
+QCoro::Task<> createBlocks(QPointer<QWidget> host, TimeBlocksOwner owner, QList<QJsonObject> payloads)
+{
+    for (QJsonObject& payload : payloads) {
+        // A room's block belongs to that room whatever the dialog held.
+        if (owner.kind == TimeBlocksOwner::Kind::room)
+            payload.insert(QStringLiteral("room"), owner.name);
+    }
+    auto check = confirmBlockConflicts(host, payloads);
+    const bool go = co_await std::move(check);
+    if (!go)
+        throw SaveCancelled();
+    for (const QJsonObject& payload : std::as_const(payloads)) {
+        auto create = readProvider(agendaApiProvider).createAgendaTimeBlock(seenConflicts(payload));
+        co_await std::move(create);
+    }
+}
+
+// Made outside the coroutines that open the dialog: a lambda built inside a co_await expression is not
+// destroyed reliably by the compiler in use.
+BlockTimeSave creationSave(QWidget* host, const TimeBlocksOwner& owner)
+{
+    return [host = QPointer<QWidget>(host), owner](
+               QList<QJsonObject> payloads) { return createBlocks(host, owner, std::move(payloads)); };
+}
+
+BlockTimeSave updateSave(const QString& id)
+{
+    return [id](QList<QJsonObject> payloads) { return updateBlocks(id, std::move(payloads)); };
+}
+
+} // namespace
+
+TimeBlocksList::TimeBlocksList(TimeBlocksOwner owner, QWidget* parent)
+    : QWidget(parent)
+    , m_owner(std::move(owner))
+    , m_create(new AppCreateButton(QStringLiteral("Novo bloqueio"), AppIconKind::add, AppCreateButtonStyle::tonal))
+    , m_column(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("timeBlocksList"));
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(8);
+    auto* header = new QHBoxLayout;
+    auto* intro = new QLabel(m_owner.kind == TimeBlocksOwner::Kind::room
+            ? QStringLiteral("Bloqueios temporários da sala (almoço, fechado, pausa, manutenção…).")
+            : QStringLiteral("Bloqueios para datas específicas (férias, feriados, compromissos únicos)."),
+        this);
+    intro->setWordWrap(true);
+    intro->setProperty("textRole", QStringLiteral("muted"));
+    header->addWidget(intro, 1);
+    m_create->setParent(this);
+    m_create->setObjectName(QStringLiteral("timeBlocksCreate"));
+    connect(m_create, &QAbstractButton::clicked, this, &TimeBlocksList::openNew);
+    header->addWidget(m_create);
+    m_column->addLayout(header);
+    m_slot = new QVBoxLayout;
+    m_column->addLayout(m_slot);
+    m_column->addStretch(1);
+    load();
+}
+
+QCoro::Task<> TimeBlocksList::load()
+{
+    QPointer<TimeBlocksList> self(this);
+    m_loading = true;
+    m_error.clear();
+    redraw();
+    try {
+        auto task = ownerBlocks(m_owner);
+        JsonList blocks = co_await std::move(task);
+        if (!self)
+            co_return;
+        m_blocks = std::move(blocks);
+    } catch (...) {
+        if (!self)
+            co_return;
+        const std::exception_ptr failure = std::current_exception();
+        m_error = failureStatus(failure) == 403 ? QStringLiteral("Você não tem permissão para ver a agenda.")
+                                                : errorNotice(QStringLiteral("Erro ao carregar bloqueios"), failure);
+    }
+    m_loading = false;
+    redraw();
+}
+
+void TimeBlocksList::redraw()
+{
+    if (m_body) {
+        m_slot->removeWidget(m_body);
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    m_body = new QWidget(this);
+    auto* column = new QVBoxLayout(m_body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    if (m_loading && m_blocks.isEmpty()) {
+        column->addWidget(new BusySpinner(24, appColors().sage600, m_body), 0, Qt::AlignCenter);
+    } else if (!m_error.isEmpty() || m_blocks.isEmpty()) {
+        auto* text = new QLabel(m_error.isEmpty() ? QStringLiteral("Nenhum bloqueio cadastrado.") : m_error, m_body);
+        text->setTextFormat(Qt::PlainText);
+        text->setWordWrap(true);
+        text->setAlignment(Qt::AlignCenter);
+        column->addWidget(text);
+    } else {
+        for (const QJsonObject& block : std::as_const(m_blocks))
+            column->addWidget(card(block));
+    }
+    m_slot->addWidget(m_body);
+    m_body->setVisible(true);
+}
+
+QString TimeBlocksList::blockLine(const QJsonObject& block)
+{
+    const ClinicClock& clock = readProvider(clinicClockProvider);
+    const std::optional<QDateTime> start = clinicTimeOf(clock, block, u"starts_at");
+    const std::optional<QDateTime> end = clinicTimeOf(clock, block, u"ends_at");
+    const QString times = start && end
+        ? start->toString(QStringLiteral("HH:mm")) + QStringLiteral(" - ") + end->toString(QStringLiteral("HH:mm"))
+        : QString();
+    const QJsonValue pattern = block.value(u"recurrence_pattern");
+    if (block.value(u"is_recurring").toBool() && pattern.isObject()) {
+        const QString from = dayText(pattern.toObject().value(u"start_date").toString());
+        const QString to = dayText(pattern.toObject().value(u"end_date").toString());
+        const QString range = from.isEmpty() || to.isEmpty() ? QString() : from + QStringLiteral(" a ") + to;
+        return times.isEmpty() ? range : range + QStringLiteral(" • ") + times;
+    }
+    const QString day = start ? start->toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    return day + QStringLiteral(" • ") + times;
+}
+
+QWidget* TimeBlocksList::card(const QJsonObject& block)
+{
+    auto* card = new AppSurfaceCard(m_body);
+    card->setObjectName(QStringLiteral("timeBlockCard"));
+    card->setTappable(true);
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* icon = new QLabel(content);
+    icon->setPixmap(
+        appIcon(isWeekly(block) ? AppIconKind::refresh : AppIconKind::block, appColors().danger, 20).pixmap(20, 20));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    auto* titleRow = new QHBoxLayout;
+    const QString reason = readText(block, u"reason").trimmed();
+    auto* title = new QLabel(reason.isEmpty() ? QStringLiteral("Bloqueio") : reason, content);
+    title->setTextFormat(Qt::PlainText);
+    titleRow->addWidget(title);
+    if (block.value(u"is_recurring").toBool())
+        titleRow->addWidget(new AppBadge(isWeekly(block) ? QStringLiteral("Recorrente") : QStringLiteral("Período"),
+            BadgeTone::neutral, {}, content));
+    titleRow->addStretch(1);
+    texts->addLayout(titleRow);
+    auto* line = new QLabel(blockLine(block), content);
+    line->setTextFormat(Qt::PlainText);
+    line->setProperty("textRole", QStringLiteral("muted"));
+    texts->addWidget(line);
+    row->addLayout(texts, 1);
+    card->setContent(content);
+    connect(card, &AppSurfaceCard::clicked, this, [this, block] { openBlock(block); });
+    return card;
+}
+
+void TimeBlocksList::openNew() { create(); }
+
+void TimeBlocksList::openBlock(const QJsonObject& block) { edit(block); }
+
+QCoro::Task<> TimeBlocksList::create()
+{
+    QPointer<TimeBlocksList> self(this);
+    BlockTimeInputs inputs = blockInputs(m_owner);
+    try {
+        auto dialog = BlockTimeDialog::show(this, std::move(inputs), creationSave(this, m_owner));
+        const auto payloads = co_await std::move(dialog);
+        if (self && payloads)
+            load();
+    } catch (...) {
+        if (self)
+            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao criar bloqueio"), std::current_exception()));
+    }
+}
+
+QCoro::Task<> TimeBlocksList::edit(QJsonObject block)
+{
+    QPointer<TimeBlocksList> self(this);
+    const QString id = jsonIdAsString(block.value(u"id")).value_or(QString());
+    BlockTimeInputs inputs = blockInputs(m_owner);
+    inputs.existingBlock = block;
+    try {
+        auto dialog = BlockTimeDialog::show(this, std::move(inputs), updateSave(id));
+        const auto result = co_await std::move(dialog);
+        if (!self || !result || result->isEmpty())
+            co_return;
+        if (result->first().value(u"_action") == QJsonValue(QStringLiteral("delete"))) {
+            auto removal = readProvider(agendaApiProvider).deleteAgendaTimeBlock(id);
+            co_await std::move(removal);
+        }
+        if (self)
+            load();
+    } catch (...) {
+        if (self)
+            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao salvar bloqueio"), std::current_exception()));
+    }
+}
+
+} // namespace oravela
+
+#include "moc_time_blocks_list.cpp"

@@ -1,0 +1,174 @@
+// The agenda's settings dialog as the agenda opens it: tabs built at their first visit, the opening window
+// and slot length, what is refused, and the agenda drawing the stored hours at once.
+
+#include "core/time/app_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/fields/app_time_field.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/agenda/screens/agenda_screen.h"
+#include "features/agenda_settings/agenda_settings_dialog.h"
+#include "features/agenda_settings/widgets/agenda_general_tab.h"
+#include "features/agenda_settings/widgets/agenda_settings_dialog_view.h"
+#include "features/agenda_settings/widgets/online_booking_settings_tab.h"
+
+#include "manual_clock.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QLineEdit>
+#include <QTabBar>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class AgendaSettingsDialogTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, clock);
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    // Opens the dialog over the window; `answer` receives what it answered once it closed.
+    AgendaSettingsDialogView* open(AgendaScheduleSettings current, int initialTab = 0)
+    {
+        // The answer is shared: the dialog may still close after the test ended.
+        answer = std::make_shared<Answer>();
+        [](QWidget* context, AgendaScheduleSettings settings, int tab, std::shared_ptr<Answer> out) -> QCoro::Task<> {
+            *out = co_await showAgendaSettingsDialog(context, settings, tab);
+        }(&window(), current, initialTab, answer);
+        auto* dialog = visibleDialog<AgendaSettingsDialogView>();
+        EXPECT_TRUE(dialog);
+        return dialog;
+    }
+
+    static QStringList tabLabels(AgendaSettingsDialogView* dialog)
+    {
+        QStringList labels;
+        for (int index = 0; index < dialog->tabs()->tabBar()->count(); ++index)
+            labels.append(dialog->tabs()->tabBar()->tabText(index));
+        return labels;
+    }
+
+    static void setHours(AgendaGeneralTab* tab, const QString& start, const QString& end)
+    {
+        retype(tab->startField()->edit(), start);
+        retype(tab->endField()->edit(), end);
+    }
+
+    ManualClock clock;
+    using Answer = std::optional<std::optional<AgendaScheduleSettings>>;
+    std::shared_ptr<Answer> answer;
+};
+
+} // namespace
+
+TEST_F(AgendaSettingsDialogTest, OpensOnTheAskedTabAndBuildsEachTabAtItsFirstVisit)
+{
+    const struct
+    {
+        int asked;
+        QString shown;
+    } cases[] = { { -1, "Geral" }, { 0, "Geral" }, { 3, "Salas" }, { 4, "Agendamento online" },
+        { 9, "Guia de procedimento" } };
+    for (const auto& c : cases) {
+        AgendaSettingsDialogView* dialog = open({}, c.asked);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(tabLabels(dialog), (QStringList { "Geral", "Salas", "Agendamento online", "Guia de procedimento" }));
+        const int current = dialog->tabs()->currentIndex();
+        EXPECT_EQ(dialog->tabs()->tabBar()->tabText(current), c.shown) << c.asked;
+        for (int index = 0; index < 4; ++index)
+            EXPECT_EQ(dialog->tabContent(index) != nullptr, index == current) << c.asked << " tab " << index;
+        dialog->reject();
+        ASSERT_TRUE(waitUntil([this] { return answer->has_value(); }));
+        EXPECT_EQ(**answer, std::nullopt);
+    }
+}
+
+TEST_F(AgendaSettingsDialogTest, AnEditInAnotherTabIsStillThereAfterComingBack)
+{
+    AgendaSettingsDialogView* dialog = open({}, 4);
+    auto* booking = qobject_cast<OnlineBookingSettingsTab*>(dialog->tabContent(2));
+    ASSERT_TRUE(booking);
+    ASSERT_TRUE(waitUntil([booking] { return booking->saveButton()->isEnabled(); }));
+    retype(findNamed<QLineEdit>(booking, QStringLiteral("onlineBookingHorizon")), QStringLiteral("12"));
+    dialog->tabs()->setCurrentIndex(0);
+    dialog->tabs()->setCurrentIndex(2);
+    EXPECT_EQ(dialog->tabContent(2), booking);
+    EXPECT_EQ(findNamed<QLineEdit>(booking, QStringLiteral("onlineBookingHorizon"))->text(), u"12");
+    EXPECT_EQ(booking->choices().horizonDays, 12);
+}
+
+TEST_F(AgendaSettingsDialogTest, SavingAnswersTheHoursAndRefusesAWindowThatDoesNotEndAfterItStarts)
+{
+    AgendaSettingsDialogView* dialog = open({ 480, 1080, 20 });
+    AgendaGeneralTab* tab = dialog->generalTab();
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(tab->startField()->text(), u"08:00");
+    EXPECT_EQ(tab->endField()->text(), u"18:00");
+    EXPECT_EQ(tab->intervalField()->value().toInt(), 30) << "20 is no option: 30 shows";
+    grabToPng(&window(), "agenda_settings_general_1366");
+
+    const struct
+    {
+        const char* start;
+        const char* end;
+    } refused[] = { { "09:00", "09:00" }, { "18:00", "08:00" }, { "08:00", "00:00" } };
+    for (const auto& r : refused) {
+        setHours(tab, QString::fromLatin1(r.start), QString::fromLatin1(r.end));
+        click(tab, QStringLiteral("Salvar configurações"));
+        EXPECT_TRUE(notices().contains(QStringLiteral("O horário final deve ser maior que o inicial"))) << r.end;
+        EXPECT_TRUE(dialog->isVisible()) << r.end;
+    }
+    setHours(tab, QStringLiteral("07:30"), QStringLiteral("19:00"));
+    click(tab, QStringLiteral("Salvar configurações"));
+    ASSERT_TRUE(waitUntil([this] { return answer->has_value(); }));
+    EXPECT_EQ(**answer, (AgendaScheduleSettings { 450, 1140, 20 })) << "an untouched interval comes back as it was";
+}
+
+TEST_F(AgendaSettingsDialogTest, ChoosingAnIntervalAnswersIt)
+{
+    AgendaSettingsDialogView* dialog = open({ 480, 1080, 30 });
+    ASSERT_TRUE(chooseOption(dialog->generalTab()->intervalField(), QStringLiteral("45 min")));
+    click(dialog->generalTab(), QStringLiteral("Salvar configurações"));
+    ASSERT_TRUE(waitUntil([this] { return answer->has_value(); }));
+    EXPECT_EQ(**answer, (AgendaScheduleSettings { 480, 1080, 45 }));
+}
+
+TEST_F(AgendaSettingsDialogTest, FitsTheSmallestWindow)
+{
+    resizeWindow(1024, 700);
+    AgendaSettingsDialogView* dialog = open({});
+    EXPECT_LE(dialog->height(), 700);
+    EXPECT_LE(dialog->width(), 1024);
+    grabToPng(dialog, "agenda_settings_general_1024");
+}
+
+TEST_F(AgendaSettingsDialogTest, TheAgendaStoresTheNewHoursAndDrawsThemAtOnce)
+{
+    auto* screen = show(new AgendaScreen({}));
+    screen->hostSettings(showAgendaSettingsDialog);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isLoading(); }));
+    auto* settings = findNamed<QAbstractButton>(screen, QStringLiteral("agenda-settings"));
+    ASSERT_TRUE(settings);
+    settings->click();
+    AgendaSettingsDialogView* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<AgendaSettingsDialogView>()) != nullptr; }));
+    setHours(dialog->generalTab(), QStringLiteral("06:00"), QStringLiteral("21:00"));
+    click(dialog->generalTab(), QStringLiteral("Salvar configurações"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Configurações da agenda salvas")); }));
+    const auto puts = service().requestsTo("PUT", "/v1/settings/organization");
+    ASSERT_EQ(puts.size(), 1u);
+    const QJsonObject sent = puts.front().json().toObject().value(u"settings").toObject();
+    EXPECT_EQ(sent.keys(), QStringList { "agenda" }) << "the clinic's other settings are left as they are";
+    EXPECT_EQ(sent.value(u"agenda").toObject().value(u"start_minute").toInt(), 360);
+    EXPECT_EQ(screen->state().schedule(), (AgendaScheduleSettings { 360, 1260, 30 }));
+}

@@ -1,0 +1,92 @@
+// The procedure guide tab over the shared "termos" flow: what it reads (older keys, defaults, a wrong
+// type), what it writes, and keys another screen stored meanwhile kept.
+
+#include "core/api/concierge/concierge_api.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/forms/follow_up_attempts_editor.h"
+#include "core/widgets/page/error_state.h"
+#include "features/agenda_settings/models/procedure_guide.h"
+#include "features/agenda_settings/widgets/procedure_guide_settings_tab.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+TEST(ProcedureGuide, ReadsTheGuidesKeysThenTheOlderOnesThenDefaults)
+{
+    const auto none = procedure_guide::read(QJsonObject());
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->sendOnExecution);
+    EXPECT_TRUE(none->message.startsWith(u"Olá {primeiro_nome}! Segue a guia"));
+    EXPECT_EQ(none->attempts.waitText, u"1");
+    EXPECT_EQ(none->attempts.waitUnit, FollowUpUnit::days);
+    EXPECT_EQ(none->attempts.count(), 1);
+
+    const auto older = procedure_guide::read(QJsonObject { { "enabled", true },
+        { "config",
+            QJsonObject { { "followup_enabled", true }, { "followup_initial_wait_hours", 36 },
+                { "execution_followup_interval_hours", 72 },
+                { "followup_messages", QJsonArray { " ", "Oi {nome}", "" } } } } });
+    ASSERT_TRUE(older);
+    EXPECT_TRUE(older->sendOnExecution) << "the flow's own switch stands in";
+    EXPECT_TRUE(older->followUp);
+    EXPECT_EQ(older->attempts.waitText, u"36");
+    EXPECT_EQ(older->attempts.waitUnit, FollowUpUnit::hours);
+    EXPECT_EQ(older->attempts.intervalText, u"3");
+    EXPECT_EQ(older->attempts.messages, QStringList { "Oi {nome}" });
+
+    EXPECT_FALSE(procedure_guide::read(
+        QJsonObject { { "config", QJsonObject { { "execution_followup_initial_wait_hours", "dois" } } } }))
+        << "a wrong type is a failed load";
+
+    FollowUpAttemptsState three { "2", FollowUpUnit::days, "12", FollowUpUnit::hours, { "a", "b", "c" } };
+    EXPECT_EQ(procedure_guide::planText(three),
+        u"1ª cobrança 2 dias depois do envio da guia; as seguintes a cada 12 horas. 3 cobranças no total.");
+    FollowUpAttemptsState one { "1", FollowUpUnit::days, "", FollowUpUnit::hours, { "a" } };
+    EXPECT_EQ(procedure_guide::planText(one), u"Uma cobrança só: sai 1 dia depois do envio da guia, e não repete.");
+}
+
+namespace {
+
+class ProcedureGuideTabTest : public ScreenTest
+{
+};
+
+} // namespace
+
+TEST_F(ProcedureGuideTabTest, SavesOnlyItsKeysOverWhatTheFlowHoldsNow)
+{
+    session();
+    resizeWindow(1024, 700);
+    auto* tab = show(new ProcedureGuideSettingsTab);
+    ASSERT_TRUE(waitUntil([tab] { return tab->saveButton()->isEnabled(); }));
+    grabToPng(&window(), "procedure_guide_1024");
+    findNamed<AppSwitch>(tab, QStringLiteral("guideFollowUp"))->click();
+    retype(tab->attempts()->waitField(), QStringLiteral("5"));
+    // Another screen changes the flow meanwhile.
+    QJsonObject other { { "config", QJsonObject { { "reminder_count", 7 }, { "execution_enabled", true } } } };
+    waitForTask(api().concierge().updateConciergeFlow(QStringLiteral("termos"), other));
+    tab->saveButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Guia de procedimento salva.")); }))
+        << notices().join(u'|').toStdString();
+    const QJsonObject config = service()
+                                   .requestsTo("PUT", "/v1/concierge/flows/termos")
+                                   .back()
+                                   .json()
+                                   .toObject()
+                                   .value(u"config")
+                                   .toObject();
+    EXPECT_EQ(config.value(u"reminder_count").toInt(), 7) << "the other screen's key is kept";
+    EXPECT_TRUE(config.value(u"execution_followup_enabled").toBool());
+    EXPECT_EQ(config.value(u"execution_followup_initial_wait_hours").toInt(), 5 * 24);
+}

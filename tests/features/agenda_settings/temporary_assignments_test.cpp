@@ -1,0 +1,122 @@
+// The temporary substitutions page against the development service: the list and its count, a new one
+// through the form (what it refuses, what it sends), and a removal asked about first.
+
+#include "core/widgets/buttons/app_create_button.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/agenda_settings/models/temporary_assignments.h"
+#include "features/agenda_settings/widgets/temporary_assignments_screen.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class TemporaryAssignmentsTest : public ScreenTest
+{
+protected:
+    TemporaryAssignmentsScreen* open()
+    {
+        session();
+        resizeWindow(1024, 700);
+        auto* screen = show(new TemporaryAssignmentsScreen);
+        EXPECT_TRUE(waitUntil([screen] { return !screen->isLoading(); }));
+        return screen;
+    }
+};
+
+} // namespace
+
+TEST_F(TemporaryAssignmentsTest, TheSubtitleShowsThePeriodAndTheReason)
+{
+    const struct
+    {
+        QJsonObject assignment;
+        const char* subtitle;
+    } cases[] = {
+        { QJsonObject { { "start_date", "2025-03-10" }, { "end_date", "2025-03-14" }, { "reason", "Férias" } },
+            "10/03/2025 → 14/03/2025 · Férias" },
+        { QJsonObject { { "start_date", "2025-03-10" } }, "10/03/2025" },
+        { QJsonObject { { "start_date", "logo" }, { "reason", " " } }, "logo" },
+        { QJsonObject {}, "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(temporary_assignments::subtitle(c.assignment), QString::fromUtf8(c.subtitle));
+}
+
+TEST_F(TemporaryAssignmentsTest, ANewSubstitutionIsCheckedThenSentAndListed)
+{
+    TemporaryAssignmentsScreen* screen = open();
+    EXPECT_EQ(screen->assignments().size(), 1);
+    EXPECT_EQ(screen->countBadge()->label(), u"1 substituição");
+    grabToPng(&window(), "temporary_assignments_1024");
+
+    screen->openForm();
+    AppFormDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<AppFormDialog>()) != nullptr; }));
+    auto* save = findNamed<QPushButton>(form, QStringLiteral("assignmentSave"));
+    const struct
+    {
+        const char* original;
+        const char* substitute;
+        QDate start;
+        QDate end;
+        const char* notice;
+    } refused[] = {
+        { "Dra. Ana Souza", nullptr, {}, {}, "Selecione titular e substituto." },
+        { "Dra. Ana Souza", "Dra. Ana Souza", {}, {}, "Titular e substituto devem ser diferentes." },
+        { "Dra. Ana Souza", "Dr. Bruno Lima", QDate(2030, 3, 4), {}, "Informe o período." },
+        { "Dra. Ana Souza", "Dr. Bruno Lima", QDate(2030, 3, 4), QDate(2030, 3, 1),
+            "O fim deve ser depois do início." },
+    };
+    for (const auto& r : refused) {
+        ASSERT_TRUE(chooseOption(
+            findNamed<AppSelectField>(form, QStringLiteral("assignmentOriginal")), QString::fromUtf8(r.original)));
+        if (r.substitute)
+            ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(form, QStringLiteral("assignmentSubstitute")),
+                QString::fromUtf8(r.substitute)));
+        findNamed<AppDateField>(form, QStringLiteral("assignmentStart"))->setValue(r.start);
+        findNamed<AppDateField>(form, QStringLiteral("assignmentEnd"))->setValue(r.end);
+        save->click();
+        EXPECT_TRUE(notices().contains(QString::fromUtf8(r.notice))) << r.notice;
+    }
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/agenda/temporary-assignments").empty());
+
+    findNamed<AppDateField>(form, QStringLiteral("assignmentEnd"))->setValue(QDate(2030, 3, 8));
+    type(findNamed<QLineEdit>(form, QStringLiteral("assignmentReason")), QStringLiteral(" Congresso "));
+    save->click();
+    ASSERT_TRUE(waitUntil([screen] { return screen->assignments().size() == 2; }));
+    const QJsonObject body = service().requestsTo("POST", "/v1/agenda/temporary-assignments").front().json().toObject();
+    EXPECT_EQ(body.value(u"original_user_id"), QJsonValue(1));
+    EXPECT_EQ(body.value(u"substitute_user_id"), QJsonValue(2));
+    EXPECT_EQ(body.value(u"start_date").toString(), u"2030-03-04");
+    EXPECT_EQ(body.value(u"reason").toString(), u"Congresso");
+    EXPECT_EQ(screen->countBadge()->label(), u"2 substituições");
+}
+
+TEST_F(TemporaryAssignmentsTest, RemovingAsksFirst)
+{
+    TemporaryAssignmentsScreen* screen = open();
+    answers().answerNext(confirmDialogKey, false);
+    findNamed<AppIconButton>(screen, QStringLiteral("assignmentRemove"))->click();
+    waitUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_TRUE(service().requestsTo("DELETE", "/v1/agenda/temporary-assignments/6601").empty());
+    answers().answerNext(confirmDialogKey, true);
+    findNamed<AppIconButton>(screen, QStringLiteral("assignmentRemove"))->click();
+    ASSERT_TRUE(waitUntil([screen] { return screen->assignments().isEmpty() && !screen->isLoading(); }));
+    EXPECT_FALSE(service().requestsTo("DELETE", "/v1/agenda/temporary-assignments/6601").empty());
+    EXPECT_EQ(screen->countBadge()->label(), u"0 substituições");
+}
