@@ -26,9 +26,9 @@
 #include "features/payments/register_payment_dialog.h"
 #include "features/payments/reverse_receipt_dialog.h"
 #include "features/print_templates/print_templates_screens.h"
+#include "features/procedures/procedures_settings_tabs.h"
 #include "features/reminders/agenda_report_dialog.h"
 #include "features/reminders/reminders_screens.h"
-#include "features/procedures/procedures_settings_tabs.h"
 #include "features/settings/settings_screens.h"
 #include "features/stock/stock_screens.h"
 

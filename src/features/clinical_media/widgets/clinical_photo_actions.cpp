@@ -107,7 +107,9 @@ QCoro::Task<> ClinicalPhotoActions::deletePhoto(QString photoId)
     const bool confirmed = co_await confirmAction(m_panel, question);
     if (!self || !confirmed)
         co_return;
-    co_await change(photosApi().deleteClinicalPhoto(m_patientId, photoId), QStringLiteral("Erro ao excluir"));
+    QCoro::Task<bool> deleting
+        = change(photosApi().deleteClinicalPhoto(m_patientId, photoId), QStringLiteral("Erro ao excluir"));
+    co_await std::move(deleting);
 }
 
 QCoro::Task<> ClinicalPhotoActions::movePhoto(QJsonObject photo, JsonList folders)
@@ -119,9 +121,10 @@ QCoro::Task<> ClinicalPhotoActions::movePhoto(QJsonObject photo, JsonList folder
         co_return;
     QJsonObject body;
     body.insert(QStringLiteral("folder_id"), *chosen ? QJsonValue(**chosen) : QJsonValue());
-    co_await change(asVoid(photosApi().updateClinicalPhoto(
-                        m_patientId, jsonIdAsString(photo.value(u"id")).value_or(QString()), body)),
-        QStringLiteral("Erro ao mover foto"));
+    const QString photoId = jsonIdAsString(photo.value(u"id")).value_or(QString());
+    QCoro::Task<bool> moving = change(
+        asVoid(photosApi().updateClinicalPhoto(m_patientId, photoId, body)), QStringLiteral("Erro ao mover foto"));
+    co_await std::move(moving);
 }
 
 QCoro::Task<> ClinicalPhotoActions::createFolder()
@@ -158,8 +161,9 @@ QCoro::Task<> ClinicalPhotoActions::deleteFolder(QJsonObject folder)
     const bool confirmed = co_await confirmAction(m_panel, question);
     if (!self || !confirmed)
         co_return;
-    co_await change(photosApi().deleteClinicalPhotoFolder(m_patientId, folderIdOf(folder)),
+    QCoro::Task<bool> deleting = change(photosApi().deleteClinicalPhotoFolder(m_patientId, folderIdOf(folder)),
         QStringLiteral("Erro ao excluir pasta"));
+    co_await std::move(deleting);
 }
 
 QCoro::Task<> ClinicalPhotoActions::openViewers(QJsonObject folder)

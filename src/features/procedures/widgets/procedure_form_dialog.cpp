@@ -90,24 +90,27 @@ QCoro::Task<ProcedureFormData> fetchFormData(QPointer<QObject> owner, const Proc
     const StockApi* stock, std::optional<QString> procedureId)
 {
     ProcedureFormData data;
-    data.stockItems
-        = (co_await settled(startOwned(owner, [stock] { return stock->getAllStockItems(); }))).value_or(JsonList());
+    QCoro::Task<std::optional<JsonList>> items
+        = settled(startOwned(owner, [stock] { return stock->getAllStockItems(); }));
+    data.stockItems = (co_await std::move(items)).value_or(JsonList());
     // Nothing more starts once the form is gone.
     if (!owner)
         co_return data;
-    data.pricing = (co_await settled(startOwned(owner, [procedures] {
-        return procedures->getPricingConfig();
-    }))).value_or(QJsonObject());
+    QCoro::Task<std::optional<QJsonObject>> pricing
+        = settled(startOwned(owner, [procedures] { return procedures->getPricingConfig(); }));
+    data.pricing = (co_await std::move(pricing)).value_or(QJsonObject());
     if (!owner)
         co_return data;
     const FinancialRegisterApi* financial = &readProvider(financialRegisterApiProvider);
-    data.expenseCategories = expensesOf((co_await settled(startOwned(owner, [financial] {
-        return financial->getFinancialCategories();
-    }))).value_or(JsonList()));
+    QCoro::Task<std::optional<JsonList>> categories
+        = settled(startOwned(owner, [financial] { return financial->getFinancialCategories(); }));
+    data.expenseCategories = expensesOf((co_await std::move(categories)).value_or(JsonList()));
     if (!owner || !procedureId)
         co_return data;
-    data.composition = co_await settled(
-        startOwned(owner, [procedures, &procedureId] { return procedures->getProcedureComposition(*procedureId); }));
+    const QString id = *procedureId;
+    QCoro::Task<std::optional<QJsonObject>> composition
+        = settled(startOwned(owner, [procedures, id] { return procedures->getProcedureComposition(id); }));
+    data.composition = co_await std::move(composition);
     co_return data;
 }
 
@@ -127,14 +130,17 @@ QCoro::Task<> saveProcedure(
 {
     const ProcedureCatalogApi& api = readProvider(procedureCatalogApiProvider);
     const QJsonObject body = procedurePayload(values);
-    const QJsonObject answer
-        = *savedId ? co_await api.updateProcedure(**savedId, body) : co_await api.createProcedure(body);
+    // Each request in its own statement: GCC 12 mishandles an awaited ?: (a freed frame resumed).
+    QCoro::Task<QJsonObject> request = *savedId ? api.updateProcedure(**savedId, body) : api.createProcedure(body);
+    const QJsonObject answer = co_await std::move(request);
     const std::optional<QString> id = jsonIdAsString(answer.value(u"procedure").toObject().value(u"id"));
     if (id)
         *savedId = id;
-    if (values.supplies && *savedId)
-        co_await api.syncProcedureSupplies(
+    if (values.supplies && *savedId) {
+        QCoro::Task<JsonList> sync = api.syncProcedureSupplies(
             **savedId, suppliesToSync(*values.supplies), values.templateIds, values.excludedItemIds);
+        co_await std::move(sync);
+    }
     if (const std::optional<QString> repriced = repricedPendingNotice(answer.value(u"repriced_pending"));
         repriced && notices)
         AppNotice::show(notices, *repriced);

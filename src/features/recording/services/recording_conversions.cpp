@@ -118,7 +118,10 @@ QCoro::Task<void> RecordingConversions::poll()
         std::exception_ptr failure;
         bool working = false;
         try {
-            working = stillWorking(co_await m_transcriptions.getRecordingOutputs(session.patientId, session.sessionId));
+            QCoro::Task<QJsonObject> outputs
+                = m_transcriptions.getRecordingOutputs(session.patientId, session.sessionId);
+            const QJsonObject answer = co_await std::move(outputs);
+            working = stillWorking(answer);
         } catch (...) {
             failure = std::current_exception();
         }
