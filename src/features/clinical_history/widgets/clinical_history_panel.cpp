@@ -23,6 +23,7 @@
 #include "core/widgets/select/app_multi_chip_select.h"
 #include "features/clinical_history/services/procedure_catalog_loader.h"
 #include "features/clinical_history/widgets/history_timeline_item.h"
+#include "features/clinical_history/widgets/procedure_categories_manage.h"
 #include "features/clinical_history/widgets/record_versions_dialog.h"
 #include "features/clinical_history/widgets/record_view_dialog.h"
 #include "features/clinical_history/widgets/same_title_origin.h"
@@ -120,6 +121,8 @@ void ClinicalHistoryPanel::buildFilters()
     m_procedureCategory->setObjectName(QStringLiteral("historyProcedureCategoryFilter"));
     m_procedureSubcategory = new AppChipSelect(QStringLiteral("Subcategoria"), this);
     m_procedureSubcategory->setObjectName(QStringLiteral("historyProcedureSubcategoryFilter"));
+    for (AppChipSelect* select : { m_procedureCategory, m_procedureSubcategory })
+        select->setManage(procedureCategoriesManage(this, [this] { reloadCatalog(); }));
     m_types = new AppMultiChipSelect(QStringLiteral("Categorias"), this);
     m_tags = new AppMultiChipSelect(QStringLiteral("Tags"), this);
     m_authors = new AppMultiChipSelect(QStringLiteral("Profissional"), this);

@@ -24,6 +24,7 @@
 #include "core/widgets/select/app_chip_select.h"
 #include "features/clinical_history/models/record_sections.h"
 #include "features/clinical_history/services/procedure_catalog_loader.h"
+#include "features/clinical_history/widgets/procedure_categories_manage.h"
 #include "features/clinical_history/widgets/procedure_edit_dialog.h"
 #include "features/clinical_history/widgets/record_view_dialog.h"
 #include "features/medical_records/medical_record_state.h"
@@ -159,6 +160,8 @@ void ProceduresPanel::buildFilters()
     m_categories->setObjectName(QStringLiteral("proceduresCategoryFilter"));
     m_subcategories = new AppChipSelect(QStringLiteral("Subcategoria"), this);
     m_subcategories->setObjectName(QStringLiteral("proceduresSubcategoryFilter"));
+    for (AppChipSelect* select : { m_categories, m_subcategories })
+        select->setManage(procedureCategoriesManage(this, [this] { reloadCatalog(); }));
     m_procedures = new AppChipSelect(QStringLiteral("Serviço"), this);
     m_procedures->setObjectName(QStringLiteral("proceduresNameFilter"));
     m_performers = new AppChipSelect(QStringLiteral("Profissional"), this);
