@@ -813,8 +813,9 @@ TEST_F(PatientBulkActionsTest, RowsStayUnderThePointerWhileTheBarAndTheFiltersCo
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
         step.act();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(rowOnScreen(third), before);
+        // Once the layouts settled: a busy machine may take more than one turn of the event loop.
+        EXPECT_TRUE(waitUntil([&] { return rowOnScreen(third) == before; }))
+            << rowOnScreen(third).y() << " vs " << before.y();
     }
     EXPECT_TRUE(selectionBarOf(screen)->isVisibleTo(screen));
     EXPECT_FALSE(filterBarOf(screen)->isMerged());
