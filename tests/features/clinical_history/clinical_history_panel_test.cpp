@@ -467,3 +467,33 @@ TEST_F(ClinicalHistoryPanelTest, TriageFiltersByProcedureCategory)
 }
 
 } // namespace
+
+namespace {
+
+// "Gerenciar tags" under the tag filter opens the record tags; the record is read again once it closed.
+TEST_F(ClinicalHistoryPanelTest, TheTagFilterManagesTheTags)
+{
+    open();
+    auto* tags = findNamed<AppMultiChipSelect>(panel, "historyTagFilter");
+    if (!tags->openPanel())
+        tags->toggleMenu();
+    ASSERT_NE(tags->openPanel(), nullptr);
+    QAbstractButton* manage = button(tags->openPanel(), "Gerenciar tags");
+    ASSERT_NE(manage, nullptr);
+    ASSERT_TRUE(manage->isEnabled());
+    const size_t loads = service().requestsTo("GET", "/v1/patients/1/medical-records").size();
+    manage->click();
+    QWidget* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->objectName() == u"appManageDialog")
+                dialog = widget;
+        }
+        return dialog != nullptr;
+    }));
+    static_cast<QDialog*>(dialog)->reject();
+    EXPECT_TRUE(
+        waitUntil([&] { return service().requestsTo("GET", "/v1/patients/1/medical-records").size() > loads; }));
+}
+
+} // namespace

@@ -29,6 +29,7 @@
 #include "features/clinical_history/widgets/same_title_origin.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/medical_records/medical_record_state.h"
+#include "features/print_templates/record_tags_manager.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -102,6 +103,15 @@ ClinicalHistoryPanel::ClinicalHistoryPanel(MedicalRecordPanelContext record, QWi
         reloadCatalog();
 }
 
+// The tags were perhaps renamed or removed: the record is read again once the manager closed.
+QCoro::Task<> ClinicalHistoryPanel::manageTags(QPointer<ClinicalHistoryPanel> self)
+{
+    QCoro::Task<> manager = showRecordTagsManager(self);
+    co_await std::move(manager);
+    if (self)
+        self->m_record.state->reload();
+}
+
 void ClinicalHistoryPanel::reloadCatalog()
 {
     // Only a category chosen on "Triagem" changes what is listed; otherwise the list (and where it was
@@ -128,6 +138,9 @@ void ClinicalHistoryPanel::buildFilters()
     m_authors = new AppMultiChipSelect(QStringLiteral("Profissional"), this);
     m_types->setObjectName(QStringLiteral("historyTypeFilter"));
     m_tags->setObjectName(QStringLiteral("historyTagFilter"));
+    m_tags->setManage(AppSelectManage { [this] { manageTags(this); },
+        hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("settings.write")),
+        QStringLiteral("Gerenciar tags") });
     m_authors->setObjectName(QStringLiteral("historyAuthorFilter"));
     m_period = new PeriodFilter(PeriodSelection { QStringLiteral("all"), {}, {} }, this);
     m_period->setObjectName(QStringLiteral("historyPeriodFilter"));

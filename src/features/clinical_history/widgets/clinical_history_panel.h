@@ -55,6 +55,7 @@ private:
     void moveToOrigin(const QString& key, const QString& origin);
     void refreshProcedureCategories();
     void reloadCatalog();
+    static QCoro::Task<> manageTags(QPointer<ClinicalHistoryPanel> self);
     static QCoro::Task<> moveDocumentToOrigin(
         QPointer<ClinicalHistoryPanel> self, QString documentId, QString title, QString origin);
 
