@@ -12,9 +12,8 @@ namespace oravela {
 class AppSwitch;
 template <typename T> class LatestValueWriter;
 
-// Whether patients see the discreet "made with" line at the end of reminders and on the confirmation page:
-// one setting of the whole clinic, read and written by the control itself. It shows nothing until the
-// setting was read (a failed read keeps it hidden); only a user who may edit the settings can switch it.
+// The clinic-wide "made with" credit patients see. Hidden until the setting is known, so a failed read
+// never shows a guess; editable only by those who may change settings.
 class PoweredBySwitch : public QWidget
 {
     Q_OBJECT
