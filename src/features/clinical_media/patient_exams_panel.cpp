@@ -12,6 +12,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/rich_text/rich_content_preview.h"
@@ -30,16 +31,6 @@
 namespace oravela {
 
 namespace {
-
-QLabel* plainLabel(const QString& text, const char* role = nullptr)
-{
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (role)
-        label->setProperty("textRole", QString::fromLatin1(role));
-    return label;
-}
 
 QFrame* examCard()
 {
@@ -157,14 +148,16 @@ void PatientExamsPanel::build()
         if (m_state.isLoading())
             m_column->addWidget(new BusySpinner(28, appColors().sage600), 0, Qt::AlignCenter);
         else
-            m_column->addWidget(plainLabel(QStringLiteral("Não foi possível carregar os exames. Tente de novo.")));
+            m_column->addWidget(
+                makeWrappedLabel(QStringLiteral("Não foi possível carregar os exames. Tente de novo."), nullptr));
         return;
     }
     addHeader();
     const JsonList requests = readList(reply(), u"requests");
     const JsonList results = sortedExamResults(readList(reply(), u"results"));
     if (requests.isEmpty() && results.isEmpty()) {
-        m_column->addWidget(plainLabel(QStringLiteral("Nenhum exame registrado para este paciente."), "muted"));
+        m_column->addWidget(
+            makeWrappedLabel(QStringLiteral("Nenhum exame registrado para este paciente."), nullptr, "muted"));
         return;
     }
     addFilter();
@@ -180,7 +173,7 @@ void PatientExamsPanel::build()
 
 void PatientExamsPanel::addHeader()
 {
-    QLabel* title = plainLabel(QStringLiteral("Histórico de exames"), "titleMedium");
+    QLabel* title = makeWrappedLabel(QStringLiteral("Histórico de exames"), nullptr, "titleMedium");
     m_column->addWidget(title);
 }
 
@@ -203,13 +196,14 @@ void PatientExamsPanel::addRequests(const JsonList& requests)
 {
     if (requests.isEmpty()) {
         if (m_filter == ExamRequestFilter::withoutResult)
-            m_column->addWidget(plainLabel(QStringLiteral("Nenhuma solicitação com esse filtro."), "muted"));
+            m_column->addWidget(
+                makeWrappedLabel(QStringLiteral("Nenhuma solicitação com esse filtro."), nullptr, "muted"));
         return;
     }
     auto* heading = new QWidget;
     auto* row = new QHBoxLayout(heading);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(plainLabel(QStringLiteral("Solicitações"), "titleSmall"));
+    row->addWidget(makeWrappedLabel(QStringLiteral("Solicitações"), nullptr, "titleSmall"));
     const auto open
         = std::count_if(requests.begin(), requests.end(), [](const QJsonObject& r) { return readBool(r, u"pending"); });
     if (open > 0)
@@ -229,19 +223,19 @@ QWidget* PatientExamsPanel::requestCard(const QJsonObject& request)
     auto* icon = new QLabel(card);
     icon->setPixmap(iconPixmap(u"science", appColors().sage600, 18));
     first->addWidget(icon);
-    first->addWidget(plainLabel(readText(request, u"title", QStringLiteral("Exame"))), 1);
+    first->addWidget(makeWrappedLabel(readText(request, u"title", QStringLiteral("Exame")), nullptr), 1);
     first->addWidget(requestStatus(request));
     column->addLayout(first);
-    column->addWidget(plainLabel(
+    column->addWidget(makeWrappedLabel(
         QStringLiteral("Pedido em %1 por %2")
             .arg(examDayText(request.value(u"requested_at")), readText(request, u"requested_by", QStringLiteral("—"))),
-        "caption"));
+        nullptr, "caption"));
     return card;
 }
 
 void PatientExamsPanel::addResults(const JsonList& results, const JsonList& tags)
 {
-    m_column->addWidget(plainLabel(QStringLiteral("Resultados"), "titleSmall"));
+    m_column->addWidget(makeWrappedLabel(QStringLiteral("Resultados"), nullptr, "titleSmall"));
     const QList<ExamTab> tabs = examTabs(tags, results, m_selectedTab);
     QList<AppSegmentedItem> items;
     for (const ExamTab& tab : tabs) {
@@ -255,7 +249,7 @@ void PatientExamsPanel::addResults(const JsonList& results, const JsonList& tags
         m_column->addWidget(new AppSegmentedBar(items));
     const JsonList shown = examResultsOfTab(results, m_selectedTab);
     if (shown.isEmpty())
-        m_column->addWidget(plainLabel(QStringLiteral("Nenhum exame nesta aba."), "muted"));
+        m_column->addWidget(makeWrappedLabel(QStringLiteral("Nenhum exame nesta aba."), nullptr, "muted"));
     for (const QJsonObject& result : shown)
         m_column->addWidget(resultCard(result, tags));
 }
@@ -271,7 +265,7 @@ QWidget* PatientExamsPanel::resultCard(const QJsonObject& result, const JsonList
     icon->setPixmap(
         iconPixmap(readBool(result, u"text_only") ? u"description" : u"attach_file", appColors().sage600, 18));
     first->addWidget(icon);
-    first->addWidget(plainLabel(readText(result, u"file_name", QStringLiteral("Arquivo"))), 1);
+    first->addWidget(makeWrappedLabel(readText(result, u"file_name", QStringLiteral("Arquivo")), nullptr), 1);
     QPushButton* tag = makeTextButton(examResultTagName(result), card);
     tag->setObjectName(QStringLiteral("examResultTag"));
     tag->setEnabled(m_rights.canTag && !tags.isEmpty());
@@ -296,12 +290,12 @@ QWidget* PatientExamsPanel::resultCard(const QJsonObject& result, const JsonList
         first->addWidget(remove);
     }
     column->addLayout(first);
-    column->addWidget(plainLabel(
+    column->addWidget(makeWrappedLabel(
         QStringLiteral("Enviado por %1 em %2")
             .arg(readText(result, u"uploaded_by", QStringLiteral("—")), examDayText(result.value(u"created_at"))),
-        "caption"));
+        nullptr, "caption"));
     if (const QString description = readText(result, u"description").trimmed(); !description.isEmpty())
-        column->addWidget(plainLabel(description, "caption"));
+        column->addWidget(makeWrappedLabel(description, nullptr, "caption"));
     // Outside text: only through the sanitising preview.
     if (const QString text = readText(result, u"result_text").trimmed(); !text.isEmpty())
         column->addWidget(new RichContentPreview(text, QJsonValue(), 3, card));

@@ -11,6 +11,7 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/error_state.h"
@@ -31,16 +32,6 @@ namespace oravela {
 namespace {
 
 constexpr int introLimit = 500;
-
-QLabel* plainLabel(const QString& text, const char* role, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (role)
-        label->setProperty("textRole", QString::fromLatin1(role));
-    return label;
-}
 
 QFrame* card(QWidget* parent)
 {
@@ -117,10 +108,10 @@ void OnlineBookingSettingsTab::buildForm()
     auto* switchCard = card(m_form);
     auto* line = new QHBoxLayout(switchCard);
     auto* texts = new QVBoxLayout;
-    texts->addWidget(
-        plainLabel(QStringLiteral("Permitir que pacientes marquem consulta pela internet"), "subtitle", switchCard));
-    texts->addWidget(plainLabel(
-        QStringLiteral("A página pública fica disponível para esta clínica quando ativada."), "muted", switchCard));
+    texts->addWidget(makeWrappedLabel(
+        QStringLiteral("Permitir que pacientes marquem consulta pela internet"), switchCard, "subtitle"));
+    texts->addWidget(makeWrappedLabel(
+        QStringLiteral("A página pública fica disponível para esta clínica quando ativada."), switchCard, "muted"));
     line->addLayout(texts, 1);
     m_enabled = new AppSwitch(switchCard);
     m_enabled->setObjectName(QStringLiteral("onlineBookingEnabled"));
@@ -131,7 +122,7 @@ void OnlineBookingSettingsTab::buildForm()
     });
     line->addWidget(m_enabled, 0, Qt::AlignTop);
     m_column->addWidget(switchCard);
-    m_setup = plainLabel(online_booking::setupNotice(m_state), "muted", m_form);
+    m_setup = makeWrappedLabel(online_booking::setupNotice(m_state), m_form, "muted");
     m_setup->setObjectName(QStringLiteral("onlineBookingSetupNotice"));
     m_setup->setVisible(!m_setup->text().isEmpty());
     m_column->addWidget(m_setup);
@@ -202,8 +193,8 @@ QWidget* OnlineBookingSettingsTab::section(const QString& title, const QString& 
 {
     auto* frame = card(m_form);
     auto* column = new QVBoxLayout(frame);
-    column->addWidget(plainLabel(title, "subtitle", frame));
-    column->addWidget(plainLabel(subtitle, "muted", frame));
+    column->addWidget(makeWrappedLabel(title, frame, "subtitle"));
+    column->addWidget(makeWrappedLabel(subtitle, frame, "muted"));
     content->setParent(frame);
     column->addWidget(content);
     return frame;
@@ -259,7 +250,7 @@ QWidget* OnlineBookingSettingsTab::chips(const QList<std::pair<QString, QString>
     QStringList OnlineBookingChoices::*selected, const QString& emptyNotice)
 {
     if (items.isEmpty())
-        return plainLabel(emptyNotice, "muted", nullptr);
+        return makeWrappedLabel(emptyNotice, nullptr, "muted");
     auto* box = new QWidget;
     auto* flow = new FlowLayout(box);
     for (const auto& [key, label] : items) {

@@ -97,9 +97,11 @@ QWidget* ProcedureGuideSettingsTab::switchRow(AppSwitch* toggle, const QString& 
     line->setContentsMargins(0, 0, 0, 0);
     auto* texts = new QVBoxLayout;
     auto* heading = new QLabel(title, row);
+    heading->setTextFormat(Qt::PlainText);
     heading->setWordWrap(true);
     texts->addWidget(heading);
     auto* detail = new QLabel(subtitle, row);
+    detail->setTextFormat(Qt::PlainText);
     detail->setWordWrap(true);
     detail->setProperty("textRole", QStringLiteral("muted"));
     texts->addWidget(detail);

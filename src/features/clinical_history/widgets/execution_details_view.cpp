@@ -6,6 +6,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "features/clinical_history/execution_supplies_table.h"
 #include "features/clinical_history/models/record_sections.h"
 
@@ -15,14 +16,6 @@
 namespace oravela {
 
 namespace {
-
-QLabel* plainLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
 
 } // namespace
 
@@ -66,7 +59,7 @@ void ExecutionDetailsView::clear()
 void ExecutionDetailsView::showText(const QString& text)
 {
     clear();
-    QLabel* label = plainLabel(text, this);
+    QLabel* label = makeWrappedLabel(text, this);
     label->setObjectName(QStringLiteral("executionDetailsMessage"));
     label->setProperty("textRole", QStringLiteral("muted"));
     m_column->addWidget(label);
@@ -83,12 +76,12 @@ void ExecutionDetailsView::showDetails(const QJsonObject& details)
     }
     clear();
     if (hasPlan) {
-        QLabel* line = plainLabel(QStringLiteral("Plano: ") + executionPlanText(plan), this);
+        QLabel* line = makeWrappedLabel(QStringLiteral("Plano: ") + executionPlanText(plan), this);
         line->setObjectName(QStringLiteral("executionDetailsPlan"));
         m_column->addWidget(line);
     }
     if (!supplies.isEmpty()) {
-        QLabel* heading = plainLabel(QStringLiteral("Insumos consumidos"), this);
+        QLabel* heading = makeWrappedLabel(QStringLiteral("Insumos consumidos"), this);
         heading->setProperty("textRole", QStringLiteral("subtitle"));
         m_column->addWidget(heading);
         m_column->addWidget(new ExecutionSuppliesTable(supplies, this));

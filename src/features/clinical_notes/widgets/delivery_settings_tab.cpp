@@ -23,7 +23,9 @@ QWidget* channelRow(AppSwitch* toggle, const QString& title, QWidget* parent)
     auto* row = new QWidget(parent);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(new QLabel(title, row), 1);
+    auto* heading = new QLabel(title, row);
+    heading->setTextFormat(Qt::PlainText);
+    line->addWidget(heading, 1);
     line->addWidget(toggle);
     return row;
 }

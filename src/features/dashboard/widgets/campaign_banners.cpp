@@ -7,6 +7,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "features/dashboard/widgets/dashboard_card_parts.h"
 
 #include <QHBoxLayout>
@@ -39,7 +40,7 @@ QWidget* campaignBox(
     column->setSpacing(4);
     const QString title = readText(campaign, u"title");
     if (!title.isEmpty()) {
-        QLabel* label = dashboardPlainLabel(title, box);
+        QLabel* label = makeWrappedLabel(title, box);
         QFont font = label->font();
         font.setWeight(QFont::DemiBold);
         label->setFont(font);

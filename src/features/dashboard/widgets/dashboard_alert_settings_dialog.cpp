@@ -8,6 +8,7 @@
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/dashboard/models/dashboard_alert_catalog.h"
 #include "features/dashboard/widgets/dashboard_card_parts.h"
@@ -81,7 +82,7 @@ void DashboardAlertSettingsDialog::showSwitches(const QStringList& disabled)
         header->setContentsMargins(0, 12, 0, 0);
         header->setSpacing(8);
         header->addWidget(dashboardIcon(category.iconName, appColors().gold600, 16, m_body));
-        QLabel* title = dashboardPlainLabel(category.label, m_body);
+        QLabel* title = makeWrappedLabel(category.label, m_body);
         QFont font = title->font();
         font.setWeight(QFont::DemiBold);
         title->setFont(font);
@@ -90,7 +91,7 @@ void DashboardAlertSettingsDialog::showSwitches(const QStringList& disabled)
         for (const DashboardAlertCatalog::Option& option : category.options) {
             auto* row = new QHBoxLayout;
             row->setContentsMargins(16, 0, 0, 0);
-            row->addWidget(dashboardPlainLabel(option.label, m_body), 1);
+            row->addWidget(makeWrappedLabel(option.label, m_body), 1);
             auto* control = new AppSwitch(m_body);
             control->setObjectName(QStringLiteral("alertSwitch_") + option.type);
             control->setAccessibleName(option.label);

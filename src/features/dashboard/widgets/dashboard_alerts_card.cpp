@@ -5,6 +5,7 @@
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/pressable_widget.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_tab_chip_bar.h"
 #include "features/dashboard/models/dashboard_alert_catalog.h"
 #include "features/dashboard/models/dashboard_overview_rules.h"
@@ -51,7 +52,7 @@ private:
 
 QLabel* dashboardAlertPill(const QString& text, const QColor& textColor, const QColor& fill, QWidget* parent)
 {
-    QLabel* pill = dashboardPlainLabel(text, parent);
+    QLabel* pill = makeWrappedLabel(text, parent);
     pill->setWordWrap(false);
     pill->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 1px 8px; "
                                        "font-weight: 600; }")
@@ -198,7 +199,7 @@ QWidget* DashboardAlertsCard::buildRow(const QJsonObject& alert, QWidget* parent
     layout->addWidget(dashboardIcon(DashboardAlertCatalog::iconNameFor(readText(alert, u"type")), color, 20, row));
     auto* text = new QVBoxLayout;
     text->setSpacing(2);
-    QLabel* title = dashboardPlainLabel(readText(alert, u"title"), row);
+    QLabel* title = makeWrappedLabel(readText(alert, u"title"), row);
     QFont font = title->font();
     font.setWeight(QFont::DemiBold);
     title->setFont(font);

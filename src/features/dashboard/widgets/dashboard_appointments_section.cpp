@@ -10,6 +10,7 @@
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/foundation/pressable_widget.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "features/dashboard/models/dashboard_overview_rules.h"
 #include "features/dashboard/widgets/dashboard_card_parts.h"
@@ -169,7 +170,7 @@ QWidget* DashboardAppointmentsSection::buildRow(const QJsonObject& appointment, 
     auto* timeLayout = new QVBoxLayout(time);
     timeLayout->setContentsMargins(0, 0, 0, 0);
     timeLayout->setSpacing(0);
-    QLabel* start = dashboardPlainLabel(DashboardOverviewRules::startTimeLabel(appointment, clock), time);
+    QLabel* start = makeWrappedLabel(DashboardOverviewRules::startTimeLabel(appointment, clock), time);
     start->setWordWrap(false);
     QFont bold = start->font();
     bold.setWeight(QFont::DemiBold);
@@ -186,7 +187,7 @@ QWidget* DashboardAppointmentsSection::buildRow(const QJsonObject& appointment, 
     auto* textLayout = new QVBoxLayout(text);
     textLayout->setContentsMargins(0, 0, 0, 0);
     textLayout->setSpacing(2);
-    QLabel* patient = dashboardPlainLabel(readText(appointment, u"patient_name", QString::fromUtf8("—")), text);
+    QLabel* patient = makeWrappedLabel(readText(appointment, u"patient_name", QString::fromUtf8("—")), text);
     patient->setFont(bold);
     textLayout->addWidget(patient);
     for (const char16_t* key : { u"service", u"professional_name", u"unit_name" }) {

@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/wrapped_label.h"
 
 #include <QLabel>
 
@@ -15,18 +16,9 @@ AppSurfaceCard* makeDashboardCard(QWidget* parent)
     return card;
 }
 
-QLabel* dashboardPlainLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setWordWrap(true);
-    return label;
-}
-
 QLabel* dashboardTitle(const QString& text, QWidget* parent)
 {
-    QLabel* label = dashboardPlainLabel(text, parent);
+    QLabel* label = makeWrappedLabel(text, parent);
     QFont font = label->font();
     font.setPointSizeF(font.pointSizeF() * 1.15);
     font.setWeight(QFont::DemiBold);
@@ -36,7 +28,7 @@ QLabel* dashboardTitle(const QString& text, QWidget* parent)
 
 QLabel* dashboardMuted(const QString& text, QWidget* parent)
 {
-    QLabel* label = dashboardPlainLabel(text, parent);
+    QLabel* label = makeWrappedLabel(text, parent);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, appColors().inkMuted);
     label->setPalette(palette);

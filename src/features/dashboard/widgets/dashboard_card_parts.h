@@ -15,7 +15,5 @@ AppSurfaceCard* makeDashboardCard(QWidget* parent);
 QLabel* dashboardTitle(const QString& text, QWidget* parent);
 QLabel* dashboardMuted(const QString& text, QWidget* parent);
 QLabel* dashboardIcon(const QString& iconName, const QColor& color, int size, QWidget* parent);
-// Text from the service, never read as markup.
-QLabel* dashboardPlainLabel(const QString& text, QWidget* parent);
 
 } // namespace oravela

@@ -6,6 +6,7 @@
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/dashboard/models/dashboard_card_id.h"
 #include "features/dashboard/services/dashboard_layout_notifier.h"
@@ -81,8 +82,8 @@ DashboardEditPanel::DashboardEditPanel(DashboardLayoutNotifier& layout, QStringL
     auto* hintRow = new QHBoxLayout(hint);
     hintRow->setContentsMargins(12, 10, 12, 10);
     hintRow->addWidget(dashboardIcon(QStringLiteral("info"), appColors().sage700, 18, hint));
-    hintRow->addWidget(dashboardPlainLabel(
-                           QString::fromUtf8("Arraste os cards para reordenar ou oculte os que não quiser ver."), hint),
+    hintRow->addWidget(
+        makeWrappedLabel(QString::fromUtf8("Arraste os cards para reordenar ou oculte os que não quiser ver."), hint),
         1);
     column->addWidget(hint);
     const QStringList hidden = layout.hiddenAvailable(offered);

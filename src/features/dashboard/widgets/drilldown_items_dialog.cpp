@@ -11,6 +11,7 @@
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/notices/app_notice.h"
 #include "domain/appointments/appointment_status.h"
@@ -220,7 +221,7 @@ QWidget* DrilldownItemsDialog::buildTile(const QJsonObject& item, QWidget* paren
     row->addWidget(dashboardIcon(m_inputs.iconName, m_inputs.color, 20, tile), 0, Qt::AlignTop);
     auto* text = new QVBoxLayout;
     text->setSpacing(4);
-    QLabel* label = dashboardPlainLabel(readText(item, u"label"), tile);
+    QLabel* label = makeWrappedLabel(readText(item, u"label"), tile);
     QFont bold = label->font();
     bold.setWeight(QFont::DemiBold);
     label->setFont(bold);
@@ -267,7 +268,7 @@ QWidget* DrilldownItemsDialog::buildTile(const QJsonObject& item, QWidget* paren
             const QJsonArray values = detail.toArray();
             const int cells = columns.isEmpty() ? int(values.size()) : int(columns.size());
             for (int c = 0; c < cells; ++c)
-                grid->addWidget(dashboardPlainLabel(c < values.size() ? drilldownCellText(values[c]) : QString(), tile),
+                grid->addWidget(makeWrappedLabel(c < values.size() ? drilldownCellText(values[c]) : QString(), tile),
                     line, c, c == 0 ? Qt::AlignLeft : Qt::AlignRight);
             ++line;
         }

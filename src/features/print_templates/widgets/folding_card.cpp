@@ -28,6 +28,7 @@ FoldingCard::FoldingCard(
     m_toggle->setStyleSheet(QStringLiteral("text-align: left; font-weight: 600;"));
     m_column->addWidget(m_toggle);
     auto* hint = new QLabel(subtitle, inside);
+    hint->setTextFormat(Qt::PlainText);
     hint->setWordWrap(true);
     hint->setProperty("textRole", QStringLiteral("muted"));
     m_column->addWidget(hint);

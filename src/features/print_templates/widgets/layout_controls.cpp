@@ -55,6 +55,7 @@ QWidget* LayoutControls::plainSwitch(
     toggle->setText(label);
     toggle->setAccessibleName(label);
     auto* text = new QLabel(label, row);
+    text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setBuddy(toggle);
     line->addWidget(toggle);

@@ -144,6 +144,7 @@ QWidget* PrintTemplateTabs::groupTitle(const QString& label, const QString& help
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 12, 0, 4);
     auto* text = new QLabel(label.toUpper(), row);
+    text->setTextFormat(Qt::PlainText);
     text->setStyleSheet(QStringLiteral("font-weight: 600; letter-spacing: 1px;"));
     line->addWidget(text);
     if (!help.isEmpty()) {

@@ -168,6 +168,7 @@ QWidget* PrintTemplatesSection::buildToolbar()
     auto* column = new QVBoxLayout(toolbar);
     column->setContentsMargins(0, 0, 0, 0);
     auto* text = new QLabel(intro, toolbar);
+    text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setProperty("textRole", QStringLiteral("muted"));
     column->addWidget(text);

@@ -21,6 +21,7 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
@@ -211,7 +212,7 @@ QWidget* ProcedureCategoriesTab::parentCard(const QJsonObject& category, bool wr
     }
     column->addLayout(header);
     if (const std::optional<QString> defaults = categoryDefaultsText(category))
-        column->addWidget(new QLabel(*defaults));
+        column->addWidget(makeWrappedLabel(*defaults, nullptr));
     if (write) {
         auto* buttons = qobject_cast<QHBoxLayout*>(header);
         auto* editButton = new AppIconButton(AppIconKind::settings, QStringLiteral("Editar nome, duração e valor"));
@@ -238,7 +239,7 @@ QWidget* ProcedureCategoriesTab::childRow(const QJsonObject& child, bool write)
     name->setTextFormat(Qt::PlainText);
     layout->addWidget(name);
     if (const std::optional<QString> defaults = categoryDefaultsText(child))
-        layout->addWidget(new QLabel(*defaults));
+        layout->addWidget(makeWrappedLabel(*defaults, nullptr));
     layout->addStretch(1);
     if (write) {
         auto* editButton

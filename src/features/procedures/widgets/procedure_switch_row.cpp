@@ -13,6 +13,7 @@ QWidget* procedureSwitchRow(AppSwitch*& toggle, const QString& title, const QStr
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* text = new QLabel(subtitle.isEmpty() ? title : title + u'\n' + subtitle, row);
+    text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     layout->addWidget(text, 1);
     toggle = new AppSwitch(row);

@@ -326,6 +326,7 @@ QWidget* ReminderRuleFormDialog::responseCard(
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(12, 12, 12, 12);
     auto* heading = new QLabel(title, card);
+    heading->setTextFormat(Qt::PlainText);
     heading->setProperty("textRole", QStringLiteral("subtitle"));
     column->addWidget(heading);
     auto* toggle = ruleSwitch(*on, {}, card);
