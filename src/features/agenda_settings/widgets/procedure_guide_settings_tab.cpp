@@ -166,7 +166,8 @@ QCoro::Task<> ProcedureGuideSettingsTab::load()
     std::optional<ProcedureGuideSettings> settings;
     try {
         auto flow = fetchTermsFlow();
-        settings = procedure_guide::read(co_await std::move(flow));
+        const auto loaded = co_await std::move(flow);
+        settings = procedure_guide::read(loaded);
     } catch (...) {
     }
     if (!self)

@@ -167,7 +167,8 @@ QCoro::Task<> TemporaryAssignmentsScreen::remove(QString id)
     options.confirmLabel = QStringLiteral("Remover");
     options.destructive = true;
     auto question = confirmAction(this, options);
-    if (!co_await std::move(question) || !self)
+    const bool confirmed = co_await std::move(question);
+    if (!confirmed || !self)
         co_return;
     try {
         auto removal = readProvider(agendaApiProvider).deleteAgendaTemporaryAssignment(id);
