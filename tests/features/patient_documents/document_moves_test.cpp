@@ -4,6 +4,7 @@
 #include "features/patient_documents/document_deletion_requests.h"
 #include "features/patient_documents/models/document_tab_types.h"
 #include "features/patient_documents/move_document_to_tab.h"
+#include "features/patient_documents/widgets/deletion_reason_dialog.h"
 #include "features/patient_documents/widgets/move_document_dialog.h"
 
 #include "screen_fixture.h"
@@ -13,6 +14,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -125,6 +127,21 @@ TEST_F(DocumentMovesTest, AFailedLoadOrSaveMovesNothing)
     EXPECT_FALSE(waitForTask(moveDocumentToTab(&window(), QStringLiteral("1"))));
     EXPECT_EQ(service().requestsTo("PUT", "/v1/documents/1").size(), 1u);
     EXPECT_TRUE(notices().contains("Documento bloqueado.")) << notices().join(" | ").toStdString();
+}
+
+// The reason dialog fits a small window with its button on screen, and answers the reason trimmed.
+TEST_F(DocumentMovesTest, TheReasonDialogFitsAndAnswersTheReasonTrimmed)
+{
+    auto* dialog = new DeletionReasonDialog(&window(), QStringLiteral("Solicitar exclusão do documento"),
+        QStringLiteral("Passadas 24 horas, o documento só sai do prontuário com aprovação."));
+    dialog->show();
+    settleLayouts();
+    grabToPng(dialog, "deletion_reason_1024");
+    EXPECT_TRUE(window().geometry().contains(dialog->frameGeometry()));
+    dialog->reasonField()->setPlainText(QStringLiteral("  Paciente errado \n"));
+    dialog->requestButton()->click();
+    EXPECT_EQ(dialog->resultValue().toString(), "Paciente errado");
+    delete dialog;
 }
 
 TEST_F(DocumentMovesTest, DecidingARequestTellsTheOutcome)
