@@ -21,7 +21,7 @@
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_multi_chip_select.h"
-#include "features/clinical_history/services/procedure_catalog_loader.h"
+#include "features/clinical_history/services/procedure_catalog_source.h"
 #include "features/clinical_history/widgets/history_timeline_item.h"
 #include "features/clinical_history/widgets/procedure_categories_manage.h"
 #include "features/clinical_history/widgets/record_versions_dialog.h"
@@ -63,6 +63,7 @@ ClinicalHistoryPanel::ClinicalHistoryPanel(MedicalRecordPanelContext record, QWi
     : QWidget(parent)
     , m_record(std::move(record))
     , m_clock(readProvider(clinicClockProvider))
+    , m_catalogSource(ProcedureCatalogSource::of(m_record.state))
 {
     setObjectName(QStringLiteral("clinicalHistoryPanel"));
     auto* column = new QVBoxLayout(this);
@@ -95,12 +96,10 @@ ClinicalHistoryPanel::ClinicalHistoryPanel(MedicalRecordPanelContext record, QWi
     connect(m_record.state, &Notifier::changed, this, [this] {
         refresh();
         applySavedDefaults();
-        reloadCatalog();
     });
     refresh();
     applySavedDefaults();
-    if (m_record.state->hasLoaded())
-        reloadCatalog();
+    connect(m_catalogSource, &ProcedureCatalogSource::changed, this, &ClinicalHistoryPanel::catalogChanged);
 }
 
 // The tags were perhaps renamed or removed: the record is read again once the manager closed.
@@ -112,17 +111,16 @@ QCoro::Task<> ClinicalHistoryPanel::manageTags(QPointer<ClinicalHistoryPanel> se
         self->m_record.state->reload();
 }
 
-void ClinicalHistoryPanel::reloadCatalog()
+const ProcedureCatalog& ClinicalHistoryPanel::catalog() const { return m_catalogSource->catalog(); }
+
+// Only a category chosen on "Triagem" changes what is listed; otherwise the list (and where it was
+// scrolled to) stays.
+void ClinicalHistoryPanel::catalogChanged()
 {
-    // Only a category chosen on "Triagem" changes what is listed; otherwise the list (and where it was
-    // scrolled to) stays.
-    loadProcedureCatalog(this, [this](ProcedureCatalog catalog) {
-        m_catalog = std::move(catalog);
-        if (m_filter.subTab == u"triagem" && m_filter.isActive())
-            refresh();
-        else
-            refreshProcedureCategories();
-    });
+    if (m_filter.subTab == u"triagem" && m_filter.isActive())
+        refresh();
+    else
+        refreshProcedureCategories();
 }
 
 void ClinicalHistoryPanel::buildFilters()
@@ -132,7 +130,7 @@ void ClinicalHistoryPanel::buildFilters()
     m_procedureSubcategory = new AppChipSelect(QStringLiteral("Subcategoria"), this);
     m_procedureSubcategory->setObjectName(QStringLiteral("historyProcedureSubcategoryFilter"));
     for (AppChipSelect* select : { m_procedureCategory, m_procedureSubcategory })
-        select->setManage(procedureCategoriesManage(this, [this] { reloadCatalog(); }));
+        select->setManage(procedureCategoriesManage(this, [this] { m_catalogSource->reload(); }));
     m_types = new AppMultiChipSelect(QStringLiteral("Categorias"), this);
     m_tags = new AppMultiChipSelect(QStringLiteral("Tags"), this);
     m_authors = new AppMultiChipSelect(QStringLiteral("Profissional"), this);
@@ -204,7 +202,7 @@ void ClinicalHistoryPanel::refresh()
 {
     const QList<HistoryEntry> all = allEntries();
     const QList<HistoryEntry> subTab = historyOfSubTab(all, m_filter.subTab);
-    m_visible = filteredHistory(all, m_filter, m_clock, &m_catalog);
+    m_visible = filteredHistory(all, m_filter, m_clock, &catalog());
     refreshSubTabs(historySubTabCounts(all));
     refreshOptions(subTab);
     refreshHeader();
@@ -265,12 +263,12 @@ void ClinicalHistoryPanel::refreshProcedureCategories()
 {
     const QSignalBlocker quietCategory(m_procedureCategory);
     const QSignalBlocker quietSubcategory(m_procedureSubcategory);
-    const bool shown = m_filter.subTab == u"triagem" && m_catalog.hasCategories();
+    const bool shown = m_filter.subTab == u"triagem" && catalog().hasCategories();
     m_procedureCategory->setOptions(
-        allThenNamedOptions(QStringLiteral("Todas as categorias"), m_catalog.categoryNames()));
+        allThenNamedOptions(QStringLiteral("Todas as categorias"), catalog().categoryNames()));
     m_procedureCategory->setValue(m_filter.procedureCategory);
     m_procedureCategory->setVisible(shown);
-    const QStringList children = m_catalog.subcategoryNames(m_filter.procedureCategory);
+    const QStringList children = catalog().subcategoryNames(m_filter.procedureCategory);
     m_procedureSubcategory->setOptions(allThenNamedOptions(QStringLiteral("Todas as subcategorias"), children));
     m_procedureSubcategory->setValue(m_filter.procedureSubcategory);
     m_procedureSubcategory->setVisible(shown && !children.isEmpty());

@@ -13,6 +13,8 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class ProcedureCatalogSource;
+
 class AppChipSelect;
 class AppMultiChipSelect;
 class ClinicClock;
@@ -54,7 +56,8 @@ private:
     bool canMoveOrigin(const HistoryEntry& entry) const;
     void moveToOrigin(const QString& key, const QString& origin);
     void refreshProcedureCategories();
-    void reloadCatalog();
+    void catalogChanged();
+    const ProcedureCatalog& catalog() const;
     static QCoro::Task<> manageTags(QPointer<ClinicalHistoryPanel> self);
     static QCoro::Task<> moveDocumentToOrigin(
         QPointer<ClinicalHistoryPanel> self, QString documentId, QString title, QString origin);
@@ -76,7 +79,7 @@ private:
     QVBoxLayout* m_list;
     QPointer<RecordViewDialog> m_viewer;
     ScrollJumpButtons* m_jumps = nullptr;
-    ProcedureCatalog m_catalog;
+    ProcedureCatalogSource* m_catalogSource = nullptr;
     AppChipSelect* m_procedureCategory = nullptr;
     AppChipSelect* m_procedureSubcategory = nullptr;
 };

@@ -23,7 +23,7 @@
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/clinical_history/models/record_sections.h"
-#include "features/clinical_history/services/procedure_catalog_loader.h"
+#include "features/clinical_history/services/procedure_catalog_source.h"
 #include "features/clinical_history/widgets/procedure_categories_manage.h"
 #include "features/clinical_history/widgets/procedure_edit_dialog.h"
 #include "features/clinical_history/widgets/record_view_dialog.h"
@@ -85,6 +85,7 @@ ProceduresPanel::ProceduresPanel(MedicalRecordPanelContext record, QWidget* pare
     : QWidget(parent)
     , m_record(std::move(record))
     , m_clock(readProvider(clinicClockProvider))
+    , m_catalogSource(ProcedureCatalogSource::of(m_record.state))
 {
     setObjectName(QStringLiteral("proceduresPanel"));
     auto* column = new QVBoxLayout(this);
@@ -111,22 +112,16 @@ ProceduresPanel::ProceduresPanel(MedicalRecordPanelContext record, QWidget* pare
         refresh();
         loadSignatures();
         applySavedDefaults();
-        reloadCatalog();
     });
     refresh();
     loadSignatures();
     applySavedDefaults();
-    if (m_record.state->hasLoaded())
-        reloadCatalog();
+    connect(m_catalogSource, &ProcedureCatalogSource::changed, this, &ProceduresPanel::catalogChanged);
 }
 
-void ProceduresPanel::reloadCatalog()
-{
-    loadProcedureCatalog(this, [this](ProcedureCatalog catalog) {
-        m_catalog = std::move(catalog);
-        refresh();
-    });
-}
+const ProcedureCatalog& ProceduresPanel::catalog() const { return m_catalogSource->catalog(); }
+
+void ProceduresPanel::catalogChanged() { refresh(); }
 
 // Once per page, after the first load: the user's saved defaults for this tab.
 void ProceduresPanel::applySavedDefaults()
@@ -161,7 +156,7 @@ void ProceduresPanel::buildFilters()
     m_subcategories = new AppChipSelect(QStringLiteral("Subcategoria"), this);
     m_subcategories->setObjectName(QStringLiteral("proceduresSubcategoryFilter"));
     for (AppChipSelect* select : { m_categories, m_subcategories })
-        select->setManage(procedureCategoriesManage(this, [this] { reloadCatalog(); }));
+        select->setManage(procedureCategoriesManage(this, [this] { m_catalogSource->reload(); }));
     m_procedures = new AppChipSelect(QStringLiteral("Serviço"), this);
     m_procedures->setObjectName(QStringLiteral("proceduresNameFilter"));
     m_performers = new AppChipSelect(QStringLiteral("Profissional"), this);
@@ -226,7 +221,7 @@ void ProceduresPanel::refresh()
         total == 1 ? QStringLiteral("procedimento registrado") : QStringLiteral("procedimentos registrados")));
     const JsonList ranked = rankedProcedures(m_record.state->records());
     refreshCategories();
-    const QStringList names = procedureNameOptions(ranked, m_catalog, m_filter.category, m_filter.subcategory);
+    const QStringList names = procedureNameOptions(ranked, catalog(), m_filter.category, m_filter.subcategory);
     m_procedures->setOptions(allThenNamedOptions(QStringLiteral("Todos os serviços"), names));
     m_procedures->setValue(m_filter.procedure.isEmpty() ? QVariant(QString()) : QVariant(m_filter.procedure));
     m_procedures->setVisible(!names.isEmpty());
@@ -241,10 +236,10 @@ void ProceduresPanel::refreshCategories()
 {
     const QSignalBlocker quietCategories(m_categories);
     const QSignalBlocker quietSubcategories(m_subcategories);
-    m_categories->setOptions(allThenNamedOptions(QStringLiteral("Todas as categorias"), m_catalog.categoryNames()));
+    m_categories->setOptions(allThenNamedOptions(QStringLiteral("Todas as categorias"), catalog().categoryNames()));
     m_categories->setValue(m_filter.category);
-    m_categories->setVisible(m_catalog.hasCategories());
-    const QStringList children = m_catalog.subcategoryNames(m_filter.category);
+    m_categories->setVisible(catalog().hasCategories());
+    const QStringList children = catalog().subcategoryNames(m_filter.category);
     m_subcategories->setOptions(allThenNamedOptions(QStringLiteral("Todas as subcategorias"), children));
     m_subcategories->setValue(m_filter.subcategory);
     m_subcategories->setVisible(!children.isEmpty());
@@ -253,7 +248,7 @@ void ProceduresPanel::refreshCategories()
 void ProceduresPanel::refreshList()
 {
     m_filterBar->setHasActiveFilters(m_filter.isActive());
-    m_shown = filterProcedures(rankedProcedures(m_record.state->records()), m_filter, m_clock, m_catalog);
+    m_shown = filterProcedures(rankedProcedures(m_record.state->records()), m_filter, m_clock, catalog());
     while (QLayoutItem* item = m_list->takeAt(0)) {
         if (item->widget())
             item->widget()->deleteLater();

@@ -14,6 +14,8 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class ProcedureCatalogSource;
+
 class AppChipSelect;
 class ClinicClock;
 class FilterBar;
@@ -40,7 +42,8 @@ private:
     void refresh();
     void refreshList();
     void refreshCategories();
-    void reloadCatalog();
+    void catalogChanged();
+    const ProcedureCatalog& catalog() const;
     QWidget* buildRow(const QJsonObject& entry);
     void addSignatureLinkButton(QWidget* row, QHBoxLayout* line, const QJsonObject& signature);
     void scrollToOpenedAppointment();
@@ -55,7 +58,7 @@ private:
     MedicalRecordPanelContext m_record;
     const ClinicClock& m_clock;
     ProcedureFilter m_filter;
-    ProcedureCatalog m_catalog;
+    ProcedureCatalogSource* m_catalogSource = nullptr;
     JsonList m_shown;
     QHash<QString, QJsonObject> m_signatures;
     PageHeader* m_header;
