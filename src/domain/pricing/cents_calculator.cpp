@@ -71,7 +71,7 @@ PriceBreakdown priceBreakdown(const PriceBreakdownInputs& inputs)
     out.structuralCents
         = roundedQuotient(__int128(inputs.structuralCostPerMinute.units) * __int128(inputs.durationMinutes), 100);
     out.taxCents = percentOfCents(inputs.priceCents, inputs.tax);
-    out.cardFeeCents = percentOfCents(inputs.priceCents, inputs.cardFee);
+    out.cardFeeCents = inputs.cardFeeCents.value_or(percentOfCents(inputs.priceCents, inputs.cardFee));
     out.netCents = out.priceCents - out.suppliesCents - out.structuralCents - out.professionalFeeCents - out.taxCents
         - out.cardFeeCents;
     return out;

@@ -49,6 +49,9 @@ struct PriceBreakdownInputs
     Decimal4 structuralCostPerMinute {};
     Percent tax {};
     Percent cardFee {};
+    // A card fee worked out elsewhere (a plan's card payments, each at its instalments' rate), taken
+    // instead of `cardFee` of the price.
+    std::optional<qint64> cardFeeCents {};
 };
 
 struct PriceBreakdown

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "features/treatment_plans/models/plan_catalogues.h"
+#include "features/treatment_plans/models/plan_form_state.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <optional>
+
+namespace oravela {
+
+// What a save sends besides the editor's state.
+struct PlanSaveContext
+{
+    bool isTemplate = false;
+    bool editing = false;
+    bool asDraft = false;
+    std::optional<qint64> soldByUserId {};
+    // Empty: none is sent.
+    QString justification {};
+};
+
+// The lines that have a reference, numbered from 1 in list order. A draft keeps a service line's own text
+// (or null) as its description instead of the line's name.
+QJsonArray buildPlanItemsPayload(const PlanFormState& state, const PlanCatalogues& catalogues, bool forDraft = false);
+// The flat body of POST/PUT /v1/treatment-plans (the money at the top level, not under `pricing`).
+QJsonObject buildPlanSaveBody(
+    const PlanFormState& state, const PlanCatalogues& catalogues, const PlanSaveContext& save);
+// What the local draft keeps, in the record's own shape so that the pre-filling reads it back; empty when
+// there is nothing worth keeping (no title and no line with a reference).
+QJsonObject buildPlanDraftSnapshot(const PlanFormState& state, const PlanCatalogues& catalogues, int step);
+
+} // namespace oravela
