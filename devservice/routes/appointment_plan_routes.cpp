@@ -50,7 +50,10 @@ FakeAnswer appointmentPlanCoverage(DemoStore& store, const RecordedRequest& r)
     QJsonArray quotes;
     for (const QJsonValue& value : store.all("treatment_plans")) {
         const QJsonObject plan = value.toObject();
-        if (appointmentPlanId(plan.value("patient_id")) == patientId && plan.value("status").toString() == u"quote")
+        // Quotes still waiting for the patient's approval.
+        const bool waiting = plan.value("is_quote").toBool() && !plan.value("approved_at").isString()
+            && !plan.value("deleted_at").isString();
+        if (appointmentPlanId(plan.value("patient_id")) == patientId && waiting)
             quotes.append(QJsonObject { { "id", plan.value("id") }, { "title", plan.value("title") } });
     }
     return FakeAnswer::json(QJsonObject { { "matches", matches }, { "plans", plans }, { "quotes", quotes } });

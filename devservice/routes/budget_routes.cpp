@@ -13,6 +13,30 @@ namespace {
 const QString budgetsKey = QStringLiteral("patient_budgets");
 const QString entriesKey = QStringLiteral("financial_entries");
 
+// The follow-up plan of an approved budget: its items as plan lines, approved with the budget, its sessions
+// done carried over.
+QJsonObject budgetFollowUpPlan(const DemoStore& store, const QJsonObject& budget)
+{
+    QJsonArray items;
+    for (const QJsonValue& value : budget.value(u"items").toArray()) {
+        const QJsonObject item = value.toObject();
+        QJsonObject line { { "item_mode", "service" }, { "description", item.value(u"label") },
+            { "sessions_quantity", std::max<qint64>(item.value(u"quantity").toInteger(), 1) },
+            { "frequency", "single" }, { "price_amount_cents", item.value(u"unit_value_cents") },
+            { "completed_sessions", item.value(u"sessions_completed").toInteger() } };
+        if (item.contains(u"procedure_id"))
+            line.insert("procedure_id", item.value(u"procedure_id"));
+        items.append(line);
+    }
+    return QJsonObject { { "title", budget.value(u"budget_name") }, { "patient_id", budget.value(u"patient_id") },
+        { "status", "active" }, { "is_template", false }, { "is_quote", false },
+        { "approved_at", store.clock().nowText() }, { "items", items }, { "payments", QJsonArray() },
+        { "pricing", QJsonObject { { "custom_final_value_cents", budget.value(u"final_value_cents") } } },
+        { "budget",
+            QJsonObject { { "id", budget.value(u"id") }, { "budget_name", budget.value(u"budget_name") },
+                { "status", budget.value(u"status") } } } };
+}
+
 std::optional<QJsonObject> budgetOf(const DemoStore& store, const RecordedRequest& request)
 {
     const auto budget = store.find(budgetsKey, request.params.value(QStringLiteral("budget")));
@@ -184,6 +208,7 @@ void registerBudgetRoutes(DevContext& context)
             store.update(budgetsKey, id,
                 { { "treatment_plan",
                     QJsonObject { { "total_sessions", sessions }, { "completed_sessions", done } } } });
+            store.create(QStringLiteral("treatment_plans"), budgetFollowUpPlan(store, *budget));
             return FakeAnswer::json(QJsonObject { { "message", "Plano de acompanhamento gerado." } }, 201);
         });
 }

@@ -66,6 +66,11 @@ void registerTimeClockRoutes(DevContext& context);
 void registerReleaseRoutes(DevContext& context);
 void registerInboxRoutes(DevContext& context);
 void registerAppointmentPlanRoutes(DevContext& context);
+// Treatment plans and templates: list, writes, trash, copies, approval and the payment split (their demo
+// records are in the agenda area).
+void registerTreatmentPlanRoutes(DevContext& context);
+// A plan's dashboard, deliveries, linkable attendances and PDFs (called by registerTreatmentPlanRoutes).
+void registerTreatmentPlanDashboardRoutes(DevContext& context);
 void registerAppointmentMoneyRoutes(DevContext& context);
 // The execute dialog's composition, its draft and the execution itself.
 void registerExecutionRoutes(DevContext& context);
@@ -104,6 +109,7 @@ inline void registerAllRoutes(DevContext& context)
     registerReleaseRoutes(context);
     registerInboxRoutes(context);
     registerAppointmentPlanRoutes(context);
+    registerTreatmentPlanRoutes(context);
     registerAppointmentMoneyRoutes(context);
     registerExecutionRoutes(context);
     registerDocumentRoutes(context);

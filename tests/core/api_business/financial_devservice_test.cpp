@@ -193,6 +193,6 @@ TEST_F(FinancialDevServiceTest, NoticesListOpenEntriesByScopeAndQuotesWaitingFor
     waiting.awaitingApprovalDays = 7;
     const JsonList plans = waitForTask(api().treatmentPlans().getTreatmentPlans(waiting));
     ASSERT_EQ(plans.size(), 1);
-    EXPECT_EQ(plans.first().value(u"status"), QJsonValue("quote"));
+    EXPECT_EQ(plans.first().value(u"is_quote"), QJsonValue(true));
     EXPECT_EQ(plans.first().value(u"budget").toObject().value(u"final_value_cents"), QJsonValue(466000));
 }
