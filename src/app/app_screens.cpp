@@ -31,6 +31,8 @@
 #include "features/reminders/reminders_screens.h"
 #include "features/settings/settings_screens.h"
 #include "features/stock/stock_screens.h"
+#include "features/treatment_plans/treatment_plan_form.h"
+#include "features/treatment_plans/treatment_plans_screens.h"
 
 #include <stdexcept>
 
@@ -69,6 +71,7 @@ const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider"
         installPrintTemplatesManager(scope);
         // Screens the appointment form opens from other modules.
         scope.read(appointmentFormHooksProvider).openProfessionalSchedule = showProfessionalScheduleDialog;
+        scope.read(appointmentFormHooksProvider).createTreatmentPlan = showTreatmentPlanFormDialog;
         auto registry = std::make_unique<ScreenRegistry>();
         registerFeatureScreens(*registry);
         return registry;
@@ -104,6 +107,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
             .reverseReceipt = showReverseReceiptDialog,
             .mayReverseReceipt = mayReverseReceipt });
     registerDashboardScreens(registry);
+    registerTreatmentPlansScreens(registry);
     registerModulePlaceholders(registry);
 
     const QStringList missing = registry.missingFrom(appRouteTable());

@@ -6,6 +6,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -17,6 +18,9 @@ struct AppointmentFormHooks
 {
     // A professional's working hours (name, user id); finishes when that screen closes.
     std::function<QCoro::Task<>(QWidget* context, QString name, QString userId)> openProfessionalSchedule {};
+    // The plan editor for a new plan of the patient ("Criar plano para este paciente"); answers the saved
+    // plan's id, or none when nothing was saved.
+    std::function<QCoro::Task<std::optional<QString>>(QWidget* context, QString patientId)> createTreatmentPlan {};
 };
 
 extern const Provider<AppointmentFormHooks> appointmentFormHooksProvider;

@@ -1,6 +1,6 @@
 #include "features/print_templates/print_templates_screens.h"
 
-#include "core/routing/app_router.h"
+#include "core/routing/app_router_waits.h"
 #include "core/screens/screen_registry.h"
 #include "core/state/provider_scope.h"
 #include "features/documents/print_templates_manager.h"
@@ -8,17 +8,13 @@
 #include "features/print_templates/widgets/print_templates_section.h"
 #include "features/print_templates/widgets/record_tags_tab.h"
 
-#include <qcoro/qcorosignal.h>
 
 namespace oravela {
 
 QCoro::Task<> openPrintTemplateBuilder(QString templateId)
 {
-    AppRouter& router = readProvider(appRouterProvider);
-    const qsizetype depth = router.stack().size();
-    router.push(QStringLiteral("/configuracoes/modelos-impressao/%1/editor").arg(templateId));
-    while (router.stack().size() > depth)
-        co_await qCoro(&router, &AppRouter::currentChanged);
+    auto waiting = pushAndWaitUntilBack(QStringLiteral("/configuracoes/modelos-impressao/%1/editor").arg(templateId));
+    co_await std::move(waiting);
 }
 
 void registerPrintTemplatesScreens(ScreenRegistry& registry)

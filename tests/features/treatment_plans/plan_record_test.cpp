@@ -289,3 +289,29 @@ TEST(PlanRecord, PaymentsMayNotExceedThePlanValue)
     state.discountText = QStringLiteral("100");
     EXPECT_FALSE(planStepProblem(state, catalogues, 3, false));
 }
+
+TEST(PlanRecord, ChangingTheDurationUnitCarriesTheValue)
+{
+    const struct
+    {
+        const char* from;
+        const char* value;
+        const char* to;
+        const char* carried;
+    } cases[] = {
+        { "months", "3", "weeks", "12" },
+        { "weeks", "10", "months", "3" },
+        { "months", "5", "days", "7" },
+        { "days", "5", "weeks", "1" },
+        { "weeks", "", "months", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        PlanFormState state;
+        state.durationUnit = QString::fromLatin1(c.from);
+        state.durationText = QString::fromLatin1(c.value);
+        changePlanDurationUnit(state, QString::fromLatin1(c.to));
+        EXPECT_EQ(state.durationUnit, c.to);
+        EXPECT_EQ(state.durationText, c.carried);
+    }
+}

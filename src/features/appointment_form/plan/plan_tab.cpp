@@ -1,5 +1,7 @@
 #include "features/appointment_form/plan/plan_tab.h"
 
+#include "features/appointment_form/appointment_form_hooks.h"
+
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
 #include "core/async/while_alive.h"
@@ -445,6 +447,27 @@ void PlanTab::buildResults(const PlanFormContext& context)
     hintLabel->setAlignment(Qt::AlignCenter);
     hintLabel->setContentsMargins(24, 24, 24, 24);
     layout->addWidget(hintLabel);
+    if (!readProvider(appointmentFormHooksProvider).createTreatmentPlan)
+        return;
+    QPushButton* create = makeOutlinedButton(QStringLiteral("Criar plano para este paciente"), m_content);
+    create->setObjectName(QStringLiteral("planTabCreatePlan"));
+    create->setIcon(appIcon(AppIconKind::add, colors.ink, 16));
+    connect(create, &QPushButton::clicked, this, [this] { createPlan(); });
+    layout->addWidget(create, 0, Qt::AlignCenter);
+}
+
+QCoro::Task<> PlanTab::createPlan()
+{
+    const QPointer<PlanTab> self(this);
+    const std::optional<QString> patientId = m_hooks.context().patientId;
+    const auto& open = readProvider(appointmentFormHooksProvider).createTreatmentPlan;
+    if (!patientId || !open)
+        co_return;
+    auto editing = open(this, *patientId);
+    const std::optional<QString> saved = co_await std::move(editing);
+    // A new plan may cover this booking: the coverage is asked for again.
+    if (self && saved)
+        self->loadCoverage(true);
 }
 
 } // namespace oravela

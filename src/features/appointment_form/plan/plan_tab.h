@@ -103,6 +103,8 @@ private:
     QStringList visitItemIds() const;
     void forgetCoverage();
     QCoro::Task<> scheduleWholePlan(QJsonObject plan);
+    // "Criar plano para este paciente": the plan editor as a dialog, then the coverage again.
+    QCoro::Task<> createPlan();
 
     PlanFormHooks m_hooks;
     PlanLink m_link;

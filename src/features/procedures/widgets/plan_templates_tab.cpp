@@ -4,12 +4,15 @@
 #include "core/api/treatment_plan/treatment_plan_api.h"
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
+#include "core/routing/route_location.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/open_dialogs_observer.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/notices/app_notice.h"
@@ -92,6 +95,12 @@ PlanTemplatesTab::PlanTemplatesTab(QWidget* parent)
     m_cards = new DataCardList(content, body);
     m_cards->setObjectName(QStringLiteral("planTemplatesCards"));
     m_cards->setShowActions(true);
+    // The tab may sit in a manage dialog: leaving for the editor closes it first.
+    connect(m_cards, &DataCardList::cardActivated, this, [](const QJsonObject& planTemplate) {
+        readProvider(openDialogsObserverProvider)
+            .goClosingModals(QStringLiteral("/planos/") + encodePathSegment(templateId(planTemplate))
+                + QStringLiteral("/editar?template=true"));
+    });
     connect(m_cards, &DataCardList::actionTriggered, this, [this](const QJsonObject& planTemplate, const QString& key) {
         if (key == u"duplicate")
             duplicate(planTemplate);
@@ -121,19 +130,35 @@ void PlanTemplatesTab::load()
     redraw();
 }
 
+QPushButton* PlanTemplatesTab::createButton()
+{
+    QPushButton* create = makeFilledButton(QStringLiteral("Novo plano"));
+    create->setObjectName(QStringLiteral("planTemplatesCreate"));
+    create->setIcon(appIcon(AppIconKind::add, appColors().surface, 18));
+    connect(create, &QPushButton::clicked, this,
+        [] { readProvider(openDialogsObserverProvider).goClosingModals(QStringLiteral("/planos/novo?template=true")); });
+    return create;
+}
+
 void PlanTemplatesTab::redraw()
 {
     const JsonList shown = shownTemplates();
-    QList<QWidget*> actions;
+    auto* refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
+    refresh->setObjectName(QStringLiteral("planTemplatesRefresh"));
+    refresh->setEnabled(m_state.status() != LoadStatus::loading);
+    connect(refresh, &AppIconButton::clicked, this, &PlanTemplatesTab::load);
+    QList<QWidget*> actions { createButton(), refresh };
     if (!shown.isEmpty())
         actions.append(
             new CountBadge(int(shown.size()), QStringLiteral("modelo"), QStringLiteral("modelos"), BadgeTone::sage));
     static_cast<PageHeader*>(m_scaffold->header())->setActions(actions);
     const bool searching = !m_search->text().trimmed().isEmpty();
-    m_scaffold->setEmptyState(searching
-            ? new EmptyState(QStringLiteral("Nenhum modelo encontrado"), QStringLiteral("Ajuste a busca aplicada."))
-            : new EmptyState(QStringLiteral("Nenhum modelo ainda"),
-                QStringLiteral("Crie um modelo para agilizar a criação de planos na aba Planos do paciente.")));
+    auto* empty = searching
+        ? new EmptyState(QStringLiteral("Nenhum modelo encontrado"), QStringLiteral("Ajuste a busca aplicada."))
+        : new EmptyState(QStringLiteral("Nenhum modelo ainda"),
+            QStringLiteral("Crie um modelo para agilizar a criação de planos na aba Planos do paciente."));
+    empty->setAction(createButton());
+    m_scaffold->setEmptyState(empty);
     // The service's reason stays out of the page: the message is always the same.
     if (m_state.status() == LoadStatus::failed)
         m_scaffold->setErrorMessage(QStringLiteral("Não foi possível carregar os modelos."));

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QLineEdit;
+class QPushButton;
 
 namespace oravela {
 
@@ -32,6 +33,7 @@ public:
 
 private:
     void redraw();
+    QPushButton* createButton();
 
     LoadState<JsonList> m_state;
     PageScaffold* m_scaffold = nullptr;

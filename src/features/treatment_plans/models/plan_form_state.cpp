@@ -49,4 +49,25 @@ QList<const PlanCompositionItem*> PlanFormState::referencedItems() const
     return referenced;
 }
 
+void changePlanDurationUnit(PlanFormState& state, const QString& unit)
+{
+    if (unit.isEmpty() || unit == state.durationUnit)
+        return;
+    const int value = state.durationValue();
+    const QString from = state.durationUnit;
+    state.durationUnit = unit;
+    if (value <= 0)
+        return;
+    int carried = value;
+    if (unit == u"days")
+        carried = 7;
+    else if (from == u"days")
+        carried = 1;
+    else if (from == u"months" && unit == u"weeks")
+        carried = value * 4;
+    else if (from == u"weeks" && unit == u"months")
+        carried = (value + 3) / 4;
+    state.durationText = QString::number(carried);
+}
+
 } // namespace oravela

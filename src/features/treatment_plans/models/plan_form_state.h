@@ -64,4 +64,8 @@ struct PlanFormState
     QList<const PlanCompositionItem*> referencedItems() const;
 };
 
+// A new unit for the duration, with its value carried over: to days 7, from days 1, months to weeks × 4,
+// weeks to months ÷ 4 rounded up.
+void changePlanDurationUnit(PlanFormState& state, const QString& unit);
+
 } // namespace oravela

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QWidget;
+
+namespace oravela {
+
+// The texts of a question that asks why (a change of an approved plan, a deletion of a plan or template).
+struct PlanReasonQuestion
+{
+    QString title;
+    QString label;
+    QString note;
+    QString confirmLabel;
+    // The trimmed reason needs at least this many characters before the confirm button enables.
+    int minimumLength = 1;
+    // The wide-window width asked for (the dialog never leaves a small window).
+    int width = 420;
+    // ModalAnswers key; the answer is the reason text.
+    QString dialogKey;
+    bool destructive = false;
+};
+
+// The trimmed reason, or none when the user gave up.
+QCoro::Task<std::optional<QString>> askPlanReason(QWidget* context, PlanReasonQuestion question);
+
+inline const QString planJustificationDialogKey = QStringLiteral("plan_justification");
+// "Justificar alteração": the empty text at once when no reason is required (a plan never approved), the
+// reason otherwise, none when the user gave up.
+QCoro::Task<std::optional<QString>> askPlanJustification(QWidget* context, bool required);
+
+} // namespace oravela

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace oravela {
+
+// Small pieces the plan screens share.
+
+// A money field typed as cents ("R$ 1.234,56").
+QLineEdit* makePlanMoneyEdit(const QString& objectName, QWidget* parent = nullptr);
+// A field of digits only.
+QLineEdit* makePlanDigitsEdit(const QString& objectName, QWidget* parent = nullptr);
+// Puts `text` into a field only when it differs, so a field being typed into keeps its caret.
+void setPlanEditText(QLineEdit* edit, const QString& text);
+// A button with an icon of the registry at its left.
+QPushButton* makePlanIconButton(const QString& label, const QString& icon, bool filled, QWidget* parent = nullptr);
+// A bordered card (the kit's card look).
+QWidget* makePlanCard(const QString& objectName, QWidget* parent = nullptr);
+
+} // namespace oravela
