@@ -51,7 +51,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -151,15 +150,21 @@ QWidget* TreatmentPlanFormScreen::buildEditorCard()
     m_scroll->setObjectName(QStringLiteral("planFormBody"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_stack = new QStackedWidget;
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // One step shown at a time; the hidden ones take no room (a long schedule leaves no blank under a short step).
+    m_stack = new QWidget;
+    auto* steps = new QVBoxLayout(m_stack);
+    steps->setContentsMargins(0, 0, 8, 0);
     const bool pagesReachable = !m_onSaved;
     m_information = new PlanInformationStep(*m_editor, m_stack);
     m_composition = new PlanCompositionStep(*m_editor, *m_compositions, { .pagesReachable = pagesReachable }, m_stack);
     m_protocol = new PlanProtocolStep(*m_editor, *m_compositions, m_stack);
     m_pricing = new PlanPricingStep(*m_editor, m_stack);
     m_payment = new PlanPaymentStep(*m_editor, pagesReachable, m_stack);
-    for (QWidget* step : QList<QWidget*> { m_information, m_composition, m_protocol, m_pricing, m_payment })
-        m_stack->addWidget(step);
+    for (QWidget* step : QList<QWidget*> { m_information, m_composition, m_protocol, m_pricing, m_payment }) {
+        steps->addWidget(step);
+        step->hide();
+    }
     connect(m_composition, &PlanCompositionStep::lineAppended, this, [this] {
         // Once laid out, the new line is at the end.
         afterNextFrame(this, [this] { m_scroll->verticalScrollBar()->setValue(m_scroll->verticalScrollBar()->maximum()); });
@@ -411,7 +416,9 @@ void TreatmentPlanFormScreen::goToStep(int step)
     m_step = std::clamp(step, 0, planStepCount - 1);
     if (m_step == 3)
         m_pricing->prefill();
-    m_stack->setCurrentIndex(m_step);
+    const QList<QWidget*> pages { m_information, m_composition, m_protocol, m_pricing, m_payment };
+    for (int index = 0; index < pages.size(); ++index)
+        pages.at(index)->setVisible(index == m_step);
     m_scroll->verticalScrollBar()->setValue(0);
     refreshFrame();
 }

@@ -14,7 +14,6 @@
 class QLabel;
 class QPushButton;
 class QScrollArea;
-class QStackedWidget;
 
 namespace oravela {
 
@@ -92,7 +91,7 @@ private:
     PageHeader* m_header = nullptr;
     QPointer<QWidget> m_headerAction;
     PlanStepsHeader* m_steps = nullptr;
-    QStackedWidget* m_stack = nullptr;
+    QWidget* m_stack = nullptr;
     QScrollArea* m_scroll = nullptr;
     PlanInformationStep* m_information = nullptr;
     PlanCompositionStep* m_composition = nullptr;

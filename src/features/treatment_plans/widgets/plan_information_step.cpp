@@ -114,6 +114,7 @@ PlanInformationStep::PlanInformationStep(PlanEditor& editor, QWidget* parent)
     m_description->setTabChangesFocus(true);
     m_description->setPlaceholderText(QStringLiteral("Ex.: dor lombar crônica, 3 meses de acompanhamento"));
     m_description->setFixedHeight(m_description->fontMetrics().lineSpacing() * 3 + 24);
+    m_description->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* descriptionFrame = new AppFieldFrame(QStringLiteral("Descrição (opcional)"), m_description, this);
     descriptionFrame->setHelperText(
         QStringLiteral("Aparece na lista de planos, para a equipe reconhecer. O paciente não vê."), 2);
@@ -186,9 +187,9 @@ void PlanInformationStep::relayout()
     for (int c = 0; c < 3; ++c)
         m_grid->setColumnStretch(c, 0);
     if (band == 2 && m_patientBox) {
-        m_grid->addWidget(m_patientBox, 0, 0);
-        m_grid->addWidget(m_titleFrame, 0, 1);
-        m_grid->addWidget(m_durationFrame, 0, 2);
+        m_grid->addWidget(m_patientBox, 0, 0, Qt::AlignTop);
+        m_grid->addWidget(m_titleFrame, 0, 1, Qt::AlignTop);
+        m_grid->addWidget(m_durationFrame, 0, 2, Qt::AlignTop);
         for (int c = 0; c < 3; ++c)
             m_grid->setColumnStretch(c, 1);
         return;
@@ -197,13 +198,13 @@ void PlanInformationStep::relayout()
     if (m_patientBox)
         m_grid->addWidget(m_patientBox, row++, 0, 1, band == 0 ? 1 : 2);
     if (band == 0) {
-        m_grid->addWidget(m_titleFrame, row++, 0);
-        m_grid->addWidget(m_durationFrame, row, 0);
+        m_grid->addWidget(m_titleFrame, row++, 0, Qt::AlignTop);
+        m_grid->addWidget(m_durationFrame, row, 0, Qt::AlignTop);
         m_grid->setColumnStretch(0, 1);
         return;
     }
-    m_grid->addWidget(m_titleFrame, row, 0);
-    m_grid->addWidget(m_durationFrame, row, 1);
+    m_grid->addWidget(m_titleFrame, row, 0, Qt::AlignTop);
+    m_grid->addWidget(m_durationFrame, row, 1, Qt::AlignTop);
     m_grid->setColumnStretch(0, 2);
     m_grid->setColumnStretch(1, 1);
 }

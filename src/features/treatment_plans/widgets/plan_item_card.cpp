@@ -165,12 +165,12 @@ QWidget* PlanItemCard::buildModeRow(bool wide)
                 PlanChange::items);
         });
     });
-    row->addWidget(mode, 1);
+    row->addWidget(mode, 1, Qt::AlignTop);
     const auto categorySelect = [&](const QString& label, const QString& name, const QString& empty,
                                     const JsonList& list, const std::optional<QString>& value) {
         AppSelectField* field = select(label, name, itemCardCategoryOptions(list, empty), itemCardValue(value), true);
         field->setManage(m_hooks.manageCategories);
-        row->addWidget(field, 1);
+        row->addWidget(field, 1, Qt::AlignTop);
         return field;
     };
     if (line.mode == planServiceMode) {
@@ -229,11 +229,11 @@ QWidget* PlanItemCard::buildModeRow(bool wide)
                     PlanChange::items);
             });
         });
-        row->addWidget(stockCategory, 2);
+        row->addWidget(stockCategory, 2, Qt::AlignTop);
     }
     if (wide) {
         if (QWidget* reference = buildReferenceField())
-            row->addWidget(reference, 2);
+            row->addWidget(reference, 2, Qt::AlignTop);
     }
     return holder;
 }
@@ -356,22 +356,22 @@ QWidget* PlanItemCard::buildQuantityRow()
         durationFrame = new AppFieldFrame(QStringLiteral("Duração (min)"), duration, holder);
     }
     if (mobile) {
-        grid->addWidget(quantityFrame, 0, 0);
-        grid->addWidget(m_frequency, 0, 1);
-        grid->addWidget(priceFrame, 1, 0);
+        grid->addWidget(quantityFrame, 0, 0, Qt::AlignTop);
+        grid->addWidget(m_frequency, 0, 1, Qt::AlignTop);
+        grid->addWidget(priceFrame, 1, 0, Qt::AlignTop);
         if (durationFrame)
-            grid->addWidget(durationFrame, 1, 1);
+            grid->addWidget(durationFrame, 1, 1, Qt::AlignTop);
         return holder;
     }
     quantityFrame->setFixedWidth(90);
     m_frequency->setFixedWidth(160);
-    grid->addWidget(quantityFrame, 0, 0);
-    grid->addWidget(m_frequency, 0, 1);
-    grid->addWidget(priceFrame, 0, 2);
+    grid->addWidget(quantityFrame, 0, 0, Qt::AlignTop);
+    grid->addWidget(m_frequency, 0, 1, Qt::AlignTop);
+    grid->addWidget(priceFrame, 0, 2, Qt::AlignTop);
     grid->setColumnStretch(2, 1);
     if (durationFrame) {
         durationFrame->setFixedWidth(150);
-        grid->addWidget(durationFrame, 0, 3);
+        grid->addWidget(durationFrame, 0, 3, Qt::AlignTop);
     }
     return holder;
 }

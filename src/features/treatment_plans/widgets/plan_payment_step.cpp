@@ -166,7 +166,7 @@ QWidget* PlanPaymentStep::buildInvoiceSection()
         m_editor.edit([&](PlanFormState& s) { s.nfseEmissionMode = value.isNull() ? std::nullopt : std::optional(value.toString()); },
             PlanChange::fields);
     });
-    row->addWidget(emission, 1);
+    row->addWidget(emission, 1, Qt::AlignTop);
     auto* issuer = new AppSelectField(QStringLiteral("Prestador da NF (CNPJ)"), section);
     issuer->setObjectName(QStringLiteral("planInvoiceIssuer"));
     QList<AppSelectOption> issuers { { QVariant(), QStringLiteral("Emissor padrão") } };
@@ -183,7 +183,7 @@ QWidget* PlanPaymentStep::buildInvoiceSection()
             [&](PlanFormState& s) { s.nfseFiscalProfileId = value.isNull() ? std::nullopt : std::optional(value.toString()); },
             PlanChange::fields);
     });
-    row->addWidget(issuer, 1);
+    row->addWidget(issuer, 1, Qt::AlignTop);
     column->addLayout(row);
     if (QWidget* equivalence = buildHospitalEquivalence())
         column->addWidget(equivalence);

@@ -1,0 +1,319 @@
+// The plan editor as a user works it against the development service: a plan made from a template through
+// the five steps, a payment split that fails after the plan was stored, a draft left on this computer while
+// the service's copy changed, an update that keeps sessions, and the editor shown as the appointment form's
+// dialog.
+
+#include "core/async/while_alive.h"
+#include "core/auth/auth_notifier.h"
+#include "core/navigation/session_identity.h"
+#include "core/routing/app_router.h"
+#include "core/storage/editor_draft.h"
+#include "core/storage/preferences.h"
+#include "core/time/app_clock.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/page/page_header.h"
+#include "features/treatment_plans/models/plan_editor.h"
+#include "features/treatment_plans/screens/treatment_plan_form_screen.h"
+#include "features/treatment_plans/treatment_plan_form.h"
+#include "features/treatment_plans/widgets/locked_plan_items_notice.h"
+#include "features/treatment_plans/widgets/plan_composition_step.h"
+#include "features/treatment_plans/widgets/plan_item_card.h"
+#include "features/treatment_plans/widgets/plan_reason_dialog.h"
+#include "features/treatment_plans/widgets/treatment_plan_payments_dialog.h"
+
+#include "manual_clock.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class PlanFormScreenTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        scope().overrideWithValue(appClockProvider, static_cast<AppClock&>(clock));
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    void TearDown() override
+    {
+        delete screen;
+        ScreenTest::TearDown();
+    }
+
+    TreatmentPlanFormScreen* open(TreatmentPlanFormInputs inputs)
+    {
+        screen = show(new TreatmentPlanFormScreen(std::move(inputs)));
+        EXPECT_TRUE(waitUntil([this] { return screen && !screen->isLoading(); }));
+        // The catalogues arrive after a new plan shows.
+        EXPECT_TRUE(waitUntil([this] { return !screen->editor().catalogues().procedures.isEmpty(); }));
+        return screen;
+    }
+
+    QPushButton* mainButton() const { return findNamed<QPushButton>(screen, "planFormMain"); }
+    void forward(int steps)
+    {
+        for (int n = 0; n < steps; ++n)
+            mainButton()->click();
+    }
+    QJsonObject lastBody(const QByteArray& method, const QString& path)
+    {
+        const auto sent = service().requestsTo(method, path);
+        return sent.empty() ? QJsonObject() : sent.back().json().toObject();
+    }
+    std::optional<QString> storedDraft(const QString& key) const
+    {
+        return readProvider(preferencesProvider).text(key);
+    }
+    // What the user sees once the redraws queued by the last change have run.
+    void snap(QWidget* target, const char* name)
+    {
+        QCoreApplication::processEvents();
+        settleLayouts();
+        grabToPng(target, name);
+    }
+    bool badgeShown(const QString& label) const
+    {
+        const QList<AppBadge*> badges = screen->findChildren<AppBadge*>();
+        return std::any_of(
+            badges.begin(), badges.end(), [&label](const AppBadge* b) { return b->isVisible() && b->label() == label; });
+    }
+    static QJsonArray onePixPayment(qint64 cents)
+    {
+        return QJsonArray { QJsonObject { { "method", "pix" }, { "amount_cents", cents }, { "due_date", "2026-12-21" } } };
+    }
+
+    ManualClock clock;
+    QPointer<TreatmentPlanFormScreen> screen;
+};
+
+} // namespace
+
+TEST_F(PlanFormScreenTest, APlanFromATemplateGoesThroughTheFiveStepsAndIsSavedWithItsPayments)
+{
+    open({ .patientId = "1", .fromTemplateId = "6601" });
+    EXPECT_EQ(findNamed<QLineEdit>(screen, "planTitle")->text(), "Protocolo Botox");
+    EXPECT_EQ(screen->compositionStep()->cards().size(), 2);
+    ASSERT_TRUE(waitUntil([this] {
+        return screen->findChild<PageHeader*>()->subtitle() == QStringLiteral("Paciente: Maria Aparecida da Silva");
+    }));
+    snap(&window(), "plan_form_information");
+
+    // Every 3 s the draft is kept under the patient and the template.
+    clock.advance(TreatmentPlanFormScreen::autosaveInterval);
+    const QString draftKey = screen->draftStorageKey();
+    EXPECT_TRUE(draftKey.endsWith(u"treatment_plan_new_1_modelo_6601"));
+    ASSERT_TRUE(storedDraft(draftKey).has_value());
+
+    forward(1);
+    EXPECT_EQ(screen->step(), 1);
+    snap(&window(), "plan_form_composition");
+    forward(1);
+    EXPECT_EQ(screen->step(), 2);
+    EXPECT_TRUE(waitUntil([this] { return badgeShown(QStringLiteral("Toxina botulínica (terço superior) 2/2")); }));
+    snap(&window(), "plan_form_protocol");
+    forward(1);
+    ASSERT_EQ(screen->step(), 3);
+    // The final value starts at the suggested value: two toxins and one evaluation.
+    EXPECT_EQ(findNamed<QLineEdit>(screen, "plan-final-value")->text(), QStringLiteral("R$\u00A02.950,00"));
+    EXPECT_EQ(findNamed<QLineEdit>(screen, "plan-fee")->text(), QStringLiteral("R$\u00A0300,00"));
+    snap(&window(), "plan_form_pricing");
+    forward(1);
+    ASSERT_EQ(screen->step(), 4);
+
+    answers().answerNext(TreatmentPlanPaymentsDialog::dialogKey, QVariant(onePixPayment(295000)));
+    ASSERT_TRUE(click(screen, QStringLiteral("Configurar pagamento")));
+    ASSERT_TRUE(waitUntil([this] { return badgeShown(QStringLiteral("Completo")); }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/financial/bank-accounts").back().queryValue("active_only"), "true");
+    snap(&window(), "plan_form_payment");
+
+    EXPECT_EQ(mainButton()->text(), "Criar plano");
+    mainButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Plano de tratamento criado")); }));
+    const QJsonObject created = lastBody("POST", "/v1/treatment-plans");
+    EXPECT_EQ(created.value("patient_id"), "1");
+    EXPECT_EQ(created.value("title"), "Protocolo Botox");
+    EXPECT_EQ(created.value("fee_total_cents").toInteger(), 30000);
+    EXPECT_EQ(created.value("validity_months").toInt(), 6);
+    EXPECT_EQ(created.value("items").toArray().size(), 2);
+    EXPECT_EQ(created.value("protocol").toObject().value("entries").toArray().size(), 3);
+    const auto syncs = service().requests();
+    const auto payment = std::find_if(syncs.begin(), syncs.end(),
+        [](const RecordedRequest& r) { return r.method == "PUT" && r.path.endsWith(u"/payments"); });
+    ASSERT_NE(payment, syncs.end());
+    EXPECT_EQ(payment->json().toObject().value("payments").toArray(), onePixPayment(295000));
+    // The work is stored: no draft is left, under either key.
+    EXPECT_FALSE(storedDraft(draftKey).has_value());
+    EXPECT_TRUE(readProvider(preferencesProvider).keys().filter(u"treatment_plan_").isEmpty());
+    EXPECT_EQ(readProvider(appRouterProvider).current().location(), "/pacientes/1/prontuario?tab=tratamento");
+}
+
+TEST_F(PlanFormScreenTest, StepsAreCheckedOnTheWayForwardAndStopAtTheFirstProblem)
+{
+    open({ .patientId = "1" });
+    auto* pill = findNamed<QPushButton>(screen, "planStepPill");
+    ASSERT_TRUE(pill);
+    forward(1);
+    EXPECT_EQ(screen->step(), 0);
+    EXPECT_TRUE(notices().contains(QStringLiteral("Informe o nome do plano")));
+    type(findNamed<QLineEdit>(screen, "planTitle"), QStringLiteral("Plano de Verão"));
+    screen->requestStep(4);
+    EXPECT_EQ(screen->step(), 1);
+    EXPECT_TRUE(notices().contains(QStringLiteral("Adicione pelo menos um item à composição")));
+    ASSERT_TRUE(click(screen, QStringLiteral("Adicionar item")));
+    screen->requestStep(4);
+    EXPECT_TRUE(notices().contains(QStringLiteral("Selecione a referência do item 1")));
+    // Saving as a draft skips the steps but not the patient and the name.
+    ASSERT_TRUE(click(screen, QStringLiteral("Salvar rascunho")));
+    ASSERT_TRUE(waitUntil([this] {
+        return notices().contains(QStringLiteral("Rascunho salvo. Ele fica na lista do paciente até você concluir."));
+    }));
+    EXPECT_EQ(lastBody("POST", "/v1/treatment-plans").value("status"), "draft");
+    EXPECT_FALSE(lastBody("POST", "/v1/treatment-plans").contains("items"));
+}
+
+TEST_F(PlanFormScreenTest, AFailedPaymentSplitKeepsTheEditorOnTheSavedPlanAndItsDraft)
+{
+    int syncs = 0;
+    service().replace("PUT", "/v1/treatment-plans/{id}/payments", [&syncs](const RecordedRequest&) {
+        return ++syncs == 1 ? FakeAnswer::json(QJsonObject { { "message", "Conta bancária inativa." } }, 422)
+                            : FakeAnswer::json(QJsonObject { { "plan", QJsonObject { { "id", 1 } } } });
+    });
+    open({ .patientId = "1", .fromTemplateId = "6601" });
+    forward(4);
+    ASSERT_EQ(screen->step(), 4);
+    answers().answerNext(TreatmentPlanPaymentsDialog::dialogKey, QVariant(onePixPayment(100000)));
+    ASSERT_TRUE(click(screen, QStringLiteral("Configurar pagamento")));
+    ASSERT_TRUE(waitUntil([this] { return !screen->editor().state().payments.isEmpty(); }));
+    mainButton()->click();
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains(QStringLiteral("Plano salvo, mas o pagamento falhou: Conta bancária inativa.")); }));
+    EXPECT_FALSE(notices().contains(QStringLiteral("Plano de tratamento criado")));
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->isSaving());
+    const std::optional<QString> planId = screen->editor().planId();
+    ASSERT_TRUE(planId.has_value());
+    // The plan's draft stays, now as the saved plan's own.
+    EXPECT_TRUE(screen->draftStorageKey().endsWith(u"treatment_plan_edit_" + *planId));
+    EXPECT_TRUE(storedDraft(screen->draftStorageKey()).has_value());
+    EXPECT_EQ(mainButton()->text(), "Salvar alterações");
+
+    // Trying again changes the plan that exists: no second one.
+    mainButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Plano de tratamento atualizado")); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/treatment-plans").size(), 1u);
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/treatment-plans/" + *planId).size(), 1u);
+    EXPECT_TRUE(readProvider(preferencesProvider).keys().filter(u"treatment_plan_").isEmpty());
+}
+
+TEST_F(PlanFormScreenTest, ACreateAnswerWithoutIdIsAFailureAndNothingElseIsSent)
+{
+    service().replace("POST", "/v1/treatment-plans", FakeAnswer::json(QJsonObject { { "message", "ok" } }, 201));
+    open({ .patientId = "1", .fromTemplateId = "6601" });
+    forward(4);
+    clock.advance(TreatmentPlanFormScreen::autosaveInterval);
+    mainButton()->click();
+    ASSERT_TRUE(waitUntil([this] {
+        return notices().contains(QStringLiteral("Erro ao salvar plano: o serviço não devolveu o plano criado"));
+    }));
+    EXPECT_FALSE(screen->editor().planId().has_value());
+    const auto sent = service().requests();
+    EXPECT_TRUE(std::none_of(sent.begin(), sent.end(), [](const RecordedRequest& r) { return r.method == "PUT"; }));
+    EXPECT_TRUE(storedDraft(screen->draftStorageKey()).has_value());
+}
+
+TEST_F(PlanFormScreenTest, ADraftOfAPlanTheServiceChangedSinceAsksWhichOneToKeep)
+{
+    // A draft of plan 1 begun on a copy older than the one the service holds now.
+    const QString key = EditorDraft::storageKey(
+        userAndClinicKey(readProvider(authProvider).user()), QStringLiteral("treatment_plan_edit_1"));
+    const QJsonObject draft { { "title", "Título do rascunho" }, { "record_updated_at", "2020-01-01T00:00:00Z" },
+        { "items", QJsonArray() }, { "step", 1 } };
+    const QString text = QString::fromUtf8(
+        QJsonDocument(QJsonObject { { "saved_at", 1 }, { "payload", draft } }).toJson(QJsonDocument::Compact));
+    for (const bool keepDraft : { false, true }) {
+        SCOPED_TRACE(keepDraft);
+        // The editor before (which keeps its own draft on closing) is gone first.
+        show(new QWidget);
+        ASSERT_TRUE(readProvider(preferencesProvider).setValue(key, text));
+        answers().answerNext(confirmDialogKey, QVariant(keepDraft));
+        open({ .planId = "1" });
+        EXPECT_FALSE(answers().hasPending(confirmDialogKey)) << "the question was asked";
+        EXPECT_EQ(findNamed<QLineEdit>(screen, "planTitle")->text(),
+            keepDraft ? QStringLiteral("Título do rascunho") : QStringLiteral("Reabilitação e clareamento"));
+        EXPECT_EQ(screen->step(), keepDraft ? 1 : 0);
+    }
+}
+
+TEST_F(PlanFormScreenTest, AnApprovedPlanAsksWhyAndAnUpdateThatKeptSessionsSaysSo)
+{
+    open({ .planId = "1" });
+    EXPECT_TRUE(screen->editor().state().approved);
+    forward(4);
+    ASSERT_EQ(screen->step(), 4);
+    // Giving up the reason abandons the save without a word.
+    answers().answerNext(planJustificationDialogKey, std::nullopt);
+    mainButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(planJustificationDialogKey); }));
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/treatment-plans/1").empty());
+
+    service().replace("PUT", "/v1/treatment-plans/1",
+        FakeAnswer::json(QJsonObject { { "plan", QJsonObject { { "id", 1 } } }, { "locked_items", 1 } }));
+    answers().answerNext(planJustificationDialogKey, QVariant(QStringLiteral("Paciente pediu mais uma sessão")));
+    answers().answerNext(lockedPlanItemsDialogKey, QVariant(true));
+    mainButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(lockedPlanItemsDialogKey); }));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/treatment-plans/1/payments").empty(); }));
+    EXPECT_EQ(lastBody("PUT", "/v1/treatment-plans/1").value("justification"), "Paciente pediu mais uma sessão");
+    EXPECT_EQ(lastBody("PUT", "/v1/treatment-plans/1/payments").value("justification"), "Paciente pediu mais uma sessão");
+    EXPECT_FALSE(notices().contains(QStringLiteral("Plano de tratamento atualizado")));
+    EXPECT_EQ(lockedPlanItemsText(1),
+        QStringLiteral("Plano atualizado, mas 1 sessão continuou no plano porque já foi usada ou tem agendamento ativo. "
+                       "Para tirar do plano uma sessão ainda não realizada, cancele o agendamento dela e edite de "
+                       "novo."));
+}
+
+TEST_F(PlanFormScreenTest, AsTheAppointmentFormsDialogItAnswersTheSavedPlanAndCannotBeLeftWhileSaving)
+{
+    service().replace(
+        "POST", "/v1/treatment-plans", FakeAnswer::json(QJsonObject { { "plan", QJsonObject { { "id", 77 } } } }, 201)
+                                           .after(std::chrono::milliseconds(300)));
+    service().replace("PUT", "/v1/treatment-plans/77/payments", FakeAnswer::json(QJsonObject { { "plan", QJsonObject() } }));
+    std::optional<std::optional<QString>> answer;
+    QWidget* host = show(new QWidget);
+    whileAlive(host, showTreatmentPlanFormDialog(host, QStringLiteral("2")),
+        [&answer](std::optional<QString> id) { answer = id; });
+    TreatmentPlanFormScreen* editor = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        editor = visibleDialog<AppDialog>() ? visibleDialog<AppDialog>()->findChild<TreatmentPlanFormScreen*>() : nullptr;
+        return editor && !editor->isLoading();
+    }));
+    auto* dialog = visibleDialog<AppDialog>();
+    ASSERT_TRUE(waitUntil([&] { return editor->editor().state().chosenPatient.has_value(); }));
+    snap(dialog, "plan_form_dialog");
+    type(editor->findChild<QLineEdit*>("planTitle"), QStringLiteral("Avulso"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar rascunho")));
+    ASSERT_TRUE(waitUntil([&] { return editor->isSaving(); }));
+    dialog->reject();
+    EXPECT_TRUE(dialog->isVisible()) << "the dialog stays while the plan is saved";
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    EXPECT_EQ(*answer, "77");
+}
