@@ -159,6 +159,17 @@ std::optional<QString> readOptionalText(const QJsonObject& record, QStringView k
     return optionalText(record.value(key));
 }
 
+std::optional<QJsonObject> recordWithId(const JsonList& records, const std::optional<QString>& id)
+{
+    if (!id)
+        return std::nullopt;
+    for (const QJsonObject& record : records) {
+        if (jsonIdAsString(record.value(u"id")) == id)
+            return record;
+    }
+    return std::nullopt;
+}
+
 JsonList toJsonList(const QJsonArray& array)
 {
     JsonList list;

@@ -43,6 +43,8 @@ std::optional<QString> optionalText(const QJsonValue& value);
 std::optional<QString> readOptionalText(const QJsonObject& record, QStringView key);
 
 JsonList toJsonList(const QJsonArray& array);
+// The first record whose `id` reads as `id` (numbers and texts alike); none for no id or no such record.
+std::optional<QJsonObject> recordWithId(const JsonList& records, const std::optional<QString>& id);
 QJsonArray toJsonArray(const JsonList& list);
 
 } // namespace oravela

@@ -8,7 +8,6 @@
 #include "features/print_templates/widgets/print_templates_section.h"
 #include "features/print_templates/widgets/record_tags_tab.h"
 
-
 namespace oravela {
 
 QCoro::Task<> openPrintTemplateBuilder(QString templateId)

@@ -20,7 +20,8 @@ QCoro::Task<std::optional<QString>> showTreatmentPlanFormDialog(QWidget* context
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
     const QPointer<AppDialog> guarded(dialog);
-    layout->addWidget(new TreatmentPlanFormScreen({ .patientId = patientId },
+    layout->addWidget(new TreatmentPlanFormScreen(
+        { .patientId = patientId },
         [guarded](std::optional<QString> planId) {
             if (!guarded)
                 return;

@@ -13,6 +13,7 @@
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/appointment_form/appointment_form_dialog.h"
+#include "features/appointment_form/appointment_form_hooks.h"
 #include "features/appointment_form/models/appointment_form_model.h"
 #include "features/appointment_form/money/widgets/additional_services_section.h"
 #include "features/appointment_form/money/widgets/appointment_money_panel.h"
@@ -492,4 +493,25 @@ TEST_F(PlanTabTest, ALateAnswerForThePreviousPatientIsNeverShownNorLinked)
     EXPECT_EQ(tab->coverage().patientId, QStringLiteral("2"));
     EXPECT_FALSE(tab->link().planId.has_value());
     EXPECT_TRUE(dialog->payload()["treatment_plan_id"].isNull());
+}
+
+TEST_F(PlanTabTest, APatientWithoutPlansIsOfferedANewPlanAndTheCoverageIsAskedAgain)
+{
+    service().replace("GET", "/v1/treatment-plans/coverage", FakeAnswer::json(QJsonObject {}));
+    QStringList opened;
+    scope().read(appointmentFormHooksProvider).createTreatmentPlan
+        = [&opened](QWidget*, QString patientId) -> QCoro::Task<std::optional<QString>> {
+        opened.append(patientId);
+        co_return QStringLiteral("99");
+    };
+    AppointmentFormDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    pickPatient(dialog, QStringLiteral("Maria Aparecida"));
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
+    PlanTab* tab = part<PlanTab>(dialog, "appointmentPlanTab");
+    ASSERT_TRUE(waitUntil([&] { return button(tab, QStringLiteral("Criar plano para este paciente")) != nullptr; }));
+    const std::size_t asked = coverageAsked().size();
+    ASSERT_TRUE(click(tab, QStringLiteral("Criar plano para este paciente")));
+    EXPECT_EQ(opened, QStringList { "1" });
+    ASSERT_TRUE(waitUntil([&] { return coverageAsked().size() > asked; }));
 }

@@ -130,7 +130,7 @@ TEST(PlanProtocolPlacement, AShorterDurationHidesEntriesWithoutLosingThem)
     EXPECT_EQ(buildPlanProtocolEntries(state).size(), 1);
     state.durationText = QStringLiteral("3");
     EXPECT_EQ(planPlacedCount(state, 1), 3);
-    // Six weeks: the sixth row is saved as month 2, week 2.
+    // In weeks the rows still save as months of four weeks: week 6 is month 2, week 2.
     PlanFormState weeks = protocolPlan("weeks", 6, 1, "single", { 6 });
     EXPECT_EQ(
         buildPlanProtocolEntries(weeks), (QJsonArray { QJsonObject { { "month", 2 }, { "week", 2 }, { "item", 0 } } }));

@@ -1,7 +1,5 @@
 #include "features/appointment_form/plan/plan_tab.h"
 
-#include "features/appointment_form/appointment_form_hooks.h"
-
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
 #include "core/async/while_alive.h"
@@ -11,6 +9,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/appointment_form/appointment_form_hooks.h"
 #include "features/appointment_form/plan/plan_cards.h"
 #include "features/appointment_form/plan/plan_coverage_banner.h"
 #include "features/appointment_form/plan/plan_widget_parts.h"

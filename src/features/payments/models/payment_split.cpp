@@ -12,17 +12,6 @@ namespace oravela {
 
 namespace {
 
-std::optional<QJsonObject> recordWithId(const JsonList& records, const std::optional<QString>& id)
-{
-    if (!id)
-        return std::nullopt;
-    for (const QJsonObject& record : records) {
-        if (jsonIdAsString(record.value(u"id")) == id)
-            return record;
-    }
-    return std::nullopt;
-}
-
 std::optional<Percent> brandRate(const PaymentSplit& split, const QJsonObject& brand)
 {
     if (split.method == u"debit_card")

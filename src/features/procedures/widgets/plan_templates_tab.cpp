@@ -135,8 +135,9 @@ QPushButton* PlanTemplatesTab::createButton()
     QPushButton* create = makeFilledButton(QStringLiteral("Novo plano"));
     create->setObjectName(QStringLiteral("planTemplatesCreate"));
     create->setIcon(appIcon(AppIconKind::add, appColors().surface, 18));
-    connect(create, &QPushButton::clicked, this,
-        [] { readProvider(openDialogsObserverProvider).goClosingModals(QStringLiteral("/planos/novo?template=true")); });
+    connect(create, &QPushButton::clicked, this, [] {
+        readProvider(openDialogsObserverProvider).goClosingModals(QStringLiteral("/planos/novo?template=true"));
+    });
     return create;
 }
 

@@ -6,17 +6,6 @@ namespace oravela {
 
 namespace {
 
-std::optional<QJsonObject> planRecordWithId(const JsonList& records, const std::optional<QString>& id)
-{
-    if (!id)
-        return std::nullopt;
-    for (const QJsonObject& record : records) {
-        if (jsonIdAsString(record.value(u"id")) == id)
-            return record;
-    }
-    return std::nullopt;
-}
-
 // Lower case, then only a–z, 0–9 and the accented Latin letters.
 QString planMatchingKey(const QString& text)
 {
@@ -33,17 +22,17 @@ QString planMatchingKey(const QString& text)
 
 std::optional<QJsonObject> PlanCatalogues::procedure(const std::optional<QString>& id) const
 {
-    return planRecordWithId(procedures, id);
+    return recordWithId(procedures, id);
 }
 
 std::optional<QJsonObject> PlanCatalogues::stockItem(const std::optional<QString>& id) const
 {
-    return planRecordWithId(stockItems, id);
+    return recordWithId(stockItems, id);
 }
 
 std::optional<QJsonObject> PlanCatalogues::topCategory(const std::optional<QString>& id) const
 {
-    return planRecordWithId(categories, id);
+    return recordWithId(categories, id);
 }
 
 JsonList planSubcategoriesOf(const PlanCatalogues& catalogues, const std::optional<QString>& categoryId)

@@ -83,7 +83,7 @@ struct PlanScheduleRow
 };
 // Every amount due, by date (undated last), with the running total; empty with fewer than two rows.
 QList<PlanScheduleRow> planSchedulePreview(const QList<PlanPaymentPart>& parts, const PlanSplitContext& context);
-// "PIX · 3x mensal · R$ 300,00 · 10/03/2025 → 12/05/2025".
+// The one line of a concluded part: method, instalments, what it counts for, first and last due day.
 QString planPartSummary(const PlanPaymentPart& part, const PlanSplitContext& context);
 // "yyyy-MM-dd" as "dd/MM/yyyy"; other texts unchanged.
 QString planDateText(const QString& isoDay);

@@ -18,7 +18,7 @@ struct PlanPricingPreview
     qint64 suggestedCents = 0;
     // The final value typed by hand, else the suggested one.
     qint64 finalCents = 0;
-    // Gross − final; negative when the final value is above the gross value.
+    // Gross less final (below zero for a plan sold above its lines).
     qint64 discountGivenCents = 0;
     qint64 suppliesCents = 0;
     qint64 structureCents = 0;

@@ -20,7 +20,7 @@ int planProtocolWeeks(const PlanFormState& state);
 bool planEntryVisible(const PlanFormState& state, const PlanProtocolEntry& entry);
 // Visible entries of the line.
 int planPlacedCount(const PlanFormState& state, int localId);
-// Entries at exactly that month and week, in list order (indexes into state.entries).
+// Where the entries of one week row sit in state.entries, in the order they show.
 QList<int> planEntriesAt(const PlanFormState& state, int month, int week);
 
 // "Dia 1" or "Dias 1 a N".

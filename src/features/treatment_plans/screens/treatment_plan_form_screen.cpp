@@ -128,8 +128,9 @@ void TreatmentPlanFormScreen::buildFrame()
     m_scaffold->setScrollable(false);
     if (!userSeesValues(readProvider(authProvider).user().value_or(QJsonObject()))) {
         auto* locked = new EmptyState(QStringLiteral("Sem permissão para valores de venda"),
-            QStringLiteral("O plano de acompanhamento é montado com preço. Peça a quem administra a clínica para marcar "
-                           "\"ver valores de venda\" no seu perfil de acesso."));
+            QStringLiteral(
+                "O plano de acompanhamento é montado com preço. Peça a quem administra a clínica para marcar "
+                "\"ver valores de venda\" no seu perfil de acesso."));
         locked->setIcon(AppIconKind::block);
         m_scaffold->setEmptyState(locked);
     }
@@ -167,7 +168,8 @@ QWidget* TreatmentPlanFormScreen::buildEditorCard()
     }
     connect(m_composition, &PlanCompositionStep::lineAppended, this, [this] {
         // Once laid out, the new line is at the end.
-        afterNextFrame(this, [this] { m_scroll->verticalScrollBar()->setValue(m_scroll->verticalScrollBar()->maximum()); });
+        afterNextFrame(
+            this, [this] { m_scroll->verticalScrollBar()->setValue(m_scroll->verticalScrollBar()->maximum()); });
     });
     m_scroll->setWidget(m_stack);
     column->addWidget(m_scroll, 1);
@@ -362,7 +364,8 @@ void TreatmentPlanFormScreen::ensurePatient(const std::optional<QString>& patien
 
 void TreatmentPlanFormScreen::startAutosave()
 {
-    m_autosave = readProvider(appClockProvider).start(autosaveInterval, TimerRepeat::periodic, [this] { writeDraft(); });
+    m_autosave
+        = readProvider(appClockProvider).start(autosaveInterval, TimerRepeat::periodic, [this] { writeDraft(); });
 }
 
 void TreatmentPlanFormScreen::writeDraft()
@@ -440,7 +443,8 @@ void TreatmentPlanFormScreen::setSaving(bool saving)
     m_editor->setBusy(saving);
     // The editor cannot be left while a save runs: its dialog refuses to close too.
     if (auto* dialog = qobject_cast<AppDialog*>(window()); dialog && m_onSaved)
-        dialog->setLeaveGuard([self = QPointer<TreatmentPlanFormScreen>(this)] { return !self || !self->m_saving; }, {});
+        dialog->setLeaveGuard(
+            [self = QPointer<TreatmentPlanFormScreen>(this)] { return !self || !self->m_saving; }, {});
 }
 
 QCoro::Task<std::optional<QString>> TreatmentPlanFormScreen::sendPlan(QJsonObject body, int& locked)
@@ -555,9 +559,10 @@ QCoro::Task<> TreatmentPlanFormScreen::save(bool asDraft)
         m_autosaver = nullptr;
     }
     if (creating || locked < 1) {
-        AppNotice::success(this, asDraft ? QStringLiteral("Rascunho salvo. Ele fica na lista do paciente até você concluir.")
-                : creating             ? QStringLiteral("Plano de tratamento criado")
-                                       : QStringLiteral("Plano de tratamento atualizado"));
+        AppNotice::success(this,
+            asDraft        ? QStringLiteral("Rascunho salvo. Ele fica na lista do paciente até você concluir.")
+                : creating ? QStringLiteral("Plano de tratamento criado")
+                           : QStringLiteral("Plano de tratamento atualizado"));
     } else {
         auto telling = showLockedPlanItemsNotice(this, locked);
         co_await std::move(telling);

@@ -15,8 +15,9 @@ namespace oravela {
 QString lockedPlanItemsText(int count)
 {
     const bool many = count > 1;
-    return QStringLiteral("Plano atualizado, mas %1 %2 no plano porque já %3 agendamento ativo. Para tirar do plano uma "
-                          "sessão ainda não realizada, cancele o agendamento dela e edite de novo.")
+    return QStringLiteral(
+        "Plano atualizado, mas %1 %2 no plano porque já %3 agendamento ativo. Para tirar do plano uma "
+        "sessão ainda não realizada, cancele o agendamento dela e edite de novo.")
         .arg(count)
         .arg(many ? QStringLiteral("sessões continuaram") : QStringLiteral("sessão continuou"),
             many ? QStringLiteral("foram usadas ou têm") : QStringLiteral("foi usada ou tem"));

@@ -49,8 +49,8 @@ QString compositionHint(int quantity)
 
 } // namespace
 
-PlanCompositionStep::PlanCompositionStep(PlanEditor& editor, PlanProcedureCompositions& compositions,
-    PlanCompositionStepOptions options, QWidget* parent)
+PlanCompositionStep::PlanCompositionStep(
+    PlanEditor& editor, PlanProcedureCompositions& compositions, PlanCompositionStepOptions options, QWidget* parent)
     : QWidget(parent)
     , m_editor(editor)
     , m_compositions(compositions)
@@ -60,7 +60,8 @@ PlanCompositionStep::PlanCompositionStep(PlanEditor& editor, PlanProcedureCompos
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    column->addWidget(makeWrappedLabel(QStringLiteral("Misture serviços, categorias e insumos livremente."), this, "muted"));
+    column->addWidget(
+        makeWrappedLabel(QStringLiteral("Misture serviços, categorias e insumos livremente."), this, "muted"));
     const auto addButtons = [this](QWidget* parent, bool filled) {
         auto* row = new QWidget(parent);
         auto* layout = new QHBoxLayout(row);
@@ -144,10 +145,10 @@ PlanItemCardHooks PlanCompositionStep::cardHooks()
 {
     const bool admin = isAdminRole(readProvider(authProvider).user());
     PlanItemCardHooks hooks;
-    hooks.manageProcedures = AppSelectManage { [this] { manageProcedures(); }, admin,
-        QStringLiteral("Gerenciar procedimentos") };
-    hooks.manageCategories = AppSelectManage { [this] { manageCategories(); }, admin,
-        QStringLiteral("Gerenciar categorias") };
+    hooks.manageProcedures
+        = AppSelectManage { [this] { manageProcedures(); }, admin, QStringLiteral("Gerenciar procedimentos") };
+    hooks.manageCategories
+        = AppSelectManage { [this] { manageCategories(); }, admin, QStringLiteral("Gerenciar categorias") };
     if (m_options.pagesReachable)
         hooks.manageStock = AppSelectManage { [this] { manageStock(); }, admin, QStringLiteral("Gerenciar estoque") };
     hooks.editComposition = [this](int localId) { editItemComposition(localId); };
@@ -195,7 +196,8 @@ void PlanCompositionStep::refreshTotals()
 
 void PlanCompositionStep::addStockItems()
 {
-    auto picking = showStockPickerDialog(this, m_editor.catalogues().stockItems, QStringLiteral("Adicionar produtos do estoque"));
+    auto picking = showStockPickerDialog(
+        this, m_editor.catalogues().stockItems, QStringLiteral("Adicionar produtos do estoque"));
     whileAlive(this, std::move(picking), [this](std::optional<StockPickList> picked) {
         if (!picked || picked->isEmpty())
             return;
@@ -208,7 +210,8 @@ void PlanCompositionStep::addStockItems()
         // Units go to the patient whole: a fraction picked became one more unit, and the user is told.
         if (!rounded.isEmpty())
             AppNotice::info(this,
-                QStringLiteral("Quantidade arredondada para cima, em unidades inteiras: %1.").arg(rounded.join(QStringLiteral(", "))));
+                QStringLiteral("Quantidade arredondada para cima, em unidades inteiras: %1.")
+                    .arg(rounded.join(QStringLiteral(", "))));
         Q_EMIT lineAppended();
     });
 }
@@ -236,7 +239,8 @@ void PlanCompositionStep::editItemComposition(int localId)
             m_editor.edit(
                 [&](PlanFormState& state) {
                     if (PlanCompositionItem* item = state.item(localId))
-                        item->supplies = compositionDiffers(*edited, *registered) ? std::optional(*edited) : std::nullopt;
+                        item->supplies
+                            = compositionDiffers(*edited, *registered) ? std::optional(*edited) : std::nullopt;
                 },
                 PlanChange::items);
             for (const QPointer<PlanItemCard>& card : std::as_const(m_cards)) {

@@ -28,8 +28,8 @@ class PlanCompositionStep : public QWidget
     Q_OBJECT
 
 public:
-    PlanCompositionStep(PlanEditor& editor, PlanProcedureCompositions& compositions,
-        PlanCompositionStepOptions options, QWidget* parent = nullptr);
+    PlanCompositionStep(PlanEditor& editor, PlanProcedureCompositions& compositions, PlanCompositionStepOptions options,
+        QWidget* parent = nullptr);
 
     QList<PlanItemCard*> cards() const;
     void addStockItems();

@@ -57,8 +57,8 @@ PlanInformationStep::PlanInformationStep(PlanEditor& editor, QWidget* parent)
             m_editor.edit(
                 [&chosen](PlanFormState& state) {
                     state.chosenPatient = chosen ? planPatientSummary(*chosen) : std::nullopt;
-                    state.patientId = state.chosenPatient ? jsonIdAsString(state.chosenPatient->value(u"id"))
-                                                          : std::nullopt;
+                    state.patientId
+                        = state.chosenPatient ? jsonIdAsString(state.chosenPatient->value(u"id")) : std::nullopt;
                 },
                 PlanChange::fields);
         });
@@ -104,8 +104,8 @@ PlanInformationStep::PlanInformationStep(PlanEditor& editor, QWidget* parent)
         m_durationFrame->validate();
     });
     connect(m_unit, &AppSelectField::valueChanged, this, [this](const QVariant& unit) {
-        m_editor.edit([&unit](PlanFormState& state) { changePlanDurationUnit(state, unit.toString()); },
-            PlanChange::fields);
+        m_editor.edit(
+            [&unit](PlanFormState& state) { changePlanDurationUnit(state, unit.toString()); }, PlanChange::fields);
         setPlanEditText(m_duration, m_editor.state().durationText);
         refreshDurationTexts();
     });

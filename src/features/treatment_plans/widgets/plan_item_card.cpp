@@ -104,14 +104,14 @@ QWidget* PlanItemCard::buildHeader(bool wide)
     auto* header = new QWidget;
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(makeWrappedLabel(QStringLiteral("Item %1").arg(m_editor.state().indexOfItem(m_localId) + 1), header,
-        "subtitle"));
+    row->addWidget(makeWrappedLabel(
+        QStringLiteral("Item %1").arg(m_editor.state().indexOfItem(m_localId) + 1), header, "subtitle"));
     row->addStretch(1);
     if (wide && line.mode == planServiceMode && line.procedureId)
         row->addWidget(buildCompositionRow());
     const int quantity = line.quantity();
-    QPushButton* duplicate = makePlanIconButton(quantity < 2 ? QStringLiteral("Duplicar")
-                                                             : QStringLiteral("Separar em %1 sessões").arg(quantity),
+    QPushButton* duplicate = makePlanIconButton(
+        quantity < 2 ? QStringLiteral("Duplicar") : QStringLiteral("Separar em %1 sessões").arg(quantity),
         QStringLiteral("content_copy"), false, header);
     duplicate->setObjectName(QStringLiteral("planItemDuplicate"));
     m_duplicate = duplicate;
@@ -174,8 +174,9 @@ QWidget* PlanItemCard::buildModeRow(bool wide)
         return field;
     };
     if (line.mode == planServiceMode) {
-        AppSelectField* category = categorySelect(QStringLiteral("Categoria"), QStringLiteral("planItemServiceCategory"),
-            QStringLiteral("Todas as categorias"), catalogues.categories, line.serviceCategoryId);
+        AppSelectField* category
+            = categorySelect(QStringLiteral("Categoria"), QStringLiteral("planItemServiceCategory"),
+                QStringLiteral("Todas as categorias"), catalogues.categories, line.serviceCategoryId);
         connect(category, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
             chosen([this, value] {
                 m_editor.edit(
@@ -184,14 +185,16 @@ QWidget* PlanItemCard::buildModeRow(bool wide)
             });
         });
         const JsonList children = planSubcategoriesOf(catalogues, line.serviceCategoryId);
-        AppSelectField* subcategory = categorySelect(QStringLiteral("Subcategoria"),
-            QStringLiteral("planItemServiceSubcategory"), QStringLiteral("Todas as subcategorias"), children,
-            line.serviceSubcategoryId);
+        AppSelectField* subcategory
+            = categorySelect(QStringLiteral("Subcategoria"), QStringLiteral("planItemServiceSubcategory"),
+                QStringLiteral("Todas as subcategorias"), children, line.serviceSubcategoryId);
         subcategory->setEnabled(!children.isEmpty());
         connect(subcategory, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
             chosen([this, value] {
                 m_editor.edit(
-                    [&](PlanFormState& state) { choosePlanServiceSubcategory(state, m_localId, itemCardChoice(value)); },
+                    [&](PlanFormState& state) {
+                        choosePlanServiceSubcategory(state, m_localId, itemCardChoice(value));
+                    },
                     PlanChange::items);
             });
         });
@@ -200,32 +203,36 @@ QWidget* PlanItemCard::buildModeRow(bool wide)
             QStringLiteral("Selecione"), catalogues.categories, line.categoryId);
         connect(category, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
             chosen([this, value] {
-                m_editor.edit([&](PlanFormState& state) {
-                    choosePlanCategory(state, m_editor.catalogues(), m_localId, itemCardChoice(value));
-                },
+                m_editor.edit(
+                    [&](PlanFormState& state) {
+                        choosePlanCategory(state, m_editor.catalogues(), m_localId, itemCardChoice(value));
+                    },
                     PlanChange::items);
             });
         });
         const JsonList children = planSubcategoriesOf(catalogues, line.categoryId);
-        AppSelectField* subcategory = categorySelect(QStringLiteral("Subcategoria"), QStringLiteral("planItemSubcategory"),
-            QStringLiteral("Todas"), children, line.subcategoryId);
+        AppSelectField* subcategory = categorySelect(QStringLiteral("Subcategoria"),
+            QStringLiteral("planItemSubcategory"), QStringLiteral("Todas"), children, line.subcategoryId);
         subcategory->setEnabled(!children.isEmpty());
         connect(subcategory, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
             chosen([this, value] {
-                m_editor.edit([&](PlanFormState& state) {
-                    choosePlanSubcategory(state, m_editor.catalogues(), m_localId, itemCardChoice(value));
-                },
+                m_editor.edit(
+                    [&](PlanFormState& state) {
+                        choosePlanSubcategory(state, m_editor.catalogues(), m_localId, itemCardChoice(value));
+                    },
                     PlanChange::items);
             });
         });
     } else {
-        AppSelectField* stockCategory = select(QStringLiteral("Categoria (estoque)"), QStringLiteral("planItemStockCategory"),
-            allThenNamedOptions(QStringLiteral("Todas as categorias"), catalogues.stockCategories),
-            line.stockCategory ? QVariant(*line.stockCategory) : QVariant(QString()), true);
+        AppSelectField* stockCategory
+            = select(QStringLiteral("Categoria (estoque)"), QStringLiteral("planItemStockCategory"),
+                allThenNamedOptions(QStringLiteral("Todas as categorias"), catalogues.stockCategories),
+                line.stockCategory ? QVariant(*line.stockCategory) : QVariant(QString()), true);
         stockCategory->setManage(m_hooks.manageStock);
         connect(stockCategory, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
             chosen([this, value] {
-                m_editor.edit([&](PlanFormState& state) { choosePlanStockCategory(state, m_localId, itemCardChoice(value)); },
+                m_editor.edit(
+                    [&](PlanFormState& state) { choosePlanStockCategory(state, m_localId, itemCardChoice(value)); },
                     PlanChange::items);
             });
         });
@@ -257,9 +264,10 @@ QWidget* PlanItemCard::buildReferenceField()
         field->setManage(m_hooks.manageStock);
         connect(field, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
             chosen([this, value] {
-                m_editor.edit([&](PlanFormState& state) {
-                    choosePlanStockItem(state, m_editor.catalogues(), m_localId, itemCardChoice(value));
-                },
+                m_editor.edit(
+                    [&](PlanFormState& state) {
+                        choosePlanStockItem(state, m_editor.catalogues(), m_localId, itemCardChoice(value));
+                    },
                     PlanChange::items);
             });
         });
@@ -269,26 +277,29 @@ QWidget* PlanItemCard::buildReferenceField()
     QList<AppSelectOption> options { { QVariant(), QStringLiteral("Selecione um serviço") } };
     for (const QJsonObject& procedure : filteredPlanProcedures(catalogues, line)) {
         const QJsonValue price = procedure.value(u"total_price_cents");
-        const QString money = price.isUndefined() || price.isNull() ? QStringLiteral("—") : formatCents(readInt(procedure, u"total_price_cents"));
+        const QString money = price.isUndefined() || price.isNull()
+            ? QStringLiteral("—")
+            : formatCents(readInt(procedure, u"total_price_cents"));
         options.append({ jsonIdAsString(procedure.value(u"id")).value_or(QString()),
             QStringLiteral("%1 (%2)").arg(readText(procedure, u"label"), money) });
     }
-    AppSelectField* field
-        = select(QStringLiteral("Serviço"), QStringLiteral("planItemProcedure"), options, itemCardValue(line.procedureId), true);
+    AppSelectField* field = select(
+        QStringLiteral("Serviço"), QStringLiteral("planItemProcedure"), options, itemCardValue(line.procedureId), true);
     field->setManage(m_hooks.manageProcedures);
     connect(field, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         chosen([this, value] {
-            m_editor.edit([&](PlanFormState& state) {
-                choosePlanProcedure(state, m_editor.catalogues(), m_localId, itemCardChoice(value));
-            },
+            m_editor.edit(
+                [&](PlanFormState& state) {
+                    choosePlanProcedure(state, m_editor.catalogues(), m_localId, itemCardChoice(value));
+                },
                 PlanChange::items);
         });
     });
     column->addWidget(field);
     if (!line.procedureId && line.description) {
         QLabel* text = makeWrappedLabel(
-            QStringLiteral("Veio como texto: \"%1\". Escolha a atividade correspondente.").arg(*line.description), holder,
-            "caption");
+            QStringLiteral("Veio como texto: \"%1\". Escolha a atividade correspondente.").arg(*line.description),
+            holder, "caption");
         text->setObjectName(QStringLiteral("planItemDescriptionHint"));
         column->addWidget(text);
     }
@@ -301,9 +312,9 @@ QWidget* PlanItemCard::buildCompositionRow()
     auto* holder = new QWidget;
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
-    QPushButton* button = makePlanIconButton(
-        line.supplies ? QStringLiteral("Composição editada") : QStringLiteral("Ver composição"), QStringLiteral("science"),
-        false, holder);
+    QPushButton* button
+        = makePlanIconButton(line.supplies ? QStringLiteral("Composição editada") : QStringLiteral("Ver composição"),
+            QStringLiteral("science"), false, holder);
     button->setObjectName(QStringLiteral("plan-item-composition-%1").arg(m_localId));
     connect(button, &QPushButton::clicked, this, [this] {
         if (m_hooks.editComposition)
@@ -329,7 +340,8 @@ QWidget* PlanItemCard::buildQuantityRow()
         refreshFrequency();
     });
     auto* quantityFrame = new AppFieldFrame(QStringLiteral("Quantidade"), quantity, holder);
-    m_frequency = new AppSelectField(line.mode == planStockMode ? QStringLiteral("Entrega") : QStringLiteral("Frequência"), holder);
+    m_frequency = new AppSelectField(
+        line.mode == planStockMode ? QStringLiteral("Entrega") : QStringLiteral("Frequência"), holder);
     m_frequency->setObjectName(QStringLiteral("planItemFrequency"));
     connect(m_frequency, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_editor.edit(
@@ -351,7 +363,8 @@ QWidget* PlanItemCard::buildQuantityRow()
         QLineEdit* duration = makePlanDigitsEdit(QStringLiteral("planItemDuration"), holder);
         duration->setText(line.durationText);
         connect(duration, &QLineEdit::textEdited, this, [this](const QString& text) {
-            m_editor.edit([&](PlanFormState& state) { state.item(m_localId)->durationText = text; }, PlanChange::fields);
+            m_editor.edit(
+                [&](PlanFormState& state) { state.item(m_localId)->durationText = text; }, PlanChange::fields);
         });
         durationFrame = new AppFieldFrame(QStringLiteral("Duração (min)"), duration, holder);
     }

@@ -58,7 +58,8 @@ QWidget* planLinkRow(const QJsonObject& row, const std::shared_ptr<QStringList>&
     layout->setContentsMargins(0, 4, 0, 4);
     auto* box = new QCheckBox;
     box->setObjectName(QStringLiteral("planLinkRow"));
-    const QString id = readText(row, u"appointment_id", jsonIdAsString(row.value(u"appointment_id")).value_or(QString()));
+    const QString id
+        = readText(row, u"appointment_id", jsonIdAsString(row.value(u"appointment_id")).value_or(QString()));
     box->setProperty("appointmentId", id);
     layout->addWidget(box, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
@@ -84,6 +85,9 @@ QCoro::Task<std::optional<QStringList>> showPlanLinkAttendanceDialog(QWidget* co
     auto* dialog = new AppDialog(dialogParentFor(context));
     dialog->setObjectName(QStringLiteral("planLinkAttendanceDialog"));
     dialog->setFixedWidth(int(DialogMetrics::dialogWidth(context, 520)));
+    const QWidget* window = dialogParentFor(context);
+    dialog->setMaximumHeight(
+        int(DialogMetrics::dialogHeight(window ? window->height() : 768, window ? window->width() : 1366)));
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(24, 20, 24, 24);
     column->setSpacing(12);
@@ -112,6 +116,7 @@ QCoro::Task<std::optional<QStringList>> showPlanLinkAttendanceDialog(QWidget* co
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(list);
+    scroll->setMinimumHeight(std::min<int>(int(rows.size()) * 56, 320));
     column->addWidget(scroll, 1);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(skip, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(QStringList()); });

@@ -259,7 +259,8 @@ void PlanPaymentPartCard::rebuildInstallments()
         m_amountEdits.append(amount);
         row->addWidget(amount);
         if (m_part->amountOverrides.contains(index)) {
-            auto* undo = new AppIconButton(AppIconKind::colorReset, QStringLiteral("Voltar ao rateio automático"), line);
+            auto* undo
+                = new AppIconButton(AppIconKind::colorReset, QStringLiteral("Voltar ao rateio automático"), line);
             connect(undo, &AppIconButton::clicked, this, [this, index] {
                 m_part->amountOverrides.remove(index);
                 rebuildInstallments();
@@ -306,7 +307,12 @@ void PlanPaymentPartCard::syncInstallmentFields(int exceptIndex)
     // The sum line appears with the first typed amount.
     if (exceptIndex >= 0 && !m_sum)
         QMetaObject::invokeMethod(
-            this, [this] { rebuildInstallments(); refreshTexts(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                rebuildInstallments();
+                refreshTexts();
+            },
+            Qt::QueuedConnection);
 }
 
 void PlanPaymentPartCard::refreshTexts()
@@ -330,12 +336,13 @@ void PlanPaymentPartCard::refreshTexts()
             sum += installment.amountCents;
         const qint64 gap = m_part->amountCents - sum;
         m_sum->setProperty("textRole", gap == 0 ? QStringLiteral("muted") : QString());
-        m_sum->setStyleSheet(gap == 0 ? QString()
-                                      : QStringLiteral("color: %1; font-weight: 600;").arg(appColors().gold700.name()));
-        m_sum->setText(gap == 0 ? QStringLiteral("Soma das parcelas: ") + formatCents(sum)
-                                : QStringLiteral("Soma das parcelas %1 — %2 %3 para o valor da parte")
-                                      .arg(formatCents(sum), gap > 0 ? QStringLiteral("faltam") : QStringLiteral("excede em"),
-                                          formatCents(std::abs(gap))));
+        m_sum->setStyleSheet(
+            gap == 0 ? QString() : QStringLiteral("color: %1; font-weight: 600;").arg(appColors().gold700.name()));
+        m_sum->setText(gap == 0
+                ? QStringLiteral("Soma das parcelas: ") + formatCents(sum)
+                : QStringLiteral("Soma das parcelas %1 — %2 %3 para o valor da parte")
+                      .arg(formatCents(sum), gap > 0 ? QStringLiteral("faltam") : QStringLiteral("excede em"),
+                          formatCents(std::abs(gap))));
     }
 }
 

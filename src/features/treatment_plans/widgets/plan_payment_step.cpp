@@ -35,19 +35,7 @@ PlanPaymentStep::PlanPaymentStep(PlanEditor& editor, bool pagesReachable, QWidge
 {
     setObjectName(QStringLiteral("planPaymentStep"));
     m_layout->setContentsMargins(0, 0, 0, 0);
-    const auto queueRedraw = [this] {
-        if (std::exchange(m_redrawQueued, true))
-            return;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_redrawQueued = false;
-                redraw();
-            },
-            Qt::QueuedConnection);
-    };
-    connect(&editor, &PlanEditor::changed, this, queueRedraw);
-    connect(&editor, &PlanEditor::busyChanged, this, queueRedraw);
+    redrawAfterPlanChanges(this, editor, [this] { redraw(); });
     redraw();
 }
 
@@ -95,20 +83,22 @@ QWidget* PlanPaymentStep::buildPaymentBlock()
         launched += readInt(part, u"amount_cents");
     auto* box = new QFrame(m_content);
     box->setObjectName(QStringLiteral("planPaymentSummary"));
-    box->setStyleSheet(QStringLiteral("QFrame#planPaymentSummary { background: %1; border-radius: 10px; }").arg(colors.sage50.name()));
+    box->setStyleSheet(
+        QStringLiteral("QFrame#planPaymentSummary { background: %1; border-radius: 10px; }").arg(colors.sage50.name()));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(14, 10, 8, 10);
     auto* texts = new QVBoxLayout;
     texts->addWidget(makeWrappedLabel(
         QStringLiteral("%1 parte(s) · lançado %2").arg(state.payments.size()).arg(formatCents(launched)), box));
     if (preview.cardFeeCents >= 1)
-        texts->addWidget(makeWrappedLabel(QStringLiteral("Taxa de cartão %1 · líquido %2")
-                                              .arg(formatCents(preview.cardFeeCents), formatCents(launched - preview.cardFeeCents)),
-            box, "caption"));
+        texts->addWidget(
+            makeWrappedLabel(QStringLiteral("Taxa de cartão %1 · líquido %2")
+                                 .arg(formatCents(preview.cardFeeCents), formatCents(launched - preview.cardFeeCents)),
+                box, "caption"));
     const qint64 gap = launched - preview.finalCents;
     AppBadge* badge = gap == 0 ? new AppBadge(QStringLiteral("Completo"), BadgeTone::success, {}, box)
-        : gap > 0              ? new AppBadge(QStringLiteral("Excedido ") + formatCents(gap), BadgeTone::danger, {}, box)
-                               : new AppBadge(QStringLiteral("Faltam ") + formatCents(-gap), BadgeTone::gold, {}, box);
+        : gap > 0 ? new AppBadge(QStringLiteral("Excedido ") + formatCents(gap), BadgeTone::danger, {}, box)
+                  : new AppBadge(QStringLiteral("Faltam ") + formatCents(-gap), BadgeTone::gold, {}, box);
     badge->setObjectName(QStringLiteral("planPaymentBalance"));
     texts->addWidget(badge, 0, Qt::AlignLeft);
     row->addLayout(texts, 1);
@@ -163,7 +153,10 @@ QWidget* PlanPaymentStep::buildInvoiceSection()
         { QStringLiteral("on_settlement"), QStringLiteral("À quitação total") } });
     emission->setValue(state.nfseEmissionMode ? QVariant(*state.nfseEmissionMode) : QVariant());
     connect(emission, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
-        m_editor.edit([&](PlanFormState& s) { s.nfseEmissionMode = value.isNull() ? std::nullopt : std::optional(value.toString()); },
+        m_editor.edit(
+            [&](PlanFormState& s) {
+                s.nfseEmissionMode = value.isNull() ? std::nullopt : std::optional(value.toString());
+            },
             PlanChange::fields);
     });
     row->addWidget(emission, 1, Qt::AlignTop);
@@ -180,7 +173,9 @@ QWidget* PlanPaymentStep::buildInvoiceSection()
             QStringLiteral("Gerenciar emissores") });
     connect(issuer, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_editor.edit(
-            [&](PlanFormState& s) { s.nfseFiscalProfileId = value.isNull() ? std::nullopt : std::optional(value.toString()); },
+            [&](PlanFormState& s) {
+                s.nfseFiscalProfileId = value.isNull() ? std::nullopt : std::optional(value.toString());
+            },
             PlanChange::fields);
     });
     row->addWidget(issuer, 1, Qt::AlignTop);
@@ -207,8 +202,9 @@ QWidget* PlanPaymentStep::buildHospitalEquivalence()
     }
     if (names.isEmpty() && !state.nfseSplitByActivity)
         return nullptr;
-    QString text = names.isEmpty() ? QStringLiteral("Nenhum serviço deste plano está marcado como equiparável.")
-                                   : QStringLiteral("Equiparáveis neste plano: %1.").arg(names.join(QStringLiteral(", ")));
+    QString text = names.isEmpty()
+        ? QStringLiteral("Nenhum serviço deste plano está marcado como equiparável.")
+        : QStringLiteral("Equiparáveis neste plano: %1.").arg(names.join(QStringLiteral(", ")));
     const bool splitIssuer = std::any_of(catalogues.fiscalIssuers.begin(), catalogues.fiscalIssuers.end(),
         [](const QJsonObject& entry) { return entry.value(u"hospital_equivalent") == QJsonValue(true); });
     text += splitIssuer ? QStringLiteral(" Cada nota sai em duas, proporcionais ao valor pago: a dos equiparáveis pelo "

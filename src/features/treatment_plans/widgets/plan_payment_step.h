@@ -35,7 +35,6 @@ private:
     bool m_pagesReachable;
     QVBoxLayout* m_layout;
     QPointer<QWidget> m_content;
-    bool m_redrawQueued = false;
 };
 
 } // namespace oravela

@@ -45,11 +45,12 @@ PlanPricingStep::PlanPricingStep(PlanEditor& editor, QWidget* parent)
     m_finalValue = makePlanMoneyEdit(QStringLiteral("plan-final-value"), this);
     connect(m_finalValue, &QLineEdit::textEdited, this, [this](const QString& text) {
         const qint64 suggested = planPricingPreview(m_editor.state(), m_editor.catalogues()).suggestedCents;
-        const std::optional<qint64> typed = text.trimmed().isEmpty() ? std::nullopt : AppMasks::parseCurrencyCents(text);
+        const std::optional<qint64> typed
+            = text.trimmed().isEmpty() ? std::nullopt : AppMasks::parseCurrencyCents(text);
         m_editor.edit(
             [&](PlanFormState& state) {
                 state.finalValueText = text;
-                // Typing the suggested value keeps the plan on the suggested value.
+                // The suggested value typed by hand is no custom value: the plan follows its lines again.
                 state.customFinalValueCents = typed == suggested ? std::nullopt : typed;
             },
             PlanChange::fields);
@@ -153,17 +154,19 @@ void PlanPricingStep::refresh()
             planPercentLabel(double(preview.discountGivenCents) * 100.0 / double(preview.grossCents))));
     m_supplies->valueText()->setText(formatCents(preview.suppliesCents));
     m_structure->valueText()->setText(formatCents(preview.structureCents));
-    m_tax->labelText()->setText(QStringLiteral("Impostos (%1%)").arg(planTaxRateText(m_editor.catalogues().pricingConfig)));
+    m_tax->labelText()->setText(
+        QStringLiteral("Impostos (%1%)").arg(planTaxRateText(m_editor.catalogues().pricingConfig)));
     m_tax->valueText()->setText(formatCents(preview.taxCents));
     const bool card = planHasCardPayment(state);
-    m_card->labelText()->setText(card ? QStringLiteral("Taxa de cartão") : QStringLiteral("Taxa de cartão (definida no Pagamento)"));
+    m_card->labelText()->setText(
+        card ? QStringLiteral("Taxa de cartão") : QStringLiteral("Taxa de cartão (definida no Pagamento)"));
     m_card->valueText()->setText(formatCents(card ? preview.cardFeeCents : 0));
     m_profit->valueText()->setText(formatCents(preview.netProfitCents));
     m_profit->valueText()->setStyleSheet(
         QStringLiteral("color: %1;").arg((preview.netProfitCents < 0 ? colors.danger : colors.success).name()));
     delete m_margin;
-    auto* badge = new AppBadge(planMarginText(preview.marginPercent), pricingMarginTone(preview.marginPercent), {},
-        m_marginHolder);
+    auto* badge = new AppBadge(
+        planMarginText(preview.marginPercent), pricingMarginTone(preview.marginPercent), {}, m_marginHolder);
     badge->setObjectName(QStringLiteral("planMargin"));
     m_margin = badge;
     m_marginHolder->layout()->addWidget(badge);

@@ -97,7 +97,8 @@ QCoro::Task<std::optional<QString>> askPlanEntryNote(QWidget* context, QString n
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
     QPushButton* save = makeFilledButton(QStringLiteral("Salvar"));
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(save, &QPushButton::clicked, dialog, [dialog, field] { dialog->closeWith(field->toPlainText().trimmed()); });
+    QObject::connect(
+        save, &QPushButton::clicked, dialog, [dialog, field] { dialog->closeWith(field->toPlainText().trimmed()); });
     dialog->setActions({ cancel, save });
     QTimer::singleShot(0, field, qOverload<>(&QWidget::setFocus));
     auto running = runAppDialog(dialog, planProtocolNoteDialogKey);
@@ -140,6 +141,7 @@ QCoro::Task<std::optional<QSet<int>>> pickPlanDuplicateTargets(
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(list);
+    scroll->setMinimumHeight(std::min<int>(int(options.size()) * 32, 360));
     column->addWidget(scroll, 1);
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
     QPushButton* duplicate = makeFilledButton(QStringLiteral("Duplicar"));

@@ -53,20 +53,7 @@ PlanProtocolStep::PlanProtocolStep(PlanEditor& editor, PlanProcedureCompositions
 {
     setObjectName(QStringLiteral("planProtocolStep"));
     m_layout->setContentsMargins(0, 0, 0, 0);
-    const auto queueRedraw = [this] {
-        if (std::exchange(m_redrawQueued, true))
-            return;
-        // Drawn once the change's own signal returned (the button that caused it may be redrawn away).
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_redrawQueued = false;
-                redraw();
-            },
-            Qt::QueuedConnection);
-    };
-    connect(&editor, &PlanEditor::changed, this, queueRedraw);
-    connect(&editor, &PlanEditor::busyChanged, this, queueRedraw);
+    redrawAfterPlanChanges(this, editor, [this] { redraw(); });
     redraw();
 }
 
@@ -200,7 +187,8 @@ QWidget* PlanProtocolStep::buildMonthBlock(int month)
     band->setObjectName(QStringLiteral("planMonthBand"));
     QColor tint = colors.sage700;
     tint.setAlphaF(0.08);
-    band->setStyleSheet(QStringLiteral("QFrame#planMonthBand { background: %1; border-radius: 6px; }").arg(tint.name(QColor::HexArgb)));
+    band->setStyleSheet(
+        QStringLiteral("QFrame#planMonthBand { background: %1; border-radius: 6px; }").arg(tint.name(QColor::HexArgb)));
     auto* bandRow = new QHBoxLayout(band);
     bandRow->setContentsMargins(8, 4, 8, 4);
     bandRow->addStretch(1);
@@ -211,7 +199,8 @@ QWidget* PlanProtocolStep::buildMonthBlock(int month)
     const bool hasEntries = std::any_of(state.entries.begin(), state.entries.end(),
         [month](const PlanProtocolEntry& entry) { return entry.month == month; });
     if (hasEntries && state.durationValue() > 1) {
-        AppIconButton* copy = protocolIconButton(QStringLiteral("content_copy"), QStringLiteral("Duplicar este mês para outros"), band);
+        AppIconButton* copy
+            = protocolIconButton(QStringLiteral("content_copy"), QStringLiteral("Duplicar este mês para outros"), band);
         copy->setObjectName(QStringLiteral("planDuplicateMonth"));
         connect(copy, &AppIconButton::clicked, this, [this, month] { duplicateMonth(month); });
         bandRow->addWidget(copy);
@@ -241,7 +230,8 @@ QWidget* PlanProtocolStep::buildWeekRow(int month, int week, const QString& labe
         entries->addWidget(makeWrappedLabel(QStringLiteral("—"), row, "muted"));
     line->addLayout(entries, 1);
     if (!here.isEmpty()) {
-        AppIconButton* copy = protocolIconButton(QStringLiteral("content_copy"), QStringLiteral("Duplicar esta semana para outras"), row);
+        AppIconButton* copy = protocolIconButton(
+            QStringLiteral("content_copy"), QStringLiteral("Duplicar esta semana para outras"), row);
         copy->setObjectName(QStringLiteral("planDuplicateWeek"));
         connect(copy, &AppIconButton::clicked, this, [this, month, week] { duplicateWeek(month, week); });
         line->addWidget(copy, 0, Qt::AlignTop);
@@ -284,7 +274,8 @@ QWidget* PlanProtocolStep::buildEntryTile(int index)
         texts->addWidget(makeWrappedLabel(*entry.note, tile, "caption"));
     row->addLayout(texts, 1);
     if (line.mode == planServiceMode && line.procedureId) {
-        AppIconButton* composition = protocolIconButton(QStringLiteral("science"), QStringLiteral("Composição desta semana"), tile);
+        AppIconButton* composition
+            = protocolIconButton(QStringLiteral("science"), QStringLiteral("Composição desta semana"), tile);
         composition->setObjectName(QStringLiteral("planEntryComposition"));
         if (entry.supplies)
             composition->setIconColor(colors.gold700);
@@ -313,8 +304,8 @@ QWidget* PlanProtocolStep::buildDownloadSection()
     auto* section = new QWidget(m_content);
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 8, 0, 0);
-    QPushButton* download
-        = makePlanIconButton(QStringLiteral("Baixar cronograma (PDF)"), QStringLiteral("calendar_month"), false, section);
+    QPushButton* download = makePlanIconButton(
+        QStringLiteral("Baixar cronograma (PDF)"), QStringLiteral("calendar_month"), false, section);
     download->setObjectName(QStringLiteral("plan-schedule-pdf"));
     column->addWidget(download, 0, Qt::AlignLeft);
     QLabel* hint = makeWrappedLabel(unsaved
@@ -327,8 +318,9 @@ QWidget* PlanProtocolStep::buildDownloadSection()
     column->addWidget(hint);
     connect(download, &QPushButton::clicked, this, [this] {
         if (planProtocolKey(m_editor.state()) != m_editor.savedProtocolKey()) {
-            AppNotice::info(this, QStringLiteral("O cronograma sai do que está salvo, e estas semanas ainda não foram "
-                                                 "salvas. Salve o plano e baixe de novo."));
+            AppNotice::info(this,
+                QStringLiteral("O cronograma sai do que está salvo, e estas semanas ainda não foram "
+                               "salvas. Salve o plano e baixe de novo."));
             return;
         }
         showPlanSchedulePdf(this, *m_editor.planId(), m_editor.state().title);
@@ -383,8 +375,8 @@ QCoro::Task<> PlanProtocolStep::afterPlacement(int localId, int month, int week)
     const QList<int> freeWeeks
         = remaining > 0 ? planRecurrenceSlots(m_editor.state(), localId, month, week, *interval) : QList<int>();
     if (!freeWeeks.isEmpty()) {
-        auto asking = confirmPlanRecurrence(
-            this, planRecurrenceQuestion(m_editor.state(), label, *line, *interval, freeWeeks));
+        auto asking
+            = confirmPlanRecurrence(this, planRecurrenceQuestion(m_editor.state(), label, *line, *interval, freeWeeks));
         const bool apply = co_await std::move(asking);
         if (!self)
             co_return;
@@ -416,21 +408,23 @@ QCoro::Task<> PlanProtocolStep::afterPlacement(int localId, int month, int week)
     const std::optional<int> gap = planNearestGap(m_editor.state(), localId, month, week);
     const PlanCompositionItem* current = m_editor.state().item(localId);
     if (gap && *gap < *interval && current)
-        AppNotice::warning(this, planSpacingWarningText(label, planFrequencyLabel(current->frequency), *gap, *interval));
+        AppNotice::warning(
+            this, planSpacingWarningText(label, planFrequencyLabel(current->frequency), *gap, *interval));
 }
 
 void PlanProtocolStep::editNote(int index)
 {
     const PlanProtocolEntry expected = m_editor.state().entries.at(index);
-    whileAlive(this, askPlanEntryNote(this, expected.note.value_or(QString())), [this, index, expected](std::optional<QString> note) {
-        if (!note || !protocolEntryStill(m_editor.state(), index, expected))
-            return;
-        m_editor.edit(
-            [&](PlanFormState& state) {
-                state.entries[index].note = note->isEmpty() ? std::nullopt : std::optional(*note);
-            },
-            PlanChange::protocol);
-    });
+    whileAlive(this, askPlanEntryNote(this, expected.note.value_or(QString())),
+        [this, index, expected](std::optional<QString> note) {
+            if (!note || !protocolEntryStill(m_editor.state(), index, expected))
+                return;
+            m_editor.edit(
+                [&](PlanFormState& state) {
+                    state.entries[index].note = note->isEmpty() ? std::nullopt : std::optional(*note);
+                },
+                PlanChange::protocol);
+        });
 }
 
 void PlanProtocolStep::editEntryComposition(int index)
@@ -439,34 +433,37 @@ void PlanProtocolStep::editEntryComposition(int index)
     const PlanCompositionItem* line = m_editor.state().item(expected.itemLocalId);
     if (!line || !line->procedureId)
         return;
-    whileAlive(this, m_compositions.get(*line->procedureId), [this, index, expected](std::optional<JsonList> registered) {
-        if (!registered) {
-            AppNotice::error(this, QStringLiteral("Não carreguei a composição desta atividade. Tente de novo."));
-            return;
-        }
-        const PlanCompositionItem* item = m_editor.state().item(expected.itemLocalId);
-        if (!item || !protocolEntryStill(m_editor.state(), index, expected))
-            return;
-        const JsonList rowComposition = item->supplies.value_or(*registered);
-        const JsonList current = m_editor.state().entries.at(index).supplies.value_or(rowComposition);
-        const QString title = QStringLiteral("Composição — %1 · %2")
-                                  .arg(planItemLabel(m_editor.catalogues(), *item),
-                                      planWeekLabel(m_editor.state(), expected.absoluteWeek()));
-        auto editing = showCompositionEditorDialog(this, *registered, current,
-            QStringLiteral("Só esta semana. As outras sessões seguem a composição da linha; duplicar esta semana leva o "
-                           "ajuste junto."),
-            title);
-        whileAlive(this, std::move(editing), [this, index, expected, rowComposition](std::optional<JsonList> edited) {
-            if (!edited || !protocolEntryStill(m_editor.state(), index, expected))
+    whileAlive(
+        this, m_compositions.get(*line->procedureId), [this, index, expected](std::optional<JsonList> registered) {
+            if (!registered) {
+                AppNotice::error(this, QStringLiteral("Não carreguei a composição desta atividade. Tente de novo."));
                 return;
-            m_editor.edit(
-                [&](PlanFormState& state) {
-                    state.entries[index].supplies
-                        = compositionDiffers(*edited, rowComposition) ? std::optional(*edited) : std::nullopt;
-                },
-                PlanChange::protocol);
+            }
+            const PlanCompositionItem* item = m_editor.state().item(expected.itemLocalId);
+            if (!item || !protocolEntryStill(m_editor.state(), index, expected))
+                return;
+            const JsonList rowComposition = item->supplies.value_or(*registered);
+            const JsonList current = m_editor.state().entries.at(index).supplies.value_or(rowComposition);
+            const QString title = QStringLiteral("Composição — %1 · %2")
+                                      .arg(planItemLabel(m_editor.catalogues(), *item),
+                                          planWeekLabel(m_editor.state(), expected.absoluteWeek()));
+            auto editing = showCompositionEditorDialog(this, *registered, current,
+                QStringLiteral(
+                    "Só esta semana. As outras sessões seguem a composição da linha; duplicar esta semana leva o "
+                    "ajuste junto."),
+                title);
+            whileAlive(
+                this, std::move(editing), [this, index, expected, rowComposition](std::optional<JsonList> edited) {
+                    if (!edited || !protocolEntryStill(m_editor.state(), index, expected))
+                        return;
+                    m_editor.edit(
+                        [&](PlanFormState& state) {
+                            state.entries[index].supplies
+                                = compositionDiffers(*edited, rowComposition) ? std::optional(*edited) : std::nullopt;
+                        },
+                        PlanChange::protocol);
+                });
         });
-    });
 }
 
 void PlanProtocolStep::duplicateWeek(int month, int week)
@@ -483,9 +480,11 @@ void PlanProtocolStep::duplicateWeek(int month, int week)
         if (absolute != own)
             options.append({ absolute, planWeekLabel(state, absolute) });
     }
-    const QString rowLabel = state.durationInDays() ? planDaysLabel(state)
-                                                    : QStringLiteral("Semana %1").arg(state.durationInWeeks() ? own : week);
-    auto picking = pickPlanDuplicateTargets(this, QStringLiteral("Duplicar a %1 para").arg(planWeekLabel(state, own)), options);
+    const QString rowLabel = state.durationInDays()
+        ? planDaysLabel(state)
+        : QStringLiteral("Semana %1").arg(state.durationInWeeks() ? own : week);
+    auto picking
+        = pickPlanDuplicateTargets(this, QStringLiteral("Duplicar a %1 para").arg(planWeekLabel(state, own)), options);
     whileAlive(this, std::move(picking), [this, sources, rowLabel](std::optional<QSet<int>> chosen) {
         if (!chosen || chosen->isEmpty())
             return;
@@ -538,7 +537,8 @@ void PlanProtocolStep::duplicateMonth(int month)
                 }
             },
             PlanChange::protocol);
-        const auto [text, warning] = planDuplicateResult(int(months.size()), notFitting, QStringLiteral("%1º mês").arg(month));
+        const auto [text, warning]
+            = planDuplicateResult(int(months.size()), notFitting, QStringLiteral("%1º mês").arg(month));
         AppNotice::show(this, text, warning ? AppNoticeType::warning : AppNoticeType::success);
     });
 }

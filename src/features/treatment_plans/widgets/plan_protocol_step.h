@@ -42,14 +42,13 @@ private:
     QCoro::Task<> afterPlacement(int localId, int month, int week);
     void editNote(int index);
     void editEntryComposition(int index);
-    void copyInto(const QList<PlanProtocolEntry>& sources, const QList<std::pair<int, int>>& targets,
-        int targetCount, const QString& sourceLabel);
+    void copyInto(const QList<PlanProtocolEntry>& sources, const QList<std::pair<int, int>>& targets, int targetCount,
+        const QString& sourceLabel);
 
     PlanEditor& m_editor;
     PlanProcedureCompositions& m_compositions;
     QVBoxLayout* m_layout;
     QPointer<QWidget> m_content;
-    bool m_redrawQueued = false;
 };
 
 } // namespace oravela

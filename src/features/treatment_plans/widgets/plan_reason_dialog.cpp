@@ -33,8 +33,8 @@ QCoro::Task<std::optional<QString>> askPlanReason(QWidget* context, PlanReasonQu
     QObject::connect(reason, &QPlainTextEdit::textChanged, confirm,
         [reason, confirm, minimum] { confirm->setEnabled(reason->toPlainText().trimmed().size() >= minimum); });
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(
-        confirm, &QPushButton::clicked, dialog, [dialog, reason] { dialog->closeWith(reason->toPlainText().trimmed()); });
+    QObject::connect(confirm, &QPushButton::clicked, dialog,
+        [dialog, reason] { dialog->closeWith(reason->toPlainText().trimmed()); });
     dialog->setActions({ cancel, confirm });
     QTimer::singleShot(0, reason, qOverload<>(&QWidget::setFocus));
     auto running = runAppDialog(dialog, question.dialogKey);

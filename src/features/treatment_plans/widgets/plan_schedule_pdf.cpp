@@ -16,7 +16,9 @@ QCoro::Task<> showPlanSchedulePdf(QWidget* context, QString planId, QString name
     options.downloadTitle = QStringLiteral("cronograma ") + shown;
     auto showing = DocumentPrintPreviewDialog::show(
         context,
-        [planId](std::optional<QString>) { return readProvider(treatmentPlanApiProvider).getTreatmentPlanSchedulePdf(planId); },
+        [planId](std::optional<QString>) {
+            return readProvider(treatmentPlanApiProvider).getTreatmentPlanSchedulePdf(planId);
+        },
         QStringLiteral("Cronograma — ") + shown, options);
     co_await std::move(showing);
 }

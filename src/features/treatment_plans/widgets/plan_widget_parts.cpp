@@ -5,10 +5,13 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "features/treatment_plans/models/plan_editor.h"
 
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <memory>
 
 namespace oravela {
 
@@ -50,6 +53,24 @@ QWidget* makePlanCard(const QString& objectName, QWidget* parent)
     card->setObjectName(objectName);
     card->setProperty("appCard", true);
     return card;
+}
+
+void redrawAfterPlanChanges(QWidget* owner, const PlanEditor& editor, std::function<void()> redraw)
+{
+    const auto queued = std::make_shared<bool>(false);
+    const auto queue = [owner, queued, redraw = std::move(redraw)] {
+        if (std::exchange(*queued, true))
+            return;
+        QMetaObject::invokeMethod(
+            owner,
+            [queued, redraw] {
+                *queued = false;
+                redraw();
+            },
+            Qt::QueuedConnection);
+    };
+    QObject::connect(&editor, &PlanEditor::changed, owner, queue);
+    QObject::connect(&editor, &PlanEditor::busyChanged, owner, queue);
 }
 
 } // namespace oravela

@@ -2,12 +2,16 @@
 
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
 
 namespace oravela {
+
+class PlanEditor;
 
 // Small pieces the plan screens share.
 
@@ -21,5 +25,9 @@ void setPlanEditText(QLineEdit* edit, const QString& text);
 QPushButton* makePlanIconButton(const QString& label, const QString& icon, bool filled, QWidget* parent = nullptr);
 // A bordered card (the kit's card look).
 QWidget* makePlanCard(const QString& objectName, QWidget* parent = nullptr);
+
+// Draws `owner` again once after any change of the editor (or of its busy state), when the change's own
+// signal returned: the control that caused it may be among what is drawn away.
+void redrawAfterPlanChanges(QWidget* owner, const PlanEditor& editor, std::function<void()> redraw);
 
 } // namespace oravela

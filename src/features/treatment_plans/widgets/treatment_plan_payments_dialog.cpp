@@ -67,8 +67,12 @@ TreatmentPlanPaymentsDialog::TreatmentPlanPaymentsDialog(
 {
     setObjectName(QStringLiteral("treatmentPlanPaymentsDialog"));
     setFixedWidth(int(DialogMetrics::dialogWidth(context, 720)));
+    // As tall as the window allows: the parts and the schedule scroll inside.
     const QWidget* window = dialogParentFor(context);
-    setMaximumHeight(int(DialogMetrics::dialogHeight(window ? window->height() : 768, window ? window->width() : 1366)));
+    const int height
+        = int(DialogMetrics::dialogHeight(window ? window->height() : 768, window ? window->width() : 1366));
+    setMaximumHeight(height);
+    resize(width(), std::min(height, 760));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(12);
@@ -114,7 +118,8 @@ TreatmentPlanPaymentsDialog::TreatmentPlanPaymentsDialog(
     m_balance->layout()->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_balance);
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
-    QPushButton* confirm = makeFilledButton(m_inputs.approving ? QStringLiteral("Salvar e aprovar") : QStringLiteral("Salvar"));
+    QPushButton* confirm
+        = makeFilledButton(m_inputs.approving ? QStringLiteral("Salvar e aprovar") : QStringLiteral("Salvar"));
     confirm->setObjectName(QStringLiteral("planPaymentsSave"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(confirm, &QPushButton::clicked, this, &TreatmentPlanPaymentsDialog::save);
@@ -170,7 +175,8 @@ void TreatmentPlanPaymentsDialog::removePart(PlanPaymentPart* part)
             break;
         }
     }
-    const auto found = std::find_if(m_parts.begin(), m_parts.end(), [part](const auto& held) { return held.get() == part; });
+    const auto found
+        = std::find_if(m_parts.begin(), m_parts.end(), [part](const auto& held) { return held.get() == part; });
     if (found != m_parts.end()) {
         // The leaving card may still read its part until it is gone: the part stays with the dialog.
         m_removed.push_back(std::move(*found));
@@ -219,7 +225,8 @@ void TreatmentPlanPaymentsDialog::refreshBalance()
     }
     const qint64 gap = launched - *total;
     const QColor tone = gap == 0 ? colors.success : (gap > 0 ? colors.danger : colors.gold600);
-    const QString state = gap == 0 ? QStringLiteral("Completo") : (gap > 0 ? QStringLiteral("Excedido") : QStringLiteral("Falta"));
+    const QString state
+        = gap == 0 ? QStringLiteral("Completo") : (gap > 0 ? QStringLiteral("Excedido") : QStringLiteral("Falta"));
     auto* section = new PricingSection(QStringLiteral("BALANÇO"), tone, m_balance);
     section->setObjectName(QStringLiteral("planPaymentsBalance"));
     section->addRow(new PriceRow(QStringLiteral("Total do plano"), formatCents(*total)));
@@ -231,7 +238,8 @@ void TreatmentPlanPaymentsDialog::refreshBalance()
 void TreatmentPlanPaymentsDialog::save()
 {
     if (m_inputs.approving) {
-        if (const std::optional<QString> problem = planApprovalPaymentsProblem(parts(), m_inputs.planTotalCents, m_split)) {
+        if (const std::optional<QString> problem
+            = planApprovalPaymentsProblem(parts(), m_inputs.planTotalCents, m_split)) {
             AppNotice::info(this, *problem);
             return;
         }
@@ -239,12 +247,13 @@ void TreatmentPlanPaymentsDialog::save()
     closeWith(toJsonArray(entries()));
 }
 
-QCoro::Task<std::optional<JsonList>> showTreatmentPlanPaymentsDialog(QWidget* context, TreatmentPlanPaymentsInputs inputs)
+QCoro::Task<std::optional<JsonList>> showTreatmentPlanPaymentsDialog(
+    QWidget* context, TreatmentPlanPaymentsInputs inputs)
 {
     const PlanSplitContext split { readProvider(clinicClockProvider).today(),
         hasFlag(readProvider(authProvider).user(), QStringLiteral("financial.card_receivables")) };
-    auto running = runAppDialog(new TreatmentPlanPaymentsDialog(context, std::move(inputs), split),
-        TreatmentPlanPaymentsDialog::dialogKey);
+    auto running = runAppDialog(
+        new TreatmentPlanPaymentsDialog(context, std::move(inputs), split), TreatmentPlanPaymentsDialog::dialogKey);
     const std::optional<QVariant> answer = co_await std::move(running);
     if (!answer)
         co_return std::nullopt;

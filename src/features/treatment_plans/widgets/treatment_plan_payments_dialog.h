@@ -61,8 +61,8 @@ private:
     QWidget* m_balance = nullptr;
 };
 
-// The dialog over `context`; the entries once saved, nothing when dismissed (ModalAnswers: a QJsonArray). The card-sale rule and "today"
-// come from the session.
+// The dialog over `context`; the entries once saved, nothing when dismissed (ModalAnswers: a QJsonArray). The card-sale
+// rule and "today" come from the session.
 QCoro::Task<std::optional<JsonList>> showTreatmentPlanPaymentsDialog(
     QWidget* context, TreatmentPlanPaymentsInputs inputs);
 

@@ -1,7 +1,8 @@
 // The plan editor as a user works it against the development service: a plan made from a template through
 // the five steps, a payment split that fails after the plan was stored, a draft left on this computer while
-// the service's copy changed, an update that keeps sessions, and the editor shown as the appointment form's
-// dialog.
+// the service's copy changed, an update that keeps sessions, the editor shown as the appointment form's
+// dialog, and the steps themselves (a line from the catalogue and from stock, a placement with its
+// recurrence, an approval's payment split).
 
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
@@ -14,13 +15,19 @@
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/page/page_header.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/stock/stock_picker.h"
 #include "features/treatment_plans/models/plan_editor.h"
+#include "features/treatment_plans/models/plan_protocol.h"
 #include "features/treatment_plans/screens/treatment_plan_form_screen.h"
 #include "features/treatment_plans/treatment_plan_form.h"
 #include "features/treatment_plans/widgets/locked_plan_items_notice.h"
 #include "features/treatment_plans/widgets/plan_composition_step.h"
 #include "features/treatment_plans/widgets/plan_item_card.h"
+#include "features/treatment_plans/widgets/plan_protocol_dialogs.h"
+#include "features/treatment_plans/widgets/plan_protocol_step.h"
 #include "features/treatment_plans/widgets/plan_reason_dialog.h"
 #include "features/treatment_plans/widgets/treatment_plan_payments_dialog.h"
 
@@ -30,8 +37,10 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractButton>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -68,6 +77,18 @@ protected:
         return screen;
     }
 
+    TreatmentPlanFormScreen* openNew() { return open({ .patientId = "1" }); }
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        settleLayouts();
+    }
+    template <typename T> T* part(QWidget* root, const char* name)
+    {
+        settle();
+        return findNamed<T>(root, QString::fromLatin1(name));
+    }
+
     QPushButton* mainButton() const { return findNamed<QPushButton>(screen, "planFormMain"); }
     void forward(int steps)
     {
@@ -79,10 +100,7 @@ protected:
         const auto sent = service().requestsTo(method, path);
         return sent.empty() ? QJsonObject() : sent.back().json().toObject();
     }
-    std::optional<QString> storedDraft(const QString& key) const
-    {
-        return readProvider(preferencesProvider).text(key);
-    }
+    std::optional<QString> storedDraft(const QString& key) const { return readProvider(preferencesProvider).text(key); }
     // What the user sees once the redraws queued by the last change have run.
     void snap(QWidget* target, const char* name)
     {
@@ -93,12 +111,13 @@ protected:
     bool badgeShown(const QString& label) const
     {
         const QList<AppBadge*> badges = screen->findChildren<AppBadge*>();
-        return std::any_of(
-            badges.begin(), badges.end(), [&label](const AppBadge* b) { return b->isVisible() && b->label() == label; });
+        return std::any_of(badges.begin(), badges.end(),
+            [&label](const AppBadge* b) { return b->isVisible() && b->label() == label; });
     }
     static QJsonArray onePixPayment(qint64 cents)
     {
-        return QJsonArray { QJsonObject { { "method", "pix" }, { "amount_cents", cents }, { "due_date", "2026-12-21" } } };
+        return QJsonArray { QJsonObject {
+            { "method", "pix" }, { "amount_cents", cents }, { "due_date", "2026-12-21" } } };
     }
 
     ManualClock clock;
@@ -204,8 +223,9 @@ TEST_F(PlanFormScreenTest, AFailedPaymentSplitKeepsTheEditorOnTheSavedPlanAndIts
     ASSERT_TRUE(click(screen, QStringLiteral("Configurar pagamento")));
     ASSERT_TRUE(waitUntil([this] { return !screen->editor().state().payments.isEmpty(); }));
     mainButton()->click();
-    ASSERT_TRUE(waitUntil(
-        [this] { return notices().contains(QStringLiteral("Plano salvo, mas o pagamento falhou: Conta bancária inativa.")); }));
+    ASSERT_TRUE(waitUntil([this] {
+        return notices().contains(QStringLiteral("Plano salvo, mas o pagamento falhou: Conta bancária inativa."));
+    }));
     EXPECT_FALSE(notices().contains(QStringLiteral("Plano de tratamento criado")));
     ASSERT_TRUE(screen);
     EXPECT_FALSE(screen->isSaving());
@@ -283,27 +303,31 @@ TEST_F(PlanFormScreenTest, AnApprovedPlanAsksWhyAndAnUpdateThatKeptSessionsSaysS
     ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(lockedPlanItemsDialogKey); }));
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/treatment-plans/1/payments").empty(); }));
     EXPECT_EQ(lastBody("PUT", "/v1/treatment-plans/1").value("justification"), "Paciente pediu mais uma sessão");
-    EXPECT_EQ(lastBody("PUT", "/v1/treatment-plans/1/payments").value("justification"), "Paciente pediu mais uma sessão");
+    EXPECT_EQ(
+        lastBody("PUT", "/v1/treatment-plans/1/payments").value("justification"), "Paciente pediu mais uma sessão");
     EXPECT_FALSE(notices().contains(QStringLiteral("Plano de tratamento atualizado")));
     EXPECT_EQ(lockedPlanItemsText(1),
-        QStringLiteral("Plano atualizado, mas 1 sessão continuou no plano porque já foi usada ou tem agendamento ativo. "
-                       "Para tirar do plano uma sessão ainda não realizada, cancele o agendamento dela e edite de "
-                       "novo."));
+        QStringLiteral(
+            "Plano atualizado, mas 1 sessão continuou no plano porque já foi usada ou tem agendamento ativo. "
+            "Para tirar do plano uma sessão ainda não realizada, cancele o agendamento dela e edite de "
+            "novo."));
 }
 
 TEST_F(PlanFormScreenTest, AsTheAppointmentFormsDialogItAnswersTheSavedPlanAndCannotBeLeftWhileSaving)
 {
+    service().replace("POST", "/v1/treatment-plans",
+        FakeAnswer::json(QJsonObject { { "plan", QJsonObject { { "id", 77 } } } }, 201)
+            .after(std::chrono::milliseconds(300)));
     service().replace(
-        "POST", "/v1/treatment-plans", FakeAnswer::json(QJsonObject { { "plan", QJsonObject { { "id", 77 } } } }, 201)
-                                           .after(std::chrono::milliseconds(300)));
-    service().replace("PUT", "/v1/treatment-plans/77/payments", FakeAnswer::json(QJsonObject { { "plan", QJsonObject() } }));
+        "PUT", "/v1/treatment-plans/77/payments", FakeAnswer::json(QJsonObject { { "plan", QJsonObject() } }));
     std::optional<std::optional<QString>> answer;
     QWidget* host = show(new QWidget);
     whileAlive(host, showTreatmentPlanFormDialog(host, QStringLiteral("2")),
         [&answer](std::optional<QString> id) { answer = id; });
     TreatmentPlanFormScreen* editor = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        editor = visibleDialog<AppDialog>() ? visibleDialog<AppDialog>()->findChild<TreatmentPlanFormScreen*>() : nullptr;
+        editor
+            = visibleDialog<AppDialog>() ? visibleDialog<AppDialog>()->findChild<TreatmentPlanFormScreen*>() : nullptr;
         return editor && !editor->isLoading();
     }));
     auto* dialog = visibleDialog<AppDialog>();
@@ -316,4 +340,138 @@ TEST_F(PlanFormScreenTest, AsTheAppointmentFormsDialogItAnswersTheSavedPlanAndCa
     EXPECT_TRUE(dialog->isVisible()) << "the dialog stays while the plan is saved";
     ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, "77");
+}
+
+TEST_F(PlanFormScreenTest, FitsASmallWindow)
+{
+    resizeWindow(1024, 700);
+    open({ .patientId = "5", .fromTemplateId = "6602" });
+    snap(&window(), "plan_form_small_information");
+    forward(1);
+    snap(&window(), "plan_form_small_composition");
+    EXPECT_TRUE(mainButton()->isVisible());
+    EXPECT_LE(mainButton()->mapTo(&window(), QPoint(mainButton()->width(), mainButton()->height())).x(), 1024);
+}
+
+TEST_F(PlanFormScreenTest, ALineTakesItsServicesPriceAndMinutesAndStockUnitsAreWhole)
+{
+    openNew();
+    type(part<QLineEdit>(screen, "planTitle"), QStringLiteral("Harmonização"));
+    screen->requestStep(1);
+    ASSERT_TRUE(click(screen, QStringLiteral("Adicionar item")));
+    auto* procedure = part<AppSelectField>(screen, "planItemProcedure");
+    ASSERT_TRUE(procedure);
+    ASSERT_TRUE(chooseOption(procedure, QStringLiteral("Toxina botulínica (terço superior) (R$\u00A01.400,00)")));
+    settle();
+    EXPECT_EQ(part<QLineEdit>(screen, "planItemUnitPrice")->text(), QStringLiteral("R$\u00A01.400,00"));
+    EXPECT_EQ(part<QLineEdit>(screen, "planItemDuration")->text(), "40");
+    // Filed under a subcategory: both filters follow it.
+    const PlanCompositionItem& line = screen->editor().state().items.first();
+    EXPECT_EQ(line.serviceCategoryId, "4");
+    EXPECT_EQ(line.serviceSubcategoryId, "6501");
+
+    answers().answerNext(stockPickerDialogKey, QVariant::fromValue(StockPickList { { "si15", 2500 } }));
+    ASSERT_TRUE(click(screen, QStringLiteral("Do estoque")));
+    ASSERT_TRUE(waitUntil([this] { return screen->editor().state().items.size() == 2; }));
+    EXPECT_TRUE(notices().contains(
+        QStringLiteral("Quantidade arredondada para cima, em unidades inteiras: Toxina botulínica 100U.")));
+    const PlanCompositionItem& stock = screen->editor().state().items.last();
+    EXPECT_EQ(stock.mode, planStockMode);
+    EXPECT_EQ(stock.quantityText, "3");
+    EXPECT_EQ(stock.unitPriceText, QStringLiteral("R$\u00A09,00"));
+    settle();
+    EXPECT_EQ(part<QLabel>(screen, "planCompositionTotal")->text(),
+        QStringLiteral("Total: <b>4 sessões • R$\u00A01.427,00</b>"));
+    grabToPng(&window(), "plan_steps_composition");
+    // A line of several sessions is never "Único".
+    auto* quantity = screen->compositionStep()->cards().first()->findChild<QLineEdit*>("planItemQuantity");
+    retype(quantity, QStringLiteral("3"));
+    EXPECT_EQ(screen->editor().state().items.first().frequency, "weekly");
+    EXPECT_TRUE(shows(screen, QStringLiteral("Separar em 3 sessões"))
+        || button(screen, QStringLiteral("Separar em 3 sessões")));
+}
+
+TEST_F(PlanFormScreenTest, PlacingASessionOffersItsRecurrenceToTheEndOfThePlan)
+{
+    openNew();
+    type(part<QLineEdit>(screen, "planTitle"), QStringLiteral("Limpezas"));
+    type(part<QLineEdit>(screen, "planDuration"), QStringLiteral("2"));
+    screen->requestStep(1);
+    ASSERT_TRUE(click(screen, QStringLiteral("Adicionar item")));
+    ASSERT_TRUE(chooseOption(
+        part<AppSelectField>(screen, "planItemProcedure"), QStringLiteral("Limpeza (profilaxia) (R$\u00A0250,00)")));
+    retype(part<QLineEdit>(screen, "planItemQuantity"), QStringLiteral("4"));
+    screen->requestStep(2);
+    ASSERT_EQ(screen->step(), 2);
+    settle();
+    QAbstractButton* addToFirstWeek = nullptr;
+    for (QWidget* row : screen->protocolStep()->findChildren<QWidget*>(QStringLiteral("planWeekRow"))) {
+        if (row->isVisible() && row->property("month").toInt() == 1 && row->property("week").toInt() == 1)
+            addToFirstWeek = row->findChild<QAbstractButton*>("planAddToWeek");
+    }
+    ASSERT_TRUE(addToFirstWeek);
+    addToFirstWeek->click();
+    PlanProtocolAddDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PlanProtocolAddDialog>()) != nullptr; }));
+    grabToPng(dialog, "plan_steps_protocol_add");
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    auto* option = dialog->findChild<QPushButton*>("planProtocolOption");
+    ASSERT_TRUE(option);
+    option->click();
+    ASSERT_TRUE(waitUntil([this] { return screen->editor().state().entries.size() == 4; }));
+    EXPECT_TRUE(waitUntil([this] {
+        return notices().contains(
+            QStringLiteral("Limpeza (profilaxia): 3 repetição(ões) posicionada(s), uma a cada 1 semana(s)."));
+    }));
+    QList<int> weeks;
+    for (const PlanProtocolEntry& entry : screen->editor().state().entries)
+        weeks.append(entry.absoluteWeek());
+    EXPECT_EQ(weeks, (QList<int> { 1, 2, 3, 4 }));
+    settle();
+    const QList<QPushButton*> options = dialog->findChildren<QPushButton*>("planProtocolOption");
+    EXPECT_TRUE(std::none_of(options.begin(), options.end(), [](const QPushButton* o) {
+        return o->isVisible() && o->isEnabled();
+    })) << "the line is complete";
+    ASSERT_TRUE(click(dialog, QStringLiteral("Concluir")));
+    settle();
+    grabToPng(&window(), "plan_steps_protocol");
+    EXPECT_FALSE(planProtocolValidationError(screen->editor().state(), screen->editor().catalogues()).has_value());
+}
+
+TEST_F(PlanFormScreenTest, TheApprovalsPaymentSplitMustAddUpBeforeItIsSaved)
+{
+    QWidget* host = show(new QWidget);
+    std::optional<std::optional<JsonList>> answer;
+    whileAlive(host, showTreatmentPlanPaymentsDialog(host, { .planTotalCents = 100000, .approving = true }),
+        [&answer](std::optional<JsonList> entries) { answer = entries; });
+    TreatmentPlanPaymentsDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<TreatmentPlanPaymentsDialog>()) != nullptr; }));
+    // One empty part starts at the plan's total.
+    EXPECT_EQ(part<QLineEdit>(dialog, "planPaymentAmount")->text(), QStringLiteral("R$\u00A01.000,00"));
+    type(part<QLineEdit>(dialog, "planPaymentInstallments"), QStringLiteral("4"));
+    answers().answerNext(datePickerKey, QVariant(QDate(2027, 1, 31)));
+    part<QPushButton>(dialog, "planPaymentDate")->click();
+    ASSERT_TRUE(waitUntil([&] { return dialog->parts().first().startDate == u"2027-01-31"; }));
+    settle();
+    QStringList days;
+    for (QPushButton* day : dialog->findChildren<QPushButton*>("planInstallmentDate")) {
+        if (day->isVisible())
+            days.append(day->text());
+    }
+    // 31 January and 28 February 2027 are Sundays.
+    EXPECT_EQ(days, (QStringList { "01/02/2027", "01/03/2027", "31/03/2027", "30/04/2027" }));
+    grabToPng(dialog, "plan_payments_dialog");
+
+    retype(part<QLineEdit>(dialog, "planPaymentAmount"), QStringLiteral("90000"));
+    click(dialog, QStringLiteral("Salvar e aprovar"));
+    EXPECT_TRUE(notices().contains(QStringLiteral(
+        "Para aprovar, as partes precisam somar o valor do plano (R$\u00A01.000,00); estão em R$\u00A0900,00.")));
+    EXPECT_TRUE(dialog->isVisible());
+    retype(part<QLineEdit>(dialog, "planPaymentAmount"), QStringLiteral("100000"));
+    click(dialog, QStringLiteral("Salvar e aprovar"));
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(answer->has_value());
+    ASSERT_EQ((*answer)->size(), 4);
+    EXPECT_EQ((*answer)->at(1),
+        (QJsonObject { { "method", "pix" }, { "amount_cents", 25000 }, { "due_date", "2027-03-01" } }));
 }
