@@ -8,12 +8,7 @@ namespace oravela {
 
 const MediaFunctions* mediaFunctions()
 {
-    static const MediaFunctions* const functions = [] {
-        using Entry = const MediaFunctions* (*)();
-        const auto entry = reinterpret_cast<Entry>(onDemandEntry(QStringLiteral("media.so"), mediaFunctionsEntryName));
-        return entry ? entry() : nullptr;
-    }();
-    return functions;
+    return onDemandTable<MediaFunctions>(QStringLiteral("media.so"), mediaFunctionsEntryName);
 }
 
 } // namespace oravela

@@ -1,8 +1,7 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
-
-class QString;
 
 namespace oravela {
 
@@ -12,5 +11,16 @@ namespace oravela {
 // library or its entry cannot be loaded (reported once per library as a warning). A loaded library stays
 // loaded: objects it made may live until the program ends.
 QFunctionPointer onDemandEntry(const QString& fileName, const char* entryName);
+
+// The table of functions a library's entry `const Table* entry()` answers, asked for once per table type.
+template <typename Table> const Table* onDemandTable(const QString& fileName, const char* entryName)
+{
+    static const Table* const table = [&] {
+        using Entry = const Table* (*)();
+        const auto entry = reinterpret_cast<Entry>(onDemandEntry(fileName, entryName));
+        return entry ? entry() : nullptr;
+    }();
+    return table;
+}
 
 } // namespace oravela

@@ -9,13 +9,7 @@ namespace oravela {
 
 const RecordChartViews* recordChartViews()
 {
-    static const RecordChartViews* const views = [] {
-        using Entry = const RecordChartViews* (*)();
-        const auto entry
-            = reinterpret_cast<Entry>(onDemandEntry(QStringLiteral("charts.so"), recordChartViewsEntryName));
-        return entry ? entry() : nullptr;
-    }();
-    return views;
+    return onDemandTable<RecordChartViews>(QStringLiteral("charts.so"), recordChartViewsEntryName);
 }
 
 QWidget* makeRecordChartPlaceholder(const QString& text, int height, QWidget* parent)

@@ -79,13 +79,7 @@ int agendaSharePercent(int count, int total)
 
 const AgendaChartViews* agendaChartViews()
 {
-    static const AgendaChartViews* const views = [] {
-        using Entry = const AgendaChartViews* (*)();
-        const auto entry
-            = reinterpret_cast<Entry>(onDemandEntry(QStringLiteral("charts.so"), agendaChartViewsEntryName));
-        return entry ? entry() : nullptr;
-    }();
-    return views;
+    return onDemandTable<AgendaChartViews>(QStringLiteral("charts.so"), agendaChartViewsEntryName);
 }
 
 QWidget* makeAgendaLineChart(const AgendaChartLines& data, const QString& averageName, QWidget* parent)
