@@ -83,6 +83,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     // The settings tabs other features fill, added through their own register…SettingsTabs.
     SettingsTabRegistry settingsTabs;
     registerProceduresSettingsTabs(settingsTabs);
+    registerTreatmentPlansSettingsTabs(settingsTabs);
     registerPrintTemplatesSettingsTabs(settingsTabs);
     registerSettingsScreens(registry, std::move(settingsTabs));
     registerPatientsScreens(registry);

@@ -1,6 +1,5 @@
 #include "features/procedures/procedures_settings_tabs.h"
 
-#include "features/procedures/widgets/plan_templates_tab.h"
 #include "features/procedures/widgets/pricing_settings_tab.h"
 #include "features/procedures/widgets/procedure_categories_tab.h"
 #include "features/procedures/widgets/procedures_settings_tab.h"
@@ -15,8 +14,6 @@ void registerProceduresSettingsTabs(SettingsTabRegistry& tabs)
     });
     tabs.add(QStringLiteral("categorias-procedimento"),
         [](const SettingsRouteInputs&, QWidget* parent) -> QWidget* { return new ProcedureCategoriesTab(parent); });
-    tabs.add(QStringLiteral("planos-modelos"),
-        [](const SettingsRouteInputs&, QWidget* parent) -> QWidget* { return new PlanTemplatesTab(parent); });
     tabs.add(QStringLiteral("precificacao"),
         [](const SettingsRouteInputs&, QWidget* parent) -> QWidget* { return new PricingSettingsTab(parent); });
 }

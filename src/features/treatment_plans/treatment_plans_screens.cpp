@@ -1,7 +1,9 @@
 #include "features/treatment_plans/treatment_plans_screens.h"
 
 #include "core/screens/screen_registry.h"
+#include "features/settings/settings_tab_registry.h"
 #include "features/treatment_plans/screens/treatment_plan_form_screen.h"
+#include "features/treatment_plans/widgets/plan_templates_tab.h"
 
 namespace oravela {
 
@@ -11,5 +13,13 @@ void registerTreatmentPlansScreens(ScreenRegistry& registry)
         return new TreatmentPlanFormScreen(planFormInputsFromRoute(request.state), {}, parent);
     });
 }
+
+void registerTreatmentPlansSettingsTabs(SettingsTabRegistry& tabs)
+{
+    tabs.add(QStringLiteral("planos-modelos"),
+        [](const SettingsRouteInputs&, QWidget* parent) -> QWidget* { return new PlanTemplatesTab(parent); });
+}
+
+QWidget* createPlanTemplatesManageContent() { return new PlanTemplatesTab; }
 
 } // namespace oravela

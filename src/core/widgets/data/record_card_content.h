@@ -27,6 +27,12 @@ struct RecordCardContent
     // `shownRow`: the card's position in the list as shown (after filtering), for colours by position.
     std::function<QColor(const QJsonObject&, int shownRow)> circleColor;
     std::function<QString(const QJsonObject&)> icon;
+    // A short text in the circle instead of the icon ("45%"), when it gives one.
+    std::function<QString(const QJsonObject&)> circleText;
+    // A progress bar under the subtitle (0 to 1), when it gives one.
+    std::function<std::optional<double>(const QJsonObject&)> progress;
+    // The title in the muted colour (a record that no longer counts, such as an expired plan).
+    std::function<bool(const QJsonObject&)> mutedTitle;
     std::function<QString(const QJsonObject&)> title;
     std::function<QString(const QJsonObject&)> subtitle;
     std::function<std::optional<RecordCardPill>(const QJsonObject&)> pill;

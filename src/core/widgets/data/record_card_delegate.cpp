@@ -13,6 +13,8 @@
 #include <QPainterPath>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
@@ -143,7 +145,12 @@ void RecordCardDelegate::paintCard(QPainter& painter, const Layout& parts, const
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_content.circleColor ? m_content.circleColor(record, shownRow) : colors.sage500);
     painter.drawEllipse(parts.circle);
-    if (m_content.icon) {
+    const QString circleText = m_content.circleText ? m_content.circleText(record) : QString();
+    if (!circleText.isEmpty()) {
+        painter.setPen(Qt::white);
+        painter.setFont(sized(font, 12, QFont::DemiBold));
+        painter.drawText(parts.circle, Qt::AlignCenter, circleText);
+    } else if (m_content.icon) {
         const QRect icon = parts.circle.adjusted((circleSize - circleIconSize) / 2, (circleSize - circleIconSize) / 2,
             -(circleSize - circleIconSize) / 2, -(circleSize - circleIconSize) / 2);
         painter.drawPixmap(
@@ -172,19 +179,29 @@ void RecordCardDelegate::paintTexts(
     const QFont subtitleFont = sized(font, 13, QFont::Normal);
     const int titleHeight = QFontMetrics(titleFont).height();
     const int subtitleHeight = subtitle.isEmpty() ? 0 : QFontMetrics(subtitleFont).height() + 2;
-    const int top = area.top() + (area.height() - titleHeight - subtitleHeight) / 2;
+    const std::optional<double> progress = m_content.progress ? m_content.progress(record) : std::nullopt;
+    const int progressHeight = progress ? 10 : 0;
+    const int top = area.top() + (area.height() - titleHeight - subtitleHeight - progressHeight) / 2;
 
     const QString title = m_content.title ? m_content.title(record) : QString();
     painter.setFont(titleFont);
-    painter.setPen(colors.ink);
+    painter.setPen(m_content.mutedTitle && m_content.mutedTitle(record) ? colors.inkMuted : colors.ink);
     painter.drawText(QRect(area.left(), top, area.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
         painter.fontMetrics().elidedText(title, Qt::ElideRight, area.width()));
-    if (subtitle.isEmpty())
+    if (!subtitle.isEmpty()) {
+        painter.setFont(subtitleFont);
+        painter.setPen(colors.inkMuted);
+        painter.drawText(QRect(area.left(), top + titleHeight + 2, area.width(), subtitleHeight - 2),
+            Qt::AlignLeft | Qt::AlignVCenter, painter.fontMetrics().elidedText(subtitle, Qt::ElideRight, area.width()));
+    }
+    if (!progress)
         return;
-    painter.setFont(subtitleFont);
-    painter.setPen(colors.inkMuted);
-    painter.drawText(QRect(area.left(), top + titleHeight + 2, area.width(), subtitleHeight - 2),
-        Qt::AlignLeft | Qt::AlignVCenter, painter.fontMetrics().elidedText(subtitle, Qt::ElideRight, area.width()));
+    const QRectF track(area.left(), top + titleHeight + subtitleHeight + 4, area.width(), 4);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colors.borderSoft);
+    painter.drawRoundedRect(track, 2, 2);
+    painter.setBrush(colors.sage500);
+    painter.drawRoundedRect(QRectF(track.left(), track.top(), track.width() * std::clamp(*progress, 0.0, 1.0), track.height()), 2, 2);
 }
 
 bool RecordCardDelegate::editorEvent(

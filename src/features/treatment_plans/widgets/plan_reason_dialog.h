@@ -29,6 +29,8 @@ struct PlanReasonQuestion
 QCoro::Task<std::optional<QString>> askPlanReason(QWidget* context, PlanReasonQuestion question);
 
 inline const QString planJustificationDialogKey = QStringLiteral("plan_justification");
+inline const QString planDeletionDialogKey = QStringLiteral("plan_delete");
+inline const QString planTemplateDeletionDialogKey = QStringLiteral("plan_template_delete");
 // "Justificar alteração": the empty text at once when no reason is required (a plan never approved), the
 // reason otherwise, none when the user gave up.
 QCoro::Task<std::optional<QString>> askPlanJustification(QWidget* context, bool required);

@@ -1,4 +1,4 @@
-#include "features/procedures/widgets/plan_templates_tab.h"
+#include "features/treatment_plans/widgets/plan_templates_tab.h"
 
 #include "core/api/request_owner.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
@@ -11,19 +11,17 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_card_list.h"
-#include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/open_dialogs_observer.h"
-#include "core/widgets/fields/app_field_frame.h"
-#include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/page/page_status.h"
-#include "features/procedures/models/plan_template_rules.h"
+#include "features/treatment_plans/models/plan_list_rules.h"
+#include "features/treatment_plans/widgets/plan_list_cards.h"
+#include "features/treatment_plans/widgets/plan_reason_dialog.h"
 
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -34,31 +32,19 @@ namespace {
 QString templateId(const QJsonObject& record) { return jsonIdAsString(record.value(u"id")).value_or(QString()); }
 
 // "Excluir modelo" with its reason; the reason typed, or none when given up.
-QCoro::Task<std::optional<QString>> askDeletionReason(QWidget* context, QString title)
+QCoro::Task<std::optional<QString>> askTemplateDeletionReason(QWidget* context, QString title)
 {
-    auto* dialog = new AppFormDialog(context, QStringLiteral("Excluir modelo"), { .requestedWidth = 420 });
-    dialog->setObjectName(QStringLiteral("planTemplateDeleteDialog"));
-    auto* reason = new QPlainTextEdit;
-    reason->setObjectName(QStringLiteral("planTemplateDeleteReason"));
-    reason->setTabChangesFocus(true);
-    auto* frame = new AppFieldFrame(QStringLiteral("Motivo da exclusão"), reason);
-    frame->setHelperText(
-        QStringLiteral("O modelo \"%1\" sai da lista; os planos já criados a partir dele não mudam.").arg(title), 3);
-    dialog->fields()->addFullWidthField(frame);
-    auto* cancel = makeTextButton(QStringLiteral("Cancelar"));
-    auto* confirm = makeFilledButton(QStringLiteral("Excluir"));
-    confirm->setEnabled(false);
-    QObject::connect(reason, &QPlainTextEdit::textChanged, confirm,
-        [reason, confirm] { confirm->setEnabled(planDeletionReasonIsEnough(reason->toPlainText())); });
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(confirm, &QPushButton::clicked, dialog,
-        [dialog, reason] { dialog->closeWith(reason->toPlainText().trimmed()); });
-    dialog->setActions({ cancel, confirm });
-    reason->setFocus(Qt::OtherFocusReason);
-    const std::optional<QVariant> answer = co_await runAppDialog(dialog, QStringLiteral("plan_template_delete"));
-    if (!answer || !planDeletionReasonIsEnough(answer->toString()))
-        co_return std::nullopt;
-    co_return answer->toString().trimmed();
+    auto asking = askPlanReason(context,
+        { .title = QStringLiteral("Excluir modelo"),
+            .label = QStringLiteral("Motivo da exclusão"),
+            .note = QStringLiteral("O modelo \"%1\" sai da lista; os planos já criados a partir dele não mudam.").arg(title),
+            .confirmLabel = QStringLiteral("Excluir"),
+            .minimumLength = 10,
+            .width = 420,
+            .dialogKey = planTemplateDeletionDialogKey,
+            .destructive = true });
+    const std::optional<QString> reason = co_await std::move(asking);
+    co_return reason;
 }
 
 } // namespace
@@ -83,16 +69,12 @@ PlanTemplatesTab::PlanTemplatesTab(QWidget* parent)
     m_search->setClearButtonEnabled(true);
     connect(m_search, &QLineEdit::textChanged, this, &PlanTemplatesTab::redraw);
     column->addWidget(m_search);
-    RecordCardContent content;
-    content.circleColor = [](const QJsonObject&, int) { return appColors().sage500; };
-    content.icon = [](const QJsonObject&) { return QStringLiteral("content_copy"); };
-    content.title = [](const QJsonObject& planTemplate) { return planTemplate.value(u"title").toString(); };
-    content.subtitle = planTemplateLine;
-    content.actions
-        = { RecordAction { QStringLiteral("duplicate"), QStringLiteral("content_copy"), QStringLiteral("Duplicar") },
-              RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir modelo"), true,
-                  {}, [this](const QJsonObject& planTemplate) { return m_deleting != templateId(planTemplate); } } };
-    m_cards = new DataCardList(content, body);
+    m_cards = new DataCardList(
+        planTemplateCardContent(
+            { RecordAction { QStringLiteral("duplicate"), QStringLiteral("content_copy"), QStringLiteral("Duplicar") },
+                RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir modelo"), true,
+                    {}, [this](const QJsonObject& planTemplate) { return m_deleting != templateId(planTemplate); } } }),
+        body);
     m_cards->setObjectName(QStringLiteral("planTemplatesCards"));
     m_cards->setShowActions(true);
     // The tab may sit in a manage dialog: leaving for the editor closes it first.
@@ -184,7 +166,7 @@ void PlanTemplatesTab::duplicate(const QJsonObject& planTemplate)
 void PlanTemplatesTab::remove(const QJsonObject& planTemplate)
 {
     const QString id = templateId(planTemplate);
-    whileAlive(this, askDeletionReason(this, planTemplate.value(u"title").toString()),
+    whileAlive(this, askTemplateDeletionReason(this, planTemplate.value(u"title").toString()),
         [this, id](std::optional<QString> reason) {
             if (!reason)
                 return;

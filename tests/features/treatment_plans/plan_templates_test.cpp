@@ -3,8 +3,8 @@
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
-#include "features/procedures/models/plan_template_rules.h"
-#include "features/procedures/widgets/plan_templates_tab.h"
+#include "features/treatment_plans/models/plan_list_rules.h"
+#include "features/treatment_plans/widgets/plan_templates_tab.h"
 
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -103,7 +103,7 @@ TEST_F(PlanTemplatesTest, DuplicatesAndDeletesWithAReasonOfTenCharacters)
     tab->remove(shown.at(2));
     AppFormDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
-    auto* reason = dialog->findChild<QPlainTextEdit*>(QStringLiteral("planTemplateDeleteReason"));
+    auto* reason = dialog->findChild<QPlainTextEdit*>(QStringLiteral("planReasonField"));
     type(reason, QStringLiteral("  duplicado"));
     EXPECT_FALSE(button(dialog, QStringLiteral("Excluir"))->isEnabled()) << "nine characters are not enough";
     type(reason, QStringLiteral("s "));

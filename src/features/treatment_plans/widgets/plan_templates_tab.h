@@ -16,8 +16,9 @@ class CountBadge;
 class DataCardList;
 class PageScaffold;
 
-// The clinic's treatment-plan templates ("Planos de Acompanhamento"): searched by title or description,
-// newest first, duplicated, and deleted with a reason. Plans made from a deleted template keep their content.
+// The clinic's treatment-plan templates ("Planos de Acompanhamento", the settings tab "planos-modelos"):
+// searched by title or description, newest first, opened and created in the plan editor, duplicated, and
+// deleted with a reason. Plans made from a deleted template keep their content.
 class PlanTemplatesTab : public QWidget
 {
     Q_OBJECT

@@ -1,0 +1,121 @@
+#include "features/treatment_plans/models/plan_list_rules.h"
+
+#include "core/time/clinic_time.h"
+#include "core/time/service_instant.h"
+#include "features/treatment_plans/utils/treatment_plan_labels.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace oravela {
+
+namespace {
+
+QString planDayText(const QJsonObject& plan)
+{
+    const std::optional<QDateTime> created = parseServiceInstant(plan.value(u"created_at"));
+    return created ? clinicTimeOfInstant(*created).toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+bool planTextHolds(const QJsonObject& record, QStringView key, const QString& wanted)
+{
+    return readText(record, key).toLower().contains(wanted);
+}
+
+} // namespace
+
+qint64 planCreatedMs(const QJsonObject& plan)
+{
+    const std::optional<QDateTime> created = parseServiceInstant(plan.value(u"created_at"));
+    return created ? created->toMSecsSinceEpoch() : 0;
+}
+
+JsonList newestPlansFirst(JsonList plans)
+{
+    std::stable_sort(plans.begin(), plans.end(),
+        [](const QJsonObject& a, const QJsonObject& b) { return planCreatedMs(a) > planCreatedMs(b); });
+    return plans;
+}
+
+JsonList shownPlanTemplates(const JsonList& templates, const QString& query)
+{
+    const QString wanted = query.trimmed().toLower();
+    JsonList shown;
+    for (const QJsonObject& planTemplate : templates) {
+        if (wanted.isEmpty() || planTextHolds(planTemplate, u"title", wanted)
+            || planTextHolds(planTemplate, u"description", wanted))
+            shown.append(planTemplate);
+    }
+    return newestPlansFirst(shown);
+}
+
+QString planTemplateLine(const QJsonObject& planTemplate)
+{
+    QStringList parts;
+    const QString description = readText(planTemplate, u"description").trimmed();
+    if (!description.isEmpty())
+        parts.append(description);
+    const qint64 sessions = readInt(planTemplate, u"total_sessions");
+    if (sessions > 0)
+        parts.append(QStringLiteral("%1 sessões").arg(sessions));
+    if (const std::optional<QString> validity = treatmentPlanDurationLabel(planTemplate))
+        parts.append(*validity + QStringLiteral(" de validade"));
+    if (const QString day = planDayText(planTemplate); !day.isEmpty())
+        parts.append(day);
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString planRowLine(const QJsonObject& plan)
+{
+    QStringList parts;
+    const QString patient = readText(readMap(plan, u"patient"), u"full_name");
+    if (!patient.isEmpty())
+        parts.append(patient);
+    parts.append(planStatusLabel(readOptionalText(plan, u"status")));
+    const qint64 total = readInt(plan, u"total_sessions");
+    if (total >= 1)
+        parts.append(QStringLiteral("%1/%2 sessões").arg(readInt(plan, u"completed_sessions")).arg(total));
+    if (const QString day = planDayText(plan); !day.isEmpty())
+        parts.append(day);
+    return parts.join(QStringLiteral(" · "));
+}
+
+JsonList shownPlans(const JsonList& plans, const QString& query)
+{
+    const QString wanted = query.trimmed().toLower();
+    JsonList shown;
+    for (const QJsonObject& plan : plans) {
+        if (wanted.isEmpty() || planTextHolds(plan, u"title", wanted)
+            || planTextHolds(readMap(plan, u"patient"), u"full_name", wanted)
+            || planTextHolds(plan, u"description", wanted)
+            || planStatusLabel(readOptionalText(plan, u"status")).toLower().contains(wanted))
+            shown.append(plan);
+    }
+    return newestPlansFirst(shown);
+}
+
+JsonList planPatientsOf(const JsonList& plans)
+{
+    QHash<QString, QJsonObject> byId;
+    QStringList order;
+    for (const QJsonObject& plan : plans) {
+        const QJsonValue patient = plan.value(u"patient");
+        const QString id = jsonIdAsString(patient.toObject().value(u"id")).value_or(QString());
+        if (!patient.isObject() || id.isEmpty() || byId.contains(id))
+            continue;
+        byId.insert(id, patient.toObject());
+        order.append(id);
+    }
+    JsonList patients;
+    for (const QString& id : order)
+        patients.append(byId.value(id));
+    std::stable_sort(patients.begin(), patients.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return readText(a, u"full_name").toLower() < readText(b, u"full_name").toLower();
+    });
+    return patients;
+}
+
+bool planDeletionReasonIsEnough(const QString& reason) { return reason.trimmed().size() >= 10; }
+
+} // namespace oravela
