@@ -108,11 +108,20 @@ void registerStockItemActionRoutes(DevContext& context)
     });
     context.onAuthed("GET", items + "/{id}/lots", [&store](const RecordedRequest& r, const QJsonObject&) {
         const bool pending = r.queryValue(QStringLiteral("include_pending")) == u"1";
+        // For a deduction only the lots that still hold units, each saying whether it is the item's default.
+        const bool deduction = r.queryValue(QStringLiteral("for_deduction")) == u"1";
         QJsonArray lots;
-        for (const QJsonValue& lot :
+        for (const QJsonValue& value :
             stockRecordsWhere(store, QStringLiteral("stock_lots"), "item_id", stockRouteId(r))) {
-            if (pending || lot.toObject().value(u"status").toString() != u"pending")
-                lots.append(lot);
+            QJsonObject lot = value.toObject();
+            if (!pending && lot.value(u"status").toString() == u"pending")
+                continue;
+            if (deduction) {
+                if (lot.value(u"quantity").toDouble() <= 0)
+                    continue;
+                lot.insert(QStringLiteral("is_default"), lot.value(u"is_deduction_default").toBool());
+            }
+            lots.append(lot);
         }
         return FakeAnswer::json(QJsonObject { { "lots", lots } });
     });

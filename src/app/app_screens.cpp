@@ -31,6 +31,7 @@
 #include "features/reminders/reminders_screens.h"
 #include "features/settings/settings_screens.h"
 #include "features/stock/stock_screens.h"
+#include "features/treatment_plans/patient_treatment_plans_panel.h"
 #include "features/treatment_plans/treatment_plan_form.h"
 #include "features/treatment_plans/treatment_plans_screens.h"
 
@@ -48,6 +49,10 @@ MedicalRecordSlots medicalRecordSlots()
     recordSlots.tabs[MedicalRecordTab::procedures] = createProceduresPanel;
     recordSlots.settings = [](QWidget* context, MedicalRecordPanelContext record) {
         return showMedicalRecordSettingsDialog(context, record.state->patientId());
+    };
+    recordSlots.tabs[MedicalRecordTab::treatment] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
+        return new PatientTreatmentPlansPanel(
+            record.state->patientId(), { .focusPlanId = record.state->route().planId }, parent);
     };
     recordSlots.tabs[MedicalRecordTab::forms] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
         return createPatientFormsPanel(record.state->patientId(), parent);
@@ -87,7 +92,9 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerPrintTemplatesSettingsTabs(settingsTabs);
     registerSettingsScreens(registry, std::move(settingsTabs));
     registerPatientsScreens(registry);
-    registerPatientRecordScreens(registry);
+    registerPatientRecordScreens(registry, { .plansPanel = [](const QString& patientId) -> QWidget* {
+        return new PatientTreatmentPlansPanel(patientId);
+    } });
     registerBudgetsScreens(registry);
     registerDocumentsScreens(registry);
     registerPrintTemplatesScreens(registry);

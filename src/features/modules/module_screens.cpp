@@ -54,7 +54,6 @@ constexpr const char* unbuiltScreens[] = {
     "TimeClockPunchScreen",
     "TimeClockReportScreen",
     "TimeClockSettingsScreen",
-    "TreatmentPlansScreen",
     "WhatsAppChatScreen",
 };
 

@@ -5,11 +5,12 @@
 
 namespace oravela {
 
-void registerPatientRecordScreens(ScreenRegistry& registry)
+void registerPatientRecordScreens(ScreenRegistry& registry, PatientRecordSlots recordSlots)
 {
-    registry.add(QStringLiteral("PatientDetailScreen"), [](const ScreenRequest& r, QWidget* parent) {
-        return navigating(new PatientDetailScreen(r.state.param(QStringLiteral("id")),
-                              r.state.query(QStringLiteral("tab")), r.state.query(QStringLiteral("contrato")), parent),
+    registry.add(QStringLiteral("PatientDetailScreen"), [recordSlots](const ScreenRequest& r, QWidget* parent) {
+        return navigating(
+            new PatientDetailScreen(r.state.param(QStringLiteral("id")), r.state.query(QStringLiteral("tab")),
+                r.state.query(QStringLiteral("contrato")), parent, recordSlots),
             r.go);
     });
 }

@@ -3,6 +3,7 @@
 #include "core/screens/screen_registry.h"
 #include "features/settings/settings_tab_registry.h"
 #include "features/treatment_plans/screens/treatment_plan_form_screen.h"
+#include "features/treatment_plans/screens/treatment_plans_screen.h"
 #include "features/treatment_plans/widgets/plan_templates_tab.h"
 
 namespace oravela {
@@ -11,6 +12,10 @@ void registerTreatmentPlansScreens(ScreenRegistry& registry)
 {
     registry.add(QStringLiteral("TreatmentPlanFormScreen"), [](const ScreenRequest& request, QWidget* parent) {
         return new TreatmentPlanFormScreen(planFormInputsFromRoute(request.state), {}, parent);
+    });
+    registry.add(QStringLiteral("TreatmentPlansScreen"), [](const ScreenRequest& request, QWidget* parent) {
+        const std::optional<QString> status = request.state.query(QStringLiteral("status"));
+        return new TreatmentPlansScreen(status && !status->isEmpty() ? status : std::nullopt, parent);
     });
 }
 

@@ -16,6 +16,16 @@ AppBadge::AppBadge(QString label, BadgeTone tone, QIcon icon, QWidget* parent)
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
 
+void AppBadge::setLabel(const QString& label)
+{
+    if (label == m_label)
+        return;
+    m_label = label;
+    setAccessibleName(m_label);
+    updateGeometry();
+    update();
+}
+
 QSize AppBadge::sizeHint() const { return badgePill::size(font(), m_label, !m_icon.isNull()); }
 
 QSize AppBadge::minimumSizeHint() const { return badgePill::minimumSize(font(), !m_icon.isNull()); }

@@ -18,6 +18,7 @@ public:
     AppBadge(QString label, BadgeTone tone, QIcon icon = {}, QWidget* parent = nullptr);
 
     const QString& label() const { return m_label; }
+    void setLabel(const QString& label);
     BadgeTone tone() const { return m_tone; }
 
     QSize sizeHint() const override;

@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
+
 namespace oravela {
 
 AppSurfaceCard::AppSurfaceCard(QWidget* parent)
@@ -55,6 +57,12 @@ void AppSurfaceCard::setBorderColor(const QColor& color)
     update();
 }
 
+void AppSurfaceCard::setBorderWidth(qreal width)
+{
+    m_borderWidth = std::max<qreal>(width, 1);
+    update();
+}
+
 QColor AppSurfaceCard::currentBorderColor() const
 {
     if (m_borderColor.isValid())
@@ -85,9 +93,10 @@ void AppSurfaceCard::paintEvent(QPaintEvent*)
         painter.drawRoundedRect(surface.adjusted(-step + 1, step, step - 1, step), 10 + step, 10 + step);
     }
     const QColor border = m_borderColor.isValid() ? m_borderColor : blendColor(colors.border, colors.sage300, m_lift);
-    painter.setPen(QPen(border, 1));
+    painter.setPen(QPen(border, m_borderWidth));
     painter.setBrush(isPressed() ? blendColor(colors.surface, colors.sage50, 0.6) : colors.surface);
-    painter.drawRoundedRect(surface.adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    const qreal inset = m_borderWidth / 2;
+    painter.drawRoundedRect(surface.adjusted(inset, inset, -inset, -inset), 10, 10);
 }
 
 } // namespace oravela

@@ -25,6 +25,8 @@ public:
     void setTappable(bool tappable);
     bool isTappable() const { return m_tappable; }
     void setBorderColor(const QColor& color);
+    // The outline's width (1 px; an outlined card, the one in focus, takes 2).
+    void setBorderWidth(qreal width);
     // The border colour in force (for tests and screenshots).
     QColor currentBorderColor() const;
 
@@ -40,6 +42,7 @@ private:
     QWidget* m_content = nullptr;
     QMargins m_padding { 16, 16, 16, 16 };
     QColor m_borderColor;
+    qreal m_borderWidth = 1;
     bool m_tappable = false;
     double m_lift = 0;
     QVariantAnimation* m_animation;

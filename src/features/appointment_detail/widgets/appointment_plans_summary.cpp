@@ -2,6 +2,7 @@
 
 #include "core/api/treatment_plan/treatment_plan_api.h"
 #include "core/async/while_alive.h"
+#include "core/routing/patient_paths.h"
 #include "core/state/provider_scope.h"
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -104,10 +105,7 @@ QWidget* AppointmentPlansSummary::buildLink(QWidget* parent)
 {
     QPushButton* link = makeTextButton(QString::fromUtf8("Ver todos os planos no prontuário"), parent);
     link->setObjectName(QStringLiteral("appointmentPlansLink"));
-    connect(link, &QPushButton::clicked, this, [this] {
-        emit recordRequested(
-            QStringLiteral("/pacientes/") + m_patientId + QStringLiteral("/prontuario?tab=tratamento"));
-    });
+    connect(link, &QPushButton::clicked, this, [this] { emit recordRequested(patientPlansTabPath(m_patientId)); });
     return link;
 }
 

@@ -1,6 +1,6 @@
 #include "features/dashboard/widgets/dashboard_side_cards.h"
 
-#include "core/routing/route_location.h"
+#include "core/routing/patient_paths.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
 #include "core/theme/app_colors.h"
@@ -86,8 +86,7 @@ PlanFinalStretchCard::PlanFinalStretchCard(
             [navigate](const QJsonObject& row) {
                 const std::optional<QString> patient = jsonIdAsString(row.value(u"patient_id"));
                 if (patient && navigate)
-                    navigate(QStringLiteral("/pacientes/") + encodePathSegment(*patient)
-                        + QStringLiteral("/prontuario?tab=planos"));
+                    navigate(patientPlansTabPath(*patient));
             },
             content));
     }

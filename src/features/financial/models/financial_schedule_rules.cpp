@@ -217,8 +217,7 @@ ScheduleOrigin scheduleOriginOf(const QJsonObject& entry)
     const std::optional<QString> patientId = nonEmptyId(entry.value(u"patient_id"));
     const std::optional<QString> planId = nonEmptyId(entry.value(u"treatment_plan_id"));
     if (patientId && planId) {
-        return { ScheduleOrigin::Kind::plan,
-            patientRecordPath(*patientId) + QStringLiteral("?tab=tratamento&plan=") + encodeQueryComponent(*planId),
+        return { ScheduleOrigin::Kind::plan, patientPlansTabPath(*patientId, planId),
             QStringLiteral("Abrir o plano de tratamento") };
     }
     if (nonEmptyId(readMap(entry, u"appointment").value(u"id")))

@@ -421,8 +421,7 @@ void FinancialScreen::openNotices()
                 return;
             case FinancialNotificationTarget::plan:
                 if (!patientId.isEmpty())
-                    readProvider(appRouterProvider)
-                        .go(patientRecordPath(patientId) + QStringLiteral("?tab=tratamento"));
+                    readProvider(appRouterProvider).go(patientPlansTabPath(patientId));
                 return;
             case FinancialNotificationTarget::charge:
                 return;

@@ -26,7 +26,10 @@ int patientRecordTabIndex(const std::optional<QString>& key)
 {
     if (!key)
         return 0;
-    const QString wanted = key->toLower();
+    QString wanted = key->toLower();
+    // The clinical record names its plans tab "tratamento", and the addresses to either page use it.
+    if (wanted == u"tratamento")
+        wanted = QStringLiteral("planos");
     const QList<PatientRecordTab>& tabs = patientRecordTabs();
     for (int index = 0; index < tabs.size(); ++index) {
         if (tabs.at(index).key == wanted)

@@ -19,7 +19,8 @@ struct PatientRecordTab
 // The tabs in the order the page shows them.
 const QList<PatientRecordTab>& patientRecordTabs();
 
-// The index of the tab named by an address's "tab" value (any case); the first tab for none or an unknown key.
+// The index of the tab named by an address's "tab" value (any case; "tratamento" is the plans tab); the first
+// tab for none or an unknown key.
 int patientRecordTabIndex(const std::optional<QString>& key);
 
 // The label of a tab with its count, when the count is known.

@@ -134,11 +134,12 @@ bool patientDetailIsAdmin() { return isAdminRole(readProvider(authProvider).user
 
 } // namespace
 
-PatientDetailScreen::PatientDetailScreen(
-    QString id, std::optional<QString> tab, std::optional<QString> contract, QWidget* parent)
+PatientDetailScreen::PatientDetailScreen(QString id, std::optional<QString> tab, std::optional<QString> contract,
+    QWidget* parent, PatientRecordSlots recordSlots)
     : QWidget(parent)
     , m_id(std::move(id))
     , m_contract(std::move(contract))
+    , m_slots(std::move(recordSlots))
 {
     setObjectName(QStringLiteral("patientDetailScreen"));
     build();
@@ -229,6 +230,8 @@ QWidget* PatientDetailScreen::buildPanel(int index)
     }
     if (key == u"atendimentos")
         return new PatientAppointmentsPanel(m_id, go);
+    if (key == u"planos" && m_slots.plansPanel)
+        return m_slots.plansPanel(m_id);
     if (key == u"orcamentos")
         return new PatientBudgetsPanel(m_id);
     if (key == u"notas")

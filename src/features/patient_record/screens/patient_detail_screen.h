@@ -2,6 +2,7 @@
 
 #include "core/state/load_state.h"
 #include "features/patient_record/models/patient_record_data.h"
+#include "features/patient_record/patient_record_slots.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -27,8 +28,8 @@ class PatientDetailScreen : public QWidget
     Q_OBJECT
 
 public:
-    PatientDetailScreen(
-        QString id, std::optional<QString> tab, std::optional<QString> contract, QWidget* parent = nullptr);
+    PatientDetailScreen(QString id, std::optional<QString> tab, std::optional<QString> contract,
+        QWidget* parent = nullptr, PatientRecordSlots recordSlots = {});
     ~PatientDetailScreen() override;
 
     void load();
@@ -61,6 +62,7 @@ private:
 
     QString m_id;
     std::optional<QString> m_contract;
+    PatientRecordSlots m_slots;
     LoadState<PatientRecordData> m_state;
     LoadState<PatientRecordCounts> m_counts;
     PageScaffold* m_scaffold = nullptr;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace oravela {
+
+// What the patient record page holds of other modules; the program fills it where it registers the
+// screens. A tab whose panel nobody provides shows its module's page instead.
+struct PatientRecordSlots
+{
+    // The "Planos" tab: the patient's treatment plans.
+    std::function<QWidget*(const QString& patientId)> plansPanel;
+};
+
+} // namespace oravela

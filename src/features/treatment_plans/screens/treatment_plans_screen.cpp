@@ -1,0 +1,282 @@
+#include "features/treatment_plans/screens/treatment_plans_screen.h"
+
+#include "core/api/request_owner.h"
+#include "core/api/treatment_plan/treatment_plan_api.h"
+#include "core/async/load_into.h"
+#include "core/auth/unit_scope.h"
+#include "core/auth/unit_scope_listener.h"
+#include "core/routing/app_router.h"
+#include "core/routing/patient_paths.h"
+#include "core/routing/route_location.h"
+#include "core/state/provider_scope.h"
+#include "core/utils/after_next_frame.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_create_button.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/data/data_card_list.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "core/widgets/page/page_status.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "features/treatment_plans/models/plan_list_rules.h"
+#include "features/treatment_plans/widgets/plan_list_cards.h"
+
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+void plansGo(const QString& location) { readProvider(appRouterProvider).go(location); }
+
+QList<AppSelectOption> plansStatusOptions()
+{
+    return { { QVariant(), QStringLiteral("Todos") }, { QStringLiteral("draft"), QStringLiteral("Rascunho") },
+        { QStringLiteral("active"), QStringLiteral("Ativo") },
+        { QStringLiteral("completed"), QStringLiteral("Concluído") },
+        { QStringLiteral("interrupted"), QStringLiteral("Interrompido") },
+        { QStringLiteral("cancelled"), QStringLiteral("Cancelado") } };
+}
+
+std::optional<QString> plansChoice(const QVariant& value)
+{
+    return value.isNull() || value.toString().isEmpty() ? std::nullopt : std::optional(value.toString());
+}
+
+} // namespace
+
+TreatmentPlansScreen::TreatmentPlansScreen(std::optional<QString> initialStatus, QWidget* parent)
+    : QWidget(parent)
+    , m_status(std::move(initialStatus))
+{
+    setObjectName(QStringLiteral("treatmentPlansScreen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scaffold = new PageScaffold(this);
+    layout->addWidget(m_scaffold);
+    buildHeader();
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    const auto open = [this](const QJsonObject& plan, const QString&) { openPlan(plan); };
+    m_plans = new DataCardList(planRowCardContent({ { QStringLiteral("open"), QStringLiteral("open_in_new"),
+                                   QStringLiteral("Abrir plano") } }),
+        body);
+    m_plans->setObjectName(QStringLiteral("treatmentPlansRows"));
+    m_plans->setShowActions(true);
+    connect(m_plans, &DataCardList::cardActivated, this, [this](const QJsonObject& plan) { openPlan(plan); });
+    connect(m_plans, &DataCardList::actionTriggered, this, open);
+    column->addWidget(m_plans, 1);
+    m_templateCards = new DataCardList(planTemplateCardContent({ { QStringLiteral("open"),
+                                           QStringLiteral("open_in_new"), QStringLiteral("Abrir modelo") } }),
+        body);
+    m_templateCards->setObjectName(QStringLiteral("treatmentPlanTemplatesRows"));
+    m_templateCards->setShowActions(true);
+    connect(m_templateCards, &DataCardList::cardActivated, this, [this](const QJsonObject& plan) { openPlan(plan); });
+    connect(m_templateCards, &DataCardList::actionTriggered, this, open);
+    column->addWidget(m_templateCards, 1);
+    m_scaffold->setContent(body);
+    m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
+        load();
+        co_return;
+    });
+    connect(m_scaffold, &PageScaffold::retryRequested, this, &TreatmentPlansScreen::load);
+    new UnitScopeListener(this, [this] { load(); });
+    rebuildFilters();
+    redraw();
+    afterNextFrame(this, [this] { load(); });
+}
+
+void TreatmentPlansScreen::buildHeader()
+{
+    m_header = new PageHeader(QStringLiteral("Planos de Tratamento"));
+    // The actions stay for the page's life: a redraw asked by one of them must not delete it.
+    m_count = new AppBadge(QString(), BadgeTone::sage);
+    m_count->setObjectName(QStringLiteral("treatmentPlansCount"));
+    m_mode = new AppSegmentedBar({});
+    m_mode->setObjectName(QStringLiteral("treatmentPlansMode"));
+    m_create = new AppCreateButton(QStringLiteral("Novo plano"), AppIconKind::add);
+    m_create->setObjectName(QStringLiteral("treatmentPlansCreate"));
+    connect(m_create, &AppCreateButton::clicked, this, [this] { plansGo(createLocation()); });
+    m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
+    connect(m_refresh, &AppIconButton::clicked, this, &TreatmentPlansScreen::load);
+    m_header->setActions({ m_count, m_mode, m_create, m_refresh });
+    m_scaffold->setHeader(m_header);
+}
+
+QString TreatmentPlansScreen::createLocation() const
+{
+    return m_templates ? QStringLiteral("/planos/novo?template=true") : QStringLiteral("/planos/novo");
+}
+
+void TreatmentPlansScreen::rebuildFilters()
+{
+    m_filters = new FilterBar(m_templates ? QStringLiteral("Buscar modelo") : QStringLiteral("Buscar plano"),
+        m_templates ? QStringLiteral("Título ou descrição") : QStringLiteral("Título, paciente ou status"));
+    m_filters->setObjectName(QStringLiteral("treatmentPlansFilters"));
+    connect(m_filters, &FilterBar::searchTextChanged, this, [this](const QString& text) { setSearch(text); });
+    connect(m_filters, &FilterBar::clearRequested, this, [this] { setSearch({}); });
+    connect(m_filters, &FilterBar::clearFiltersRequested, this, &TreatmentPlansScreen::clearFilters);
+    m_patientChip = nullptr;
+    m_statusChip = nullptr;
+    if (!m_templates) {
+        m_patientChip = new AppChipSelect(QStringLiteral("Paciente"));
+        m_patientChip->setObjectName(QStringLiteral("treatmentPlansPatient"));
+        connect(m_patientChip, &AppChipSelect::valueChanged, this,
+            [this](const QVariant& value) { setPatientFilter(plansChoice(value)); });
+        m_statusChip = new AppChipSelect(QStringLiteral("Status"));
+        m_statusChip->setObjectName(QStringLiteral("treatmentPlansStatus"));
+        m_statusChip->setOptions(plansStatusOptions());
+        m_statusChip->setValue(m_status ? QVariant(*m_status) : QVariant());
+        connect(m_statusChip, &AppChipSelect::valueChanged, this,
+            [this](const QVariant& value) { setStatusFilter(plansChoice(value)); });
+        m_filters->setFilters({ m_patientChip, m_statusChip });
+    }
+    m_filters->setClearFiltersEnabled(true);
+    m_scaffold->setToolbar(m_filters);
+}
+
+void TreatmentPlansScreen::load()
+{
+    TreatmentPlanFilters filters;
+    filters.templatesOnly = m_templates;
+    if (!m_templates) {
+        filters.patientId = m_patientId;
+        filters.status = m_status;
+    }
+    const bool rebuildPatients = !m_templates && !m_patientId;
+    std::optional<QCoro::Task<JsonList>> task;
+    {
+        const RequestOwnerGuard owner(this);
+        task.emplace(readProvider(treatmentPlanApiProvider).getTreatmentPlans(filters));
+    }
+    loadInto(this, m_state, std::move(*task), [this, rebuildPatients](std::exception_ptr error) {
+        if (!error && rebuildPatients) {
+            m_patients = planPatientsOf(*m_state.value());
+        }
+        redraw();
+    });
+    redraw();
+}
+
+JsonList TreatmentPlansScreen::shownRows() const
+{
+    if (!m_state.hasValue())
+        return {};
+    return m_templates ? shownPlanTemplates(*m_state.value(), m_search) : shownPlans(*m_state.value(), m_search);
+}
+
+bool TreatmentPlansScreen::hasActiveFilters() const
+{
+    return !m_search.isEmpty() || (!m_templates && (m_patientId || m_status));
+}
+
+void TreatmentPlansScreen::redraw()
+{
+    const JsonList rows = shownRows();
+    m_count->setLabel(
+        CountBadge::countLabel(int(rows.size()), m_templates ? QStringLiteral("modelo") : QStringLiteral("plano"),
+            m_templates ? QStringLiteral("modelos") : QStringLiteral("planos")));
+    m_mode->setItems({ { QStringLiteral("Planos"), !m_templates, [this] { switchMode(false); }, std::nullopt },
+        { QStringLiteral("Modelos"), m_templates, [this] { switchMode(true); }, AppIconKind::copy } });
+    const QString target = createLocation();
+    m_create->setText(m_templates ? QStringLiteral("Novo modelo") : QStringLiteral("Novo plano"));
+    m_refresh->setEnabled(m_state.status() != LoadStatus::loading);
+    m_header->setSubtitle(unitScopePageSubtitle());
+    if (m_patientChip) {
+        QList<AppSelectOption> patients { { QVariant(), QStringLiteral("Todos os pacientes") } };
+        for (const QJsonObject& patient : m_patients)
+            patients.append(
+                { jsonIdAsString(patient.value(u"id")).value_or(QString()), readText(patient, u"full_name") });
+        m_patientChip->setOptions(patients);
+        m_patientChip->setValue(m_patientId ? QVariant(*m_patientId) : QVariant());
+    }
+    m_filters->setHasActiveFilters(hasActiveFilters());
+    EmptyState* empty = nullptr;
+    if (hasActiveFilters()) {
+        empty = new EmptyState(QStringLiteral("Nenhum item encontrado"),
+            QStringLiteral("Ajuste a busca ou os filtros aplicados."), PageStateIconKind::search);
+    } else {
+        empty = m_templates
+            ? new EmptyState(QStringLiteral("Nenhum modelo ainda"),
+                QStringLiteral("Um modelo é um plano pronto que você reaproveita para novos pacientes."))
+            : new EmptyState(QStringLiteral("Nenhum plano ainda"),
+                QStringLiteral("Um plano reúne os procedimentos e os valores combinados com o paciente."));
+        QPushButton* first = makeFilledButton(
+            m_templates ? QStringLiteral("Criar o primeiro modelo") : QStringLiteral("Criar o primeiro plano"));
+        connect(first, &QPushButton::clicked, this, [target] { plansGo(target); });
+        empty->setAction(first);
+    }
+    m_scaffold->setEmptyState(empty);
+    if (m_state.status() == LoadStatus::failed)
+        m_scaffold->setErrorMessage(QStringLiteral("Não foi possível carregar os planos."));
+    m_scaffold->setStatus(pageStatusOf(m_state, rows.isEmpty()));
+    m_plans->setVisible(!m_templates);
+    m_templateCards->setVisible(m_templates);
+    (m_templates ? m_templateCards : m_plans)->setRecords(rows);
+}
+
+void TreatmentPlansScreen::switchMode(bool templates)
+{
+    if (templates == m_templates)
+        return;
+    m_templates = templates;
+    m_search.clear();
+    m_patientId.reset();
+    m_status.reset();
+    m_state.reset();
+    rebuildFilters();
+    load();
+}
+
+void TreatmentPlansScreen::setPatientFilter(const std::optional<QString>& patientId)
+{
+    m_patientId = patientId;
+    load();
+}
+
+void TreatmentPlansScreen::setStatusFilter(const std::optional<QString>& status)
+{
+    m_status = status;
+    load();
+}
+
+void TreatmentPlansScreen::setSearch(const QString& text)
+{
+    m_search = text.trimmed();
+    redraw();
+}
+
+void TreatmentPlansScreen::clearFilters()
+{
+    m_filters->searchField()->clear();
+    m_search.clear();
+    m_patientId.reset();
+    m_status.reset();
+    if (m_statusChip)
+        m_statusChip->setValue(QVariant());
+    load();
+}
+
+void TreatmentPlansScreen::openPlan(const QJsonObject& plan)
+{
+    const std::optional<QString> id = jsonIdAsString(plan.value(u"id"));
+    if (!id)
+        return;
+    if (readBool(plan, u"is_template")) {
+        plansGo(QStringLiteral("/planos/") + encodePathSegment(*id) + QStringLiteral("/editar?template=true"));
+        return;
+    }
+    if (const std::optional<QString> patientId = jsonIdAsString(plan.value(u"patient_id")))
+        plansGo(patientPlansTabPath(*patientId));
+}
+
+} // namespace oravela
+
+#include "moc_treatment_plans_screen.cpp"

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/state/load_state.h"
+
+#include <QWidget>
+
+#include <optional>
+
+namespace oravela {
+
+class AppBadge;
+class AppChipSelect;
+class AppCreateButton;
+class AppIconButton;
+class AppSegmentedBar;
+class DataCardList;
+class FilterBar;
+class PageHeader;
+class PageScaffold;
+
+// "Planos de Tratamento" ("/planos/lista"): the clinic's plans, or in its second mode its plan templates,
+// with a local search, a patient and a status filter (asked of the service) and a way into each one.
+class TreatmentPlansScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TreatmentPlansScreen(std::optional<QString> initialStatus, QWidget* parent = nullptr);
+
+    const LoadState<JsonList>& state() const { return m_state; }
+    bool templatesMode() const { return m_templates; }
+    JsonList shownRows() const;
+    const JsonList& patients() const { return m_patients; }
+    void switchMode(bool templates);
+    void setPatientFilter(const std::optional<QString>& patientId);
+    void setStatusFilter(const std::optional<QString>& status);
+    void setSearch(const QString& text);
+    void clearFilters();
+    void load();
+    void openPlan(const QJsonObject& plan);
+
+private:
+    void buildHeader();
+    QString createLocation() const;
+    void rebuildFilters();
+    void redraw();
+    bool hasActiveFilters() const;
+
+    LoadState<JsonList> m_state;
+    JsonList m_patients;
+    bool m_templates = false;
+    std::optional<QString> m_patientId;
+    std::optional<QString> m_status;
+    QString m_search;
+    PageScaffold* m_scaffold = nullptr;
+    PageHeader* m_header = nullptr;
+    AppBadge* m_count = nullptr;
+    AppSegmentedBar* m_mode = nullptr;
+    AppCreateButton* m_create = nullptr;
+    AppIconButton* m_refresh = nullptr;
+    FilterBar* m_filters = nullptr;
+    AppChipSelect* m_patientChip = nullptr;
+    AppChipSelect* m_statusChip = nullptr;
+    DataCardList* m_plans = nullptr;
+    DataCardList* m_templateCards = nullptr;
+};
+
+} // namespace oravela

@@ -1,0 +1,310 @@
+#include "features/treatment_plans/widgets/patient_plan_actions.h"
+
+#include "core/api/request_owner.h"
+#include "core/api/treatment_plan/treatment_plan_api.h"
+#include "core/diagnostics/error_message.h"
+#include "core/json/json_read.h"
+#include "core/routing/app_router.h"
+#include "core/routing/app_router_waits.h"
+#include "core/routing/route_location.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/appointment_form/schedule_plan.h"
+#include "features/documents/document_print_preview_dialog.h"
+#include "features/treatment_plans/models/plan_panel_rules.h"
+#include "features/treatment_plans/patient_treatment_plans_panel.h"
+#include "features/treatment_plans/widgets/plan_action_dialogs.h"
+#include "features/treatment_plans/widgets/plan_approval.h"
+#include "features/treatment_plans/widgets/plan_link_attendance_dialog.h"
+#include "features/treatment_plans/widgets/plan_reason_dialog.h"
+#include "features/treatment_plans/widgets/plan_schedule_pdf.h"
+
+namespace oravela {
+
+namespace {
+
+QString actionPlanId(const QJsonObject& plan) { return jsonIdAsString(plan.value(u"id")).value_or(QString()); }
+
+QString approvalQuestion(const QJsonObject& plan)
+{
+    const bool noPayment = plan.value(u"payments").toArray().isEmpty();
+    const QString first = noPayment
+        ? QStringLiteral(
+            "Este plano está sem forma de pagamento. Ao aprovar, você define como o paciente vai pagar e as "
+            "parcelas vão para o financeiro.")
+        : QStringLiteral("Ao aprovar, as parcelas do pagamento vão para o financeiro.");
+    return first
+        + QStringLiteral("\n\nDepois de aprovado, sessões já realizadas e valores já pagos ficam travados, e qualquer "
+                         "alteração exigirá justificativa registrada no histórico. Aprovar agora?");
+}
+
+const TreatmentPlanApi& plansApi() { return readProvider(treatmentPlanApiProvider); }
+
+} // namespace
+
+PatientPlanActions::PatientPlanActions(PatientTreatmentPlansPanel* panel)
+    : QObject(panel)
+    , m_panel(panel)
+{
+}
+
+QCoro::Task<> PatientPlanActions::approve(QJsonObject plan)
+{
+    const QPointer<PatientPlanActions> self(this);
+    const QString id = actionPlanId(plan);
+    auto confirming = confirmAction(m_panel,
+        { .title = QStringLiteral("Aprovar plano"),
+            .message = approvalQuestion(plan),
+            .confirmLabel = QStringLiteral("Aprovar") });
+    const bool confirmed = co_await std::move(confirming);
+    if (!confirmed || !self || !m_panel)
+        co_return;
+    JsonList linkable;
+    try {
+        std::optional<QCoro::Task<JsonList>> asking;
+        {
+            const RequestOwnerGuard owner(m_panel);
+            asking.emplace(plansApi().getPlanLinkableAppointments(id));
+        }
+        linkable = co_await std::move(*asking);
+    } catch (...) {
+        // Without the list the approval goes on without linking.
+    }
+    if (!self || !m_panel)
+        co_return;
+    QStringList linked;
+    if (!linkable.isEmpty()) {
+        auto choosing = showPlanLinkAttendanceDialog(m_panel, linkable);
+        const std::optional<QStringList> chosen = co_await std::move(choosing);
+        if (!chosen || !self || !m_panel)
+            co_return;
+        linked = *chosen;
+    }
+    const bool wasQuote = planIsQuote(plan);
+    m_panel->setBusyPlan(id);
+    try {
+        auto approving = approvePlanFillingPayments(m_panel, id, linked);
+        const bool approved = co_await std::move(approving);
+        if (approved && self && m_panel) {
+            auto reloading = m_panel->load();
+            co_await std::move(reloading);
+            if (self && m_panel)
+                AppNotice::info(m_panel,
+                    wasQuote && m_panel->showsQuotes()
+                        ? QStringLiteral("Orçamento aprovado: agora ele está em Tratamento.")
+                        : QStringLiteral("Plano aprovado."));
+        }
+    } catch (...) {
+        // Every refusal is told: a plan left unapproved without a word reads as approved.
+        if (self && m_panel)
+            AppNotice::error(
+                m_panel, messageFromError(std::current_exception(), QStringLiteral("Não consegui aprovar o plano.")));
+    }
+    if (self && m_panel)
+        m_panel->setBusyPlan(std::nullopt);
+}
+
+QCoro::Task<> PatientPlanActions::scheduleWholePlan(QJsonObject plan)
+{
+    const QPointer<PatientPlanActions> self(this);
+    auto scheduling
+        = showSchedulePlanDialog(m_panel, m_panel->patientId(), actionPlanId(plan), readOptionalText(plan, u"title"));
+    const bool created = co_await std::move(scheduling);
+    if (created && self && m_panel)
+        m_panel->load();
+}
+
+QCoro::Task<> PatientPlanActions::edit(QJsonObject plan)
+{
+    const QPointer<PatientPlanActions> self(this);
+    auto editing = pushAndWaitUntilBack(
+        QStringLiteral("/planos/") + encodePathSegment(actionPlanId(plan)) + QStringLiteral("/editar?template=false"));
+    co_await std::move(editing);
+    if (!self || !m_panel)
+        co_return;
+    auto reloading = m_panel->load();
+    co_await std::move(reloading);
+}
+
+QCoro::Task<> PatientPlanActions::editStatus(QJsonObject plan)
+{
+    const QPointer<PatientPlanActions> self(this);
+    auto asking = askPlanStatus(m_panel, plan);
+    const std::optional<PlanStatusAnswer> chosen = co_await std::move(asking);
+    if (!chosen || !self || !m_panel)
+        co_return;
+    auto justifying = askPlanJustification(m_panel, planIsApproved(plan));
+    const std::optional<QString> reason = co_await std::move(justifying);
+    if (!reason || !self || !m_panel)
+        co_return;
+    QJsonObject body { { "status", chosen->status } };
+    if (!reason->isEmpty())
+        body.insert(QStringLiteral("justification"), *reason);
+    if (chosen->status == u"cancelled" || chosen->status == u"interrupted")
+        body.insert(QStringLiteral("open_receivables"), chosen->openReceivables);
+    try {
+        std::optional<QCoro::Task<QJsonObject>> sending;
+        {
+            const RequestOwnerGuard owner(m_panel);
+            sending.emplace(plansApi().updateTreatmentPlan(actionPlanId(plan), body));
+        }
+        const QJsonObject reply = co_await std::move(*sending);
+        if (!self || !m_panel)
+            co_return;
+        auto reloading = m_panel->load();
+        co_await std::move(reloading);
+        if (self && m_panel)
+            AppNotice::info(m_panel, planStatusUpdatedNotice(readInt(reply, u"cancelled_receivables")));
+    } catch (...) {
+        if (self && m_panel)
+            AppNotice::error(
+                m_panel, errorNotice(QStringLiteral("Erro ao mudar o status do plano"), std::current_exception()));
+    }
+}
+
+QCoro::Task<> PatientPlanActions::remove(QJsonObject plan)
+{
+    const QPointer<PatientPlanActions> self(this);
+    auto asking = askPlanReason(m_panel,
+        { .title = QStringLiteral("Excluir plano"),
+            .label = QStringLiteral("Motivo da exclusão"),
+            .note = QStringLiteral("O plano não é apagado: fica em Excluídos e pode ser restaurado."),
+            .confirmLabel = QStringLiteral("Excluir"),
+            .minimumLength = 10,
+            .width = 760,
+            .dialogKey = planDeletionDialogKey,
+            .destructive = true });
+    const std::optional<QString> reason = co_await std::move(asking);
+    if (!reason || !self || !m_panel)
+        co_return;
+    const QString id = actionPlanId(plan);
+    m_panel->setBusyPlan(id);
+    try {
+        std::optional<QCoro::Task<void>> deleting;
+        {
+            const RequestOwnerGuard owner(m_panel);
+            deleting.emplace(plansApi().deleteTreatmentPlan(id, *reason));
+        }
+        co_await std::move(*deleting);
+        if (self && m_panel) {
+            AppNotice::info(m_panel, QStringLiteral("Plano movido para os excluídos."));
+            auto reloading = m_panel->load();
+            co_await std::move(reloading);
+        }
+    } catch (...) {
+        if (self && m_panel)
+            AppNotice::error(m_panel, errorNotice(QStringLiteral("Erro ao excluir plano"), std::current_exception()));
+    }
+    if (self && m_panel)
+        m_panel->setBusyPlan(std::nullopt);
+}
+
+QCoro::Task<> PatientPlanActions::restore(QJsonObject plan)
+{
+    const QPointer<PatientPlanActions> self(this);
+    try {
+        std::optional<QCoro::Task<QJsonObject>> restoring;
+        {
+            const RequestOwnerGuard owner(m_panel);
+            restoring.emplace(plansApi().restoreTreatmentPlan(actionPlanId(plan)));
+        }
+        co_await std::move(*restoring);
+        if (!self || !m_panel)
+            co_return;
+        AppNotice::info(m_panel, QStringLiteral("Plano restaurado."));
+        m_panel->load();
+    } catch (...) {
+        if (self && m_panel)
+            AppNotice::error(m_panel, errorNotice(QStringLiteral("Erro ao restaurar plano"), std::current_exception()));
+    }
+}
+
+QCoro::Task<> PatientPlanActions::saveAsTemplate(QJsonObject plan)
+{
+    const QPointer<PatientPlanActions> self(this);
+    auto asking = askPlanTemplateName(m_panel, readText(plan, u"title"));
+    const std::optional<QString> name = co_await std::move(asking);
+    if (!name || !self || !m_panel)
+        co_return;
+    const QString id = actionPlanId(plan);
+    m_panel->setBusyPlan(id);
+    try {
+        std::optional<QCoro::Task<QJsonObject>> copying;
+        {
+            const RequestOwnerGuard owner(m_panel);
+            copying.emplace(plansApi().duplicateTreatmentPlan(id, *name));
+        }
+        co_await std::move(*copying);
+        if (self && m_panel)
+            AppNotice::info(m_panel,
+                QStringLiteral("Modelo \"%1\" salvo. Já aparece ao criar plano em qualquer paciente.").arg(*name));
+    } catch (...) {
+        // Every failure is told, not only the service's refusals.
+        if (self && m_panel)
+            AppNotice::error(
+                m_panel, messageFromError(std::current_exception(), QStringLiteral("Erro ao salvar modelo.")));
+    }
+    if (self && m_panel)
+        m_panel->setBusyPlan(std::nullopt);
+}
+
+QCoro::Task<> PatientPlanActions::exportPdf(QJsonObject plan, bool internal)
+{
+    const QPointer<PatientPlanActions> self(this);
+    const PlanExportVariant variant = planExportVariant(plan, internal, m_panel->rights().seesMoney);
+    std::optional<QString> prices;
+    if (variant.askPrices) {
+        auto asking = askQuotePrices(m_panel);
+        prices = co_await std::move(asking);
+        if (!prices || !self || !m_panel)
+            co_return;
+    }
+    PrintPreviewOptions options;
+    options.showPrintTemplateSelector = false;
+    options.plainTitle = true;
+    // The preview makes a safe file name of it.
+    options.downloadTitle = variant.downloadTitle;
+    const QString id = actionPlanId(plan);
+    const std::optional<QString> layout = variant.layout;
+    auto showing = DocumentPrintPreviewDialog::show(
+        m_panel,
+        [id, layout, prices](
+            std::optional<QString>) { return plansApi().getTreatmentPlanExportPdf(id, layout, prices); },
+        variant.title, options);
+    co_await std::move(showing);
+}
+
+void PatientPlanActions::bookSessions(const QJsonObject& plan)
+{
+    readProvider(appRouterProvider)
+        .go(QStringLiteral("/agenda?patient=") + encodeQueryComponent(m_panel->patientId()) + QStringLiteral("&plan=")
+            + encodeQueryComponent(actionPlanId(plan)));
+}
+
+void PatientPlanActions::openSchedulePdf(const QJsonObject& plan)
+{
+    showPlanSchedulePdf(m_panel, actionPlanId(plan), readText(plan, u"title"));
+}
+
+void PatientPlanActions::runMenuEntry(const QJsonObject& plan, const QString& value)
+{
+    if (value == u"edit")
+        edit(plan);
+    else if (value == u"pdf")
+        exportPdf(plan, false);
+    else if (value == u"pdf_internal")
+        exportPdf(plan, true);
+    else if (value == u"schedule")
+        openSchedulePdf(plan);
+    else if (value == u"status")
+        editStatus(plan);
+    else if (value == u"template")
+        saveAsTemplate(plan);
+    else if (value == u"delete")
+        remove(plan);
+}
+
+} // namespace oravela
+
+#include "moc_patient_plan_actions.cpp"

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <qcoro/qcorotask.h>
+
+namespace oravela {
+
+class PatientTreatmentPlansPanel;
+
+// What the cards and trash rows of the patient's plans tab do with one plan: each asks what it needs, calls
+// the service, tells the outcome and reloads the tab when the plan changed. Every step after a wait first
+// checks that the tab is still there.
+class PatientPlanActions : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PatientPlanActions(PatientTreatmentPlansPanel* panel);
+
+    QCoro::Task<> approve(QJsonObject plan);
+    QCoro::Task<> scheduleWholePlan(QJsonObject plan);
+    QCoro::Task<> edit(QJsonObject plan);
+    QCoro::Task<> editStatus(QJsonObject plan);
+    QCoro::Task<> remove(QJsonObject plan);
+    QCoro::Task<> restore(QJsonObject plan);
+    QCoro::Task<> saveAsTemplate(QJsonObject plan);
+    QCoro::Task<> exportPdf(QJsonObject plan, bool internal);
+    void bookSessions(const QJsonObject& plan);
+    void openSchedulePdf(const QJsonObject& plan);
+    // The card menu's entry `value` ("edit", "pdf", "pdf_internal", "schedule", "status", "template", "delete").
+    void runMenuEntry(const QJsonObject& plan, const QString& value);
+
+private:
+    QPointer<PatientTreatmentPlansPanel> m_panel;
+};
+
+} // namespace oravela

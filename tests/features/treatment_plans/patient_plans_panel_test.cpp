@@ -1,0 +1,397 @@
+// The patient's plans tab as reception uses it: treatments and quotes, approving a quote that still needs
+// its payments, changing a status, deleting into the trash and restoring, the create flow, the focus asked
+// by an address, and a late answer that must not land in the trash.
+
+#include "core/api/treatment_plan/treatment_plan_api.h"
+#include "core/routing/app_router.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/utils/money_text.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/app_surface_card.h"
+#include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/medical_records/medical_record_signals.h"
+#include "features/treatment_plans/patient_treatment_plans_panel.h"
+#include "features/treatment_plans/widgets/patient_plan_actions.h"
+#include "features/treatment_plans/widgets/plan_action_dialogs.h"
+#include "features/treatment_plans/widgets/plan_create_dialog.h"
+#include "features/treatment_plans/widgets/plan_link_attendance_dialog.h"
+#include "features/treatment_plans/widgets/plan_reason_dialog.h"
+#include "features/treatment_plans/widgets/treatment_plan_payments_dialog.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVariantMap>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class PatientPlansPanelTest : public ScreenTest
+{
+protected:
+    PatientTreatmentPlansPanel* openPanel(const QString& patientId, PatientTreatmentPlansPanelOptions options = {})
+    {
+        session();
+        resizeWindow(1366, 768);
+        auto* panel = show(new PatientTreatmentPlansPanel(patientId, std::move(options)));
+        EXPECT_TRUE(waitUntil([panel] { return panel->state().status() == LoadStatus::ready; }));
+        QCoreApplication::processEvents();
+        return panel;
+    }
+
+    static QStringList titles(const PatientTreatmentPlansPanel* panel)
+    {
+        QStringList shown;
+        for (const QJsonObject& plan : panel->shownPlans())
+            shown.append(plan.value(u"title").toString());
+        return shown;
+    }
+
+    static AppSurfaceCard* card(PatientTreatmentPlansPanel* panel, const QString& planId)
+    {
+        for (AppSurfaceCard* card : panel->findChildren<AppSurfaceCard*>(QStringLiteral("patientPlanCard"))) {
+            if (card->isVisible() && card->property("planId").toString() == planId)
+                return card;
+        }
+        return nullptr;
+    }
+
+    static QAbstractButton* named(QWidget* root, const QString& name)
+    {
+        for (QAbstractButton* found : root->findChildren<QAbstractButton*>(name)) {
+            if (found->isVisible())
+                return found;
+        }
+        return nullptr;
+    }
+
+    static QString lineOf(QWidget* root, const char* name)
+    {
+        auto* line = root->findChild<ElidedLabel*>(QString::fromLatin1(name));
+        return line ? line->text() : QString();
+    }
+
+    static QString headerTitle(PatientTreatmentPlansPanel* panel)
+    {
+        return panel->findChild<PageHeader*>(QStringLiteral("patientPlansHeader"))->title();
+    }
+
+    void snap(QWidget* target, const char* name)
+    {
+        QCoreApplication::processEvents();
+        settleLayouts();
+        grabToPng(target, name);
+    }
+
+    bool lastGetAsked(const char* key, const char* value)
+    {
+        const auto lists = service().requestsTo("GET", "/v1/treatment-plans");
+        return !lists.empty() && lists.back().queryValue(QString::fromLatin1(key)) == QString::fromLatin1(value);
+    }
+};
+
+} // namespace
+
+TEST_F(PatientPlansPanelTest, ShowsTreatmentsThenQuotesWithTheButtonsTheirStateAllows)
+{
+    PatientTreatmentPlansPanel* panel = openPanel(QStringLiteral("1"));
+    EXPECT_TRUE(lastGetAsked("patient_id", "1"));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/treatment-plans").back().queryValue("trashed"), QString());
+    EXPECT_EQ(headerTitle(panel), QStringLiteral("Planos de tratamento"));
+    EXPECT_EQ(titles(panel), QStringList { QStringLiteral("Reabilitação e clareamento") });
+    AppSurfaceCard* treatment = card(panel, QStringLiteral("1"));
+    ASSERT_TRUE(treatment);
+    EXPECT_TRUE(lineOf(treatment, "planCardSubtitle").endsWith(QStringLiteral(" · Venda: Dra. Ana Souza")));
+    EXPECT_TRUE(lineOf(treatment, "planCardTimeline").startsWith(QStringLiteral("Início ")));
+    EXPECT_TRUE(lineOf(treatment, "planCardTimeline").contains(QStringLiteral(" · Previsão de término ")));
+    EXPECT_EQ(lineOf(treatment, "planCardBudgetName"), QStringLiteral("Orçamento reabilitação"));
+    EXPECT_TRUE(named(treatment, QStringLiteral("planCardScheduleWhole"))) << "active, approved, with a protocol";
+    EXPECT_FALSE(named(treatment, QStringLiteral("planCardApprove")));
+    EXPECT_TRUE(treatment->findChild<AppBadge*>(QStringLiteral("planCardPrescriptionsSoon"))) << "it holds a product";
+    EXPECT_FALSE(panel->findChild<QWidget*>(QStringLiteral("patientPlansFilters"))->isVisible())
+        << "three plans or fewer need no filter bar";
+    snap(&window(), "patient_plans_treatments");
+
+    QAbstractButton* toggle = named(panel, QStringLiteral("plans-toggle-quotes"));
+    ASSERT_TRUE(toggle);
+    EXPECT_EQ(toggle->text(), QStringLiteral("Ver orçamentos (1)"));
+    toggle->click();
+    EXPECT_EQ(headerTitle(panel), QStringLiteral("Orçamentos"));
+    EXPECT_EQ(titles(panel), QStringList { QStringLiteral("Harmonização facial") });
+    AppSurfaceCard* quote = card(panel, QStringLiteral("8"));
+    ASSERT_TRUE(quote);
+    EXPECT_TRUE(named(quote, QStringLiteral("planCardApprove")));
+    const QList<AppBadge*> badges = quote->findChildren<AppBadge*>();
+    EXPECT_TRUE(
+        std::any_of(badges.begin(), badges.end(), [](AppBadge* b) { return b->label() == u"Aguardando aprovação"; }));
+    EXPECT_EQ(named(panel, QStringLiteral("plans-toggle-quotes"))->text(), QStringLiteral("Ver tratamentos (1)"));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/treatment-plans").size(), 1u) << "switching views asks nothing";
+    resizeWindow(1024, 700);
+    snap(&window(), "patient_plans_quotes_small");
+}
+
+TEST_F(PatientPlansPanelTest, ApprovingAQuoteLinksAttendancesAsksForItsPaymentsAndMovesItToTreatments)
+{
+    PatientTreatmentPlansPanel* panel = openPanel(QStringLiteral("2"), { .startWithQuotes = true });
+    ASSERT_EQ(titles(panel), QStringList { QStringLiteral("Tratamento ortodôntico") });
+    answers().answerNext(confirmDialogKey, true);
+    answers().answerNext(planLinkAttendanceDialogKey, QStringList { QStringLiteral("4701") });
+    const QJsonArray payments { QJsonObject {
+        { "method", "pix" }, { "amount_cents", 466000 }, { "due_date", "2026-12-21" } } };
+    answers().answerNext(TreatmentPlanPaymentsDialog::dialogKey, payments);
+    named(card(panel, QStringLiteral("2")), QStringLiteral("planCardApprove"))->click();
+    ASSERT_TRUE(waitUntil([&] {
+        return notices().contains(QStringLiteral("Orçamento aprovado: agora ele está em Tratamento."));
+    })) << notices().join(" | ").toStdString();
+    const auto approvals = service().requestsTo("POST", "/v1/treatment-plans/2/approve");
+    ASSERT_EQ(approvals.size(), 2u) << "refused for want of payments, then approved";
+    EXPECT_EQ(approvals.back().json().toObject().value(u"link_appointment_ids").toArray(), QJsonArray { "4701" });
+    EXPECT_EQ(service()
+                  .requestsTo("PUT", "/v1/treatment-plans/2/payments")
+                  .back()
+                  .json()
+                  .toObject()
+                  .value(u"payments")
+                  .toArray(),
+        payments);
+    EXPECT_TRUE(panel->showsQuotes()) << "the view stays; the approved plan left it";
+    EXPECT_TRUE(titles(panel).isEmpty());
+    EXPECT_FALSE(panel->busyPlanId().has_value());
+}
+
+TEST_F(PatientPlansPanelTest, AFailedApprovalIsToldAndGivingUpThePaymentsApprovesNothing)
+{
+    PatientTreatmentPlansPanel* panel = openPanel(QStringLiteral("2"), { .startWithQuotes = true });
+    answers().answerNext(confirmDialogKey, true);
+    answers().answerNext(planLinkAttendanceDialogKey, QStringList());
+    answers().answerNext(TreatmentPlanPaymentsDialog::dialogKey, std::nullopt);
+    panel->actions()->approve(panel->shownPlans().front());
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", "/v1/treatment-plans/2/approve").size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !panel->busyPlanId().has_value(); }));
+    EXPECT_TRUE(notices().isEmpty()) << notices().join(" | ").toStdString();
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/treatment-plans/2/payments").empty());
+
+    service().replace("POST", "/v1/treatment-plans/{id}/approve",
+        FakeAnswer::json(QJsonObject { { "message", "Plano bloqueado pela auditoria." } }, 409));
+    answers().answerNext(confirmDialogKey, true);
+    answers().answerNext(planLinkAttendanceDialogKey, QStringList());
+    panel->actions()->approve(panel->shownPlans().front());
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Plano bloqueado pela auditoria.")); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(panel->showsQuotes());
+    EXPECT_EQ(titles(panel), QStringList { QStringLiteral("Tratamento ortodôntico") });
+}
+
+TEST_F(PatientPlansPanelTest, DeletesWithAReasonOfTenCharactersAndRestoresFromTheTrash)
+{
+    PatientTreatmentPlansPanel* panel = openPanel(QStringLiteral("1"));
+    ASSERT_TRUE(chooseMenuEntry(
+        named(card(panel, QStringLiteral("1")), QStringLiteral("planCardMenu")), QStringLiteral("Excluir plano")));
+    AppFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    snap(dialog, "patient_plans_delete");
+    auto* reason = dialog->findChild<QPlainTextEdit*>(QStringLiteral("planReasonField"));
+    type(reason, QStringLiteral(" abcdefghi "));
+    EXPECT_FALSE(button(dialog, QStringLiteral("Excluir"))->isEnabled()) << "nine characters are not enough";
+    reason->clear();
+    type(reason, QStringLiteral("abc defghi"));
+    ASSERT_TRUE(button(dialog, QStringLiteral("Excluir"))->isEnabled());
+    click(dialog, QStringLiteral("Excluir"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Plano movido para os excluídos.")); }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/treatment-plans/1").back().json().toObject(),
+        (QJsonObject { { "justification", "abc defghi" } }));
+    ASSERT_TRUE(waitUntil([&] { return titles(panel).isEmpty(); }));
+
+    named(panel, QStringLiteral("patientPlansTrash"))->click();
+    ASSERT_TRUE(waitUntil([&] { return panel->inTrash() && panel->state().status() == LoadStatus::ready; }));
+    EXPECT_TRUE(lastGetAsked("trashed", "only"));
+    EXPECT_EQ(headerTitle(panel), QStringLiteral("Planos excluídos"));
+    EXPECT_EQ(panel->findChild<AppBadge*>(QStringLiteral("patientPlansTrashCount"))->label(), QStringLiteral("2 de 2"));
+    EXPECT_FALSE(named(panel, QStringLiteral("plans-toggle-quotes")));
+    EXPECT_FALSE(named(panel, QStringLiteral("patientPlansCreate")));
+    EXPECT_TRUE(shows(panel, QStringLiteral("Motivo: abc defghi")));
+    snap(&window(), "patient_plans_trash");
+    const auto rows = panel->findChildren<QWidget*>(QStringLiteral("patientPlansTrashRow"));
+    QWidget* deleted = *std::find_if(
+        rows.begin(), rows.end(), [](QWidget* row) { return shows(row, QStringLiteral("abc defghi")); });
+    click(deleted, QStringLiteral("Restaurar"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Plano restaurado.")); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/treatment-plans/1/restore").size(), 1u);
+    ASSERT_TRUE(waitUntil([&] { return panel->state().status() == LoadStatus::ready && panel->plans().size() == 1; }));
+    EXPECT_TRUE(panel->inTrash()) << "the tab stays in the trash";
+
+    named(panel, QStringLiteral("patientPlansTrash"))->click();
+    ASSERT_TRUE(waitUntil([&] { return !panel->inTrash() && titles(panel).size() == 1; }));
+}
+
+// The trash is entered while the live list is still on its way: that list must not fill the trash, where
+// its plans would offer "Restaurar".
+TEST_F(PatientPlansPanelTest, ALiveListArrivingAfterTheTrashWasEnteredIsDropped)
+{
+    session();
+    const QJsonObject live { { "id", 501 }, { "title", "Plano ativo" }, { "status", "active" }, { "patient_id", 1 } };
+    const QJsonObject gone { { "id", 502 }, { "title", "Plano excluído" }, { "status", "cancelled" },
+        { "deleted_at", "2026-12-01T12:00:00Z" }, { "deleted_by", "Ana" } };
+    service().replace("GET", "/v1/treatment-plans", [live, gone](const RecordedRequest& r) {
+        if (r.queryValue(QStringLiteral("trashed")) == u"only")
+            return FakeAnswer::json(QJsonObject { { "plans", QJsonArray { gone } } });
+        FakeAnswer slow = FakeAnswer::json(QJsonObject { { "plans", QJsonArray { live } } });
+        return slow.after(std::chrono::milliseconds(400));
+    });
+    auto* panel = show(new PatientTreatmentPlansPanel(QStringLiteral("1")));
+    panel->toggleTrashMode();
+    ASSERT_TRUE(waitUntil([&] { return panel->state().status() == LoadStatus::ready; }));
+    QTest::qWait(600);
+    EXPECT_EQ(titles(panel), QStringList { QStringLiteral("Plano excluído") });
+    EXPECT_FALSE(shows(panel, QStringLiteral("Plano ativo")));
+}
+
+TEST_F(PatientPlansPanelTest, ChangingTheStatusOfAnApprovedPlanNeedsAReasonAndMayCancelItsCharges)
+{
+    PatientTreatmentPlansPanel* panel = openPanel(QStringLiteral("1"));
+    const QJsonObject plan = panel->shownPlans().front();
+    answers().answerNext(planStatusDialogKey,
+        QVariantMap { { QStringLiteral("status"), QStringLiteral("cancelled") },
+            { QStringLiteral("open_receivables"), QStringLiteral("cancel") } });
+    answers().answerNext(planJustificationDialogKey, std::nullopt);
+    panel->actions()->editStatus(plan);
+    QTest::qWait(50);
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/treatment-plans/1").empty()) << "no reason, nothing sent";
+
+    answers().answerNext(planStatusDialogKey,
+        QVariantMap { { QStringLiteral("status"), QStringLiteral("cancelled") },
+            { QStringLiteral("open_receivables"), QStringLiteral("cancel") } });
+    answers().answerNext(planJustificationDialogKey, QStringLiteral("Paciente desistiu"));
+    panel->actions()->editStatus(plan);
+    ASSERT_TRUE(waitUntil([&] { return notices().join(" ").startsWith(QStringLiteral("Status atualizado.")); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/treatment-plans/1").back().json().toObject(),
+        (QJsonObject {
+            { "status", "cancelled" }, { "justification", "Paciente desistiu" }, { "open_receivables", "cancel" } }));
+}
+
+TEST_F(PatientPlansPanelTest, TheStatusDialogAsksAboutOpenChargesOnlyWhenThePlanStops)
+{
+    session();
+    resizeWindow(1366, 768);
+    auto* host = show(new QWidget);
+    QJsonObject plan { { "id", 9 }, { "status", "active" }, { "open_receivables_count", 2 },
+        { "open_receivables_cents", 15000 } };
+    auto asking = askPlanStatus(host, plan);
+    AppFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    QWidget* charges = dialog->findChild<QWidget*>(QStringLiteral("planStatusOpenCharges"));
+    ASSERT_TRUE(charges);
+    EXPECT_FALSE(charges->isVisible());
+    auto* status = dialog->findChild<AppSelectField*>(QStringLiteral("planStatusField"));
+    ASSERT_TRUE(chooseOption(status, QStringLiteral("Concluído")));
+    EXPECT_FALSE(charges->isVisible());
+    ASSERT_TRUE(chooseOption(status, QStringLiteral("Cancelado")));
+    EXPECT_TRUE(charges->isVisible());
+    EXPECT_TRUE(shows(charges,
+        QStringLiteral("Este plano tem 2 cobranças em aberto no financeiro (%1). O que fazer com elas?")
+            .arg(formatCents(15000))));
+    snap(dialog, "plan_status_dialog");
+    click(dialog, QStringLiteral("Salvar"));
+    const std::optional<PlanStatusAnswer> answer = waitForTask(std::move(asking));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, QStringLiteral("cancelled"));
+    EXPECT_EQ(answer->openReceivables, QStringLiteral("keep"));
+}
+
+TEST_F(PatientPlansPanelTest, SavesAPlanAsATemplateAndTellsEveryFailure)
+{
+    PatientTreatmentPlansPanel* panel = openPanel(QStringLiteral("1"));
+    const QJsonObject plan = panel->shownPlans().front();
+    answers().answerNext(planTemplateNameDialogKey, QStringLiteral("  Reabilitação padrão "));
+    panel->actions()->saveAsTemplate(plan);
+    ASSERT_TRUE(waitUntil([&] {
+        return notices().contains(
+            QStringLiteral("Modelo \"Reabilitação padrão\" salvo. Já aparece ao criar plano em qualquer paciente."));
+    }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/treatment-plans/1/duplicate").back().json().toObject(),
+        (QJsonObject { { "title", "Reabilitação padrão" } }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/treatment-plans").size(), 1u) << "the tab is not reloaded";
+
+    service().injectFault("POST", "/v1/treatment-plans/1/duplicate", { FakeFault::Kind::truncatedJson });
+    answers().answerNext(planTemplateNameDialogKey, QStringLiteral("Outro"));
+    panel->actions()->saveAsTemplate(plan);
+    ASSERT_TRUE(waitUntil([&] { return notices().size() >= 2; }));
+    EXPECT_FALSE(notices().back().contains(QStringLiteral("salvo"))) << notices().back().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !panel->busyPlanId().has_value(); }));
+}
+
+TEST_F(PatientPlansPanelTest, TheCreateFlowOpensTheEditorWithTheChoicesAndSwitchesToQuotesWhenOneWasAdded)
+{
+    PatientTreatmentPlansPanel* panel = openPanel(QStringLiteral("1"));
+    answers().answerNext(planCreateDialogKey,
+        QVariantMap { { QStringLiteral("kind"), QStringLiteral("plan") },
+            { QStringLiteral("template"), QStringLiteral("6601") }, { QStringLiteral("seller"), 2 } });
+    AppRouter& router = readProvider(appRouterProvider);
+    panel->openCreateFlow();
+    ASSERT_TRUE(waitUntil([&] { return router.current().location().startsWith(u"/planos/novo"); }));
+    EXPECT_EQ(router.current().location(), QStringLiteral("/planos/novo?patient_id=1&from_template=6601&sold_by=2"));
+    EXPECT_EQ(
+        service().requestsTo("GET", "/v1/treatment-plans").back().queryValue("templates_only"), QStringLiteral("1"));
+    // The editor stores a quote meanwhile; coming back reloads the tab.
+    waitForTask(api().treatmentPlans().createTreatmentPlan(QJsonObject {
+        { "title", "Novo orçamento" }, { "patient_id", 1 }, { "is_quote", true }, { "status", "active" } }));
+    router.pop();
+    ASSERT_TRUE(waitUntil([&] { return panel->showsQuotes(); }));
+    EXPECT_TRUE(notices().contains(QStringLiteral(
+        "Salvo como orçamento. Ao aprovar, ele passa para Tratamento e as parcelas vão para o financeiro.")));
+
+    answers().answerNext(planCreateDialogKey, QVariantMap { { QStringLiteral("kind"), QStringLiteral("single") } });
+    panel->openCreateFlow();
+    ASSERT_TRUE(waitUntil([&] { return router.current().location() == u"/agenda?patient=1"; }));
+}
+
+TEST_F(PatientPlansPanelTest, AHostsRequestOpensTheCreateFlowOnceAndHidesTheOwnButton)
+{
+    ValueNotifier<bool> request(false);
+    PatientTreatmentPlansPanel* panel
+        = openPanel(QStringLiteral("1"), { .startWithQuotes = true, .createRequest = &request });
+    EXPECT_FALSE(named(panel, QStringLiteral("patientPlansCreate")));
+    answers().answerNext(planCreateDialogKey, std::nullopt);
+    request.setValue(true);
+    EXPECT_EQ(request.value(), std::optional(false));
+    ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(planCreateDialogKey); }));
+}
+
+TEST_F(PatientPlansPanelTest, AFocusedPlanOpensInItsViewOutlinedWithItsSummaryAgainAfterTheTrash)
+{
+    const qint64 changesBefore = readProvider(treatmentPlansChangedProvider).value();
+    PatientTreatmentPlansPanel* panel = openPanel(QStringLiteral("1"), { .focusPlanId = QStringLiteral("8") });
+    EXPECT_TRUE(panel->showsQuotes());
+    EXPECT_TRUE(panel->summaryOpen(QStringLiteral("8")));
+    AppSurfaceCard* focused = card(panel, QStringLiteral("8"));
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(focused->currentBorderColor(), appColors().sage600);
+    EXPECT_EQ(readProvider(treatmentPlansChangedProvider).value(), changesBefore) << "the first load raises nothing";
+    snap(&window(), "patient_plans_focused");
+
+    panel->toggleSummary(QStringLiteral("8"));
+    panel->setShowQuotes(false);
+    panel->toggleTrashMode();
+    ASSERT_TRUE(waitUntil([&] { return panel->inTrash() && panel->state().status() == LoadStatus::ready; }));
+    panel->toggleTrashMode();
+    ASSERT_TRUE(waitUntil([&] { return !panel->inTrash() && panel->state().status() == LoadStatus::ready; }));
+    EXPECT_TRUE(panel->showsQuotes());
+    EXPECT_TRUE(panel->summaryOpen(QStringLiteral("8")));
+    EXPECT_EQ(readProvider(treatmentPlansChangedProvider).value(), changesBefore + 2);
+}

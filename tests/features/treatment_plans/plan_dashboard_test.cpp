@@ -1,0 +1,152 @@
+// A plan's summary under its card: figures, instalments received from it, the sessions, and handing the
+// plan's products over from a lot.
+
+#include "core/widgets/data/kpi_card.h"
+#include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/payments/register_payment_dialog.h"
+#include "features/treatment_plans/widgets/plan_delivery_dialog.h"
+#include "features/treatment_plans/widgets/treatment_plan_dashboard.h"
+
+#include "dev_context.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class PlanDashboardTest : public ScreenTest
+{
+protected:
+    TreatmentPlanDashboard* openDashboard(const QString& planId)
+    {
+        session();
+        resizeWindow(1366, 768);
+        auto* dashboard = show(new TreatmentPlanDashboard(planId));
+        EXPECT_TRUE(waitUntil([dashboard] { return dashboard->state().status() == LoadStatus::ready; }));
+        QCoreApplication::processEvents();
+        return dashboard;
+    }
+
+    static QString figure(QWidget* root, const QString& title)
+    {
+        for (KpiCard* card : root->findChildren<KpiCard*>()) {
+            if (card->isVisible() && card->label() == title)
+                return card->value();
+        }
+        return QStringLiteral("<none>");
+    }
+
+    void snap(QWidget* target, const char* name)
+    {
+        QCoreApplication::processEvents();
+        settleLayouts();
+        grabToPng(target, name);
+    }
+};
+
+} // namespace
+
+TEST_F(PlanDashboardTest, ShowsTheFiguresAndReceivesAnInstalmentFromTheSummary)
+{
+    TreatmentPlanDashboard* dashboard = openDashboard(QStringLiteral("1"));
+    EXPECT_EQ(figure(dashboard, QStringLiteral("Sessões realizadas")), QStringLiteral("1/4"));
+    EXPECT_NE(figure(dashboard, QStringLiteral("Total do plano")), QStringLiteral("<none>"));
+    EXPECT_TRUE(shows(dashboard, QStringLiteral("Parcelas")));
+    EXPECT_TRUE(shows(dashboard, QStringLiteral("Execução")));
+    snap(&window(), "plan_dashboard");
+    auto* receive = findNamed<QPushButton>(dashboard, QStringLiteral("planDashboardReceive"));
+    ASSERT_TRUE(receive) << "an open instalment can be received";
+    answers().answerNext(RegisterPaymentDialog::dialogKey, true);
+    receive->click();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/treatment-plans/1/dashboard").size() == 2; }))
+        << "received: the summary reads the plan again";
+}
+
+// Due dates are days, even sent as midnights; sessions are instants, read on the clinic's clock (UTC−3).
+TEST_F(PlanDashboardTest, DueDatesAreNeverShiftedAndSessionDatesAreTheClinics)
+{
+    session();
+    const QJsonObject record { { "sessions", QJsonObject { { "executed", 1 }, { "total", 2 }, { "unscheduled", 1 } } },
+        { "money", QJsonObject { { "plan_total_cents", 20000 }, { "paid_cents", 0 }, { "open_cents", 20000 } } },
+        { "installments",
+            QJsonArray { QJsonObject { { "id", 7 }, { "due_date", "2026-03-01T00:00:00Z" }, { "amount_cents", 20000 },
+                { "method", "pix" }, { "status", "pending" } } } },
+        { "groups",
+            QJsonArray { QJsonObject { { "label", "Limpeza" }, { "executed", 1 }, { "sold", 2 },
+                { "sessions",
+                    QJsonArray { QJsonObject { { "id", 1 }, { "number", 1 }, { "status", "executed" },
+                                     { "executed_at", "2026-03-05T01:00:00Z" } },
+                        QJsonObject { { "id", 2 }, { "number", 2 } } } } } } } };
+    service().replace("GET", "/v1/treatment-plans/{id}/dashboard", FakeAnswer::json(record));
+    TreatmentPlanDashboard* dashboard = openDashboard(QStringLiteral("77"));
+    EXPECT_TRUE(shows(dashboard, QStringLiteral("01/03/2026")));
+    EXPECT_FALSE(shows(dashboard, QStringLiteral("28/02/2026")));
+    dashboard->setSessionView(true);
+    QCoreApplication::processEvents();
+    QPushButton* group = findNamed<QPushButton>(dashboard, QStringLiteral("planDashboardGroupToggle"));
+    ASSERT_TRUE(group);
+    EXPECT_TRUE(shows(dashboard, QStringLiteral("Sessão 1 Realizada em 04/03/2026")));
+    EXPECT_TRUE(shows(dashboard, QStringLiteral("Sessão 2 Sem agendamento")));
+    EXPECT_EQ(figure(dashboard, QStringLiteral("Sessões realizadas")), QStringLiteral("1/2"));
+}
+
+TEST_F(PlanDashboardTest, DeliversThePlansProductFromTheChosenLot)
+{
+    session();
+    devService().store().create(QStringLiteral("stock_lots"),
+        QJsonObject { { "id", "lt90" }, { "item_id", "si11" }, { "batch_number", "FD01" }, { "quantity", 10 },
+            { "expiry_date", "2027-06-30" }, { "status", "active" }, { "is_deduction_default", true } });
+    TreatmentPlanDashboard* dashboard = openDashboard(QStringLiteral("1"));
+    auto* deliver = findNamed<QPushButton>(dashboard, QStringLiteral("planDashboardDeliver"));
+    ASSERT_TRUE(deliver);
+    deliver->click();
+    AppFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = visibleDialog<AppFormDialog>();
+        return dialog && dialog->objectName() == u"planDeliveryDialog";
+    }));
+    auto* lot = dialog->findChild<AppSelectField*>(QStringLiteral("planDeliveryLot"));
+    ASSERT_TRUE(waitUntil([&] { return lot->isEnabled(); })) << "the lots arrived";
+    EXPECT_EQ(service().requestsTo("GET", "/v1/stock/items/si11/lots").back().queryValue("for_deduction"),
+        QStringLiteral("1"));
+    ASSERT_TRUE(chooseOption(lot, QStringLiteral("FD01 · val. 30/06/2027 · 10 disp. · padrão")));
+    auto* quantity = dialog->findChild<QLineEdit*>(QStringLiteral("planDeliveryQuantity"));
+    EXPECT_EQ(quantity->text(), QStringLiteral("3")) << "all the plan still owes";
+    retype(quantity, QStringLiteral("2"));
+    snap(dialog, "plan_delivery_dialog");
+    click(dialog, QStringLiteral("Confirmar entrega"));
+    ASSERT_TRUE(waitUntil([&] {
+        return notices().contains(QStringLiteral("Entrega registrada: o estoque já baixou."));
+    })) << notices().join(" | ").toStdString();
+    EXPECT_EQ(service().requestsTo("POST", "/v1/treatment-plans/1/deliveries").back().json().toObject(),
+        (QJsonObject { { "deliveries",
+            QJsonArray { QJsonObject { { "stock_item_id", "si11" }, { "quantity", 2 }, { "lot_id", "lt90" } } } } }));
+    EXPECT_EQ(
+        devService().store().find(QStringLiteral("stock_lots"), QStringLiteral("lt90"))->value(u"quantity").toInt(), 8);
+    ASSERT_TRUE(waitUntil([&] { return !visibleDialog<AppFormDialog>(); }));
+}
+
+TEST_F(PlanDashboardTest, TooManyUnitsAreRefusedBeforeSending)
+{
+    TreatmentPlanDashboard* dashboard = openDashboard(QStringLiteral("1"));
+    dashboard->openDelivery();
+    AppFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, QStringLiteral("Item sem lote: sai do saldo")); }));
+    retype(dialog->findChild<QLineEdit*>(QStringLiteral("planDeliveryQuantity")), QStringLiteral("9"));
+    click(dialog, QStringLiteral("Confirmar entrega"));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_TRUE(notices().back().contains(QStringLiteral("por entregar"))) << notices().back().toStdString();
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/treatment-plans/1/deliveries").empty());
+    EXPECT_TRUE(dialog->isVisible());
+}
