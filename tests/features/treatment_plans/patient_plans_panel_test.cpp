@@ -16,6 +16,7 @@
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/documents/document_print_preview_dialog.h"
 #include "features/medical_records/medical_record_signals.h"
 #include "features/treatment_plans/patient_treatment_plans_panel.h"
 #include "features/treatment_plans/widgets/patient_plan_actions.h"
@@ -23,6 +24,7 @@
 #include "features/treatment_plans/widgets/plan_create_dialog.h"
 #include "features/treatment_plans/widgets/plan_link_attendance_dialog.h"
 #include "features/treatment_plans/widgets/plan_reason_dialog.h"
+#include "features/treatment_plans/widgets/plan_schedule_pdf.h"
 #include "features/treatment_plans/widgets/treatment_plan_payments_dialog.h"
 
 #include "screen_fixture.h"
@@ -31,6 +33,7 @@
 #include "widget_driver.h"
 
 #include <QJsonArray>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -394,4 +397,74 @@ TEST_F(PatientPlansPanelTest, AFocusedPlanOpensInItsViewOutlinedWithItsSummaryAg
     EXPECT_TRUE(panel->showsQuotes());
     EXPECT_TRUE(panel->summaryOpen(QStringLiteral("8")));
     EXPECT_EQ(readProvider(treatmentPlansChangedProvider).value(), changesBefore + 2);
+}
+
+TEST_F(PatientPlansPanelTest, TheCardsScheduleIconOpensThePlansSchedulePdf)
+{
+    PatientTreatmentPlansPanel* panel = openPanel(QStringLiteral("1"));
+    named(card(panel, QStringLiteral("1")), QStringLiteral("planCardSchedulePdf"))->click();
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("GET", "/v1/treatment-plans/1/schedule-pdf").empty(); }));
+    auto* preview = visibleDialog<DocumentPrintPreviewDialog>();
+    ASSERT_TRUE(preview);
+    EXPECT_TRUE(shows(preview, QStringLiteral("Cronograma — Reabilitação e clareamento")));
+    preview->reject();
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<DocumentPrintPreviewDialog>(); }));
+    showPlanSchedulePdf(panel, QStringLiteral("1"), QStringLiteral("   "));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<DocumentPrintPreviewDialog>() != nullptr; }));
+    EXPECT_TRUE(shows(visibleDialog<DocumentPrintPreviewDialog>(), QStringLiteral("Cronograma — plano")));
+    visibleDialog<DocumentPrintPreviewDialog>()->reject();
+}
+
+TEST_F(PatientPlansPanelTest, TheCreateDialogNeedsATemplateWhenAskedToUseOneAndSendsAOneOffServiceToTheAgenda)
+{
+    session();
+    resizeWindow(1024, 700);
+    auto* host = show(new QWidget);
+    const JsonList templates { QJsonObject { { "id", 6601 }, { "title", "Protocolo Botox" } },
+        QJsonObject { { "id", 6602 } } };
+    const JsonList members { QJsonObject { { "id", 2 }, { "name", "Dr. Bruno Lima" } } };
+    auto asking = askPlanCreateChoice(host, { .members = members, .templates = templates, .mayManageTemplates = true });
+    AppFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    auto* confirm = findNamed<QPushButton>(dialog, QStringLiteral("planCreateConfirm"));
+    EXPECT_TRUE(confirm->isEnabled()) << "a blank plan needs nothing more";
+    click(dialog, QStringLiteral("Usar um modelo"));
+    EXPECT_FALSE(confirm->isEnabled());
+    auto* chosen = findNamed<AppSelectField>(dialog, QStringLiteral("planCreateTemplate"));
+    ASSERT_TRUE(chooseOption(chosen, QStringLiteral("Modelo"))) << "a template without a title";
+    EXPECT_TRUE(confirm->isEnabled());
+    ASSERT_TRUE(chooseOption(
+        findNamed<AppSelectField>(dialog, QStringLiteral("planCreateSeller")), QStringLiteral("Dr. Bruno Lima")));
+    snap(dialog, "plan_create_dialog");
+    click(dialog, QStringLiteral("Serviço avulso"));
+    EXPECT_EQ(confirm->text(), QStringLiteral("Abrir agenda"));
+    EXPECT_FALSE(chosen->isVisible());
+    click(dialog, QStringLiteral("Plano de tratamento"));
+    confirm->click();
+    const std::optional<PlanCreateChoice> choice = waitForTask(std::move(asking));
+    ASSERT_TRUE(choice);
+    EXPECT_FALSE(choice->singleService);
+    EXPECT_EQ(choice->templateId, QStringLiteral("6602"));
+    EXPECT_EQ(choice->sellerId, 2);
+}
+
+// ".write" is not enough to approve or delete, and without "values.revenue" no plan is created here.
+TEST_F(PatientPlansPanelTest, AUserWhoMayOnlyWriteNeitherApprovesNorCreates)
+{
+    session();
+    changeUser(QJsonObject { { "role", "staff" }, { "permissions", QJsonArray { "treatment_plans.write" } } });
+    PatientTreatmentPlansPanel* panel = openPanel(QStringLiteral("1"), { .startWithQuotes = true });
+    EXPECT_FALSE(named(panel, QStringLiteral("patientPlansCreate")));
+    AppSurfaceCard* quote = card(panel, QStringLiteral("8"));
+    ASSERT_TRUE(quote);
+    EXPECT_FALSE(named(quote, QStringLiteral("planCardApprove")));
+    named(quote, QStringLiteral("planCardMenu"))->click();
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+    QStringList entries;
+    for (QAction* action : menu->actions())
+        entries.append(action->text());
+    menu->close();
+    EXPECT_TRUE(entries.contains(QStringLiteral("Alterar status")));
+    EXPECT_FALSE(entries.contains(QStringLiteral("Excluir plano")));
 }

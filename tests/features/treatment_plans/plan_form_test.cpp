@@ -475,3 +475,22 @@ TEST_F(PlanFormScreenTest, TheApprovalsPaymentSplitMustAddUpBeforeItIsSaved)
     EXPECT_EQ((*answer)->at(1),
         (QJsonObject { { "method", "pix" }, { "amount_cents", 25000 }, { "due_date", "2027-03-01" } }));
 }
+
+// The schedule PDF is what the service holds: with a week changed and not saved, the button only says so.
+TEST_F(PlanFormScreenTest, TheScheduleDownloadWaitsForTheProtocolToBeSaved)
+{
+    open({ .planId = "1" });
+    screen->requestStep(2);
+    auto* hint = part<QLabel>(screen, "plan-schedule-pdf-hint");
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(
+        hint->text(), QStringLiteral("Sai o que está salvo no plano. Mudou alguma semana? Salve antes de baixar."));
+    part<QAbstractButton>(screen, "planEntryRemove")->click();
+    hint = part<QLabel>(screen, "plan-schedule-pdf-hint");
+    EXPECT_EQ(hint->text(),
+        QStringLiteral("Há mudanças no Protocolo que ainda não foram salvas. Salve o plano antes de baixar."));
+    part<QPushButton>(screen, "plan-schedule-pdf")->click();
+    EXPECT_TRUE(notices().contains(QStringLiteral(
+        "O cronograma sai do que está salvo, e estas semanas ainda não foram salvas. Salve o plano e baixe de novo.")));
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/treatment-plans/1/schedule-pdf").empty());
+}

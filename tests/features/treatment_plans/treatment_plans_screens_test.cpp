@@ -1,0 +1,191 @@
+// The clinic's plan list page, the pages that host a patient's plans (the clinical record's "Tratamento", the
+// patient record's "Planos"), the templates tab's ways into the editor and the PDFs a plan exports.
+
+#include "app/app_screens.h"
+#include "core/routing/app_router.h"
+#include "core/routing/route_table.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/data/data_card_list.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/dialogs/open_dialogs_observer.h"
+#include "features/documents/document_print_preview_dialog.h"
+#include "features/patient_record/models/patient_record_tabs.h"
+#include "features/treatment_plans/patient_treatment_plans_panel.h"
+#include "features/treatment_plans/screens/treatment_plans_screen.h"
+#include "features/treatment_plans/widgets/patient_plan_actions.h"
+#include "features/treatment_plans/widgets/plan_action_dialogs.h"
+#include "features/treatment_plans/widgets/plan_templates_tab.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class TreatmentPlansScreensTest : public ScreenTest
+{
+protected:
+    QString location() const { return readProvider(appRouterProvider).current().location(); }
+
+    // The page the route table builds for `address`, as the shell would.
+    QWidget* openPage(const QString& address)
+    {
+        session();
+        registerFeatureScreens(m_registry);
+        m_state.location = RouteLocation::parse(address);
+        const auto match = matchRoute(appRouteTable(), m_state.location.matchPath());
+        EXPECT_TRUE(match);
+        if (!match)
+            return nullptr;
+        m_state.params = match->params;
+        const NavigateTo go = [](const QString&) {};
+        return show((*m_registry.find(match->route->screen))({ *match->route, m_state, go }, nullptr));
+    }
+
+    static QStringList titles(const JsonList& rows)
+    {
+        QStringList shown;
+        for (const QJsonObject& row : rows)
+            shown.append(row.value(u"title").toString());
+        return shown;
+    }
+
+    void snap(QWidget* target, const char* name)
+    {
+        QCoreApplication::processEvents();
+        settleLayouts();
+        grabToPng(target, name);
+    }
+
+    ScreenRegistry m_registry;
+    RouteState m_state;
+};
+
+} // namespace
+
+TEST_F(TreatmentPlansScreensTest, TheListPageStartsOnItsAddresssStatusAndOpensEachRowWhereItBelongs)
+{
+    session();
+    resizeWindow(1366, 768);
+    auto* screen = show(new TreatmentPlansScreen(QStringLiteral("active")));
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().status() == LoadStatus::ready; }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/treatment-plans").back().queryValue("status"), QStringLiteral("active"));
+    const JsonList rows = screen->shownRows();
+    ASSERT_FALSE(rows.isEmpty());
+    for (const QJsonObject& row : rows)
+        EXPECT_EQ(row.value(u"status").toString(), QStringLiteral("active"));
+    snap(&window(), "treatment_plans_list");
+    screen->setSearch(QStringLiteral("ORTODÔNTICO"));
+    EXPECT_EQ(titles(screen->shownRows()), (QStringList { "Tratamento ortodôntico", "Alinhamento ortodôntico" }));
+
+    screen->openPlan(screen->shownRows().back());
+    EXPECT_EQ(location(), QStringLiteral("/pacientes/5/prontuario?tab=tratamento"));
+    const QString before = location();
+    screen->openPlan(QJsonObject { { "id", 99 }, { "title", "Sem paciente" } });
+    EXPECT_EQ(location(), before) << "a plan without a patient opens nothing";
+
+    screen->switchMode(true);
+    EXPECT_EQ(screen->state().status(), LoadStatus::loading);
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().status() == LoadStatus::ready; }));
+    EXPECT_EQ(
+        service().requestsTo("GET", "/v1/treatment-plans").back().queryValue("templates_only"), QStringLiteral("1"));
+    EXPECT_EQ(titles(screen->shownRows()),
+        (QStringList { "Manutenção ortodôntica", "Protocolo Botox", "Clareamento em consultório" }));
+    resizeWindow(1024, 700);
+    snap(&window(), "treatment_plans_templates_small");
+    screen->openPlan(screen->shownRows().at(1));
+    EXPECT_EQ(location(), QStringLiteral("/planos/6601/editar?template=true"));
+}
+
+TEST_F(TreatmentPlansScreensTest, TheClinicalRecordsTreatmentTabOpensThePlanOfItsAddress)
+{
+    resizeWindow(1366, 768);
+    QWidget* page = openPage(QStringLiteral("/pacientes/1/prontuario?tab=tratamento&plan=8"));
+    ASSERT_TRUE(page);
+    PatientTreatmentPlansPanel* panel = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        panel = page->findChild<PatientTreatmentPlansPanel*>();
+        return panel && panel->isVisible() && panel->state().status() == LoadStatus::ready;
+    }));
+    EXPECT_EQ(panel->patientId(), QStringLiteral("1"));
+    EXPECT_TRUE(panel->showsQuotes()) << "plan 8 is a quote";
+    EXPECT_TRUE(panel->summaryOpen(QStringLiteral("8")));
+    snap(&window(), "medical_record_treatment_tab");
+}
+
+TEST_F(TreatmentPlansScreensTest, ThePatientRecordsPlansTabIsThePanelUnderEitherKey)
+{
+    EXPECT_EQ(patientRecordTabIndex(QStringLiteral("tratamento")), patientRecordTabIndex(QStringLiteral("planos")));
+    EXPECT_NE(patientRecordTabIndex(QStringLiteral("planos")), 0);
+    QWidget* page = openPage(QStringLiteral("/pacientes/3?tab=tratamento"));
+    ASSERT_TRUE(page);
+    PatientTreatmentPlansPanel* panel = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        panel = page->findChild<PatientTreatmentPlansPanel*>();
+        return panel && panel->isVisible() && panel->state().status() == LoadStatus::ready;
+    }));
+    EXPECT_EQ(titles(panel->shownPlans()), (QStringList { "Harmonização terço superior", "Limpezas semestrais" }));
+}
+
+TEST_F(TreatmentPlansScreensTest, TheTemplatesTabLeadsIntoTheEditor)
+{
+    session();
+    auto* tab = show(new PlanTemplatesTab);
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
+    // The tab may sit in a manage dialog: it asks the shell to leave through the open-dialogs observer.
+    QSignalSpy asked(&readProvider(openDialogsObserverProvider), &OpenDialogsObserver::navigationRequested);
+    auto* create = findNamed<QPushButton>(tab, QStringLiteral("planTemplatesCreate"));
+    ASSERT_TRUE(create);
+    create->click();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.back().front().toString(), QStringLiteral("/planos/novo?template=true"));
+    auto* cards = tab->findChild<DataCardList*>(QStringLiteral("planTemplatesCards"));
+    ASSERT_TRUE(cards);
+    emit cards->cardActivated(tab->shownTemplates().front());
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked.back().front().toString(), QStringLiteral("/planos/6603/editar?template=true"));
+}
+
+TEST_F(TreatmentPlansScreensTest, AQuoteExportsAtThePricesAskedUnlessTheUserSeesNoMoney)
+{
+    session();
+    auto* panel = show(new PatientTreatmentPlansPanel(QStringLiteral("1"), { .startWithQuotes = true }));
+    ASSERT_TRUE(waitUntil([panel] { return panel->state().status() == LoadStatus::ready; }));
+    const QJsonObject quote = panel->shownPlans().front();
+    const auto exportAndClose = [&](const char* expectedPrices) {
+        const auto before = service().requestsTo("GET", "/v1/treatment-plans/8/export-pdf").size();
+        panel->actions()->exportPdf(quote, false);
+        EXPECT_TRUE(
+            waitUntil([&] { return service().requestsTo("GET", "/v1/treatment-plans/8/export-pdf").size() > before; }));
+        const auto sent = service().requestsTo("GET", "/v1/treatment-plans/8/export-pdf").back();
+        EXPECT_EQ(sent.queryValue("prices"), QString::fromLatin1(expectedPrices));
+        EXPECT_FALSE(sent.query.hasQueryItem(QStringLiteral("layout")));
+        auto* preview = visibleDialog<DocumentPrintPreviewDialog>();
+        ASSERT_TRUE(preview);
+        EXPECT_TRUE(shows(preview, QStringLiteral("Orçamento — Harmonização facial")));
+        preview->reject();
+        ASSERT_TRUE(waitUntil([] { return !visibleDialog<DocumentPrintPreviewDialog>(); }));
+    };
+    answers().answerNext(planQuotePricesDialogKey, QStringLiteral("items"));
+    exportAndClose("items");
+
+    changeUser(QJsonObject { { "role", "staff" }, { "permissions", QJsonArray { "treatment_plans.read" } } });
+    exportAndClose("");
+    EXPECT_FALSE(answers().hasPending(planQuotePricesDialogKey));
+
+    panel->actions()->exportPdf(quote, true);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto sent = service().requestsTo("GET", "/v1/treatment-plans/8/export-pdf");
+        return !sent.empty() && sent.back().queryValue("layout") == u"internal";
+    }));
+    if (auto* preview = visibleDialog<DocumentPrintPreviewDialog>())
+        preview->reject();
+}
