@@ -33,6 +33,7 @@
 #include "features/treatment_plans/widgets/patient_plan_actions.h"
 #include "features/treatment_plans/widgets/patient_plan_card.h"
 #include "features/treatment_plans/widgets/plan_create_dialog.h"
+#include "features/treatment_plans/widgets/plan_widget_parts.h"
 #include "features/treatment_plans/widgets/treatment_plan_dashboard.h"
 
 #include <QLabel>
@@ -361,11 +362,7 @@ void PatientTreatmentPlansPanel::redraw()
     m_filters->setVisible(!loading && !m_trash && (all.size() > 3 || !m_search.isEmpty() || m_statusFilter));
     m_filters->setHasActiveFilters(!m_search.isEmpty() || m_statusFilter);
     keepSummaries();
-    // The old list goes after the current event: the click that asked for this redraw may come from it.
-    if (m_list) {
-        m_list->hide();
-        m_list->deleteLater();
-    }
+    retirePlanContent(m_list);
     m_list = m_trash ? buildTrashList(shown) : buildCards(shown);
     m_bodyLayout->addWidget(m_list);
     m_list->show();

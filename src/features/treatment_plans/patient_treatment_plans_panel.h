@@ -72,7 +72,8 @@ public:
     void setSearch(const QString& text);
     void setStatusFilter(const std::optional<QString>& status);
     void clearFilters();
-    // The plan on which an approval, a deletion or a copy runs: every menu waits, and its "Aprovar".
+    // Marks the plan whose request is running (none: nothing runs); menus lock meanwhile, and so does
+    // that card's "Aprovar".
     void setBusyPlan(std::optional<QString> planId);
     PatientPlanActions* actions() const { return m_actions; }
 

@@ -201,7 +201,8 @@ void RecordCardDelegate::paintTexts(
     painter.setBrush(colors.borderSoft);
     painter.drawRoundedRect(track, 2, 2);
     painter.setBrush(colors.sage500);
-    painter.drawRoundedRect(QRectF(track.left(), track.top(), track.width() * std::clamp(*progress, 0.0, 1.0), track.height()), 2, 2);
+    painter.drawRoundedRect(
+        QRectF(track.left(), track.top(), track.width() * std::clamp(*progress, 0.0, 1.0), track.height()), 2, 2);
 }
 
 bool RecordCardDelegate::editorEvent(

@@ -19,8 +19,8 @@ class FilterBar;
 class PageHeader;
 class PageScaffold;
 
-// "Planos de Tratamento" ("/planos/lista"): the clinic's plans, or in its second mode its plan templates,
-// with a local search, a patient and a status filter (asked of the service) and a way into each one.
+// "Planos de Tratamento" ("/planos/lista"): every plan of the clinic, or its templates, searched here and
+// narrowed by patient and status on the service's side; a row leads into its plan or template.
 class TreatmentPlansScreen : public QWidget
 {
     Q_OBJECT

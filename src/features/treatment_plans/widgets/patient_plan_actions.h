@@ -10,8 +10,8 @@ namespace oravela {
 class PatientTreatmentPlansPanel;
 
 // What the cards and trash rows of the patient's plans tab do with one plan: each asks what it needs, calls
-// the service, tells the outcome and reloads the tab when the plan changed. Every step after a wait first
-// checks that the tab is still there.
+// the service, tells the outcome and reloads the tab when the plan changed. A tab closed meanwhile ends the
+// action quietly.
 class PatientPlanActions : public QObject
 {
     Q_OBJECT

@@ -67,10 +67,7 @@ void PlanItemCard::rebuild()
     const PlanCompositionItem* line = m_editor.state().item(m_localId);
     if (!line)
         return;
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
-    }
+    retirePlanContent(m_content);
     const bool wide = width() >= 720 || (!isVisible() && (!parentWidget() || parentWidget()->width() >= 720));
     m_wide = wide;
     QWidget* card = makePlanCard(QStringLiteral("planItemCardFrame"), this);

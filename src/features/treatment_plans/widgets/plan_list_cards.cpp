@@ -24,9 +24,8 @@ RecordCardContent planRowCardContent(QList<RecordAction> actions)
     content.circleColor = [expired](const QJsonObject& plan, int) {
         return expired(plan) ? appColors().inkMuted : appColors().sage500;
     };
-    content.circleText = [](const QJsonObject& plan) {
-        return QStringLiteral("%1%").arg(readInt(plan, u"progress_percent"));
-    };
+    content.circleText
+        = [](const QJsonObject& plan) { return QStringLiteral("%1%").arg(readInt(plan, u"progress_percent")); };
     content.title = [](const QJsonObject& plan) { return readText(plan, u"title"); };
     content.subtitle = planRowLine;
     content.progress = [](const QJsonObject& plan) -> std::optional<double> {

@@ -79,10 +79,7 @@ void PlanPaymentPartCard::setBankAccounts(const JsonList& accounts)
 
 void PlanPaymentPartCard::rebuild()
 {
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
-    }
+    retirePlanContent(m_content);
     const bool collapsed = !m_part->expanded && m_part->amountCents > 0;
     m_content = collapsed ? buildCollapsed() : buildExpanded();
     m_layout->addWidget(m_content);

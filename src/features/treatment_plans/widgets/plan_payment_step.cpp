@@ -41,14 +41,7 @@ PlanPaymentStep::PlanPaymentStep(PlanEditor& editor, bool pagesReachable, QWidge
 
 void PlanPaymentStep::redraw()
 {
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    m_content = new QWidget(this);
-    auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    QVBoxLayout* column = renewPlanContent(m_content, this, m_layout);
     column->addWidget(makeWrappedLabel(QStringLiteral("Forma de pagamento (opcional)"), m_content, "subtitle"));
     column->addWidget(buildPaymentBlock());
     if (!m_editor.isTemplate()) {
@@ -57,7 +50,6 @@ void PlanPaymentStep::redraw()
     }
     column->addStretch(1);
     m_content->setEnabled(!m_editor.isBusy());
-    m_layout->addWidget(m_content);
     m_content->show();
 }
 

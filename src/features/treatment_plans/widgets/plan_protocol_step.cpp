@@ -59,14 +59,7 @@ PlanProtocolStep::PlanProtocolStep(PlanEditor& editor, PlanProcedureCompositions
 
 void PlanProtocolStep::redraw()
 {
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    m_content = new QWidget(this);
-    auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    QVBoxLayout* column = renewPlanContent(m_content, this, m_layout);
     const PlanFormState& state = m_editor.state();
     if (planProtocolWeeks(state) == 0) {
         column->addWidget(buildHint(QStringLiteral("calendar_month"),
@@ -92,7 +85,6 @@ void PlanProtocolStep::redraw()
             column->addWidget(buildDownloadSection());
     }
     column->addStretch(1);
-    m_layout->addWidget(m_content);
     m_content->setEnabled(!m_editor.isBusy());
     m_content->show();
 }

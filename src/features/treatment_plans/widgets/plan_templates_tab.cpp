@@ -37,7 +37,8 @@ QCoro::Task<std::optional<QString>> askTemplateDeletionReason(QWidget* context, 
     auto asking = askPlanReason(context,
         { .title = QStringLiteral("Excluir modelo"),
             .label = QStringLiteral("Motivo da exclusão"),
-            .note = QStringLiteral("O modelo \"%1\" sai da lista; os planos já criados a partir dele não mudam.").arg(title),
+            .note
+            = QStringLiteral("O modelo \"%1\" sai da lista; os planos já criados a partir dele não mudam.").arg(title),
             .confirmLabel = QStringLiteral("Excluir"),
             .minimumLength = 10,
             .width = 420,
@@ -70,10 +71,10 @@ PlanTemplatesTab::PlanTemplatesTab(QWidget* parent)
     connect(m_search, &QLineEdit::textChanged, this, &PlanTemplatesTab::redraw);
     column->addWidget(m_search);
     m_cards = new DataCardList(
-        planTemplateCardContent(
-            { RecordAction { QStringLiteral("duplicate"), QStringLiteral("content_copy"), QStringLiteral("Duplicar") },
-                RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir modelo"), true,
-                    {}, [this](const QJsonObject& planTemplate) { return m_deleting != templateId(planTemplate); } } }),
+        planTemplateCardContent({ RecordAction { QStringLiteral("duplicate"), QStringLiteral("content_copy"),
+                                      QStringLiteral("Duplicar") },
+            RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir modelo"), true,
+                {}, [this](const QJsonObject& planTemplate) { return m_deleting != templateId(planTemplate); } } }),
         body);
     m_cards->setObjectName(QStringLiteral("planTemplatesCards"));
     m_cards->setShowActions(true);

@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -53,6 +54,26 @@ QWidget* makePlanCard(const QString& objectName, QWidget* parent)
     card->setObjectName(objectName);
     card->setProperty("appCard", true);
     return card;
+}
+
+void retirePlanContent(QPointer<QWidget>& content)
+{
+    if (!content)
+        return;
+    content->hide();
+    content->deleteLater();
+    content = nullptr;
+}
+
+QVBoxLayout* renewPlanContent(QPointer<QWidget>& content, QWidget* owner, QLayout* layout)
+{
+    retirePlanContent(content);
+    content = new QWidget(owner);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    layout->addWidget(content);
+    return column;
 }
 
 void redrawAfterPlanChanges(QWidget* owner, const PlanEditor& editor, std::function<void()> redraw)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 
 class QLabel;
+class QLayout;
 class QLineEdit;
+class QVBoxLayout;
 class QPushButton;
 class QWidget;
 
@@ -25,6 +28,13 @@ void setPlanEditText(QLineEdit* edit, const QString& text);
 QPushButton* makePlanIconButton(const QString& label, const QString& icon, bool filled, QWidget* parent = nullptr);
 // A bordered card (the kit's card look).
 QWidget* makePlanCard(const QString& objectName, QWidget* parent = nullptr);
+
+// Retires what `content` holds: hidden now, deleted after the current event (the click that asked for the
+// redraw may come from it).
+void retirePlanContent(QPointer<QWidget>& content);
+// Retires it and puts a fresh column (no margins, 12 px apart) in its place at the end of `layout`; the
+// caller shows it once filled.
+QVBoxLayout* renewPlanContent(QPointer<QWidget>& content, QWidget* owner, QLayout* layout);
 
 // Draws `owner` again once after any change of the editor (or of its busy state), when the change's own
 // signal returned: the control that caused it may be among what is drawn away.

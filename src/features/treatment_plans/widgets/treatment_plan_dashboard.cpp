@@ -152,15 +152,7 @@ bool TreatmentPlanDashboard::userMayDeliver() const
 
 void TreatmentPlanDashboard::redraw()
 {
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    m_content = new QWidget(this);
-    auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    m_layout->addWidget(m_content);
+    QVBoxLayout* column = renewPlanContent(m_content, this, m_layout);
     m_content->show();
     if (m_state.status() == LoadStatus::loading || (!m_state.hasValue() && m_state.status() != LoadStatus::failed)) {
         column->addWidget(new BusySpinner(28, appColors().sage500, m_content), 0, Qt::AlignCenter);
