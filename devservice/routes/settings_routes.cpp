@@ -3,6 +3,7 @@
 #include "routes/routes.h"
 
 #include <QJsonArray>
+#include <QSet>
 #include <QUuid>
 
 namespace oravela::dev {
@@ -186,11 +187,13 @@ void registerRoomRoutes(DevContext& context)
             const QJsonArray professionals = filteredByActive(store.all("agenda_professionals"), r);
             if (r.queryValue("with_history") != u"1")
                 return wrapped("professionals", professionals);
+            // The names that keep working hours, as the service compares them: trimmed and lower case.
+            QSet<QString> names;
+            for (const QJsonValue& item : store.all("professional_work_intervals"))
+                names.insert(item.toObject().value(u"professional_name").toString().trimmed().toLower());
             QJsonArray withHours;
-            for (const QJsonValue& item : professionals) {
-                if (item.toObject().contains(u"weekly_hours"))
-                    withHours.append(item.toObject().value(u"name"));
-            }
+            for (const QString& name : std::as_const(names))
+                withHours.append(name);
             return FakeAnswer::json(QJsonObject { { "professionals", professionals },
                 { "history", store.all("agenda_professional_history") }, { "with_hours", withHours } });
         });
@@ -200,8 +203,9 @@ void registerRoomRoutes(DevContext& context)
             const QString id = idParam(r);
             if (!store.find("agenda_professionals", id))
                 return DevContext::notFound();
-            for (const QJsonValue& entry : store.all("agenda_professional_history")) {
-                if (DemoStore::idText(entry.toObject().value(u"professional_id")) == id) {
+            const QString name = store.find("agenda_professionals", id)->value(u"name").toString();
+            for (const QJsonValue& entry : store.all("appointments")) {
+                if (entry.toObject().value(u"professional_name").toString() == name) {
                     store.update("agenda_professionals", id, QJsonObject { { "active", false } });
                     return FakeAnswer::json(QJsonObject { { "deactivated", true },
                         { "message", "O profissional tem histórico na agenda e foi mantido como inativo." } });
