@@ -4,8 +4,11 @@
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/app_select_search_menu.h"
 #include "features/agenda_settings/widgets/agenda_config_dialog.h"
 #include "features/agenda_settings/widgets/professional_week_editor.h"
 #include "features/appointment_detail/block_time_dialog.h"
@@ -36,6 +39,13 @@ protected:
         ScreenTest::SetUp();
         resizeWindow(1366, 768);
         session();
+    }
+
+    // A dialog left open is closed, and its answer awaited, before the window goes.
+    void TearDown() override
+    {
+        closeDialogsAndWait(&window());
+        ScreenTest::TearDown();
     }
 
     AgendaConfigDialog* open(AgendaConfigInputs inputs)
@@ -241,4 +251,25 @@ TEST_F(ProfessionalBlocksLateEveningTest, ANewBlockOpensOnTheClinicsDay)
     const QPointer<BlockTimeDialog> open(dialog);
     dialog->reject();
     ASSERT_TRUE(waitUntil([&open] { return open.isNull(); }));
+}
+
+TEST_F(AgendaConfigDialogTest, ManagingRoomsOffersTheActiveRoomsAfterwardsAndKeepsTheChoice)
+{
+    const QJsonObject record { { "id", "305" }, { "name", "Dra. Helena Prado" }, { "default_room_id", "201" } };
+    AgendaConfigDialog* dialog = open({ QStringLiteral("Dra. Helena Prado"), rooms(), record, {}, true });
+    EXPECT_EQ(dialog->roomField()->value().toString(), u"201");
+    answers().answerNext(QStringLiteral("manage_dialog"), QVariant());
+    dialog->roomField()->open();
+    AppSelectSearchMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+    auto* entry = menu->findChild<AppManageEntry*>();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->text(), u"Gerenciar salas");
+    entry->click();
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->roomField()->options().size() == 5; }))
+        << "Nenhuma and the four active rooms of the clinic";
+    EXPECT_EQ(dialog->roomField()->value().toString(), u"201");
+    const auto asked = service().requestsTo("GET", "/v1/settings/rooms");
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().queryValue("active"), u"1");
 }

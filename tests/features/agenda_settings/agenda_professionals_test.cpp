@@ -114,6 +114,12 @@ namespace {
 class AgendaProfessionalsTabTest : public ScreenTest
 {
 protected:
+    void TearDown() override
+    {
+        closeDialogsAndWait(&window());
+        ScreenTest::TearDown();
+    }
+
     AgendaProfessionalsSettingsTab* open()
     {
         session();

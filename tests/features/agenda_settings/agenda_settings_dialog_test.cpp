@@ -31,6 +31,12 @@ namespace {
 class AgendaSettingsDialogTest : public ScreenTest
 {
 protected:
+    void TearDown() override
+    {
+        closeDialogsAndWait(&window());
+        ScreenTest::TearDown();
+    }
+
     void SetUp() override
     {
         ScreenTest::SetUp();
