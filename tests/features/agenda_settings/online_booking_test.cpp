@@ -1,6 +1,7 @@
 // The online booking tab against the development service: what loads, the limits of the number fields, the
 // chips, what a save sends, and a failed load that must not let defaults overwrite the stored choices.
 
+#include "core/desktop/desktop_service.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/page/error_state.h"
@@ -186,4 +187,43 @@ TEST_F(OnlineBookingTest, AFailedSaveKeepsTheFormAndANewAddressReplacesTheShownO
     tab->saveButton()->click();
     ASSERT_TRUE(waitUntil([tab] { return shownText(tab, "onlineBookingUrl") == u"https://agendar.oravela.dev/nova"; }));
     EXPECT_TRUE(shownText(tab, "onlineBookingEmbed").startsWith(u"<script")) << "an answer without the code keeps it";
+}
+
+namespace {
+
+class OnlineBookingDesktop final : public DesktopService
+{
+public:
+    bool openInBrowser(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+} // namespace
+
+TEST_F(OnlineBookingTest, AbrirHandsOnlyAServiceAddressToTheBrowser)
+{
+    OnlineBookingDesktop desktop;
+    scope().overrideWithValue<DesktopService>(desktopServiceProvider, desktop);
+    session();
+    const struct
+    {
+        const char* url;
+        bool opened;
+    } cases[] = { { "https://agendar.oravela.dev/clinica-demo", true }, { "file:///etc/passwd", false },
+        { "javascript:alert(1)", false } };
+    for (const auto& c : cases) {
+        service().replace("GET", "/v1/online-booking-settings",
+            FakeAnswer::json(QJsonObject {
+                { "settings", QJsonObject { { "enabled", true } } }, { "url", QString::fromLatin1(c.url) } }));
+        desktop.opened.clear();
+        OnlineBookingSettingsTab* tab = open();
+        ASSERT_TRUE(click(tab, QStringLiteral("Abrir"))) << c.url;
+        EXPECT_EQ(desktop.opened.size(), c.opened ? 1 : 0) << c.url;
+        if (!c.opened)
+            EXPECT_TRUE(notices().contains(QStringLiteral("Não foi possível abrir o link."))) << c.url;
+    }
 }

@@ -372,7 +372,8 @@ QCoro::Task<std::optional<ConciergeAutomation>> ProcedureConciergeSection::openE
     if (m_inputs.online)
         request.extraVariables.append({ QStringLiteral("Link da reunião"), QStringLiteral("{link_reuniao}") });
     auto task = editor(this, std::move(request));
-    co_return co_await std::move(task);
+    std::optional<ConciergeAutomation> answer = co_await std::move(task);
+    co_return answer;
 }
 
 void ProcedureConciergeSection::add(const ConciergeMomentSpec& moment, bool fromScratch)
