@@ -1,6 +1,5 @@
 #include "features/revenue/models/standalone_revenue_form.h"
 
-#include "core/utils/member_options.h"
 #include "features/revenue/models/revenue_budget_items.h"
 
 #include <QJsonArray>
@@ -147,19 +146,6 @@ QJsonObject StandaloneRevenueForm::budgetPayload(bool draft, QDate today) const
     line.insert("unit_value_cents", integral / quantity());
     body.insert("items", balancedBudgetItems({ line }, integral));
     return body;
-}
-
-QString revenueSellerName(const JsonList& members, std::optional<qint64> soldBy)
-{
-    if (!soldBy)
-        return QStringLiteral("—");
-    for (const QJsonObject& member : members) {
-        if (jsonIdAsInt(member.value(u"id")) == soldBy) {
-            const QString label = memberLabel(member);
-            return label.isEmpty() ? QStringLiteral("—") : label;
-        }
-    }
-    return QStringLiteral("—");
 }
 
 } // namespace oravela

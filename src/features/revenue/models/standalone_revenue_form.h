@@ -60,7 +60,4 @@ struct StandaloneRevenueForm
     QJsonObject budgetPayload(bool draft, QDate today) const;
 };
 
-// The name of the member credited with a sale, "—" when none matches.
-QString revenueSellerName(const JsonList& members, std::optional<qint64> soldBy);
-
 } // namespace oravela

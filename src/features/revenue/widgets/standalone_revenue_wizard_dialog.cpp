@@ -13,6 +13,7 @@
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/revenue/models/revenue_seller.h"
 #include "features/revenue/services/revenue_reference_lists.h"
 #include "features/revenue/widgets/revenue_fields.h"
 #include "features/revenue/widgets/revenue_leave_question.h"
