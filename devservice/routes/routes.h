@@ -55,6 +55,8 @@ void registerBillingRoutes(DevContext& context);
 void registerFinancialRoutes(DevContext& context);
 // A patient's credit and its use on an entry (called by registerFinancialRoutes).
 void registerFinancialPaymentRoutes(DevContext& context);
+// The cash closing, the sales report and the treatment-plans overview (called by registerFinancialRoutes).
+void registerRevenueRoutes(DevContext& context);
 void registerPaymentAccountRoutes(DevContext& context);
 void registerFiscalRoutes(DevContext& context);
 void registerStockRoutes(DevContext& context);
