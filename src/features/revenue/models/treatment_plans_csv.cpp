@@ -47,21 +47,21 @@ QString planCsvNextDue(const QJsonObject& plan)
 const QList<std::pair<QString, PlanCsvValue>>& planCsvColumns()
 {
     static const QList<std::pair<QString, PlanCsvValue>> columns {
-        { QStringLiteral("Paciente"), [](const QJsonObject& p) { return readText(p, u"patient_name"); } },
-        { QStringLiteral("Plano"), [](const QJsonObject& p) { return readText(p, u"title"); } },
+        { QStringLiteral("Paciente"), [](const QJsonObject& p) -> QString { return readText(p, u"patient_name"); } },
+        { QStringLiteral("Plano"), [](const QJsonObject& p) -> QString { return readText(p, u"title"); } },
         { QStringLiteral("Situação"), planCsvStatus },
-        { QStringLiteral("Parcelas pagas"), [](const QJsonObject& p) { return planCsvNumber(p, u"installments_paid"); } },
-        { QStringLiteral("Parcelas"), [](const QJsonObject& p) { return planCsvNumber(p, u"installments_total"); } },
+        { QStringLiteral("Parcelas pagas"), [](const QJsonObject& p) -> QString { return planCsvNumber(p, u"installments_paid"); } },
+        { QStringLiteral("Parcelas"), [](const QJsonObject& p) -> QString { return planCsvNumber(p, u"installments_total"); } },
         { QStringLiteral("Parcelas vencidas"),
-            [](const QJsonObject& p) { return planCsvNumber(p, u"installments_overdue"); } },
+            [](const QJsonObject& p) -> QString { return planCsvNumber(p, u"installments_overdue"); } },
         { QStringLiteral("Falta receber"), planCsvOpen },
         { QStringLiteral("Próximo vencimento"), planCsvNextDue },
-        { QStringLiteral("Sessões feitas"), [](const QJsonObject& p) { return planCsvNumber(p, u"sessions_executed"); } },
-        { QStringLiteral("Sessões"), [](const QJsonObject& p) { return planCsvNumber(p, u"sessions_total"); } },
+        { QStringLiteral("Sessões feitas"), [](const QJsonObject& p) -> QString { return planCsvNumber(p, u"sessions_executed"); } },
+        { QStringLiteral("Sessões"), [](const QJsonObject& p) -> QString { return planCsvNumber(p, u"sessions_total"); } },
         { QStringLiteral("% pago"),
-            [](const QJsonObject& p) { return planCsvNumber(p, u"payment_percent") + u'%'; } },
+            [](const QJsonObject& p) -> QString { return planCsvNumber(p, u"payment_percent") + u'%'; } },
         { QStringLiteral("% executado"),
-            [](const QJsonObject& p) { return planCsvNumber(p, u"execution_percent") + u'%'; } },
+            [](const QJsonObject& p) -> QString { return planCsvNumber(p, u"execution_percent") + u'%'; } },
     };
     return columns;
 }
