@@ -658,8 +658,9 @@ void registerClinicalRecordRoutes(DevContext& context)
                     { "installment_number", payment.value("installment_number").toInt(int(installments.size()) + 1) },
                     { "due_date", payment.value("due_date") }, { "amount_cents", payment.value("amount_cents") },
                     { "status", payment.value("status") },
-                    { "paid_at", paid ? payment.value("paid_at").toString(payment.value("due_date").toString())
-                                      : payment.value("paid_at") } });
+                    { "paid_at",
+                        paid ? payment.value("paid_at").toString(payment.value("due_date").toString())
+                             : payment.value("paid_at") } });
             }
             return FakeAnswer::json(QJsonObject { { "groups", groups }, { "installments", installments } });
         });

@@ -102,9 +102,9 @@ QJsonArray revenueDemoSales(const DemoStore& store, const RevenueDemoPeriod& per
         const QString day = demoEntryDueDay(entry);
         if (!revenueDemoWithin(day, period))
             continue;
-        const QString source = entry.contains(u"budget_id")       ? QStringLiteral("Orçamento")
-            : entry.contains(u"treatment_plan_id")                ? QStringLiteral("Plano")
-                                                                  : QStringLiteral("Atendimento");
+        const QString source = entry.contains(u"budget_id") ? QStringLiteral("Orçamento")
+            : entry.contains(u"treatment_plan_id")          ? QStringLiteral("Plano")
+                                                            : QStringLiteral("Atendimento");
         rows.append(QJsonObject { { "date", day }, { "patient_name", entry.value(u"patient_name") },
             { "category", demoEntryCategoryName(store, entry) }, { "item", revenueDemoService(entry) },
             { "source", source }, { "quantity", 1 }, { "amount_cents", entry.value(u"amount_cents") },
@@ -175,10 +175,12 @@ QJsonObject revenueDemoSalesReport(const DemoStore& store, const RecordedRequest
     QMap<QString, Node> nodes;
     qint64 grand = 0;
     const auto add = [&](const QString& categoryId, const QString& professional, const QJsonObject& line) {
+        const qint64 cents = line.value(u"amount_cents").toInteger();
+        if (cents == 0)
+            return;
         Node& node = nodes[categoryId];
         if (node.category.isEmpty())
             node.category = store.find(QStringLiteral("financial_categories"), categoryId).value_or(QJsonObject());
-        const qint64 cents = line.value(u"amount_cents").toInteger();
         node.total += cents;
         node.byProfessional[professional].append(line);
         node.professionalTotals[professional] += cents;
@@ -189,7 +191,8 @@ QJsonObject revenueDemoSalesReport(const DemoStore& store, const RecordedRequest
             const QJsonObject row = value.toObject();
             add(demoIdOrEmpty(row.value(u"category_id")), row.value(u"professional").toString(),
                 { { "patient_name", row.value(u"patient_name") }, { "source_label", row.value(u"item") },
-                    { "quantity", 1 }, { "date", row.value(u"date") }, { "amount_cents", row.value(u"amount_cents") } });
+                    { "quantity", 1 }, { "date", row.value(u"date") },
+                    { "amount_cents", row.value(u"amount_cents") } });
         }
     } else {
         for (const QJsonValue& value : store.all(financialEntriesKey)) {

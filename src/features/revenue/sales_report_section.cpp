@@ -69,8 +69,8 @@ SalesReportSection::SalesReportSection(QWidget* parent)
     QPushButton* closing = makeOutlinedButton(QStringLiteral("Imprimir fechamento"));
     closing->setObjectName(QStringLiteral("salesCashClosing"));
     closing->setIcon(themedIcon(u"print", appColors().sage700));
-    connect(closing, &QPushButton::clicked, this,
-        [this] { whileAlive(this, showCashClosingReportDialog(this), [] {}); });
+    connect(
+        closing, &QPushButton::clicked, this, [this] { whileAlive(this, showCashClosingReportDialog(this), [] {}); });
     m_views = new AppSegmentedBar({});
     m_views->setObjectName(QStringLiteral("salesViews"));
     m_header->setActions({ closing, m_views });
@@ -115,10 +115,11 @@ void SalesReportSection::rebuild()
         delete item;
     }
     auto* totalLine = new QHBoxLayout;
-    totalLine->addWidget(salesText(sold ? QStringLiteral("Total vendido") : QStringLiteral("Total faturado"),
-        salesMutedStyle()));
-    QLabel* total = salesText(formatCents(salesReportCents(m_report, u"total_cents")),
-        QStringLiteral("font-size: 22px; font-weight: 700;"));
+    totalLine->setContentsMargins(0, 0, 0, 0);
+    totalLine->addWidget(
+        salesText(sold ? QStringLiteral("Total vendido") : QStringLiteral("Total faturado"), salesMutedStyle()));
+    QLabel* total = salesText(
+        formatCents(salesReportCents(m_report, u"total_cents")), QStringLiteral("font-size: 22px; font-weight: 700;"));
     total->setObjectName(QStringLiteral("salesTotal"));
     totalLine->addWidget(total);
     totalLine->addStretch(1);
@@ -129,8 +130,8 @@ void SalesReportSection::rebuild()
         m_tree->addWidget(cost);
     const JsonList categories = readList(m_report, u"categories");
     if (categories.isEmpty()) {
-        m_tree->addWidget(salesText(sold ? QStringLiteral("Nenhuma venda no período.")
-                                         : QStringLiteral("Nenhum recebimento no período."),
+        m_tree->addWidget(salesText(
+            sold ? QStringLiteral("Nenhuma venda no período.") : QStringLiteral("Nenhum recebimento no período."),
             salesMutedStyle()));
         return;
     }
@@ -173,7 +174,8 @@ void SalesReportSection::addNode(const QJsonObject& node, int depth, const QStri
         names->addWidget(cost);
     row->addLayout(names, 1);
     row->addWidget(salesText(salesPercentText(readDouble(node, u"percent")), salesMutedStyle()));
-    QLabel* amount = salesText(formatCents(salesReportCents(node, u"total_cents")), QStringLiteral("font-weight: 600;"));
+    QLabel* amount
+        = salesText(formatCents(salesReportCents(node, u"total_cents")), QStringLiteral("font-weight: 600;"));
     amount->setMinimumWidth(110);
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(amount);
@@ -182,7 +184,8 @@ void SalesReportSection::addNode(const QJsonObject& node, int depth, const QStri
         clickable->setObjectName(QStringLiteral("salesNode"));
         clickable->setProperty("nodePath", path);
         connect(clickable, &AppClickableTableRow::clicked, this, [this, path] {
-            QMetaObject::invokeMethod(this, [this, path] { toggle(path); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, path] { toggle(path); }, Qt::QueuedConnection);
         });
         m_tree->addWidget(clickable);
     } else {
@@ -198,7 +201,8 @@ void SalesReportSection::addNode(const QJsonObject& node, int depth, const QStri
         bar->setFixedHeight(6);
         bar->setValue(int(std::lround(salesBarFraction(salesReportCents(node, u"total_cents"), grandTotal) * 1000)));
         const QColor color = salesNodeColor(node.value(u"color")).value_or(appColors().sage800);
-        bar->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: %1; border-radius: 3px; }").arg(color.name()));
+        bar->setStyleSheet(
+            QStringLiteral("QProgressBar::chunk { background: %1; border-radius: 3px; }").arg(color.name()));
         m_tree->addWidget(bar);
     }
     if (open) {

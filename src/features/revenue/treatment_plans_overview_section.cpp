@@ -10,6 +10,7 @@
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/system_file_opener.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -19,7 +20,6 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
-#include "core/theme/accent_palette.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/navigation/period_filter.h"
@@ -165,7 +165,7 @@ void TreatmentPlansOverviewSection::buildFilters()
         redraw();
     });
     controls.append(period);
-    const auto bind = [this](AppChipSelect* chip, std::optional<QString> PlanOverviewFilters::* field) {
+    const auto bind = [this](AppChipSelect* chip, std::optional<QString> PlanOverviewFilters::*field) {
         chip->setValue(overviewChipOf(m_filters.*field));
         connect(chip, &AppChipSelect::valueChanged, this, [this, field](const QVariant& value) {
             m_filters.*field = overviewChipValue(value);
@@ -189,10 +189,10 @@ void TreatmentPlansOverviewSection::buildFilters()
                     &PlanOverviewFilters::seller));
         }
     } else {
-        controls.append(bind(overviewChip(QStringLiteral("Situação"), QStringLiteral("plansStatusFilter"),
-                                 { { QVariant(), QStringLiteral("Todos") },
-                                     { QStringLiteral("active"), QStringLiteral("Em aberto") },
-                                     { QStringLiteral("completed"), QStringLiteral("Finalizados") } }),
+        controls.append(bind(
+            overviewChip(QStringLiteral("Situação"), QStringLiteral("plansStatusFilter"),
+                { { QVariant(), QStringLiteral("Todos") }, { QStringLiteral("active"), QStringLiteral("Em aberto") },
+                    { QStringLiteral("completed"), QStringLiteral("Finalizados") } }),
             &PlanOverviewFilters::status));
     }
     m_filterBar->setFilters(controls);
@@ -239,7 +239,8 @@ void TreatmentPlansOverviewSection::redraw()
     QString title = QStringLiteral("Nenhum plano para os filtros");
     QString message;
     if (nothing) {
-        title = budgets() ? QStringLiteral("Nenhum orçamento em aberto") : QStringLiteral("Nenhum plano de acompanhamento");
+        title = budgets() ? QStringLiteral("Nenhum orçamento em aberto")
+                          : QStringLiteral("Nenhum plano de acompanhamento");
         if (!budgets())
             message = QStringLiteral("Planos aprovados aparecem aqui com as parcelas e o andamento.");
     }
@@ -262,7 +263,8 @@ void TreatmentPlansOverviewSection::redrawHeader(const JsonList& shown)
                                                      : QString::number(overdue) + QStringLiteral(" parcelas vencidas"),
                 BadgeTone::danger));
         }
-        actions.append(new CountBadge(int(shown.size()), QStringLiteral("plano"), QStringLiteral("planos"), BadgeTone::sage));
+        actions.append(
+            new CountBadge(int(shown.size()), QStringLiteral("plano"), QStringLiteral("planos"), BadgeTone::sage));
         QPushButton* exporting = makeTextButton(QStringLiteral("Exportar"));
         exporting->setObjectName(QStringLiteral("plansExport"));
         exporting->setIcon(themedIcon(u"download", appColors().sage700));
@@ -396,8 +398,7 @@ void TreatmentPlansOverviewSection::exportCsv()
         const QDate today = readProvider(clinicClockProvider).today();
         const QByteArray bytes = buildTreatmentPlansCsv(filtered()).toUtf8();
         const QString name = treatmentPlansCsvFileName(budgets(), today);
-        const QString path = readProvider(downloadsFolderProvider)
-                                 .save(bytes, name.chopped(4), QStringLiteral(".csv"));
+        const QString path = readProvider(downloadsFolderProvider).save(bytes, name.chopped(4), QStringLiteral(".csv"));
         readProvider(systemFileOpenerProvider).open(QUrl::fromLocalFile(path));
         AppNotice::success(this, QStringLiteral("Planilha baixada."));
     } catch (...) {

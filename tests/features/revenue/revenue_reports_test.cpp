@@ -3,14 +3,14 @@
 // tree from the financial page.
 
 #include "core/service_files/downloads_folder.h"
-#include "core/widgets/data/app_badge.h"
 #include "core/storage/system_file_opener.h"
+#include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/financial/screens/financial_screen.h"
 #include "features/financial/widgets/financial_tab_panel.h"
-#include "core/widgets/page/page_header.h"
 #include "features/revenue/cash_closing_report_dialog.h"
 #include "features/revenue/sales_report_section.h"
 #include "features/revenue/treatment_plans_overview_section.h"
@@ -39,7 +39,10 @@ using namespace oravela::tests;
 
 namespace {
 
-QString reportsBrl(const char* text) { return QString::fromUtf8(text).replace(QStringLiteral("R$ "), QStringLiteral("R$\u00a0")); }
+QString reportsBrl(const char* text)
+{
+    return QString::fromUtf8(text).replace(QStringLiteral("R$ "), QStringLiteral("R$\u00a0"));
+}
 
 class RevenueReportsOpener : public SystemFileOpener
 {
@@ -129,13 +132,16 @@ TEST_F(RevenueReportsTest, TheDaysCashIsClosedWithItsReversalAndExported)
     EXPECT_EQ(first.queryValue("view"), QStringLiteral("faturado"));
     EXPECT_TRUE(waitUntil([&] { return shows(dialog, reportsBrl("Total: R$ 1.470,00")); }));
     const QStringList services = tableColumn(dialog, 3);
-    EXPECT_TRUE(services.contains(QStringLiteral("Estorno: Limpeza (profilaxia)"))) << services.join(u'|').toStdString();
+    EXPECT_TRUE(services.contains(QStringLiteral("Estorno: Limpeza (profilaxia)")))
+        << services.join(u'|').toStdString();
     EXPECT_TRUE(tableColumn(dialog, 1).contains(QStringLiteral("-"))) << "a receipt without its time";
     EXPECT_TRUE(tableColumn(dialog, 6).contains(QStringLiteral("Não registrado")));
     EXPECT_TRUE(shows(dialog, QStringLiteral("Resumo por forma de pagamento")));
+    QTest::qWait(30);
     grabToPng(dialog, "revenue_cash_closing");
     resizeWindow(1024, 700);
     settleLayouts();
+    QTest::qWait(30);
     grabToPng(dialog, "revenue_cash_closing_1024");
     resizeWindow(1366, 768);
 
@@ -176,8 +182,8 @@ TEST_F(RevenueReportsTest, OnlyTheNewestCashClosingAnswerIsDrawnAndServiceDaysAr
     dialog->changePeriod(QStringLiteral("days7"));
     EXPECT_EQ(dialog->from(), QDate(2026, 12, 10));
     service().replace("GET", "/v1/financial/cash-closing",
-        FakeAnswer::json(QJsonObject { { "from", "../../x" }, { "to", "2026-12-31" }, { "total_cents", 222 },
-            { "receipts", QJsonArray() } }));
+        FakeAnswer::json(QJsonObject {
+            { "from", "../../x" }, { "to", "2026-12-31" }, { "total_cents", 222 }, { "receipts", QJsonArray() } }));
     dialog->changePeriod(QStringLiteral("month"));
     EXPECT_EQ(dialog->from(), QDate(2026, 12, 1));
     EXPECT_EQ(dialog->to(), QDate(2026, 12, 31));
@@ -195,8 +201,8 @@ TEST_F(RevenueReportsTest, OnlyTheNewestCashClosingAnswerIsDrawnAndServiceDaysAr
         << "a service day that is not a plain day never names the file";
     EXPECT_EQ(QFileInfo(opener.opened.first().toLocalFile()).dir(), QDir(folder.path()));
 
-    service().replace("GET", "/v1/financial/cash-closing",
-        FakeAnswer::json(QJsonObject { { "message", "Indisponível" } }, 503));
+    service().replace(
+        "GET", "/v1/financial/cash-closing", FakeAnswer::json(QJsonObject { { "message", "Indisponível" } }, 503));
     dialog->load();
     ASSERT_TRUE(waitUntil([&] { return dialog->state().status() == LoadStatus::failed; }));
     EXPECT_TRUE(waitUntil([&] { return shows(dialog, QStringLiteral("Não foi possível carregar o relatório.")); }));
@@ -213,6 +219,7 @@ TEST_F(RevenueReportsTest, ThePlansAreListedReStagedAndSavedAsASheet)
     EXPECT_TRUE(badges(section->header()).contains(QStringLiteral("4 planos")));
     EXPECT_TRUE(badges(section->header()).contains(QStringLiteral("1 parcela vencida")));
     EXPECT_TRUE(badges(section->header()).contains(QStringLiteral("falta receber ") + reportsBrl("R$ 2.320,00")));
+    QTest::qWait(30);
     grabToPng(section, "revenue_plans_overview");
 
     QTest::mouseClick(section->list()->viewport(), Qt::LeftButton, {}, tileRect(section, 2).center());
@@ -232,6 +239,7 @@ TEST_F(RevenueReportsTest, ThePlansAreListedReStagedAndSavedAsASheet)
     }));
     EXPECT_TRUE(badges(installments).contains(QStringLiteral("Vencida")));
     EXPECT_TRUE(badges(installments).contains(QStringLiteral("Paga")));
+    QTest::qWait(30);
     grabToPng(installments, "revenue_plan_installments");
     ASSERT_TRUE(click(installments, QStringLiteral("Ver no cronograma")));
     ASSERT_TRUE(waitUntil([&] { return schedulesOpened == 1; }));
@@ -256,18 +264,21 @@ TEST_F(RevenueReportsTest, ThePlansAreListedReStagedAndSavedAsASheet)
     ASSERT_TRUE(waitUntil([section] { return section->state().status() == LoadStatus::ready; }));
     settleLayouts();
     ASSERT_EQ(section->filtered().size(), 2);
+    QTest::qWait(30);
     grabToPng(section, "revenue_plan_budgets");
     const QJsonObject unstaged = section->filtered().at(1);
     section->changeStage(unstaged, QStringLiteral("preparado"));
-    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("PATCH", "/v1/treatment-plans/6/commercial-stage").size() == 1; }))
-        << "a budget without a stage is not taken for \"preparado\"";
+    EXPECT_TRUE(waitUntil([&] {
+        return service().requestsTo("PATCH", "/v1/treatment-plans/6/commercial-stage").size() == 1;
+    })) << "a budget without a stage is not taken for \"preparado\"";
     section->changeStage(section->filtered().at(0), QStringLiteral("orcado"));
     EXPECT_TRUE(service().requestsTo("PATCH", "/v1/treatment-plans/2/commercial-stage").empty()) << "the same stage";
     service().replace("PATCH", "/v1/treatment-plans/{id}/commercial-stage",
         FakeAnswer::json(QJsonObject { { "message", "Sem permissão" } }, 403));
     section->changeStage(section->filtered().at(0), QStringLiteral("negociado"));
     EXPECT_EQ(section->filtered().at(0).value(u"commercial_stage"), QJsonValue("negociado")) << "shown at once";
-    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Não foi possível mudar a etapa. Tente de novo.")); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return notices().contains(QStringLiteral("Não foi possível mudar a etapa. Tente de novo.")); }));
     EXPECT_EQ(section->filtered().at(0).value(u"commercial_stage"), QJsonValue("orcado")) << "and put back";
 }
 
@@ -287,9 +298,11 @@ TEST_F(RevenueReportsTest, TheFinancialPageShowsTheSalesTreeAndSwitchesItsView)
     EXPECT_TRUE(sales->expanded().contains(path));
     EXPECT_FALSE(sales->findChildren<QWidget*>(QStringLiteral("salesNode")).size() == nodes.size())
         << "its professionals show under it";
+    QTest::qWait(30);
     grabToPng(screen, "revenue_sales_report");
     resizeWindow(1024, 700);
     settleLayouts();
+    QTest::qWait(30);
     grabToPng(screen, "revenue_sales_report_1024");
 
     Q_EMIT sales->viewChanged(QStringLiteral("faturado"));

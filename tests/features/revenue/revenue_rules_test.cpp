@@ -17,7 +17,10 @@ using namespace oravela;
 
 namespace {
 
-QString money(const char* text) { return QString::fromUtf8(text).replace(QStringLiteral("R$ "), QStringLiteral("R$\u00a0")); }
+QString money(const char* text)
+{
+    return QString::fromUtf8(text).replace(QStringLiteral("R$ "), QStringLiteral("R$\u00a0"));
+}
 
 qint64 itemsSum(const QJsonObject& body)
 {
@@ -83,8 +86,7 @@ TEST(RevenueRules, DiscountsRestateTheSameValueInEitherUnit)
         const char* percent;
         const char* value;
     } cases[] = { { 10000, 9000, "10,0", "R$ 10,00" }, { 30000, 20000, "33,33", "R$ 100,00" },
-        { 20000, 17500, "12,5", "R$ 25,00" }, { 10000, 10000, "", "" }, { 10000, 12000, "", "" },
-        { 0, 0, "", "" } };
+        { 20000, 17500, "12,5", "R$ 25,00" }, { 10000, 10000, "", "" }, { 10000, 12000, "", "" }, { 0, 0, "", "" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.percent);
         EXPECT_EQ(discountTextFor(QStringLiteral("percentage"), c.base, c.final), QString::fromUtf8(c.percent));
@@ -235,8 +237,8 @@ TEST(RevenueRules, PlanPendenciesNameWhatBlocksTheRevenueInOrder)
     EXPECT_EQ(form.pendencies().first().message, QStringLiteral("Há itens sem nome na composição"));
     form.items = { pricedItem(QStringLiteral("103"), QStringLiteral("1"), money("R$ 100,00")) };
     form.recomputeFromComposition();
-    EXPECT_EQ(form.pendencies(),
-        (QList<PlanPendency> { { QStringLiteral("Método de pagamento não selecionado"), 3 } }));
+    EXPECT_EQ(
+        form.pendencies(), (QList<PlanPendency> { { QStringLiteral("Método de pagamento não selecionado"), 3 } }));
     form.payment.setMode(QStringLiteral("hybrid"), revenueRulesToday);
     form.payment.splits.first().method = QStringLiteral("pix");
     form.payment.splits.first().amountText = money("R$ 99,99");
@@ -284,7 +286,8 @@ TEST(RevenueRules, ATemplateFillsTheCompositionAndThePaymentTerms)
                     { "price_amount_cents", 40000 } },
                 QJsonObject { { "item_mode", "type" }, { "procedure_category_id", 6501 }, { "frequency", "weekly" },
                     { "sessions_quantity", "4" }, { "price_amount_cents", 30000 } },
-                QJsonObject { { "procedure_id", 109 }, { "frequency", "hourly" }, { "estimated_duration_minutes", 40 } },
+                QJsonObject {
+                    { "procedure_id", 109 }, { "frequency", "hourly" }, { "estimated_duration_minutes", 40 } },
                 "not an item" } },
         { "payments", QJsonArray { QJsonObject { { "installments", 3 }, { "due_date", "2027-01-10" } } } },
     };
@@ -341,8 +344,9 @@ TEST(RevenueRules, ThePlansSheetQuotesNeutralisesAndFillsEveryColumn)
         QStringLiteral("Paciente;Plano;Situação;Parcelas pagas;Parcelas;Parcelas vencidas;Falta receber;Próximo "
                        "vencimento;Sessões feitas;Sessões;% pago;% executado"));
     EXPECT_EQ(lines.at(1).toStdString(),
-        QString(QStringLiteral("\"'=HYPERLINK(\"\"x\"\")\";\"Plano; com \"\"aspas\"\"\";Em aberto;2;6;0;") + money("R$ 1.234,56")
-            + QStringLiteral(";05/01/2027;0;0;33%;0%")).toStdString());
+        QString(QStringLiteral("\"'=HYPERLINK(\"\"x\"\")\";\"Plano; com \"\"aspas\"\"\";Em aberto;2;6;0;")
+            + money("R$ 1.234,56") + QStringLiteral(";05/01/2027;0;0;33%;0%"))
+            .toStdString());
     EXPECT_EQ(lines.at(2), QStringLiteral("\"Ana"));
     EXPECT_EQ(lines.at(3).toStdString(), "Souza\";;Finalizado;0;0;0;****;;0;0;0%;0%");
     EXPECT_TRUE(lines.at(4).startsWith(QStringLiteral("'-2;;cancelled;0;0;0;") + money("R$ 0,00")));
@@ -371,10 +375,11 @@ TEST(RevenueRules, TheOverviewFiltersKeepTheServicesOrder)
     EXPECT_EQ(planStageOf(plans.at(1)), QStringLiteral("preparado"));
     EXPECT_EQ(ids({ .seller = QStringLiteral("2") }), (QList<qint64> { 1, 2 }));
     EXPECT_EQ(ids({ .query = QStringLiteral("orto") }), (QList<qint64> { 2 }));
-    EXPECT_EQ(ids({ .period = { QStringLiteral("custom"), QDate(2026, 12, 1), QDate(2026, 12, 9) } }),
-        (QList<qint64> { 1 })) << "the first day counts; an unreadable creation is left out";
-    EXPECT_EQ(ids({ .period = { QStringLiteral("custom"), QDate(2026, 12, 1), QDate() } }),
-        (QList<qint64> { 1, 2, 3 }));
+    EXPECT_EQ(
+        ids({ .period = { QStringLiteral("custom"), QDate(2026, 12, 1), QDate(2026, 12, 9) } }), (QList<qint64> { 1 }))
+        << "the first day counts; an unreadable creation is left out";
+    EXPECT_EQ(
+        ids({ .period = { QStringLiteral("custom"), QDate(2026, 12, 1), QDate() } }), (QList<qint64> { 1, 2, 3 }));
     EXPECT_EQ(planSellers(plans), (QList<std::pair<QString, QString>> { { "2", "Dr. Bruno" } }));
 
     EXPECT_EQ(planTileDetails(plans.at(0), true), QStringLiteral("sem parcelas lançadas · 0/0 sessões"));
@@ -410,7 +415,8 @@ TEST(RevenueRules, SalesLinesCostsAndColoursReadAsTheReportShowsThem)
     EXPECT_EQ(salesEntryLabel(line, true), QStringLiteral("Sem paciente · Orçamento · 2x · parcela 2 · 10/12/2026"));
     QJsonObject invoiced = line;
     invoiced.insert("installment_total", 6);
-    EXPECT_EQ(salesEntryLabel(invoiced, false), QStringLiteral("Sem paciente · Orçamento · PIX · parcela 2/6 · 10/12/2026"));
+    EXPECT_EQ(
+        salesEntryLabel(invoiced, false), QStringLiteral("Sem paciente · Orçamento · PIX · parcela 2/6 · 10/12/2026"));
     EXPECT_EQ(salesQuantityLabel(1.5), QStringLiteral("1,50"));
     EXPECT_EQ(salesPercentText(12.34), QStringLiteral("12,3%"));
     EXPECT_EQ(salesPercentText(0), QStringLiteral("0,0%"));
@@ -454,7 +460,8 @@ TEST(RevenueRules, CashClosingPeriodsMethodsAndFileNames)
     for (const char* spoiled : { "../../etc", "2025-03-01T00:00", "2025-3-1", "2025-02-30" }) {
         SCOPED_TRACE(spoiled);
         EXPECT_EQ(cashClosingExportPeriod({ { "from", spoiled }, { "to", "2025-03-31" } }, from, to),
-            (std::pair { from, to })) << "only a plain day names a file";
+            (std::pair { from, to }))
+            << "only a plain day names a file";
     }
     EXPECT_EQ(cashClosingFileBase(false, from, to), QStringLiteral("fechamento-de-caixa_2025-03-01_2025-03-31"));
     EXPECT_EQ(cashClosingFileBase(true, from, to), QStringLiteral("vendas_2025-03-01_2025-03-31"));

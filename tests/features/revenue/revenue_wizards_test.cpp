@@ -41,7 +41,10 @@ namespace {
 
 const QString revenuePickerKey = QStringLiteral("patient_search_picker");
 
-QString brl(const char* text) { return QString::fromUtf8(text).replace(QStringLiteral("R$ "), QStringLiteral("R$\u00a0")); }
+QString brl(const char* text)
+{
+    return QString::fromUtf8(text).replace(QStringLiteral("R$ "), QStringLiteral("R$\u00a0"));
+}
 
 class RevenueWizardsTest : public ScreenTest
 {
@@ -101,9 +104,12 @@ protected:
 
     void screenshots(QWidget* wizard, const QString& name)
     {
+        // Widgets added to a shown page appear on the next turn of the event loop.
+        QTest::qWait(30);
         grabToPng(wizard, name);
         resizeWindow(1024, 700);
         settleLayouts();
+        QTest::qWait(30);
         grabToPng(wizard, name + QStringLiteral("_1024"));
         resizeWindow(1366, 768);
         settleLayouts();
@@ -198,14 +204,16 @@ TEST_F(RevenueWizardsTest, ARefusedApprovalOrAReplyWithoutBudgetIsNotTakenForARe
         EXPECT_TRUE(notices().contains(c.notice)) << notices().join(u'|').toStdString();
         tellRevenueOutcome(&window(), outcome);
         EXPECT_FALSE(notices().contains(QStringLiteral("Receita criada com sucesso!")));
-        service().replace(c.method, c.path, FakeAnswer::json(QJsonObject { { "budget", QJsonObject { { "id", 1 } } } }));
+        service().replace(
+            c.method, c.path, FakeAnswer::json(QJsonObject { { "budget", QJsonObject { { "id", 1 } } } }));
     }
 }
 
 TEST_F(RevenueWizardsTest, AFailedCreationKeepsTheWizardOpenWithEverythingTyped)
 {
     bool ended = false;
-    whileAlive(&window(), runRevenueWizard(&window(), revenueKindStandalone, QStringLiteral("3"), QStringLiteral("Ana")),
+    whileAlive(&window(),
+        runRevenueWizard(&window(), revenueKindStandalone, QStringLiteral("3"), QStringLiteral("Ana")),
         [&ended](RevenueOutcome) { ended = true; });
     auto* wizard = waitWizard<StandaloneRevenueWizardDialog>();
     ASSERT_TRUE(wizard);
@@ -217,9 +225,8 @@ TEST_F(RevenueWizardsTest, AFailedCreationKeepsTheWizardOpenWithEverythingTyped)
     service().replace("POST", "/v1/patients/3/budgets",
         FakeAnswer::json(QJsonObject { { "message", "Paciente sem cadastro completo." } }, 422));
     QTest::mouseClick(wizard->submitButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] {
-        return notices().contains(QStringLiteral("Erro ao criar receita: Paciente sem cadastro completo."));
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return notices().contains(QStringLiteral("Erro ao criar receita: Paciente sem cadastro completo.")); }));
     EXPECT_TRUE(wizard->isVisible());
     EXPECT_FALSE(wizard->isSaving());
     EXPECT_EQ(wizard->form().name, QStringLiteral("Avaliação inicial"));
@@ -232,7 +239,8 @@ TEST_F(RevenueWizardsTest, LeavingAsksAndADraftIsNeverTakenForARevenue)
 {
     RevenueOutcome outcome = RevenueOutcome::created;
     bool ended = false;
-    whileAlive(&window(), runRevenueWizard(&window(), revenueKindStandalone, QStringLiteral("3"), QStringLiteral("Ana")),
+    whileAlive(&window(),
+        runRevenueWizard(&window(), revenueKindStandalone, QStringLiteral("3"), QStringLiteral("Ana")),
         [&](RevenueOutcome value) {
             outcome = value;
             ended = true;
@@ -246,7 +254,8 @@ TEST_F(RevenueWizardsTest, LeavingAsksAndADraftIsNeverTakenForARevenue)
     EXPECT_EQ(outcome, RevenueOutcome::none);
 
     ended = false;
-    whileAlive(&window(), runRevenueWizard(&window(), revenueKindStandalone, QStringLiteral("3"), QStringLiteral("Ana")),
+    whileAlive(&window(),
+        runRevenueWizard(&window(), revenueKindStandalone, QStringLiteral("3"), QStringLiteral("Ana")),
         [&](RevenueOutcome value) {
             outcome = value;
             ended = true;
@@ -365,7 +374,8 @@ TEST_F(RevenueWizardsTest, ThePlanReviewListsWhatBlocksItAndLeadsThere)
     EXPECT_EQ(wizard->form().items.first().frequency, QStringLiteral("weekly"));
     EXPECT_EQ(wizard->form().finalCents(), 64000);
     QTest::mouseClick(wizard->stepChips().at(5), Qt::LeftButton);
-    EXPECT_TRUE(waitUntil([&] { return shows(wizard->reviewPage(), QStringLiteral("Pendências que impedem a criação")); }));
+    EXPECT_TRUE(
+        waitUntil([&] { return shows(wizard->reviewPage(), QStringLiteral("Pendências que impedem a criação")); }));
     EXPECT_FALSE(wizard->submitButton()->isEnabled());
     ASSERT_TRUE(click(wizard->reviewPage(), QStringLiteral("• Método de pagamento não selecionado")));
     ASSERT_TRUE(waitUntil([&] { return wizard->currentStep() == 3; }));

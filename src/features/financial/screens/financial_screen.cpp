@@ -196,10 +196,12 @@ void FinancialScreen::addPlansTab(
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
     receitas->addTab(key, label, holder);
-    connect(receitas, &FinancialTabPanel::currentChanged, holder, [this, holder, layout, key, mode](const QString& shown) {
-        if (shown == key && layout->isEmpty())
-            layout->addWidget(new TreatmentPlansOverviewSection(mode, [this] { openIncomeSchedule(); }, holder));
-    });
+    connect(
+        receitas, &FinancialTabPanel::currentChanged, holder, [this, holder, layout, key, mode](const QString& shown) {
+            if (shown == key && layout->isEmpty())
+                layout->addWidget(new TreatmentPlansOverviewSection(
+                    mode, [this] { openIncomeSchedule(); }, holder));
+        });
 }
 
 void FinancialScreen::openIncomeSchedule()

@@ -50,8 +50,8 @@ std::pair<QDate, QDate> cashClosingExportPeriod(const QJsonObject& data, QDate f
 
 QString cashClosingFileBase(bool sold, QDate from, QDate to)
 {
-    return (sold ? QStringLiteral("vendas") : QStringLiteral("fechamento-de-caixa")) + u'_'
-        + from.toString(Qt::ISODate) + u'_' + to.toString(Qt::ISODate);
+    return (sold ? QStringLiteral("vendas") : QStringLiteral("fechamento-de-caixa")) + u'_' + from.toString(Qt::ISODate)
+        + u'_' + to.toString(Qt::ISODate);
 }
 
 std::optional<QString> cashClosingMoreText(bool sold, qsizetype count)
@@ -59,9 +59,9 @@ std::optional<QString> cashClosingMoreText(bool sold, qsizetype count)
     if (count <= cashClosingShownRows)
         return std::nullopt;
     const QString total = QString::number(count);
-    return sold ? QStringLiteral("Mostrando 100 de ") + total + QStringLiteral(" vendas. O arquivo exportado inclui todas.")
-                : QStringLiteral("Mostrando 100 de ") + total
-            + QStringLiteral(" registros. O arquivo exportado inclui todos.");
+    return sold
+        ? QStringLiteral("Mostrando 100 de ") + total + QStringLiteral(" vendas. O arquivo exportado inclui todas.")
+        : QStringLiteral("Mostrando 100 de ") + total + QStringLiteral(" registros. O arquivo exportado inclui todos.");
 }
 
 } // namespace oravela

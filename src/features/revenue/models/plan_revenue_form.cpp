@@ -217,21 +217,6 @@ void PlanRevenueForm::useGrossValue()
 QJsonObject PlanRevenueForm::budgetPayload(bool draft, QDate today) const
 {
     const QString name = title.trimmed().isEmpty() ? QStringLiteral("Plano sem título") : title.trimmed();
-    const qint64 integral = integralCents();
-    QJsonObject body { { "budget_name", draft ? QStringLiteral("(Rascunho) ") + name : name },
-        { "total_value_cents", integral }, { "final_value_cents", finalCents() } };
-    discount.writeBudgetKeys(body, integral);
-    body.insert("payment_type", draft ? QStringLiteral("cash") : revenuePaymentTypeFor(payment));
-    if (!draft && payment.simpleHasInstallments())
-        body.insert("installments_count", *payment.simpleInstallments());
-    if (!draft && payment.firstDueDate.isValid())
-        body.insert("first_due_date", payment.firstDueDate.toString(Qt::ISODate));
-    if (!notes.trimmed().isEmpty())
-        body.insert("notes", notes.trimmed());
-    if (soldBy)
-        body.insert("sold_by", *soldBy);
-    if (!draft)
-        body.insert("payment_splits", buildRevenuePaymentSplits(payment, finalCents(), today));
     QJsonArray lines;
     for (const PlanItem& item : items) {
         QJsonObject line;
@@ -244,8 +229,8 @@ QJsonObject PlanRevenueForm::budgetPayload(bool draft, QDate today) const
         line.insert("unit_value_cents", item.unitCents());
         lines.append(line);
     }
-    body.insert("items", balancedBudgetItems(lines, integral));
-    return body;
+    return revenueBudgetBody(
+        { name, integralCents(), finalCents(), discount, &payment, notes, soldBy, lines }, draft, today);
 }
 
 QString planTaxText(Percent tax)

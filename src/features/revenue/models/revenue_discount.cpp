@@ -53,7 +53,8 @@ void RevenueDiscount::writeBudgetKeys(QJsonObject& body, qint64 baseCents) const
     body.insert("discount_type", mode);
     if (isPercentage()) {
         const Percent hundred { 100 * Percent::unitsPerPercent };
-        body.insert("discount_percentage", std::min(percent()->units, hundred.units) / double(Percent::unitsPerPercent));
+        body.insert(
+            "discount_percentage", std::min(percent()->units, hundred.units) / double(Percent::unitsPerPercent));
         return;
     }
     body.insert("discount_value_cents", cents(baseCents));

@@ -11,10 +11,7 @@ namespace oravela {
 
 namespace {
 
-qint64 salesCents(const QJsonObject& record, QStringView key)
-{
-    return jsonWholePart(record.value(key)).value_or(0);
-}
+qint64 salesCents(const QJsonObject& record, QStringView key) { return jsonWholePart(record.value(key)).value_or(0); }
 
 } // namespace
 
@@ -94,7 +91,8 @@ std::optional<QString> salesMoreLinesText(qint64 count, qsizetype received)
     const qint64 more = count - qint64(received);
     if (more < 1)
         return std::nullopt;
-    return QStringLiteral("e mais ") + QString::number(more) + (more == 1 ? QStringLiteral(" linha") : QStringLiteral(" linhas"));
+    return QStringLiteral("e mais ") + QString::number(more)
+        + (more == 1 ? QStringLiteral(" linha") : QStringLiteral(" linhas"));
 }
 
 } // namespace oravela

@@ -2,7 +2,6 @@
 
 #include "features/revenue/models/revenue_budget_items.h"
 
-#include <QJsonArray>
 
 namespace oravela {
 
@@ -121,20 +120,6 @@ QString StandaloneRevenueForm::revenueName() const
 QJsonObject StandaloneRevenueForm::budgetPayload(bool draft, QDate today) const
 {
     const qint64 integral = integralCents();
-    QJsonObject body { { "budget_name", draft ? QStringLiteral("(Rascunho) ") + revenueName() : revenueName() },
-        { "total_value_cents", integral }, { "final_value_cents", finalCents() } };
-    discount.writeBudgetKeys(body, integral);
-    body.insert("payment_type", draft ? QStringLiteral("cash") : revenuePaymentTypeFor(payment));
-    if (!draft && payment.simpleHasInstallments())
-        body.insert("installments_count", *payment.simpleInstallments());
-    if (!draft && payment.firstDueDate.isValid())
-        body.insert("first_due_date", payment.firstDueDate.toString(Qt::ISODate));
-    if (!notes.trimmed().isEmpty())
-        body.insert("notes", notes.trimmed());
-    if (soldBy)
-        body.insert("sold_by", *soldBy);
-    if (!draft)
-        body.insert("payment_splits", buildRevenuePaymentSplits(payment, finalCents(), today));
     QJsonObject line;
     if (procedureId)
         line.insert("procedure_id", *procedureId);
@@ -144,8 +129,8 @@ QJsonObject StandaloneRevenueForm::budgetPayload(bool draft, QDate today) const
     line.insert("quantity", quantity());
     // Whole cents per unit, cut down: what the division leaves goes to an adjustment line.
     line.insert("unit_value_cents", integral / quantity());
-    body.insert("items", balancedBudgetItems({ line }, integral));
-    return body;
+    return revenueBudgetBody(
+        { revenueName(), integral, finalCents(), discount, &payment, notes, soldBy, { line } }, draft, today);
 }
 
 } // namespace oravela

@@ -16,10 +16,7 @@ bool planOverviewHidden(const QJsonObject& plan) { return readBool(plan, u"price
 
 } // namespace
 
-bool PlanOverviewFilters::isActive() const
-{
-    return !query.isEmpty() || status || stage || seller || periodBounded();
-}
+bool PlanOverviewFilters::isActive() const { return !query.isEmpty() || status || stage || seller || periodBounded(); }
 
 bool PlanOverviewFilters::passes(const QJsonObject& plan) const
 {
@@ -109,8 +106,8 @@ QString planTileDetails(const QJsonObject& plan, bool budgets)
     if (jsonWholePart(plan.value(u"installments_total")).value_or(0) < 1)
         parts.append(QStringLiteral("sem parcelas lançadas"));
     else
-        parts.append(planOverviewCount(plan, u"installments_paid") + u'/' + planOverviewCount(plan, u"installments_total")
-            + QStringLiteral(" parcelas"));
+        parts.append(planOverviewCount(plan, u"installments_paid") + u'/'
+            + planOverviewCount(plan, u"installments_total") + QStringLiteral(" parcelas"));
     const QJsonValue open = plan.value(u"open_cents");
     if ((!open.isUndefined() && !open.isNull()) || planOverviewHidden(plan))
         parts.append((budgets ? QStringLiteral("orçado ") : QStringLiteral("falta ")) + planOpenMoney(plan));

@@ -41,7 +41,8 @@ QCoro::Task<RevenueReferenceLists> loadRevenueReferences(QPointer<QObject> owner
     lists.members = co_await std::move(members);
     if (!owner)
         co_return lists;
-    QCoro::Task<JsonList> accounts = revenueListOrEmpty(readProvider(financialRegisterApiProvider).getBankAccounts(true));
+    QCoro::Task<JsonList> accounts
+        = revenueListOrEmpty(readProvider(financialRegisterApiProvider).getBankAccounts(true));
     lists.bankAccounts = co_await std::move(accounts);
     if (!owner || !plan)
         co_return lists;

@@ -29,6 +29,7 @@
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/revenue/cash_closing_report_dialog.h"
 #include "features/revenue/models/cash_closing_rules.h"
+#include "features/revenue/widgets/revenue_fields.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -212,7 +213,8 @@ QCoro::Task<> CashClosingReportDialog::chooseRange()
     QPointer<CashClosingReportDialog> self(this);
     const DateRangeDialogSettings settings { QStringLiteral("Período"), QDate(2000, 1, 1),
         cashClosingToday().addDays(366) };
-    QCoro::Task<std::optional<DateRange>> picking = showCompactDateRangeDialog(this, DateRange { m_from, m_to }, settings);
+    QCoro::Task<std::optional<DateRange>> picking
+        = showCompactDateRangeDialog(this, DateRange { m_from, m_to }, settings);
     const std::optional<DateRange> picked = co_await std::move(picking);
     if (!self || !picked)
         co_return;
@@ -276,8 +278,8 @@ void CashClosingReportDialog::redrawControls()
         options.append({ name, name });
     if (m_professional && !names.contains(*m_professional))
         options.append({ *m_professional, *m_professional });
-    m_professionalField->setOptions(options);
-    m_professionalField->setValue(m_professional ? QVariant(*m_professional) : QVariant());
+    showRevenueOptions(m_professionalField, options);
+    showRevenueChoice(m_professionalField, m_professional ? QVariant(*m_professional) : QVariant());
     m_export->setText(m_exporting ? QStringLiteral("Gerando...") : QStringLiteral("Exportar"));
     m_export->setEnabled(!m_data.isLoading() && m_data.status() != LoadStatus::failed && m_data.hasValue() && idle);
 }
@@ -308,8 +310,8 @@ void CashClosingReportDialog::redrawBody()
     }
     const std::optional<QDate> served = cashClosingServiceDay(data.value(u"from"));
     if (served && *served != m_from) {
-        m_bodyColumn->addWidget(cashClosingLabel(QStringLiteral("Histórico disponível a partir de ")
-                + served->toString(cashClosingShort) + u'.',
+        m_bodyColumn->addWidget(cashClosingLabel(
+            QStringLiteral("Histórico disponível a partir de ") + served->toString(cashClosingShort) + u'.',
             QStringLiteral("color: %1;").arg(appColors().gold700.name())));
     }
     QLabel* total = cashClosingLabel((sold() ? QStringLiteral("Total vendido: ") : QStringLiteral("Total: "))
@@ -337,11 +339,11 @@ QWidget* CashClosingReportDialog::compactReceipt(const QJsonObject& receipt)
     column->addWidget(cashClosingLabel((reversal ? QStringLiteral("Estorno: ") : QString())
         + cashClosingTextOr(receipt, u"service", QStringLiteral("-")) + QStringLiteral(" · ")
         + cashClosingTextOr(receipt, u"professional", QStringLiteral("-"))));
-    column->addWidget(cashClosingLabel(cashClosingDayText(receipt.value(u"date")) + u' '
-            + readText(receipt, u"recorded_time") + QStringLiteral(" · ")
-            + cashClosingMethodLabel(readText(receipt, u"method")) + QStringLiteral(" · ")
-            + cashClosingTextOr(receipt, u"received_by", QStringLiteral("Não registrado")),
-        QStringLiteral("font-size: 12px; color: %1;").arg(appColors().inkMuted.name())));
+    column->addWidget(
+        cashClosingLabel(cashClosingDayText(receipt.value(u"date")) + u' ' + readText(receipt, u"recorded_time")
+                + QStringLiteral(" · ") + cashClosingMethodLabel(readText(receipt, u"method")) + QStringLiteral(" · ")
+                + cashClosingTextOr(receipt, u"received_by", QStringLiteral("Não registrado")),
+            QStringLiteral("font-size: 12px; color: %1;").arg(appColors().inkMuted.name())));
     column->addWidget(new DividerLine(entry));
     return entry;
 }
@@ -372,24 +374,26 @@ QWidget* CashClosingReportDialog::receiptsBody(const QJsonObject& data)
                 cashClosingTextOr(receipt, u"received_by", QStringLiteral("Não registrado")),
                 cashClosingAmount(receipt) });
         }
-        column->addWidget(cashClosingTable({ QStringLiteral("Data"), QStringLiteral("Hora do registro"),
-                                               QStringLiteral("Paciente"), QStringLiteral("Serviço"),
-                                               QStringLiteral("Agenda / profissional"), QStringLiteral("Forma"),
-                                               QStringLiteral("Quem recebeu"), QStringLiteral("Valor") },
-            rows));
+        column->addWidget(
+            cashClosingTable({ QStringLiteral("Data"), QStringLiteral("Hora do registro"), QStringLiteral("Paciente"),
+                                 QStringLiteral("Serviço"), QStringLiteral("Agenda / profissional"),
+                                 QStringLiteral("Forma"), QStringLiteral("Quem recebeu"), QStringLiteral("Valor") },
+                rows));
     }
     if (const std::optional<QString> more = cashClosingMoreText(false, receipts.size()))
         column->addWidget(cashClosingLabel(*more, QStringLiteral("color: %1;").arg(appColors().inkMuted.name())));
-    column->addWidget(cashClosingLabel(QStringLiteral("Resumo por forma de pagamento"), QStringLiteral("font-weight: 600;")));
+    column->addWidget(
+        cashClosingLabel(QStringLiteral("Resumo por forma de pagamento"), QStringLiteral("font-weight: 600;")));
     for (const QJsonObject& method : readList(data, u"by_method")) {
         auto* line = new QHBoxLayout;
         line->addWidget(cashClosingLabel(cashClosingMethodLabel(readText(method, u"method"))), 1);
         line->addWidget(cashClosingLabel(cashClosingAmount(method), QStringLiteral("font-weight: 600;")));
         column->addLayout(line);
     }
-    column->addWidget(cashClosingLabel(QStringLiteral("Data é o dia da baixa; hora é a do registro. Baixas antigas ou "
-                                                      "automáticas sem usuário identificado aparecem como Não registrado."),
-        QStringLiteral("font-size: 12px; color: %1;").arg(appColors().inkMuted.name())));
+    column->addWidget(
+        cashClosingLabel(QStringLiteral("Data é o dia da baixa; hora é a do registro. Baixas antigas ou "
+                                        "automáticas sem usuário identificado aparecem como Não registrado."),
+            QStringLiteral("font-size: 12px; color: %1;").arg(appColors().inkMuted.name())));
     return part;
 }
 
@@ -414,7 +418,8 @@ QWidget* CashClosingReportDialog::soldBody(const QJsonObject& data)
                 1);
             top->addWidget(cashClosingLabel(cashClosingAmount(sale), QStringLiteral("font-weight: 700;")));
             lines->addLayout(top);
-            lines->addWidget(cashClosingLabel(cashClosingQuantity(sale) + QStringLiteral("x ") + readText(sale, u"item")));
+            lines->addWidget(
+                cashClosingLabel(cashClosingQuantity(sale) + QStringLiteral("x ") + readText(sale, u"item")));
             lines->addWidget(cashClosingLabel(cashClosingDayText(sale.value(u"date")) + QStringLiteral(" · ")
                     + cashClosingTextOr(sale, u"source", QStringLiteral("-")),
                 QStringLiteral("font-size: 12px; color: %1;").arg(appColors().inkMuted.name())));
@@ -429,16 +434,17 @@ QWidget* CashClosingReportDialog::soldBody(const QJsonObject& data)
                 readText(sale, u"item"), cashClosingTextOr(sale, u"source", QStringLiteral("-")),
                 cashClosingQuantity(sale), cashClosingAmount(sale) });
         }
-        column->addWidget(cashClosingTable({ QStringLiteral("Data"), QStringLiteral("Paciente"),
-                                               QStringLiteral("Categoria"), QStringLiteral("Item"),
-                                               QStringLiteral("Origem"), QStringLiteral("Qtd."), QStringLiteral("Valor") },
+        column->addWidget(cashClosingTable(
+            { QStringLiteral("Data"), QStringLiteral("Paciente"), QStringLiteral("Categoria"), QStringLiteral("Item"),
+                QStringLiteral("Origem"), QStringLiteral("Qtd."), QStringLiteral("Valor") },
             rows));
     }
     if (const std::optional<QString> more = cashClosingMoreText(true, sales.size()))
         column->addWidget(cashClosingLabel(*more, QStringLiteral("color: %1;").arg(appColors().inkMuted.name())));
-    column->addWidget(cashClosingLabel(QStringLiteral("Venda conta no dia em que o orçamento, o plano, o atendimento ou "
-                                                      "a venda de produto foi lançado, pago ou não."),
-        QStringLiteral("font-size: 12px; color: %1;").arg(appColors().inkMuted.name())));
+    column->addWidget(
+        cashClosingLabel(QStringLiteral("Venda conta no dia em que o orçamento, o plano, o atendimento ou "
+                                        "a venda de produto foi lançado, pago ou não."),
+            QStringLiteral("font-size: 12px; color: %1;").arg(appColors().inkMuted.name())));
     return part;
 }
 

@@ -25,7 +25,6 @@ class CashClosingReportDialog : public AppFormDialog
     Q_OBJECT
 
 public:
-
     explicit CashClosingReportDialog(QWidget* context);
 
     QDate from() const { return m_from; }

@@ -41,19 +41,6 @@ QList<AppSelectOption> planItemNamedOptions(const QString& empty, const JsonList
     return options;
 }
 
-QList<AppSelectOption> planItemProcedureOptions(const JsonList& procedures)
-{
-    QList<AppSelectOption> options { { QVariant(), QStringLiteral("Selecione o serviço") } };
-    for (const QJsonObject& procedure : procedures) {
-        const std::optional<QString> id = jsonIdAsString(procedure.value(u"id"));
-        if (!id)
-            continue;
-        const QString label = readText(procedure, u"label");
-        options.append({ *id, label.isEmpty() ? QStringLiteral("Serviço") : label });
-    }
-    return options;
-}
-
 AppSelectField* planItemSelect(const QString& label, const QString& objectName)
 {
     auto* select = new AppSelectField(label);
@@ -91,8 +78,9 @@ PlanItemCard::PlanItemCard(PlanRevenueForm* form, int index, QWidget* parent)
     } else {
         m_mode = new AppSelectField(QStringLiteral("Forma"));
         m_mode->setObjectName(QStringLiteral("planItemMode"));
-        m_mode->setOptions({ { QStringLiteral("service"), QStringLiteral("Serviço") },
-            { QStringLiteral("category"), QStringLiteral("Categoria") } });
+        showRevenueOptions(m_mode,
+            { { QStringLiteral("service"), QStringLiteral("Serviço") },
+                { QStringLiteral("category"), QStringLiteral("Categoria") } });
         connect(m_mode, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
             m_form->items[m_index].itemMode = value.toString();
             m_form->recomputeFromComposition();
@@ -225,17 +213,17 @@ void PlanItemCard::refreshOptions()
     const PlanItem& item = m_form->items.at(m_index);
     const PlanCatalogue& catalogue = m_form->catalogue;
     if (m_svcCategory) {
-        m_svcCategory->setOptions(
+        showRevenueOptions(m_svcCategory,
             planItemNamedOptions(QStringLiteral("Todas as categorias"), catalogue.categories, QString()));
         const JsonList filterChildren = catalogue.subcategoriesOf(item.svcCategoryId);
-        m_svcSubcategory->setOptions(
+        showRevenueOptions(m_svcSubcategory,
             planItemNamedOptions(QStringLiteral("Todas as subcategorias"), filterChildren, QString()));
         m_svcSubcategory->setEnabled(!filterChildren.isEmpty());
-        m_service->setOptions(planItemProcedureOptions(catalogue.filteredProcedures(item)));
-        m_category->setOptions(
+        showRevenueOptions(m_service, revenueServiceOptions(catalogue.filteredProcedures(item)));
+        showRevenueOptions(m_category,
             planItemNamedOptions(QStringLiteral("Selecione uma categoria"), catalogue.categories, QString()));
         const JsonList children = catalogue.subcategoriesOf(item.categoryId);
-        m_subcategory->setOptions(planItemNamedOptions(QStringLiteral("Todas"), children, QString()));
+        showRevenueOptions(m_subcategory, planItemNamedOptions(QStringLiteral("Todas"), children, QString()));
         m_subcategory->setEnabled(!children.isEmpty());
     }
     QList<AppSelectOption> frequencies;
@@ -244,7 +232,7 @@ void PlanItemCard::refreshOptions()
             continue;
         frequencies.append({ key, label });
     }
-    m_frequency->setOptions(frequencies);
+    showRevenueOptions(m_frequency, frequencies);
 }
 
 void PlanItemCard::refresh()
@@ -255,16 +243,16 @@ void PlanItemCard::refresh()
         item.frequency = QStringLiteral("weekly");
     refreshOptions();
     if (m_mode) {
-        m_mode->setValue(item.itemMode);
+        showRevenueChoice(m_mode, item.itemMode);
         m_serviceFields->setVisible(item.itemMode == u"service");
         m_categoryFields->setVisible(item.itemMode == u"category");
-        m_svcCategory->setValue(planItemValue(item.svcCategoryId));
-        m_svcSubcategory->setValue(planItemValue(item.svcSubcategoryId));
-        m_service->setValue(planItemValue(item.procedureId));
-        m_category->setValue(planItemValue(item.categoryId));
-        m_subcategory->setValue(planItemValue(item.subcategoryId));
+        showRevenueChoice(m_svcCategory, planItemValue(item.svcCategoryId));
+        showRevenueChoice(m_svcSubcategory, planItemValue(item.svcSubcategoryId));
+        showRevenueChoice(m_service, planItemValue(item.procedureId));
+        showRevenueChoice(m_category, planItemValue(item.categoryId));
+        showRevenueChoice(m_subcategory, planItemValue(item.subcategoryId));
     }
-    m_frequency->setValue(item.frequency);
+    showRevenueChoice(m_frequency, item.frequency);
     showRevenueText(m_unitValue, item.unitValueText);
     if (m_duration->text() != item.durationText)
         m_duration->setText(item.durationText);

@@ -1,16 +1,16 @@
 #include "features/revenue/widgets/plan_overview_detail_dialog.h"
 
 #include "core/json/json_read.h"
-#include "core/time/service_instant.h"
-#include "core/time/clinic_clock.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
+#include "core/time/clinic_clock.h"
+#include "core/time/service_instant.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/kit_colors.h"
-#include "core/theme/accent_palette.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/revenue/models/treatment_plans_overview_rules.h"
 
@@ -71,9 +71,11 @@ AppFormDialog* planInstallmentsDialog(QWidget* context, const QJsonObject& plan,
         const qint64 number = jsonWholePart(installment.value(u"installment_number")).value_or(index + 1);
         line->addWidget(makeWrappedLabel(QString::number(number), row, "muted"));
         const std::optional<QDate> due = parseServiceDate(installment.value(u"due_date"));
-        line->addWidget(makeWrappedLabel(due ? due->toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("—"), row), 1);
+        line->addWidget(
+            makeWrappedLabel(due ? due->toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("—"), row), 1);
         const std::optional<qint64> cents = jsonWholePart(installment.value(u"amount_cents"));
-        line->addWidget(makeWrappedLabel(moneyFromCents(cents, QStringLiteral("—"), readBool(plan, u"prices_hidden")), row));
+        line->addWidget(
+            makeWrappedLabel(moneyFromCents(cents, QStringLiteral("—"), readBool(plan, u"prices_hidden")), row));
         const PlanBadge badge = planInstallmentBadge(installment, today);
         line->addWidget(new AppBadge(badge.label, badge.tone, {}, row));
         dialog->fields()->addFullWidthField(row);
@@ -124,8 +126,8 @@ void PlanOverviewDetailDialog::showDashboard(const std::optional<QJsonObject>& d
         return;
     }
     if (!dashboard) {
-        m_activities->addWidget(makeWrappedLabel(
-            QStringLiteral("Não foi possível carregar o resumo deste plano."), nullptr, "muted"));
+        m_activities->addWidget(
+            makeWrappedLabel(QStringLiteral("Não foi possível carregar o resumo deste plano."), nullptr, "muted"));
         return;
     }
     const JsonList groups = readList(*dashboard, u"groups");

@@ -100,7 +100,8 @@ int PlanOverviewDelegate::paintBadges(QPainter* painter, const QRect& tile, cons
     right = planTilePill(painter, right, centre, paid.label, paid.tone) - 6;
     const qint64 overdue = jsonWholePart(plan.value(u"installments_overdue")).value_or(0);
     if (overdue > 0) {
-        const QString label = overdue == 1 ? QStringLiteral("1 vencida") : QString::number(overdue) + QStringLiteral(" vencidas");
+        const QString label
+            = overdue == 1 ? QStringLiteral("1 vencida") : QString::number(overdue) + QStringLiteral(" vencidas");
         right = planTilePill(painter, right, centre, label, BadgeTone::danger) - 6;
     }
     return right;

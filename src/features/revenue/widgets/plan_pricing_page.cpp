@@ -114,8 +114,8 @@ QWidget* PlanPricingPage::buildSummary()
     card->column()->addWidget(makeWrappedLabel(QStringLiteral("Resumo Financeiro"), card, "subtitle"));
     auto* grossLine = new QHBoxLayout;
     grossLine->addWidget(planPricingText(QStringLiteral("Valor Bruto da Composição")), 1);
-    m_grossValue = planPricingText(
-        {}, QStringLiteral("font-weight: 700; color: %1;").arg(currentAccent().primary.name()));
+    m_grossValue
+        = planPricingText({}, QStringLiteral("font-weight: 700; color: %1;").arg(currentAccent().primary.name()));
     m_grossValue->setObjectName(QStringLiteral("planGrossValue"));
     grossLine->addWidget(m_grossValue);
     card->column()->addLayout(grossLine);
@@ -242,7 +242,7 @@ void PlanPricingPage::refresh()
     m_margin = new AppBadge(planMarginText(m_form->marginTenths()), planMarginTone(*m_form), {}, m_marginHolder);
     m_margin->setObjectName(QStringLiteral("planMargin"));
     m_marginHolder->layout()->addWidget(m_margin);
-    m_discountMode->setValue(m_form->discount.mode);
+    showRevenueChoice(m_discountMode, m_form->discount.mode);
     m_discount->setMode(m_form->discount.mode);
     showRevenueText(m_discount->edit(), m_form->discount.text);
 }

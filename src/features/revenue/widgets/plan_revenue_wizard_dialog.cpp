@@ -8,7 +8,6 @@
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
-#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -22,10 +21,8 @@
 #include "features/revenue/widgets/plan_origin_card.h"
 #include "features/revenue/widgets/plan_pricing_page.h"
 #include "features/revenue/widgets/revenue_fields.h"
-#include "features/revenue/widgets/revenue_leave_question.h"
 #include "features/revenue/widgets/revenue_payment_step_card.h"
 #include "features/revenue/widgets/revenue_review.h"
-#include "features/revenue/widgets/revenue_save_steps.h"
 #include "features/revenue/widgets/revenue_section_card.h"
 
 #include <QHBoxLayout>
@@ -77,7 +74,7 @@ void planWizardClear(QVBoxLayout* column)
 
 PlanRevenueWizardDialog::PlanRevenueWizardDialog(QWidget* context, QString patientId, QString patientName)
     : RevenueWizardShell(context, QStringLiteral("Nova Receita — Plano de Acompanhamento"),
-          QStringLiteral("Crie uma receita com múltiplos serviços para este paciente."))
+        QStringLiteral("Crie uma receita com múltiplos serviços para este paciente."))
     , m_patientId(std::move(patientId))
     , m_patientName(std::move(patientName))
 {
@@ -87,10 +84,10 @@ PlanRevenueWizardDialog::PlanRevenueWizardDialog(QWidget* context, QString patie
     addPage(originPage());
     addPage(compositionPage());
     m_pricing = new PlanPricingPage(&m_form);
-    connect(m_pricing, &PlanPricingPage::edited, this, &PlanRevenueWizardDialog::refresh);
+    connect(m_pricing, &PlanPricingPage::edited, this, &PlanRevenueWizardDialog::redraw);
     addPage(m_pricing);
     m_payment = new RevenuePaymentStepCard(&m_form.payment, planWizardToday());
-    connect(m_payment, &RevenuePaymentStepCard::changed, this, &PlanRevenueWizardDialog::refresh);
+    connect(m_payment, &RevenuePaymentStepCard::changed, this, &PlanRevenueWizardDialog::redraw);
     addPage(m_payment);
     addPage(notesPage());
     m_review = planWizardPage();
@@ -98,23 +95,8 @@ PlanRevenueWizardDialog::PlanRevenueWizardDialog(QWidget* context, QString patie
     addPage(m_review);
     m_inputs = { m_seller, m_importCard, m_createCard, m_template, m_title, m_addItem, m_pricing, m_payment, m_notes };
 
-    m_save = new SaveAction(this, submitButton(), QStringLiteral("Erro ao criar receita"));
-    m_save->setFailureWording([this](std::exception_ptr error) {
-        return errorNotice(
-            m_draftRun ? QStringLiteral("Erro ao salvar rascunho") : QStringLiteral("Erro ao criar receita"), error);
-    });
-    connect(m_save, &SaveAction::savingChanged, this, [this](bool saving) {
-        m_saving = saving;
-        refresh();
-    });
-    askBeforeLeaving();
-    connect(this, &RevenueWizardShell::stepTapped, this, &PlanRevenueWizardDialog::goTo);
-    connect(this, &RevenueWizardShell::backRequested, this, [this] { goTo(m_form.step - 1); });
-    connect(this, &RevenueWizardShell::nextRequested, this, [this] { goTo(m_form.step + 1); });
-    connect(this, &RevenueWizardShell::submitRequested, this, &PlanRevenueWizardDialog::save);
-    connect(this, &RevenueWizardShell::closeRequested, this, [this] { confirmClose(); });
     rebuildComposition();
-    refresh();
+    redraw();
     load();
 }
 
@@ -137,7 +119,7 @@ QCoro::Task<> PlanRevenueWizardDialog::load()
     m_loading = false;
     setLoading(false);
     rebuildComposition();
-    refresh();
+    redraw();
 }
 
 QWidget* PlanRevenueWizardDialog::originPage()
@@ -150,7 +132,7 @@ QWidget* PlanRevenueWizardDialog::originPage()
     column->addWidget(m_seller);
     connect(m_seller, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_form.soldBy = revenueSellerOf(value);
-        refresh();
+        redraw();
     });
     auto* card = new RevenueSectionCard;
     card->column()->addWidget(makeWrappedLabel(QStringLiteral("Como deseja criar?"), card, "subtitle"));
@@ -162,11 +144,11 @@ QWidget* PlanRevenueWizardDialog::originPage()
     card->column()->addLayout(cards);
     connect(m_importCard, &QAbstractButton::clicked, this, [this] {
         m_form.setOrigin(QStringLiteral("import"));
-        refresh();
+        redraw();
     });
     connect(m_createCard, &QAbstractButton::clicked, this, [this] {
         m_form.setOrigin(QStringLiteral("create"));
-        refresh();
+        redraw();
     });
     m_template = new AppSelectField(QStringLiteral("Modelo de Plano de Acompanhamento"));
     m_template->setObjectName(QStringLiteral("planTemplate"));
@@ -180,7 +162,7 @@ QWidget* PlanRevenueWizardDialog::originPage()
     card->column()->addWidget(m_titleFrame);
     connect(m_title, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_form.title = text;
-        refresh();
+        redraw();
     });
     column->addWidget(card);
     column->addStretch(1);
@@ -199,7 +181,7 @@ QWidget* PlanRevenueWizardDialog::compositionPage()
     connect(m_addItem, &QPushButton::clicked, this, [this] {
         m_form.items.append(PlanItem {});
         rebuildComposition();
-        refresh();
+        redraw();
     });
     header->addWidget(m_addItem);
     column->addLayout(header);
@@ -240,7 +222,7 @@ QWidget* PlanRevenueWizardDialog::notesPage()
         if (m_notes->toPlainText() == m_form.notes)
             return;
         m_form.notes = m_notes->toPlainText();
-        refresh();
+        redraw();
     });
     return page;
 }
@@ -251,7 +233,7 @@ void PlanRevenueWizardDialog::rebuildComposition()
     planWizardClear(m_itemColumn);
     for (int index = 0; index < m_form.items.size(); ++index) {
         auto* card = new PlanItemCard(&m_form, index);
-        connect(card, &PlanItemCard::edited, this, &PlanRevenueWizardDialog::refresh);
+        connect(card, &PlanItemCard::edited, this, &PlanRevenueWizardDialog::redraw);
         // A new mode or filter changes which fields and options the card has: it is drawn anew, after the
         // choice that asked for it has finished.
         connect(card, &PlanItemCard::restructured, this, [this] {
@@ -259,7 +241,7 @@ void PlanRevenueWizardDialog::rebuildComposition()
                 this,
                 [this] {
                     rebuildComposition();
-                    refresh();
+                    redraw();
                 },
                 Qt::QueuedConnection);
         });
@@ -272,7 +254,7 @@ void PlanRevenueWizardDialog::rebuildComposition()
                     m_form.items.removeAt(removed);
                     m_form.recomputeFromComposition();
                     rebuildComposition();
-                    refresh();
+                    redraw();
                 },
                 Qt::QueuedConnection);
         });
@@ -286,18 +268,18 @@ void PlanRevenueWizardDialog::goTo(int step)
     if (step < 0 || step >= PlanRevenueForm::stepCount)
         return;
     m_form.step = step;
-    refresh();
+    redraw();
 }
 
-void PlanRevenueWizardDialog::refresh()
+void PlanRevenueWizardDialog::redraw()
 {
     const bool importing = m_form.origin == u"import";
     m_importCard->setChecked(importing);
     m_createCard->setChecked(!importing);
     m_template->setVisible(importing);
     m_titleFrame->setVisible(!importing);
-    m_template->setValue(m_form.templateId ? QVariant(*m_form.templateId) : QVariant());
-    m_seller->setValue(m_form.soldBy ? QVariant(*m_form.soldBy) : QVariant());
+    showRevenueChoice(m_template, m_form.templateId ? QVariant(*m_form.templateId) : QVariant());
+    showRevenueChoice(m_seller, m_form.soldBy ? QVariant(*m_form.soldBy) : QVariant());
     if (m_title->text() != m_form.title)
         m_title->setText(m_form.title);
     if (m_notes->toPlainText() != m_form.notes)
@@ -307,13 +289,13 @@ void PlanRevenueWizardDialog::refresh()
     m_compositionTotal->setText(QStringLiteral("Total: ") + QString::number(m_form.sessionCount())
         + QStringLiteral(" sessões • ") + formatCentsBR(m_form.compositionCents()));
     for (PlanItemCard* card : std::as_const(m_itemCards))
-        card->setEnabled(!m_saving);
+        card->setEnabled(!isSaving());
     for (QWidget* input : std::as_const(m_inputs))
-        input->setEnabled(!m_saving);
+        input->setEnabled(!isSaving());
     m_pricing->refresh();
     m_payment->setTotalCents(m_form.finalCents());
     setSteps(m_form.steps(), m_form.step);
-    setNavigation(m_form.step > 0, true, m_form.canSave(), m_saving);
+    setNavigation(m_form.step > 0, true, m_form.canSave(), isSaving());
     if (m_form.step == PlanRevenueForm::stepCount - 1)
         rebuildReview();
 }
@@ -341,7 +323,8 @@ QWidget* PlanRevenueWizardDialog::pendenciesBox()
                                 .arg(danger.name()));
         const int step = pendency.step;
         connect(line, &QPushButton::clicked, this, [this, step] {
-            QMetaObject::invokeMethod(this, [this, step] { goTo(step); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, step] { goTo(step); }, Qt::QueuedConnection);
         });
         column->addWidget(line, 0, Qt::AlignLeft);
     }
@@ -388,7 +371,7 @@ void PlanRevenueWizardDialog::chooseTemplate(const QVariant& value)
     if (value.isNull() || value.toString().isEmpty())
         return;
     m_form.templateId = value.toString();
-    refresh();
+    redraw();
     applyTemplate(value.toString(), ++m_templateRequest);
 }
 
@@ -413,46 +396,20 @@ QCoro::Task<> PlanRevenueWizardDialog::applyTemplate(QString templateId, quint64
     applyPlanTemplate(m_form, *record, planWizardToday());
     rebuildComposition();
     m_payment->reload();
-    refresh();
+    redraw();
 }
 
-void PlanRevenueWizardDialog::save()
+void PlanRevenueWizardDialog::submit()
 {
-    if (!m_form.canSave() || m_saving)
-        return;
-    m_draftRun = false;
-    m_save->run([dialog = QPointer<QWidget>(this), patientId = m_patientId,
-                    payload = m_form.budgetPayload(false, planWizardToday()),
-                    outcome = m_outcome] { return saveRevenue(dialog, patientId, payload, outcome); });
+    if (m_form.canSave())
+        runCreate(m_patientId, m_form.budgetPayload(false, planWizardToday()));
 }
+
+bool PlanRevenueWizardDialog::isDirty() const { return m_form.isDirty(); }
 
 void PlanRevenueWizardDialog::saveDraft()
 {
-    if (m_saving)
-        return;
-    m_draftRun = true;
-    m_save->run([dialog = QPointer<QWidget>(this), patientId = m_patientId,
-                    payload = m_form.budgetPayload(true, planWizardToday()),
-                    outcome = m_outcome] { return saveRevenueDraft(dialog, patientId, payload, outcome); });
-}
-
-QCoro::Task<> PlanRevenueWizardDialog::confirmClose()
-{
-    if (m_saving)
-        co_return;
-    if (!m_form.isDirty()) {
-        closeWith(false);
-        co_return;
-    }
-    QPointer<PlanRevenueWizardDialog> self(this);
-    QCoro::Task<std::optional<QString>> asking = askRevenueLeave(this);
-    const std::optional<QString> answer = co_await std::move(asking);
-    if (!self || m_saving)
-        co_return;
-    if (answer == u"discard")
-        closeWith(false);
-    else if (answer == u"draft")
-        saveDraft();
+    runDraft(m_patientId, m_form.budgetPayload(true, planWizardToday()));
 }
 
 } // namespace oravela

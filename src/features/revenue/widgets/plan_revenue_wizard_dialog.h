@@ -20,7 +20,6 @@ class PlanItemCard;
 class PlanOriginCard;
 class PlanPricingPage;
 class RevenuePaymentStepCard;
-class SaveAction;
 
 // "Nova Receita — Plano de Acompanhamento": a follow-up plan sold to one patient in six steps (origin,
 // composition, pricing, payment, notes, review), stored as the patient's budget and approved at once; a
@@ -34,8 +33,6 @@ public:
 
     const PlanRevenueForm& form() const { return m_form; }
     bool isLoading() const { return m_loading; }
-    bool isSaving() const { return m_saving; }
-    std::shared_ptr<const RevenueOutcome> outcome() const { return m_outcome; }
     AppSelectField* sellerField() const { return m_seller; }
     PlanOriginCard* importCard() const { return m_importCard; }
     PlanOriginCard* createCard() const { return m_createCard; }
@@ -55,26 +52,22 @@ private:
     QWidget* compositionPage();
     QWidget* notesPage();
     void rebuildComposition();
-    void refresh();
+    void redraw() override;
     void rebuildReview();
     QWidget* pendenciesBox();
-    void goTo(int step);
+    void goTo(int step) override;
     void chooseTemplate(const QVariant& value);
     QCoro::Task<> applyTemplate(QString templateId, quint64 request);
-    void save();
-    void saveDraft();
-    QCoro::Task<> confirmClose();
+    void submit() override;
+    bool isDirty() const override;
+    void saveDraft() override;
 
     QString m_patientId;
     QString m_patientName;
     PlanRevenueForm m_form;
     bool m_loading = true;
-    bool m_saving = false;
-    bool m_draftRun = false;
     // Only the answer of the last template chosen fills the wizard.
     quint64 m_templateRequest = 0;
-    std::shared_ptr<RevenueOutcome> m_outcome = std::make_shared<RevenueOutcome>(RevenueOutcome::none);
-    SaveAction* m_save = nullptr;
     QList<QWidget*> m_inputs;
     AppSelectField* m_seller = nullptr;
     PlanOriginCard* m_importCard = nullptr;

@@ -15,8 +15,8 @@ namespace {
 
 std::shared_ptr<CharacterFilter> revenuePercentFilter()
 {
-    return std::make_shared<CharacterFilter>(CharacterFilter::Options {
-        [](QChar c) { return c.isDigit() || c == u',' || c == u'.'; }, 9 });
+    return std::make_shared<CharacterFilter>(
+        CharacterFilter::Options { [](QChar c) { return c.isDigit() || c == u',' || c == u'.'; }, 9 });
 }
 
 } // namespace
@@ -36,6 +36,24 @@ void showRevenueText(QLineEdit* edit, const QString& text)
         return;
     const QSignalBlocker block(edit);
     setMaskedText(edit, text);
+}
+
+void showRevenueChoice(AppSelectField* field, const QVariant& value)
+{
+    if (!sameOptionValue(field->value(), value))
+        field->setValue(value);
+}
+
+void showRevenueOptions(AppSelectField* field, const QList<AppSelectOption>& options)
+{
+    const QList<AppSelectOption>& shown = field->options();
+    const bool same = shown.size() == options.size()
+        && std::equal(
+            shown.begin(), shown.end(), options.begin(), [](const AppSelectOption& a, const AppSelectOption& b) {
+                return a.label == b.label && sameOptionValue(a.value, b.value);
+            });
+    if (!same)
+        field->setOptions(options);
 }
 
 QLineEdit* makeRevenueReadOnlyEdit(const QString& objectName, const QString& text)
@@ -67,6 +85,19 @@ std::optional<qint64> revenueSellerOf(const QVariant& value)
     bool ok = false;
     const qint64 id = value.toLongLong(&ok);
     return ok ? std::optional(id) : std::nullopt;
+}
+
+QList<AppSelectOption> revenueServiceOptions(const JsonList& procedures)
+{
+    QList<AppSelectOption> options { { QVariant(), QStringLiteral("Selecione o serviço") } };
+    for (const QJsonObject& procedure : procedures) {
+        const std::optional<QString> id = jsonIdAsString(procedure.value(u"id"));
+        if (!id)
+            continue;
+        const QString label = readText(procedure, u"label");
+        options.append({ *id, label.isEmpty() ? QStringLiteral("Serviço") : label });
+    }
+    return options;
 }
 
 AppSelectField* makeRevenueDiscountModeSelect(const QString& label)

@@ -22,12 +22,18 @@ QLineEdit* makeRevenueMoneyEdit(const QString& objectName);
 // Shows `text` in a field the wizard recomputed, leaving it alone when it already shows it (the caret of a
 // field being typed in stays where it is).
 void showRevenueText(QLineEdit* edit, const QString& text);
+// Shows `value` in a select the wizard redraws, leaving it alone when it already shows it.
+void showRevenueChoice(AppSelectField* field, const QVariant& value);
+// The same for a select's options: they are replaced only when they changed.
+void showRevenueOptions(AppSelectField* field, const QList<AppSelectOption>& options);
 // A field that shows a value and cannot be edited ("Paciente").
 QLineEdit* makeRevenueReadOnlyEdit(const QString& objectName, const QString& text);
 // "Responsável pela venda": the clinic's members by integer id.
 AppSelectField* makeRevenueSellerSelect(const JsonList& members);
 QList<AppSelectOption> revenueSellerOptions(const JsonList& members);
 std::optional<qint64> revenueSellerOf(const QVariant& value);
+// "Selecione o serviço", then the procedures by id ("Serviço" for one without a label).
+QList<AppSelectOption> revenueServiceOptions(const JsonList& procedures);
 // The discount type: "R$ (Valor)" or "% (Porcentagem)".
 AppSelectField* makeRevenueDiscountModeSelect(const QString& label);
 

@@ -17,8 +17,8 @@
 #include "core/widgets/select/app_select_field.h"
 #include "features/revenue/widgets/revenue_section_card.h"
 
-#include <QJsonArray>
 #include <QHBoxLayout>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -83,7 +83,8 @@ QWidget* RevenuePaymentStepCard::buildHeader()
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(paymentLabel(QStringLiteral("Forma de Pagamento"), QStringLiteral("font-size: 16px; font-weight: 600;")));
+    line->addWidget(
+        paymentLabel(QStringLiteral("Forma de Pagamento"), QStringLiteral("font-size: 16px; font-weight: 600;")));
     line->addStretch(1);
     m_simpleLabel = paymentLabel(QStringLiteral("Simples"));
     m_mode = new AppSwitch(row);
@@ -138,7 +139,8 @@ QWidget* RevenuePaymentStepCard::buildSimple()
         m_data->installmentsText = text;
         edited();
     });
-    m_firstDue = new AppPickerField(QStringLiteral("1º Vencimento"), QStringLiteral("Selecionar"), AppIconKind::calendar);
+    m_firstDue
+        = new AppPickerField(QStringLiteral("1º Vencimento"), QStringLiteral("Selecionar"), AppIconKind::calendar);
     m_firstDue->setObjectName(QStringLiteral("revenuePaymentFirstDue"));
     connect(m_firstDue, &AppPickerField::pickRequested, this, [this] {
         if (!isEnabled())
@@ -163,7 +165,8 @@ QWidget* RevenuePaymentStepCard::buildSimple()
     auto* scheduleColumn = new QVBoxLayout(m_schedule);
     scheduleColumn->setContentsMargins(12, 8, 12, 8);
     auto* heading = new QHBoxLayout;
-    heading->addWidget(paymentLabel(QStringLiteral("Cronograma de Parcelas"), QStringLiteral("font-size: 12px; font-weight: 700;")));
+    heading->addWidget(
+        paymentLabel(QStringLiteral("Cronograma de Parcelas"), QStringLiteral("font-size: 12px; font-weight: 700;")));
     heading->addStretch(1);
     heading->addWidget(paymentLabel(QStringLiteral("Datas editáveis"),
         QStringLiteral("font-size: 12px; color: %1;").arg(appColors().inkMuted.name())));
@@ -368,8 +371,8 @@ void RevenuePaymentStepCard::refresh()
     m_hybridLabel->setStyleSheet(hybrid ? active : idle);
     m_simple->setVisible(!hybrid);
     m_hybrid->setVisible(hybrid);
-    m_method->setValue(paymentValueOf(m_data->method));
-    m_account->setValue(paymentValueOf(m_data->bankAccountId));
+    showRevenueChoice(m_method, paymentValueOf(m_data->method));
+    showRevenueChoice(m_account, paymentValueOf(m_data->bankAccountId));
     if (m_installments->text() != m_data->installmentsText)
         m_installments->setText(m_data->installmentsText);
     m_firstDue->setValueText(paymentDayText(m_data->firstDueDate));
@@ -404,8 +407,8 @@ void RevenuePaymentStepCard::refreshSchedule()
         auto* row = new QWidget;
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
-        QLabel* name = paymentLabel(QStringLiteral("Parcela ") + QString::number(index + 1) + u'/'
-                + QString::number(parts.size()),
+        QLabel* name = paymentLabel(
+            QStringLiteral("Parcela ") + QString::number(index + 1) + u'/' + QString::number(parts.size()),
             QStringLiteral("font-size: 12px; color: %1;").arg(appColors().inkMuted.name()));
         name->setFixedWidth(96);
         line->addWidget(name);

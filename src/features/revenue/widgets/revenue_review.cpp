@@ -61,9 +61,8 @@ QWidget* revenueReviewRow(const QString& label, const QString& value, bool highl
     QLabel* name = revenueReviewText(label, QStringLiteral("color: %1;").arg(appColors().inkMuted.name()));
     name->setFixedWidth(150);
     line->addWidget(name, 0, Qt::AlignTop);
-    const QString style = highlight
-        ? QStringLiteral("font-weight: 700; color: %1;").arg(currentAccent().primary.name())
-        : QStringLiteral("font-weight: 600;");
+    const QString style = highlight ? QStringLiteral("font-weight: 700; color: %1;").arg(currentAccent().primary.name())
+                                    : QStringLiteral("font-weight: 600;");
     QLabel* shown = revenueReviewText(value, style);
     shown->setObjectName(QStringLiteral("revenueReviewValue"));
     line->addWidget(shown, 1);
@@ -97,8 +96,8 @@ RevenueSectionCard* revenuePaymentReviewCard(const RevenuePaymentData& data, con
                 QStringLiteral("Vencimento"), data.firstDueDate.toString(QStringLiteral("dd/MM/yyyy"))));
         return revenueReviewCard(QStringLiteral("Pagamento"), rows);
     }
-    rows.append(revenueReviewText(QStringLiteral("Híbrido — ") + QString::number(data.splits.size())
-            + QStringLiteral(" forma(s)"),
+    rows.append(revenueReviewText(
+        QStringLiteral("Híbrido — ") + QString::number(data.splits.size()) + QStringLiteral(" forma(s)"),
         "font-weight: 600;"));
     for (int index = 0; index < data.splits.size(); ++index)
         rows.append(revenueReviewSplitBox(index + 1, data.splits.at(index), bankAccounts));

@@ -1,17 +1,21 @@
 #include "features/revenue/widgets/revenue_wizard_shell.h"
 
+#include "core/diagnostics/error_message.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/dialogs/dialog_placement.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/stop_scroll_chain.h"
 #include "core/widgets/foundation/wrapped_label.h"
+#include "features/revenue/widgets/revenue_leave_question.h"
+#include "features/revenue/widgets/revenue_save_steps.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -50,7 +54,7 @@ RevenueWizardShell::RevenueWizardShell(QWidget* context, const QString& title, c
     headingColumn->addWidget(titleLabel);
     headingColumn->addWidget(makeWrappedLabel(subtitle, heading, "muted"));
     auto* titleRow = new AppDialogTitle(heading);
-    titleRow->setCloseAction([this] { Q_EMIT closeRequested(); });
+    titleRow->setCloseAction([this] { confirmClose(); });
     column->addWidget(titleRow);
     column->addWidget(buildStrip());
 
@@ -60,7 +64,6 @@ RevenueWizardShell::RevenueWizardShell(QWidget* context, const QString& title, c
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* pages = new QWidget;
-    pages->setAutoFillBackground(false);
     m_pageColumn = new QVBoxLayout(pages);
     m_pageColumn->setContentsMargins(2, 4, 8, 4);
     m_pageColumn->setSpacing(0);
@@ -73,19 +76,70 @@ RevenueWizardShell::RevenueWizardShell(QWidget* context, const QString& title, c
     m_pageColumn->addWidget(m_spinner);
     m_pageColumn->addStretch(1);
     m_scroll->setWidget(pages);
+    // The steps sit on the dialog's own surface: setWidget() fills the content with the window colour.
+    pages->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     stopScrollChain(m_scroll);
     column->addWidget(m_scroll, 1);
     column->addWidget(new DividerLine(this));
     column->addWidget(buildButtons());
 
+    m_save = new SaveAction(this, m_submit, QStringLiteral("Erro ao criar receita"));
+    m_save->setFailureWording([this](std::exception_ptr error) {
+        return errorNotice(
+            m_draftRun ? QStringLiteral("Erro ao salvar rascunho") : QStringLiteral("Erro ao criar receita"), error);
+    });
+    connect(m_save, &SaveAction::savingChanged, this, [this](bool saving) {
+        m_saving = saving;
+        redraw();
+    });
+    // After the save action, which guards the dialog for itself.
     askBeforeLeaving();
     updateSizing();
 }
 
 void RevenueWizardShell::askBeforeLeaving()
 {
-    setLeaveGuard([] { return false; }, [this] { Q_EMIT closeRequested(); });
+    setLeaveGuard([] { return false; }, [this] { confirmClose(); });
+}
+
+void RevenueWizardShell::runCreate(QString patientId, QJsonObject payload)
+{
+    if (m_saving)
+        return;
+    m_draftRun = false;
+    m_save->run([dialog = QPointer<QWidget>(this), patientId, payload, outcome = m_outcome] {
+        return saveRevenue(dialog, patientId, payload, outcome);
+    });
+}
+
+void RevenueWizardShell::runDraft(QString patientId, QJsonObject payload)
+{
+    if (m_saving)
+        return;
+    m_draftRun = true;
+    m_save->run([dialog = QPointer<QWidget>(this), patientId, payload, outcome = m_outcome] {
+        return saveRevenueDraft(dialog, patientId, payload, outcome);
+    });
+}
+
+QCoro::Task<> RevenueWizardShell::confirmClose()
+{
+    if (m_saving)
+        co_return;
+    if (!isDirty()) {
+        closeWith(false);
+        co_return;
+    }
+    QPointer<RevenueWizardShell> self(this);
+    QCoro::Task<std::optional<QString>> asking = askRevenueLeave(this);
+    const std::optional<QString> answer = co_await std::move(asking);
+    if (!self || m_saving)
+        co_return;
+    if (answer == u"discard")
+        closeWith(false);
+    else if (answer == u"draft")
+        saveDraft();
 }
 
 QWidget* RevenueWizardShell::buildStrip()
@@ -123,9 +177,9 @@ QWidget* RevenueWizardShell::buildButtons()
     m_next->setLayoutDirection(Qt::RightToLeft);
     m_submit = makeFilledButton(QStringLiteral("Criar Receita"), row);
     m_submit->setObjectName(QStringLiteral("revenueWizardSubmit"));
-    connect(m_back, &QPushButton::clicked, this, &RevenueWizardShell::backRequested);
-    connect(m_next, &QPushButton::clicked, this, &RevenueWizardShell::nextRequested);
-    connect(m_submit, &QPushButton::clicked, this, &RevenueWizardShell::submitRequested);
+    connect(m_back, &QPushButton::clicked, this, [this] { goTo(m_current - 1); });
+    connect(m_next, &QPushButton::clicked, this, [this] { goTo(m_current + 1); });
+    connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });
     line->addWidget(m_back);
     line->addStretch(1);
     line->addWidget(m_next);
@@ -185,7 +239,7 @@ void RevenueWizardShell::rebuildChips(const QList<RevenueWizardStep>& steps)
         chip->setFocusPolicy(Qt::TabFocus);
         connect(chip, &QPushButton::clicked, this, [this, index] {
             if (index != m_current && index < m_steps.size() && m_steps.at(index).enabled)
-                Q_EMIT stepTapped(index);
+                goTo(index);
         });
         m_chipRow->insertWidget(index, chip);
         m_chips.append(chip);

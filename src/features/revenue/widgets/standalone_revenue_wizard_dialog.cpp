@@ -2,12 +2,10 @@
 
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
-#include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/app_masks.h"
-#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/wrapped_label.h"
@@ -16,10 +14,8 @@
 #include "features/revenue/models/revenue_seller.h"
 #include "features/revenue/services/revenue_reference_lists.h"
 #include "features/revenue/widgets/revenue_fields.h"
-#include "features/revenue/widgets/revenue_leave_question.h"
 #include "features/revenue/widgets/revenue_payment_step_card.h"
 #include "features/revenue/widgets/revenue_review.h"
-#include "features/revenue/widgets/revenue_save_steps.h"
 #include "features/revenue/widgets/revenue_section_card.h"
 
 #include <QHBoxLayout>
@@ -43,25 +39,11 @@ QWidget* standalonePage()
     return page;
 }
 
-QList<AppSelectOption> standaloneServiceOptions(const JsonList& procedures)
-{
-    QList<AppSelectOption> options { { QVariant(), QStringLiteral("Selecione o serviço") } };
-    for (const QJsonObject& procedure : procedures) {
-        const std::optional<QString> id = jsonIdAsString(procedure.value(u"id"));
-        if (!id)
-            continue;
-        const QString label = readText(procedure, u"label");
-        options.append({ *id, label.isEmpty() ? QStringLiteral("Serviço") : label });
-    }
-    return options;
-}
-
 } // namespace
 
-StandaloneRevenueWizardDialog::StandaloneRevenueWizardDialog(
-    QWidget* context, QString patientId, QString patientName)
+StandaloneRevenueWizardDialog::StandaloneRevenueWizardDialog(QWidget* context, QString patientId, QString patientName)
     : RevenueWizardShell(context, QStringLiteral("Nova Receita — Serviço Avulso"),
-          QStringLiteral("Crie uma receita de serviço avulso para este paciente."))
+        QStringLiteral("Crie uma receita de serviço avulso para este paciente."))
     , m_patientId(std::move(patientId))
     , m_patientName(std::move(patientName))
 {
@@ -71,7 +53,7 @@ StandaloneRevenueWizardDialog::StandaloneRevenueWizardDialog(
     addPage(servicePage());
     addPage(pricingPage());
     m_payment = new RevenuePaymentStepCard(&m_form.payment, standaloneToday());
-    connect(m_payment, &RevenuePaymentStepCard::changed, this, &StandaloneRevenueWizardDialog::refresh);
+    connect(m_payment, &RevenuePaymentStepCard::changed, this, &StandaloneRevenueWizardDialog::redraw);
     addPage(m_payment);
     addPage(notesPage());
     m_review = standalonePage();
@@ -80,41 +62,27 @@ StandaloneRevenueWizardDialog::StandaloneRevenueWizardDialog(
     m_inputs = { m_name, m_seller, m_service, m_quantity, m_integral, m_discountMode, m_discount, m_final, m_notes,
         m_payment };
 
-    m_save = new SaveAction(this, submitButton(), QStringLiteral("Erro ao criar receita"));
-    m_save->setFailureWording([this](std::exception_ptr error) {
-        return errorNotice(
-            m_draftRun ? QStringLiteral("Erro ao salvar rascunho") : QStringLiteral("Erro ao criar receita"), error);
-    });
-    connect(m_save, &SaveAction::savingChanged, this, [this](bool saving) {
-        m_saving = saving;
-        refresh();
-    });
-    askBeforeLeaving();
-    connect(this, &RevenueWizardShell::stepTapped, this, &StandaloneRevenueWizardDialog::goTo);
-    connect(this, &RevenueWizardShell::backRequested, this, [this] { goTo(m_form.step - 1); });
-    connect(this, &RevenueWizardShell::nextRequested, this, [this] { goTo(m_form.step + 1); });
-    connect(this, &RevenueWizardShell::submitRequested, this, &StandaloneRevenueWizardDialog::save);
-    connect(this, &RevenueWizardShell::closeRequested, this, [this] { confirmClose(); });
-    refresh();
+    redraw();
     load();
 }
 
 QCoro::Task<> StandaloneRevenueWizardDialog::load()
 {
     QPointer<StandaloneRevenueWizardDialog> self(this);
-    QCoro::Task<RevenueReferenceLists> loading = loadRevenueReferences(QPointer<QObject>(this), RevenueReferenceSet::standalone);
+    QCoro::Task<RevenueReferenceLists> loading
+        = loadRevenueReferences(QPointer<QObject>(this), RevenueReferenceSet::standalone);
     const RevenueReferenceLists lists = co_await std::move(loading);
     if (!self)
         co_return;
     m_form.procedures = lists.procedures;
     m_form.members = lists.members;
     m_form.bankAccounts = lists.bankAccounts;
-    m_service->setOptions(standaloneServiceOptions(lists.procedures));
+    m_service->setOptions(revenueServiceOptions(lists.procedures));
     m_seller->setOptions(revenueSellerOptions(lists.members));
     m_payment->setBankAccounts(lists.bankAccounts);
     m_loading = false;
     setLoading(false);
-    refresh();
+    redraw();
 }
 
 QWidget* StandaloneRevenueWizardDialog::servicePage()
@@ -128,7 +96,7 @@ QWidget* StandaloneRevenueWizardDialog::servicePage()
     column->addWidget(nameFrame);
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_form.name = text;
-        refresh();
+        redraw();
     });
     column->addWidget(new AppFieldFrame(
         QStringLiteral("Paciente"), makeRevenueReadOnlyEdit(QStringLiteral("revenuePatient"), m_patientName)));
@@ -136,18 +104,18 @@ QWidget* StandaloneRevenueWizardDialog::servicePage()
     column->addWidget(m_seller);
     connect(m_seller, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_form.soldBy = revenueSellerOf(value);
-        refresh();
+        redraw();
     });
     m_service = new AppSelectField(QStringLiteral("Serviço"));
     m_service->setObjectName(QStringLiteral("revenueService"));
     m_service->setSortByLabel(true);
-    m_service->setOptions(standaloneServiceOptions({}));
+    m_service->setOptions(revenueServiceOptions({}));
     column->addWidget(m_service);
     connect(m_service, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_form.procedureId = value.isNull() ? std::nullopt : std::optional(value.toString());
         m_form.prefillPricing();
         showPricing();
-        refresh();
+        redraw();
     });
     m_quantity = new QLineEdit(m_form.quantityText);
     m_quantity->setObjectName(QStringLiteral("revenueQuantity"));
@@ -159,7 +127,7 @@ QWidget* StandaloneRevenueWizardDialog::servicePage()
         m_form.quantityText = text;
         m_form.prefillPricing();
         showPricing();
-        refresh();
+        redraw();
     });
     // What counts is what is shown: an empty or zero quantity is one unit, and the field says so.
     connect(m_quantity, &QLineEdit::editingFinished, this, [this] {
@@ -196,24 +164,24 @@ QWidget* StandaloneRevenueWizardDialog::pricingPage()
         m_form.integralText = text;
         m_form.onIntegralChanged();
         showPricing();
-        refresh();
+        redraw();
     });
     connect(m_discount->edit(), &QLineEdit::textEdited, this, [this](const QString& text) {
         m_form.discount.text = text;
         m_form.onDiscountChanged();
         showPricing();
-        refresh();
+        redraw();
     });
     connect(m_final, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_form.finalText = text;
         m_form.onFinalChanged();
         showPricing();
-        refresh();
+        redraw();
     });
     connect(m_discountMode, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_form.toggleDiscountMode(value.toString());
         showPricing();
-        refresh();
+        redraw();
     });
     return page;
 }
@@ -233,7 +201,7 @@ QWidget* StandaloneRevenueWizardDialog::notesPage()
         if (m_notes->toPlainText() == m_form.notes)
             return;
         m_form.notes = m_notes->toPlainText();
-        refresh();
+        redraw();
     });
     return page;
 }
@@ -248,24 +216,24 @@ void StandaloneRevenueWizardDialog::showPricing()
 
 void StandaloneRevenueWizardDialog::goTo(int step)
 {
-    if (m_saving || step < 0 || step >= StandaloneRevenueForm::stepCount)
+    if (isSaving() || step < 0 || step >= StandaloneRevenueForm::stepCount)
         return;
     m_form.step = step;
-    refresh();
+    redraw();
 }
 
-void StandaloneRevenueWizardDialog::refresh()
+void StandaloneRevenueWizardDialog::redraw()
 {
     const QString label = m_form.procedureLabel();
     m_name->setPlaceholderText(label.isEmpty() ? QStringLiteral("Ex: Botox Facial - Sessão 1") : label);
-    m_seller->setValue(m_form.soldBy ? QVariant(*m_form.soldBy) : QVariant());
-    m_service->setValue(m_form.procedureId ? QVariant(*m_form.procedureId) : QVariant());
-    m_discountMode->setValue(m_form.discount.mode);
+    showRevenueChoice(m_seller, m_form.soldBy ? QVariant(*m_form.soldBy) : QVariant());
+    showRevenueChoice(m_service, m_form.procedureId ? QVariant(*m_form.procedureId) : QVariant());
+    showRevenueChoice(m_discountMode, m_form.discount.mode);
     m_payment->setTotalCents(m_form.finalCents());
     for (QWidget* input : std::as_const(m_inputs))
-        input->setEnabled(!m_saving);
+        input->setEnabled(!isSaving());
     setSteps(m_form.steps(), m_form.step);
-    setNavigation(m_form.step > 0, true, m_form.paymentComplete(), m_saving);
+    setNavigation(m_form.step > 0, true, m_form.paymentComplete(), isSaving());
     if (m_form.step == StandaloneRevenueForm::stepCount - 1)
         rebuildReview();
 }
@@ -291,54 +259,28 @@ void StandaloneRevenueWizardDialog::rebuildReview()
             revenueReviewRow(QStringLiteral("Valor Final"), formatCentsBR(m_form.finalCents()), true) }));
     m_reviewColumn->addWidget(revenuePaymentReviewCard(m_form.payment, m_form.bankAccounts));
     if (!m_form.notes.trimmed().isEmpty()) {
-        m_reviewColumn->addWidget(revenueReviewCard(
-            QStringLiteral("Observações"), { makeWrappedLabel(m_form.notes.trimmed(), nullptr) }));
+        m_reviewColumn->addWidget(
+            revenueReviewCard(QStringLiteral("Observações"), { makeWrappedLabel(m_form.notes.trimmed(), nullptr) }));
     }
     m_reviewColumn->addStretch(1);
 }
 
-void StandaloneRevenueWizardDialog::save()
+void StandaloneRevenueWizardDialog::submit()
 {
-    if (!m_form.paymentComplete() || m_saving)
-        return;
-    m_draftRun = false;
-    m_save->run([dialog = QPointer<QWidget>(this), patientId = m_patientId,
-                    payload = m_form.budgetPayload(false, standaloneToday()),
-                    outcome = m_outcome] { return saveRevenue(dialog, patientId, payload, outcome); });
+    if (m_form.paymentComplete())
+        runCreate(m_patientId, m_form.budgetPayload(false, standaloneToday()));
 }
+
+bool StandaloneRevenueWizardDialog::isDirty() const { return m_form.isDirty(); }
 
 void StandaloneRevenueWizardDialog::saveDraft()
 {
-    if (m_saving)
-        return;
     // Without a service there is nothing worth a draft.
     if (!m_form.procedureId) {
         closeWith(false);
         return;
     }
-    m_draftRun = true;
-    m_save->run([dialog = QPointer<QWidget>(this), patientId = m_patientId,
-                    payload = m_form.budgetPayload(true, standaloneToday()),
-                    outcome = m_outcome] { return saveRevenueDraft(dialog, patientId, payload, outcome); });
-}
-
-QCoro::Task<> StandaloneRevenueWizardDialog::confirmClose()
-{
-    if (m_saving)
-        co_return;
-    if (!m_form.isDirty()) {
-        closeWith(false);
-        co_return;
-    }
-    QPointer<StandaloneRevenueWizardDialog> self(this);
-    QCoro::Task<std::optional<QString>> asking = askRevenueLeave(this);
-    const std::optional<QString> answer = co_await std::move(asking);
-    if (!self || m_saving)
-        co_return;
-    if (answer == u"discard")
-        closeWith(false);
-    else if (answer == u"draft")
-        saveDraft();
+    runDraft(m_patientId, m_form.budgetPayload(true, standaloneToday()));
 }
 
 } // namespace oravela

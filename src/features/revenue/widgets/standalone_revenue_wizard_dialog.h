@@ -15,7 +15,6 @@ namespace oravela {
 class AppSelectField;
 class RevenueDiscountField;
 class RevenuePaymentStepCard;
-class SaveAction;
 
 // "Nova Receita — Serviço Avulso": one service of the catalogue sold to one patient, in five steps (service,
 // pricing, payment, notes, review), stored as the patient's budget and approved at once. How it ended
@@ -29,8 +28,6 @@ public:
 
     const StandaloneRevenueForm& form() const { return m_form; }
     bool isLoading() const { return m_loading; }
-    bool isSaving() const { return m_saving; }
-    std::shared_ptr<const RevenueOutcome> outcome() const { return m_outcome; }
     QLineEdit* nameField() const { return m_name; }
     AppSelectField* sellerField() const { return m_seller; }
     AppSelectField* serviceField() const { return m_service; }
@@ -47,22 +44,18 @@ private:
     QWidget* servicePage();
     QWidget* pricingPage();
     QWidget* notesPage();
-    void refresh();
+    void redraw() override;
     void showPricing();
     void rebuildReview();
-    void goTo(int step);
-    void save();
-    void saveDraft();
-    QCoro::Task<> confirmClose();
+    void goTo(int step) override;
+    void submit() override;
+    bool isDirty() const override;
+    void saveDraft() override;
 
     QString m_patientId;
     QString m_patientName;
     StandaloneRevenueForm m_form;
     bool m_loading = true;
-    bool m_saving = false;
-    bool m_draftRun = false;
-    std::shared_ptr<RevenueOutcome> m_outcome = std::make_shared<RevenueOutcome>(RevenueOutcome::none);
-    SaveAction* m_save = nullptr;
     QList<QWidget*> m_inputs;
     QLineEdit* m_name = nullptr;
     AppSelectField* m_seller = nullptr;

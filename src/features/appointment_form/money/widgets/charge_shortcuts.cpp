@@ -50,14 +50,17 @@ ChargeShortcuts::ChargeShortcuts(CurrentPatient patient, QWidget* parent)
     column->addWidget(heading);
     auto* cards = new QHBoxLayout;
     cards->setSpacing(12);
-    AppChoiceCard* budget = revenueChoiceCard(AppIconKind::requestQuote, QStringLiteral("Orçamento"),
-        QStringLiteral("Montar e enviar um orçamento"), [this] { startBudget(this); }, this);
+    AppChoiceCard* budget = revenueChoiceCard(
+        AppIconKind::requestQuote, QStringLiteral("Orçamento"), QStringLiteral("Montar e enviar um orçamento"),
+        [this] { startBudget(this); }, this);
     budget->setObjectName(QStringLiteral("chargeShortcutBudget"));
-    AppChoiceCard* plan = revenueChoiceCard(AppIconKind::assignment, QStringLiteral("Plano de Acompanhamento"),
+    AppChoiceCard* plan = revenueChoiceCard(
+        AppIconKind::assignment, QStringLiteral("Plano de Acompanhamento"),
         QStringLiteral("Múltiplos serviços com composição"), [this] { startRevenue(this, revenueKindPlan); }, this);
     plan->setObjectName(QStringLiteral("chargeShortcutPlan"));
-    AppChoiceCard* standalone = revenueChoiceCard(AppIconKind::sell, QStringLiteral("Serviço Avulso"),
-        QStringLiteral("Criar receita manualmente"), [this] { startRevenue(this, revenueKindStandalone); }, this);
+    AppChoiceCard* standalone = revenueChoiceCard(
+        AppIconKind::sell, QStringLiteral("Serviço Avulso"), QStringLiteral("Criar receita manualmente"),
+        [this] { startRevenue(this, revenueKindStandalone); }, this);
     standalone->setObjectName(QStringLiteral("chargeShortcutStandalone"));
     for (AppChoiceCard* card : { budget, plan, standalone }) {
         card->setMaximumWidth(240);
