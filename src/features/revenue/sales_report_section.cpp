@@ -8,6 +8,7 @@
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/layout_items.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/page/page_header.h"
 #include "features/revenue/cash_closing_report_dialog.h"
@@ -110,10 +111,7 @@ void SalesReportSection::rebuild()
              if (isSold())
                  Q_EMIT viewChanged(QStringLiteral("faturado"));
          } } });
-    while (QLayoutItem* item = m_tree->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    deleteLayoutItems(m_tree);
     auto* totalLine = new QHBoxLayout;
     totalLine->setContentsMargins(0, 0, 0, 0);
     totalLine->addWidget(

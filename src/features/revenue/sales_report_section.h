@@ -11,10 +11,10 @@ namespace oravela {
 class AppSegmentedBar;
 class PageHeader;
 
-// "Relatório de vendas": the financial page's sales report of its period as a tree of categories with their
-// amounts, shares, costs and margins, down to the sale or receipt lines; "Vendido" or "Faturado" is the
-// page's choice (viewChanged asks for the other). It also opens the cash-closing report. The expanded
-// categories are remembered by their path across new reports.
+// "Relatório de vendas": the period's report the financial page loaded, category by category (value, share,
+// cost and margin), each opening onto its subcategories and lines. The page owns which of "Vendido" and
+// "Faturado" is shown (viewChanged asks for the other); the section also opens the cash closing. What is
+// open is remembered by path, so a new report keeps it open.
 class SalesReportSection : public QWidget
 {
     Q_OBJECT

@@ -51,7 +51,8 @@ struct PlanRevenueForm
     QString origin = QStringLiteral("create");
     std::optional<QString> templateId;
     QList<PlanItem> items;
-    // A final value typed above the composition value becomes the plan's integral value.
+    // Set when the user typed a final value higher than what the items add up to; it then stands in for
+    // their sum.
     std::optional<qint64> integralOverride;
     int step = 0;
 

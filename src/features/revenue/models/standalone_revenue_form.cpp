@@ -2,7 +2,6 @@
 
 #include "features/revenue/models/revenue_budget_items.h"
 
-
 namespace oravela {
 
 std::optional<QJsonObject> StandaloneRevenueForm::procedure() const

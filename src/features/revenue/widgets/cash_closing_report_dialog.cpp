@@ -19,6 +19,7 @@
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/layout_items.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/app_tab_chip.h"
@@ -85,6 +86,28 @@ QLabel* cashClosingLabel(const QString& text, const QString& style = {})
     if (!style.isEmpty())
         label->setStyleSheet(style);
     return label;
+}
+
+// One receipt or sale on a compact window: the patient and the amount, a line of what it was, a small line
+// of when and how.
+QWidget* cashClosingEntry(const QJsonObject& row, const QString& what, const QString& when)
+{
+    auto* entry = new QWidget;
+    entry->setObjectName(QStringLiteral("cashClosingEntry"));
+    auto* column = new QVBoxLayout(entry);
+    column->setContentsMargins(0, 6, 0, 6);
+    column->setSpacing(2);
+    auto* top = new QHBoxLayout;
+    top->addWidget(cashClosingLabel(cashClosingTextOr(row, u"patient_name", QStringLiteral("-")),
+                       QStringLiteral("font-weight: 700;")),
+        1);
+    top->addWidget(cashClosingLabel(cashClosingAmount(row), QStringLiteral("font-weight: 700;")));
+    column->addLayout(top);
+    column->addWidget(cashClosingLabel(what));
+    column->addWidget(
+        cashClosingLabel(when, QStringLiteral("font-size: 12px; color: %1;").arg(appColors().inkMuted.name())));
+    column->addWidget(new DividerLine(entry));
+    return entry;
 }
 
 QTableWidget* cashClosingTable(const QStringList& headers, const QList<QStringList>& rows)
@@ -251,10 +274,7 @@ void CashClosingReportDialog::redrawControls()
         { QStringLiteral("Vendido"), sold(), [this] { setView(QStringLiteral("vendido")); } } });
     m_views->setEnabled(idle);
     QLayout* flow = m_chips->layout();
-    while (QLayoutItem* item = flow->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    deleteLayoutItems(flow);
     const std::pair<QString, QString> keys[] = { { QStringLiteral("day"), QStringLiteral("Dia") },
         { QStringLiteral("days7"), QStringLiteral("7 dias") }, { QStringLiteral("month"), QStringLiteral("Mês") },
         { QStringLiteral("custom"), QStringLiteral("Personalizado") } };
@@ -286,10 +306,7 @@ void CashClosingReportDialog::redrawControls()
 
 void CashClosingReportDialog::redrawBody()
 {
-    while (QLayoutItem* item = m_bodyColumn->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    deleteLayoutItems(m_bodyColumn);
     if (m_data.status() == LoadStatus::failed) {
         auto* error = new ErrorState(QStringLiteral("Não foi possível carregar o relatório."));
         connect(error, &ErrorState::retryRequested, this, &CashClosingReportDialog::load);
@@ -324,28 +341,14 @@ void CashClosingReportDialog::redrawBody()
 
 QWidget* CashClosingReportDialog::compactReceipt(const QJsonObject& receipt)
 {
-    auto* entry = new QWidget;
-    entry->setObjectName(QStringLiteral("cashClosingEntry"));
-    auto* column = new QVBoxLayout(entry);
-    column->setContentsMargins(0, 6, 0, 6);
-    column->setSpacing(2);
-    auto* top = new QHBoxLayout;
-    top->addWidget(cashClosingLabel(cashClosingTextOr(receipt, u"patient_name", QStringLiteral("-")),
-                       QStringLiteral("font-weight: 700;")),
-        1);
-    top->addWidget(cashClosingLabel(cashClosingAmount(receipt), QStringLiteral("font-weight: 700;")));
-    column->addLayout(top);
     const bool reversal = jsonWholePart(receipt.value(u"amount_cents")).value_or(0) < 0;
-    column->addWidget(cashClosingLabel((reversal ? QStringLiteral("Estorno: ") : QString())
-        + cashClosingTextOr(receipt, u"service", QStringLiteral("-")) + QStringLiteral(" · ")
-        + cashClosingTextOr(receipt, u"professional", QStringLiteral("-"))));
-    column->addWidget(
-        cashClosingLabel(cashClosingDayText(receipt.value(u"date")) + u' ' + readText(receipt, u"recorded_time")
-                + QStringLiteral(" · ") + cashClosingMethodLabel(readText(receipt, u"method")) + QStringLiteral(" · ")
-                + cashClosingTextOr(receipt, u"received_by", QStringLiteral("Não registrado")),
-            QStringLiteral("font-size: 12px; color: %1;").arg(appColors().inkMuted.name())));
-    column->addWidget(new DividerLine(entry));
-    return entry;
+    return cashClosingEntry(receipt,
+        (reversal ? QStringLiteral("Estorno: ") : QString())
+            + cashClosingTextOr(receipt, u"service", QStringLiteral("-")) + QStringLiteral(" · ")
+            + cashClosingTextOr(receipt, u"professional", QStringLiteral("-")),
+        cashClosingDayText(receipt.value(u"date")) + u' ' + readText(receipt, u"recorded_time") + QStringLiteral(" · ")
+            + cashClosingMethodLabel(readText(receipt, u"method")) + QStringLiteral(" · ")
+            + cashClosingTextOr(receipt, u"received_by", QStringLiteral("Não registrado")));
 }
 
 QWidget* CashClosingReportDialog::receiptsBody(const QJsonObject& data)
@@ -408,23 +411,10 @@ QWidget* CashClosingReportDialog::soldBody(const QJsonObject& data)
     const JsonList shown = sales.mid(0, cashClosingShownRows);
     if (!shown.isEmpty() && AppBreakpoints::isCompact(this)) {
         for (const QJsonObject& sale : shown) {
-            auto* entry = new QWidget;
-            entry->setObjectName(QStringLiteral("cashClosingEntry"));
-            auto* lines = new QVBoxLayout(entry);
-            lines->setContentsMargins(0, 6, 0, 6);
-            auto* top = new QHBoxLayout;
-            top->addWidget(cashClosingLabel(cashClosingTextOr(sale, u"patient_name", QStringLiteral("-")),
-                               QStringLiteral("font-weight: 700;")),
-                1);
-            top->addWidget(cashClosingLabel(cashClosingAmount(sale), QStringLiteral("font-weight: 700;")));
-            lines->addLayout(top);
-            lines->addWidget(
-                cashClosingLabel(cashClosingQuantity(sale) + QStringLiteral("x ") + readText(sale, u"item")));
-            lines->addWidget(cashClosingLabel(cashClosingDayText(sale.value(u"date")) + QStringLiteral(" · ")
-                    + cashClosingTextOr(sale, u"source", QStringLiteral("-")),
-                QStringLiteral("font-size: 12px; color: %1;").arg(appColors().inkMuted.name())));
-            lines->addWidget(new DividerLine(entry));
-            column->addWidget(entry);
+            column->addWidget(
+                cashClosingEntry(sale, cashClosingQuantity(sale) + QStringLiteral("x ") + readText(sale, u"item"),
+                    cashClosingDayText(sale.value(u"date")) + QStringLiteral(" · ")
+                        + cashClosingTextOr(sale, u"source", QStringLiteral("-"))));
         }
     } else if (!shown.isEmpty()) {
         QList<QStringList> rows;

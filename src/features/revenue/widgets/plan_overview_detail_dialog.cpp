@@ -11,6 +11,7 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/layout_items.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/revenue/models/treatment_plans_overview_rules.h"
 
@@ -116,10 +117,7 @@ PlanOverviewDetailDialog::PlanOverviewDetailDialog(QWidget* context, QJsonObject
 
 void PlanOverviewDetailDialog::showDashboard(const std::optional<QJsonObject>& dashboard, bool loading)
 {
-    while (QLayoutItem* item = m_activities->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    deleteLayoutItems(m_activities);
     if (loading) {
         auto* spinner = new BusySpinner(28, currentAccent().primary);
         m_activities->addWidget(spinner, 0, Qt::AlignCenter);

@@ -9,6 +9,7 @@
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/layout_items.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/revenue/models/plan_revenue_form.h"
@@ -194,10 +195,7 @@ void PlanPricingPage::refreshChips()
 {
     m_chipsBlock->setVisible(!m_form->items.isEmpty());
     QLayout* flow = m_chips->layout();
-    while (QLayoutItem* item = flow->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    deleteLayoutItems(flow);
     const AccentPalette& accent = currentAccent();
     const QColor backgrounds[] = { accent.primaryContainer, accent.secondaryContainer, accent.tertiary };
     const QList<PlanCompositionChip> chips = m_form->compositionChips();

@@ -11,6 +11,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/layout_items.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
@@ -38,17 +39,6 @@ namespace {
 
 QDate planWizardToday() { return readProvider(clinicClockProvider).today(); }
 
-QWidget* planWizardPage()
-{
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    return page;
-}
-
-QVBoxLayout* planWizardColumn(QWidget* page) { return qobject_cast<QVBoxLayout*>(page->layout()); }
-
 QList<AppSelectOption> planTemplateOptions(const JsonList& templates)
 {
     QList<AppSelectOption> options { { QVariant(), QStringLiteral("Selecione um plano") } };
@@ -62,14 +52,6 @@ QList<AppSelectOption> planTemplateOptions(const JsonList& templates)
     return options;
 }
 
-void planWizardClear(QVBoxLayout* column)
-{
-    while (QLayoutItem* item = column->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-}
-
 } // namespace
 
 PlanRevenueWizardDialog::PlanRevenueWizardDialog(QWidget* context, QString patientId, QString patientName)
@@ -79,8 +61,7 @@ PlanRevenueWizardDialog::PlanRevenueWizardDialog(QWidget* context, QString patie
     , m_patientName(std::move(patientName))
 {
     setObjectName(QStringLiteral("planRevenueWizard"));
-    m_form.payment.cardReceivables
-        = hasFlag(readProvider(authProvider).user(), QStringLiteral("financial.card_receivables"));
+    m_form.payment.cardReceivables = cardReceivablesOn();
     addPage(originPage());
     addPage(compositionPage());
     m_pricing = new PlanPricingPage(&m_form);
@@ -89,9 +70,9 @@ PlanRevenueWizardDialog::PlanRevenueWizardDialog(QWidget* context, QString patie
     m_payment = new RevenuePaymentStepCard(&m_form.payment, planWizardToday());
     connect(m_payment, &RevenuePaymentStepCard::changed, this, &PlanRevenueWizardDialog::redraw);
     addPage(m_payment);
-    addPage(notesPage());
-    m_review = planWizardPage();
-    m_reviewColumn = planWizardColumn(m_review);
+    m_notes = addNotesPage(QStringLiteral("Notas adicionais sobre o plano..."), &m_form.notes);
+    m_review = stepPage();
+    m_reviewColumn = columnOf(m_review);
     addPage(m_review);
     m_inputs = { m_seller, m_importCard, m_createCard, m_template, m_title, m_addItem, m_pricing, m_payment, m_notes };
 
@@ -124,8 +105,8 @@ QCoro::Task<> PlanRevenueWizardDialog::load()
 
 QWidget* PlanRevenueWizardDialog::originPage()
 {
-    QWidget* page = planWizardPage();
-    QVBoxLayout* column = planWizardColumn(page);
+    QWidget* page = stepPage();
+    QVBoxLayout* column = columnOf(page);
     column->addWidget(new AppFieldFrame(
         QStringLiteral("Paciente"), makeRevenueReadOnlyEdit(QStringLiteral("revenuePatient"), m_patientName)));
     m_seller = makeRevenueSellerSelect({});
@@ -171,8 +152,8 @@ QWidget* PlanRevenueWizardDialog::originPage()
 
 QWidget* PlanRevenueWizardDialog::compositionPage()
 {
-    QWidget* page = planWizardPage();
-    QVBoxLayout* column = planWizardColumn(page);
+    QWidget* page = stepPage();
+    QVBoxLayout* column = columnOf(page);
     auto* header = new QHBoxLayout;
     header->addWidget(makeWrappedLabel(QStringLiteral("Misture serviços e categorias livremente"), page, "muted"), 1);
     m_addItem = makeOutlinedButton(QStringLiteral("Adicionar Item"));
@@ -207,30 +188,10 @@ QWidget* PlanRevenueWizardDialog::compositionPage()
     return page;
 }
 
-QWidget* PlanRevenueWizardDialog::notesPage()
-{
-    QWidget* page = planWizardPage();
-    m_notes = new QPlainTextEdit;
-    m_notes->setObjectName(QStringLiteral("planNotes"));
-    m_notes->setPlaceholderText(QStringLiteral("Notas adicionais sobre o plano..."));
-    const int line = m_notes->fontMetrics().lineSpacing();
-    m_notes->setMinimumHeight(line * 6 + 20);
-    m_notes->setMaximumHeight(line * 10 + 20);
-    planWizardColumn(page)->addWidget(new AppFieldFrame(QStringLiteral("Observações"), m_notes));
-    planWizardColumn(page)->addStretch(1);
-    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_notes->toPlainText() == m_form.notes)
-            return;
-        m_form.notes = m_notes->toPlainText();
-        redraw();
-    });
-    return page;
-}
-
 void PlanRevenueWizardDialog::rebuildComposition()
 {
     m_itemCards.clear();
-    planWizardClear(m_itemColumn);
+    deleteLayoutItems(m_itemColumn);
     for (int index = 0; index < m_form.items.size(); ++index) {
         auto* card = new PlanItemCard(&m_form, index);
         connect(card, &PlanItemCard::edited, this, &PlanRevenueWizardDialog::redraw);
@@ -333,7 +294,7 @@ QWidget* PlanRevenueWizardDialog::pendenciesBox()
 
 void PlanRevenueWizardDialog::rebuildReview()
 {
-    planWizardClear(m_reviewColumn);
+    deleteLayoutItems(m_reviewColumn);
     if (!m_form.pendencies().isEmpty())
         m_reviewColumn->addWidget(pendenciesBox());
     const QString title = m_form.title.trimmed();
@@ -407,10 +368,7 @@ void PlanRevenueWizardDialog::submit()
 
 bool PlanRevenueWizardDialog::isDirty() const { return m_form.isDirty(); }
 
-void PlanRevenueWizardDialog::saveDraft()
-{
-    runDraft(m_patientId, m_form.budgetPayload(true, planWizardToday()));
-}
+void PlanRevenueWizardDialog::saveDraft() { runDraft(m_patientId, m_form.budgetPayload(true, planWizardToday())); }
 
 } // namespace oravela
 

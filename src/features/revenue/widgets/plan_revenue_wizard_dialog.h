@@ -50,7 +50,6 @@ private:
     QWidget* originPage();
 
     QWidget* compositionPage();
-    QWidget* notesPage();
     void rebuildComposition();
     void redraw() override;
     void rebuildReview();

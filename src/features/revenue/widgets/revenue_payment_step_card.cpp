@@ -12,6 +12,7 @@
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/layout_items.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
@@ -394,10 +395,7 @@ void RevenuePaymentStepCard::refreshSchedule()
     const bool shows = count > 1 && !card && isInstallmentCapableMethod(m_data->method) && m_totalCents > 0;
     m_schedule->setVisible(shows);
     m_scheduleDates.clear();
-    while (QLayoutItem* item = m_scheduleRows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    deleteLayoutItems(m_scheduleRows);
     if (!shows)
         return;
     // The same split the budget will carry.

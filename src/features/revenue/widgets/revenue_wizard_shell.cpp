@@ -1,6 +1,9 @@
 #include "features/revenue/widgets/revenue_wizard_shell.h"
 
+#include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
+#include "core/navigation/permissions.h"
+#include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -8,10 +11,12 @@
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/dialogs/dialog_placement.h"
 #include "core/widgets/dialogs/save_action.h"
+#include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/layout_items.h"
 #include "core/widgets/foundation/stop_scroll_chain.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/revenue/widgets/revenue_leave_question.h"
@@ -20,6 +25,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -101,6 +107,43 @@ RevenueWizardShell::RevenueWizardShell(QWidget* context, const QString& title, c
 void RevenueWizardShell::askBeforeLeaving()
 {
     setLeaveGuard([] { return false; }, [this] { confirmClose(); });
+}
+
+QWidget* RevenueWizardShell::stepPage()
+{
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    return page;
+}
+
+QVBoxLayout* RevenueWizardShell::columnOf(QWidget* page) { return qobject_cast<QVBoxLayout*>(page->layout()); }
+
+QPlainTextEdit* RevenueWizardShell::addNotesPage(const QString& hint, QString* notes)
+{
+    QWidget* page = stepPage();
+    auto* edit = new QPlainTextEdit;
+    edit->setObjectName(QStringLiteral("revenueNotes"));
+    edit->setPlaceholderText(hint);
+    const int line = edit->fontMetrics().lineSpacing();
+    edit->setMinimumHeight(line * 6 + 20);
+    edit->setMaximumHeight(line * 10 + 20);
+    columnOf(page)->addWidget(new AppFieldFrame(QStringLiteral("Observações"), edit));
+    columnOf(page)->addStretch(1);
+    connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, notes] {
+        if (edit->toPlainText() == *notes)
+            return;
+        *notes = edit->toPlainText();
+        redraw();
+    });
+    addPage(page);
+    return edit;
+}
+
+bool RevenueWizardShell::cardReceivablesOn()
+{
+    return hasFlag(readProvider(authProvider).user(), QStringLiteral("financial.card_receivables"));
 }
 
 void RevenueWizardShell::runCreate(QString patientId, QJsonObject payload)

@@ -13,6 +13,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -57,6 +58,14 @@ protected:
     virtual bool isDirty() const = 0;
     virtual void saveDraft() = 0;
     virtual void redraw() = 0;
+
+    // A step's page: a column of the step's parts, 12 px apart.
+    static QWidget* stepPage();
+    static QVBoxLayout* columnOf(QWidget* page);
+    // The "Obs." step on `notes`: every edit is kept there and the wizard redrawn.
+    QPlainTextEdit* addNotesPage(const QString& hint, QString* notes);
+    // The signed-in user takes card sales in instalments as one machine charge.
+    static bool cardReceivablesOn();
 
     // Stores the revenue (created and approved) or its draft; the wizard closes once it is stored and stays
     // open with the reason otherwise.

@@ -8,6 +8,7 @@
 #include "core/utils/app_masks.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/layout_items.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
@@ -30,15 +31,6 @@ namespace {
 
 QDate standaloneToday() { return readProvider(clinicClockProvider).today(); }
 
-QWidget* standalonePage()
-{
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    return page;
-}
-
 } // namespace
 
 StandaloneRevenueWizardDialog::StandaloneRevenueWizardDialog(QWidget* context, QString patientId, QString patientName)
@@ -48,16 +40,15 @@ StandaloneRevenueWizardDialog::StandaloneRevenueWizardDialog(QWidget* context, Q
     , m_patientName(std::move(patientName))
 {
     setObjectName(QStringLiteral("standaloneRevenueWizard"));
-    m_form.payment.cardReceivables
-        = hasFlag(readProvider(authProvider).user(), QStringLiteral("financial.card_receivables"));
+    m_form.payment.cardReceivables = cardReceivablesOn();
     addPage(servicePage());
     addPage(pricingPage());
     m_payment = new RevenuePaymentStepCard(&m_form.payment, standaloneToday());
     connect(m_payment, &RevenuePaymentStepCard::changed, this, &StandaloneRevenueWizardDialog::redraw);
     addPage(m_payment);
-    addPage(notesPage());
-    m_review = standalonePage();
-    m_reviewColumn = qobject_cast<QVBoxLayout*>(m_review->layout());
+    m_notes = addNotesPage(QStringLiteral("Notas adicionais sobre a receita..."), &m_form.notes);
+    m_review = stepPage();
+    m_reviewColumn = columnOf(m_review);
     addPage(m_review);
     m_inputs = { m_name, m_seller, m_service, m_quantity, m_integral, m_discountMode, m_discount, m_final, m_notes,
         m_payment };
@@ -87,8 +78,8 @@ QCoro::Task<> StandaloneRevenueWizardDialog::load()
 
 QWidget* StandaloneRevenueWizardDialog::servicePage()
 {
-    QWidget* page = standalonePage();
-    auto* column = qobject_cast<QVBoxLayout*>(page->layout());
+    QWidget* page = stepPage();
+    auto* column = columnOf(page);
     m_name = new QLineEdit;
     m_name->setObjectName(QStringLiteral("revenueName"));
     auto* nameFrame = new AppFieldFrame(QStringLiteral("Nome da Receita"), m_name);
@@ -142,10 +133,10 @@ QWidget* StandaloneRevenueWizardDialog::servicePage()
 
 QWidget* StandaloneRevenueWizardDialog::pricingPage()
 {
-    QWidget* page = standalonePage();
+    QWidget* page = stepPage();
     auto* card = new RevenueSectionCard(page);
-    qobject_cast<QVBoxLayout*>(page->layout())->addWidget(card);
-    qobject_cast<QVBoxLayout*>(page->layout())->addStretch(1);
+    columnOf(page)->addWidget(card);
+    columnOf(page)->addStretch(1);
     card->column()->addWidget(makeWrappedLabel(QStringLiteral("Precificação"), card, "subtitle"));
     auto* row = new QHBoxLayout;
     m_integral = makeRevenueMoneyEdit(QStringLiteral("revenueIntegral"));
@@ -186,26 +177,6 @@ QWidget* StandaloneRevenueWizardDialog::pricingPage()
     return page;
 }
 
-QWidget* StandaloneRevenueWizardDialog::notesPage()
-{
-    QWidget* page = standalonePage();
-    m_notes = new QPlainTextEdit;
-    m_notes->setObjectName(QStringLiteral("revenueNotes"));
-    m_notes->setPlaceholderText(QStringLiteral("Notas adicionais sobre a receita..."));
-    const int line = m_notes->fontMetrics().lineSpacing();
-    m_notes->setMinimumHeight(line * 6 + 20);
-    m_notes->setMaximumHeight(line * 10 + 20);
-    qobject_cast<QVBoxLayout*>(page->layout())->addWidget(new AppFieldFrame(QStringLiteral("Observações"), m_notes));
-    qobject_cast<QVBoxLayout*>(page->layout())->addStretch(1);
-    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_notes->toPlainText() == m_form.notes)
-            return;
-        m_form.notes = m_notes->toPlainText();
-        redraw();
-    });
-    return page;
-}
-
 void StandaloneRevenueWizardDialog::showPricing()
 {
     showRevenueText(m_integral, m_form.integralText);
@@ -240,10 +211,7 @@ void StandaloneRevenueWizardDialog::redraw()
 
 void StandaloneRevenueWizardDialog::rebuildReview()
 {
-    while (QLayoutItem* item = m_reviewColumn->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    deleteLayoutItems(m_reviewColumn);
     const QString typedName = m_form.name.trimmed();
     const QString procedure = m_form.procedureLabel();
     m_reviewColumn->addWidget(revenueReviewCard(QStringLiteral("Serviço"),

@@ -43,7 +43,6 @@ private:
     QCoro::Task<> load();
     QWidget* servicePage();
     QWidget* pricingPage();
-    QWidget* notesPage();
     void redraw() override;
     void showPricing();
     void rebuildReview();
