@@ -215,7 +215,8 @@ TEST_F(RevenueReportsTest, OnACompactWindowEachReceiptIsAnEntry)
     resizeWindow(520, 700);
     CashClosingReportDialog* dialog = openCashClosing();
     ASSERT_TRUE(dialog);
-    EXPECT_TRUE(waitUntil([&] { return shows(dialog, QStringLiteral("Estorno: Limpeza (profilaxia) · Dr. Bruno Lima")); }));
+    EXPECT_TRUE(
+        waitUntil([&] { return shows(dialog, QStringLiteral("Estorno: Limpeza (profilaxia) · Dr. Bruno Lima")); }));
     EXPECT_EQ(dialog->findChild<QTableWidget*>(QStringLiteral("cashClosingTable")), nullptr);
     EXPECT_TRUE(shows(dialog, QStringLiteral("16/12/2026  · Boleto · Não registrado"))) << "no time, then the method";
     QTest::qWait(30);
