@@ -8,6 +8,7 @@
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_picker_field.h"
+#include "core/widgets/fields/app_switch.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/financial/financial_screens.h"
 #include "features/financial/screens/financial_screen.h"
@@ -28,6 +29,7 @@
 #include "widget_driver.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -388,4 +390,36 @@ TEST_F(RevenueWizardsTest, ThePlanReviewListsWhatBlocksItAndLeadsThere)
     QTest::keyClick(wizard, Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&ended] { return ended; }));
     EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/3/budgets").empty());
+}
+
+TEST_F(RevenueWizardsTest, HybridFormsAreCappedAtTheTotalAndOnlyACardAsksForInstalments)
+{
+    RevenuePaymentData payment;
+    auto* card = show(new RevenuePaymentStepCard(&payment, QDate(2026, 12, 16)));
+    card->setBankAccounts({ QJsonObject { { "id", "ba1" }, { "name", "Itaú" } } });
+    card->setTotalCents(100000);
+    QTest::mouseClick(card->modeSwitch(), Qt::LeftButton);
+    ASSERT_TRUE(payment.isHybrid());
+    ASSERT_EQ(payment.splits.size(), 1) << "hybrid starts with one form";
+    QTest::mouseClick(card->addSplitButton(), Qt::LeftButton);
+    ASSERT_EQ(card->splitCards().size(), 2);
+    const auto amountOf = [&](int index) {
+        return card->splitCards().at(index)->findChild<QLineEdit*>(QStringLiteral("revenueSplitAmount"));
+    };
+    type(amountOf(0), QStringLiteral("60000"));
+    type(amountOf(1), QStringLiteral("50000"));
+    EXPECT_EQ(payment.splits.at(1).amountText, brl("R$ 400,00")) << "cut to what is left";
+    EXPECT_TRUE(notices().contains(QStringLiteral("Valor ajustado para o máximo disponível")));
+    EXPECT_EQ(card->totalsLabel()->text(), QStringLiteral("✓ Completo"));
+
+    auto* methods = card->splitCards().at(0)->findChild<AppSelectField*>(QStringLiteral("revenueSplitMethod"));
+    const auto instalments
+        = [&] { return card->splitCards().at(0)->findChild<QLineEdit*>(QStringLiteral("revenueSplitInstallments")); };
+    ASSERT_TRUE(chooseOption(methods, QStringLiteral("PIX")));
+    EXPECT_FALSE(instalments()->isVisibleTo(card)) << "a Pix form stores no count, so none is asked";
+    ASSERT_TRUE(chooseOption(methods, QStringLiteral("Cartão de Crédito")));
+    EXPECT_TRUE(instalments()->isVisibleTo(card));
+    QTest::mouseClick(card->modeSwitch(), Qt::LeftButton);
+    QTest::mouseClick(card->modeSwitch(), Qt::LeftButton);
+    EXPECT_EQ(payment.splits.size(), 2) << "switching back and forth keeps the forms";
 }
