@@ -1,0 +1,137 @@
+#include "features/prescriptions/widgets/prescription_row.h"
+
+#include "core/theme/app_colors.h"
+#include "core/theme/badge_tone.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/status_badge.h"
+#include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/wrapped_label.h"
+#include "features/prescriptions/models/prescription_menu.h"
+#include "features/prescriptions/models/prescription_record.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+BadgeTone prescriptionBadgeTone(PrescriptionBadgeTone tone)
+{
+    switch (tone) {
+    case PrescriptionBadgeTone::info:
+        return BadgeTone::info;
+    case PrescriptionBadgeTone::success:
+        return BadgeTone::success;
+    case PrescriptionBadgeTone::gold:
+        return BadgeTone::gold;
+    case PrescriptionBadgeTone::danger:
+        return BadgeTone::danger;
+    case PrescriptionBadgeTone::neutral:
+        break;
+    }
+    return BadgeTone::neutral;
+}
+
+} // namespace
+
+PrescriptionRow::PrescriptionRow(
+    const QJsonObject& prescription, bool canManage, bool compact, const ClinicClock& clock, QWidget* parent)
+    : PressableWidget(parent)
+    , m_prescription(prescription)
+{
+    setObjectName(QStringLiteral("prescriptionRow"));
+    setCursor(Qt::PointingHandCursor);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 10, 8, 10);
+    row->setSpacing(12);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    texts->addWidget(buildTitleLine());
+    const QString meta = prescriptionMetaLine(prescription, clock);
+    if (!meta.isEmpty())
+        texts->addWidget(makeWrappedLabel(meta, this, "caption"));
+    const QStringList tags = prescriptionTagNames(prescription);
+    if (!tags.isEmpty()) {
+        auto* tagLine = new QWidget(this);
+        auto* flow = new FlowLayout(tagLine, 6, 6);
+        flow->setContentsMargins(0, 0, 0, 0);
+        for (const QString& tag : tags)
+            flow->addWidget(new AppBadge(tag, BadgeTone::neutral, {}, tagLine));
+        texts->addWidget(tagLine);
+    }
+    row->addLayout(texts, 1);
+    row->addWidget(buildTrailing(canManage, compact), 0, Qt::AlignTop);
+    connect(this, &PressableWidget::clicked, this, &PrescriptionRow::opened);
+}
+
+QWidget* PrescriptionRow::buildTitleLine()
+{
+    auto* line = new QWidget(this);
+    auto* flow = new FlowLayout(line, 8, 4);
+    flow->setContentsMargins(0, 0, 0, 0);
+    auto* title = new QLabel(prescriptionTitle(m_prescription), line);
+    title->setObjectName(QStringLiteral("prescriptionTitle"));
+    title->setTextFormat(Qt::PlainText);
+    title->setProperty("textRole", QStringLiteral("subtitle"));
+    flow->addWidget(title);
+    for (const PrescriptionBadge& badge : prescriptionBadges(m_prescription))
+        flow->addWidget(new StatusBadge(badge.label, prescriptionBadgeTone(badge.tone), {}, line));
+    return line;
+}
+
+QWidget* PrescriptionRow::buildTrailing(bool canManage, bool compact)
+{
+    auto* strip = new QWidget(this);
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    if (!canManage) {
+        auto* copy = new AppIconButton(AppIconKind::copy, QStringLiteral("Copiar texto"), strip, 18, 36);
+        connect(copy, &QAbstractButton::clicked, this, &PrescriptionRow::copyRequested);
+        row->addWidget(copy);
+        return strip;
+    }
+    if (offersSignatureRequest(m_prescription)) {
+        QAbstractButton* request = nullptr;
+        if (compact) {
+            auto* icon = new AppIconButton(AppIconKind::search, QStringLiteral("Pedir assinatura"), strip, 18, 36);
+            icon->setIconName(QStringLiteral("people"));
+            request = icon;
+        } else {
+            QPushButton* text = makeTextButton(QStringLiteral("Pedir assinatura"), strip);
+            text->setIcon(themedIcon(QStringLiteral("people"), appColors().inkSoft));
+            request = text;
+        }
+        request->setObjectName(QStringLiteral("prescriptionRequestSignature"));
+        connect(request, &QAbstractButton::clicked, this, &PrescriptionRow::signatureRequested);
+        row->addWidget(request);
+    }
+    auto* menu = new AppIconButton(AppIconKind::dropDown, QStringLiteral("Ações da prescrição"), strip, 20, 36);
+    menu->setIconName(QStringLiteral("more_vert"));
+    menu->setObjectName(QStringLiteral("prescriptionMenu"));
+    connect(menu, &QAbstractButton::clicked, this, [this, menu] { Q_EMIT menuRequested(menu); });
+    m_menu = menu;
+    row->addWidget(menu);
+    return strip;
+}
+
+void PrescriptionRow::paintEvent(QPaintEvent*)
+{
+    if (!isHovered())
+        return;
+    QPainter painter(this);
+    QColor hover = appColors().ink;
+    hover.setAlphaF(0.03);
+    painter.fillRect(rect(), hover);
+}
+
+} // namespace oravela
+
+#include "moc_prescription_row.cpp"
