@@ -40,12 +40,23 @@ QString assistantKindName(AssistantKind kind)
     return QStringLiteral("prescription");
 }
 
-AssistantMessage AssistantMessage::user(const QString& text) { return { QStringLiteral("user"), text }; }
+AssistantMessage AssistantMessage::user(const QString& text)
+{
+    AssistantMessage message;
+    message.role = QStringLiteral("user");
+    message.text = text;
+    return message;
+}
 
 AssistantMessage AssistantMessage::assistant(
     const QString& text, const JsonList& suggestions, const QString& document)
 {
-    return { QStringLiteral("assistant"), text, document, suggestions };
+    AssistantMessage message;
+    message.role = QStringLiteral("assistant");
+    message.text = text;
+    message.document = document;
+    message.suggestions = suggestions;
+    return message;
 }
 
 AssistantMessage AssistantMessage::assistantFrom(const QJsonObject& reply)
