@@ -682,14 +682,6 @@ void registerClinicalRecordRoutes(DevContext& context)
         return document ? wrapped("document", withPatient(store, *document)) : DevContext::notFound();
     });
 
-    context.onAuthed("GET", "/v1/patients/{id}/prescriptions", [&store](const RecordedRequest& r, const QJsonObject&) {
-        QJsonArray found;
-        for (const QJsonValue& item : store.all("prescriptions")) {
-            if (item.toObject().value("patient_id").toVariant().toString() == idParam(r))
-                found.append(item);
-        }
-        return wrapped("prescriptions", found);
-    });
 }
 
 } // namespace
