@@ -125,13 +125,15 @@ void PrescriptionAssistantPanel::load()
             m_prompts.clear();
             for (const QJsonValue& prompt : reply.value(u"prompts").toArray())
                 m_prompts.append(prompt.isString() ? prompt.toString() : prompt.toVariant().toString());
-            m_conversation.clear();
+            QList<AssistantMessage> kept;
             for (const QJsonValue& value : reply.value(u"turns").toArray()) {
                 const QJsonObject turn = value.toObject();
-                m_conversation.append(AssistantMessage::user(readText(turn, u"prompt")));
-                m_conversation.append(AssistantMessage::assistantFrom(QJsonObject { { "reply", turn.value(u"reply") },
+                kept.append(AssistantMessage::user(readText(turn, u"prompt")));
+                kept.append(AssistantMessage::assistantFrom(QJsonObject { { "reply", turn.value(u"reply") },
                     { "suggestions", turn.value(u"suggestions") }, { "document", turn.value(u"document") } }));
             }
+            // A question asked before the kept turns arrived stays after them.
+            m_conversation = kept + m_conversation;
             redrawPrompts();
             redraw();
             toBottom();
@@ -284,6 +286,8 @@ void PrescriptionAssistantPanel::redraw()
     }
     m_entries->addStretch(1);
     m_scroll->setWidget(list);
+    // A scroll area shows a widget given after it is on screen only when told.
+    list->show();
     m_scroll->verticalScrollBar()->setValue(scrolled);
     m_newConversation->setVisible(!m_conversation.isEmpty());
     m_newConversation->setEnabled(!m_busy);

@@ -131,6 +131,8 @@ void MedicationSheet::refresh()
     }
     column->addStretch(1);
     m_scroll->setWidget(entries);
+    // A scroll area shows a widget given after it is on screen only when told.
+    entries->show();
     m_scroll->verticalScrollBar()->setValue(scrolled);
     keepLastVisible(writtenIndices);
 }

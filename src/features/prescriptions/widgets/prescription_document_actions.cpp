@@ -6,6 +6,7 @@
 #include "core/api/signature/signature_api.h"
 #include "core/api/whatsapp/whatsapp_fallback.h"
 #include "core/auth/auth_notifier.h"
+#include "core/desktop/desktop_service.h"
 #include "core/diagnostics/error_message.h"
 #include "core/pdf/pdf_file_actions.h"
 #include "core/pdf/pdf_file_name.h"
@@ -188,7 +189,9 @@ QCoro::Task<bool> PrescriptionDocumentActions::sendOnce(
         co_return false;
     }
     // The clinic's WhatsApp cannot send it: the computer's WhatsApp opens and the PDF is saved to attach.
-    const bool opened = openOsWhatsapp(fallback->number);
+    const QString chat = whatsappChatUrl(fallback->number);
+    const bool opened
+        = !chat.isEmpty() && readProvider(desktopServiceProvider).openInBrowser(QUrl(chat, QUrl::StrictMode));
     QCoro::Task<> exporting = exportPdf(prescription);
     co_await std::move(exporting);
     if (self) {
