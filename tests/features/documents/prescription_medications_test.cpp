@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -276,6 +277,8 @@ TEST_F(MedicationComposerTest, TheSheetReadsAsThePrescriptionWhileTheFormEditsTh
     QTest::mouseClick(entries.first(), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(controller.currentIndex(), 0);
     EXPECT_EQ(composer->form()->searchField()->text(), "Dipirona");
+    QTest::qWait(20);
+    settleLayouts();
     grabToPng(composer, "prescription_composer");
 
     composer->setEnabled(false);
@@ -289,6 +292,9 @@ TEST_F(MedicationComposerTest, ShortAndNarrowComposersScrollAndStack)
     EXPECT_FALSE(composer->isTall());
     EXPECT_EQ(composer->sheet()->height(), 160);
     EXPECT_FALSE(composer->form()->isWide());
+    controller.completeCurrent(QJsonObject { { "name", "Amoxicilina" }, { "dosage", "500 mg" } });
+    QTest::qWait(20);
+    settleLayouts();
     grabToPng(composer, "prescription_composer_narrow");
 }
 

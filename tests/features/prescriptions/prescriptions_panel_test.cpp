@@ -179,6 +179,9 @@ TEST_F(PrescriptionsPanelTest, ListsThePatientsPrescriptionsNewestFirstWithTheir
 
     resizeWindow(1024, 700);
     panel->searchField()->clear();
+    ASSERT_TRUE(chooseOption(panel->tagFilter(), "Todas as tags"));
+    ASSERT_TRUE(waitUntil([this] { return panel->rows().size() == 8 && panel->rows().first()->isVisible(); }));
+    QTest::qWait(50);
     settleLayouts();
     grabToPng(&window(), "prescriptions_panel_1024");
 }
@@ -336,6 +339,10 @@ TEST_F(PrescriptionsPanelTest, ASignatureRequestKeepsItsNoteUntilSentAndAnAutoma
     ASSERT_TRUE(click(row(8), "Pedir assinatura"));
     PrescriptionSignatureRequestDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PrescriptionSignatureRequestDialog>()) != nullptr; }));
+    resizeWindow(1024, 700);
+    QTest::qWait(20);
+    settleLayouts();
+    EXPECT_TRUE(window().geometry().contains(dialog->frameGeometry())) << "it fits a small window";
     grabToPng(dialog, "prescription_signature_request");
     ASSERT_TRUE(chooseOption(dialog->signerField(), "Dra. Helena Prado"));
     dialog->noteField()->setText(QStringLiteral(" Urgente "));

@@ -103,6 +103,9 @@ void MedicationForm::buildFields()
     }
     connect(draft, &MedicationDraft::fieldChanged, this, &MedicationForm::refresh);
     arrange(width() >= wideFrom || width() == 0);
+    // Fields made for a line while the form is on screen are shown at once, not after the next turn.
+    for (AppFieldFrame* frame : std::as_const(m_frames))
+        frame->setVisible(true);
 }
 
 // Wide: medication, dosage and quantity; posology and route; the notes across. Narrow: one column in the

@@ -242,12 +242,29 @@ void PharmacyDispenseScreen::sessionChanged()
 {
     const bool nowSignedIn = signedIn();
     const bool justSignedIn = nowSignedIn && !m_wasSignedIn;
+    const bool justSignedOut = !nowSignedIn && m_wasSignedIn;
     m_wasSignedIn = nowSignedIn;
+    if (justSignedOut)
+        forget();
     if (justSignedIn) {
         m_error.reset();
         loadAll();
     }
     render();
+}
+
+// Nothing of the pharmacist who left stays on the page, and no answer of theirs lands after.
+void PharmacyDispenseScreen::forget()
+{
+    ++m_loadGeneration;
+    ++m_historyGeneration;
+    m_dispense.reset();
+    m_selected.clear();
+    m_history.clear();
+    m_error.reset();
+    m_loading = false;
+    m_historyLoading = false;
+    m_notes->clear();
 }
 
 void PharmacyDispenseScreen::loadAll()
@@ -455,14 +472,7 @@ QCoro::Task<> PharmacyDispenseScreen::runSignOut()
     co_await std::move(leaving);
     if (!self)
         co_return;
-    ++m_loadGeneration;
-    ++m_historyGeneration;
-    m_dispense.reset();
-    m_selected.clear();
-    m_history.clear();
-    m_error.reset();
-    m_loading = false;
-    m_notes->clear();
+    forget();
     render();
 }
 

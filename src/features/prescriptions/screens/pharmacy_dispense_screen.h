@@ -59,6 +59,7 @@ private:
     QWidget* buildDispensePage();
     QWidget* buildHistoryPage();
     void sessionChanged();
+    void forget();
     void render();
     void renderPrescription();
     void renderPharmacist();

@@ -55,9 +55,8 @@ PharmacistProfileDialog::PharmacistProfileDialog(QWidget* context, PharmacistSes
     for (const auto& [key, edit] : std::as_const(m_fields))
         locked.append(edit);
     m_save->lockWhileSaving(locked);
-    m_save->setFailureWording([](std::exception_ptr error) {
-        return messageFromError(error, QStringLiteral("Não foi possível salvar o cadastro."));
-    });
+    // The session words the failure itself (the service's message, else its own sentence).
+    m_save->setFailureWording([](std::exception_ptr error) { return messageFromError(error); });
 }
 
 QLineEdit* PharmacistProfileDialog::field(const QString& key) const

@@ -6,7 +6,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/status_badge.h"
-#include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/prescriptions/models/prescription_menu.h"
@@ -48,6 +48,8 @@ PrescriptionRow::PrescriptionRow(
 {
     setObjectName(QStringLiteral("prescriptionRow"));
     setCursor(Qt::PointingHandCursor);
+    // A long list scrolls; its rows never squeeze.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 10, 8, 10);
     row->setSpacing(12);
@@ -60,10 +62,12 @@ PrescriptionRow::PrescriptionRow(
     const QStringList tags = prescriptionTagNames(prescription);
     if (!tags.isEmpty()) {
         auto* tagLine = new QWidget(this);
-        auto* flow = new FlowLayout(tagLine, 6, 6);
-        flow->setContentsMargins(0, 0, 0, 0);
+        auto* tagRow = new QHBoxLayout(tagLine);
+        tagRow->setContentsMargins(0, 0, 0, 0);
+        tagRow->setSpacing(6);
         for (const QString& tag : tags)
-            flow->addWidget(new AppBadge(tag, BadgeTone::neutral, {}, tagLine));
+            tagRow->addWidget(new AppBadge(tag, BadgeTone::neutral, {}, tagLine));
+        tagRow->addStretch(1);
         texts->addWidget(tagLine);
     }
     row->addLayout(texts, 1);
@@ -74,15 +78,20 @@ PrescriptionRow::PrescriptionRow(
 QWidget* PrescriptionRow::buildTitleLine()
 {
     auto* line = new QWidget(this);
-    auto* flow = new FlowLayout(line, 8, 4);
-    flow->setContentsMargins(0, 0, 0, 0);
-    auto* title = new QLabel(prescriptionTitle(m_prescription), line);
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    auto* title = new ElidedLabel(prescriptionTitle(m_prescription), line);
     title->setObjectName(QStringLiteral("prescriptionTitle"));
-    title->setTextFormat(Qt::PlainText);
-    title->setProperty("textRole", QStringLiteral("subtitle"));
-    flow->addWidget(title);
+    QFont font = title->font();
+    font.setWeight(QFont::DemiBold);
+    font.setPointSizeF(font.pointSizeF() * 1.08);
+    title->setFont(font);
+    row->addWidget(title, 0, Qt::AlignVCenter);
+    // The badges keep their whole height; a long title gives way to them.
     for (const PrescriptionBadge& badge : prescriptionBadges(m_prescription))
-        flow->addWidget(new StatusBadge(badge.label, prescriptionBadgeTone(badge.tone), {}, line));
+        row->addWidget(new StatusBadge(badge.label, prescriptionBadgeTone(badge.tone), {}, line), 0, Qt::AlignVCenter);
+    row->addStretch(1);
     return line;
 }
 
