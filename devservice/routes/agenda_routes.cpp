@@ -681,7 +681,6 @@ void registerClinicalRecordRoutes(DevContext& context)
         const auto document = store.find("documents", idParam(r));
         return document ? wrapped("document", withPatient(store, *document)) : DevContext::notFound();
     });
-
 }
 
 } // namespace

@@ -70,7 +70,8 @@ void registerDocumentDeletionRoutes(DevContext& context)
     for (const char* kind : { "document", "prescription" }) {
         for (const bool approve : { true, false }) {
             context.onAuthed("POST",
-                QStringLiteral("/v1/%1-deletion-requests/{id}/").arg(QLatin1String(kind)) + (approve ? u"approve" : u"deny"),
+                QStringLiteral("/v1/%1-deletion-requests/{id}/").arg(QLatin1String(kind))
+                    + (approve ? u"approve" : u"deny"),
                 [&store, approve](const RecordedRequest& r, const QJsonObject&) {
                     return decideDeletion(store, r.params.value(QStringLiteral("id")), approve);
                 });

@@ -126,21 +126,23 @@ void registerPrescriptionWrites(DevContext& context)
         }
         return prescriptionAnswer(QStringLiteral("prescriptions"), found);
     });
-    context.onAuthed("POST", "/v1/patients/{id}/prescriptions", [&store](const RecordedRequest& r, const QJsonObject& user) {
-        QJsonObject record = r.json().toObject();
-        const QJsonObject author { { "id", user.value(u"id") }, { "name", user.value(u"name") } };
-        record.insert("patient_id", r.params.value(QStringLiteral("id")).toInt());
-        record.insert("created_at", store.clock().nowText());
-        if (!record.contains(u"prescription_date"))
-            record.insert("prescription_date", store.clock().todayText());
-        record.insert("author", author);
-        if (!record.value(u"professional").isObject())
-            record.insert("professional", author);
-        if (!record.contains(u"type"))
-            record.insert("type", "common");
-        record.insert("tags", record.value(u"tags").isArray() ? record.value(u"tags") : QJsonArray {});
-        return prescriptionAnswer(QStringLiteral("prescription"), store.create(prescriptionsCollection, record), 201);
-    });
+    context.onAuthed(
+        "POST", "/v1/patients/{id}/prescriptions", [&store](const RecordedRequest& r, const QJsonObject& user) {
+            QJsonObject record = r.json().toObject();
+            const QJsonObject author { { "id", user.value(u"id") }, { "name", user.value(u"name") } };
+            record.insert("patient_id", r.params.value(QStringLiteral("id")).toInt());
+            record.insert("created_at", store.clock().nowText());
+            if (!record.contains(u"prescription_date"))
+                record.insert("prescription_date", store.clock().todayText());
+            record.insert("author", author);
+            if (!record.value(u"professional").isObject())
+                record.insert("professional", author);
+            if (!record.contains(u"type"))
+                record.insert("type", "common");
+            record.insert("tags", record.value(u"tags").isArray() ? record.value(u"tags") : QJsonArray {});
+            return prescriptionAnswer(
+                QStringLiteral("prescription"), store.create(prescriptionsCollection, record), 201);
+        });
     context.onAuthed("PUT", "/v1/patients/{id}/prescriptions/{prescription}",
         [&store](const RecordedRequest& r, const QJsonObject&) {
             const auto prescription = prescriptionOf(store, r);
@@ -207,7 +209,8 @@ void registerPrescriptionSigning(DevContext& context)
                 return DevContext::notFound();
             QJsonArray signers;
             for (const QJsonValue& item : store.all(QStringLiteral("prescription_signers")))
-                signers.append(QJsonObject { { "id", item.toObject().value(u"id") }, { "name", item.toObject().value(u"name") } });
+                signers.append(
+                    QJsonObject { { "id", item.toObject().value(u"id") }, { "name", item.toObject().value(u"name") } });
             return prescriptionAnswer(QStringLiteral("signers"), signers);
         });
     // A signer with automatic approval signs at once; the others leave the request pending.
@@ -217,7 +220,8 @@ void registerPrescriptionSigning(DevContext& context)
             if (!prescription)
                 return DevContext::notFound();
             const QJsonObject body = r.json().toObject();
-            const auto signer = store.find(QStringLiteral("prescription_signers"), DemoStore::idText(body.value(u"signer_id")));
+            const auto signer
+                = store.find(QStringLiteral("prescription_signers"), DemoStore::idText(body.value(u"signer_id")));
             if (!signer)
                 return refusal(QStringLiteral("Escolha um médico com delegação ativada."));
             const bool automatic = signer->value(u"auto_approve").toBool();
@@ -227,17 +231,22 @@ void registerPrescriptionSigning(DevContext& context)
             if (automatic)
                 signedNow(store, *prescription);
             else
-                store.update(prescriptionsCollection, prescriptionIdOf(*prescription), { { "signature_status", "pending" } });
+                store.update(
+                    prescriptionsCollection, prescriptionIdOf(*prescription), { { "signature_status", "pending" } });
             const QString signerName = signer->value(u"name").toString();
             const QString message = automatic
                 ? QString(signerName + QStringLiteral(" assinou a receita (aprovação automática)."))
                 : QString(QStringLiteral("Solicitação enviada para ") + signerName + u'.');
             return FakeAnswer::json(QJsonObject { { "message", message },
-                { "request", QJsonObject { { "id", DemoStore::idText(request.value(u"id")) }, { "status", request.value(u"status") } } } }, 201);
+                                        { "request",
+                                            QJsonObject { { "id", DemoStore::idText(request.value(u"id")) },
+                                                { "status", request.value(u"status") } } } },
+                201);
         });
     context.onAuthed("GET", "/v1/prescription-signature-requests/{id}/signed-pdf",
         [&store](const RecordedRequest& r, const QJsonObject&) {
-            const auto request = store.find(QStringLiteral("prescription_signature_requests"), r.params.value(QStringLiteral("id")));
+            const auto request
+                = store.find(QStringLiteral("prescription_signature_requests"), r.params.value(QStringLiteral("id")));
             if (!request || request->value(u"status").toString() != u"signed")
                 return DevContext::notFound();
             return pdfAnswer(QStringLiteral("Receita assinada por delegação"));
@@ -275,14 +284,16 @@ void registerDispensingAndMemed(DevContext& context)
                 token = QStringLiteral("rx-") + prescriptionIdOf(*prescription) + QStringLiteral("-dispensa");
                 store.update(prescriptionsCollection, prescriptionIdOf(*prescription), { { "dispense_token", token } });
             }
-            return FakeAnswer::json(QJsonObject { { "dispense_path", QString(QStringLiteral("/farmacia/dispensar/") + token) } });
+            return FakeAnswer::json(
+                QJsonObject { { "dispense_path", QString(QStringLiteral("/farmacia/dispensar/") + token) } });
         });
-    context.onAuthed("POST", "/v1/patients/{id}/prescriptions/memed-session", [](const RecordedRequest& r, const QJsonObject&) {
-        const QString prescription = r.json().toObject().value(u"prescription_id").toVariant().toString();
-        const QString url = QStringLiteral("https://memed.oravela.dev/prescricao/")
-            + (prescription.isEmpty() ? QStringLiteral("nova") : prescription);
-        return FakeAnswer::json(QJsonObject { { "url", url } });
-    });
+    context.onAuthed(
+        "POST", "/v1/patients/{id}/prescriptions/memed-session", [](const RecordedRequest& r, const QJsonObject&) {
+            const QString prescription = r.json().toObject().value(u"prescription_id").toVariant().toString();
+            const QString url = QStringLiteral("https://memed.oravela.dev/prescricao/")
+                + (prescription.isEmpty() ? QStringLiteral("nova") : prescription);
+            return FakeAnswer::json(QJsonObject { { "url", url } });
+        });
     context.onAuthed("GET", "/v1/patients/{id}/prescriptions/{prescription}/memed-links",
         [&store](const RecordedRequest& r, const QJsonObject&) {
             const auto prescription = prescriptionOf(store, r);
@@ -292,8 +303,8 @@ void registerDispensingAndMemed(DevContext& context)
             if (code.isEmpty())
                 return FakeAnswer::json(QJsonObject {});
             const QString link = QStringLiteral("https://memed.oravela.dev/r/") + code;
-            return FakeAnswer::json(
-                QJsonObject { { "link", link }, { "code", code }, { "pdf_url", QString(link + QStringLiteral(".pdf")) } });
+            return FakeAnswer::json(QJsonObject {
+                { "link", link }, { "code", code }, { "pdf_url", QString(link + QStringLiteral(".pdf")) } });
         });
     context.onAuthed("GET", "/v1/profile/memed", [](const RecordedRequest&, const QJsonObject&) {
         return FakeAnswer::json(QJsonObject { { "configured", true } });
@@ -303,22 +314,24 @@ void registerDispensingAndMemed(DevContext& context)
 void registerComposerHelp(DevContext& context)
 {
     DemoStore& store = context.store();
-    context.onAuthed("GET", "/v1/prescriptions/medication-suggestions", [&store](const RecordedRequest& r, const QJsonObject&) {
-        const QString query = foldedText(r.queryValue(QStringLiteral("q")).trimmed());
-        QJsonArray found;
-        for (const QJsonValue& item : store.allWithoutIds(QStringLiteral("medication_suggestions"))) {
-            if (query.isEmpty() || foldedText(item.toObject().value(u"name").toString()).contains(query))
-                found.append(item);
-        }
-        return prescriptionAnswer(QStringLiteral("suggestions"), found);
-    });
-    context.onAuthed("POST", "/v1/patients/{id}/prescriptions/allergy-check", [&store](const RecordedRequest& r, const QJsonObject&) {
-        const auto patient = store.find(QStringLiteral("patients"), r.params.value(QStringLiteral("id")));
-        if (!patient)
-            return DevContext::notFound();
-        return prescriptionAnswer(QStringLiteral("hits"),
-            allergyHits(patient->value(u"allergies").toString(), r.json().toObject().value(u"text").toString()));
-    });
+    context.onAuthed(
+        "GET", "/v1/prescriptions/medication-suggestions", [&store](const RecordedRequest& r, const QJsonObject&) {
+            const QString query = foldedText(r.queryValue(QStringLiteral("q")).trimmed());
+            QJsonArray found;
+            for (const QJsonValue& item : store.allWithoutIds(QStringLiteral("medication_suggestions"))) {
+                if (query.isEmpty() || foldedText(item.toObject().value(u"name").toString()).contains(query))
+                    found.append(item);
+            }
+            return prescriptionAnswer(QStringLiteral("suggestions"), found);
+        });
+    context.onAuthed("POST", "/v1/patients/{id}/prescriptions/allergy-check",
+        [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto patient = store.find(QStringLiteral("patients"), r.params.value(QStringLiteral("id")));
+            if (!patient)
+                return DevContext::notFound();
+            return prescriptionAnswer(QStringLiteral("hits"),
+                allergyHits(patient->value(u"allergies").toString(), r.json().toObject().value(u"text").toString()));
+        });
 }
 
 // Canned answers by kind: medications for a prescription, a ready text for a report or an exam request.
@@ -330,49 +343,54 @@ QJsonObject assistantAnswer(const QString& kind)
     }
     if (kind == u"report") {
         return { { "reply", "Segue uma proposta de laudo." },
-            { "document", "Paciente em acompanhamento, com indicação do tratamento proposto pelos achados clínicos." } };
+            { "document",
+                "Paciente em acompanhamento, com indicação do tratamento proposto pelos achados clínicos." } };
     }
     return { { "reply", "Sugestões para dor lombar, sem dipirona (alergia registrada)." },
         { "suggestions",
-            QJsonArray { QJsonObject { { "name", "Ibuprofeno" }, { "dosage", "400 mg" }, { "frequency", "1 comprimido de 8/8h se dor" },
-                             { "route", "via oral" }, { "quantity", "15 comprimidos" }, { "notes", "após as refeições" },
-                             { "why", "anti-inflamatório de primeira escolha" }, { "source", "diretriz de dor lombar" } },
-                QJsonObject { { "name", "Ciclobenzaprina" }, { "dosage", "5 mg" }, { "frequency", "1 comprimido à noite" },
-                    { "route", "via oral" }, { "quantity", "10 comprimidos" }, { "notes", "" },
-                    { "why", "relaxante muscular" }, { "source", "diretriz de dor lombar" } } } } };
+            QJsonArray {
+                QJsonObject { { "name", "Ibuprofeno" }, { "dosage", "400 mg" },
+                    { "frequency", "1 comprimido de 8/8h se dor" }, { "route", "via oral" },
+                    { "quantity", "15 comprimidos" }, { "notes", "após as refeições" },
+                    { "why", "anti-inflamatório de primeira escolha" }, { "source", "diretriz de dor lombar" } },
+                QJsonObject { { "name", "Ciclobenzaprina" }, { "dosage", "5 mg" },
+                    { "frequency", "1 comprimido à noite" }, { "route", "via oral" }, { "quantity", "10 comprimidos" },
+                    { "notes", "" }, { "why", "relaxante muscular" }, { "source", "diretriz de dor lombar" } } } } };
 }
 
 void registerAssistant(DevContext& context)
 {
     DemoStore& store = context.store();
-    context.onAuthed("GET", "/v1/patients/{id}/prescriptions/assistant", [&store](const RecordedRequest& r, const QJsonObject&) {
-        const QString kind = r.queryValue(QStringLiteral("kind"));
-        QJsonArray turns;
-        for (const QJsonValue& item : store.all(QStringLiteral("prescription_assistant_turns"))) {
-            const QJsonObject turn = item.toObject();
-            if (DemoStore::idText(turn.value(u"patient_id")) == r.params.value(QStringLiteral("id"))
-                && turn.value(u"kind").toString() == kind)
-                turns.append(turn);
-        }
-        const QJsonArray prompts = kind == u"prescription"
-            ? QJsonArray { "Receita para dor nas costas", "Antibiótico para infecção dentária" }
-            : QJsonArray { "Pedido de exames de rotina" };
-        return FakeAnswer::json(QJsonObject { { "prompts", prompts }, { "turns", turns } });
-    });
-    context.onAuthed("POST", "/v1/patients/{id}/prescriptions/assistant", [&store](const RecordedRequest& r, const QJsonObject&) {
-        const QJsonObject body = r.json().toObject();
-        const QString kind = body.value(u"kind").toString();
-        const QJsonArray messages = body.value(u"messages").toArray();
-        if (messages.isEmpty())
-            return refusal(QStringLiteral("Escreva o que você precisa."));
-        QJsonObject answer = assistantAnswer(kind);
-        QJsonObject turn = answer;
-        turn.insert("patient_id", r.params.value(QStringLiteral("id")).toInt());
-        turn.insert("kind", kind);
-        turn.insert("prompt", messages.last().toObject().value(u"content"));
-        store.create(QStringLiteral("prescription_assistant_turns"), turn);
-        return FakeAnswer::json(answer);
-    });
+    context.onAuthed(
+        "GET", "/v1/patients/{id}/prescriptions/assistant", [&store](const RecordedRequest& r, const QJsonObject&) {
+            const QString kind = r.queryValue(QStringLiteral("kind"));
+            QJsonArray turns;
+            for (const QJsonValue& item : store.all(QStringLiteral("prescription_assistant_turns"))) {
+                const QJsonObject turn = item.toObject();
+                if (DemoStore::idText(turn.value(u"patient_id")) == r.params.value(QStringLiteral("id"))
+                    && turn.value(u"kind").toString() == kind)
+                    turns.append(turn);
+            }
+            const QJsonArray prompts = kind == u"prescription"
+                ? QJsonArray { "Receita para dor nas costas", "Antibiótico para infecção dentária" }
+                : QJsonArray { "Pedido de exames de rotina" };
+            return FakeAnswer::json(QJsonObject { { "prompts", prompts }, { "turns", turns } });
+        });
+    context.onAuthed(
+        "POST", "/v1/patients/{id}/prescriptions/assistant", [&store](const RecordedRequest& r, const QJsonObject&) {
+            const QJsonObject body = r.json().toObject();
+            const QString kind = body.value(u"kind").toString();
+            const QJsonArray messages = body.value(u"messages").toArray();
+            if (messages.isEmpty())
+                return refusal(QStringLiteral("Escreva o que você precisa."));
+            QJsonObject answer = assistantAnswer(kind);
+            QJsonObject turn = answer;
+            turn.insert("patient_id", r.params.value(QStringLiteral("id")).toInt());
+            turn.insert("kind", kind);
+            turn.insert("prompt", messages.last().toObject().value(u"content"));
+            store.create(QStringLiteral("prescription_assistant_turns"), turn);
+            return FakeAnswer::json(answer);
+        });
 }
 
 // The pharmacist of the request's "Bearer" token.
@@ -402,7 +420,8 @@ std::optional<QJsonObject> prescriptionByToken(const DemoStore& store, const QSt
 {
     for (const QJsonValue& item : store.all(prescriptionsCollection)) {
         const QJsonObject prescription = item.toObject();
-        if (!token.isEmpty() && prescription.value(u"dispense_token").toString() == token && !prescription.contains(u"deleted_at"))
+        if (!token.isEmpty() && prescription.value(u"dispense_token").toString() == token
+            && !prescription.contains(u"deleted_at"))
             return prescription;
     }
     return std::nullopt;
@@ -419,7 +438,8 @@ QJsonObject dispenseView(const DemoStore& store, const QJsonObject& prescription
             if (!medication.value(QLatin1String(key)).toString().isEmpty())
                 details.append(medication.value(QLatin1String(key)).toString());
         }
-        medications.append(QJsonObject { { "name", medication.value(u"name") }, { "details", details.join(QStringLiteral(" · ")) } });
+        medications.append(
+            QJsonObject { { "name", medication.value(u"name") }, { "details", details.join(QStringLiteral(" · ")) } });
     }
     const QJsonObject view { { "clinic_name", "Clínica Demonstração" }, { "clinic_logo_url", "" },
         { "patient_name", patient ? patient->value(u"full_name") : QJsonValue() },
@@ -461,7 +481,8 @@ FakeAnswer dispense(DemoStore& store, const RecordedRequest& r, const QJsonObjec
             { "pharmacist_id", pharmacist.value(u"id") }, { "pharmacy_name", pharmacist.value(u"pharmacy_name") },
             { "pharmacist_name", pharmacist.value(u"name") }, { "dispensed_at", store.clock().nowText() },
             { "notes", body.value(u"notes") }, { "medications", names },
-            { "patient_name", patient ? patient->value(u"full_name") : QJsonValue() }, { "clinic_name", "Clínica Demonstração" } });
+            { "patient_name", patient ? patient->value(u"full_name") : QJsonValue() },
+            { "clinic_name", "Clínica Demonstração" } });
     return prescriptionAnswer(QStringLiteral("dispensation"), dispensation, 201);
 }
 
@@ -486,14 +507,16 @@ void registerPharmacy(DevContext& context)
         return FakeAnswer::json(pharmacistAnswer(
             *store.update(QStringLiteral("pharmacists"), DemoStore::idText(pharmacist->value(u"id")), changes)));
     });
-    server.on("POST", QStringLiteral("/v1/public/pharmacy/auth/logout"), [](const RecordedRequest&) { return FakeAnswer::empty(204); });
+    server.on("POST", QStringLiteral("/v1/public/pharmacy/auth/logout"),
+        [](const RecordedRequest&) { return FakeAnswer::empty(204); });
     server.on("GET", QStringLiteral("/v1/public/pharmacy/dispensations"), [&store](const RecordedRequest& r) {
         const auto pharmacist = pharmacistOf(store, r);
         if (!pharmacist)
             return DevContext::unauthorized();
         QJsonArray found;
         for (const QJsonValue& item : store.all(QStringLiteral("prescription_dispensations"))) {
-            if (DemoStore::idText(item.toObject().value(u"pharmacist_id")) == DemoStore::idText(pharmacist->value(u"id")))
+            if (DemoStore::idText(item.toObject().value(u"pharmacist_id"))
+                == DemoStore::idText(pharmacist->value(u"id")))
                 found.prepend(item);
         }
         return prescriptionAnswer(QStringLiteral("data"), found);
@@ -502,7 +525,8 @@ void registerPharmacy(DevContext& context)
         if (!pharmacistOf(store, r))
             return DevContext::unauthorized();
         const auto prescription = prescriptionByToken(store, r.params.value(QStringLiteral("token")));
-        return prescription ? FakeAnswer::json(dispenseView(store, *prescription)) : refusal(QStringLiteral("Receita não encontrada."), 404);
+        return prescription ? FakeAnswer::json(dispenseView(store, *prescription))
+                            : refusal(QStringLiteral("Receita não encontrada."), 404);
     });
     server.on("POST", QStringLiteral("/v1/public/prescriptions/{token}/dispense"), [&store](const RecordedRequest& r) {
         const auto pharmacist = pharmacistOf(store, r);
@@ -514,7 +538,8 @@ void registerPharmacy(DevContext& context)
         QUrlQuery query;
         query.addQueryItem(QStringLiteral("state"), r.queryValue(QStringLiteral("desktop_state")));
         query.addQueryItem(QStringLiteral("token"), QStringLiteral("demo-farmaceutico"));
-        FakeAnswer answer = FakeAnswer::text("Entrando como farmacêutico de demonstração…", 302, "text/plain; charset=utf-8");
+        FakeAnswer answer
+            = FakeAnswer::text("Entrando como farmacêutico de demonstração…", 302, "text/plain; charset=utf-8");
         answer.headers.append({ "Location",
             QStringLiteral("http://127.0.0.1:%1/callback?%2").arg(port, query.toString(QUrl::FullyEncoded)).toUtf8() });
         return answer;

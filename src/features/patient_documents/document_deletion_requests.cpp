@@ -51,7 +51,8 @@ QCoro::Task<bool> sendDeletionRequest(
     }
     if (context) {
         AppNotice::info(context,
-            readBool(*reply, u"executed") ? texts.executedNotice : QStringLiteral("Solicitação enviada para aprovação."));
+            readBool(*reply, u"executed") ? texts.executedNotice
+                                          : QStringLiteral("Solicitação enviada para aprovação."));
     }
     co_return true;
 }
@@ -93,8 +94,8 @@ QCoro::Task<bool> requestPrescriptionDeletion(QWidget* context, QString patientI
 namespace {
 
 // Awaited in its own statement: the decision is sent before anything is told.
-QCoro::Task<bool> sendDeletionDecision(QPointer<QWidget> context, QCoro::Task<void> decision, QString approvedNotice,
-    QString deniedNotice, bool approve)
+QCoro::Task<bool> sendDeletionDecision(
+    QPointer<QWidget> context, QCoro::Task<void> decision, QString approvedNotice, QString deniedNotice, bool approve)
 {
     try {
         co_await std::move(decision);

@@ -48,7 +48,8 @@ public:
         heading->setProperty("textRole", QStringLiteral("title"));
         bar->addWidget(heading, 1);
         column->addLayout(bar);
-        column->addWidget(new MemedPrescriptionView(url,
+        column->addWidget(new MemedPrescriptionView(
+                              url,
                               [this, onSaved] {
                                   if (m_closed)
                                       return;
@@ -146,9 +147,9 @@ QCoro::Task<> openMemedPrescription(
         co_return;
     const QString title
         = prescriptionId ? QStringLiteral("Autenticar receita na Memed") : QStringLiteral("Prescrição Memed");
-    QCoro::Task<std::optional<QVariant>> showing = runAppDialog(
-        new MemedPrescriptionDialog(guard, title, readText(session, u"url"), std::move(onSaved)),
-        MemedPrescriptionDialog::dialogKey);
+    QCoro::Task<std::optional<QVariant>> showing
+        = runAppDialog(new MemedPrescriptionDialog(guard, title, readText(session, u"url"), std::move(onSaved)),
+            MemedPrescriptionDialog::dialogKey);
     co_await std::move(showing);
 }
 

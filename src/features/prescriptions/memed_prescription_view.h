@@ -36,7 +36,7 @@ private:
 // Asks the service for the Memed page of a new prescription (or of `prescriptionId`, to authenticate it
 // there) and shows it in a full-window dialog until it is closed or finished; `onSaved` runs when the
 // professional finishes. Ends when the dialog closes, or when the service refused.
-QCoro::Task<> openMemedPrescription(QWidget* context, QString patientId, std::optional<QString> prescriptionId,
-    std::function<void()> onSaved);
+QCoro::Task<> openMemedPrescription(
+    QWidget* context, QString patientId, std::optional<QString> prescriptionId, std::function<void()> onSaved);
 
 } // namespace oravela

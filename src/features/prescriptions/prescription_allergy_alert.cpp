@@ -37,8 +37,9 @@ PrescriptionAllergyAlert::PrescriptionAllergyAlert(
     fill.setAlphaF(0.08);
     QColor border = appColors().danger;
     border.setAlphaF(0.4);
-    setStyleSheet(QStringLiteral("#prescriptionAllergyAlert { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                      .arg(fill.name(QColor::HexArgb), border.name(QColor::HexArgb)));
+    setStyleSheet(
+        QStringLiteral("#prescriptionAllergyAlert { background: %1; border: 1px solid %2; border-radius: 8px; }")
+            .arg(fill.name(QColor::HexArgb), border.name(QColor::HexArgb)));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(8);

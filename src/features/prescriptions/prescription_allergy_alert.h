@@ -26,7 +26,8 @@ public:
     using TextSource = std::function<QString()>;
 
     // `edits` tells that the prescription may have changed (the composer's edit counter).
-    PrescriptionAllergyAlert(QString patientId, Notifier* edits, TextSource prescriptionText, QWidget* parent = nullptr);
+    PrescriptionAllergyAlert(
+        QString patientId, Notifier* edits, TextSource prescriptionText, QWidget* parent = nullptr);
 
     // Listens to another source of edits instead, and checks again.
     void setEdits(Notifier* edits);

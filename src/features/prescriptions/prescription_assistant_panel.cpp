@@ -120,7 +120,9 @@ void PrescriptionAssistantPanel::load()
 {
     // The conversation kept by the service; a failure leaves the panel empty and usable.
     whileAlive(
-        this, readProvider(prescriptionApiProvider).getPrescriptionAssistantTurns(m_inputs.patientId, assistantKindName(kind())),
+        this,
+        readProvider(prescriptionApiProvider)
+            .getPrescriptionAssistantTurns(m_inputs.patientId, assistantKindName(kind())),
         [this](const QJsonObject& reply) {
             m_prompts.clear();
             for (const QJsonValue& prompt : reply.value(u"prompts").toArray())
@@ -322,8 +324,8 @@ QWidget* PrescriptionAssistantPanel::answerBlock(int index, QWidget* parent)
     const AssistantMessage& message = m_conversation.at(index);
     auto* block = new QFrame(parent);
     block->setObjectName(QStringLiteral("assistantAnswer"));
-    block->setStyleSheet(QStringLiteral("#assistantAnswer { background: %1; border-radius: 8px; }")
-                             .arg(tinted(appColors().ink, 0.04)));
+    block->setStyleSheet(
+        QStringLiteral("#assistantAnswer { background: %1; border-radius: 8px; }").arg(tinted(appColors().ink, 0.04)));
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(6);
@@ -338,10 +340,9 @@ QWidget* PrescriptionAssistantPanel::answerBlock(int index, QWidget* parent)
                                     .arg(appColors().surface.name(), appColors().border.name()));
         column->addWidget(document);
         const bool exam = kind() == AssistantKind::exam;
-        QPushButton* insertButton = makeOutlinedButton(message.inserted ? (exam ? QStringLiteral("No pedido")
-                                                                          : QStringLiteral("No laudo"))
-                                                                  : (exam ? QStringLiteral("Inserir no pedido")
-                                                                          : QStringLiteral("Inserir no laudo")),
+        QPushButton* insertButton = makeOutlinedButton(message.inserted
+                ? (exam ? QStringLiteral("No pedido") : QStringLiteral("No laudo"))
+                : (exam ? QStringLiteral("Inserir no pedido") : QStringLiteral("Inserir no laudo")),
             block);
         insertButton->setIcon(themedIcon(QStringLiteral("add"), appColors().inkSoft));
         insertButton->setEnabled(!message.inserted && m_enabled);

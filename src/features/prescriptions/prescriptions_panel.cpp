@@ -6,13 +6,13 @@
 #include "core/async/load_into.h"
 #include "core/auth/auth_notifier.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/divider_line.h"
-#include "core/theme/accent_palette.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/navigation/filter_strip.h"
@@ -21,10 +21,10 @@
 #include "core/widgets/select/app_chip_select.h"
 #include "features/clinical_history/clinical_history_panels.h"
 #include "features/medical_records/medical_record_state.h"
-#include "features/print_templates/record_tags_manager.h"
 #include "features/prescriptions/widgets/prescription_document_actions.h"
 #include "features/prescriptions/widgets/prescription_record_actions.h"
 #include "features/prescriptions/widgets/prescription_row.h"
+#include "features/print_templates/record_tags_manager.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,8 +47,7 @@ PatientPrescriptionsPanel::PatientPrescriptionsPanel(PrescriptionsPanelInputs in
 {
     setObjectName(QStringLiteral("patientPrescriptionsPanel"));
     PrescriptionPanelContext context { this, m_inputs.patientId, m_inputs.patientName, m_inputs.canManage,
-        [this] { load(); },
-        [this](bool birdId) { return birdId ? m_birdId : m_vidaas; } };
+        [this] { load(); }, [this](bool birdId) { return birdId ? m_birdId : m_vidaas; } };
     m_documents = new PrescriptionDocumentActions(context, this);
     m_records = new PrescriptionRecordActions(context, this);
     auto* column = new QVBoxLayout(this);
@@ -243,8 +242,8 @@ void PatientPrescriptionsPanel::redraw()
     delete m_count;
     m_count = nullptr;
     if (!all.isEmpty()) {
-        m_count = new AppBadge(QStringLiteral("%1 de %2").arg(shown.size()).arg(all.size()), BadgeTone::neutral, {},
-            m_countHost);
+        m_count = new AppBadge(
+            QStringLiteral("%1 de %2").arg(shown.size()).arg(all.size()), BadgeTone::neutral, {}, m_countHost);
         m_count->setObjectName(QStringLiteral("prescriptionsCount"));
         m_countHost->layout()->addWidget(m_count);
     }

@@ -79,12 +79,15 @@ RecentPrescriptionsDialog::RecentPrescriptionsDialog(QWidget* context, QString p
     load();
 }
 
-QString RecentPrescriptionsDialog::textOf(const QJsonObject& prescription) { return recentPrescriptionText(prescription); }
+QString RecentPrescriptionsDialog::textOf(const QJsonObject& prescription)
+{
+    return recentPrescriptionText(prescription);
+}
 
 void RecentPrescriptionsDialog::load()
 {
-    loadInto(this, m_state, readProvider(prescriptionApiProvider).getPrescriptions(m_patientId),
-        [this](std::exception_ptr) {
+    loadInto(
+        this, m_state, readProvider(prescriptionApiProvider).getPrescriptions(m_patientId), [this](std::exception_ptr) {
             if (m_state.value())
                 m_items = m_state.value()->mid(0, shownCount);
             redraw();
@@ -116,7 +119,8 @@ void RecentPrescriptionsDialog::redraw()
         return;
     }
     if (m_items.isEmpty()) {
-        QLabel* empty = makeWrappedLabel(QStringLiteral("Este paciente ainda não tem receita anterior."), m_body, "muted");
+        QLabel* empty
+            = makeWrappedLabel(QStringLiteral("Este paciente ainda não tem receita anterior."), m_body, "muted");
         empty->setAlignment(Qt::AlignCenter);
         m_content->addWidget(empty, 1);
         return;

@@ -136,7 +136,8 @@ TEST(MedicationModel, RemovingAndEditingKeepAValidCurrentLine)
     QSignalSpy changes(&controller, &PrescriptionMedicationsController::changed);
     controller.removeAt(0);
     EXPECT_EQ(controller.drafts().size(), 1) << "the only line is emptied, never removed";
-    controller.addAll({ QJsonObject { { "name", "A" } }, QJsonObject { { "name", "B" } }, QJsonObject { { "name", "C" } } });
+    controller.addAll(
+        { QJsonObject { { "name", "A" } }, QJsonObject { { "name", "B" } }, QJsonObject { { "name", "C" } } });
     ASSERT_EQ(controller.currentIndex(), 2);
     controller.removeAt(2);
     EXPECT_EQ(controller.drafts().size(), 2);
@@ -282,7 +283,8 @@ TEST_F(MedicationComposerTest, TheSheetReadsAsThePrescriptionWhileTheFormEditsTh
     grabToPng(composer, "prescription_composer");
 
     composer->setEnabled(false);
-    ASSERT_TRUE(waitUntil([composer] { return composer->findChildren<QWidget*>("prescriptionSheetRemove").isEmpty(); }));
+    ASSERT_TRUE(
+        waitUntil([composer] { return composer->findChildren<QWidget*>("prescriptionSheetRemove").isEmpty(); }));
     EXPECT_FALSE(composer->form()->searchField()->isEnabled());
 }
 
@@ -318,7 +320,8 @@ TEST_F(MedicationComposerTest, TheSearchWaitsForAPauseAndDropsAnAnswerTheFieldOu
 
     // An answer that arrives after the user typed on is not offered.
     service().replace("GET", "/v1/prescriptions/medication-suggestions",
-        FakeAnswer::json(QJsonObject { { "suggestions", QJsonArray { QJsonObject { { "name", "Dipirona tardia" } } } } })
+        FakeAnswer::json(
+            QJsonObject { { "suggestions", QJsonArray { QJsonObject { { "name", "Dipirona tardia" } } } } })
             .after(std::chrono::milliseconds(300)));
     type(field, QStringLiteral("s"));
     pause();
@@ -328,7 +331,8 @@ TEST_F(MedicationComposerTest, TheSearchWaitsForAPauseAndDropsAnAnswerTheFieldOu
     for (const QJsonObject& offered : field->offered())
         EXPECT_NE(readText(offered, u"name"), "Dipirona tardia");
 
-    field->pick(QJsonObject { { "name", "Dipirona" }, { "dosage", "500mg" }, { "routes", QJsonArray { "via retal" } } });
+    field->pick(
+        QJsonObject { { "name", "Dipirona" }, { "dosage", "500mg" }, { "routes", QJsonArray { "via retal" } } });
     EXPECT_EQ(controller.current()->text(MedicationField::name), "Dipirona");
     EXPECT_EQ(controller.current()->text(MedicationField::dosage), "500mg");
     EXPECT_EQ(composer->form()->routeField()->options().first(), "via retal");

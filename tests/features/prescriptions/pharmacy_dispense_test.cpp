@@ -104,12 +104,14 @@ TEST_F(PharmacistSessionTest, ASavedProfileClearsTheEarlierErrorAndSigningOutNee
     PharmacistSessionNotifier& notifier = restored();
     ASSERT_TRUE(notifier.session().isSignedIn());
     EXPECT_FALSE(notifier.session().profileComplete());
-    service().replace("PUT", "/v1/public/pharmacy/me", FakeAnswer::json(QJsonObject { { "message", "CNPJ inválido." } }, 422));
+    service().replace(
+        "PUT", "/v1/public/pharmacy/me", FakeAnswer::json(QJsonObject { { "message", "CNPJ inválido." } }, 422));
     EXPECT_FALSE(waitForTask(notifier.saveProfile(QJsonObject { { "name", "Paulo" } })));
     EXPECT_EQ(notifier.session().error, "CNPJ inválido.");
     EXPECT_TRUE(notifier.session().isSignedIn()) << "a failed save keeps the pharmacist signed in";
     service().replace("PUT", "/v1/public/pharmacy/me",
-        FakeAnswer::json(QJsonObject { { "pharmacist", QJsonObject { { "name", "Paulo" }, { "profile_complete", true } } } }));
+        FakeAnswer::json(
+            QJsonObject { { "pharmacist", QJsonObject { { "name", "Paulo" }, { "profile_complete", true } } } }));
     EXPECT_TRUE(waitForTask(notifier.saveProfile(QJsonObject { { "name", "Paulo" } })));
     EXPECT_FALSE(notifier.session().error);
     EXPECT_TRUE(notifier.session().profileComplete());
@@ -239,15 +241,19 @@ TEST_F(PharmacyDispenseTest, AnIncompleteProfileIsCompletedBeforeDispensing)
     grabToPng(dialog, "pharmacist_profile");
     dialog->field("name")->setText(QStringLiteral(" Paulo Lima "));
     dialog->field("pharmacy_name")->setText(QStringLiteral("Farmácia Central"));
-    service().replace("PUT", "/v1/public/pharmacy/me", FakeAnswer::json(QJsonObject { { "message", "Tente mais tarde." } }, 503));
+    service().replace(
+        "PUT", "/v1/public/pharmacy/me", FakeAnswer::json(QJsonObject { { "message", "Tente mais tarde." } }, 503));
     ASSERT_TRUE(click(dialog, "Salvar"));
-    ASSERT_TRUE(waitUntil([this] { return notices().contains("Tente mais tarde."); })) << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Tente mais tarde."); }))
+        << notices().join(" | ").toStdString();
     QPointer<PharmacistProfileDialog> alive(dialog);
     ASSERT_TRUE(alive && alive->isVisible());
     EXPECT_EQ(alive->field("name")->text(), " Paulo Lima ");
 
-    service().replace("PUT", "/v1/public/pharmacy/me", FakeAnswer::json(QJsonObject { { "pharmacist",
-        QJsonObject { { "name", "Paulo Lima" }, { "pharmacy_name", "Farmácia Central" }, { "profile_complete", true } } } }));
+    service().replace("PUT", "/v1/public/pharmacy/me",
+        FakeAnswer::json(QJsonObject { { "pharmacist",
+            QJsonObject {
+                { "name", "Paulo Lima" }, { "pharmacy_name", "Farmácia Central" }, { "profile_complete", true } } } }));
     ASSERT_TRUE(click(alive, "Salvar"));
     ASSERT_TRUE(waitUntil([&] { return !alive; }));
     const auto saved = service().requestsTo("PUT", "/v1/public/pharmacy/me");
@@ -274,8 +280,9 @@ TEST_F(PharmacyDispenseTest, AFullyDispensedPrescriptionCannotBeConfirmedAgain)
 {
     secureStore().values.insert(pharmacistKey, QStringLiteral("demo-farmaceutico"));
     service().replace("GET", "/v1/public/prescriptions/{token}/dispense",
-        FakeAnswer::json(QJsonObject { { "prescription", QJsonObject { { "medications", QJsonArray { "Amoxicilina" } } } },
-            { "dispensed_medications", QJsonArray { "Amoxicilina" } } }));
+        FakeAnswer::json(
+            QJsonObject { { "prescription", QJsonObject { { "medications", QJsonArray { "Amoxicilina" } } } },
+                { "dispensed_medications", QJsonArray { "Amoxicilina" } } }));
     open();
     ASSERT_TRUE(loaded());
     EXPECT_TRUE(shows(screen, "Todos os medicamentos desta receita já foram dispensados."));

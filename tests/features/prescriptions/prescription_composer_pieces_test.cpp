@@ -69,12 +69,16 @@ protected:
         new PrescriptionMedicationsComposer(&controller, host);
         column->addWidget(host->findChild<PrescriptionMedicationsComposer*>(), 1);
         controller.addFieldListener([this] { edits.setValue(edits.value().value_or(0) + 1); });
-        auto* alert = new PrescriptionAllergyAlert(QStringLiteral("1"), &edits, [this] { return writtenNames(); }, host);
+        auto* alert = new PrescriptionAllergyAlert(
+            QStringLiteral("1"), &edits, [this] { return writtenNames(); }, host);
         column->addWidget(alert);
         return alert;
     }
 
-    std::vector<RecordedRequest> checks() { return service().requestsTo("POST", "/v1/patients/1/prescriptions/allergy-check"); }
+    std::vector<RecordedRequest> checks()
+    {
+        return service().requestsTo("POST", "/v1/patients/1/prescriptions/allergy-check");
+    }
 
     ManualClock clock;
     ComposerPiecesDesktop desktop;
@@ -111,7 +115,8 @@ TEST_F(PrescriptionComposerPiecesTest, TheAllergyAlertWarnsOfDipironaAndNeverRea
     grabToPng(alert->window(), "allergy_alert_failed");
 
     service().replace("POST", "/v1/patients/{id}/prescriptions/allergy-check",
-        FakeAnswer::json(QJsonObject { { "hits", QJsonArray { QJsonObject { { "found", "Novalgina" }, { "allergy", "dipirona" } } } } }));
+        FakeAnswer::json(QJsonObject {
+            { "hits", QJsonArray { QJsonObject { { "found", "Novalgina" }, { "allergy", "dipirona" } } } } }));
     alert->retryButton()->click();
     ASSERT_TRUE(waitUntil([alert] { return !alert->checkFailed() && alert->hits().size() == 1; }));
     EXPECT_EQ(checks().size(), 3u);
@@ -145,12 +150,14 @@ TEST_F(PrescriptionComposerPiecesTest, RecentPrescriptionsListTheLastTenAndGiveT
     for (int i = 0; i < 25; ++i)
         prescriptions.append(QJsonObject { { "id", i }, { "instructions", QStringLiteral("Receita %1").arg(i) } });
     prescriptions.replace(1, QJsonObject { { "id", 1 }, { "instructions", "   " } });
-    service().replace("GET", "/v1/patients/{id}/prescriptions", FakeAnswer::json(QJsonObject { { "prescriptions", prescriptions } }));
+    service().replace(
+        "GET", "/v1/patients/{id}/prescriptions", FakeAnswer::json(QJsonObject { { "prescriptions", prescriptions } }));
     std::optional<std::optional<QJsonObject>> chosen;
     whileAlive(&window(), RecentPrescriptionsDialog::show(&window(), QStringLiteral("1")),
         [&chosen](std::optional<QJsonObject> value) { chosen = value; });
     RecentPrescriptionsDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RecentPrescriptionsDialog>()) && !dialog->isLoading(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return (dialog = visibleDialog<RecentPrescriptionsDialog>()) && !dialog->isLoading(); }));
     EXPECT_EQ(dialog->items().size(), 10);
     EXPECT_TRUE(shows(dialog, "Receita sem texto"));
     grabToPng(dialog, "recent_prescriptions");
@@ -167,11 +174,14 @@ TEST_F(PrescriptionComposerPiecesTest, RecentPrescriptionsListTheLastTenAndGiveT
 TEST_F(PrescriptionComposerPiecesTest, RecentPrescriptionsSayAFailureAndTryAgain)
 {
     service().replace("GET", "/v1/patients/{id}/prescriptions", FakeAnswer::json(QJsonObject {}, 500));
-    whileAlive(&window(), RecentPrescriptionsDialog::show(&window(), QStringLiteral("1")), [](std::optional<QJsonObject>) {});
+    whileAlive(
+        &window(), RecentPrescriptionsDialog::show(&window(), QStringLiteral("1")), [](std::optional<QJsonObject>) {});
     RecentPrescriptionsDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RecentPrescriptionsDialog>()) && !dialog->isLoading(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return (dialog = visibleDialog<RecentPrescriptionsDialog>()) && !dialog->isLoading(); }));
     EXPECT_TRUE(shows(dialog, "Não foi possível carregar as receitas anteriores."));
-    service().replace("GET", "/v1/patients/{id}/prescriptions", FakeAnswer::json(QJsonObject { { "prescriptions", QJsonArray() } }));
+    service().replace(
+        "GET", "/v1/patients/{id}/prescriptions", FakeAnswer::json(QJsonObject { { "prescriptions", QJsonArray() } }));
     ASSERT_TRUE(click(dialog, "Tentar de novo"));
     ASSERT_TRUE(waitUntil([&] { return shows(dialog, "Este paciente ainda não tem receita anterior."); }));
     dialog->reject();
@@ -186,7 +196,8 @@ TEST_F(PrescriptionComposerPiecesTest, TheAssistantsSuggestionsAreTickedAndCarri
     controller.current()->setText(MedicationField::name, QStringLiteral("Omeprazol"));
     panel->ask(QStringLiteral("  Receita para dor nas costas "));
     ASSERT_TRUE(waitUntil([panel] { return !panel->isBusy() && panel->conversation().size() == 4; }));
-    const QJsonObject body = service().requestsTo("POST", "/v1/patients/1/prescriptions/assistant").front().json().toObject();
+    const QJsonObject body
+        = service().requestsTo("POST", "/v1/patients/1/prescriptions/assistant").front().json().toObject();
     EXPECT_EQ(body.value("kind"), "prescription");
     EXPECT_FALSE(body.contains("current_text"));
     EXPECT_EQ(body.value("current").toArray().first().toObject().value("name"), "Omeprazol");
@@ -233,12 +244,13 @@ TEST_F(PrescriptionComposerPiecesTest, AFailedQuestionGoesBackToTheField)
 TEST_F(PrescriptionComposerPiecesTest, AReportAssistantInsertsItsText)
 {
     QString inserted;
-    auto* panel = show(new PrescriptionAssistantPanel(
-        { QStringLiteral("1"), nullptr, [&inserted](const QString& text) { inserted = text; }, [] { return QStringLiteral("Laudo atual"); }, false }));
+    auto* panel = show(new PrescriptionAssistantPanel({ QStringLiteral("1"), nullptr,
+        [&inserted](const QString& text) { inserted = text; }, [] { return QStringLiteral("Laudo atual"); }, false }));
     EXPECT_EQ(panel->kind(), AssistantKind::report);
     panel->ask(QStringLiteral("Um laudo"));
     ASSERT_TRUE(waitUntil([panel] { return panel->conversation().size() == 2; }));
-    const QJsonObject body = service().requestsTo("POST", "/v1/patients/1/prescriptions/assistant").front().json().toObject();
+    const QJsonObject body
+        = service().requestsTo("POST", "/v1/patients/1/prescriptions/assistant").front().json().toObject();
     EXPECT_EQ(body.value("current_text"), "Laudo atual");
     EXPECT_TRUE(body.value("current").toArray().isEmpty());
     ASSERT_TRUE(click(panel, "Inserir no laudo"));

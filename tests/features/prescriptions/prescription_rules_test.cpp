@@ -80,12 +80,13 @@ TEST(PrescriptionRecordRules, SignedMemedBadgesAndCopyText)
     EXPECT_EQ(prescriptionBadges(authenticated),
         (QList<PrescriptionBadge> { { "Controlado", PrescriptionBadgeTone::danger },
             { "Autenticada na Memed", PrescriptionBadgeTone::success } }));
-    EXPECT_EQ(prescriptionBadges(QJsonObject { { "signature_status", "refused" } }).last().label, "Assinatura recusada");
+    EXPECT_EQ(
+        prescriptionBadges(QJsonObject { { "signature_status", "refused" } }).last().label, "Assinatura recusada");
     EXPECT_EQ(prescriptionBadges(QJsonObject {}).last().label, "Não assinada");
 
     EXPECT_EQ(prescriptionCopyText(QJsonObject { { "instructions", "  Repouso  " } }), "Repouso");
-    EXPECT_EQ(prescriptionCopyText(withMedications({ medication("Dipirona", "500mg", "6/6h") },
-                  { { "instructions", "instruções: beber água" } })),
+    EXPECT_EQ(prescriptionCopyText(withMedications(
+                  { medication("Dipirona", "500mg", "6/6h") }, { { "instructions", "instruções: beber água" } })),
         "• Dipirona: 500mg · 6/6h\n\ninstruções: beber água");
     EXPECT_EQ(prescriptionCopyText(withMedications({ medication("Dipirona") }, { { "instructions", "Beber água" } })),
         "• Dipirona: \n\nInstruções:\nBeber água");
@@ -98,7 +99,8 @@ TEST(PrescriptionRecordRules, MetaLineOnTheClinicsClock)
     const QJsonObject record { { "prescription_date", "2026-12-16" }, { "created_at", "2026-12-17T01:30:00Z" },
         { "professional", QJsonObject { { "name", "Dra. Ana" } } }, { "author", QJsonObject { { "name", "Carla" } } } };
     EXPECT_EQ(prescriptionMetaLine(record, clock), "16/12/2026 · 22:30 · Por Dra. Ana · digitado por Carla");
-    EXPECT_EQ(prescriptionMetaLine(QJsonObject { { "author", QJsonObject { { "name", "Carla" } } } }, clock), "Por Carla");
+    EXPECT_EQ(
+        prescriptionMetaLine(QJsonObject { { "author", QJsonObject { { "name", "Carla" } } } }, clock), "Por Carla");
 }
 
 TEST(PrescriptionFilterRules, FiltersSearchAndOrder)
@@ -110,7 +112,8 @@ TEST(PrescriptionFilterRules, FiltersSearchAndOrder)
         QJsonObject { { "title", "c" }, { "type", "outro" }, { "prescription_date", "não é data" },
             { "memed", QJsonObject { { "id", "9" } } } },
         QJsonObject { { "title", "d" }, { "prescription_date", "2024-05-20" },
-            { "tags", QJsonArray { QJsonObject { { "id", "t1" }, { "name", "Dor aguda" } }, QJsonObject { { "id", 7 } } } } },
+            { "tags",
+                QJsonArray { QJsonObject { { "id", "t1" }, { "name", "Dor aguda" } }, QJsonObject { { "id", 7 } } } } },
     };
     struct Case
     {
@@ -170,9 +173,10 @@ TEST(PrescriptionMenuRules, EntriesByStateAndRight)
 
 TEST(PrescriptionTextRules, RecentTextsAllergiesAndSignedPdfs)
 {
-    EXPECT_EQ(recentPrescriptionText(withMedications({ medication("Dipirona") }, { { "instructions", " Livre " } })), "Livre");
-    EXPECT_EQ(recentPrescriptionText(withMedications({ medication(" Dipirona ", "500mg", "6/6h"), medication(nullptr, "1g"),
-                  medication("") })),
+    EXPECT_EQ(recentPrescriptionText(withMedications({ medication("Dipirona") }, { { "instructions", " Livre " } })),
+        "Livre");
+    EXPECT_EQ(recentPrescriptionText(withMedications(
+                  { medication(" Dipirona ", "500mg", "6/6h"), medication(nullptr, "1g"), medication("") })),
         "Dipirona: 500mg · 6/6h\nMedicamento: 1g\n");
     EXPECT_TRUE(recentPrescriptionText(QJsonObject { { "instructions", "   " } }).isEmpty());
     EXPECT_EQ(recentPrescriptionSubtitle(QJsonObject { { "prescription_date", "2024-05-03T23:00:00-03:00" },
@@ -184,10 +188,12 @@ TEST(PrescriptionTextRules, RecentTextsAllergiesAndSignedPdfs)
                   QJsonObject { { "found", "Dipirona sódica" }, { "allergy", "dipirona" } } }),
         "A receita tem Dipirona, Dipirona sódica (contém dipirona). Confira a alergia na ficha antes de gerar.");
 
-    EXPECT_EQ(signedPdfOf(QJsonObject { { "signed_pdf_base64", QString::fromLatin1(QByteArray("%PDF-1.4").toBase64()) } }),
+    EXPECT_EQ(
+        signedPdfOf(QJsonObject { { "signed_pdf_base64", QString::fromLatin1(QByteArray("%PDF-1.4").toBase64()) } }),
         QByteArray("%PDF-1.4"));
     for (const QJsonValue& bad : { QJsonValue(), QJsonValue(""), QJsonValue("não é base64!"), QJsonValue(12) })
-        EXPECT_FALSE(signedPdfOf(QJsonObject { { "signed_pdf_base64", bad } })) << bad.toVariant().toString().toStdString();
+        EXPECT_FALSE(signedPdfOf(QJsonObject { { "signed_pdf_base64", bad } }))
+            << bad.toVariant().toString().toStdString();
 }
 
 TEST(AssistantConversationRules, HistoryAndCarryLabels)
@@ -239,7 +245,8 @@ TEST(PharmacyDispenseRules, ItemsTicksAndBody)
                                        { "clinic_name", "Clínica" } },
                   clock),
         "Drogaria · Clínica");
-    EXPECT_EQ(dispensationFootLine(QJsonObject { { "dispensed_at", "2026-12-17T01:00:00Z" } }, clock), "16/12/2026 22:00");
+    EXPECT_EQ(
+        dispensationFootLine(QJsonObject { { "dispensed_at", "2026-12-17T01:00:00Z" } }, clock), "16/12/2026 22:00");
 }
 
 } // namespace

@@ -8,8 +8,8 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
-#include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/documents/local_a1_sign_dialog.h"
@@ -203,7 +203,8 @@ TEST_F(PrescriptionsPanelTest, ALateAnswerDoesNotBringBackADeletedPrescription)
     QJsonArray fresh;
     for (const QJsonObject& p : all)
         fresh.append(p);
-    service().replace("GET", "/v1/patients/{id}/prescriptions", FakeAnswer::json(QJsonObject { { "prescriptions", fresh } }));
+    service().replace(
+        "GET", "/v1/patients/{id}/prescriptions", FakeAnswer::json(QJsonObject { { "prescriptions", fresh } }));
     panel->load();
     ASSERT_TRUE(waitUntil([this] { return panel->rows().size() == 7; }));
     QTest::qWait(450);
@@ -231,7 +232,8 @@ TEST_F(PrescriptionsPanelTest, TheDispensingLinkIsCopiedOnlyWhenTheServiceGaveIt
     EXPECT_EQ(QApplication::clipboard()->text(), BuildConfig::webOrigin() + "/farmacia/dispensar/demo-dispensa");
 
     QApplication::clipboard()->setText(QStringLiteral("antes"));
-    service().replace("GET", "/v1/patients/{id}/prescriptions/{prescription}/dispense-link", FakeAnswer::json(QJsonObject {}));
+    service().replace(
+        "GET", "/v1/patients/{id}/prescriptions/{prescription}/dispense-link", FakeAnswer::json(QJsonObject {}));
     panel->runAction(QStringLiteral("dispense_link"), prescription(9));
     ASSERT_TRUE(noticed("O servidor não devolveu o link de dispensação. Tente de novo."));
     EXPECT_EQ(QApplication::clipboard()->text(), "antes") << "nothing is copied without a path";
@@ -254,7 +256,8 @@ TEST_F(PrescriptionsPanelTest, SigningWithTheA1ShowsTheSignedPdfOnlyWhenItIsVali
     answers().answerNext(LocalA1SignDialog::dialogKey, QVariant(true));
     answers().answerNext(DocumentPrintPreviewDialog::dialogKey, std::nullopt);
     panel->runAction(QStringLiteral("sign_a1"), prescription(8));
-    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("POST", "/v1/patients/1/prescriptions/8/sign-local").size() == 1; }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return service().requestsTo("POST", "/v1/patients/1/prescriptions/8/sign-local").size() == 1; }));
     ASSERT_TRUE(waitUntil([this] { return notices().count("Prescrição assinada com certificado A1") == 2; }));
     QTest::qWait(100);
     EXPECT_TRUE(answers().hasPending(DocumentPrintPreviewDialog::dialogKey)) << "no preview of a PDF that is not one";
@@ -323,8 +326,9 @@ TEST_F(PrescriptionsPanelTest, AFreshPrescriptionIsDeletedAndAPendingRequestDeci
     ASSERT_TRUE(waitUntil([this] { return panel->rows().size() == 7; }));
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/patients/1/prescriptions/9").size(), 1u);
 
-    EXPECT_FALSE(panel->menuEntriesFor(prescription(3)).contains(
-        PrescriptionMenuEntry { QStringLiteral("Aprovar exclusão"), QStringLiteral("approve_deletion") }));
+    EXPECT_FALSE(panel->menuEntriesFor(prescription(3))
+                     .contains(PrescriptionMenuEntry {
+                         QStringLiteral("Aprovar exclusão"), QStringLiteral("approve_deletion") }));
     changeUser(QJsonObject { { "permissions", QJsonArray { "medical_records.approve_prescription_deletion" } } });
     ASSERT_TRUE(chooseMenuEntry(row(3)->menuButton(), "Aprovar exclusão"));
     ASSERT_TRUE(noticed("Exclusão aprovada e executada."));
@@ -363,7 +367,8 @@ TEST_F(PrescriptionsPanelTest, ASignatureRequestKeepsItsNoteUntilSentAndAnAutoma
     const auto sent = service().requestsTo("POST", "/v1/patients/1/prescriptions/8/signature-requests");
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent.back().json().toObject(), (QJsonObject { { "signer_id", 4 }, { "note", "Urgente" } }));
-    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/1/prescriptions").size(), 1u) << "a pending request reloads nothing";
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/1/prescriptions").size(), 1u)
+        << "a pending request reloads nothing";
 }
 
 TEST_F(PrescriptionsPanelTest, AnAutomaticApprovalSignsAndShowsTheSignedPdf)
@@ -387,7 +392,8 @@ TEST_F(PrescriptionsPanelTest, DispensationsAndTheMemedLinksOpenOnlySafeAddresse
     open();
     panel->runAction(QStringLiteral("dispensations"), prescription(4));
     PrescriptionDispensationsDialog* dispensations = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dispensations = visibleDialog<PrescriptionDispensationsDialog>()) != nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return (dispensations = visibleDialog<PrescriptionDispensationsDialog>()) != nullptr; }));
     EXPECT_TRUE(shows(dispensations, "—")) << "a pharmacy without a name";
     EXPECT_TRUE(shows(dispensations, "Farmacêutico sem cadastro"));
     dispensations->reject();

@@ -32,7 +32,8 @@ QString medicationSuggestionSubtitle(const QJsonObject& suggestion)
     return parts.join(QStringLiteral(" · "));
 }
 
-QStringList medicationFieldOptions(const QStringList& options, const QString& text, const std::optional<QString>& picked)
+QStringList medicationFieldOptions(
+    const QStringList& options, const QString& text, const std::optional<QString>& picked)
 {
     if (picked && text == *picked)
         return {};

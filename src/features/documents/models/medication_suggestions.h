@@ -19,7 +19,8 @@ inline constexpr int medicationSearchMinLength = 2;
 
 // What a suggestion field offers for `text`: nothing while it reads the option just picked; every option
 // when the text is blank or already one of them; else the options whose folded text holds the folded text.
-QStringList medicationFieldOptions(const QStringList& options, const QString& text, const std::optional<QString>& picked);
+QStringList medicationFieldOptions(
+    const QStringList& options, const QString& text, const std::optional<QString>& picked);
 // The routes the route field offers: the line's own first, then the standard routes not among them.
 QStringList medicationRouteOptions(const QStringList& lineRoutes);
 

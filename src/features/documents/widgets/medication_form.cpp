@@ -145,7 +145,8 @@ void MedicationForm::refresh()
         return;
     const QList<MedicationDraft*> written = m_controller->written();
     const qsizetype number = written.indexOf(draft);
-    m_title->setText(number < 0 ? QStringLiteral("Novo medicamento") : QStringLiteral("Medicamento %1").arg(number + 1));
+    m_title->setText(
+        number < 0 ? QStringLiteral("Novo medicamento") : QStringLiteral("Medicamento %1").arg(number + 1));
     m_remove->setVisible(!draft->isEmpty());
     m_next->setEnabled(draft->isNamed());
     m_dosage->setOptions(draft->optionsFor(draft->dosageOptions()));

@@ -91,8 +91,8 @@ void MedicationSearchField::offer(const JsonList& suggestions)
     for (const QJsonObject& suggestion : std::as_const(m_offered)) {
         auto* item = new QStandardItem(readText(suggestion, u"name"));
         item->setData(medicationSuggestionSubtitle(suggestion), MedicationSuggestionDelegate::subtitleRole);
-        item->setData(medicationSuggestionOrigin(suggestion).value_or(QString()),
-            MedicationSuggestionDelegate::originRole);
+        item->setData(
+            medicationSuggestionOrigin(suggestion).value_or(QString()), MedicationSuggestionDelegate::originRole);
         m_model->appendRow(item);
     }
     if (m_offered.isEmpty()) {

@@ -1,9 +1,9 @@
 #include "features/documents/widgets/medication_sheet.h"
 
 #include "core/theme/accent_palette.h"
-#include "core/widgets/foundation/kit_colors.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/pressable_widget.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/documents/models/prescription_medications_controller.h"
@@ -149,8 +149,8 @@ QWidget* MedicationSheet::entry(int number, int index)
     column->setSpacing(2);
     auto* top = new QHBoxLayout;
     top->setSpacing(12);
-    top->addWidget(makeWrappedLabel(QString::number(number) + QStringLiteral(". ") + draft->headline(), box, "subtitle"),
-        1);
+    top->addWidget(
+        makeWrappedLabel(QString::number(number) + QStringLiteral(". ") + draft->headline(), box, "subtitle"), 1);
     if (!draft->quantityLabel().isEmpty())
         top->addWidget(makeWrappedLabel(draft->quantityLabel(), box, "subtitle"), 0, Qt::AlignTop);
     if (current && interactive) {

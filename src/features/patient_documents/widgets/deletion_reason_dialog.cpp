@@ -1,5 +1,6 @@
 #include "features/patient_documents/widgets/deletion_reason_dialog.h"
 
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_actions.h"
@@ -7,7 +8,6 @@
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/wrapped_label.h"
-#include "core/diagnostics/error_message.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -48,8 +48,7 @@ AssistantMessage AssistantMessage::user(const QString& text)
     return message;
 }
 
-AssistantMessage AssistantMessage::assistant(
-    const QString& text, const JsonList& suggestions, const QString& document)
+AssistantMessage AssistantMessage::assistant(const QString& text, const JsonList& suggestions, const QString& document)
 {
     AssistantMessage message;
     message.role = QStringLiteral("assistant");
@@ -61,8 +60,8 @@ AssistantMessage AssistantMessage::assistant(
 
 AssistantMessage AssistantMessage::assistantFrom(const QJsonObject& reply)
 {
-    return assistant(
-        assistantText(reply, u"reply"), assistantSuggestionsOf(reply.value(u"suggestions")), assistantText(reply, u"document"));
+    return assistant(assistantText(reply, u"reply"), assistantSuggestionsOf(reply.value(u"suggestions")),
+        assistantText(reply, u"document"));
 }
 
 QString AssistantMessage::asHistory() const

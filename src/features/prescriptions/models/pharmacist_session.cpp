@@ -45,7 +45,8 @@ QString pharmacistFailureText(std::exception_ptr error, const QString& fallback)
 
 const Provider<PharmacistSessionNotifier> pharmacistSessionProvider { "pharmacistSessionProvider",
     [](ProviderScope& scope) {
-        return std::make_unique<PharmacistSessionNotifier>(scope.read(publicApiProvider), scope.read(secureStorageProvider));
+        return std::make_unique<PharmacistSessionNotifier>(
+            scope.read(publicApiProvider), scope.read(secureStorageProvider));
     } };
 
 QString PharmacistSession::name() const { return pharmacist ? readText(*pharmacist, u"name") : QString(); }

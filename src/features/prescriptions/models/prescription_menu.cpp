@@ -59,9 +59,9 @@ QList<PrescriptionMenuEntry> prescriptionMenuEntries(
     entries.append({ QStringLiteral("Enviar"), QStringLiteral("send") });
     if (!readText(prescription, u"verification_url").trimmed().isEmpty())
         entries.append({ QStringLiteral("Copiar link para o paciente"), QStringLiteral("copy_link") });
-    entries.append({ signedHere ? QStringLiteral("Assinar de novo (certificado A1)")
-                                : QStringLiteral("Assinar (certificado A1)"),
-        QStringLiteral("sign_a1") });
+    entries.append(
+        { signedHere ? QStringLiteral("Assinar de novo (certificado A1)") : QStringLiteral("Assinar (certificado A1)"),
+            QStringLiteral("sign_a1") });
     if (!signedHere)
         entries.append({ QStringLiteral("Solicitar assinatura a…"), QStringLiteral("request_signature") });
     if (context.birdIdAvailable) {

@@ -61,8 +61,8 @@ std::optional<QByteArray> signedPdfOf(const QJsonObject& reply)
     const QJsonValue value = reply.value(u"signed_pdf_base64");
     if (!value.isString() || value.toString().trimmed().isEmpty())
         return std::nullopt;
-    auto decoded
-        = QByteArray::fromBase64Encoding(value.toString().trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    auto decoded = QByteArray::fromBase64Encoding(
+        value.toString().trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty())
         return std::nullopt;
     return decoded.decoded;

@@ -52,9 +52,9 @@ QFrame* dispenseCard(QWidget* parent, const QString& background = {})
 {
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("dispenseCard"));
-    card->setStyleSheet(QStringLiteral("#dispenseCard { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                            .arg(background.isEmpty() ? appColors().surface.name() : background,
-                                appColors().borderSoft.name()));
+    card->setStyleSheet(
+        QStringLiteral("#dispenseCard { background: %1; border: 1px solid %2; border-radius: 10px; }")
+            .arg(background.isEmpty() ? appColors().surface.name() : background, appColors().borderSoft.name()));
     return card;
 }
 
@@ -156,8 +156,8 @@ void PharmacyDispenseScreen::buildTopBar(QVBoxLayout* column)
     actions->addWidget(logout);
     row->addWidget(m_topActions);
     column->addWidget(bar);
-    m_tabs = new AppTabBar({ { QStringLiteral("Dispensar receita") }, { QStringLiteral("Histórico de dispensação") } },
-        this);
+    m_tabs = new AppTabBar(
+        { { QStringLiteral("Dispensar receita") }, { QStringLiteral("Histórico de dispensação") } }, this);
     m_tabs->setObjectName(QStringLiteral("dispenseTabs"));
     column->addWidget(m_tabs);
 }
@@ -378,9 +378,9 @@ QCoro::Task<> PharmacyDispenseScreen::runSubmit(QStringList names)
     render();
     std::exception_ptr failure;
     try {
-        QCoro::Task<QJsonObject> sending = readProvider(publicApiProvider)
-                                               .submitPrescriptionDispense(
-                                                   m_token, dispenseBody(names, m_notes->toPlainText()), pharmacistToken);
+        QCoro::Task<QJsonObject> sending
+            = readProvider(publicApiProvider)
+                  .submitPrescriptionDispense(m_token, dispenseBody(names, m_notes->toPlainText()), pharmacistToken);
         co_await std::move(sending);
     } catch (...) {
         failure = std::current_exception();
@@ -463,7 +463,10 @@ QCoro::Task<> PharmacyDispenseScreen::runSignIn()
     render();
 }
 
-void PharmacyDispenseScreen::signOut() { whileAlive(this, runSignOut(), [] {}); }
+void PharmacyDispenseScreen::signOut()
+{
+    whileAlive(this, runSignOut(), [] {});
+}
 
 QCoro::Task<> PharmacyDispenseScreen::runSignOut()
 {
@@ -532,9 +535,9 @@ void PharmacyDispenseScreen::renderPrescription()
         m_prescriptionHost->addWidget(card);
     }
     m_confirm->setEnabled(!m_submitting && !all);
-    m_confirm->setText(m_submitting ? QStringLiteral("Registrando…")
-                                    : (all ? QStringLiteral("Receita já dispensada")
-                                           : QStringLiteral("Confirmar dispensação")));
+    m_confirm->setText(m_submitting
+            ? QStringLiteral("Registrando…")
+            : (all ? QStringLiteral("Receita já dispensada") : QStringLiteral("Confirmar dispensação")));
 }
 
 QWidget* PharmacyDispenseScreen::prescriptionCard(QWidget* parent)
@@ -548,7 +551,8 @@ QWidget* PharmacyDispenseScreen::prescriptionCard(QWidget* parent)
     auto* clinicTexts = new QVBoxLayout;
     clinicTexts->setSpacing(0);
     const QString clinicName = dispenseValue(p, u"clinic_name");
-    clinicTexts->addWidget(makeWrappedLabel(clinicName.isEmpty() ? QStringLiteral("Clínica") : clinicName, card, "subtitle"));
+    clinicTexts->addWidget(
+        makeWrappedLabel(clinicName.isEmpty() ? QStringLiteral("Clínica") : clinicName, card, "subtitle"));
     clinicTexts->addWidget(makeWrappedLabel(QStringLiteral("Emitiu esta receita"), card, "caption"));
     clinic->addLayout(clinicTexts, 1);
     column->addLayout(clinic);
@@ -618,7 +622,8 @@ void PharmacyDispenseScreen::renderPharmacist()
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     const QString name = session.name().trimmed();
-    texts->addWidget(makeWrappedLabel(name.isEmpty() ? QStringLiteral("Complete seu cadastro") : name, card, "subtitle"));
+    texts->addWidget(
+        makeWrappedLabel(name.isEmpty() ? QStringLiteral("Complete seu cadastro") : name, card, "subtitle"));
     QString subtitle = QStringLiteral("Informe nome e farmácia para poder dispensar.");
     if (complete) {
         QStringList parts;
@@ -647,9 +652,10 @@ void PharmacyDispenseScreen::renderHistory()
         return;
     }
     if (m_history.isEmpty()) {
-        QLabel* empty = makeWrappedLabel(QStringLiteral("Você ainda não registrou nenhuma dispensação.\nAs confirmações "
-                                                        "feitas na sua conta aparecem nesta lista."),
-            host, "muted");
+        QLabel* empty
+            = makeWrappedLabel(QStringLiteral("Você ainda não registrou nenhuma dispensação.\nAs confirmações "
+                                              "feitas na sua conta aparecem nesta lista."),
+                host, "muted");
         empty->setAlignment(Qt::AlignCenter);
         m_historyHost->addWidget(empty);
         return;

@@ -73,7 +73,8 @@ PrescriptionDispensationsDialog::PrescriptionDispensationsDialog(QWidget* contex
         }
         rows->addStretch(1);
         scroll->setWidget(list);
-        scroll->setMaximumHeight(int(DialogMetrics::dialogHeight(context->window()->height(), context->window()->width(), 0.6)));
+        scroll->setMaximumHeight(
+            int(DialogMetrics::dialogHeight(context->window()->height(), context->window()->width(), 0.6)));
         column->addWidget(scroll, 1);
     }
     QPushButton* close = makeTextButton(QStringLiteral("Fechar"));

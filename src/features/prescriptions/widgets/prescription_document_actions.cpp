@@ -80,12 +80,14 @@ QCoro::Task<> PrescriptionDocumentActions::exportPdf(QJsonObject prescription)
     if (!id)
         co_return;
     try {
-        QCoro::Task<QByteArray> request = readProvider(prescriptionApiProvider).getPrescriptionPdf(m_context.patientId, *id);
+        QCoro::Task<QByteArray> request
+            = readProvider(prescriptionApiProvider).getPrescriptionPdf(m_context.patientId, *id);
         const QByteArray bytes = co_await std::move(request);
         if (!self)
             co_return;
-        const QString title = isControlledPrescription(prescription) ? QStringLiteral("Receituário de controle especial")
-                                                                      : prescriptionTitle(prescription);
+        const QString title = isControlledPrescription(prescription)
+            ? QStringLiteral("Receituário de controle especial")
+            : prescriptionTitle(prescription);
         const QDate day = prescriptionDate(prescription).value_or(readProvider(clinicClockProvider).today());
         const QString fileName = pdfFilenameFromTitle(title, m_context.patientName, day);
         QCoro::Task<SavedDownload> saving = readProvider(pdfFileActionsProvider).saveAndOpen(bytes, fileName);
@@ -102,7 +104,8 @@ void PrescriptionDocumentActions::copyVerificationLink(const QJsonObject& prescr
 {
     const QString link = readText(prescription, u"verification_url").trimmed();
     if (link.isEmpty()) {
-        AppNotice::info(panel(), QStringLiteral("Esta receita ainda não tem link. Gere o PDF uma vez e tente de novo."));
+        AppNotice::info(
+            panel(), QStringLiteral("Esta receita ainda não tem link. Gere o PDF uma vez e tente de novo."));
         return;
     }
     if (copyToClipboard(link, panel())) {
@@ -180,7 +183,8 @@ QCoro::Task<bool> PrescriptionDocumentActions::sendOnce(
         co_return false;
     if (!failure) {
         AppNotice::info(panel(),
-            byEmail ? QStringLiteral("Prescrição enviada por e-mail") : QStringLiteral("Prescrição enviada por WhatsApp"));
+            byEmail ? QStringLiteral("Prescrição enviada por e-mail")
+                    : QStringLiteral("Prescrição enviada por WhatsApp"));
         co_return true;
     }
     const std::optional<WhatsappFallback> fallback = whatsappFallback(failure);
@@ -225,7 +229,8 @@ QCoro::Task<> PrescriptionDocumentActions::signWithLocalA1(QJsonObject prescript
     }
     if (!self)
         co_return;
-    QCoro::Task<> finishing = finishSigning(prescription, reply, QStringLiteral("Prescrição assinada com certificado A1"));
+    QCoro::Task<> finishing
+        = finishSigning(prescription, reply, QStringLiteral("Prescrição assinada com certificado A1"));
     co_await std::move(finishing);
 }
 
@@ -254,7 +259,8 @@ QCoro::Task<> PrescriptionDocumentActions::signWithCloud(QJsonObject prescriptio
     } catch (...) {
         if (self) {
             AppNotice::info(panel(),
-                requestFailureText(std::current_exception(), QStringLiteral("Erro ao assinar receita com ") + provider));
+                requestFailureText(
+                    std::current_exception(), QStringLiteral("Erro ao assinar receita com ") + provider));
         }
         co_return;
     }
@@ -341,13 +347,13 @@ QCoro::Task<> PrescriptionDocumentActions::showSignedPdf(QByteArray bytes, QJson
             side->setObjectName(QStringLiteral("signedPrescriptionSidePanel"));
             auto* column = new QVBoxLayout(side);
             column->setContentsMargins(0, 0, 0, 0);
-            const QList<std::pair<QString, std::function<void()>>> buttons {
-                { QStringLiteral("Imprimir"), actions.print }, { QStringLiteral("Salvar"), actions.save },
-                { QStringLiteral("Enviar"),
-                    [self, prescription] {
-                        if (self)
-                            whileAlive(self, self->configureAndSend(prescription), [] {});
-                    } } };
+            const QList<std::pair<QString, std::function<void()>>> buttons { { QStringLiteral("Imprimir"),
+                                                                                 actions.print },
+                { QStringLiteral("Salvar"), actions.save },
+                { QStringLiteral("Enviar"), [self, prescription] {
+                     if (self)
+                         whileAlive(self, self->configureAndSend(prescription), [] {});
+                 } } };
             for (const auto& [label, run] : buttons) {
                 QPushButton* button = makeOutlinedButton(label, side);
                 button->setEnabled(bool(run));

@@ -10,8 +10,8 @@
 #include "features/patient_documents/document_deletion_requests.h"
 #include "features/prescriptions/memed_prescription_view.h"
 #include "features/prescriptions/models/prescription_record.h"
-#include "features/prescriptions/widgets/prescription_dispensations_dialog.h"
 #include "features/prescriptions/widgets/memed_links_dialog.h"
+#include "features/prescriptions/widgets/prescription_dispensations_dialog.h"
 
 namespace oravela {
 
@@ -60,7 +60,8 @@ QCoro::Task<> PrescriptionRecordActions::requestDeletion(QJsonObject prescriptio
 QCoro::Task<> PrescriptionRecordActions::decideDeletion(QJsonObject prescription, bool approve)
 {
     QPointer<PrescriptionRecordActions> self(this);
-    const std::optional<QString> requestId = jsonIdAsString(prescription.value(u"pending_deletion").toObject().value(u"id"));
+    const std::optional<QString> requestId
+        = jsonIdAsString(prescription.value(u"pending_deletion").toObject().value(u"id"));
     if (!requestId || !panel())
         co_return;
     QCoro::Task<bool> deciding = decidePrescriptionDeletion(panel(), *requestId, approve);

@@ -80,8 +80,9 @@ void PrescriptionSignatureRequestDialog::request()
     const QString note = m_note->text().trimmed();
     const qint64 signerId = m_chosen.toLongLong();
     m_save->run([patientId = m_patientId, prescriptionId = m_prescriptionId, signerId,
-                    note = note.isEmpty() ? std::optional<QString>() : std::optional<QString>(note),
-                    reply = m_reply] { return sendSignatureRequest(patientId, prescriptionId, signerId, note, reply); });
+                    note = note.isEmpty() ? std::optional<QString>() : std::optional<QString>(note), reply = m_reply] {
+        return sendSignatureRequest(patientId, prescriptionId, signerId, note, reply);
+    });
 }
 
 QCoro::Task<std::optional<QJsonObject>> requestPrescriptionSignatureWith(
