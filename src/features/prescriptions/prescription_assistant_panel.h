@@ -31,9 +31,9 @@ struct PrescriptionAssistantInputs
     bool exam = false;
 };
 
-// The AI assistant beside a document composer: the professional asks in plain words and the service's
-// assistant answers with medications to tick and carry into the prescription, or with a ready text to
-// insert. The service keeps each patient's conversation per kind and it is shown again on opening.
+// A chat with the service's AI next to a composer. For a prescription its answers suggest medications
+// that can be ticked and taken into the composer; for a report or an exam request they bring a text to
+// insert. Earlier turns of the patient, per kind, come back from the service when the panel opens.
 class PrescriptionAssistantPanel : public QFrame
 {
     Q_OBJECT

@@ -16,6 +16,7 @@
 #include "core/widgets/foundation/pressable_widget.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/prescriptions/models/prescription_texts.h"
+#include "features/prescriptions/widgets/prescription_icon_row.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -147,14 +148,7 @@ QWidget* RecentPrescriptionsDialog::row(const QJsonObject& prescription, QWidget
     const QString text = textOf(prescription);
     auto* box = new RecentPrescriptionRow(!text.isEmpty(), parent);
     box->setObjectName(QStringLiteral("recentPrescriptionRow"));
-    auto* line = new QHBoxLayout(box);
-    line->setContentsMargins(4, 8, 4, 8);
-    line->setSpacing(12);
-    auto* icon = new QLabel(box);
-    icon->setPixmap(themedIcon(QStringLiteral("medication"), appColors().inkSoft).pixmap(20, 20));
-    line->addWidget(icon, 0, Qt::AlignTop);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    QVBoxLayout* texts = makePrescriptionIconRow(box, QStringLiteral("medication"), 20, { 4, 8, 4, 8 }).texts;
     auto* title = new QLabel(box);
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
@@ -163,7 +157,6 @@ QWidget* RecentPrescriptionsDialog::row(const QJsonObject& prescription, QWidget
     const QString subtitle = recentPrescriptionSubtitle(prescription);
     if (!subtitle.isEmpty())
         texts->addWidget(makeWrappedLabel(subtitle, box, "caption"));
-    line->addLayout(texts, 1);
     connect(box, &PressableWidget::clicked, this, [this, prescription] { closeWith(prescription.toVariantMap()); });
     return box;
 }

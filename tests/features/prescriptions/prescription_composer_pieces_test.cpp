@@ -12,6 +12,7 @@
 #include "features/prescriptions/recent_prescriptions_dialog.h"
 
 #include "manual_clock.h"
+#include "recording_desktop.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -29,17 +30,6 @@ using namespace oravela;
 using namespace oravela::tests;
 
 namespace {
-
-class ComposerPiecesDesktop final : public DesktopService
-{
-public:
-    bool openInBrowser(const QUrl& url) override
-    {
-        opened.append(url);
-        return true;
-    }
-    QList<QUrl> opened;
-};
 
 class PrescriptionComposerPiecesTest : public ScreenTest
 {
@@ -81,7 +71,7 @@ protected:
     }
 
     ManualClock clock;
-    ComposerPiecesDesktop desktop;
+    RecordingDesktopService desktop;
     PrescriptionMedicationsController controller;
     ValueNotifier<int> edits { 0 };
 };

@@ -22,6 +22,7 @@
 #include "features/prescriptions/widgets/prescription_row.h"
 #include "features/prescriptions/widgets/prescription_signature_request_dialog.h"
 
+#include "recording_desktop.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -41,28 +42,6 @@ using namespace oravela;
 using namespace oravela::tests;
 
 namespace {
-
-class PrescriptionsDesktop final : public DesktopService
-{
-public:
-    bool openInBrowser(const QUrl& url) override
-    {
-        opened.append(url);
-        return true;
-    }
-    QList<QUrl> opened;
-};
-
-class PrescriptionsOpener final : public SystemFileOpener
-{
-public:
-    bool open(const QUrl& url) override
-    {
-        opened.append(url);
-        return true;
-    }
-    QList<QUrl> opened;
-};
 
 class PrescriptionsPanelTest : public ScreenTest
 {
@@ -139,8 +118,8 @@ protected:
         return waitUntil([this, text] { return notices().contains(text); });
     }
 
-    PrescriptionsDesktop desktop;
-    PrescriptionsOpener opener;
+    RecordingDesktopService desktop;
+    RecordingFileOpener opener;
     QTemporaryDir folder;
     DownloadsFolder downloads { folder.path() };
     PatientPrescriptionsPanel* panel = nullptr;

@@ -51,9 +51,9 @@ public:
     const QStringList& frequencyOptions() const { return m_frequencyOptions; }
     const QString& optionsName() const { return m_optionsName; }
 
-    // "Dipirona 500mg".
+    // Name and dosage, as the sheet titles the line.
     QString headline() const;
-    // "1 comprimido de 6/6h por 5 dias — via oral".
+    // Posology, then the route after a dash.
     QString usage() const;
     QString quantityLabel() const;
     QString note() const;

@@ -12,9 +12,9 @@ class QStandardItemModel;
 
 namespace oravela {
 
-// The medication name of the composer's form: while the user types it asks the service for medication
-// suggestions after a pause and lists them under the field with their usual dosage and where each comes
-// from; picking one hands the whole suggestion to `onPicked`. Made anew for each medication line.
+// The name field of a medication line. A pause in typing looks the text up among the service's medication
+// suggestions (templates, the clinic's list, earlier prescriptions), shown in a pop-up with their usual
+// dosage and origin; a pick goes whole to `onPicked`. Each line gets a field of its own.
 class MedicationSearchField : public QLineEdit
 {
     Q_OBJECT

@@ -169,8 +169,7 @@ QWidget* MedicationSheet::entry(int number, int index)
     return box;
 }
 
-// The sheet follows the line typed when it is the last one, and shows the end whenever a line was
-// written or removed.
+// Typing into the last line, or adding or dropping a written one, scrolls the sheet to its end.
 void MedicationSheet::keepLastVisible(const QList<int>& writtenIndices)
 {
     const bool typingLast = !writtenIndices.isEmpty() && writtenIndices.last() == m_controller->currentIndex();

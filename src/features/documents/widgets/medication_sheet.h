@@ -11,8 +11,8 @@ namespace oravela {
 
 class PrescriptionMedicationsController;
 
-// The prescription as it will read: one numbered entry per written medication line, the current one
-// tinted; tapping an entry brings its line into the form. It follows every field of every line.
+// A preview of the prescription above the form: the written lines numbered in order, the one being
+// edited tinted; a click on an entry edits that line. Any field of any line redraws it.
 class MedicationSheet : public QFrame
 {
     Q_OBJECT

@@ -15,8 +15,8 @@ namespace oravela {
 class CachedSecureStorage;
 class PublicApi;
 
-// The session of an outside pharmacist on the public dispensing page: a token of its own (secure key
-// "pharmacist_token") and the pharmacist's record. It never reads or clears the clinic session.
+// Who is signed in on the dispensing page: a pharmacist from outside the clinic, with a bearer token kept
+// under its own secure key and the record the service keeps of them. Independent of the clinic session.
 struct PharmacistSession
 {
     std::optional<QString> token;

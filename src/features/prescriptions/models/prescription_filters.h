@@ -12,10 +12,10 @@ namespace oravela {
 // What the prescriptions list is narrowed to; every value starts at "all", none and "".
 struct PrescriptionFilter
 {
-    QString search;
+    QString search {};
     QString type = QStringLiteral("all"); // "all", "controlled", "common"
     QString signature = QStringLiteral("all"); // "all", "signed", "unsigned"
-    std::optional<QString> tagId;
+    std::optional<QString> tagId {};
 };
 
 // The prescriptions the filter lets through, newest `prescription_date` first (an undated one last).

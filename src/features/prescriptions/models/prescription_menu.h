@@ -18,7 +18,7 @@ struct PrescriptionMenuContext
     bool memedAvailable = false;
     // "medical_records.approve_prescription_deletion".
     bool canDecideDeletion = false;
-    QDateTime now;
+    QDateTime now {};
 };
 
 struct PrescriptionMenuEntry

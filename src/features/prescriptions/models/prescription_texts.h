@@ -18,8 +18,7 @@ QString recentPrescriptionText(const QJsonObject& prescription);
 // "03/05/2024 · Controle especial · Por Dra. Ana", the parts present.
 QString recentPrescriptionSubtitle(const QJsonObject& prescription);
 
-// The allergy banner's second line: "A receita tem Dipirona, Dipirona sódica (contém dipirona). Confira a
-// alergia na ficha antes de gerar."
+// The allergy banner's second line, naming each match (with the allergy it contains when the names differ).
 QString allergyHitsText(const JsonList& hits);
 
 // The signed PDF of a signing answer (`signed_pdf_base64`, standard base64); none when it is absent,

@@ -22,10 +22,9 @@ class AppIconButton;
 class AppTabBar;
 class PharmacistSessionNotifier;
 
-// The public page on which an outside pharmacist, signed in with a session of their own, records which
-// medications of a prescription were handed over: the prescription from its dispensing link, the ticks,
-// notes, the confirmation, the pharmacist's past dispensations and "Meu cadastro". No clinic session is
-// needed or touched.
+// Reached through a prescription's dispensing link, without a clinic session: a pharmacist signs in,
+// sees the prescription, ticks what is handed over, adds notes and confirms; a second tab lists their own
+// past dispensations, and "Meu cadastro" edits their professional data.
 class PharmacyDispenseScreen : public QWidget
 {
     Q_OBJECT

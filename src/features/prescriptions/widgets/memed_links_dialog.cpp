@@ -12,6 +12,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/prescriptions/widgets/prescription_icon_row.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,26 +67,19 @@ QWidget* MemedLinksDialog::linkRow(const QString& label, const QString& icon, co
     const QString& copyTip, const QString& copiedNotice)
 {
     auto* row = new QWidget(this);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(12);
-    auto* mark = new QLabel(row);
-    mark->setPixmap(themedIcon(icon, appColors().inkSoft).pixmap(20, 20));
-    line->addWidget(mark, 0, Qt::AlignTop);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    const PrescriptionIconRow parts = makePrescriptionIconRow(row, icon, 20, {});
+    QVBoxLayout* texts = parts.texts;
     texts->addWidget(makeWrappedLabel(label, row, "caption"));
     QLabel* shown = makeWrappedLabel(value, row);
     shown->setMaximumHeight(shown->fontMetrics().lineSpacing() * 2 + 4);
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
     texts->addWidget(shown);
-    line->addLayout(texts, 1);
     auto* copy = new AppIconButton(AppIconKind::copy, copyTip, row, 18, 36);
     connect(copy, &QAbstractButton::clicked, this, [this, value, copiedNotice] {
         if (copyToClipboard(value, this))
             AppNotice::info(this, copiedNotice);
     });
-    line->addWidget(copy, 0, Qt::AlignTop);
+    parts.line->addWidget(copy, 0, Qt::AlignTop);
     return row;
 }
 

@@ -11,6 +11,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/prescriptions/models/prescription_texts.h"
+#include "features/prescriptions/widgets/prescription_icon_row.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,20 +27,12 @@ QWidget* dispensationRow(const QJsonObject& dispensation, const ClinicClock& clo
 {
     auto* row = new QWidget(parent);
     row->setObjectName(QStringLiteral("dispensationRow"));
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 8, 0, 8);
-    line->setSpacing(12);
-    auto* icon = new QLabel(row);
-    icon->setPixmap(themedIcon(QStringLiteral("local_hospital"), appColors().inkSoft).pixmap(22, 22));
-    line->addWidget(icon, 0, Qt::AlignTop);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    QVBoxLayout* texts = makePrescriptionIconRow(row, QStringLiteral("local_hospital"), 22, { 0, 8, 0, 8 }).texts;
     const QString pharmacy = readText(dispensation, u"pharmacy_name").trimmed();
     texts->addWidget(makeWrappedLabel(pharmacy.isEmpty() ? QStringLiteral("—") : pharmacy, row, "subtitle"));
     const QStringList details = dispensationDetailLines(dispensation, clock);
     for (int i = 0; i < details.size(); ++i)
         texts->addWidget(makeWrappedLabel(details.at(i), row, i == 0 ? nullptr : "caption"));
-    line->addLayout(texts, 1);
     return row;
 }
 
