@@ -113,6 +113,7 @@ AssistantKind PrescriptionAssistantPanel::kind() const
 void PrescriptionAssistantPanel::setAssistantEnabled(bool enabled)
 {
     m_enabled = enabled;
+    redrawPrompts();
     redraw();
 }
 
