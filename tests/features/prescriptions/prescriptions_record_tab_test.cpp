@@ -39,9 +39,10 @@ protected:
             return kind.kind == u"prescricao" ? createPrescriptionsPanel(kind, page) : nullptr;
         };
         MedicalRecordSlots recordSlots;
-        recordSlots.tabs[MedicalRecordTab::documents] = [kinds](const MedicalRecordPanelContext& record, QWidget* parent) {
-            return createGenerateDocumentsPanel(record, kinds, parent);
-        };
+        recordSlots.tabs[MedicalRecordTab::documents]
+            = [kinds](const MedicalRecordPanelContext& record, QWidget* parent) {
+                  return createGenerateDocumentsPanel(record, kinds, parent);
+              };
         MedicalRecordRoute route;
         route.patientId = QStringLiteral("1");
         route.tab = QStringLiteral("documentos");
