@@ -694,15 +694,6 @@ void registerClinicalRecordRoutes(DevContext& context)
         const auto document = store.find("documents", idParam(r));
         return document ? wrapped("document", withPatient(store, *document)) : DevContext::notFound();
     });
-
-    context.onAuthed("GET", "/v1/patients/{id}/prescriptions", [&store](const RecordedRequest& r, const QJsonObject&) {
-        QJsonArray found;
-        for (const QJsonValue& item : store.all("prescriptions")) {
-            if (item.toObject().value("patient_id").toVariant().toString() == idParam(r))
-                found.append(item);
-        }
-        return wrapped("prescriptions", found);
-    });
 }
 
 } // namespace
