@@ -1,13 +1,13 @@
 // The online booking tab against the development service: what loads, the limits of the number fields, the
 // chips, what a save sends, and a failed load that must not let defaults overwrite the stored choices.
 
-#include "core/desktop/desktop_service.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/page/error_state.h"
 #include "features/agenda_settings/models/online_booking_settings.h"
 #include "features/agenda_settings/widgets/online_booking_settings_tab.h"
 
+#include "recording_desktop.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -189,24 +189,9 @@ TEST_F(OnlineBookingTest, AFailedSaveKeepsTheFormAndANewAddressReplacesTheShownO
     EXPECT_TRUE(shownText(tab, "onlineBookingEmbed").startsWith(u"<script")) << "an answer without the code keeps it";
 }
 
-namespace {
-
-class OnlineBookingDesktop final : public DesktopService
-{
-public:
-    bool openInBrowser(const QUrl& url) override
-    {
-        opened.append(url);
-        return true;
-    }
-    QList<QUrl> opened;
-};
-
-} // namespace
-
 TEST_F(OnlineBookingTest, AbrirHandsOnlyAServiceAddressToTheBrowser)
 {
-    OnlineBookingDesktop desktop;
+    RecordingDesktopService desktop;
     scope().overrideWithValue<DesktopService>(desktopServiceProvider, desktop);
     session();
     const struct
