@@ -128,6 +128,7 @@ TimeBlocksList::TimeBlocksList(TimeBlocksOwner owner, QWidget* parent)
         m_create->hide();
         auto* ask = new QLabel(QStringLiteral("Informe o nome do profissional para configurar bloqueios."), this);
         ask->setObjectName(QStringLiteral("timeBlocksNoName"));
+        ask->setTextFormat(Qt::PlainText);
         ask->setWordWrap(true);
         ask->setAlignment(Qt::AlignCenter);
         m_column->addWidget(ask);
