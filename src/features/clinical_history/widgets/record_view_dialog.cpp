@@ -27,6 +27,7 @@
 #include "features/clinical_history/widgets/execution_details_view.h"
 #include "features/clinical_history/widgets/record_attachment_opener.h"
 #include "features/clinical_history/widgets/record_attachment_picker.h"
+#include "features/clinical_history/widgets/record_deletion.h"
 #include "features/clinical_history/widgets/record_detail_body.h"
 #include "features/clinical_history/widgets/record_edit_dialog.h"
 #include "features/clinical_history/widgets/record_photo_strip.h"
@@ -288,28 +289,11 @@ void RecordViewDialog::showVersions() { RecordVersionsDialog::showFor(this, m_re
 
 void RecordViewDialog::deleteRecord()
 {
-    deleteAfterAsking(QPointer<RecordViewDialog>(this), m_record.state->patientId(), recordId());
-}
-
-QCoro::Task<> RecordViewDialog::deleteAfterAsking(QPointer<RecordViewDialog> self, QString patientId, QString id)
-{
-    const bool confirmed = co_await confirmAction(self,
-        { .title = QStringLiteral("Excluir registro"),
-            .message = QStringLiteral("Deseja excluir este registro do prontuário?"),
-            .confirmLabel = QStringLiteral("Excluir"),
-            .destructive = true });
-    if (!confirmed || !self)
-        co_return;
-    whileAlive(
-        self, readProvider(medicalRecordApiProvider).deleteMedicalRecord(patientId, id),
-        [self] {
-            AppNotice::info(self->parentWidget(), QStringLiteral("Registro excluído"));
-            self->m_record.state->reload();
+    QPointer<RecordViewDialog> self(this);
+    whileAlive(this, deleteRecordAfterAsking(this, m_record.state, recordId()), [self](bool deleted) {
+        if (deleted && self)
             self->accept();
-        },
-        [self](const std::exception_ptr& error) {
-            AppNotice::error(self, errorNotice(QStringLiteral("Erro ao excluir"), error));
-        });
+    });
 }
 
 PatientReach RecordViewDialog::reach() const { return patientReach(m_record.state->patient()); }

@@ -49,7 +49,6 @@ private:
     void moveDocument();
     static QCoro::Task<> deleteDocumentAfterAsking(
         QPointer<RecordViewDialog> self, HistoryEntry entry, QString patientId);
-    static QCoro::Task<> deleteAfterAsking(QPointer<RecordViewDialog> self, QString patientId, QString id);
 
     HistoryEntry m_entry;
     MedicalRecordPanelContext m_record;
