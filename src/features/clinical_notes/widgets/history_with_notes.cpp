@@ -62,16 +62,28 @@ QCoro::Task<> HistoryWithNotes::openSheet()
     const std::optional<EvolutionSheetAction> chosen = co_await showEvolutionSheet(this, m_record.state->patientId());
     if (!self)
         co_return;
-    // Notes may have been archived there.
+    // Notes may have been archived there: the action goes to the lists as they are now.
     m_record.state->reload();
     if (!chosen)
         co_return;
+    auto* waiting = new QObject(this);
+    connect(m_record.state, &Notifier::changed, waiting, [this, waiting, action = *chosen] {
+        if (m_record.state->sources().isLoading())
+            return;
+        waiting->deleteLater();
+        runSheetAction(action);
+    });
+}
+
+QCoro::Task<> HistoryWithNotes::runSheetAction(EvolutionSheetAction chosen)
+{
+    QPointer<HistoryWithNotes> self(this);
     std::optional<QJsonObject> listed;
     for (const QJsonObject& record : m_record.state->records()) {
-        if (jsonIdAsString(record.value(u"id")) == chosen->recordId)
+        if (jsonIdAsString(record.value(u"id")) == chosen.recordId)
             listed = record;
     }
-    if (chosen->action == u"focus") {
+    if (chosen.action == u"focus") {
         if (listed)
             m_record.state->focusRecord(*listed);
         else
@@ -83,8 +95,8 @@ QCoro::Task<> HistoryWithNotes::openSheet()
     if (!listed) {
         // An archived note is read on its own.
         try {
-            QCoro::Task<QJsonObject> fetch = readProvider(medicalRecordApiProvider)
-                                                 .getMedicalRecord(m_record.state->patientId(), chosen->recordId);
+            QCoro::Task<QJsonObject> fetch
+                = readProvider(medicalRecordApiProvider).getMedicalRecord(m_record.state->patientId(), chosen.recordId);
             listed = co_await std::move(fetch);
         } catch (...) {
             if (self)
@@ -95,7 +107,7 @@ QCoro::Task<> HistoryWithNotes::openSheet()
         if (!self)
             co_return;
     }
-    m_record.state->requestRecordAction(chosen->action, *listed);
+    m_record.state->requestRecordAction(chosen.action, *listed);
 }
 
 } // namespace oravela
