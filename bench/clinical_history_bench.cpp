@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QListView>
+#include <QTimeZone>
 
 #include <benchmark/benchmark.h>
 
@@ -85,11 +86,11 @@ qint64 historyBenchFirstFullFrame()
     layout->setContentsMargins(0, 0, 0, 0);
     QElapsedTimer clock;
     clock.start();
-    MedicalRecordSlots slots;
-    slots.tabs[MedicalRecordTab::history] = createClinicalHistoryPanel;
+    MedicalRecordSlots recordSlots;
+    recordSlots.tabs[MedicalRecordTab::history] = createClinicalHistoryPanel;
     MedicalRecordRoute route;
     route.patientId = QStringLiteral("1");
-    auto* page = new MedicalRecordScreen(route, std::move(slots), &window);
+    auto* page = new MedicalRecordScreen(route, std::move(recordSlots), &window);
     layout->addWidget(page);
     window.show();
     ClinicalHistoryPanel* panel = nullptr;
@@ -134,12 +135,12 @@ qint64 proceduresBenchFirstFullFrame()
     layout->setContentsMargins(0, 0, 0, 0);
     QElapsedTimer clock;
     clock.start();
-    MedicalRecordSlots slots;
-    slots.tabs[MedicalRecordTab::procedures] = createProceduresPanel;
+    MedicalRecordSlots recordSlots;
+    recordSlots.tabs[MedicalRecordTab::procedures] = createProceduresPanel;
     MedicalRecordRoute route;
     route.patientId = QStringLiteral("1");
     route.tab = QStringLiteral("procedimentos");
-    auto* page = new MedicalRecordScreen(route, std::move(slots), &window);
+    auto* page = new MedicalRecordScreen(route, std::move(recordSlots), &window);
     layout->addWidget(page);
     window.show();
     ProceduresPanel* panel = nullptr;

@@ -71,6 +71,9 @@ void registerAppointmentMoneyRoutes(DevContext& context);
 void registerExecutionRoutes(DevContext& context);
 // Documents and templates: writes, viewers, PDFs and the AI template reader (the lists stay in agenda).
 void registerDocumentRoutes(DevContext& context);
+// Sending a patient's record entry, prescription or document by WhatsApp or e-mail (called by
+// registerDocumentRoutes).
+void registerPatientSendRoutes(DevContext& context);
 void registerDocumentDeletionRoutes(DevContext& context);
 void registerDashboardRoutes(DevContext& context);
 // A patient's contracts and terms: drafts, PDF, sending, in-person signing and signed copies.
