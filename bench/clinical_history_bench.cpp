@@ -6,6 +6,7 @@
 #include "features/clinical_history/widgets/clinical_history_panel.h"
 #include "features/clinical_history/widgets/history_timeline_list.h"
 #include "features/clinical_history/widgets/procedures_panel.h"
+#include "features/clinical_history/widgets/record_view_dialog.h"
 #include "features/medical_records/screens/medical_record_screen.h"
 #include "features/patients/screens/patients_screen.h"
 
@@ -15,7 +16,6 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QListView>
-#include <QTimeZone>
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +32,7 @@ QJsonArray procedureBenchRecords()
         records.append(QJsonObject { { "id", i + 1 }, { "record_type", "agendamento" },
             { "title", QStringLiteral("Procedimento %1").arg(i % 40) },
             { "recorded_at",
-                QDateTime(QDate(2026, 12, 1), QTime(9, 0), QTimeZone::UTC).addSecs(-i * 5400).toString(Qt::ISODate) },
+                QDateTime(QDate(2026, 12, 1), QTime(9, 0), Qt::UTC).addSecs(-i * 5400).toString(Qt::ISODate) },
             { "author", QJsonObject { { "id", 1 }, { "name", "Dra. Ana" } } }, { "editable", i < 10 },
             { "metadata",
                 QJsonObject { { "appointment_id", 100000 + i },
@@ -52,7 +52,7 @@ QJsonArray historyBenchRecords()
             { "title", QStringLiteral("Consulta %1").arg(i + 1) },
             { "body", QStringLiteral("Paciente relata melhora. Conduta mantida, retorno em 30 dias (%1).").arg(i) },
             { "recorded_at",
-                QDateTime(QDate(2026, 12, 1), QTime(9, 0), QTimeZone::UTC).addSecs(-i * 3600).toString(Qt::ISODate) },
+                QDateTime(QDate(2026, 12, 1), QTime(9, 0), Qt::UTC).addSecs(-i * 3600).toString(Qt::ISODate) },
             { "author", QJsonObject { { "id", 1 + i % 3 }, { "name", QStringLiteral("Profissional %1").arg(i % 3) } } },
             { "metadata", QJsonObject { { "origin", i % 5 == 0 ? "triagem" : "medico" } } },
             { "edits", i % 7 == 0 ? 1 : 0 } };

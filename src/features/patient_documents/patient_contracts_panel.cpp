@@ -11,11 +11,13 @@
 #include "core/navigation/permissions.h"
 #include "core/pdf/pdf_file_actions.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_breakpoints.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/after_next_frame.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_clickable_table_row.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/clipboard.h"
@@ -28,6 +30,7 @@
 #include "core/widgets/select/app_chip_select.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/patient_documents/widgets/contract_flows.h"
+#include "features/patient_documents/widgets/contract_table_row.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,6 +38,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -311,6 +315,7 @@ void PatientContractsPanel::redraw()
     m_count->setText(QStringLiteral("%1 de %2").arg(shown.size()).arg(m_contracts.size()));
     redrawFilters();
     m_highlightRow = nullptr;
+    m_tableTermWidth = 0;
     auto* list = new QWidget;
     list->setObjectName(QStringLiteral("contractsList"));
     auto* column = new QVBoxLayout(list);
@@ -321,14 +326,36 @@ void PatientContractsPanel::redraw()
     } else if (shown.isEmpty()) {
         column->addWidget(buildEmpty());
     } else {
+        m_tableTermWidth = tableTermWidth();
+        if (m_tableTermWidth > 0)
+            column->addWidget(buildContractTableHeader(m_tableTermWidth, list));
         for (const QJsonObject& contract : shown)
-            column->addWidget(buildRow(contract));
+            column->addWidget(buildRow(contract, list));
     }
     column->addStretch(1);
+    // The wide table keeps its columns and scrolls sideways when the panel is narrower.
+    list->setMinimumWidth(m_tableTermWidth > 0 ? contract_table::fixedWidth + m_tableTermWidth : 0);
+    m_scroll->setHorizontalScrollBarPolicy(m_tableTermWidth > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     const int scrolled = m_scroll->verticalScrollBar()->value();
     m_scroll->setWidget(list);
     m_scroll->verticalScrollBar()->setValue(scrolled);
     m_list = list;
+}
+
+// The "Termo" column's width from 720 px of list on, outside compact windows; 0 for compact rows.
+int PatientContractsPanel::tableTermWidth() const
+{
+    const int available = m_scroll->viewport()->width();
+    if (AppBreakpoints::isCompact(this) || available < contract_table::fromWidth)
+        return 0;
+    return contract_table::termWidth(available);
+}
+
+void PatientContractsPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_loading && !shownContracts().isEmpty() && tableTermWidth() != m_tableTermWidth)
+        redraw();
 }
 
 void PatientContractsPanel::redrawFilters()
@@ -355,13 +382,43 @@ QWidget* PatientContractsPanel::buildEmpty()
         QStringLiteral("Ajuste os filtros ou limpe a busca para ver outros contratos."), PageStateIconKind::search);
 }
 
-QWidget* PatientContractsPanel::buildRow(const QJsonObject& contract)
+QWidget* PatientContractsPanel::buildStageBadge(const QJsonObject& contract, QWidget* parent) const
+{
+    const ContractBadge badge = contractBadge(contract);
+    return new StatusBadge(
+        badge.label, toneOf(badge.tone), themedIcon(badge.icon, badgeColors(toneOf(badge.tone)).text), parent);
+}
+
+// A row of the wide table, or a compact row; either opens the contract's preview when clicked.
+QWidget* PatientContractsPanel::buildRow(const QJsonObject& contract, QWidget* parent)
 {
     const ClinicClock& clock = readProvider(clinicClockProvider);
     const QString id = jsonIdAsString(contract.value(u"id")).value_or(QString());
-    auto* row = new QWidget;
+    auto* content = new QWidget(parent);
+    if (m_tableTermWidth > 0) {
+        auto* line = new QVBoxLayout(content);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->addWidget(buildContractTableCells(contract_table::cellsOf(contract, clock), m_tableTermWidth,
+            buildStageBadge(contract, content), buildActions(contract), content));
+    } else {
+        fillCompactRow(content, contract, clock);
+    }
+    auto* row = new AppClickableTableRow(content, parent);
     row->setObjectName(QStringLiteral("contractRow"));
     row->setProperty("contractId", id);
+    connect(row, &AppClickableTableRow::clicked, this, [this, contract] { preview(contract); });
+    const bool highlighted = m_inputs.highlightContractId && id == *m_inputs.highlightContractId;
+    row->setAttribute(Qt::WA_StyledBackground, true);
+    row->setStyleSheet(highlighted ? QStringLiteral("#contractRow { border-bottom: 1px solid palette(mid);"
+                                                    " background: rgba(47, 111, 94, 0.06); }")
+                                   : QStringLiteral("#contractRow { border-bottom: 1px solid palette(mid); }"));
+    if (highlighted)
+        m_highlightRow = row;
+    return row;
+}
+
+void PatientContractsPanel::fillCompactRow(QWidget* row, const QJsonObject& contract, const ClinicClock& clock)
+{
     auto* column = new QVBoxLayout(row);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(4);
@@ -371,23 +428,13 @@ QWidget* PatientContractsPanel::buildRow(const QJsonObject& contract)
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     titleLine->addWidget(title, 1);
-    const ContractBadge badge = contractBadge(contract);
-    titleLine->addWidget(new StatusBadge(
-        badge.label, toneOf(badge.tone), themedIcon(badge.icon, badgeColors(toneOf(badge.tone)).text), row));
+    titleLine->addWidget(buildStageBadge(contract, row));
     column->addLayout(titleLine);
     column->addWidget(mutedLine(contractCreatedLine(contract, clock), row));
     const QString progress = contractProgressLine(contract, clock);
     if (!progress.isEmpty())
         column->addWidget(mutedLine(progress, row));
     column->addWidget(buildActions(contract), 0, Qt::AlignRight);
-    const bool highlighted = m_inputs.highlightContractId && id == *m_inputs.highlightContractId;
-    row->setAttribute(Qt::WA_StyledBackground, true);
-    row->setStyleSheet(highlighted ? QStringLiteral("#contractRow { border-bottom: 1px solid palette(mid);"
-                                                    " background: rgba(47, 111, 94, 0.06); }")
-                                   : QStringLiteral("#contractRow { border-bottom: 1px solid palette(mid); }"));
-    if (highlighted)
-        m_highlightRow = row;
-    return row;
 }
 
 QWidget* PatientContractsPanel::buildActions(const QJsonObject& contract)

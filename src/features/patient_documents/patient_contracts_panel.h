@@ -17,6 +17,7 @@ class QVBoxLayout;
 namespace oravela {
 
 class AppChipSelect;
+class ClinicClock;
 class FilterBar;
 
 // Who the contracts belong to, as the page holding the panel knows the patient.
@@ -59,6 +60,11 @@ public:
     // Reloads the lists; a newer load supersedes an older one still running.
     QCoro::Task<> load();
     void setBusy(bool busy);
+    // The width of the wide table's "Termo" column as shown; 0 while the list shows compact rows.
+    int shownTermWidth() const { return m_tableTermWidth; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildHeader(QVBoxLayout* column);
@@ -66,7 +72,10 @@ private:
     void setFilterControls();
     void redraw();
     void redrawFilters();
-    QWidget* buildRow(const QJsonObject& contract);
+    QWidget* buildRow(const QJsonObject& contract, QWidget* parent);
+    QWidget* buildStageBadge(const QJsonObject& contract, QWidget* parent) const;
+    void fillCompactRow(QWidget* row, const QJsonObject& contract, const ClinicClock& clock);
+    int tableTermWidth() const;
     QWidget* buildActions(const QJsonObject& contract);
     QWidget* buildEmpty();
     void scrollToHighlight();
@@ -91,6 +100,7 @@ private:
     bool m_localA1 = false;
     bool m_highlightScrolled = false;
     int m_generation = 0;
+    int m_tableTermWidth = 0;
     QLabel* m_count = nullptr;
     QWidget* m_sendNew = nullptr;
     QWidget* m_attach = nullptr;

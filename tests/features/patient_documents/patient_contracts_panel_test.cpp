@@ -169,6 +169,45 @@ TEST_F(PatientContractsPanelTest, TheListShowsEachStageNewestFirstAndNarrowsByFi
     EXPECT_EQ(desktop.opened, QList<QUrl> { QUrl(QStringLiteral("https://arquivos.oravela.dev/contratos/5402.pdf")) });
 }
 
+// From 720 px of list on the contracts are a table whose "Termo" column takes what the others leave
+// (at least 220 px, scrolling sideways); narrower lists and compact windows show compact rows. A click on a
+// row opens its preview.
+TEST_F(PatientContractsPanelTest, WideListsShowTheContractsAsATable)
+{
+    EXPECT_EQ(contract_table::termWidth(700), 220);
+    EXPECT_EQ(contract_table::termWidth(1400), 380);
+    PatientContractsPanel* panel = open(QStringLiteral("1"));
+    settleLayouts();
+    ASSERT_GT(panel->shownTermWidth(), 0);
+    auto* header = panel->findChild<QWidget*>(QStringLiteral("contractsTableHeader"));
+    ASSERT_NE(header, nullptr);
+    for (const char* title : { "Status", "Termo", "Forma de envio", "Envio", "Recebimento", "Assinatura" })
+        EXPECT_TRUE(shows(header, QString::fromUtf8(title))) << title;
+    QWidget* signedRow = rowOf(panel, QStringLiteral("5401"));
+    ASSERT_NE(signedRow, nullptr);
+    EXPECT_EQ(badgeOf(signedRow), "Assinado");
+    grabToPng(&window(), "contracts_table_1366");
+
+    resizeWindow(1024, 700);
+    settleLayouts();
+    // Narrower than the table: the "Termo" column keeps its least width and the table scrolls sideways.
+    EXPECT_EQ(panel->shownTermWidth(), 220);
+    grabToPng(&window(), "contracts_table_1024");
+    resizeWindow(680, 700);
+    settleLayouts();
+    ASSERT_TRUE(waitUntil([panel] { return panel->shownTermWidth() == 0; }));
+    EXPECT_EQ(panel->findChild<QWidget*>(QStringLiteral("contractsTableHeader")), nullptr);
+    ASSERT_NE(rowOf(panel, QStringLiteral("5401")), nullptr);
+    EXPECT_EQ(badgeOf(rowOf(panel, QStringLiteral("5401"))), "Assinado");
+
+    QTest::mouseClick(rowOf(panel, QStringLiteral("5403")), Qt::LeftButton, {}, QPoint(20, 12));
+    DocumentPrintPreviewDialog* preview = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
+    QPointer<DocumentPrintPreviewDialog> open(preview);
+    preview->reject();
+    ASSERT_TRUE(waitUntil([&] { return !open; }));
+}
+
 TEST_F(PatientContractsPanelTest, ADraftFromATemplateGoesByTheTypedEmailAndTheRecordKeepsIt)
 {
     devService().store().update(QStringLiteral("patients"), QStringLiteral("2"), { { "email", "" } });
