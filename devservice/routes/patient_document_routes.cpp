@@ -199,6 +199,29 @@ FakeAnswer signLocal(DemoStore& store, const RecordedRequest& r, const QJsonObje
         { "signer_info", signer }, { "signed_pdf_download_url", address } });
 }
 
+// A stand-in for the cloud signer: it accepts only the provider session the service holds for the user
+// (both texts "session"), signs as the user and reports the signature's structure as checked.
+FakeAnswer signVidaas(DemoStore& store, const RecordedRequest& r, const QJsonObject& user)
+{
+    const auto contract = contractOf(store, r);
+    if (!contract)
+        return DevContext::notFound();
+    const QJsonObject body = r.json().toObject();
+    if (body.value(u"code").toString() != u"session" || body.value(u"code_verifier").toString() != u"session")
+        return DevContext::unprocessable(QStringLiteral("Autorização do VIDaaS inválida. Entre de novo no VIDaaS."));
+    const QString status = contract->value(u"status").toString(QStringLiteral("draft"));
+    if (status != u"draft" && status != u"pending")
+        return DevContext::unprocessable(QStringLiteral("Este contrato não pode mais ser assinado."));
+    const QString address
+        = QString(QStringLiteral("https://arquivos.oravela.dev/assinados/") + param(r, "contractId") + "-vidaas.pdf");
+    const QJsonObject signer { { "name", user.value(u"name") } };
+    store.update(contractsKey, param(r, "contractId"),
+        { { "status", "signed" }, { "signed_at", store.clock().nowText() }, { "icp_signer_info", signer },
+            { "signed_pdf_url", address } });
+    return FakeAnswer::json(QJsonObject { { "message", "Contrato assinado com VIDaaS" }, { "signer_info", signer },
+        { "signed_pdf_download_url", address }, { "iti_validation", QJsonObject { { "valid", true } } } });
+}
+
 QJsonObject certificateFields(const QJsonObject& body)
 {
     QJsonObject fields;
@@ -327,9 +350,20 @@ void registerPatientDocumentRoutes(DevContext& context)
         [&store](const RecordedRequest& r, const QJsonObject&) { return uploadSigned(store, r); });
     context.onAuthed("POST", base + "/{contractId}/sign-local",
         [&store](const RecordedRequest& r, const QJsonObject& user) { return signLocal(store, r, user); });
-    // The demo clinic signs with the professional's A1 certificate kept by the service.
+    context.onAuthed("POST", base + "/{contractId}/sign-vidaas",
+        [&store](const RecordedRequest& r, const QJsonObject& user) { return signVidaas(store, r, user); });
+    // The demo clinic signs with the professional's A1 certificate kept by the service, and with the cloud
+    // certificates: VIDaaS with a session open for the user, BirdID offered but never authorised here.
     context.onAuthed("GET", QStringLiteral("/v1/pades/local/config"), [](const RecordedRequest&, const QJsonObject&) {
         return FakeAnswer::json(QJsonObject { { "available", true } });
+    });
+    context.onAuthed("GET", QStringLiteral("/v1/vidaas/config"), [](const RecordedRequest&, const QJsonObject&) {
+        return FakeAnswer::json(
+            QJsonObject { { "provider", "vidaas" }, { "pades_available", true }, { "session_active", true } });
+    });
+    context.onAuthed("GET", QStringLiteral("/v1/birdid/config"), [](const RecordedRequest&, const QJsonObject&) {
+        return FakeAnswer::json(
+            QJsonObject { { "provider", "birdid" }, { "pades_available", true }, { "session_active", false } });
     });
     serveCertificates(context);
     serveFolderViewers(context);

@@ -2,6 +2,7 @@
 
 #include "core/api/patient_file/patient_file_api.h"
 #include "core/api/print_settings/print_settings_api.h"
+#include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
 #include "core/api/signature/signature_api.h"
 #include "core/async/while_alive.h"
@@ -81,6 +82,16 @@ ConfirmOptions contractRemovalQuestion()
         .message = QStringLiteral("Deseja excluir este contrato? Esta ação não pode ser desfeita."),
         .confirmLabel = QStringLiteral("Excluir"),
         .destructive = true };
+}
+
+// A configuration the service refused or could not give reads as none; an unreadable one is thrown.
+QCoro::Task<std::optional<QJsonObject>> signingConfig(QCoro::Task<QJsonObject> request)
+{
+    try {
+        co_return co_await std::move(request);
+    } catch (const RequestFailure&) {
+        co_return std::nullopt;
+    }
 }
 
 } // namespace
@@ -276,24 +287,43 @@ QCoro::Task<> PatientContractsPanel::loadSettings(int generation)
     }
 }
 
-// Whether the service signs with the professional's A1 certificate; without an answer it is not offered.
+// Whether the service signs with the professional's A1 certificate or a cloud certificate. A configuration the
+// service did not give is not offered; one it gave in a shape this program cannot read is told.
 QCoro::Task<> PatientContractsPanel::loadSigning(int generation)
 {
     QPointer<PatientContractsPanel> self(this);
-    std::optional<QCoro::Task<QJsonObject>> task;
+    std::optional<QCoro::Task<std::optional<QJsonObject>>> vidaas;
+    std::optional<QCoro::Task<std::optional<QJsonObject>>> birdId;
+    std::optional<QCoro::Task<std::optional<QJsonObject>>> local;
     {
         const RequestOwnerGuard owner(this);
-        task.emplace(readProvider(signatureApiProvider).getLocalPadesConfig());
+        vidaas.emplace(signingConfig(readProvider(signatureApiProvider).getVidaasConfig()));
+        birdId.emplace(signingConfig(readProvider(signatureApiProvider).getBirdIdConfig()));
+        local.emplace(signingConfig(readProvider(signatureApiProvider).getLocalPadesConfig()));
     }
-    bool available = false;
+    std::optional<QJsonObject> vidaasConfig;
+    std::optional<QJsonObject> birdIdConfig;
+    std::optional<QJsonObject> localConfig;
+    std::exception_ptr unreadable;
     try {
-        const QJsonObject config = co_await std::move(*task);
-        available = config.value(u"available") == QJsonValue(true);
+        vidaasConfig = co_await std::move(*vidaas);
+        birdIdConfig = co_await std::move(*birdId);
+        localConfig = co_await std::move(*local);
     } catch (...) {
-        available = false;
+        unreadable = std::current_exception();
     }
-    if (self && generation == m_generation)
-        m_localA1 = available;
+    if (!self || generation != m_generation)
+        co_return;
+    const auto offers = [](const std::optional<QJsonObject>& config, QStringView key) {
+        return config && config->value(key) == QJsonValue(true);
+    };
+    m_vidaasConfig = vidaasConfig;
+    m_birdIdConfig = birdIdConfig;
+    m_vidaas = offers(vidaasConfig, u"pades_available");
+    m_birdId = offers(birdIdConfig, u"pades_available");
+    m_localA1 = offers(localConfig, u"available");
+    if (unreadable)
+        AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar contratos"), unreadable));
 }
 
 void PatientContractsPanel::setBusy(bool busy)
@@ -494,6 +524,12 @@ void PatientContractsPanel::openRowMenu(const QJsonObject& contract, QWidget* an
         menu->addAction(QStringLiteral("Copiar URL do PDF assinado"), this,
             [this, signedPdf] { copyLink(signedPdf, QStringLiteral("URL do PDF assinado")); });
     const bool signable = contractStatus(contract) == u"draft" || contractStatus(contract) == u"pending";
+    if (canManage() && signable && m_vidaas)
+        menu->addAction(QStringLiteral("Assinar com VIDaaS (ICP-Brasil)"), this,
+            [this, contract] { signWithCloudCertificate(this, contract, false); });
+    if (canManage() && signable && m_birdId)
+        menu->addAction(QStringLiteral("Assinar com BirdID (ICP-Brasil)"), this,
+            [this, contract] { signWithCloudCertificate(this, contract, true); });
     if (canManage() && signable && m_localA1)
         menu->addAction(
             QStringLiteral("Assinar com certificado A1"), this, [this, contract] { signWithLocalA1(this, contract); });

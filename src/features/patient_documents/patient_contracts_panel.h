@@ -50,6 +50,13 @@ public:
     bool isBusy() const { return m_busy; }
     bool sendsInOneLink() const { return m_sendInOneLink; }
     bool signsWithLocalA1() const { return m_localA1; }
+    bool signsWithVidaas() const { return m_vidaas; }
+    bool signsWithBirdId() const { return m_birdId; }
+    // A cloud provider's configuration as last read; none when the service did not give it.
+    const std::optional<QJsonObject>& cloudConfig(bool birdId) const
+    {
+        return birdId ? m_birdIdConfig : m_vidaasConfig;
+    }
     bool canManage() const;
     bool canDelete() const;
     QStringList& selectedTemplateIds() { return m_selectedTemplateIds; }
@@ -98,6 +105,10 @@ private:
     bool m_busy = false;
     bool m_sendInOneLink = false;
     bool m_localA1 = false;
+    bool m_vidaas = false;
+    bool m_birdId = false;
+    std::optional<QJsonObject> m_vidaasConfig;
+    std::optional<QJsonObject> m_birdIdConfig;
     bool m_highlightScrolled = false;
     int m_generation = 0;
     int m_tableTermWidth = 0;

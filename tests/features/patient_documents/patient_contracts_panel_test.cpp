@@ -327,6 +327,42 @@ TEST_F(PatientContractsPanelTest, SigningWithTheA1CertificateNamesTheSignerAndMa
     EXPECT_TRUE(shows(rowOf(panel, QStringLiteral("5403")), QStringLiteral("ICP: Ana Souza")));
 }
 
+// VIDaaS signs with the session the service holds for the user and says whether the structure was checked;
+// BirdID stops at its authorization step and sends nothing; without a configuration neither is offered.
+TEST_F(PatientContractsPanelTest, CloudCertificatesSignWithVidaasAndStopAtBirdId)
+{
+    PatientContractsPanel* panel = open(QStringLiteral("1"));
+    ASSERT_TRUE(waitUntil([&] { return panel->signsWithVidaas() && panel->signsWithBirdId(); }));
+    const auto moreOf = [&](const char* id) {
+        AppIconButton* more = nullptr;
+        for (AppIconButton* candidate : rowOf(panel, QString::fromLatin1(id))->findChildren<AppIconButton*>()) {
+            if (candidate->toolTip() == u"Mais ações")
+                more = candidate;
+        }
+        return more;
+    };
+    ASSERT_TRUE(chooseMenuEntry(moreOf("5403"), QStringLiteral("Assinar com BirdID (ICP-Brasil)")));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty() && notices().last().contains("versão web"); }));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/1/contracts/5403/sign-birdid").empty());
+
+    ASSERT_TRUE(chooseMenuEntry(moreOf("5403"), QStringLiteral("Assinar com VIDaaS (ICP-Brasil)")));
+    ASSERT_TRUE(waitUntil([&] {
+        return notices().contains(
+            QStringLiteral("Contrato assinado com VIDaaS · Ana Souza · estrutura PAdES ok · URL copiada"));
+    }));
+    const auto signing = service().requestsTo("POST", "/v1/patients/1/contracts/5403/sign-vidaas");
+    ASSERT_EQ(signing.size(), 1u);
+    EXPECT_EQ(
+        signing.front().json().toObject(), (QJsonObject { { "code", "session" }, { "code_verifier", "session" } }));
+    ASSERT_TRUE(waitUntil([&] { return badgeOf(rowOf(panel, QStringLiteral("5403"))) == u"Assinado"; }));
+
+    service().replace("GET", "/v1/vidaas/config", FakeAnswer::json(QJsonObject { { "message", "Indisponível" } }, 503));
+    PatientContractsPanel* again = open(QStringLiteral("1"));
+    ASSERT_TRUE(waitUntil([&] { return again->signsWithLocalA1(); }));
+    EXPECT_FALSE(again->signsWithVidaas());
+    EXPECT_FALSE(again->cloudConfig(false));
+}
+
 TEST_F(PatientContractsPanelTest, TheContractNamedInTheAddressIsMarked)
 {
     PatientContractsPanel* panel = open(QStringLiteral("1"), QStringLiteral("5404"));
