@@ -45,6 +45,8 @@ public:
     const JsonList& contracts() const { return m_contracts; }
     const JsonList& templates() const { return m_templates; }
     const JsonList& printTemplates() const { return m_printTemplates; }
+    // The print templates as the editor read them again after they were managed.
+    void setPrintTemplates(JsonList printTemplates) { m_printTemplates = std::move(printTemplates); }
     JsonList shownContracts() const;
     bool isLoading() const { return m_loading; }
     bool isBusy() const { return m_busy; }

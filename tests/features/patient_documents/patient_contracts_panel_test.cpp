@@ -8,8 +8,11 @@
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/app_select_search_menu.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/documents/local_a1_sign_dialog.h"
+#include "features/documents/print_templates_manager.h"
 #include "features/patient_documents/configure_send_dialog.h"
 #include "features/patient_documents/in_person_sign_dialog.h"
 #include "features/patient_documents/patient_contracts_panel.h"
@@ -361,6 +364,39 @@ TEST_F(PatientContractsPanelTest, CloudCertificatesSignWithVidaasAndStopAtBirdId
     ASSERT_TRUE(waitUntil([&] { return again->signsWithLocalA1(); }));
     EXPECT_FALSE(again->signsWithVidaas());
     EXPECT_FALSE(again->cloudConfig(false));
+}
+
+// The editor's "Gerenciar modelos de impressão" opens the print settings the print-templates feature hands
+// in; once they close the templates are read again for the editor and the panel.
+TEST_F(PatientContractsPanelTest, TheEditorManagesThePrintTemplates)
+{
+    scope().read(printTemplatesManagerProvider).setContentFactory([] { return new QLabel(QStringLiteral("Modelos")); });
+    PatientContractsPanel* panel = open(QStringLiteral("1"));
+    AppIconButton* more = nullptr;
+    for (AppIconButton* candidate : rowOf(panel, QStringLiteral("5403"))->findChildren<AppIconButton*>()) {
+        if (candidate->toolTip() == u"Mais ações")
+            more = candidate;
+    }
+    ASSERT_TRUE(chooseMenuEntry(more, QStringLiteral("Editar")));
+    auto* editor = waitDialog<ContractTermsEditorDialog>();
+    ASSERT_TRUE(editor);
+    devService().store().create(QStringLiteral("print_templates"), QJsonObject { { "name", "Timbrado novo" } });
+    editor->printTemplateField()->open();
+    AppSelectSearchMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+    answers().answerNext(QStringLiteral("manage_dialog"), std::nullopt);
+    ASSERT_TRUE(click(menu, QStringLiteral("Gerenciar modelos de impressão")));
+    ASSERT_TRUE(waitUntil([&] {
+        return std::any_of(panel->printTemplates().cbegin(), panel->printTemplates().cend(),
+            [](const QJsonObject& print) { return print.value(u"name").toString() == u"Timbrado novo"; });
+    }));
+    QStringList offered;
+    for (const AppSelectOption& option : editor->printTemplateField()->options())
+        offered.append(option.label);
+    EXPECT_TRUE(offered.contains("Timbrado novo"));
+    QPointer<ContractTermsEditorDialog> open(editor);
+    editor->reject();
+    ASSERT_TRUE(waitUntil([&] { return !open; }));
 }
 
 TEST_F(PatientContractsPanelTest, TheContractNamedInTheAddressIsMarked)

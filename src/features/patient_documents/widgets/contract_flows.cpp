@@ -273,9 +273,10 @@ QCoro::Task<bool> openTermsEditor(Panel panel, QList<ContractDraft> drafts, bool
 {
     if (drafts.isEmpty() || !panel)
         co_return false;
-    QCoro::Task<std::optional<QVariant>> editing
-        = runAppDialog(new ContractTermsEditorDialog(panel, drafts, panel->printTemplates(), sendAfter),
-            ContractTermsEditorDialog::dialogKey);
+    auto* editor = new ContractTermsEditorDialog(panel, drafts, panel->printTemplates(), sendAfter);
+    QObject::connect(editor, &ContractTermsEditorDialog::printTemplatesReloaded, panel,
+        [panel](const JsonList& printTemplates) { panel->setPrintTemplates(printTemplates); });
+    QCoro::Task<std::optional<QVariant>> editing = runAppDialog(editor, ContractTermsEditorDialog::dialogKey);
     const std::optional<QVariant> answer = co_await std::move(editing);
     if (!answer || !panel)
         co_return false;
