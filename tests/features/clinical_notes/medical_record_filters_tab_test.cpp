@@ -40,7 +40,7 @@ protected:
     {
         dialog = new RecordSettingsDialog(host, QStringLiteral("1"));
         dialog->show();
-        dialog->tabs()->setCurrentIndex(5);
+        dialog->showTab(QStringLiteral("Ajustes"));
         return dialog->findChild<MedicalRecordFiltersTab*>();
     }
 
