@@ -1,13 +1,13 @@
-// The record page opened on its history with 5,000 entries, and on its procedures tab with 5,000 executions,
-// from building the page to the first painted frame of the list holding every row (the patient and the
-// four sources answered by a loopback service), against opening the patients page in the same run.
+// The record's history tab with 5,000 entries, and its procedures tab with 5,000 executions, from building
+// the tab to the first painted frame of the list holding every row (the patient and the four sources
+// answered by a loopback service), against opening the patients page in the same run.
 
 #include "features/clinical_history/clinical_history_panels.h"
 #include "features/clinical_history/widgets/clinical_history_panel.h"
 #include "features/clinical_history/widgets/history_timeline_list.h"
 #include "features/clinical_history/widgets/procedures_panel.h"
 #include "features/clinical_history/widgets/record_view_dialog.h"
-#include "features/medical_records/screens/medical_record_screen.h"
+#include "features/medical_records/medical_record_state.h"
 #include "features/patients/screens/patients_screen.h"
 
 #include "bench_page_setup.h"
@@ -77,30 +77,35 @@ void historyBenchRoutes(tests::FakeService& service, QJsonArray records)
     service.on("GET", "/v1/record-filter-preferences", FakeAnswer::json(QJsonObject { { "filters", QJsonObject() } }));
 }
 
-// Nanoseconds from building the page to the first frame its history list paints with every entry.
-qint64 historyBenchFirstFullFrame()
+// The record's state loading the patient and the four sources, with one tab's panel built on it; the
+// rest of the record page stays out of the figure.
+struct HistoryBenchPage
 {
     QWidget window;
-    window.resize(1366, 768);
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    QElapsedTimer clock;
-    clock.start();
-    MedicalRecordSlots recordSlots;
-    recordSlots.tabs[MedicalRecordTab::history] = createClinicalHistoryPanel;
-    MedicalRecordRoute route;
-    route.patientId = QStringLiteral("1");
-    auto* page = new MedicalRecordScreen(route, std::move(recordSlots), &window);
-    layout->addWidget(page);
-    window.show();
-    ClinicalHistoryPanel* panel = nullptr;
-    // Every entry of the sub-tab "Médico" (four in five of them) is listed.
-    while (!panel || panel->timeline()->count() < historyBenchEntries * 4 / 5) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        panel = page->findChild<ClinicalHistoryPanel*>();
+    MedicalRecordState* state = nullptr;
+    QWidget* panel = nullptr;
+
+    HistoryBenchPage(
+        MedicalRecordRoute route, const std::function<QWidget*(const MedicalRecordPanelContext&, QWidget*)>& build)
+    {
+        window.resize(1366, 768);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        state = new MedicalRecordState(std::move(route), &window);
+        MedicalRecordPanelContext context;
+        context.state = state;
+        context.rights.canWrite = true;
+        context.rights.canDeleteRecords = true;
+        panel = build(context, &window);
+        layout->addWidget(panel);
+        state->reload();
+        window.show();
     }
+};
+
+qint64 historyBenchUntilPainted(QWidget* viewport, const QElapsedTimer& clock)
+{
     BenchPaintWatch watch;
-    QWidget* viewport = panel->timeline()->view()->viewport();
     viewport->installEventFilter(&watch);
     viewport->update();
     while (!watch.painted)
@@ -108,6 +113,21 @@ qint64 historyBenchFirstFullFrame()
     const qint64 elapsed = clock.nsecsElapsed();
     viewport->removeEventFilter(&watch);
     return elapsed;
+}
+
+// Nanoseconds from building the history tab to the first frame its list paints with every entry.
+qint64 historyBenchFirstFullFrame()
+{
+    QElapsedTimer clock;
+    clock.start();
+    MedicalRecordRoute route;
+    route.patientId = QStringLiteral("1");
+    HistoryBenchPage page(route, createClinicalHistoryPanel);
+    auto* panel = static_cast<ClinicalHistoryPanel*>(page.panel);
+    // Every entry of the sub-tab "Médico" (four in five of them) is listed.
+    while (panel->timeline()->count() < historyBenchEntries * 4 / 5)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return historyBenchUntilPainted(panel->timeline()->view()->viewport(), clock);
 }
 
 void BM_HistoryFiveThousandEntriesFirstFrameVersusPatientsPage(benchmark::State& state)
@@ -126,37 +146,19 @@ void BM_HistoryFiveThousandEntriesFirstFrameVersusPatientsPage(benchmark::State&
     state.counters["history_per_patients"] = patients > 0 ? double(history) / double(patients) : 0.0;
 }
 
-// Nanoseconds from building the page to the first frame its procedures list paints with every row.
+// Nanoseconds from building the procedures tab to the first frame its list paints with every row.
 qint64 proceduresBenchFirstFullFrame()
 {
-    QWidget window;
-    window.resize(1366, 768);
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
     QElapsedTimer clock;
     clock.start();
-    MedicalRecordSlots recordSlots;
-    recordSlots.tabs[MedicalRecordTab::procedures] = createProceduresPanel;
     MedicalRecordRoute route;
     route.patientId = QStringLiteral("1");
     route.tab = QStringLiteral("procedimentos");
-    auto* page = new MedicalRecordScreen(route, std::move(recordSlots), &window);
-    layout->addWidget(page);
-    window.show();
-    ProceduresPanel* panel = nullptr;
-    while (!panel || panel->shownRows().size() < historyBenchEntries) {
+    HistoryBenchPage page(route, createProceduresPanel);
+    auto* panel = static_cast<ProceduresPanel*>(page.panel);
+    while (panel->shownRows().size() < historyBenchEntries)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
-        panel = page->findChild<ProceduresPanel*>();
-    }
-    BenchPaintWatch watch;
-    QWidget* viewport = panel->list()->viewport();
-    viewport->installEventFilter(&watch);
-    viewport->update();
-    while (!watch.painted)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    const qint64 elapsed = clock.nsecsElapsed();
-    viewport->removeEventFilter(&watch);
-    return elapsed;
+    return historyBenchUntilPainted(panel->list()->viewport(), clock);
 }
 
 void BM_ProceduresFiveThousandRowsFirstFrameVersusPatientsPage(benchmark::State& state)
