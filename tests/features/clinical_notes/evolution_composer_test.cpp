@@ -23,6 +23,7 @@
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
 #include "core/widgets/select/app_select_search_menu.h"
+#include "features/clinical_notes/services/text_alignment_preference.h"
 #include "features/clinical_notes/widgets/evolution_composer.h"
 #include "features/medical_records/medical_record_signals.h"
 
@@ -410,6 +411,29 @@ TEST_F(EvolutionComposerTest, PickedFilesGoUpWithTheSavedNote)
     EXPECT_FALSE(sent.front().json().toObject().value("medical_record_id").toString().isEmpty());
     EXPECT_EQ(attach->text(), "Anexar arquivos");
     EXPECT_TRUE(composer->findChildren<QWidget*>("evolutionAttachmentChip").isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A new note starts with the alignment chosen on this computer, also after a save.
+TEST_F(EvolutionComposerTest, ANewNoteStartsWithTheChosenAlignment)
+{
+    readProvider(textAlignmentPreferenceProvider).set(QStringLiteral("center"));
+    open();
+    const auto firstAlign = [this] {
+        const QJsonArray ops = composer->body()->document().toJson();
+        return ops.isEmpty() ? QString()
+                             : ops.last().toObject().value("attributes").toObject().value("align").toString();
+    };
+    EXPECT_EQ(firstAlign(), "center");
+    write("Paciente estável.");
+    save();
+    ASSERT_TRUE(noticeShown("Registro adicionado ao prontuário"));
+    EXPECT_TRUE(bodyText().isEmpty());
+    EXPECT_EQ(firstAlign(), "center");
+    readProvider(textAlignmentPreferenceProvider).set(std::nullopt);
 }
 
 } // namespace

@@ -101,8 +101,10 @@ ClinicalHistoryPanel::ClinicalHistoryPanel(MedicalRecordPanelContext record, QWi
     connect(m_record.state, &MedicalRecordState::recordFocusRequested, this,
         [this](const QJsonObject& record) { focusEntry(recordKeyOf(record)); });
     connect(m_record.state, &MedicalRecordState::recordActionRequested, this, &ClinicalHistoryPanel::runRecordAction);
+    // The state also changes for the alert count and today's appointment: only new sources redraw the list.
     connect(m_record.state, &Notifier::changed, this, [this] {
-        refresh();
+        if (sourcesChanged())
+            refresh();
         applySavedDefaults();
     });
     refresh();
@@ -206,27 +208,42 @@ std::optional<HistoryEntry> ClinicalHistoryPanel::entryOf(const QString& key) co
     return std::nullopt;
 }
 
+bool ClinicalHistoryPanel::sourcesChanged() const
+{
+    const MedicalRecordState& state = *m_record.state;
+    const auto same = [](const JsonList& now, const JsonList& drawn) {
+        return now.constData() == drawn.constData() && now.size() == drawn.size();
+    };
+    return !same(state.records(), m_drawn.records) || !same(state.documents(), m_drawn.documents)
+        || !same(state.prescriptions(), m_drawn.prescriptions) || !same(state.formularios(), m_drawn.formularios);
+}
+
 void ClinicalHistoryPanel::refresh()
 {
+    const MedicalRecordState& state = *m_record.state;
+    m_drawn = { {}, state.records(), state.documents(), state.prescriptions(), state.formularios() };
     const QList<HistoryEntry> all = allEntries();
     const QList<HistoryEntry> subTab = historyOfSubTab(all, m_filter.subTab);
     m_visible = filteredHistory(all, m_filter, m_clock, &catalog());
     refreshSubTabs(historySubTabCounts(all));
     refreshOptions(subTab);
-    refreshHeader();
+    refreshHeader(!subTab.isEmpty());
     m_header->setProperty("subTabCount", int(subTab.size()));
     refreshList(int(subTab.size()));
     m_filterBar->setHasActiveFilters(m_filter.isActive());
     if (m_viewer) {
-        if (const auto entry = entryOf(m_viewer->entry().key))
+        const QString key = m_viewer->entry().key;
+        const auto entry
+            = std::find_if(all.cbegin(), all.cend(), [&key](const HistoryEntry& each) { return each.key == key; });
+        if (entry != all.cend())
             m_viewer->setEntry(*entry);
     }
 }
 
-void ClinicalHistoryPanel::refreshHeader()
+void ClinicalHistoryPanel::refreshHeader(bool subTabHasEntries)
 {
     QList<QWidget*> actions;
-    if (!historyOfSubTab(allEntries(), m_filter.subTab).isEmpty()) {
+    if (subTabHasEntries) {
         auto* count = new CountBadge(int(m_visible.size()),
             m_filter.subTab == u"medico" ? QStringLiteral("evolução") : QStringLiteral("registro"),
             m_filter.subTab == u"medico" ? QStringLiteral("evoluções") : QStringLiteral("registros"), BadgeTone::sage);

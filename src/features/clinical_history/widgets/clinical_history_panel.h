@@ -3,6 +3,7 @@
 #include "features/clinical_history/models/history_filter.h"
 #include "features/clinical_history/models/procedure_catalog.h"
 #include "features/medical_records/medical_record_slots.h"
+#include "features/medical_records/medical_record_state.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -47,7 +48,8 @@ public:
 private:
     void buildFilters();
     void refresh();
-    void refreshHeader();
+    bool sourcesChanged() const;
+    void refreshHeader(bool subTabHasEntries);
     void refreshSubTabs(const QHash<QString, int>& counts);
     void refreshOptions(const QList<HistoryEntry>& subTabEntries);
     void refreshList(int subTabCount);
@@ -74,6 +76,8 @@ private:
     const ClinicClock& m_clock;
     HistoryFilter m_filter;
     QList<HistoryEntry> m_visible;
+    // The sources as last drawn.
+    MedicalRecordSources m_drawn;
     bool m_savedDefaultsAsked = false;
     bool m_savedDefaultsPending = false;
     PageHeader* m_header;

@@ -47,15 +47,15 @@ QLabel* procedureLabel(const QString& text, QWidget* parent)
     return label;
 }
 
-QString procedureDayHeading(const std::optional<QDateTime>& at)
+QString procedureDayHeading(const std::optional<QDate>& day)
 {
-    if (!at)
+    if (!day)
         return QStringLiteral("—");
-    QString day = QLocale(QLocale::Portuguese, QLocale::Brazil)
-                      .toString(at->date(), QStringLiteral("dddd, dd 'de' MMMM 'de' yyyy"));
-    if (!day.isEmpty())
-        day[0] = day[0].toUpper();
-    return day;
+    static const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    QString heading = brazil.toString(*day, QStringLiteral("dddd, dd 'de' MMMM 'de' yyyy"));
+    if (!heading.isEmpty())
+        heading[0] = heading[0].toUpper();
+    return heading;
 }
 
 } // namespace
@@ -101,9 +101,14 @@ ProceduresPanel::ProceduresPanel(MedicalRecordPanelContext record, QWidget* pare
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setMinimumHeight(160);
     column->addWidget(m_empty, 1);
+    // The state also changes for the alert count and today's appointment: only new records redraw the rows
+    // and ask for their signatures again.
     connect(m_record.state, &Notifier::changed, this, [this] {
-        refresh();
-        loadSignatures();
+        const JsonList records = m_record.state->records();
+        if (records.constData() != m_drawnRecords.constData() || records.size() != m_drawnRecords.size()) {
+            refresh();
+            loadSignatures();
+        }
         applySavedDefaults();
     });
     refresh();
@@ -209,19 +214,21 @@ void ProceduresPanel::clearFilters()
 
 void ProceduresPanel::refresh()
 {
-    const int total = procedureRecordCount(m_record.state->records());
+    m_drawnRecords = m_record.state->records();
+    const int total = procedureRecordCount(m_drawnRecords);
     m_header->setSubtitle(QStringLiteral("%1 %2").arg(total).arg(
         total == 1 ? QStringLiteral("procedimento registrado") : QStringLiteral("procedimentos registrados")));
-    const JsonList ranked = rankedProcedures(m_record.state->records());
+    const JsonList ranked = rankedProcedures(m_drawnRecords);
     refreshCategories();
     const QStringList names = procedureNameOptions(ranked, catalog(), m_filter.category, m_filter.subcategory);
     m_procedures->setOptions(allThenNamedOptions(QStringLiteral("Todos os serviços"), names));
     m_procedures->setValue(m_filter.procedure.isEmpty() ? QVariant(QString()) : QVariant(m_filter.procedure));
     m_procedures->setVisible(!names.isEmpty());
-    m_performers->setOptions(
-        allThenNamedOptions(QStringLiteral("Todos os profissionais"), procedurePerformerOptions(ranked)));
+    const QStringList performers = procedurePerformerOptions(ranked);
+    m_performers->setOptions(allThenNamedOptions(QStringLiteral("Todos os profissionais"), performers));
     m_performers->setValue(m_filter.professional.isEmpty() ? QVariant(QString()) : QVariant(m_filter.professional));
-    m_performers->setVisible(!procedurePerformerOptions(ranked).isEmpty());
+    m_performers->setVisible(!performers.isEmpty());
+    m_ranked = ranked;
     refreshList();
 }
 
@@ -241,15 +248,17 @@ void ProceduresPanel::refreshCategories()
 void ProceduresPanel::refreshList()
 {
     m_filterBar->setHasActiveFilters(m_filter.isActive());
-    m_shown = filterProcedures(rankedProcedures(m_record.state->records()), m_filter, m_clock, catalog());
+    m_shown = filterProcedures(m_ranked, m_filter, m_clock, catalog());
     JsonList rows;
     rows.reserve(m_shown.size());
-    QString lastDay;
+    std::optional<std::optional<QDate>> lastDay;
     for (const QJsonObject& entry : m_shown) {
-        QJsonObject row = rowOf(entry);
-        const QString day = procedureDayHeading(serviceClinicTime(entry.value(u"recorded_at"), m_clock));
-        if (day != lastDay)
-            row.insert(QStringLiteral("procedure_day"), day);
+        const std::optional<QDateTime> at = serviceClinicTime(entry.value(u"recorded_at"), m_clock);
+        QJsonObject row = rowOf(entry, at);
+        const std::optional<QDate> day = at ? std::optional(at->date()) : std::nullopt;
+        // The heading is written once per day: the rows come newest first.
+        if (!lastDay || *lastDay != day)
+            row.insert(QStringLiteral("procedure_day"), procedureDayHeading(day));
         lastDay = day;
         rows.append(row);
     }
@@ -261,16 +270,15 @@ void ProceduresPanel::refreshList()
     const bool none = m_shown.isEmpty();
     m_list->setVisible(!none);
     m_empty->setVisible(none);
-    m_empty->setText(procedureRecordCount(m_record.state->records()) == 0
+    m_empty->setText(procedureRecordCount(m_drawnRecords) == 0
             ? QStringLiteral("Nenhum procedimento registrado")
             : QStringLiteral("Nenhum procedimento encontrado\nTente ajustar a busca ou os filtros."));
 }
 
 // What the row shows, worked out once per redraw so painting only reads it.
-QJsonObject ProceduresPanel::rowOf(const QJsonObject& entry) const
+QJsonObject ProceduresPanel::rowOf(const QJsonObject& entry, const std::optional<QDateTime>& at) const
 {
     QJsonObject row = entry;
-    const auto at = serviceClinicTime(entry.value(u"recorded_at"), m_clock);
     row.insert(
         QStringLiteral("procedure_date"), at ? at->toString(QStringLiteral("dd/MM/yy · HH:mm")) : QStringLiteral("—"));
     const QString name = procedureName(entry).trimmed();

@@ -51,7 +51,7 @@ private:
     void refreshCategories();
     void catalogChanged();
     const ProcedureCatalog& catalog() const;
-    QJsonObject rowOf(const QJsonObject& entry) const;
+    QJsonObject rowOf(const QJsonObject& entry, const std::optional<QDateTime>& at) const;
     static QList<RecordAction> rowActions();
     void runRowAction(const QJsonObject& row, const QString& key);
     void scrollToOpenedAppointment();
@@ -68,6 +68,9 @@ private:
     ProcedureFilter m_filter;
     ProcedureCatalogSource* m_catalogSource = nullptr;
     JsonList m_shown;
+    JsonList m_drawnRecords;
+    // The drawn records ranked (one row per appointment, newest first), before the filters.
+    JsonList m_ranked;
     QHash<QString, QJsonObject> m_signatures;
     PageHeader* m_header;
     FilterBar* m_filterBar;

@@ -28,6 +28,7 @@
 #include "core/widgets/select/app_select_search_menu.h"
 #include "domain/appointments/upcoming_appointment.h"
 #include "features/clinical_notes/models/note_templates.h"
+#include "features/clinical_notes/services/text_alignment_preference.h"
 #include "features/clinical_notes/widgets/composer_attachments.h"
 #include "features/clinical_notes/widgets/evolution_composer_registry.h"
 #include "features/clinical_notes/widgets/record_templates_tab.h"
@@ -80,6 +81,8 @@ EvolutionComposer::EvolutionComposer(EvolutionComposerParams params, QWidget* pa
     column->addWidget(m_attachments);
     if (!m_params.expandEditor)
         column->addStretch(1);
+    // A new note starts with the alignment this computer chose.
+    replaceBody(freshBody());
     connect(m_body.get(), &RichTextController::documentChanged, this, &EvolutionComposer::scheduleDraftSave);
     if (!m_params.initialDraft.isEmpty() && applyDraft(m_params.initialDraft)) {
         // The handed-over text is the newest: it replaces the stored draft at once.
@@ -321,6 +324,11 @@ bool EvolutionComposer::applyDraft(const QJsonObject& draft)
     return true;
 }
 
+Delta EvolutionComposer::freshBody()
+{
+    return Delta().insert(QStringLiteral("\n"), readProvider(textAlignmentPreferenceProvider).attribute());
+}
+
 void EvolutionComposer::replaceBody(const Delta& document)
 {
     Delta change;
@@ -525,7 +533,7 @@ void EvolutionComposer::startFreshNote()
         m_origin->setValue(m_fields.origin);
     }
     m_body->setReadOnly(false);
-    replaceBody(Delta().insert(QStringLiteral("\n")));
+    replaceBody(freshBody());
     m_autosaver->discard();
     refreshDateLine();
 }
