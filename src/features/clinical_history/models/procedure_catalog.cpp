@@ -41,7 +41,7 @@ QStringList ProcedureCatalog::procedureLabels() const
         if (!label.trimmed().isEmpty() && !labels.contains(label))
             labels.append(label);
     }
-    // By UTF-16 code units: upper case before lower case, accented letters after the others.
+    // Plain character order, as the service names them.
     std::sort(labels.begin(), labels.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
     return labels;
 }

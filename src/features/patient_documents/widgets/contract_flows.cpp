@@ -495,6 +495,43 @@ void reportCertificateSignature(PatientContractsPanel* panel, const QJsonObject&
     AppNotice::success(panel, parts.join(QStringLiteral(" · ")), options);
 }
 
+// The service signs with a certificate (the A1 it keeps, or the VIDaaS session); the list reloads after.
+struct CertificateSigning
+{
+    bool cloud = false;
+    QString failedText;
+    QString doneText;
+};
+
+QCoro::Task<> signWithCertificate(Panel panel, QJsonObject contract, CertificateSigning signing)
+{
+    panel->setBusy(true);
+    const QString contractId = idOf(contract);
+    const QString patientId = panel->inputs().patientId;
+    QJsonObject reply;
+    std::exception_ptr error;
+    try {
+        std::optional<QCoro::Task<QJsonObject>> request;
+        if (signing.cloud)
+            request.emplace(files().signPatientContractVidaas(contractId, patientId));
+        else
+            request.emplace(files().signPatientContractLocal(contractId, patientId));
+        reply = co_await std::move(*request);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!panel)
+        co_return;
+    if (error) {
+        reportFailure(panel, signing.failedText, error);
+        panel->setBusy(false);
+        co_return;
+    }
+    reportCertificateSignature(panel, reply, signing.doneText);
+    panel->setBusy(false);
+    co_await panel->load();
+}
+
 QCoro::Task<> runLocalA1(Panel panel, QJsonObject contract)
 {
     const QString name = contract.value(u"template_name").toString().trimmed();
@@ -502,27 +539,10 @@ QCoro::Task<> runLocalA1(Panel panel, QJsonObject contract)
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !panel)
         co_return;
-    panel->setBusy(true);
-    const QString contractId = idOf(contract);
-    const QString patientId = panel->inputs().patientId;
-    QJsonObject reply;
-    std::exception_ptr error;
-    try {
-        QCoro::Task<QJsonObject> signing = files().signPatientContractLocal(contractId, patientId);
-        reply = co_await std::move(signing);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (!panel)
-        co_return;
-    if (error) {
-        reportFailure(panel, QStringLiteral("Erro ao assinar contrato com certificado A1"), error);
-        panel->setBusy(false);
-        co_return;
-    }
-    reportCertificateSignature(panel, reply, QStringLiteral("Contrato assinado com certificado A1"));
-    panel->setBusy(false);
-    co_await panel->load();
+    QCoro::Task<> signing = signWithCertificate(panel, contract,
+        { false, QStringLiteral("Erro ao assinar contrato com certificado A1"),
+            QStringLiteral("Contrato assinado com certificado A1") });
+    co_await std::move(signing);
 }
 
 // BirdID never authorises this program (the authorization step tells the user so); VIDaaS signs with the
@@ -539,27 +559,10 @@ QCoro::Task<> runCloudSign(Panel panel, QJsonObject contract, bool birdId)
     const std::optional<CloudAuthorization> authorised = co_await std::move(asking);
     if (!authorised || !panel || birdId)
         co_return;
-    panel->setBusy(true);
-    const QString contractId = idOf(contract);
-    const QString patientId = panel->inputs().patientId;
-    QJsonObject reply;
-    std::exception_ptr error;
-    try {
-        QCoro::Task<QJsonObject> signing = files().signPatientContractVidaas(contractId, patientId);
-        reply = co_await std::move(signing);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (!panel)
-        co_return;
-    if (error) {
-        reportFailure(panel, QStringLiteral("Erro ao assinar contrato com VIDaaS"), error);
-        panel->setBusy(false);
-        co_return;
-    }
-    reportCertificateSignature(panel, reply, QStringLiteral("Contrato assinado com VIDaaS"));
-    panel->setBusy(false);
-    co_await panel->load();
+    QCoro::Task<> signing = signWithCertificate(panel, contract,
+        { true, QStringLiteral("Erro ao assinar contrato com VIDaaS"),
+            QStringLiteral("Contrato assinado com VIDaaS") });
+    co_await std::move(signing);
 }
 
 QCoro::Task<> runEdit(Panel panel, QJsonObject contract)
