@@ -76,6 +76,35 @@ QLabel* mutedLine(const QString& text, QWidget* parent)
 
 QString textOf(const QJsonObject& record, QStringView key) { return record.value(key).toString(); }
 
+QWidget* contractStageBadge(const QJsonObject& contract, QWidget* parent)
+{
+    const ContractBadge badge = contractBadge(contract);
+    return new StatusBadge(
+        badge.label, toneOf(badge.tone), themedIcon(badge.icon, badgeColors(toneOf(badge.tone)).text), parent);
+}
+
+// The name with its badge, when it was made and how far it went, and the actions at the right.
+void fillCompactRow(QWidget* row, const QJsonObject& contract, const ClinicClock& clock, QWidget* actions)
+{
+    auto* column = new QVBoxLayout(row);
+    column->setContentsMargins(12, 10, 12, 10);
+    column->setSpacing(4);
+    auto* titleLine = new QHBoxLayout;
+    const QString name = textOf(contract, u"template_name");
+    auto* title = new QLabel(name.isEmpty() ? QStringLiteral("—") : name, row);
+    title->setTextFormat(Qt::PlainText);
+    title->setWordWrap(true);
+    titleLine->addWidget(title, 1);
+    titleLine->addWidget(contractStageBadge(contract, row));
+    column->addLayout(titleLine);
+    column->addWidget(mutedLine(contractCreatedLine(contract, clock), row));
+    const QString progress = contractProgressLine(contract, clock);
+    if (!progress.isEmpty())
+        column->addWidget(mutedLine(progress, row));
+    actions->setParent(row);
+    column->addWidget(actions, 0, Qt::AlignRight);
+}
+
 ConfirmOptions contractRemovalQuestion()
 {
     return { .title = QStringLiteral("Excluir contrato"),
@@ -412,13 +441,6 @@ QWidget* PatientContractsPanel::buildEmpty()
         QStringLiteral("Ajuste os filtros ou limpe a busca para ver outros contratos."), PageStateIconKind::search);
 }
 
-QWidget* PatientContractsPanel::buildStageBadge(const QJsonObject& contract, QWidget* parent) const
-{
-    const ContractBadge badge = contractBadge(contract);
-    return new StatusBadge(
-        badge.label, toneOf(badge.tone), themedIcon(badge.icon, badgeColors(toneOf(badge.tone)).text), parent);
-}
-
 // A row of the wide table, or a compact row; either opens the contract's preview when clicked.
 QWidget* PatientContractsPanel::buildRow(const QJsonObject& contract, QWidget* parent)
 {
@@ -429,9 +451,9 @@ QWidget* PatientContractsPanel::buildRow(const QJsonObject& contract, QWidget* p
         auto* line = new QVBoxLayout(content);
         line->setContentsMargins(0, 0, 0, 0);
         line->addWidget(buildContractTableCells(contract_table::cellsOf(contract, clock), m_tableTermWidth,
-            buildStageBadge(contract, content), buildActions(contract), content));
+            contractStageBadge(contract, content), buildActions(contract), content));
     } else {
-        fillCompactRow(content, contract, clock);
+        fillCompactRow(content, contract, clock, buildActions(contract));
     }
     auto* row = new AppClickableTableRow(content, parent);
     row->setObjectName(QStringLiteral("contractRow"));
@@ -445,26 +467,6 @@ QWidget* PatientContractsPanel::buildRow(const QJsonObject& contract, QWidget* p
     if (highlighted)
         m_highlightRow = row;
     return row;
-}
-
-void PatientContractsPanel::fillCompactRow(QWidget* row, const QJsonObject& contract, const ClinicClock& clock)
-{
-    auto* column = new QVBoxLayout(row);
-    column->setContentsMargins(12, 10, 12, 10);
-    column->setSpacing(4);
-    auto* titleLine = new QHBoxLayout;
-    const QString name = textOf(contract, u"template_name");
-    auto* title = new QLabel(name.isEmpty() ? QStringLiteral("—") : name, row);
-    title->setTextFormat(Qt::PlainText);
-    title->setWordWrap(true);
-    titleLine->addWidget(title, 1);
-    titleLine->addWidget(buildStageBadge(contract, row));
-    column->addLayout(titleLine);
-    column->addWidget(mutedLine(contractCreatedLine(contract, clock), row));
-    const QString progress = contractProgressLine(contract, clock);
-    if (!progress.isEmpty())
-        column->addWidget(mutedLine(progress, row));
-    column->addWidget(buildActions(contract), 0, Qt::AlignRight);
 }
 
 QWidget* PatientContractsPanel::buildActions(const QJsonObject& contract)

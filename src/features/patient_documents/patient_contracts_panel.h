@@ -52,8 +52,8 @@ public:
     bool isBusy() const { return m_busy; }
     bool sendsInOneLink() const { return m_sendInOneLink; }
     bool signsWithLocalA1() const { return m_localA1; }
-    bool signsWithVidaas() const { return m_vidaas; }
-    bool signsWithBirdId() const { return m_birdId; }
+    // Whether the VIDaaS (or BirdID) configuration offers signing.
+    bool signsWithCloud(bool birdId) const { return birdId ? m_birdId : m_vidaas; }
     // A cloud provider's configuration as last read; none when the service did not give it.
     const std::optional<QJsonObject>& cloudConfig(bool birdId) const
     {
@@ -82,8 +82,6 @@ private:
     void redraw();
     void redrawFilters();
     QWidget* buildRow(const QJsonObject& contract, QWidget* parent);
-    QWidget* buildStageBadge(const QJsonObject& contract, QWidget* parent) const;
-    void fillCompactRow(QWidget* row, const QJsonObject& contract, const ClinicClock& clock);
     int tableTermWidth() const;
     QWidget* buildActions(const QJsonObject& contract);
     QWidget* buildEmpty();

@@ -335,7 +335,7 @@ TEST_F(PatientContractsPanelTest, SigningWithTheA1CertificateNamesTheSignerAndMa
 TEST_F(PatientContractsPanelTest, CloudCertificatesSignWithVidaasAndStopAtBirdId)
 {
     PatientContractsPanel* panel = open(QStringLiteral("1"));
-    ASSERT_TRUE(waitUntil([&] { return panel->signsWithVidaas() && panel->signsWithBirdId(); }));
+    ASSERT_TRUE(waitUntil([&] { return panel->signsWithCloud(false) && panel->signsWithCloud(true); }));
     const auto moreOf = [&](const char* id) {
         AppIconButton* more = nullptr;
         for (AppIconButton* candidate : rowOf(panel, QString::fromLatin1(id))->findChildren<AppIconButton*>()) {
@@ -362,7 +362,7 @@ TEST_F(PatientContractsPanelTest, CloudCertificatesSignWithVidaasAndStopAtBirdId
     service().replace("GET", "/v1/vidaas/config", FakeAnswer::json(QJsonObject { { "message", "Indisponível" } }, 503));
     PatientContractsPanel* again = open(QStringLiteral("1"));
     ASSERT_TRUE(waitUntil([&] { return again->signsWithLocalA1(); }));
-    EXPECT_FALSE(again->signsWithVidaas());
+    EXPECT_FALSE(again->signsWithCloud(false));
     EXPECT_FALSE(again->cloudConfig(false));
 }
 

@@ -57,6 +57,12 @@ EvolutionComposerRegistry& registry() { return readProvider(evolutionComposerReg
 
 std::optional<QJsonObject> signedInUser() { return readProvider(authProvider).user(); }
 
+// An empty note, in the alignment this computer chose for new notes.
+Delta freshBody()
+{
+    return Delta().insert(QStringLiteral("\n"), readProvider(textAlignmentPreferenceProvider).attribute());
+}
+
 } // namespace
 
 EvolutionComposer::EvolutionComposer(EvolutionComposerParams params, QWidget* parent)
@@ -322,11 +328,6 @@ bool EvolutionComposer::applyDraft(const QJsonObject& draft)
     showTags();
     refreshDateLine();
     return true;
-}
-
-Delta EvolutionComposer::freshBody()
-{
-    return Delta().insert(QStringLiteral("\n"), readProvider(textAlignmentPreferenceProvider).attribute());
 }
 
 void EvolutionComposer::replaceBody(const Delta& document)

@@ -82,7 +82,6 @@ private:
     QCoro::Task<> restoreDraft();
     bool applyDraft(const QJsonObject& draft);
     void replaceBody(const Delta& document);
-    static Delta freshBody();
     QCoro::Task<> loadTags();
     QCoro::Task<> manageTags();
     void showTags();
