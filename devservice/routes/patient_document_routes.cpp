@@ -349,18 +349,10 @@ void registerPatientDocumentRoutes(DevContext& context)
         [&store](const RecordedRequest& r, const QJsonObject& user) { return signLocal(store, r, user); });
     context.onAuthed("POST", base + "/{contractId}/sign-vidaas",
         [&store](const RecordedRequest& r, const QJsonObject& user) { return signVidaas(store, r, user); });
-    // The demo clinic signs with the professional's A1 certificate kept by the service, and with the cloud
-    // certificates: VIDaaS with a session open for the user, BirdID offered but never authorised here.
+    // The demo clinic signs with the professional's A1 certificate kept by the service (the cloud
+    // certificates' configurations are served with the prescriptions' signing).
     context.onAuthed("GET", QStringLiteral("/v1/pades/local/config"), [](const RecordedRequest&, const QJsonObject&) {
         return FakeAnswer::json(QJsonObject { { "available", true } });
-    });
-    context.onAuthed("GET", QStringLiteral("/v1/vidaas/config"), [](const RecordedRequest&, const QJsonObject&) {
-        return FakeAnswer::json(
-            QJsonObject { { "provider", "vidaas" }, { "pades_available", true }, { "session_active", true } });
-    });
-    context.onAuthed("GET", QStringLiteral("/v1/birdid/config"), [](const RecordedRequest&, const QJsonObject&) {
-        return FakeAnswer::json(
-            QJsonObject { { "provider", "birdid" }, { "pades_available", true }, { "session_active", false } });
     });
     serveCertificates(context);
     serveFolderViewers(context);

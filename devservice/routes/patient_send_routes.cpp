@@ -58,13 +58,6 @@ void registerPatientSendRoutes(DevContext& context)
             return deliverToPatient(
                 store, r.params.value(QStringLiteral("id")), r.json().toObject(), QStringLiteral("Registro"));
         });
-    context.onAuthed(
-        "POST", "/v1/patients/{id}/prescriptions/{item}/send", [&store](const RecordedRequest& r, const QJsonObject&) {
-            if (!itemOfPatient(store, QStringLiteral("prescriptions"), r))
-                return DevContext::notFound();
-            return deliverToPatient(
-                store, r.params.value(QStringLiteral("id")), r.json().toObject(), QStringLiteral("Receita"));
-        });
     context.onAuthed("POST", "/v1/documents/{id}/send", [&store](const RecordedRequest& r, const QJsonObject&) {
         const auto document = store.find(QStringLiteral("documents"), r.params.value(QStringLiteral("id")));
         if (!document)

@@ -49,15 +49,29 @@ TEST_F(ClinicalHistoryPanelTest, DocumentsAndPrescriptionsGoWithTheChosenChannel
     ASSERT_TRUE(click(viewer, "Exportar"));
     DocumentPrintPreviewDialog* preview = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
-    ConfigureSendResult byWhatsApp;
-    byWhatsApp.whatsapp = QStringLiteral("(11) 98137-1211");
-    byWhatsApp.whatsappInstanceId = QStringLiteral("wa-2");
-    byWhatsApp.message = QStringLiteral("Segue a sua receita.");
-    answers().answerNext(ChannelSendDialog::dialogKey, QVariant::fromValue(byWhatsApp));
+    ConfigureSendResult toTypedEmail;
+    toTypedEmail.email = QStringLiteral("maria.nova@exemplo.com.br");
+    toTypedEmail.message = QStringLiteral("Segue a sua receita.");
+    answers().answerNext(ChannelSendDialog::dialogKey, QVariant::fromValue(toTypedEmail));
     ASSERT_TRUE(click(preview, "Enviar ao paciente"));
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Receita enviada ao paciente."); }));
     EXPECT_EQ(sentBody(service(), "/v1/patients/1/prescriptions/1/send"),
-        (QJsonObject { { "channel", "whatsapp" }, { "instance_id", "wa-2" }, { "message", "Segue a sua receita." } }));
+        (QJsonObject {
+            { "channel", "email" }, { "email", "maria.nova@exemplo.com.br" }, { "message", "Segue a sua receita." } }));
+    viewer->close();
+
+    // A WhatsApp goes with the clinic's number chosen and the message.
+    viewer = openItem("Atestado de comparecimento");
+    ASSERT_NE(viewer, nullptr);
+    ConfigureSendResult byWhatsApp;
+    byWhatsApp.whatsapp = QStringLiteral("(11) 98137-1211");
+    byWhatsApp.whatsappInstanceId = QStringLiteral("wa-2");
+    byWhatsApp.message = QStringLiteral("Segue o atestado.");
+    answers().answerNext(ChannelSendDialog::dialogKey, QVariant::fromValue(byWhatsApp));
+    ASSERT_TRUE(click(viewer, "Enviar ao paciente"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Documento enviado por WhatsApp."); }));
+    EXPECT_EQ(sentBody(service(), "/v1/documents/1/send"),
+        (QJsonObject { { "channel", "whatsapp" }, { "instance_id", "wa-2" }, { "message", "Segue o atestado." } }));
     closeTopLevelsBut(&window());
 }
 
