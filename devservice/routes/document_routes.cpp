@@ -143,6 +143,7 @@ void registerDocumentRoutes(DevContext& context)
     registerDocumentWrites(context);
     registerDocumentViewers(context);
     registerDocumentFiles(context);
+    registerPatientSendRoutes(context);
 }
 
 } // namespace oravela::dev

@@ -73,6 +73,9 @@ void registerAppointmentMoneyRoutes(DevContext& context);
 void registerExecutionRoutes(DevContext& context);
 // Documents and templates: writes, viewers, PDFs and the AI template reader (the lists stay in agenda).
 void registerDocumentRoutes(DevContext& context);
+// Sending a patient's record entry or document by WhatsApp or e-mail (called by registerDocumentRoutes;
+// prescriptions are sent with their own routes).
+void registerPatientSendRoutes(DevContext& context);
 void registerDocumentDeletionRoutes(DevContext& context);
 // A patient's prescriptions, their signing, sending, dispensing and Memed, the composer's suggestions and
 // allergy check, the assistant, and the pharmacist's public pages.
