@@ -24,6 +24,9 @@ void registerClinicalPhotoRoutes(DevContext& context);
 // The clinical record's follow-ups, exam requests, open quotes, plan final stretch and filter defaults (their
 // demo records are in the clinical area).
 void registerMedicalRecordRoutes(DevContext& context);
+// A patient's exams: the list with requests, results and loose attachments, typed results, reading a file with
+// the AI, the check of a result against its request and the comparison (called by registerMedicalRecordRoutes).
+void registerExamRoutes(DevContext& context);
 // The clinical notes' evolution sheet (its demo events are in the clinical area).
 void registerClinicalNotesRoutes(DevContext& context);
 // The patient form's field settings, document reading, photo and the postcode stand-in.

@@ -77,6 +77,18 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("send");
     case AppIconKind::draw:
         return QStringLiteral("draw");
+    case AppIconKind::biotech:
+        return QStringLiteral("biotech");
+    case AppIconKind::attachFile:
+        return QStringLiteral("attach_file");
+    case AppIconKind::assignment:
+        return QStringLiteral("assignment");
+    case AppIconKind::trendingUp:
+        return QStringLiteral("trending_up");
+    case AppIconKind::autoAwesome:
+        return QStringLiteral("auto_awesome");
+    case AppIconKind::checklist:
+        return QStringLiteral("checklist");
     }
     return {};
 }

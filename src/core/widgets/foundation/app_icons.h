@@ -43,6 +43,12 @@ enum class AppIconKind {
     qrCode,
     send,
     draw,
+    biotech,
+    attachFile,
+    assignment,
+    trendingUp,
+    autoAwesome,
+    checklist,
 };
 
 // The registry name of the icon.
