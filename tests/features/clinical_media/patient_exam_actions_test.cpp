@@ -3,6 +3,7 @@
 // a document; results under the blood, bioimpedance and "Radiografia" tags; one loose attachment).
 
 #include "core/api/request_failure.h"
+#include "core/async/while_alive.h"
 #include "core/rich_text/rich_text_controller.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
@@ -14,6 +15,7 @@
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/app_select_search_menu.h"
 #include "features/clinical_media/clinical_media_hooks.h"
 #include "features/clinical_media/exam_upload_dialog.h"
 #include "features/clinical_media/models/exam_texts.h"
@@ -24,6 +26,7 @@
 #include "features/clinical_media/widgets/exam_question_dialogs.h"
 #include "features/clinical_media/widgets/exam_request_dialog.h"
 #include "features/clinical_media/widgets/exam_upload_dialog.h"
+#include "features/clinical_media/widgets/patient_exam_actions.h"
 #include "features/clinical_media/widgets/picked_exam_file.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/documents/local_a1_sign_dialog.h"
@@ -570,6 +573,51 @@ TEST_F(PatientExamActionsTest, ATypedResultOpensInFullAndAFileOutside)
     // A file is asked for where it lies.
     QTest::mouseClick(cardOf("bioimpedancia.pdf"), Qt::LeftButton, {}, QPoint(40, 12));
     ASSERT_TRUE(waitUntil([&] { return sent("GET", "/v1/files/demo-file-1/download-url") == 1; }));
+}
+
+TEST_F(PatientExamActionsTest, TheUploadDialogFollowsTheTagManagerAndCancellingGivesNothing)
+{
+    int managed = 0;
+    readProvider(clinicalMediaHooksProvider).manageExamTags = [&managed](QWidget*) -> QCoro::Task<> {
+        ++managed;
+        co_return;
+    };
+    auto* host = show(new QWidget);
+    const JsonList tags { examTagOf("t1", "Sangue"), examTagOf("t2", "Raio X") };
+    std::optional<std::optional<ExamUploadResult>> answer;
+    whileAlive(host, showExamUploadDialog(host, { .pickFiles = PatientExamActions::pickResultFiles, .tags = tags }),
+        [&answer](std::optional<ExamUploadResult> result) { answer = std::move(result); });
+    ExamUploadDialog* dialog = uploadDialog();
+    pickFiles({ "a.pdf", "b.docx" });
+    ASSERT_TRUE(click(dialog, "Escolher arquivos"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->rows().size() == 2; }));
+    EXPECT_EQ(dialog->rows().front()->tagId(), "t1") << "no \"Outros\": the first tag";
+    ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(dialog->rows().back(), "examUploadTag"), "Raio X"));
+    // The clinic's tags change: a row whose tag is gone takes the new default, the other keeps its own.
+    service().replace("GET", "/v1/settings/medical-record-tags",
+        FakeAnswer::json(QJsonObject { { "tags",
+            QJsonArray { QJsonObject { { "id", "t2" }, { "name", "Raio X" } },
+                QJsonObject { { "id", "t9" }, { "name", " outros" } } } } }));
+    // The select's manage entry, taken in its menu.
+    answers().answerNext(AppSelectSearchMenu::dialogKey, QVariant::fromValue(AppSelectMenuResult { {}, true }));
+    findNamed<AppSelectField>(dialog->rows().front(), "examUploadTag")->open();
+    ASSERT_TRUE(waitUntil([&] { return dialog->rows().front()->tagId() == u"t9"; }));
+    EXPECT_EQ(managed, 1);
+    EXPECT_EQ(dialog->rows().back()->tagId(), "t2");
+    // A reload that brings no tag changes nothing.
+    service().replace(
+        "GET", "/v1/settings/medical-record-tags", FakeAnswer::json(QJsonObject { { "tags", QJsonArray {} } }));
+    answers().answerNext(AppSelectSearchMenu::dialogKey, QVariant::fromValue(AppSelectMenuResult { {}, true }));
+    findNamed<AppSelectField>(dialog->rows().front(), "examUploadTag")->open();
+    ASSERT_TRUE(waitUntil([&] { return managed == 2; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->rows().front()->tagId(), "t9");
+    EXPECT_EQ(dialog->tags().size(), 2);
+    EXPECT_FALSE(dialog->rows().back()->offersAi()) << "a .docx is not read by the AI";
+    answer.reset();
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    EXPECT_FALSE(answer->has_value()) << "cancelled with rows picked";
 }
 
 TEST_F(PatientExamActionsTest, AttachingWithoutExamTagsOpensNoDialog)
