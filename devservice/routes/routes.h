@@ -75,6 +75,9 @@ void registerExecutionRoutes(DevContext& context);
 // Documents and templates: writes, viewers, PDFs and the AI template reader (the lists stay in agenda).
 void registerDocumentRoutes(DevContext& context);
 void registerDocumentDeletionRoutes(DevContext& context);
+// Signature requests to patients (list, one, create, delete a pending one), the public sign and verify
+// pages, and the requests colleagues sent the signed-in professional, with their decisions.
+void registerSignatureRoutes(DevContext& context);
 void registerDashboardRoutes(DevContext& context);
 // A patient's contracts and terms: drafts, PDF, sending, in-person signing and signed copies.
 void registerPatientDocumentRoutes(DevContext& context);
@@ -111,6 +114,7 @@ inline void registerAllRoutes(DevContext& context)
     registerExecutionRoutes(context);
     registerDocumentRoutes(context);
     registerDocumentDeletionRoutes(context);
+    registerSignatureRoutes(context);
     registerDashboardRoutes(context);
     registerPatientDocumentRoutes(context);
     registerTranscriptionRoutes(context);

@@ -32,6 +32,7 @@
 #include "features/reminders/agenda_report_dialog.h"
 #include "features/reminders/reminders_screens.h"
 #include "features/settings/settings_screens.h"
+#include "features/signatures/signatures_screens.h"
 #include "features/stock/stock_screens.h"
 
 #include <stdexcept>
@@ -108,6 +109,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
             .reverseReceipt = showReverseReceiptDialog,
             .mayReverseReceipt = mayReverseReceipt });
     registerDashboardScreens(registry);
+    registerSignaturesScreens(registry);
     registerModulePlaceholders(registry);
 
     const QStringList missing = registry.missingFrom(appRouteTable());
