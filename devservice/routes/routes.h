@@ -58,6 +58,8 @@ void registerBillingRoutes(DevContext& context);
 void registerFinancialRoutes(DevContext& context);
 // A patient's credit and its use on an entry (called by registerFinancialRoutes).
 void registerFinancialPaymentRoutes(DevContext& context);
+// The cash closing, the sales report and the treatment-plans overview (called by registerFinancialRoutes).
+void registerRevenueRoutes(DevContext& context);
 void registerPaymentAccountRoutes(DevContext& context);
 void registerFiscalRoutes(DevContext& context);
 void registerStockRoutes(DevContext& context);
@@ -75,6 +77,9 @@ void registerExecutionRoutes(DevContext& context);
 // Documents and templates: writes, viewers, PDFs and the AI template reader (the lists stay in agenda).
 void registerDocumentRoutes(DevContext& context);
 void registerDocumentDeletionRoutes(DevContext& context);
+// A patient's prescriptions, their signing, sending, dispensing and Memed, the composer's suggestions and
+// allergy check, the assistant, and the pharmacist's public pages.
+void registerPrescriptionRoutes(DevContext& context);
 // Signature requests to patients (list, one, create, delete a pending one), the public sign and verify
 // pages, and the requests colleagues sent the signed-in professional, with their decisions.
 void registerSignatureRoutes(DevContext& context);
@@ -114,6 +119,7 @@ inline void registerAllRoutes(DevContext& context)
     registerExecutionRoutes(context);
     registerDocumentRoutes(context);
     registerDocumentDeletionRoutes(context);
+    registerPrescriptionRoutes(context);
     registerSignatureRoutes(context);
     registerDashboardRoutes(context);
     registerPatientDocumentRoutes(context);

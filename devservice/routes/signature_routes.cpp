@@ -200,14 +200,6 @@ void registerSignatureRoutes(DevContext& context)
         QStringLiteral("incoming_prescription_signature_requests"));
     registerIncomingSignatureRoutes(context, QStringLiteral("/v1/document-signature-requests"),
         QStringLiteral("incoming_document_signature_requests"));
-    // The current PDF of a prescription, as the requests page shows what is to be signed.
-    context.onAuthed("GET", QStringLiteral("/v1/patients/{id}/prescriptions/{item}/pdf"),
-        [&store](const RecordedRequest& r, const QJsonObject&) {
-            const auto prescription = store.find(QStringLiteral("prescriptions"), r.params.value("item"));
-            if (!prescription || DemoStore::idText(prescription->value("patient_id")) != r.params.value("id"))
-                return DevContext::notFound();
-            return pdfAnswer(prescription->value("title").toString());
-        });
 }
 
 } // namespace oravela::dev

@@ -26,6 +26,8 @@
 #include "features/patients/patients_screens.h"
 #include "features/payments/register_payment_dialog.h"
 #include "features/payments/reverse_receipt_dialog.h"
+#include "features/prescriptions/prescriptions_panel.h"
+#include "features/prescriptions/prescriptions_screens.h"
 #include "features/print_templates/print_templates_screens.h"
 #include "features/print_templates/record_tags_manager.h"
 #include "features/procedures/procedures_settings_tabs.h"
@@ -56,10 +58,20 @@ MedicalRecordSlots medicalRecordSlots()
     recordSlots.tabs[MedicalRecordTab::photos] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
         return createPatientPhotosPanel(record.state->patientId(), parent);
     };
-    // Until the documents panel lands, the tab holds the patient's exams.
+    // Until the documents panel lands, the kinds' pages hold the prescriptions and the exams alone.
     recordSlots.tabs[MedicalRecordTab::documents] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
-        return createPatientExamsPanel(record.state->patientId(),
-            { .canTag = record.rights.canWrite, .canDelete = record.rights.canDeleteDocuments }, parent);
+        DocumentPanelSlots kinds;
+        kinds.documents = [](const DocumentKindContext& kind, QWidget* page) -> QWidget* {
+            if (kind.kind == u"prescricao")
+                return createPrescriptionsPanel(kind, page);
+            if (kind.kind == u"exames") {
+                return createPatientExamsPanel(kind.record.state->patientId(),
+                    { .canTag = kind.record.rights.canWrite, .canDelete = kind.record.rights.canDeleteDocuments },
+                    page);
+            }
+            return nullptr;
+        };
+        return createGenerateDocumentsPanel(record, kinds, parent);
     };
     recordSlots.finishAppointment = executeAppointmentWithCatalogue;
     return recordSlots;
@@ -91,6 +103,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerPatientRecordScreens(registry);
     registerBudgetsScreens(registry);
     registerDocumentsScreens(registry);
+    registerPrescriptionsScreens(registry);
     registerPrintTemplatesScreens(registry);
     registerMedicalRecordScreens(registry, medicalRecordSlots());
     registerAgendaScreens(registry,

@@ -29,7 +29,6 @@ constexpr const char* unbuiltScreens[] = {
     "NpsResultsScreen",
     "NpsSurveysScreen",
     "PatientFunnelScreen",
-    "PharmacyDispenseScreen",
     "PlatformAdminScreen",
     "ProfileScreen",
     "PublicLandingPageScreen",

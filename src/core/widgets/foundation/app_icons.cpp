@@ -77,12 +77,16 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("send");
     case AppIconKind::draw:
         return QStringLiteral("draw");
+    case AppIconKind::requestQuote:
+        return QStringLiteral("request_quote");
+    case AppIconKind::assignment:
+        return QStringLiteral("assignment");
+    case AppIconKind::sell:
+        return QStringLiteral("sell");
     case AppIconKind::biotech:
         return QStringLiteral("biotech");
     case AppIconKind::attachFile:
         return QStringLiteral("attach_file");
-    case AppIconKind::assignment:
-        return QStringLiteral("assignment");
     case AppIconKind::trendingUp:
         return QStringLiteral("trending_up");
     case AppIconKind::autoAwesome:
