@@ -98,6 +98,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     SettingsTabRegistry settingsTabs;
     registerProceduresSettingsTabs(settingsTabs);
     registerPrintTemplatesSettingsTabs(settingsTabs);
+    registerAgendaSettingsTabs(settingsTabs);
     registerSettingsScreens(registry, std::move(settingsTabs));
     registerPatientsScreens(registry);
     registerPatientRecordScreens(registry);

@@ -1,4 +1,4 @@
-#include "features/settings/widgets/settings_switch_row.h"
+#include "core/widgets/fields/app_switch_row.h"
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/fields/app_switch.h"
@@ -10,8 +10,7 @@
 
 namespace oravela {
 
-SettingsSwitchRow::SettingsSwitchRow(
-    const QString& title, const QString& subtitle, QWidget* parent, const QString& iconName)
+AppSwitchRow::AppSwitchRow(const QString& title, const QString& subtitle, QWidget* parent, const QString& iconName)
     : QWidget(parent)
 {
     auto* row = new QHBoxLayout(this);
@@ -25,8 +24,10 @@ SettingsSwitchRow::SettingsSwitchRow(
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     m_title = new QLabel(title, this);
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
     m_subtitle = new QLabel(subtitle, this);
+    m_subtitle->setTextFormat(Qt::PlainText);
     m_subtitle->setWordWrap(true);
     m_subtitle->setProperty("textRole", QStringLiteral("muted"));
     m_subtitle->setVisible(!subtitle.isEmpty());
@@ -38,16 +39,16 @@ SettingsSwitchRow::SettingsSwitchRow(
     row->addWidget(m_switch, 0, Qt::AlignVCenter);
 }
 
-QString SettingsSwitchRow::title() const { return m_title->text(); }
+QString AppSwitchRow::title() const { return m_title->text(); }
 
-void SettingsSwitchRow::setSubtitle(const QString& subtitle)
+void AppSwitchRow::setSubtitle(const QString& subtitle)
 {
     m_subtitle->setText(subtitle);
     m_subtitle->setVisible(!subtitle.isEmpty());
 }
 
-QString SettingsSwitchRow::subtitle() const { return m_subtitle->text(); }
+QString AppSwitchRow::subtitle() const { return m_subtitle->text(); }
 
 } // namespace oravela
 
-#include "moc_settings_switch_row.cpp"
+#include "moc_app_switch_row.cpp"

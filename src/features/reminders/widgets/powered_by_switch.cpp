@@ -1,4 +1,4 @@
-#include "features/agenda_settings/powered_by_switch.h"
+#include "features/reminders/widgets/powered_by_switch.h"
 
 #include "core/api/unit/unit_api.h"
 #include "core/async/latest_value_writer.h"

@@ -1,7 +1,7 @@
 // The clinic's "made with" line switch: what it reads, who may switch it, and a save the service refuses.
 
 #include "core/widgets/fields/app_switch.h"
-#include "features/agenda_settings/powered_by_switch.h"
+#include "features/reminders/widgets/powered_by_switch.h"
 
 #include "screen_fixture.h"
 #include "wait_for.h"

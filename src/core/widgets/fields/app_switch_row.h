@@ -10,12 +10,12 @@ class AppSwitch;
 
 // A switch with its title and a short explanation beside it, optionally behind an icon: one setting that
 // is on or off.
-class SettingsSwitchRow : public QWidget
+class AppSwitchRow : public QWidget
 {
     Q_OBJECT
 
 public:
-    SettingsSwitchRow(const QString& title, const QString& subtitle, QWidget* parent, const QString& iconName = {});
+    AppSwitchRow(const QString& title, const QString& subtitle, QWidget* parent, const QString& iconName = {});
 
     AppSwitch* toggle() const { return m_switch; }
     QString title() const;
