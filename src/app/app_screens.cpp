@@ -25,8 +25,13 @@
 #include "features/patients/patients_screens.h"
 #include "features/payments/register_payment_dialog.h"
 #include "features/payments/reverse_receipt_dialog.h"
+#include "features/post_visit/post_visit_hosts.h"
+#include "features/post_visit/post_visit_ready_hint.h"
 #include "features/print_templates/print_templates_screens.h"
 #include "features/procedures/procedures_settings_tabs.h"
+#include "features/recording/floating_recording_indicator.h"
+#include "features/recording_ai/consultation_ai_chat_sheet.h"
+#include "features/recording_ai/recording_record_hosts.h"
 #include "features/reminders/agenda_report_dialog.h"
 #include "features/reminders/reminders_screens.h"
 #include "features/settings/settings_screens.h"
@@ -37,6 +42,14 @@
 namespace oravela {
 
 namespace {
+
+// A text chosen in a recording's dialog goes into the note composer of the history tab, which is made
+// when the tab is first shown.
+void appendRecordingText(const MedicalRecordPanelContext& record, const RecordingAiChoice& text)
+{
+    record.page->showTab(QStringLiteral("Histórico"));
+    appendToNoteComposer(record.state->patientId(), text.text, text.label, text.recordedAt);
+}
 
 // What the record page holds of other modules; a module that lands adds its panels here.
 MedicalRecordSlots medicalRecordSlots()
@@ -59,6 +72,14 @@ MedicalRecordSlots medicalRecordSlots()
             { .canTag = record.rights.canWrite, .canDelete = record.rights.canDeleteDocuments }, parent);
     };
     recordSlots.finishAppointment = executeAppointmentWithCatalogue;
+    recordSlots.tabs[MedicalRecordTab::recordings] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
+        return createRecordingsPanel(record, appendRecordingText, parent);
+    };
+    recordSlots.companions.push_back(recordingRecordCompanion(appendRecordingText));
+    recordSlots.headerHint = [](const MedicalRecordPanelContext& record, QWidget* parent) {
+        return createPostVisitReadyHint(record.state->patientId(), parent);
+    };
+    recordSlots.assistant = showConsultationAiChatSheet;
     return recordSlots;
 }
 
@@ -69,6 +90,13 @@ const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider"
         installPrintTemplatesManager(scope);
         // Screens the appointment form opens from other modules.
         scope.read(appointmentFormHooksProvider).openProfessionalSchedule = showProfessionalScheduleDialog;
+        // The post-visit opens the record's tabs that are there; approving a quote waits for the plans'
+        // attendance and payment dialogs.
+        scope.read(recordingAssistantHostProvider).open = openRecordingAssistant;
+        const MedicalRecordSlots recordSlots = medicalRecordSlots();
+        PostVisitHosts& postVisit = scope.read(postVisitHostsProvider);
+        postVisit.planTab = recordSlots.tabs.contains(MedicalRecordTab::treatment);
+        postVisit.complianceTab = recordSlots.tabs.contains(MedicalRecordTab::compliance);
         auto registry = std::make_unique<ScreenRegistry>();
         registerFeatureScreens(*registry);
         return registry;

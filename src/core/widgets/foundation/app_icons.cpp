@@ -77,6 +77,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("send");
     case AppIconKind::draw:
         return QStringLiteral("draw");
+    case AppIconKind::edit:
+        return QStringLiteral("edit");
     }
     return {};
 }

@@ -43,6 +43,7 @@ enum class AppIconKind {
     qrCode,
     send,
     draw,
+    edit,
 };
 
 // The registry name of the icon.
