@@ -1,7 +1,8 @@
 #include "features/clinical_notes/clinical_notes_panels.h"
 
+#include "core/state/provider_scope.h"
 #include "features/clinical_history/clinical_history_panels.h"
-#include "features/clinical_notes/widgets/evolution_composer.h"
+#include "features/clinical_notes/widgets/evolution_composer_registry.h"
 #include "features/clinical_notes/widgets/history_with_notes.h"
 #include "features/clinical_notes/widgets/new_note_card.h"
 
@@ -19,10 +20,10 @@ QWidget* createHistoryWithNoteComposer(const MedicalRecordPanelContext& record, 
     return new HistoryWithNotes(record, createClinicalHistoryPanel(record, nullptr), parent);
 }
 
-bool appendToNoteComposer(
+void appendToNoteComposer(
     const QString& patientId, const QString& text, const QString& label, const std::optional<QDateTime>& recordedAt)
 {
-    return EvolutionComposer::appendTextTo(patientId, text, label, recordedAt);
+    readProvider(evolutionComposerRegistryProvider).appendWhenOpen(patientId, text, label, recordedAt);
 }
 
 } // namespace oravela

@@ -21,9 +21,9 @@ QWidget* createNewNoteCard(const MedicalRecordPanelContext& record, bool expandE
 // those who may write notes, and the history as a spreadsheet.
 QWidget* createHistoryWithNoteComposer(const MedicalRecordPanelContext& record, QWidget* parent);
 
-// Appends a text to the patient's open note composer (a labelled block when `label` is given; the
-// consultation takes `recordedAt`); false when no composer of the patient is open.
-bool appendToNoteComposer(
+// Appends a text to the patient's note composer (a labelled block when `label` is given; the consultation
+// takes `recordedAt`), now or, when none is open yet, as soon as one opens in this session.
+void appendToNoteComposer(
     const QString& patientId, const QString& text, const QString& label, const std::optional<QDateTime>& recordedAt);
 
 // What the user chose on a row of the evolution sheet: "open", "focus", "edit" or "delete", and the note.

@@ -108,12 +108,16 @@ RecordingAiDialog::RecordingAiDialog(QWidget* context, bool canWrite, QString pa
     loadOutputs();
 }
 
-RecordingAiDialog::~RecordingAiDialog()
+RecordingAiDialog::~RecordingAiDialog() = default;
+
+void RecordingAiDialog::done(int result)
 {
     m_outputsPoll.reset();
     // The AI goes on after the dialog: the controller follows it and opens the dialog again when it is done.
-    if (!m_sessionOver && recording_ai::anyPending(m_state.outputs) && !m_state.sessionId().isEmpty())
+    if (!m_handedOver && !m_sessionOver && recording_ai::anyPending(m_state.outputs) && !m_state.sessionId().isEmpty())
         readProvider(recordingProvider).watchConversion(m_patientId, m_state.sessionId());
+    m_handedOver = true;
+    AppDialog::done(result);
 }
 
 QPlainTextEdit* RecordingAiDialog::summaryEditor() const { return m_summaryTab->editor(); }
@@ -437,8 +441,12 @@ QCoro::Task<> RecordingAiDialog::loadOutputs()
         m_state.outputs = readList(reply, u"outputs");
     if (reply.contains(u"can_analyze"))
         m_state.canAnalyze = reply.value(u"can_analyze") == QJsonValue(true);
-    if (reply.value(u"session").isObject())
+    if (reply.value(u"session").isObject()) {
         applySession(reply.value(u"session").toObject(), QString());
+        // A dialog opened from a bare id learns the conversation with the session.
+        if (m_state.turns.isEmpty() && !m_state.busy.sending)
+            m_state.turns = recording_ai::chatTurns(m_state.session.value(u"ai_chat"));
+    }
     if (m_titleEdit && m_titleEdit->text().isEmpty())
         m_titleEdit->setText(m_state.session.value(u"title").toString());
     render();

@@ -36,6 +36,7 @@ public:
 
     RecordingAiDialog(QWidget* context, bool canWrite, QString patientId, QJsonObject session);
     ~RecordingAiDialog() override;
+    void done(int result) override;
 
     const RecordingAiState& state() const { return m_state; }
     bool canWrite() const { return m_canWrite; }
@@ -91,6 +92,7 @@ private:
     RecordingAiState m_state;
     bool m_sessionOver = false;
     bool m_leaving = false;
+    bool m_handedOver = false;
     int m_outputsTicket = 0;
     int m_appliedTicket = 0;
     std::unique_ptr<ClockTimer> m_outputsPoll;

@@ -55,7 +55,7 @@ QWidget* chatBubble(const QJsonObject& turn, QWidget* parent)
     line->setContentsMargins(0, 0, 0, 8);
     auto* bubble = new QFrame(row);
     bubble->setObjectName(mine ? QStringLiteral("chatUserBubble") : QStringLiteral("chatAssistantBubble"));
-    const QColor fill = mine ? appColors().sage100 : appColors().background;
+    const QColor fill = mine ? appColors().sage100 : appColors().surface;
     bubble->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 8px; }")
                               .arg(bubble->objectName(), fill.name(QColor::HexArgb)));
     auto* inside = new QVBoxLayout(bubble);
