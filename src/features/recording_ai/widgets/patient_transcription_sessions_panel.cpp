@@ -212,7 +212,12 @@ QWidget* PatientTranscriptionSessionsPanel::buildFilters()
         renderHeader();
         renderCards();
     });
-    connect(m_filterBar, &FilterBar::clearRequested, this, [this] { m_filterBar->searchField()->clear(); });
+    connect(m_filterBar, &FilterBar::clearRequested, this, [this] {
+        m_filterBar->searchField()->clear();
+        m_filters.search.clear();
+        renderHeader();
+        renderCards();
+    });
     connect(m_filterBar, &FilterBar::clearFiltersRequested, this, [this] { clearFilters(); });
     return m_filterBar;
 }
