@@ -83,11 +83,9 @@ private:
     {
         collect();
         m_edits.clear();
+        // Gone at once, so that the check of the form sees only the rows on screen.
         while (QLayoutItem* item = m_rows->takeAt(0)) {
-            if (QWidget* widget = item->widget()) {
-                widget->hide();
-                widget->deleteLater();
-            }
+            delete item->widget();
             delete item;
         }
         for (int i = 0; i < m_items.size(); ++i)
@@ -110,7 +108,9 @@ private:
             collect();
             m_items.removeAt(index);
             m_edits.clear();
-            render();
+            // The button belongs to the row that goes: the rows are made again after its click.
+            QMetaObject::invokeMethod(
+                this, [this] { render(); }, Qt::QueuedConnection);
         });
         header->addWidget(remove);
         grid->addLayout(header, 0, 0, 1, 2);
