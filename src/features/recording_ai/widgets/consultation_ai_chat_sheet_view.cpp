@@ -3,6 +3,7 @@
 #include "core/api/transcription/transcription_api.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/plain_text_labels.h"
 #include "core/utils/after_next_frame.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/flow_layout.h"
@@ -186,7 +187,7 @@ QWidget* ConsultationAiChatSheet::bubble(const QJsonObject& message, QWidget* pa
     auto* box = new QFrame(row);
     box->setObjectName(mine ? QStringLiteral("sheetUserBubble") : QStringLiteral("sheetAssistantBubble"));
     box->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 10px; }")
-                           .arg(box->objectName(), (mine ? appColors().sage100 : appColors().background).name()));
+                           .arg(box->objectName(), (mine ? appColors().sage100 : appColors().surface).name()));
     auto* inside = new QVBoxLayout(box);
     inside->setContentsMargins(14, 10, 14, 10);
     const QString content = message.value(u"content").toString();
@@ -210,29 +211,38 @@ QWidget* ConsultationAiChatSheet::bubble(const QJsonObject& message, QWidget* pa
 
 QWidget* ConsultationAiChatSheet::answerContent(const QString& answer, QWidget* parent)
 {
-    auto* content = new QWidget(parent);
-    auto* flow = new FlowLayout(content, 4, 4);
+    // One flowing text: every stretch of the answer is escaped, and only the cited items become links of
+    // ours ("cite:N"), so nothing the service wrote is read as markup.
+    QString html;
+    QList<RecordCitation> cited;
     for (const RecordAnswerPart& part : splitRecordCitations(answer)) {
         if (!part.citation) {
-            QLabel* text = makeWrappedLabel(part.text, content, "muted");
-            flow->addWidget(text);
+            html += part.text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
             continue;
         }
-        const RecordCitation cited = *part.citation;
-        const QString label
-            = m_record.page->citationLabel(cited.kind, cited.id).value_or(citationDefaultLabel(cited.kind));
-        auto* chip = new QPushButton(label, content);
-        chip->setObjectName(QStringLiteral("citationChip"));
-        chip->setProperty("variant", QStringLiteral("text"));
-        chip->setIcon(themedIcon(u"north_east", appColors().sage700));
-        connect(chip, &QPushButton::clicked, this, [this, cited] {
-            MedicalRecordPageMoves* page = m_record.page;
-            reject();
-            page->openCitation(cited.kind, cited.id);
-        });
-        flow->addWidget(chip);
+        const QString label = m_record.page->citationLabel(part.citation->kind, part.citation->id)
+                                  .value_or(citationDefaultLabel(part.citation->kind));
+        html += QStringLiteral("<a href=\"cite:%1\" style=\"color:%2; font-weight:600; text-decoration:none\">↗ %3</a>")
+                    .arg(cited.size())
+                    .arg(appColors().sage700.name(), label.toHtmlEscaped());
+        cited.append(*part.citation);
     }
-    return content;
+    auto* text = new QLabel(parent);
+    text->setObjectName(QStringLiteral("assistantAnswer"));
+    text->setWordWrap(true);
+    text->setOpenExternalLinks(false);
+    text->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    showOwnMarkup(text, html);
+    connect(text, &QLabel::linkActivated, this, [this, cited](const QString& link) {
+        const int index = link.mid(5).toInt();
+        if (!link.startsWith(u"cite:") || index < 0 || index >= cited.size())
+            return;
+        MedicalRecordPageMoves* page = m_record.page;
+        const RecordCitation target = cited[index];
+        reject();
+        page->openCitation(target.kind, target.id);
+    });
+    return text;
 }
 
 QCoro::Task<> ConsultationAiChatSheet::send(QString text)
