@@ -101,6 +101,7 @@ TEST_F(PostVisitPanelTest, SignsEveryPrescriptionAndSendsThem)
     ASSERT_TRUE(
         waitUntil([&] { return button(panel, "Assinar todas as receitas e enviar") == nullptr && !panel->isBusy(); }));
     // A signed one is not offered for signing again (the history it would open is not in the program).
+    ASSERT_TRUE(waitUntil([&] { return prescriptionCard(panel, "pv5961") != nullptr; }));
     EXPECT_EQ(button(prescriptionCard(panel, "pv5961"), "Assinar e enviar"), nullptr);
 }
 

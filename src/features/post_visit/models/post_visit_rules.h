@@ -44,7 +44,7 @@ ContractBadge contractBadge(const QJsonObject& contract);
 // The patient's phone for sending: WhatsApp, else the phone (a blank WhatsApp counts as missing).
 QString sendingPhone(const QJsonObject& patient);
 
-// One line of the ready hint: "Pós-consulta de 12/03: 2 receitas para assinar, orçamento para aprovar."
+// The ready hint's line for one post-visit: its day on the clinic's calendar and what waits in it.
 QString describe(const QJsonObject& summary);
 
 } // namespace oravela::post_visit

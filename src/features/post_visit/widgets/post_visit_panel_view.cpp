@@ -18,6 +18,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -52,17 +53,6 @@ QString postVisitFailure(std::exception_ptr error, const QString& fallback)
     return messageFromError(error, fallback);
 }
 
-QJsonObject requestFailureBody(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const RequestFailure& failure) {
-        return failure.body().toObject();
-    } catch (...) {
-        return {};
-    }
-}
-
 QFrame* postVisitCard(QWidget* parent)
 {
     auto* card = new QFrame(parent);
@@ -85,6 +75,13 @@ QWidget* headingWithBadge(const QString& title, const QString& badge, BadgeTone 
     line->addWidget(new AppBadge(badge, tone, {}, row));
     line->addStretch();
     return row;
+}
+
+// A write whose end is all that matters, as the busy runner awaits it.
+QCoro::Task<bool> finishedWrite(QCoro::Task<> write)
+{
+    co_await std::move(write);
+    co_return true;
 }
 
 struct CloudSignOption
@@ -459,6 +456,30 @@ void PostVisitPanel::goTo(const QString& query)
     readProvider(appRouterProvider).go(location);
 }
 
+QCoro::Task<> PostVisitPanel::runBusy(QCoro::Task<bool> work, QString success, QString fallback)
+{
+    const QPointer<PostVisitPanel> self(this);
+    setBusy(true);
+    bool done = false;
+    try {
+        done = co_await std::move(work);
+    } catch (...) {
+        if (self)
+            AppNotice::error(this, postVisitFailure(std::current_exception(), fallback));
+    }
+    if (!self)
+        co_return;
+    m_busy = false;
+    if (!done) {
+        render();
+        co_return;
+    }
+    // Every change to a prepared document ends with the service's state read again.
+    AppNotice::success(this, success);
+    auto reload = load();
+    co_await std::move(reload);
+}
+
 QCoro::Task<> PostVisitPanel::prepare()
 {
     const QPointer<PostVisitPanel> self(this);
@@ -529,26 +550,10 @@ QCoro::Task<> PostVisitPanel::approvePlan(QJsonObject plan)
             co_return;
         ids = *chosen;
     }
-    setBusy(true);
-    try {
-        auto approved = hosts.approveFillingPayments(this, planId, ids);
-        const bool done = co_await std::move(approved);
-        if (!self)
-            co_return;
-        if (done) {
-            AppNotice::success(this, QStringLiteral("Orçamento aprovado: agora é um plano."));
-            m_busy = false;
-            auto reload = load();
-            co_await std::move(reload);
-            co_return;
-        }
-    } catch (...) {
-        if (self)
-            AppNotice::error(
-                this, postVisitFailure(std::current_exception(), QStringLiteral("Não consegui aprovar o orçamento.")));
-    }
-    if (self)
-        setBusy(false);
+    auto approve = hosts.approveFillingPayments(this, planId, ids);
+    auto approving = runBusy(std::move(approve), QStringLiteral("Orçamento aprovado: agora é um plano."),
+        QStringLiteral("Não consegui aprovar o orçamento."));
+    co_await std::move(approving);
 }
 
 QCoro::Task<> PostVisitPanel::sendContract(QJsonObject contract)
@@ -587,25 +592,12 @@ QCoro::Task<> PostVisitPanel::sendContract(QJsonObject contract)
     const std::optional<ConfigureSendResult> chosen = co_await std::move(dialog);
     if (!self || !chosen)
         co_return;
-    setBusy(true);
-    try {
-        auto sent = readProvider(patientFileApiProvider)
-                        .sendPatientContract(m_patientId, contractId, chosen->whatsappInstanceId);
-        co_await std::move(sent);
-        if (!self)
-            co_return;
-        AppNotice::success(this, QStringLiteral("Contrato enviado para assinatura."));
-        m_busy = false;
-        auto reload = load();
-        co_await std::move(reload);
-        co_return;
-    } catch (...) {
-        if (self)
-            AppNotice::error(
-                this, postVisitFailure(std::current_exception(), QStringLiteral("Não consegui enviar o contrato.")));
-    }
-    if (self)
-        setBusy(false);
+    auto send = discardValue(
+        readProvider(patientFileApiProvider).sendPatientContract(m_patientId, contractId, chosen->whatsappInstanceId));
+    auto sent = finishedWrite(std::move(send));
+    auto sending = runBusy(std::move(sent), QStringLiteral("Contrato enviado para assinatura."),
+        QStringLiteral("Não consegui enviar o contrato."));
+    co_await std::move(sending);
 }
 
 QCoro::Task<> PostVisitPanel::editPrescription(QJsonObject prescription)
@@ -648,26 +640,12 @@ QCoro::Task<> PostVisitPanel::deletePrescription(QJsonObject prescription)
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;
-    setBusy(true);
-    try {
-        auto removed
-            = readProvider(prescriptionApiProvider)
-                  .deletePrescription(m_patientId, jsonIdAsString(prescription.value(u"id")).value_or(QString()));
-        co_await std::move(removed);
-        if (!self)
-            co_return;
-        AppNotice::success(this, QStringLiteral("Receita excluída."));
-        m_busy = false;
-        auto reload = load();
-        co_await std::move(reload);
-        co_return;
-    } catch (...) {
-        if (self)
-            AppNotice::error(
-                this, postVisitFailure(std::current_exception(), QStringLiteral("Não consegui excluir a receita.")));
-    }
-    if (self)
-        setBusy(false);
+    const QString id = jsonIdAsString(prescription.value(u"id")).value_or(QString());
+    auto remove = readProvider(prescriptionApiProvider).deletePrescription(m_patientId, id);
+    auto removed = finishedWrite(std::move(remove));
+    auto removing = runBusy(
+        std::move(removed), QStringLiteral("Receita excluída."), QStringLiteral("Não consegui excluir a receita."));
+    co_await std::move(removing);
 }
 
 QCoro::Task<> PostVisitPanel::signAndSend(JsonList prescriptions)
@@ -728,7 +706,7 @@ QCoro::Task<JsonList> PostVisitPanel::signEach(JsonList prescriptions)
             const std::exception_ptr failure = std::current_exception();
             if (self)
                 AppNotice::error(this,
-                    requestFailureBody(failure).value(u"code").toString() == u"no_certificate_available"
+                    failureBodyObject(failure).value(u"code").toString() == u"no_certificate_available"
                         ? QStringLiteral("Você não tem certificado A1 cadastrado. Assine pelo BirdID ou VIDaaS em "
                                          "Documentos › Prescrição › Histórico.")
                         : postVisitFailure(failure, QStringLiteral("Não consegui assinar a receita.")));

@@ -42,6 +42,9 @@ private:
     QWidget* contractCard(const QJsonObject& contract, QWidget* parent);
     void setBusy(bool busy);
     void goTo(const QString& query);
+    // Runs one change of a prepared document with the actions locked; `work` answers false when the user
+    // gave up on the way (nothing is said then).
+    QCoro::Task<> runBusy(QCoro::Task<bool> work, QString success, QString fallback);
     QCoro::Task<> prepare();
     QCoro::Task<> approvePlan(QJsonObject plan);
     QCoro::Task<> sendContract(QJsonObject contract);

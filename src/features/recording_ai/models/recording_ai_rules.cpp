@@ -274,17 +274,6 @@ std::optional<OutputAnnouncement> announcementFor(const JsonList& outputs, bool 
     return std::nullopt;
 }
 
-bool isRequestFailure(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const RequestFailure&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 QString failureText(std::exception_ptr error, const QString& fallback, const QString& prefix)
 {
     try {

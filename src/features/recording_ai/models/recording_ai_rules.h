@@ -68,6 +68,5 @@ std::optional<OutputAnnouncement> announcementFor(const JsonList& outputs, bool 
 // Failure texts: a request failure reads as the service's message (else `fallback`); any other as
 // `prefix`: reason.
 QString failureText(std::exception_ptr error, const QString& fallback, const QString& prefix);
-bool isRequestFailure(std::exception_ptr error);
 
 } // namespace oravela::recording_ai

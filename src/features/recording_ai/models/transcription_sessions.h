@@ -74,7 +74,7 @@ struct SessionActions
     bool transfer = false;
     bool archive = false;
     bool remove = false;
-    // "Cortar a partir daqui" on every part after the first.
+    // A recording of several parts can be cut in two at any part but its first.
     bool split = false;
     // The audio tools under the parts (cut start and end, duplicate).
     bool audioTools = false;

@@ -7,6 +7,7 @@
 #include "core/utils/after_next_frame.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/glide_to_end.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/medical_records/medical_record_state.h"
@@ -23,7 +24,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace oravela {
 
@@ -277,23 +277,7 @@ QCoro::Task<> ConsultationAiChatSheet::send(QString text)
     scrollToBottom();
 }
 
-void ConsultationAiChatSheet::scrollToBottom()
-{
-    const QPointer<QScrollArea> area(m_scroll);
-    afterNextFrame(this, [area] {
-        if (!area)
-            return;
-        QScrollBar* bar = area->verticalScrollBar();
-        auto* glide = new QVariantAnimation(area);
-        glide->setDuration(250);
-        glide->setEasingCurve(QEasingCurve::OutCubic);
-        glide->setStartValue(bar->value());
-        glide->setEndValue(bar->maximum());
-        QObject::connect(
-            glide, &QVariantAnimation::valueChanged, bar, [bar](const QVariant& v) { bar->setValue(v.toInt()); });
-        glide->start(QAbstractAnimation::DeleteWhenStopped);
-    });
-}
+void ConsultationAiChatSheet::scrollToBottom() { glideToEnd(m_scroll); }
 
 QCoro::Task<> showConsultationAiChatSheet(QWidget* context, MedicalRecordPanelContext record)
 {

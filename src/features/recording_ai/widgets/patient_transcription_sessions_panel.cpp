@@ -274,7 +274,7 @@ void PatientTranscriptionSessionsPanel::openLinkedSession()
 {
     if (!m_linkedSessionId || m_linkedOpened)
         return;
-    // Marked before looking: a link to a session that is not in the list is dropped, not retried.
+    // Tried once per address: a session the list lacks is not looked for again at the next poll.
     m_linkedOpened = true;
     for (const QJsonObject& session : sessions()) {
         if (jsonIdAsString(session.value(u"id")) == m_linkedSessionId) {

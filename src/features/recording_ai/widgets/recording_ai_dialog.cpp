@@ -2,6 +2,7 @@
 
 #include "core/api/document/document_api.h"
 #include "core/api/print_settings/print_settings_api.h"
+#include "core/api/request_failure.h"
 #include "core/api/transcription/transcription_api.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
@@ -660,7 +661,7 @@ QCoro::Task<> RecordingAiDialog::transcribe()
     }
     if (!self)
         co_return;
-    if (failure && !recording_ai::isRequestFailure(failure)) {
+    if (failure && !isRequestFailure(failure)) {
         AppNotice::error(this, errorNotice(QStringLiteral("Erro ao transcrever"), failure));
     } else if (failure) {
         // The client may give up waiting while the service finishes: look before telling a failure, and call
@@ -800,7 +801,7 @@ QCoro::Task<> RecordingAiDialog::runAnalyses(std::optional<QStringList> kinds)
             co_await std::move(reload);
         }
     } catch (...) {
-        if (recording_ai::isRequestFailure(std::current_exception())) {
+        if (isRequestFailure(std::current_exception())) {
             if (self)
                 AppNotice::error(this,
                     failureText(

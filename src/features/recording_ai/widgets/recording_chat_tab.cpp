@@ -6,6 +6,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/glide_to_end.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
@@ -23,7 +24,6 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace oravela {
 
@@ -301,23 +301,7 @@ void RecordingChatTab::renderTurns()
         m_turns->addWidget(chatBubble(turn, m_turns->parentWidget()));
 }
 
-void RecordingChatTab::scrollToBottom()
-{
-    const QPointer<QScrollArea> area(m_turnsArea);
-    afterNextFrame(this, [area] {
-        if (!area)
-            return;
-        QScrollBar* bar = area->verticalScrollBar();
-        auto* glide = new QVariantAnimation(area);
-        glide->setDuration(250);
-        glide->setEasingCurve(QEasingCurve::OutCubic);
-        glide->setStartValue(bar->value());
-        glide->setEndValue(bar->maximum());
-        QObject::connect(
-            glide, &QVariantAnimation::valueChanged, bar, [bar](const QVariant& v) { bar->setValue(v.toInt()); });
-        glide->start(QAbstractAnimation::DeleteWhenStopped);
-    });
-}
+void RecordingChatTab::scrollToBottom() { glideToEnd(m_turnsArea); }
 
 } // namespace oravela
 

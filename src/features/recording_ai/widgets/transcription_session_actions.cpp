@@ -27,7 +27,6 @@ namespace oravela {
 namespace {
 
 using recording_ai::failureText;
-using recording_ai::isRequestFailure;
 
 TranscriptionApi& sessionsApi() { return readProvider(transcriptionApiProvider); }
 
@@ -37,18 +36,6 @@ QString messageOr(const QJsonObject& reply, const QString& fallback)
 {
     const QString message = reply.value(u"message").toString();
     return message.isEmpty() ? fallback : message;
-}
-
-// The body of a failed request, when the failure is one.
-QJsonObject failureBody(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const RequestFailure& failure) {
-        return failure.body().toObject();
-    } catch (...) {
-        return {};
-    }
 }
 
 } // namespace
@@ -93,27 +80,17 @@ QCoro::Task<> TranscriptionSessionActions::duplicate(QJsonObject session)
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;
-    try {
-        auto sent = sessionsApi().duplicatePatientTranscriptionSession(m_panel.patientId(), idOf(session));
-        const QJsonObject reply = co_await std::move(sent);
-        if (!self)
-            co_return;
-        if (const std::optional<QString> copy = jsonIdAsString(readMap(reply, u"duplicated_session").value(u"id")))
-            m_panel.expand(*copy);
-        auto reload = m_panel.load();
-        co_await std::move(reload);
-        if (self)
-            AppNotice::info(context(), messageOr(reply, QStringLiteral("Gravação duplicada.")));
-    } catch (...) {
-        if (!self)
-            co_return;
-        const std::exception_ptr failure = std::current_exception();
-        if (isRequestFailure(failure))
-            AppNotice::info(
-                context(), messageFromError(failure, QStringLiteral("Não foi possível duplicar a gravação")));
-        else
-            AppNotice::error(context(), errorNotice(QStringLiteral("Erro ao duplicar a gravação"), failure));
-    }
+    auto sent = sessionsApi().duplicatePatientTranscriptionSession(m_panel.patientId(), idOf(session));
+    const QPointer<PatientTranscriptionSessionsPanel> panel(&m_panel);
+    // The copy opens expanded once the list shows it.
+    auto duplicated = runOperation(std::move(sent), QStringLiteral("Gravação duplicada."),
+        QStringLiteral("Não foi possível duplicar a gravação"), QStringLiteral("Erro ao duplicar a gravação"),
+        [panel](const QJsonObject& reply) {
+            const std::optional<QString> copy = jsonIdAsString(readMap(reply, u"duplicated_session").value(u"id"));
+            if (panel && copy)
+                panel->expand(*copy);
+        });
+    co_await std::move(duplicated);
 }
 
 QCoro::Task<> TranscriptionSessionActions::trimAudio(QJsonObject session)
@@ -128,25 +105,42 @@ QCoro::Task<> TranscriptionSessionActions::trimAudio(QJsonObject session)
         co_return;
     const QString id = idOf(session);
     m_panel.setTrimming(id);
-    try {
-        auto sent = sessionsApi().trimPatientTranscriptionSession(
-            m_panel.patientId(), id, { range->startPartId, range->startSeconds, range->endPartId, range->endSeconds });
-        const QJsonObject reply = co_await std::move(sent);
-        if (!self)
-            co_return;
-        auto reload = m_panel.load();
-        co_await std::move(reload);
-        if (self)
-            AppNotice::info(context(), messageOr(reply, QStringLiteral("Áudio cortado.")));
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        if (self && isRequestFailure(failure))
-            AppNotice::info(context(), messageFromError(failure, QStringLiteral("Não foi possível cortar o áudio")));
-        else if (self)
-            AppNotice::error(context(), errorNotice(QStringLiteral("Erro ao cortar o áudio"), failure));
-    }
+    auto sent = sessionsApi().trimPatientTranscriptionSession(
+        m_panel.patientId(), id, { range->startPartId, range->startSeconds, range->endPartId, range->endSeconds });
+    auto trimmed = runOperation(std::move(sent), QStringLiteral("Áudio cortado."),
+        QStringLiteral("Não foi possível cortar o áudio"), QStringLiteral("Erro ao cortar o áudio"));
+    co_await std::move(trimmed);
     if (self)
         m_panel.setTrimming(QString());
+}
+
+QCoro::Task<> TranscriptionSessionActions::runOperation(QCoro::Task<QJsonObject> request, QString done,
+    QString fallback, QString prefix, std::function<void(const QJsonObject&)> beforeReload)
+{
+    const QPointer<TranscriptionSessionActions> self(this);
+    std::exception_ptr failure;
+    QJsonObject reply;
+    try {
+        reply = co_await std::move(request);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        // The list is read again only after the service did the work.
+        if (isRequestFailure(failure))
+            AppNotice::info(context(), messageFromError(failure, fallback));
+        else
+            AppNotice::error(context(), errorNotice(prefix, failure));
+        co_return;
+    }
+    if (beforeReload)
+        beforeReload(reply);
+    auto reload = m_panel.load();
+    co_await std::move(reload);
+    if (self)
+        AppNotice::info(context(), messageOr(reply, done));
 }
 
 QCoro::Task<std::optional<QString>> TranscriptionSessionActions::storedFileUrl(QString storedFileId)
@@ -223,23 +217,11 @@ QCoro::Task<> TranscriptionSessionActions::splitAt(QJsonObject session, int part
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;
-    try {
-        auto sent = sessionsApi().splitPatientTranscriptionSession(
-            m_panel.patientId(), idOf(session), jsonIdAsString(parts[partIndex].value(u"id")).value_or(QString()));
-        const QJsonObject reply = co_await std::move(sent);
-        if (!self)
-            co_return;
-        auto reload = m_panel.load();
-        co_await std::move(reload);
-        if (self)
-            AppNotice::info(context(), messageOr(reply, QStringLiteral("Gravação cortada.")));
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        if (self && isRequestFailure(failure))
-            AppNotice::info(context(), messageFromError(failure, QStringLiteral("Não foi possível cortar a gravação")));
-        else if (self)
-            AppNotice::error(context(), errorNotice(QStringLiteral("Erro ao cortar a gravação"), failure));
-    }
+    auto sent = sessionsApi().splitPatientTranscriptionSession(
+        m_panel.patientId(), idOf(session), jsonIdAsString(parts[partIndex].value(u"id")).value_or(QString()));
+    auto split = runOperation(std::move(sent), QStringLiteral("Gravação cortada."),
+        QStringLiteral("Não foi possível cortar a gravação"), QStringLiteral("Erro ao cortar a gravação"));
+    co_await std::move(split);
 }
 
 QCoro::Task<> TranscriptionSessionActions::transcribeAudio(QJsonObject session)
@@ -263,7 +245,7 @@ QCoro::Task<> TranscriptionSessionActions::transcribeAudio(QJsonObject session)
         auto reload = m_panel.load();
         co_await std::move(reload);
     } else if (isRequestFailure(failure)) {
-        const QString message = failureBody(failure).value(u"message").toString();
+        const QString message = failureBodyObject(failure).value(u"message").toString();
         auto reload = m_panel.load();
         co_await std::move(reload);
         if (!self)
@@ -349,23 +331,11 @@ QCoro::Task<> TranscriptionSessionActions::transferToAnotherPatient(QJsonObject 
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;
-    try {
-        auto sent = sessionsApi().transferPatientTranscriptionSession(
-            m_panel.patientId(), idOf(session), jsonIdAsString(patient->value(u"id")).value_or(QString()));
-        const QJsonObject reply = co_await std::move(sent);
-        if (!self)
-            co_return;
-        auto reload = m_panel.load();
-        co_await std::move(reload);
-        if (self)
-            AppNotice::info(context(), messageOr(reply, QStringLiteral("Gravação passada para o outro paciente.")));
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        if (self && isRequestFailure(failure))
-            AppNotice::info(context(), messageFromError(failure, QStringLiteral("Não foi possível passar a gravação")));
-        else if (self)
-            AppNotice::error(context(), errorNotice(QStringLiteral("Erro ao passar a gravação"), failure));
-    }
+    auto sent = sessionsApi().transferPatientTranscriptionSession(
+        m_panel.patientId(), idOf(session), jsonIdAsString(patient->value(u"id")).value_or(QString()));
+    auto moved = runOperation(std::move(sent), QStringLiteral("Gravação passada para o outro paciente."),
+        QStringLiteral("Não foi possível passar a gravação"), QStringLiteral("Erro ao passar a gravação"));
+    co_await std::move(moved);
 }
 
 QCoro::Task<> TranscriptionSessionActions::mergeWithAnother(QJsonObject session)
@@ -390,23 +360,10 @@ QCoro::Task<> TranscriptionSessionActions::mergeWithAnother(QJsonObject session)
     const std::optional<QVariant> chosen = co_await std::move(asked);
     if (!self || !chosen)
         co_return;
-    try {
-        auto sent
-            = sessionsApi().mergePatientTranscriptionSessions(m_panel.patientId(), idOf(session), chosen->toString());
-        const QJsonObject reply = co_await std::move(sent);
-        if (!self)
-            co_return;
-        auto reload = m_panel.load();
-        co_await std::move(reload);
-        if (self)
-            AppNotice::info(context(), messageOr(reply, QStringLiteral("Gravações unidas.")));
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        if (self && isRequestFailure(failure))
-            AppNotice::info(context(), messageFromError(failure, QStringLiteral("Não foi possível unir as gravações")));
-        else if (self)
-            AppNotice::error(context(), errorNotice(QStringLiteral("Erro ao unir as gravações"), failure));
-    }
+    auto sent = sessionsApi().mergePatientTranscriptionSessions(m_panel.patientId(), idOf(session), chosen->toString());
+    auto merged = runOperation(std::move(sent), QStringLiteral("Gravações unidas."),
+        QStringLiteral("Não foi possível unir as gravações"), QStringLiteral("Erro ao unir as gravações"));
+    co_await std::move(merged);
 }
 
 QCoro::Task<> TranscriptionSessionActions::recoverInterrupted(QJsonObject session)
@@ -427,7 +384,7 @@ QCoro::Task<> TranscriptionSessionActions::recoverInterrupted(QJsonObject sessio
         const std::exception_ptr failure = std::current_exception();
         if (!isRequestFailure(failure))
             AppNotice::error(context(), errorNotice(QStringLiteral("Erro ao recuperar gravação"), failure));
-        else if (failureBody(failure).value(u"code").toString() == u"transcript_or_audio_required")
+        else if (failureBodyObject(failure).value(u"code").toString() == u"transcript_or_audio_required")
             AppNotice::info(context(), QStringLiteral("Nada dessa gravação chegou a ser salvo (menos de 10 minutos)."));
         else
             AppNotice::info(context(), QStringLiteral("Erro ao recuperar gravação: ") + messageFromError(failure));

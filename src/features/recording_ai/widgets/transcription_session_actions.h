@@ -4,6 +4,9 @@
 #include <QObject>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+#include <optional>
+
 namespace oravela {
 
 class PatientTranscriptionSessionsPanel;
@@ -33,6 +36,10 @@ public:
     QCoro::Task<> openTrash();
 
 private:
+    // Sends one operation, reads the list again and tells the service's message, else `done`; a failed
+    // request tells its message, else `fallback`, any other failure `prefix`: reason.
+    QCoro::Task<> runOperation(QCoro::Task<QJsonObject> request, QString done, QString fallback, QString prefix,
+        std::function<void(const QJsonObject&)> beforeReload = {});
     QCoro::Task<std::optional<QString>> storedFileUrl(QString storedFileId);
     void openAudio(const QString& address);
     QWidget* context() const;
