@@ -6,6 +6,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/empty_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/medical_records/medical_record_signals.h"
@@ -58,13 +59,7 @@ private:
 
     void render()
     {
-        while (QLayoutItem* item = m_rows->takeAt(0)) {
-            if (QWidget* widget = item->widget()) {
-                widget->hide();
-                widget->deleteLater();
-            }
-            delete item;
-        }
+        emptyLayout(m_rows);
         setVisible(!m_summaries.isEmpty());
         for (const QJsonObject& summary : std::as_const(m_summaries)) {
             auto* row = new QWidget(this);

@@ -8,6 +8,7 @@
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/empty_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
@@ -79,13 +80,7 @@ private:
 
     void render()
     {
-        while (QLayoutItem* item = m_rows->takeAt(0)) {
-            if (QWidget* widget = item->widget()) {
-                widget->hide();
-                widget->deleteLater();
-            }
-            delete item;
-        }
+        emptyLayout(m_rows);
         m_save->setEnabled(!m_loading && !m_loadError && !m_saving);
         m_save->setText(m_saving ? QStringLiteral("Salvando…") : QStringLiteral("Salvar"));
         if (m_loading) {

@@ -21,6 +21,7 @@
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/empty_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
@@ -162,13 +163,7 @@ QCoro::Task<> PostVisitPanel::load()
 
 void PostVisitPanel::render()
 {
-    while (QLayoutItem* item = m_root->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    emptyLayout(m_root);
     switch (viewOf(m_record, m_loadError.has_value())) {
     case PostVisitView::loading:
         m_root->addWidget(statusView(false));

@@ -6,6 +6,7 @@
 #include "core/theme/plain_text_labels.h"
 #include "core/utils/after_next_frame.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/foundation/empty_layout.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/glide_to_end.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -146,13 +147,7 @@ void ConsultationAiChatSheet::mouseMoveEvent(QMouseEvent* event)
 
 void ConsultationAiChatSheet::render()
 {
-    while (QLayoutItem* item = m_list->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    emptyLayout(m_list);
     QWidget* list = m_list->parentWidget();
     if (m_messages.isEmpty()) {
         auto* icon = new QLabel(list);

@@ -12,6 +12,7 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/empty_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
@@ -369,13 +370,7 @@ void PatientTranscriptionSessionsPanel::renderCards()
     if (joined == m_cardsShown)
         return;
     m_cardsShown = joined;
-    while (QLayoutItem* item = m_cards->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    emptyLayout(m_cards);
     QWidget* list = m_cards->parentWidget();
     if (!m_sessions.hasValue() && m_sessions.status() == LoadStatus::failed) {
         // A list that could not be read is not an empty one.

@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/foundation/empty_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/recording_ai/models/recording_ai_rules.h"
@@ -149,13 +150,7 @@ void RecordingAnalysisTab::render()
     const QString shown = QString::fromUtf8(QJsonDocument(toJsonArray(analyses)).toJson(QJsonDocument::Compact));
     if (shown != m_shown) {
         m_shown = shown;
-        while (QLayoutItem* item = m_cards->takeAt(0)) {
-            if (QWidget* widget = item->widget()) {
-                widget->hide();
-                widget->deleteLater();
-            }
-            delete item;
-        }
+        emptyLayout(m_cards);
         // The first is the empty page's; the others went with the cards.
         m_runButtons.resize(1);
         if (!analyses.isEmpty()) {

@@ -6,6 +6,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/empty_layout.h"
 #include "core/widgets/foundation/glide_to_end.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
@@ -30,17 +31,6 @@ namespace oravela {
 namespace {
 
 constexpr int chatWideFrom = 900;
-
-void clearChatLayout(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
 
 QString listKey(const JsonList& list)
 {
@@ -233,7 +223,7 @@ void RecordingChatTab::renderPrompts()
     if (shown == m_promptsShown)
         return;
     m_promptsShown = shown;
-    clearChatLayout(m_promptRows);
+    emptyLayout(m_promptRows);
     for (const QJsonObject& prompt : state.prompts)
         m_promptRows->addWidget(promptRow(prompt, m_promptRows->parentWidget()));
 }
@@ -296,7 +286,7 @@ void RecordingChatTab::renderTurns()
     if (shown == m_turnsShown)
         return;
     m_turnsShown = shown;
-    clearChatLayout(m_turns);
+    emptyLayout(m_turns);
     for (const QJsonObject& turn : turns)
         m_turns->addWidget(chatBubble(turn, m_turns->parentWidget()));
 }

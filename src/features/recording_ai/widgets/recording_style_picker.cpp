@@ -1,6 +1,7 @@
 #include "features/recording_ai/widgets/recording_style_picker.h"
 
 #include "core/widgets/buttons/app_action_chip.h"
+#include "core/widgets/foundation/empty_layout.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "features/recording_ai/widgets/recording_ai_dialog.h"
@@ -26,12 +27,7 @@ void RecordingStylePicker::render()
     if (shown == m_shown)
         return;
     m_shown = shown;
-    // A chip may be the one being clicked: it goes after its signal returned.
-    while (QLayoutItem* item = layout()->takeAt(0)) {
-        item->widget()->hide();
-        item->widget()->deleteLater();
-        delete item;
-    }
+    emptyLayout(layout());
     auto* standard = new AppTabChip(QStringLiteral("Padrão (anamnese)"), !state.selectedStyleId, std::nullopt, this);
     connect(standard, &QAbstractButton::clicked, this, [this] { m_dialog.selectStyle(std::nullopt); });
     layout()->addWidget(standard);

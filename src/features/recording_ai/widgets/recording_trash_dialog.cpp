@@ -9,6 +9,7 @@
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/empty_layout.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/recording_ai/models/recording_ai_rules.h"
@@ -56,13 +57,7 @@ public:
 private:
     void render()
     {
-        while (QLayoutItem* item = m_rows->takeAt(0)) {
-            if (QWidget* widget = item->widget()) {
-                widget->hide();
-                widget->deleteLater();
-            }
-            delete item;
-        }
+        emptyLayout(m_rows);
         QWidget* list = m_rows->parentWidget();
         if (m_trashed.isEmpty()) {
             m_rows->addWidget(makeWrappedLabel(QStringLiteral("Nenhuma gravação na lixeira."), list, "muted"));
