@@ -741,16 +741,18 @@ QCoro::Task<> PostVisitPanel::sendSigned(JsonList signedOnes)
         co_return;
     setBusy(true);
     PrescriptionApi& api = readProvider(prescriptionApiProvider);
+    // Held here: the panel may be gone between the two sends of one prescription.
+    const QString patientId = m_patientId;
     try {
         for (const QJsonObject prescription : signedOnes) {
             const QString id = jsonIdAsString(prescription.value(u"id")).value_or(QString());
             if (chosen->whatsapp) {
-                auto sent = api.sendPrescription(m_patientId, id, QStringLiteral("whatsapp"), std::nullopt,
+                auto sent = api.sendPrescription(patientId, id, QStringLiteral("whatsapp"), std::nullopt,
                     { .message = chosen->message, .whatsappInstanceId = chosen->whatsappInstanceId });
                 co_await std::move(sent);
             }
             if (chosen->email) {
-                auto sent = api.sendPrescription(m_patientId, id, QStringLiteral("email"), chosen->email,
+                auto sent = api.sendPrescription(patientId, id, QStringLiteral("email"), chosen->email,
                     { .message = chosen->message, .saveEmail = chosen->saveEmail });
                 co_await std::move(sent);
             }
