@@ -55,6 +55,8 @@ void registerBillingRoutes(DevContext& context);
 void registerFinancialRoutes(DevContext& context);
 // A patient's credit and its use on an entry (called by registerFinancialRoutes).
 void registerFinancialPaymentRoutes(DevContext& context);
+// The cash closing, the sales report and the treatment-plans overview (called by registerFinancialRoutes).
+void registerRevenueRoutes(DevContext& context);
 void registerPaymentAccountRoutes(DevContext& context);
 void registerFiscalRoutes(DevContext& context);
 void registerStockRoutes(DevContext& context);
@@ -72,6 +74,9 @@ void registerExecutionRoutes(DevContext& context);
 // Documents and templates: writes, viewers, PDFs and the AI template reader (the lists stay in agenda).
 void registerDocumentRoutes(DevContext& context);
 void registerDocumentDeletionRoutes(DevContext& context);
+// A patient's prescriptions, their signing, sending, dispensing and Memed, the composer's suggestions and
+// allergy check, the assistant, and the pharmacist's public pages.
+void registerPrescriptionRoutes(DevContext& context);
 void registerDashboardRoutes(DevContext& context);
 // A patient's contracts and terms: drafts, PDF, sending, in-person signing and signed copies.
 void registerPatientDocumentRoutes(DevContext& context);
@@ -111,6 +116,7 @@ inline void registerAllRoutes(DevContext& context)
     registerExecutionRoutes(context);
     registerDocumentRoutes(context);
     registerDocumentDeletionRoutes(context);
+    registerPrescriptionRoutes(context);
     registerDashboardRoutes(context);
     registerPatientDocumentRoutes(context);
     registerTranscriptionRoutes(context);

@@ -1,7 +1,7 @@
 // What the demo AI does with a recording: its outputs (summaries and self-analyses) move from pending to
 // running to completed over three reads; the chat answers; the post-visit is prepared over two reads; the
 // user's analyses settings; the owner's decisions on deletion requests; the record assistant, which cites a
-// demo record. The post-visit's prescriptions are the demo AI's own drafts, edited, signed and sent here.
+// demo record. The post-visit's prescriptions are ordinary prescriptions of the patient.
 
 #include "dev_context.h"
 #include "routes/routes.h"
@@ -14,7 +14,6 @@ namespace oravela::dev {
 namespace {
 
 const QString postVisitsKey = QStringLiteral("post_visits");
-const QString postVisitPrescriptionsKey = QStringLiteral("post_visit_prescriptions");
 const QString analysesSettingsKey = QStringLiteral("recording_analyses_settings");
 
 QString sessionBase() { return QStringLiteral("/v1/patients/{id}/transcription-sessions/{session}"); }
@@ -126,15 +125,19 @@ std::optional<QJsonObject> postVisitOf(const DemoStore& store, const QJsonObject
     return store.find(postVisitsKey, sessionIdText(session));
 }
 
-QJsonArray postVisitPrescriptions(const DemoStore& store, const QString& sessionId)
+// The prescriptions the demo AI drafted for a post-visit: ordinary prescriptions of the patient, named by
+// the post-visit, as the panel reads them (signed once their signature is).
+QJsonArray postVisitPrescriptions(const DemoStore& store, const QJsonObject& postVisit)
 {
     QJsonArray found;
-    for (const QJsonValue& value : store.all(postVisitPrescriptionsKey)) {
-        QJsonObject prescription = value.toObject();
-        if (DemoStore::idText(prescription.value("session_id")) != sessionId)
+    for (const QJsonValue& id : postVisit.value("prescription_ids").toArray()) {
+        const std::optional<QJsonObject> prescription = store.find(QStringLiteral("prescriptions"), DemoStore::idText(id));
+        if (!prescription || prescription->contains("deleted_at"))
             continue;
-        prescription.insert("items", prescription.value("medications"));
-        found.append(prescription);
+        found.append(QJsonObject { { "id", DemoStore::idText(prescription->value("id")) },
+            { "title", prescription->value("title") }, { "type", prescription->value("type") },
+            { "signed", prescription->value("signature_status").toString() == u"signed" },
+            { "items", prescription->value("medications") } });
     }
     return found;
 }
@@ -171,7 +174,7 @@ FakeAnswer postVisitReply(DemoStore& store, const RecordedRequest& r)
     reply.insert("output", QJsonObject { { "status", postVisit->value("status") } });
     if (postVisit->value("status").toString() != u"completed")
         return FakeAnswer::json(reply);
-    const QJsonArray prescriptions = postVisitPrescriptions(store, sessionIdText(*session));
+    const QJsonArray prescriptions = postVisitPrescriptions(store, *postVisit);
     reply.insert("prescriptions", prescriptions);
     if (postVisit->value("plan").isObject())
         reply.insert("plan", postVisit->value("plan"));
@@ -215,7 +218,7 @@ FakeAnswer patientPostVisits(const DemoStore& store, const RecordedRequest& r)
             || DemoStore::idText(session->value("patient_id")) != r.params.value("id"))
             continue;
         int unsignedCount = 0;
-        for (const QJsonValue& prescription : postVisitPrescriptions(store, sessionId))
+        for (const QJsonValue& prescription : postVisitPrescriptions(store, postVisit))
             unsignedCount += prescription.toObject().value("signed").toBool() ? 0 : 1;
         const bool quote = postVisit.value("plan").toObject().value("is_quote").toBool();
         const std::optional<QJsonObject> contract = postVisitContract(store, postVisit);
@@ -280,48 +283,6 @@ std::optional<QJsonObject> sessionWithDeletionRequest(const DemoStore& store, co
     return std::nullopt;
 }
 
-void registerPostVisitPrescriptions(DevContext& context)
-{
-    DemoStore& store = context.store();
-    const QString base = QStringLiteral("/v1/patients/{id}/prescriptions/{prescription}");
-    const auto prescriptionOf = [&store](const RecordedRequest& r) -> std::optional<QJsonObject> {
-        const std::optional<QJsonObject> found = store.find(postVisitPrescriptionsKey, r.params.value("prescription"));
-        if (!found || DemoStore::idText(found->value("patient_id")) != r.params.value("id"))
-            return std::nullopt;
-        return found;
-    };
-    context.onAuthed("PUT", base, [&store, prescriptionOf](const RecordedRequest& r, const QJsonObject&) {
-        const std::optional<QJsonObject> prescription = prescriptionOf(r);
-        if (!prescription)
-            return DevContext::notFound();
-        const QJsonArray medications = r.json().toObject().value("medications").toArray();
-        for (const QJsonValue& medication : medications)
-            if (medication.toObject().value("name").toString().trimmed().isEmpty())
-                return DevContext::unprocessable(QStringLiteral("Informe o medicamento de cada item."));
-        if (prescription->value("signed").toBool())
-            return DevContext::unprocessable(QStringLiteral("Uma receita assinada não muda mais."));
-        return FakeAnswer::json(QJsonObject { { "prescription",
-            *store.update(postVisitPrescriptionsKey, r.params.value("prescription"),
-                QJsonObject { { "medications", medications } }) } });
-    });
-    context.onAuthed("DELETE", base, [&store, prescriptionOf](const RecordedRequest& r, const QJsonObject&) {
-        if (!prescriptionOf(r))
-            return DevContext::notFound();
-        store.remove(postVisitPrescriptionsKey, r.params.value("prescription"));
-        return FakeAnswer::empty();
-    });
-    context.onAuthed(
-        "POST", base + "/sign-local", [&store, prescriptionOf](const RecordedRequest& r, const QJsonObject&) {
-            if (!prescriptionOf(r))
-                return DevContext::notFound();
-            store.update(postVisitPrescriptionsKey, r.params.value("prescription"), QJsonObject { { "signed", true } });
-            return FakeAnswer::json(QJsonObject { { "signed", true } });
-        });
-    context.onAuthed("POST", base + "/send", [prescriptionOf](const RecordedRequest& r, const QJsonObject&) {
-        return prescriptionOf(r) ? FakeAnswer::empty() : DevContext::notFound();
-    });
-}
-
 } // namespace
 
 void registerTranscriptionAiRoutes(DevContext& context)
@@ -375,7 +336,6 @@ void registerTranscriptionAiRoutes(DevContext& context)
                     "Pelo prontuário, a queixa principal foi dor lombar [EVOLUCAO-1]; o retorno [EVOLUCAO-2] "
                     "registrou melhora. A receita pós-extração [RECEITA-1] trouxe amoxicilina e dipirona.") } });
         });
-    registerPostVisitPrescriptions(context);
 }
 
 std::optional<QJsonObject> sessionOfRequest(const DemoStore& store, const RecordedRequest& r)

@@ -27,6 +27,8 @@
 #include "features/payments/reverse_receipt_dialog.h"
 #include "features/post_visit/post_visit_hosts.h"
 #include "features/post_visit/post_visit_ready_hint.h"
+#include "features/prescriptions/prescriptions_panel.h"
+#include "features/prescriptions/prescriptions_screens.h"
 #include "features/print_templates/print_templates_screens.h"
 #include "features/procedures/procedures_settings_tabs.h"
 #include "features/recording/floating_recording_indicator.h"
@@ -66,10 +68,20 @@ MedicalRecordSlots medicalRecordSlots()
     recordSlots.tabs[MedicalRecordTab::photos] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
         return createPatientPhotosPanel(record.state->patientId(), parent);
     };
-    // Until the documents panel lands, the tab holds the patient's exams.
+    // Until the documents panel lands, the kinds' pages hold the prescriptions and the exams alone.
     recordSlots.tabs[MedicalRecordTab::documents] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
-        return createPatientExamsPanel(record.state->patientId(),
-            { .canTag = record.rights.canWrite, .canDelete = record.rights.canDeleteDocuments }, parent);
+        DocumentPanelSlots kinds;
+        kinds.documents = [](const DocumentKindContext& kind, QWidget* page) -> QWidget* {
+            if (kind.kind == u"prescricao")
+                return createPrescriptionsPanel(kind, page);
+            if (kind.kind == u"exames") {
+                return createPatientExamsPanel(kind.record.state->patientId(),
+                    { .canTag = kind.record.rights.canWrite, .canDelete = kind.record.rights.canDeleteDocuments },
+                    page);
+            }
+            return nullptr;
+        };
+        return createGenerateDocumentsPanel(record, kinds, parent);
     };
     recordSlots.finishAppointment = executeAppointmentWithCatalogue;
     recordSlots.tabs[MedicalRecordTab::recordings] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
@@ -97,6 +109,8 @@ const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider"
         PostVisitHosts& postVisit = scope.read(postVisitHostsProvider);
         postVisit.planTab = recordSlots.tabs.contains(MedicalRecordTab::treatment);
         postVisit.complianceTab = recordSlots.tabs.contains(MedicalRecordTab::compliance);
+        // The documents tab's "prescricao" page is the prescriptions panel.
+        postVisit.prescriptionHistory = recordSlots.tabs.contains(MedicalRecordTab::documents);
         auto registry = std::make_unique<ScreenRegistry>();
         registerFeatureScreens(*registry);
         return registry;
@@ -114,6 +128,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerPatientRecordScreens(registry);
     registerBudgetsScreens(registry);
     registerDocumentsScreens(registry);
+    registerPrescriptionsScreens(registry);
     registerPrintTemplatesScreens(registry);
     registerMedicalRecordScreens(registry, medicalRecordSlots());
     registerAgendaScreens(registry,

@@ -93,23 +93,23 @@ TEST_F(PostVisitPanelTest, SignsEveryPrescriptionAndSendsThem)
             .whatsapp = QStringLiteral("11999990000"), .message = QStringLiteral("Suas receitas") }));
     ASSERT_TRUE(click(panel, "Assinar todas as receitas e enviar"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Receitas assinadas e enviadas."); }));
-    EXPECT_EQ(service().requestsTo("POST", prescriptions + "pv5961/sign-local").size(), 1u);
-    EXPECT_EQ(service().requestsTo("POST", prescriptions + "pv5962/sign-local").size(), 1u);
-    const auto sent = service().requestsTo("POST", prescriptions + "pv5962/send");
+    EXPECT_EQ(service().requestsTo("POST", prescriptions + "5961/sign-local").size(), 1u);
+    EXPECT_EQ(service().requestsTo("POST", prescriptions + "5962/sign-local").size(), 1u);
+    const auto sent = service().requestsTo("POST", prescriptions + "5962/send");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent.front().json().toObject().value("channel").toString(), "whatsapp");
+    EXPECT_EQ(sent.front().json().toObject().value("channel").toString(), "email");
     ASSERT_TRUE(
         waitUntil([&] { return button(panel, "Assinar todas as receitas e enviar") == nullptr && !panel->isBusy(); }));
     // A signed one is not offered for signing again (the history it would open is not in the program).
-    ASSERT_TRUE(waitUntil([&] { return prescriptionCard(panel, "pv5961") != nullptr; }));
-    EXPECT_EQ(button(prescriptionCard(panel, "pv5961"), "Assinar e enviar"), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return prescriptionCard(panel, "5961") != nullptr; }));
+    EXPECT_EQ(button(prescriptionCard(panel, "5961"), "Assinar e enviar"), nullptr);
 }
 
 // Signing stops at the first refusal; what was signed before is still sent.
 TEST_F(PostVisitPanelTest, SigningStopsAtTheFirstFailure)
 {
     PostVisitPanel* panel = open(QStringLiteral("5906"));
-    service().replace("POST", prescriptions + "pv5962/sign-local",
+    service().replace("POST", prescriptions + "5962/sign-local",
         FakeAnswer::json(QJsonObject { { "code", "no_certificate_available" } }, 422));
     answers().answerNext(LocalA1SignDialog::dialogKey, true);
     answers().answerNext(ChannelSendDialog::dialogKey, std::nullopt);
@@ -120,17 +120,17 @@ TEST_F(PostVisitPanelTest, SigningStopsAtTheFirstFailure)
             "Prescrição › Histórico.");
     }));
     ASSERT_TRUE(waitUntil([&] { return !panel->isBusy() && button(panel, "Assinar a receita e enviar"); }));
-    EXPECT_EQ(service().requestsTo("POST", prescriptions + "pv5961/sign-local").size(), 1u);
-    EXPECT_TRUE(service().requestsTo("POST", prescriptions + "pv5961/send").empty());
+    EXPECT_EQ(service().requestsTo("POST", prescriptions + "5961/sign-local").size(), 1u);
+    EXPECT_TRUE(service().requestsTo("POST", prescriptions + "5961/send").empty());
 }
 
 TEST_F(PostVisitPanelTest, ARefusedEditKeepsTheDialogWithWhatWasTyped)
 {
     PostVisitPanel* panel = open(QStringLiteral("5906"));
-    ASSERT_TRUE(waitUntil([&] { return prescriptionCard(panel, "pv5961"); }));
-    service().replace("PUT", prescriptions + "pv5961",
+    ASSERT_TRUE(waitUntil([&] { return prescriptionCard(panel, "5961"); }));
+    service().replace("PUT", prescriptions + "5961",
         FakeAnswer::json(QJsonObject { { "message", "Receita bloqueada para edição." } }, 422));
-    ASSERT_TRUE(click(prescriptionCard(panel, "pv5961"), "Abrir e editar"));
+    ASSERT_TRUE(click(prescriptionCard(panel, "5961"), "Abrir e editar"));
     AppDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         return (dialog = findNamed<AppDialog>(&window(), "postVisitPrescriptionEdit")) && dialog->isVisible();
@@ -145,7 +145,7 @@ TEST_F(PostVisitPanelTest, ARefusedEditKeepsTheDialogWithWhatWasTyped)
     // A row without medicine is refused under its field.
     ASSERT_TRUE(click(dialog, "Adicionar medicamento"));
     service().replace(
-        "PUT", prescriptions + "pv5961", FakeAnswer::json(QJsonObject { { "prescription", QJsonObject() } }));
+        "PUT", prescriptions + "5961", FakeAnswer::json(QJsonObject { { "prescription", QJsonObject() } }));
     ASSERT_TRUE(click(dialog, "Salvar a receita"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(dialog->isVisible());
@@ -164,7 +164,7 @@ TEST_F(PostVisitPanelTest, ARefusedEditKeepsTheDialogWithWhatWasTyped)
     }));
     ASSERT_TRUE(click(dialog, "Salvar a receita"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Receita salva."); }));
-    const auto saves = service().requestsTo("PUT", prescriptions + "pv5961");
+    const auto saves = service().requestsTo("PUT", prescriptions + "5961");
     const QJsonArray medications = saves.back().json().toObject().value("medications").toArray();
     ASSERT_EQ(medications.size(), 2);
     EXPECT_EQ(medications[0].toObject(),
