@@ -90,9 +90,10 @@ TEST_F(PostVisitPanelTest, SignsEveryPrescriptionAndSendsThem)
     answers().answerNext(LocalA1SignDialog::dialogKey, true);
     answers().answerNext(ChannelSendDialog::dialogKey,
         QVariant::fromValue(ConfigureSendResult {
-            .whatsapp = QStringLiteral("11999990000"), .message = QStringLiteral("Suas receitas") }));
+            .email = QStringLiteral("maria@exemplo.com"), .message = QStringLiteral("Suas receitas") }));
     ASSERT_TRUE(click(panel, "Assinar todas as receitas e enviar"));
-    ASSERT_TRUE(waitUntil([&] { return notices().contains("Receitas assinadas e enviadas."); }));
+    const bool sentBoth = waitUntil([&] { return notices().contains("Receitas assinadas e enviadas."); });
+    ASSERT_TRUE(sentBoth) << notices().join(" | ").toStdString();
     EXPECT_EQ(service().requestsTo("POST", prescriptions + "5961/sign-local").size(), 1u);
     EXPECT_EQ(service().requestsTo("POST", prescriptions + "5962/sign-local").size(), 1u);
     const auto sent = service().requestsTo("POST", prescriptions + "5962/send");
