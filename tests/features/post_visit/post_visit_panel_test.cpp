@@ -47,10 +47,10 @@ protected:
         ScreenTest::TearDown();
     }
 
-    PostVisitPanel* open(const QString& sessionId)
+    PostVisitPanel* open(const QString& sessionId, const QString& patientId = QStringLiteral("1"))
     {
         auto* panel = static_cast<PostVisitPanel*>(show(createPostVisitPanel(
-            QStringLiteral("1"), sessionId, [this] { ++left; }, nullptr)));
+            patientId, sessionId, [this] { ++left; }, nullptr)));
         EXPECT_TRUE(waitUntil([panel] { return panel->record().has_value() && !shownTexts(panel).isEmpty(); }));
         return panel;
     }
@@ -69,7 +69,7 @@ protected:
                 return card;
         return nullptr;
     }
-    const QString prescriptions = QStringLiteral("/v1/patients/1/prescriptions/");
+    const QString prescriptions = QStringLiteral("/v1/patients/2/prescriptions/");
 
     RecordingBench bench;
     int left = 0;
@@ -79,13 +79,8 @@ protected:
 
 TEST_F(PostVisitPanelTest, SignsEveryPrescriptionAndSendsThem)
 {
-    PostVisitPanel* panel = open(QStringLiteral("5906"));
+    PostVisitPanel* panel = open(QStringLiteral("5920"), QStringLiteral("2"));
     ASSERT_TRUE(waitUntil([&] { return shows(panel, "Receitas"); }));
-    EXPECT_TRUE(shows(panel, "Com base no seu modelo \"Fisioterapia lombar\""));
-    EXPECT_TRUE(shows(panel, QStringLiteral("Total: R$\u00a01.400,00")));
-    EXPECT_TRUE(shows(panel, QStringLiteral("Orientação de exercícios · 2x")));
-    // No plan screen in the program: the quote is shown without "Aprovar" nor "Abrir e editar".
-    EXPECT_EQ(button(visibleNamed(panel, "postVisitPlanCard"), "Aprovar"), nullptr);
     grabToPng(panel, "post_visit_ready_1024");
     answers().answerNext(LocalA1SignDialog::dialogKey, true);
     answers().answerNext(ChannelSendDialog::dialogKey,
@@ -109,7 +104,7 @@ TEST_F(PostVisitPanelTest, SignsEveryPrescriptionAndSendsThem)
 // Signing stops at the first refusal; what was signed before is still sent.
 TEST_F(PostVisitPanelTest, SigningStopsAtTheFirstFailure)
 {
-    PostVisitPanel* panel = open(QStringLiteral("5906"));
+    PostVisitPanel* panel = open(QStringLiteral("5920"), QStringLiteral("2"));
     service().replace("POST", prescriptions + "5962/sign-local",
         FakeAnswer::json(QJsonObject { { "code", "no_certificate_available" } }, 422));
     answers().answerNext(LocalA1SignDialog::dialogKey, true);
@@ -127,7 +122,7 @@ TEST_F(PostVisitPanelTest, SigningStopsAtTheFirstFailure)
 
 TEST_F(PostVisitPanelTest, ARefusedEditKeepsTheDialogWithWhatWasTyped)
 {
-    PostVisitPanel* panel = open(QStringLiteral("5906"));
+    PostVisitPanel* panel = open(QStringLiteral("5920"), QStringLiteral("2"));
     ASSERT_TRUE(waitUntil([&] { return prescriptionCard(panel, "5961"); }));
     service().replace("PUT", prescriptions + "5961",
         FakeAnswer::json(QJsonObject { { "message", "Receita bloqueada para edição." } }, 422));
@@ -176,6 +171,11 @@ TEST_F(PostVisitPanelTest, ARefusedEditKeepsTheDialogWithWhatWasTyped)
 TEST_F(PostVisitPanelTest, ApprovingAQuoteNeedsTheAttendancesItWouldAbsorb)
 {
     int approvals = 0;
+    {
+        // Without the plans' dialogs in the program the quote offers no "Aprovar".
+        PostVisitPanel* bare = open(QStringLiteral("5906"));
+        EXPECT_EQ(button(visibleNamed(bare, "postVisitPlanCard"), "Aprovar"), nullptr);
+    }
     PostVisitHosts& hosts = scope().read(postVisitHostsProvider);
     hosts.linkAttendances = [](QWidget*, JsonList attendances) -> QCoro::Task<std::optional<QStringList>> {
         QStringList ids;
@@ -190,6 +190,9 @@ TEST_F(PostVisitPanelTest, ApprovingAQuoteNeedsTheAttendancesItWouldAbsorb)
     const QString linkable = QStringLiteral("/v1/treatment-plans/pv-plan-5906/linkable-appointments");
     service().on("GET", linkable, FakeAnswer::json(QJsonObject { { "message", "Falhou." } }, 500));
     PostVisitPanel* panel = open(QStringLiteral("5906"));
+    EXPECT_TRUE(shows(panel, "Com base no seu modelo \"Fisioterapia lombar\""));
+    EXPECT_TRUE(shows(panel, QStringLiteral("Total: R$\u00a01.400,00")));
+    EXPECT_TRUE(shows(panel, QStringLiteral("Orientação de exercícios · 2x")));
     answers().answerNext(confirmDialogKey, true);
     ASSERT_TRUE(click(visibleNamed(panel, "postVisitPlanCard"), "Aprovar"));
     ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("GET", linkable).empty() && !notices().isEmpty(); }));
@@ -249,8 +252,7 @@ TEST_F(PostVisitPanelTest, PreparingIsFollowedUntilItIsReady)
 TEST_F(PostVisitPanelTest, TheReadyHintLeadsToThePostVisit)
 {
     QWidget* hint = show(createPostVisitReadyHint(QStringLiteral("1"), nullptr));
-    ASSERT_TRUE(waitUntil(
-        [&] { return shows(hint, "2 receitas para assinar, orçamento para aprovar, contrato para enviar."); }));
+    ASSERT_TRUE(waitUntil([&] { return shows(hint, "orçamento para aprovar, contrato para enviar."); }));
     ASSERT_TRUE(click(hint, "Conferir"));
     EXPECT_EQ(readProvider(appRouterProvider).current().location(),
         "/pacientes/1/prontuario?tab=gravacoes&gravacao=5906&aba=pos-consulta");

@@ -107,7 +107,7 @@ TEST_F(RecordPageRecordingsTest, FinishedRecordingsAndTextsOfThePatientReachItsN
     EXPECT_TRUE(noteText(screen).contains("Gerado pela IA a partir da gravação de "));
     EXPECT_FALSE(noteText(screen).contains("de outro paciente"));
     // The post-visit documents waiting are told in the header.
-    EXPECT_TRUE(shows(screen, "2 receitas para assinar, orçamento para aprovar, contrato para enviar."));
+    EXPECT_TRUE(shows(screen, "orçamento para aprovar, contrato para enviar."));
     delete screen;
     EXPECT_FALSE(controller.handOffs().hasViewer(QStringLiteral("1")));
 }

@@ -190,7 +190,7 @@ TEST_F(RecordingAiDialogTest, TheRecordsAddressOpensThePostVisitOfItsOwnSession)
     ASSERT_TRUE(waitUntil([&] { return dialog() == nullptr; }));
     RecordingAiDialog* shown = open(QStringLiteral("5906"));
     ASSERT_TRUE(waitUntil([&] { return shown->state().tab == RecordingTab::postVisit; }));
-    EXPECT_TRUE(waitUntil([&] { return shows(shown, "Receitas"); }));
+    EXPECT_TRUE(waitUntil([&] { return shows(shown, "Plano de acompanhamento"); }));
     EXPECT_TRUE(shows(shown, "Nada aqui é assinado sozinho: você confere e assina."));
     for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
         resizeWindow(size.width(), size.height());
