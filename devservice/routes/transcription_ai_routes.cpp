@@ -131,7 +131,8 @@ QJsonArray postVisitPrescriptions(const DemoStore& store, const QJsonObject& pos
 {
     QJsonArray found;
     for (const QJsonValue& id : postVisit.value("prescription_ids").toArray()) {
-        const std::optional<QJsonObject> prescription = store.find(QStringLiteral("prescriptions"), DemoStore::idText(id));
+        const std::optional<QJsonObject> prescription
+            = store.find(QStringLiteral("prescriptions"), DemoStore::idText(id));
         if (!prescription || prescription->contains("deleted_at"))
             continue;
         found.append(QJsonObject { { "id", DemoStore::idText(prescription->value("id")) },
