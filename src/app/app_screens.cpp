@@ -21,6 +21,7 @@
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/medical_records_screens.h"
 #include "features/modules/module_screens.h"
+#include "features/patient_documents/patient_contracts_panel.h"
 #include "features/patient_record/patient_forms_panel.h"
 #include "features/patient_record/patient_record_screens.h"
 #include "features/patients/patients_screens.h"
@@ -56,8 +57,10 @@ void appendRecordingText(const MedicalRecordPanelContext& record, const Recordin
     appendToNoteComposer(record.state->patientId(), text.text, text.label, text.recordedAt);
 }
 
-// What the record page holds of other modules; a module that lands adds its panels here.
-MedicalRecordSlots medicalRecordSlots()
+} // namespace
+
+// A module that lands adds its panels here.
+MedicalRecordSlots programMedicalRecordSlots()
 {
     MedicalRecordSlots recordSlots;
     recordSlots.tabs[MedicalRecordTab::history] = createHistoryWithNoteComposer;
@@ -67,6 +70,10 @@ MedicalRecordSlots medicalRecordSlots()
     };
     recordSlots.tabs[MedicalRecordTab::forms] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
         return createPatientFormsPanel(record.state->patientId(), parent);
+    };
+    recordSlots.tabs[MedicalRecordTab::compliance] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
+        return new PatientContractsPanel(
+            PatientContractsInputs::ofPatient(record.state->patientId(), record.state->patient()), parent);
     };
     recordSlots.tabs[MedicalRecordTab::photos] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
         return createPatientPhotosPanel(record.state->patientId(), parent);
@@ -98,8 +105,6 @@ MedicalRecordSlots medicalRecordSlots()
     return recordSlots;
 }
 
-} // namespace
-
 const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider",
     [](ProviderScope& scope) {
         installPrintTemplatesManager(scope);
@@ -110,7 +115,7 @@ const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider"
         // The post-visit opens the record's tabs that are there; approving a quote waits for the plans'
         // attendance and payment dialogs.
         scope.read(recordingAssistantHostProvider).open = openRecordingAssistant;
-        const MedicalRecordSlots recordSlots = medicalRecordSlots();
+        const MedicalRecordSlots recordSlots = programMedicalRecordSlots();
         PostVisitHosts& postVisit = scope.read(postVisitHostsProvider);
         postVisit.planTab = recordSlots.tabs.contains(MedicalRecordTab::treatment);
         postVisit.complianceTab = recordSlots.tabs.contains(MedicalRecordTab::compliance);
@@ -136,7 +141,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerDocumentsScreens(registry);
     registerPrescriptionsScreens(registry);
     registerPrintTemplatesScreens(registry);
-    registerMedicalRecordScreens(registry, medicalRecordSlots());
+    registerMedicalRecordScreens(registry, programMedicalRecordSlots());
     registerAgendaScreens(registry,
         { .openReport = [](QWidget* context, QDate day, int tab) { showAgendaReportDialog(context, day, tab); },
             .settings = showAgendaSettingsDialog });
