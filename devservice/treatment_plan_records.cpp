@@ -111,6 +111,22 @@ QJsonArray demoPlanEntries(const DemoStore& store, const QJsonObject& plan)
         if (demoIdOrEmpty(value.toObject().value(u"treatment_plan_id")) == id)
             entries.append(value);
     }
+    if (!entries.isEmpty())
+        return entries;
+    // Demo plans seeded with their charges already issued carry them as payments with a status.
+    for (const QJsonValue& value : plan.value(u"payments").toArray()) {
+        const QJsonObject payment = value.toObject();
+        if (!payment.contains(u"status"))
+            continue;
+        const bool paid = payment.value(u"status").toString() == u"paid";
+        // No entry id: nothing to receive through the financial module.
+        entries.append(QJsonObject { { "due_date", payment.value(u"due_date") },
+            { "amount_cents", payment.value(u"amount_cents") }, { "payment_method", payment.value(u"method") },
+            { "status", payment.value(u"status") },
+            { "paid_amount_cents", paid ? payment.value(u"amount_cents") : QJsonValue(0) },
+            { "paid_at", paid ? payment.value(u"paid_at") : QJsonValue() },
+            { "installment_number", payment.value(u"installment_number") } });
+    }
     return entries;
 }
 
@@ -200,7 +216,10 @@ QJsonObject demoPlanDashboard(const DemoStore& store, const QJsonObject& plan, c
         const QJsonObject entry = value.toObject();
         paid += demoEntryPaidCents(entry);
         open += demoEntryOpenCents(entry);
-        installments.append(QJsonObject { { "id", entry.value(u"id") }, { "due_date", entry.value(u"due_date") },
+        const QJsonValue number = entry.value(u"installment_number");
+        installments.append(QJsonObject { { "id", entry.value(u"id") },
+            { "installment_number", number.isDouble() ? number : QJsonValue(int(installments.size()) + 1) },
+            { "due_date", entry.value(u"due_date") },
             { "amount_cents", pricesHidden ? QJsonValue() : entry.value(u"amount_cents") },
             { "method", entry.value(u"payment_method") }, { "status", entry.value(u"status") },
             { "paid_amount_cents", entry.value(u"paid_amount_cents") }, { "paid_at", entry.value(u"paid_at") } });

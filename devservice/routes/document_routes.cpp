@@ -115,6 +115,16 @@ void registerDocumentFiles(DevContext& context)
         return pdfAnswer(record->value(u"title").toString()
             + (templateId.isEmpty() ? QString() : QStringLiteral(" - modelo ") + templateId));
     });
+    // Signed with the clinic's A1 certificate: the signed copy comes back with the answer.
+    context.onAuthed("POST", "/v1/documents/{id}/sign-local", [&store](const RecordedRequest& r, const QJsonObject&) {
+        const auto record = store.find(QStringLiteral("documents"), documentIdOf(r));
+        if (!record)
+            return DevContext::notFound();
+        store.update(QStringLiteral("documents"), documentIdOf(r), { { "signed_at", store.clock().nowText() } });
+        const QByteArray pdf = demoPdf(QStringLiteral("Assinado: ") + record->value(u"title").toString());
+        return FakeAnswer::json(
+            QJsonObject { { "status", "signed" }, { "signed_pdf_base64", QString::fromLatin1(pdf.toBase64()) } });
+    });
     context.onAuthed("POST", "/v1/documents/preview-pdf", [](const RecordedRequest& r, const QJsonObject&) {
         const QJsonObject body = r.json().toObject();
         const QString title = body.value(u"title").toString().trimmed();
@@ -143,6 +153,7 @@ void registerDocumentRoutes(DevContext& context)
     registerDocumentWrites(context);
     registerDocumentViewers(context);
     registerDocumentFiles(context);
+    registerPatientSendRoutes(context);
 }
 
 } // namespace oravela::dev

@@ -24,6 +24,9 @@ void registerClinicalPhotoRoutes(DevContext& context);
 // The clinical record's follow-ups, exam requests, open quotes, plan final stretch and filter defaults (their
 // demo records are in the clinical area).
 void registerMedicalRecordRoutes(DevContext& context);
+// A patient's exams: the list with requests, results and loose attachments, typed results, reading a file with
+// the AI, the check of a result against its request and the comparison (called by registerMedicalRecordRoutes).
+void registerExamRoutes(DevContext& context);
 // The clinical notes' evolution sheet (its demo events are in the clinical area).
 void registerClinicalNotesRoutes(DevContext& context);
 // The patient form's field settings, document reading, photo and the postcode stand-in.
@@ -55,6 +58,8 @@ void registerBillingRoutes(DevContext& context);
 void registerFinancialRoutes(DevContext& context);
 // A patient's credit and its use on an entry (called by registerFinancialRoutes).
 void registerFinancialPaymentRoutes(DevContext& context);
+// The cash closing, the sales report and the treatment-plans overview (called by registerFinancialRoutes).
+void registerRevenueRoutes(DevContext& context);
 void registerPaymentAccountRoutes(DevContext& context);
 void registerFiscalRoutes(DevContext& context);
 void registerStockRoutes(DevContext& context);
@@ -76,12 +81,24 @@ void registerAppointmentMoneyRoutes(DevContext& context);
 void registerExecutionRoutes(DevContext& context);
 // Documents and templates: writes, viewers, PDFs and the AI template reader (the lists stay in agenda).
 void registerDocumentRoutes(DevContext& context);
+// Sending a patient's record entry or document by WhatsApp or e-mail (called by registerDocumentRoutes;
+// prescriptions are sent with their own routes).
+void registerPatientSendRoutes(DevContext& context);
 void registerDocumentDeletionRoutes(DevContext& context);
+// A patient's prescriptions, their signing, sending, dispensing and Memed, the composer's suggestions and
+// allergy check, the assistant, and the pharmacist's public pages.
+void registerPrescriptionRoutes(DevContext& context);
+// Signature requests to patients (list, one, create, delete a pending one), the public sign and verify
+// pages, and the requests colleagues sent the signed-in professional, with their decisions.
+void registerSignatureRoutes(DevContext& context);
 void registerDashboardRoutes(DevContext& context);
 // A patient's contracts and terms: drafts, PDF, sending, in-person signing and signed copies.
 void registerPatientDocumentRoutes(DevContext& context);
 // A patient's consultation recordings: the list, start, cancel and finalize.
 void registerTranscriptionRoutes(DevContext& context);
+// The AI of a recording: outputs, chat, post-visit with its prescriptions, analyses settings, deletion
+// decisions and the record assistant (called by registerTranscriptionRoutes).
+void registerTranscriptionAiRoutes(DevContext& context);
 
 inline void registerAllRoutes(DevContext& context)
 {
@@ -114,6 +131,8 @@ inline void registerAllRoutes(DevContext& context)
     registerExecutionRoutes(context);
     registerDocumentRoutes(context);
     registerDocumentDeletionRoutes(context);
+    registerPrescriptionRoutes(context);
+    registerSignatureRoutes(context);
     registerDashboardRoutes(context);
     registerPatientDocumentRoutes(context);
     registerTranscriptionRoutes(context);

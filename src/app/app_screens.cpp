@@ -10,6 +10,7 @@
 #include "features/auth/auth_screens.h"
 #include "features/budgets/budgets_screens.h"
 #include "features/clinical_history/clinical_history_panels.h"
+#include "features/clinical_media/clinical_media_hooks.h"
 #include "features/clinical_media/patient_exams_panel.h"
 #include "features/clinical_media/patient_photos_panel.h"
 #include "features/clinical_notes/clinical_notes_panels.h"
@@ -20,18 +21,29 @@
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/medical_records_screens.h"
 #include "features/modules/module_screens.h"
+#include "features/patient_documents/patient_contracts_panel.h"
 #include "features/patient_record/patient_forms_panel.h"
 #include "features/patient_record/patient_record_screens.h"
 #include "features/patients/patients_screens.h"
 #include "features/payments/register_payment_dialog.h"
 #include "features/payments/reverse_receipt_dialog.h"
+#include "features/post_visit/post_visit_hosts.h"
+#include "features/post_visit/post_visit_ready_hint.h"
+#include "features/prescriptions/prescriptions_panel.h"
+#include "features/prescriptions/prescriptions_screens.h"
 #include "features/print_templates/print_templates_screens.h"
+#include "features/print_templates/record_tags_manager.h"
 #include "features/procedures/procedures_settings_tabs.h"
+#include "features/recording/floating_recording_indicator.h"
+#include "features/recording_ai/consultation_ai_chat_sheet.h"
+#include "features/recording_ai/recording_record_hosts.h"
 #include "features/reminders/agenda_report_dialog.h"
 #include "features/reminders/reminders_screens.h"
 #include "features/settings/settings_screens.h"
+#include "features/signatures/signatures_screens.h"
 #include "features/stock/stock_screens.h"
 #include "features/treatment_plans/patient_treatment_plans_panel.h"
+#include "features/treatment_plans/treatment_plan_approval.h"
 #include "features/treatment_plans/treatment_plan_form.h"
 #include "features/treatment_plans/treatment_plans_screens.h"
 
@@ -41,8 +53,18 @@ namespace oravela {
 
 namespace {
 
-// What the record page holds of other modules; a module that lands adds its panels here.
-MedicalRecordSlots medicalRecordSlots()
+// A text chosen in a recording's dialog goes into the note composer of the history tab, which is made
+// when the tab is first shown.
+void appendRecordingText(const MedicalRecordPanelContext& record, const RecordingAiChoice& text)
+{
+    record.page->showTab(QStringLiteral("Histórico"));
+    appendToNoteComposer(record.state->patientId(), text.text, text.label, text.recordedAt);
+}
+
+} // namespace
+
+// A module that lands adds its panels here.
+MedicalRecordSlots programMedicalRecordSlots()
 {
     MedicalRecordSlots recordSlots;
     recordSlots.tabs[MedicalRecordTab::history] = createHistoryWithNoteComposer;
@@ -57,19 +79,39 @@ MedicalRecordSlots medicalRecordSlots()
     recordSlots.tabs[MedicalRecordTab::forms] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
         return createPatientFormsPanel(record.state->patientId(), parent);
     };
+    recordSlots.tabs[MedicalRecordTab::compliance] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
+        return new PatientContractsPanel(
+            PatientContractsInputs::ofPatient(record.state->patientId(), record.state->patient()), parent);
+    };
     recordSlots.tabs[MedicalRecordTab::photos] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
         return createPatientPhotosPanel(record.state->patientId(), parent);
     };
-    // Until the documents panel lands, the tab holds the patient's exams.
+    // Until the documents panel lands, the kinds' pages hold the prescriptions and the exams alone.
     recordSlots.tabs[MedicalRecordTab::documents] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
-        return createPatientExamsPanel(record.state->patientId(),
-            { .canTag = record.rights.canWrite, .canDelete = record.rights.canDeleteDocuments }, parent);
+        DocumentPanelSlots kinds;
+        kinds.documents = [](const DocumentKindContext& kind, QWidget* page) -> QWidget* {
+            if (kind.kind == u"prescricao")
+                return createPrescriptionsPanel(kind, page);
+            if (kind.kind == u"exames") {
+                return createPatientExamsPanel(kind.record.state->patientId(),
+                    { .canTag = kind.record.rights.canWrite, .canDelete = kind.record.rights.canDeleteDocuments },
+                    page);
+            }
+            return nullptr;
+        };
+        return createGenerateDocumentsPanel(record, kinds, parent);
     };
     recordSlots.finishAppointment = executeAppointmentWithCatalogue;
+    recordSlots.tabs[MedicalRecordTab::recordings] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
+        return createRecordingsPanel(record, appendRecordingText, parent);
+    };
+    recordSlots.companions.push_back(recordingRecordCompanion(appendRecordingText));
+    recordSlots.headerHint = [](const MedicalRecordPanelContext& record, QWidget* parent) {
+        return createPostVisitReadyHint(record.state->patientId(), parent);
+    };
+    recordSlots.assistant = showConsultationAiChatSheet;
     return recordSlots;
 }
-
-} // namespace
 
 const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider",
     [](ProviderScope& scope) {
@@ -77,6 +119,19 @@ const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider"
         // Screens the appointment form opens from other modules.
         scope.read(appointmentFormHooksProvider).openProfessionalSchedule = showProfessionalScheduleDialog;
         scope.read(appointmentFormHooksProvider).createTreatmentPlan = showTreatmentPlanFormDialog;
+        scope.read(clinicalMediaHooksProvider).manageExamTags
+            = [](QWidget* context) { return showRecordTagsManager(context, QStringLiteral("exame")); };
+        // The post-visit opens the record's tabs that are there; approving a quote waits for the plans'
+        // attendance and payment dialogs.
+        scope.read(recordingAssistantHostProvider).open = openRecordingAssistant;
+        const MedicalRecordSlots recordSlots = programMedicalRecordSlots();
+        PostVisitHosts& postVisit = scope.read(postVisitHostsProvider);
+        postVisit.planTab = recordSlots.tabs.contains(MedicalRecordTab::treatment);
+        postVisit.linkAttendances = showPlanLinkAttendanceDialog;
+        postVisit.approveFillingPayments = approvePlanFillingPayments;
+        postVisit.complianceTab = recordSlots.tabs.contains(MedicalRecordTab::compliance);
+        // The documents tab's "prescricao" page is the prescriptions panel.
+        postVisit.prescriptionHistory = recordSlots.tabs.contains(MedicalRecordTab::documents);
         auto registry = std::make_unique<ScreenRegistry>();
         registerFeatureScreens(*registry);
         return registry;
@@ -90,6 +145,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerProceduresSettingsTabs(settingsTabs);
     registerTreatmentPlansSettingsTabs(settingsTabs);
     registerPrintTemplatesSettingsTabs(settingsTabs);
+    registerAgendaSettingsTabs(settingsTabs);
     registerSettingsScreens(registry, std::move(settingsTabs));
     registerPatientsScreens(registry);
     registerPatientRecordScreens(registry, { .plansPanel = [](const QString& patientId) -> QWidget* {
@@ -97,8 +153,9 @@ void registerFeatureScreens(ScreenRegistry& registry)
     } });
     registerBudgetsScreens(registry);
     registerDocumentsScreens(registry);
+    registerPrescriptionsScreens(registry);
     registerPrintTemplatesScreens(registry);
-    registerMedicalRecordScreens(registry, medicalRecordSlots());
+    registerMedicalRecordScreens(registry, programMedicalRecordSlots());
     registerAgendaScreens(registry,
         { .openReport = [](QWidget* context, QDate day, int tab) { showAgendaReportDialog(context, day, tab); },
             .settings = showAgendaSettingsDialog });
@@ -116,6 +173,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
             .mayReverseReceipt = mayReverseReceipt });
     registerDashboardScreens(registry);
     registerTreatmentPlansScreens(registry);
+    registerSignaturesScreens(registry);
     registerModulePlaceholders(registry);
 
     const QStringList missing = registry.missingFrom(appRouteTable());

@@ -2,6 +2,7 @@
 
 #include "core/theme/plain_text_labels.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/notices/app_notice_host.h"
 #include "core/widgets/notices/app_overlay.h"
 #include "core/widgets/select/app_chip_select.h"
@@ -13,13 +14,16 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace oravela::tests {
@@ -206,6 +210,10 @@ QStringList shownTexts(QWidget* root)
         if (label->isVisible() && !label->text().isEmpty())
             texts.append(label->text());
     }
+    for (ElidedLabel* label : root->findChildren<ElidedLabel*>()) {
+        if (label->isVisible() && !label->text().isEmpty())
+            texts.append(label->text());
+    }
     return texts;
 }
 
@@ -224,6 +232,22 @@ QStringList noticesOn(QWidget& context)
     for (const AppNoticeHost::Notice& notice : AppNoticeHost::of(*overlay).notices())
         texts.append(notice.message);
     return texts;
+}
+
+void closeDialogsAndWait(const QWidget* window)
+{
+    QList<QPointer<QDialog>> open;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        // A dialog the test closed itself waits for its awaiter too: it goes once that has resumed.
+        auto* dialog = qobject_cast<QDialog*>(widget);
+        if (!dialog || dialog == window)
+            continue;
+        open.append(dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    }
+    waitUntil([&open] { return std::all_of(open.begin(), open.end(), [](const auto& d) { return d.isNull(); }); },
+        std::chrono::milliseconds(2000));
 }
 
 void closeTopLevelsBut(const QWidget* keep)

@@ -25,7 +25,7 @@
 #include "features/treatment_plans/treatment_plan_form.h"
 #include "features/treatment_plans/widgets/locked_plan_items_notice.h"
 #include "features/treatment_plans/widgets/plan_composition_step.h"
-#include "features/treatment_plans/widgets/plan_item_card.h"
+#include "features/treatment_plans/widgets/plan_line_card.h"
 #include "features/treatment_plans/widgets/plan_protocol_dialogs.h"
 #include "features/treatment_plans/widgets/plan_protocol_step.h"
 #include "features/treatment_plans/widgets/plan_reason_dialog.h"
@@ -147,19 +147,21 @@ TEST_F(PlanFormScreenTest, APlanFromATemplateGoesThroughTheFiveStepsAndIsSavedWi
     snap(&window(), "plan_form_composition");
     forward(1);
     EXPECT_EQ(screen->step(), 2);
-    EXPECT_TRUE(waitUntil([this] { return badgeShown(QStringLiteral("Toxina botulínica (terço superior) 2/2")); }));
+    EXPECT_TRUE(waitUntil([this] { return badgeShown(QStringLiteral("Toxina botulínica (terço superior) 3/3")); }));
     snap(&window(), "plan_form_protocol");
     forward(1);
-    ASSERT_EQ(screen->step(), 3);
-    // The final value starts at the suggested value: two toxins and one evaluation.
-    EXPECT_EQ(findNamed<QLineEdit>(screen, "plan-final-value")->text(), QStringLiteral("R$\u00A02.950,00"));
+    ASSERT_EQ(screen->step(), 3) << notices().join(" | ").toStdString();
+    // The final value starts at the suggested value: three toxin sessions and the toxin area.
+    EXPECT_EQ(findNamed<QLineEdit>(screen, "plan-final-value")->text(), QStringLiteral("R$\u00A04.500,00"));
     EXPECT_EQ(findNamed<QLineEdit>(screen, "plan-fee")->text(), QStringLiteral("R$\u00A0300,00"));
     snap(&window(), "plan_form_pricing");
     forward(1);
     ASSERT_EQ(screen->step(), 4);
 
-    answers().answerNext(TreatmentPlanPaymentsDialog::dialogKey, QVariant(onePixPayment(295000)));
-    ASSERT_TRUE(click(screen, QStringLiteral("Configurar pagamento")));
+    // The template brings its payment (a card in three instalments); it is changed to one Pix.
+    EXPECT_EQ(screen->editor().state().payments.size(), 1);
+    answers().answerNext(TreatmentPlanPaymentsDialog::dialogKey, QVariant(onePixPayment(450000)));
+    ASSERT_TRUE(click(screen, QStringLiteral("Editar")));
     ASSERT_TRUE(waitUntil([this] { return badgeShown(QStringLiteral("Completo")); }));
     EXPECT_EQ(service().requestsTo("GET", "/v1/financial/bank-accounts").back().queryValue("active_only"), "true");
     snap(&window(), "plan_form_payment");
@@ -173,12 +175,12 @@ TEST_F(PlanFormScreenTest, APlanFromATemplateGoesThroughTheFiveStepsAndIsSavedWi
     EXPECT_EQ(created.value("fee_total_cents").toInteger(), 30000);
     EXPECT_EQ(created.value("validity_months").toInt(), 6);
     EXPECT_EQ(created.value("items").toArray().size(), 2);
-    EXPECT_EQ(created.value("protocol").toObject().value("entries").toArray().size(), 3);
+    EXPECT_EQ(created.value("protocol").toObject().value("entries").toArray().size(), 4);
     const auto syncs = service().requests();
     const auto payment = std::find_if(syncs.begin(), syncs.end(),
         [](const RecordedRequest& r) { return r.method == "PUT" && r.path.endsWith(u"/payments"); });
     ASSERT_NE(payment, syncs.end());
-    EXPECT_EQ(payment->json().toObject().value("payments").toArray(), onePixPayment(295000));
+    EXPECT_EQ(payment->json().toObject().value("payments").toArray(), onePixPayment(450000));
     // The work is stored: no draft is left, under either key.
     EXPECT_FALSE(storedDraft(draftKey).has_value());
     EXPECT_TRUE(readProvider(preferencesProvider).keys().filter(u"treatment_plan_").isEmpty());
@@ -220,8 +222,8 @@ TEST_F(PlanFormScreenTest, AFailedPaymentSplitKeepsTheEditorOnTheSavedPlanAndIts
     forward(4);
     ASSERT_EQ(screen->step(), 4);
     answers().answerNext(TreatmentPlanPaymentsDialog::dialogKey, QVariant(onePixPayment(100000)));
-    ASSERT_TRUE(click(screen, QStringLiteral("Configurar pagamento")));
-    ASSERT_TRUE(waitUntil([this] { return !screen->editor().state().payments.isEmpty(); }));
+    ASSERT_TRUE(click(screen, QStringLiteral("Editar")));
+    ASSERT_TRUE(waitUntil([this] { return screen->editor().state().payments.size() == 1; }));
     mainButton()->click();
     ASSERT_TRUE(waitUntil([this] {
         return notices().contains(QStringLiteral("Plano salvo, mas o pagamento falhou: Conta bancária inativa."));

@@ -219,11 +219,13 @@ TEST(PlanDashboardRulesTest, MethodsInstalmentsLotsAndSessionLines)
         planEntryMethodLabel(QStringLiteral("pix")) + " + " + planEntryMethodLabel(QStringLiteral("credit_card")));
     EXPECT_EQ(planEntryMethodLabel(std::nullopt), QStringLiteral("—"));
     EXPECT_EQ(planEntryMethodLabel(QStringLiteral("troca")), QStringLiteral("troca"));
-    EXPECT_FALSE(
-        planInstallmentReceivable(QJsonObject { { "status", "paid" }, { "paid_at", "2026-03-01T12:00:00Z" } }));
-    EXPECT_TRUE(planInstallmentReceivable(QJsonObject { { "status", "partial" }, { "paid_amount_cents", 5000 } }));
-    EXPECT_FALSE(planInstallmentReceivable(QJsonObject { { "status", "cancelled" } }));
-    EXPECT_TRUE(planInstallmentReceivable(QJsonObject { { "status", "pending" } }));
+    EXPECT_FALSE(planInstallmentReceivable(
+        QJsonObject { { "id", "fe1" }, { "status", "paid" }, { "paid_at", "2026-03-01T12:00:00Z" } }));
+    EXPECT_TRUE(
+        planInstallmentReceivable(QJsonObject { { "id", "fe1" }, { "status", "partial" }, { "paid_amount_cents", 5000 } }));
+    EXPECT_FALSE(planInstallmentReceivable(QJsonObject { { "id", "fe1" }, { "status", "cancelled" } }));
+    EXPECT_TRUE(planInstallmentReceivable(QJsonObject { { "id", "fe1" }, { "status", "pending" } }));
+    EXPECT_FALSE(planInstallmentReceivable(QJsonObject { { "status", "pending" } })) << "no entry to receive";
     EXPECT_EQ(planLotLabel(QJsonObject { { "is_default", true } }), QStringLiteral("Sem número · padrão"));
     EXPECT_EQ(
         planLotLabel(QJsonObject { { "batch_number", "L1" }, { "expiry_date", "2025-03-31" }, { "quantity", 12 } }),

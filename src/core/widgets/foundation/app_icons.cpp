@@ -77,6 +77,24 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("send");
     case AppIconKind::draw:
         return QStringLiteral("draw");
+    case AppIconKind::requestQuote:
+        return QStringLiteral("request_quote");
+    case AppIconKind::assignment:
+        return QStringLiteral("assignment");
+    case AppIconKind::sell:
+        return QStringLiteral("sell");
+    case AppIconKind::biotech:
+        return QStringLiteral("biotech");
+    case AppIconKind::attachFile:
+        return QStringLiteral("attach_file");
+    case AppIconKind::trendingUp:
+        return QStringLiteral("trending_up");
+    case AppIconKind::autoAwesome:
+        return QStringLiteral("auto_awesome");
+    case AppIconKind::checklist:
+        return QStringLiteral("checklist");
+    case AppIconKind::edit:
+        return QStringLiteral("edit");
     }
     return {};
 }

@@ -43,6 +43,15 @@ enum class AppIconKind {
     qrCode,
     send,
     draw,
+    requestQuote,
+    assignment,
+    sell,
+    biotech,
+    attachFile,
+    trendingUp,
+    autoAwesome,
+    checklist,
+    edit,
 };
 
 // The registry name of the icon.

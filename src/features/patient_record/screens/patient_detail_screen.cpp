@@ -41,6 +41,7 @@
 #include "features/patient_record/widgets/patient_reminder_group_action.h"
 #include "features/patient_record/widgets/patient_timeline_tab.h"
 #include "features/patient_record/widgets/whatsapp_refused_notice.h"
+#include "features/signatures/patient_signatures_panel.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -242,6 +243,8 @@ QWidget* PatientDetailScreen::buildPanel(int index)
         return new PatientFormulariosPanel(m_id, true);
     if (key == u"fotos")
         return createPatientPhotosPanel(m_id);
+    if (key == u"assinaturas")
+        return createPatientDigitalSignaturesPanel(m_id);
     if (key == u"atestados")
         return new PatientCertificatesPanel(m_id, patientDetailIsAdmin());
     if (key == u"juridico") {
@@ -260,14 +263,8 @@ void PatientDetailScreen::fillContractsSlot()
 {
     if (!m_contractsSlot || !m_state.value() || m_contractsSlot->layout()->count() > 0)
         return;
-    const QJsonObject& p = m_state.value()->patient;
-    const auto contact = [&p](QStringView key) {
-        const QString value = p.value(key).toString().trimmed();
-        return value.isEmpty() ? std::nullopt : std::optional(value);
-    };
     m_contractsSlot->layout()->addWidget(
-        new PatientContractsPanel({ m_id, p.value(u"full_name").toString(QStringLiteral("Paciente")), contact(u"phone"),
-            contact(u"email"), m_contract }));
+        new PatientContractsPanel(PatientContractsInputs::ofPatient(m_id, m_state.value()->patient, m_contract)));
 }
 
 void PatientDetailScreen::load()

@@ -196,7 +196,7 @@ QStringList planFrequencyKeysFor(const PlanCompositionItem& item)
     bool ok = false;
     const int typed = item.quantityText.trimmed().toInt(&ok);
     QStringList keys;
-    for (const PlanFrequency& row : planFrequencies()) {
+    for (const PlanFrequency& row : planLineFrequencies()) {
         if (ok && typed > 1 && row.key == u"single")
             continue;
         keys.append(row.key);

@@ -71,7 +71,8 @@ std::pair<QString, BadgeTone> planInstallmentBadge(const QJsonObject& installmen
 
 bool planInstallmentReceivable(const QJsonObject& installment)
 {
-    return readText(installment, u"status") != u"cancelled" && !installment.value(u"paid_at").isString();
+    return jsonIdAsString(installment.value(u"id")) && readText(installment, u"status") != u"cancelled"
+        && !installment.value(u"paid_at").isString();
 }
 
 QString planGroupKey(const QJsonObject& group)

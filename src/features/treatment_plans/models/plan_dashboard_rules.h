@@ -18,7 +18,8 @@ QString planEntryMethodLabel(const std::optional<QString>& key);
 QString planPaymentMethodsSummary(const JsonList& installments);
 // The status badge of an instalment; the partial amount hidden when the money is.
 std::pair<QString, BadgeTone> planInstallmentBadge(const QJsonObject& installment, bool pricesHidden);
-// "Receber" is offered for an instalment not cancelled and not paid, to whom may receive.
+// "Receber" is offered for an instalment (a financial entry, with its id) not cancelled and not paid, to
+// whom may receive.
 bool planInstallmentReceivable(const QJsonObject& installment);
 // Which group a list entry is: its first session's id, else its label.
 QString planGroupKey(const QJsonObject& group);

@@ -2,7 +2,7 @@
 
 namespace oravela {
 
-const QList<PlanFrequency>& planFrequencies()
+const QList<PlanFrequency>& planLineFrequencies()
 {
     static const QList<PlanFrequency> table { { QStringLiteral("single"), QStringLiteral("Único"), std::nullopt },
         { QStringLiteral("weekly"), QStringLiteral("Semanal"), 1 },
@@ -20,7 +20,7 @@ namespace {
 
 const PlanFrequency* planFrequencyRow(const QString& key)
 {
-    for (const PlanFrequency& row : planFrequencies()) {
+    for (const PlanFrequency& row : planLineFrequencies()) {
         if (row.key == key)
             return &row;
     }

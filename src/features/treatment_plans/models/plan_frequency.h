@@ -16,7 +16,7 @@ struct PlanFrequency
     std::optional<int> intervalWeeks {};
 };
 
-const QList<PlanFrequency>& planFrequencies();
+const QList<PlanFrequency>& planLineFrequencies();
 bool isPlanFrequencyKey(const QString& key);
 // "Único" for a missing or unknown key.
 QString planFrequencyLabel(const QString& key);

@@ -15,7 +15,7 @@
 #include "features/treatment_plans/models/plan_panel_rules.h"
 #include "features/treatment_plans/patient_treatment_plans_panel.h"
 #include "features/treatment_plans/widgets/plan_action_dialogs.h"
-#include "features/treatment_plans/widgets/plan_approval.h"
+#include "features/treatment_plans/treatment_plan_approval.h"
 #include "features/treatment_plans/widgets/plan_link_attendance_dialog.h"
 #include "features/treatment_plans/widgets/plan_reason_dialog.h"
 #include "features/treatment_plans/widgets/plan_schedule_pdf.h"

@@ -114,7 +114,7 @@ PlanCompositionStep::PlanCompositionStep(
         if (what == PlanChange::items || what == PlanChange::everything)
             rebuildCards(what == PlanChange::everything);
         if (what == PlanChange::catalogues) {
-            for (const QPointer<PlanItemCard>& card : std::as_const(m_cards)) {
+            for (const QPointer<PlanLineCard>& card : std::as_const(m_cards)) {
                 if (card)
                     card->rebuild();
             }
@@ -122,7 +122,7 @@ PlanCompositionStep::PlanCompositionStep(
         refreshTotals();
     });
     connect(&editor, &PlanEditor::busyChanged, this, [this] {
-        for (const QPointer<PlanItemCard>& card : std::as_const(m_cards)) {
+        for (const QPointer<PlanLineCard>& card : std::as_const(m_cards)) {
             if (card)
                 card->rebuild();
         }
@@ -131,20 +131,20 @@ PlanCompositionStep::PlanCompositionStep(
     refreshTotals();
 }
 
-QList<PlanItemCard*> PlanCompositionStep::cards() const
+QList<PlanLineCard*> PlanCompositionStep::cards() const
 {
-    QList<PlanItemCard*> shown;
-    for (const QPointer<PlanItemCard>& card : m_cards) {
+    QList<PlanLineCard*> shown;
+    for (const QPointer<PlanLineCard>& card : m_cards) {
         if (card)
             shown.append(card);
     }
     return shown;
 }
 
-PlanItemCardHooks PlanCompositionStep::cardHooks()
+PlanLineCardHooks PlanCompositionStep::cardHooks()
 {
     const bool admin = isAdminRole(readProvider(authProvider).user());
-    PlanItemCardHooks hooks;
+    PlanLineCardHooks hooks;
     hooks.manageProcedures
         = AppSelectManage { [this] { manageProcedures(); }, admin, QStringLiteral("Gerenciar procedimentos") };
     hooks.manageCategories
@@ -165,16 +165,16 @@ void PlanCompositionStep::rebuildCards(bool force)
     // A line's own choices redraw its card alone; the list is drawn again when lines come, go or move.
     if (sameLines && !force && !m_cards.isEmpty())
         return;
-    for (const QPointer<PlanItemCard>& card : std::as_const(m_cards)) {
+    for (const QPointer<PlanLineCard>& card : std::as_const(m_cards)) {
         if (card) {
             card->hide();
             card->deleteLater();
         }
     }
     m_cards.clear();
-    const PlanItemCardHooks hooks = cardHooks();
+    const PlanLineCardHooks hooks = cardHooks();
     for (const int id : ids) {
-        auto* card = new PlanItemCard(m_editor, id, hooks, m_cardsColumn->parentWidget());
+        auto* card = new PlanLineCard(m_editor, id, hooks, m_cardsColumn->parentWidget());
         m_cardsColumn->addWidget(card);
         card->show();
         m_cards.append(card);
@@ -243,7 +243,7 @@ void PlanCompositionStep::editItemComposition(int localId)
                             = compositionDiffers(*edited, *registered) ? std::optional(*edited) : std::nullopt;
                 },
                 PlanChange::items);
-            for (const QPointer<PlanItemCard>& card : std::as_const(m_cards)) {
+            for (const QPointer<PlanLineCard>& card : std::as_const(m_cards)) {
                 if (card && card->localId() == localId)
                     card->rebuild();
             }

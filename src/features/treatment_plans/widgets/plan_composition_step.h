@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/treatment_plans/widgets/plan_item_card.h"
+#include "features/treatment_plans/widgets/plan_line_card.h"
 
 #include <QList>
 #include <QPointer>
@@ -31,7 +31,7 @@ public:
     PlanCompositionStep(PlanEditor& editor, PlanProcedureCompositions& compositions, PlanCompositionStepOptions options,
         QWidget* parent = nullptr);
 
-    QList<PlanItemCard*> cards() const;
+    QList<PlanLineCard*> cards() const;
     void addStockItems();
     void editItemComposition(int localId);
 
@@ -42,7 +42,7 @@ Q_SIGNALS:
 private:
     void rebuildCards(bool force);
     void refreshTotals();
-    PlanItemCardHooks cardHooks();
+    PlanLineCardHooks cardHooks();
     void manageProcedures();
     void manageCategories();
     void manageStock();
@@ -54,7 +54,7 @@ private:
     QWidget* m_empty = nullptr;
     QWidget* m_filled = nullptr;
     QLabel* m_total = nullptr;
-    QList<QPointer<PlanItemCard>> m_cards;
+    QList<QPointer<PlanLineCard>> m_cards;
     QList<int> m_shownIds;
 };
 

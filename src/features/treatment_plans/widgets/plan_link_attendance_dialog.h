@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "features/treatment_plans/treatment_plan_approval.h"
 
 #include <QStringList>
 #include <qcoro/qcorotask.h>
@@ -11,12 +12,7 @@ class QWidget;
 
 namespace oravela {
 
-inline const QString planLinkAttendanceDialogKey = QStringLiteral("plan_link_attendance");
-
-// "Abater do plano o que já foi feito": the patient's unpaid attendances the plan also covers; the ticked
-// ones become sessions of the plan. Answers the ticked appointment ids in the order they were ticked
-// (possibly none), or nothing when the approval was given up.
-QCoro::Task<std::optional<QStringList>> showPlanLinkAttendanceDialog(QWidget* context, JsonList rows);
+// showPlanLinkAttendanceDialog is declared with the approval (treatment_plan_approval.h).
 
 // The line under a row's title: its day and amount, those present.
 QString planLinkAttendanceSubtitle(const QJsonObject& row);

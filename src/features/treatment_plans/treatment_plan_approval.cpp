@@ -1,0 +1,76 @@
+#include "features/treatment_plans/treatment_plan_approval.h"
+
+#include "core/api/financial_register/financial_register_api.h"
+#include "core/api/request_failure.h"
+#include "core/api/treatment_plan/treatment_plan_api.h"
+#include "core/json/json_read.h"
+#include "core/state/provider_scope.h"
+#include "features/treatment_plans/widgets/treatment_plan_payments_dialog.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace oravela {
+
+namespace {
+
+// The refusal body of an approval without payments; none for any other failure.
+std::optional<QJsonObject> paymentsMissing(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const RequestFailure& failure) {
+        const QJsonObject body = failure.body().toObject();
+        if (failure.body().isObject() && readText(body, u"code") == u"payments_missing")
+            return body;
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QCoro::Task<bool> approvePlanFillingPayments(QWidget* context, QString planId, QStringList linkAppointmentIds)
+{
+    const QPointer<QWidget> alive(context);
+    const TreatmentPlanApi& plans = readProvider(treatmentPlanApiProvider);
+    std::exception_ptr refused;
+    try {
+        auto approving = plans.approveTreatmentPlan(planId, linkAppointmentIds);
+        co_await std::move(approving);
+        co_return true;
+    } catch (...) {
+        refused = std::current_exception();
+    }
+    const std::optional<QJsonObject> refusal = paymentsMissing(refused);
+    if (!refusal || !alive)
+        std::rethrow_exception(refused);
+    auto reading = plans.getTreatmentPlan(planId);
+    const QJsonObject plan = co_await std::move(reading);
+    JsonList accounts;
+    try {
+        auto asking = readProvider(financialRegisterApiProvider).getBankAccounts(true);
+        accounts = co_await std::move(asking);
+    } catch (...) {
+        // The dialog opens without accounts.
+    }
+    if (!alive)
+        co_return false;
+    const QJsonValue sold = refusal->value(u"sold_cents");
+    const std::optional<qint64> total = sold.isUndefined() || sold.isNull() ? std::nullopt : jsonWholePart(sold);
+    auto dialog = showTreatmentPlanPaymentsDialog(alive.data(),
+        { .initialPayments = readList(plan, u"payments"),
+            .bankAccounts = accounts,
+            .planTotalCents = total,
+            .approving = true });
+    const std::optional<JsonList> payments = co_await std::move(dialog);
+    if (!payments)
+        co_return false;
+    auto storing = plans.syncTreatmentPlanPayments(planId, *payments);
+    co_await std::move(storing);
+    auto again = plans.approveTreatmentPlan(planId, linkAppointmentIds);
+    co_await std::move(again);
+    co_return true;
+}
+
+} // namespace oravela
