@@ -221,8 +221,8 @@ TEST(PlanDashboardRulesTest, MethodsInstalmentsLotsAndSessionLines)
     EXPECT_EQ(planEntryMethodLabel(QStringLiteral("troca")), QStringLiteral("troca"));
     EXPECT_FALSE(planInstallmentReceivable(
         QJsonObject { { "id", "fe1" }, { "status", "paid" }, { "paid_at", "2026-03-01T12:00:00Z" } }));
-    EXPECT_TRUE(
-        planInstallmentReceivable(QJsonObject { { "id", "fe1" }, { "status", "partial" }, { "paid_amount_cents", 5000 } }));
+    EXPECT_TRUE(planInstallmentReceivable(
+        QJsonObject { { "id", "fe1" }, { "status", "partial" }, { "paid_amount_cents", 5000 } }));
     EXPECT_FALSE(planInstallmentReceivable(QJsonObject { { "id", "fe1" }, { "status", "cancelled" } }));
     EXPECT_TRUE(planInstallmentReceivable(QJsonObject { { "id", "fe1" }, { "status", "pending" } }));
     EXPECT_FALSE(planInstallmentReceivable(QJsonObject { { "status", "pending" } })) << "no entry to receive";
