@@ -162,8 +162,11 @@ TEST_F(PlanFormScreenTest, APlanFromATemplateGoesThroughTheFiveStepsAndIsSavedWi
     EXPECT_EQ(screen->editor().state().payments.size(), 1);
     answers().answerNext(TreatmentPlanPaymentsDialog::dialogKey, QVariant(onePixPayment(450000)));
     ASSERT_TRUE(click(screen, QStringLiteral("Editar")));
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(TreatmentPlanPaymentsDialog::dialogKey); }));
     ASSERT_TRUE(waitUntil([this] { return badgeShown(QStringLiteral("Completo")); }));
-    EXPECT_EQ(service().requestsTo("GET", "/v1/financial/bank-accounts").back().queryValue("active_only"), "true");
+    const auto accounts = service().requestsTo("GET", "/v1/financial/bank-accounts");
+    ASSERT_FALSE(accounts.empty());
+    EXPECT_EQ(accounts.back().queryValue("active_only"), "true");
     snap(&window(), "plan_form_payment");
 
     EXPECT_EQ(mainButton()->text(), "Criar plano");
@@ -223,7 +226,10 @@ TEST_F(PlanFormScreenTest, AFailedPaymentSplitKeepsTheEditorOnTheSavedPlanAndIts
     ASSERT_EQ(screen->step(), 4);
     answers().answerNext(TreatmentPlanPaymentsDialog::dialogKey, QVariant(onePixPayment(100000)));
     ASSERT_TRUE(click(screen, QStringLiteral("Editar")));
-    ASSERT_TRUE(waitUntil([this] { return screen->editor().state().payments.size() == 1; }));
+    ASSERT_TRUE(waitUntil([this] {
+        const JsonList& payments = screen->editor().state().payments;
+        return payments.size() == 1 && payments.front().value(u"amount_cents").toInteger() == 100000;
+    }));
     mainButton()->click();
     ASSERT_TRUE(waitUntil([this] {
         return notices().contains(QStringLiteral("Plano salvo, mas o pagamento falhou: Conta bancária inativa."));
