@@ -38,6 +38,19 @@ namespace oravela {
 
 namespace {
 
+// What the record's "Documentos" tab holds: the documents panel of each kind, over the prescriptions and the
+// exams of the patient for those two kinds.
+DocumentPanelSlots documentPanelSlots()
+{
+    DocumentPanelSlots documentSlots;
+    documentSlots.exams = [](const DocumentKindContext& context, QWidget* parent) {
+        return createPatientExamsPanel(context.record.state->patientId(),
+            { .canTag = context.record.rights.canWrite, .canDelete = context.record.rights.canDeleteDocuments },
+            parent);
+    };
+    return documentSlots;
+}
+
 // What the record page holds of other modules; a module that lands adds its panels here.
 MedicalRecordSlots medicalRecordSlots()
 {
@@ -53,10 +66,8 @@ MedicalRecordSlots medicalRecordSlots()
     recordSlots.tabs[MedicalRecordTab::photos] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
         return createPatientPhotosPanel(record.state->patientId(), parent);
     };
-    // Until the documents panel lands, the tab holds the patient's exams.
     recordSlots.tabs[MedicalRecordTab::documents] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
-        return createPatientExamsPanel(record.state->patientId(),
-            { .canTag = record.rights.canWrite, .canDelete = record.rights.canDeleteDocuments }, parent);
+        return createGenerateDocumentsPanel(record, documentPanelSlots(), parent);
     };
     recordSlots.finishAppointment = executeAppointmentWithCatalogue;
     return recordSlots;
