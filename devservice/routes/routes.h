@@ -69,9 +69,12 @@ void registerAppointmentPlanRoutes(DevContext& context);
 void registerAppointmentMoneyRoutes(DevContext& context);
 // The execute dialog's composition, its draft and the execution itself.
 void registerExecutionRoutes(DevContext& context);
-// Documents and templates: writes, viewers, PDFs and the AI template reader (the lists stay in agenda).
+// Documents and templates: writes, viewers, PDFs and the AI template reader.
 void registerDocumentRoutes(DevContext& context);
 void registerDocumentDeletionRoutes(DevContext& context);
+// The document list with its library filters, a document, restores, and the folders with their trash
+// (called by registerDocumentRoutes).
+void registerDocumentLibraryRoutes(DevContext& context);
 void registerDashboardRoutes(DevContext& context);
 // A patient's contracts and terms: drafts, PDF, sending, in-person signing and signed copies.
 void registerPatientDocumentRoutes(DevContext& context);

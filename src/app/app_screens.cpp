@@ -20,6 +20,7 @@
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/medical_records_screens.h"
 #include "features/modules/module_screens.h"
+#include "features/patient_documents_panel/patient_documents_panel.h"
 #include "features/patient_record/patient_forms_panel.h"
 #include "features/patient_record/patient_record_screens.h"
 #include "features/patients/patients_screens.h"
@@ -43,6 +44,19 @@ namespace {
 DocumentPanelSlots documentPanelSlots()
 {
     DocumentPanelSlots documentSlots;
+    documentSlots.documents
+        = [](const DocumentKindContext& context, std::function<QWidget*(QWidget*)> history, QWidget* parent) {
+              MedicalRecordState* record = context.record.state;
+              PatientDocumentsPanelInputs inputs;
+              inputs.patientId = record->patientId();
+              inputs.patient = record->patient();
+              inputs.canCreate = context.rights.canCreate;
+              inputs.canDelete = context.rights.canDeleteDocuments;
+              inputs.kind = context.kind;
+              inputs.historyView = std::move(history);
+              inputs.onHistoryChanged = [record] { record->reload(); };
+              return createPatientDocumentsPanel(std::move(inputs), parent);
+          };
     documentSlots.exams = [](const DocumentKindContext& context, QWidget* parent) {
         return createPatientExamsPanel(context.record.state->patientId(),
             { .canTag = context.record.rights.canWrite, .canDelete = context.record.rights.canDeleteDocuments },

@@ -205,13 +205,14 @@ void DocumentFolderTree::setDocTiles(QList<QWidget*> tiles)
 
 void DocumentFolderTree::rebuildList()
 {
-    for (DocumentFolderTile* tile : std::as_const(m_folderTiles))
+    for (DocumentLibraryTile* tile : std::as_const(m_folderTiles))
         dropLater(tile);
     m_folderTiles.clear();
     const JsonList shown = m_rules->explorerFolders(m_view.selectedId, m_view.searchQuery);
     for (const QJsonObject& folder : shown) {
         auto* tile = new DocumentFolderTile(folder, m_list);
         const QString id = tile->folderId();
+        tile->setProperty("folderId", id);
         tile->setSelected(id == m_view.selectedId);
         if (folderRestricted(folder))
             tile->addTitleMark(QStringLiteral("lock"));

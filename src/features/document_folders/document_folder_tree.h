@@ -19,7 +19,7 @@ namespace oravela {
 
 class AppIconButton;
 class DocumentFolderRules;
-class DocumentFolderTile;
+class DocumentLibraryTile;
 class FolderNavigation;
 
 // A document type's system folder: its `icon` is a text starting with "system-doc-".
@@ -79,7 +79,8 @@ public:
     AppIconButton* forwardButton() const { return m_forward; }
     AppIconButton* newFolderButton() const { return m_newFolder; }
     AppIconButton* newModelButton() const { return m_newModel; }
-    const QList<DocumentFolderTile*>& folderTiles() const { return m_folderTiles; }
+    // The folder tiles on show; each carries its folder's id in the property "folderId".
+    const QList<DocumentLibraryTile*>& folderTiles() const { return m_folderTiles; }
     QWidget* trashTile() const { return m_trashTile; }
     QLabel* emptyLabel() const { return m_empty; }
 
@@ -116,7 +117,7 @@ private:
     QWidget* m_list = nullptr;
     QVBoxLayout* m_folderRows = nullptr;
     QVBoxLayout* m_tileRows = nullptr;
-    QList<DocumentFolderTile*> m_folderTiles;
+    QList<DocumentLibraryTile*> m_folderTiles;
     QList<QWidget*> m_docTiles;
     QLabel* m_empty = nullptr;
     QWidget* m_trashDivider = nullptr;

@@ -22,8 +22,8 @@ struct FolderMoveTarget
     bool operator==(const FolderMoveTarget&) const = default;
 };
 
-// The rules of a library's folder tree over the live folder list. Every walk up or down stops at a repeated
-// id or a parent that is not in the list, so malformed data cannot loop.
+// The rules of a library's folder tree over the live folder list. Walks end where an id comes back or a
+// parent is missing, so broken data ends a walk early instead of running forever.
 class DocumentFolderRules
 {
 public:

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+namespace oravela {
+
+class DocumentComposer;
+
+// What the composer's buttons and the library's and history's requests do with the text: generating a
+// document or a prescription, clearing, the reopened document's header, inserting templates and continuing
+// a draft. Every question comes before the composer is locked, and every wait is followed by a check that
+// the composer is still there.
+class ComposerActions : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ComposerActions(DocumentComposer* composer);
+
+    // After each saved document: the panel reloads the history it shows, waited for.
+    void setRefreshHistory(std::function<QCoro::Task<>()> refresh) { m_refreshHistory = std::move(refresh); }
+
+    QCoro::Task<> generate();
+    QCoro::Task<> clearEditor();
+    // True when nothing unsaved would be lost, or the user agreed to lose it.
+    QCoro::Task<bool> confirmDiscard();
+    QCoro::Task<> closeOpenDocument();
+    QCoro::Task<> saveOpenDocument();
+    enum class OpenDocumentAction { send, exportPdf, print };
+    // The reopened document's "Enviar", "Exportar PDF" and "Imprimir".
+    QCoro::Task<> onOpenDocument(OpenDocumentAction action);
+
+    // Appends a template or a saved document to the body; none: the default notice, empty: no notice.
+    QCoro::Task<bool> insertModel(QJsonObject record, std::optional<QString> successMessage = std::nullopt);
+    // A draft of the history back in the composer, with its title, tags and professional. The draft itself
+    // leaves the history only once the new document was created.
+    QCoro::Task<> continueDraft(QJsonObject draft);
+    // Where to file the text that came from a template of another tab: the type id (none for no type), or
+    // nothing when the user cancelled.
+    QCoro::Task<std::optional<std::optional<QString>>> confirmModelTab();
+    // A stored draft at start: its reopened document read first, then the text put back.
+    QCoro::Task<> restoreDraft(QJsonObject draft);
+
+    const std::optional<QString>& continuedDraftId() const { return m_continuedDraftId; }
+
+Q_SIGNALS:
+    // A text reached the editor (the narrow layout shows the editor).
+    void insertedIntoEditor();
+    // A document or prescription was created; the generation step follows.
+    void created(const QJsonObject& record, const QJsonObject& editorState);
+
+private:
+    QCoro::Task<> generateDocument();
+    QCoro::Task<> generatePrescription();
+    QCoro::Task<std::optional<bool>> askPrescriptionKind();
+    QCoro::Task<> refreshHistory();
+    QCoro::Task<> dropContinuedDraft();
+
+    QPointer<DocumentComposer> m_composer;
+    std::function<QCoro::Task<>()> m_refreshHistory;
+    std::optional<QString> m_continuedDraftId;
+};
+
+} // namespace oravela

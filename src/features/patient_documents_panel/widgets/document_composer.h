@@ -1,0 +1,134 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "features/patient_documents_panel/models/composer_snapshot.h"
+
+#include <QJsonObject>
+#include <QPointer>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace oravela {
+
+class AppFieldFrame;
+class AppIconButton;
+class AppSelectField;
+class BusySpinner;
+class ComposerActions;
+class ComposerDrafts;
+class DocumentsPanelState;
+class DocumentVariableMenu;
+class ElidedLabel;
+class RichTextController;
+class RichTextEditor;
+
+// The writing area of one documents panel: title, the professional the document is written for, tags,
+// the variable and CID-10 tools, the body, "Limpar" and "Gerar documento". What is typed is kept as a draft
+// (on this computer for this user and clinic, and at the service) until it is saved or thrown away.
+class DocumentComposer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    DocumentComposer(DocumentsPanelState* state, QWidget* parent = nullptr);
+    ~DocumentComposer() override;
+
+    DocumentsPanelState* state() const { return m_state; }
+    ComposerActions* actions() const { return m_actions; }
+    ComposerDrafts* drafts() const { return m_drafts; }
+    RichTextController* body() const { return m_body.get(); }
+    QLineEdit* titleField() const { return m_title; }
+    AppSelectField* professionalField() const { return m_professional; }
+    QPushButton* generateButton() const { return m_generate; }
+
+    // What is written now.
+    ComposerContent content() const;
+    const QStringList& selectedTagIds() const { return m_tagIds; }
+    void setSelectedTagIds(QStringList ids);
+    void toggleTag(const QString& id);
+    // A tag deleted elsewhere leaves the document being written.
+    void dropTag(const QString& id);
+    std::optional<qint64> professionalId() const { return m_professionalId; }
+    void setProfessionals(JsonList professionals, std::optional<qint64> preferred);
+    void chooseProfessional(qint64 id);
+
+    // The body's document replaced, the cursor at its start.
+    void replaceBody(const QJsonArray& ops);
+    void appendToBody(const QJsonArray& ops);
+    void setTitle(const QString& title);
+    // Title, body, tags, the template's type and the open document all emptied.
+    void clearAll();
+
+    // A saved document reopened through a draft, and the text it had when loaded or last saved.
+    const std::optional<QJsonObject>& openDocument() const { return m_openDoc; }
+    void setOpenDocument(std::optional<QJsonObject> document);
+    void markOpenDocumentSaved(const QString& title);
+    bool hasUnsavedText() const;
+    const std::optional<QJsonObject>& modelHomeType() const { return m_modelHomeType; }
+    void setModelHomeType(std::optional<QJsonObject> type) { m_modelHomeType = std::move(type); }
+
+    bool isSaving() const { return m_saving; }
+    void setSaving(bool saving);
+
+    // Puts an editor state back: the body only when it has operations; title, tags and medications.
+    void applyEditorSnapshot(const QJsonObject& state);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void build();
+    QWidget* buildOpenHeader();
+    QWidget* buildToolsRow();
+    void buildEditor();
+    void refreshTagPicker();
+    void refreshOpenHeader();
+    void refreshProfessionals();
+    void refreshBusy();
+    void arrange();
+
+    QPointer<DocumentsPanelState> m_state;
+    std::unique_ptr<RichTextController> m_body;
+    ComposerActions* m_actions = nullptr;
+    ComposerDrafts* m_drafts = nullptr;
+    QStringList m_tagIds;
+    JsonList m_professionals;
+    std::optional<qint64> m_professionalId;
+    std::optional<QJsonObject> m_openDoc;
+    std::optional<QString> m_openDocFingerprint;
+    std::optional<QJsonObject> m_modelHomeType;
+    bool m_saving = false;
+    bool m_wide = true;
+    bool m_tall = true;
+
+    QScrollArea* m_scroll = nullptr;
+    QVBoxLayout* m_column = nullptr;
+    QWidget* m_openHeader = nullptr;
+    ElidedLabel* m_openTitle = nullptr;
+    QList<AppIconButton*> m_openButtons;
+    QLineEdit* m_title = nullptr;
+    AppFieldFrame* m_titleFrame = nullptr;
+    AppSelectField* m_professional = nullptr;
+    QWidget* m_professionalBlock = nullptr;
+    QWidget* m_tagPicker = nullptr;
+    QWidget* m_tools = nullptr;
+    QWidget* m_tagsAndTools = nullptr;
+    DocumentVariableMenu* m_variables = nullptr;
+    QList<QWidget*> m_busyControls;
+    QWidget* m_editorHost = nullptr;
+    RichTextEditor* m_editor = nullptr;
+    QPushButton* m_clear = nullptr;
+    QPushButton* m_generate = nullptr;
+    BusySpinner* m_generateSpinner = nullptr;
+};
+
+} // namespace oravela
