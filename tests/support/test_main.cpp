@@ -38,5 +38,9 @@ int main(int argc, char* argv[])
         windows.append(window);
     for (const QPointer<QWidget>& window : windows)
         delete window.data();
+    // A coroutine waiting on a dialog those windows held resumes on a later turn: give it that turn, or its
+    // frame would outlive the application.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return result;
 }

@@ -155,6 +155,8 @@ TEST_F(RoomHoursTest, BlocksWaitForTheFirstSaveAndAreCreatedForTheStoredName)
     const QJsonObject payload { { "starts_at", "2030-03-04T13:00:00.000Z" }, { "ends_at", "2030-03-04T14:00:00.000Z" },
         { "reason", "Manutenção" }, { "room", "Outra" } };
     answers().answerNext(BlockTimeDialog::dialogKey, QJsonArray { payload });
+    // Counted before the click: the save and the list's reload may both finish inside one wait below.
+    const qsizetype before = blocks->blocks().size();
     blocks->createButton()->click();
     ASSERT_TRUE(waitUntil([this] {
         for (const RecordedRequest& r : service().requestsTo("POST", "/v1/agenda/time-blocks")) {
@@ -163,7 +165,6 @@ TEST_F(RoomHoursTest, BlocksWaitForTheFirstSaveAndAreCreatedForTheStoredName)
         }
         return false;
     }));
-    const qsizetype before = blocks->blocks().size();
     ASSERT_TRUE(waitUntil([blocks, before] { return !blocks->isLoading() && blocks->blocks().size() > before; }))
         << "the list is read again";
     const auto posts = service().requestsTo("POST", "/v1/agenda/time-blocks");

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace oravela {
 
@@ -80,15 +81,27 @@ JsonList collapseAgendaGroups(const JsonList& items, const ClinicClock& clock, b
 
 JsonList sortedByStart(JsonList items)
 {
-    // Instants, not texts: offsets and precision differ between records.
-    std::stable_sort(items.begin(), items.end(), [](const QJsonObject& a, const QJsonObject& b) {
-        const auto left = parseServiceInstant(a.value(u"starts_at"));
-        const auto right = parseServiceInstant(b.value(u"starts_at"));
-        if (!left || !right)
-            return left.has_value() && !right.has_value();
-        return *left < *right;
+    // Instants, not texts: offsets and precision differ between records. Each start is read once, not on
+    // every comparison (a busy month sorts thousands of records).
+    struct Keyed
+    {
+        std::optional<QDateTime> start;
+        qsizetype index;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i)
+        keyed.push_back({ parseServiceInstant(items.at(i).value(u"starts_at")), i });
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (!a.start || !b.start)
+            return a.start.has_value() && !b.start.has_value();
+        return *a.start < *b.start;
     });
-    return items;
+    JsonList sorted;
+    sorted.reserve(items.size());
+    for (const Keyed& entry : keyed)
+        sorted.append(items.at(entry.index));
+    return sorted;
 }
 
 std::optional<QString> packageChainEnd(const QJsonObject& appointment, const JsonList& members)

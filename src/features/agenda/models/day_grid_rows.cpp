@@ -2,6 +2,7 @@
 
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
+#include "domain/appointments/clinic_time_memo.h"
 #include "domain/appointments/service_instants.h"
 #include "features/agenda/models/agenda_grouping.h"
 
@@ -27,6 +28,15 @@ struct DayGridTables
     QHash<QString, int> rowSpans;
     QHash<int, int> blockSpans;
     QSet<int> hidden;
+    // The records starting in each slot, in the order given: found once instead of once per slot.
+    QHash<int, JsonList> appointmentsBySlot;
+    QHash<int, JsonList> blocksBySlot;
+    ClinicTimeMemo* times = nullptr;
+
+    std::optional<QDateTime> clinicTime(const QJsonObject& record, QStringView key) const
+    {
+        return times->timeOf(record, key);
+    }
 };
 
 DayGridRow dayGridPlainRow(
@@ -92,18 +102,34 @@ void dayGridPackageTables(DayGridTables& tables, const DayGridInput& input, cons
     }
 }
 
+int dayGridStartSlot(const DayGridTables& tables, const QJsonObject& record)
+{
+    const auto start = tables.clinicTime(record, u"starts_at");
+    return start ? dayGridSlotOf(tables, minuteOfDay(*start)) : -1;
+}
+
+void dayGridSlotTables(DayGridTables& tables, const DayGridInput& input)
+{
+    for (const QJsonObject& record : input.appointments) {
+        if (const int slot = dayGridStartSlot(tables, record); slot >= 0)
+            tables.appointmentsBySlot[slot].append(record);
+    }
+    for (const QJsonObject& block : input.blocks) {
+        if (const int slot = dayGridStartSlot(tables, block); slot >= 0)
+            tables.blocksBySlot[slot].append(block);
+    }
+}
+
 void dayGridSpanTables(DayGridTables& tables, const DayGridInput& input, const ClinicClock& clock)
 {
     const int interval = tables.settings.intervalMinutes;
     QSet<int> ownContent;
-    for (const QJsonObject& record : input.appointments) {
-        if (const auto start = clinicTimeOf(clock, record, u"starts_at"))
-            ownContent.insert(dayGridSlotOf(tables, minuteOfDay(*start)));
-    }
-    for (const QJsonObject& block : input.blocks) {
-        const auto start = clinicTimeOf(clock, block, u"starts_at");
-        if (start && dayGridBlocksEveryone(block, input))
-            ownContent.insert(dayGridSlotOf(tables, minuteOfDay(*start)));
+    for (auto slot = tables.appointmentsBySlot.cbegin(); slot != tables.appointmentsBySlot.cend(); ++slot)
+        ownContent.insert(slot.key());
+    for (auto slot = tables.blocksBySlot.cbegin(); slot != tables.blocksBySlot.cend(); ++slot) {
+        if (std::any_of(slot->cbegin(), slot->cend(),
+                [&input](const QJsonObject& block) { return dayGridBlocksEveryone(block, input); }))
+            ownContent.insert(slot.key());
     }
     const auto hideBelow = [&](int slot, int span) {
         for (int row = slot + 1; row < slot + span && row < tables.slotTimes.size(); ++row) {
@@ -112,7 +138,7 @@ void dayGridSpanTables(DayGridTables& tables, const DayGridInput& input, const C
         }
     };
     for (const QJsonObject& record : input.appointments) {
-        const auto start = clinicTimeOf(clock, record, u"starts_at");
+        const auto start = tables.clinicTime(record, u"starts_at");
         const int slot = start ? dayGridSlotOf(tables, minuteOfDay(*start)) : -1;
         if (slot < 0)
             continue;
@@ -125,11 +151,11 @@ void dayGridSpanTables(DayGridTables& tables, const DayGridInput& input, const C
     for (const QJsonObject& block : input.blocks) {
         if (!dayGridBlocksEveryone(block, input))
             continue;
-        const auto start = clinicTimeOf(clock, block, u"starts_at");
+        const auto start = tables.clinicTime(block, u"starts_at");
         const int slot = start ? dayGridSlotOf(tables, minuteOfDay(*start)) : -1;
         if (slot < 0)
             continue;
-        const int span = dayGridSpan(start, clinicTimeOf(clock, block, u"ends_at"), interval);
+        const int span = dayGridSpan(start, tables.clinicTime(block, u"ends_at"), interval);
         tables.blockSpans.insert(slot, span);
         hideBelow(slot, span);
     }
@@ -141,7 +167,7 @@ DayGridRow dayGridAppointmentRow(const DayGridTables& tables, const DayGridInput
     DayGridRow row;
     row.kind = DayGridRowKind::appointment;
     row.record = record;
-    const auto start = clinicTimeOf(clock, record, u"starts_at");
+    const auto start = tables.clinicTime(record, u"starts_at");
     row.label = start ? start->toString(QStringLiteral("HH:mm")) : slotLabel;
     row.span = tables.rowSpans.value(agendaRecordId(record), 1);
     row.endInstant = dayGridEndOf(tables, record);
@@ -169,21 +195,10 @@ void appendDayGridSlot(QList<DayGridRow>& rows, const DayGridTables& tables, con
     const int slotStart = slot.hour() * 60 + slot.minute();
     const int interval = tables.settings.intervalMinutes;
     const QString label = slot.toString(QStringLiteral("HH:mm"));
-    const auto startsHere = [&](const QJsonObject& record) {
-        const auto start = clinicTimeOf(clock, record, u"starts_at");
-        return start && dayGridSlotOf(tables, minuteOfDay(*start)) == index;
-    };
-    JsonList appointments;
-    for (const QJsonObject& record : input.appointments) {
-        if (startsHere(record))
-            appointments.append(record);
-    }
-    appointments = sortedByStart(appointments);
+    const JsonList appointments = sortedByStart(tables.appointmentsBySlot.value(index));
     std::optional<QJsonObject> slotBlock;
     JsonList notes;
-    for (const QJsonObject& block : input.blocks) {
-        if (!startsHere(block))
-            continue;
+    for (const QJsonObject& block : tables.blocksBySlot.value(index)) {
         if (!dayGridBlocksEveryone(block, input))
             notes.append(block);
         else if (!slotBlock)
@@ -237,14 +252,17 @@ bool dayGridBlocksEveryone(const QJsonObject& block, const DayGridInput& input)
     return input.roomFilter && room == input.roomFilter->trimmed();
 }
 
-QList<DayGridRow> buildDayGridRows(const DayGridInput& input, const ClinicClock& clock)
+QList<DayGridRow> buildDayGridRows(const DayGridInput& input, const ClinicClock& clock, ClinicTimeMemo* times)
 {
+    ClinicTimeMemo ownTimes(clock);
     DayGridTables tables;
+    tables.times = times ? times : &ownTimes;
     tables.settings = agendaScheduleCovering(input.settings, input.appointments + input.blocks, clock);
     tables.slotTimes = buildAgendaTimeSlots(tables.settings);
     if (tables.settings.intervalMinutes < 1)
         return {};
     dayGridPackageTables(tables, input, clock);
+    dayGridSlotTables(tables, input);
     dayGridSpanTables(tables, input, clock);
     QList<DayGridRow> rows;
     for (int i = 0; i < tables.slotTimes.size(); ++i) {

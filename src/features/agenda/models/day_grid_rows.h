@@ -13,6 +13,8 @@
 
 namespace oravela {
 
+class ClinicTimeMemo;
+
 class ClinicClock;
 
 enum class AgendaDayGridLayout { full, twin };
@@ -54,6 +56,8 @@ struct DayGridRow
 
 // A block closes the row for everyone shown (clinic-wide, or the one professional or room the grid shows).
 bool dayGridBlocksEveryone(const QJsonObject& block, const DayGridInput& input);
-QList<DayGridRow> buildDayGridRows(const DayGridInput& input, const ClinicClock& clock);
+// `times`, when given, keeps the clinic times read across builds (a view rebuilding the same day).
+QList<DayGridRow> buildDayGridRows(
+    const DayGridInput& input, const ClinicClock& clock, ClinicTimeMemo* times = nullptr);
 
 } // namespace oravela

@@ -15,8 +15,8 @@ constexpr qsizetype agendaCardFacesLimit = 512;
 
 size_t qHash(const AgendaCardFaces::Key& key, size_t seed)
 {
-    return qHashMulti(
-        seed, key.size.width(), key.size.height(), key.fill, key.accent, key.outline, key.flags, key.radius, key.scale);
+    return qHashMulti(seed, key.size.width(), key.size.height(), key.fill, key.accent, key.outline, key.flags,
+        key.radius, key.outlineWidth, key.scale);
 }
 
 void AgendaCardFaces::draw(QPainter& painter, const QRectF& rect, const AgendaCardFace& face)
@@ -27,7 +27,7 @@ void AgendaCardFaces::draw(QPainter& painter, const QRectF& rect, const AgendaCa
     const qreal scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const Key key { size, face.fill.rgba(), face.accent ? face.accent->rgba() : 0u,
         face.outline ? face.outline->rgba() : 0u, (face.accent ? 1 : 0) | (face.outline ? 2 : 0),
-        int(std::lround(face.radius * 4)), int(std::lround(scale * 100)) };
+        int(std::lround(face.radius * 4)), int(std::lround(face.outlineWidth * 4)), int(std::lround(scale * 100)) };
     auto known = m_faces.constFind(key);
     if (known == m_faces.constEnd()) {
         if (m_faces.size() >= agendaCardFacesLimit)
@@ -46,7 +46,7 @@ QPixmap AgendaCardFaces::paintFace(QSize size, qreal scale, const AgendaCardFace
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF rect(QPointF(0, 0), QSizeF(size));
     if (face.outline) {
-        painter.setPen(*face.outline);
+        painter.setPen(QPen(*face.outline, face.outlineWidth));
         painter.setBrush(face.fill);
         painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), face.radius, face.radius);
         return pixmap;

@@ -19,6 +19,7 @@ struct AgendaCardFace
     std::optional<QColor> accent;
     std::optional<QColor> outline;
     double radius = 3;
+    double outlineWidth = 1;
 };
 
 // Card backgrounds drawn once per size and look, then copied: a busy week draws thousands of antialiased
@@ -36,6 +37,7 @@ public:
         QRgb outline = 0;
         int flags = 0;
         int radius = 0;
+        int outlineWidth = 0;
         int scale = 100;
         bool operator==(const Key&) const = default;
     };

@@ -84,7 +84,7 @@ void AgendaDayGridView::setInput(DayGridInput input, AgendaDayGridOptions option
     const bool anotherDay = options.day != m_options.day;
     m_input = std::move(input);
     m_options = std::move(options);
-    m_rows = buildDayGridRows(m_input, m_clock);
+    m_rows = buildDayGridRows(m_input, m_clock, &m_times);
     m_hasWaiting = false;
     bool hasAlerts = false;
     for (const DayGridRow& row : m_rows) {

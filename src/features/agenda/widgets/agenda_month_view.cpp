@@ -148,11 +148,8 @@ void AgendaMonthView::paintCell(QPainter& painter, int row, int column) const
     const AppColorsExt& colors = appColors();
     const QDate day = dayAt(row, column);
     const QRect rect = cellRect(row, column);
-    painter.setRenderHint(QPainter::Antialiasing);
     if (day.month() != m_first.month()) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colors.background);
-        painter.drawRoundedRect(rect, 6, 6);
+        m_faces.draw(painter, rect, { colors.background, std::nullopt, std::nullopt, 6 });
         painter.setPen(colors.inkMuted);
         painter.setFont(agendaFont(font(), 0.8));
         painter.drawText(rect.adjusted(6, 4, -6, -4), Qt::AlignLeft | Qt::AlignTop, QString::number(day.day()));
@@ -166,10 +163,8 @@ void AgendaMonthView::paintCell(QPainter& painter, int row, int column) const
     else if (!appointments.isEmpty())
         fill = agendaFaded(agendaPrimaryColor(), 0.25);
     const bool today = day == m_clock.today();
-    painter.setBrush(fill);
-    painter.setPen(QPen(today ? agendaPrimaryColor() : colors.border, today ? 2 : 1));
-    painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    m_faces.draw(
+        painter, rect, { fill, std::nullopt, today ? agendaPrimaryColor() : colors.border, 6, today ? 2.0 : 1.0 });
 
     const QRect inner = rect.adjusted(6, 6, -6, -4);
     painter.setFont(agendaFont(font(), 1.0, QFont::Bold));

@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "domain/appointments/clinic_time_memo.h"
+#include "features/agenda/widgets/agenda_card_faces.h"
 
 #include <QDate>
 #include <QHash>
@@ -50,6 +51,8 @@ private:
     const ClinicClock& m_clock;
     // Each instant text read once: painting reads the same records again and again.
     mutable ClinicTimeMemo m_times;
+    // Day cells are large antialiased rounded shapes of a few looks: drawn once each, then copied.
+    mutable AgendaCardFaces m_faces;
     QDate m_first;
     int m_offset = 0;
     int m_rows = 5;

@@ -3,7 +3,6 @@
 #include <QJsonObject>
 #include <QWidget>
 
-class QChartView;
 class QVBoxLayout;
 
 namespace oravela {
@@ -30,7 +29,7 @@ private:
     QString m_indicator;
     QVBoxLayout* m_column;
     QWidget* m_top = nullptr;
-    QChartView* m_view;
+    QWidget* m_view = nullptr;
 };
 
 } // namespace oravela

@@ -1,20 +1,16 @@
 #include "features/reminders/widgets/agenda_charts.h"
 
+#include "core/desktop/on_demand_library.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/plain_text_labels.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "features/reminders/widgets/agenda_chart_views.h"
 
-#include <QCategoryAxis>
-#include <QChart>
-#include <QChartView>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineSeries>
-#include <QPieSeries>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -34,17 +30,7 @@ QLabel* emptyChart(const QString& text, int height, QWidget* parent)
     return label;
 }
 
-QChartView* chartView(QChart* chart, int height, QWidget* parent)
-{
-    chart->setBackgroundVisible(false);
-    chart->setPlotAreaBackgroundVisible(false);
-    chart->setMargins(QMargins(0, 0, 0, 0));
-    chart->legend()->setVisible(false);
-    auto* view = new QChartView(chart, parent);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setFixedHeight(height);
-    return view;
-}
+QString agendaChartsUnavailable() { return QStringLiteral("Não foi possível mostrar o gráfico."); }
 
 bool hasAnyValue(const AgendaChartLines& data)
 {
@@ -91,60 +77,27 @@ int agendaSharePercent(int count, int total)
     return total > 0 ? int(std::floor(double(count) * 100.0 / total + 0.5)) : 0;
 }
 
+const AgendaChartViews* agendaChartViews()
+{
+    return onDemandTable<AgendaChartViews>(QStringLiteral("charts.so"), agendaChartViewsEntryName);
+}
+
 QWidget* makeAgendaLineChart(const AgendaChartLines& data, const QString& averageName, QWidget* parent)
 {
     if (data.labels.isEmpty() || !hasAnyValue(data))
         return emptyChart(QStringLiteral("Sem dados no período escolhido."), 220, parent);
+    const AgendaChartViews* views = agendaChartViews();
+    if (!views)
+        return emptyChart(agendaChartsUnavailable(), 220, parent);
     QStringList names;
     for (const auto& line : data.lines)
         names.append(line.first);
     const QList<QColor> colors = agendaLineColors(names, averageName);
-    auto* chart = new QChart;
-    double top = 0;
-    for (qsizetype s = 0; s < data.lines.size(); ++s) {
-        auto* series = new QLineSeries(chart);
-        series->setName(names.at(s));
-        QPen pen(colors.at(s), 2);
-        if (names.at(s) == averageName)
-            pen.setDashPattern({ 3, 2 });
-        series->setPen(pen);
-        series->setPointsVisible(data.labels.size() < 32);
-        const auto& values = data.lines.at(s).second;
-        for (qsizetype i = 0; i < values.size(); ++i) {
-            if (values.at(i)) {
-                series->append(double(i), *values.at(i));
-                top = std::max(top, *values.at(i));
-            }
-        }
-        chart->addSeries(series);
-    }
-    auto* xAxis = new QCategoryAxis(chart);
-    xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    const qsizetype n = data.labels.size();
-    const qsizetype step = std::clamp<qsizetype>((n + 5) / 6, 1, n);
-    for (qsizetype i = 0; i < n; i += step)
-        xAxis->append(data.labels.at(i), double(i));
-    xAxis->setRange(0, std::max<double>(1, double(n - 1)));
-    xAxis->setGridLineVisible(false);
-    auto* yAxis = new QValueAxis(chart);
-    yAxis->setRange(0, top > 0 ? top * 1.15 : 1);
-    yAxis->setLabelFormat(QStringLiteral("%d"));
-    chart->addAxis(xAxis, Qt::AlignBottom);
-    chart->addAxis(yAxis, Qt::AlignLeft);
-    for (QAbstractSeries* series : chart->series()) {
-        series->attachAxis(xAxis);
-        series->attachAxis(yAxis);
-    }
-    for (QAbstractAxis* axis : chart->axes()) {
-        axis->setLabelsColor(appColors().inkMuted);
-        axis->setGridLineColor(withOpacity(appColors().border, 0.4));
-        axis->setLineVisible(false);
-    }
     auto* box = new QWidget(parent);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(chartView(chart, 220, box));
+    column->addWidget(views->lines(data, colors, averageName, 220, box));
     if (names.size() >= 2)
         column->addWidget(legendOf(names, colors, box));
     return box;
@@ -158,26 +111,21 @@ QWidget* makeAgendaPieChart(
         sum += entry.count;
     if (entries.isEmpty() || sum <= 0)
         return emptyChart(emptyText, 200, parent);
+    const AgendaChartViews* views = agendaChartViews();
+    if (!views)
+        return emptyChart(agendaChartsUnavailable(), 200, parent);
     const int total = int(std::min<long long>(sum, std::numeric_limits<int>::max()));
     const QList<QColor> palette = agendaSeriesColors();
-    auto* chart = new QChart;
-    auto* series = new QPieSeries(chart);
-    series->setHoleSize(0.44);
     QStringList names;
     QList<QColor> colors;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const auto& entry = entries.at(i);
-        auto* slice = series->append(QStringLiteral("%1%").arg(agendaSharePercent(entry.count, total)), entry.count);
-        slice->setColor(palette.at(i % palette.size()));
-        slice->setBorderColor(appColors().surface);
-        slice->setBorderWidth(2);
         names.append(QStringLiteral("%1: %2 (%3%)")
                          .arg(entry.label)
                          .arg(entry.count)
                          .arg(agendaSharePercent(entry.count, total)));
         colors.append(palette.at(i % palette.size()));
     }
-    chart->addSeries(series);
     auto* box = new QWidget(parent);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
@@ -185,9 +133,7 @@ QWidget* makeAgendaPieChart(
     auto* donut = new QWidget(box);
     auto* donutColumn = new QVBoxLayout(donut);
     donutColumn->setContentsMargins(0, 0, 0, 0);
-    auto* view = chartView(chart, 200, donut);
-    view->setFixedWidth(200);
-    donutColumn->addWidget(view);
+    donutColumn->addWidget(views->donut(entries, colors, total, 200, donut));
     auto* totalLabel = new QLabel(QStringLiteral("%1 %2").arg(total).arg(caption), donut);
     totalLabel->setTextFormat(Qt::PlainText);
     totalLabel->setAlignment(Qt::AlignCenter);

@@ -1,0 +1,113 @@
+// Part of data/charts.so: the agenda report's charts on QtCharts (agenda_chart_views.h).
+
+#include "core/theme/app_colors.h"
+#include "core/widgets/foundation/kit_colors.h"
+#include "features/reminders/widgets/agenda_chart_views.h"
+#include "features/reminders/widgets/agenda_charts.h"
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace oravela {
+
+namespace {
+
+QChartView* agendaChartView(QChart* chart, int height, QWidget* parent)
+{
+    chart->setBackgroundVisible(false);
+    chart->setPlotAreaBackgroundVisible(false);
+    chart->setMargins(QMargins(0, 0, 0, 0));
+    chart->legend()->setVisible(false);
+    auto* view = new QChartView(chart, parent);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setFixedHeight(height);
+    return view;
+}
+
+void addAgendaChartAxes(QChart* chart, qsizetype points, const QStringList& labels, double top)
+{
+    auto* xAxis = new QCategoryAxis(chart);
+    xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    const qsizetype step = std::clamp<qsizetype>((points + 5) / 6, 1, points);
+    for (qsizetype i = 0; i < points; i += step)
+        xAxis->append(labels.at(i), double(i));
+    xAxis->setRange(0, std::max<double>(1, double(points - 1)));
+    xAxis->setGridLineVisible(false);
+    auto* yAxis = new QValueAxis(chart);
+    yAxis->setRange(0, top > 0 ? top * 1.15 : 1);
+    yAxis->setLabelFormat(QStringLiteral("%d"));
+    chart->addAxis(xAxis, Qt::AlignBottom);
+    chart->addAxis(yAxis, Qt::AlignLeft);
+    for (QAbstractSeries* series : chart->series()) {
+        series->attachAxis(xAxis);
+        series->attachAxis(yAxis);
+    }
+    for (QAbstractAxis* axis : chart->axes()) {
+        axis->setLabelsColor(appColors().inkMuted);
+        axis->setGridLineColor(withOpacity(appColors().border, 0.4));
+        axis->setLineVisible(false);
+    }
+}
+
+QWidget* agendaLinesView(
+    const AgendaChartLines& data, const QList<QColor>& colors, const QString& averageName, int height, QWidget* parent)
+{
+    auto* chart = new QChart;
+    double top = 0;
+    for (qsizetype s = 0; s < data.lines.size(); ++s) {
+        const QString& name = data.lines.at(s).first;
+        auto* series = new QLineSeries(chart);
+        series->setName(name);
+        QPen pen(colors.value(s), 2);
+        if (name == averageName)
+            pen.setDashPattern({ 3, 2 });
+        series->setPen(pen);
+        series->setPointsVisible(data.labels.size() < 32);
+        const auto& values = data.lines.at(s).second;
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            if (values.at(i)) {
+                series->append(double(i), *values.at(i));
+                top = std::max(top, *values.at(i));
+            }
+        }
+        chart->addSeries(series);
+    }
+    addAgendaChartAxes(chart, data.labels.size(), data.labels, top);
+    return agendaChartView(chart, height, parent);
+}
+
+QWidget* agendaDonutView(
+    const QList<AgendaChartEntry>& entries, const QList<QColor>& colors, int total, int size, QWidget* parent)
+{
+    auto* chart = new QChart;
+    auto* series = new QPieSeries(chart);
+    series->setHoleSize(0.44);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const AgendaChartEntry& entry = entries.at(i);
+        auto* slice = series->append(QStringLiteral("%1%").arg(agendaSharePercent(entry.count, total)), entry.count);
+        slice->setColor(colors.value(i));
+        slice->setBorderColor(appColors().surface);
+        slice->setBorderWidth(2);
+    }
+    chart->addSeries(series);
+    auto* view = agendaChartView(chart, size, parent);
+    view->setFixedWidth(size);
+    return view;
+}
+
+const AgendaChartViews agendaChartViewsOnQtCharts { agendaLinesView, agendaDonutView };
+
+} // namespace
+
+} // namespace oravela
+
+extern "C" Q_DECL_EXPORT const oravela::AgendaChartViews* oravelaAgendaChartViews()
+{
+    return &oravela::agendaChartViewsOnQtCharts;
+}
