@@ -174,6 +174,7 @@ void registerDocumentRoutes(DevContext& context)
     registerDocumentViewers(context);
     registerDocumentFiles(context);
     registerDocumentLibraryRoutes(context);
+    registerDocumentSigningRoutes(context);
 }
 
 } // namespace oravela::dev

@@ -75,6 +75,9 @@ void registerDocumentDeletionRoutes(DevContext& context);
 // The document list with its library filters, a document, restores, and the folders with their trash
 // (called by registerDocumentRoutes).
 void registerDocumentLibraryRoutes(DevContext& context);
+// The cloud certificates' configurations, signing a document (A1, VIDaaS, BirdID) or asking a colleague to,
+// sending it, and the outside e-prescription session (called by registerDocumentRoutes).
+void registerDocumentSigningRoutes(DevContext& context);
 void registerDashboardRoutes(DevContext& context);
 // A patient's contracts and terms: drafts, PDF, sending, in-person signing and signed copies.
 void registerPatientDocumentRoutes(DevContext& context);

@@ -3,6 +3,7 @@
 // rows' menus.
 
 #include "core/rich_text/rich_text_content.h"
+#include "features/patient_documents/document_deletion_requests.h"
 #include "features/patient_documents_panel/models/composer_snapshot.h"
 #include "features/patient_documents_panel/models/document_history_rows.h"
 #include "features/patient_documents_panel/models/document_kind.h"
@@ -255,6 +256,31 @@ TEST(DocumentHistoryRowsTest, BadgesSayTheState)
                   objectOf(R"({"signature_status": "refused", "pending_deletion": {"id": 1}})")),
         (QList<Badge> { { "Assinatura recusada", BadgeTone::danger },
             { "Exclusão solicitada por alguém da equipe", BadgeTone::gold } }));
+}
+
+// Only a draft or a known age under 24 hours lets a document go at once.
+TEST(DocumentDeletionRuleTest, TheTwentyFourHours)
+{
+    const QDateTime now(QDate(2026, 12, 16), QTime(14, 30), QTimeZone::utc());
+    const struct
+    {
+        QJsonValue createdAt;
+        std::optional<QString> status;
+        bool deletes;
+    } cases[] = {
+        { "2026-12-15T14:30:01Z", std::nullopt, true },
+        { "2026-12-15T14:30:00Z", std::nullopt, false },
+        { "2026-12-15T11:30:01-03:00", QString("published"), true },
+        { "2025-12-01T10:00:00Z", QString("draft"), true },
+        { "2026-12-17T09:00:00Z", std::nullopt, true },
+        { QJsonValue(), std::nullopt, false },
+        { "", std::nullopt, false },
+        { "ontem", std::nullopt, false },
+        { "2026-02-31T10:00:00Z", std::nullopt, false },
+        { QJsonValue(), QString("draft"), true },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(canStillDelete(c.createdAt, c.status, now), c.deletes) << c.createdAt.toString().toStdString();
 }
 
 } // namespace

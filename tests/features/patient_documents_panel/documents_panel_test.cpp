@@ -2,9 +2,11 @@
 // trash, a template inserted with its variables, the draft kept for its own user, folders changed, tags
 // managed, and a document generated.
 
+#include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/rich_text/rich_text_content.h"
 #include "core/state/session_end_notifier.h"
+#include "core/storage/preferences.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
@@ -20,15 +22,20 @@
 #include "features/document_folders/document_folder_tree.h"
 #include "features/document_folders/document_library_tile.h"
 #include "features/document_folders/name_prompt.h"
+#include "features/documents/document_print_preview_dialog.h"
 #include "features/patient_documents/document_viewers_dialog.h"
 #include "features/patient_documents_panel/document_repeat_request.h"
 #include "features/patient_documents_panel/models/document_library_cache.h"
 #include "features/patient_documents_panel/models/documents_panel_state.h"
 #include "features/patient_documents_panel/widgets/composer_actions.h"
 #include "features/patient_documents_panel/widgets/document_composer.h"
+#include "features/patient_documents_panel/widgets/document_generation.h"
 #include "features/patient_documents_panel/widgets/document_library_pane.h"
+#include "features/patient_documents_panel/widgets/document_signing.h"
+#include "features/patient_documents_panel/widgets/memed_embed_panel.h"
 #include "features/patient_documents_panel/widgets/patient_document_history.h"
 #include "features/patient_documents_panel/widgets/patient_documents_panel_widget.h"
+#include "features/patient_documents_panel/widgets/prescription_modes.h"
 
 #include "manual_clock.h"
 #include "screen_fixture.h"
@@ -147,6 +154,13 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return listSettled(); }));
     }
     QString bodyText() const { return RichTextContent::plainTextFromController(*composer()->body()).trimmed(); }
+    // Who signs: nobody; the final preview closed; the draft kept.
+    void answerUnsignedGeneration()
+    {
+        answers().answerNext(AppChoiceDialog::dialogKey, int(SignPath::none));
+        answers().answerNext(DocumentPrintPreviewDialog::dialogKey, std::nullopt);
+        answers().answerNext(DocumentGeneration::draftExitKey, QStringLiteral("keepDraft"));
+    }
     bool noticeShown(const QString& text)
     {
         return waitUntil([&] { return notices().contains(text); });
@@ -259,6 +273,7 @@ TEST_F(DocumentsPanelTest, ATemplateGoesInWithItsVariablesAsPlainText)
     grabToPng(&window(), "documents_panel_inserted_1366");
 
     // Generated untitled: the service names it; the composer empties and the history shows it.
+    answerUnsignedGeneration();
     QTest::mouseClick(composer()->generateButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/documents").empty(); }));
     const QJsonObject sent = service().requestsTo("POST", "/v1/documents").front().json().toObject();
@@ -291,6 +306,7 @@ TEST_F(DocumentsPanelTest, ATemplateOfAnotherTabAsksWhereTheDocumentIsFiled)
     EXPECT_TRUE(service().requestsTo("POST", "/v1/documents").empty());
     EXPECT_FALSE(bodyText().isEmpty());
     answers().answerNext(AppChoiceDialog::dialogKey, QStringLiteral("other"));
+    answerUnsignedGeneration();
     QTest::mouseClick(composer()->generateButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/documents").empty(); }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/documents").front().json().toObject().value("document_type_id"),
@@ -489,6 +505,7 @@ TEST_F(DocumentsPanelTest, AContinuedDraftStaysInTheHistoryUntilTheNewDocumentIs
     // A failed creation keeps both the text and the draft.
     service().replace(
         "POST", "/v1/documents", FakeAnswer::json(QJsonObject { { "message", "Serviço fora do ar" } }, 503));
+    answerUnsignedGeneration();
     QTest::mouseClick(composer()->generateButton(), Qt::LeftButton);
     ASSERT_TRUE(noticeShown("Erro ao salvar: Serviço fora do ar")) << notices().join(" | ").toStdString();
     EXPECT_EQ(bodyText(), "Café da manhã: frutas e aveia.");
@@ -496,6 +513,7 @@ TEST_F(DocumentsPanelTest, AContinuedDraftStaysInTheHistoryUntilTheNewDocumentIs
 
     service().replace("POST", "/v1/documents",
         FakeAnswer::json(QJsonObject { { "document", QJsonObject { { "id", 990 }, { "status", "draft" } } } }, 201));
+    answerUnsignedGeneration();
     QTest::mouseClick(composer()->generateButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([this] { return service().requestsTo("DELETE", "/v1/documents/5").size() == 1; }));
     const QJsonObject sent = service().requestsTo("POST", "/v1/documents").back().json().toObject();
@@ -544,9 +562,11 @@ TEST_F(DocumentsPanelTest, TheHostsHistoryIsBuiltAgainAfterAChangeAndAsksForRepe
     ASSERT_TRUE(requestDocumentRepeat(view, QJsonObject { { "id", 102 } }));
     ASSERT_TRUE(noticeShown("Pedido copiado para o editor. Ajuste o título e a data e gere o novo."));
     EXPECT_TRUE(bodyText().startsWith("Solicito: hemograma completo")) << bodyText().toStdString();
+    answerUnsignedGeneration();
     QTest::mouseClick(composer()->generateButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&built] { return built == 2; }));
-    EXPECT_EQ(historyChanges, 1);
+    // Once after the creation, once more when the generation ends.
+    ASSERT_TRUE(waitUntil([&built] { return built == 3; }));
+    EXPECT_EQ(historyChanges, 2);
     EXPECT_FALSE(requestDocumentRepeat(&window(), QJsonObject { { "id", 102 } }));
 }
 
@@ -569,6 +589,7 @@ TEST_F(DocumentsPanelTest, APrescriptionInFreeTextAsksItsKindAndSendsItsText)
     QCoreApplication::processEvents();
     EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/3/prescriptions").empty());
     answers().answerNext(AppChoiceDialog::dialogKey, true);
+    answerUnsignedGeneration();
     QTest::mouseClick(composer()->generateButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/patients/3/prescriptions").empty(); }));
     const QJsonObject sent = service().requestsTo("POST", "/v1/patients/3/prescriptions").front().json().toObject();
@@ -576,6 +597,73 @@ TEST_F(DocumentsPanelTest, APrescriptionInFreeTextAsksItsKindAndSendsItsText)
     EXPECT_EQ(sent.value("instructions").toString(), "Dipirona 500 mg - 1 comprimido");
     EXPECT_TRUE(sent.value("medications").toArray().isEmpty());
     EXPECT_TRUE(noticeShown("Receita criada."));
+}
+
+// "Tópico" writes the prescription in lines: a topic template fills them, a text template brings the
+// composer back to "Livre", and the lines are what is sent.
+TEST_F(DocumentsPanelTest, APrescriptionInLinesTakesTopicTemplatesAndSendsItsMedications)
+{
+    service().on("POST", "/v1/patients/{id}/prescriptions",
+        FakeAnswer::json(
+            QJsonObject { { "prescription", QJsonObject { { "id", "rx-2" } } }, { "sncr_warning", "Sem SNCR." } },
+            201));
+    open("prescricao", demoPatient(), true,
+        [](QWidget* parent) { return new QLabel(QStringLiteral("receitas"), parent); });
+    PrescriptionModes* modes = composer()->modes();
+    ASSERT_NE(modes, nullptr);
+    EXPECT_EQ(modes->mode(), PrescriptionModes::Mode::free);
+    modes->setMode(PrescriptionModes::Mode::assisted);
+    ASSERT_TRUE(waitUntil([this] { return listSettled(); }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/documents").back().query.queryItemValue("template_kind"), "topic");
+    EXPECT_EQ(readProvider(preferencesProvider).text(PrescriptionModes::modeKey), "assisted");
+    ASSERT_TRUE(waitUntil([this] { return modelTile("Dor lombar") != nullptr; }));
+    QTest::mouseClick(modelTile("Dor lombar"), Qt::LeftButton);
+    ASSERT_TRUE(noticeShown("Modelo \"Dor lombar\" lançado na receita."));
+    EXPECT_FALSE(modes->namedMedications().isEmpty());
+    EXPECT_TRUE(composer()->findChild<QPushButton*>("saveTopicModel")->isEnabled());
+    grabToPng(&window(), "documents_panel_topic_1366");
+    answers().answerNext(AppChoiceDialog::dialogKey, false);
+    answerUnsignedGeneration();
+    QTest::mouseClick(composer()->generateButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/patients/3/prescriptions").empty(); }));
+    const QJsonObject sent = service().requestsTo("POST", "/v1/patients/3/prescriptions").front().json().toObject();
+    EXPECT_EQ(sent.value("instructions").toString(), "");
+    EXPECT_FALSE(sent.contains("instructions_delta"));
+    EXPECT_EQ(sent.value("medications").toArray().first().toObject().value("name").toString(), "Dipirona 500 mg");
+    ASSERT_TRUE(noticeShown("Sem SNCR. Conecte em Meu perfil > Anvisa (SNCR)."));
+    // A text template in "Tópico" goes back to "Livre".
+    library()->selectFolder("f-dermato");
+    ASSERT_TRUE(waitUntil([this] { return listSettled(); }));
+    modes->setMode(PrescriptionModes::Mode::assisted);
+    ASSERT_TRUE(waitUntil([this] { return listSettled(); }));
+    ASSERT_TRUE(requestPrescriptionRepeat(panel->hostHistory(), QJsonObject { { "instructions", "Protetor solar." } }));
+    ASSERT_TRUE(noticeShown("Voltei para o formato livre: modelo é texto."));
+    EXPECT_EQ(modes->mode(), PrescriptionModes::Mode::free);
+}
+
+// The outside e-prescription page opens only through the service-link check, and says when nothing opened.
+TEST_F(DocumentsPanelTest, TheOutsidePrescriptionPageOpensInTheBrowserOrSaysWhy)
+{
+    open("prescricao", demoPatient(), true,
+        [](QWidget* parent) { return new QLabel(QStringLiteral("receitas"), parent); });
+    composer()->modes()->setMode(PrescriptionModes::Mode::memed);
+    auto* memed = composer()->findChild<MemedEmbedPanel*>();
+    ASSERT_NE(memed, nullptr);
+    ASSERT_TRUE(waitUntil([memed] { return memed->address().has_value(); }));
+    EXPECT_FALSE(composer()->generateButton()->isVisible());
+    EXPECT_EQ(*memed->address(), "https://memed.example/prescricao?paciente=3");
+    // An address the service-link check refuses never reaches the browser, and the user hears so.
+    service().replace("POST", "/v1/patients/{id}/prescriptions/memed-session",
+        FakeAnswer::json(QJsonObject { { "url", "javascript:alert(1)" } }));
+    whileAlive(memed, memed->start(), [] {});
+    ASSERT_TRUE(waitUntil([memed] { return memed->address() == "javascript:alert(1)"; }));
+    EXPECT_FALSE(memed->openInBrowser());
+    ASSERT_TRUE(noticeShown("Não foi possível abrir a Memed no navegador."));
+    service().replace("POST", "/v1/patients/{id}/prescriptions/memed-session",
+        FakeAnswer::json(
+            QJsonObject { { "code", "memed_incomplete_profile" }, { "missing_fields", QJsonArray { "cpf" } } }, 422));
+    whileAlive(memed, memed->start(), [] {});
+    ASSERT_TRUE(waitUntil([memed] { return memed->message() == "Conta Memed não vinculada."; }));
 }
 
 } // namespace

@@ -30,8 +30,10 @@ PrescriptionMedicationsController::PrescriptionMedicationsController(QObject* pa
 
 void PrescriptionMedicationsController::setEntry(int index, const MedicationEntry& entry)
 {
-    if (index >= 0 && index < m_entries.size())
-        m_entries[index] = entry;
+    if (index < 0 || index >= m_entries.size())
+        return;
+    m_entries[index] = entry;
+    emit entryEdited();
 }
 
 void PrescriptionMedicationsController::addEntry()

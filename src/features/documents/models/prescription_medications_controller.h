@@ -45,6 +45,8 @@ public:
 Q_SIGNALS:
     // The lines were added, removed or replaced (not sent while typing into one).
     void entriesChanged();
+    // A line was typed into.
+    void entryEdited();
 
 private:
     QList<MedicationEntry> m_entries;

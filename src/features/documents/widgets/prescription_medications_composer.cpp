@@ -67,6 +67,8 @@ void PrescriptionMedicationsComposer::redraw()
         QWidget* row = entryRow(index);
         m_rows->addWidget(row);
         m_rowWidgets.append(row);
+        // Rows made while the editor is on screen are not shown with it.
+        row->show();
     }
 }
 

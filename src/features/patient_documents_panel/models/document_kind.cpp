@@ -70,6 +70,26 @@ QString fileTitle(const QJsonObject& record, bool prescription)
                                                       : QStringLiteral("Receita");
 }
 
+QString recordTitle(const QJsonObject& record, bool prescription)
+{
+    const QString title = readText(record, u"title").trimmed();
+    if (!prescription)
+        return readText(record, u"title").isEmpty() ? QStringLiteral("Documento") : readText(record, u"title");
+    if (readText(record, u"type") == u"controlled")
+        return QStringLiteral("Receituário de controle especial");
+    return title.isEmpty() ? QStringLiteral("Receita") : title;
+}
+
+QString printTemplateMemoryKey(const QJsonObject& record, bool prescription)
+{
+    if (prescription)
+        return QStringLiteral("prescription");
+    QString type = jsonIdAsString(record.value(u"document_type_id")).value_or(QString());
+    if (type.isEmpty())
+        type = readText(record, u"document_type");
+    return u"document:" + (type.isEmpty() ? QStringLiteral("other") : type);
+}
+
 std::optional<QDate> documentDay(const QJsonObject& record, bool prescription)
 {
     return serviceClinicDay(record.value(prescription ? u"prescription_date" : u"document_date"));

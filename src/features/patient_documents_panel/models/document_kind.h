@@ -29,6 +29,12 @@ QString kindName(const JsonList& types, const std::optional<QString>& typeId);
 // The title a record's files carry: its own, else "Receituário de controle especial" or "Receita" for a
 // prescription, "Documento" otherwise.
 QString fileTitle(const QJsonObject& record, bool prescription);
+// The title a finished record is shown and saved under: for a prescription "Receituário de controle
+// especial" when it is controlled, else its title, else "Receita"; for a document its title or "Documento".
+QString recordTitle(const QJsonObject& record, bool prescription);
+// Where the preview remembers the print template: "prescription", or "document:" and the type (its id,
+// else its `document_type`, else "other").
+QString printTemplateMemoryKey(const QJsonObject& record, bool prescription);
 // The record's `prescription_date` or `document_date`; none when absent or not a real day.
 std::optional<QDate> documentDay(const QJsonObject& record, bool prescription);
 

@@ -85,6 +85,17 @@ void DocumentsPanelState::setCloudAvailability(bool vidaas, bool birdId)
     Q_EMIT cloudAvailabilityChanged();
 }
 
+void DocumentsPanelState::rememberPrintTemplate(const QString& recordId, const std::optional<QString>& templateId)
+{
+    m_printTemplateDocId = recordId;
+    m_printTemplateId = templateId;
+}
+
+std::optional<QString> DocumentsPanelState::printTemplateFor(const QString& recordId) const
+{
+    return recordId == m_printTemplateDocId ? m_printTemplateId : std::nullopt;
+}
+
 } // namespace oravela
 
 #include "moc_documents_panel_state.cpp"

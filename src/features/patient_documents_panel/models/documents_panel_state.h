@@ -52,6 +52,14 @@ public:
     bool vidaasAvailable() const { return m_vidaasAvailable; }
     bool birdIdAvailable() const { return m_birdIdAvailable; }
     void setCloudAvailability(bool vidaas, bool birdId);
+    // A provider's configuration was refused (403): the user lacks the signatures right.
+    bool cloudSignForbidden() const { return m_cloudSignForbidden; }
+    void setCloudSignForbidden() { m_cloudSignForbidden = true; }
+
+    // The print template the last preview of a record used; every later sending and signing of that record
+    // goes with it.
+    void rememberPrintTemplate(const QString& recordId, const std::optional<QString>& templateId);
+    std::optional<QString> printTemplateFor(const QString& recordId) const;
 
 Q_SIGNALS:
     void foldersChanged();
@@ -71,6 +79,9 @@ private:
     bool m_topicTemplates = false;
     bool m_vidaasAvailable = false;
     bool m_birdIdAvailable = false;
+    bool m_cloudSignForbidden = false;
+    std::optional<QString> m_printTemplateId;
+    QString m_printTemplateDocId;
 };
 
 } // namespace oravela

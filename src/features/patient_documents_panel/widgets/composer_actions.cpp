@@ -8,13 +8,16 @@
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/documents/prescription_medications.h"
 #include "features/patient_documents_panel/models/document_kind.h"
 #include "features/patient_documents_panel/models/document_payloads.h"
 #include "features/patient_documents_panel/models/documents_panel_state.h"
 #include "features/patient_documents_panel/models/template_library.h"
 #include "features/patient_documents_panel/widgets/composer_drafts.h"
 #include "features/patient_documents_panel/widgets/document_composer.h"
+#include "features/patient_documents_panel/widgets/document_signing.h"
 #include "features/patient_documents_panel/widgets/patient_document_actions.h"
+#include "features/patient_documents_panel/widgets/prescription_modes.h"
 
 #include <QLineEdit>
 
@@ -37,6 +40,8 @@ ComposerActions::ComposerActions(DocumentComposer* composer)
     , m_composer(composer)
 {
 }
+
+void ComposerActions::setSigning(DocumentSigning* signing) { m_signing = signing; }
 
 QCoro::Task<> ComposerActions::refreshHistory()
 {
@@ -77,23 +82,40 @@ QCoro::Task<> ComposerActions::generateDocument()
     const std::optional<std::optional<QString>> typeId = co_await std::move(asking);
     if (!typeId || !composer || !self)
         co_return;
-    composer->setSaving(true);
+    QCoro::Task<std::optional<int>> signAsking = askSignPath();
+    const std::optional<int> signPath = co_await std::move(signAsking);
+    if (!signPath || !composer || !self)
+        co_return;
     // The text at the moment it leaves: taken after every question, so a late edit is not lost.
-    const ComposerContent sent = composer->content();
     const QJsonObject body = document_payloads::documentCreationBody(
-        { sent, *typeId, composer->state()->inputs().patientId, composer->professionalId() });
+        { composer->content(), *typeId, composer->state()->inputs().patientId, composer->professionalId() });
+    QCoro::Task<> storing = storeAndHandOver(
+        [body] { return documents().createDocument(body); }, *signPath, QStringLiteral("Erro ao salvar"));
+    co_await std::move(storing);
+}
+
+QCoro::Task<> ComposerActions::storeAndHandOver(
+    std::function<QCoro::Task<QJsonObject>()> create, int signPath, QString failureContext)
+{
+    const QPointer<DocumentComposer> composer = m_composer;
+    const QPointer<ComposerActions> self(this);
+    const bool prescription = composer->state()->isPrescription();
+    composer->setSaving(true);
     std::optional<QJsonObject> made;
     QJsonObject editorState;
     std::exception_ptr failure;
     try {
-        QCoro::Task<QJsonObject> creating = documents().createDocument(body);
+        QCoro::Task<QJsonObject> creating = create();
         const QJsonObject reply = co_await std::move(creating);
-        if (reply.value(u"document").isObject())
-            made = reply.value(u"document").toObject();
+        const QJsonValue record = reply.value(prescription ? u"prescription" : u"document");
+        if (record.isObject())
+            made = record.toObject();
         if (composer) {
-            editorState = composer_snapshot::editorState(composer->content(), false);
+            editorState = composer_snapshot::editorState(composer->content(), prescription);
             composer->clearAll();
             composer->drafts()->discard();
+            if (prescription)
+                tellPrescriptionCreated(readText(reply, u"sncr_warning"));
         }
     } catch (...) {
         failure = std::current_exception();
@@ -108,11 +130,21 @@ QCoro::Task<> ComposerActions::generateDocument()
         co_return;
     composer->setSaving(false);
     if (failure) {
-        AppNotice::info(composer, errorNotice(QStringLiteral("Erro ao salvar"), failure));
+        AppNotice::info(composer, errorNotice(failureContext, failure));
         co_return;
     }
     if (made && !textId(*made).value_or(QString()).isEmpty())
-        Q_EMIT created(*made, editorState);
+        Q_EMIT created(*made, editorState, signPath);
+}
+
+void ComposerActions::tellPrescriptionCreated(const QString& sncrWarning)
+{
+    if (sncrWarning.isEmpty()) {
+        AppNotice::info(m_composer, QStringLiteral("Receita criada."));
+        return;
+    }
+    AppNotice::warning(m_composer, sncrWarning + QStringLiteral(" Conecte em Meu perfil > Anvisa (SNCR)."),
+        { .duration = std::chrono::seconds(12) });
 }
 
 QCoro::Task<std::optional<bool>> ComposerActions::askPrescriptionKind()
@@ -129,11 +161,27 @@ QCoro::Task<std::optional<bool>> ComposerActions::askPrescriptionKind()
     co_return answer->toBool();
 }
 
+QCoro::Task<std::optional<int>> ComposerActions::askSignPath()
+{
+    if (!m_signing)
+        co_return int(SignPath::none);
+    QCoro::Task<std::optional<SignPath>> asking = m_signing->askSignPath();
+    const std::optional<SignPath> path = co_await std::move(asking);
+    if (!path)
+        co_return std::nullopt;
+    co_return int(*path);
+}
+
 QCoro::Task<> ComposerActions::generatePrescription()
 {
     const QPointer<DocumentComposer> composer = m_composer;
     const QPointer<ComposerActions> self(this);
-    if (RichTextContent::isEmptyController(*composer->body())) {
+    const bool structured = composer->modes() && composer->modes()->isStructured();
+    if (structured && composer->modes()->namedMedications().isEmpty()) {
+        AppNotice::info(composer, QStringLiteral("Informe pelo menos um medicamento."));
+        co_return;
+    }
+    if (!structured && RichTextContent::isEmptyController(*composer->body())) {
         AppNotice::info(composer, QStringLiteral("Escreva o conteúdo da receita."));
         co_return;
     }
@@ -145,46 +193,17 @@ QCoro::Task<> ComposerActions::generatePrescription()
     const std::optional<bool> controlled = co_await std::move(kindAsking);
     if (!controlled || !composer || !self)
         co_return;
-    composer->setSaving(true);
+    QCoro::Task<std::optional<int>> signAsking = askSignPath();
+    const std::optional<int> signPath = co_await std::move(signAsking);
+    if (!signPath || !composer || !self)
+        co_return;
     const QJsonObject body = document_payloads::prescriptionCreationBody(
-        { composer->content(), *controlled, true, composer->professionalId() });
+        { composer->content(), *controlled, !structured, composer->professionalId() });
     const QString patientId = composer->state()->inputs().patientId;
-    std::optional<QJsonObject> made;
-    QJsonObject editorState;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<QJsonObject> creating = readProvider(prescriptionApiProvider).createPrescription(patientId, body);
-        const QJsonObject reply = co_await std::move(creating);
-        if (reply.value(u"prescription").isObject())
-            made = reply.value(u"prescription").toObject();
-        if (composer) {
-            editorState = composer_snapshot::editorState(composer->content(), true);
-            composer->clearAll();
-            composer->drafts()->discard();
-            const QString warning = readText(reply, u"sncr_warning");
-            if (!warning.isEmpty()) {
-                AppNotice::warning(composer, warning + QStringLiteral(" Conecte em Meu perfil > Anvisa (SNCR)."),
-                    { .duration = std::chrono::seconds(12) });
-            } else {
-                AppNotice::info(composer, QStringLiteral("Receita criada."));
-            }
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure && self) {
-        QCoro::Task<> refreshing = refreshHistory();
-        co_await std::move(refreshing);
-    }
-    if (!composer || !self)
-        co_return;
-    composer->setSaving(false);
-    if (failure) {
-        AppNotice::info(composer, errorNotice(QStringLiteral("Erro ao criar a receita"), failure));
-        co_return;
-    }
-    if (made && !textId(*made).value_or(QString()).isEmpty())
-        Q_EMIT created(*made, editorState);
+    QCoro::Task<> storing = storeAndHandOver(
+        [patientId, body] { return readProvider(prescriptionApiProvider).createPrescription(patientId, body); },
+        *signPath, QStringLiteral("Erro ao criar a receita"));
+    co_await std::move(storing);
 }
 
 QCoro::Task<std::optional<std::optional<QString>>> ComposerActions::confirmModelTab()
@@ -258,7 +277,7 @@ QCoro::Task<> ComposerActions::closeOpenDocument()
     if (!discard || !m_composer)
         co_return;
     m_continuedDraftId.reset();
-    m_composer->clearAll();
+    m_composer->clearAll(true);
     m_composer->drafts()->discard();
 }
 
@@ -317,6 +336,10 @@ QCoro::Task<bool> ComposerActions::insertModel(QJsonObject record, std::optional
     const QPointer<DocumentComposer> composer = m_composer;
     if (!composer)
         co_return false;
+    if (template_library::isTopicTemplate(record) && composer->modes()) {
+        QCoro::Task<bool> inserting = insertTopicModel(record);
+        co_return co_await std::move(inserting);
+    }
     if (template_library::needsFullRecord(record)) {
         const QString id = textId(record).value_or(QString());
         std::exception_ptr failure;
@@ -335,6 +358,7 @@ QCoro::Task<bool> ComposerActions::insertModel(QJsonObject record, std::optional
     }
     DocumentsPanelState* state = composer->state();
     composer->appendToBody(template_library::insertionOps(record, state->tokens()));
+    backToFreeForText();
     if (!document_kind::standardTitle(state->kind()) && composer->titleField()->text().trimmed().isEmpty())
         composer->setTitle(readText(record, u"title"));
     std::optional<QJsonObject> home = template_library::homeTypeOf(record, state->folders(), state->types());
@@ -346,6 +370,42 @@ QCoro::Task<bool> ComposerActions::insertModel(QJsonObject record, std::optional
             composer, QStringLiteral("Modelo ") + quotedTitle(record) + QStringLiteral(" inserido no editor."));
     else if (!successMessage->isEmpty())
         AppNotice::info(composer, *successMessage);
+    Q_EMIT insertedIntoEditor();
+    co_return true;
+}
+
+void ComposerActions::backToFreeForText()
+{
+    PrescriptionModes* modes = m_composer ? m_composer->modes() : nullptr;
+    if (!modes || modes->mode() == PrescriptionModes::Mode::free)
+        return;
+    modes->setMode(PrescriptionModes::Mode::free);
+    AppNotice::info(m_composer, QStringLiteral("Voltei para o formato livre: modelo é texto."));
+}
+
+QCoro::Task<bool> ComposerActions::insertTopicModel(QJsonObject record)
+{
+    const QPointer<DocumentComposer> composer = m_composer;
+    if (template_library::needsFullRecord(record)) {
+        std::exception_ptr failure;
+        try {
+            QCoro::Task<QJsonObject> reading = documents().getDocument(textId(record).value_or(QString()));
+            record = co_await std::move(reading);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!composer)
+            co_return false;
+        if (failure) {
+            AppNotice::info(composer, errorNotice(QStringLiteral("Erro ao usar o modelo"), failure));
+            co_return false;
+        }
+    }
+    PrescriptionModes* modes = composer->modes();
+    if (modes->mode() != PrescriptionModes::Mode::assisted)
+        modes->setMode(PrescriptionModes::Mode::assisted);
+    modes->medications()->addAll(readList(record, u"medications"));
+    AppNotice::info(composer, QStringLiteral("Modelo ") + quotedTitle(record) + QStringLiteral(" lançado na receita."));
     Q_EMIT insertedIntoEditor();
     co_return true;
 }

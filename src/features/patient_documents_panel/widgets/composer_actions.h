@@ -12,6 +12,7 @@
 namespace oravela {
 
 class DocumentComposer;
+class DocumentSigning;
 
 // What the composer's buttons and the library's and history's requests do with the text: generating a
 // document or a prescription, clearing, the reopened document's header, inserting templates and continuing
@@ -26,6 +27,8 @@ public:
 
     // After each saved document: the panel reloads the history it shows, waited for.
     void setRefreshHistory(std::function<QCoro::Task<>()> refresh) { m_refreshHistory = std::move(refresh); }
+    // Asks who signs before a record is stored.
+    void setSigning(DocumentSigning* signing);
 
     QCoro::Task<> generate();
     QCoro::Task<> clearEditor();
@@ -49,21 +52,31 @@ public:
     QCoro::Task<> restoreDraft(QJsonObject draft);
 
     const std::optional<QString>& continuedDraftId() const { return m_continuedDraftId; }
+    // A text reached a prescription written in lines: it goes back to "Livre", and says so.
+    void backToFreeForText();
 
 Q_SIGNALS:
     // A text reached the editor (the narrow layout shows the editor).
     void insertedIntoEditor();
-    // A document or prescription was created; the generation step follows.
-    void created(const QJsonObject& record, const QJsonObject& editorState);
+    // A document or prescription was created; the generation step follows with who signs (a SignPath).
+    void created(const QJsonObject& record, const QJsonObject& editorState, int signPath);
 
 private:
     QCoro::Task<> generateDocument();
     QCoro::Task<> generatePrescription();
     QCoro::Task<std::optional<bool>> askPrescriptionKind();
+    // None when the user cancelled.
+    QCoro::Task<std::optional<int>> askSignPath();
     QCoro::Task<> refreshHistory();
+    QCoro::Task<bool> insertTopicModel(QJsonObject record);
     QCoro::Task<> dropContinuedDraft();
+    // Creates the record, empties the composer and hands the record to the generation step.
+    QCoro::Task<> storeAndHandOver(
+        std::function<QCoro::Task<QJsonObject>()> create, int signPath, QString failureContext);
+    void tellPrescriptionCreated(const QString& sncrWarning);
 
     QPointer<DocumentComposer> m_composer;
+    QPointer<DocumentSigning> m_signing;
     std::function<QCoro::Task<>()> m_refreshHistory;
     std::optional<QString> m_continuedDraftId;
 };

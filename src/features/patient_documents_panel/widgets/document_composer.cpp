@@ -20,11 +20,13 @@
 #include "core/widgets/select/app_select_field.h"
 #include "features/documents/cid10_insert_button.h"
 #include "features/documents/document_variable_menu.h"
+#include "features/documents/prescription_medications.h"
 #include "features/patient_documents_panel/models/document_kind.h"
 #include "features/patient_documents_panel/models/documents_panel_state.h"
 #include "features/patient_documents_panel/widgets/composer_actions.h"
 #include "features/patient_documents_panel/widgets/composer_drafts.h"
 #include "features/patient_documents_panel/widgets/document_tags.h"
+#include "features/patient_documents_panel/widgets/prescription_modes.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,6 +34,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -108,6 +111,20 @@ void DocumentComposer::build()
         return;
     }
     m_column->addWidget(buildOpenHeader());
+    if (document_kind::isPrescription(m_state->kind())) {
+        m_modes = new PrescriptionModes(this);
+        m_column->addWidget(m_modes->switchBar());
+        connect(m_modes, &PrescriptionModes::modeChanged, this, &DocumentComposer::refreshModeRows);
+        connect(m_modes->medications(), &PrescriptionMedicationsController::entriesChanged, this, [this] {
+            m_drafts->schedule();
+            refreshModeRows();
+        });
+        connect(m_modes->medications(), &PrescriptionMedicationsController::entryEdited, this, [this] {
+            m_drafts->noteTyping();
+            m_drafts->schedule();
+            refreshModeRows();
+        });
+    }
     const std::optional<QString> standard = document_kind::standardTitle(m_state->kind());
     m_title = new QLineEdit(content);
     m_title->setObjectName(QStringLiteral("documentTitleField"));
@@ -139,14 +156,25 @@ void DocumentComposer::build()
     m_tagsAndTools->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     m_column->addWidget(m_tagsAndTools);
     buildEditor();
-    m_column->addWidget(m_editorHost, 1);
-    auto* buttons = new QHBoxLayout;
+    if (m_modes) {
+        QWidget* placeholder = m_modes->body()->widget(0);
+        m_modes->body()->removeWidget(placeholder);
+        placeholder->deleteLater();
+        m_modes->body()->insertWidget(0, m_editorHost);
+        m_modes->body()->setCurrentIndex(0);
+        m_column->addWidget(m_modes->body(), 1);
+    } else {
+        m_column->addWidget(m_editorHost, 1);
+    }
+    m_buttonsRow = new QWidget(content);
+    auto* buttons = new QHBoxLayout(m_buttonsRow);
+    buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(8);
-    m_clear = makeOutlinedButton(QStringLiteral("Limpar"), content);
+    m_clear = makeOutlinedButton(QStringLiteral("Limpar"), m_buttonsRow);
     m_clear->setObjectName(QStringLiteral("composerClear"));
     m_generate = makeFilledButton(document_kind::isPrescription(m_state->kind()) ? QStringLiteral("Gerar receita")
                                                                                  : QStringLiteral("Gerar documento"),
-        content);
+        m_buttonsRow);
     m_generate->setObjectName(QStringLiteral("composerGenerate"));
     m_generateSpinner = new BusySpinner(16, appColors().surface, m_generate);
     m_generateSpinner->move(12, 10);
@@ -155,12 +183,15 @@ void DocumentComposer::build()
     connect(m_generate, &QPushButton::clicked, this, [this] { whileAlive(this, m_actions->generate(), [] {}); });
     buttons->addWidget(m_clear, 1);
     buttons->addWidget(m_generate, 1);
-    m_column->addLayout(buttons);
+    m_column->addWidget(m_buttonsRow);
     m_scroll->setWidget(content);
     outer->addWidget(m_scroll);
     refreshTagPicker();
     refreshOpenHeader();
     refreshBusy();
+    if (m_modes)
+        m_modes->restore();
+    refreshModeRows();
 }
 
 QWidget* DocumentComposer::buildOpenHeader()
@@ -214,6 +245,11 @@ QWidget* DocumentComposer::buildToolsRow()
         auto* cid = new Cid10InsertButton(m_body.get(), m_tools);
         tools->addWidget(cid);
         m_busyControls.append(cid);
+    } else {
+        m_saveTopicModel = makeOutlinedButton(QStringLiteral("Salvar modelo"), m_tools);
+        m_saveTopicModel->setObjectName(QStringLiteral("saveTopicModel"));
+        connect(m_saveTopicModel, &QPushButton::clicked, this, &DocumentComposer::saveTopicModelRequested);
+        tools->addWidget(m_saveTopicModel);
     }
     layout->addWidget(m_tools, 0, Qt::AlignTop);
     return block;
@@ -331,6 +367,8 @@ ComposerContent DocumentComposer::content() const
     content.bodyOps = m_body->document().toJson();
     content.bodyText = RichTextContent::plainTextFromController(*m_body);
     content.tagIds = m_tagIds;
+    if (m_modes)
+        content.medications = m_modes->namedMedications();
     return content;
 }
 
@@ -352,8 +390,10 @@ void DocumentComposer::appendToBody(const QJsonArray& ops) { RichTextContent::ap
 
 void DocumentComposer::setTitle(const QString& title) { m_title->setText(title); }
 
-void DocumentComposer::clearAll()
+void DocumentComposer::clearAll(bool keepMedications)
 {
+    if (m_modes && !keepMedications)
+        m_modes->medications()->clear();
     m_openDoc.reset();
     m_openDocFingerprint.reset();
     m_modelHomeType.reset();
@@ -417,6 +457,10 @@ void DocumentComposer::refreshBusy()
         m_generate->setEnabled(!m_saving);
         m_generateSpinner->setVisible(m_saving);
     }
+    if (m_modes) {
+        m_modes->setLocked(m_saving);
+        refreshModeRows();
+    }
     refreshTagPicker();
 }
 
@@ -432,6 +476,39 @@ void DocumentComposer::applyEditorSnapshot(const QJsonObject& state)
             tags.append(id.toString());
     }
     setSelectedTagIds(tags);
+    if (!m_modes)
+        return;
+    QList<QJsonObject> lines;
+    for (const QJsonValue& line : state.value(u"medications").toArray()) {
+        if (line.isObject())
+            lines.append(line.toObject());
+    }
+    if (!lines.isEmpty()) {
+        m_modes->medications()->clear();
+        m_modes->medications()->addAll(lines);
+    }
+    // Medication lines need the structured mode to be seen.
+    if (!m_modes->namedMedications().isEmpty() && m_modes->mode() != PrescriptionModes::Mode::assisted) {
+        m_modes->noteSnapshotApplied();
+        m_modes->setMode(PrescriptionModes::Mode::assisted);
+    }
+}
+
+void DocumentComposer::noteOutsidePrescriptionIssued()
+{
+    AppNotice::info(this, QStringLiteral("Receita emitida pela Memed."));
+    Q_EMIT outsidePrescriptionIssued();
+}
+
+void DocumentComposer::refreshModeRows()
+{
+    if (!m_modes)
+        return;
+    const bool memed = m_modes->mode() == PrescriptionModes::Mode::memed;
+    for (QWidget* row : { static_cast<QWidget*>(m_titleFrame), m_tagsAndTools, m_buttonsRow })
+        row->setVisible(!memed);
+    m_saveTopicModel->setVisible(m_modes->mode() == PrescriptionModes::Mode::assisted);
+    m_saveTopicModel->setEnabled(!m_saving && !m_modes->namedMedications().isEmpty());
 }
 
 void DocumentComposer::resizeEvent(QResizeEvent* event)

@@ -28,6 +28,7 @@ class ComposerDrafts;
 class DocumentsPanelState;
 class DocumentVariableMenu;
 class ElidedLabel;
+class PrescriptionModes;
 class RichTextController;
 class RichTextEditor;
 
@@ -45,6 +46,8 @@ public:
     DocumentsPanelState* state() const { return m_state; }
     ComposerActions* actions() const { return m_actions; }
     ComposerDrafts* drafts() const { return m_drafts; }
+    // The prescription's ways of writing; none in the other kinds.
+    PrescriptionModes* modes() const { return m_modes; }
     RichTextController* body() const { return m_body.get(); }
     QLineEdit* titleField() const { return m_title; }
     AppSelectField* professionalField() const { return m_professional; }
@@ -65,8 +68,9 @@ public:
     void replaceBody(const QJsonArray& ops);
     void appendToBody(const QJsonArray& ops);
     void setTitle(const QString& title);
-    // Title, body, tags, the template's type and the open document all emptied.
-    void clearAll();
+    // Title, body, tags, the template's type and the open document all emptied (and the medication lines
+    // unless kept).
+    void clearAll(bool keepMedications = false);
 
     // A saved document reopened through a draft, and the text it had when loaded or last saved.
     const std::optional<QJsonObject>& openDocument() const { return m_openDoc; }
@@ -79,8 +83,15 @@ public:
     bool isSaving() const { return m_saving; }
     void setSaving(bool saving);
 
+    // The outside e-prescription page issued the prescription.
+    void noteOutsidePrescriptionIssued();
     // Puts an editor state back: the body only when it has operations; title, tags and medications.
     void applyEditorSnapshot(const QJsonObject& state);
+
+Q_SIGNALS:
+    // "Salvar modelo": the medication lines become a topic template.
+    void saveTopicModelRequested();
+    void outsidePrescriptionIssued();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -95,11 +106,13 @@ private:
     void refreshProfessionals();
     void refreshBusy();
     void arrange();
+    void refreshModeRows();
 
     QPointer<DocumentsPanelState> m_state;
     std::unique_ptr<RichTextController> m_body;
     ComposerActions* m_actions = nullptr;
     ComposerDrafts* m_drafts = nullptr;
+    PrescriptionModes* m_modes = nullptr;
     QStringList m_tagIds;
     JsonList m_professionals;
     std::optional<qint64> m_professionalId;
@@ -126,6 +139,8 @@ private:
     QList<QWidget*> m_busyControls;
     QWidget* m_editorHost = nullptr;
     RichTextEditor* m_editor = nullptr;
+    QWidget* m_buttonsRow = nullptr;
+    QPushButton* m_saveTopicModel = nullptr;
     QPushButton* m_clear = nullptr;
     QPushButton* m_generate = nullptr;
     BusySpinner* m_generateSpinner = nullptr;

@@ -19,7 +19,7 @@ namespace patient_document_actions {
 
 // The print preview of the service's PDF (no print-template choice).
 QCoro::Task<> print(QWidget* context, QPointer<DocumentsPanelState> state, QJsonObject document);
-// The PDF saved into the Downloads folder under a free name, then opened.
+// Saves the PDF for the user (never over an earlier file) and hands it to the desktop.
 QCoro::Task<> exportPdf(QWidget* context, QPointer<DocumentsPanelState> state, QJsonObject document);
 // The channel picker, then one send per chosen channel: WhatsApp first, then e-mail.
 QCoro::Task<> configureAndSend(QWidget* context, QPointer<DocumentsPanelState> state, QJsonObject document,

@@ -23,7 +23,9 @@
 #include "features/patient_documents_panel/models/prescription_text.h"
 #include "features/patient_documents_panel/widgets/composer_actions.h"
 #include "features/patient_documents_panel/widgets/document_composer.h"
+#include "features/patient_documents_panel/widgets/document_generation.h"
 #include "features/patient_documents_panel/widgets/document_library_pane.h"
+#include "features/patient_documents_panel/widgets/document_signing.h"
 #include "features/patient_documents_panel/widgets/document_tags.h"
 #include "features/patient_documents_panel/widgets/patient_document_actions.h"
 #include "features/patient_documents_panel/widgets/patient_document_history.h"
@@ -170,10 +172,36 @@ QWidget* PatientDocumentsPanel::buildContent()
             m_narrowTabs->setCurrentIndex(1);
     });
     m_composer->actions()->setRefreshHistory([this] { return refreshHistory(); });
+    connect(m_composer, &DocumentComposer::saveTopicModelRequested, this, [this] {
+        m_library->newModel([this] {
+            QList<QJsonObject> lines;
+            for (const QJsonValue& line : m_composer->content().medications)
+                lines.append(line.toObject());
+            return lines;
+        });
+    });
+    connect(m_composer, &DocumentComposer::outsidePrescriptionIssued, this,
+        [this] { whileAlive(this, refreshHistory(), [] {}); });
+    wireGeneration();
     if (m_history)
         connect(m_history, &PatientDocumentHistory::actionChosen, this, &PatientDocumentsPanel::runHistoryAction);
     arrange();
     return content;
+}
+
+void PatientDocumentsPanel::wireGeneration()
+{
+    m_signing = new DocumentSigning(this, m_state);
+    m_signing->setRefresh([this] { whileAlive(this, refreshHistory(), [] {}); });
+    m_signing->setBusy([this](bool busy) { m_composer->setSaving(busy); });
+    m_generation = new DocumentGeneration(this, m_state, m_signing);
+    m_generation->setApplySnapshot([this](QJsonObject snapshot) { m_composer->applyEditorSnapshot(snapshot); });
+    m_generation->setRefresh([this] { return refreshHistory(); });
+    m_composer->actions()->setSigning(m_signing);
+    connect(m_composer->actions(), &ComposerActions::created, this,
+        [this](const QJsonObject& record, const QJsonObject& editorState, int signPath) {
+            whileAlive(this, m_generation->run(record, SignPath(signPath), editorState), [] {});
+        });
 }
 
 void PatientDocumentsPanel::resizeEvent(QResizeEvent* event)
@@ -270,6 +298,7 @@ QCoro::Task<> PatientDocumentsPanel::loadAll()
         m_loading = true;
     m_error.reset();
     showState();
+    whileAlive(this, m_signing->loadCloudConfig(), [] {});
     DocumentLibrary library;
     try {
         QCoro::Task<DocumentLibrary> loading = readProvider(documentLibraryCacheProvider).load(m_state->sessionKey());
@@ -379,6 +408,7 @@ void PatientDocumentsPanel::repeatPrescription(const QJsonObject& prescription)
     if (ops.isEmpty())
         return;
     m_composer->appendToBody(ops);
+    m_composer->actions()->backToFreeForText();
     m_modeTabs->setCurrentIndex(0);
     AppNotice::info(this, QStringLiteral("Receita copiada para o editor. Ajuste e gere a nova."));
 }
@@ -393,6 +423,51 @@ QCoro::Task<> PatientDocumentsPanel::reloadOwnHistoryAfter(QCoro::Task<bool> cha
     co_await std::move(refreshing);
 }
 
+QCoro::Task<> PatientDocumentsPanel::deleteDocument(QJsonObject document)
+{
+    const QPointer<PatientDocumentsPanel> self(this);
+    const QString title
+        = readText(document, u"title").isEmpty() ? QStringLiteral("Documento") : readText(document, u"title");
+    QCoro::Task<bool> asking = confirmAction(this,
+        { QStringLiteral("Excluir documento"), u'"' + title + QStringLiteral("\" vai para a lixeira."),
+            QStringLiteral("Excluir"), QStringLiteral("Cancelar"), true });
+    const bool confirmed = co_await std::move(asking);
+    if (!confirmed || !self)
+        co_return;
+    try {
+        QCoro::Task<> deleting = readProvider(documentApiProvider)
+                                     .deleteDocument(jsonIdAsString(document.value(u"id")).value_or(QString()));
+        co_await std::move(deleting);
+    } catch (...) {
+        if (self)
+            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao excluir"), std::current_exception()));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    QCoro::Task<> refreshing = refreshHistory();
+    co_await std::move(refreshing);
+}
+
+QCoro::Task<> PatientDocumentsPanel::signFromHistory(QString value, QJsonObject document)
+{
+    if (value == u"sign_local") {
+        QCoro::Task<bool> signing = m_signing->signLocal(document);
+        co_await std::move(signing);
+    } else if (value == u"delegate") {
+        QCoro::Task<bool> delegating = m_signing->delegate(document);
+        co_await std::move(delegating);
+    } else {
+        QCoro::Task<std::optional<SharedResult<bool>>> starting
+            = m_signing->startCloudSign(document, value == u"sign_birdid");
+        const std::optional<SharedResult<bool>> pending = co_await std::move(starting);
+        if (pending) {
+            QCoro::Task<bool> waiting = pending->wait();
+            co_await std::move(waiting);
+        }
+    }
+}
+
 void PatientDocumentsPanel::runHistoryAction(const QString& value, const QJsonObject& document)
 {
     const QString id = jsonIdAsString(document.value(u"id")).value_or(QString());
@@ -405,7 +480,12 @@ void PatientDocumentsPanel::runHistoryAction(const QString& value, const QJsonOb
     } else if (value == u"print") {
         whileAlive(this, patient_document_actions::print(this, m_state, document), [] {});
     } else if (value == u"send") {
-        whileAlive(this, patient_document_actions::configureAndSend(this, m_state, document, std::nullopt), [] {});
+        whileAlive(this,
+            patient_document_actions::configureAndSend(this, m_state, document, m_state->printTemplateFor(id)), [] {});
+    } else if (value == u"delete") {
+        whileAlive(this, deleteDocument(document), [] {});
+    } else if (value.startsWith(u"sign_") || value == u"delegate") {
+        whileAlive(this, signFromHistory(value, document), [] {});
     } else if (value == u"move_tab") {
         whileAlive(this, reloadOwnHistoryAfter(moveDocumentToTab(this, id)), [] {});
     } else if (value == u"request_deletion") {

@@ -16,6 +16,8 @@ namespace oravela {
 
 class AppTabBar;
 class DocumentComposer;
+class DocumentGeneration;
+class DocumentSigning;
 class DocumentLibraryPane;
 class DocumentsPanelState;
 class PatientDocumentHistory;
@@ -39,6 +41,7 @@ public:
     DocumentsPanelState* state() const { return m_state; }
     DocumentLibraryPane* library() const { return m_library; }
     DocumentComposer* composer() const { return m_composer; }
+    DocumentSigning* signing() const { return m_signing; }
     PatientDocumentHistory* ownHistory() const { return m_history; }
     QWidget* hostHistory() const { return m_hostHistory; }
     AppTabBar* modeTabs() const { return m_modeTabs; }
@@ -68,6 +71,9 @@ private:
     void rebuildHostHistory();
     void runHistoryAction(const QString& value, const QJsonObject& document);
     QCoro::Task<> reloadOwnHistoryAfter(QCoro::Task<bool> change);
+    QCoro::Task<> deleteDocument(QJsonObject document);
+    QCoro::Task<> signFromHistory(QString value, QJsonObject document);
+    void wireGeneration();
 
     DocumentsPanelState* m_state = nullptr;
     bool m_loading = true;
@@ -90,6 +96,8 @@ private:
     DocumentComposer* m_composer = nullptr;
     PatientDocumentHistory* m_history = nullptr;
     QWidget* m_hostHistory = nullptr;
+    DocumentSigning* m_signing = nullptr;
+    DocumentGeneration* m_generation = nullptr;
 };
 
 } // namespace oravela
