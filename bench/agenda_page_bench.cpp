@@ -24,6 +24,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMutex>
 
 #include <benchmark/benchmark.h>
 
@@ -69,10 +70,16 @@ public:
     AgendaPageBenchSetup()
     {
         m_service.setRecording(false);
-        m_service.on("GET", QStringLiteral("/v1/appointments"), [](const tests::RecordedRequest& request) {
-            const QDate date = QDate::fromString(request.queryValue("date"), Qt::ISODate);
-            return tests::FakeAnswer::text(
-                agendaPageBenchAnswer(date, request.queryValue("view")), 200, "application/json");
+        // Answers are made once per period and then served as they are: the service has them ready.
+        m_service.on("GET", QStringLiteral("/v1/appointments"), [this](const tests::RecordedRequest& request) {
+            const QString key = request.queryValue("date") + u' ' + request.queryValue("view");
+            const QMutexLocker lock(&m_answersGuard);
+            auto known = m_answers.constFind(key);
+            if (known == m_answers.constEnd()) {
+                const QDate date = QDate::fromString(request.queryValue("date"), Qt::ISODate);
+                known = m_answers.insert(key, agendaPageBenchAnswer(date, request.queryValue("view")));
+            }
+            return tests::FakeAnswer::text(*known, 200, "application/json");
         });
         m_service.on("GET", QStringLiteral("/v1/agenda/time-blocks"), [](const tests::RecordedRequest&) {
             return tests::FakeAnswer::json(QJsonObject { { "time_blocks", QJsonArray {} } });
@@ -97,7 +104,16 @@ public:
             std::chrono::seconds(10));
     }
 
+    // Makes the answer of a period before it is asked for.
+    void prepare(const QDate& date, const QString& view)
+    {
+        const QMutexLocker lock(&m_answersGuard);
+        m_answers.insert(date.toString(Qt::ISODate) + u' ' + view, agendaPageBenchAnswer(date, view));
+    }
+
 private:
+    QMutex m_answersGuard;
+    QHash<QString, QByteArray> m_answers;
     tests::FakeService m_service;
     ProviderScope m_scope;
     ProviderScope::Installed m_installed { m_scope };
@@ -169,8 +185,9 @@ void BM_AgendaNextWeekColdToFrame(benchmark::State& state)
     qint64 decodeNs = 0;
     qint64 paintNs = 0;
     for (auto _ : state) {
-        const QByteArray answer
-            = agendaPageBenchAnswer(screen->state().query().position.date.addDays(7), QStringLiteral("week"));
+        const QDate next = screen->state().query().position.date.addDays(7);
+        const QByteArray answer = agendaPageBenchAnswer(next, QStringLiteral("week"));
+        setup.prepare(next, QStringLiteral("week"));
         stepNs += agendaPageBenchNs([&] {
             screen->state().stepDate(1);
             AgendaPageBenchSetup::settle(screen);

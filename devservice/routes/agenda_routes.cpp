@@ -649,17 +649,21 @@ void registerClinicalRecordRoutes(DevContext& context)
                     QJsonObject { { "label", item.value("procedure_name") }, { "sold", sold }, { "executed", done },
                         { "scheduled", booked }, { "unscheduled", std::max(sold - done - booked, 0) } });
             }
-            return FakeAnswer::json(QJsonObject { { "groups", groups } });
+            // The plan's payments as its instalments; a paid one without its day was paid on the due day.
+            QJsonArray installments;
+            for (const QJsonValue& value : plan->value("payments").toArray()) {
+                const QJsonObject payment = value.toObject();
+                const bool paid = payment.value("status").toString() == u"paid";
+                installments.append(QJsonObject {
+                    { "installment_number", payment.value("installment_number").toInt(int(installments.size()) + 1) },
+                    { "due_date", payment.value("due_date") }, { "amount_cents", payment.value("amount_cents") },
+                    { "status", payment.value("status") },
+                    { "paid_at",
+                        paid ? payment.value("paid_at").toString(payment.value("due_date").toString())
+                             : payment.value("paid_at") } });
+            }
+            return FakeAnswer::json(QJsonObject { { "groups", groups }, { "installments", installments } });
         });
-
-    context.onAuthed("GET", "/v1/patients/{id}/prescriptions", [&store](const RecordedRequest& r, const QJsonObject&) {
-        QJsonArray found;
-        for (const QJsonValue& item : store.all("prescriptions")) {
-            if (item.toObject().value("patient_id").toVariant().toString() == idParam(r))
-                found.append(item);
-        }
-        return wrapped("prescriptions", found);
-    });
 }
 
 } // namespace

@@ -90,7 +90,10 @@ FakeAnswer createBudget(DemoStore& store, const RecordedRequest& request, const 
     if (!store.find(QStringLiteral("patients"), request.params.value(QStringLiteral("id"))))
         return DevContext::notFound();
     QJsonObject budget = request.json().toObject();
-    if (budget.value(u"budget_name").toString().trimmed().isEmpty() || budget.value(u"items").toArray().isEmpty())
+    // A revenue wizard's draft keeps whatever was entered, items or not.
+    const bool draft = budget.value(u"budget_name").toString().startsWith(QStringLiteral("(Rascunho) "));
+    if (budget.value(u"budget_name").toString().trimmed().isEmpty()
+        || (budget.value(u"items").toArray().isEmpty() && !draft))
         return DevContext::unprocessable(QStringLiteral("Informe o nome e os itens do orçamento."));
     budget.remove(QStringLiteral("id"));
     budget.insert("patient_id", request.params.value(QStringLiteral("id")).toLongLong());

@@ -67,12 +67,15 @@ void registerDocumentDeletionRoutes(DevContext& context)
             return requestDeletion(store, QStringLiteral("prescriptions"),
                 r.params.value(QStringLiteral("prescription")), reasonOf(r), user);
         });
-    for (const bool approve : { true, false }) {
-        context.onAuthed("POST",
-            QStringLiteral("/v1/document-deletion-requests/{id}/") + (approve ? u"approve" : u"deny"),
-            [&store, approve](const RecordedRequest& r, const QJsonObject&) {
-                return decideDeletion(store, r.params.value(QStringLiteral("id")), approve);
-            });
+    for (const char* kind : { "document", "prescription" }) {
+        for (const bool approve : { true, false }) {
+            context.onAuthed("POST",
+                QStringLiteral("/v1/%1-deletion-requests/{id}/").arg(QLatin1String(kind))
+                    + (approve ? u"approve" : u"deny"),
+                [&store, approve](const RecordedRequest& r, const QJsonObject&) {
+                    return decideDeletion(store, r.params.value(QStringLiteral("id")), approve);
+                });
+        }
     }
     // Every document of that title, of every patient, takes the origin.
     context.onAuthed("POST", "/v1/documents/history-origin", [&store](const RecordedRequest& r, const QJsonObject&) {

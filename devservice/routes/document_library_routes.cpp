@@ -108,7 +108,7 @@ bool matchesSearch(const QJsonObject& document, const QString& q, const QString&
     return inTitle || inBody;
 }
 
-bool matchesFilters(const DemoStore& store, const QJsonObject& document, const RecordedRequest& r)
+bool matchesFilters(const QJsonObject& document, const RecordedRequest& r)
 {
     const QString patientId = r.queryValue(QStringLiteral("patient_id"));
     // "patient_id" sent empty asks for the documents of no patient (the clinic's templates).
@@ -153,7 +153,7 @@ void serveDocumentReads(DevContext& context)
         QJsonArray found;
         for (const QJsonValue& item : store.all(documentsCollection)) {
             const QJsonObject document = item.toObject();
-            if (matchesFilters(store, document, r) && !insideRestrictedFolder(store, document, user))
+            if (matchesFilters(document, r) && !insideRestrictedFolder(store, document, user))
                 found.append(shownDocument(store, document));
         }
         return FakeAnswer::json(QJsonObject { { "documents", found } });

@@ -175,6 +175,7 @@ void registerDocumentRoutes(DevContext& context)
     registerDocumentFiles(context);
     registerDocumentLibraryRoutes(context);
     registerDocumentSigningRoutes(context);
+    registerPatientSendRoutes(context);
 }
 
 } // namespace oravela::dev

@@ -39,17 +39,6 @@ FakeAnswer signedAnswer(DemoStore& store, const QString& id, const QJsonObject& 
     return FakeAnswer::json(answer);
 }
 
-void serveCloudConfigs(DevContext& context)
-{
-    // VIDaaS signs here with the session the service keeps; BirdID only in the web version.
-    context.onAuthed("GET", "/v1/vidaas/config", [](const RecordedRequest&, const QJsonObject&) {
-        return FakeAnswer::json(QJsonObject { { "pades_available", true }, { "session_active", true } });
-    });
-    context.onAuthed("GET", "/v1/birdid/config", [](const RecordedRequest&, const QJsonObject&) {
-        return FakeAnswer::json(QJsonObject { { "pades_available", false } });
-    });
-}
-
 void serveDocumentSignatures(DevContext& context)
 {
     DemoStore& store = context.store();
@@ -102,49 +91,11 @@ void serveDocumentSignatures(DevContext& context)
         });
 }
 
-void serveDocumentSending(DevContext& context)
-{
-    DemoStore& store = context.store();
-    context.onAuthed("POST", "/v1/documents/{id}/send", [&store](const RecordedRequest& r, const QJsonObject&) {
-        const QString id = signingParam(r, "id");
-        if (!store.find(signedDocuments, id))
-            return DevContext::notFound();
-        const QJsonObject body = r.json().toObject();
-        const bool email = body.value(u"channel").toString() == u"email";
-        if (email && !body.value(u"email").toString().contains(u'@'))
-            return DevContext::unprocessable(QStringLiteral("Informe um e-mail válido."));
-        // A sent document is in the patient's record.
-        store.update(signedDocuments, id, { { "status", "published" } });
-        return FakeAnswer::json(QJsonObject { { "message",
-            email ? QStringLiteral("Documento enviado por e-mail.")
-                  : QStringLiteral("Documento enviado por WhatsApp.") } });
-    });
-}
-
-// The outside e-prescription page: the fourth patient's prescriber profile is missing data.
-void serveMemedSession(DevContext& context)
-{
-    context.onAuthed(
-        "POST", "/v1/patients/{id}/prescriptions/memed-session", [](const RecordedRequest& r, const QJsonObject&) {
-            if (signingParam(r, "id") == u"4") {
-                return FakeAnswer::json(QJsonObject { { "code", "memed_incomplete_profile" },
-                                            { "missing_fields", QJsonArray { "cpf", "birth_date" } },
-                                            { "message", "Complete o cadastro de prescritor na Memed." } },
-                    422);
-            }
-            return FakeAnswer::json(QJsonObject { { "url",
-                QString(QStringLiteral("https://memed.example/prescricao?paciente=") + signingParam(r, "id")) } });
-        });
-}
-
 } // namespace
 
 void registerDocumentSigningRoutes(DevContext& context)
 {
-    serveCloudConfigs(context);
     serveDocumentSignatures(context);
-    serveDocumentSending(context);
-    serveMemedSession(context);
 }
 
 } // namespace oravela::dev

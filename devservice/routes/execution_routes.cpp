@@ -351,8 +351,8 @@ void registerExecutionRoutes(DevContext& context)
         [&store](const RecordedRequest& r, const QJsonObject&) {
             const QString id = r.params.value(QStringLiteral("id"));
             store.remove(executionDrafts, id);
-            const auto record = store.update(
-                QStringLiteral("appointments"), id, QJsonObject { { "has_execution_draft", false } });
+            const auto record
+                = store.update(QStringLiteral("appointments"), id, QJsonObject { { "has_execution_draft", false } });
             return record ? FakeAnswer::empty(204) : DevContext::notFound();
         });
     // A photo of the visit, kept with the stored files and served from the demo storage.

@@ -577,23 +577,6 @@ FakeAnswer receivables(const DemoStore& store, const RecordedRequest& request)
         { "receivables", kept }, { "total_cents", total }, { "count", kept.size() }, { "summary", summary } });
 }
 
-QJsonObject cashClosing(const DemoStore& store, const RecordedRequest& request)
-{
-    const QString professional = request.queryValue(QStringLiteral("professional"));
-    QJsonArray rows;
-    for (const QJsonValue& value : periodEntries(store, request)) {
-        const QJsonObject entry = value.toObject();
-        if (demoEntryType(store, entry) != u"income")
-            continue;
-        if (!professional.isEmpty() && entry.value(u"professional_name") != professional)
-            continue;
-        rows.append(entry);
-    }
-    return { { "view", request.queryValue(QStringLiteral("view")) }, { "entries", rows },
-        { "by_method", sumsBy(store, rows, QStringLiteral("income"), QStringLiteral("payment_method")) },
-        { "totals", totalsJson(totalsOf(store, rows)) } };
-}
-
 void registerEntryRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
@@ -745,22 +728,6 @@ void registerReportRoutes(DevContext& context)
         [&store](const RecordedRequest& r, const QJsonObject&) { return receivables(store, r); });
     context.onAuthed("GET", base + "dre",
         [&store](const RecordedRequest& r, const QJsonObject&) { return FakeAnswer::json(incomeStatement(store, r)); });
-    context.onAuthed("GET", base + "sales-report", [&store](const RecordedRequest& r, const QJsonObject&) {
-        const QJsonArray entries = periodEntries(store, r);
-        return FakeAnswer::json(QJsonObject { { "view", r.queryValue(QStringLiteral("view")) },
-            { "by_professional",
-                sumsBy(store, entries, QStringLiteral("income"), QStringLiteral("professional_name")) },
-            { "by_category", sumsBy(store, entries, QStringLiteral("income"), QStringLiteral("category_name")) } });
-    });
-    context.onAuthed("GET", base + "cash-closing",
-        [&store](const RecordedRequest& r, const QJsonObject&) { return FakeAnswer::json(cashClosing(store, r)); });
-    context.onAuthed("GET", base + "cash-closing/pdf", [](const RecordedRequest& r, const QJsonObject&) {
-        return pdfAnswer(QStringLiteral("Fechamento de caixa %1 a %2").arg(r.queryValue("from"), r.queryValue("to")));
-    });
-    context.onAuthed("GET", base + "cash-closing/export", [&store](const RecordedRequest& r, const QJsonObject&) {
-        return csvAnswer(cashClosing(store, r).value(u"entries").toArray(),
-            { "due_date", "description", "professional_name", "payment_method", "amount_cents", "paid_amount_cents" });
-    });
     context.onAuthed("GET", base + "analytics", [&store](const RecordedRequest& r, const QJsonObject&) {
         const QJsonArray entries = periodEntries(store, r);
         return FakeAnswer::json(QJsonObject { { "sections", r.queryValue(QStringLiteral("sections")) },
@@ -811,6 +778,7 @@ void registerFinancialRoutes(DevContext& context)
     registerReportRoutes(context);
     registerAssistantRoutes(context);
     registerFinancialPaymentRoutes(context);
+    registerRevenueRoutes(context);
 }
 
 } // namespace oravela::dev

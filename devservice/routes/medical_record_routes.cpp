@@ -210,7 +210,8 @@ std::optional<QJsonObject> patientRecordOf(const DemoStore& store, const Recorde
     return record && belongsToPatient(*record, r.params.value("id")) ? record : std::nullopt;
 }
 
-// A record's PDF, the whole history's PDF, sending, archiving, its origin and its versions.
+// A record's PDF, the whole history's PDF, archiving, its origin and its versions (sending is with the
+// patient's other sendings).
 void registerRecordActionRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
@@ -227,16 +228,6 @@ void registerRecordActionRoutes(DevContext& context)
             return record
                 ? FakeAnswer::text(wristbandPdf({ record->value("title").toString() }), 200, "application/pdf")
                 : DevContext::notFound();
-        });
-    context.onAuthed("POST", "/v1/patients/{id}/medical-records/{item}/send",
-        [&store](const RecordedRequest& r, const QJsonObject&) {
-            if (!patientRecordOf(store, r))
-                return DevContext::notFound();
-            const QString channel = r.json().toObject().value("channel").toString();
-            if (channel != u"whatsapp" && channel != u"email")
-                return DevContext::unprocessable("Canal de envio inválido.");
-            return FakeAnswer::json(QJsonObject { { "message",
-                channel == u"email" ? "Registro enviado por e-mail." : "Registro enviado por WhatsApp." } });
         });
     context.onAuthed("POST", "/v1/patients/{id}/medical-records/{item}/archive",
         [&store](const RecordedRequest& r, const QJsonObject&) {

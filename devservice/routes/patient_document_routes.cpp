@@ -181,7 +181,9 @@ FakeAnswer uploadSigned(DemoStore& store, const RecordedRequest& r)
     return FakeAnswer::json(QJsonObject { { "message", "Documento anexado." } });
 }
 
-FakeAnswer signLocal(DemoStore& store, const RecordedRequest& r, const QJsonObject& user)
+// Signs a draft or pending contract as the user; the reply carries what the client tells.
+FakeAnswer signContractAs(
+    DemoStore& store, const RecordedRequest& r, const QJsonObject& user, const QString& file, QJsonObject reply)
 {
     const auto contract = contractOf(store, r);
     if (!contract)
@@ -189,14 +191,32 @@ FakeAnswer signLocal(DemoStore& store, const RecordedRequest& r, const QJsonObje
     const QString status = contract->value(u"status").toString(QStringLiteral("draft"));
     if (status != u"draft" && status != u"pending")
         return DevContext::unprocessable(QStringLiteral("Este contrato não pode mais ser assinado."));
-    const QString address
-        = QString(QStringLiteral("https://arquivos.oravela.dev/assinados/") + param(r, "contractId") + ".pdf");
+    const QString address = QString(QStringLiteral("https://arquivos.oravela.dev/assinados/") + file + ".pdf");
     const QJsonObject signer { { "name", user.value(u"name") } };
     store.update(contractsKey, param(r, "contractId"),
         { { "status", "signed" }, { "signed_at", store.clock().nowText() }, { "icp_signer_info", signer },
             { "signed_pdf_url", address } });
-    return FakeAnswer::json(QJsonObject { { "message", "Contrato assinado com certificado A1" },
-        { "signer_info", signer }, { "signed_pdf_download_url", address } });
+    reply.insert("signer_info", signer);
+    reply.insert("signed_pdf_download_url", address);
+    return FakeAnswer::json(reply);
+}
+
+FakeAnswer signLocal(DemoStore& store, const RecordedRequest& r, const QJsonObject& user)
+{
+    return signContractAs(
+        store, r, user, param(r, "contractId"), QJsonObject { { "message", "Contrato assinado com certificado A1" } });
+}
+
+// A stand-in for the cloud signer: it accepts only the provider session the service holds for the user
+// (both texts "session"), signs as the user and reports the signature's structure as checked.
+FakeAnswer signVidaas(DemoStore& store, const RecordedRequest& r, const QJsonObject& user)
+{
+    const QJsonObject body = r.json().toObject();
+    if (body.value(u"code").toString() != u"session" || body.value(u"code_verifier").toString() != u"session")
+        return DevContext::unprocessable(QStringLiteral("Autorização do VIDaaS inválida. Entre de novo no VIDaaS."));
+    return signContractAs(store, r, user, param(r, "contractId") + QStringLiteral("-vidaas"),
+        QJsonObject {
+            { "message", "Contrato assinado com VIDaaS" }, { "iti_validation", QJsonObject { { "valid", true } } } });
 }
 
 QJsonObject certificateFields(const QJsonObject& body)
@@ -329,7 +349,10 @@ void registerPatientDocumentRoutes(DevContext& context)
         [&store](const RecordedRequest& r, const QJsonObject&) { return uploadSigned(store, r); });
     context.onAuthed("POST", base + "/{contractId}/sign-local",
         [&store](const RecordedRequest& r, const QJsonObject& user) { return signLocal(store, r, user); });
-    // The demo clinic signs with the professional's A1 certificate kept by the service.
+    context.onAuthed("POST", base + "/{contractId}/sign-vidaas",
+        [&store](const RecordedRequest& r, const QJsonObject& user) { return signVidaas(store, r, user); });
+    // The demo clinic signs with the professional's A1 certificate kept by the service (the cloud
+    // certificates' configurations are served with the prescriptions' signing).
     context.onAuthed("GET", QStringLiteral("/v1/pades/local/config"), [](const RecordedRequest&, const QJsonObject&) {
         return FakeAnswer::json(QJsonObject { { "available", true } });
     });

@@ -55,6 +55,8 @@ void registerBillingRoutes(DevContext& context);
 void registerFinancialRoutes(DevContext& context);
 // A patient's credit and its use on an entry (called by registerFinancialRoutes).
 void registerFinancialPaymentRoutes(DevContext& context);
+// The cash closing, the sales report and the treatment-plans overview (called by registerFinancialRoutes).
+void registerRevenueRoutes(DevContext& context);
 void registerPaymentAccountRoutes(DevContext& context);
 void registerFiscalRoutes(DevContext& context);
 void registerStockRoutes(DevContext& context);
@@ -71,13 +73,18 @@ void registerAppointmentMoneyRoutes(DevContext& context);
 void registerExecutionRoutes(DevContext& context);
 // Documents and templates: writes, viewers, PDFs and the AI template reader.
 void registerDocumentRoutes(DevContext& context);
+// Sending a patient's record entry or document by WhatsApp or e-mail (called by registerDocumentRoutes;
+// prescriptions are sent with their own routes).
+void registerPatientSendRoutes(DevContext& context);
 void registerDocumentDeletionRoutes(DevContext& context);
 // The document list with its library filters, a document, restores, and the folders with their trash
 // (called by registerDocumentRoutes).
 void registerDocumentLibraryRoutes(DevContext& context);
-// The cloud certificates' configurations, signing a document (A1, VIDaaS, BirdID) or asking a colleague to,
-// sending it, and the outside e-prescription session (called by registerDocumentRoutes).
+// Signing a document (A1, VIDaaS, BirdID) or asking a colleague to (called by registerDocumentRoutes).
 void registerDocumentSigningRoutes(DevContext& context);
+// A patient's prescriptions, their signing, sending, dispensing and Memed, the composer's suggestions and
+// allergy check, the assistant, and the pharmacist's public pages.
+void registerPrescriptionRoutes(DevContext& context);
 void registerDashboardRoutes(DevContext& context);
 // A patient's contracts and terms: drafts, PDF, sending, in-person signing and signed copies.
 void registerPatientDocumentRoutes(DevContext& context);
@@ -114,6 +121,7 @@ inline void registerAllRoutes(DevContext& context)
     registerExecutionRoutes(context);
     registerDocumentRoutes(context);
     registerDocumentDeletionRoutes(context);
+    registerPrescriptionRoutes(context);
     registerDashboardRoutes(context);
     registerPatientDocumentRoutes(context);
     registerTranscriptionRoutes(context);

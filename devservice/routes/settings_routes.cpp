@@ -3,6 +3,7 @@
 #include "routes/routes.h"
 
 #include <QJsonArray>
+#include <QSet>
 #include <QUuid>
 
 namespace oravela::dev {
@@ -45,20 +46,46 @@ QJsonObject withUnitName(DemoStore& store, QJsonObject room)
 
 // ---- Procedures, categories and pricing --------------------------------------------------------------
 
+// The flows of a procedure's concierge: the procedure's own ("override") where it has one, else the clinic's
+// defaults, each with its automations by moment.
+const QList<std::pair<QString, QStringList>>& conciergeFlowMoments()
+{
+    static const QList<std::pair<QString, QStringList>> flows { { "confirmacao", { "confirmacao" } },
+        { "pre", { "pre" } }, { "acompanhamento", { "pos", "remarket" } }, { "formulario", { "formulario" } } };
+    return flows;
+}
+
 QJsonArray conciergeFlows(const DemoStore& store, const QString& procedureId)
 {
-    const QList<std::pair<QString, QString>> defaults { { "confirmacao", "Confirmação" },
-        { "pre", "Orientações pré-atendimento" }, { "acompanhamento", "Acompanhamento pós-atendimento" },
-        { "formulario", "Formulário" } };
     QJsonArray flows;
-    for (const auto& [key, title] : defaults) {
-        const auto own = store.find("procedure_concierge", procedureId + u'-' + key);
-        QJsonObject flow = own.value_or(QJsonObject { { "enabled", true }, { "own", false } });
-        flow.insert("key", key);
-        flow.insert("title", flow.value(u"title").toString(title));
+    for (const auto& [key, moments] : conciergeFlowMoments()) {
+        QJsonObject flow { { "flow", key } };
+        if (const auto own = store.find("procedure_concierge", procedureId + u'-' + key)) {
+            flow.insert("override",
+                QJsonObject { { "procedure_id", procedureId }, { "updated_at", own->value(u"updated_at") } });
+            flow.insert("automations", own->value(u"automations"));
+        } else {
+            const auto clinic = store.find("procedure_concierge", "default-" + key);
+            flow.insert("automations", clinic ? clinic->value(u"automations") : QJsonValue(QJsonObject()));
+        }
         flows.append(flow);
     }
     return flows;
+}
+
+// A saved configuration ("automations", "pos_automations", …) as the automations of each moment.
+QJsonObject conciergeAutomationsOf(const QString& flow, const QJsonObject& config)
+{
+    QJsonObject byMoment;
+    for (auto it = config.begin(); it != config.end(); ++it) {
+        QString moment = flow;
+        if (it.key() == u"pos_automations")
+            moment = QStringLiteral("pos");
+        else if (it.key() == u"remarket_automations")
+            moment = QStringLiteral("remarket");
+        byMoment.insert(moment, it.value());
+    }
+    return byMoment;
 }
 
 QJsonObject procedureAnswer(const QJsonObject& procedure)
@@ -123,11 +150,36 @@ void registerProcedureRoutes(DevContext& context)
                 composition.insert(QLatin1String(list), QJsonArray());
         }
         composition.remove("id");
+        // The templates in use are named from the stock's usage templates.
+        QJsonArray templates;
+        for (const QJsonValue& id : composition.value(u"stock_template_ids").toArray()) {
+            if (const auto usage = store.find("stock_templates", DemoStore::idText(id)))
+                templates.append(QJsonObject {
+                    { "id", usage->value(u"id") }, { "name", usage->value(u"name") }, { "source", "activity" } });
+        }
+        composition.insert("templates", templates);
+        // A line a template in use holds is that template's.
+        QJsonArray supplies;
+        for (const QJsonValue& value : composition.value(u"supplies").toArray()) {
+            QJsonObject line = value.toObject();
+            for (const QJsonValue& named : std::as_const(templates)) {
+                const auto usage = store.find("stock_templates", DemoStore::idText(named.toObject().value(u"id")));
+                for (const QJsonValue& item : usage->value(u"items").toArray()) {
+                    if (!line.contains(u"template_id")
+                        && DemoStore::idText(item.toObject().value(u"stock_item_id"))
+                            == DemoStore::idText(line.value(u"stock_item_id"))) {
+                        line.insert("template_id", usage->value(u"id"));
+                        line.insert("template_name", usage->value(u"name"));
+                    }
+                }
+            }
+            supplies.append(line);
+        }
+        composition.insert("supplies", supplies);
         return FakeAnswer::json(composition);
     });
     context.onAuthed("PUT", base + "/{id}/supplies", [&store](const RecordedRequest& r, const QJsonObject&) {
         QJsonObject composition = r.json().toObject();
-        composition.insert("templates", QJsonArray());
         if (!store.update("procedure_compositions", idParam(r), composition)) {
             composition.insert("id", idParam(r));
             store.create("procedure_compositions", composition);
@@ -139,14 +191,22 @@ void registerProcedureRoutes(DevContext& context)
         return wrapped("flows", conciergeFlows(store, idParam(r)));
     });
     context.onAuthed("PUT", base + "/{id}/concierge", [&store](const RecordedRequest& r, const QJsonObject&) {
-        QJsonObject flow = r.json().toObject();
-        const QString id = idParam(r) + u'-' + flow.value(u"key").toString();
-        flow.insert("own", true);
-        const auto saved = store.update("procedure_concierge", id, flow);
-        if (saved)
-            return wrapped("flow", *saved);
-        flow.insert("id", id);
-        return wrapped("flow", store.create("procedure_concierge", flow));
+        const QJsonObject body = r.json().toObject();
+        const QString flow = body.value(u"flow").toString();
+        if (flow.isEmpty() || !body.value(u"config").isObject())
+            return DevContext::unprocessable("Informe o fluxo e a configuração.");
+        const QString id = idParam(r) + u'-' + flow;
+        const QJsonObject own { { "flow", flow },
+            { "automations", conciergeAutomationsOf(flow, body.value(u"config").toObject()) },
+            { "updated_at", store.clock().nowText() } };
+        const auto saved = store.update("procedure_concierge", id, own);
+        QJsonObject record = saved.value_or(QJsonObject());
+        if (!saved) {
+            QJsonObject created = own;
+            created.insert("id", id);
+            record = store.create("procedure_concierge", created);
+        }
+        return wrapped("flow", record);
     });
     context.onAuthed("DELETE", base + "/{id}/concierge/{key}", [&store](const RecordedRequest& r, const QJsonObject&) {
         store.remove("procedure_concierge", idParam(r) + u'-' + r.params.value("key"));
@@ -186,11 +246,13 @@ void registerRoomRoutes(DevContext& context)
             const QJsonArray professionals = filteredByActive(store.all("agenda_professionals"), r);
             if (r.queryValue("with_history") != u"1")
                 return wrapped("professionals", professionals);
+            // The names that keep working hours, as the service compares them: trimmed and lower case.
+            QSet<QString> names;
+            for (const QJsonValue& item : store.all("professional_work_intervals"))
+                names.insert(item.toObject().value(u"professional_name").toString().trimmed().toLower());
             QJsonArray withHours;
-            for (const QJsonValue& item : professionals) {
-                if (item.toObject().contains(u"weekly_hours"))
-                    withHours.append(item.toObject().value(u"name"));
-            }
+            for (const QString& name : std::as_const(names))
+                withHours.append(name);
             return FakeAnswer::json(QJsonObject { { "professionals", professionals },
                 { "history", store.all("agenda_professional_history") }, { "with_hours", withHours } });
         });
@@ -200,8 +262,9 @@ void registerRoomRoutes(DevContext& context)
             const QString id = idParam(r);
             if (!store.find("agenda_professionals", id))
                 return DevContext::notFound();
-            for (const QJsonValue& entry : store.all("agenda_professional_history")) {
-                if (DemoStore::idText(entry.toObject().value(u"professional_id")) == id) {
+            const QString name = store.find("agenda_professionals", id)->value(u"name").toString();
+            for (const QJsonValue& entry : store.all("appointments")) {
+                if (entry.toObject().value(u"professional_name").toString() == name) {
                     store.update("agenda_professionals", id, QJsonObject { { "active", false } });
                     return FakeAnswer::json(QJsonObject { { "deactivated", true },
                         { "message", "O profissional tem histórico na agenda e foi mantido como inativo." } });

@@ -20,12 +20,15 @@
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/medical_records_screens.h"
 #include "features/modules/module_screens.h"
+#include "features/patient_documents_panel/document_repeat_request.h"
 #include "features/patient_documents_panel/patient_documents_panel.h"
 #include "features/patient_record/patient_forms_panel.h"
 #include "features/patient_record/patient_record_screens.h"
 #include "features/patients/patients_screens.h"
 #include "features/payments/register_payment_dialog.h"
 #include "features/payments/reverse_receipt_dialog.h"
+#include "features/prescriptions/prescriptions_panel.h"
+#include "features/prescriptions/prescriptions_screens.h"
 #include "features/print_templates/print_templates_screens.h"
 #include "features/procedures/procedures_settings_tabs.h"
 #include "features/reminders/agenda_report_dialog.h"
@@ -33,6 +36,9 @@
 #include "features/settings/settings_screens.h"
 #include "features/stock/stock_screens.h"
 
+#include <QPointer>
+
+#include <memory>
 #include <stdexcept>
 
 namespace oravela {
@@ -57,6 +63,16 @@ DocumentPanelSlots documentPanelSlots()
               inputs.onHistoryChanged = [record] { record->reload(); };
               return createPatientDocumentsPanel(std::move(inputs), parent);
           };
+    documentSlots.prescriptions = [](const DocumentKindContext& context, QWidget* parent) {
+        // "Repetir no editor" of a prescription reaches the documents panel the list stands in.
+        auto list = std::make_shared<QPointer<QWidget>>();
+        QWidget* panel = createPrescriptionsPanel(context, parent, [list](const RepeatPrescriptionNotification& repeat) {
+            if (*list)
+                requestPrescriptionRepeat(*list, repeat.prescription);
+        });
+        *list = panel;
+        return panel;
+    };
     documentSlots.exams = [](const DocumentKindContext& context, QWidget* parent) {
         return createPatientExamsPanel(context.record.state->patientId(),
             { .canTag = context.record.rights.canWrite, .canDelete = context.record.rights.canDeleteDocuments },
@@ -106,11 +122,13 @@ void registerFeatureScreens(ScreenRegistry& registry)
     SettingsTabRegistry settingsTabs;
     registerProceduresSettingsTabs(settingsTabs);
     registerPrintTemplatesSettingsTabs(settingsTabs);
+    registerAgendaSettingsTabs(settingsTabs);
     registerSettingsScreens(registry, std::move(settingsTabs));
     registerPatientsScreens(registry);
     registerPatientRecordScreens(registry);
     registerBudgetsScreens(registry);
     registerDocumentsScreens(registry);
+    registerPrescriptionsScreens(registry);
     registerPrintTemplatesScreens(registry);
     registerMedicalRecordScreens(registry, medicalRecordSlots());
     registerAgendaScreens(registry,

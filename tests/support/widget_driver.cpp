@@ -13,13 +13,16 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace oravela::tests {
@@ -224,6 +227,22 @@ QStringList noticesOn(QWidget& context)
     for (const AppNoticeHost::Notice& notice : AppNoticeHost::of(*overlay).notices())
         texts.append(notice.message);
     return texts;
+}
+
+void closeDialogsAndWait(const QWidget* window)
+{
+    QList<QPointer<QDialog>> open;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        // A dialog the test closed itself waits for its awaiter too: it goes once that has resumed.
+        auto* dialog = qobject_cast<QDialog*>(widget);
+        if (!dialog || dialog == window)
+            continue;
+        open.append(dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    }
+    waitUntil([&open] { return std::all_of(open.begin(), open.end(), [](const auto& d) { return d.isNull(); }); },
+        std::chrono::milliseconds(2000));
 }
 
 void closeTopLevelsBut(const QWidget* keep)

@@ -76,6 +76,10 @@ template <class T> T* findNamed(QWidget* root, const QString& objectName)
 }
 
 // Closes every visible top-level widget but `keep`: dialogs and menus a test opened close with it.
+// Closes the dialogs still open over `window` and waits (two seconds at most) until every dialog is gone,
+// so what awaited them has resumed before the test's services go: a dialog left open, or closed just
+// before the test ended, otherwise keeps its awaiter suspended past the test.
+void closeDialogsAndWait(const QWidget* window);
 void closeTopLevelsBut(const QWidget* keep);
 // The texts of the visible labels of every window that draw markup without having been given it through
 // showOwnMarkup.

@@ -3,8 +3,11 @@
 namespace oravela {
 
 class ScreenRegistry;
+class SettingsTabRegistry;
 
 // "TemporaryAssignmentsScreen" ("/agenda/substituicoes").
 void registerAgendaSettingsScreens(ScreenRegistry& registry);
+// The settings page's "teleconsulta" tab.
+void registerAgendaSettingsTabs(SettingsTabRegistry& tabs);
 
 } // namespace oravela

@@ -13,6 +13,7 @@
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/notices/app_notice.h"
+#include "domain/appointments/appointment_detail_rules.h"
 #include "domain/appointments/service_instants.h"
 #include "features/appointment_detail/block_conflicts.h"
 #include "features/appointment_detail/block_time_dialog.h"
@@ -43,6 +44,8 @@ QJsonObject seenConflicts(QJsonObject payload)
     payload.insert(QStringLiteral("ignore_conflicts"), true);
     return payload;
 }
+
+bool isProfessional(const TimeBlocksOwner& owner) { return owner.kind == TimeBlocksOwner::Kind::professional; }
 
 QCoro::Task<JsonList> ownerBlocks(const TimeBlocksOwner& owner)
 {
@@ -116,8 +119,22 @@ TimeBlocksList::TimeBlocksList(TimeBlocksOwner owner, QWidget* parent)
     , m_column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("timeBlocksList"));
+    m_owner.name = m_owner.name.trimmed();
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(8);
+    // A professional not saved yet has no name for blocks to go by.
+    if (isProfessional(m_owner) && m_owner.name.isEmpty()) {
+        m_create->setParent(this);
+        m_create->hide();
+        auto* ask = new QLabel(QStringLiteral("Informe o nome do profissional para configurar bloqueios."), this);
+        ask->setObjectName(QStringLiteral("timeBlocksNoName"));
+        ask->setTextFormat(Qt::PlainText);
+        ask->setWordWrap(true);
+        ask->setAlignment(Qt::AlignCenter);
+        m_column->addWidget(ask);
+        m_column->addStretch(1);
+        return;
+    }
     auto* header = new QHBoxLayout;
     auto* intro = new QLabel(m_owner.kind == TimeBlocksOwner::Kind::room
             ? QStringLiteral("Bloqueios temporários da sala (almoço, fechado, pausa, manutenção…).")
@@ -153,8 +170,10 @@ QCoro::Task<> TimeBlocksList::load()
         if (!self)
             co_return;
         const std::exception_ptr failure = std::current_exception();
+        const QString prefix = isProfessional(m_owner) ? QStringLiteral("Erro ao carregar")
+                                                       : QStringLiteral("Erro ao carregar bloqueios");
         m_error = failureStatus(failure) == 403 ? QStringLiteral("Você não tem permissão para ver a agenda.")
-                                                : errorNotice(QStringLiteral("Erro ao carregar bloqueios"), failure);
+                                                : errorNotice(prefix, failure);
     }
     m_loading = false;
     redraw();
@@ -174,7 +193,9 @@ void TimeBlocksList::redraw()
     if (m_loading && m_blocks.isEmpty()) {
         column->addWidget(new BusySpinner(24, appColors().sage600, m_body), 0, Qt::AlignCenter);
     } else if (!m_error.isEmpty() || m_blocks.isEmpty()) {
-        auto* text = new QLabel(m_error.isEmpty() ? QStringLiteral("Nenhum bloqueio cadastrado.") : m_error, m_body);
+        const QString none = isProfessional(m_owner) ? QStringLiteral("Nenhum bloqueio pontual.")
+                                                     : QStringLiteral("Nenhum bloqueio cadastrado.");
+        auto* text = new QLabel(m_error.isEmpty() ? none : m_error, m_body);
         text->setTextFormat(Qt::PlainText);
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignCenter);
@@ -233,6 +254,17 @@ QWidget* TimeBlocksList::card(const QJsonObject& block)
     line->setTextFormat(Qt::PlainText);
     line->setProperty("textRole", QStringLiteral("muted"));
     texts->addWidget(line);
+    if (isProfessional(m_owner)) {
+        const std::optional<QString> creator
+            = createdByLabel(block, u"created_by_name", u"created_at", readProvider(clinicClockProvider));
+        if (creator) {
+            auto* by = new QLabel(QStringLiteral("Bloqueado por ") + *creator, content);
+            by->setObjectName(QStringLiteral("timeBlockCreator"));
+            by->setTextFormat(Qt::PlainText);
+            by->setProperty("textRole", QStringLiteral("muted"));
+            texts->addWidget(by);
+        }
+    }
     row->addLayout(texts, 1);
     card->setContent(content);
     connect(card, &AppSurfaceCard::clicked, this, [this, block] { openBlock(block); });

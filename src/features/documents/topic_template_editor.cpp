@@ -15,8 +15,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
-#include "features/documents/models/prescription_medications_controller.h"
-#include "features/documents/widgets/prescription_medications_composer.h"
+#include "features/documents/prescription_medications_composer.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -101,7 +100,7 @@ void TopicTemplateEditor::refresh()
     m_save->setText(m_saving ? QStringLiteral("Salvando…") : QStringLiteral("Salvar modelo"));
     m_close->setEnabled(!m_saving);
     m_name->setEnabled(!m_saving);
-    m_composer->setLocked(m_saving);
+    m_composer->setEnabled(!m_saving);
 }
 
 QCoro::Task<> TopicTemplateEditor::load(QString id)

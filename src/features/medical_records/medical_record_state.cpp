@@ -88,6 +88,11 @@ void MedicalRecordState::clearOpenAppointment()
 
 void MedicalRecordState::focusRecord(const QJsonObject& record) { Q_EMIT recordFocusRequested(record); }
 
+void MedicalRecordState::requestRecordAction(const QString& action, const QJsonObject& record)
+{
+    Q_EMIT recordActionRequested(action, record);
+}
+
 } // namespace oravela
 
 #include "moc_medical_record_state.cpp"

@@ -52,6 +52,9 @@ public:
     void clearOpenAppointment();
     // Asks the history to open one of the loaded records (a citation of the record assistant led there).
     void focusRecord(const QJsonObject& record);
+    // Asks the history to "open", "edit" or "delete" a record (the evolution sheet's row actions); the record
+    // may be one the history does not list (an archived evolution).
+    void requestRecordAction(const QString& action, const QJsonObject& record);
 
 Q_SIGNALS:
     // A load failed; `nothingShown` when no earlier load had succeeded (the page cannot show anything).
@@ -59,6 +62,7 @@ Q_SIGNALS:
     // The first load that succeeded for this page.
     void firstLoaded();
     void recordFocusRequested(const QJsonObject& record);
+    void recordActionRequested(const QString& action, const QJsonObject& record);
 
 private:
     void loadFollowUps();

@@ -31,7 +31,6 @@ constexpr const char* unbuiltScreens[] = {
     "NpsResultsScreen",
     "NpsSurveysScreen",
     "PatientFunnelScreen",
-    "PharmacyDispenseScreen",
     "PlatformAdminScreen",
     "ProfileScreen",
     "PublicLandingPageScreen",

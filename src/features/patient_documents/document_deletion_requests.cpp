@@ -26,28 +26,35 @@ struct DeletionRequestTexts
     QString executedNotice;
 };
 
-// Awaited in its own statement each time: the request is built before the reason is asked.
+// The dialog sends the request itself and stays open, the reason typed, until the service took it. A
+// reason answered in advance (a test's ModalAnswers) is sent here instead.
 QCoro::Task<bool> sendDeletionRequest(
     QPointer<QWidget> context, DeletionRequestTexts texts, std::function<QCoro::Task<QJsonObject>(QString)> send)
 {
-    QCoro::Task<std::optional<QString>> asking = askDeletionReason(context, texts.title, texts.explanation);
-    const std::optional<QString> reason = co_await std::move(asking);
-    if (!reason || reason->isEmpty() || !context)
+    auto* dialog = new DeletionReasonDialog(context, texts.title, texts.explanation, send);
+    const std::shared_ptr<std::optional<QJsonObject>> sentReply = dialog->reply();
+    QCoro::Task<std::optional<QVariant>> asking = runAppDialog(dialog, DeletionReasonDialog::dialogKey);
+    const std::optional<QVariant> answer = co_await std::move(asking);
+    const QString reason = answer ? answer->toString().trimmed() : QString();
+    if (reason.isEmpty() || !context)
         co_return false;
-    try {
-        QCoro::Task<QJsonObject> request = send(*reason);
-        const QJsonObject reply = co_await std::move(request);
-        if (context) {
-            AppNotice::info(context,
-                readBool(reply, u"executed") ? texts.executedNotice
-                                             : QStringLiteral("Solicitação enviada para aprovação."));
+    std::optional<QJsonObject> reply = *sentReply;
+    if (!reply) {
+        try {
+            QCoro::Task<QJsonObject> request = send(reason);
+            reply = co_await std::move(request);
+        } catch (...) {
+            if (context)
+                AppNotice::info(context, messageFromError(std::current_exception(), requestFailedText));
+            co_return false;
         }
-        co_return true;
-    } catch (...) {
-        if (context)
-            AppNotice::info(context, messageFromError(std::current_exception(), requestFailedText));
     }
-    co_return false;
+    if (context) {
+        AppNotice::info(context,
+            readBool(*reply, u"executed") ? texts.executedNotice
+                                          : QStringLiteral("Solicitação enviada para aprovação."));
+    }
+    co_return true;
 }
 
 } // namespace
@@ -84,27 +91,43 @@ QCoro::Task<bool> requestPrescriptionDeletion(QWidget* context, QString patientI
         });
 }
 
-QCoro::Task<bool> decideDocumentDeletion(QWidget* context, QString requestId, bool approve)
+namespace {
+
+// Awaited in its own statement: the decision is sent before anything is told.
+QCoro::Task<bool> sendDeletionDecision(
+    QPointer<QWidget> context, QCoro::Task<void> decision, QString approvedNotice, QString deniedNotice, bool approve)
 {
-    const QPointer<QWidget> guard(context);
-    const DocumentApi& api = readProvider(documentApiProvider);
     try {
-        QCoro::Task<void> decision
-            = approve ? api.approveDocumentDeletionRequest(requestId) : api.denyDocumentDeletionRequest(requestId);
         co_await std::move(decision);
-        if (guard) {
-            AppNotice::info(guard,
-                approve ? QStringLiteral("Exclusão aprovada. O documento foi para a lixeira.")
-                        : QStringLiteral("Solicitação negada."));
-        }
+        if (context)
+            AppNotice::info(context, approve ? approvedNotice : deniedNotice);
         co_return true;
     } catch (...) {
-        if (guard) {
-            AppNotice::info(guard,
+        if (context) {
+            AppNotice::info(context,
                 messageFromError(std::current_exception(), QStringLiteral("Não foi possível decidir a exclusão.")));
         }
     }
     co_return false;
+}
+
+} // namespace
+
+QCoro::Task<bool> decideDocumentDeletion(QWidget* context, QString requestId, bool approve)
+{
+    const DocumentApi& api = readProvider(documentApiProvider);
+    return sendDeletionDecision(context,
+        approve ? api.approveDocumentDeletionRequest(requestId) : api.denyDocumentDeletionRequest(requestId),
+        QStringLiteral("Exclusão aprovada. O documento foi para a lixeira."), QStringLiteral("Solicitação negada."),
+        approve);
+}
+
+QCoro::Task<bool> decidePrescriptionDeletion(QWidget* context, QString requestId, bool approve)
+{
+    const DocumentApi& api = readProvider(documentApiProvider);
+    return sendDeletionDecision(context,
+        approve ? api.approvePrescriptionDeletionRequest(requestId) : api.denyPrescriptionDeletionRequest(requestId),
+        QStringLiteral("Exclusão aprovada e executada."), QStringLiteral("Solicitação negada."), approve);
 }
 
 } // namespace oravela

@@ -19,7 +19,8 @@ bool canStillDelete(const QJsonValue& createdAt, const std::optional<QString>& s
 // caller reloads. A cancelled or blank reason sends nothing and answers false.
 QCoro::Task<bool> requestDocumentDeletion(QWidget* context, QString documentId);
 QCoro::Task<bool> requestPrescriptionDeletion(QWidget* context, QString patientId, QString prescriptionId);
-// Approves or denies a pending document request; true when the decision was taken.
+// Approves or denies a pending request; true when the decision was taken.
 QCoro::Task<bool> decideDocumentDeletion(QWidget* context, QString requestId, bool approve);
+QCoro::Task<bool> decidePrescriptionDeletion(QWidget* context, QString requestId, bool approve);
 
 } // namespace oravela

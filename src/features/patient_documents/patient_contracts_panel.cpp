@@ -2,6 +2,7 @@
 
 #include "core/api/patient_file/patient_file_api.h"
 #include "core/api/print_settings/print_settings_api.h"
+#include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
 #include "core/api/signature/signature_api.h"
 #include "core/async/while_alive.h"
@@ -11,11 +12,13 @@
 #include "core/navigation/permissions.h"
 #include "core/pdf/pdf_file_actions.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_breakpoints.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/after_next_frame.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_clickable_table_row.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/clipboard.h"
@@ -28,6 +31,7 @@
 #include "core/widgets/select/app_chip_select.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/patient_documents/widgets/contract_flows.h"
+#include "features/patient_documents/widgets/contract_table_row.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,6 +39,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -71,12 +76,51 @@ QLabel* mutedLine(const QString& text, QWidget* parent)
 
 QString textOf(const QJsonObject& record, QStringView key) { return record.value(key).toString(); }
 
+QWidget* contractStageBadge(const QJsonObject& contract, QWidget* parent)
+{
+    const ContractBadge badge = contractBadge(contract);
+    return new StatusBadge(
+        badge.label, toneOf(badge.tone), themedIcon(badge.icon, badgeColors(toneOf(badge.tone)).text), parent);
+}
+
+// The name with its badge, when it was made and how far it went, and the actions at the right.
+void fillCompactRow(QWidget* row, const QJsonObject& contract, const ClinicClock& clock, QWidget* actions)
+{
+    auto* column = new QVBoxLayout(row);
+    column->setContentsMargins(12, 10, 12, 10);
+    column->setSpacing(4);
+    auto* titleLine = new QHBoxLayout;
+    const QString name = textOf(contract, u"template_name");
+    auto* title = new QLabel(name.isEmpty() ? QStringLiteral("—") : name, row);
+    title->setTextFormat(Qt::PlainText);
+    title->setWordWrap(true);
+    titleLine->addWidget(title, 1);
+    titleLine->addWidget(contractStageBadge(contract, row));
+    column->addLayout(titleLine);
+    column->addWidget(mutedLine(contractCreatedLine(contract, clock), row));
+    const QString progress = contractProgressLine(contract, clock);
+    if (!progress.isEmpty())
+        column->addWidget(mutedLine(progress, row));
+    actions->setParent(row);
+    column->addWidget(actions, 0, Qt::AlignRight);
+}
+
 ConfirmOptions contractRemovalQuestion()
 {
     return { .title = QStringLiteral("Excluir contrato"),
         .message = QStringLiteral("Deseja excluir este contrato? Esta ação não pode ser desfeita."),
         .confirmLabel = QStringLiteral("Excluir"),
         .destructive = true };
+}
+
+// A configuration the service refused or could not give reads as none; an unreadable one is thrown.
+QCoro::Task<std::optional<QJsonObject>> signingConfig(QCoro::Task<QJsonObject> request)
+{
+    try {
+        co_return co_await std::move(request);
+    } catch (const RequestFailure&) {
+        co_return std::nullopt;
+    }
 }
 
 } // namespace
@@ -272,24 +316,43 @@ QCoro::Task<> PatientContractsPanel::loadSettings(int generation)
     }
 }
 
-// Whether the service signs with the professional's A1 certificate; without an answer it is not offered.
+// Whether the service signs with the professional's A1 certificate or a cloud certificate. A configuration the
+// service did not give is not offered; one it gave in a shape this program cannot read is told.
 QCoro::Task<> PatientContractsPanel::loadSigning(int generation)
 {
     QPointer<PatientContractsPanel> self(this);
-    std::optional<QCoro::Task<QJsonObject>> task;
+    std::optional<QCoro::Task<std::optional<QJsonObject>>> vidaas;
+    std::optional<QCoro::Task<std::optional<QJsonObject>>> birdId;
+    std::optional<QCoro::Task<std::optional<QJsonObject>>> local;
     {
         const RequestOwnerGuard owner(this);
-        task.emplace(readProvider(signatureApiProvider).getLocalPadesConfig());
+        vidaas.emplace(signingConfig(readProvider(signatureApiProvider).getVidaasConfig()));
+        birdId.emplace(signingConfig(readProvider(signatureApiProvider).getBirdIdConfig()));
+        local.emplace(signingConfig(readProvider(signatureApiProvider).getLocalPadesConfig()));
     }
-    bool available = false;
+    std::optional<QJsonObject> vidaasConfig;
+    std::optional<QJsonObject> birdIdConfig;
+    std::optional<QJsonObject> localConfig;
+    std::exception_ptr unreadable;
     try {
-        const QJsonObject config = co_await std::move(*task);
-        available = config.value(u"available") == QJsonValue(true);
+        vidaasConfig = co_await std::move(*vidaas);
+        birdIdConfig = co_await std::move(*birdId);
+        localConfig = co_await std::move(*local);
     } catch (...) {
-        available = false;
+        unreadable = std::current_exception();
     }
-    if (self && generation == m_generation)
-        m_localA1 = available;
+    if (!self || generation != m_generation)
+        co_return;
+    const auto offers = [](const std::optional<QJsonObject>& config, QStringView key) {
+        return config && config->value(key) == QJsonValue(true);
+    };
+    m_vidaasConfig = vidaasConfig;
+    m_birdIdConfig = birdIdConfig;
+    m_vidaas = offers(vidaasConfig, u"pades_available");
+    m_birdId = offers(birdIdConfig, u"pades_available");
+    m_localA1 = offers(localConfig, u"available");
+    if (unreadable)
+        AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar contratos"), unreadable));
 }
 
 void PatientContractsPanel::setBusy(bool busy)
@@ -311,6 +374,7 @@ void PatientContractsPanel::redraw()
     m_count->setText(QStringLiteral("%1 de %2").arg(shown.size()).arg(m_contracts.size()));
     redrawFilters();
     m_highlightRow = nullptr;
+    m_tableTermWidth = 0;
     auto* list = new QWidget;
     list->setObjectName(QStringLiteral("contractsList"));
     auto* column = new QVBoxLayout(list);
@@ -321,14 +385,36 @@ void PatientContractsPanel::redraw()
     } else if (shown.isEmpty()) {
         column->addWidget(buildEmpty());
     } else {
+        m_tableTermWidth = tableTermWidth();
+        if (m_tableTermWidth > 0)
+            column->addWidget(buildContractTableHeader(m_tableTermWidth, list));
         for (const QJsonObject& contract : shown)
-            column->addWidget(buildRow(contract));
+            column->addWidget(buildRow(contract, list));
     }
     column->addStretch(1);
+    // The wide table keeps its columns and scrolls sideways when the panel is narrower.
+    list->setMinimumWidth(m_tableTermWidth > 0 ? contract_table::fixedWidth + m_tableTermWidth : 0);
+    m_scroll->setHorizontalScrollBarPolicy(m_tableTermWidth > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     const int scrolled = m_scroll->verticalScrollBar()->value();
     m_scroll->setWidget(list);
     m_scroll->verticalScrollBar()->setValue(scrolled);
     m_list = list;
+}
+
+// The "Termo" column's width from 720 px of list on, outside compact windows; 0 for compact rows.
+int PatientContractsPanel::tableTermWidth() const
+{
+    const int available = m_scroll->viewport()->width();
+    if (AppBreakpoints::isCompact(this) || available < contract_table::fromWidth)
+        return 0;
+    return contract_table::termWidth(available);
+}
+
+void PatientContractsPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_loading && !shownContracts().isEmpty() && tableTermWidth() != m_tableTermWidth)
+        redraw();
 }
 
 void PatientContractsPanel::redrawFilters()
@@ -355,31 +441,24 @@ QWidget* PatientContractsPanel::buildEmpty()
         QStringLiteral("Ajuste os filtros ou limpe a busca para ver outros contratos."), PageStateIconKind::search);
 }
 
-QWidget* PatientContractsPanel::buildRow(const QJsonObject& contract)
+// A row of the wide table, or a compact row; either opens the contract's preview when clicked.
+QWidget* PatientContractsPanel::buildRow(const QJsonObject& contract, QWidget* parent)
 {
     const ClinicClock& clock = readProvider(clinicClockProvider);
     const QString id = jsonIdAsString(contract.value(u"id")).value_or(QString());
-    auto* row = new QWidget;
+    auto* content = new QWidget(parent);
+    if (m_tableTermWidth > 0) {
+        auto* line = new QVBoxLayout(content);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->addWidget(buildContractTableCells(contract_table::cellsOf(contract, clock), m_tableTermWidth,
+            contractStageBadge(contract, content), buildActions(contract), content));
+    } else {
+        fillCompactRow(content, contract, clock, buildActions(contract));
+    }
+    auto* row = new AppClickableTableRow(content, parent);
     row->setObjectName(QStringLiteral("contractRow"));
     row->setProperty("contractId", id);
-    auto* column = new QVBoxLayout(row);
-    column->setContentsMargins(12, 10, 12, 10);
-    column->setSpacing(4);
-    auto* titleLine = new QHBoxLayout;
-    const QString name = textOf(contract, u"template_name");
-    auto* title = new QLabel(name.isEmpty() ? QStringLiteral("—") : name, row);
-    title->setTextFormat(Qt::PlainText);
-    title->setWordWrap(true);
-    titleLine->addWidget(title, 1);
-    const ContractBadge badge = contractBadge(contract);
-    titleLine->addWidget(new StatusBadge(
-        badge.label, toneOf(badge.tone), themedIcon(badge.icon, badgeColors(toneOf(badge.tone)).text), row));
-    column->addLayout(titleLine);
-    column->addWidget(mutedLine(contractCreatedLine(contract, clock), row));
-    const QString progress = contractProgressLine(contract, clock);
-    if (!progress.isEmpty())
-        column->addWidget(mutedLine(progress, row));
-    column->addWidget(buildActions(contract), 0, Qt::AlignRight);
+    connect(row, &AppClickableTableRow::clicked, this, [this, contract] { preview(contract); });
     const bool highlighted = m_inputs.highlightContractId && id == *m_inputs.highlightContractId;
     row->setAttribute(Qt::WA_StyledBackground, true);
     row->setStyleSheet(highlighted ? QStringLiteral("#contractRow { border-bottom: 1px solid palette(mid);"
@@ -447,6 +526,12 @@ void PatientContractsPanel::openRowMenu(const QJsonObject& contract, QWidget* an
         menu->addAction(QStringLiteral("Copiar URL do PDF assinado"), this,
             [this, signedPdf] { copyLink(signedPdf, QStringLiteral("URL do PDF assinado")); });
     const bool signable = contractStatus(contract) == u"draft" || contractStatus(contract) == u"pending";
+    if (canManage() && signable && m_vidaas)
+        menu->addAction(QStringLiteral("Assinar com VIDaaS (ICP-Brasil)"), this,
+            [this, contract] { signWithCloudCertificate(this, contract, false); });
+    if (canManage() && signable && m_birdId)
+        menu->addAction(QStringLiteral("Assinar com BirdID (ICP-Brasil)"), this,
+            [this, contract] { signWithCloudCertificate(this, contract, true); });
     if (canManage() && signable && m_localA1)
         menu->addAction(
             QStringLiteral("Assinar com certificado A1"), this, [this, contract] { signWithLocalA1(this, contract); });

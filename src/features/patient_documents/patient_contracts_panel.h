@@ -17,6 +17,7 @@ class QVBoxLayout;
 namespace oravela {
 
 class AppChipSelect;
+class ClinicClock;
 class FilterBar;
 
 // Who the contracts belong to, as the page holding the panel knows the patient.
@@ -44,11 +45,20 @@ public:
     const JsonList& contracts() const { return m_contracts; }
     const JsonList& templates() const { return m_templates; }
     const JsonList& printTemplates() const { return m_printTemplates; }
+    // The print templates as the editor read them again after they were managed.
+    void setPrintTemplates(JsonList printTemplates) { m_printTemplates = std::move(printTemplates); }
     JsonList shownContracts() const;
     bool isLoading() const { return m_loading; }
     bool isBusy() const { return m_busy; }
     bool sendsInOneLink() const { return m_sendInOneLink; }
     bool signsWithLocalA1() const { return m_localA1; }
+    // Whether the VIDaaS (or BirdID) configuration offers signing.
+    bool signsWithCloud(bool birdId) const { return birdId ? m_birdId : m_vidaas; }
+    // A cloud provider's configuration as last read; none when the service did not give it.
+    const std::optional<QJsonObject>& cloudConfig(bool birdId) const
+    {
+        return birdId ? m_birdIdConfig : m_vidaasConfig;
+    }
     bool canManage() const;
     bool canDelete() const;
     QStringList& selectedTemplateIds() { return m_selectedTemplateIds; }
@@ -59,6 +69,11 @@ public:
     // Reloads the lists; a newer load supersedes an older one still running.
     QCoro::Task<> load();
     void setBusy(bool busy);
+    // The width of the wide table's "Termo" column as shown; 0 while the list shows compact rows.
+    int shownTermWidth() const { return m_tableTermWidth; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildHeader(QVBoxLayout* column);
@@ -66,7 +81,8 @@ private:
     void setFilterControls();
     void redraw();
     void redrawFilters();
-    QWidget* buildRow(const QJsonObject& contract);
+    QWidget* buildRow(const QJsonObject& contract, QWidget* parent);
+    int tableTermWidth() const;
     QWidget* buildActions(const QJsonObject& contract);
     QWidget* buildEmpty();
     void scrollToHighlight();
@@ -89,8 +105,13 @@ private:
     bool m_busy = false;
     bool m_sendInOneLink = false;
     bool m_localA1 = false;
+    bool m_vidaas = false;
+    bool m_birdId = false;
+    std::optional<QJsonObject> m_vidaasConfig;
+    std::optional<QJsonObject> m_birdIdConfig;
     bool m_highlightScrolled = false;
     int m_generation = 0;
+    int m_tableTermWidth = 0;
     QLabel* m_count = nullptr;
     QWidget* m_sendNew = nullptr;
     QWidget* m_attach = nullptr;

@@ -11,6 +11,11 @@ QCoro::Task<> showRecordTagsManager(QWidget* context, std::optional<QString> rec
     co_await showAppManageDialog(context, new RecordTagsTab(std::move(recordType)));
 }
 
+QWidget* createRecordTagsSection(RecordTagsSection section, QWidget* parent)
+{
+    return new RecordTagsTab(std::move(section), parent);
+}
+
 QCoro::Task<> showDocumentTypesManager(QWidget* context)
 {
     co_await showAppManageDialog(context, new DocumentTypesTab);

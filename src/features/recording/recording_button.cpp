@@ -5,6 +5,7 @@
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/recording/mic_test_dialog.h"
 #include "features/recording/models/recording_time.h"
@@ -12,6 +13,7 @@
 #include "features/recording/widgets/recording_stop_flow.h"
 
 #include <QPointer>
+#include <QStyle>
 
 namespace oravela {
 
@@ -22,21 +24,37 @@ RecordingButton::RecordingButton(QString patientId, QString patientName, QWidget
     , m_patientName(patientName.trimmed().isEmpty() ? QStringLiteral("Paciente") : std::move(patientName))
 {
     setObjectName(QStringLiteral("recordingButton"));
-    setProperty("variant", QStringLiteral("text"));
     connect(&m_controller, &Notifier::changed, this, &RecordingButton::render);
     connect(this, &QPushButton::clicked, this, [this] { press(); });
     render();
 }
 
+void RecordingButton::setStartBlocked(bool blocked)
+{
+    m_startBlocked = blocked;
+    render();
+}
+
+// Filled to start ("Gravar com IA") and, in the error colour, to stop this patient's recording; outlined and
+// off while another patient is being recorded.
 void RecordingButton::render()
 {
     const bool mine = m_controller.isRecordingPatient(m_patientId);
     const bool other = m_controller.isRecordingOther(m_patientId);
-    setIcon(appIcon(mine ? AppIconKind::stop : AppIconKind::mic, palette().buttonText().color(), 18));
+    const QString variant = mine ? QStringLiteral("danger") : other ? QString() : QStringLiteral("filled");
+    if (property("variant").toString() != variant) {
+        setProperty("variant", variant.isEmpty() ? QVariant() : QVariant(variant));
+        style()->unpolish(this);
+        style()->polish(this);
+    }
+    const QColor ink = palette().buttonText().color();
+    setIcon(mine    ? appIcon(AppIconKind::stop, ink, 18)
+            : other ? themedIcon(u"mic_off", ink)
+                    : themedIcon(u"auto_awesome", ink));
     setText(mine    ? QStringLiteral("Parar · ") + recordingClockText(m_controller.elapsedSeconds())
             : other ? QStringLiteral("Outra gravação ativa")
-                    : QStringLiteral("Gravar consulta"));
-    setEnabled(!other && !m_opening && !m_controller.isBusy());
+                    : QStringLiteral("Gravar com IA"));
+    setEnabled(!other && !m_opening && !m_controller.isBusy() && (mine || !m_startBlocked));
 }
 
 QCoro::Task<void> RecordingButton::press()
@@ -58,7 +76,7 @@ QCoro::Task<void> RecordingButton::startRecording()
         if (self && stored)
             chosen = co_await showMicTestDialog(this);
         if (self && !stored)
-            AppNotice::error(
+            AppNotice::info(
                 this, QStringLiteral("Armazenamento não configurado. Não é possível gravar áudio no momento."));
         if (self && chosen) {
             const QByteArray device = chosen->device ? chosen->device->id : QByteArray();
@@ -72,13 +90,33 @@ QCoro::Task<void> RecordingButton::startRecording()
     m_opening = false;
     render();
     if (failure)
-        AppNotice::error(this, errorNotice(QStringLiteral("Erro ao iniciar gravação"), failure));
+        tellStartFailure(failure);
 }
 
+// The service's refusal is told in its own words; a failure of the recorder itself is an error.
+void RecordingButton::tellStartFailure(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const RequestFailure& refused) {
+        const QString message
+            = refused.body().isObject() ? refused.body().toObject().value(u"message").toString() : QString();
+        AppNotice::info(this, message.trimmed().isEmpty() ? QStringLiteral("Erro ao iniciar gravação") : message);
+    } catch (...) {
+        AppNotice::error(this, errorNotice(QStringLiteral("Erro ao iniciar gravação"), failure));
+    }
+}
+
+// A failed request counts as storage that is not there.
 QCoro::Task<bool> RecordingButton::storageEnabled()
 {
-    const QJsonObject storage = co_await readProvider(fileApiProvider).getFilesStorageConfig();
-    co_return storage.value(u"enabled").toBool();
+    try {
+        QCoro::Task<QJsonObject> request = readProvider(fileApiProvider).getFilesStorageConfig();
+        const QJsonObject storage = co_await std::move(request);
+        co_return storage.value(u"enabled").toBool();
+    } catch (...) {
+        co_return false;
+    }
 }
 
 QCoro::Task<void> RecordingButton::stopRecording() { return stopRecordingAndTell(m_controller, this); }

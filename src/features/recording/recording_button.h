@@ -3,6 +3,8 @@
 #include <QPushButton>
 #include <qcoro/qcorotask.h>
 
+#include <exception>
+
 namespace oravela {
 
 class RecordingController;
@@ -16,17 +18,22 @@ class RecordingButton : public QPushButton
 public:
     RecordingButton(QString patientId, QString patientName, QWidget* parent = nullptr);
 
+    // A new recording cannot start (the note beside it is being saved); stopping one stays possible.
+    void setStartBlocked(bool blocked);
+
 private:
     void render();
     QCoro::Task<void> press();
     QCoro::Task<void> startRecording();
     QCoro::Task<void> stopRecording();
     static QCoro::Task<bool> storageEnabled();
+    void tellStartFailure(const std::exception_ptr& failure);
 
     RecordingController& m_controller;
     QString m_patientId;
     QString m_patientName;
     bool m_opening = false;
+    bool m_startBlocked = false;
 };
 
 } // namespace oravela

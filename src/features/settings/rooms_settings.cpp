@@ -6,4 +6,6 @@ namespace oravela {
 
 QWidget* createEmbeddedRoomsSettings(QWidget* parent) { return new RoomsSettingsTab(true, parent); }
 
+QWidget* createRoomsManageContent() { return new RoomsSettingsTab(false); }
+
 } // namespace oravela

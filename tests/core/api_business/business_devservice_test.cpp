@@ -85,7 +85,11 @@ TEST_F(BusinessRoutesTest, EntriesReportsAndRegistersAgree)
 
     const QJsonObject closing = waitForTask(api().financialReports().getFinancialCashClosing(
         { .from = demoDay(-90), .to = demoDay(30), .view = "vendido" }));
-    EXPECT_FALSE(closing.value("entries").toArray().isEmpty());
+    EXPECT_FALSE(closing.value("rows").toArray().isEmpty()) << "the sales of the period";
+    const QJsonObject received = waitForTask(api().financialReports().getFinancialCashClosing(
+        { .from = demoDay(-90), .to = demoDay(0), .view = "faturado" }));
+    EXPECT_FALSE(received.value("receipts").toArray().isEmpty());
+    EXPECT_FALSE(received.value("by_method").toArray().isEmpty());
     EXPECT_FALSE(waitForTask(api().financialReports().getFinancialInsights()).isEmpty());
 }
 

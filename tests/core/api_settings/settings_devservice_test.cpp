@@ -53,7 +53,7 @@ TEST_F(SettingsRoutesTest, CatalogueRoomsAndInsurers)
     const AgendaProfessionalsHistory history = waitForTask(api().rooms().getAgendaProfessionalsWithHistory());
     EXPECT_EQ(history.professionals.size(), 5);
     ASSERT_TRUE(history.withHours.has_value());
-    EXPECT_EQ(history.withHours->size(), 5);
+    EXPECT_EQ(history.withHours->size(), 2) << "the names with work intervals";
     EXPECT_TRUE(waitForTask(api().rooms().deleteAgendaProfessional("304")).value("deactivated").toBool());
     EXPECT_TRUE(waitForTask(api().rooms().getTelemedicineSettings()).value("consent_required").toBool());
 

@@ -9,8 +9,10 @@
 #include "features/agenda/screens/agenda_screen.h"
 #include "features/agenda_settings/agenda_settings_dialog.h"
 #include "features/agenda_settings/widgets/agenda_general_tab.h"
+#include "features/agenda_settings/widgets/agenda_professionals_tab.h"
 #include "features/agenda_settings/widgets/agenda_settings_dialog_view.h"
 #include "features/agenda_settings/widgets/online_booking_settings_tab.h"
+#include "features/reminders/widgets/powered_by_switch.h"
 
 #include "manual_clock.h"
 #include "screen_fixture.h"
@@ -29,6 +31,12 @@ namespace {
 class AgendaSettingsDialogTest : public ScreenTest
 {
 protected:
+    void TearDown() override
+    {
+        closeDialogsAndWait(&window());
+        ScreenTest::TearDown();
+    }
+
     void SetUp() override
     {
         ScreenTest::SetUp();
@@ -77,15 +85,16 @@ TEST_F(AgendaSettingsDialogTest, OpensOnTheAskedTabAndBuildsEachTabAtItsFirstVis
     {
         int asked;
         QString shown;
-    } cases[] = { { -1, "Geral" }, { 0, "Geral" }, { 3, "Salas" }, { 4, "Agendamento online" },
-        { 9, "Guia de procedimento" } };
+    } cases[] = { { -1, "Geral" }, { 0, "Geral" }, { 1, "Mensagens" }, { 2, "Profissionais" }, { 3, "Salas" },
+        { 4, "Agendamento online" }, { 9, "Guia de procedimento" } };
     for (const auto& c : cases) {
         AgendaSettingsDialogView* dialog = open({}, c.asked);
         ASSERT_TRUE(dialog);
-        EXPECT_EQ(tabLabels(dialog), (QStringList { "Geral", "Salas", "Agendamento online", "Guia de procedimento" }));
+        EXPECT_EQ(tabLabels(dialog).join(u'|'),
+            QStringLiteral("Geral|Mensagens|Profissionais|Salas|Agendamento online|Guia de procedimento"));
         const int current = dialog->tabs()->currentIndex();
         EXPECT_EQ(dialog->tabs()->tabBar()->tabText(current), c.shown) << c.asked;
-        for (int index = 0; index < 4; ++index)
+        for (int index = 0; index < 6; ++index)
             EXPECT_EQ(dialog->tabContent(index) != nullptr, index == current) << c.asked << " tab " << index;
         dialog->reject();
         ASSERT_TRUE(waitUntil([this] { return answer->has_value(); }));
@@ -96,13 +105,13 @@ TEST_F(AgendaSettingsDialogTest, OpensOnTheAskedTabAndBuildsEachTabAtItsFirstVis
 TEST_F(AgendaSettingsDialogTest, AnEditInAnotherTabIsStillThereAfterComingBack)
 {
     AgendaSettingsDialogView* dialog = open({}, 4);
-    auto* booking = qobject_cast<OnlineBookingSettingsTab*>(dialog->tabContent(2));
+    auto* booking = qobject_cast<OnlineBookingSettingsTab*>(dialog->tabContent(4));
     ASSERT_TRUE(booking);
     ASSERT_TRUE(waitUntil([booking] { return booking->saveButton()->isEnabled(); }));
     retype(findNamed<QLineEdit>(booking, QStringLiteral("onlineBookingHorizon")), QStringLiteral("12"));
     dialog->tabs()->setCurrentIndex(0);
-    dialog->tabs()->setCurrentIndex(2);
-    EXPECT_EQ(dialog->tabContent(2), booking);
+    dialog->tabs()->setCurrentIndex(4);
+    EXPECT_EQ(dialog->tabContent(4), booking);
     EXPECT_EQ(findNamed<QLineEdit>(booking, QStringLiteral("onlineBookingHorizon"))->text(), u"12");
     EXPECT_EQ(booking->choices().horizonDays, 12);
 }
@@ -171,4 +180,27 @@ TEST_F(AgendaSettingsDialogTest, TheAgendaStoresTheNewHoursAndDrawsThemAtOnce)
     EXPECT_EQ(sent.keys(), QStringList { "agenda" }) << "the clinic's other settings are left as they are";
     EXPECT_EQ(sent.value(u"agenda").toObject().value(u"start_minute").toInt(), 360);
     EXPECT_EQ(screen->state().schedule(), (AgendaScheduleSettings { 360, 1260, 30 }));
+}
+
+TEST_F(AgendaSettingsDialogTest, TheMessagesTabShowsTheRulesUnderTheCreditSwitchAndTheProfessionalsTabTheTeam)
+{
+    resizeWindow(1024, 700);
+    AgendaSettingsDialogView* dialog = open({}, 1);
+    QWidget* messages = dialog->tabContent(1);
+    ASSERT_TRUE(messages);
+    auto* credit = messages->findChild<PoweredBySwitch*>();
+    ASSERT_TRUE(credit) << "the reminders screen carries the clinic's credit switch";
+    ASSERT_TRUE(waitUntil([credit] { return credit->isShown(); }));
+    ASSERT_TRUE(waitUntil([messages] { return messages->findChild<QWidget*>(QStringLiteral("reminderRuleCard")); }));
+    settleLayouts();
+    grabToPng(dialog, "agenda_settings_messages_1024");
+    dialog->tabs()->setCurrentIndex(2);
+    auto* team = qobject_cast<AgendaProfessionalsSettingsTab*>(dialog->tabContent(2));
+    ASSERT_TRUE(team);
+    ASSERT_TRUE(waitUntil([team] { return team->state().hasValue(); }));
+    settleLayouts();
+    grabToPng(dialog, "agenda_settings_professionals_1024");
+    EXPECT_LE(dialog->frameGeometry().height(), 700);
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([this] { return answer->has_value(); }));
 }

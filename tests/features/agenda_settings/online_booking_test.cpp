@@ -7,6 +7,7 @@
 #include "features/agenda_settings/models/online_booking_settings.h"
 #include "features/agenda_settings/widgets/online_booking_settings_tab.h"
 
+#include "recording_desktop.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -186,4 +187,28 @@ TEST_F(OnlineBookingTest, AFailedSaveKeepsTheFormAndANewAddressReplacesTheShownO
     tab->saveButton()->click();
     ASSERT_TRUE(waitUntil([tab] { return shownText(tab, "onlineBookingUrl") == u"https://agendar.oravela.dev/nova"; }));
     EXPECT_TRUE(shownText(tab, "onlineBookingEmbed").startsWith(u"<script")) << "an answer without the code keeps it";
+}
+
+TEST_F(OnlineBookingTest, AbrirHandsOnlyAServiceAddressToTheBrowser)
+{
+    RecordingDesktopService desktop;
+    scope().overrideWithValue<DesktopService>(desktopServiceProvider, desktop);
+    session();
+    const struct
+    {
+        const char* url;
+        bool opened;
+    } cases[] = { { "https://agendar.oravela.dev/clinica-demo", true }, { "file:///etc/passwd", false },
+        { "javascript:alert(1)", false } };
+    for (const auto& c : cases) {
+        service().replace("GET", "/v1/online-booking-settings",
+            FakeAnswer::json(QJsonObject {
+                { "settings", QJsonObject { { "enabled", true } } }, { "url", QString::fromLatin1(c.url) } }));
+        desktop.opened.clear();
+        OnlineBookingSettingsTab* tab = open();
+        ASSERT_TRUE(click(tab, QStringLiteral("Abrir"))) << c.url;
+        EXPECT_EQ(desktop.opened.size(), c.opened ? 1 : 0) << c.url;
+        if (!c.opened)
+            EXPECT_TRUE(notices().contains(QStringLiteral("Não foi possível abrir o link."))) << c.url;
+    }
 }

@@ -71,7 +71,10 @@ TEST_F(ProcedureGuideTabTest, SavesOnlyItsKeysOverWhatTheFlowHoldsNow)
     auto* tab = show(new ProcedureGuideSettingsTab);
     ASSERT_TRUE(waitUntil([tab] { return tab->saveButton()->isEnabled(); }));
     grabToPng(&window(), "procedure_guide_1024");
-    findNamed<AppSwitch>(tab, QStringLiteral("guideFollowUp"))->click();
+    auto* followUp = findNamed<AppSwitch>(tab, QStringLiteral("guideFollowUp"));
+    EXPECT_TRUE(followUp->isChecked()) << "the demo flow charges who did not sign";
+    followUp->click();
+    followUp->click();
     retype(tab->attempts()->waitField(), QStringLiteral("5"));
     // Another screen changes the flow meanwhile.
     QJsonObject other { { "config", QJsonObject { { "reminder_count", 7 }, { "execution_enabled", true } } } };

@@ -28,6 +28,12 @@ namespace {
 class ProfessionalWeekTest : public ScreenTest
 {
 protected:
+    void TearDown() override
+    {
+        closeDialogsAndWait(&window());
+        ScreenTest::TearDown();
+    }
+
     ProfessionalWeekEditor* open(const QString& name = QStringLiteral("Dra. Ana Souza"))
     {
         session();

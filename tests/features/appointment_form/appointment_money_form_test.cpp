@@ -15,6 +15,7 @@
 #include "features/appointment_form/money/widgets/composition_dialog.h"
 #include "features/appointment_form/money/widgets/financial_tab.h"
 #include "features/patients/patient_picker_field.h"
+#include "features/revenue/widgets/revenue_wizard_shell.h"
 #include "features/stock/models/stock_picker_row_model.h"
 #include "features/stock/widgets/stock_picker_dialog.h"
 
@@ -33,6 +34,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -215,6 +217,33 @@ TEST_F(AppointmentMoneyFormTest, TheBudgetShortcutWritesABudgetForThePatient)
     ASSERT_TRUE(waitUntil([&] { return !shownDialog("budgetCreateDialog"); }));
     shownDialog("chargeBudgetsDialog")->reject();
     EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/financial/entries").size() == 2u; }));
+}
+
+// "Plano de Acompanhamento" and "Serviço Avulso" open the revenue wizards for the form's patient; leaving
+// one with nothing typed stores nothing and reads nothing again.
+TEST_F(AppointmentMoneyFormTest, TheSaleShortcutsOpenTheRevenueWizardsForThePatient)
+{
+    AppointmentFormDialog* dialog = open();
+    pickMaria(dialog);
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(2);
+    FinancialTab* tab = part<FinancialTab>(dialog, "appointmentFinancialTab");
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/financial/entries").size() == 1u; }));
+    settleLayouts();
+    QTest::qWait(30);
+    grabToPng(dialog, QStringLiteral("appointment_form_sale_shortcuts"));
+    for (const char* card : { "chargeShortcutStandalone", "chargeShortcutPlan" }) {
+        SCOPED_TRACE(card);
+        part<QAbstractButton>(tab, card)->click();
+        RevenueWizardShell* wizard = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (wizard = visibleDialog<RevenueWizardShell>()) != nullptr; }));
+        auto* patient = wizard->findChild<QLineEdit*>("revenuePatient");
+        ASSERT_TRUE(patient);
+        EXPECT_EQ(patient->text(), QStringLiteral("Maria Aparecida da Silva"));
+        wizard->reject();
+        ASSERT_TRUE(waitUntil([] { return !visibleDialog<RevenueWizardShell>(); }));
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/financial/entries").size(), 1u) << "nothing was stored";
 }
 
 TEST_F(AppointmentMoneyFormTest, ANarrowScheduleIsAListOfBlocks)

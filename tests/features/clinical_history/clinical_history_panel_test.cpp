@@ -20,12 +20,14 @@ namespace {
 TEST_F(ClinicalHistoryPanelTest, SubTabsSplitTheFourSourcesByOrigin)
 {
     open();
-    EXPECT_EQ(subTabLabels(), (QStringList { "Médico (9)", "Triagem (4)", "Outros (3)", "Tudo (16)" }));
-    EXPECT_EQ(findNamed<CountBadge>(panel, "historyCount")->label(), "9 evoluções");
-    // Newest first, the prescription among the records.
+    EXPECT_EQ(subTabLabels(), (QStringList { "Médico (15)", "Triagem (4)", "Outros (3)", "Tudo (22)" }));
+    EXPECT_EQ(findNamed<CountBadge>(panel, "historyCount")->label(), "15 evoluções");
+    // Newest first, the prescriptions among the records (one without a title reads "Receita").
     EXPECT_EQ(shownTitles(),
-        (QStringList { "Fisioterapia", "Atestado de repouso", "Receita de colírio", "Solicitação de exames",
-            "Receita pós-extração", "Retorno", "Atestado de comparecimento", "Consulta inicial", "Anamnese" }));
+        (QStringList { "Fisioterapia", "Receita", "Atestado de repouso", "Receita de colírio", "Relaxante muscular",
+            "Analgesia prolongada", "Receita", "Receita escrita na Memed", "Solicitação de exames",
+            "Receita pós-extração", "Retorno", "Atestado de comparecimento", "Consulta inicial", "Anamnese",
+            "Controle da ansiedade" }));
     chooseSubTab("Outros");
     EXPECT_EQ(findNamed<CountBadge>(panel, "historyCount")->label(), "3 registros");
     EXPECT_TRUE(shownTitles().contains("Formulário Anamnese inicial preenchido pelo paciente"));
@@ -58,9 +60,9 @@ TEST_F(ClinicalHistoryPanelTest, FiltersNarrowAndClearBringsBack)
     type(findNamed<FilterBar>(panel, "historyFilterBar")->searchField(), "xyz");
     EXPECT_TRUE(shownTitles().isEmpty());
     QCoreApplication::processEvents();
-    EXPECT_TRUE(shows(panel, "16 registros desta aba estão escondidos pelos filtros"));
+    EXPECT_TRUE(shows(panel, "22 registros desta aba estão escondidos pelos filtros"));
     ASSERT_TRUE(click(panel, "Limpar filtros"));
-    EXPECT_EQ(shownTitles().size(), 16);
+    EXPECT_EQ(shownTitles().size(), 22);
     EXPECT_TRUE(findNamed<FilterBar>(panel, "historyFilterBar")->searchField()->text().isEmpty());
 }
 
@@ -253,10 +255,10 @@ TEST_F(ClinicalHistoryPanelTest, DeleteAsksFirst)
 TEST_F(ClinicalHistoryPanelTest, EditedRecordShowsWhatItSaidBefore)
 {
     open();
-    auto* link = findNamed<QPushButton>(itemTitled("Retorno"), "historyItemEdits");
-    ASSERT_NE(link, nullptr);
-    EXPECT_EQ(link->text(), "· editado 1x · ver alterações");
-    link->click();
+    EXPECT_EQ(HistoryTimelineDelegate::editsText(1), "· editado 1x · ver alterações");
+    EXPECT_EQ(HistoryTimelineDelegate::editsText(3), "· editado 3x · ver alterações");
+    EXPECT_FALSE(partOf("Consulta inicial", HistoryTimelineDelegate::Part::editsLink).isValid());
+    ASSERT_TRUE(clickPart("Retorno", HistoryTimelineDelegate::Part::editsLink));
     RecordVersionsDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RecordVersionsDialog>()) != nullptr; }));
     EXPECT_TRUE(shows(dialog, "Versão 1 · substituída em 22/11/2026 11:30 · por Dra. Ana Souza"));
@@ -305,29 +307,24 @@ TEST_F(ClinicalHistoryPanelTest, DeletingADocumentAsksFirst)
 TEST_F(ClinicalHistoryPanelTest, MovingAnEntryToAnotherOrigin)
 {
     open();
-    auto* choice = itemTitled("Retorno")->findChild<AppChipSelect*>("historyItemOriginChoice");
-    ASSERT_NE(choice, nullptr);
-    ASSERT_TRUE(chooseOption(choice, "Outros"));
+    ASSERT_TRUE(chooseOrigin("Retorno", "Outros"));
     ASSERT_TRUE(waitUntil([this] { return !shownTitles().contains("Retorno"); }));
     const auto moved = service().requestsTo("POST", "/v1/patients/1/medical-records/2/origin");
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(moved.front().json().toObject().value("origin").toString(), "outros");
 
-    ASSERT_TRUE(chooseOption(
-        itemTitled("Atestado de comparecimento")->findChild<AppChipSelect*>("historyItemOriginChoice"), "Triagem"));
+    ASSERT_TRUE(chooseOrigin("Atestado de comparecimento", "Triagem"));
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/documents/1").empty(); }));
     EXPECT_EQ(
         service().requestsTo("PUT", "/v1/documents/1").front().json().toObject().value("history_origin").toString(),
         "triagem");
     // A prescription's origin is shown, never offered.
-    HistoryTimelineItem* prescription = itemTitled("Receita pós-extração");
-    ASSERT_NE(prescription, nullptr);
-    EXPECT_EQ(prescription->findChild<AppChipSelect*>("historyItemOriginChoice"), nullptr);
+    ASSERT_TRUE(keyTitled("Receita pós-extração"));
+    EXPECT_FALSE(movable("Receita pós-extração"));
 
     service().replace("POST", "/v1/patients/{id}/medical-records/{item}/origin",
         FakeAnswer::json(QJsonObject { { "message", "Sem permissão." } }, 403));
-    ASSERT_TRUE(
-        chooseOption(itemTitled("Consulta inicial")->findChild<AppChipSelect*>("historyItemOriginChoice"), "Outros"));
+    ASSERT_TRUE(chooseOrigin("Consulta inicial", "Outros"));
     ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
     EXPECT_TRUE(notices().last().startsWith("Erro ao trocar a etiqueta")) << notices().last().toStdString();
 }
@@ -383,15 +380,13 @@ TEST_F(ClinicalHistoryPanelTest, ADocumentsNewOriginIsOfferedToItsNamesakes)
 {
     open();
     answers().answerNext(confirmDialogKey, QVariant(false));
-    ASSERT_TRUE(chooseOption(
-        itemTitled("Atestado de comparecimento")->findChild<AppChipSelect*>("historyItemOriginChoice"), "Triagem"));
+    ASSERT_TRUE(chooseOrigin("Atestado de comparecimento", "Triagem"));
     ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(confirmDialogKey); }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(service().requestsTo("POST", "/v1/documents/history-origin").empty());
 
     answers().answerNext(confirmDialogKey, QVariant(true));
-    ASSERT_TRUE(chooseOption(
-        itemTitled("Atestado de repouso")->findChild<AppChipSelect*>("historyItemOriginChoice"), "Outros"));
+    ASSERT_TRUE(chooseOrigin("Atestado de repouso", "Outros"));
     ASSERT_TRUE(
         waitUntil([this] { return notices().contains("1 documento(s) com esse título agora aparecem em Outros."); }));
     const auto sent = service().requestsTo("POST", "/v1/documents/history-origin");
@@ -413,7 +408,7 @@ TEST_F(ClinicalHistoryPanelTest, LongListsOfferTheirEnds)
     ASSERT_NE(toTop, nullptr);
     ASSERT_NE(toEnd, nullptr);
     ASSERT_GT(panel->visibleEntries().size(), 4);
-    auto* list = findNamed<QScrollArea>(panel, "historyList");
+    auto* list = findNamed<QListView>(panel, "historyList");
     ASSERT_TRUE(waitUntil([&] { return list->verticalScrollBar()->maximum() > 4; }));
     EXPECT_FALSE(toTop->isVisible());
     EXPECT_TRUE(toEnd->isVisible());

@@ -5,6 +5,7 @@
 #include "core/desktop/desktop_service.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/data/count_badge.h"
+#include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -17,7 +18,8 @@
 #include "core/widgets/select/multi_chip_select_panel.h"
 #include "features/clinical_history/clinical_history_panels.h"
 #include "features/clinical_history/widgets/clinical_history_panel.h"
-#include "features/clinical_history/widgets/history_timeline_item.h"
+#include "features/clinical_history/widgets/history_timeline_delegate.h"
+#include "features/clinical_history/widgets/history_timeline_list.h"
 #include "features/clinical_history/widgets/record_edit_dialog.h"
 #include "features/clinical_history/widgets/record_versions_dialog.h"
 #include "features/clinical_history/widgets/record_view_dialog.h"
@@ -34,6 +36,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -129,29 +132,82 @@ protected:
         FAIL() << "no option " << label.toStdString();
     }
 
-    HistoryTimelineItem* itemTitled(const QString& title) const
+    std::optional<QString> keyTitled(const QString& title) const
     {
-        // Items of an earlier drawing of the list go first.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (auto* item : panel->findChildren<HistoryTimelineItem*>()) {
-            if (item->entry().record.value("title").toString() == title)
-                return item;
+        for (const HistoryEntry& entry : panel->visibleEntries()) {
+            if (entry.record.value("title").toString() == title)
+                return entry.key;
         }
-        return nullptr;
+        return std::nullopt;
+    }
+
+    // Where a part of the entry is drawn, once the list has scrolled it into view; empty when not listed.
+    QRect partOf(const QString& title, HistoryTimelineDelegate::Part part) const
+    {
+        const auto key = keyTitled(title);
+        HistoryTimelineList* list = panel->timeline();
+        const auto row = key ? list->rowOf(*key) : std::nullopt;
+        if (!row)
+            return {};
+        const QModelIndex index = list->view()->model()->index(*row, 0);
+        list->view()->scrollTo(index);
+        return list->delegate()->partRect(list->view()->visualRect(index), index, part, list->view()->font());
+    }
+
+    bool clickPart(const QString& title, HistoryTimelineDelegate::Part part)
+    {
+        QRect area;
+        // The entry takes its place once the list is laid out; a click before that lands outside it.
+        waitUntil([&] {
+            area = partOf(title, part);
+            return area.isValid() && area.height() > 6 && panel->timeline()->view()->viewport()->rect().contains(area);
+        });
+        if (!area.isValid())
+            return false;
+        QPoint at = area.center();
+        if (part == HistoryTimelineDelegate::Part::card)
+            at = area.bottomRight() - QPoint(8, 6);
+        QTest::mouseClick(panel->timeline()->view()->viewport(), Qt::LeftButton, {}, at);
+        return true;
+    }
+
+    // The entry's origin menu, with `label` chosen; false when the entry offers no choice.
+    bool chooseOrigin(const QString& title, const QString& label)
+    {
+        if (!movable(title) || !clickPart(title, HistoryTimelineDelegate::Part::origin))
+            return false;
+        QMenu* menu = nullptr;
+        if (!waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }))
+            return false;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == label) {
+                action->trigger();
+                menu->close();
+                return true;
+            }
+        }
+        menu->close();
+        return false;
+    }
+
+    bool movable(const QString& title) const
+    {
+        const auto key = keyTitled(title);
+        const auto row = key ? panel->timeline()->rowOf(*key) : std::nullopt;
+        return row
+            && panel->timeline()
+                   ->view()
+                   ->model()
+                   ->index(*row, 0)
+                   .data(JsonRecordModel::RecordRole)
+                   .toJsonObject()
+                   .value("history_movable")
+                   .toBool();
     }
 
     RecordViewDialog* openItem(const QString& title)
     {
-        // The item takes its size once the list is laid out; a click before that lands outside it.
-        HistoryTimelineItem* item = nullptr;
-        waitUntil([&] {
-            item = itemTitled(title);
-            return item && item->isVisible() && item->width() > 16 && item->height() > 12;
-        });
-        EXPECT_NE(item, nullptr) << title.toStdString();
-        if (!item)
-            return nullptr;
-        QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(item->width() - 8, item->height() - 6));
+        EXPECT_TRUE(clickPart(title, HistoryTimelineDelegate::Part::card)) << title.toStdString();
         return panel->openViewer();
     }
 

@@ -6,6 +6,7 @@
 #include "core/auth/auth_notifier.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_chip_select.h"
@@ -13,6 +14,7 @@
 #include "features/clinical_history/models/procedure_correction.h"
 #include "features/clinical_history/models/procedure_rows.h"
 #include "features/clinical_history/widgets/procedure_edit_dialog.h"
+#include "features/clinical_history/widgets/procedure_row_delegate.h"
 #include "features/clinical_history/widgets/procedures_panel.h"
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/screens/medical_record_screen.h"
@@ -28,8 +30,9 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
-#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -74,20 +77,46 @@ protected:
         return panel;
     }
 
-    QWidget* row(const QString& titleStart) const
+    std::optional<QJsonObject> row(const QString& titleStart) const
     {
-        for (auto* label : panel->findChildren<QLabel*>("procedureTitle")) {
-            if (label->text().startsWith(titleStart) && label->isVisibleTo(panel))
-                return label->parentWidget();
-        }
-        return nullptr;
+        const auto shown = panel->rowOfTitle(titleStart);
+        return shown ? std::optional(panel->rowModel()->record(*shown)) : std::nullopt;
     }
 
     QString rowBadge(const QString& titleStart) const
     {
-        QWidget* found = row(titleStart);
-        auto* badge = found ? found->findChild<StatusBadge*>("procedureSignature") : nullptr;
-        return badge ? badge->label() : QString();
+        const auto found = row(titleStart);
+        for (const QJsonObject& badge : found ? readList(*found, u"procedure_badges") : JsonList()) {
+            if (badge.value("signature").toBool())
+                return badge.value("label").toString();
+        }
+        return {};
+    }
+
+    // Whether the row shows the button of `key`, and whether it reacts.
+    std::optional<bool> action(const QString& titleStart, const QString& key) const
+    {
+        const auto found = row(titleStart);
+        for (const RecordAction& each : panel->rowDelegate()->buttons().actions()) {
+            if (found && each.key == key && each.isShownFor(*found))
+                return each.isEnabledFor(*found);
+        }
+        return std::nullopt;
+    }
+
+    bool clickAction(const QString& titleStart, const QString& key)
+    {
+        const auto shown = panel->rowOfTitle(titleStart);
+        if (!shown)
+            return false;
+        const QModelIndex index = panel->rowModel()->index(*shown, 0);
+        panel->list()->scrollTo(index);
+        QCoreApplication::processEvents();
+        const auto rect = panel->rowDelegate()->actionRect(panel->list()->visualRect(index), *row(titleStart), key);
+        if (!rect)
+            return false;
+        QTest::mouseClick(panel->list()->viewport(), Qt::LeftButton, {}, rect->center());
+        return true;
     }
 
     MedicalRecordScreen* screen = nullptr;
@@ -110,7 +139,7 @@ TEST_F(ProceduresPanelTest, RowsShowTheGuidesSignatureState)
         { "Avaliação postural", "" },
     };
     for (const auto& c : cases) {
-        ASSERT_NE(row(QString::fromUtf8(c.title)), nullptr) << c.title;
+        ASSERT_TRUE(row(QString::fromUtf8(c.title))) << c.title;
         EXPECT_EQ(rowBadge(QString::fromUtf8(c.title)), QString::fromUtf8(c.badge)) << c.title;
     }
     grabToPng(&window(), "procedures_tab");
@@ -127,41 +156,39 @@ TEST_F(ProceduresPanelTest, SigningLinkCopiesOnlyARealAddress)
     for (const auto& c : cases) {
         devService().store().update("execution_signatures", "2", { { "sign_url", c.signUrl } });
         open();
-        auto* copy = row("Aplicação de toxina")->findChild<QPushButton*>("procedureCopySignLink");
-        ASSERT_NE(copy, nullptr) << c.signUrl;
-        EXPECT_EQ(copy->isEnabled(), c.enabled) << c.signUrl;
-        if (c.enabled) {
-            copy->click();
-            EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(c.signUrl));
-            EXPECT_TRUE(notices().contains("Link de assinatura copiado."));
-        }
-        EXPECT_EQ(row("Limpeza de pele")->findChild<QPushButton*>("procedureCopySignLink"), nullptr);
+        QGuiApplication::clipboard()->clear();
+        const qsizetype told = notices().count("Link de assinatura copiado.");
+        EXPECT_EQ(action("Aplicação de toxina", "copyLink"), std::optional(c.enabled)) << c.signUrl;
+        ASSERT_TRUE(clickAction("Aplicação de toxina", "copyLink"));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.enabled ? QString::fromUtf8(c.signUrl) : QString());
+        EXPECT_EQ(notices().count("Link de assinatura copiado."), told + (c.enabled ? 1 : 0));
+        EXPECT_FALSE(action("Limpeza de pele", "copyLink"));
     }
 }
 
 TEST_F(ProceduresPanelTest, GuideIsSentAgainOnlyWhileUnsigned)
 {
     open();
-    const auto resendOf = [this](const char* title) {
-        return row(QString::fromUtf8(title))->findChild<QPushButton*>("procedureResendGuide");
-    };
-    EXPECT_EQ(resendOf("Fisioterapia"), nullptr);
-    EXPECT_EQ(resendOf("Avaliação postural"), nullptr); // legacy: no guide at all
-    ASSERT_NE(resendOf("Drenagem linfática"), nullptr);
-    EXPECT_EQ(resendOf("Drenagem linfática")->text(), "Enviar guia para assinatura");
-    ASSERT_NE(resendOf("Limpeza de pele"), nullptr);
-    EXPECT_EQ(resendOf("Limpeza de pele")->text(), "Reenviar guia para assinatura");
+    for (const char* title : { "Fisioterapia", "Avaliação postural" }) { // signed; legacy: no guide at all
+        EXPECT_FALSE(action(QString::fromUtf8(title), "send")) << title;
+        EXPECT_FALSE(action(QString::fromUtf8(title), "resend")) << title;
+    }
+    EXPECT_FALSE(action("Avaliação postural", "view"));
+    EXPECT_EQ(action("Drenagem linfática", "send"), std::optional(true));
+    EXPECT_FALSE(action("Drenagem linfática", "resend"));
+    EXPECT_EQ(action("Limpeza de pele", "resend"), std::optional(true));
 
-    resendOf("Limpeza de pele")->click();
+    ASSERT_TRUE(clickAction("Limpeza de pele", "resend"));
     ASSERT_TRUE(waitUntil([this] { return rowBadge("Limpeza de pele").startsWith("Aguardando assinatura"); }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/appointments/9004/execution-signature/resend").size(), 1u);
     EXPECT_TRUE(notices().contains("Guia reenviada ao paciente."));
 
     service().replace("POST", "/v1/appointments/{id}/execution-signature/resend",
         FakeAnswer::json(QJsonObject { { "message", "WhatsApp desconectado." } }, 422));
-    resendOf("Drenagem linfática")->click();
+    ASSERT_TRUE(clickAction("Drenagem linfática", "send"));
+    EXPECT_EQ(action("Drenagem linfática", "send"), std::optional(false));
     ASSERT_TRUE(waitUntil([this] { return notices().last().startsWith("Erro ao enviar para assinatura"); }));
-    EXPECT_TRUE(resendOf("Drenagem linfática")->isEnabled());
+    EXPECT_EQ(action("Drenagem linfática", "send"), std::optional(true));
     EXPECT_EQ(rowBadge("Drenagem linfática"), "Não enviada");
 }
 
@@ -170,10 +197,14 @@ TEST_F(ProceduresPanelTest, PageOpenedForAnAppointmentShowsItsRow)
     readProvider(themeModeProvider).set(ThemeMode::dark);
     resizeWindow(1024, 700);
     open("9005");
-    QWidget* opened = row("Drenagem linfática");
-    ASSERT_NE(opened, nullptr);
-    EXPECT_TRUE(opened->property("openedFor").toBool());
-    EXPECT_FALSE(row("Limpeza de pele")->property("openedFor").toBool());
+    const auto opened = row("Drenagem linfática");
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(opened->value("procedure_opened").toBool());
+    EXPECT_FALSE(row("Limpeza de pele")->value("procedure_opened").toBool());
+    // Scrolled to once, a fifth of the way down.
+    const QModelIndex index = panel->rowModel()->index(*panel->rowOfTitle("Drenagem linfática"), 0);
+    EXPECT_TRUE(
+        waitUntil([&] { return panel->list()->viewport()->rect().intersects(panel->list()->visualRect(index)); }));
     settleLayouts();
     QCoreApplication::processEvents();
     grabToPng(&window(), "procedures_tab_dark_1024");
@@ -220,9 +251,7 @@ TEST_F(ProceduresPanelTest, SavedDefaultsOpenTheTabFiltered)
 TEST_F(ProceduresPanelTest, CorrectionKeepsLotsAndComponents)
 {
     open();
-    QWidget* toxin = row("Aplicação de toxina");
-    ASSERT_NE(toxin, nullptr);
-    ASSERT_TRUE(click(toxin, "Editar"));
+    ASSERT_TRUE(clickAction("Aplicação de toxina", "edit"));
     ProcedureEditDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ProcedureEditDialog>()) != nullptr; }));
     QCoreApplication::processEvents();
@@ -250,14 +279,14 @@ TEST_F(ProceduresPanelTest, CorrectionKeepsLotsAndComponents)
     EXPECT_EQ(supplies[0].toObject().value("quantity").toDouble(), 0.75);
     EXPECT_EQ(supplies[1].toObject().value("lot").toString(), "KA-77");
     EXPECT_EQ(supplies[1].toObject().value("components").toArray().size(), 2);
-    ASSERT_TRUE(
-        waitUntil([this] { return row("Aplicação de toxina") != nullptr && !screen->state()->sources().isLoading(); }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return row("Aplicação de toxina").has_value() && !screen->state()->sources().isLoading(); }));
 }
 
 TEST_F(ProceduresPanelTest, RefusedCorrectionKeepsTheDialogAndWhatWasTyped)
 {
     open();
-    ASSERT_TRUE(click(row("Aplicação de toxina"), "Editar"));
+    ASSERT_TRUE(clickAction("Aplicação de toxina", "edit"));
     ProcedureEditDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ProcedureEditDialog>()) != nullptr; }));
     retype(findNamed<QLineEdit>(dialog, "procedureDosage"), "60");

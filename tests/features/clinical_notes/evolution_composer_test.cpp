@@ -12,28 +12,35 @@
 #include "core/storage/preferences.h"
 #include "core/time/app_clock.h"
 #include "core/utils/app_select_option_model.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/floating_dock/floating_editor_dock_controller.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
 #include "core/widgets/select/app_select_search_menu.h"
+#include "features/clinical_notes/services/text_alignment_preference.h"
 #include "features/clinical_notes/widgets/evolution_composer.h"
 #include "features/medical_records/medical_record_signals.h"
 
+#include "chosen_file_picker.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -354,3 +361,79 @@ TEST_F(EvolutionComposerTest, FitsTheSmallWindows)
         grabToPng(&window(), QStringLiteral("evolution_composer_%1").arg(size.width()));
     }
 }
+
+namespace {
+
+// Files picked for a note go up once the note exists, linked to it; a refused one is named, an exam whose
+// tag was refused is attached without it, and a removed chip is not sent.
+TEST_F(EvolutionComposerTest, PickedFilesGoUpWithTheSavedNote)
+{
+    QTemporaryDir folder;
+    QString picked;
+    scope().overrideWith(filePickerProvider, [&picked](ProviderScope&) {
+        return std::make_unique<SafeFilePicker>(std::make_unique<ChosenFilePicker>(picked));
+    });
+    open();
+    auto* attach = composer->findChild<QPushButton*>("evolutionAttach");
+    ASSERT_NE(attach, nullptr);
+    EXPECT_EQ(attach->text(), "Anexar arquivos");
+    for (const char* name : { "laudo.pdf", "foto.png", "descartar.pdf" }) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("conteúdo");
+        file.close();
+        picked = file.fileName();
+        answers().answerNext(AppChoiceDialog::dialogKey, QString("other"));
+        QTest::mouseClick(attach, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil(
+            [&] { return attach->text().contains(u'(') && !answers().hasPending(AppChoiceDialog::dialogKey); }));
+    }
+    EXPECT_EQ(attach->text(), "Anexar mais (3)");
+    const auto chips = composer->findChildren<QWidget*>("evolutionAttachmentChip");
+    ASSERT_EQ(chips.size(), 3);
+    QTest::mouseClick(chips.last()->findChild<AppIconButton*>(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return attach->text() == "Anexar mais (2)"; }));
+    settleLayouts();
+    grabToPng(&window(), "composer_attachments");
+
+    service().replace("POST", "/v1/patients/{id}/attachments", [](const RecordedRequest& request) {
+        const QJsonObject body = request.json().toObject();
+        if (body.value("file_name").toString() == "foto.png")
+            return FakeAnswer::json(QJsonObject { { "message", "Arquivo grande demais." } }, 422);
+        return FakeAnswer::json(QJsonObject { { "attachment", body } }, 201);
+    });
+    write("Paciente bem.");
+    save();
+    ASSERT_TRUE(noticeShown("A evolução foi salva, mas estes anexos falharam: foto.png"));
+    const auto sent = service().requestsTo("POST", "/v1/patients/1/attachments");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent.front().json().toObject().value("file_name").toString(), "laudo.pdf");
+    EXPECT_FALSE(sent.front().json().toObject().value("medical_record_id").toString().isEmpty());
+    EXPECT_EQ(attach->text(), "Anexar arquivos");
+    EXPECT_TRUE(composer->findChildren<QWidget*>("evolutionAttachmentChip").isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A new note starts with the alignment chosen on this computer, also after a save.
+TEST_F(EvolutionComposerTest, ANewNoteStartsWithTheChosenAlignment)
+{
+    readProvider(textAlignmentPreferenceProvider).set(QStringLiteral("center"));
+    open();
+    const auto firstAlign = [this] {
+        const QJsonArray ops = composer->body()->document().toJson();
+        return ops.isEmpty() ? QString()
+                             : ops.last().toObject().value("attributes").toObject().value("align").toString();
+    };
+    EXPECT_EQ(firstAlign(), "center");
+    write("Paciente estável.");
+    save();
+    ASSERT_TRUE(noticeShown("Registro adicionado ao prontuário"));
+    EXPECT_TRUE(bodyText().isEmpty());
+    EXPECT_EQ(firstAlign(), "center");
+    readProvider(textAlignmentPreferenceProvider).set(std::nullopt);
+}
+
+} // namespace

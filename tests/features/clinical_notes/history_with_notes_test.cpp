@@ -3,11 +3,21 @@
 
 #include "core/rich_text/rich_text_content.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/floating_dock/floating_editor_dock_controller.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
+#include "features/clinical_history/widgets/clinical_history_panel.h"
+#include "features/clinical_history/widgets/history_timeline_delegate.h"
+#include "features/clinical_history/widgets/history_timeline_list.h"
+#include "features/clinical_history/widgets/record_edit_dialog.h"
+#include "features/clinical_history/widgets/record_view_dialog.h"
 #include "features/clinical_notes/clinical_notes_panels.h"
 #include "features/clinical_notes/widgets/evolution_composer.h"
+#include "features/clinical_notes/widgets/evolution_sheet_dialog.h"
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/screens/medical_record_screen.h"
 
@@ -17,6 +27,7 @@
 #include "widget_driver.h"
 
 #include <QJsonArray>
+#include <QListView>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTest>
@@ -109,3 +120,50 @@ TEST_F(HistoryWithNotesTest, ReadersSeeTheHistoryWithoutTheComposer)
     EXPECT_EQ(screen->findChild<EvolutionComposer*>(), nullptr);
     EXPECT_NE(screen->findChild<QPushButton*>("openEvolutionSheet"), nullptr);
 }
+
+namespace {
+
+// What the evolution sheet hands back acts on the note: "focus" brings a filtered-out entry back and
+// highlights it, "open" and "edit" open it (an archived one read on its own), "delete" asks first.
+TEST_F(HistoryWithNotesTest, TheSheetsRowActionsActOnTheNote)
+{
+    MedicalRecordScreen* screen = open();
+    auto* history = screen->findChild<ClinicalHistoryPanel*>();
+    ASSERT_NE(history, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !history->awaitsSavedDefaults(); }));
+    type(findNamed<FilterBar>(history, "historyFilterBar")->searchField(), "Solicitação de exames");
+    ASSERT_EQ(history->visibleEntries().size(), 1);
+    const auto sheet = [&](const char* action, const char* id) {
+        answers().answerNext(EvolutionSheetDialog::dialogKey,
+            QVariant::fromValue(EvolutionSheetAction { QString::fromLatin1(action), QString::fromLatin1(id) }));
+        QTest::mouseClick(findNamed<QPushButton>(screen, "openEvolutionSheet"), Qt::LeftButton);
+    };
+
+    sheet("focus", "2");
+    ASSERT_TRUE(waitUntil([&] { return history->timeline()->delegate()->highlightedKey() == "record:2"; }));
+    EXPECT_FALSE(history->filter().isActive());
+    EXPECT_TRUE(waitUntil([&] {
+        return history->timeline()->view()->viewport()->rect().intersects(history->timeline()->itemRect("record:2"));
+    }));
+
+    sheet("open", "2");
+    ASSERT_TRUE(waitUntil([&] { return history->openViewer() && history->openViewer()->isVisible(); }));
+    EXPECT_EQ(history->openViewer()->entry().key, "record:2");
+    history->openViewer()->close();
+
+    devService().store().update("medical_records", "8", { { "archived", true } });
+    sheet("edit", "8");
+    RecordEditDialog* edit = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (edit = visibleDialog<RecordEditDialog>()) != nullptr; }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/1/medical-records/8").size(), 1u);
+    edit->reject();
+
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    sheet("delete", "7");
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("DELETE", "/v1/patients/1/medical-records/7").empty(); }));
+
+    sheet("focus", "8");
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty() && notices().last().startsWith("Evolução arquivada"); }));
+}
+
+} // namespace

@@ -1,10 +1,15 @@
 // The "Ajustes" tab as a user sets the history's defaults: it shows what is stored, chips toggle as the user
 // expects, a save sends exactly the choices, and a failed load never lets defaults overwrite the stored ones.
 
+#include "core/state/provider_scope.h"
+#include "core/storage/preferences.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/page/error_state.h"
+#include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/clinical_notes/services/text_alignment_preference.h"
 #include "features/clinical_notes/widgets/medical_record_filters_tab.h"
 #include "features/clinical_notes/widgets/record_settings_dialog.h"
 
@@ -15,6 +20,7 @@
 
 #include <QHash>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QPushButton>
 #include <QTest>
 
@@ -40,7 +46,7 @@ protected:
     {
         dialog = new RecordSettingsDialog(host, QStringLiteral("1"));
         dialog->show();
-        dialog->tabs()->setCurrentIndex(5);
+        dialog->showTab(QStringLiteral("Ajustes"));
         return dialog->findChild<MedicalRecordFiltersTab*>();
     }
 
@@ -56,7 +62,7 @@ protected:
     {
         QTest::mouseClick(tab->saveButton(), Qt::LeftButton);
         const auto done = [this, expectedCount] {
-            return int(service().requestsTo("PUT", "/v1/record-filter-preferences").size()) == 2 * expectedCount
+            return int(service().requestsTo("PUT", "/v1/record-filter-preferences").size()) == expectedCount
                 && !tabSaving();
         };
         EXPECT_TRUE(waitUntil(done));
@@ -99,14 +105,9 @@ TEST_F(MedicalRecordFiltersTabTest, ShowsTheStoredDefaultsAndSavesTheChoicesMade
     click(tab, "historyCategory_evolution"); // taken out
     click(tab, "historyCategory_agendamento"); // added after "note"
     click(tab, "historyOnlyMine");
-    // The procedures: stored "last_3m" and only mine; the period goes back to every period.
-    auto* period = tab->findChild<AppSelectField*>("procedurePeriod");
-    EXPECT_EQ(period->value(), "last_3m");
-    EXPECT_TRUE(checked(tab, "proceduresOnlyMine"));
-    ASSERT_TRUE(chooseOption(period, "Todos os períodos"));
+    EXPECT_EQ(tab->saveButton()->text(), "Salvar meu filtro");
     auto sent = saveAndSent(tab, 1);
-    EXPECT_FALSE(sent["procedimentos"].contains("period"));
-    EXPECT_EQ(sent["procedimentos"].value("only_mine"), true);
+    EXPECT_FALSE(sent.contains("procedimentos")) << "only the section shown is saved";
     QJsonObject history = sent["historico"];
     EXPECT_EQ(history.value("sub_tab"), "triagem");
     EXPECT_EQ(history.value("record_types"), QJsonArray({ "note", "agendamento" }));
@@ -121,6 +122,17 @@ TEST_F(MedicalRecordFiltersTabTest, ShowsTheStoredDefaultsAndSavesTheChoicesMade
     history = saveAndSent(tab, 2)["historico"];
     EXPECT_FALSE(history.contains("sub_tab"));
     EXPECT_EQ(history.value("record_types"), QJsonArray());
+
+    // The procedures: stored "last_3m" and only mine; the period goes back to every period.
+    click(tab, "recordFiltersSection_procedimentos");
+    EXPECT_EQ(tab->saveButton()->text(), "Salvar meu padrão");
+    auto* period = tab->findChild<AppSelectField*>("procedurePeriod");
+    EXPECT_EQ(period->value(), "last_3m");
+    EXPECT_TRUE(checked(tab, "proceduresOnlyMine"));
+    ASSERT_TRUE(chooseOption(period, "Todos os períodos"));
+    const QJsonObject procedures = saveAndSent(tab, 3)["procedimentos"];
+    EXPECT_FALSE(procedures.contains("period"));
+    EXPECT_EQ(procedures.value("only_mine"), true);
 }
 
 TEST_F(MedicalRecordFiltersTabTest, AFailedLoadOffersRetryAndSavesNothingUntilLoaded)
@@ -154,6 +166,7 @@ TEST_F(MedicalRecordFiltersTabTest, StoredProcedureChoicesThisTabDoesNotOfferGoB
                 QJsonObject { { "category", "Estética" }, { "procedure", "Botox" }, { "period", "custom" } } } } } }));
     MedicalRecordFiltersTab* tab = openTab();
     ASSERT_TRUE(waitUntil([tab] { return tab->hasLoaded(); }));
+    tab->showSection(QStringLiteral("procedimentos"));
     const QJsonObject procedures = saveAndSent(tab, 1)["procedimentos"];
     EXPECT_EQ(procedures.value("category"), "Estética");
     EXPECT_EQ(procedures.value("procedure"), "Botox");
@@ -161,3 +174,87 @@ TEST_F(MedicalRecordFiltersTabTest, StoredProcedureChoicesThisTabDoesNotOfferGoB
     EXPECT_FALSE(procedures.contains("subcategory"));
     EXPECT_EQ(procedures.value("only_mine"), false);
 }
+
+namespace {
+
+const char* filtersCatalog = R"({
+    "categories": [
+        {"id": "c1", "name": "Estética", "children": [{"id": "s1", "name": "Pele"}, {"id": "s2", "name": "Injetáveis"}]},
+        {"id": "c9", "name": "Estética", "children": []},
+        {"id": "c2", "name": "  ", "children": []},
+        {"id": "c3", "name": "Odontologia", "children": []}],
+    "procedures": [{"label": "limpeza"}, {"label": "Aplicação"}, {"label": "Botox"}, {"label": "Botox"}, {"label": " "}]})";
+
+QStringList labelsOf(const AppSelectField* select)
+{
+    QStringList labels;
+    for (const AppSelectOption& option : select->options())
+        labels.append(option.label);
+    return labels;
+}
+
+// The procedure selects come from the catalogue: names once each, blanks left out, services in character
+// order; another category drops the subcategory chosen under the first; the service stays as stored.
+TEST_F(MedicalRecordFiltersTabTest, ProcedureSelectsFollowTheCatalogue)
+{
+    service().replace("GET", "/v1/medical-records/procedure-catalog",
+        FakeAnswer::json(QJsonDocument::fromJson(filtersCatalog).object()));
+    service().replace("GET", "/v1/record-filter-preferences",
+        FakeAnswer::json(QJsonObject {
+            { "filters", QJsonObject { { "procedimentos", QJsonObject { { "procedure", "Botox" } } } } } }));
+    MedicalRecordFiltersTab* tab = openTab();
+    ASSERT_TRUE(waitUntil([tab] { return tab->hasLoaded(); }));
+    tab->showSection(QStringLiteral("procedimentos"));
+    auto* category = tab->findChild<AppSelectField*>("procedureCategory");
+    auto* subcategory = tab->findChild<AppSelectField*>("procedureSubcategory");
+    auto* service = tab->findChild<AppSelectField*>("procedureService");
+    ASSERT_TRUE(waitUntil([&] { return !category->isHidden(); }));
+    EXPECT_EQ(labelsOf(category), (QStringList { "Todas as categorias", "Estética", "Odontologia" }));
+    EXPECT_TRUE(subcategory->isHidden());
+    EXPECT_EQ(labelsOf(service), (QStringList { "Todos os serviços", "Aplicação", "Botox", "limpeza" }));
+    EXPECT_EQ(service->value(), "Botox");
+    ASSERT_TRUE(chooseOption(category, "Estética"));
+    ASSERT_TRUE(waitUntil([&] { return !subcategory->isHidden(); }));
+    ASSERT_TRUE(chooseOption(subcategory, "Pele"));
+    ASSERT_TRUE(chooseOption(category, "Odontologia"));
+    ASSERT_TRUE(waitUntil([&] { return subcategory->isHidden(); }));
+    EXPECT_FALSE(tab->procedureDefaults().subcategory);
+    const QJsonObject sent = saveAndSent(tab, 1)["procedimentos"];
+    EXPECT_EQ(sent.value("category"), "Odontologia");
+    EXPECT_FALSE(sent.contains("subcategory"));
+    EXPECT_EQ(sent.value("procedure"), "Botox");
+}
+
+// Each kind of tag has its section; the editor's alignment takes effect without a save.
+TEST_F(MedicalRecordFiltersTabTest, TagSectionsAndTheEditorsAlignment)
+{
+    MedicalRecordFiltersTab* tab = openTab();
+    ASSERT_TRUE(waitUntil([tab] { return tab->hasLoaded(); }));
+    const auto shownHeaders = [tab] {
+        QStringList titles;
+        for (const PageHeader* header : tab->findChildren<PageHeader*>()) {
+            if (header->isVisibleTo(tab))
+                titles.append(header->title());
+        }
+        return titles;
+    };
+    EXPECT_EQ(shownHeaders(), QStringList { "Tags da evolução" });
+    click(tab, "recordFiltersSection_documentos");
+    EXPECT_FALSE(tab->saveButton()->isVisible());
+    EXPECT_EQ(shownHeaders(), (QStringList { "Tags de documentos", "Tags de exame" }));
+    click(tab, "recordFiltersSection_editor");
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("record_settings_editor_1366"));
+    auto* alignment = tab->findChild<AppSegmentedBar*>("recordTextAlignment");
+    ASSERT_NE(alignment, nullptr);
+    ASSERT_EQ(alignment->segments().size(), 4);
+    QTest::mouseClick(alignment->segments().at(1), Qt::LeftButton);
+    EXPECT_EQ(readProvider(textAlignmentPreferenceProvider).value(), std::optional<QString>(QStringLiteral("center")));
+    EXPECT_EQ(readProvider(preferencesProvider).text(TextAlignmentPreferenceNotifier::key), "center");
+    QTest::mouseClick(alignment->segments().at(0), Qt::LeftButton);
+    EXPECT_FALSE(readProvider(textAlignmentPreferenceProvider).value());
+    EXPECT_FALSE(readProvider(preferencesProvider).contains(TextAlignmentPreferenceNotifier::key));
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/record-filter-preferences").empty());
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 // defaults could overwrite what is stored.
 
 #include "core/state/provider_scope.h"
+#include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/page/error_state.h"
@@ -13,6 +14,7 @@
 #include "features/clinical_notes/widgets/procedure_settings_tab.h"
 #include "features/clinical_notes/widgets/record_settings_dialog.h"
 #include "features/clinical_notes/widgets/record_sharing_tab.h"
+#include "features/recording/mic_test_dialog.h"
 
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -24,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -66,7 +69,7 @@ protected:
 TEST_F(RecordSettingsDialogTest, ProcedureTabSavesTheGuideAndKeepsTheFlowsOtherKeys)
 {
     RecordSettingsDialog* dialog = open();
-    dialog->tabs()->setCurrentIndex(3);
+    dialog->showTab(QStringLiteral("Procedimento"));
     auto* tab = loadedTab<ProcedureSettingsTab>(dialog);
     auto* enabled = tab->findChild<AppSwitch*>("executionGuideEnabled");
     auto* message = tab->findChild<QPlainTextEdit*>("executionGuideMessage");
@@ -147,7 +150,7 @@ TEST_F(RecordSettingsDialogTest, ApplyToAllSaysWhoKeptTheOldLevel)
     service().replace(
         "PUT", "/v1/medical-records/access/3", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
     RecordSettingsDialog* dialog = open();
-    dialog->tabs()->setCurrentIndex(1);
+    dialog->showTab(QStringLiteral("Permissões"));
     auto* tab = dialog->findChild<MembersAccessTab*>();
     ASSERT_TRUE(waitUntil([tab] { return !tab->members().isEmpty() && !tab->isLoading(); }));
     EXPECT_TRUE(shows(tab, "Acesso total"));
@@ -246,3 +249,26 @@ TEST(RecordSettingsRules, DocumentMessageFallsBackToTheDefault)
     EXPECT_TRUE(followsFlow.enabled);
     EXPECT_EQ(followsFlow.message, record_settings::defaultExecutionMessage());
 }
+
+namespace {
+
+// The tabs in their order ("Formulários" leads to settings not built here, so it is not offered); "IA"
+// tries the microphone over the dialog.
+TEST_F(RecordSettingsDialogTest, TheAiTabTriesTheMicrophone)
+{
+    RecordSettingsDialog* dialog = open();
+    QStringList labels;
+    for (int index = 0; index < dialog->tabs()->tabBar()->count(); ++index)
+        labels.append(dialog->tabs()->tabBar()->tabText(index));
+    EXPECT_EQ(labels,
+        (QStringList { "IA", "Envios", "Permissões", "Compartilhar", "Procedimento", "Tratamento", "Ajustes" }));
+    ASSERT_TRUE(dialog->showTab(QStringLiteral("IA")));
+    answers().answerNext(QString::fromLatin1(MicTestDialog::dialogKey), std::nullopt);
+    QTest::mouseClick(findNamed<QPushButton>(dialog, "testMicrophone"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(QString::fromLatin1(MicTestDialog::dialogKey)); }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(shows(dialog, QStringLiteral("Configurar cobrança automática")));
+    EXPECT_FALSE(shows(dialog, QStringLiteral("Abrir gestão da equipe")));
+}
+
+} // namespace

@@ -4,9 +4,12 @@
 #include "core/state/provider_scope.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/navigation/app_tab_bar.h"
+#include "features/clinical_notes/widgets/report_layout_dialog.h"
 #include "features/clinical_notes/widgets/report_layout_tab.h"
+#include "features/clinical_notes/widgets/treatment_report_preview.h"
 
 #include "screen_fixture.h"
+#include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
@@ -75,3 +78,38 @@ TEST_F(ReportLayoutTabTest, FailedLoadLeavesNothingToSave)
     QTest::mouseClick(tab->saveButton(), Qt::LeftButton);
     EXPECT_TRUE(service().requestsTo("PUT", "/v1/treatment-plans/report-options").empty());
 }
+
+namespace {
+
+// The sample page follows every switch of the layout shown: a part off hides its lines, the item's
+// composition and visits go with the item, and the header, "Gerado em" and "Progressão" always stay.
+TEST_F(ReportLayoutTabTest, ThePreviewFollowsTheSwitches)
+{
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        resizeWindow(size.width(), size.height());
+        auto* dialog = new ReportLayoutDialog(&window());
+        dialog->open();
+        auto* tab = dialog->findChild<ReportLayoutTab*>();
+        ASSERT_TRUE(waitUntil([tab] { return tab->hasLoaded(); }));
+        settleLayouts();
+        grabToPng(dialog, QStringLiteral("report_layout_%1").arg(size.width()));
+        const auto shows = [dialog](const char* text) { return dialog->preview()->shownTexts().contains(text); };
+        for (const char* always : { "ORAVELA", "Informe — Emagrecimento", "Paciente", "Gerado em", "Progressão" })
+            EXPECT_TRUE(shows(always)) << always;
+        EXPECT_TRUE(shows("Financeiro"));
+        EXPECT_TRUE(shows("Método"));
+        QTest::mouseClick(tab->findChild<AppSwitch*>("show_financial"), Qt::LeftButton);
+        EXPECT_FALSE(shows("Financeiro"));
+        EXPECT_FALSE(shows("Método"));
+        tab->setOption(QStringLiteral("show_composition"), true);
+        tab->setOption(QStringLiteral("show_items"), true);
+        EXPECT_TRUE(shows("Composição"));
+        tab->setOption(QStringLiteral("show_items"), false);
+        EXPECT_FALSE(shows("Composição"));
+        EXPECT_FALSE(shows("TIRZEPATIDA 15 U"));
+        dialog->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace

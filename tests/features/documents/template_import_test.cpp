@@ -230,15 +230,15 @@ TEST(PrescriptionMedications, FillsEmptyLinesAndSendsOnlyNamedOnes)
 {
     PrescriptionMedicationsController controller;
     controller.addAll({ QJsonObject { { "name", " Dipirona " }, { "dosage", "1 cp" } } });
-    ASSERT_EQ(controller.entries().size(), 1) << "the empty line is filled, not kept";
-    controller.addEntry();
+    ASSERT_EQ(controller.drafts().size(), 1) << "the empty line is filled, not kept";
+    controller.add();
     controller.addAll({ QJsonObject { { "name", "Ibuprofeno" } }, QJsonObject { { "notes", "sem nome" } } });
-    EXPECT_EQ(controller.entries().size(), 3);
+    EXPECT_EQ(controller.drafts().size(), 3);
     const QList<QJsonObject> payload = controller.payload();
     ASSERT_EQ(payload.size(), 2);
     EXPECT_EQ(payload.at(0).value("name"), "Dipirona");
     controller.clear();
-    EXPECT_EQ(controller.entries().size(), 1);
+    EXPECT_EQ(controller.drafts().size(), 1);
     EXPECT_TRUE(controller.payload().isEmpty());
 }
 

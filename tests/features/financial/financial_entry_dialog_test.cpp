@@ -291,8 +291,9 @@ protected:
 TEST_F(FinancialEntryScreenTest, ANewReceivableInInstalmentsIsSavedOnceTheServiceTakesIt)
 {
     FinancialScreen* screen = openPage(QStringLiteral("income"));
-    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("income")));
-    ASSERT_TRUE(click(screen, QStringLiteral("Novo")));
+    FinancialEntryInputs income;
+    income.type = QStringLiteral("income");
+    screen->entryActions()->openNewEntry(income);
     FinancialEntryDialog* dialog = openedDialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(findNamed<QLineEdit>(dialog, "entryDueDate")->text(), QStringLiteral("16/12/2026"))
@@ -335,8 +336,9 @@ TEST_F(FinancialEntryScreenTest, ANewReceivableInInstalmentsIsSavedOnceTheServic
 TEST_F(FinancialEntryScreenTest, AnImpossibleDueDayIsRefusedAndNothingIsSent)
 {
     FinancialScreen* screen = openPage(QStringLiteral("income"));
-    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("income")));
-    ASSERT_TRUE(click(screen, QStringLiteral("Novo")));
+    FinancialEntryInputs income;
+    income.type = QStringLiteral("income");
+    screen->entryActions()->openNewEntry(income);
     FinancialEntryDialog* dialog = openedDialog();
     ASSERT_TRUE(dialog);
     type(findNamed<QLineEdit>(dialog, "entryAmount"), QStringLiteral("5000"));

@@ -8,8 +8,11 @@
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/app_select_search_menu.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/documents/local_a1_sign_dialog.h"
+#include "features/documents/print_templates_manager.h"
 #include "features/patient_documents/configure_send_dialog.h"
 #include "features/patient_documents/in_person_sign_dialog.h"
 #include "features/patient_documents/patient_contracts_panel.h"
@@ -169,6 +172,45 @@ TEST_F(PatientContractsPanelTest, TheListShowsEachStageNewestFirstAndNarrowsByFi
     EXPECT_EQ(desktop.opened, QList<QUrl> { QUrl(QStringLiteral("https://arquivos.oravela.dev/contratos/5402.pdf")) });
 }
 
+// From 720 px of list on the contracts are a table whose "Termo" column takes what the others leave
+// (at least 220 px, scrolling sideways); narrower lists and compact windows show compact rows. A click on a
+// row opens its preview.
+TEST_F(PatientContractsPanelTest, WideListsShowTheContractsAsATable)
+{
+    EXPECT_EQ(contract_table::termWidth(700), 220);
+    EXPECT_EQ(contract_table::termWidth(1400), 380);
+    PatientContractsPanel* panel = open(QStringLiteral("1"));
+    settleLayouts();
+    ASSERT_GT(panel->shownTermWidth(), 0);
+    auto* header = panel->findChild<QWidget*>(QStringLiteral("contractsTableHeader"));
+    ASSERT_NE(header, nullptr);
+    for (const char* title : { "Status", "Termo", "Forma de envio", "Envio", "Recebimento", "Assinatura" })
+        EXPECT_TRUE(shows(header, QString::fromUtf8(title))) << title;
+    QWidget* signedRow = rowOf(panel, QStringLiteral("5401"));
+    ASSERT_NE(signedRow, nullptr);
+    EXPECT_EQ(badgeOf(signedRow), "Assinado");
+    grabToPng(&window(), "contracts_table_1366");
+
+    resizeWindow(1024, 700);
+    settleLayouts();
+    // Narrower than the table: the "Termo" column keeps its least width and the table scrolls sideways.
+    EXPECT_EQ(panel->shownTermWidth(), 220);
+    grabToPng(&window(), "contracts_table_1024");
+    resizeWindow(680, 700);
+    settleLayouts();
+    ASSERT_TRUE(waitUntil([panel] { return panel->shownTermWidth() == 0; }));
+    EXPECT_EQ(panel->findChild<QWidget*>(QStringLiteral("contractsTableHeader")), nullptr);
+    ASSERT_NE(rowOf(panel, QStringLiteral("5401")), nullptr);
+    EXPECT_EQ(badgeOf(rowOf(panel, QStringLiteral("5401"))), "Assinado");
+
+    QTest::mouseClick(rowOf(panel, QStringLiteral("5403")), Qt::LeftButton, {}, QPoint(20, 12));
+    DocumentPrintPreviewDialog* preview = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
+    QPointer<DocumentPrintPreviewDialog> open(preview);
+    preview->reject();
+    ASSERT_TRUE(waitUntil([&] { return !open; }));
+}
+
 TEST_F(PatientContractsPanelTest, ADraftFromATemplateGoesByTheTypedEmailAndTheRecordKeepsIt)
 {
     devService().store().update(QStringLiteral("patients"), QStringLiteral("2"), { { "email", "" } });
@@ -286,6 +328,75 @@ TEST_F(PatientContractsPanelTest, SigningWithTheA1CertificateNamesTheSignerAndMa
     EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/contracts/5403/sign-local").size(), 1u);
     ASSERT_TRUE(waitUntil([&] { return badgeOf(rowOf(panel, QStringLiteral("5403"))) == u"Assinado"; }));
     EXPECT_TRUE(shows(rowOf(panel, QStringLiteral("5403")), QStringLiteral("ICP: Ana Souza")));
+}
+
+// VIDaaS signs with the session the service holds for the user and says whether the structure was checked;
+// BirdID stops at its authorization step and sends nothing; without a configuration neither is offered.
+TEST_F(PatientContractsPanelTest, CloudCertificatesSignWithVidaasAndStopAtBirdId)
+{
+    PatientContractsPanel* panel = open(QStringLiteral("1"));
+    ASSERT_TRUE(waitUntil([&] { return panel->signsWithCloud(false) && panel->signsWithCloud(true); }));
+    const auto moreOf = [&](const char* id) {
+        AppIconButton* more = nullptr;
+        for (AppIconButton* candidate : rowOf(panel, QString::fromLatin1(id))->findChildren<AppIconButton*>()) {
+            if (candidate->toolTip() == u"Mais ações")
+                more = candidate;
+        }
+        return more;
+    };
+    ASSERT_TRUE(chooseMenuEntry(moreOf("5403"), QStringLiteral("Assinar com BirdID (ICP-Brasil)")));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty() && notices().last().contains("versão web"); }));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/1/contracts/5403/sign-birdid").empty());
+
+    ASSERT_TRUE(chooseMenuEntry(moreOf("5403"), QStringLiteral("Assinar com VIDaaS (ICP-Brasil)")));
+    ASSERT_TRUE(waitUntil([&] {
+        return notices().contains(
+            QStringLiteral("Contrato assinado com VIDaaS · Ana Souza · estrutura PAdES ok · URL copiada"));
+    }));
+    const auto signing = service().requestsTo("POST", "/v1/patients/1/contracts/5403/sign-vidaas");
+    ASSERT_EQ(signing.size(), 1u);
+    EXPECT_EQ(
+        signing.front().json().toObject(), (QJsonObject { { "code", "session" }, { "code_verifier", "session" } }));
+    ASSERT_TRUE(waitUntil([&] { return badgeOf(rowOf(panel, QStringLiteral("5403"))) == u"Assinado"; }));
+
+    service().replace("GET", "/v1/vidaas/config", FakeAnswer::json(QJsonObject { { "message", "Indisponível" } }, 503));
+    PatientContractsPanel* again = open(QStringLiteral("1"));
+    ASSERT_TRUE(waitUntil([&] { return again->signsWithLocalA1(); }));
+    EXPECT_FALSE(again->signsWithCloud(false));
+    EXPECT_FALSE(again->cloudConfig(false));
+}
+
+// The editor's "Gerenciar modelos de impressão" opens the print settings the print-templates feature hands
+// in; once they close the templates are read again for the editor and the panel.
+TEST_F(PatientContractsPanelTest, TheEditorManagesThePrintTemplates)
+{
+    scope().read(printTemplatesManagerProvider).setContentFactory([] { return new QLabel(QStringLiteral("Modelos")); });
+    PatientContractsPanel* panel = open(QStringLiteral("1"));
+    AppIconButton* more = nullptr;
+    for (AppIconButton* candidate : rowOf(panel, QStringLiteral("5403"))->findChildren<AppIconButton*>()) {
+        if (candidate->toolTip() == u"Mais ações")
+            more = candidate;
+    }
+    ASSERT_TRUE(chooseMenuEntry(more, QStringLiteral("Editar")));
+    auto* editor = waitDialog<ContractTermsEditorDialog>();
+    ASSERT_TRUE(editor);
+    devService().store().create(QStringLiteral("print_templates"), QJsonObject { { "name", "Timbrado novo" } });
+    editor->printTemplateField()->open();
+    AppSelectSearchMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+    answers().answerNext(QStringLiteral("manage_dialog"), std::nullopt);
+    ASSERT_TRUE(click(menu, QStringLiteral("Gerenciar modelos de impressão")));
+    ASSERT_TRUE(waitUntil([&] {
+        return std::any_of(panel->printTemplates().cbegin(), panel->printTemplates().cend(),
+            [](const QJsonObject& print) { return print.value(u"name").toString() == u"Timbrado novo"; });
+    }));
+    QStringList offered;
+    for (const AppSelectOption& option : editor->printTemplateField()->options())
+        offered.append(option.label);
+    EXPECT_TRUE(offered.contains("Timbrado novo"));
+    QPointer<ContractTermsEditorDialog> open(editor);
+    editor->reject();
+    ASSERT_TRUE(waitUntil([&] { return !open; }));
 }
 
 TEST_F(PatientContractsPanelTest, TheContractNamedInTheAddressIsMarked)

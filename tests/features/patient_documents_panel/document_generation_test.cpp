@@ -180,7 +180,7 @@ TEST_F(DocumentGenerationTest, SignedWithTheA1CertificateThenSentFromTheReadyDia
     ASSERT_NE(preview, nullptr);
     auto* cards = preview->findChild<CertificateCards*>();
     ASSERT_NE(cards, nullptr);
-    EXPECT_EQ(cards->kinds(), (QStringList { "a1", "vidaas" }));
+    EXPECT_EQ(cards->kinds(), (QStringList { "a1", "birdid", "vidaas" }));
     EXPECT_TRUE(shows(preview, "Data do documento"));
     grabToPng(preview, "document_preview_step_1366");
     ASSERT_TRUE(chooseOption(preview->templateField(), "Papel timbrado"));

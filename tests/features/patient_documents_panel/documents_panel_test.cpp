@@ -35,6 +35,7 @@
 #include "features/patient_documents_panel/widgets/memed_embed_panel.h"
 #include "features/patient_documents_panel/widgets/patient_document_history.h"
 #include "features/patient_documents_panel/widgets/patient_documents_panel_widget.h"
+#include "features/documents/prescription_medications_composer.h"
 #include "features/patient_documents_panel/widgets/prescription_modes.h"
 
 #include "manual_clock.h"
@@ -573,7 +574,7 @@ TEST_F(DocumentsPanelTest, TheHostsHistoryIsBuiltAgainAfterAChangeAndAsksForRepe
 TEST_F(DocumentsPanelTest, APrescriptionInFreeTextAsksItsKindAndSendsItsText)
 {
     // The prescriptions' writes belong to the prescriptions module's routes; this stands in for them.
-    service().on("POST", "/v1/patients/{id}/prescriptions",
+    service().replace("POST", "/v1/patients/{id}/prescriptions",
         FakeAnswer::json(QJsonObject { { "prescription", QJsonObject { { "id", "rx-1" }, { "type", "controlled" } } },
                              { "sncr_warning", "" } },
             201));
@@ -603,7 +604,7 @@ TEST_F(DocumentsPanelTest, APrescriptionInFreeTextAsksItsKindAndSendsItsText)
 // composer back to "Livre", and the lines are what is sent.
 TEST_F(DocumentsPanelTest, APrescriptionInLinesTakesTopicTemplatesAndSendsItsMedications)
 {
-    service().on("POST", "/v1/patients/{id}/prescriptions",
+    service().replace("POST", "/v1/patients/{id}/prescriptions",
         FakeAnswer::json(
             QJsonObject { { "prescription", QJsonObject { { "id", "rx-2" } } }, { "sncr_warning", "Sem SNCR." } },
             201));
@@ -615,7 +616,7 @@ TEST_F(DocumentsPanelTest, APrescriptionInLinesTakesTopicTemplatesAndSendsItsMed
     modes->setMode(PrescriptionModes::Mode::assisted);
     ASSERT_TRUE(waitUntil([this] { return listSettled(); }));
     EXPECT_EQ(service().requestsTo("GET", "/v1/documents").back().query.queryItemValue("template_kind"), "topic");
-    EXPECT_EQ(readProvider(preferencesProvider).text(PrescriptionModes::modeKey), "assisted");
+    EXPECT_EQ(readProvider(preferencesProvider).text(prescriptionComposerModeKey), "assisted");
     ASSERT_TRUE(waitUntil([this] { return modelTile("Dor lombar") != nullptr; }));
     QTest::mouseClick(modelTile("Dor lombar"), Qt::LeftButton);
     ASSERT_TRUE(noticeShown("Modelo \"Dor lombar\" lançado na receita."));
@@ -651,7 +652,7 @@ TEST_F(DocumentsPanelTest, TheOutsidePrescriptionPageOpensInTheBrowserOrSaysWhy)
     ASSERT_NE(memed, nullptr);
     ASSERT_TRUE(waitUntil([memed] { return memed->address().has_value(); }));
     EXPECT_FALSE(composer()->generateButton()->isVisible());
-    EXPECT_EQ(*memed->address(), "https://memed.example/prescricao?paciente=3");
+    EXPECT_EQ(*memed->address(), "https://memed.oravela.dev/prescricao/nova");
     // An address the service-link check refuses never reaches the browser, and the user hears so.
     service().replace("POST", "/v1/patients/{id}/prescriptions/memed-session",
         FakeAnswer::json(QJsonObject { { "url", "javascript:alert(1)" } }));

@@ -156,7 +156,11 @@ TEST_F(FloatingRecordingIndicatorTest, TheComposerButtonFollowsWhoIsRecorded)
     page->layout() ? void() : void(new QVBoxLayout(page));
     page->layout()->addWidget(mine);
     page->layout()->addWidget(other);
-    EXPECT_EQ(mine->text(), QStringLiteral("Gravar consulta"));
+    EXPECT_EQ(mine->text(), QStringLiteral("Gravar com IA"));
+    // While the note beside it is saved no recording starts.
+    mine->setStartBlocked(true);
+    EXPECT_FALSE(mine->isEnabled());
+    mine->setStartBlocked(false);
     answers().answerNext(QString::fromLatin1(MicTestDialog::dialogKey), QVariant(QVariantList {}));
     QTest::mouseClick(mine, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return controller().isRecording(); }));
@@ -166,7 +170,7 @@ TEST_F(FloatingRecordingIndicatorTest, TheComposerButtonFollowsWhoIsRecorded)
     EXPECT_FALSE(other->isEnabled());
     QTest::mouseClick(mine, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !controller().isActive(); }));
-    EXPECT_EQ(other->text(), QStringLiteral("Gravar consulta"));
+    EXPECT_EQ(other->text(), QStringLiteral("Gravar com IA"));
 }
 
 } // namespace oravela::tests

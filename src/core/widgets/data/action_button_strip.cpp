@@ -57,6 +57,15 @@ std::optional<ActionButtonStrip::Hit> ActionButtonStrip::hitAt(
     return std::nullopt;
 }
 
+std::optional<QRect> ActionButtonStrip::rectOf(const QRect& area, const QJsonObject& record, const QString& key) const
+{
+    for (const Hit& button : layout(area, record)) {
+        if (button.action->key == key)
+            return button.rect;
+    }
+    return std::nullopt;
+}
+
 bool ActionButtonStrip::showToolTip(
     const QHelpEvent& event, QWidget* viewport, const QRect& area, const QJsonObject& record) const
 {

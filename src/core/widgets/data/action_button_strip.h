@@ -37,6 +37,8 @@ public:
         QRect rect;
     };
     std::optional<Hit> hitAt(const QRect& area, const QJsonObject& record, QPoint position) const;
+    // Where the button of `key` is drawn for this record; none when the record does not show it.
+    std::optional<QRect> rectOf(const QRect& area, const QJsonObject& record, const QString& key) const;
     // Shows the tooltip of the button under a tooltip event (hides any other); true: the event is handled.
     bool showToolTip(const QHelpEvent& event, QWidget* viewport, const QRect& area, const QJsonObject& record) const;
     // `hover`: the mouse position, when it is inside the item.

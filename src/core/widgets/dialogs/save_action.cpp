@@ -36,20 +36,36 @@ void SaveAction::lockWhileSaving(const QList<QWidget*>& controls)
 
 void SaveAction::run(Save save, QVariant closeValue)
 {
+    start(std::move(save), [this, closeValue] {
+        if (m_dialog)
+            m_dialog->closeWith(closeValue);
+    });
+}
+
+void SaveAction::runInPlace(Save save, std::function<void()> onSaved)
+{
+    start(std::move(save), [this, onSaved = std::move(onSaved)] {
+        m_writes.renew();
+        if (onSaved)
+            onSaved();
+    });
+}
+
+void SaveAction::start(Save save, std::function<void()> onSaved)
+{
     if (m_saving)
         return;
     m_lastSave = save;
-    m_lastCloseValue = closeValue;
+    m_lastOnSaved = onSaved;
     setSaving(true);
     // A dialog destroyed mid-save (its window closed) aborts the request rather than letting it finish unseen.
     const RequestOwnerGuard owner(m_dialog);
     const WriteActionGuard keys(m_writes);
     whileAlive(
         this, save(),
-        [this, closeValue] {
+        [this, onSaved] {
             setSaving(false);
-            if (m_dialog)
-                m_dialog->closeWith(closeValue);
+            onSaved();
         },
         [this](std::exception_ptr error) {
             setSaving(false);
@@ -102,7 +118,7 @@ void SaveAction::showUnconfirmed()
         options.duration = std::chrono::seconds(10);
         options.onAction = [self = QPointer<SaveAction>(this)] {
             if (self && self->m_lastSave)
-                self->run(self->m_lastSave, self->m_lastCloseValue);
+                self->start(self->m_lastSave, self->m_lastOnSaved);
         };
         AppNotice::show(m_dialog, notice, AppNoticeType::warning, options);
     }

@@ -50,6 +50,9 @@ public:
     void setFailureWording(std::function<QString(std::exception_ptr)> wording) { m_wording = std::move(wording); }
 
     void run(Save save, QVariant closeValue = true);
+    // The same save for a dialog that stays open once its record is stored (other parts of it go on being
+    // edited): `onSaved` runs instead of closing, and the next save is a new action with keys of its own.
+    void runInPlace(Save save, std::function<void()> onSaved);
     bool isSaving() const { return m_saving; }
 
 Q_SIGNALS:
@@ -57,6 +60,7 @@ Q_SIGNALS:
     void failed(const QString& notice);
 
 private:
+    void start(Save save, std::function<void()> onSaved);
     void setSaving(bool saving);
     void showFailure(std::exception_ptr error);
     void showUnconfirmed();
@@ -72,7 +76,7 @@ private:
     bool m_saving = false;
     WriteAction m_writes;
     Save m_lastSave;
-    QVariant m_lastCloseValue;
+    std::function<void()> m_lastOnSaved;
 };
 
 // A save whose answer the dialog does not use.

@@ -77,6 +77,12 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("send");
     case AppIconKind::draw:
         return QStringLiteral("draw");
+    case AppIconKind::requestQuote:
+        return QStringLiteral("request_quote");
+    case AppIconKind::assignment:
+        return QStringLiteral("assignment");
+    case AppIconKind::sell:
+        return QStringLiteral("sell");
     }
     return {};
 }

@@ -43,6 +43,9 @@ enum class AppIconKind {
     qrCode,
     send,
     draw,
+    requestQuote,
+    assignment,
+    sell,
 };
 
 // The registry name of the icon.

@@ -78,9 +78,13 @@ void AgendaPageFilters::redraw()
         const QSignalBlocker quiet(m_status);
         m_status->setValue(query.filters.status ? QVariant(*query.filters.status) : QVariant());
     }
-    m_professionals->setOptions(agendaProfessionalChips(m_state), agendaProfessionalLabel(m_state));
+    // While a period loads with nothing of it on screen, the chips stay as they are until it has answered,
+    // rather than go and come back at every step.
+    if (!m_state.isLoading()) {
+        m_professionals->setOptions(agendaProfessionalChips(m_state), agendaProfessionalLabel(m_state));
+        m_rooms->setOptions(agendaRoomChips(m_state));
+    }
     m_professionals->setSelected(query.filters.professional);
-    m_rooms->setOptions(agendaRoomChips(m_state));
     m_rooms->setSelected(query.filters.room);
     const bool rowsShown = !query.split && !query.isSearching();
     m_status->setVisible(!query.isSearching());

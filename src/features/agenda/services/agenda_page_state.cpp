@@ -337,6 +337,9 @@ void AgendaPageState::goToDate(const QDate& day)
 {
     m_query.position.date = day;
     showCachedDayOrNothing();
+    // Nothing of the new period is held and its load follows: the page says so from this frame on.
+    if (m_appointments.isEmpty() && !m_outsideReload)
+        m_showsLoading = true;
     notifyChanged();
     load();
 }

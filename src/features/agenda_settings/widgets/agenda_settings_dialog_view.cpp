@@ -6,8 +6,10 @@
 #include "domain/appointments/agenda_schedule_json.h"
 #include "features/agenda_settings/agenda_settings_dialog.h"
 #include "features/agenda_settings/widgets/agenda_general_tab.h"
+#include "features/agenda_settings/widgets/agenda_professionals_tab.h"
 #include "features/agenda_settings/widgets/online_booking_settings_tab.h"
 #include "features/agenda_settings/widgets/procedure_guide_settings_tab.h"
+#include "features/reminders/reminders_screens.h"
 #include "features/settings/rooms_settings.h"
 
 #include <QHBoxLayout>
@@ -27,7 +29,6 @@ enum FullTab { general = 0, messages, professionals, rooms, onlineBooking, proce
 QList<AgendaSettingsDialogView::Tab> AgendaSettingsDialogView::tabsOffered(
     AgendaScheduleSettings current, AgendaSettingsDialogView* dialog)
 {
-    // "Mensagens" and "Profissionais" are other modules' screens not built yet: their tabs are left out.
     QList<Tab> tabs(procedureGuide + 1);
     tabs[general] = { QStringLiteral("Geral"), [current, dialog](QWidget* parent) -> QWidget* {
                          return new AgendaGeneralTab(
@@ -37,6 +38,9 @@ QList<AgendaSettingsDialogView::Tab> AgendaSettingsDialogView::tabsOffered(
                              },
                              parent);
                      } };
+    tabs[messages] = { QStringLiteral("Mensagens"), createReminderRulesTab };
+    tabs[professionals] = { QStringLiteral("Profissionais"),
+        [](QWidget* parent) -> QWidget* { return new AgendaProfessionalsSettingsTab(parent); } };
     tabs[rooms] = { QStringLiteral("Salas"), createEmbeddedRoomsSettings };
     tabs[onlineBooking] = { QStringLiteral("Agendamento online"),
         [](QWidget* parent) -> QWidget* { return new OnlineBookingSettingsTab(parent); } };

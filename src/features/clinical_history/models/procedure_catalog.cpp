@@ -2,6 +2,8 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
@@ -29,6 +31,19 @@ QStringList ProcedureCatalog::categoryNames() const
             names.append(name);
     }
     return names;
+}
+
+QStringList ProcedureCatalog::procedureLabels() const
+{
+    QStringList labels;
+    for (const QJsonObject& procedure : m_procedures) {
+        const QString label = readText(procedure, u"label");
+        if (!label.trimmed().isEmpty() && !labels.contains(label))
+            labels.append(label);
+    }
+    // Plain character order, as the service names them.
+    std::sort(labels.begin(), labels.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
+    return labels;
 }
 
 QStringList ProcedureCatalog::subcategoryNames(const QString& category) const

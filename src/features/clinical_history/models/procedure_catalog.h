@@ -20,6 +20,8 @@ public:
 
     bool hasCategories() const { return !m_categories.isEmpty(); }
     QStringList categoryNames() const;
+    // The catalogue procedures' labels: each once, blanks left out, in plain character order.
+    QStringList procedureLabels() const;
     // The children of the category of that name; empty when it is unknown or has none.
     QStringList subcategoryNames(const QString& category) const;
     // The categories and subcategories the catalogue files a procedure name under (case and outer spaces

@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace oravela {
 
@@ -174,9 +175,17 @@ JsonList rankedProcedures(const JsonList& records)
         if (score > heldScore || (score == heldScore && procedureInstant(entry) > procedureInstant(held)))
             kept[*at] = entry;
     }
-    std::ranges::stable_sort(
-        kept, [](const QJsonObject& a, const QJsonObject& b) { return procedureInstant(a) > procedureInstant(b); });
-    return kept;
+    // Each time is read once, not at every comparison.
+    std::vector<std::pair<QDateTime, QJsonObject>> timed;
+    timed.reserve(size_t(kept.size()));
+    for (const QJsonObject& entry : std::as_const(kept))
+        timed.emplace_back(procedureInstant(entry), entry);
+    std::ranges::stable_sort(timed, [](const auto& a, const auto& b) { return a.first > b.first; });
+    JsonList ranked;
+    ranked.reserve(kept.size());
+    for (auto& [at, entry] : timed)
+        ranked.append(std::move(entry));
+    return ranked;
 }
 
 bool ProcedureFilter::isActive() const

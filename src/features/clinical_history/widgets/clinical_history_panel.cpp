@@ -16,14 +16,15 @@
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/navigation/period_filter.h"
-#include "core/widgets/navigation/scroll_jump_buttons.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_multi_chip_select.h"
 #include "features/clinical_history/services/procedure_catalog_source.h"
-#include "features/clinical_history/widgets/history_timeline_item.h"
+#include "features/clinical_history/widgets/history_timeline_list.h"
 #include "features/clinical_history/widgets/procedure_categories_manage.h"
+#include "features/clinical_history/widgets/record_deletion.h"
+#include "features/clinical_history/widgets/record_edit_dialog.h"
 #include "features/clinical_history/widgets/record_versions_dialog.h"
 #include "features/clinical_history/widgets/record_view_dialog.h"
 #include "features/clinical_history/widgets/same_title_origin.h"
@@ -33,8 +34,9 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -81,20 +83,28 @@ ClinicalHistoryPanel::ClinicalHistoryPanel(MedicalRecordPanelContext record, QWi
     m_filterBar->setObjectName(QStringLiteral("historyFilterBar"));
     column->addWidget(m_filterBar);
     buildFilters();
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("historyList"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_listPage = new QWidget(scroll);
-    m_list = new QVBoxLayout(m_listPage);
-    m_list->setContentsMargins(0, 0, 8, 8);
-    m_list->setSpacing(8);
-    scroll->setWidget(m_listPage);
-    column->addWidget(scroll, 1);
-    m_jumps = new ScrollJumpButtons(
-        scroll, QStringLiteral("Ir para o topo da lista"), QStringLiteral("Ir para o fim da lista"));
+    m_timeline = new HistoryTimelineList(m_clock, this);
+    column->addWidget(m_timeline, 1);
+    connect(m_timeline, &HistoryTimelineList::openRequested, this, &ClinicalHistoryPanel::openEntry);
+    connect(m_timeline, &HistoryTimelineList::versionsRequested, this, [this](const QString& key) {
+        if (const auto entry = entryOf(key))
+            RecordVersionsDialog::showFor(
+                this, m_record.state->patientId(), jsonIdAsString(entry->record.value(u"id")).value_or(QString()));
+    });
+    connect(m_timeline, &HistoryTimelineList::originMenuRequested, this, &ClinicalHistoryPanel::showOriginMenu);
+    m_empty = buildEmptyState();
+    column->addWidget(m_empty, 1);
+    m_focusEnd = new QTimer(this);
+    m_focusEnd->setSingleShot(true);
+    m_focusEnd->setInterval(3000);
+    connect(m_focusEnd, &QTimer::timeout, this, [this] { m_timeline->setHighlightedKey({}); });
+    connect(m_record.state, &MedicalRecordState::recordFocusRequested, this,
+        [this](const QJsonObject& record) { focusEntry(recordKeyOf(record)); });
+    connect(m_record.state, &MedicalRecordState::recordActionRequested, this, &ClinicalHistoryPanel::runRecordAction);
+    // The state also changes for the alert count and today's appointment: only new sources redraw the list.
     connect(m_record.state, &Notifier::changed, this, [this] {
-        refresh();
+        if (sourcesChanged())
+            refresh();
         applySavedDefaults();
     });
     refresh();
@@ -198,27 +208,42 @@ std::optional<HistoryEntry> ClinicalHistoryPanel::entryOf(const QString& key) co
     return std::nullopt;
 }
 
+bool ClinicalHistoryPanel::sourcesChanged() const
+{
+    const MedicalRecordState& state = *m_record.state;
+    const auto same = [](const JsonList& now, const JsonList& drawn) {
+        return now.constData() == drawn.constData() && now.size() == drawn.size();
+    };
+    return !same(state.records(), m_drawn.records) || !same(state.documents(), m_drawn.documents)
+        || !same(state.prescriptions(), m_drawn.prescriptions) || !same(state.formularios(), m_drawn.formularios);
+}
+
 void ClinicalHistoryPanel::refresh()
 {
+    const MedicalRecordState& state = *m_record.state;
+    m_drawn = { {}, state.records(), state.documents(), state.prescriptions(), state.formularios() };
     const QList<HistoryEntry> all = allEntries();
     const QList<HistoryEntry> subTab = historyOfSubTab(all, m_filter.subTab);
     m_visible = filteredHistory(all, m_filter, m_clock, &catalog());
     refreshSubTabs(historySubTabCounts(all));
     refreshOptions(subTab);
-    refreshHeader();
+    refreshHeader(!subTab.isEmpty());
     m_header->setProperty("subTabCount", int(subTab.size()));
     refreshList(int(subTab.size()));
     m_filterBar->setHasActiveFilters(m_filter.isActive());
     if (m_viewer) {
-        if (const auto entry = entryOf(m_viewer->entry().key))
+        const QString key = m_viewer->entry().key;
+        const auto entry
+            = std::find_if(all.cbegin(), all.cend(), [&key](const HistoryEntry& each) { return each.key == key; });
+        if (entry != all.cend())
             m_viewer->setEntry(*entry);
     }
 }
 
-void ClinicalHistoryPanel::refreshHeader()
+void ClinicalHistoryPanel::refreshHeader(bool subTabHasEntries)
 {
     QList<QWidget*> actions;
-    if (!historyOfSubTab(allEntries(), m_filter.subTab).isEmpty()) {
+    if (subTabHasEntries) {
         auto* count = new CountBadge(int(m_visible.size()),
             m_filter.subTab == u"medico" ? QStringLiteral("evolução") : QStringLiteral("registro"),
             m_filter.subTab == u"medico" ? QStringLiteral("evoluções") : QStringLiteral("registros"), BadgeTone::sage);
@@ -285,47 +310,80 @@ void ClinicalHistoryPanel::refreshOptions(const QList<HistoryEntry>& subTabEntri
     m_authors->setSelectedValues(historyValuesOf(m_filter.authorIds));
 }
 
+QWidget* ClinicalHistoryPanel::buildEmptyState()
+{
+    auto* empty = new QWidget(this);
+    empty->setObjectName(QStringLiteral("historyEmpty"));
+    empty->setMinimumHeight(160);
+    auto* block = new QVBoxLayout(empty);
+    block->setAlignment(Qt::AlignCenter);
+    m_emptyText = new QLabel(empty);
+    m_emptyText->setTextFormat(Qt::PlainText);
+    m_emptyText->setAlignment(Qt::AlignCenter);
+    block->addWidget(m_emptyText);
+    m_emptyClear = makeTextButton(QStringLiteral("Limpar filtros"), empty);
+    m_emptyClear->setObjectName(QStringLiteral("historyClearFilters"));
+    connect(m_emptyClear, &QPushButton::clicked, this, &ClinicalHistoryPanel::clearFilters);
+    block->addWidget(m_emptyClear, 0, Qt::AlignCenter);
+    return empty;
+}
+
 void ClinicalHistoryPanel::refreshList(int subTabCount)
 {
-    while (QLayoutItem* item = m_list->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
-        delete item;
-    }
-    for (const HistoryEntry& entry : m_visible) {
-        auto* item = new HistoryTimelineItem(entry, m_clock, canMoveOrigin(entry), m_listPage);
-        connect(item, &HistoryTimelineItem::originChosen, this, &ClinicalHistoryPanel::moveToOrigin);
-        connect(item, &HistoryTimelineItem::openRequested, this, &ClinicalHistoryPanel::openEntry);
-        connect(item, &HistoryTimelineItem::versionsRequested, this, [this, entry] {
-            RecordVersionsDialog::showFor(
-                this, m_record.state->patientId(), jsonIdAsString(entry.record.value(u"id")).value_or(QString()));
-        });
-        m_list->addWidget(item);
-    }
-    if (m_visible.isEmpty()) {
-        auto* empty = new QWidget(m_listPage);
-        empty->setObjectName(QStringLiteral("historyEmpty"));
-        empty->setMinimumHeight(160);
-        auto* block = new QVBoxLayout(empty);
-        block->setAlignment(Qt::AlignCenter);
-        const QString text = subTabCount == 0 ? QStringLiteral("Nenhum registro no prontuário")
+    m_timeline->setEntries(m_visible, [this](const HistoryEntry& entry) { return isMovable(entry); });
+    const bool none = m_visible.isEmpty();
+    m_timeline->setVisible(!none);
+    m_empty->setVisible(none);
+    m_emptyText->setText(subTabCount == 0 ? QStringLiteral("Nenhum registro no prontuário")
             : subTabCount == 1
             ? QStringLiteral("1 registro desta aba está escondido pelos filtros")
-            : QStringLiteral("%1 registros desta aba estão escondidos pelos filtros").arg(subTabCount);
-        auto* label = new QLabel(text, empty);
-        label->setTextFormat(Qt::PlainText);
-        label->setAlignment(Qt::AlignCenter);
-        block->addWidget(label);
-        if (subTabCount > 0) {
-            auto* clear = makeTextButton(QStringLiteral("Limpar filtros"), empty);
-            clear->setObjectName(QStringLiteral("historyClearFilters"));
-            connect(clear, &QPushButton::clicked, this, &ClinicalHistoryPanel::clearFilters);
-            block->addWidget(clear, 0, Qt::AlignCenter);
-        }
-        m_list->addWidget(empty);
+            : QStringLiteral("%1 registros desta aba estão escondidos pelos filtros").arg(subTabCount));
+    m_emptyClear->setVisible(subTabCount > 0);
+}
+
+// Prescriptions and form answers keep their origin; other entries move when the user may move them.
+bool ClinicalHistoryPanel::isMovable(const HistoryEntry& entry) const
+{
+    const QString kind = historyEntryKind(entry);
+    return kind != u"prescription" && kind != u"form" && canMoveOrigin(entry);
+}
+
+void ClinicalHistoryPanel::showOriginMenu(const QString& key, const QPoint& globalAnchor)
+{
+    const auto entry = entryOf(key);
+    if (!entry || !isMovable(*entry))
+        return;
+    const QString current = medicalRecordOrigin(entry->record);
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("historyOriginMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const HistoryOrigin& origin : historyOrigins()) {
+        QAction* action = menu->addAction(origin.label);
+        action->setCheckable(true);
+        action->setChecked(origin.key == current);
+        connect(action, &QAction::triggered, this, [this, key, origin = origin.key] { moveToOrigin(key, origin); });
     }
-    m_list->addStretch();
-    m_jumps->setWanted(m_visible.size() > 4);
+    menu->popup(globalAnchor);
+}
+
+QString ClinicalHistoryPanel::recordKeyOf(const QJsonObject& record) const
+{
+    return QStringLiteral("record:") + jsonIdAsString(record.value(u"id")).value_or(QString());
+}
+
+// An entry hidden by the filters comes back with every filter cleared; the highlight fades after three
+// seconds unless another focus took its place.
+void ClinicalHistoryPanel::focusEntry(const QString& key)
+{
+    const bool visible = std::any_of(
+        m_visible.cbegin(), m_visible.cend(), [&key](const HistoryEntry& entry) { return entry.key == key; });
+    if (!visible)
+        clearFilters();
+    QTimer::singleShot(visible ? 0 : 50, this, [this, key] {
+        m_timeline->setHighlightedKey(key);
+        m_focusEnd->start();
+        m_timeline->bringIntoView(key);
+    });
 }
 
 void ClinicalHistoryPanel::clearFilters()
@@ -433,14 +491,38 @@ QCoro::Task<> ClinicalHistoryPanel::moveDocumentToOrigin(
         self->m_record.state->reload();
 }
 
+// The sheet's "open", "edit" and "delete"; an archived evolution is not in the history, so it opens as
+// the sheet gave it.
+void ClinicalHistoryPanel::runRecordAction(const QString& action, const QJsonObject& record)
+{
+    const QString id = jsonIdAsString(record.value(u"id")).value_or(QString());
+    if (action == u"open") {
+        const auto listed = entryOf(recordKeyOf(record));
+        showViewer(listed.value_or(HistoryEntry { recordKeyOf(record), record }));
+    } else if (action == u"edit") {
+        auto* dialog = new RecordEditDialog(this, m_record.state->patientId(), record);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &RecordEditDialog::saved, this, [this] {
+            AppNotice::info(this, QStringLiteral("Registro atualizado"));
+            m_record.state->reload();
+        });
+        dialog->open();
+    } else if (action == u"delete" && !id.isEmpty()) {
+        deleteRecordAfterAsking(this, m_record.state, id);
+    }
+}
+
 void ClinicalHistoryPanel::openEntry(const QString& key)
 {
-    const auto entry = entryOf(key);
-    if (!entry)
-        return;
+    if (const auto entry = entryOf(key))
+        showViewer(*entry);
+}
+
+void ClinicalHistoryPanel::showViewer(const HistoryEntry& entry)
+{
     if (m_viewer)
         m_viewer->close();
-    m_viewer = new RecordViewDialog(this, *entry, m_record);
+    m_viewer = new RecordViewDialog(this, entry, m_record);
     m_viewer->open();
 }
 

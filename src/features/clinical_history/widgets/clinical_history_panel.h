@@ -3,13 +3,14 @@
 #include "features/clinical_history/models/history_filter.h"
 #include "features/clinical_history/models/procedure_catalog.h"
 #include "features/medical_records/medical_record_slots.h"
+#include "features/medical_records/medical_record_state.h"
 
 #include <QPointer>
 #include <QWidget>
 
 class QLabel;
 class QPushButton;
-class QVBoxLayout;
+class QTimer;
 
 namespace oravela {
 
@@ -22,7 +23,7 @@ class FilterBar;
 class PageHeader;
 class PeriodFilter;
 class RecordViewDialog;
-class ScrollJumpButtons;
+class HistoryTimelineList;
 
 // The "Histórico" tab: every record, document, prescription and answered form of the patient in one
 // timeline, split by origin, filtered and searched; an entry opens in the record viewer.
@@ -40,16 +41,25 @@ public:
     std::optional<HistoryEntry> entryOf(const QString& key) const;
     void openEntry(const QString& key);
     RecordViewDialog* openViewer() const { return m_viewer; }
+    HistoryTimelineList* timeline() const { return m_timeline; }
     // The user's saved defaults were asked for and have not answered yet.
     bool awaitsSavedDefaults() const { return m_savedDefaultsPending; }
 
 private:
     void buildFilters();
     void refresh();
-    void refreshHeader();
+    bool sourcesChanged() const;
+    void refreshHeader(bool subTabHasEntries);
     void refreshSubTabs(const QHash<QString, int>& counts);
     void refreshOptions(const QList<HistoryEntry>& subTabEntries);
     void refreshList(int subTabCount);
+    QWidget* buildEmptyState();
+    bool isMovable(const HistoryEntry& entry) const;
+    void showOriginMenu(const QString& key, const QPoint& globalAnchor);
+    QString recordKeyOf(const QJsonObject& record) const;
+    void focusEntry(const QString& key);
+    void runRecordAction(const QString& action, const QJsonObject& record);
+    void showViewer(const HistoryEntry& entry);
     void applySavedDefaults();
     void clearFilters();
     void downloadHistoryPdf();
@@ -66,6 +76,8 @@ private:
     const ClinicClock& m_clock;
     HistoryFilter m_filter;
     QList<HistoryEntry> m_visible;
+    // The sources as last drawn.
+    MedicalRecordSources m_drawn;
     bool m_savedDefaultsAsked = false;
     bool m_savedDefaultsPending = false;
     PageHeader* m_header;
@@ -75,10 +87,12 @@ private:
     AppMultiChipSelect* m_tags = nullptr;
     AppMultiChipSelect* m_authors = nullptr;
     PeriodFilter* m_period = nullptr;
-    QWidget* m_listPage;
-    QVBoxLayout* m_list;
+    HistoryTimelineList* m_timeline = nullptr;
+    QWidget* m_empty = nullptr;
+    QLabel* m_emptyText = nullptr;
+    QPushButton* m_emptyClear = nullptr;
+    QTimer* m_focusEnd = nullptr;
     QPointer<RecordViewDialog> m_viewer;
-    ScrollJumpButtons* m_jumps = nullptr;
     ProcedureCatalogSource* m_catalogSource = nullptr;
     AppChipSelect* m_procedureCategory = nullptr;
     AppChipSelect* m_procedureSubcategory = nullptr;

@@ -7,15 +7,10 @@
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
-#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
-#include "core/widgets/buttons/app_buttons.h"
-#include "core/widgets/data/status_badge.h"
-#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/data/json_record_model.h"
 #include "core/widgets/foundation/clipboard.h"
-#include "core/widgets/foundation/flow_layout.h"
-#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/navigation/period_filter.h"
@@ -26,16 +21,17 @@
 #include "features/clinical_history/services/procedure_catalog_source.h"
 #include "features/clinical_history/widgets/procedure_categories_manage.h"
 #include "features/clinical_history/widgets/procedure_edit_dialog.h"
+#include "features/clinical_history/widgets/procedure_row_delegate.h"
+#include "features/clinical_history/widgets/record_deletion.h"
 #include "features/clinical_history/widgets/record_view_dialog.h"
 #include "features/medical_records/medical_record_state.h"
 
-#include <QCoreApplication>
-#include <QHBoxLayout>
+#include <QJsonArray>
 #include <QLabel>
+#include <QListView>
 #include <QLocale>
 #include <QPointer>
-#include <QPushButton>
-#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -51,32 +47,15 @@ QLabel* procedureLabel(const QString& text, QWidget* parent)
     return label;
 }
 
-QString procedureDayHeading(const std::optional<QDateTime>& at)
+QString procedureDayHeading(const std::optional<QDate>& day)
 {
-    if (!at)
+    if (!day)
         return QStringLiteral("—");
-    QString day = QLocale(QLocale::Portuguese, QLocale::Brazil)
-                      .toString(at->date(), QStringLiteral("dddd, dd 'de' MMMM 'de' yyyy"));
-    if (!day.isEmpty())
-        day[0] = day[0].toUpper();
-    return day;
-}
-
-QCoro::Task<> deleteProcedureAfterAsking(QPointer<QWidget> view, MedicalRecordState* state, QString id)
-{
-    const bool confirmed = co_await confirmAction(view,
-        { .title = QStringLiteral("Excluir registro"),
-            .message = QStringLiteral("Deseja excluir este registro do prontuário?"),
-            .confirmLabel = QStringLiteral("Excluir"),
-            .destructive = true });
-    if (!confirmed || !view)
-        co_return;
-    whileAlive(
-        view, readProvider(medicalRecordApiProvider).deleteMedicalRecord(state->patientId(), id),
-        [state] { state->reload(); },
-        [view](const std::exception_ptr& error) {
-            AppNotice::error(view, errorNotice(QStringLiteral("Erro ao excluir"), error));
-        });
+    static const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    QString heading = brazil.toString(*day, QStringLiteral("dddd, dd 'de' MMMM 'de' yyyy"));
+    if (!heading.isEmpty())
+        heading[0] = heading[0].toUpper();
+    return heading;
 }
 
 } // namespace
@@ -98,19 +77,38 @@ ProceduresPanel::ProceduresPanel(MedicalRecordPanelContext record, QWidget* pare
     m_filterBar->setObjectName(QStringLiteral("proceduresFilterBar"));
     column->addWidget(m_filterBar);
     buildFilters();
-    auto* scroll = new QScrollArea(this);
-    m_scroll = scroll;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_listPage = new QWidget(scroll);
-    m_list = new QVBoxLayout(m_listPage);
-    m_list->setContentsMargins(0, 0, 8, 8);
-    m_list->setSpacing(6);
-    scroll->setWidget(m_listPage);
-    column->addWidget(scroll, 1);
+    m_model = new JsonRecordModel(this);
+    DataColumn title;
+    title.reader = [](const QJsonObject& row) { return QVariant(readText(row, u"procedure_title")); };
+    m_model->setColumns({ title });
+    m_list = new QListView(this);
+    m_list->setObjectName(QStringLiteral("proceduresList"));
+    m_list->setStyleSheet(QStringLiteral("QListView#proceduresList { background: transparent; border: none; }"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->viewport()->setAutoFillBackground(false);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setModel(m_model);
+    m_rows = new ProcedureRowDelegate(rowActions(), m_list);
+    m_list->setItemDelegate(m_rows);
+    connect(m_rows, &ProcedureRowDelegate::rowActivated, this, &ProceduresPanel::openViewer);
+    connect(m_rows, &ProcedureRowDelegate::actionTriggered, this, &ProceduresPanel::runRowAction);
+    column->addWidget(m_list, 1);
+    m_empty = procedureLabel(QString(), this);
+    m_empty->setObjectName(QStringLiteral("proceduresEmpty"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setMinimumHeight(160);
+    column->addWidget(m_empty, 1);
+    // The state also changes for the alert count and today's appointment: only new records redraw the rows
+    // and ask for their signatures again.
     connect(m_record.state, &Notifier::changed, this, [this] {
-        refresh();
-        loadSignatures();
+        const JsonList records = m_record.state->records();
+        if (records.constData() != m_drawnRecords.constData() || records.size() != m_drawnRecords.size()) {
+            refresh();
+            loadSignatures();
+        }
         applySavedDefaults();
     });
     refresh();
@@ -216,19 +214,21 @@ void ProceduresPanel::clearFilters()
 
 void ProceduresPanel::refresh()
 {
-    const int total = procedureRecordCount(m_record.state->records());
+    m_drawnRecords = m_record.state->records();
+    const int total = procedureRecordCount(m_drawnRecords);
     m_header->setSubtitle(QStringLiteral("%1 %2").arg(total).arg(
         total == 1 ? QStringLiteral("procedimento registrado") : QStringLiteral("procedimentos registrados")));
-    const JsonList ranked = rankedProcedures(m_record.state->records());
+    const JsonList ranked = rankedProcedures(m_drawnRecords);
     refreshCategories();
     const QStringList names = procedureNameOptions(ranked, catalog(), m_filter.category, m_filter.subcategory);
     m_procedures->setOptions(allThenNamedOptions(QStringLiteral("Todos os serviços"), names));
     m_procedures->setValue(m_filter.procedure.isEmpty() ? QVariant(QString()) : QVariant(m_filter.procedure));
     m_procedures->setVisible(!names.isEmpty());
-    m_performers->setOptions(
-        allThenNamedOptions(QStringLiteral("Todos os profissionais"), procedurePerformerOptions(ranked)));
+    const QStringList performers = procedurePerformerOptions(ranked);
+    m_performers->setOptions(allThenNamedOptions(QStringLiteral("Todos os profissionais"), performers));
     m_performers->setValue(m_filter.professional.isEmpty() ? QVariant(QString()) : QVariant(m_filter.professional));
-    m_performers->setVisible(!procedurePerformerOptions(ranked).isEmpty());
+    m_performers->setVisible(!performers.isEmpty());
+    m_ranked = ranked;
     refreshList();
 }
 
@@ -248,144 +248,140 @@ void ProceduresPanel::refreshCategories()
 void ProceduresPanel::refreshList()
 {
     m_filterBar->setHasActiveFilters(m_filter.isActive());
-    m_shown = filterProcedures(rankedProcedures(m_record.state->records()), m_filter, m_clock, catalog());
-    while (QLayoutItem* item = m_list->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
-        delete item;
-    }
-    QString lastDay;
+    m_shown = filterProcedures(m_ranked, m_filter, m_clock, catalog());
+    JsonList rows;
+    rows.reserve(m_shown.size());
+    std::optional<std::optional<QDate>> lastDay;
     for (const QJsonObject& entry : m_shown) {
-        const QString day = procedureDayHeading(serviceClinicTime(entry.value(u"recorded_at"), m_clock));
-        if (day != lastDay) {
-            auto* heading = procedureLabel(day, m_listPage);
-            heading->setObjectName(QStringLiteral("procedureDay"));
-            m_list->addWidget(heading);
-            lastDay = day;
-        }
-        m_list->addWidget(buildRow(entry));
+        const std::optional<QDateTime> at = serviceClinicTime(entry.value(u"recorded_at"), m_clock);
+        QJsonObject row = rowOf(entry, at);
+        const std::optional<QDate> day = at ? std::optional(at->date()) : std::nullopt;
+        // The heading is written once per day: the rows come newest first.
+        if (!lastDay || *lastDay != day)
+            row.insert(QStringLiteral("procedure_day"), procedureDayHeading(day));
+        lastDay = day;
+        rows.append(row);
     }
-    if (m_shown.isEmpty()) {
-        const bool none = procedureRecordCount(m_record.state->records()) == 0;
-        auto* empty = procedureLabel(none
-                ? QStringLiteral("Nenhum procedimento registrado")
-                : QStringLiteral("Nenhum procedimento encontrado\nTente ajustar a busca ou os filtros."),
-            m_listPage);
-        empty->setAlignment(Qt::AlignCenter);
-        empty->setMinimumHeight(160);
-        m_list->addWidget(empty);
-    }
-    m_list->addStretch();
-    // Shown at once rather than on the next turn: the list never shrinks for a moment, so a redraw keeps
-    // the scroll where it was.
-    for (int index = 0; index < m_list->count(); ++index) {
-        if (QWidget* widget = m_list->itemAt(index)->widget())
-            widget->setVisible(true);
-    }
+    // A redraw (filters, signatures, reloads) keeps the list where the user had scrolled to.
+    const int scrolled = m_list->verticalScrollBar()->value();
+    m_model->setRecords(std::move(rows));
+    m_list->doItemsLayout();
+    m_list->verticalScrollBar()->setValue(scrolled);
+    const bool none = m_shown.isEmpty();
+    m_list->setVisible(!none);
+    m_empty->setVisible(none);
+    m_empty->setText(procedureRecordCount(m_drawnRecords) == 0
+            ? QStringLiteral("Nenhum procedimento registrado")
+            : QStringLiteral("Nenhum procedimento encontrado\nTente ajustar a busca ou os filtros."));
 }
 
-QWidget* ProceduresPanel::buildRow(const QJsonObject& entry)
+// What the row shows, worked out once per redraw so painting only reads it.
+QJsonObject ProceduresPanel::rowOf(const QJsonObject& entry, const std::optional<QDateTime>& at) const
 {
-    auto* row = new QWidget(m_listPage);
-    row->setObjectName(QStringLiteral("procedureRow"));
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(4, 6, 4, 6);
-    const auto at = serviceClinicTime(entry.value(u"recorded_at"), m_clock);
-    auto* date = procedureLabel(at ? at->toString(QStringLiteral("dd/MM/yy · HH:mm")) : QStringLiteral("—"), row);
-    date->setWordWrap(false);
-    date->setFixedWidth(112);
-    line->addWidget(date, 0, Qt::AlignTop);
-    auto* texts = new QVBoxLayout;
+    QJsonObject row = entry;
+    row.insert(
+        QStringLiteral("procedure_date"), at ? at->toString(QStringLiteral("dd/MM/yy · HH:mm")) : QStringLiteral("—"));
     const QString name = procedureName(entry).trimmed();
-    auto* title = procedureLabel(
+    row.insert(QStringLiteral("procedure_title"),
         (QStringList { name.isEmpty() ? QStringLiteral("Procedimento") : name } + additionalProcedures(entry))
-            .join(QStringLiteral(" + ")),
-        row);
-    title->setObjectName(QStringLiteral("procedureTitle"));
-    QFont font = title->font();
-    font.setWeight(QFont::DemiBold);
-    title->setFont(font);
-    texts->addWidget(title);
+            .join(QStringLiteral(" + ")));
     const int photos = int(readArray(readMap(entry, u"metadata"), u"photo_file_ids").size());
     QStringList sub { procedurePerformerLine(entry) };
     if (photos > 0)
         sub.append(QStringLiteral("%1 foto%2").arg(photos).arg(photos > 1 ? QStringLiteral("s") : QString()));
     sub.removeAll(QString());
-    if (!sub.isEmpty())
-        texts->addWidget(procedureLabel(sub.join(QStringLiteral(" · ")), row));
-    line->addLayout(texts, 1);
-    auto* badges = new QWidget(row);
-    auto* flow = new FlowLayout(badges, 4, 4);
+    row.insert(QStringLiteral("procedure_subtitle"), sub.join(QStringLiteral(" · ")));
+    QJsonArray badges;
     const QJsonObject metadata = readMap(entry, u"metadata");
     if (!metadata.value(u"dosage_amount").isUndefined() && !metadata.value(u"dosage_amount").isNull())
-        flow->addWidget(
-            new StatusBadge(formatRecordDose(metadata.value(u"dosage_amount"), metadata.value(u"dosage_unit")),
-                BadgeTone::info, {}, badges));
+        badges.append(QJsonObject {
+            { "label", formatRecordDose(metadata.value(u"dosage_amount"), metadata.value(u"dosage_unit")) },
+            { "tone", int(BadgeTone::info) } });
     if (const qsizetype extra = additionalProcedures(entry).size(); extra > 0)
-        flow->addWidget(new StatusBadge(QStringLiteral("+%1").arg(extra), BadgeTone::gold, {}, badges));
+        badges.append(QJsonObject { { "label", QStringLiteral("+%1").arg(extra) }, { "tone", int(BadgeTone::gold) } });
     const QString appointment = procedureAppointmentKey(entry);
-    if (!appointment.isEmpty() && appointment == m_record.state->route().appointmentId) {
-        // The appointment the page was opened for stands out.
-        row->setProperty("openedFor", true);
-        row->setAutoFillBackground(true);
-        QPalette tint = row->palette();
-        tint.setColor(QPalette::Window, withOpacity(appColors().sage600, 0.14));
-        row->setPalette(tint);
-    }
+    row.insert(QStringLiteral("procedure_appointment"), appointment);
     if (!appointment.isEmpty()) {
         const auto found = m_signatures.constFind(appointment);
-        const ProcedureSignatureBadge look
-            = procedureSignatureBadge(found == m_signatures.cend() ? std::nullopt : std::optional(*found), m_clock);
-        auto* badge = new StatusBadge(look.text, look.tone, {}, badges);
-        badge->setObjectName(QStringLiteral("procedureSignature"));
-        badge->setToolTip(look.tooltip);
-        flow->addWidget(badge);
+        const std::optional<QJsonObject> signature
+            = found == m_signatures.cend() ? std::nullopt : std::optional(*found);
+        const ProcedureSignatureBadge look = procedureSignatureBadge(signature, m_clock);
+        badges.append(QJsonObject {
+            { "label", look.text }, { "tone", int(look.tone) }, { "tooltip", look.tooltip }, { "signature", true } });
+        const QString status = signature ? readText(*signature, u"status") : QString();
+        row.insert(QStringLiteral("procedure_status"), status);
+        const QString batch = signature ? readText(*signature, u"batch_url").trimmed() : QString();
+        row.insert(QStringLiteral("procedure_sign_link"),
+            batch.isEmpty() && signature ? readText(*signature, u"sign_url").trimmed() : batch);
+        row.insert(QStringLiteral("procedure_opened"), appointment == m_record.state->route().appointmentId);
+        row.insert(QStringLiteral("procedure_resending"), m_resending.contains(appointment));
     }
-    line->addWidget(badges);
-    if (!appointment.isEmpty() && m_signatures.contains(appointment))
-        addSignatureLinkButton(row, line, m_signatures.value(appointment));
-    if (!appointment.isEmpty())
-        addResendButton(row, line, appointment);
-    auto* view = makeTextButton(QStringLiteral("Resumo da guia"), row);
-    connect(view, &QPushButton::clicked, this, [this, entry] { openViewer(entry); });
-    line->addWidget(view);
+    row.insert(QStringLiteral("procedure_badges"), badges);
     const bool editable = readBool(entry, u"editable");
-    if (editable && m_record.rights.canWrite) {
-        auto* edit = makeTextButton(QStringLiteral("Editar"), row);
-        edit->setObjectName(QStringLiteral("procedureEdit"));
-        connect(edit, &QPushButton::clicked, this, [this, entry] { correct(entry); });
-        line->addWidget(edit);
-    }
-    if (editable && m_record.rights.canDeleteRecords) {
-        auto* remove = makeTextButton(QStringLiteral("Excluir"), row);
-        remove->setToolTip(QStringLiteral("Excluir (disponível por 24h)"));
-        connect(remove, &QPushButton::clicked, this, [this, entry] { deleteRecord(entry); });
-        line->addWidget(remove);
-    }
+    row.insert(QStringLiteral("procedure_can_edit"), editable && m_record.rights.canWrite);
+    row.insert(QStringLiteral("procedure_can_delete"), editable && m_record.rights.canDeleteRecords);
     return row;
 }
 
-// A pending signature's link; without an address the button stays disabled rather than claim a copy.
-void ProceduresPanel::addSignatureLinkButton(QWidget* row, QHBoxLayout* line, const QJsonObject& signature)
+// The row's buttons, by what its record says; a pending guide without an address cannot claim a copy.
+QList<RecordAction> ProceduresPanel::rowActions()
 {
-    if (readText(signature, u"status") != u"pending")
-        return;
-    const QString batch = readText(signature, u"batch_url").trimmed();
-    const QString link = batch.isEmpty() ? readText(signature, u"sign_url").trimmed() : batch;
-    auto* copy = makeTextButton(QStringLiteral("Copiar link"), row);
-    copy->setObjectName(QStringLiteral("procedureCopySignLink"));
-    copy->setToolTip(link.isEmpty() ? QStringLiteral("Esta guia ainda não tem link de assinatura.")
-                                    : QStringLiteral("Copiar link de assinatura"));
-    copy->setEnabled(!link.isEmpty());
-    connect(copy, &QPushButton::clicked, this, [this, link] {
-        if (copyToClipboard(link, this))
+    const auto status = [](const QJsonObject& row) { return readText(row, u"procedure_status"); };
+    const auto guided = [](const QJsonObject& row) { return !readText(row, u"procedure_appointment").isEmpty(); };
+    const auto idle = [](const QJsonObject& row) { return !readBool(row, u"procedure_resending"); };
+    RecordAction copy { QStringLiteral("copyLink"), QStringLiteral("link"), QStringLiteral("Copiar link de assinatura"),
+        false, [status, guided](const QJsonObject& row) { return guided(row) && status(row) == u"pending"; },
+        [](const QJsonObject& row) { return !readText(row, u"procedure_sign_link").isEmpty(); },
+        QStringLiteral("Esta guia ainda não tem link de assinatura.") };
+    RecordAction resend { QStringLiteral("resend"), QStringLiteral("send"),
+        QStringLiteral("Reenviar guia para assinatura"), false,
+        [status, guided](
+            const QJsonObject& row) { return guided(row) && (status(row) == u"pending" || status(row) == u"refused"); },
+        idle };
+    RecordAction send { QStringLiteral("send"), QStringLiteral("send"), QStringLiteral("Enviar guia para assinatura"),
+        false,
+        [status, guided](const QJsonObject& row) {
+            const QString state = status(row);
+            return guided(row) && state != u"signed" && state != u"pending" && state != u"refused";
+        },
+        idle };
+    RecordAction view { QStringLiteral("view"), QStringLiteral("visibility"), QStringLiteral("Resumo da guia"), false,
+        guided };
+    RecordAction edit { QStringLiteral("edit"), QStringLiteral("edit"), QStringLiteral("Editar"), false,
+        [](const QJsonObject& row) { return readBool(row, u"procedure_can_edit"); } };
+    RecordAction remove { QStringLiteral("delete"), QStringLiteral("delete"),
+        QStringLiteral("Excluir (disponível por 24h)"), true,
+        [](const QJsonObject& row) { return readBool(row, u"procedure_can_delete"); } };
+    return { copy, resend, send, view, edit, remove };
+}
+
+void ProceduresPanel::runRowAction(const QJsonObject& row, const QString& key)
+{
+    if (key == u"copyLink") {
+        if (copyToClipboard(readText(row, u"procedure_sign_link"), this))
             AppNotice::info(this, QStringLiteral("Link de assinatura copiado."));
-    });
-    line->addWidget(copy);
+    } else if (key == u"resend" || key == u"send") {
+        resendGuide(readText(row, u"procedure_appointment"));
+    } else if (key == u"view") {
+        openViewer(row);
+    } else if (key == u"edit") {
+        correct(row);
+    } else if (key == u"delete") {
+        deleteRecord(row);
+    }
+}
+
+std::optional<int> ProceduresPanel::rowOfTitle(const QString& titleStart) const
+{
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (readText(m_model->record(row), u"procedure_title").startsWith(titleStart))
+            return row;
+    }
+    return std::nullopt;
 }
 
 // Once per page, after the row was laid out: later redraws (filters, reloads) keep the tint but leave the
-// scroll where the user put it. The rows may be drawn again before then, so the row is looked up when due.
+// scroll where the user put it.
 void ProceduresPanel::scrollToOpenedAppointment()
 {
     if (m_scrolledToOpened || !m_record.state->route().appointmentId)
@@ -393,42 +389,38 @@ void ProceduresPanel::scrollToOpenedAppointment()
     QTimer::singleShot(0, this, [this] {
         if (m_scrolledToOpened)
             return;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        for (QWidget* row : m_listPage->findChildren<QWidget*>(QStringLiteral("procedureRow"))) {
-            if (row->property("openedFor").toBool() && m_list->indexOf(row) >= 0) {
-                m_scrolledToOpened = true;
-                m_scroll->ensureWidgetVisible(row, 0, int(m_scroll->viewport()->height() * 0.2));
-                return;
-            }
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            if (!readBool(m_model->record(row), u"procedure_opened"))
+                continue;
+            m_scrolledToOpened = true;
+            const QRect item = m_list->visualRect(m_model->index(row, 0));
+            QScrollBar* bar = m_list->verticalScrollBar();
+            bar->setValue(
+                std::clamp(bar->value() + item.top() - int(m_list->viewport()->height() * 0.2), 0, bar->maximum()));
+            return;
         }
     });
 }
 
-// Not for a signed guide; "Reenviar" once the patient was asked before.
-void ProceduresPanel::addResendButton(QWidget* row, QHBoxLayout* line, const QString& appointment)
+// The button fades while the request runs, and comes back if it failed.
+void ProceduresPanel::resendGuide(const QString& appointment)
 {
-    const QString status = readText(m_signatures.value(appointment), u"status");
-    if (status == u"signed")
+    if (appointment.isEmpty() || m_resending.contains(appointment))
         return;
-    const bool again = status == u"pending" || status == u"refused";
-    auto* resend = makeTextButton(
-        again ? QStringLiteral("Reenviar guia para assinatura") : QStringLiteral("Enviar guia para assinatura"), row);
-    resend->setObjectName(QStringLiteral("procedureResendGuide"));
-    connect(resend, &QPushButton::clicked, this, [this, resend, appointment] {
-        resend->setEnabled(false);
-        whileAlive(
-            this, readProvider(appointmentApiProvider).resendExecutionSignature(appointment),
-            [this](const QJsonObject& reply) {
-                AppNotice::info(this, readText(reply, u"message", QStringLiteral("Guia enviada para assinatura.")));
-                loadSignatures();
-            },
-            [this, resend = QPointer<QPushButton>(resend)](const std::exception_ptr& error) {
-                if (resend)
-                    resend->setEnabled(true);
-                AppNotice::error(this, errorNotice(QStringLiteral("Erro ao enviar para assinatura"), error));
-            });
-    });
-    line->addWidget(resend);
+    m_resending.insert(appointment);
+    refreshList();
+    whileAlive(
+        this, readProvider(appointmentApiProvider).resendExecutionSignature(appointment),
+        [this, appointment](const QJsonObject& reply) {
+            m_resending.remove(appointment);
+            AppNotice::info(this, readText(reply, u"message", QStringLiteral("Guia enviada para assinatura.")));
+            loadSignatures();
+        },
+        [this, appointment](const std::exception_ptr& error) {
+            m_resending.remove(appointment);
+            refreshList();
+            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao enviar para assinatura"), error));
+        });
 }
 
 void ProceduresPanel::loadSignatures()
@@ -457,18 +449,30 @@ void ProceduresPanel::loadSignatures()
         [this](const std::exception_ptr&) { scrollToOpenedAppointment(); });
 }
 
-void ProceduresPanel::openViewer(const QJsonObject& entry)
+void ProceduresPanel::openViewer(const QJsonObject& row)
 {
+    // The viewer reads the entry as loaded, without what the row added to draw it.
+    QJsonObject entry = row;
+    for (const QString& key : row.keys()) {
+        if (key.startsWith(u"procedure_"))
+            entry.remove(key);
+    }
     auto* viewer = new RecordViewDialog(
         this, { QStringLiteral("record:") + jsonIdAsString(entry.value(u"id")).value_or(QString()), entry }, m_record);
     viewer->open();
 }
 
-void ProceduresPanel::correct(const QJsonObject& entry) { ProcedureEditDialog::start(this, m_record.state, entry); }
+void ProceduresPanel::correct(const QJsonObject& row)
+{
+    const auto entry = std::find_if(m_shown.cbegin(), m_shown.cend(),
+        [&row](const QJsonObject& shown) { return shown.value(u"id") == row.value(u"id"); });
+    if (entry != m_shown.cend())
+        ProcedureEditDialog::start(this, m_record.state, *entry);
+}
 
 void ProceduresPanel::deleteRecord(const QJsonObject& entry)
 {
-    deleteProcedureAfterAsking(this, m_record.state, jsonIdAsString(entry.value(u"id")).value_or(QString()));
+    deleteRecordAfterAsking(this, m_record.state, jsonIdAsString(entry.value(u"id")).value_or(QString()));
 }
 
 } // namespace oravela

@@ -1,20 +1,22 @@
 #pragma once
 
+#include "core/widgets/data/record_action.h"
 #include "features/clinical_history/models/procedure_catalog.h"
 #include "features/clinical_history/models/procedure_rows.h"
 #include "features/medical_records/medical_record_slots.h"
 
 #include <QHash>
+#include <QSet>
 #include <QWidget>
 
-class QHBoxLayout;
 class QLabel;
-class QScrollArea;
-class QVBoxLayout;
+class QListView;
 
 namespace oravela {
 
+class JsonRecordModel;
 class ProcedureCatalogSource;
+class ProcedureRowDelegate;
 
 class AppChipSelect;
 class ClinicClock;
@@ -36,6 +38,11 @@ public:
     // The user's saved defaults were asked for and have not answered yet.
     bool awaitsSavedDefaults() const { return m_savedDefaultsPending; }
     PageHeader* header() const { return m_header; }
+    QListView* list() const { return m_list; }
+    ProcedureRowDelegate* rowDelegate() const { return m_rows; }
+    JsonRecordModel* rowModel() const { return m_model; }
+    // The row whose title starts so, as drawn.
+    std::optional<int> rowOfTitle(const QString& titleStart) const;
 
 private:
     void buildFilters();
@@ -44,10 +51,11 @@ private:
     void refreshCategories();
     void catalogChanged();
     const ProcedureCatalog& catalog() const;
-    QWidget* buildRow(const QJsonObject& entry);
-    void addSignatureLinkButton(QWidget* row, QHBoxLayout* line, const QJsonObject& signature);
+    QJsonObject rowOf(const QJsonObject& entry, const std::optional<QDateTime>& at) const;
+    static QList<RecordAction> rowActions();
+    void runRowAction(const QJsonObject& row, const QString& key);
     void scrollToOpenedAppointment();
-    void addResendButton(QWidget* row, QHBoxLayout* line, const QString& appointment);
+    void resendGuide(const QString& appointment);
     void loadSignatures();
     void openViewer(const QJsonObject& entry);
     void correct(const QJsonObject& entry);
@@ -60,6 +68,9 @@ private:
     ProcedureFilter m_filter;
     ProcedureCatalogSource* m_catalogSource = nullptr;
     JsonList m_shown;
+    JsonList m_drawnRecords;
+    // The drawn records ranked (one row per appointment, newest first), before the filters.
+    JsonList m_ranked;
     QHash<QString, QJsonObject> m_signatures;
     PageHeader* m_header;
     FilterBar* m_filterBar;
@@ -68,12 +79,14 @@ private:
     AppChipSelect* m_procedures = nullptr;
     AppChipSelect* m_performers = nullptr;
     PeriodFilter* m_period = nullptr;
-    QWidget* m_listPage;
-    QScrollArea* m_scroll = nullptr;
+    JsonRecordModel* m_model = nullptr;
+    QListView* m_list = nullptr;
+    ProcedureRowDelegate* m_rows = nullptr;
+    QLabel* m_empty = nullptr;
+    QSet<QString> m_resending;
     bool m_scrolledToOpened = false;
     bool m_savedDefaultsAsked = false;
     bool m_savedDefaultsPending = false;
-    QVBoxLayout* m_list;
 };
 
 } // namespace oravela

@@ -12,7 +12,6 @@
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_buttons.h"
-#include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
@@ -27,9 +26,11 @@
 #include "features/clinical_history/widgets/execution_details_view.h"
 #include "features/clinical_history/widgets/record_attachment_opener.h"
 #include "features/clinical_history/widgets/record_attachment_picker.h"
+#include "features/clinical_history/widgets/record_deletion.h"
 #include "features/clinical_history/widgets/record_detail_body.h"
 #include "features/clinical_history/widgets/record_edit_dialog.h"
 #include "features/clinical_history/widgets/record_photo_strip.h"
+#include "features/clinical_history/widgets/record_send_choice.h"
 #include "features/clinical_history/widgets/record_versions_dialog.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/medical_records/medical_record_state.h"
@@ -241,7 +242,7 @@ void RecordViewDialog::rebuildActions()
     }
     m_actions->addStretch();
     m_closingActions->addStretch();
-    if (kind != u"form" && (reach().hasPhone() || reach().hasEmail())) {
+    if (kind != u"form") {
         auto* send = makeOutlinedButton(QStringLiteral("Enviar ao paciente"), this);
         send->setObjectName(QStringLiteral("recordViewSend"));
         connect(send, &QPushButton::clicked, this, [this] { sendToPatient(QPointer<RecordViewDialog>(this)); });
@@ -288,51 +289,38 @@ void RecordViewDialog::showVersions() { RecordVersionsDialog::showFor(this, m_re
 
 void RecordViewDialog::deleteRecord()
 {
-    deleteAfterAsking(QPointer<RecordViewDialog>(this), m_record.state->patientId(), recordId());
-}
-
-QCoro::Task<> RecordViewDialog::deleteAfterAsking(QPointer<RecordViewDialog> self, QString patientId, QString id)
-{
-    const bool confirmed = co_await confirmAction(self,
-        { .title = QStringLiteral("Excluir registro"),
-            .message = QStringLiteral("Deseja excluir este registro do prontuário?"),
-            .confirmLabel = QStringLiteral("Excluir"),
-            .destructive = true });
-    if (!confirmed || !self)
-        co_return;
-    whileAlive(
-        self, readProvider(medicalRecordApiProvider).deleteMedicalRecord(patientId, id),
-        [self] {
-            AppNotice::info(self->parentWidget(), QStringLiteral("Registro excluído"));
-            self->m_record.state->reload();
+    QPointer<RecordViewDialog> self(this);
+    whileAlive(this, deleteRecordAfterAsking(this, m_record.state, recordId()), [self](bool deleted) {
+        if (deleted && self)
             self->accept();
-        },
-        [self](const std::exception_ptr& error) {
-            AppNotice::error(self, errorNotice(QStringLiteral("Erro ao excluir"), error));
-        });
+    });
 }
-
-PatientReach RecordViewDialog::reach() const { return patientReach(m_record.state->patient()); }
 
 QCoro::Task<> RecordViewDialog::sendToPatient(QPointer<RecordViewDialog> self)
 {
-    const PatientReach reach = self->reach();
-    QList<AppChoiceOption> channels;
-    if (reach.hasPhone())
-        channels.append(
-            { QStringLiteral("whatsapp"), AppIconKind::openInNew, QStringLiteral("WhatsApp"), reach.phone });
-    if (reach.hasEmail())
-        channels.append({ QStringLiteral("email"), AppIconKind::description, QStringLiteral("E-mail"), reach.email });
-    const auto chosen
-        = co_await showAppChoiceDialog(self, channels, QString(), QStringLiteral("Enviar para o paciente"));
-    if (!chosen || !self)
+    QCoro::Task<std::optional<RecordDelivery>> ask
+        = askRecordDelivery(self, self->m_entry, self->m_record.state->patient());
+    const std::optional<RecordDelivery> delivery = co_await std::move(ask);
+    if (!delivery || !self)
         co_return;
-    whileAlive(
-        self, sendHistoryRecord(self->m_entry, self->m_record.state->patientId(), chosen->toString()),
-        [self](const QString& message) { AppNotice::info(self, message); },
-        [self](const std::exception_ptr& error) {
-            AppNotice::error(self, errorNotice(QStringLiteral("Erro ao enviar"), error));
-        });
+    QString told;
+    try {
+        QCoro::Task<QString> send = sendHistoryRecord(self->m_entry, self->m_record.state->patientId(), *delivery);
+        told = co_await std::move(send);
+    } catch (...) {
+        if (self)
+            AppNotice::error(self, errorNotice(QStringLiteral("Erro ao enviar"), std::current_exception()));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    AppNotice::info(self, told);
+    // The address the service now keeps shows on the record without reading it again.
+    if (delivery->email && delivery->options.saveEmail) {
+        QJsonObject patient = self->m_record.state->patient();
+        patient.insert(QStringLiteral("email"), *delivery->email);
+        self->m_record.state->replacePatient(patient);
+    }
 }
 
 // Documents and prescriptions: a pending request is only shown; a direct deletion asks first.
@@ -405,17 +393,31 @@ QCoro::Task<> RecordViewDialog::deleteDocumentAfterAsking(
         });
 }
 
-void RecordViewDialog::exportPdf()
+void RecordViewDialog::exportPdf() { exportAndOfferSending(QPointer<RecordViewDialog>(this)); }
+
+// The preview's "Enviar ao paciente" closes it, then asks how the entry goes.
+QCoro::Task<> RecordViewDialog::exportAndOfferSending(QPointer<RecordViewDialog> self)
 {
+    auto sendAsked = std::make_shared<bool>(false);
     PrintPreviewOptions options;
     options.templateMemoryKey = QStringLiteral("medical_record_entry");
-    options.patientName = readText(m_record.state->patient(), u"full_name");
-    const QString title = readText(m_entry.record, u"title");
-    DocumentPrintPreviewDialog::show(
-        this,
-        [entry = m_entry, patientId = m_record.state->patientId()](
+    options.patientName = readText(self->m_record.state->patient(), u"full_name");
+    options.extraActions.append({ QStringLiteral("Enviar ao paciente"), QStringLiteral("send"), false,
+        [sendAsked](DocumentPrintPreviewDialog& preview) {
+            *sendAsked = true;
+            preview.reject();
+        } });
+    const QString title = readText(self->m_entry.record, u"title");
+    QCoro::Task<> preview = DocumentPrintPreviewDialog::show(
+        self,
+        [entry = self->m_entry, patientId = self->m_record.state->patientId()](
             std::optional<QString> templateId) { return historyRecordPdf(entry, patientId, std::move(templateId)); },
         title.isEmpty() ? QStringLiteral("Evolução") : title, std::move(options));
+    co_await std::move(preview);
+    if (*sendAsked && self) {
+        QCoro::Task<> send = sendToPatient(self);
+        co_await std::move(send);
+    }
 }
 
 // Only the body goes to the clipboard, as text.

@@ -2,7 +2,6 @@
 
 #include "core/widgets/dialogs/app_dialog.h"
 #include "features/clinical_history/models/history_entries.h"
-#include "features/clinical_history/models/patient_reach.h"
 #include "features/medical_records/medical_record_slots.h"
 
 #include <QPointer>
@@ -33,9 +32,9 @@ private:
     void rebuildActions();
     void addAction(const QString& label, const char* name, void (RecordViewDialog::*run)());
     QString recordId() const;
-    PatientReach reach() const;
     static QCoro::Task<> sendToPatient(QPointer<RecordViewDialog> self);
     void exportPdf();
+    static QCoro::Task<> exportAndOfferSending(QPointer<RecordViewDialog> self);
     void archive();
     void attach();
     void copyContent();
@@ -49,7 +48,6 @@ private:
     void moveDocument();
     static QCoro::Task<> deleteDocumentAfterAsking(
         QPointer<RecordViewDialog> self, HistoryEntry entry, QString patientId);
-    static QCoro::Task<> deleteAfterAsking(QPointer<RecordViewDialog> self, QString patientId, QString id);
 
     HistoryEntry m_entry;
     MedicalRecordPanelContext m_record;

@@ -28,6 +28,8 @@
 #include "core/widgets/select/app_select_search_menu.h"
 #include "domain/appointments/upcoming_appointment.h"
 #include "features/clinical_notes/models/note_templates.h"
+#include "features/clinical_notes/services/text_alignment_preference.h"
+#include "features/clinical_notes/widgets/composer_attachments.h"
 #include "features/clinical_notes/widgets/evolution_composer_registry.h"
 #include "features/clinical_notes/widgets/record_templates_tab.h"
 #include "features/documents/document_variables.h"
@@ -55,6 +57,12 @@ EvolutionComposerRegistry& registry() { return readProvider(evolutionComposerReg
 
 std::optional<QJsonObject> signedInUser() { return readProvider(authProvider).user(); }
 
+// An empty note, in the alignment this computer chose for new notes.
+Delta freshBody()
+{
+    return Delta().insert(QStringLiteral("\n"), readProvider(textAlignmentPreferenceProvider).attribute());
+}
+
 } // namespace
 
 EvolutionComposer::EvolutionComposer(EvolutionComposerParams params, QWidget* parent)
@@ -76,8 +84,11 @@ EvolutionComposer::EvolutionComposer(EvolutionComposerParams params, QWidget* pa
     column->addWidget(buildDateLine());
     buildEditor();
     column->addWidget(m_editor, m_params.expandEditor ? 1 : 0);
+    column->addWidget(m_attachments);
     if (!m_params.expandEditor)
         column->addStretch(1);
+    // A new note starts with the alignment this computer chose.
+    replaceBody(freshBody());
     connect(m_body.get(), &RichTextController::documentChanged, this, &EvolutionComposer::scheduleDraftSave);
     if (!m_params.initialDraft.isEmpty() && applyDraft(m_params.initialDraft)) {
         // The handed-over text is the newest: it replaces the stored draft at once.
@@ -215,6 +226,8 @@ QWidget* EvolutionComposer::buildHeader()
         scheduleDraftSave();
     });
     row->addWidget(m_origin);
+    m_recording = new RecordingButton(m_params.patientId, m_params.patient.value(u"full_name").toString(), header);
+    row->addWidget(m_recording);
     m_save = makeFilledButton(QStringLiteral("Salvar"), header);
     m_save->setObjectName(QStringLiteral("evolutionSave"));
     connect(m_save, &QPushButton::clicked, this, [this] { saveNote(); });
@@ -259,8 +272,8 @@ void EvolutionComposer::buildEditor()
     options.autoFocus = m_params.autofocus;
     options.compactPreview = true;
     options.fullScreenTitle = QStringLiteral("Registro");
-    auto* record = new RecordingButton(m_params.patientId, m_params.patient.value(u"full_name").toString(), this);
-    options.toolbarTrailing = { record, m_templates, m_windowButton };
+    m_attachments = new ComposerAttachments(m_params.patientId, this);
+    options.toolbarTrailing = { m_templates, m_attachments->createAttachButton(this), m_windowButton };
     m_editor = new RichTextEditor(m_body.get(), options, this);
     m_editor->setObjectName(QStringLiteral("evolutionBody"));
 }
@@ -442,6 +455,8 @@ void EvolutionComposer::refreshControls()
         { static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_tag), static_cast<QWidget*>(m_origin),
             static_cast<QWidget*>(m_save), static_cast<QWidget*>(m_templates), m_windowButton })
         control->setEnabled(!m_saving);
+    m_attachments->setSaving(m_saving);
+    m_recording->setStartBlocked(m_saving);
     m_body->setReadOnly(m_saving);
     m_save->setText(m_saving ? QStringLiteral("Salvando…") : QStringLiteral("Salvar"));
 }
@@ -467,8 +482,11 @@ QCoro::Task<> EvolutionComposer::saveNote()
     QPointer<EvolutionComposer> self(this);
     m_saving = true;
     refreshControls();
+    QJsonObject created;
     try {
-        co_await readProvider(medicalRecordApiProvider).createMedicalRecord(m_params.patientId, payload);
+        QCoro::Task<QJsonObject> create
+            = readProvider(medicalRecordApiProvider).createMedicalRecord(m_params.patientId, payload);
+        created = co_await std::move(create);
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         if (self) {
@@ -478,9 +496,20 @@ QCoro::Task<> EvolutionComposer::saveNote()
         }
         co_return;
     }
+    if (!self) {
+        // The note is saved; the draft of the closed composer was written on closing and stays.
+        readProvider(medicalRecordSavedProvider).increment();
+        co_return;
+    }
+    // The picked files go up before the history reloads, so the new note shows them.
+    const QString recordId = jsonIdAsString(readMap(created, u"record").value(u"id")).value_or(QString());
+    QCoro::Task<QString> upload = m_attachments->uploadTo(recordId);
+    const QString attachmentsTold = co_await std::move(upload);
     readProvider(medicalRecordSavedProvider).increment();
     if (!self)
-        co_return; // The note is saved; the draft of the closed composer was written on closing and stays.
+        co_return;
+    if (!attachmentsTold.isEmpty())
+        AppNotice::info(this, attachmentsTold);
     startFreshNote();
     co_await offerReturnOrConfirm(due, reference);
     if (!self)
@@ -505,7 +534,7 @@ void EvolutionComposer::startFreshNote()
         m_origin->setValue(m_fields.origin);
     }
     m_body->setReadOnly(false);
-    replaceBody(Delta().insert(QStringLiteral("\n")));
+    replaceBody(freshBody());
     m_autosaver->discard();
     refreshDateLine();
 }

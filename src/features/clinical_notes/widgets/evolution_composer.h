@@ -21,6 +21,8 @@ namespace oravela {
 class AppChipSelect;
 class AppFieldFrame;
 class AppSelectField;
+class ComposerAttachments;
+class RecordingButton;
 class Delta;
 class DraftAutosaver;
 class RichTextController;
@@ -116,6 +118,8 @@ private:
     QPushButton* m_templates = nullptr;
     QWidget* m_windowButton = nullptr;
     RichTextEditor* m_editor = nullptr;
+    ComposerAttachments* m_attachments = nullptr;
+    RecordingButton* m_recording = nullptr;
     bool m_settingTitle = false;
 };
 

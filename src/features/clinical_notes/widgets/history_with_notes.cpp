@@ -1,5 +1,8 @@
 #include "features/clinical_notes/widgets/history_with_notes.h"
 
+#include "core/api/medical_record/medical_record_api.h"
+#include "core/diagnostics/error_message.h"
+#include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/clinical_notes/clinical_notes_panels.h"
@@ -59,19 +62,52 @@ QCoro::Task<> HistoryWithNotes::openSheet()
     const std::optional<EvolutionSheetAction> chosen = co_await showEvolutionSheet(this, m_record.state->patientId());
     if (!self)
         co_return;
-    // Notes may have been archived there.
+    // Notes may have been archived there: the action goes to the lists as they are now.
     m_record.state->reload();
     if (!chosen)
         co_return;
+    auto* waiting = new QObject(this);
+    connect(m_record.state, &Notifier::changed, waiting, [this, waiting, action = *chosen] {
+        if (m_record.state->sources().isLoading())
+            return;
+        waiting->deleteLater();
+        runSheetAction(action);
+    });
+}
+
+QCoro::Task<> HistoryWithNotes::runSheetAction(EvolutionSheetAction chosen)
+{
+    QPointer<HistoryWithNotes> self(this);
+    std::optional<QJsonObject> listed;
     for (const QJsonObject& record : m_record.state->records()) {
-        if (jsonIdAsString(record.value(u"id")) == chosen->recordId) {
-            m_record.state->focusRecord(record);
+        if (jsonIdAsString(record.value(u"id")) == chosen.recordId)
+            listed = record;
+    }
+    if (chosen.action == u"focus") {
+        if (listed)
+            m_record.state->focusRecord(*listed);
+        else
+            AppNotice::warning(this,
+                QStringLiteral("Evolução arquivada: ela não aparece no histórico. Desarquive na planilha para "
+                               "mostrá-la aqui."));
+        co_return;
+    }
+    if (!listed) {
+        // An archived note is read on its own.
+        try {
+            QCoro::Task<QJsonObject> fetch
+                = readProvider(medicalRecordApiProvider).getMedicalRecord(m_record.state->patientId(), chosen.recordId);
+            listed = co_await std::move(fetch);
+        } catch (...) {
+            if (self)
+                AppNotice::error(this,
+                    errorNotice(QStringLiteral("Não foi possível carregar o registro"), std::current_exception()));
             co_return;
         }
+        if (!self)
+            co_return;
     }
-    AppNotice::warning(this,
-        QStringLiteral(
-            "Evolução arquivada: ela não aparece no histórico. Desarquive na planilha para mostrá-la aqui."));
+    m_record.state->requestRecordAction(chosen.action, *listed);
 }
 
 } // namespace oravela

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/clinical_notes/clinical_notes_panels.h"
 #include "features/medical_records/medical_record_slots.h"
 
 #include <QWidget>
@@ -23,6 +24,7 @@ protected:
 
 private:
     QCoro::Task<> openSheet();
+    QCoro::Task<> runSheetAction(EvolutionSheetAction chosen);
 
     MedicalRecordPanelContext m_record;
     QSplitter* m_split;

@@ -1,8 +1,10 @@
 #include "features/clinical_notes/widgets/record_settings_dialog.h"
 
+#include "core/async/while_alive.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "features/clinical_notes/clinical_notes_panels.h"
 #include "features/clinical_notes/widgets/delivery_settings_tab.h"
@@ -11,11 +13,13 @@
 #include "features/clinical_notes/widgets/procedure_settings_tab.h"
 #include "features/clinical_notes/widgets/record_sharing_tab.h"
 #include "features/clinical_notes/widgets/report_layout_dialog.h"
+#include "features/recording/mic_test_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -23,9 +27,9 @@ namespace oravela {
 RecordSettingsDialog::RecordSettingsDialog(QWidget* context, QString patientId)
     : AppDialog(dialogParentFor(context))
     , m_patientId(std::move(patientId))
-    , m_tabs(new AppTabBar(
-          { { QStringLiteral("Envios") }, { QStringLiteral("Permissões") }, { QStringLiteral("Compartilhar") },
-              { QStringLiteral("Procedimento") }, { QStringLiteral("Tratamento") }, { QStringLiteral("Ajustes") } },
+    , m_tabs(new AppTabBar({ { QStringLiteral("IA") }, { QStringLiteral("Envios") }, { QStringLiteral("Permissões") },
+                               { QStringLiteral("Compartilhar") }, { QStringLiteral("Procedimento") },
+                               { QStringLiteral("Tratamento") }, { QStringLiteral("Ajustes") } },
           this))
     , m_pages(new QStackedWidget(this))
 {
@@ -45,7 +49,9 @@ RecordSettingsDialog::RecordSettingsDialog(QWidget* context, QString patientId)
     column->addLayout(header);
     m_tabs->setShowScrollArrows(false);
     column->addWidget(m_tabs);
-    // Each tab loads when the dialog opens, so a switch of tabs finds it ready.
+    // Each tab loads when the dialog opens, so a switch of tabs finds it ready. "Formulários" leads to the
+    // settings page's forms, which are not built: it is not offered.
+    m_pages->addWidget(aiPage());
     m_pages->addWidget(new DeliverySettingsTab(m_pages));
     m_pages->addWidget(new MembersAccessTab(m_pages));
     m_pages->addWidget(new RecordSharingTab(m_patientId, m_pages));
@@ -60,6 +66,37 @@ RecordSettingsDialog::RecordSettingsDialog(QWidget* context, QString patientId)
     connect(done, &QPushButton::clicked, this, &RecordSettingsDialog::reject);
     actions->addWidget(done);
     column->addLayout(actions);
+}
+
+// The microphone is tried here before a consultation is recorded; what the test found is not kept.
+QWidget* RecordSettingsDialog::aiPage()
+{
+    auto* page = new QWidget(m_pages);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* row = makeTextButton(QStringLiteral("Testar microfone"), page);
+    row->setObjectName(QStringLiteral("testMicrophone"));
+    row->setIcon(appIcon(AppIconKind::mic, palette().color(QPalette::Text), 18));
+    connect(
+        row, &QPushButton::clicked, this, [this] { whileAlive(this, showMicTestDialog(this), [](const auto&) {}); });
+    column->addWidget(row, 0, Qt::AlignLeft);
+    auto* detail = new QLabel(QStringLiteral("Confira o microfone antes de gravar uma consulta."), page);
+    detail->setWordWrap(true);
+    detail->setProperty("textRole", QStringLiteral("muted"));
+    column->addWidget(detail);
+    column->addStretch(1);
+    return page;
+}
+
+bool RecordSettingsDialog::showTab(const QString& label)
+{
+    for (int index = 0; index < m_tabs->tabBar()->count(); ++index) {
+        if (m_tabs->tabBar()->tabText(index) == label) {
+            m_tabs->setCurrentIndex(index);
+            return true;
+        }
+    }
+    return false;
 }
 
 QWidget* RecordSettingsDialog::treatmentPage()

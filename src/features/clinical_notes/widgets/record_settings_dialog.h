@@ -23,8 +23,11 @@ public:
 
     AppTabBar* tabs() const { return m_tabs; }
     QStackedWidget* pages() const { return m_pages; }
+    // Shows the tab of this label; false when there is none.
+    bool showTab(const QString& label);
 
 private:
+    QWidget* aiPage();
     QWidget* treatmentPage();
 
     QString m_patientId;

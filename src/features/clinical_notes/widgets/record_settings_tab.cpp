@@ -59,6 +59,12 @@ RecordSettingsTab::RecordSettingsTab(QWidget* parent)
 
 void RecordSettingsTab::load() { runLoad(); }
 
+void RecordSettingsTab::setSaveLabel(const QString& label)
+{
+    m_saveLabel = label;
+    redraw();
+}
+
 QCoro::Task<> RecordSettingsTab::runLoad()
 {
     if (m_loading)
@@ -114,7 +120,8 @@ void RecordSettingsTab::redraw()
     else
         m_pages->setCurrentIndex(m_loaded ? 2 : 1);
     m_save->setEnabled(m_loaded && !m_saving);
-    m_save->setText(m_saving ? QStringLiteral("Salvando…") : QStringLiteral("Salvar"));
+    m_save->setText(m_saving ? QStringLiteral("Salvando…") : m_saveLabel);
+    m_save->setVisible(!m_saveLabel.isEmpty());
 }
 
 QWidget* RecordSettingsTab::switchRow(AppSwitch* toggle, const QString& title, const QString& subtitle, QWidget* parent)

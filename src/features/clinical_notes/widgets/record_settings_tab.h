@@ -41,6 +41,8 @@ protected:
     // What a refused load (403) says instead of offering a retry; empty: a refusal is retried like any failure.
     virtual QString refusalText() const { return {}; }
     void load();
+    // The save button's words for what the tab shows now, or no button at all (empty).
+    void setSaveLabel(const QString& label);
     // A title and its muted detail beside a switch.
     static QWidget* switchRow(AppSwitch* toggle, const QString& title, const QString& subtitle, QWidget* parent);
     // A button that puts a variable's token where the cursor is (at the end without one).
@@ -58,6 +60,7 @@ private:
     bool m_loaded = false;
     bool m_loading = false;
     bool m_saving = false;
+    QString m_saveLabel = QStringLiteral("Salvar");
 };
 
 } // namespace oravela

@@ -6,6 +6,8 @@
 
 namespace oravela {
 
+class TreatmentReportPreview;
+
 // "Layout do relatório do plano": which parts of the treatment plan's report each layout shows.
 class ReportLayoutDialog : public AppDialog
 {
@@ -15,6 +17,11 @@ public:
     static inline const QString dialogKey = QStringLiteral("report_layout");
 
     explicit ReportLayoutDialog(QWidget* context);
+
+    TreatmentReportPreview* preview() const { return m_preview; }
+
+private:
+    TreatmentReportPreview* m_preview = nullptr;
 };
 
 QCoro::Task<> showTreatmentReportLayoutDialog(QWidget* context);

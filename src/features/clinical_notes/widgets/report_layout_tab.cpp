@@ -94,6 +94,7 @@ void ReportLayoutTab::showLayout()
         const QString part = m_partOf.value(it.key());
         it.value()->setEnabled(part.isEmpty() || options.value(part) == QJsonValue(true));
     }
+    Q_EMIT optionsShown(options);
 }
 
 QCoro::Task<> ReportLayoutTab::fetch()

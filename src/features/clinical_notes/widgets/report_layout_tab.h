@@ -26,6 +26,10 @@ public:
     QJsonObject currentOptions() const { return m_layouts.value(currentLayout()).toObject(); }
     void setOption(const QString& key, bool on);
 
+Q_SIGNALS:
+    // The options of the layout shown, after each change and tab switch.
+    void optionsShown(const QJsonObject& options);
+
 protected:
     QCoro::Task<> fetch() override;
     QCoro::Task<> send() override;

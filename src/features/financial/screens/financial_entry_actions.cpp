@@ -20,6 +20,7 @@
 #include "features/financial/financial_entry_dialogs.h"
 #include "features/financial/models/entry_form_rules.h"
 #include "features/financial/widgets/document_scan_dialog.h"
+#include "features/revenue/revenue_creation_flow.h"
 
 #include <QEvent>
 #include <QUrl>
@@ -119,10 +120,21 @@ void FinancialEntryActions::startNew()
                 chooseExpenseWay();
                 return;
             }
-            FinancialEntryInputs inputs;
-            inputs.type = QStringLiteral("income");
-            openNewEntry(inputs);
+            startRevenueFlow();
         });
+}
+
+void FinancialEntryActions::startRevenueFlow()
+{
+    whileAlive(m_page, promptUnitSelectionForWrite(m_page, QStringLiteral("criar uma receita")), [this](bool allowed) {
+        if (!allowed)
+            return;
+        whileAlive(m_page, startRevenueCreationFlow(m_page), [this](RevenueOutcome outcome) {
+            tellRevenueOutcome(m_page, outcome);
+            if (revenueStoredSomething(outcome))
+                m_reload();
+        });
+    });
 }
 
 void FinancialEntryActions::chooseExpenseWay()

@@ -34,14 +34,16 @@ public:
     QList<ScheduleMenuItem> menuItems(const QJsonObject& entry) const;
     void runMenuAction(const QJsonObject& entry, const QString& value);
     void confirmDelete(const QJsonObject& entry);
+    // A receivable or payable typed into its form (also what a bill read by the service prefills).
+    void openNewEntry(FinancialEntryInputs inputs);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void startRevenueFlow();
     void chooseExpenseWay();
     void scanDocument();
-    void openNewEntry(FinancialEntryInputs inputs);
     void openExpenseForm(const FinancialEntryInputs& prefill);
     void openOver(const QString& path);
     void payExpense(const QJsonObject& entry);

@@ -42,6 +42,8 @@
 #include "features/financial/widgets/reconciliation_tab.h"
 #include "features/financial/widgets/schedule_export.h"
 #include "features/payments/card_receivables_section.h"
+#include "features/revenue/sales_report_section.h"
+#include "features/revenue/treatment_plans_overview_section.h"
 
 #include <QPushButton>
 #include <QScrollArea>
@@ -133,6 +135,14 @@ void FinancialScreen::buildTabs()
     receitas->addTab(QStringLiteral("cronograma"), QStringLiteral("Cronograma"), m_incomeSchedule);
     m_pending = new FinancialPendingSection;
     receitas->addTab(QStringLiteral("pendencias"), QStringLiteral("Pendências"), m_pending);
+    addPlansTab(receitas, QStringLiteral("recorrencia"), QStringLiteral("Recorrência"), QStringLiteral("approved"));
+    addPlansTab(receitas, QStringLiteral("orcamentos"), QStringLiteral("Orçamentos"), QStringLiteral("budget"));
+    m_sales = new SalesReportSection;
+    connect(m_sales, &SalesReportSection::viewChanged, this, [this](const QString& view) {
+        m_salesView = view;
+        load();
+    });
+    receitas->addTab(QStringLiteral("relatorio"), QStringLiteral("Relatório"), financialScreenScrolling(m_sales));
     addCardReceivablesTab(receitas);
     m_tabs->addTab(QStringLiteral("receitas"), QStringLiteral("Receitas"), receitas);
 
@@ -176,6 +186,28 @@ void FinancialScreen::buildTabs()
     connect(m_tabs, &FinancialTabPanel::currentChanged, this, [this] { redraw(); });
     connect(receitas, &FinancialTabPanel::currentChanged, this, [this] { redraw(); });
     connect(despesas, &FinancialTabPanel::currentChanged, this, [this] { redraw(); });
+}
+
+void FinancialScreen::addPlansTab(
+    FinancialTabPanel* receitas, const QString& key, const QString& label, const QString& mode)
+{
+    // A plans list is asked for only when someone opens its tab.
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    receitas->addTab(key, label, holder);
+    connect(
+        receitas, &FinancialTabPanel::currentChanged, holder, [this, holder, layout, key, mode](const QString& shown) {
+            if (shown == key && layout->isEmpty())
+                layout->addWidget(new TreatmentPlansOverviewSection(
+                    mode, [this] { openIncomeSchedule(); }, holder));
+        });
+}
+
+void FinancialScreen::openIncomeSchedule()
+{
+    openEntriesTab(QStringLiteral("income"), std::nullopt);
+    load();
 }
 
 void FinancialScreen::addCardReceivablesTab(FinancialTabPanel* receitas)
@@ -250,6 +282,7 @@ void FinancialScreen::load()
     query.entries.status = m_statusFilter;
     query.entries.type = m_typeFilter;
     query.entries.isTaxDeductible = m_taxDeductible;
+    query.salesView = m_salesView;
     if (m_entriesPeriod && m_entriesPeriod->start.isValid()) {
         query.entries.dueFrom = m_entriesPeriod->start.toString(Qt::ISODate);
         query.entries.dueTo = m_entriesPeriod->end.toString(Qt::ISODate);
@@ -293,6 +326,7 @@ void FinancialScreen::redraw()
     m_expenseSchedule->setData(page.entries, scheduleInputs(false), today, floor);
     m_pending->setInputs(scheduleInputs(true), today, floor);
     m_statement->setStatement(page.dre);
+    m_sales->setReport(page.salesReport, m_salesView);
     const auto [from, to] = financialPeriodDates(m_period, today);
     ReconciliationInputs reconciliation { page.dashboard, page.bankAccounts, page.entries };
     if (from)

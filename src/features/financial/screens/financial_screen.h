@@ -23,6 +23,7 @@ class FinancialScheduleTable;
 class FinancialSettingsTab;
 class FinancialStatementTab;
 class ReconciliationTab;
+class SalesReportSection;
 class FinancialTabPanel;
 class PageScaffold;
 class PeriodFilter;
@@ -58,6 +59,7 @@ public:
     FinancialEntryActions* entryActions() const { return m_actions; }
     ExpenseControlSection* expenseControl() const { return m_expenseControl; }
     ExpenseReportSection* expenseReport() const { return m_expenseReport; }
+    SalesReportSection* salesReport() const { return m_sales; }
 
 private:
     QWidget* buildHeader();
@@ -70,6 +72,9 @@ private:
     std::optional<QDate> historyFloor() const;
     bool canDelete() const;
     FinancialTabPanel* subTabsOf(const QString& key) const;
+    void addPlansTab(FinancialTabPanel* receitas, const QString& key, const QString& label, const QString& mode);
+    // The receivables schedule with no status filter, loaded again.
+    void openIncomeSchedule();
     void addCardReceivablesTab(FinancialTabPanel* receitas);
     void maybeOpenEntry();
     void payTicked();
@@ -82,6 +87,7 @@ private:
     std::optional<PeriodSelection> m_entriesPeriod;
     std::optional<bool> m_taxDeductible;
     PeriodSelection m_period;
+    QString m_salesView = QStringLiteral("vendido");
     std::optional<QString> m_openEntryId;
     QSet<QString> m_selected;
     FinancialEntryActions* m_actions = nullptr;
@@ -97,6 +103,7 @@ private:
     FinancialSettingsTab* m_settings = nullptr;
     FinancialStatementTab* m_statement = nullptr;
     ReconciliationTab* m_reconciliation = nullptr;
+    SalesReportSection* m_sales = nullptr;
 };
 
 } // namespace oravela

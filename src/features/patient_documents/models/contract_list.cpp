@@ -242,4 +242,27 @@ QString contractProgressLine(const QJsonObject& contract, const ClinicClock& clo
     return parts.join(QStringLiteral(" · "));
 }
 
+namespace contract_table {
+
+int termWidth(int available) { return std::max(available - fixedWidth, 220); }
+
+Cells cellsOf(const QJsonObject& contract, const ClinicClock& clock)
+{
+    Cells cells;
+    const QString name = textAt(contract, u"template_name");
+    cells.term = name.isEmpty() ? QStringLiteral("—") : name;
+    cells.created = contractCreatedLine(contract, clock);
+    const QString method = textAt(contract, u"delivery_method");
+    cells.delivery = method.isEmpty() ? QStringLiteral("—") : contractDeliveryLabel(method);
+    cells.sent = contractDate(contract.value(u"sent_at"), clock);
+    cells.received = contractDate(contract.value(u"viewed_at"), clock);
+    cells.signedAt = contractDate(contract.value(u"signed_at"), clock);
+    const QString signer = textAt(contract, u"icp_signer_info", u"name").trimmed();
+    if (!signer.isEmpty())
+        cells.signer = QStringLiteral("ICP: ") + contractShortLabel(signer);
+    return cells;
+}
+
+} // namespace contract_table
+
 } // namespace oravela

@@ -63,4 +63,34 @@ QString contractCreatedLine(const QJsonObject& contract, const ClinicClock& cloc
 // Sent, received, signed and the certificate holder, in one line; empty when there is none of them.
 QString contractProgressLine(const QJsonObject& contract, const ClinicClock& clock);
 
+// The wide table of contracts: fixed columns and a "Termo" column taking what is left, at least 220 px.
+namespace contract_table {
+
+inline constexpr int fixedWidth = 1020;
+inline constexpr int statusWidth = 180;
+inline constexpr int deliveryWidth = 130;
+inline constexpr int dateWidth = 150;
+inline constexpr int actionsWidth = 260;
+// Narrower lists show compact rows.
+inline constexpr int fromWidth = 720;
+
+int termWidth(int available);
+
+// What a row's cells show beside the badge and the actions.
+struct Cells
+{
+    QString term;
+    QString created;
+    QString delivery;
+    QString sent;
+    QString received;
+    QString signedAt;
+    // "ICP: " and the certificate holder; empty without one.
+    QString signer;
+};
+
+Cells cellsOf(const QJsonObject& contract, const ClinicClock& clock);
+
+} // namespace contract_table
+
 } // namespace oravela

@@ -11,6 +11,7 @@
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/auth/cloud_authorization.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/documents/local_a1_sign_dialog.h"
 #include "features/patient_documents/configure_send_dialog.h"
@@ -272,9 +273,10 @@ QCoro::Task<bool> openTermsEditor(Panel panel, QList<ContractDraft> drafts, bool
 {
     if (drafts.isEmpty() || !panel)
         co_return false;
-    QCoro::Task<std::optional<QVariant>> editing
-        = runAppDialog(new ContractTermsEditorDialog(panel, drafts, panel->printTemplates(), sendAfter),
-            ContractTermsEditorDialog::dialogKey);
+    auto* editor = new ContractTermsEditorDialog(panel, drafts, panel->printTemplates(), sendAfter);
+    QObject::connect(editor, &ContractTermsEditorDialog::printTemplatesReloaded, panel,
+        [panel](const JsonList& printTemplates) { panel->setPrintTemplates(printTemplates); });
+    QCoro::Task<std::optional<QVariant>> editing = runAppDialog(editor, ContractTermsEditorDialog::dialogKey);
     const std::optional<QVariant> answer = co_await std::move(editing);
     if (!answer || !panel)
         co_return false;
@@ -470,13 +472,19 @@ namespace {
 
 // The result stands on its own: the address goes to the clipboard as a convenience, and the notice and
 // the reload follow whether or not the copy worked.
-void reportA1Signature(PatientContractsPanel* panel, const QJsonObject& reply)
+// The service's words (else `done`), the signer and, for a cloud signature, whether its structure was
+// checked; the signed file's address is offered, the notice never depending on the clipboard.
+void reportCertificateSignature(PatientContractsPanel* panel, const QJsonObject& reply, const QString& done)
 {
     const QString address = reply.value(u"signed_pdf_download_url").toString();
-    QStringList parts { reply.value(u"message").toString(QStringLiteral("Contrato assinado com certificado A1")) };
+    QStringList parts { reply.value(u"message").toString(done) };
     const QString signer = reply.value(u"signer_info").toObject().value(u"name").toString().trimmed();
     if (!signer.isEmpty())
         parts.append(signer);
+    if (reply.value(u"iti_validation").isObject())
+        parts.append(reply.value(u"iti_validation").toObject().value(u"valid") == QJsonValue(true)
+                ? QStringLiteral("estrutura PAdES ok")
+                : QStringLiteral("validação local pendente"));
     AppNoticeOptions options;
     if (!address.isEmpty()) {
         if (copyToClipboard(address, panel))
@@ -487,6 +495,43 @@ void reportA1Signature(PatientContractsPanel* panel, const QJsonObject& reply)
     AppNotice::success(panel, parts.join(QStringLiteral(" · ")), options);
 }
 
+// The service signs with a certificate (the A1 it keeps, or the VIDaaS session); the list reloads after.
+struct CertificateSigning
+{
+    bool cloud = false;
+    QString failedText;
+    QString doneText;
+};
+
+QCoro::Task<> signWithCertificate(Panel panel, QJsonObject contract, CertificateSigning signing)
+{
+    panel->setBusy(true);
+    const QString contractId = idOf(contract);
+    const QString patientId = panel->inputs().patientId;
+    QJsonObject reply;
+    std::exception_ptr error;
+    try {
+        std::optional<QCoro::Task<QJsonObject>> request;
+        if (signing.cloud)
+            request.emplace(files().signPatientContractVidaas(contractId, patientId));
+        else
+            request.emplace(files().signPatientContractLocal(contractId, patientId));
+        reply = co_await std::move(*request);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!panel)
+        co_return;
+    if (error) {
+        reportFailure(panel, signing.failedText, error);
+        panel->setBusy(false);
+        co_return;
+    }
+    reportCertificateSignature(panel, reply, signing.doneText);
+    panel->setBusy(false);
+    co_await panel->load();
+}
+
 QCoro::Task<> runLocalA1(Panel panel, QJsonObject contract)
 {
     const QString name = contract.value(u"template_name").toString().trimmed();
@@ -494,27 +539,30 @@ QCoro::Task<> runLocalA1(Panel panel, QJsonObject contract)
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !panel)
         co_return;
-    panel->setBusy(true);
-    const QString contractId = idOf(contract);
-    const QString patientId = panel->inputs().patientId;
-    QJsonObject reply;
-    std::exception_ptr error;
-    try {
-        QCoro::Task<QJsonObject> signing = files().signPatientContractLocal(contractId, patientId);
-        reply = co_await std::move(signing);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (!panel)
-        co_return;
-    if (error) {
-        reportFailure(panel, QStringLiteral("Erro ao assinar contrato com certificado A1"), error);
-        panel->setBusy(false);
+    QCoro::Task<> signing = signWithCertificate(panel, contract,
+        { false, QStringLiteral("Erro ao assinar contrato com certificado A1"),
+            QStringLiteral("Contrato assinado com certificado A1") });
+    co_await std::move(signing);
+}
+
+// BirdID never authorises this program (the authorization step tells the user so); VIDaaS signs with the
+// session the service holds for the user.
+QCoro::Task<> runCloudSign(Panel panel, QJsonObject contract, bool birdId)
+{
+    if (!panel->cloudConfig(birdId)) {
+        AppNotice::info(panel,
+            birdId ? QStringLiteral("BirdID não está configurado no servidor.")
+                   : QStringLiteral("VIDaaS não está configurado no servidor."));
         co_return;
     }
-    reportA1Signature(panel, reply);
-    panel->setBusy(false);
-    co_await panel->load();
+    QCoro::Task<std::optional<CloudAuthorization>> asking = acquireCloudAuthorization(panel.data(), birdId);
+    const std::optional<CloudAuthorization> authorised = co_await std::move(asking);
+    if (!authorised || !panel || birdId)
+        co_return;
+    QCoro::Task<> signing = signWithCertificate(panel, contract,
+        { true, QStringLiteral("Erro ao assinar contrato com VIDaaS"),
+            QStringLiteral("Contrato assinado com VIDaaS") });
+    co_await std::move(signing);
 }
 
 QCoro::Task<> runEdit(Panel panel, QJsonObject contract)
@@ -548,6 +596,12 @@ void attachSignedDocument(PatientContractsPanel* panel)
 {
     if (!panel->isBusy())
         attachNew(Panel(panel));
+}
+
+void signWithCloudCertificate(PatientContractsPanel* panel, const QJsonObject& contract, bool birdId)
+{
+    if (!panel->isBusy())
+        runCloudSign(Panel(panel), contract, birdId);
 }
 
 } // namespace oravela

@@ -19,5 +19,8 @@ void showJuntarDialog(PatientContractsPanel* panel, const QJsonObject& contract)
 void signWithLocalA1(PatientContractsPanel* panel, const QJsonObject& contract);
 // Keeps a paper document signed outside the program as a new, signed contract.
 void attachSignedDocument(PatientContractsPanel* panel);
+// With the professional's ICP-Brasil cloud certificate (VIDaaS, or BirdID), once the provider authorised this
+// program; told and left when it is not configured or not authorised.
+void signWithCloudCertificate(PatientContractsPanel* panel, const QJsonObject& contract, bool birdId);
 
 } // namespace oravela

@@ -1,20 +1,28 @@
 #include "features/patient_documents/widgets/contract_terms_editor_dialog.h"
 
+#include "core/api/print_settings/print_settings_api.h"
+#include "core/async/while_alive.h"
+#include "core/auth/auth_notifier.h"
+#include "core/navigation/permissions.h"
 #include "core/rich_text/rich_text_content.h"
 #include "core/rich_text/rich_text_controller.h"
+#include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
+#include "core/widgets/select/app_manage_dialog.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/documents/document_layout_canvas.h"
 #include "features/documents/document_variable_menu.h"
+#include "features/documents/print_templates_manager.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -109,13 +117,13 @@ QWidget* ContractTermsEditorDialog::buildToolRow()
     line->setContentsMargins(0, 0, 0, 0);
     m_printField = new AppSelectField(QStringLiteral("Modelo de impressão"), row);
     m_printField->setObjectName(QStringLiteral("contractPrintTemplate"));
-    QList<AppSelectOption> options { { QVariant(), QStringLiteral("Padrão da clínica") } };
-    for (const QJsonObject& print : m_printTemplates) {
-        const QString name = print.value(u"name").toString();
-        options.append(
-            { jsonIdAsString(print.value(u"id")).value_or(QString()), name.isEmpty() ? QStringLiteral("—") : name });
+    refreshPrintTemplates();
+    // The print settings belong to another feature, which hands its page in; without it there is no entry.
+    if (readProvider(printTemplatesManagerProvider).contentFactory()) {
+        m_printField->setManage(AppSelectManage { [this] { whileAlive(this, managePrintTemplates(), [] {}); },
+            hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("settings.write")),
+            QStringLiteral("Gerenciar modelos de impressão") });
     }
-    m_printField->setOptions(options);
     connect(m_printField, &AppSelectField::valueChanged, this, &ContractTermsEditorDialog::choosePrintTemplate);
     line->addWidget(m_printField, 1);
     QPushButton* signature = makeOutlinedButton(QStringLiteral("Local da assinatura"), row);
@@ -128,6 +136,49 @@ QWidget* ContractTermsEditorDialog::buildToolRow()
         [this, variables](int index) { variables->setController(m_controllers.value(index)); });
     line->addWidget(variables, 0, Qt::AlignBottom);
     return row;
+}
+
+void ContractTermsEditorDialog::refreshPrintTemplates()
+{
+    QList<AppSelectOption> options { { QVariant(), QStringLiteral("Padrão da clínica") } };
+    for (const QJsonObject& print : m_printTemplates) {
+        const QString name = print.value(u"name").toString();
+        options.append(
+            { jsonIdAsString(print.value(u"id")).value_or(QString()), name.isEmpty() ? QStringLiteral("—") : name });
+    }
+    const QSignalBlocker quiet(m_printField);
+    m_printField->setOptions(options);
+    if (m_current < m_drafts.size()) {
+        const std::optional<QString>& chosen = m_drafts.at(m_current).printTemplateId;
+        m_printField->setValue(chosen && printTemplateById(chosen) ? QVariant(*chosen) : QVariant());
+    }
+}
+
+// Templates may have been added, renamed or changed there: they are read again, and every page takes its
+// template's layout anew. A failed read keeps what was there.
+QCoro::Task<> ContractTermsEditorDialog::managePrintTemplates()
+{
+    QPointer<ContractTermsEditorDialog> self(this);
+    QCoro::Task<> managed
+        = showAppManageDialog(this, readProvider(printTemplatesManagerProvider).contentFactory()(), 960, 680);
+    co_await std::move(managed);
+    if (!self)
+        co_return;
+    JsonList loaded;
+    try {
+        QCoro::Task<JsonList> reading = readProvider(printSettingsApiProvider).getPrintTemplates();
+        loaded = co_await std::move(reading);
+    } catch (...) {
+        co_return;
+    }
+    if (!self)
+        co_return;
+    m_printTemplates = loaded;
+    refreshPrintTemplates();
+    for (int page = 0; page < m_drafts.size(); ++page)
+        static_cast<DocumentLayoutCanvas*>(m_canvases.at(page))
+            ->setPrintTemplate(printTemplateById(m_drafts.at(page).printTemplateId));
+    Q_EMIT printTemplatesReloaded(loaded);
 }
 
 void ContractTermsEditorDialog::setCurrent(int index)

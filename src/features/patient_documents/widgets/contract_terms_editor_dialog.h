@@ -5,6 +5,7 @@
 #include "features/patient_documents/models/contract_draft.h"
 
 #include <QList>
+#include <qcoro/qcorotask.h>
 
 class QLabel;
 class QPushButton;
@@ -37,7 +38,13 @@ public:
     AppSelectField* printTemplateField() const { return m_printField; }
     const QList<ContractDraft>& drafts() const { return m_drafts; }
 
+Q_SIGNALS:
+    // The clinic's print templates as read again after "Gerenciar modelos de impressão".
+    void printTemplatesReloaded(const JsonList& printTemplates);
+
 private:
+    void refreshPrintTemplates();
+    QCoro::Task<> managePrintTemplates();
     QWidget* buildToolRow();
     void choosePrintTemplate(const QVariant& value);
     std::optional<QJsonObject> printTemplateById(const std::optional<QString>& id) const;

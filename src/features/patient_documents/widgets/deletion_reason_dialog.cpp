@@ -1,9 +1,11 @@
 #include "features/patient_documents/widgets/deletion_reason_dialog.h"
 
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/wrapped_label.h"
 
@@ -14,10 +16,26 @@
 
 namespace oravela {
 
-DeletionReasonDialog::DeletionReasonDialog(QWidget* context, const QString& title, const QString& explanation)
+namespace {
+
+// Keeps the answer for the caller, who reads it after the dialog is gone.
+QCoro::Task<> sendDeletionReason(
+    DeletionRequestSend send, QString reason, std::shared_ptr<std::optional<QJsonObject>> reply)
+{
+    QCoro::Task<QJsonObject> sending = send(reason);
+    QJsonObject answer = co_await std::move(sending);
+    *reply = std::move(answer);
+}
+
+} // namespace
+
+DeletionReasonDialog::DeletionReasonDialog(
+    QWidget* context, const QString& title, const QString& explanation, DeletionRequestSend send)
     : AppDialog(dialogParentFor(context))
     , m_reason(new QPlainTextEdit)
     , m_request(makeFilledButton(QStringLiteral("Solicitar")))
+    , m_send(std::move(send))
+    , m_reply(std::make_shared<std::optional<QJsonObject>>())
 {
     setObjectName(QStringLiteral("deletionReasonDialog"));
     setWindowTitle(title);
@@ -38,9 +56,28 @@ DeletionReasonDialog::DeletionReasonDialog(QWidget* context, const QString& titl
     m_request->setObjectName(QStringLiteral("deletionReasonRequest"));
     m_request->setProperty("variant", QStringLiteral("danger"));
     connect(cancel, &QPushButton::clicked, this, &DeletionReasonDialog::reject);
-    connect(m_request, &QPushButton::clicked, this, [this] { closeWith(m_reason->toPlainText().trimmed()); });
+    connect(m_request, &QPushButton::clicked, this, &DeletionReasonDialog::request);
     column->addWidget(new DialogActions({ cancel, m_request }));
+    if (m_send) {
+        m_save = new SaveAction(this, m_request, QString());
+        m_save->lockWhileSaving({ cancel, m_reason });
+        m_save->setFailureNoticeType(AppNoticeType::info);
+        m_save->setFailureWording([](std::exception_ptr error) {
+            return messageFromError(error, QStringLiteral("Não foi possível solicitar a exclusão."));
+        });
+    }
     QTimer::singleShot(0, m_reason, qOverload<>(&QWidget::setFocus));
+}
+
+void DeletionReasonDialog::request()
+{
+    const QString reason = m_reason->toPlainText().trimmed();
+    // A blank reason sends nothing.
+    if (!m_save || reason.isEmpty()) {
+        closeWith(reason);
+        return;
+    }
+    m_save->run([send = m_send, reason, reply = m_reply] { return sendDeletionReason(send, reason, reply); }, reason);
 }
 
 QCoro::Task<std::optional<QString>> askDeletionReason(QWidget* context, QString title, QString explanation)

@@ -8,7 +8,7 @@
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/notices/app_notice.h"
-#include "features/documents/prescription_medications.h"
+#include "features/documents/prescription_medications_composer.h"
 #include "features/patient_documents_panel/models/document_kind.h"
 #include "features/patient_documents_panel/models/document_payloads.h"
 #include "features/patient_documents_panel/models/documents_panel_state.h"

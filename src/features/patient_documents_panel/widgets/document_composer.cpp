@@ -20,7 +20,7 @@
 #include "core/widgets/select/app_select_field.h"
 #include "features/documents/cid10_insert_button.h"
 #include "features/documents/document_variable_menu.h"
-#include "features/documents/prescription_medications.h"
+#include "features/documents/prescription_medications_composer.h"
 #include "features/patient_documents_panel/models/document_kind.h"
 #include "features/patient_documents_panel/models/documents_panel_state.h"
 #include "features/patient_documents_panel/widgets/composer_actions.h"
@@ -115,14 +115,17 @@ void DocumentComposer::build()
         m_modes = new PrescriptionModes(this);
         m_column->addWidget(m_modes->switchBar());
         connect(m_modes, &PrescriptionModes::modeChanged, this, &DocumentComposer::refreshModeRows);
-        connect(m_modes->medications(), &PrescriptionMedicationsController::entriesChanged, this, [this] {
+        connect(m_modes->medications(), &PrescriptionMedicationsController::changed, this, [this] {
             m_drafts->schedule();
             refreshModeRows();
         });
-        connect(m_modes->medications(), &PrescriptionMedicationsController::entryEdited, this, [this] {
-            m_drafts->noteTyping();
-            m_drafts->schedule();
-            refreshModeRows();
+        const QPointer<DocumentComposer> self(this);
+        m_modes->medications()->addFieldListener([self] {
+            if (!self)
+                return;
+            self->m_drafts->noteTyping();
+            self->m_drafts->schedule();
+            self->refreshModeRows();
         });
     }
     const std::optional<QString> standard = document_kind::standardTitle(m_state->kind());

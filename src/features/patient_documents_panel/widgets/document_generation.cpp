@@ -285,7 +285,10 @@ QWidget* DocumentGeneration::readySidePanel(std::shared_ptr<GenerationRun> run, 
     tokens.insert(QStringLiteral("titulo_documento"), title);
     const QPointer<DocumentGeneration> self(this);
     const QPointer<DocumentsPanelState> state = m_state;
-    ReadyDocumentInputs inputs { m_state ? m_state->inputs().patientId : QString(), run->id, run->prescription };
+    ReadyDocumentInputs inputs;
+    inputs.patientId = m_state ? m_state->inputs().patientId : QString();
+    inputs.documentId = run->id;
+    inputs.isPrescription = run->prescription;
     // Printing or saving puts the document in the patient's record.
     if (print)
         inputs.onPrint = [self, run, print] {

@@ -6,7 +6,7 @@
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
-#include "features/documents/prescription_medications.h"
+#include "features/documents/prescription_medications_composer.h"
 #include "features/patient_documents_panel/models/documents_panel_state.h"
 #include "features/patient_documents_panel/widgets/document_composer.h"
 #include "features/patient_documents_panel/widgets/memed_embed_panel.h"
@@ -86,12 +86,12 @@ void PrescriptionModes::setMode(Mode mode)
     showBody();
     rebuildSwitch();
     Q_EMIT modeChanged();
-    (void)readProvider(preferencesProvider).setValue(modeKey, modeName(mode));
+    (void)readProvider(preferencesProvider).setValue(prescriptionComposerModeKey, modeName(mode));
 }
 
 void PrescriptionModes::restore()
 {
-    const std::optional<QString> stored = readProvider(preferencesProvider).text(modeKey);
+    const std::optional<QString> stored = readProvider(preferencesProvider).text(prescriptionComposerModeKey);
     if (!stored || m_snapshotApplied)
         return;
     m_mode = storedMode(*stored);
@@ -123,7 +123,7 @@ void PrescriptionModes::showBody()
 void PrescriptionModes::setLocked(bool locked)
 {
     m_locked = locked;
-    m_lines->setLocked(locked);
+    m_lines->setEnabled(!locked);
     m_switch->setEnabled(!locked);
 }
 

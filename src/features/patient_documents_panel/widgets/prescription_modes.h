@@ -27,7 +27,6 @@ class PrescriptionModes : public QObject
 
 public:
     enum class Mode { free, assisted, memed };
-    static inline const QString modeKey = QStringLiteral("prescription_composer_mode_v1");
 
     explicit PrescriptionModes(DocumentComposer* composer);
 

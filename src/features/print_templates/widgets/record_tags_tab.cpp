@@ -60,11 +60,26 @@ RecordTagsTab::RecordTagsTab(std::optional<QString> recordType, QWidget* parent)
     : QWidget(parent)
     , m_recordType(std::move(recordType))
 {
+    const auto [title, subtitle] = recordTagsCopy(m_recordType);
+    build(title, subtitle);
+}
+
+// One kind is asked of the service; several are read all together and kept here.
+RecordTagsTab::RecordTagsTab(RecordTagsSection section, QWidget* parent)
+    : QWidget(parent)
+    , m_recordType(section.recordTypes.size() == 1 ? std::optional(section.recordTypes.first()) : std::nullopt)
+    , m_section(std::move(section))
+{
+    build(m_section->title, m_section->subtitle);
+    m_cards->setFitsContent(true);
+}
+
+void RecordTagsTab::build(const QString& title, const QString& subtitle)
+{
     setObjectName(QStringLiteral("recordTagsTab"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_scaffold = new PageScaffold(this);
-    const auto [title, subtitle] = recordTagsCopy(m_recordType);
     auto* header = new PageHeader(title);
     header->setSubtitle(subtitle);
     m_scaffold->setHeader(header);
@@ -100,6 +115,18 @@ RecordTagsTab::RecordTagsTab(std::optional<QString> recordType, QWidget* parent)
     load();
 }
 
+JsonList RecordTagsTab::shownOf(const JsonList& tags) const
+{
+    if (!m_section || m_section->recordTypes.size() < 2)
+        return tags;
+    JsonList shown;
+    for (const QJsonObject& tag : tags) {
+        if (m_section->recordTypes.contains(tag.value(u"record_type").toString()))
+            shown.append(tag);
+    }
+    return shown;
+}
+
 RecordTagsTab::~RecordTagsTab() = default;
 
 bool RecordTagsTab::mayEdit() const
@@ -122,7 +149,7 @@ void RecordTagsTab::load()
         fetchTags(&readProvider(printSettingsApiProvider), &readProvider(documentApiProvider), m_recordType),
         [this](std::exception_ptr error) {
             if (!error) {
-                m_tags = m_state.value()->tags;
+                m_tags = shownOf(m_state.value()->tags);
                 m_documentTypes = m_state.value()->documentTypes;
             }
             redraw();
@@ -145,7 +172,8 @@ void RecordTagsTab::redraw()
     if (create)
         actions.append(newButton());
     static_cast<PageHeader*>(m_scaffold->header())->setActions(actions);
-    auto* empty = new EmptyState(QStringLiteral("Nenhuma tag cadastrada"), recordTagsEmptyText(create, m_recordType));
+    auto* empty = new EmptyState(QStringLiteral("Nenhuma tag cadastrada"),
+        m_section ? m_section->emptyText : recordTagsEmptyText(create, m_recordType));
     if (create)
         empty->setAction(newButton());
     m_scaffold->setEmptyState(empty);
@@ -162,7 +190,12 @@ void RecordTagsTab::openForm(std::optional<QJsonObject> tag)
 {
     if (tag ? (!mayEdit() || isSystemTag(*tag)) : !mayCreate())
         return;
-    whileAlive(this, showRecordTagDialog(this, std::move(tag), m_recordType, m_documentTypes), [this](bool saved) {
+    // A section of one kind fixes the kind of its new tags; otherwise the form offers the kind, starting
+    // from the tag's own (or "evolution" for a new one).
+    std::optional<QString> formType = m_recordType;
+    if (m_section && (tag || m_section->recordTypes.size() != 1))
+        formType.reset();
+    whileAlive(this, showRecordTagDialog(this, std::move(tag), formType, m_documentTypes), [this](bool saved) {
         if (saved)
             load();
     });

@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
+#include "features/print_templates/record_tags_manager.h"
 
 #include <QWidget>
 
@@ -27,6 +28,8 @@ class RecordTagsTab : public QWidget
 
 public:
     explicit RecordTagsTab(std::optional<QString> recordType = std::nullopt, QWidget* parent = nullptr);
+    // A section of a scrolling page: only these kinds, in its own words, as tall as its list.
+    RecordTagsTab(RecordTagsSection section, QWidget* parent = nullptr);
     ~RecordTagsTab() override;
 
     void load();
@@ -39,9 +42,12 @@ public:
     void deleteTag(const QJsonObject& tag);
 
 private:
+    void build(const QString& title, const QString& subtitle);
     void redraw();
+    JsonList shownOf(const JsonList& tags) const;
 
     std::optional<QString> m_recordType;
+    std::optional<RecordTagsSection> m_section;
     LoadState<RecordTagsData> m_state;
     JsonList m_tags;
     JsonList m_documentTypes;

@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
@@ -66,11 +68,10 @@ JsonList applyStockPick(const JsonList& lines, const QList<std::pair<QString, do
     JsonList kept;
     for (const QJsonObject& line : lines) {
         const std::optional<QString> id = stockIdOf(line);
-        if (!id || pickedIds.contains(*id)) {
+        if (!id || pickedIds.contains(*id))
             kept.append(line);
-        } else if (line.contains(u"template_id") && !line.value(u"template_id").isNull() && !excluded.contains(*id)) {
-            excluded.append(*id);
-        }
+        else
+            rememberTemplateRemoval(line, excluded);
     }
     for (const auto& [id, quantity] : picked) {
         excluded.removeAll(id);
@@ -83,6 +84,108 @@ JsonList applyStockPick(const JsonList& lines, const QList<std::pair<QString, do
         }
     }
     return kept;
+}
+
+void rememberTemplateRemoval(const QJsonObject& line, QStringList& excludedItemIds)
+{
+    const std::optional<QString> id = stockIdOf(line);
+    if (id && line.contains(u"template_id") && !line.value(u"template_id").isNull() && !excludedItemIds.contains(*id))
+        excludedItemIds.append(*id);
+}
+
+JsonList applyUsageTemplate(
+    const JsonList& lines, const QJsonObject& usageTemplate, const JsonList& items, UsageTemplatesInUse& inUse)
+{
+    const QString id = jsonIdAsString(usageTemplate.value(u"id")).value_or(QString());
+    const QString name = usageTemplate.value(u"name").toString();
+    inUse.templateIds.append(id);
+    inUse.templates.append(QJsonObject { { "id", id }, { "name", name }, { "source", "activity" } });
+    JsonList result = lines;
+    for (const QJsonValue& value : usageTemplate.value(u"items").toArray()) {
+        const QJsonObject item = value.toObject();
+        const std::optional<QString> stockId = stockIdOf(item);
+        if (!stockId)
+            continue;
+        const bool held = std::any_of(
+            result.begin(), result.end(), [&stockId](const QJsonObject& line) { return stockIdOf(line) == stockId; });
+        if (held)
+            continue;
+        inUse.excludedItemIds.removeAll(*stockId);
+        const double quantity = decimalFromJson(item.value(u"quantity")).value_or(1);
+        const std::optional<QJsonObject> stockItem = itemById(items, *stockId);
+        const double unitCost = stockItem ? stockItemUnitCost(*stockItem) : 0;
+        result.append(QJsonObject { { "stock_item_id", *stockId }, { "item_name", item.value(u"name") },
+            { "unit", item.value(u"unit") }, { "quantity", quantity }, { "unit_cost", unitCost },
+            { "cost_cents", lineCostCents(unitCost, quantity) }, { "template_id", id }, { "template_name", name } });
+    }
+    return result;
+}
+
+JsonList removeUsageTemplate(const JsonList& lines, const QString& templateId, UsageTemplatesInUse& inUse)
+{
+    inUse.templateIds.removeOne(templateId);
+    inUse.templates.erase(
+        std::remove_if(inUse.templates.begin(), inUse.templates.end(),
+            [&templateId](const QJsonObject& t) { return jsonIdAsString(t.value(u"id")) == templateId; }),
+        inUse.templates.end());
+    JsonList kept;
+    for (const QJsonObject& line : lines) {
+        if (jsonIdAsString(line.value(u"template_id")) != templateId)
+            kept.append(line);
+    }
+    return kept;
+}
+
+double typedSupplyQuantity(const QString& text)
+{
+    bool ok = false;
+    const double value = QString(text).replace(u',', u'.').toDouble(&ok);
+    return ok ? value : 0;
+}
+
+namespace {
+
+// "0.####" with a decimal comma: 2 → "2", 0.25 → "0,25", 1500 → "1500".
+QString kitQuantityText(double value)
+{
+    QString text = QString::number(value, 'f', 4);
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text.replace(u'.', u',');
+}
+
+// A component's quantity: a number, or a text with a number written with a point.
+std::optional<double> kitComponentQuantity(const QJsonValue& value)
+{
+    if (value.isDouble())
+        return value.toDouble();
+    bool ok = false;
+    const double parsed = value.toString().trimmed().toDouble(&ok);
+    return value.isString() && ok ? std::optional(parsed) : std::nullopt;
+}
+
+} // namespace
+
+QList<KitComponentLine> kitComponentLines(const JsonList& components, double kitQuantity)
+{
+    QList<KitComponentLine> lines;
+    for (const QJsonObject& entry : components) {
+        const QJsonObject component = entry.value(u"component").toObject();
+        const QString name = component.value(u"name").toString();
+        KitComponentLine line { name.isEmpty() ? QStringLiteral("Item indisponível") : name, {}, {} };
+        if (const std::optional<double> quantity = kitComponentQuantity(entry.value(u"quantity"))) {
+            const QString unit = component.value(u"unit").toString();
+            line.perKit = kitQuantityText(*quantity) + u' ' + unit + QStringLiteral(" por kit");
+            line.thisActivity
+                = kitQuantityText(*quantity * kitQuantity) + u' ' + unit + QStringLiteral(" nesta atividade");
+        }
+        lines.append(line);
+    }
+    return lines;
 }
 
 JsonList sortedSupplyLines(JsonList lines)

@@ -41,6 +41,8 @@ struct ProcedureFormValues
     // The composition as loaded; none while it is loading or when it could not be loaded.
     std::optional<JsonList> supplies;
     QStringList templateIds;
+    // The usage templates whose lines the composition holds (`id`, `name`, `source`): shown, never sent.
+    JsonList templatesInUse;
     QStringList excludedItemIds;
     // Keys the form shows no control for: they travel back as they came.
     QJsonObject keptKeys;

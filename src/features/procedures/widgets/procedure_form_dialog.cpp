@@ -1,9 +1,11 @@
 #include "features/procedures/widgets/procedure_form_dialog.h"
 
 #include "core/api/financial_register/financial_register_api.h"
+#include "core/api/marketing/marketing_api.h"
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
 #include "core/api/request_owner.h"
 #include "core/api/stock/stock_api.h"
+#include "core/api/stock_register/stock_register_api.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/permissions.h"
@@ -11,10 +13,12 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/color/app_color_picker_field.h"
 #include "core/widgets/color/color_swatch_button.h"
+#include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_manage_dialog.h"
@@ -22,6 +26,7 @@
 #include "features/procedures/models/procedure_catalogue_rules.h"
 #include "features/procedures/widgets/procedure_categories_tab.h"
 #include "features/procedures/widgets/procedure_composition_page.h"
+#include "features/procedures/widgets/procedure_concierge_section.h"
 #include "features/procedures/widgets/procedure_pricing_page.h"
 #include "features/procedures/widgets/procedure_switch_row.h"
 
@@ -57,6 +62,9 @@ struct ProcedureFormData
     QJsonObject pricing;
     JsonList expenseCategories;
     std::optional<QJsonObject> composition;
+    // What a new stock item is registered with from the composition's picker.
+    StockItemChoices stockChoices;
+    JsonList marketingForms;
 };
 
 JsonList expensesOf(const JsonList& categories)
@@ -105,6 +113,24 @@ QCoro::Task<ProcedureFormData> fetchFormData(QPointer<QObject> owner, const Proc
     QCoro::Task<std::optional<JsonList>> categories
         = settled(startOwned(owner, [financial] { return financial->getFinancialCategories(); }));
     data.expenseCategories = expensesOf((co_await std::move(categories)).value_or(JsonList()));
+    if (!owner)
+        co_return data;
+    const StockRegisterApi* registers = &readProvider(stockRegisterApiProvider);
+    QCoro::Task<std::optional<JsonList>> stockCategories
+        = settled(startOwned(owner, [registers] { return registers->getStockCategories(); }));
+    data.stockChoices.categories = (co_await std::move(stockCategories)).value_or(JsonList());
+    QCoro::Task<std::optional<JsonList>> units
+        = settled(startOwned(owner, [registers] { return registers->getStockUnits(); }));
+    data.stockChoices.units = (co_await std::move(units)).value_or(JsonList());
+    QCoro::Task<std::optional<JsonList>> locations
+        = settled(startOwned(owner, [registers] { return registers->getStockLocations(); }));
+    data.stockChoices.locations = (co_await std::move(locations)).value_or(JsonList());
+    if (!owner)
+        co_return data;
+    const MarketingApi* marketing = &readProvider(marketingApiProvider);
+    QCoro::Task<std::optional<JsonList>> forms
+        = settled(startOwned(owner, [marketing] { return marketing->getMarketingForms(); }));
+    data.marketingForms = (co_await std::move(forms)).value_or(JsonList());
     if (!owner || !procedureId)
         co_return data;
     const QString id = *procedureId;
@@ -167,8 +193,8 @@ ProcedureFormDialog::~ProcedureFormDialog() = default;
 
 void ProcedureFormDialog::build()
 {
-    m_tabs = new AppTabBar(
-        { { QStringLiteral("Geral") }, { QStringLiteral("Composição") }, { QStringLiteral("Precificação") } });
+    m_tabs = new AppTabBar({ { QStringLiteral("Geral") }, { QStringLiteral("Composição") },
+        { QStringLiteral("Precificação") }, { QStringLiteral("Zurodivir") }, { QStringLiteral("Formulários") } });
     m_tabs->setObjectName(QStringLiteral("procedureFormTabs"));
     fields()->addFullWidthField(m_tabs);
     m_loadingLabel = new QLabel(QStringLiteral("Carregando…"));
@@ -182,6 +208,16 @@ void ProcedureFormDialog::build()
     m_pricing = new ProcedurePricingPage(m_values, m_inputs.viewOnly);
     m_pricing->setProcedureName(m_values.label);
     m_pages->addWidget(m_pricing);
+    const std::optional<QString> storedId
+        = m_inputs.existing ? std::optional(procedureId(*m_inputs.existing)) : std::nullopt;
+    m_concierge
+        = new ProcedureConciergeSection({ storedId, m_inputs.viewOnly, procedureConciergeMoments(), m_values.online });
+    m_concierge->setObjectName(QStringLiteral("procedureConcierge"));
+    m_pages->addWidget(m_concierge);
+    m_formsConcierge = new ProcedureConciergeSection(
+        { storedId, m_inputs.viewOnly, { formConciergeMoment() }, false }, preConsultationBlock());
+    m_formsConcierge->setObjectName(QStringLiteral("procedureFormsConcierge"));
+    m_pages->addWidget(m_formsConcierge);
     m_pages->hide();
     fields()->addFullWidthField(m_pages);
     connect(m_tabs, &AppTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
@@ -209,8 +245,14 @@ QWidget* ProcedureFormDialog::buildGeneral()
     addSwitch(column, m_online, QStringLiteral("Atendimento online (teleconsulta por vídeo)"),
         QStringLiteral("O agendamento desta atividade já nasce por vídeo, com o link da reunião. Nas mensagens da "
                        "Zurodivir dela aparece a variável \"Link da reunião\"."));
+    m_online->setObjectName(QStringLiteral("procedureOnline"));
     m_online->setChecked(m_values.online);
-    connect(m_online, &AppSwitch::clicked, this, [this](bool on) { m_values.online = on; });
+    connect(m_online, &AppSwitch::clicked, this, [this](bool on) {
+        m_values.online = on;
+        // The concierge's editor offers the meeting link as the switch stands now, saved or not.
+        if (m_concierge)
+            m_concierge->setOnline(on);
+    });
 
     m_name = new QLineEdit(m_values.label);
     m_name->setObjectName(QStringLiteral("procedureName"));
@@ -294,6 +336,23 @@ QWidget* ProcedureFormDialog::buildGeneral()
     return page;
 }
 
+QWidget* ProcedureFormDialog::preConsultationBlock()
+{
+    auto* block = new QWidget;
+    block->setObjectName(QStringLiteral("preConsultationBlock"));
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* title = new QHBoxLayout;
+    title->addWidget(makeWrappedLabel(QStringLiteral("Formulário em bate-papo"), block, "subtitle"));
+    title->addWidget(new AppBadge(QStringLiteral("Em breve"), BadgeTone::gold, {}, block));
+    title->addStretch(1);
+    column->addLayout(title);
+    column->addWidget(makeWrappedLabel(
+        QStringLiteral("A Zurodivir fará as perguntas do formulário em conversa, em vez de mandar o link."), block,
+        "muted"));
+    return block;
+}
+
 void ProcedureFormDialog::showSubcategories()
 {
     QList<AppSelectOption> options { { QVariant(), QStringLiteral("Sem categoria") } };
@@ -373,7 +432,12 @@ void ProcedureFormDialog::load()
                 m_values.templateIds = idTexts(data.composition->value(u"stock_template_ids"));
                 m_values.excludedItemIds = idTexts(data.composition->value(u"template_excluded_item_ids"));
             }
+            if (data.composition)
+                m_values.templatesInUse = toJsonList(data.composition->value(u"templates").toArray());
+            m_composition->setStockChoices(std::move(data.stockChoices));
             m_composition->setStockItems(std::move(data.stockItems));
+            m_concierge->setForms(data.marketingForms);
+            m_formsConcierge->setForms(std::move(data.marketingForms));
             m_pricing->setExpenseCategories(std::move(data.expenseCategories));
             m_pricing->setPricingConfig(std::move(data.pricing));
             loaded();

@@ -22,12 +22,14 @@ class AppSwitch;
 class AppTabBar;
 class ColorSwatchButton;
 class ProcedureCompositionPage;
+class ProcedureConciergeSection;
 class ProcedurePricingPage;
 class SaveAction;
 
-// The procedure form: "Geral", "Composição" and "Precificação" over one set of values. It loads the stock
-// items, the pricing parameters and, for a stored procedure, its composition before "Salvar" is offered,
-// so a save never replaces a composition it has not seen.
+// The procedure form: "Geral", "Composição" and "Precificação" over one set of values, saved together by
+// "Salvar", and the concierge's "Zurodivir" and "Formulários", which send each change at once. It loads the
+// stock items, the pricing parameters and, for a stored procedure, its composition before "Salvar" is
+// offered, so a save never replaces a composition it has not seen.
 class ProcedureFormDialog : public AppFormDialog
 {
     Q_OBJECT
@@ -45,6 +47,7 @@ private:
     void build();
     QWidget* buildGeneral();
     void buildFooter();
+    QWidget* preConsultationBlock();
     void addSwitch(QVBoxLayout* column, AppSwitch*& toggle, const QString& title, const QString& subtitle);
     void load();
     void loaded();
@@ -71,6 +74,8 @@ private:
     AppColorPickerField* m_colorField = nullptr;
     ProcedureCompositionPage* m_composition = nullptr;
     ProcedurePricingPage* m_pricing = nullptr;
+    ProcedureConciergeSection* m_concierge = nullptr;
+    ProcedureConciergeSection* m_formsConcierge = nullptr;
     QPushButton* m_saveButton = nullptr;
     SaveAction* m_saveAction = nullptr;
 };

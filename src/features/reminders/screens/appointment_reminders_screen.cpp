@@ -18,6 +18,7 @@
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/page/page_status.h"
 #include "features/reminders/models/reminder_rule_draft.h"
+#include "features/reminders/widgets/powered_by_switch.h"
 #include "features/reminders/widgets/reminder_coverage_dialog.h"
 #include "features/reminders/widgets/reminder_rule_form_dialog.h"
 
@@ -48,6 +49,8 @@ AppointmentRemindersScreen::AppointmentRemindersScreen(bool embedded, QWidget* p
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_page);
     m_page->setHeader(buildHeader());
+    // The clinic's credit line in the reminders sits above the rules, whatever they hold.
+    m_page->setToolbar(new PoweredBySwitch);
     auto* empty = new EmptyState(QStringLiteral("Nenhuma regra configurada"),
         QStringLiteral("Crie uma regra para enviar confirmações e lembretes de consulta automaticamente."));
     auto* first = makeFilledButton(QStringLiteral("Criar primeira regra"));

@@ -12,6 +12,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/fields/app_switch_row.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/notices/app_notice.h"
@@ -21,7 +22,6 @@
 #include "features/settings/services/organization_record.h"
 #include "features/settings/widgets/saving_button.h"
 #include "features/settings/widgets/settings_pair.h"
-#include "features/settings/widgets/settings_switch_row.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -195,7 +195,7 @@ QWidget* ClinicDataTab::buildMarketingSection(QWidget* parent)
     m_marketingUnavailable = new QLabel(QStringLiteral("Preferências de marketing indisponíveis no momento."), box);
     m_marketingUnavailable->setProperty("textRole", QStringLiteral("muted"));
     column->addWidget(m_marketingUnavailable);
-    auto* row = new SettingsSwitchRow(QStringLiteral("Receber novidades e comunicações de marketing"),
+    auto* row = new AppSwitchRow(QStringLiteral("Receber novidades e comunicações de marketing"),
         QStringLiteral("Você pode alterar essa preferência a qualquer momento."), box);
     m_marketingRow = row;
     m_marketingSwitch = row->toggle();

@@ -6,12 +6,12 @@
 #include "core/async/load_into.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/fields/app_switch_row.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/loading_state.h"
 #include "features/settings/models/notification_categories.h"
 #include "features/settings/widgets/settings_card.h"
-#include "features/settings/widgets/settings_switch_row.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -145,7 +145,7 @@ SettingsCard* NotificationSettingsTab::buildSection(NotificationScope scope, QWi
     about->setProperty("textRole", QStringLiteral("muted"));
     card->body()->addWidget(about);
     for (const NotificationCategory& category : notificationCategories()) {
-        auto* row = new SettingsSwitchRow(category.label, category.description, card, category.icon);
+        auto* row = new AppSwitchRow(category.label, category.description, card, category.icon);
         AppSwitch* toggle = row->toggle();
         m_switches.insert(notificationSwitchKey(scope, category.key), toggle);
         connect(toggle, &AppSwitch::clicked, this,

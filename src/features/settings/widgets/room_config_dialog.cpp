@@ -26,6 +26,7 @@
 #include "features/settings/models/room_colors.h"
 #include "features/settings/models/room_icons.h"
 #include "features/settings/models/room_weekly_schedule.h"
+#include "features/settings/rooms_settings.h"
 #include "features/settings/widgets/room_icon_picker_dialog.h"
 #include "features/settings/widgets/room_schedule_tab.h"
 #include "features/settings/widgets/units_settings_tab.h"

@@ -7,6 +7,7 @@
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "features/settings/models/room_icons.h"
+#include "features/settings/rooms_settings.h"
 
 #include <QPushButton>
 #include <QScrollArea>
@@ -82,8 +83,9 @@ RoomIconPickerDialog::RoomIconPickerDialog(QWidget* context, const QString& curr
 
 QCoro::Task<std::optional<QString>> showRoomIconPicker(QWidget* context, QString currentKey, QColor roomColor)
 {
-    const std::optional<QVariant> answer = co_await runAppDialog(
-        new RoomIconPickerDialog(context, currentKey, roomColor), RoomIconPickerDialog::dialogKey);
+    auto dialog
+        = runAppDialog(new RoomIconPickerDialog(context, currentKey, roomColor), RoomIconPickerDialog::dialogKey);
+    const std::optional<QVariant> answer = co_await std::move(dialog);
     if (!answer || answer->toString().isEmpty())
         co_return std::nullopt;
     co_return answer->toString();

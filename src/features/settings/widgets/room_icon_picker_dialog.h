@@ -4,9 +4,6 @@
 
 #include <QColor>
 #include <QList>
-#include <qcoro/qcorotask.h>
-
-#include <optional>
 
 class QAbstractButton;
 class QPushButton;
@@ -27,7 +24,5 @@ public:
 private:
     QPushButton* m_close = nullptr;
 };
-
-QCoro::Task<std::optional<QString>> showRoomIconPicker(QWidget* context, QString currentKey, QColor roomColor);
 
 } // namespace oravela

@@ -9,10 +9,10 @@
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/fields/app_switch_row.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/input_formatter_binding.h"
-#include "features/settings/widgets/settings_switch_row.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -101,10 +101,10 @@ void UnitFormDialog::addCnesField(const QString& text)
 
 void UnitFormDialog::addSwitches()
 {
-    m_defaultRow = new SettingsSwitchRow(QStringLiteral("Unidade padrão"), {}, nullptr);
+    m_defaultRow = new AppSwitchRow(QStringLiteral("Unidade padrão"), {}, nullptr);
     m_defaultRow->toggle()->setObjectName(QStringLiteral("unitDefaultSwitch"));
     fields()->addFullWidthField(m_defaultRow);
-    m_activeRow = new SettingsSwitchRow(QStringLiteral("Ativa"), {}, nullptr);
+    m_activeRow = new AppSwitchRow(QStringLiteral("Ativa"), {}, nullptr);
     m_activeRow->toggle()->setObjectName(QStringLiteral("unitActiveSwitch"));
     fields()->addFullWidthField(m_activeRow);
     connect(m_defaultRow->toggle(), &AppSwitch::clicked, this, [this](bool on) {

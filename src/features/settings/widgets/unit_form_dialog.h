@@ -15,7 +15,7 @@ class QPushButton;
 namespace oravela {
 
 class SaveAction;
-class SettingsSwitchRow;
+class AppSwitchRow;
 
 struct UnitFormInputs
 {
@@ -47,8 +47,8 @@ public:
     std::shared_ptr<QJsonObject> savedReply() const { return m_reply; }
     const UnitFlags& flags() const { return m_flags; }
     QLineEdit* cnesField() const { return m_cnes; }
-    SettingsSwitchRow* defaultRow() const { return m_defaultRow; }
-    SettingsSwitchRow* activeRow() const { return m_activeRow; }
+    AppSwitchRow* defaultRow() const { return m_defaultRow; }
+    AppSwitchRow* activeRow() const { return m_activeRow; }
 
 private:
     QLineEdit* addTextField(const QString& label, const char* name, const QString& text);
@@ -64,8 +64,8 @@ private:
     QLineEdit* m_document = nullptr;
     QLineEdit* m_phone = nullptr;
     QLineEdit* m_cnes = nullptr;
-    SettingsSwitchRow* m_defaultRow = nullptr;
-    SettingsSwitchRow* m_activeRow = nullptr;
+    AppSwitchRow* m_defaultRow = nullptr;
+    AppSwitchRow* m_activeRow = nullptr;
     QPushButton* m_saveButton = nullptr;
     SaveAction* m_saveAction = nullptr;
 };

@@ -7,7 +7,9 @@
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "features/budgets/patient_budgets_panel.h"
 #include "features/patients/patient_picker_field.h"
+#include "features/revenue/revenue_creation_flow.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -46,17 +48,53 @@ ChargeShortcuts::ChargeShortcuts(CurrentPatient patient, QWidget* parent)
     auto* heading = new QLabel(QStringLiteral("Criar cobrança"), this);
     heading->setProperty("textRole", QStringLiteral("title"));
     column->addWidget(heading);
-    auto* budget = new AppChoiceCard(
-        AppIconKind::description, QStringLiteral("Orçamento"), QStringLiteral("Montar e enviar um orçamento"), this);
+    auto* cards = new QHBoxLayout;
+    cards->setSpacing(12);
+    AppChoiceCard* budget = revenueChoiceCard(
+        AppIconKind::requestQuote, QStringLiteral("Orçamento"), QStringLiteral("Montar e enviar um orçamento"),
+        [this] { startBudget(this); }, this);
     budget->setObjectName(QStringLiteral("chargeShortcutBudget"));
-    connect(budget, &AppChoiceCard::clicked, this, [this] { startBudget(this); });
-    budget->setMaximumWidth(320);
-    column->addWidget(budget, 0, Qt::AlignLeft);
+    AppChoiceCard* plan = revenueChoiceCard(
+        AppIconKind::assignment, QStringLiteral("Plano de Acompanhamento"),
+        QStringLiteral("Múltiplos serviços com composição"), [this] { startRevenue(this, revenueKindPlan); }, this);
+    plan->setObjectName(QStringLiteral("chargeShortcutPlan"));
+    AppChoiceCard* standalone = revenueChoiceCard(
+        AppIconKind::sell, QStringLiteral("Serviço Avulso"), QStringLiteral("Criar receita manualmente"),
+        [this] { startRevenue(this, revenueKindStandalone); }, this);
+    standalone->setObjectName(QStringLiteral("chargeShortcutStandalone"));
+    for (AppChoiceCard* card : { budget, plan, standalone }) {
+        card->setMaximumWidth(240);
+        cards->addWidget(card, 1);
+    }
+    cards->addStretch(0);
+    column->addLayout(cards);
+}
+
+std::optional<QJsonObject> ChargeShortcuts::chosenPatient() const { return m_patient ? m_patient() : std::nullopt; }
+
+QCoro::Task<> ChargeShortcuts::startRevenue(QPointer<ChargeShortcuts> self, QString kind)
+{
+    std::optional<QJsonObject> patient = self->chosenPatient();
+    if (!patient) {
+        QCoro::Task<std::optional<QJsonObject>> picking = showPatientSearchPicker(self);
+        patient = co_await std::move(picking);
+    }
+    const QString patientId = patient ? jsonIdAsString(patient->value(u"id")).value_or(QString()) : QString();
+    if (!self || patientId.isEmpty())
+        co_return;
+    QCoro::Task<RevenueOutcome> wizard
+        = runRevenueWizard(self, kind, patientId, readText(*patient, u"full_name", QStringLiteral("Paciente")));
+    const RevenueOutcome outcome = co_await std::move(wizard);
+    if (!self)
+        co_return;
+    tellRevenueOutcome(self, outcome);
+    if (revenueStoredSomething(outcome))
+        Q_EMIT self->chargesChanged();
 }
 
 QCoro::Task<> ChargeShortcuts::startBudget(QPointer<ChargeShortcuts> self)
 {
-    std::optional<QJsonObject> patient = self->m_patient ? self->m_patient() : std::nullopt;
+    std::optional<QJsonObject> patient = self->chosenPatient();
     if (!patient) {
         QCoro::Task<std::optional<QJsonObject>> picking = showPatientSearchPicker(self);
         patient = co_await std::move(picking);

@@ -10,8 +10,8 @@
 
 namespace oravela {
 
-// "Criar cobrança" under the patient's schedule: the ways to charge the patient that exist so far (a
-// budget). Works without a chosen patient too: one is then picked for that charge only.
+// "Criar cobrança" under the patient's schedule: a budget, a follow-up plan or a standalone service sold to
+// the patient. Works without a chosen patient too: one is then picked for that charge only.
 class ChargeShortcuts : public QWidget
 {
     Q_OBJECT
@@ -26,7 +26,9 @@ Q_SIGNALS:
     void chargesChanged();
 
 private:
+    std::optional<QJsonObject> chosenPatient() const;
     static QCoro::Task<> startBudget(QPointer<ChargeShortcuts> self);
+    static QCoro::Task<> startRevenue(QPointer<ChargeShortcuts> self, QString kind);
 
     CurrentPatient m_patient;
 };

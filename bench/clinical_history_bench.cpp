@@ -1,0 +1,183 @@
+// The record's history tab with 5,000 entries, and its procedures tab with 5,000 executions, from building
+// the tab to the first painted frame of the list holding every row (the patient and the four sources
+// answered by a loopback service), against opening the patients page in the same run.
+
+#include "features/clinical_history/clinical_history_panels.h"
+#include "features/clinical_history/widgets/clinical_history_panel.h"
+#include "features/clinical_history/widgets/history_timeline_list.h"
+#include "features/clinical_history/widgets/procedures_panel.h"
+#include "features/clinical_history/widgets/record_view_dialog.h"
+#include "features/medical_records/medical_record_state.h"
+#include "features/patients/screens/patients_screen.h"
+
+#include "bench_page_setup.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QListView>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace oravela;
+
+constexpr int historyBenchEntries = 5000;
+
+QJsonArray procedureBenchRecords()
+{
+    QJsonArray records;
+    for (int i = 0; i < historyBenchEntries; ++i) {
+        records.append(QJsonObject { { "id", i + 1 }, { "record_type", "agendamento" },
+            { "title", QStringLiteral("Procedimento %1").arg(i % 40) },
+            { "recorded_at",
+                QDateTime(QDate(2026, 12, 1), QTime(9, 0), Qt::UTC).addSecs(-i * 5400).toString(Qt::ISODate) },
+            { "author", QJsonObject { { "id", 1 }, { "name", "Dra. Ana" } } }, { "editable", i < 10 },
+            { "metadata",
+                QJsonObject { { "appointment_id", 100000 + i },
+                    { "procedure_name", QStringLiteral("Procedimento %1").arg(i % 40) },
+                    { "dosage_amount", i % 3 == 0 ? QJsonValue(2.5) : QJsonValue() }, { "dosage_unit", "ml" },
+                    { "performed_by_user_name", QStringLiteral("Profissional %1").arg(i % 4) } } } });
+    }
+    return records;
+}
+
+QJsonArray historyBenchRecords()
+{
+    static const QStringList types { "evolution", "note", "anamnesis", "agendamento" };
+    QJsonArray records;
+    for (int i = 0; i < historyBenchEntries; ++i) {
+        QJsonObject record { { "id", i + 1 }, { "record_type", types.at(i % 4) },
+            { "title", QStringLiteral("Consulta %1").arg(i + 1) },
+            { "body", QStringLiteral("Paciente relata melhora. Conduta mantida, retorno em 30 dias (%1).").arg(i) },
+            { "recorded_at",
+                QDateTime(QDate(2026, 12, 1), QTime(9, 0), Qt::UTC).addSecs(-i * 3600).toString(Qt::ISODate) },
+            { "author", QJsonObject { { "id", 1 + i % 3 }, { "name", QStringLiteral("Profissional %1").arg(i % 3) } } },
+            { "metadata", QJsonObject { { "origin", i % 5 == 0 ? "triagem" : "medico" } } },
+            { "edits", i % 7 == 0 ? 1 : 0 } };
+        if (i % 9 == 0)
+            record.insert("attachments", QJsonArray { QJsonObject { { "id", i }, { "name", "exame.pdf" } } });
+        records.append(record);
+    }
+    return records;
+}
+
+void historyBenchRoutes(tests::FakeService& service, QJsonArray records)
+{
+    using tests::FakeAnswer;
+    service.on("GET", "/v1/patients/1",
+        FakeAnswer::json(
+            QJsonObject { { "patient", QJsonObject { { "id", 1 }, { "full_name", "Paciente de teste" } } } }));
+    service.on("GET", "/v1/patients/1/medical-records", FakeAnswer::json(QJsonObject { { "records", records } }));
+    service.on("GET", "/v1/documents", FakeAnswer::json(QJsonObject { { "documents", QJsonArray() } }));
+    service.on(
+        "GET", "/v1/patients/1/prescriptions", FakeAnswer::json(QJsonObject { { "prescriptions", QJsonArray() } }));
+    service.on("GET", "/v1/patients/1/formularios", FakeAnswer::json(QJsonObject { { "formularios", QJsonArray() } }));
+    service.on("GET", "/v1/record-filter-preferences", FakeAnswer::json(QJsonObject { { "filters", QJsonObject() } }));
+}
+
+// The record's state loading the patient and the four sources, with one tab's panel built on it; the
+// rest of the record page stays out of the figure.
+struct HistoryBenchPage
+{
+    QWidget window;
+    MedicalRecordState* state = nullptr;
+    QWidget* panel = nullptr;
+
+    HistoryBenchPage(
+        MedicalRecordRoute route, const std::function<QWidget*(const MedicalRecordPanelContext&, QWidget*)>& build)
+    {
+        window.resize(1366, 768);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        state = new MedicalRecordState(std::move(route), &window);
+        MedicalRecordPanelContext context;
+        context.state = state;
+        context.rights.canWrite = true;
+        context.rights.canDeleteRecords = true;
+        panel = build(context, &window);
+        layout->addWidget(panel);
+        state->reload();
+        window.show();
+    }
+};
+
+qint64 historyBenchUntilPainted(QWidget* viewport, const QElapsedTimer& clock)
+{
+    BenchPaintWatch watch;
+    viewport->installEventFilter(&watch);
+    viewport->update();
+    while (!watch.painted)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    const qint64 elapsed = clock.nsecsElapsed();
+    viewport->removeEventFilter(&watch);
+    return elapsed;
+}
+
+// Nanoseconds from building the history tab to the first frame its list paints with every entry.
+qint64 historyBenchFirstFullFrame()
+{
+    QElapsedTimer clock;
+    clock.start();
+    MedicalRecordRoute route;
+    route.patientId = QStringLiteral("1");
+    HistoryBenchPage page(route, createClinicalHistoryPanel);
+    auto* panel = static_cast<ClinicalHistoryPanel*>(page.panel);
+    // Every entry of the sub-tab "Médico" (four in five of them) is listed.
+    while (panel->timeline()->count() < historyBenchEntries * 4 / 5)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return historyBenchUntilPainted(panel->timeline()->view()->viewport(), clock);
+}
+
+void BM_HistoryFiveThousandEntriesFirstFrameVersusPatientsPage(benchmark::State& state)
+{
+    BenchPageSetup setup;
+    historyBenchRoutes(setup.service(), historyBenchRecords());
+    qint64 history = 0;
+    qint64 patients = 0;
+    for (auto _ : state) {
+        history += historyBenchFirstFullFrame();
+        patients += setup.openToFirstFrame(
+            [](QWidget* parent) { return new PatientsScreen(PatientsRouteValues {}, parent); });
+    }
+    state.counters["history_ms"] = double(history) / 1e6 / double(state.iterations());
+    state.counters["patients_ms"] = double(patients) / 1e6 / double(state.iterations());
+    state.counters["history_per_patients"] = patients > 0 ? double(history) / double(patients) : 0.0;
+}
+
+// Nanoseconds from building the procedures tab to the first frame its list paints with every row.
+qint64 proceduresBenchFirstFullFrame()
+{
+    QElapsedTimer clock;
+    clock.start();
+    MedicalRecordRoute route;
+    route.patientId = QStringLiteral("1");
+    route.tab = QStringLiteral("procedimentos");
+    HistoryBenchPage page(route, createProceduresPanel);
+    auto* panel = static_cast<ProceduresPanel*>(page.panel);
+    while (panel->shownRows().size() < historyBenchEntries)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return historyBenchUntilPainted(panel->list()->viewport(), clock);
+}
+
+void BM_ProceduresFiveThousandRowsFirstFrameVersusPatientsPage(benchmark::State& state)
+{
+    BenchPageSetup setup;
+    historyBenchRoutes(setup.service(), procedureBenchRecords());
+    qint64 procedures = 0;
+    qint64 patients = 0;
+    for (auto _ : state) {
+        procedures += proceduresBenchFirstFullFrame();
+        patients += setup.openToFirstFrame(
+            [](QWidget* parent) { return new PatientsScreen(PatientsRouteValues {}, parent); });
+    }
+    state.counters["procedures_ms"] = double(procedures) / 1e6 / double(state.iterations());
+    state.counters["patients_ms"] = double(patients) / 1e6 / double(state.iterations());
+    state.counters["procedures_per_patients"] = patients > 0 ? double(procedures) / double(patients) : 0.0;
+}
+
+} // namespace
+
+BENCHMARK(BM_ProceduresFiveThousandRowsFirstFrameVersusPatientsPage)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryFiveThousandEntriesFirstFrameVersusPatientsPage)->Iterations(5)->Unit(benchmark::kMillisecond);

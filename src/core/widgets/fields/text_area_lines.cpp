@@ -1,0 +1,67 @@
+#include "core/widgets/fields/text_area_lines.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QEvent>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
+#include <algorithm>
+
+namespace oravela {
+
+namespace {
+
+int textAreaVisualLines(const QPlainTextEdit* edit)
+{
+    int lines = 0;
+    for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next())
+        lines += block.layout() && block.layout()->lineCount() > 0 ? block.layout()->lineCount() : 1;
+    return lines;
+}
+
+void fitTextArea(QPlainTextEdit* edit, int minLines, int maxLines)
+{
+    const int lines = std::clamp(textAreaVisualLines(edit), minLines, maxLines);
+    const QMargins margins = edit->contentsMargins();
+    const int frame = 2 * edit->frameWidth() + margins.top() + margins.bottom();
+    const int padding = int(2 * edit->document()->documentMargin());
+    edit->setFixedHeight(lines * edit->fontMetrics().lineSpacing() + padding + frame);
+}
+
+// Lines wrap again when the width changes, so the height follows a resize too.
+class TextAreaLinesWatcher : public QObject
+{
+public:
+    TextAreaLinesWatcher(QPlainTextEdit* edit, int minLines, int maxLines)
+        : QObject(edit)
+        , m_edit(edit)
+        , m_min(minLines)
+        , m_max(maxLines)
+    {
+        edit->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_edit && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
+            fitTextArea(m_edit, m_min, m_max);
+        return false;
+    }
+
+private:
+    QPlainTextEdit* m_edit;
+    int m_min;
+    int m_max;
+};
+
+} // namespace
+
+void keepTextAreaLines(QPlainTextEdit* edit, int minLines, int maxLines)
+{
+    new TextAreaLinesWatcher(edit, minLines, maxLines);
+    QObject::connect(edit->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, edit,
+        [edit, minLines, maxLines] { fitTextArea(edit, minLines, maxLines); });
+    fitTextArea(edit, minLines, maxLines);
+}
+
+} // namespace oravela

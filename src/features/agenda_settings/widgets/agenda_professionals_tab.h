@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/state/load_state.h"
+#include "features/agenda_settings/models/agenda_people.h"
+
+#include <QSet>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QVBoxLayout;
+
+namespace oravela {
+
+class EmbeddedSettingsSection;
+
+// What the professionals list reads in one load.
+struct AgendaProfessionalsData
+{
+    JsonList professionals;
+    JsonList history;
+    JsonList members;
+    JsonList rooms;
+    std::optional<QSet<QString>> namesWithHours;
+};
+
+// Everyone who may show up as a professional in the agenda, as the agenda settings' "Profissionais" tab:
+// team members, people registered for the agenda only and names that come from imported appointments,
+// joined by name. A switch puts a person in or out of the agenda, the clock opens the person's hours and
+// blocks, a tap the person's whole agenda configuration; a registered professional without a login may be
+// deleted. Without "settings.write" only the clock works.
+class AgendaProfessionalsSettingsTab : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit AgendaProfessionalsSettingsTab(QWidget* parent = nullptr);
+
+    void load();
+    EmbeddedSettingsSection* section() const { return m_section; }
+    const LoadState<AgendaProfessionalsData>& state() const { return m_state; }
+    // The rows as shown: members and professionals, then the imported names.
+    QList<AgendaPerson> people() const;
+    QList<AgendaPerson> historyPeople() const;
+    void openConfig(const std::optional<QJsonObject>& existing, const QString& name);
+    void openHours(const AgendaPerson& person);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool canWrite() const;
+    void redraw();
+    void addSection(const QString& title, const QString& text);
+    QWidget* personRow(const AgendaPerson& person, bool write);
+    QWidget* rowTexts(const AgendaPerson& person, QWidget* row, QWidget* compactSwitch);
+    QWidget* inAgendaSwitch(const AgendaPerson& person, bool write, QWidget* parent);
+    void askToSetInAgenda(const AgendaPerson& person, bool value);
+    QCoro::Task<> setInAgenda(AgendaPerson person, bool value);
+    void setStored(const AgendaPerson& person, bool value);
+    void remove(const QJsonObject& professional);
+
+    LoadState<AgendaProfessionalsData> m_state;
+    QSet<QString> m_savingNames;
+    EmbeddedSettingsSection* m_section = nullptr;
+    QWidget* m_list = nullptr;
+    QVBoxLayout* m_rows = nullptr;
+    bool m_compact = false;
+};
+
+} // namespace oravela

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QStyledItemDelegate>
+
+class QAbstractItemView;
+
+namespace oravela {
+
+class ClinicClock;
+class ItemHoverTracker;
+
+// Paints one entry of the clinical history (a row of a JsonRecordModel holding the entry's record, its
+// key under "history_key" and whether the user may move it under "history_movable"): the rail with the
+// type's icon, the card with when and by whom, the "editado" link, the title, the type and origin badges
+// and the attachment count. A click on the link asks for the versions, on a movable origin for its menu,
+// anywhere else on the card for the entry.
+class HistoryTimelineDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    static constexpr int railWidth = 34;
+    static constexpr int gap = 8;
+    enum class Part { none, card, editsLink, origin };
+
+    HistoryTimelineDelegate(const ClinicClock& clock, QAbstractItemView* view);
+
+    // The entry drawn highlighted (a focused entry); empty for none.
+    void setHighlightedKey(const QString& key);
+    const QString& highlightedKey() const { return m_highlighted; }
+
+    // The parts of the item drawn in `item` (viewport coordinates) for tests and menus.
+    QRect partRect(const QRect& item, const QModelIndex& index, Part part, const QFont& font) const;
+    Part partAt(const QRect& item, const QModelIndex& index, QPoint position, const QFont& font) const;
+
+    // "dd/MM/yyyy HH:mm · Criado por …" on the clinic's clock; empty without a readable time.
+    static QString infoText(const QJsonObject& record, const ClinicClock& clock);
+    static QString editsText(qint64 edits);
+    static QString attachmentsText(qsizetype files);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+        const QModelIndex& index) override;
+
+Q_SIGNALS:
+    void openRequested(const QString& key);
+    void versionsRequested(const QString& key);
+    // `anchor`: the origin chip, in the view's viewport coordinates.
+    void originMenuRequested(const QString& key, const QRect& anchor);
+
+private:
+    struct Layout
+    {
+        QRect circle;
+        QRect card;
+        QRect info;
+        QRect edits;
+        QRect title;
+        QRect typeBadge;
+        QRect automaticBadge;
+        QRect origin;
+        QRect attachments;
+    };
+
+    Layout layout(const QRect& item, const QJsonObject& record, const QFont& font) const;
+    void paintRail(QPainter& painter, const Layout& parts, const QModelIndex& index, const QJsonObject& record) const;
+    void paintCard(QPainter& painter, const Layout& parts, const QJsonObject& record, const QString& key) const;
+    void paintTexts(QPainter& painter, const Layout& parts, const QJsonObject& record, const QFont& font) const;
+    void paintBadges(QPainter& painter, const Layout& parts, const QJsonObject& record, const QFont& font,
+        std::optional<QPoint> hover) const;
+
+    const ClinicClock& m_clock;
+    QAbstractItemView* m_view;
+    ItemHoverTracker* m_hover;
+    QString m_highlighted;
+};
+
+} // namespace oravela

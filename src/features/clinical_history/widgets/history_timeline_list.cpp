@@ -1,0 +1,122 @@
+#include "features/clinical_history/widgets/history_timeline_list.h"
+
+#include "core/json/json_read.h"
+#include "core/widgets/data/json_record_model.h"
+#include "core/widgets/navigation/scroll_jump_buttons.h"
+#include "features/clinical_history/widgets/history_timeline_delegate.h"
+
+#include <QEasingCurve>
+#include <QKeyEvent>
+#include <QListView>
+#include <QPropertyAnimation>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+HistoryTimelineList::HistoryTimelineList(const ClinicClock& clock, QWidget* parent)
+    : QWidget(parent)
+    , m_model(new JsonRecordModel(this))
+    , m_view(new QListView(this))
+    , m_delegate(new HistoryTimelineDelegate(clock, m_view))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    DataColumn title;
+    title.reader = [](const QJsonObject& record) { return QVariant(readText(record, u"title")); };
+    m_model->setColumns({ title });
+    m_view->setObjectName(QStringLiteral("historyList"));
+    m_view->setStyleSheet(QStringLiteral("QListView#historyList { background: transparent; border: none; }"));
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->viewport()->setAutoFillBackground(false);
+    m_view->setSelectionMode(QAbstractItemView::NoSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setUniformItemSizes(true);
+    m_view->setModel(m_model);
+    m_view->setItemDelegate(m_delegate);
+    m_view->installEventFilter(this);
+    m_jumps = new ScrollJumpButtons(
+        m_view, QStringLiteral("Ir para o topo da lista"), QStringLiteral("Ir para o fim da lista"));
+    m_glide = new QPropertyAnimation(m_view->verticalScrollBar(), "value", this);
+    m_glide->setDuration(350);
+    m_glide->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_delegate, &HistoryTimelineDelegate::openRequested, this, &HistoryTimelineList::openRequested);
+    connect(m_delegate, &HistoryTimelineDelegate::versionsRequested, this, &HistoryTimelineList::versionsRequested);
+    connect(m_delegate, &HistoryTimelineDelegate::originMenuRequested, this,
+        [this](const QString& key, const QRect& anchor) {
+            Q_EMIT originMenuRequested(key, m_view->viewport()->mapToGlobal(anchor.bottomLeft()));
+        });
+}
+
+void HistoryTimelineList::setEntries(
+    const QList<HistoryEntry>& entries, const std::function<bool(const HistoryEntry&)>& movable)
+{
+    JsonList rows;
+    rows.reserve(entries.size());
+    for (const HistoryEntry& entry : entries) {
+        QJsonObject row = entry.record;
+        row.insert(QStringLiteral("history_key"), entry.key);
+        row.insert(QStringLiteral("history_movable"), movable(entry));
+        rows.append(row);
+    }
+    // A redraw of the same list keeps where the user had scrolled to.
+    const int scrolled = m_view->verticalScrollBar()->value();
+    m_model->setRecords(std::move(rows));
+    m_view->doItemsLayout();
+    m_view->verticalScrollBar()->setValue(scrolled);
+    m_jumps->setWanted(entries.size() > 4);
+}
+
+int HistoryTimelineList::count() const { return m_model->rowCount(); }
+
+std::optional<int> HistoryTimelineList::rowOf(const QString& key) const
+{
+    const JsonList& rows = m_model->records();
+    for (int row = 0; row < rows.size(); ++row) {
+        if (rows.at(row).value(u"history_key").toString() == key)
+            return row;
+    }
+    return std::nullopt;
+}
+
+QRect HistoryTimelineList::itemRect(const QString& key) const
+{
+    const auto row = rowOf(key);
+    return row ? m_view->visualRect(m_model->index(*row, 0)) : QRect();
+}
+
+void HistoryTimelineList::setHighlightedKey(const QString& key) { m_delegate->setHighlightedKey(key); }
+
+void HistoryTimelineList::bringIntoView(const QString& key)
+{
+    const QRect item = itemRect(key);
+    if (!item.isValid())
+        return;
+    QScrollBar* bar = m_view->verticalScrollBar();
+    const int target = std::clamp(
+        bar->value() + item.top() - int(m_view->viewport()->height() * 0.2), bar->minimum(), bar->maximum());
+    m_glide->stop();
+    m_glide->setStartValue(bar->value());
+    m_glide->setEndValue(target);
+    m_glide->start();
+}
+
+bool HistoryTimelineList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const QModelIndex current = m_view->currentIndex();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current.isValid()) {
+            Q_EMIT openRequested(readText(m_model->record(current.row()), u"history_key"));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace oravela
+
+#include "moc_history_timeline_list.cpp"

@@ -1,0 +1,38 @@
+#include "features/clinical_history/widgets/record_deletion.h"
+
+#include "core/api/medical_record/medical_record_api.h"
+#include "core/diagnostics/error_message.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/medical_records/medical_record_state.h"
+
+namespace oravela {
+
+QCoro::Task<bool> deleteRecordAfterAsking(QPointer<QWidget> view, MedicalRecordState* state, QString recordId)
+{
+    QCoro::Task<bool> question = confirmAction(view,
+        { .title = QStringLiteral("Excluir registro"),
+            .message = QStringLiteral("Deseja excluir este registro do prontuário?"),
+            .confirmLabel = QStringLiteral("Excluir"),
+            .destructive = true });
+    const bool confirmed = co_await std::move(question);
+    if (!confirmed || !view)
+        co_return false;
+    try {
+        QCoro::Task<> removal
+            = readProvider(medicalRecordApiProvider).deleteMedicalRecord(state->patientId(), recordId);
+        co_await std::move(removal);
+    } catch (...) {
+        if (view)
+            AppNotice::error(view, errorNotice(QStringLiteral("Erro ao excluir"), std::current_exception()));
+        co_return false;
+    }
+    if (!view)
+        co_return true;
+    AppNotice::info(view, QStringLiteral("Registro excluído"));
+    state->reload();
+    co_return true;
+}
+
+} // namespace oravela

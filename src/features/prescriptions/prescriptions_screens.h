@@ -1,0 +1,10 @@
+#pragma once
+
+namespace oravela {
+
+class ScreenRegistry;
+
+// "PharmacyDispenseScreen": the public dispensing page of "/farmacia/dispensar/:token".
+void registerPrescriptionsScreens(ScreenRegistry& registry);
+
+} // namespace oravela

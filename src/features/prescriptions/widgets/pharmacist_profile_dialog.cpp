@@ -1,0 +1,94 @@
+#include "features/prescriptions/widgets/pharmacist_profile_dialog.h"
+
+#include "core/api/request_failure.h"
+#include "core/diagnostics/error_message.h"
+#include "core/json/json_read.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/save_action.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/wrapped_label.h"
+#include "features/prescriptions/models/pharmacist_session.h"
+#include "features/prescriptions/models/pharmacy_dispense.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace oravela {
+
+namespace {
+
+QCoro::Task<> savePharmacistProfile(PharmacistSessionNotifier* session, QJsonObject profile)
+{
+    QCoro::Task<bool> saving = session->saveProfile(profile);
+    const bool saved = co_await std::move(saving);
+    if (!saved)
+        throw PlainFailure(session->session().error.value_or(QStringLiteral("Não foi possível salvar o cadastro.")));
+}
+
+} // namespace
+
+PharmacistProfileDialog::PharmacistProfileDialog(QWidget* context, PharmacistSessionNotifier& session)
+    : AppFormDialog(context, QStringLiteral("Meu cadastro"), FormDialogSizing { 640, 1100 })
+    , m_session(session)
+{
+    setObjectName(QStringLiteral("pharmacistProfileDialog"));
+    fields()->addFullWidthField(makeWrappedLabel(
+        QStringLiteral("Fica salvo na sua conta e assina as próximas dispensações sozinho."), fields(), "muted"));
+    const QJsonObject pharmacist = session.session().pharmacist.value_or(QJsonObject {});
+    const QStringList labels { QStringLiteral("Farmacêutico responsável *"), QStringLiteral("CRF"),
+        QStringLiteral("Telefone"), QStringLiteral("Farmácia *"), QStringLiteral("CNPJ da farmácia") };
+    for (int i = 0; i < pharmacistProfileKeys.size(); ++i) {
+        auto* edit = new QLineEdit(readText(pharmacist, pharmacistProfileKeys.at(i)));
+        edit->setObjectName(pharmacistProfileKeys.at(i));
+        edit->setAccessibleName(labels.at(i));
+        m_fields.append({ pharmacistProfileKeys.at(i), edit });
+        fields()->addField(new AppFieldFrame(labels.at(i), edit));
+    }
+    QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
+    QPushButton* save = makeFilledButton(QStringLiteral("Salvar"));
+    connect(cancel, &QPushButton::clicked, this, &AppDialog::reject);
+    connect(save, &QPushButton::clicked, this, &PharmacistProfileDialog::save);
+    setActions({ cancel, save });
+    m_save = new SaveAction(this, save, QString());
+    QList<QWidget*> locked { cancel };
+    for (const auto& [key, edit] : std::as_const(m_fields))
+        locked.append(edit);
+    m_save->lockWhileSaving(locked);
+    // The session words the failure itself (the service's message, else its own sentence).
+    m_save->setFailureWording([](std::exception_ptr error) { return messageFromError(error); });
+}
+
+QLineEdit* PharmacistProfileDialog::field(const QString& key) const
+{
+    for (const auto& [name, edit] : m_fields) {
+        if (name == key)
+            return edit;
+    }
+    return nullptr;
+}
+
+QJsonObject PharmacistProfileDialog::profile() const
+{
+    QJsonObject profile;
+    for (const auto& [key, edit] : m_fields)
+        profile.insert(key, edit->text().trimmed());
+    return profile;
+}
+
+void PharmacistProfileDialog::save()
+{
+    m_save->run([session = &m_session, profile = profile()] { return savePharmacistProfile(session, profile); });
+}
+
+QCoro::Task<bool> showPharmacistProfileDialog(QWidget* context, PharmacistSessionNotifier& session)
+{
+    QCoro::Task<std::optional<QVariant>> asking
+        = runAppDialog(new PharmacistProfileDialog(context, session), PharmacistProfileDialog::dialogKey);
+    const std::optional<QVariant> answer = co_await std::move(asking);
+    co_return answer && answer->toBool();
+}
+
+} // namespace oravela
+
+#include "moc_pharmacist_profile_dialog.cpp"

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "features/prescriptions/widgets/prescription_panel_context.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QObject>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace oravela {
+
+struct ConfigureSendResult;
+
+// What the prescriptions panel does to make or deliver a prescription's document: preview, PDF download,
+// the patient's verification link, sending, signing with the A1 or a cloud certificate, and asking
+// another professional to sign. Each continues only while the panel lives (this object is its child) and
+// does nothing for a prescription without an id.
+class PrescriptionDocumentActions : public QObject
+{
+    Q_OBJECT
+
+public:
+    PrescriptionDocumentActions(PrescriptionPanelContext context, QObject* parent);
+
+    QCoro::Task<> previewPdf(QJsonObject prescription);
+    QCoro::Task<> exportPdf(QJsonObject prescription);
+    void copyVerificationLink(const QJsonObject& prescription);
+    QCoro::Task<> configureAndSend(QJsonObject prescription);
+    QCoro::Task<> signWithLocalA1(QJsonObject prescription);
+    QCoro::Task<> signWithCloud(QJsonObject prescription, bool birdId);
+    QCoro::Task<> requestSignature(QJsonObject prescription);
+    QCoro::Task<> showSignedPdf(QByteArray bytes, QJsonObject prescription);
+
+private:
+    QCoro::Task<bool> sendOnce(QJsonObject prescription, QString channel, ConfigureSendResult chosen);
+    QCoro::Task<> finishSigning(QJsonObject prescription, QJsonObject reply, QString notice);
+    QWidget* panel() const { return m_context.panel; }
+
+    PrescriptionPanelContext m_context;
+};
+
+} // namespace oravela

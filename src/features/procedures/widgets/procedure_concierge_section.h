@@ -1,0 +1,98 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "domain/concierge/concierge_automation.h"
+
+#include <QHash>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace oravela {
+
+class AppTabBar;
+
+// What the section opens with.
+struct ProcedureConciergeInputs
+{
+    // None while the procedure is not saved: the section only asks for a save first.
+    std::optional<QString> procedureId;
+    bool viewOnly = false;
+    QList<ConciergeMomentSpec> moments;
+    // The procedure is attended by video: the editor offers the meeting link.
+    bool online = false;
+};
+
+// The concierge's automations of one procedure for a set of moments: each moment's list (switch, open,
+// delete), how the appointment's confirmation goes, and going back to the clinic's default. Every change
+// is sent at once, one at a time, and only over what a load read; the procedure form's "Salvar" has no part
+// in it.
+class ProcedureConciergeSection : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // How a procedure's appointments are confirmed.
+    enum class ConfirmMode { agenda, own, off };
+
+    // `footer` (owned) stands under the moment, after a divider.
+    ProcedureConciergeSection(ProcedureConciergeInputs inputs, QWidget* footer = nullptr, QWidget* parent = nullptr);
+
+    void setOnline(bool online) { m_inputs.online = online; }
+    void setForms(JsonList forms) { m_forms = std::move(forms); }
+
+    AppTabBar* tabs() const { return m_tabs; }
+    bool isLoading() const { return m_loading; }
+    bool isSaving() const { return m_saving; }
+    bool hasLoaded() const { return m_loaded; }
+    QString errorText() const { return m_error; }
+    QList<ConciergeAutomation> automations(const QString& momentKey) const { return m_automations.value(momentKey); }
+    bool hasOverride(const QString& momentKey) const { return m_override.value(momentKey); }
+    ConfirmMode mode(const QString& momentKey) const;
+
+private:
+    const ConciergeMomentSpec& currentMoment() const;
+    bool isOwn(const QString& momentKey) const;
+    bool canChange() const;
+    void redraw();
+    QWidget* momentPage(const ConciergeMomentSpec& moment);
+    void addAutomationList(QVBoxLayout* column, const ConciergeMomentSpec& moment, QWidget* page);
+    QWidget* automationRow(const ConciergeAutomation& automation, int index, const ConciergeMomentSpec& moment);
+    QWidget* modeSelector(const ConciergeMomentSpec& moment);
+    QString emptyText(const ConciergeMomentSpec& moment) const;
+
+    void setMode(const ConciergeMomentSpec& moment, ConfirmMode mode);
+    void add(const ConciergeMomentSpec& moment, bool fromScratch = false);
+    void edit(const ConciergeMomentSpec& moment, int index);
+    void toggle(const ConciergeMomentSpec& moment, int index, bool value);
+    void remove(const ConciergeMomentSpec& moment, int index);
+    QCoro::Task<std::optional<ConciergeAutomation>> openEditor(
+        ConciergeMomentSpec moment, ConciergeAutomation automation);
+
+    QCoro::Task<> load();
+    QCoro::Task<> persist(QString momentKey, QString successText);
+    QCoro::Task<> reset(QString momentKey);
+    QJsonObject flowConfig(const QString& flow, const ConciergeMomentSpec& saving) const;
+
+    ProcedureConciergeInputs m_inputs;
+    JsonList m_forms;
+    JsonList m_members;
+    QHash<QString, QList<ConciergeAutomation>> m_automations;
+    QHash<QString, bool> m_override;
+    bool m_loading = false;
+    bool m_loaded = false;
+    bool m_saving = false;
+    QString m_error;
+    AppTabBar* m_tabs = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QVBoxLayout* m_content = nullptr;
+    QWidget* m_page = nullptr;
+    QWidget* m_footer = nullptr;
+};
+
+} // namespace oravela

@@ -1,0 +1,102 @@
+#include "features/reminders/widgets/powered_by_switch.h"
+
+#include "core/api/unit/unit_api.h"
+#include "core/async/latest_value_writer.h"
+#include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
+#include "core/navigation/permissions.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/notices/app_notice.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+const QString baseDetail = QStringLiteral(
+    "Uma linha discreta no fim do lembrete e na página de confirmação, com o link do app Oravela Paciente.");
+
+bool badgeOf(const QJsonObject& reply)
+{
+    return reply.value(u"organization").toObject().value(u"settings").toObject().value(u"powered_by_badge")
+        == QJsonValue(true);
+}
+
+QCoro::Task<> sendBadge(bool shown)
+{
+    auto task = readProvider(unitApiProvider).updateOrganizationSettings(QJsonObject { { "powered_by_badge", shown } });
+    co_await std::move(task);
+}
+
+} // namespace
+
+PoweredBySwitch::PoweredBySwitch(QWidget* parent)
+    : QWidget(parent)
+    , m_card(new QWidget(this))
+    , m_toggle(new AppSwitch(m_card))
+    , m_detail(new QLabel(m_card))
+{
+    setObjectName(QStringLiteral("poweredBySwitch"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_card);
+    auto* row = new QHBoxLayout(m_card);
+    auto* texts = new QVBoxLayout;
+    auto* title = new QLabel(QStringLiteral("Mostrar \"Feito com Oravela\" para o paciente"), m_card);
+    title->setWordWrap(true);
+    texts->addWidget(title);
+    m_detail->setWordWrap(true);
+    m_detail->setProperty("textRole", QStringLiteral("muted"));
+    texts->addWidget(m_detail);
+    row->addLayout(texts, 1);
+    m_toggle->setObjectName(QStringLiteral("poweredByToggle"));
+    row->addWidget(m_toggle, 0, Qt::AlignTop);
+    m_writer = std::make_unique<LatestValueWriter<bool>>(
+        this, false, sendBadge, [this](const bool& shown) { m_toggle->setChecked(shown); },
+        [this](std::exception_ptr error) {
+            AppNotice::info(this, errorNotice(QStringLiteral("Não foi possível salvar o selo"), error));
+        });
+    connect(m_toggle, &AppSwitch::toggled, this, [this](bool on) {
+        if (on != m_writer->shown())
+            m_writer->choose(on);
+    });
+    connect(&readProvider(authProvider), &AuthNotifier::changed, this, &PoweredBySwitch::followSession);
+    followSession();
+    m_card->hide();
+    load();
+}
+
+PoweredBySwitch::~PoweredBySwitch() = default;
+
+void PoweredBySwitch::followSession()
+{
+    const bool mayEdit = hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("settings.write"));
+    m_toggle->setEnabled(mayEdit);
+    m_detail->setText(mayEdit ? baseDetail
+                              : baseDetail
+                + QStringLiteral(" Quem muda é o dono da clínica ou quem tem permissão de editar Configurações."));
+}
+
+QCoro::Task<> PoweredBySwitch::load()
+{
+    QPointer<PoweredBySwitch> self(this);
+    try {
+        auto task = readProvider(unitApiProvider).getOrganization();
+        const QJsonObject reply = co_await std::move(task);
+        if (!self)
+            co_return;
+        m_writer->reset(badgeOf(reply));
+        m_card->show();
+    } catch (...) {
+        // Without the stored value the control stays hidden rather than showing a guess.
+    }
+}
+
+} // namespace oravela
+
+#include "moc_powered_by_switch.cpp"

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/json/json_read.h"
+
+#include <QObject>
+#include <QPointer>
+#include <qcoro/qcorotask.h>
+
+namespace oravela {
+
+// The choice lists a revenue wizard offers. A list that failed to load stays empty and the wizard works
+// with the rest.
+struct RevenueReferenceLists
+{
+    JsonList procedures;
+    JsonList categories;
+    JsonList members;
+    JsonList bankAccounts;
+    JsonList templates;
+    QJsonObject pricing;
+};
+
+enum class RevenueReferenceSet { standalone, plan };
+
+// Asks for the lists one after the other (the plan wizard also for the categories, the templates and the
+// pricing settings), each failure ignored; stops asking once `owner` is gone.
+QCoro::Task<RevenueReferenceLists> loadRevenueReferences(QPointer<QObject> owner, RevenueReferenceSet set);
+
+} // namespace oravela

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "core/widgets/dialogs/app_dialog.h"
+#include "features/revenue/models/revenue_outcome.h"
+#include "features/revenue/models/revenue_wizard_step.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+class QHBoxLayout;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace oravela {
+
+class AppDialogTitle;
+class SaveAction;
+
+// The frame both revenue wizards share: the title and its line, the strip of step chips, the current step
+// in a scrolling body, and "Voltar" / "Próximo" ("Criar Receita" on the last step); and what both do to
+// store their revenue or its draft and to be left. It never leaves by itself: Escape, the close button and
+// the window's close ask first ("Sair sem salvar?") when something worth keeping was entered. How it ended
+// is in `outcome` once it closed.
+class RevenueWizardShell : public AppDialog
+{
+    Q_OBJECT
+
+public:
+    RevenueWizardShell(QWidget* context, const QString& title, const QString& subtitle);
+
+    // The pages, one per step, shown one at a time (ownership taken).
+    void addPage(QWidget* page);
+    void setLoading(bool loading);
+    // Redraws the chips, the page shown and the buttons.
+    void setSteps(const QList<RevenueWizardStep>& steps, int current);
+    void setNavigation(bool canGoBack, bool canGoForward, bool canSubmit, bool saving);
+
+    int currentStep() const { return m_current; }
+    QPushButton* backButton() const { return m_back; }
+    QPushButton* nextButton() const { return m_next; }
+    QPushButton* submitButton() const { return m_submit; }
+    const QList<QPushButton*>& stepChips() const { return m_chips; }
+    QScrollArea* body() const { return m_scroll; }
+    bool isSaving() const { return m_saving; }
+    std::shared_ptr<const RevenueOutcome> outcome() const { return m_outcome; }
+
+protected:
+    // What each wizard gives the frame.
+    virtual void goTo(int step) = 0;
+    virtual void submit() = 0;
+    virtual bool isDirty() const = 0;
+    virtual void saveDraft() = 0;
+    virtual void redraw() = 0;
+
+    // A step's page: a column of the step's parts, 12 px apart.
+    static QWidget* stepPage();
+    static QVBoxLayout* columnOf(QWidget* page);
+    // The "Obs." step on `notes`: every edit is kept there and the wizard redrawn.
+    QPlainTextEdit* addNotesPage(const QString& hint, QString* notes);
+    // The signed-in user takes card sales in instalments as one machine charge.
+    static bool cardReceivablesOn();
+
+    // Stores the revenue (created and approved) or its draft; the wizard closes once it is stored and stays
+    // open with the reason otherwise.
+    void runCreate(QString patientId, QJsonObject payload);
+    void runDraft(QString patientId, QJsonObject payload);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void askBeforeLeaving();
+    QCoro::Task<> confirmClose();
+    QWidget* buildStrip();
+    QWidget* buildButtons();
+    void rebuildChips(const QList<RevenueWizardStep>& steps);
+    void styleChip(QPushButton* chip, const RevenueWizardStep& step, bool current);
+    void updateSizing();
+
+    QList<RevenueWizardStep> m_steps;
+    int m_current = 0;
+    bool m_loading = true;
+    QList<QWidget*> m_pages;
+    QList<QPushButton*> m_chips;
+    QHBoxLayout* m_chipRow = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QVBoxLayout* m_pageColumn = nullptr;
+    QWidget* m_spinner = nullptr;
+    QPushButton* m_back = nullptr;
+    QPushButton* m_next = nullptr;
+    QPushButton* m_submit = nullptr;
+    QPointer<QWidget> m_host;
+    SaveAction* m_save = nullptr;
+    bool m_saving = false;
+    bool m_draftRun = false;
+    std::shared_ptr<RevenueOutcome> m_outcome = std::make_shared<RevenueOutcome>(RevenueOutcome::none);
+};
+
+} // namespace oravela

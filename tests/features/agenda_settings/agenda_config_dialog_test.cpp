@@ -1,0 +1,275 @@
+// One person's agenda configuration: the record saved with the dialog left open, the week and the dated
+// blocks working under the name last saved, the tabs of each mode and the defaults of a record.
+
+#include "core/widgets/buttons/app_create_button.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/select/app_manage_entry.h"
+#include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/app_select_search_menu.h"
+#include "features/agenda_settings/widgets/agenda_config_dialog.h"
+#include "features/agenda_settings/widgets/professional_week_editor.h"
+#include "features/appointment_detail/block_time_dialog.h"
+#include "features/appointment_detail/time_blocks_list.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class AgendaConfigDialogTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    // A dialog left open is closed, and its answer awaited, before the window goes.
+    void TearDown() override
+    {
+        closeDialogsAndWait(&window());
+        ScreenTest::TearDown();
+    }
+
+    AgendaConfigDialog* open(AgendaConfigInputs inputs)
+    {
+        answer = std::make_shared<std::optional<std::optional<bool>>>();
+        [](QWidget* context, AgendaConfigInputs in,
+            std::shared_ptr<std::optional<std::optional<bool>>> out) -> QCoro::Task<> {
+            *out = co_await showAgendaConfigDialog(context, std::move(in));
+        }(&window(), std::move(inputs), answer);
+        auto* dialog = visibleDialog<AgendaConfigDialog>();
+        EXPECT_TRUE(dialog);
+        return dialog;
+    }
+
+    static QStringList labels(AgendaConfigDialog* dialog)
+    {
+        QStringList shown;
+        for (int index = 0; index < dialog->tabs()->tabBar()->count(); ++index)
+            shown.append(dialog->tabs()->tabBar()->tabText(index));
+        return shown;
+    }
+
+    JsonList rooms() const
+    {
+        return { QJsonObject { { "id", 201 }, { "name", "Consultório 1" } },
+            QJsonObject { { "id", 202 }, { "name", " " } } };
+    }
+
+    std::shared_ptr<std::optional<std::optional<bool>>> answer;
+};
+
+} // namespace
+
+TEST_F(AgendaConfigDialogTest, ANewProfessionalIsCreatedOnceThenUpdatedAndItsHoursFollowTheSavedName)
+{
+    AgendaConfigDialog* dialog = open({ QString(), rooms(), std::nullopt, {}, true });
+    EXPECT_EQ(dialog->title(), u"Novo profissional");
+    EXPECT_EQ(labels(dialog), (QStringList { "Informações", "Programação Semanal", "Bloqueios Pontuais" }));
+    const auto says = [](QWidget* page, const char* text) {
+        const QList<QLabel*> labels = page->findChildren<QLabel*>();
+        return std::any_of(labels.begin(), labels.end(),
+            [text](const QLabel* label) { return label->text() == QString::fromUtf8(text); });
+    };
+    EXPECT_TRUE(says(dialog->page(1), "Informe o nome do profissional para configurar horários."));
+    EXPECT_TRUE(says(dialog->page(2), "Informe o nome do profissional para configurar bloqueios."));
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/agenda/time-blocks").empty());
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/agenda/professional-work-intervals").empty());
+
+    dialog->saveButton()->click();
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Informe o nome do profissional.")));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/settings/agenda-professionals").empty());
+
+    retype(dialog->nameField(), QStringLiteral("  Dra. Lia Moraes "));
+    EXPECT_EQ(dialog->title(), u"Profissional — Dra. Lia Moraes") << "the title follows the typing";
+    grabToPng(dialog, "agenda_config_new_1366");
+    dialog->saveButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Profissional salvo")); }));
+    const auto created = service().requestsTo("POST", "/v1/settings/agenda-professionals");
+    ASSERT_EQ(created.size(), 1u);
+    const QJsonObject body = created.front().json().toObject();
+    EXPECT_EQ(body,
+        (QJsonObject { { "name", "Dra. Lia Moraes" }, { "specialty", QJsonValue::Null }, { "color", "#3B82F6" },
+            { "icon", "meeting_room" }, { "default_room_id", QJsonValue::Null }, { "active", true } }));
+    EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open for the hours";
+    EXPECT_EQ(dialog->committedName(), u"Dra. Lia Moraes");
+    ASSERT_TRUE(waitUntil([this] {
+        const auto asked = service().requestsTo("GET", "/v1/agenda/professional-work-intervals");
+        return !asked.empty() && asked.back().queryValue("professional_name") == u"Dra. Lia Moraes";
+    })) << "the week loads under the saved name";
+    ASSERT_TRUE(waitUntil([this] {
+        const auto asked = service().requestsTo("GET", "/v1/agenda/time-blocks");
+        return !asked.empty() && asked.back().queryValue("professional_name") == u"Dra. Lia Moraes";
+    }));
+
+    retype(findNamed<QLineEdit>(dialog, QStringLiteral("agendaConfigSpecialty")), QStringLiteral("Dermatologia"));
+    dialog->saveButton()->click();
+    bool updated = false;
+    ASSERT_TRUE(waitUntil([this, &updated] {
+        for (const RecordedRequest& r : service().requests()) {
+            if (r.method == "PUT" && r.path.startsWith(u"/v1/settings/agenda-professionals/"))
+                updated = r.json().toObject().value(u"specialty") == QJsonValue(QStringLiteral("Dermatologia"));
+        }
+        return updated;
+    })) << "the second save updates the record the first created";
+    ASSERT_TRUE(waitUntil([this] { return notices().count(QStringLiteral("Profissional salvo")) == 2; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/settings/agenda-professionals").size(), 1u);
+
+    dialog->findChild<AppDialogTitle*>()->closeButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return answer->has_value(); }));
+    EXPECT_EQ(**answer, std::optional(true));
+}
+
+TEST_F(AgendaConfigDialogTest, AFailedSaveKeepsTheDialogAndClosingAnswersNothingSaved)
+{
+    service().replace("POST", "/v1/settings/agenda-professionals",
+        FakeAnswer::json(QJsonObject { { "message", "Nome em uso" } }, 422));
+    AgendaConfigDialog* dialog = open({ QStringLiteral("Rui"), rooms(), std::nullopt, {}, true });
+    dialog->saveButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices().last(), u"Erro ao salvar profissional: Nome em uso");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->committedName(), u"Rui") << "the name the dialog opened with";
+    dialog->findChild<AppDialogTitle*>()->closeButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return answer->has_value(); }));
+    EXPECT_EQ(**answer, std::optional(false));
+}
+
+TEST_F(AgendaConfigDialogTest, ARecordsMissingValuesShowAndSaveTheirDefaults)
+{
+    const QJsonObject record { { "id", "305" }, { "name", "Rui Alves" }, { "color", "  " }, { "icon", "foguete" },
+        { "specialty", "   " }, { "default_room_id", "999" } };
+    AgendaConfigDialog* dialog = open({ QStringLiteral("Rui Alves"), rooms(), record, {}, true });
+    EXPECT_FALSE(dialog->roomField()->value().isValid()) << "a room the clinic no longer has is dropped";
+    QStringList options;
+    for (const AppSelectOption& option : dialog->roomField()->options())
+        options.append(option.label);
+    EXPECT_EQ(options, (QStringList { "Nenhuma", "Consultório 1", "Sala" }));
+    dialog->saveButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Profissional salvo")); }));
+    const auto puts = service().requestsTo("PUT", "/v1/settings/agenda-professionals/305");
+    ASSERT_EQ(puts.size(), 1u);
+    const QJsonObject body = puts.front().json().toObject();
+    EXPECT_EQ(body.value(u"color").toString(), u"#3B82F6");
+    EXPECT_EQ(body.value(u"icon").toString(), u"meeting_room");
+    EXPECT_EQ(body.value(u"specialty"), QJsonValue(QJsonValue::Null));
+    EXPECT_EQ(body.value(u"default_room_id"), QJsonValue(QJsonValue::Null));
+    EXPECT_EQ(body.value(u"active"), QJsonValue(true)) << "absent counts as active";
+}
+
+TEST_F(AgendaConfigDialogTest, TheHoursOfANameAloneWithShorterTabsOnASmallWindow)
+{
+    AgendaConfigDialog* dialog = open({ QStringLiteral("Dr. Bruno Lima"), rooms() });
+    EXPECT_EQ(dialog->title(), u"Configurar Agenda — Dr. Bruno Lima");
+    EXPECT_EQ(labels(dialog), (QStringList { "Programação Semanal", "Bloqueios Pontuais" }));
+    auto* week = dialog->findChild<ProfessionalWeekEditor*>();
+    ASSERT_TRUE(week);
+    ASSERT_TRUE(waitUntil([week] { return !week->isLoading(); }));
+    EXPECT_FALSE(week->week().intervals().isEmpty());
+    dialog->tabs()->setCurrentIndex(1);
+    auto* blocks = dialog->findChild<TimeBlocksList*>();
+    ASSERT_TRUE(waitUntil([blocks] { return !blocks->isLoading() && !blocks->blocks().isEmpty(); }));
+    // Who blocked the time and when, on the clinic's clock.
+    ASSERT_TRUE(waitUntil([blocks] { return blocks->findChild<QLabel*>(QStringLiteral("timeBlockCreator")); }));
+    const QLabel* creator = blocks->findChild<QLabel*>(QStringLiteral("timeBlockCreator"));
+    EXPECT_TRUE(creator->text().startsWith(u"Bloqueado por Carla Recepção · ")) << creator->text().toStdString();
+    EXPECT_EQ(creator->text().size(), QStringLiteral("Bloqueado por Carla Recepção · dd/MM/yyyy HH:mm").size());
+    settleLayouts();
+    grabToPng(dialog, "agenda_config_blocks_1366");
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([this] { return answer->has_value(); }));
+    EXPECT_EQ(answer->value(), std::nullopt) << "Escape answers nothing";
+
+    resizeWindow(620, 700);
+    EXPECT_EQ(labels(open({ QStringLiteral("Dr. Bruno Lima"), rooms() })), (QStringList { "Horários", "Bloqueios" }));
+    EXPECT_EQ(AgendaConfigDialog::tabLabels(true, true), (QStringList { "Dados", "Horários", "Bloqueios" }));
+}
+
+TEST_F(AgendaConfigDialogTest, AProfessionalWithoutBlocksAndTheDialogOnASmallWindow)
+{
+    resizeWindow(1024, 700);
+    AgendaConfigDialog* dialog = open({ QStringLiteral("Dra. Helena Prado"), rooms(), std::nullopt, {}, true });
+    EXPECT_LE(dialog->frameGeometry().height(), 700);
+    EXPECT_LE(dialog->frameGeometry().width(), 1024);
+    settleLayouts();
+    grabToPng(dialog, "agenda_config_info_1024");
+    dialog->tabs()->setCurrentIndex(2);
+    auto* blocks = dialog->findChild<TimeBlocksList*>();
+    ASSERT_TRUE(waitUntil([blocks] { return !blocks->isLoading(); }));
+    EXPECT_TRUE(shows(blocks, QStringLiteral("Nenhum bloqueio pontual.")));
+    dialog->tabs()->setCurrentIndex(1);
+    settleLayouts();
+    grabToPng(dialog, "agenda_config_week_1024");
+}
+
+namespace {
+
+// 22:30 at the clinic on the 16th, already the 17th in UTC.
+class ProfessionalBlocksLateEveningTest : public ScreenTest
+{
+protected:
+    QDateTime startInstant() const override { return QDateTime(QDate(2026, 12, 17), QTime(1, 30), Qt::UTC); }
+};
+
+} // namespace
+
+TEST_F(ProfessionalBlocksLateEveningTest, ANewBlockOpensOnTheClinicsDay)
+{
+    session();
+    auto* blocks
+        = show(new TimeBlocksList({ TimeBlocksOwner::Kind::professional, QStringLiteral(" Dr. Bruno Lima ") }));
+    ASSERT_TRUE(waitUntil([blocks] { return !blocks->isLoading(); }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/agenda/time-blocks").back().queryValue("professional_name"),
+        u"Dr. Bruno Lima");
+    blocks->createButton()->click();
+    auto* dialog = visibleDialog<BlockTimeDialog>();
+    ASSERT_TRUE(dialog);
+    const auto payloads = dialog->payloads();
+    ASSERT_TRUE(std::holds_alternative<QList<QJsonObject>>(payloads));
+    const QJsonObject first = std::get<QList<QJsonObject>>(payloads).first();
+    EXPECT_TRUE(first.value(u"starts_at").toString().startsWith(u"2026-12-16T11:00"))
+        << first.value(u"starts_at").toString().toStdString() << ": 08:00 of the clinic's day";
+    EXPECT_EQ(first.value(u"professional_name").toString(), u"Dr. Bruno Lima");
+    const QPointer<BlockTimeDialog> open(dialog);
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([&open] { return open.isNull(); }));
+}
+
+TEST_F(AgendaConfigDialogTest, ManagingRoomsOffersTheActiveRoomsAfterwardsAndKeepsTheChoice)
+{
+    const QJsonObject record { { "id", "305" }, { "name", "Dra. Helena Prado" }, { "default_room_id", "201" } };
+    AgendaConfigDialog* dialog = open({ QStringLiteral("Dra. Helena Prado"), rooms(), record, {}, true });
+    EXPECT_EQ(dialog->roomField()->value().toString(), u"201");
+    answers().answerNext(QStringLiteral("manage_dialog"), QVariant());
+    dialog->roomField()->open();
+    AppSelectSearchMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+    auto* entry = menu->findChild<AppManageEntry*>();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->text(), u"Gerenciar salas");
+    entry->click();
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->roomField()->options().size() == 5; }))
+        << "Nenhuma and the four active rooms of the clinic";
+    EXPECT_EQ(dialog->roomField()->value().toString(), u"201");
+    const auto asked = service().requestsTo("GET", "/v1/settings/rooms");
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().queryValue("active"), u"1");
+}

@@ -1,0 +1,294 @@
+// The pharmacist's own session and the public dispensing page, against the development service's
+// pharmacy routes (demo pharmacist "demo-farmaceutico", an empty profile "farmaceutico-novo", and the
+// dispensing link "demo-dispensa" of Maria's prescription of today: Paracetamol and Omeprazol).
+
+#include "core/api/cached_secure_storage.h"
+#include "core/api/public/public_api.h"
+#include "core/api/secure_store.h"
+#include "core/auth/desktop_browser_login.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "features/prescriptions/models/pharmacist_session.h"
+#include "features/prescriptions/screens/pharmacy_dispense_screen.h"
+#include "features/prescriptions/widgets/pharmacist_profile_dialog.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QUrlQuery>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+const QString pharmacistKey = SecureKeys::pharmacistToken;
+
+class PharmacistSessionTest : public DemoClinicTest
+{
+protected:
+    PharmacistSessionNotifier& restored()
+    {
+        PharmacistSessionNotifier& notifier = scope().read(pharmacistSessionProvider);
+        EXPECT_TRUE(waitUntil([&notifier] { return !notifier.session().loading; }));
+        return notifier;
+    }
+
+    std::vector<RecordedRequest> accountReads() { return service().requestsTo("GET", "/v1/public/pharmacy/me"); }
+};
+
+TEST_F(PharmacistSessionTest, NoStoredTokenIsSignedOutWithoutAsking)
+{
+    const PharmacistSessionNotifier& notifier = restored();
+    EXPECT_FALSE(notifier.session().isSignedIn());
+    EXPECT_TRUE(accountReads().empty());
+}
+
+TEST_F(PharmacistSessionTest, AnAcceptedTokenSignsInWithThePharmacistsOwnCredentialOnly)
+{
+    secureStore().values.insert(pharmacistKey, QStringLiteral("demo-farmaceutico"));
+    secureStore().values.insert(SecureKeys::authToken, QStringLiteral("clinica-123"));
+    const PharmacistSessionNotifier& notifier = restored();
+    ASSERT_TRUE(notifier.session().isSignedIn());
+    EXPECT_EQ(notifier.session().name(), "Renata Alves");
+    EXPECT_TRUE(notifier.session().profileComplete());
+    const RecordedRequest read = accountReads().front();
+    EXPECT_EQ(read.header("Authorization"), "Bearer demo-farmaceutico");
+    EXPECT_FALSE(read.hasHeader("X-Tenant-ID"));
+    EXPECT_EQ(secureStore().values.value(SecureKeys::authToken), "clinica-123") << "the clinic session is untouched";
+}
+
+// Only a refusal of the token ends the stored session; being offline or a failing service keeps it.
+TEST_F(PharmacistSessionTest, TheTokenGoesOnlyWhenTheServiceRefusesIt)
+{
+    struct Case
+    {
+        const char* name;
+        FakeAnswer answer;
+        bool kept;
+    };
+    const QList<Case> cases {
+        { "401", FakeAnswer::json(QJsonObject {}, 401), false },
+        { "403", FakeAnswer::json(QJsonObject {}, 403), false },
+        { "503", FakeAnswer::json(QJsonObject {}, 503), true },
+        { "no network", FakeAnswer::dropped(), true },
+        { "no pharmacist", FakeAnswer::json(QJsonObject { { "ok", true } }), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto store = std::make_unique<MemorySecureStore>();
+        store->values.insert(pharmacistKey, QStringLiteral("demo-farmaceutico"));
+        MemorySecureStore& platform = *store;
+        CachedSecureStorage cached(std::move(store));
+        service().replace("GET", "/v1/public/pharmacy/me", c.answer);
+        PharmacistSessionNotifier notifier(scope().read(publicApiProvider), cached);
+        ASSERT_TRUE(waitUntil([&notifier] { return !notifier.session().loading; }));
+        EXPECT_FALSE(notifier.session().isSignedIn());
+        EXPECT_EQ(platform.values.contains(pharmacistKey), c.kept);
+    }
+}
+
+TEST_F(PharmacistSessionTest, ASavedProfileClearsTheEarlierErrorAndSigningOutNeedsNoNetwork)
+{
+    secureStore().values.insert(pharmacistKey, QStringLiteral("farmaceutico-novo"));
+    PharmacistSessionNotifier& notifier = restored();
+    ASSERT_TRUE(notifier.session().isSignedIn());
+    EXPECT_FALSE(notifier.session().profileComplete());
+    service().replace(
+        "PUT", "/v1/public/pharmacy/me", FakeAnswer::json(QJsonObject { { "message", "CNPJ inválido." } }, 422));
+    EXPECT_FALSE(waitForTask(notifier.saveProfile(QJsonObject { { "name", "Paulo" } })));
+    EXPECT_EQ(notifier.session().error, "CNPJ inválido.");
+    EXPECT_TRUE(notifier.session().isSignedIn()) << "a failed save keeps the pharmacist signed in";
+    service().replace("PUT", "/v1/public/pharmacy/me",
+        FakeAnswer::json(
+            QJsonObject { { "pharmacist", QJsonObject { { "name", "Paulo" }, { "profile_complete", true } } } }));
+    EXPECT_TRUE(waitForTask(notifier.saveProfile(QJsonObject { { "name", "Paulo" } })));
+    EXPECT_FALSE(notifier.session().error);
+    EXPECT_TRUE(notifier.session().profileComplete());
+
+    service().replace("POST", "/v1/public/pharmacy/auth/logout", FakeAnswer::dropped());
+    waitForTask(notifier.signOut());
+    EXPECT_FALSE(notifier.session().isSignedIn());
+    EXPECT_FALSE(secureStore().values.contains(pharmacistKey));
+}
+
+class PharmacyDispenseTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        // The system browser, standing in for the pharmacist: it follows the dashboard's sign-in (the
+        // development service's stand-in, which sends it back to this program with the demo token).
+        scope().overrideWith(desktopBrowserLoginProvider, [this](ProviderScope&) {
+            return std::make_unique<DesktopBrowserLogin>(
+                DesktopBrowserLogin::Options { service().origin(), [this](const QUrl& url) {
+                                                  opened.append(url);
+                                                  browserReplies.append(browser.get(QNetworkRequest(url)));
+                                                  return true;
+                                              } });
+        });
+        resizeWindow(1366, 768);
+    }
+
+    void TearDown() override
+    {
+        qDeleteAll(browserReplies);
+        ScreenTest::TearDown();
+    }
+
+    PharmacyDispenseScreen* open(const QString& token = QStringLiteral("demo-dispensa"))
+    {
+        screen = show(new PharmacyDispenseScreen(token));
+        return screen;
+    }
+
+    bool loaded() const
+    {
+        return waitUntil([this] { return screen->dispense() && !screen->isLoading() && !screen->isSubmitting(); });
+    }
+
+    QCheckBox* tick(const QString& name) const
+    {
+        for (QCheckBox* box : screen->findChildren<QCheckBox*>("dispenseItemCheck")) {
+            if (box->accessibleName() == name && box->isVisible())
+                return box;
+        }
+        return nullptr;
+    }
+
+    QNetworkAccessManager browser;
+    QList<QNetworkReply*> browserReplies;
+    QList<QUrl> opened;
+    PharmacyDispenseScreen* screen = nullptr;
+};
+
+TEST_F(PharmacyDispenseTest, APharmacistSignsInThroughTheBrowserAndDispenses)
+{
+    open();
+    ASSERT_TRUE(waitUntil([this] { return shows(screen, "Entre para dispensar"); }));
+    grabToPng(&window(), "pharmacy_gate_1366");
+    ASSERT_TRUE(click(screen, "Continuar com Google"));
+    ASSERT_TRUE(loaded());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().path(), "/farmacia/entrar");
+    EXPECT_EQ(secureStore().values.value(pharmacistKey), "demo-farmaceutico");
+    EXPECT_TRUE(waitUntil([this] { return shows(screen, "Maria Aparecida da Silva"); }));
+    EXPECT_TRUE(waitUntil([this] { return shows(screen, "CPF: 803.692.581-85"); }));
+    EXPECT_TRUE(waitUntil([this] { return shows(screen, "Receita de 16/12/2026"); }));
+    EXPECT_TRUE(waitUntil([this] { return shows(screen, "Renata Alves"); }));
+    ASSERT_TRUE(waitUntil([this] { return tick("Paracetamol") != nullptr; }));
+    EXPECT_TRUE(tick("Paracetamol")->isChecked()) << "every medication still to dispense starts ticked";
+    grabToPng(&window(), "pharmacy_dispense_1366");
+
+    tick("Omeprazol")->click();
+    ASSERT_TRUE(waitUntil([this] { return !screen->selected().value("Omeprazol", true); }));
+    screen->notesField()->setPlainText(QStringLiteral("  lote 12  "));
+    screen->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Dispensação registrada com sucesso!"); }));
+    ASSERT_TRUE(loaded());
+    const auto sent = service().requestsTo("POST", "/v1/public/prescriptions/demo-dispensa/dispense");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front().json().toObject(),
+        (QJsonObject { { "medications", QJsonArray { "Paracetamol" } }, { "notes", "lote 12" } }));
+    EXPECT_EQ(sent.front().header("Authorization"), "Bearer demo-farmaceutico");
+    EXPECT_TRUE(screen->dispense()->dispensed.contains("Paracetamol"));
+    ASSERT_TRUE(waitUntil([this] { return tick("Paracetamol") && !tick("Paracetamol")->isEnabled(); }));
+    EXPECT_TRUE(shows(screen, "Já dispensado"));
+    EXPECT_TRUE(tick("Omeprazol")->isChecked()) << "what is still open is ticked again";
+    EXPECT_TRUE(screen->notesField()->toPlainText().isEmpty());
+    ASSERT_TRUE(waitUntil([this] { return screen->history().size() == 2; }));
+
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(&window(), "pharmacy_dispense_1024");
+    screen->tabs()->setCurrentIndex(1);
+    settleLayouts();
+    EXPECT_TRUE(shows(screen, "Paracetamol"));
+    grabToPng(&window(), "pharmacy_history_1024");
+
+    screen->signOut();
+    ASSERT_TRUE(waitUntil([this] { return shows(screen, "Entre para dispensar"); }));
+    EXPECT_FALSE(screen->dispense());
+    EXPECT_FALSE(secureStore().values.contains(pharmacistKey));
+}
+
+// "Meu cadastro" keeps what was typed until the service saved it; dispensing waits for a complete profile.
+TEST_F(PharmacyDispenseTest, AnIncompleteProfileIsCompletedBeforeDispensing)
+{
+    secureStore().values.insert(pharmacistKey, QStringLiteral("farmaceutico-novo"));
+    open();
+    ASSERT_TRUE(loaded());
+    EXPECT_TRUE(shows(screen, "Complete seu cadastro"));
+    screen->confirmButton()->click();
+    EXPECT_TRUE(notices().contains("Complete seu cadastro antes de dispensar."));
+    PharmacistProfileDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PharmacistProfileDialog>()) != nullptr; }));
+    resizeWindow(1024, 700);
+    QTest::qWait(20);
+    settleLayouts();
+    EXPECT_TRUE(window().geometry().contains(dialog->frameGeometry())) << "it fits a small window";
+    grabToPng(dialog, "pharmacist_profile");
+    dialog->field("name")->setText(QStringLiteral(" Paulo Lima "));
+    dialog->field("pharmacy_name")->setText(QStringLiteral("Farmácia Central"));
+    service().replace(
+        "PUT", "/v1/public/pharmacy/me", FakeAnswer::json(QJsonObject { { "message", "Tente mais tarde." } }, 503));
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Tente mais tarde."); }))
+        << notices().join(" | ").toStdString();
+    QPointer<PharmacistProfileDialog> alive(dialog);
+    ASSERT_TRUE(alive && alive->isVisible());
+    EXPECT_EQ(alive->field("name")->text(), " Paulo Lima ");
+
+    service().replace("PUT", "/v1/public/pharmacy/me",
+        FakeAnswer::json(QJsonObject { { "pharmacist",
+            QJsonObject {
+                { "name", "Paulo Lima" }, { "pharmacy_name", "Farmácia Central" }, { "profile_complete", true } } } }));
+    ASSERT_TRUE(click(alive, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return !alive; }));
+    const auto saved = service().requestsTo("PUT", "/v1/public/pharmacy/me");
+    EXPECT_EQ(saved.back().json().toObject().value("name"), "Paulo Lima");
+    ASSERT_TRUE(waitUntil([this] { return shows(screen, "Paulo Lima"); }));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/public/prescriptions/demo-dispensa/dispense").empty())
+        << "saving does not dispense by itself";
+}
+
+TEST_F(PharmacyDispenseTest, AnInvalidOrUnknownLinkSaysSo)
+{
+    secureStore().values.insert(pharmacistKey, QStringLiteral("demo-farmaceutico"));
+    open(QString());
+    ASSERT_TRUE(waitUntil([this] { return screen->error().has_value(); }));
+    EXPECT_EQ(*screen->error(), "Link de dispensação inválido.");
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/public/prescriptions//dispense").empty());
+    open(QStringLiteral("link-que-nao-existe"));
+    ASSERT_TRUE(waitUntil([this] { return screen->error().has_value(); }));
+    EXPECT_EQ(*screen->error(), "Receita não encontrada ou link inválido.");
+    EXPECT_TRUE(shows(screen, "Receita não encontrada ou link inválido."));
+}
+
+TEST_F(PharmacyDispenseTest, AFullyDispensedPrescriptionCannotBeConfirmedAgain)
+{
+    secureStore().values.insert(pharmacistKey, QStringLiteral("demo-farmaceutico"));
+    service().replace("GET", "/v1/public/prescriptions/{token}/dispense",
+        FakeAnswer::json(
+            QJsonObject { { "prescription", QJsonObject { { "medications", QJsonArray { "Amoxicilina" } } } },
+                { "dispensed_medications", QJsonArray { "Amoxicilina" } } }));
+    open();
+    ASSERT_TRUE(loaded());
+    EXPECT_TRUE(shows(screen, "Todos os medicamentos desta receita já foram dispensados."));
+    EXPECT_FALSE(screen->confirmButton()->isEnabled());
+    EXPECT_EQ(screen->confirmButton()->text(), "Receita já dispensada");
+    EXPECT_TRUE(shows(screen, "Clínica")) << "no clinic name, the generic one";
+}
+
+} // namespace

@@ -1,0 +1,412 @@
+// The prescriptions panel of the first demo patient (Maria, allergic to dipirona): eight prescriptions
+// signed, unsigned, pending, refused, controlled, in Memed, authenticated there and awaiting a deletion.
+
+#include "core/config/build_config.h"
+#include "core/desktop/desktop_service.h"
+#include "core/service_files/downloads_folder.h"
+#include "core/storage/system_file_opener.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/documents/document_print_preview_dialog.h"
+#include "features/documents/local_a1_sign_dialog.h"
+#include "features/patient_documents/channel_send_dialog.h"
+#include "features/patient_documents/configure_send_dialog.h"
+#include "features/patient_documents/widgets/deletion_reason_dialog.h"
+#include "features/prescriptions/prescriptions_panel.h"
+#include "features/prescriptions/widgets/memed_links_dialog.h"
+#include "features/prescriptions/widgets/prescription_dispensations_dialog.h"
+#include "features/prescriptions/widgets/prescription_row.h"
+#include "features/prescriptions/widgets/prescription_signature_request_dialog.h"
+
+#include "recording_desktop.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class PrescriptionsPanelTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<DesktopService>(desktopServiceProvider, desktop);
+        scope().overrideWithValue<DownloadsFolder>(downloadsFolderProvider, downloads);
+        scope().overrideWithValue(systemFileOpenerProvider, static_cast<SystemFileOpener&>(opener));
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    PatientPrescriptionsPanel* open(bool canManage = true)
+    {
+        PrescriptionsPanelInputs inputs;
+        inputs.patientId = QStringLiteral("1");
+        inputs.canManage = canManage;
+        inputs.canDelete = true;
+        inputs.patientName = QStringLiteral("Maria Aparecida da Silva");
+        inputs.onRepeat = [this](const RepeatPrescriptionNotification& n) { repeated.append(n.prescription); };
+        panel = show(new PatientPrescriptionsPanel(std::move(inputs)));
+        EXPECT_TRUE(waitUntil([this] { return !panel->isLoading() && panel->rows().size() == 8; }));
+        return panel;
+    }
+
+    QJsonObject prescription(int id) const
+    {
+        for (const QJsonObject& p : panel->prescriptions()) {
+            if (readInt(p, u"id") == id)
+                return p;
+        }
+        ADD_FAILURE() << "no prescription " << id;
+        return {};
+    }
+
+    PrescriptionRow* row(int id) const
+    {
+        for (PrescriptionRow* candidate : panel->rows()) {
+            if (readInt(candidate->prescription(), u"id") == id)
+                return candidate;
+        }
+        return nullptr;
+    }
+
+    QStringList shownTitles() const
+    {
+        QStringList titles;
+        for (const QJsonObject& p : panel->shownPrescriptions())
+            titles.append(prescriptionTitle(p));
+        return titles;
+    }
+
+    static QStringList badges(QWidget* root)
+    {
+        QStringList labels;
+        for (const AppBadge* badge : root->findChildren<AppBadge*>())
+            labels.append(badge->label());
+        return labels;
+    }
+
+    static QAbstractButton* iconButton(QWidget* root, const QString& tooltip)
+    {
+        for (QAbstractButton* candidate : root->findChildren<QAbstractButton*>()) {
+            if (candidate->toolTip() == tooltip)
+                return candidate;
+        }
+        return nullptr;
+    }
+
+    bool noticed(const QString& text)
+    {
+        return waitUntil([this, text] { return notices().contains(text); });
+    }
+
+    RecordingDesktopService desktop;
+    RecordingFileOpener opener;
+    QTemporaryDir folder;
+    DownloadsFolder downloads { folder.path() };
+    PatientPrescriptionsPanel* panel = nullptr;
+    JsonList repeated;
+};
+
+TEST_F(PrescriptionsPanelTest, ListsThePatientsPrescriptionsNewestFirstWithTheirFilters)
+{
+    open();
+    EXPECT_EQ(shownTitles().first(), "Paracetamol (+1)") << "today's, untitled, named by its medications";
+    EXPECT_EQ(shownTitles().last(), "Controle da ansiedade");
+    EXPECT_EQ(findNamed<AppBadge>(panel, "prescriptionsCount")->label(), "8 de 8");
+    EXPECT_TRUE(badges(row(4)).contains("Controlado"));
+    EXPECT_TRUE(shows(row(4), "Por Dra. Ana Souza · digitado por Carla Mendes"));
+    EXPECT_TRUE(badges(row(5)).contains("Memed"));
+    EXPECT_TRUE(badges(row(6)).contains("Autenticada na Memed"));
+    EXPECT_TRUE(badges(row(7)).contains("Assinatura pendente"));
+    EXPECT_TRUE(badges(row(8)).contains("Assinatura recusada"));
+    EXPECT_NE(row(8)->findChild<QWidget*>("prescriptionRequestSignature"), nullptr) << "a refusal can be asked again";
+    EXPECT_EQ(row(7)->findChild<QWidget*>("prescriptionRequestSignature"), nullptr);
+    grabToPng(&window(), "prescriptions_panel_1366");
+
+    ASSERT_TRUE(chooseOption(panel->typeFilter(), "Controlada"));
+    ASSERT_TRUE(waitUntil([this] { return panel->rows().size() == 1; }));
+    EXPECT_EQ(findNamed<AppBadge>(panel, "prescriptionsCount")->label(), "1 de 8");
+    ASSERT_TRUE(chooseOption(panel->typeFilter(), "Simples e controlada"));
+    ASSERT_TRUE(chooseOption(panel->signatureFilter(), "Assinada"));
+    ASSERT_TRUE(waitUntil([this] { return panel->rows().size() == 4; })) << "authenticated in Memed counts as signed";
+    ASSERT_TRUE(chooseOption(panel->tagFilter(), "Dor"));
+    ASSERT_TRUE(waitUntil([this] { return panel->rows().isEmpty(); }));
+    EXPECT_TRUE(shows(panel, "Nenhuma prescrição corresponde aos filtros"));
+    ASSERT_TRUE(chooseOption(panel->signatureFilter(), "Assinadas e não assinadas"));
+    ASSERT_TRUE(waitUntil([this] { return panel->rows().size() == 2; }));
+    type(panel->searchField(), QStringLiteral("omeprazol"));
+    EXPECT_EQ(shownTitles(), QStringList { "Paracetamol (+1)" });
+
+    resizeWindow(1024, 700);
+    panel->searchField()->clear();
+    ASSERT_TRUE(chooseOption(panel->tagFilter(), "Todas as tags"));
+    ASSERT_TRUE(waitUntil([this] { return panel->rows().size() == 8 && panel->rows().first()->isVisible(); }));
+    QTest::qWait(50);
+    settleLayouts();
+    grabToPng(&window(), "prescriptions_panel_1024");
+}
+
+// Two loads overlap: the older answer, which still holds a prescription deleted since, arrives last and
+// is dropped.
+TEST_F(PrescriptionsPanelTest, ALateAnswerDoesNotBringBackADeletedPrescription)
+{
+    open();
+    JsonList all = panel->prescriptions();
+    QJsonArray stale;
+    for (const QJsonObject& p : all)
+        stale.append(p);
+    service().replace("GET", "/v1/patients/{id}/prescriptions",
+        FakeAnswer::json(QJsonObject { { "prescriptions", stale } }).after(std::chrono::milliseconds(300)));
+    panel->load();
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("GET", "/v1/patients/1/prescriptions").size() == 2; }));
+    all.removeIf([](const QJsonObject& p) { return readInt(p, u"id") == 9; });
+    QJsonArray fresh;
+    for (const QJsonObject& p : all)
+        fresh.append(p);
+    service().replace(
+        "GET", "/v1/patients/{id}/prescriptions", FakeAnswer::json(QJsonObject { { "prescriptions", fresh } }));
+    panel->load();
+    ASSERT_TRUE(waitUntil([this] { return panel->rows().size() == 7; }));
+    QTest::qWait(450);
+    EXPECT_EQ(panel->rows().size(), 7);
+    EXPECT_EQ(row(9), nullptr);
+}
+
+TEST_F(PrescriptionsPanelTest, CopiesTheTextAndRepeatsInTheComposer)
+{
+    open();
+    panel->runAction(QStringLiteral("copy"), prescription(1));
+    EXPECT_TRUE(noticed("Prescrição copiada"));
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(u"• Amoxicilina: 500 mg cápsula · 1 cápsula de 8/8h"));
+    ASSERT_TRUE(chooseMenuEntry(row(1)->menuButton(), "Repetir no editor"));
+    ASSERT_EQ(repeated.size(), 1);
+    EXPECT_EQ(readInt(repeated.first(), u"id"), 1);
+}
+
+TEST_F(PrescriptionsPanelTest, TheDispensingLinkIsCopiedOnlyWhenTheServiceGaveItsPath)
+{
+    open();
+    QApplication::clipboard()->setText(QStringLiteral("antes"));
+    ASSERT_TRUE(chooseMenuEntry(row(9)->menuButton(), "Copiar link de dispensação"));
+    ASSERT_TRUE(noticed("Link de dispensação copiado"));
+    EXPECT_EQ(QApplication::clipboard()->text(), BuildConfig::webOrigin() + "/farmacia/dispensar/demo-dispensa");
+
+    QApplication::clipboard()->setText(QStringLiteral("antes"));
+    service().replace(
+        "GET", "/v1/patients/{id}/prescriptions/{prescription}/dispense-link", FakeAnswer::json(QJsonObject {}));
+    panel->runAction(QStringLiteral("dispense_link"), prescription(9));
+    ASSERT_TRUE(noticed("O servidor não devolveu o link de dispensação. Tente de novo."));
+    EXPECT_EQ(QApplication::clipboard()->text(), "antes") << "nothing is copied without a path";
+}
+
+TEST_F(PrescriptionsPanelTest, SigningWithTheA1ShowsTheSignedPdfOnlyWhenItIsValid)
+{
+    open();
+    answers().answerNext(LocalA1SignDialog::dialogKey, QVariant(true));
+    answers().answerNext(DocumentPrintPreviewDialog::dialogKey, std::nullopt);
+    ASSERT_TRUE(chooseMenuEntry(row(9)->menuButton(), "Assinar (certificado A1)"));
+    ASSERT_TRUE(noticed("Prescrição assinada com certificado A1"));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/prescriptions/9/sign-local").size(), 1u);
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(DocumentPrintPreviewDialog::dialogKey); }))
+        << "the signed PDF is shown";
+    ASSERT_TRUE(waitUntil([this] { return row(9) && badges(row(9)).contains("Assinada"); }));
+
+    service().replace("POST", "/v1/patients/{id}/prescriptions/{prescription}/sign-local",
+        FakeAnswer::json(QJsonObject { { "signed_pdf_base64", "não é base64!" } }));
+    answers().answerNext(LocalA1SignDialog::dialogKey, QVariant(true));
+    answers().answerNext(DocumentPrintPreviewDialog::dialogKey, std::nullopt);
+    panel->runAction(QStringLiteral("sign_a1"), prescription(8));
+    ASSERT_TRUE(waitUntil(
+        [this] { return service().requestsTo("POST", "/v1/patients/1/prescriptions/8/sign-local").size() == 1; }));
+    ASSERT_TRUE(waitUntil([this] { return notices().count("Prescrição assinada com certificado A1") == 2; }));
+    QTest::qWait(100);
+    EXPECT_TRUE(answers().hasPending(DocumentPrintPreviewDialog::dialogKey)) << "no preview of a PDF that is not one";
+}
+
+// The clinic's WhatsApp is not connected for this patient: the computer's WhatsApp opens on the fallback
+// number and the PDF is saved to attach.
+TEST_F(PrescriptionsPanelTest, AWhatsappRefusalOpensTheComputersWhatsappAndSavesThePdf)
+{
+    open();
+    ConfigureSendResult chosen;
+    chosen.whatsapp = QStringLiteral("(11) 98137-1211");
+    chosen.message = QStringLiteral("Olá, Maria");
+    answers().answerNext(ChannelSendDialog::dialogKey, QVariant::fromValue(chosen));
+    ASSERT_TRUE(chooseMenuEntry(row(9)->menuButton(), "Enviar"));
+    ASSERT_TRUE(noticed(
+        "Sem WhatsApp conectado no sistema. Abrimos o WhatsApp do seu aparelho e baixamos o PDF para você anexar."));
+    const auto sent = service().requestsTo("POST", "/v1/patients/1/prescriptions/9/send");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front().json().toObject().value("channel"), "whatsapp");
+    EXPECT_EQ(sent.front().json().toObject().value("message"), "Olá, Maria");
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened.first().toString(), "https://wa.me/11981371211");
+    const QStringList saved = QDir(folder.path()).entryList(QDir::Files);
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_TRUE(saved.first().endsWith(u".pdf"));
+
+    chosen = {};
+    chosen.email = QStringLiteral("maria@exemplo.com.br");
+    answers().answerNext(ChannelSendDialog::dialogKey, QVariant::fromValue(chosen));
+    panel->runAction(QStringLiteral("send"), prescription(9));
+    ASSERT_TRUE(noticed("Prescrição enviada por e-mail"));
+}
+
+// The reason typed stays in the dialog until the service took the request.
+TEST_F(PrescriptionsPanelTest, ADeletionRequestKeepsItsReasonUntilTheServiceTookIt)
+{
+    open();
+    service().replace("POST", "/v1/patients/{id}/prescriptions/{prescription}/deletion-requests",
+        FakeAnswer::json(QJsonObject { { "message", "Serviço indisponível." } }, 503));
+    ASSERT_TRUE(chooseMenuEntry(row(8)->menuButton(), "Solicitar exclusão"));
+    DeletionReasonDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<DeletionReasonDialog>()) != nullptr; }));
+    dialog->reasonField()->setPlainText(QStringLiteral(" Duplicada "));
+    dialog->requestButton()->click();
+    ASSERT_TRUE(noticed("Serviço indisponível."));
+    QPointer<DeletionReasonDialog> alive(dialog);
+    ASSERT_TRUE(alive && alive->isVisible());
+    EXPECT_EQ(alive->reasonField()->toPlainText(), " Duplicada ");
+
+    service().replace("POST", "/v1/patients/{id}/prescriptions/{prescription}/deletion-requests",
+        FakeAnswer::json(QJsonObject { { "executed", false } }, 201));
+    alive->requestButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !alive; }));
+    ASSERT_TRUE(noticed("Solicitação enviada para aprovação."));
+    const auto sent = service().requestsTo("POST", "/v1/patients/1/prescriptions/8/deletion-requests");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent.back().json().toObject().value("reason"), "Duplicada");
+}
+
+TEST_F(PrescriptionsPanelTest, AFreshPrescriptionIsDeletedAndAPendingRequestDecided)
+{
+    open();
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(chooseMenuEntry(row(9)->menuButton(), "Excluir"));
+    ASSERT_TRUE(waitUntil([this] { return panel->rows().size() == 7; }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/patients/1/prescriptions/9").size(), 1u);
+
+    EXPECT_FALSE(panel->menuEntriesFor(prescription(3))
+                     .contains(PrescriptionMenuEntry {
+                         QStringLiteral("Aprovar exclusão"), QStringLiteral("approve_deletion") }));
+    changeUser(QJsonObject { { "permissions", QJsonArray { "medical_records.approve_prescription_deletion" } } });
+    ASSERT_TRUE(chooseMenuEntry(row(3)->menuButton(), "Aprovar exclusão"));
+    ASSERT_TRUE(noticed("Exclusão aprovada e executada."));
+    ASSERT_TRUE(waitUntil([this] { return panel->rows().size() == 6; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/prescription-deletion-requests/1/approve").size(), 1u);
+}
+
+// The note typed stays in the dialog until the request went through; automatic approval signs at once.
+TEST_F(PrescriptionsPanelTest, ASignatureRequestKeepsItsNoteUntilSentAndAnAutomaticOneSigns)
+{
+    open();
+    ASSERT_TRUE(click(row(8), "Pedir assinatura"));
+    PrescriptionSignatureRequestDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PrescriptionSignatureRequestDialog>()) != nullptr; }));
+    resizeWindow(1024, 700);
+    QTest::qWait(20);
+    settleLayouts();
+    EXPECT_TRUE(window().geometry().contains(dialog->frameGeometry())) << "it fits a small window";
+    grabToPng(dialog, "prescription_signature_request");
+    ASSERT_TRUE(chooseOption(dialog->signerField(), "Dra. Helena Prado"));
+    dialog->noteField()->setText(QStringLiteral(" Urgente "));
+    service().replace("POST", "/v1/patients/{id}/prescriptions/{prescription}/signature-requests",
+        FakeAnswer::json(QJsonObject {}, 500));
+    dialog->requestButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    QPointer<PrescriptionSignatureRequestDialog> alive(dialog);
+    ASSERT_TRUE(alive && alive->isVisible());
+    EXPECT_EQ(alive->noteField()->text(), " Urgente ");
+
+    service().replace("POST", "/v1/patients/{id}/prescriptions/{prescription}/signature-requests",
+        FakeAnswer::json(QJsonObject { { "message", "Solicitação enviada para Dra. Helena Prado." },
+                             { "request", QJsonObject { { "id", "77" }, { "status", "pending" } } } },
+            201));
+    alive->requestButton()->click();
+    ASSERT_TRUE(noticed("Solicitação enviada para Dra. Helena Prado."));
+    const auto sent = service().requestsTo("POST", "/v1/patients/1/prescriptions/8/signature-requests");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent.back().json().toObject(), (QJsonObject { { "signer_id", 4 }, { "note", "Urgente" } }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/1/prescriptions").size(), 1u)
+        << "a pending request reloads nothing";
+}
+
+TEST_F(PrescriptionsPanelTest, AnAutomaticApprovalSignsAndShowsTheSignedPdf)
+{
+    open();
+    answers().answerNext(DocumentPrintPreviewDialog::dialogKey, std::nullopt);
+    panel->runAction(QStringLiteral("request_signature"), prescription(9));
+    PrescriptionSignatureRequestDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PrescriptionSignatureRequestDialog>()) != nullptr; }));
+    dialog->requestButton()->click();
+    ASSERT_TRUE(noticed("Dr. Bruno Lima assinou a receita (aprovação automática)."));
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(DocumentPrintPreviewDialog::dialogKey); }));
+    const auto fetched = std::count_if(service().requests().begin(), service().requests().end(),
+        [](const RecordedRequest& r) { return r.path.endsWith(u"/signed-pdf"); });
+    EXPECT_EQ(fetched, 1);
+    ASSERT_TRUE(waitUntil([this] { return row(9) && badges(row(9)).contains("Assinada"); }));
+}
+
+TEST_F(PrescriptionsPanelTest, DispensationsAndTheMemedLinksOpenOnlySafeAddresses)
+{
+    open();
+    panel->runAction(QStringLiteral("dispensations"), prescription(4));
+    PrescriptionDispensationsDialog* dispensations = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (dispensations = visibleDialog<PrescriptionDispensationsDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(dispensations, "—")) << "a pharmacy without a name";
+    EXPECT_TRUE(shows(dispensations, "Farmacêutico sem cadastro"));
+    dispensations->reject();
+
+    QTest::mouseClick(row(5), Qt::LeftButton, {}, QPoint(20, 20));
+    MemedLinksDialog* links = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (links = visibleDialog<MemedLinksDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(links, "https://memed.oravela.dev/r/5501"));
+    EXPECT_TRUE(shows(links, "Código de acesso"));
+    grabToPng(links, "memed_links");
+    ASSERT_TRUE(click(links, "Abrir PDF"));
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened.first().toString(), "https://memed.oravela.dev/r/5501.pdf");
+    links->reject();
+
+    service().replace("GET", "/v1/patients/{id}/prescriptions/{prescription}/memed-links",
+        FakeAnswer::json(QJsonObject { { "pdf_url", "file:///etc/passwd" } }));
+    panel->runAction(QStringLiteral("memed_links"), prescription(6));
+    ASSERT_TRUE(waitUntil([&] { return (links = visibleDialog<MemedLinksDialog>()) != nullptr; }));
+    EXPECT_FALSE(shows(links, "Receita indisponível na Memed no momento.")) << "a PDF alone is something";
+    ASSERT_TRUE(click(links, "Abrir PDF"));
+    ASSERT_TRUE(noticed("Não foi possível abrir este endereço no navegador."));
+    EXPECT_EQ(desktop.opened.size(), 1) << "an address that is not the service's is never opened";
+    links->reject();
+}
+
+TEST_F(PrescriptionsPanelTest, WithoutTheRightToManageARowOnlyCopies)
+{
+    open(false);
+    EXPECT_EQ(row(3)->menuButton(), nullptr);
+    QAbstractButton* copy = iconButton(row(3), "Copiar texto");
+    ASSERT_NE(copy, nullptr);
+    copy->click();
+    EXPECT_TRUE(noticed("Prescrição copiada"));
+}
+
+} // namespace

@@ -1,0 +1,425 @@
+// The revenue wizards as reception uses them against the development service: a standalone service sold from
+// the financial page's "Novo", a follow-up plan filled from a template, what a refused approval, a reply
+// without a budget, a late template and leaving with a draft do, and the appointment form's shortcuts.
+
+#include "core/async/while_alive.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_picker_field.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/financial/financial_screens.h"
+#include "features/financial/screens/financial_screen.h"
+#include "features/patients/recent_patients_notifier.h"
+#include "features/revenue/revenue_creation_flow.h"
+#include "features/revenue/widgets/plan_item_card.h"
+#include "features/revenue/widgets/plan_origin_card.h"
+#include "features/revenue/widgets/plan_pricing_page.h"
+#include "features/revenue/widgets/plan_revenue_wizard_dialog.h"
+#include "features/revenue/widgets/revenue_fields.h"
+#include "features/revenue/widgets/revenue_leave_question.h"
+#include "features/revenue/widgets/revenue_payment_step_card.h"
+#include "features/revenue/widgets/standalone_revenue_wizard_dialog.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+const QString revenuePickerKey = QStringLiteral("patient_search_picker");
+
+QString brl(const char* text)
+{
+    return QString::fromUtf8(text).replace(QStringLiteral("R$ "), QStringLiteral("R$\u00a0"));
+}
+
+class RevenueWizardsTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    template <typename T> T* waitWizard()
+    {
+        T* wizard = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (wizard = visibleDialog<T>()) != nullptr && !wizard->isLoading(); }));
+        if (wizard)
+            settleLayouts();
+        return wizard;
+    }
+
+    QJsonObject lastBody(const QByteArray& method, const QString& path)
+    {
+        const auto sent = service().requestsTo(method, path);
+        return sent.empty() ? QJsonObject() : sent.back().json().toObject();
+    }
+
+    // The approvals sent for the patient's budgets.
+    std::vector<RecordedRequest> approvals(const QString& patientId)
+    {
+        std::vector<RecordedRequest> found;
+        for (const RecordedRequest& request : service().requests()) {
+            if (request.method == "PUT" && request.path.startsWith(u"/v1/patients/" + patientId + u"/budgets/"))
+                found.push_back(request);
+        }
+        return found;
+    }
+
+    // The financial page's "Novo" → "Receita" for Ana Beatriz Souza (patient 3), up to the wizard of `kind`.
+    FinancialScreen* startFromFinancialPage(const QString& kind)
+    {
+        auto* screen = show(new FinancialScreen());
+        EXPECT_TRUE(waitUntil([screen] { return !screen->state().isLoading(); }));
+        answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("income")));
+        answers().answerNext(revenuePickerKey,
+            QVariant(QJsonObject { { "id", 3 }, { "full_name", "Ana Beatriz Souza" }, { "phone", "11988887777" } }));
+        answers().answerNext(AppChoiceDialog::dialogKey, QVariant(kind));
+        EXPECT_TRUE(click(screen, QStringLiteral("Novo")));
+        return screen;
+    }
+
+    void next(RevenueWizardShell* wizard, int times = 1)
+    {
+        for (int step = 0; step < times; ++step)
+            QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+        settleLayouts();
+    }
+
+    void screenshots(QWidget* wizard, const QString& name)
+    {
+        // Widgets added to a shown page appear on the next turn of the event loop.
+        QTest::qWait(30);
+        grabToPng(wizard, name);
+        resizeWindow(1024, 700);
+        settleLayouts();
+        QTest::qWait(30);
+        grabToPng(wizard, name + QStringLiteral("_1024"));
+        resizeWindow(1366, 768);
+        settleLayouts();
+    }
+};
+
+} // namespace
+
+TEST_F(RevenueWizardsTest, AStandaloneServiceIsSoldFromTheFinancialPageAndApproved)
+{
+    FinancialScreen* screen = startFromFinancialPage(QStringLiteral("standalone"));
+    auto* wizard = waitWizard<StandaloneRevenueWizardDialog>();
+    ASSERT_TRUE(wizard);
+    EXPECT_EQ(readProvider(recentPatientsProvider).patients().first().value(u"id").toInt(), 3)
+        << "the patient chosen is kept among the recent ones";
+    EXPECT_FALSE(wizard->stepChips().at(1)->property("stepEnabled").toBool()) << "no service: no pricing chip";
+    ASSERT_TRUE(chooseOption(wizard->serviceField(), QStringLiteral("Restauração em resina")));
+    retype(wizard->quantityField(), QStringLiteral("2"));
+    EXPECT_EQ(wizard->integralField()->text(), brl("R$ 640,00"));
+    EXPECT_TRUE(wizard->stepChips().at(0)->property("stepDone").toBool());
+    screenshots(wizard, QStringLiteral("revenue_standalone_service"));
+
+    next(wizard);
+    ASSERT_TRUE(chooseOption(wizard->discountModeField(), QStringLiteral("% (Porcentagem)")));
+    type(wizard->discountField()->edit(), QStringLiteral("10"));
+    EXPECT_EQ(wizard->finalField()->text(), brl("R$ 576,00"));
+    screenshots(wizard, QStringLiteral("revenue_standalone_pricing"));
+
+    next(wizard);
+    ASSERT_TRUE(chooseOption(wizard->paymentStep()->methodField(), QStringLiteral("PIX")));
+    type(wizard->paymentStep()->installmentsField(), QStringLiteral("3"));
+    settleLayouts();
+    ASSERT_EQ(wizard->paymentStep()->scheduleDateFields().size(), 3);
+    EXPECT_EQ(wizard->paymentStep()->scheduleDateFields().at(1)->valueText(), QStringLiteral("16/01/2027"));
+    screenshots(wizard, QStringLiteral("revenue_standalone_payment"));
+    next(wizard, 2);
+    EXPECT_EQ(wizard->currentStep(), 4);
+    EXPECT_TRUE(wizard->submitButton()->isVisible());
+    EXPECT_TRUE(wizard->submitButton()->isEnabled());
+    screenshots(wizard, QStringLiteral("revenue_standalone_review"));
+
+    QTest::mouseClick(wizard->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Receita criada com sucesso!")); }));
+    EXPECT_FALSE(visibleDialog<StandaloneRevenueWizardDialog>());
+    const QJsonObject body = lastBody("POST", "/v1/patients/3/budgets");
+    EXPECT_EQ(body.value(u"budget_name"), QJsonValue("Restauração em resina"));
+    EXPECT_EQ(body.value(u"total_value_cents").toInteger(), 64000);
+    EXPECT_EQ(body.value(u"final_value_cents").toInteger(), 57600);
+    EXPECT_EQ(body.value(u"discount_percentage").toDouble(), 10.0);
+    EXPECT_EQ(body.value(u"payment_type"), QJsonValue("recurring_pix"));
+    EXPECT_EQ(body.value(u"payment_splits").toArray().size(), 3);
+    const auto sent = approvals(QStringLiteral("3"));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front().json().toObject(), (QJsonObject { { "status", "approved" } }));
+    EXPECT_TRUE(waitUntil([screen] { return !screen->state().isLoading(); })) << "the page reloads";
+}
+
+TEST_F(RevenueWizardsTest, ARefusedApprovalOrAReplyWithoutBudgetIsNotTakenForARevenue)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray method;
+        QString path;
+        FakeAnswer answer;
+        QString notice;
+    } cases[] = {
+        { "approval refused", "PUT", QStringLiteral("/v1/patients/3/budgets/{budget}"),
+            FakeAnswer::json(QJsonObject { { "message", "Orçamento sem itens aprovados." } }, 422),
+            QStringLiteral("Receita criada, mas a aprovação falhou: Orçamento sem itens aprovados. — aprove pelo "
+                           "cadastro do paciente.") },
+        { "no budget id", "POST", QStringLiteral("/v1/patients/3/budgets"),
+            FakeAnswer::json(QJsonObject { { "budget", QJsonObject() } }, 201),
+            QStringLiteral("Receita criada, mas o serviço não informou qual orçamento aprovar — aprove pelo "
+                           "cadastro do paciente.") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().replace(c.method, c.path, c.answer);
+        RevenueOutcome outcome = RevenueOutcome::none;
+        whileAlive(&window(),
+            runRevenueWizard(&window(), revenueKindStandalone, QStringLiteral("3"), QStringLiteral("Ana")),
+            [&outcome](RevenueOutcome ended) { outcome = ended; });
+        auto* wizard = waitWizard<StandaloneRevenueWizardDialog>();
+        ASSERT_TRUE(wizard);
+        ASSERT_TRUE(chooseOption(wizard->serviceField(), QStringLiteral("Consulta de avaliação")));
+        next(wizard, 2);
+        ASSERT_TRUE(chooseOption(wizard->paymentStep()->methodField(), QStringLiteral("Dinheiro")));
+        next(wizard, 2);
+        QTest::mouseClick(wizard->submitButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return outcome == RevenueOutcome::createdUnapproved; }));
+        EXPECT_TRUE(notices().contains(c.notice)) << notices().join(u'|').toStdString();
+        tellRevenueOutcome(&window(), outcome);
+        EXPECT_FALSE(notices().contains(QStringLiteral("Receita criada com sucesso!")));
+        service().replace(
+            c.method, c.path, FakeAnswer::json(QJsonObject { { "budget", QJsonObject { { "id", 1 } } } }));
+    }
+}
+
+TEST_F(RevenueWizardsTest, AFailedCreationKeepsTheWizardOpenWithEverythingTyped)
+{
+    bool ended = false;
+    whileAlive(&window(),
+        runRevenueWizard(&window(), revenueKindStandalone, QStringLiteral("3"), QStringLiteral("Ana")),
+        [&ended](RevenueOutcome) { ended = true; });
+    auto* wizard = waitWizard<StandaloneRevenueWizardDialog>();
+    ASSERT_TRUE(wizard);
+    ASSERT_TRUE(chooseOption(wizard->serviceField(), QStringLiteral("Consulta de avaliação")));
+    type(wizard->nameField(), QStringLiteral("Avaliação inicial"));
+    next(wizard, 2);
+    ASSERT_TRUE(chooseOption(wizard->paymentStep()->methodField(), QStringLiteral("Dinheiro")));
+    next(wizard, 2);
+    service().replace("POST", "/v1/patients/3/budgets",
+        FakeAnswer::json(QJsonObject { { "message", "Paciente sem cadastro completo." } }, 422));
+    QTest::mouseClick(wizard->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(
+        [&] { return notices().contains(QStringLiteral("Erro ao criar receita: Paciente sem cadastro completo.")); }));
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_FALSE(wizard->isSaving());
+    EXPECT_EQ(wizard->form().name, QStringLiteral("Avaliação inicial"));
+    EXPECT_TRUE(approvals(QStringLiteral("3")).empty());
+    wizard->forceReject();
+    EXPECT_TRUE(waitUntil([&ended] { return ended; }));
+}
+
+TEST_F(RevenueWizardsTest, LeavingAsksAndADraftIsNeverTakenForARevenue)
+{
+    RevenueOutcome outcome = RevenueOutcome::created;
+    bool ended = false;
+    whileAlive(&window(),
+        runRevenueWizard(&window(), revenueKindStandalone, QStringLiteral("3"), QStringLiteral("Ana")),
+        [&](RevenueOutcome value) {
+            outcome = value;
+            ended = true;
+        });
+    auto* wizard = waitWizard<StandaloneRevenueWizardDialog>();
+    ASSERT_TRUE(wizard);
+    next(wizard);
+    type(wizard->integralField(), QStringLiteral("10000"));
+    QTest::keyClick(wizard, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return ended; })) << "prices alone are nothing to keep";
+    EXPECT_EQ(outcome, RevenueOutcome::none);
+
+    ended = false;
+    whileAlive(&window(),
+        runRevenueWizard(&window(), revenueKindStandalone, QStringLiteral("3"), QStringLiteral("Ana")),
+        [&](RevenueOutcome value) {
+            outcome = value;
+            ended = true;
+        });
+    wizard = waitWizard<StandaloneRevenueWizardDialog>();
+    ASSERT_TRUE(wizard);
+    type(wizard->nameField(), QStringLiteral("Retoque"));
+    answers().answerNext(revenueLeaveQuestionKey, QVariant(QStringLiteral("draft")));
+    QTest::keyClick(wizard, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return ended; }));
+    EXPECT_EQ(outcome, RevenueOutcome::none) << "without a service a draft is not stored";
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/3/budgets").empty());
+
+    ended = false;
+    whileAlive(&window(), runRevenueWizard(&window(), revenueKindPlan, QStringLiteral("3"), QStringLiteral("Ana")),
+        [&](RevenueOutcome value) {
+            outcome = value;
+            ended = true;
+        });
+    auto* plan = waitWizard<PlanRevenueWizardDialog>();
+    ASSERT_TRUE(plan);
+    ASSERT_TRUE(chooseOption(plan->sellerField(), QStringLiteral("Dr. Bruno Lima")));
+    answers().answerNext(revenueLeaveQuestionKey, QVariant(QStringLiteral("stay")));
+    plan->reject();
+    settleLayouts();
+    EXPECT_TRUE(plan->isVisible()) << "\"Continuar editando\" keeps the wizard as it was";
+    EXPECT_FALSE(answers().hasPending(revenueLeaveQuestionKey));
+    answers().answerNext(revenueLeaveQuestionKey, QVariant(QStringLiteral("draft")));
+    QTest::mouseClick(plan->findChild<AppDialogTitle*>()->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return ended; })) << notices().join(u'|').toStdString();
+    EXPECT_EQ(outcome, RevenueOutcome::draftSaved);
+    EXPECT_TRUE(notices().contains(QStringLiteral("Rascunho salvo com sucesso!")));
+    const QJsonObject draft = lastBody("POST", "/v1/patients/3/budgets");
+    EXPECT_EQ(draft.value(u"budget_name"), QJsonValue("(Rascunho) Plano sem título"));
+    EXPECT_EQ(draft.value(u"payment_type"), QJsonValue("cash"));
+    EXPECT_EQ(draft.value(u"sold_by").toInt(), 2);
+    EXPECT_FALSE(draft.contains(u"payment_splits"));
+    EXPECT_TRUE(approvals(QStringLiteral("3")).empty()) << "never approved";
+    tellRevenueOutcome(&window(), outcome);
+    EXPECT_FALSE(notices().contains(QStringLiteral("Receita criada com sucesso!")));
+}
+
+TEST_F(RevenueWizardsTest, APlanFromATemplateReachesThePaymentAndIsCreated)
+{
+    startFromFinancialPage(QStringLiteral("plan"));
+    auto* wizard = waitWizard<PlanRevenueWizardDialog>();
+    ASSERT_TRUE(wizard);
+    next(wizard);
+    EXPECT_EQ(wizard->currentStep(), 1) << "\"Próximo\" moves on even without a title";
+    EXPECT_FALSE(wizard->stepChips().at(1)->property("stepEnabled").toBool());
+    QTest::mouseClick(wizard->backButton(), Qt::LeftButton);
+    QTest::mouseClick(wizard->importCard(), Qt::LeftButton);
+    ASSERT_TRUE(wizard->templateField()->isVisible());
+
+    // The first template's answer comes late: the second choice is the one that fills the wizard.
+    service().replace("GET", "/v1/treatment-plans/6603",
+        FakeAnswer::json(QJsonObject { { "plan", QJsonObject { { "title", "Atrasado" }, { "items", QJsonArray() } } } })
+            .after(std::chrono::milliseconds(600)));
+    ASSERT_TRUE(chooseOption(wizard->templateField(), QStringLiteral("Manutenção ortodôntica")));
+    ASSERT_TRUE(chooseOption(wizard->templateField(), QStringLiteral("Protocolo Botox")));
+    ASSERT_TRUE(waitUntil([&] { return wizard->form().title == u"Protocolo Botox"; }));
+    QTest::qWait(800);
+    EXPECT_EQ(wizard->form().title, QStringLiteral("Protocolo Botox")) << "the late answer changes nothing";
+    ASSERT_EQ(wizard->form().items.size(), 2);
+    EXPECT_EQ(wizard->form().itemLabel(1), QStringLiteral("Toxina"));
+    EXPECT_EQ(wizard->form().finalCents(), 450000);
+    screenshots(wizard, QStringLiteral("revenue_plan_origin"));
+
+    next(wizard);
+    ASSERT_EQ(wizard->itemCards().size(), 2);
+    EXPECT_FALSE(wizard->itemCards().first()->unitValueField()->isEnabled()) << "a template's price is locked";
+    screenshots(wizard, QStringLiteral("revenue_plan_composition"));
+    next(wizard);
+    EXPECT_EQ(wizard->pricingPage()->grossLabel()->text(), brl("R$ 4.500,00"));
+    EXPECT_EQ(wizard->pricingPage()->taxField()->text(), QStringLiteral("6"));
+    screenshots(wizard, QStringLiteral("revenue_plan_pricing"));
+    next(wizard);
+    EXPECT_EQ(wizard->paymentStep()->methodField()->value(), QVariant(QStringLiteral("credit_card")));
+    EXPECT_EQ(wizard->paymentStep()->installmentsField()->text(), QStringLiteral("3"));
+    screenshots(wizard, QStringLiteral("revenue_plan_payment"));
+    next(wizard, 2);
+    EXPECT_TRUE(wizard->submitButton()->isEnabled());
+    screenshots(wizard, QStringLiteral("revenue_plan_review"));
+
+    QTest::mouseClick(wizard->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Receita criada com sucesso!")); }));
+    const QJsonObject body = lastBody("POST", "/v1/patients/3/budgets");
+    EXPECT_EQ(body.value(u"budget_name"), QJsonValue("Protocolo Botox"));
+    EXPECT_EQ(body.value(u"total_value_cents").toInteger(), 450000);
+    EXPECT_EQ(body.value(u"payment_type"), QJsonValue("card_installments"));
+    EXPECT_EQ(body.value(u"installments_count").toInt(), 3);
+    const QJsonArray items = body.value(u"items").toArray();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items.at(0).toObject().value(u"procedure_id"), QJsonValue("109"));
+    EXPECT_EQ(items.at(1).toObject().value(u"item_type"), QJsonValue("other"));
+    EXPECT_EQ(approvals(QStringLiteral("3")).size(), 1u);
+}
+
+TEST_F(RevenueWizardsTest, ThePlanReviewListsWhatBlocksItAndLeadsThere)
+{
+    bool ended = false;
+    whileAlive(&window(), runRevenueWizard(&window(), revenueKindPlan, QStringLiteral("3"), QStringLiteral("Ana")),
+        [&ended](RevenueOutcome) { ended = true; });
+    auto* wizard = waitWizard<PlanRevenueWizardDialog>();
+    ASSERT_TRUE(wizard);
+    type(wizard->titleField(), QStringLiteral("Restaurações"));
+    next(wizard);
+    QTest::mouseClick(wizard->addItemButton(), Qt::LeftButton);
+    settleLayouts();
+    PlanItemCard* card = wizard->itemCards().first();
+    ASSERT_TRUE(chooseOption(card->serviceField(), QStringLiteral("Restauração em resina")));
+    retype(card->quantityField(), QStringLiteral("0"));
+    card->quantityField()->clearFocus();
+    EXPECT_EQ(wizard->form().items.first().quantity(), 1);
+    retype(card->quantityField(), QStringLiteral("2"));
+    EXPECT_EQ(wizard->form().items.first().frequency, QStringLiteral("weekly"));
+    EXPECT_EQ(wizard->form().finalCents(), 64000);
+    QTest::mouseClick(wizard->stepChips().at(5), Qt::LeftButton);
+    EXPECT_TRUE(
+        waitUntil([&] { return shows(wizard->reviewPage(), QStringLiteral("Pendências que impedem a criação")); }));
+    EXPECT_FALSE(wizard->submitButton()->isEnabled());
+    ASSERT_TRUE(click(wizard->reviewPage(), QStringLiteral("• Método de pagamento não selecionado")));
+    ASSERT_TRUE(waitUntil([&] { return wizard->currentStep() == 3; }));
+    ASSERT_TRUE(chooseOption(wizard->paymentStep()->methodField(), QStringLiteral("Boleto")));
+    QTest::mouseClick(wizard->stepChips().at(5), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return shows(wizard->reviewPage(), QStringLiteral("Pagamento")); }));
+    EXPECT_FALSE(shows(wizard->reviewPage(), QStringLiteral("Pendências que impedem a criação")));
+    EXPECT_TRUE(wizard->submitButton()->isEnabled());
+    answers().answerNext(revenueLeaveQuestionKey, QVariant(QStringLiteral("discard")));
+    QTest::keyClick(wizard, Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&ended] { return ended; }));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/3/budgets").empty());
+}
+
+TEST_F(RevenueWizardsTest, HybridFormsAreCappedAtTheTotalAndOnlyACardAsksForInstalments)
+{
+    RevenuePaymentData payment;
+    auto* card = show(new RevenuePaymentStepCard(&payment, QDate(2026, 12, 16)));
+    card->setBankAccounts({ QJsonObject { { "id", "ba1" }, { "name", "Itaú" } } });
+    card->setTotalCents(100000);
+    QTest::mouseClick(card->modeSwitch(), Qt::LeftButton);
+    ASSERT_TRUE(payment.isHybrid());
+    ASSERT_EQ(payment.splits.size(), 1) << "hybrid starts with one form";
+    QTest::mouseClick(card->addSplitButton(), Qt::LeftButton);
+    ASSERT_EQ(card->splitCards().size(), 2);
+    const auto amountOf = [&](int index) {
+        return card->splitCards().at(index)->findChild<QLineEdit*>(QStringLiteral("revenueSplitAmount"));
+    };
+    type(amountOf(0), QStringLiteral("60000"));
+    type(amountOf(1), QStringLiteral("50000"));
+    EXPECT_EQ(payment.splits.at(1).amountText, brl("R$ 400,00")) << "cut to what is left";
+    EXPECT_TRUE(notices().contains(QStringLiteral("Valor ajustado para o máximo disponível")));
+    EXPECT_EQ(card->totalsLabel()->text(), QStringLiteral("✓ Completo"));
+
+    auto* methods = card->splitCards().at(0)->findChild<AppSelectField*>(QStringLiteral("revenueSplitMethod"));
+    const auto instalments
+        = [&] { return card->splitCards().at(0)->findChild<QLineEdit*>(QStringLiteral("revenueSplitInstallments")); };
+    ASSERT_TRUE(chooseOption(methods, QStringLiteral("PIX")));
+    EXPECT_FALSE(instalments()->isVisibleTo(card)) << "a Pix form stores no count, so none is asked";
+    ASSERT_TRUE(chooseOption(methods, QStringLiteral("Cartão de Crédito")));
+    EXPECT_TRUE(instalments()->isVisibleTo(card));
+    QTest::mouseClick(card->modeSwitch(), Qt::LeftButton);
+    QTest::mouseClick(card->modeSwitch(), Qt::LeftButton);
+    EXPECT_EQ(payment.splits.size(), 2) << "switching back and forth keeps the forms";
+}

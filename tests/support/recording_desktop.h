@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/desktop/desktop_service.h"
+#include "core/storage/system_file_opener.h"
+
+#include <QList>
+#include <QUrl>
+
+namespace oravela::tests {
+
+// The desktop of a test: what would have opened in the browser or in its application is only recorded.
+class RecordingDesktopService final : public DesktopService
+{
+public:
+    bool openInBrowser(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+class RecordingFileOpener final : public SystemFileOpener
+{
+public:
+    bool open(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+} // namespace oravela::tests
