@@ -93,9 +93,6 @@ void serveDocumentSignatures(DevContext& context)
 
 } // namespace
 
-void registerDocumentSigningRoutes(DevContext& context)
-{
-    serveDocumentSignatures(context);
-}
+void registerDocumentSigningRoutes(DevContext& context) { serveDocumentSignatures(context); }
 
 } // namespace oravela::dev

@@ -66,10 +66,11 @@ DocumentPanelSlots documentPanelSlots()
     documentSlots.prescriptions = [](const DocumentKindContext& context, QWidget* parent) {
         // "Repetir no editor" of a prescription reaches the documents panel the list stands in.
         auto list = std::make_shared<QPointer<QWidget>>();
-        QWidget* panel = createPrescriptionsPanel(context, parent, [list](const RepeatPrescriptionNotification& repeat) {
-            if (*list)
-                requestPrescriptionRepeat(*list, repeat.prescription);
-        });
+        QWidget* panel
+            = createPrescriptionsPanel(context, parent, [list](const RepeatPrescriptionNotification& repeat) {
+                  if (*list)
+                      requestPrescriptionRepeat(*list, repeat.prescription);
+              });
         *list = panel;
         return panel;
     };

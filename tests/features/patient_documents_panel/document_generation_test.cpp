@@ -416,7 +416,8 @@ TEST_F(DocumentGenerationTest, AColleagueWhoSignsAtOnceFromTheHistory)
     const auto requested = service().requestsTo("POST", "/v1/documents/8/signature-requests");
     ASSERT_EQ(requested.size(), 1u);
     EXPECT_EQ(requested.front().json().toObject(), (QJsonObject { { "signer_id", 3 } }));
-    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/document-signature-requests/9702/signed-pdf").empty(); }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return !service().requestsTo("GET", "/v1/document-signature-requests/9702/signed-pdf").empty(); }));
     ASSERT_TRUE(waitUntil([history] {
         for (const QJsonObject& document : history->documents().value().value_or(JsonList {})) {
             if (document.value("id") == QJsonValue(8))

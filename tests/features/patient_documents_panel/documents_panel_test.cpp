@@ -23,6 +23,7 @@
 #include "features/document_folders/document_library_tile.h"
 #include "features/document_folders/name_prompt.h"
 #include "features/documents/document_print_preview_dialog.h"
+#include "features/documents/prescription_medications_composer.h"
 #include "features/patient_documents/document_viewers_dialog.h"
 #include "features/patient_documents_panel/document_repeat_request.h"
 #include "features/patient_documents_panel/models/document_library_cache.h"
@@ -35,7 +36,6 @@
 #include "features/patient_documents_panel/widgets/memed_embed_panel.h"
 #include "features/patient_documents_panel/widgets/patient_document_history.h"
 #include "features/patient_documents_panel/widgets/patient_documents_panel_widget.h"
-#include "features/documents/prescription_medications_composer.h"
 #include "features/patient_documents_panel/widgets/prescription_modes.h"
 
 #include "manual_clock.h"
