@@ -518,6 +518,23 @@ void linkAttachmentToRecord(DemoStore& store, const QJsonObject& attachment)
     store.update(recordsKey, recordId, { { "attachments", attachments } });
 }
 
+// A new attachment takes its file's type and name and who attached it, as the service would.
+void describeAttachedFile(DemoStore& store, const QJsonObject& attachment)
+{
+    const auto file
+        = store.find(QStringLiteral("stored_files"), DemoStore::idText(attachment.value(u"stored_file_id")));
+    const auto user = store.find(QStringLiteral("users"), DemoStore::idText(attachment.value(u"user_id")));
+    QJsonObject facts;
+    if (file) {
+        facts.insert("mime_type", file->value(u"mime_type"));
+        if (attachment.value(u"file_name").toString().isEmpty())
+            facts.insert("file_name", file->value(u"original_name"));
+    }
+    if (user)
+        facts.insert("uploaded_by", user->value(u"name"));
+    store.update(attachmentsKey, DemoStore::idText(attachment.value(u"id")), facts);
+}
+
 // List, get, create, update and delete of a collection under "/v1/patients/{id}/" + path.
 void onPatientCollection(DevContext& context, const QString& path, const QString& collection, const QString& listKey,
     const QString& itemKey, std::function<void(const QJsonObject&)> afterCreate = {})
@@ -763,7 +780,10 @@ void registerClinicalRoutes(DevContext& context)
     onPatientCollection(
         context, QStringLiteral("medical-records"), recordsKey, QStringLiteral("records"), QStringLiteral("record"));
     onPatientCollection(context, QStringLiteral("attachments"), attachmentsKey, attachmentsKey,
-        QStringLiteral("attachment"), [&store](const QJsonObject& created) { linkAttachmentToRecord(store, created); });
+        QStringLiteral("attachment"), [&store](const QJsonObject& created) {
+            describeAttachedFile(store, created);
+            linkAttachmentToRecord(store, created);
+        });
     // Filing an attachment as an exam result: the exam tag is required.
     context.onAuthed("PUT", QStringLiteral("/v1/patients/{id}/attachments/{item}/exam"),
         [&store](const RecordedRequest& r, const QJsonObject&) {
@@ -772,8 +792,13 @@ void registerClinicalRoutes(DevContext& context)
             const QJsonObject body = r.json().toObject();
             if (DemoStore::idText(body.value(u"exam_tag_id")).isEmpty())
                 return DevContext::unprocessable(QStringLiteral("Informe o exame."));
-            store.update(attachmentsKey, r.params.value(QStringLiteral("item")),
-                { { "exam_tag_id", body.value(u"exam_tag_id") }, { "result_text", body.value(u"result_text") } });
+            QJsonObject filed { { "exam_tag_id", body.value(u"exam_tag_id") } };
+            // A retag keeps the result's request and text.
+            for (const char* key : { "exam_request_id", "result_text" }) {
+                if (body.contains(QLatin1String(key)))
+                    filed.insert(QLatin1String(key), body.value(QLatin1String(key)));
+            }
+            store.update(attachmentsKey, r.params.value(QStringLiteral("item")), filed);
             return FakeAnswer::empty(204);
         });
 }

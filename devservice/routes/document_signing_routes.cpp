@@ -30,10 +30,12 @@ FakeAnswer signedAnswer(DemoStore& store, const QString& id, const QJsonObject& 
     const auto document = store.find(signedDocuments, id);
     if (!document)
         return DevContext::notFound();
-    store.update(signedDocuments, id, { { "signature_status", "signed" }, { "status", "published" } });
-    QJsonObject answer { { "signed_pdf_base64",
-        QString::fromLatin1(
-            demoPdf(document->value(u"title").toString() + QStringLiteral(" - assinado")).toBase64()) } };
+    store.update(signedDocuments, id,
+        { { "signature_status", "signed" }, { "status", "published" }, { "signed_at", store.clock().nowText() } });
+    QJsonObject answer { { "status", "signed" },
+        { "signed_pdf_base64",
+            QString::fromLatin1(
+                demoPdf(document->value(u"title").toString() + QStringLiteral(" - assinado")).toBase64()) } };
     if (cloud)
         answer.insert("signer_info", QJsonObject { { "name", user.value(u"name") } });
     return FakeAnswer::json(answer);

@@ -64,64 +64,9 @@ void registerFollowUpRoutes(DevContext& context)
         });
 }
 
-// The system's exam tags, then the clinic's own (the record tags of the kind "exame").
-QJsonArray examTags(const DemoStore& store)
-{
-    QJsonArray tags = store.all("exam_tags");
-    for (const QJsonValue& item : store.all("medical_record_tags")) {
-        const QJsonObject tag = item.toObject();
-        if (tag.value("record_type") == QJsonValue("exame"))
-            tags.append(
-                QJsonObject { { "id", tag.value("id") }, { "name", tag.value("name") }, { "is_system", false } });
-    }
-    return tags;
-}
-
-// A filed attachment as the exams panel reads a result.
-QJsonObject examResult(const QJsonArray& tags, const QJsonObject& attachment)
-{
-    QJsonObject result { { "id", attachment.value("id") }, { "file_name", attachment.value("file_name") },
-        { "file_type", attachment.value("mime_type") }, { "stored_file_id", attachment.value("stored_file_id") },
-        { "description", attachment.value("description") }, { "result_text", attachment.value("result_text") },
-        { "uploaded_by", attachment.value("uploaded_by") }, { "created_at", attachment.value("created_at") },
-        { "text_only", false } };
-    if (!attachment.value("exam_request_id").isUndefined())
-        result.insert("exam_request_id", DemoStore::idText(attachment.value("exam_request_id")));
-    for (const QJsonValue& tag : tags) {
-        if (DemoStore::idText(tag.toObject().value("id")) == DemoStore::idText(attachment.value("exam_tag_id")))
-            result.insert("tag", tag);
-    }
-    return result;
-}
-
-// Requests, results filed under an exam tag, the attachments not filed yet and how many requests wait.
-QJsonObject patientExams(const DemoStore& store, const QString& patientId)
-{
-    const QJsonArray tags = examTags(store);
-    QJsonArray results;
-    QJsonArray unclassified;
-    for (const QJsonValue& item : ofPatientWhere(store, "attachments", patientId)) {
-        const QJsonObject attachment = item.toObject();
-        const QJsonValue tagId = attachment.value("exam_tag_id");
-        if (tagId.isUndefined() || tagId.isNull())
-            unclassified.append(
-                QJsonObject { { "id", attachment.value("id") }, { "file_name", attachment.value("file_name") } });
-        else
-            results.append(examResult(tags, attachment));
-    }
-    const QJsonArray requests = ofPatientWhere(store, "exam_requests", patientId);
-    const auto pending = std::count_if(
-        requests.begin(), requests.end(), [](const QJsonValue& r) { return r.toObject().value("pending").toBool(); });
-    return QJsonObject { { "tags", tags }, { "requests", requests }, { "results", results },
-        { "unclassified", unclassified }, { "pending_count", qint64(pending) } };
-}
-
 void registerRecordSideRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
-    context.onAuthed("GET", "/v1/patients/{id}/exams", [&store](const RecordedRequest& r, const QJsonObject&) {
-        return FakeAnswer::json(patientExams(store, r.params.value("id")));
-    });
     context.onAuthed("GET", "/v1/treatment-plans/open-quotes", [&store](const RecordedRequest& r, const QJsonObject&) {
         const QJsonArray found = ofPatientWhere(store, "open_quotes", r.queryValue("patient_id"));
         const QJsonObject quotes = found.isEmpty() ? QJsonObject {} : found.first().toObject();
@@ -283,6 +228,7 @@ void registerMedicalRecordRoutes(DevContext& context)
     registerRecordActionRoutes(context);
     registerFollowUpRoutes(context);
     registerRecordSideRoutes(context);
+    registerExamRoutes(context);
     registerRecordFilterRoutes(context);
 }
 

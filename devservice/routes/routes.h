@@ -24,6 +24,9 @@ void registerClinicalPhotoRoutes(DevContext& context);
 // The clinical record's follow-ups, exam requests, open quotes, plan final stretch and filter defaults (their
 // demo records are in the clinical area).
 void registerMedicalRecordRoutes(DevContext& context);
+// A patient's exams: the list with requests, results and loose attachments, typed results, reading a file with
+// the AI, the check of a result against its request and the comparison (called by registerMedicalRecordRoutes).
+void registerExamRoutes(DevContext& context);
 // The clinical notes' evolution sheet (its demo events are in the clinical area).
 void registerClinicalNotesRoutes(DevContext& context);
 // The patient form's field settings, document reading, photo and the postcode stand-in.
@@ -85,6 +88,9 @@ void registerDocumentSigningRoutes(DevContext& context);
 // A patient's prescriptions, their signing, sending, dispensing and Memed, the composer's suggestions and
 // allergy check, the assistant, and the pharmacist's public pages.
 void registerPrescriptionRoutes(DevContext& context);
+// Signature requests to patients (list, one, create, delete a pending one), the public sign and verify
+// pages, and the requests colleagues sent the signed-in professional, with their decisions.
+void registerSignatureRoutes(DevContext& context);
 void registerDashboardRoutes(DevContext& context);
 // A patient's contracts and terms: drafts, PDF, sending, in-person signing and signed copies.
 void registerPatientDocumentRoutes(DevContext& context);
@@ -122,6 +128,7 @@ inline void registerAllRoutes(DevContext& context)
     registerDocumentRoutes(context);
     registerDocumentDeletionRoutes(context);
     registerPrescriptionRoutes(context);
+    registerSignatureRoutes(context);
     registerDashboardRoutes(context);
     registerPatientDocumentRoutes(context);
     registerTranscriptionRoutes(context);

@@ -10,6 +10,7 @@
 #include "features/auth/auth_screens.h"
 #include "features/budgets/budgets_screens.h"
 #include "features/clinical_history/clinical_history_panels.h"
+#include "features/clinical_media/clinical_media_hooks.h"
 #include "features/clinical_media/patient_exams_panel.h"
 #include "features/clinical_media/patient_photos_panel.h"
 #include "features/clinical_notes/clinical_notes_panels.h"
@@ -30,10 +31,12 @@
 #include "features/prescriptions/prescriptions_panel.h"
 #include "features/prescriptions/prescriptions_screens.h"
 #include "features/print_templates/print_templates_screens.h"
+#include "features/print_templates/record_tags_manager.h"
 #include "features/procedures/procedures_settings_tabs.h"
 #include "features/reminders/agenda_report_dialog.h"
 #include "features/reminders/reminders_screens.h"
 #include "features/settings/settings_screens.h"
+#include "features/signatures/signatures_screens.h"
 #include "features/stock/stock_screens.h"
 
 #include <QPointer>
@@ -111,6 +114,8 @@ const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider"
         installPrintTemplatesManager(scope);
         // Screens the appointment form opens from other modules.
         scope.read(appointmentFormHooksProvider).openProfessionalSchedule = showProfessionalScheduleDialog;
+        scope.read(clinicalMediaHooksProvider).manageExamTags
+            = [](QWidget* context) { return showRecordTagsManager(context, QStringLiteral("exame")); };
         auto registry = std::make_unique<ScreenRegistry>();
         registerFeatureScreens(*registry);
         return registry;
@@ -148,6 +153,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
             .reverseReceipt = showReverseReceiptDialog,
             .mayReverseReceipt = mayReverseReceipt });
     registerDashboardScreens(registry);
+    registerSignaturesScreens(registry);
     registerModulePlaceholders(registry);
 
     const QStringList missing = registry.missingFrom(appRouteTable());

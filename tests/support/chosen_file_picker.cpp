@@ -7,4 +7,6 @@ QCoro::Task<std::optional<QStringList>> ChosenFilePicker::choosePaths(QWidget*, 
     co_return QStringList { m_path };
 }
 
+QCoro::Task<std::optional<QStringList>> ListedFilesPicker::choosePaths(QWidget*, FilePickOptions) { co_return m_paths; }
+
 } // namespace oravela::tests

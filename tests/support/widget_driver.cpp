@@ -2,6 +2,7 @@
 
 #include "core/theme/plain_text_labels.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/notices/app_notice_host.h"
 #include "core/widgets/notices/app_overlay.h"
 #include "core/widgets/select/app_chip_select.h"
@@ -206,6 +207,10 @@ QStringList shownTexts(QWidget* root)
 {
     QStringList texts;
     for (QLabel* label : root->findChildren<QLabel*>()) {
+        if (label->isVisible() && !label->text().isEmpty())
+            texts.append(label->text());
+    }
+    for (ElidedLabel* label : root->findChildren<ElidedLabel*>()) {
         if (label->isVisible() && !label->text().isEmpty())
             texts.append(label->text());
     }

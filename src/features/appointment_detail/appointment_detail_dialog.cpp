@@ -24,6 +24,7 @@
 #include "features/appointment_detail/widgets/detail_general_tab.h"
 #include "features/appointment_detail/widgets/detail_header.h"
 #include "features/appointment_detail/widgets/detail_history_panel.h"
+#include "features/clinical_media/patient_exams_panel.h"
 #include "features/patient_record/patient_forms_panel.h"
 #include "features/patients/patient_form_dialog.h"
 #include "features/stock/composition_editor.h"
@@ -40,7 +41,7 @@ namespace oravela {
 
 namespace {
 
-enum DetailTab { detailGeneral, detailPlans, detailForms, detailSignatures };
+enum DetailTab { detailGeneral, detailPlans, detailForms, detailSignatures, detailExams };
 
 AppointmentApi& detailApi() { return readProvider(appointmentApiProvider); }
 
@@ -177,8 +178,9 @@ QWidget* AppointmentDetailDialog::buildTabs(QWidget* parent)
     auto* box = new QWidget(parent);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    m_tabs = new AppTabBar({ { QStringLiteral("Geral") }, { QStringLiteral("Tratamento") },
-                               { QString::fromUtf8("Formulários") }, { QStringLiteral("Assinaturas") } },
+    m_tabs = new AppTabBar(
+        { { QStringLiteral("Geral") }, { QStringLiteral("Tratamento") }, { QString::fromUtf8("Formulários") },
+            { QStringLiteral("Assinaturas") }, { QStringLiteral("Exames") } },
         box);
     m_tabs->setObjectName(QStringLiteral("appointmentDetailTabs"));
     column->addWidget(m_tabs);
@@ -194,7 +196,7 @@ QWidget* AppointmentDetailDialog::buildTabs(QWidget* parent)
     scroll->setWidget(m_general);
     m_pages->addWidget(scroll);
     // The other pages load what they show when first opened.
-    for (int i = detailPlans; i <= detailSignatures; ++i)
+    for (int i = detailPlans; i <= detailExams; ++i)
         m_pages->addWidget(new QWidget(m_pages));
     connect(m_tabs, &AppTabBar::currentChanged, this, [this](int index) { m_pages->setCurrentWidget(tabPage(index)); });
     column->addWidget(m_pages, 1);
@@ -208,7 +210,9 @@ QWidget* AppointmentDetailDialog::tabPage(int index)
         return page;
     const std::optional<QString> patientId = jsonIdAsString(m_current.value(u"patient_id"));
     QWidget* built = nullptr;
-    if (!patientId) {
+    if (index == detailExams) {
+        built = examsPage(patientId);
+    } else if (!patientId) {
         built = detailMuted(QString::fromUtf8("Paciente não vinculado"), m_pages);
     } else if (index == detailPlans) {
         auto* plans = new AppointmentPlansSummary(*patientId, m_pages);
@@ -231,6 +235,22 @@ QWidget* AppointmentDetailDialog::tabPage(int index)
     m_pages->removeWidget(page);
     page->deleteLater();
     return built;
+}
+
+// Only the patient's exam requests, for users who may read the record's exams.
+QWidget* AppointmentDetailDialog::examsPage(const std::optional<QString>& patientId)
+{
+    const UserMap& user = readProvider(authProvider).user();
+    if (!patientId || !canTenantAction(user, QStringLiteral("medical_records.exams"), QStringLiteral("read")))
+        return detailMuted(QStringLiteral("Sem acesso aos exames deste paciente"), m_pages);
+    auto* page = new QWidget(m_pages);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->addWidget(createPatientExamsPanel(*patientId,
+        { .canTag = canTenantAction(user, QStringLiteral("medical_records.exams"), QStringLiteral("create")),
+            .requestsOnly = true },
+        page));
+    return page;
 }
 
 void AppointmentDetailDialog::showEvent(QShowEvent* event)

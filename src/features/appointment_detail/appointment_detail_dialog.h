@@ -75,6 +75,7 @@ private:
     void build();
     QWidget* buildTabs(QWidget* parent);
     QWidget* tabPage(int index);
+    QWidget* examsPage(const std::optional<QString>& patientId);
     void redraw();
     void choose(AppointmentDetailAction action);
     void leaveFor(const QString& path);

@@ -3,27 +3,35 @@
 #include "core/api/patient_file/patient_file_api.h"
 #include "core/api/request_owner.h"
 #include "core/async/load_into.h"
+#include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
-#include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/pressable_widget.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/rich_text/rich_content_preview.h"
 #include "core/widgets/select/app_chip_select.h"
+#include "features/clinical_media/clinical_media_hooks.h"
+#include "features/clinical_media/models/exam_texts.h"
+#include "features/clinical_media/models/exam_upload_rules.h"
 #include "features/clinical_media/models/patient_exams.h"
+#include "features/clinical_media/widgets/exam_attachment_dots.h"
+#include "features/clinical_media/widgets/patient_exam_actions.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPointer>
+#include <QMetaMethod>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -32,39 +40,64 @@ namespace oravela {
 
 namespace {
 
-QFrame* examCard()
+// A card the whole of which opens something; its own buttons keep their clicks.
+class ExamCard : public QFrame
 {
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("examCard"));
-    card->setStyleSheet(QStringLiteral("#examCard { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                            .arg(appColors().surface.name(), appColors().borderSoft.name()));
-    return card;
-}
+public:
+    ExamCard(std::function<void()> onOpen)
+        : m_onOpen(std::move(onOpen))
+    {
+        setObjectName(QStringLiteral("examCard"));
+        setCursor(Qt::PointingHandCursor);
+        setStyleSheet(QStringLiteral("#examCard { background: %1; border: 1px solid %2; border-radius: 8px; }")
+                          .arg(appColors().surface.name(), appColors().borderSoft.name()));
+    }
 
-QWidget* noticeBox(const QString& text, const QColor& tint)
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_onOpen();
+        QFrame::mouseReleaseEvent(event);
+    }
+
+private:
+    std::function<void()> m_onOpen;
+};
+
+QWidget* examNoticeBox(const QString& icon, const QString& text, const QColor& tint, QWidget* trailing = nullptr)
 {
-    auto* box = new QLabel(text);
-    box->setTextFormat(Qt::PlainText);
-    box->setWordWrap(true);
-    box->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px; padding: 10px 12px; font-weight: 600;")
-                           .arg(tint.name(QColor::HexArgb)));
+    auto* box = new QFrame;
+    box->setObjectName(QStringLiteral("examNotice"));
+    box->setStyleSheet(
+        QStringLiteral("#examNotice { background: %1; border-radius: 8px; }").arg(tint.name(QColor::HexArgb)));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(10);
+    auto* mark = new QLabel(box);
+    mark->setPixmap(iconPixmap(icon, appColors().ink, 18));
+    row->addWidget(mark, 0, Qt::AlignTop);
+    QLabel* label = makeWrappedLabel(text, box);
+    QFont font = label->font();
+    font.setWeight(QFont::DemiBold);
+    label->setFont(font);
+    row->addWidget(label, 1);
+    if (trailing)
+        row->addWidget(trailing);
     return box;
 }
 
-AppBadge* requestStatus(const QJsonObject& request)
+QColor examTint(QColor color)
 {
-    if (readBool(request, u"pending"))
-        return new AppBadge(QStringLiteral("Em aberto"), BadgeTone::gold);
-    if (readBool(request, u"partial")) {
-        auto* badge = new AppBadge(QStringLiteral("Resultado parcial"), BadgeTone::danger);
-        QStringList missing;
-        for (const QJsonValue& item : readArray(request, u"missing"))
-            missing.append(item.toVariant().toString());
-        if (!missing.isEmpty())
-            badge->setToolTip(QStringLiteral("Falta: ") + missing.join(QStringLiteral(", ")));
-        return badge;
-    }
-    return new AppBadge(QStringLiteral("Com resultado"), BadgeTone::success);
+    color.setAlphaF(0.5);
+    return color;
+}
+
+QWidget* examCardIcon(const QString& name, QWidget* parent)
+{
+    auto* icon = new QLabel(parent);
+    icon->setPixmap(iconPixmap(name, appColors().sage600, 18));
+    return icon;
 }
 
 } // namespace
@@ -74,6 +107,7 @@ PatientExamsPanel::PatientExamsPanel(QString patientId, ExamPanelRights rights, 
     , m_patientId(std::move(patientId))
     , m_rights(rights)
     , m_filter(ExamRequestFilter::all)
+    , m_actions(new PatientExamActions(this))
 {
     setObjectName(QStringLiteral("patientExamsPanel"));
     auto* outer = new QVBoxLayout(this);
@@ -97,6 +131,23 @@ const QJsonObject& PatientExamsPanel::reply() const
 {
     static const QJsonObject none;
     return m_state.value() ? *m_state.value() : none;
+}
+
+void PatientExamsPanel::setBusy(bool busy)
+{
+    m_busy = busy;
+    redraw();
+}
+
+void PatientExamsPanel::setComparing(bool comparing)
+{
+    m_comparing = comparing;
+    redraw();
+}
+
+bool PatientExamsPanel::hearsRepeats() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&PatientExamsPanel::repeatDocumentRequested));
 }
 
 void PatientExamsPanel::load()
@@ -153,6 +204,7 @@ void PatientExamsPanel::build()
         return;
     }
     addHeader();
+    addClassifyNotice();
     const JsonList requests = readList(reply(), u"requests");
     const JsonList results = sortedExamResults(readList(reply(), u"results"));
     if (requests.isEmpty() && results.isEmpty()) {
@@ -160,27 +212,80 @@ void PatientExamsPanel::build()
             makeWrappedLabel(QStringLiteral("Nenhum exame registrado para este paciente."), nullptr, "muted"));
         return;
     }
-    addFilter();
-    if (const qint64 pending = readInt(reply(), u"pending_count"); pending > 0) {
-        QColor gold = appColors().gold200;
-        gold.setAlphaF(0.5);
-        m_column->addWidget(noticeBox(examPendingNotice(pending), gold));
-    }
-    addRequests(filteredExamRequests(requests, m_filter));
-    if (m_filter != ExamRequestFilter::withoutResult)
+    if (!m_rights.requestsOnly)
+        addFilter();
+    if (const qint64 pending = readInt(reply(), u"pending_count"); pending > 0)
+        m_column->addWidget(
+            examNoticeBox(QStringLiteral("hourglass"), examPendingNotice(pending), examTint(appColors().gold200)));
+    addRequests(filteredExamRequests(requests, m_filter), examResultsByRequest(results));
+    if (m_filter != ExamRequestFilter::withoutResult && !m_rights.requestsOnly)
         addResults(results, readList(reply(), u"tags"));
 }
 
 void PatientExamsPanel::addHeader()
 {
-    QLabel* title = makeWrappedLabel(QStringLiteral("Histórico de exames"), nullptr, "titleMedium");
-    m_column->addWidget(title);
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(makeWrappedLabel(m_rights.requestsOnly ? QStringLiteral("Solicitações de exame")
+                                                          : QStringLiteral("Histórico de exames"),
+                       header, "subtitle"),
+        1);
+    if (m_rights.canTag) {
+        auto* attach = new AppCreateButton(
+            QStringLiteral("Anexar resultado"), AppIconKind::attachFile, AppCreateButtonStyle::tonal, true, header);
+        attach->setObjectName(QStringLiteral("examAttachResult"));
+        attach->setEnabled(!m_busy);
+        connect(attach, &QAbstractButton::clicked, this, [this] { m_actions->addExam(std::nullopt); });
+        row->addWidget(attach);
+    }
+    if (!m_rights.requestsOnly)
+        row->addWidget(compareControl());
+    m_column->addWidget(header);
+}
+
+QWidget* PatientExamsPanel::compareControl()
+{
+    if (m_comparing) {
+        auto* running = makeFilledButton(QStringLiteral("Gerando comparativo"));
+        running->setObjectName(QStringLiteral("examComparing"));
+        running->setEnabled(false);
+        return running;
+    }
+    const std::optional<QJsonObject> tag = examCompareTag(readList(reply(), u"tags"), m_selectedTab);
+    auto* compare = new AppCreateButton(
+        QStringLiteral("Comparar por IA"), AppIconKind::autoAwesome, AppCreateButtonStyle::primary, true);
+    compare->setObjectName(QStringLiteral("examCompare"));
+    compare->setEnabled(tag.has_value());
+    compare->setToolTip(tag
+            ? QStringLiteral("Lê os laudos desta aba e monta um relatório com os valores em tabela, uma "
+                             "coluna por data, mais os gráficos.")
+            : QStringLiteral("Comparar por IA funciona só em exame de sangue e bioimpedância."));
+    if (tag)
+        connect(compare, &QAbstractButton::clicked, this, [this, tag = *tag] { m_actions->compare(tag); });
+    return compare;
+}
+
+void PatientExamsPanel::addClassifyNotice()
+{
+    const JsonList unclassified = readList(reply(), u"unclassified");
+    if (!m_rights.canTag || m_rights.requestsOnly || unclassified.isEmpty() || readList(reply(), u"tags").isEmpty())
+        return;
+    auto* mark = new AppCreateButton(
+        QStringLiteral("Marcar como exame"), AppIconKind::checklist, AppCreateButtonStyle::tonal, true);
+    mark->setObjectName(QStringLiteral("examClassify"));
+    mark->setEnabled(!m_busy);
+    connect(mark, &QAbstractButton::clicked, this, [this] { m_actions->classify(); });
+    m_column->addWidget(
+        examNoticeBox(QStringLiteral("biotech"), examClassifyNotice(unclassified.size()), appColors().blue50, mark));
 }
 
 void PatientExamsPanel::addFilter()
 {
     auto* chip = new AppChipSelect(QStringLiteral("Resultado"));
     chip->setObjectName(QStringLiteral("examRequestFilter"));
+    chip->setIcon(AppIconKind::checklist);
     chip->setOptions({ { int(ExamRequestFilter::all), QStringLiteral("Todas as solicitações") },
         { int(ExamRequestFilter::withResult), QStringLiteral("Com resultado") },
         { int(ExamRequestFilter::withoutResult), QStringLiteral("Sem resultado") } });
@@ -192,7 +297,7 @@ void PatientExamsPanel::addFilter()
     m_column->addWidget(chip, 0, Qt::AlignLeft);
 }
 
-void PatientExamsPanel::addRequests(const JsonList& requests)
+void PatientExamsPanel::addRequests(const JsonList& requests, const QHash<QString, JsonList>& joined)
 {
     if (requests.isEmpty()) {
         if (m_filter == ExamRequestFilter::withoutResult)
@@ -203,7 +308,7 @@ void PatientExamsPanel::addRequests(const JsonList& requests)
     auto* heading = new QWidget;
     auto* row = new QHBoxLayout(heading);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(makeWrappedLabel(QStringLiteral("Solicitações"), nullptr, "titleSmall"));
+    row->addWidget(makeWrappedLabel(QStringLiteral("Solicitações"), nullptr, "subtitle"));
     const auto open
         = std::count_if(requests.begin(), requests.end(), [](const QJsonObject& r) { return readBool(r, u"pending"); });
     if (open > 0)
@@ -211,31 +316,84 @@ void PatientExamsPanel::addRequests(const JsonList& requests)
     row->addStretch(1);
     m_column->addWidget(heading);
     for (const QJsonObject& request : requests)
-        m_column->addWidget(requestCard(request));
+        m_column->addWidget(
+            requestCard(request, joined.value(jsonIdAsString(request.value(u"id")).value_or(QString()))));
 }
 
-QWidget* PatientExamsPanel::requestCard(const QJsonObject& request)
+QWidget* PatientExamsPanel::requestCard(const QJsonObject& request, const JsonList& joined)
 {
-    QFrame* card = examCard();
+    const JsonList files = examRequestFiles(joined);
+    auto* card = new ExamCard([this, request, files] { m_actions->openRequest(request, files); });
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(12, 10, 12, 10);
     auto* first = new QHBoxLayout;
-    auto* icon = new QLabel(card);
-    icon->setPixmap(iconPixmap(u"science", appColors().sage600, 18));
-    first->addWidget(icon);
-    first->addWidget(makeWrappedLabel(readText(request, u"title", QStringLiteral("Exame")), nullptr), 1);
-    first->addWidget(requestStatus(request));
+    first->addWidget(examCardIcon(QStringLiteral("science"), card));
+    first->addWidget(new ElidedLabel(readText(request, u"title", QStringLiteral("Exame")), card), 1);
+    if (readBool(request, u"pending")) {
+        first->addWidget(new AppBadge(QStringLiteral("Em aberto"), BadgeTone::gold, {}, card));
+    } else if (readBool(request, u"partial")) {
+        auto* partial = new PressableWidget(card);
+        partial->setObjectName(QStringLiteral("examPartialBadge"));
+        partial->setCursor(Qt::PointingHandCursor);
+        partial->setToolTip(QStringLiteral("Ver o que falta"));
+        auto* mark = new QHBoxLayout(partial);
+        mark->setContentsMargins(0, 0, 0, 0);
+        mark->addWidget(new AppBadge(QStringLiteral("Resultado parcial"), BadgeTone::danger,
+            themedIcon(u"warning", appColors().danger), partial));
+        connect(partial, &PressableWidget::clicked, this,
+            [this, request, joined] { m_actions->showPartial(request, joined); });
+        first->addWidget(partial);
+    } else {
+        first->addWidget(new AppBadge(QStringLiteral("Com resultado"), BadgeTone::success, {}, card));
+    }
+    if (m_rights.canTag) {
+        auto* attach = new AppIconButton(AppIconKind::attachFile, QStringLiteral("Anexar resultado"), card, 18, 32);
+        attach->setObjectName(QStringLiteral("examRequestAttach"));
+        attach->setEnabled(!m_busy);
+        connect(attach, &AppIconButton::clicked, this, [this, request] { m_actions->addExam(request); });
+        first->addWidget(attach);
+    }
     column->addLayout(first);
-    column->addWidget(makeWrappedLabel(
-        QStringLiteral("Pedido em %1 por %2")
-            .arg(examDayText(request.value(u"requested_at")), readText(request, u"requested_by", QStringLiteral("—"))),
-        nullptr, "caption"));
+    column->addWidget(requestActions(request, joined));
+    if (!files.isEmpty())
+        column->addWidget(new ExamAttachmentDots(files, 3, card));
     return card;
+}
+
+QWidget* PatientExamsPanel::requestActions(const QJsonObject& request, const JsonList& joined)
+{
+    Q_UNUSED(joined)
+    auto* second = new QWidget;
+    auto* row = new QHBoxLayout(second);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    row->addWidget(makeWrappedLabel(QStringLiteral("Pedido em %1 por %2")
+                                        .arg(examDayText(request.value(u"requested_at")),
+                                            readText(request, u"requested_by", QStringLiteral("—"))),
+                       second, "caption"),
+        1);
+    const auto add = [this, row, second](const QString& label, const QString& icon, auto action) {
+        QPushButton* button = makeTextButton(label, second);
+        button->setIcon(themedIcon(icon, appColors().sage600));
+        connect(button, &QPushButton::clicked, this, action);
+        row->addWidget(button);
+    };
+    if (m_rights.canTag && hearsRepeats())
+        add(QStringLiteral("Repetir pedido"), QStringLiteral("refresh"),
+            [this, request] { m_actions->repeatRequest(request); });
+    const QJsonValue document = request.value(u"document_id");
+    if (m_rights.canTag && document.isString() && readInt(request, u"results_count") == 0)
+        add(QStringLiteral("Mover de aba"), QStringLiteral("swap_horiz"),
+            [this, id = document.toString()] { m_actions->moveRequest(id); });
+    if (m_rights.canDelete)
+        add(QStringLiteral("Excluir"), QStringLiteral("delete"),
+            [this, request] { m_actions->deleteRequest(request); });
+    return second;
 }
 
 void PatientExamsPanel::addResults(const JsonList& results, const JsonList& tags)
 {
-    m_column->addWidget(makeWrappedLabel(QStringLiteral("Resultados"), nullptr, "titleSmall"));
+    m_column->addWidget(makeWrappedLabel(QStringLiteral("Resultados"), nullptr, "subtitle"));
     const QList<ExamTab> tabs = examTabs(tags, results, m_selectedTab);
     QList<AppSegmentedItem> items;
     for (const ExamTab& tab : tabs) {
@@ -245,8 +403,23 @@ void PatientExamsPanel::addResults(const JsonList& results, const JsonList& tags
                           redraw();
                       } });
     }
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
     if (!items.isEmpty())
-        m_column->addWidget(new AppSegmentedBar(items));
+        row->addWidget(new AppSegmentedBar(items), 1);
+    else
+        row->addStretch(1);
+    if (readProvider(clinicalMediaHooksProvider).manageExamTags
+        && mayManageExamTags(readProvider(authProvider).user())) {
+        QPushButton* manage = makeTextButton(QStringLiteral("Etiquetas"), bar);
+        manage->setObjectName(QStringLiteral("examTagsManage"));
+        manage->setIcon(themedIcon(u"sell", appColors().sage600));
+        manage->setToolTip(QStringLiteral("Gerenciar tags de exame"));
+        connect(manage, &QPushButton::clicked, this, [this] { m_actions->manageTags(); });
+        row->addWidget(manage, 0, Qt::AlignTop);
+    }
+    m_column->addWidget(bar);
     const JsonList shown = examResultsOfTab(results, m_selectedTab);
     if (shown.isEmpty())
         m_column->addWidget(makeWrappedLabel(QStringLiteral("Nenhum exame nesta aba."), nullptr, "muted"));
@@ -256,37 +429,21 @@ void PatientExamsPanel::addResults(const JsonList& results, const JsonList& tags
 
 QWidget* PatientExamsPanel::resultCard(const QJsonObject& result, const JsonList& tags)
 {
-    QFrame* card = examCard();
-    card->setObjectName(QStringLiteral("examCard"));
+    auto* card = new ExamCard([this, result] { m_actions->openResult(result); });
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(12, 10, 12, 10);
     auto* first = new QHBoxLayout;
-    auto* icon = new QLabel(card);
-    icon->setPixmap(
-        iconPixmap(readBool(result, u"text_only") ? u"description" : u"attach_file", appColors().sage600, 18));
-    first->addWidget(icon);
-    first->addWidget(makeWrappedLabel(readText(result, u"file_name", QStringLiteral("Arquivo")), nullptr), 1);
-    QPushButton* tag = makeTextButton(examResultTagName(result), card);
-    tag->setObjectName(QStringLiteral("examResultTag"));
-    tag->setEnabled(m_rights.canTag && !tags.isEmpty());
-    if (tag->isEnabled()) {
-        tag->setToolTip(QStringLiteral("Trocar a etiqueta"));
-        connect(tag, &QPushButton::clicked, this, [this, tag, result, tags] {
-            auto* menu = new QMenu(tag);
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            for (const QJsonObject& choice : tags) {
-                const QString id = jsonIdAsString(choice.value(u"id")).value_or(QString());
-                connect(menu->addAction(readText(choice, u"name")), &QAction::triggered, this,
-                    [this, result, id] { retagResult(result, id); });
-            }
-            menu->popup(tag->mapToGlobal(QPoint(0, tag->height())));
-        });
-    }
-    first->addWidget(tag);
+    first->addWidget(examCardIcon(
+        readBool(result, u"text_only") ? QStringLiteral("description") : QStringLiteral("attach_file"), card));
+    first->addWidget(new ElidedLabel(readText(result, u"file_name", QStringLiteral("Arquivo")), card), 1);
+    first->addWidget(tagChip(result, tags, card));
+    auto* eye = new QLabel(card);
+    eye->setPixmap(iconPixmap(u"visibility", appColors().inkMuted, 18));
+    first->addWidget(eye);
     if (m_rights.canDelete) {
         auto* remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Excluir exame"), card, 18, 32);
         remove->setIconName(QStringLiteral("delete"));
-        connect(remove, &AppIconButton::clicked, this, [this, result] { deleteResult(result); });
+        connect(remove, &AppIconButton::clicked, this, [this, result] { m_actions->deleteResult(result); });
         first->addWidget(remove);
     }
     column->addLayout(first);
@@ -302,50 +459,27 @@ QWidget* PatientExamsPanel::resultCard(const QJsonObject& result, const JsonList
     return card;
 }
 
-QCoro::Task<> PatientExamsPanel::deleteResult(QJsonObject result)
+QWidget* PatientExamsPanel::tagChip(const QJsonObject& result, const JsonList& tags, QWidget* parent)
 {
-    QPointer<PatientExamsPanel> self(this);
-    const QString name = readText(result, u"file_name");
-    ConfirmOptions question { QStringLiteral("Excluir exame"),
-        QStringLiteral("Excluir %1 do histórico de exames?")
-            .arg(name.isEmpty() ? QStringLiteral("este arquivo") : QStringLiteral("\"%1\"").arg(name)),
-        QStringLiteral("Excluir"), QStringLiteral("Cancelar"), true };
-    const bool confirmed = co_await confirmAction(this, question);
-    if (!self || !confirmed)
-        co_return;
-    try {
-        co_await readProvider(patientFileApiProvider)
-            .deletePatientAttachment(m_patientId, jsonIdAsString(result.value(u"id")).value_or(QString()));
-    } catch (...) {
-        if (self)
-            AppNotice::error(this, QStringLiteral("Não foi possível excluir o exame. Tente de novo."));
-        co_return;
-    }
-    if (!self)
-        co_return;
-    AppNotice::show(this, QStringLiteral("Exame excluído."));
-    load();
-}
-
-QCoro::Task<> PatientExamsPanel::retagResult(QJsonObject result, QString tagId)
-{
-    if (jsonIdAsString(result.value(u"tag").toObject().value(u"id")) == tagId)
-        co_return;
-    QPointer<PatientExamsPanel> self(this);
-    try {
-        co_await readProvider(patientFileApiProvider)
-            .tagExamResult(m_patientId, jsonIdAsString(result.value(u"id")).value_or(QString()), tagId);
-    } catch (...) {
-        if (self)
-            AppNotice::show(this,
-                messageFromError(
-                    std::current_exception(), QStringLiteral("Não foi possível trocar a etiqueta. Tente de novo.")));
-        co_return;
-    }
-    if (!self)
-        co_return;
-    AppNotice::show(this, QStringLiteral("Etiqueta trocada."));
-    load();
+    QPushButton* tag = makeTextButton(examResultTagName(result), parent);
+    tag->setObjectName(QStringLiteral("examResultTag"));
+    tag->setEnabled(m_rights.canTag && !tags.isEmpty());
+    if (!tag->isEnabled())
+        return tag;
+    tag->setIcon(appIcon(AppIconKind::dropDown, appColors().sage600, 16));
+    tag->setLayoutDirection(Qt::RightToLeft);
+    tag->setToolTip(QStringLiteral("Trocar a etiqueta"));
+    connect(tag, &QPushButton::clicked, this, [this, tag, result, tags] {
+        auto* menu = new QMenu(tag);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        for (const QJsonObject& choice : tags) {
+            const QString id = jsonIdAsString(choice.value(u"id")).value_or(QString());
+            connect(menu->addAction(readText(choice, u"name")), &QAction::triggered, this,
+                [this, result, id] { m_actions->retagResult(result, id); });
+        }
+        menu->popup(tag->mapToGlobal(QPoint(0, tag->height())));
+    });
+    return tag;
 }
 
 QWidget* createPatientExamsPanel(const QString& patientId, ExamPanelRights rights, QWidget* parent)

@@ -32,7 +32,7 @@ void expectDrawsInColor(const QString& name)
 
 TEST(IconRegistryTest, EveryKitAndPageStateIconDrawsInTheAskedColour)
 {
-    for (int kind = 0; kind <= int(AppIconKind::draw); ++kind)
+    for (int kind = 0; kind <= int(AppIconKind::checklist); ++kind)
         expectDrawsInColor(appIconName(AppIconKind(kind)));
     for (int kind = 0; kind <= int(PageStateIconKind::search); ++kind)
         expectDrawsInColor(pageStateIconName(PageStateIconKind(kind)));

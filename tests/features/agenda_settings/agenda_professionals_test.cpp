@@ -126,17 +126,26 @@ protected:
         resizeWindow(1366, 768);
         auto* tab = show(new AgendaProfessionalsSettingsTab);
         EXPECT_TRUE(waitUntil([tab] { return tab->state().hasValue() && !tab->state().isLoading(); }));
+        // Rows added to the shown list become visible on the next turn of the event loop.
+        EXPECT_TRUE(waitUntil([tab] { return !shownNames(tab).isEmpty(); }));
         settleLayouts();
         return tab;
     }
 
-    static AppSurfaceCard* row(AgendaProfessionalsSettingsTab* tab, const QString& name)
+    static AppSurfaceCard* shownRow(AgendaProfessionalsSettingsTab* tab, const QString& name)
     {
         for (auto* card : tab->findChildren<AppSurfaceCard*>(QStringLiteral("agendaPersonRow"))) {
             if (card->property("personName").toString() == name && card->isVisible())
                 return card;
         }
         return nullptr;
+    }
+
+    // The person's shown row, waited for: a redraw replaces the rows, and new ones show a turn later.
+    static AppSurfaceCard* row(AgendaProfessionalsSettingsTab* tab, const QString& name)
+    {
+        waitUntil([&] { return shownRow(tab, name) != nullptr; });
+        return shownRow(tab, name);
     }
 
     static AppSwitch* switchOf(AgendaProfessionalsSettingsTab* tab, const QString& name)
@@ -244,7 +253,7 @@ TEST_F(AgendaProfessionalsTabTest, DeletingAsksAndTellsWhenTheServiceKeptThePers
     AgendaProfessionalsSettingsTab* tab = open();
     answers().answerNext(confirmDialogKey, true);
     row(tab, QStringLiteral("Dra. Helena Prado"))->findChild<AppIconButton*>("agendaPersonDelete")->click();
-    ASSERT_TRUE(waitUntil([tab] { return !row(tab, QStringLiteral("Dra. Helena Prado")); }));
+    ASSERT_TRUE(waitUntil([tab] { return !shownRow(tab, QStringLiteral("Dra. Helena Prado")); }));
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/settings/agenda-professionals/305").size(), 1u);
 
     service().replace("DELETE", "/v1/settings/agenda-professionals/{id}",

@@ -229,6 +229,8 @@ TEST_F(AppointmentDetailDialogTest, WithoutAPatientNothingOfAPatientIsAsked)
     EXPECT_TRUE(service().requestsTo("GET", "/v1/patients/p1/appointments").empty());
     findNamed<AppTabBar>(dialog, "appointmentDetailTabs")->setCurrentIndex(1);
     EXPECT_TRUE(shows(dialog, QString::fromUtf8("Paciente não vinculado")));
+    findNamed<AppTabBar>(dialog, "appointmentDetailTabs")->setCurrentIndex(4);
+    EXPECT_TRUE(shows(dialog, "Sem acesso aos exames deste paciente"));
     EXPECT_FALSE(button(dialog, "WhatsApp")) << "no contact without a patient";
     findNamed<QPushButton>(dialog, "appointmentDetailMore")->click();
     QMenu* more = nullptr;
@@ -236,6 +238,30 @@ TEST_F(AppointmentDetailDialogTest, WithoutAPatientNothingOfAPatientIsAsked)
     for (QAction* action : more->actions())
         EXPECT_NE(action->text(), "WhatsApp") << "no contact without a patient";
     more->close();
+    dialog->reject();
+    result();
+}
+
+TEST_F(AppointmentDetailDialogTest, TheExamsTabListsOnlyThePatientsRequestsForThoseWhoMayReadThem)
+{
+    QJsonObject record = appointment();
+    record.insert("patient_id", "1");
+    AppointmentDetailDialog* dialog = open(record);
+    ASSERT_TRUE(dialog);
+    findNamed<AppTabBar>(dialog, "appointmentDetailTabs")->setCurrentIndex(4);
+    ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, "Perfil lipídico"); }));
+    EXPECT_TRUE(shows(dialog, "Solicitações de exame"));
+    EXPECT_FALSE(shows(dialog, "Resultados"));
+    EXPECT_FALSE(button(dialog, "Excluir")) << "nothing is deleted from an appointment";
+    settleLayouts();
+    grabToPng(dialog, "appointment_detail_exams");
+    dialog->reject();
+    result();
+
+    changeUser(QJsonObject { { "role", "member" }, { "permissions", QJsonArray { "agenda.view" } } });
+    dialog = open(record);
+    findNamed<AppTabBar>(dialog, "appointmentDetailTabs")->setCurrentIndex(4);
+    EXPECT_TRUE(shows(dialog, "Sem acesso aos exames deste paciente"));
     dialog->reject();
     result();
 }

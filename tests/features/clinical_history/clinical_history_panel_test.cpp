@@ -20,14 +20,15 @@ namespace {
 TEST_F(ClinicalHistoryPanelTest, SubTabsSplitTheFourSourcesByOrigin)
 {
     open();
-    EXPECT_EQ(subTabLabels(), (QStringList { "Médico (15)", "Triagem (4)", "Outros (3)", "Tudo (22)" }));
-    EXPECT_EQ(findNamed<CountBadge>(panel, "historyCount")->label(), "15 evoluções");
-    // Newest first, the prescriptions among the records (one without a title reads "Receita").
+    EXPECT_EQ(subTabLabels(), (QStringList { "Médico (18)", "Triagem (4)", "Outros (3)", "Tudo (25)" }));
+    EXPECT_EQ(findNamed<CountBadge>(panel, "historyCount")->label(), "18 evoluções");
+    // Newest first, the prescriptions among the records (one without a title reads "Receita"); an exam
+    // request written as a document is there as the document and as its record entry.
     EXPECT_EQ(shownTitles(),
         (QStringList { "Fisioterapia", "Receita", "Atestado de repouso", "Receita de colírio", "Relaxante muscular",
-            "Analgesia prolongada", "Receita", "Receita escrita na Memed", "Solicitação de exames",
-            "Receita pós-extração", "Retorno", "Atestado de comparecimento", "Consulta inicial", "Anamnese",
-            "Controle da ansiedade" }));
+            "Analgesia prolongada", "Perfil lipídico", "Perfil lipídico", "Receita", "Receita escrita na Memed",
+            "Solicitação de exames", "Raio X de coluna lombar", "Receita pós-extração", "Retorno",
+            "Atestado de comparecimento", "Consulta inicial", "Anamnese", "Controle da ansiedade" }));
     chooseSubTab("Outros");
     EXPECT_EQ(findNamed<CountBadge>(panel, "historyCount")->label(), "3 registros");
     EXPECT_TRUE(shownTitles().contains("Formulário Anamnese inicial preenchido pelo paciente"));
@@ -60,9 +61,9 @@ TEST_F(ClinicalHistoryPanelTest, FiltersNarrowAndClearBringsBack)
     type(findNamed<FilterBar>(panel, "historyFilterBar")->searchField(), "xyz");
     EXPECT_TRUE(shownTitles().isEmpty());
     QCoreApplication::processEvents();
-    EXPECT_TRUE(shows(panel, "22 registros desta aba estão escondidos pelos filtros"));
+    EXPECT_TRUE(shows(panel, "25 registros desta aba estão escondidos pelos filtros"));
     ASSERT_TRUE(click(panel, "Limpar filtros"));
-    EXPECT_EQ(shownTitles().size(), 22);
+    EXPECT_EQ(shownTitles().size(), 25);
     EXPECT_TRUE(findNamed<FilterBar>(panel, "historyFilterBar")->searchField()->text().isEmpty());
 }
 

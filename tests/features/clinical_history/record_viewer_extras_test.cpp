@@ -9,10 +9,12 @@
 #include "core/widgets/files/zoomable_image_view.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/clinical_history/execution_supplies_table.h"
-#include "features/clinical_history/widgets/exam_attach_dialog.h"
 #include "features/clinical_history/widgets/execution_details_view.h"
 #include "features/clinical_history/widgets/record_photo_strip.h"
+#include "features/clinical_media/widgets/exam_upload_dialog.h"
+#include "features/clinical_media/widgets/picked_exam_file.h"
 
+#include "chosen_file_picker.h"
 #include "history_panel_fixture.h"
 
 #include <QClipboard>
@@ -31,21 +33,6 @@ using namespace oravela::tests;
 
 namespace {
 
-// A file dialog that "chooses" the files the test wrote.
-class ListedFilePicker final : public FilePicker
-{
-public:
-    explicit ListedFilePicker(const QStringList& paths)
-        : m_paths(paths)
-    {
-    }
-
-    QCoro::Task<std::optional<QStringList>> choosePaths(QWidget*, FilePickOptions) override { co_return m_paths; }
-
-private:
-    const QStringList& m_paths;
-};
-
 class RecordViewerExtrasTest : public ClinicalHistoryPanelTest
 {
 protected:
@@ -53,7 +40,7 @@ protected:
     {
         ClinicalHistoryPanelTest::SetUp();
         scope().overrideWith(filePickerProvider, [this](ProviderScope&) {
-            return std::make_unique<SafeFilePicker>(std::make_unique<ListedFilePicker>(m_picked));
+            return std::make_unique<SafeFilePicker>(std::make_unique<ListedFilesPicker>(m_picked));
         });
     }
 
@@ -248,19 +235,25 @@ TEST_F(RecordViewerExtrasTest, ExamWhoseTagIsRefusedIsReportedAttachedWithoutIts
         FakeAnswer::json(QJsonObject { { "message", "Tag inválida." } }, 422));
     answers().answerNext(AppChoiceDialog::dialogKey, QString("exam"));
     ASSERT_TRUE(click(viewer, "Anexar documento"));
-    ExamAttachDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ExamAttachDialog>()) != nullptr; }));
-    // Without its exam the file is not attached.
-    ASSERT_TRUE(click(dialog, "Anexar"));
-    EXPECT_TRUE(dialog->isVisible());
-    ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(dialog, "examAttachTag"), "Radiografia"));
-    type(findNamed<QLineEdit>(dialog, "examAttachDescription"), "Pré-operatório");
+    ExamUploadDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ExamUploadDialog>()) != nullptr; }));
+    // Nothing picked yet: nothing to attach.
+    EXPECT_FALSE(dialog->attachButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return !findNamed<QWidget>(dialog, "examUploadPick")->size().isEmpty(); }));
+    ASSERT_TRUE(click(dialog, "Escolher arquivos"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->rows().size() == 1; }));
+    // Without a patient the record's upload offers no reading by the AI and no typed result.
+    EXPECT_FALSE(dialog->rows().front()->offersAi());
+    EXPECT_EQ(button(dialog, "Digitar resultado"), nullptr);
+    ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(dialog, "examUploadTag"), "Radiografia"));
+    type(findNamed<QLineEdit>(dialog, "examUploadDescription"), "Pré-operatório");
     ASSERT_TRUE(click(dialog, "Anexar"));
     ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices().last(), "hemograma.pdf: anexado, sem tag");
     const auto attached = service().requestsTo("POST", "/v1/patients/1/attachments");
     ASSERT_EQ(attached.size(), 1u);
     EXPECT_EQ(attached.front().json().toObject().value("description").toString(), "Pré-operatório");
+    EXPECT_EQ(attached.front().json().toObject().value("medical_record_id").toString(), "1");
     EXPECT_EQ(
         service().requestsTo("GET", "/v1/settings/medical-record-tags").front().queryValue("record_type"), "exame");
     const auto& sent = service().requests();
@@ -281,7 +274,7 @@ TEST_F(RecordViewerExtrasTest, ExamWithoutTagsInTheClinicNeverOpensTheExamDialog
     ASSERT_TRUE(click(viewer, "Anexar documento"));
     ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices().last(), "Cadastre as tags de exame em Configurações antes de anexar um exame.");
-    EXPECT_EQ(visibleDialog<ExamAttachDialog>(), nullptr);
+    EXPECT_EQ(visibleDialog<ExamUploadDialog>(), nullptr);
     EXPECT_TRUE(service().requestsTo("POST", "/v1/files/upload").empty());
 }
 

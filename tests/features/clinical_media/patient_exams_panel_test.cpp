@@ -87,9 +87,10 @@ TEST_F(PatientExamsPanelTest, ListsRequestsAndTheResultsOfATab)
     EXPECT_NE(button(panel, QStringLiteral("Exame de sangue (2)")), nullptr);
     EXPECT_NE(button(panel, QStringLiteral("Radiografia (1)")), nullptr);
     EXPECT_EQ(button(panel, QStringLiteral("Outros")), nullptr) << "no results, not pinned";
+    settleLayouts();
     grabToPng(&window(), QStringLiteral("clinical_exams_1366"));
 
-    ASSERT_TRUE(click(panel, QStringLiteral("Bioimpedância (1)")));
+    ASSERT_TRUE(click(panel, QStringLiteral("Bioimpedância (2)")));
     ASSERT_TRUE(waitUntil([panel] { return shows(panel, QStringLiteral("bioimpedancia.pdf")); }));
     EXPECT_TRUE(shows(panel, QStringLiteral("Avaliação inicial")));
 

@@ -23,6 +23,7 @@
 #include "features/clinical_media/widgets/clinical_photo_zoom_view.h"
 #include "features/patient_record/screens/patient_detail_screen.h"
 
+#include "chosen_file_picker.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -46,21 +47,6 @@ namespace {
 const QString photosPath = QStringLiteral("/v1/patients/1/clinical-photos");
 const QString photoRoute = QStringLiteral("/v1/patients/{id}/clinical-photos");
 
-// "Chooses" every file the test prepared.
-class FilesPicker : public FilePicker
-{
-public:
-    explicit FilesPicker(const QStringList& paths)
-        : m_paths(paths)
-    {
-    }
-
-    QCoro::Task<std::optional<QStringList>> choosePaths(QWidget*, FilePickOptions) override { co_return m_paths; }
-
-private:
-    const QStringList& m_paths;
-};
-
 class PatientPhotosPanelTest : public ScreenTest
 {
 protected:
@@ -69,7 +55,7 @@ protected:
         ScreenTest::SetUp();
         resizeWindow(1366, 768);
         scope().overrideWith(filePickerProvider, [this](ProviderScope&) {
-            return std::make_unique<SafeFilePicker>(std::make_unique<FilesPicker>(m_paths));
+            return std::make_unique<SafeFilePicker>(std::make_unique<ListedFilesPicker>(m_paths));
         });
         session();
     }

@@ -164,7 +164,7 @@ TEST_F(PatientDetailScreenTest, OpensThePatientWithItsSheetAndCountsOnTheTabs)
     EXPECT_EQ(tabs.at(2), u"Atendimentos  4");
     EXPECT_EQ(tabs.at(4), u"Orçamentos  1");
     EXPECT_EQ(tabs.at(6), u"Fotos  8");
-    EXPECT_EQ(tabs.at(8), u"Assinaturas  1");
+    EXPECT_EQ(tabs.at(8), u"Assinaturas  2");
     EXPECT_TRUE(tabs.at(9).startsWith(u"Notas  "));
     EXPECT_EQ(tabs.at(1), u"Timeline");
     EXPECT_EQ(service().requestsTo("GET", "/v1/signatures").back().queryValue("patient_id"), u"1");

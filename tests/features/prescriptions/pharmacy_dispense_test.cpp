@@ -204,7 +204,7 @@ TEST_F(PharmacyDispenseTest, APharmacistSignsInThroughTheBrowserAndDispenses)
     EXPECT_EQ(sent.front().header("Authorization"), "Bearer demo-farmaceutico");
     EXPECT_TRUE(screen->dispense()->dispensed.contains("Paracetamol"));
     ASSERT_TRUE(waitUntil([this] { return tick("Paracetamol") && !tick("Paracetamol")->isEnabled(); }));
-    EXPECT_TRUE(shows(screen, "Já dispensado"));
+    EXPECT_TRUE(waitUntil([this] { return shows(screen, "Já dispensado"); }));
     EXPECT_TRUE(tick("Omeprazol")->isChecked()) << "what is still open is ticked again";
     EXPECT_TRUE(screen->notesField()->toPlainText().isEmpty());
     ASSERT_TRUE(waitUntil([this] { return screen->history().size() == 2; }));
@@ -214,7 +214,7 @@ TEST_F(PharmacyDispenseTest, APharmacistSignsInThroughTheBrowserAndDispenses)
     grabToPng(&window(), "pharmacy_dispense_1024");
     screen->tabs()->setCurrentIndex(1);
     settleLayouts();
-    EXPECT_TRUE(shows(screen, "Paracetamol"));
+    EXPECT_TRUE(waitUntil([this] { return shows(screen, "Paracetamol"); }));
     grabToPng(&window(), "pharmacy_history_1024");
 
     screen->signOut();
@@ -229,7 +229,7 @@ TEST_F(PharmacyDispenseTest, AnIncompleteProfileIsCompletedBeforeDispensing)
     secureStore().values.insert(pharmacistKey, QStringLiteral("farmaceutico-novo"));
     open();
     ASSERT_TRUE(loaded());
-    EXPECT_TRUE(shows(screen, "Complete seu cadastro"));
+    EXPECT_TRUE(waitUntil([this] { return shows(screen, "Complete seu cadastro"); }));
     screen->confirmButton()->click();
     EXPECT_TRUE(notices().contains("Complete seu cadastro antes de dispensar."));
     PharmacistProfileDialog* dialog = nullptr;
@@ -273,7 +273,7 @@ TEST_F(PharmacyDispenseTest, AnInvalidOrUnknownLinkSaysSo)
     open(QStringLiteral("link-que-nao-existe"));
     ASSERT_TRUE(waitUntil([this] { return screen->error().has_value(); }));
     EXPECT_EQ(*screen->error(), "Receita não encontrada ou link inválido.");
-    EXPECT_TRUE(shows(screen, "Receita não encontrada ou link inválido."));
+    EXPECT_TRUE(waitUntil([this] { return shows(screen, "Receita não encontrada ou link inválido."); }));
 }
 
 TEST_F(PharmacyDispenseTest, AFullyDispensedPrescriptionCannotBeConfirmedAgain)
@@ -285,10 +285,11 @@ TEST_F(PharmacyDispenseTest, AFullyDispensedPrescriptionCannotBeConfirmedAgain)
                 { "dispensed_medications", QJsonArray { "Amoxicilina" } } }));
     open();
     ASSERT_TRUE(loaded());
-    EXPECT_TRUE(shows(screen, "Todos os medicamentos desta receita já foram dispensados."));
+    EXPECT_TRUE(
+        waitUntil([this] { return shows(screen, "Todos os medicamentos desta receita já foram dispensados."); }));
     EXPECT_FALSE(screen->confirmButton()->isEnabled());
     EXPECT_EQ(screen->confirmButton()->text(), "Receita já dispensada");
-    EXPECT_TRUE(shows(screen, "Clínica")) << "no clinic name, the generic one";
+    EXPECT_TRUE(waitUntil([this] { return shows(screen, "Clínica"); })) << "no clinic name, the generic one";
 }
 
 } // namespace

@@ -38,6 +38,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace oravela;
 using namespace oravela::tests;
 
@@ -65,7 +67,12 @@ protected:
         inputs.patientName = QStringLiteral("Maria Aparecida da Silva");
         inputs.onRepeat = [this](const RepeatPrescriptionNotification& n) { repeated.append(n.prescription); };
         panel = show(new PatientPrescriptionsPanel(std::move(inputs)));
-        EXPECT_TRUE(waitUntil([this] { return !panel->isLoading() && panel->rows().size() == 8; }));
+        // Rows added to a shown list become visible on the next turn of the event loop.
+        EXPECT_TRUE(waitUntil([this] {
+            const QList<PrescriptionRow*> rows = panel->rows();
+            return !panel->isLoading() && rows.size() == 8
+                && std::all_of(rows.begin(), rows.end(), [](const PrescriptionRow* r) { return r->isVisible(); });
+        }));
         return panel;
     }
 

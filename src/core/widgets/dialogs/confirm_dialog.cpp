@@ -26,6 +26,8 @@ AppDialog* buildConfirmDialog(QWidget* context, const ConfirmOptions& options)
     column->addWidget(new AppDialogTitle(options.title));
     auto* text = new QLabel(options.message);
     text->setObjectName(QStringLiteral("confirmMessage"));
+    // Questions quote names from the service; they are never markup.
+    text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     column->addWidget(text);
     QPushButton* cancel = makeTextButton(options.cancelLabel);

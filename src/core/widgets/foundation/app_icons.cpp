@@ -83,6 +83,16 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("assignment");
     case AppIconKind::sell:
         return QStringLiteral("sell");
+    case AppIconKind::biotech:
+        return QStringLiteral("biotech");
+    case AppIconKind::attachFile:
+        return QStringLiteral("attach_file");
+    case AppIconKind::trendingUp:
+        return QStringLiteral("trending_up");
+    case AppIconKind::autoAwesome:
+        return QStringLiteral("auto_awesome");
+    case AppIconKind::checklist:
+        return QStringLiteral("checklist");
     }
     return {};
 }

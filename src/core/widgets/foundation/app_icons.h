@@ -46,6 +46,11 @@ enum class AppIconKind {
     requestQuote,
     assignment,
     sell,
+    biotech,
+    attachFile,
+    trendingUp,
+    autoAwesome,
+    checklist,
 };
 
 // The registry name of the icon.

@@ -15,23 +15,32 @@ WideContentCap::WideContentCap(QWidget* child, QWidget* parent)
     setSizePolicy(QSizePolicy::Preferred, child ? child->sizePolicy().verticalPolicy() : QSizePolicy::Preferred);
 }
 
+// The page's padding arrives as this widget's contents margins.
 QSize WideContentCap::sizeHint() const
 {
     const QSize hint = m_child ? m_child->sizeHint() : QSize(0, 0);
-    return { std::min(hint.width(), maxWidth), hint.height() };
+    const QMargins margins = contentsMargins();
+    return { std::min(hint.width(), maxWidth) + margins.left() + margins.right(),
+        hint.height() + margins.top() + margins.bottom() };
 }
 
 QSize WideContentCap::minimumSizeHint() const
 {
     const QSize hint = m_child ? m_child->minimumSizeHint() : QSize(0, 0);
-    return { std::min(hint.width(), maxWidth), hint.height() };
+    const QMargins margins = contentsMargins();
+    return { std::min(hint.width(), maxWidth) + margins.left() + margins.right(),
+        hint.height() + margins.top() + margins.bottom() };
 }
 
 bool WideContentCap::hasHeightForWidth() const { return m_child && m_child->hasHeightForWidth(); }
 
 int WideContentCap::heightForWidth(int width) const
 {
-    return m_child ? m_child->heightForWidth(std::min(width, maxWidth)) : -1;
+    if (!m_child)
+        return -1;
+    const QMargins margins = contentsMargins();
+    const int inner = m_child->heightForWidth(std::min(width - margins.left() - margins.right(), maxWidth));
+    return inner < 0 ? inner : inner + margins.top() + margins.bottom();
 }
 
 void WideContentCap::resizeEvent(QResizeEvent* event)
@@ -39,8 +48,9 @@ void WideContentCap::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (!m_child)
         return;
-    const int width = std::min(this->width(), maxWidth);
-    m_child->setGeometry((this->width() - width) / 2, 0, width, height());
+    const QRect room = contentsRect();
+    const int width = std::min(room.width(), maxWidth);
+    m_child->setGeometry(room.left() + (room.width() - width) / 2, room.top(), width, room.height());
 }
 
 bool WideContentCap::event(QEvent* event)

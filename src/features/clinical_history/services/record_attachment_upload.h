@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/files/file_picker.h"
+#include "features/clinical_media/exam_upload_dialog.h"
 
 #include <QList>
 #include <QStringList>
@@ -9,15 +9,6 @@
 #include <optional>
 
 namespace oravela {
-
-// An exam result about to be attached: the file, the exam tag it files under, and what the user added.
-struct PendingExamFile
-{
-    ChosenFile file;
-    QString examTagId;
-    QString description;
-    std::optional<QString> resultText;
-};
 
 // What the user chose to attach to an entry: plain files or exam results, never both.
 struct PickedRecordAttachments

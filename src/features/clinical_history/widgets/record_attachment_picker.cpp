@@ -2,10 +2,9 @@
 
 #include "core/api/print_settings/print_settings_api.h"
 #include "core/state/provider_scope.h"
-#include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/notices/app_notice.h"
-#include "features/clinical_history/widgets/exam_attach_dialog.h"
+#include "features/clinical_media/attachment_kind_dialog.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -13,15 +12,6 @@
 namespace oravela {
 
 namespace {
-
-// Built outside the coroutines: GCC cannot keep a braced list alive across a suspension.
-QList<AppChoiceOption> attachmentKinds()
-{
-    return { { QStringLiteral("exam"), AppIconKind::description, QStringLiteral("Exame"),
-                 QStringLiteral("Entra no histórico de exames do paciente, com tag e comparação por IA.") },
-        { QStringLiteral("other"), AppIconKind::add, QStringLiteral("Outro arquivo"),
-            QStringLiteral("Fica anexado a este registro, como hoje.") } };
-}
 
 FilePickOptions attachmentPickOptions()
 {
@@ -33,7 +23,8 @@ FilePickOptions attachmentPickOptions()
 
 QCoro::Task<std::optional<QList<ChosenFile>>> pickAttachmentFiles(QWidget* context)
 {
-    auto files = co_await readProvider(filePickerProvider).pickFiles(context, attachmentPickOptions());
+    auto pick = readProvider(filePickerProvider).pickFiles(context, attachmentPickOptions());
+    auto files = co_await std::move(pick);
     if (!files || files->isEmpty())
         co_return std::nullopt;
     co_return files;
@@ -43,7 +34,8 @@ QCoro::Task<std::optional<QList<ChosenFile>>> pickAttachmentFiles(QWidget* conte
 QCoro::Task<JsonList> examTags()
 {
     try {
-        co_return co_await readProvider(printSettingsApiProvider).getMedicalRecordTags(QStringLiteral("exame"));
+        auto load = readProvider(printSettingsApiProvider).getMedicalRecordTags(QStringLiteral("exame"));
+        co_return co_await std::move(load);
     } catch (...) {
         co_return JsonList {};
     }
@@ -51,21 +43,20 @@ QCoro::Task<JsonList> examTags()
 
 QCoro::Task<std::optional<PickedRecordAttachments>> pickExams(QPointer<QWidget> view)
 {
-    const JsonList tags = co_await examTags();
+    auto load = examTags();
+    const JsonList tags = co_await std::move(load);
     if (!view)
         co_return std::nullopt;
     if (tags.isEmpty()) {
         AppNotice::info(view, QStringLiteral("Cadastre as tags de exame em Configurações antes de anexar um exame."));
         co_return std::nullopt;
     }
-    const auto files = co_await pickAttachmentFiles(view);
-    if (!files || !view)
-        co_return std::nullopt;
-    const auto chosen = co_await runAppDialog(new ExamAttachDialog(view, *files, tags), ExamAttachDialog::dialogKey);
+    auto upload = showExamUploadDialog(view, { .pickFiles = pickAttachmentFiles, .tags = tags });
+    const std::optional<ExamUploadResult> chosen = co_await std::move(upload);
     if (!chosen || !view)
         co_return std::nullopt;
     PickedRecordAttachments picked;
-    picked.exams = chosen->value<QList<PendingExamFile>>();
+    picked.exams = chosen->pending();
     if (picked.exams.isEmpty())
         co_return std::nullopt;
     co_return picked;
@@ -76,13 +67,16 @@ QCoro::Task<std::optional<PickedRecordAttachments>> pickExams(QPointer<QWidget> 
 QCoro::Task<std::optional<PickedRecordAttachments>> pickRecordAttachments(QWidget* context)
 {
     QPointer<QWidget> view(context);
-    const auto kind = co_await showAppChoiceDialog(
-        context, attachmentKinds(), QString(), QStringLiteral("O que você está anexando"));
+    auto ask = showAttachmentKindDialog(context);
+    const std::optional<AttachmentKind> kind = co_await std::move(ask);
     if (!kind || !view)
         co_return std::nullopt;
-    if (kind->toString() == u"exam")
-        co_return co_await pickExams(view);
-    const auto files = co_await pickAttachmentFiles(view);
+    if (*kind == AttachmentKind::exam) {
+        auto exams = pickExams(view);
+        co_return co_await std::move(exams);
+    }
+    auto pick = pickAttachmentFiles(view);
+    const auto files = co_await std::move(pick);
     if (!files || !view)
         co_return std::nullopt;
     co_return PickedRecordAttachments { *files, {} };

@@ -41,6 +41,7 @@
 #include "features/patient_record/widgets/patient_reminder_group_action.h"
 #include "features/patient_record/widgets/patient_timeline_tab.h"
 #include "features/patient_record/widgets/whatsapp_refused_notice.h"
+#include "features/signatures/patient_signatures_panel.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -239,6 +240,8 @@ QWidget* PatientDetailScreen::buildPanel(int index)
         return new PatientFormulariosPanel(m_id, true);
     if (key == u"fotos")
         return createPatientPhotosPanel(m_id);
+    if (key == u"assinaturas")
+        return createPatientDigitalSignaturesPanel(m_id);
     if (key == u"atestados")
         return new PatientCertificatesPanel(m_id, patientDetailIsAdmin());
     if (key == u"juridico") {

@@ -1,4 +1,4 @@
-#include "features/clinical_history/widgets/record_attachment_opener.h"
+#include "core/widgets/files/record_attachment_opener.h"
 
 #include "core/api/file/file_api.h"
 #include "core/async/while_alive.h"

@@ -1,0 +1,189 @@
+#include "features/clinical_media/widgets/exam_request_dialog.h"
+
+#include "core/api/document/document_api.h"
+#include "core/api/medical_record/medical_record_api.h"
+#include "core/api/signature/signature_api.h"
+#include "core/diagnostics/error_message.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/dialog_actions.h"
+#include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/wrapped_label.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/rich_text/rich_content_preview.h"
+#include "features/clinical_media/models/exam_texts.h"
+#include "features/clinical_media/widgets/exam_attachment_dots.h"
+#include "features/documents/document_print_preview_dialog.h"
+#include "features/documents/local_a1_sign_dialog.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+ExamRequestDialog::ExamRequestDialog(QWidget* context, JsonList attachments, QString patientId, QJsonObject request)
+    : AppDialog(dialogParentFor(context))
+    , m_attachments(std::move(attachments))
+    , m_patientId(std::move(patientId))
+    , m_request(std::move(request))
+{
+    setObjectName(QStringLiteral("examRequestDialog"));
+    // Only a text names the document behind the request.
+    if (const QJsonValue document = m_request.value(u"document_id"); document.isString())
+        m_documentId = document.toString();
+    setFixedWidth(int(DialogMetrics::dialogWidth(context, 620)) + 48);
+    build();
+    load();
+}
+
+void ExamRequestDialog::build()
+{
+    const QString title = readText(m_request, u"title", QStringLiteral("Solicitação de exame"));
+    setWindowTitle(title);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 24);
+    column->setSpacing(16);
+    column->addWidget(new AppDialogTitle(title));
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    const QWidget* window = dialogParentFor(parentWidget());
+    scroll->setMaximumHeight(window ? std::max(200, window->height() - 240) : 520);
+    auto* content = new QWidget(scroll);
+    auto* body = new QVBoxLayout(content);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(12);
+    body->addWidget(makeWrappedLabel(
+        QStringLiteral("Pedido por ") + readText(m_request, u"requested_by", QStringLiteral("—")), content, "caption"));
+    m_recordHost = new QVBoxLayout;
+    body->addLayout(m_recordHost);
+    if (!m_attachments.isEmpty()) {
+        body->addWidget(makeWrappedLabel(QStringLiteral("Resultados anexados"), content, "subtitle"));
+        body->addWidget(new ExamAttachmentDots(m_attachments, 8, content));
+    }
+    body->addStretch(1);
+    scroll->setWidget(content);
+    // On the dialog's own surface: setWidget() fills the content with the window colour.
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    column->addWidget(scroll, 1);
+    auto* close = makeTextButton(QStringLiteral("Fechar"));
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    QList<QPushButton*> actions { close };
+    if (m_documentId) {
+        auto* sign = makeOutlinedButton(QStringLiteral("Assinar"));
+        sign->setIcon(themedIcon(u"draw", appColors().sage600));
+        connect(sign, &QPushButton::clicked, this, [this] { signA1(); });
+        // The sending panel of ready documents is not there yet: the preview prints and saves.
+        auto* pdf = makeFilledButton(QStringLiteral("Ver e imprimir"));
+        pdf->setIcon(themedIcon(u"print", Qt::white));
+        connect(pdf, &QPushButton::clicked, this, [this] { openPdf(); });
+        actions << sign << pdf;
+    }
+    column->addWidget(new DialogActions(actions));
+    showRecord();
+}
+
+void ExamRequestDialog::showRecord()
+{
+    while (QLayoutItem* item = m_recordHost->takeAt(0)) {
+        if (QWidget* widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    if (m_loading) {
+        m_recordHost->addWidget(new BusySpinner(24, appColors().sage600), 0, Qt::AlignCenter);
+    } else if (!m_record) {
+        m_recordHost->addWidget(
+            makeWrappedLabel(QStringLiteral("Não foi possível carregar o texto da solicitação."), nullptr));
+    } else {
+        auto* text = new RichContentPreview(readText(*m_record, u"body"), m_record->value(u"body_delta"));
+        text->setObjectName(QStringLiteral("examRequestBody"));
+        m_recordHost->addWidget(text);
+    }
+}
+
+QCoro::Task<> ExamRequestDialog::load()
+{
+    QPointer<ExamRequestDialog> self(this);
+    std::optional<QJsonObject> record;
+    try {
+        auto read = readProvider(medicalRecordApiProvider)
+                        .getMedicalRecord(m_patientId, jsonIdAsString(m_request.value(u"id")).value_or(QString()));
+        record = co_await std::move(read);
+    } catch (...) {
+        // Told in place of the text; the actions need only the request.
+    }
+    if (!self)
+        co_return;
+    m_record = std::move(record);
+    m_loading = false;
+    showRecord();
+}
+
+QString ExamRequestDialog::pdfTitle() const { return readText(m_request, u"title", QStringLiteral("Solicitação")); }
+
+std::optional<QString> ExamRequestDialog::patientName() const
+{
+    return m_record ? readOptionalText(*m_record, u"patient_name") : std::nullopt;
+}
+
+QCoro::Task<> ExamRequestDialog::openPdf()
+{
+    const QString documentId = m_documentId.value_or(QString());
+    PdfLoader loader = [documentId](std::optional<QString> templateId) {
+        return readProvider(documentApiProvider).getDocumentPdf(documentId, templateId);
+    };
+    PrintPreviewOptions options;
+    options.templateMemoryKey = QStringLiteral("exam_request");
+    options.patientName = patientName();
+    auto preview = DocumentPrintPreviewDialog::show(this, loader, pdfTitle(), options);
+    co_await std::move(preview);
+}
+
+QCoro::Task<> ExamRequestDialog::signA1()
+{
+    QPointer<ExamRequestDialog> self(this);
+    const QString title = pdfTitle();
+    auto confirm = showLocalA1SignDialog(this, title);
+    const bool yes = co_await std::move(confirm);
+    if (!self || !yes)
+        co_return;
+    QJsonObject reply;
+    try {
+        auto sign = readProvider(signatureApiProvider).signDocumentLocal(m_documentId.value_or(QString()));
+        reply = co_await std::move(sign);
+    } catch (...) {
+        if (self)
+            AppNotice::show(
+                this, examServiceMessage(std::current_exception()).value_or(QStringLiteral("Falha ao assinar")));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    AppNotice::show(this, QStringLiteral("Pedido assinado com certificado A1"));
+    const QByteArray signedPdf = QByteArray::fromBase64(readText(reply, u"signed_pdf_base64").toLatin1());
+    if (signedPdf.isEmpty())
+        co_return;
+    auto preview = DocumentPrintPreviewDialog::showSigned(this, signedPdf, patientName(), {}, title);
+    co_await std::move(preview);
+}
+
+QCoro::Task<> showExamRequestDialog(QWidget* context, JsonList attachments, QString patientId, QJsonObject request)
+{
+    auto run
+        = runAppDialog(new ExamRequestDialog(context, std::move(attachments), std::move(patientId), std::move(request)),
+            ExamRequestDialog::dialogKey);
+    co_await std::move(run);
+}
+
+} // namespace oravela
+
+#include "moc_exam_request_dialog.cpp"

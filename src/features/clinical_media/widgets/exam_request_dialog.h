@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/widgets/dialogs/app_dialog.h"
+
+#include <optional>
+
+class QVBoxLayout;
+
+namespace oravela {
+
+// One exam request read-only: who asked, its text (the record entry, loaded when the dialog opens), the
+// results joined to it and, for a request written as a document, signing it with the A1 certificate and
+// its PDF.
+class ExamRequestDialog : public AppDialog
+{
+    Q_OBJECT
+
+public:
+    static inline const QString dialogKey = QStringLiteral("exam_request");
+
+    ExamRequestDialog(QWidget* context, JsonList attachments, QString patientId, QJsonObject request);
+
+    bool isLoading() const { return m_loading; }
+
+private:
+    void build();
+    void showRecord();
+    QCoro::Task<> load();
+    QCoro::Task<> signA1();
+    QCoro::Task<> openPdf();
+    QString pdfTitle() const;
+    std::optional<QString> patientName() const;
+
+    JsonList m_attachments;
+    QString m_patientId;
+    QJsonObject m_request;
+    std::optional<QString> m_documentId;
+    bool m_loading = true;
+    std::optional<QJsonObject> m_record;
+    QVBoxLayout* m_recordHost = nullptr;
+};
+
+// Shows the request; ends when it closes.
+QCoro::Task<> showExamRequestDialog(QWidget* context, JsonList attachments, QString patientId, QJsonObject request);
+
+} // namespace oravela

@@ -1,0 +1,197 @@
+#include "features/signatures/screens/public_sign_screen.h"
+
+#include "core/api/public/public_api.h"
+#include "core/async/while_alive.h"
+#include "core/desktop/service_link.h"
+#include "core/json/json_read.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/utils/after_next_frame.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/wrapped_label.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/signatures/models/signature_records.h"
+#include "features/signatures/widgets/public_page_frame.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QLabel* publicSignIcon(const QString& name, const QColor& color, QWidget* parent)
+{
+    auto* icon = new QLabel(parent);
+    icon->setPixmap(iconPixmap(name, color, 64));
+    icon->setAlignment(Qt::AlignHCenter);
+    return icon;
+}
+
+QLabel* publicSignText(const QString& text, QWidget* parent, const char* role = nullptr)
+{
+    QLabel* label = makeWrappedLabel(text, parent, role);
+    label->setAlignment(Qt::AlignHCenter);
+    return label;
+}
+
+} // namespace
+
+PublicSignScreen::PublicSignScreen(std::optional<QString> token, QWidget* parent)
+    : QWidget(parent)
+    , m_token(std::move(token))
+    , m_frame(new PublicPageFrame(QStringLiteral("Assinatura de documento"), this))
+{
+    setObjectName(QStringLiteral("publicSignScreen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
+    if (!m_token || m_token->isEmpty()) {
+        m_loading = false;
+        m_error = QStringLiteral("Link de assinatura inválido.");
+        render();
+        return;
+    }
+    render();
+    afterNextFrame(this, [this] { load(); });
+}
+
+void PublicSignScreen::load()
+{
+    m_loading = true;
+    m_error.clear();
+    render();
+    whileAlive(
+        this, readProvider(publicApiProvider).getPublicSignDocument(*m_token),
+        [this](const QJsonObject& record) {
+            m_record = record;
+            m_typedName = readText(record, u"signatory_name");
+            m_loading = false;
+            render();
+        },
+        [this](const std::exception_ptr&) {
+            m_loading = false;
+            m_error = QStringLiteral("Não foi possível carregar o documento para assinatura.");
+            render();
+        });
+}
+
+void PublicSignScreen::render()
+{
+    if (m_name)
+        m_typedName = m_name->text();
+    m_name = nullptr;
+    m_sign = nullptr;
+    if (m_loading) {
+        m_frame->showWaiting();
+        return;
+    }
+    if (!m_error.isEmpty()) {
+        m_frame->showMessage(m_error);
+        return;
+    }
+    const QJsonValue status = m_record->value(u"status");
+    if (status == QJsonValue(QStringLiteral("signed"))) {
+        m_frame->setContent(
+            buildClosed(QStringLiteral("check_circle"), appColors().success, QStringLiteral("Documento assinado")));
+        return;
+    }
+    // A refused, cancelled or unknown request is not signed here: only a pending one is.
+    if (status != QJsonValue(QStringLiteral("pending"))) {
+        m_frame->setContent(buildClosed(QStringLiteral("block"), appColors().inkMuted,
+            QStringLiteral("Este documento não está disponível para assinatura")));
+        return;
+    }
+    m_frame->setContent(buildForm());
+}
+
+QWidget* PublicSignScreen::buildClosed(const QString& iconName, const QColor& color, const QString& heading)
+{
+    auto* view = new QWidget;
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(0, 24, 0, 24);
+    column->setSpacing(12);
+    column->addWidget(publicSignIcon(iconName, color, view));
+    column->addWidget(publicSignText(heading, view, "title"));
+    column->addWidget(publicSignText(readText(*m_record, u"title"), view));
+    if (const QJsonValue status = m_record->value(u"status"); status != QJsonValue(QStringLiteral("signed")))
+        column->addWidget(publicSignText(
+            QStringLiteral("Situação: ") + signatureStatusLabel(status, QStringLiteral("—")), view, "muted"));
+    return view;
+}
+
+QWidget* PublicSignScreen::buildForm()
+{
+    auto* form = new QWidget;
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(makeWrappedLabel(readText(*m_record, u"title", QStringLiteral("Documento")), form, "title"));
+    if (const QString clinic = readText(*m_record, u"organization_name"); !clinic.isEmpty())
+        column->addWidget(makeWrappedLabel(clinic, form));
+    if (const QString patient = readText(*m_record, u"patient_name"); !patient.isEmpty())
+        column->addWidget(makeWrappedLabel(QStringLiteral("Paciente: ") + patient, form));
+    if (const QString address = readText(*m_record, u"document_url"); !address.isEmpty()) {
+        QPushButton* view = makeOutlinedButton(QStringLiteral("Visualizar documento"), form);
+        view->setIcon(themedIcon(u"description", appColors().sage600));
+        // Only addresses of the service itself (or https) reach the browser.
+        connect(view, &QPushButton::clicked, this, [address] { openServiceLink(address); });
+        column->addWidget(view, 0, Qt::AlignLeft);
+    }
+    m_name = new QLineEdit(form);
+    m_name->setObjectName(QStringLiteral("publicSignName"));
+    m_name->setText(m_typedName);
+    m_name->setEnabled(!m_submitting);
+    connect(m_name, &QLineEdit::returnPressed, this, &PublicSignScreen::submit);
+    column->addWidget(new AppFieldFrame(QStringLiteral("Nome completo"), m_name, form));
+    m_sign = makeFilledButton(m_submitting ? QString() : QStringLiteral("Assinar documento"), form);
+    m_sign->setObjectName(QStringLiteral("publicSignSubmit"));
+    m_sign->setEnabled(!m_submitting);
+    if (m_submitting) {
+        auto* row = new QVBoxLayout(m_sign);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(new BusySpinner(18, Qt::white, m_sign), 0, Qt::AlignCenter);
+    }
+    connect(m_sign, &QPushButton::clicked, this, &PublicSignScreen::submit);
+    column->addWidget(m_sign);
+    return form;
+}
+
+void PublicSignScreen::submit()
+{
+    if (!m_token || !m_record || m_submitting || !m_name)
+        return;
+    const QString name = m_name->text().trimmed();
+    if (name.isEmpty()) {
+        AppNotice::info(this, QStringLiteral("Informe seu nome completo para assinar."));
+        return;
+    }
+    m_submitting = true;
+    render();
+    whileAlive(
+        this, readProvider(publicApiProvider).submitPublicSign(*m_token, name),
+        [this](const QJsonObject& reply) {
+            m_submitting = false;
+            QJsonObject record = reply.value(u"signature").toObject();
+            // The view after signing says so, whatever the reply left out.
+            record.insert(QStringLiteral("status"), QStringLiteral("signed"));
+            if (!record.contains(u"title"))
+                record.insert(QStringLiteral("title"), m_record->value(u"title"));
+            m_record = record;
+            render();
+        },
+        [this](const std::exception_ptr& error) {
+            m_submitting = false;
+            render();
+            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao assinar"), error));
+        });
+}
+
+} // namespace oravela
+
+#include "moc_public_sign_screen.cpp"

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/state/load_state.h"
+
+#include <QSet>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace oravela {
+
+class PageScaffold;
+
+// "Solicitações de assinatura": the prescriptions and documents colleagues asked this professional to
+// sign, newest first; each is looked at, signed with the professional's certificate or refused.
+class SignatureRequestsScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SignatureRequestsScreen(QWidget* parent = nullptr);
+
+    void load();
+    const LoadState<JsonList>& state() const { return m_state; }
+    // Requests whose decision is on its way, or waits for the list to be read again.
+    bool isBusy(const QString& requestId) const;
+
+Q_SIGNALS:
+    void navigationRequested(const QString& location);
+
+private:
+    void redraw();
+    void decide(const QJsonObject& request, bool approve);
+    void send(const QJsonObject& request, bool approve);
+    void view(const QJsonObject& request);
+
+    LoadState<JsonList> m_state;
+    QSet<QString> m_deciding;
+    QSet<QString> m_settling;
+    PageScaffold* m_scaffold = nullptr;
+    QVBoxLayout* m_cards = nullptr;
+};
+
+} // namespace oravela

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QWidget>
+
+class QPushButton;
+
+namespace oravela {
+
+// One incoming request to sign: who asked, for what and with which note, and "Ver documento",
+// "Recusar" and "Assinar"; all three off while its decision is on its way.
+class SignatureRequestCard : public QWidget
+{
+    Q_OBJECT
+
+public:
+    SignatureRequestCard(const QJsonObject& request, bool busy, QWidget* parent = nullptr);
+
+    const QJsonObject& request() const { return m_request; }
+
+Q_SIGNALS:
+    void viewRequested(const QJsonObject& request);
+    void approveRequested(const QJsonObject& request);
+    void denyRequested(const QJsonObject& request);
+
+private:
+    QWidget* buildButtons(bool busy);
+
+    QJsonObject m_request;
+};
+
+} // namespace oravela

@@ -1,0 +1,672 @@
+// What the exams panel's buttons do, driven as a user would against the development service (Maria, patient
+// 1: "Hemograma e glicemia" partial, "Raio X de coluna lombar" answered, "Perfil lipídico" open and written as
+// a document; results under the blood, bioimpedance and "Radiografia" tags; one loose attachment).
+
+#include "core/api/request_failure.h"
+#include "core/async/while_alive.h"
+#include "core/rich_text/rich_text_controller.h"
+#include "core/service_files/downloads_folder.h"
+#include "core/state/provider_scope.h"
+#include "core/storage/system_file_opener.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/rich_text/rich_text_edit.h"
+#include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/app_select_search_menu.h"
+#include "features/clinical_media/clinical_media_hooks.h"
+#include "features/clinical_media/exam_upload_dialog.h"
+#include "features/clinical_media/models/exam_texts.h"
+#include "features/clinical_media/models/exam_upload_rules.h"
+#include "features/clinical_media/patient_exams_panel.h"
+#include "features/clinical_media/widgets/exam_classify_dialog.h"
+#include "features/clinical_media/widgets/exam_compare_markers_dialog.h"
+#include "features/clinical_media/widgets/exam_question_dialogs.h"
+#include "features/clinical_media/widgets/exam_request_dialog.h"
+#include "features/clinical_media/widgets/exam_upload_dialog.h"
+#include "features/clinical_media/widgets/patient_exam_actions.h"
+#include "features/clinical_media/widgets/picked_exam_file.h"
+#include "features/documents/document_print_preview_dialog.h"
+#include "features/documents/local_a1_sign_dialog.h"
+
+#include "chosen_file_picker.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+QJsonObject examTagOf(const char* id, const char* name) { return QJsonObject { { "id", id }, { "name", name } }; }
+
+TEST(ExamRules, TextsDatesAndDefaults)
+{
+    struct SubtitleCase
+    {
+        QJsonObject marker;
+        QString subtitle;
+    };
+    const SubtitleCase subtitles[] = {
+        { { { "points", 1 }, { "unit", "mg/dL" }, { "last_date", "2024-03-05" } },
+            "1 coleta · mg/dL · última 05/03/2024" },
+        { {}, "0 coletas" },
+        { { { "points", 2.7 }, { "unit", "" }, { "last_date", "março de 2024" } }, "2 coletas · última março de 2024" },
+        // Three parts but no date: left as it came.
+        { { { "points", 3 }, { "last_date", "ab-cd-ef" } }, "3 coletas · última ab-cd-ef" },
+    };
+    for (const SubtitleCase& row : subtitles) {
+        SCOPED_TRACE(row.subtitle.toStdString());
+        EXPECT_EQ(examMarkerSubtitle(row.marker), row.subtitle);
+    }
+
+    EXPECT_EQ(
+        defaultExamTagId({ examTagOf("1", "Sangue"), examTagOf("2", "  OUTROS "), examTagOf("3", "Outros") }), "2");
+    EXPECT_EQ(defaultExamTagId({ examTagOf("7", "Sangue"), examTagOf("8", "Raio X") }), "7");
+    struct AiCase
+    {
+        const char* name;
+        bool patient;
+        bool offered;
+    };
+    for (const AiCase& row :
+        { AiCase { "LAUDO.PDF", true, true }, AiCase { "foto.webp", true, true }, AiCase { "laudo.docx", true, false },
+            AiCase { "pdf", true, true }, AiCase { "semponto", true, false }, AiCase { "laudo.pdf", false, false } }) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(offersExamAiExtraction(QString::fromUtf8(row.name), row.patient), row.offered);
+    }
+
+    EXPECT_EQ(examAttachNotice(1, {}, {}), "Resultado anexado.");
+    EXPECT_EQ(examAttachNotice(3, {}, {}), "3 resultados anexados.");
+    EXPECT_EQ(examAttachNotice(2, { "b.pdf: Arquivo grande demais." }, {}),
+        "2 anexado(s). Não deu para anexar: b.pdf: Arquivo grande demais.");
+    EXPECT_EQ(examAttachNotice(0, { "a.pdf" }, {}), "Não deu para anexar: a.pdf");
+    EXPECT_EQ(examAttachNotice(1, {}, { "a.pdf" }), "1 anexado(s). a.pdf: anexado, sem etiqueta");
+    EXPECT_EQ(examClassifyOutcome(1, {}), "Exame marcado. Ele já aparece no histórico.");
+    EXPECT_EQ(examClassifyOutcome(2, {}), "2 exames marcados. Eles já aparecem no histórico.");
+    EXPECT_EQ(examClassifyOutcome(1, { "a.pdf", "arquivo" }), "Não deu para marcar: a.pdf, arquivo.");
+    EXPECT_EQ(examClassifyNotice(1), "1 arquivo anexado ao prontuário ainda não está marcado como exame.");
+    EXPECT_EQ(examClassifyNotice(4), "4 arquivos anexados ao prontuário ainda não estão marcados como exame.");
+
+    const ExamUploadResult upload { { { std::nullopt, "1", "", "<p>a</p>" },
+        { ChosenFile { "x.pdf", {}, "x" }, "2", "d", std::nullopt }, { std::nullopt, "1", "", "<p>b</p>" } } };
+    ASSERT_EQ(upload.pending().size(), 1);
+    EXPECT_EQ(upload.pending().front().file.name, "x.pdf");
+    EXPECT_EQ(upload.pending().front().tagId, "2");
+}
+
+TEST(ExamRules, TheServiceMessageIsReadFromJsonAndFromBytes)
+{
+    const auto failure = [](QJsonValue body, QByteArray raw) {
+        return std::make_exception_ptr(RequestFailure(ApiRequest::get(QStringLiteral("/v1/x")), 422, body, raw));
+    };
+    EXPECT_EQ(examServiceMessage(failure(QJsonObject { { "message", "Sem laudos." } }, {})), "Sem laudos.");
+    EXPECT_EQ(examServiceMessage(failure(QJsonValue(), R"({"message":"Sem valores."})")), "Sem valores.");
+    EXPECT_EQ(examServiceMessage(failure(QJsonValue(), "\xff\xfe{")), std::nullopt) << "not UTF-8";
+    EXPECT_EQ(examServiceMessage(std::make_exception_ptr(std::runtime_error("x"))), std::nullopt);
+}
+
+class ExamReportOpener : public SystemFileOpener
+{
+public:
+    bool open(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+class PatientExamActionsTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        scope().overrideWith(filePickerProvider, [this](ProviderScope&) {
+            return std::make_unique<SafeFilePicker>(std::make_unique<ListedFilesPicker>(m_paths));
+        });
+        scope().overrideWithValue<DownloadsFolder>(downloadsFolderProvider, m_downloads);
+        scope().overrideWithValue(systemFileOpenerProvider, static_cast<SystemFileOpener&>(m_opener));
+        session();
+    }
+
+    PatientExamsPanel* open(ExamPanelRights rights = { true, true })
+    {
+        auto* panel = show(new PatientExamsPanel(QStringLiteral("1"), rights));
+        EXPECT_TRUE(waitUntil([panel] { return shows(panel, QStringLiteral("Hemograma e glicemia")); }));
+        return panel;
+    }
+
+    void pickFiles(const QStringList& names)
+    {
+        m_paths.clear();
+        for (const QString& name : names) {
+            QFile file(m_folder.filePath(name));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("%PDF-1.4 " + name.toUtf8());
+            m_paths.append(file.fileName());
+        }
+    }
+
+    ExamUploadDialog* uploadDialog()
+    {
+        ExamUploadDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ExamUploadDialog>()) != nullptr; }));
+        // Clicks land once the dialog has laid its buttons out.
+        EXPECT_TRUE(waitUntil([&] { return !findNamed<QWidget>(dialog, "examUploadPick")->size().isEmpty(); }));
+        return dialog;
+    }
+
+    // The attach icon of the request card titled `title`.
+    QAbstractButton* requestAttach(PatientExamsPanel* panel, const QString& title)
+    {
+        for (QAbstractButton* candidate : panel->findChildren<QAbstractButton*>(QStringLiteral("examRequestAttach"))) {
+            if (candidate->isVisible() && shows(candidate->parentWidget(), title))
+                return candidate;
+        }
+        return nullptr;
+    }
+
+    size_t sent(const QString& method, const QString& path)
+    {
+        return service().requestsTo(method.toUtf8(), path).size();
+    }
+
+    QTemporaryDir m_folder;
+    QStringList m_paths;
+    QTemporaryDir m_downloadFolder;
+    DownloadsFolder m_downloads { m_downloadFolder.path() };
+    ExamReportOpener m_opener;
+};
+
+TEST_F(PatientExamActionsTest, AMarkerDateTakenAtAnInstantIsItsDayOnTheClinicsClock)
+{
+    // 01:30 UTC is still the day before at the clinic (UTC−3).
+    EXPECT_EQ(examMarkerSubtitle({ { "points", 2 }, { "last_date", "2026-12-17T01:30:00Z" } }),
+        "2 coletas · última 16/12/2026");
+}
+
+TEST_F(PatientExamActionsTest, AttachesResultsFromTheHeaderAndNamesTheOneThatFailed)
+{
+    PatientExamsPanel* panel = open();
+    // The second file is refused; the others are filed as the service would.
+    service().replace("POST", "/v1/patients/{id}/attachments", [this](const RecordedRequest& request) {
+        QJsonObject body = request.json().toObject();
+        if (body.value("file_name").toString() == "b.pdf")
+            return FakeAnswer::json(QJsonObject { { "message", "Arquivo grande demais." } }, 422);
+        body.insert("patient_id", 1);
+        return FakeAnswer::json(
+            QJsonObject { { "attachment", devService().store().create("attachments", body) } }, 201);
+    });
+    ASSERT_TRUE(click(panel, "Anexar resultado"));
+    ExamUploadDialog* dialog = uploadDialog();
+    ASSERT_NE(dialog, nullptr);
+    pickFiles({ "a.pdf", "b.pdf" });
+    ASSERT_TRUE(click(dialog, "Escolher arquivos"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->rows().size() == 2; }));
+    EXPECT_NE(button(dialog, "Escolher mais"), nullptr);
+    // New rows take "Outros"; the first moves to the clinic's "Radiografia".
+    EXPECT_EQ(dialog->rows().front()->tagId(), "5805");
+    ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(dialog->rows().front(), "examUploadTag"), "Radiografia"));
+    ASSERT_TRUE(click(dialog, "Digitar resultado"));
+    PickedExamFile* typed = dialog->rows().back();
+    EXPECT_FALSE(dialog->attachButton()->isEnabled()) << "a typed result with nothing typed";
+    type(typed->findChild<RichTextEdit*>(), "Glicemia 92 mg/dL");
+    ASSERT_TRUE(waitUntil([&] { return dialog->attachButton()->isEnabled(); }));
+    resizeWindow(1024, 700);
+    settleLayouts();
+    EXPECT_LE(dialog->height(), 700);
+    EXPECT_LE(dialog->width(), 1024);
+    grabToPng(dialog, "exam_upload_dialog_1024");
+    resizeWindow(1366, 768);
+    ASSERT_TRUE(click(dialog, "Anexar"));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices().last().toStdString(), "2 anexado(s). Não deu para anexar: b.pdf: Arquivo grande demais.");
+    // Each draft once, in order; from the header nothing is checked against a request.
+    EXPECT_EQ(sent("POST", "/v1/patients/1/attachments"), 2U);
+    const auto typedSent = service().requestsTo("POST", "/v1/patients/1/exam-results");
+    ASSERT_EQ(typedSent.size(), 1U);
+    EXPECT_TRUE(typedSent.front().json().toObject().value("result_text").toString().contains("Glicemia 92 mg/dL"));
+    EXPECT_FALSE(typedSent.front().json().toObject().contains("exam_request_id"));
+    const auto& all = service().requests();
+    const auto tag = std::find_if(
+        all.begin(), all.end(), [](const RecordedRequest& r) { return r.method == "PUT" && r.path.endsWith("/exam"); });
+    ASSERT_NE(tag, all.end());
+    const QList<RecordedRequest> tagged { *tag };
+    EXPECT_EQ(tagged.front().json().toObject().value("exam_tag_id").toVariant().toString(), "702");
+    EXPECT_FALSE(tagged.front().json().toObject().contains("exam_request_id"));
+    const auto& requests = service().requests();
+    EXPECT_TRUE(std::none_of(requests.begin(), requests.end(),
+        [](const RecordedRequest& r) { return r.path.endsWith("exam-completeness"); }));
+    EXPECT_TRUE(waitUntil([&] { return sent("GET", "/v1/patients/1/exams") == 2; })) << "reloaded";
+}
+
+TEST_F(PatientExamActionsTest, AFileWhoseTagIsRefusedIsCountedAttachedAndNotSentTwice)
+{
+    PatientExamsPanel* panel = open();
+    service().replace("PUT", "/v1/patients/{id}/attachments/{item}/exam",
+        FakeAnswer::json(QJsonObject { { "message", "Tag inválida." } }, 422));
+    ASSERT_TRUE(click(panel, "Anexar resultado"));
+    ExamUploadDialog* dialog = uploadDialog();
+    pickFiles({ "laudo.pdf" });
+    ASSERT_TRUE(click(dialog, "Escolher arquivos"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->rows().size() == 1; }));
+    ASSERT_TRUE(click(dialog, "Anexar"));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices().last(), "1 anexado(s). laudo.pdf: anexado, sem etiqueta");
+    EXPECT_EQ(sent("POST", "/v1/patients/1/attachments"), 1U);
+    // The file is on the service: the panel reads it again, as a loose attachment to mark.
+    ASSERT_TRUE(waitUntil(
+        [&] { return shows(panel, "2 arquivos anexados ao prontuário ainda não estão marcados como exame."); }));
+}
+
+TEST_F(PatientExamActionsTest, AResultReadByTheAiJoinsItsRequestAndIsCheckedAgainstIt)
+{
+    PatientExamsPanel* panel = open();
+    EXPECT_NE(button(panel, "Mover de aba"), nullptr) << "the open request written as a document";
+    QAbstractButton* attach = requestAttach(panel, "Perfil lipídico");
+    ASSERT_NE(attach, nullptr);
+    QTest::mouseClick(attach, Qt::LeftButton);
+    ExamUploadDialog* dialog = uploadDialog();
+    EXPECT_TRUE(shows(dialog, "Resultado da solicitação: Perfil lipídico"));
+    pickFiles({ "ilegivel.pdf", "perfil-lipidico.PDF" });
+    ASSERT_TRUE(click(dialog, "Escolher arquivos"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->rows().size() == 2; }));
+    PickedExamFile* unreadable = dialog->rows().front();
+    PickedExamFile* lipids = dialog->rows().back();
+    ASSERT_TRUE(unreadable->offersAi() && lipids->offersAi());
+    // A failed reading stays on its row, with its reason and another try.
+    ASSERT_TRUE(click(unreadable, "Extrair com IA"));
+    ASSERT_TRUE(waitUntil([&] { return shows(unreadable, "O arquivo não tem texto legível."); }));
+    EXPECT_NE(button(unreadable, "Tentar de novo"), nullptr);
+    QTest::mouseClick(findNamed<QAbstractButton>(unreadable, "examUploadRemove"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dialog->rows().size() == 1; }));
+    ASSERT_TRUE(click(lipids, "Extrair com IA"));
+    ASSERT_TRUE(waitUntil([&] { return lipids->showsResult() && !lipids->offersAi(); }));
+    EXPECT_TRUE(lipids->resultController()->plainText().contains("Colesterol total"));
+    // The check finds what is missing; the user keeps it out of the request.
+    answers().answerNext(examPartialConfirmKey, false);
+    ASSERT_TRUE(click(dialog, "Anexar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("O resultado ficou no histórico, fora do pedido."); }));
+    EXPECT_TRUE(notices().contains("Resultado anexado."));
+    EXPECT_TRUE(notices().contains("Conferindo o resultado com o pedido..."));
+    const auto& requests = service().requests();
+    const auto put = std::find_if(requests.begin(), requests.end(),
+        [](const RecordedRequest& r) { return r.method == "PUT" && r.path.endsWith("/exam"); });
+    ASSERT_NE(put, requests.end());
+    EXPECT_EQ(put->json().toObject().value("exam_request_id").toString(), "5812");
+    EXPECT_TRUE(put->json().toObject().value("result_text").toString().contains("Colesterol total"));
+    QStringList actions;
+    for (const RecordedRequest& r : requests) {
+        if (r.path.endsWith("exam-completeness"))
+            actions.append(r.json().toObject().value("action").toString());
+    }
+    EXPECT_EQ(actions, (QStringList { "check", "unlink" }));
+}
+
+TEST_F(PatientExamActionsTest, ACompleteResultReplacesTheEarlierPartialOnes)
+{
+    PatientExamsPanel* panel = open();
+    QAbstractButton* attach = requestAttach(panel, "Hemograma e glicemia");
+    ASSERT_NE(attach, nullptr);
+    QTest::mouseClick(attach, Qt::LeftButton);
+    ExamUploadDialog* dialog = uploadDialog();
+    ASSERT_TRUE(click(dialog, "Digitar resultado"));
+    RichTextController* text = dialog->rows().front()->resultController();
+    Delta change;
+    change.insert(QStringLiteral("Hemoglobina 13,9; Leucócitos 6.100; Glicemia de jejum 88"));
+    text->compose(change, TextSelection::collapsed(10));
+    ASSERT_TRUE(waitUntil([&] { return dialog->attachButton()->isEnabled(); }));
+    answers().answerNext(examReplacePartialKey, true);
+    ASSERT_TRUE(click(dialog, "Anexar"));
+    // Both results joined before are taken out, one by one.
+    ASSERT_TRUE(waitUntil([&] {
+        return sent("DELETE", "/v1/patients/1/attachments/1") == 1
+            && sent("DELETE", "/v1/patients/1/attachments/5803") == 1;
+    }));
+    ASSERT_TRUE(waitUntil([&] { return !shows(panel, "hemograma-retorno.pdf"); }));
+    EXPECT_EQ(service()
+                  .requestsTo("POST", "/v1/patients/1/exam-results")
+                  .front()
+                  .json()
+                  .toObject()
+                  .value("exam_request_id")
+                  .toString(),
+        "8");
+}
+
+TEST_F(PatientExamActionsTest, MarksALooseAttachmentAsAnExam)
+{
+    PatientExamsPanel* panel = open();
+    EXPECT_TRUE(shows(panel, "1 arquivo anexado ao prontuário ainda não está marcado como exame."));
+    ASSERT_TRUE(click(panel, "Marcar como exame"));
+    ExamClassifyDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ExamClassifyDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(dialog, "raio-x-coluna.jpg"));
+    EXPECT_TRUE(shows(dialog, "Retorno")) << "the entry it is attached to";
+    auto* tag = findNamed<AppSelectField>(dialog, "examClassifyTag");
+    ASSERT_TRUE(chooseOption(tag, "Radiografia"));
+    ASSERT_TRUE(chooseOption(tag, "Não é exame"));
+    EXPECT_FALSE(dialog->markButton()->isEnabled());
+    ASSERT_TRUE(chooseOption(tag, "Radiografia"));
+    ASSERT_TRUE(click(dialog, "Marcar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Exame marcado. Ele já aparece no histórico."); }));
+    const auto tagged = service().requestsTo("PUT", "/v1/patients/1/attachments/2/exam");
+    ASSERT_EQ(tagged.size(), 1U);
+    EXPECT_EQ(tagged.front().json().toObject().value("exam_tag_id").toVariant().toString(), "702");
+    ASSERT_TRUE(waitUntil([&] { return button(panel, "Radiografia (2)") != nullptr; }));
+    EXPECT_FALSE(shows(panel, "ainda não está marcado como exame"));
+}
+
+TEST_F(PatientExamActionsTest, ComparesTheBloodTestsByAiAndSavesTheReport)
+{
+    PatientExamsPanel* panel = open();
+    auto* compare = findNamed<QAbstractButton>(panel, "examCompare");
+    ASSERT_NE(compare, nullptr);
+    EXPECT_TRUE(compare->isEnabled()) << "the blood tab is chosen first";
+    // Every marker kept: the report is asked without a list.
+    answers().answerNext(AppChoiceDialog::dialogKey, QString("table"));
+    answers().answerNext(ExamCompareMarkersDialog::dialogKey, QStringList { "hemoglobina", "leucocitos" });
+    QTest::mouseClick(compare, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Relatório comparativo baixado."); }));
+    auto reports = service().requestsTo("POST", "/v1/patients/1/exams/compare");
+    ASSERT_EQ(reports.size(), 2U);
+    EXPECT_TRUE(reports.front().json().toObject().value("preview").toBool());
+    EXPECT_EQ(reports.back().json().toObject().value("format").toString(), "table");
+    EXPECT_FALSE(reports.back().json().toObject().contains("markers"));
+    ASSERT_EQ(m_opener.opened.size(), 1);
+    EXPECT_TRUE(m_opener.opened.front().toLocalFile().endsWith(".pdf"));
+    EXPECT_TRUE(QFile(m_opener.opened.front().toLocalFile()).size() > 0);
+
+    // Now one marker left out, in the dialog itself.
+    answers().answerNext(AppChoiceDialog::dialogKey, QString("chart"));
+    compare = findNamed<QAbstractButton>(panel, "examCompare");
+    QTest::mouseClick(compare, Qt::LeftButton);
+    ExamCompareMarkersDialog* markers = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (markers = visibleDialog<ExamCompareMarkersDialog>()) != nullptr; }));
+    EXPECT_NE(findNamed<QAbstractButton>(panel, "examComparing"), nullptr) << "Gerando comparativo";
+    EXPECT_TRUE(shows(markers, "1 coleta · g/dL"));
+    auto* all = findNamed<QCheckBox>(markers, "examMarkersAll");
+    EXPECT_EQ(all->text(), "Desmarcar todos");
+    all->click();
+    EXPECT_FALSE(markers->generateButton()->isEnabled());
+    EXPECT_EQ(all->text(), "Marcar todos");
+    markers->findChildren<QCheckBox*>(QStringLiteral("examMarker")).back()->click();
+    EXPECT_TRUE(markers->generateButton()->isEnabled());
+    grabToPng(markers, "exam_compare_markers");
+    ASSERT_TRUE(click(markers, "Gerar comparativo"));
+    ASSERT_TRUE(waitUntil([&] { return m_opener.opened.size() == 2; }));
+    reports = service().requestsTo("POST", "/v1/patients/1/exams/compare");
+    EXPECT_EQ(reports.back().json().toObject().value("markers").toArray(), QJsonArray { "leucocitos" });
+    EXPECT_EQ(reports.back().json().toObject().value("format").toString(), "chart");
+    ASSERT_TRUE(waitUntil([&] { return findNamed<QAbstractButton>(panel, "examCompare") != nullptr; }));
+
+    // A tab that is neither blood nor bioimpedance cannot be compared.
+    ASSERT_TRUE(click(panel, "Radiografia (1)"));
+    compare = findNamed<QAbstractButton>(panel, "examCompare");
+    EXPECT_FALSE(compare->isEnabled());
+    EXPECT_EQ(compare->toolTip(), "Comparar por IA funciona só em exame de sangue e bioimpedância.");
+}
+
+TEST_F(PatientExamActionsTest, AComparisonWithoutValuesOrReportSaysSo)
+{
+    PatientExamsPanel* panel = open();
+    service().replace("POST", "/v1/patients/{id}/exams/compare", [](const RecordedRequest& request) {
+        if (request.json().toObject().value("preview").toBool())
+            return FakeAnswer::json(QJsonObject { { "markers", QJsonArray { QJsonObject { { "key", "k" } }, 7 } } });
+        return FakeAnswer::text(QByteArray(), 200, "application/pdf");
+    });
+    answers().answerNext(AppChoiceDialog::dialogKey, QString("table"));
+    answers().answerNext(ExamCompareMarkersDialog::dialogKey, QStringList { "k" });
+    QTest::mouseClick(findNamed<QAbstractButton>(panel, "examCompare"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("A IA não devolveu o relatório. Tente de novo."); }));
+    EXPECT_TRUE(m_opener.opened.isEmpty());
+    service().replace("POST", "/v1/patients/{id}/exams/compare",
+        FakeAnswer::json(QJsonObject { { "message", "Limite de comparações do mês atingido." } }, 429));
+    answers().answerNext(AppChoiceDialog::dialogKey, QString("table"));
+    ASSERT_TRUE(waitUntil([&] { return findNamed<QAbstractButton>(panel, "examCompare") != nullptr; }));
+    QTest::mouseClick(findNamed<QAbstractButton>(panel, "examCompare"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Limite de comparações do mês atingido."); }));
+}
+
+TEST_F(PatientExamActionsTest, ARequestOpensWithItsTextAndItsDocumentIsSigned)
+{
+    PatientExamsPanel* panel = open();
+    // The request written as a document.
+    for (QWidget* card : panel->findChildren<QWidget*>(QStringLiteral("examCard"))) {
+        if (card->isVisible() && shows(card, "Perfil lipídico")) {
+            QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(40, 12));
+            break;
+        }
+    }
+    ExamRequestDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ExamRequestDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return !dialog->isLoading(); }));
+    EXPECT_TRUE(shows(dialog, "Pedido por Dr. Bruno Lima"));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/1/medical-records/5812").size(), 1U);
+    EXPECT_FALSE(shows(dialog, "Resultados anexados")) << "nothing joined yet";
+    grabToPng(dialog, "exam_request_dialog");
+    // Declining the certificate's question sends nothing.
+    answers().answerNext(LocalA1SignDialog::dialogKey, false);
+    ASSERT_TRUE(click(dialog, "Assinar"));
+    EXPECT_EQ(sent("POST", "/v1/documents/5813/sign-local"), 0U);
+    answers().answerNext(LocalA1SignDialog::dialogKey, true);
+    answers().answerNext(DocumentPrintPreviewDialog::dialogKey, std::nullopt);
+    ASSERT_TRUE(click(dialog, "Assinar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Pedido assinado com certificado A1"); }));
+    EXPECT_EQ(sent("POST", "/v1/documents/5813/sign-local"), 1U);
+    dialog->close();
+
+    // A request without a document shows only "Fechar", and what is joined to it.
+    for (QWidget* card : panel->findChildren<QWidget*>(QStringLiteral("examCard"))) {
+        if (card->isVisible() && shows(card, "Hemograma e glicemia")) {
+            QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(40, 12));
+            break;
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ExamRequestDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return !dialog->isLoading(); }));
+    EXPECT_TRUE(shows(dialog, "Resultados anexados"));
+    EXPECT_EQ(button(dialog, "Assinar"), nullptr);
+    EXPECT_NE(button(dialog, "Fechar"), nullptr);
+}
+
+TEST_F(PatientExamActionsTest, RequestsAreDeletedMovedAndRepeatedWhereSomeoneListens)
+{
+    PatientExamsPanel* panel = open();
+    EXPECT_EQ(button(panel, "Repetir pedido"), nullptr) << "nobody copies a repeated request here";
+    QList<RepeatDocumentNotification> repeats;
+    QObject::connect(panel, &PatientExamsPanel::repeatDocumentRequested, panel,
+        [&repeats](const RepeatDocumentNotification& n) { repeats.append(n); });
+    panel->load();
+    ASSERT_TRUE(waitUntil([&] { return button(panel, "Repetir pedido") != nullptr; }));
+    const QList<QAbstractButton*> all = panel->findChildren<QAbstractButton*>();
+    QList<QAbstractButton*> repeatButtons;
+    for (QAbstractButton* b : all) {
+        if (b->isVisible() && b->text() == u"Repetir pedido")
+            repeatButtons.append(b);
+    }
+    ASSERT_EQ(repeatButtons.size(), 3);
+    QTest::mouseClick(repeatButtons.back(), Qt::LeftButton);
+    ASSERT_EQ(repeats.size(), 1);
+    EXPECT_EQ(repeats.front().documentId, "5813");
+    EXPECT_EQ(sent("GET", "/v1/patients/1/medical-records/5812"), 0U) << "a document needs no record";
+    QTest::mouseClick(repeatButtons.front(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return repeats.size() == 2; }));
+    EXPECT_EQ(repeats.back().record->value("title").toString(), "Solicitação de exames");
+
+    // Only the open request with a document and no result moves.
+    QList<QAbstractButton*> moves;
+    for (QAbstractButton* b : panel->findChildren<QAbstractButton*>()) {
+        if (b->isVisible() && b->text() == u"Mover de aba")
+            moves.append(b);
+    }
+    EXPECT_EQ(moves.size(), 1);
+
+    answers().answerNext(confirmDialogKey, true);
+    QList<QAbstractButton*> deletes;
+    for (QAbstractButton* b : panel->findChildren<QAbstractButton*>()) {
+        if (b->isVisible() && b->text() == u"Excluir")
+            deletes.append(b);
+    }
+    ASSERT_EQ(deletes.size(), 3);
+    QTest::mouseClick(deletes.at(1), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Solicitação excluída."); }));
+    EXPECT_EQ(sent("DELETE", "/v1/patients/1/medical-records/5811"), 1U);
+    ASSERT_TRUE(waitUntil([&] { return !shows(panel, "Raio X de coluna lombar"); }));
+}
+
+TEST_F(PatientExamActionsTest, WhatAPartialResultLacksAndDismissingIt)
+{
+    PatientExamsPanel* panel = open();
+    answers().answerNext(examPartialInfoKey, true);
+    auto* partial = findNamed<QWidget>(panel, "examPartialBadge");
+    ASSERT_NE(partial, nullptr);
+    EXPECT_EQ(partial->toolTip(), "Ver o que falta");
+    QTest::mouseClick(partial, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return sent("POST", "/v1/patients/1/attachments/5803/exam-completeness") == 1; }))
+        << "the newest joined result";
+    EXPECT_EQ(service()
+                  .requestsTo("POST", "/v1/patients/1/attachments/5803/exam-completeness")
+                  .front()
+                  .json()
+                  .toObject()
+                  .value("action")
+                  .toString(),
+        "dismiss");
+    ASSERT_TRUE(waitUntil([&] { return findNamed<QWidget>(panel, "examPartialBadge") == nullptr; }));
+}
+
+TEST_F(PatientExamActionsTest, ATypedResultOpensInFullAndAFileOutside)
+{
+    PatientExamsPanel* panel = open();
+    ASSERT_TRUE(click(panel, "Bioimpedância (2)"));
+    ASSERT_TRUE(waitUntil([&] { return shows(panel, "Resultado digitado"); }));
+    const auto cardOf = [panel](const QString& name) -> QWidget* {
+        for (QWidget* card : panel->findChildren<QWidget*>(QStringLiteral("examCard"))) {
+            if (card->isVisible() && shows(card, name))
+                return card;
+        }
+        return nullptr;
+    };
+    QTest::mouseClick(cardOf("Resultado digitado"), Qt::LeftButton, {}, QPoint(40, 12));
+    AppDialog* text = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        text = visibleDialog<AppDialog>();
+        return text && text->objectName() == u"examTextResultDialog";
+    }));
+    EXPECT_EQ(text->windowTitle(), "Bioimpedância");
+    ASSERT_TRUE(click(text, "Fechar"));
+    // A file is asked for where it lies.
+    QTest::mouseClick(cardOf("bioimpedancia.pdf"), Qt::LeftButton, {}, QPoint(40, 12));
+    ASSERT_TRUE(waitUntil([&] { return sent("GET", "/v1/files/demo-file-1/download-url") == 1; }));
+}
+
+TEST_F(PatientExamActionsTest, TheUploadDialogFollowsTheTagManagerAndCancellingGivesNothing)
+{
+    int managed = 0;
+    readProvider(clinicalMediaHooksProvider).manageExamTags = [&managed](QWidget*) -> QCoro::Task<> {
+        ++managed;
+        co_return;
+    };
+    auto* host = show(new QWidget);
+    const JsonList tags { examTagOf("t1", "Sangue"), examTagOf("t2", "Raio X") };
+    std::optional<std::optional<ExamUploadResult>> answer;
+    whileAlive(host, showExamUploadDialog(host, { .pickFiles = PatientExamActions::pickResultFiles, .tags = tags }),
+        [&answer](std::optional<ExamUploadResult> result) { answer = std::move(result); });
+    ExamUploadDialog* dialog = uploadDialog();
+    pickFiles({ "a.pdf", "b.docx" });
+    ASSERT_TRUE(click(dialog, "Escolher arquivos"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->rows().size() == 2; }));
+    EXPECT_EQ(dialog->rows().front()->tagId(), "t1") << "no \"Outros\": the first tag";
+    ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(dialog->rows().back(), "examUploadTag"), "Raio X"));
+    // The clinic's tags change: a row whose tag is gone takes the new default, the other keeps its own.
+    service().replace("GET", "/v1/settings/medical-record-tags",
+        FakeAnswer::json(QJsonObject { { "tags",
+            QJsonArray { QJsonObject { { "id", "t2" }, { "name", "Raio X" } },
+                QJsonObject { { "id", "t9" }, { "name", " outros" } } } } }));
+    // The select's manage entry, taken in its menu.
+    answers().answerNext(AppSelectSearchMenu::dialogKey, QVariant::fromValue(AppSelectMenuResult { {}, true }));
+    findNamed<AppSelectField>(dialog->rows().front(), "examUploadTag")->open();
+    ASSERT_TRUE(waitUntil([&] { return dialog->rows().front()->tagId() == u"t9"; }));
+    EXPECT_EQ(managed, 1);
+    EXPECT_EQ(dialog->rows().back()->tagId(), "t2");
+    // A reload that brings no tag changes nothing.
+    service().replace(
+        "GET", "/v1/settings/medical-record-tags", FakeAnswer::json(QJsonObject { { "tags", QJsonArray {} } }));
+    answers().answerNext(AppSelectSearchMenu::dialogKey, QVariant::fromValue(AppSelectMenuResult { {}, true }));
+    findNamed<AppSelectField>(dialog->rows().front(), "examUploadTag")->open();
+    ASSERT_TRUE(waitUntil([&] { return managed == 2; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->rows().front()->tagId(), "t9");
+    EXPECT_EQ(dialog->tags().size(), 2);
+    EXPECT_FALSE(dialog->rows().back()->offersAi()) << "a .docx is not read by the AI";
+    answer.reset();
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    EXPECT_FALSE(answer->has_value()) << "cancelled with rows picked";
+}
+
+TEST_F(PatientExamActionsTest, AttachingWithoutExamTagsOpensNoDialog)
+{
+    service().replace("GET", "/v1/patients/{id}/exams",
+        FakeAnswer::json(QJsonObject { { "tags", QJsonArray() },
+            { "requests",
+                QJsonArray { QJsonObject { { "id", "1" }, { "title", "Pedido" }, { "pending", true } } } } }));
+    auto* panel = show(new PatientExamsPanel(QStringLiteral("1"), { true, true }));
+    ASSERT_TRUE(waitUntil([panel] { return shows(panel, "Pedido"); }));
+    ASSERT_TRUE(click(panel, "Anexar resultado"));
+    EXPECT_EQ(notices().last(), "Cadastre as tags de exame em Configurações antes de anexar um resultado.");
+    EXPECT_EQ(visibleDialog<ExamUploadDialog>(), nullptr);
+}
+
+TEST_F(PatientExamActionsTest, TheRequestsOnlyViewAndTheTagManager)
+{
+    auto* panel = show(new PatientExamsPanel(QStringLiteral("1"), { .canTag = true, .requestsOnly = true }));
+    ASSERT_TRUE(waitUntil([panel] { return shows(panel, "Perfil lipídico"); }));
+    EXPECT_TRUE(shows(panel, "Solicitações de exame"));
+    for (const char* hidden : { "Resultados", "hemograma.pdf", "ainda não está marcado como exame" })
+        EXPECT_FALSE(shows(panel, QString::fromUtf8(hidden))) << hidden;
+    EXPECT_EQ(findNamed<QAbstractButton>(panel, "examCompare"), nullptr);
+    EXPECT_EQ(button(panel, "Excluir"), nullptr);
+    panel->close();
+
+    // "Etiquetas" manages the exam tags for those who may, and the panel reads them again afterwards.
+    int managed = 0;
+    readProvider(clinicalMediaHooksProvider).manageExamTags = [&managed](QWidget*) -> QCoro::Task<> {
+        ++managed;
+        co_return;
+    };
+    PatientExamsPanel* full = open();
+    const size_t loads = sent("GET", "/v1/patients/1/exams");
+    ASSERT_TRUE(click(full, "Etiquetas"));
+    ASSERT_TRUE(waitUntil([&] { return sent("GET", "/v1/patients/1/exams") == loads + 1; }));
+    EXPECT_EQ(managed, 1);
+    changeUser(
+        QJsonObject { { "role", "member" }, { "permissions", QJsonArray { "medical_records.exams.create_tags" } } });
+    full->load();
+    ASSERT_TRUE(waitUntil([&] { return sent("GET", "/v1/patients/1/exams") == loads + 2; }));
+    EXPECT_NE(button(full, "Etiquetas"), nullptr) << "the exam right to create tags is enough";
+    changeUser(QJsonObject { { "role", "member" }, { "permissions", QJsonArray {} } });
+    full->load();
+    ASSERT_TRUE(waitUntil([&] { return sent("GET", "/v1/patients/1/exams") == loads + 3; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(button(full, "Etiquetas"), nullptr);
+    resizeWindow(1024, 700);
+    grabToPng(&window(), "clinical_exams_1024");
+}
+
+} // namespace

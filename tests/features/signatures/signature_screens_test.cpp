@@ -1,0 +1,473 @@
+// Signature requests as a user meets them against the development service: the clinic's list, a
+// patient's panel, the request form in both modes, the public sign and verify pages and the requests
+// colleagues send (Maria, patient 1: a signed consent with its verification code and a pending contract;
+// José's refused image release; a pending request without a patient).
+
+#include "core/api/signature/signature_api.h"
+#include "core/config/build_config.h"
+#include "core/routing/app_router.h"
+#include "core/service_files/downloads_folder.h"
+#include "core/state/provider_scope.h"
+#include "core/storage/system_file_opener.h"
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/data/data_card_list.h"
+#include "core/widgets/data/json_record_model.h"
+#include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/documents/document_print_preview_dialog.h"
+#include "features/patient_record/screens/patient_detail_screen.h"
+#include "features/patients/patient_picker_field.h"
+#include "features/signatures/models/digital_signatures_refresh.h"
+#include "features/signatures/screens/digital_signature_form_screen.h"
+#include "features/signatures/screens/digital_signatures_screen.h"
+#include "features/signatures/screens/public_sign_screen.h"
+#include "features/signatures/screens/public_verify_screen.h"
+#include "features/signatures/screens/signature_requests_screen.h"
+#include "features/signatures/widgets/patient_digital_signatures_panel.h"
+#include "features/signatures/widgets/signature_filter_bar.h"
+#include "features/signatures/widgets/signature_source_picker.h"
+
+#include "card_list_driver.h"
+#include "fake_service.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class SignatureOpener : public SystemFileOpener
+{
+public:
+    bool open(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+class SignatureScreensTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        scope().overrideWithValue<DownloadsFolder>(downloadsFolderProvider, m_downloads);
+        scope().overrideWithValue(systemFileOpenerProvider, static_cast<SystemFileOpener&>(m_opener));
+        session();
+    }
+
+    static QStringList titles(const DataCardList* list)
+    {
+        QStringList shown;
+        for (const QJsonObject& record : list->model()->records())
+            shown.append(record.value("title").toString());
+        return shown;
+    }
+
+    static int rowOf(const DataCardList* list, const QString& title)
+    {
+        const JsonList& records = list->model()->records();
+        for (int row = 0; row < records.size(); ++row) {
+            if (records.at(row).value("title").toString() == title)
+                return row;
+        }
+        return -1;
+    }
+
+    // How many buttons the card of `title` shows.
+    static int buttonsOf(const DataCardList* list, const QString& title)
+    {
+        int count = 0;
+        while (cardPartPoint(*list, rowOf(list, title), RecordCardDelegate::Part::button, count))
+            ++count;
+        return count;
+    }
+
+    // Clicks a button of the card, counted from the right.
+    static bool clickButton(DataCardList* list, const QString& title, int fromRight)
+    {
+        settleLayouts();
+        return clickCardPart(*list, rowOf(list, title), RecordCardDelegate::Part::button, fromRight);
+    }
+
+    QTemporaryDir m_folder;
+    DownloadsFolder m_downloads { m_folder.path() };
+    SignatureOpener m_opener;
+};
+
+TEST_F(SignatureScreensTest, TheClinicsListSearchesFiltersCopiesAndDeletes)
+{
+    auto* screen = show(new DigitalSignaturesScreen);
+    QStringList asked;
+    QObject::connect(screen, &DigitalSignaturesScreen::navigationRequested, screen,
+        [&asked](const QString& to) { asked.append(to); });
+    auto* list = findNamed<DataCardList>(screen, "digitalSignaturesList");
+    ASSERT_TRUE(waitUntil([&] { return list->model()->rowCount() == 4; }));
+    EXPECT_EQ(titles(list),
+        (QStringList { "Termo de confidencialidade", "Contrato de tratamento", "Termo de consentimento",
+            "Autorização de uso de imagem" }))
+        << "newest first";
+    ASSERT_NE(screen->findChild<CountBadge*>(), nullptr);
+    EXPECT_EQ(screen->findChild<CountBadge*>()->label(), "4 assinaturas");
+    settleLayouts();
+    // Open, copy and delete for a pending request; a refused or signed one is not deleted.
+    EXPECT_EQ(buttonsOf(list, "Contrato de tratamento"), 3);
+    EXPECT_EQ(buttonsOf(list, "Autorização de uso de imagem"), 2) << "refused";
+    EXPECT_EQ(buttonsOf(list, "Termo de consentimento"), 2) << "signed";
+    grabToPng(&window(), "signatures_list_1366");
+
+    // A relative link gets the web dashboard's origin; an absolute one goes as it came.
+    ASSERT_TRUE(clickButton(list, "Termo de consentimento", 0));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), BuildConfig::webOrigin() + "/assinar?token=tk-termo-maria");
+    EXPECT_EQ(notices().last(), "Link copiado: " + BuildConfig::webOrigin() + "/assinar?token=tk-termo-maria");
+    ASSERT_TRUE(clickButton(list, "Contrato de tratamento", 1));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "http://127.0.0.1:8787/assinar?token=tk-contrato-maria");
+
+    // Searching sends the trimmed text once; the same text again reloads nothing.
+    SignatureFilterBar* bar = screen->filterBar();
+    bar->searchField()->setText("  termo ");
+    emit bar->submitted(bar->searchField()->text());
+    ASSERT_TRUE(waitUntil([&] { return list->model()->rowCount() == 2; }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/signatures").back().queryValue("q"), "termo");
+    const size_t loads = service().requestsTo("GET", "/v1/signatures").size();
+    emit bar->submitted(" termo");
+    EXPECT_EQ(service().requestsTo("GET", "/v1/signatures").size(), loads);
+    ASSERT_TRUE(chooseOption(bar->statusChip(), "Assinado"));
+    ASSERT_TRUE(waitUntil([&] { return titles(list) == QStringList { "Termo de consentimento" }; }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/signatures").back().queryValue("status"), "signed");
+    emit bar->clearFiltersRequested();
+    ASSERT_TRUE(waitUntil([&] { return list->model()->rowCount() == 4; }));
+    EXPECT_FALSE(service().requestsTo("GET", "/v1/signatures").back().query.hasQueryItem("q"));
+
+    ASSERT_TRUE(clickButton(list, "Contrato de tratamento", 2));
+    EXPECT_EQ(asked, QStringList { "/assinaturas/sig-2" });
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(clickButton(list, "Contrato de tratamento", 0));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Assinatura excluída."); }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/signatures/sig-2").size(), 1U);
+    ASSERT_TRUE(waitUntil([&] { return list->model()->rowCount() == 3; }));
+
+    // A failed load says so.
+    service().replace("GET", "/v1/signatures", FakeAnswer::json(QJsonObject { { "message", "x" } }, 500));
+    screen->load();
+    ASSERT_TRUE(waitUntil([&] { return shows(screen, "Não foi possível carregar as assinaturas."); }));
+}
+
+TEST_F(SignatureScreensTest, APatientsPanelListsItsRequestsAndCopiesTheVerificationLink)
+{
+    readProvider(appRouterProvider).go("/pacientes/1");
+    auto* panel = show(new PatientDigitalSignaturesPanel("1"));
+    auto* list = findNamed<DataCardList>(panel, "patientSignaturesList");
+    ASSERT_TRUE(waitUntil([&] { return list->model()->rowCount() == 2; }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/signatures").back().queryValue("patient_id"), "1");
+    // In the order the service gave.
+    EXPECT_EQ(titles(list), (QStringList { "Termo de consentimento", "Contrato de tratamento" }));
+    settleLayouts();
+    // A signed request copies its verification link, a pending one its sign link.
+    EXPECT_EQ(buttonsOf(list, "Termo de consentimento"), 2);
+    EXPECT_EQ(buttonsOf(list, "Contrato de tratamento"), 2);
+    ASSERT_TRUE(clickButton(list, "Termo de consentimento", 0));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), BuildConfig::webOrigin() + "/v/VF7K2M9Q");
+    settleLayouts();
+    grabToPng(&window(), "patient_signatures_1366");
+    ASSERT_TRUE(click(panel, "Nova assinatura"));
+    EXPECT_EQ(readProvider(appRouterProvider).current().location(), "/assinaturas/novo?patient_id=1");
+    EXPECT_TRUE(readProvider(appRouterProvider).canPop()) << "pushed over the record";
+
+    // A request made elsewhere shows up without a refresh.
+    const size_t loads = service().requestsTo("GET", "/v1/signatures").size();
+    readProvider(digitalSignaturesRefreshProvider).bump();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/signatures").size() == loads + 1; }));
+}
+
+TEST_F(SignatureScreensTest, ThePatientRecordPageShowsTheSignaturesInItsTab)
+{
+    auto* screen = show(new PatientDetailScreen(QStringLiteral("1"), QStringLiteral("assinaturas"), {}));
+    PatientDigitalSignaturesPanel* panel = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        panel = screen->findChild<PatientDigitalSignaturesPanel*>();
+        return panel && panel->state().hasValue();
+    }));
+    EXPECT_EQ(panel->state().value()->size(), 2);
+}
+
+TEST_F(SignatureScreensTest, AClinicSendsATemplateForSignatureThePatientSignsAndAnyoneVerifies)
+{
+    readProvider(appRouterProvider).go("/pacientes/1");
+    readProvider(appRouterProvider).push("/assinaturas/novo?patient_id=1");
+    auto* form
+        = show(new DigitalSignatureFormScreen({ std::nullopt, QString("1"), QString("Termo — Limpeza de pele") }));
+    ASSERT_TRUE(waitUntil([&] { return !form->isLoading(); }));
+    EXPECT_EQ(form->titleField()->text(), "Termo — Limpeza de pele");
+    ASSERT_TRUE(form->patientField()->patient().has_value());
+    SignatureSourcePicker* sources = form->sources();
+    ASSERT_TRUE(waitUntil([&] { return !sources->patientDocsLoading(); }));
+    EXPECT_EQ(sources->patientDocuments().size(), 3) << "the patient's documents with text";
+    ASSERT_TRUE(click(form, "Novo a partir de modelo"));
+    auto* templates = findNamed<AppSelectField>(form, "signatureTemplate");
+    ASSERT_NE(templates, nullptr);
+    QStringList offered;
+    for (const AppSelectOption& option : templates->options())
+        offered.append(option.label);
+    EXPECT_FALSE(offered.contains("Dor lombar")) << "a template without text is not offered";
+    ASSERT_TRUE(chooseOption(templates, "Termo de consentimento (rascunho)"));
+    EXPECT_EQ(form->titleField()->text(), "Termo — Limpeza de pele") << "a typed title stays";
+    settleLayouts();
+    grabToPng(&window(), "signature_form_1366");
+
+    // The request fails once after the document and its PDF were made: the next try makes neither again.
+    service().replace(
+        "POST", "/v1/signatures", FakeAnswer::json(QJsonObject { { "message", "Serviço em manutenção." } }, 503));
+    ASSERT_TRUE(click(form, "Criar solicitação"));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty() && notices().last().startsWith("Erro ao salvar"); }));
+    EXPECT_EQ(notices().last(), "Erro ao salvar: Serviço em manutenção.");
+    EXPECT_FALSE(form->isBusy());
+    EXPECT_EQ(service().requestsTo("POST", "/v1/documents").size(), 1U);
+    service().replace("POST", "/v1/signatures", [this](const RecordedRequest& request) {
+        QJsonObject record = request.json().toObject();
+        record.insert("status", "pending");
+        record.insert("token", "tk-novo");
+        record.insert("sign_url", "/assinar?token=tk-novo");
+        record.insert("created_at", "2026-12-16T14:30:00Z");
+        return FakeAnswer::json(
+            QJsonObject { { "signature", devService().store().create("signatures", record) } }, 201);
+    });
+    const int bumps = readProvider(digitalSignaturesRefreshProvider).count();
+    ASSERT_TRUE(click(form, "Criar solicitação"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Solicitação de assinatura criada."); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/documents").size(), 1U) << "one document";
+    EXPECT_EQ(service().requestsTo("POST", "/v1/files/upload-url").size(), 1U) << "one stored file";
+    const QJsonObject sent = service().requestsTo("POST", "/v1/signatures").back().json().toObject();
+    EXPECT_EQ(sent.value("title").toString(), "Termo — Limpeza de pele");
+    EXPECT_EQ(sent.value("patient_id").toString(), "1");
+    EXPECT_FALSE(sent.value("document_id").toString().isEmpty());
+    EXPECT_FALSE(sent.value("stored_file_id").toString().isEmpty());
+    EXPECT_FALSE(sent.contains("document_url"));
+    EXPECT_EQ(readProvider(digitalSignaturesRefreshProvider).count(), bumps + 1);
+    EXPECT_EQ(readProvider(appRouterProvider).current().location(), "/pacientes/1") << "back where it came from";
+    form->close();
+
+    // The patient opens the sign link, without a session of their own.
+    auto* sign = show(new PublicSignScreen(QString("tk-novo")));
+    ASSERT_TRUE(waitUntil([&] { return sign->nameField() != nullptr; }));
+    EXPECT_TRUE(shows(sign, "Paciente: Maria Aparecida da Silva"));
+    EXPECT_FALSE(service().requestsTo("GET", "/v1/public/signatures/sign/tk-novo").front().hasHeader("Authorization"));
+    ASSERT_TRUE(click(sign, "Assinar documento"));
+    EXPECT_EQ(notices().last(), "Informe seu nome completo para assinar.");
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/public/signatures/sign/tk-novo").empty());
+    type(sign->nameField(), "  Maria Aparecida da Silva ");
+    ASSERT_TRUE(click(sign, "Assinar documento"));
+    ASSERT_TRUE(waitUntil([&] { return shows(sign, "Documento assinado"); }));
+    EXPECT_EQ(service()
+                  .requestsTo("POST", "/v1/public/signatures/sign/tk-novo")
+                  .front()
+                  .json()
+                  .toObject()
+                  .value("signatory_name")
+                  .toString(),
+        "Maria Aparecida da Silva");
+    grabToPng(&window(), "public_sign_signed");
+    sign->close();
+
+    // Anyone holding the document checks its code.
+    QString code;
+    for (const QJsonValue& item : devService().store().all("signatures")) {
+        if (item.toObject().value("token") == QJsonValue("tk-novo"))
+            code = item.toObject().value("verification_hash").toString();
+    }
+    ASSERT_FALSE(code.isEmpty());
+    auto* verify = show(new PublicVerifyScreen(code));
+    ASSERT_TRUE(waitUntil([&] { return shows(verify, "Documento verificado"); }));
+    EXPECT_TRUE(shows(verify, "Maria Aparecida da Silva"));
+    EXPECT_TRUE(shows(verify, code));
+    EXPECT_TRUE(shows(verify, "Assinado em"));
+    grabToPng(&window(), "public_verify");
+}
+
+TEST_F(SignatureScreensTest, ThePublicSignPageSignsOnlyAPendingRequest)
+{
+    struct Case
+    {
+        std::optional<QString> token;
+        const char* shown;
+        bool form;
+    };
+    const Case cases[] = {
+        { std::nullopt, "Link de assinatura inválido.", false },
+        { QString(), "Link de assinatura inválido.", false },
+        { QString("desconhecido"), "Não foi possível carregar o documento para assinatura.", false },
+        { QString("tk-termo-maria"), "Documento assinado", false },
+        { QString("tk-imagem-jose"), "Este documento não está disponível para assinatura", false },
+        { QString("tk-contrato-maria"), "Contrato de tratamento", true },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.shown);
+        const size_t before = service().requests().size();
+        auto* page = show(new PublicSignScreen(row.token));
+        ASSERT_TRUE(waitUntil([&] { return !page->isLoading(); }));
+        EXPECT_TRUE(shows(page, QString::fromUtf8(row.shown)));
+        EXPECT_EQ(page->nameField() != nullptr, row.form);
+        if (!row.token || row.token->isEmpty()) {
+            EXPECT_EQ(service().requests().size(), before) << "no request for a link without a token";
+        }
+        page->close();
+    }
+}
+
+TEST_F(SignatureScreensTest, TheVerifyPageSaysWhenACodeIsUnknownOrInvalid)
+{
+    auto* unknown = show(new PublicVerifyScreen("NAOEXISTE"));
+    ASSERT_TRUE(waitUntil([&] { return !unknown->isLoading(); }));
+    EXPECT_TRUE(shows(unknown, "Documento não encontrado ou ainda não assinado."));
+    unknown->close();
+    service().replace("GET", "/v1/public/signatures/verify/{hash}",
+        FakeAnswer::json(
+            QJsonObject { { "document", QJsonObject { { "title", "Termo" }, { "signed_at", "ontem" } } } }));
+    auto* invalid = show(new PublicVerifyScreen("X1"));
+    ASSERT_TRUE(waitUntil([&] { return !invalid->isLoading(); }));
+    EXPECT_TRUE(shows(invalid, "Documento inválido"));
+    EXPECT_TRUE(shows(invalid, "ontem")) << "a date that does not read as one, as it came";
+    EXPECT_FALSE(shows(invalid, "Profissional")) << "rows without a value are left out";
+}
+
+TEST_F(SignatureScreensTest, TheRequestViewShowsTheSignedFileItsLinksAndNoDelete)
+{
+    readProvider(appRouterProvider).go("/assinaturas");
+    auto* view = show(new DigitalSignatureFormScreen({ QString("sig-1") }));
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }));
+    EXPECT_TRUE(shows(view, "Detalhe da assinatura"));
+    EXPECT_TRUE(shows(view, "Assinado"));
+    EXPECT_TRUE(shows(view, "Assinado por"));
+    EXPECT_TRUE(shows(view, BuildConfig::webOrigin() + "/assinar?token=tk-termo-maria"))
+        << "a relative link made whole";
+    EXPECT_TRUE(shows(view, BuildConfig::webOrigin() + "/v/VF7K2M9Q"));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/files/sig-pdf-1-signed/download-url").size(), 1U) << "the signed PDF";
+    EXPECT_EQ(findNamed<QWidget>(view, "signatureFormDelete"), nullptr);
+    settleLayouts();
+    grabToPng(&window(), "signature_view_1366");
+    view->close();
+
+    // A pending request offers deleting it; the refused one with a link says it has no preview.
+    auto* pending = show(new DigitalSignatureFormScreen({ QString("sig-3") }));
+    ASSERT_TRUE(waitUntil([&] { return !pending->isLoading(); }));
+    EXPECT_TRUE(
+        shows(pending, "Documento em URL externa — sem pré-visualização aqui. Use o botão ao lado para abrir."));
+    EXPECT_EQ(findNamed<QWidget>(pending, "signatureFormDelete"), nullptr);
+    pending->close();
+    auto* deletable = show(new DigitalSignatureFormScreen({ QString("sig-4") }));
+    ASSERT_TRUE(waitUntil([&] { return !deletable->isLoading(); }));
+    ASSERT_NE(findNamed<QWidget>(deletable, "signatureFormDelete"), nullptr);
+    answers().answerNext(confirmDialogKey, true);
+    QTest::mouseClick(findNamed<QWidget>(deletable, "signatureFormDelete"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Assinatura excluída"); }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/signatures/sig-4").size(), 1U);
+}
+
+TEST_F(SignatureScreensTest, WithoutStorageOnlyALinkMakesTheRequest)
+{
+    service().replace("GET", "/v1/files/config", FakeAnswer::json(QJsonObject { { "enabled", false } }));
+    auto* form = show(new DigitalSignatureFormScreen({ std::nullopt }));
+    ASSERT_TRUE(waitUntil([&] { return !form->isLoading(); }));
+    EXPECT_EQ(form->sources()->source(), SignatureSourcePicker::uploadSource);
+    EXPECT_FALSE(button(form, "Escolher o arquivo PDF")->isEnabled());
+    type(form->titleField(), "Termo de imagem");
+    ASSERT_TRUE(click(form, "Criar solicitação"));
+    EXPECT_EQ(notices().last(), "Escolha o arquivo PDF ou cole o link do documento");
+    type(findNamed<QLineEdit>(form, "signatureLink"), " https://docs.oravela.dev/termo.pdf ");
+    ASSERT_TRUE(click(form, "Criar solicitação"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Solicitação de assinatura criada."); }));
+    const QJsonObject sent = service().requestsTo("POST", "/v1/signatures").back().json().toObject();
+    EXPECT_EQ(sent.value("document_url").toString(), "https://docs.oravela.dev/termo.pdf");
+    EXPECT_FALSE(sent.contains("stored_file_id"));
+    EXPECT_FALSE(sent.contains("patient_id"));
+}
+
+TEST_F(SignatureScreensTest, IncomingRequestsAreDecidedOneCardAtATime)
+{
+    auto* screen = show(new SignatureRequestsScreen);
+    ASSERT_TRUE(waitUntil([&] { return screen->state().hasValue(); }));
+    QStringList ids;
+    for (const QJsonObject& r : *screen->state().value())
+        ids.append(r.value("id").toString());
+    EXPECT_EQ(ids, (QStringList { "dsr-1", "psr-1", "dsr-2" })) << "newest first, whatever their kind";
+    EXPECT_TRUE(shows(screen, "Pediu sua assinatura em o documento."));
+    EXPECT_TRUE(shows(screen, "Colaborador"));
+    settleLayouts();
+    grabToPng(&window(), "signature_requests_1366");
+
+    // The first decision does not come back; the second is made meanwhile, and the first card stays busy
+    // through the second's answer and the reading of the list after it.
+    service().replace("POST", "/v1/document-signature-requests/{id}/decide", FakeAnswer::hanging());
+    answers().answerNext(confirmDialogKey, true);
+    const auto cards = screen->findChildren<QWidget*>(QStringLiteral("signatureRequestCard"));
+    ASSERT_EQ(cards.size(), 3);
+    ASSERT_TRUE(click(cards.at(0), "Assinar"));
+    EXPECT_TRUE(screen->isBusy("dsr-1"));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !service().requestsTo("POST", "/v1/document-signature-requests/dsr-1/decide").empty(); }));
+    EXPECT_EQ(service()
+                  .requestsTo("POST", "/v1/document-signature-requests/dsr-1/decide")
+                  .front()
+                  .json()
+                  .toObject()
+                  .value("decision")
+                  .toString(),
+        "approve");
+    QWidget* second = nullptr;
+    for (QWidget* card : screen->findChildren<QWidget*>(QStringLiteral("signatureRequestCard"))) {
+        if (card->isVisible() && shows(card, "Pode assinar hoje?"))
+            second = card;
+    }
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(click(second, "Recusar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Solicitação recusada."); }));
+    EXPECT_EQ(service()
+                  .requestsTo("POST", "/v1/prescription-signature-requests/psr-1/decide")
+                  .front()
+                  .json()
+                  .toObject()
+                  .value("decision")
+                  .toString(),
+        "deny");
+    ASSERT_TRUE(waitUntil([&] { return screen->state().value()->size() == 2 && !screen->state().isLoading(); }));
+    EXPECT_TRUE(screen->isBusy("dsr-1")) << "its decision is still on its way";
+    EXPECT_FALSE(screen->isBusy("psr-1"));
+    screen->close();
+
+    // An approval without a message of the service's own says the document was signed.
+    service().replace("POST", "/v1/document-signature-requests/{id}/decide", [this](const RecordedRequest& request) {
+        devService().store().remove("incoming_document_signature_requests", request.params.value("id"));
+        return FakeAnswer::json(QJsonObject {});
+    });
+    screen = show(new SignatureRequestsScreen);
+    ASSERT_TRUE(waitUntil([&] { return screen->state().hasValue(); }));
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(click(screen->findChildren<QWidget*>(QStringLiteral("signatureRequestCard")).at(0), "Assinar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Documento assinado."); }));
+    ASSERT_TRUE(waitUntil([&] { return screen->state().value()->size() == 1; }));
+    EXPECT_FALSE(screen->isBusy("dsr-1"));
+
+    // Looking at the last one opens its current PDF.
+    ASSERT_TRUE(click(screen, "Ver documento"));
+    ASSERT_TRUE(waitUntil([&] { return m_opener.opened.size() == 1; }));
+    EXPECT_TRUE(m_opener.opened.front().toLocalFile().endsWith("documento.pdf"));
+}
+
+} // namespace
