@@ -44,9 +44,9 @@ struct ReadyDocumentInputs
 // "default" route, when it names one of the instances; else the first instance.
 std::optional<QString> preferredInstanceId(const JsonList& instances, const QJsonValue& routes, const QString& kind);
 
-// The actions beside a finished document's PDF: "Imprimir", "Salvar", and sending it to the patient by
-// WhatsApp or e-mail without leaving the viewer. What sending needs is read the first time a send section
-// opens (again after a failed read).
+// The column beside a finished PDF: "Imprimir" and "Salvar" (the viewer's own), and a WhatsApp or e-mail
+// message to the patient sent from the same dialog. What sending needs is read the first time a send
+// section opens (again after a failed read).
 class ReadyDocSidePanel : public QWidget
 {
     Q_OBJECT

@@ -30,8 +30,7 @@
 #include "features/patient_documents_panel/widgets/patient_document_history.h"
 #include "features/patient_documents_panel/widgets/patient_documents_panel_widget.h"
 
-#include "manual_clock.h"
-#include "screen_fixture.h"
+#include "documents_panel_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
@@ -85,43 +84,27 @@ ReadyDocSidePanel* shownSidePanel(QWidget* dialog)
     return nullptr;
 }
 
-class DocumentGenerationTest : public ScreenTest
+class DocumentGenerationTest : public DocumentsPanelFixture
 {
 protected:
     void SetUp() override
     {
-        scope().overrideWithValue(appClockProvider, static_cast<AppClock&>(clock));
         scope().overrideWithValue<DesktopService>(desktopServiceProvider, browser);
-        ScreenTest::SetUp();
+        DocumentsPanelFixture::SetUp();
         scope().overrideWithValue<DownloadsFolder>(downloadsFolderProvider, downloads);
         scope().overrideWithValue(systemFileOpenerProvider, static_cast<SystemFileOpener&>(opener));
-        resizeWindow(1366, 768);
-        session();
-        host = show(new QWidget);
-        new QVBoxLayout(host);
-        host->layout()->setContentsMargins(0, 0, 0, 0);
-    }
-
-    void TearDown() override
-    {
-        delete panel;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ScreenTest::TearDown();
     }
 
     void open(const QString& kind, const QString& patientId = QStringLiteral("3"))
     {
         PatientDocumentsPanelInputs inputs;
         inputs.patientId = patientId;
-        inputs.patient = QJsonObject { { "id", patientId.toInt() }, { "full_name", "Ana Beatriz Souza" },
-            { "whatsapp", "(11) 98211-1633" }, { "email", "ana.souza3@exemplo.com.br" } };
+        inputs.patient = demoDocumentsPatient();
+        inputs.patient.insert("id", patientId.toInt());
         inputs.canCreate = true;
         inputs.canDelete = true;
         inputs.kind = kind;
-        panel = new PatientDocumentsPanel(std::move(inputs), host);
-        host->layout()->addWidget(panel);
-        panel->show();
-        ASSERT_TRUE(waitUntil([this] { return !panel->isLoading() && !panel->library()->list().isLoading(); }));
+        openPanel(std::move(inputs));
         ASSERT_TRUE(waitUntil([this] { return panel->state()->vidaasAvailable(); }));
     }
 
@@ -151,13 +134,10 @@ protected:
         return waitUntil([&] { return notices().contains(text); });
     }
 
-    ManualClock clock;
     BrowserRecorder browser;
     FileOpenerRecorder opener;
     QTemporaryDir folder;
     DownloadsFolder downloads { folder.path() };
-    QPointer<QWidget> host;
-    QPointer<PatientDocumentsPanel> panel;
 };
 
 TEST(ReadyDocumentRulesTest, TheNumberThatSendsByDefault)

@@ -33,13 +33,13 @@
 #include "features/patient_documents_panel/widgets/document_generation.h"
 #include "features/patient_documents_panel/widgets/document_library_pane.h"
 #include "features/patient_documents_panel/widgets/document_signing.h"
+#include "features/patient_documents_panel/widgets/document_tag_picker.h"
 #include "features/patient_documents_panel/widgets/memed_embed_panel.h"
 #include "features/patient_documents_panel/widgets/patient_document_history.h"
 #include "features/patient_documents_panel/widgets/patient_documents_panel_widget.h"
 #include "features/patient_documents_panel/widgets/prescription_modes.h"
 
-#include "manual_clock.h"
-#include "screen_fixture.h"
+#include "documents_panel_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
@@ -63,39 +63,17 @@ using namespace oravela::tests;
 
 namespace {
 
-// The demo patient with a document in every state.
 QJsonObject demoPatient(const QString& name = QStringLiteral("Ana Beatriz Souza"))
 {
-    return { { "id", 3 }, { "full_name", name }, { "email", "ana.souza3@exemplo.com.br" },
-        { "whatsapp", "(11) 98211-1633" } };
+    return demoDocumentsPatient(name);
 }
 
-class DocumentsPanelTest : public ScreenTest
+class DocumentsPanelTest : public DocumentsPanelFixture
 {
 protected:
-    void SetUp() override
-    {
-        scope().overrideWithValue(appClockProvider, static_cast<AppClock&>(clock));
-        ScreenTest::SetUp();
-        resizeWindow(1366, 768);
-        session();
-        host = show(new QWidget);
-        new QVBoxLayout(host);
-        host->layout()->setContentsMargins(0, 0, 0, 0);
-    }
-
-    void TearDown() override
-    {
-        // The composers write their drafts on closing, with the test's clock still there.
-        delete panel;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ScreenTest::TearDown();
-    }
-
     PatientDocumentsPanel* open(const QString& kind, QJsonObject patient = demoPatient(), bool canCreate = true,
         std::function<QWidget*(QWidget*)> historyView = {})
     {
-        delete panel;
         PatientDocumentsPanelInputs inputs;
         inputs.historyView = std::move(historyView);
         inputs.onHistoryChanged = [this] { ++historyChanges; };
@@ -104,10 +82,7 @@ protected:
         inputs.canCreate = canCreate;
         inputs.canDelete = true;
         inputs.kind = kind;
-        panel = new PatientDocumentsPanel(std::move(inputs), host);
-        host->layout()->addWidget(panel);
-        panel->show();
-        EXPECT_TRUE(waitUntil([this] { return !panel->isLoading() && !panel->library()->list().isLoading(); }));
+        openPanel(std::move(inputs));
         settleLayouts();
         return panel;
     }
@@ -167,10 +142,7 @@ protected:
         return waitUntil([&] { return notices().contains(text); });
     }
 
-    ManualClock clock;
     int historyChanges = 0;
-    QPointer<QWidget> host;
-    QPointer<PatientDocumentsPanel> panel;
 };
 
 TEST_F(DocumentsPanelTest, OpensInItsKindsFolderBrowsesSearchesAndShowsTheTrash)
@@ -438,8 +410,8 @@ TEST_F(DocumentsPanelTest, TagsAreManagedAndADeletedTagLeavesTheDocument)
 {
     open("dieta");
     ASSERT_TRUE(waitUntil([this] { return panel->state()->tags().size() == 2; }));
-    composer()->toggleTag(QStringLiteral("5521"));
-    EXPECT_EQ(composer()->selectedTagIds(), QStringList { "5521" });
+    composer()->tagPicker()->toggle(QStringLiteral("5521"));
+    EXPECT_EQ(composer()->tagPicker()->selectedIds(), QStringList { "5521" });
     answers().answerNext(namePromptKey, QStringLiteral("Vegano"));
     QTest::mouseClick(composer()->findChild<QWidget*>("documentTagsManage"), Qt::LeftButton);
     QWidget* dialog = nullptr;
@@ -471,7 +443,7 @@ TEST_F(DocumentsPanelTest, TagsAreManagedAndADeletedTagLeavesTheDocument)
         << service().requestsTo("DELETE", "/v1/settings/medical-record-tags/5521").size()
         << service().requestsTo("GET", "/v1/settings/medical-record-tags").size() << panel->state()->tags().size();
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/settings/medical-record-tags/5521").size(), 1u);
-    EXPECT_TRUE(composer()->selectedTagIds().isEmpty());
+    EXPECT_TRUE(composer()->tagPicker()->selectedIds().isEmpty());
     ASSERT_TRUE(click(dialog, "Fechar"));
     ASSERT_TRUE(waitUntil([] { return visibleDialog<AppFormDialog>() == nullptr; }));
     QCoreApplication::processEvents();
@@ -500,7 +472,7 @@ TEST_F(DocumentsPanelTest, AContinuedDraftStaysInTheHistoryUntilTheNewDocumentIs
     EXPECT_EQ(panel->modeTabs()->currentIndex(), 0);
     EXPECT_EQ(bodyText(), "Café da manhã: frutas e aveia.");
     EXPECT_EQ(composer()->titleField()->text(), "Plano alimentar (rascunho)");
-    EXPECT_EQ(composer()->selectedTagIds(), QStringList { "5521" });
+    EXPECT_EQ(composer()->tagPicker()->selectedIds(), QStringList { "5521" });
     EXPECT_TRUE(service().requestsTo("DELETE", "/v1/documents/5").empty());
 
     // A failed creation keeps both the text and the draft.

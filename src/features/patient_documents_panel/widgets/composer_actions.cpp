@@ -16,6 +16,7 @@
 #include "features/patient_documents_panel/widgets/composer_drafts.h"
 #include "features/patient_documents_panel/widgets/document_composer.h"
 #include "features/patient_documents_panel/widgets/document_signing.h"
+#include "features/patient_documents_panel/widgets/document_tag_picker.h"
 #include "features/patient_documents_panel/widgets/patient_document_actions.h"
 #include "features/patient_documents_panel/widgets/prescription_modes.h"
 
@@ -421,7 +422,7 @@ QCoro::Task<> ComposerActions::continueDraft(QJsonObject draft)
     const QString title = readText(draft, u"title").trimmed();
     if (!title.isEmpty() && composer->titleField()->text().trimmed().isEmpty())
         composer->setTitle(title);
-    QStringList tags = composer->selectedTagIds();
+    QStringList tags = composer->tagPicker()->selectedIds();
     for (const QJsonObject& tag : readList(draft, u"tags")) {
         const std::optional<QString> id = jsonIdAsString(tag.value(u"id"));
         if (id && !tags.contains(*id))
@@ -432,7 +433,7 @@ QCoro::Task<> ComposerActions::continueDraft(QJsonObject draft)
         if (id && !tags.contains(*id))
             tags.append(*id);
     }
-    composer->setSelectedTagIds(tags);
+    composer->tagPicker()->setSelectedIds(tags);
     std::optional<qint64> professional = jsonIdAsInt(draft.value(u"professional_user_id"));
     if (!professional)
         professional = jsonIdAsInt(readMap(draft, u"professional").value(u"id"));

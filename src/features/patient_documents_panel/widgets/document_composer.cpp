@@ -12,9 +12,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/elided_label.h"
-#include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/kit_colors.h"
-#include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/select/app_select_field.h"
@@ -25,7 +23,7 @@
 #include "features/patient_documents_panel/models/documents_panel_state.h"
 #include "features/patient_documents_panel/widgets/composer_actions.h"
 #include "features/patient_documents_panel/widgets/composer_drafts.h"
-#include "features/patient_documents_panel/widgets/document_tags.h"
+#include "features/patient_documents_panel/widgets/document_tag_picker.h"
 #include "features/patient_documents_panel/widgets/prescription_modes.h"
 
 #include <QHBoxLayout>
@@ -69,7 +67,6 @@ DocumentComposer::DocumentComposer(DocumentsPanelState* state, QWidget* parent)
         m_drafts->noteTyping();
         m_drafts->schedule();
     });
-    connect(state, &DocumentsPanelState::tagsChanged, this, &DocumentComposer::refreshTagPicker);
     connect(state, &DocumentsPanelState::tokensChanged, this, [this] {
         if (m_variables && m_state)
             m_variables->setValues(m_state->tokens());
@@ -189,7 +186,6 @@ void DocumentComposer::build()
     m_column->addWidget(m_buttonsRow);
     m_scroll->setWidget(content);
     outer->addWidget(m_scroll);
-    refreshTagPicker();
     refreshOpenHeader();
     refreshBusy();
     if (m_modes)
@@ -233,9 +229,8 @@ QWidget* DocumentComposer::buildToolsRow()
     auto* layout = new QBoxLayout(QBoxLayout::LeftToRight, block);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    m_tagPicker = new QWidget(block);
-    m_tagPicker->setObjectName(QStringLiteral("documentTagPicker"));
-    new FlowLayout(m_tagPicker, 6, 6);
+    m_tagPicker = new DocumentTagPicker(m_state, block);
+    connect(m_tagPicker, &DocumentTagPicker::edited, m_drafts, &ComposerDrafts::schedule);
     layout->addWidget(m_tagPicker, 1);
     m_tools = new QWidget(block);
     auto* tools = new QHBoxLayout(m_tools);
@@ -277,64 +272,6 @@ void DocumentComposer::buildEditor()
     layout->addWidget(m_editor);
 }
 
-void DocumentComposer::refreshTagPicker()
-{
-    if (!m_tagPicker || !m_state)
-        return;
-    QLayout* flow = m_tagPicker->layout();
-    while (QLayoutItem* item = flow->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    auto* label = new QLabel(QStringLiteral("Tags"), m_tagPicker);
-    label->setTextFormat(Qt::PlainText);
-    label->setProperty("textRole", QStringLiteral("caption"));
-    flow->addWidget(label);
-    for (const QJsonObject& tag : m_state->tags()) {
-        const QString id = jsonIdAsString(tag.value(u"id")).value_or(QString());
-        auto* chip = new AppTabChip(readText(tag, u"name"), m_tagIds.contains(id), std::nullopt, m_tagPicker);
-        chip->setObjectName(QStringLiteral("documentTagChip"));
-        chip->setEnabled(!m_saving);
-        connect(chip, &AppTabChip::clicked, this, [this, id] { toggleTag(id); });
-        flow->addWidget(chip);
-    }
-    auto* manage = new AppIconButton(AppIconKind::add, QStringLiteral("Gerenciar tags"), m_tagPicker, 18, 28);
-    manage->setObjectName(QStringLiteral("documentTagsManage"));
-    manage->setEnabled(!m_saving);
-    connect(manage, &AppIconButton::clicked, this,
-        [this] { whileAlive(this, document_tags::manage(this, m_state, [this](QString id) { dropTag(id); }), [] {}); });
-    flow->addWidget(manage);
-    for (int i = 0; i < flow->count(); ++i)
-        flow->itemAt(i)->widget()->show();
-}
-
-void DocumentComposer::setSelectedTagIds(QStringList ids)
-{
-    m_tagIds = std::move(ids);
-    refreshTagPicker();
-}
-
-void DocumentComposer::toggleTag(const QString& id)
-{
-    if (m_tagIds.contains(id))
-        m_tagIds.removeAll(id);
-    else
-        m_tagIds.append(id);
-    refreshTagPicker();
-    m_drafts->schedule();
-}
-
-void DocumentComposer::dropTag(const QString& id)
-{
-    if (!m_tagIds.removeAll(id))
-        return;
-    refreshTagPicker();
-    m_drafts->schedule();
-}
-
 void DocumentComposer::setProfessionals(JsonList professionals, std::optional<qint64> preferred)
 {
     m_professionals = std::move(professionals);
@@ -369,7 +306,7 @@ ComposerContent DocumentComposer::content() const
     content.title = m_title->text();
     content.bodyOps = m_body->document().toJson();
     content.bodyText = RichTextContent::plainTextFromController(*m_body);
-    content.tagIds = m_tagIds;
+    content.tagIds = m_tagPicker->selectedIds();
     if (m_modes)
         content.medications = m_modes->namedMedications();
     return content;
@@ -402,7 +339,7 @@ void DocumentComposer::clearAll(bool keepMedications)
     m_modelHomeType.reset();
     m_title->clear();
     replaceBody({});
-    setSelectedTagIds({});
+    m_tagPicker->setSelectedIds({});
     refreshOpenHeader();
 }
 
@@ -464,7 +401,7 @@ void DocumentComposer::refreshBusy()
         m_modes->setLocked(m_saving);
         refreshModeRows();
     }
-    refreshTagPicker();
+    m_tagPicker->setLocked(m_saving);
 }
 
 void DocumentComposer::applyEditorSnapshot(const QJsonObject& state)
@@ -478,7 +415,7 @@ void DocumentComposer::applyEditorSnapshot(const QJsonObject& state)
         if (id.isString())
             tags.append(id.toString());
     }
-    setSelectedTagIds(tags);
+    m_tagPicker->setSelectedIds(tags);
     if (!m_modes)
         return;
     QList<QJsonObject> lines;

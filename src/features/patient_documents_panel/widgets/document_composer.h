@@ -26,6 +26,7 @@ class BusySpinner;
 class ComposerActions;
 class ComposerDrafts;
 class DocumentsPanelState;
+class DocumentTagPicker;
 class DocumentVariableMenu;
 class ElidedLabel;
 class PrescriptionModes;
@@ -55,11 +56,7 @@ public:
 
     // What is written now.
     ComposerContent content() const;
-    const QStringList& selectedTagIds() const { return m_tagIds; }
-    void setSelectedTagIds(QStringList ids);
-    void toggleTag(const QString& id);
-    // A tag deleted elsewhere leaves the document being written.
-    void dropTag(const QString& id);
+    DocumentTagPicker* tagPicker() const { return m_tagPicker; }
     std::optional<qint64> professionalId() const { return m_professionalId; }
     void setProfessionals(JsonList professionals, std::optional<qint64> preferred);
     void chooseProfessional(qint64 id);
@@ -101,7 +98,6 @@ private:
     QWidget* buildOpenHeader();
     QWidget* buildToolsRow();
     void buildEditor();
-    void refreshTagPicker();
     void refreshOpenHeader();
     void refreshProfessionals();
     void refreshBusy();
@@ -113,7 +109,6 @@ private:
     ComposerActions* m_actions = nullptr;
     ComposerDrafts* m_drafts = nullptr;
     PrescriptionModes* m_modes = nullptr;
-    QStringList m_tagIds;
     JsonList m_professionals;
     std::optional<qint64> m_professionalId;
     std::optional<QJsonObject> m_openDoc;
@@ -132,7 +127,7 @@ private:
     AppFieldFrame* m_titleFrame = nullptr;
     AppSelectField* m_professional = nullptr;
     QWidget* m_professionalBlock = nullptr;
-    QWidget* m_tagPicker = nullptr;
+    DocumentTagPicker* m_tagPicker = nullptr;
     QWidget* m_tools = nullptr;
     QWidget* m_tagsAndTools = nullptr;
     DocumentVariableMenu* m_variables = nullptr;
