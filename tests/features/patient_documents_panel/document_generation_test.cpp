@@ -129,11 +129,6 @@ protected:
 
     void retypeTitle(const QString& title) { retype(panel->composer()->titleField(), title); }
 
-    bool noticeShown(const QString& text)
-    {
-        return waitUntil([&] { return notices().contains(text); });
-    }
-
     BrowserRecorder browser;
     FileOpenerRecorder opener;
     QTemporaryDir folder;

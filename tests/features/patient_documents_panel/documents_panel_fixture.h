@@ -1,14 +1,17 @@
 // The documents panel on an empty host at 1366×768, signed in on the demo clinic, with the test's clock.
 #pragma once
 
+#include "core/rich_text/rich_text_content.h"
 #include "core/time/app_clock.h"
 #include "features/patient_documents_panel/patient_documents_panel.h"
+#include "features/patient_documents_panel/widgets/document_composer.h"
 #include "features/patient_documents_panel/widgets/document_library_pane.h"
 #include "features/patient_documents_panel/widgets/patient_documents_panel_widget.h"
 
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "wait_for.h"
+#include "widget_driver.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -58,6 +61,12 @@ protected:
         panel->show();
         EXPECT_TRUE(waitUntil([this] { return !panel->isLoading() && !panel->library()->list().isLoading(); }));
         return panel;
+    }
+
+    QString bodyText() const { return RichTextContent::plainTextFromController(*panel->composer()->body()).trimmed(); }
+    bool noticeShown(const QString& text)
+    {
+        return waitUntil([&] { return notices().contains(text); });
     }
 
     ManualClock clock;

@@ -38,6 +38,7 @@
 #include "features/patient_documents_panel/widgets/patient_document_history.h"
 #include "features/patient_documents_panel/widgets/patient_documents_panel_widget.h"
 #include "features/patient_documents_panel/widgets/prescription_modes.h"
+#include "features/prescriptions/memed_prescription_view.h"
 
 #include "documents_panel_fixture.h"
 #include "screenshot.h"
@@ -129,7 +130,6 @@ protected:
         QTest::mouseClick(tile, Qt::LeftButton);
         ASSERT_TRUE(waitUntil([this] { return listSettled(); }));
     }
-    QString bodyText() const { return RichTextContent::plainTextFromController(*composer()->body()).trimmed(); }
     // Who signs: nobody; the final preview closed; the draft kept.
     void answerUnsignedGeneration()
     {
@@ -137,11 +137,6 @@ protected:
         answers().answerNext(DocumentPrintPreviewDialog::dialogKey, std::nullopt);
         answers().answerNext(DocumentGeneration::draftExitKey, QStringLiteral("keepDraft"));
     }
-    bool noticeShown(const QString& text)
-    {
-        return waitUntil([&] { return notices().contains(text); });
-    }
-
     int historyChanges = 0;
 };
 
@@ -556,7 +551,7 @@ TEST_F(DocumentsPanelTest, APrescriptionInFreeTextAsksItsKindAndSendsItsText)
     ASSERT_TRUE(requestPrescriptionRepeat(panel->hostHistory(),
         QJsonObject { { "medications",
             QJsonArray { QJsonObject { { "name", "Dipirona 500 mg" }, { "dosage", "1 comprimido" } } } } }));
-    EXPECT_EQ(bodyText(), "Dipirona 500 mg - 1 comprimido");
+    EXPECT_EQ(bodyText(), "Dipirona 500 mg: 1 comprimido");
     answers().answerNext(AppChoiceDialog::dialogKey, std::nullopt);
     QTest::mouseClick(composer()->generateButton(), Qt::LeftButton);
     QCoreApplication::processEvents();
@@ -567,7 +562,7 @@ TEST_F(DocumentsPanelTest, APrescriptionInFreeTextAsksItsKindAndSendsItsText)
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/patients/3/prescriptions").empty(); }));
     const QJsonObject sent = service().requestsTo("POST", "/v1/patients/3/prescriptions").front().json().toObject();
     EXPECT_EQ(sent.value("type").toString(), "controlled");
-    EXPECT_EQ(sent.value("instructions").toString(), "Dipirona 500 mg - 1 comprimido");
+    EXPECT_EQ(sent.value("instructions").toString(), "Dipirona 500 mg: 1 comprimido");
     EXPECT_TRUE(sent.value("medications").toArray().isEmpty());
     EXPECT_TRUE(noticeShown("Receita criada."));
 }
@@ -630,8 +625,9 @@ TEST_F(DocumentsPanelTest, TheOutsidePrescriptionPageOpensInTheBrowserOrSaysWhy)
         FakeAnswer::json(QJsonObject { { "url", "javascript:alert(1)" } }));
     whileAlive(memed, memed->start(), [] {});
     ASSERT_TRUE(waitUntil([memed] { return memed->address() == "javascript:alert(1)"; }));
-    EXPECT_FALSE(memed->openInBrowser());
-    ASSERT_TRUE(noticeShown("Não foi possível abrir a Memed no navegador."));
+    ASSERT_TRUE(waitUntil([memed] { return memed->view() && memed->view()->isVisible(); }));
+    QTest::mouseClick(memed->view()->openButton(), Qt::LeftButton);
+    ASSERT_TRUE(noticeShown("Não foi possível abrir este endereço no navegador."));
     service().replace("POST", "/v1/patients/{id}/prescriptions/memed-session",
         FakeAnswer::json(
             QJsonObject { { "code", "memed_incomplete_profile" }, { "missing_fields", QJsonArray { "cpf" } } }, 422));

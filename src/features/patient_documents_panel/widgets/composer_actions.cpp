@@ -19,6 +19,7 @@
 #include "features/patient_documents_panel/widgets/document_tag_picker.h"
 #include "features/patient_documents_panel/widgets/patient_document_actions.h"
 #include "features/patient_documents_panel/widgets/prescription_modes.h"
+#include "features/prescriptions/recent_prescriptions_dialog.h"
 
 #include <QLineEdit>
 
@@ -373,6 +374,34 @@ QCoro::Task<bool> ComposerActions::insertModel(QJsonObject record, std::optional
         AppNotice::info(composer, *successMessage);
     Q_EMIT insertedIntoEditor();
     co_return true;
+}
+
+QCoro::Task<> ComposerActions::insertRecentPrescription()
+{
+    const QPointer<DocumentComposer> composer = m_composer;
+    const QPointer<ComposerActions> self(this);
+    QCoro::Task<std::optional<QJsonObject>> choosing
+        = RecentPrescriptionsDialog::show(composer, composer->state()->inputs().patientId);
+    const std::optional<QJsonObject> chosen = co_await std::move(choosing);
+    if (!chosen || !composer || !self)
+        co_return;
+    appendPrescription(*chosen);
+}
+
+bool ComposerActions::appendPrescription(const QJsonObject& prescription)
+{
+    if (!m_composer)
+        return false;
+    std::optional<QJsonArray> ops = RichTextContent::opsFromDeltaJson(prescription.value(u"instructions_delta"));
+    if (!ops || ops->isEmpty()) {
+        const QString text = RecentPrescriptionsDialog::textOf(prescription);
+        if (text.isEmpty())
+            return false;
+        ops = QJsonArray { QJsonObject { { "insert", text.endsWith(u'\n') ? text : text + u'\n' } } };
+    }
+    m_composer->appendToBody(*ops);
+    backToFreeForText();
+    return true;
 }
 
 void ComposerActions::backToFreeForText()

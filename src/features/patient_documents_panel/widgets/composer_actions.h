@@ -51,6 +51,11 @@ public:
     // A stored draft at start: its reopened document read first, then the text put back.
     QCoro::Task<> restoreDraft(QJsonObject draft);
 
+    // "Últimas receitas": one of the patient's last prescriptions appended to the body.
+    QCoro::Task<> insertRecentPrescription();
+    // An earlier prescription's text appended to the body (in "Livre"); false when it has none.
+    bool appendPrescription(const QJsonObject& prescription);
+
     const std::optional<QString>& continuedDraftId() const { return m_continuedDraftId; }
     // A text reached a prescription written in lines: it goes back to "Livre", and says so.
     void backToFreeForText();

@@ -25,6 +25,8 @@
 #include "features/patient_documents_panel/widgets/composer_drafts.h"
 #include "features/patient_documents_panel/widgets/document_tag_picker.h"
 #include "features/patient_documents_panel/widgets/prescription_modes.h"
+#include "features/patient_documents_panel/widgets/report_modes.h"
+#include "features/prescriptions/prescription_allergy_alert.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,6 +68,8 @@ DocumentComposer::DocumentComposer(DocumentsPanelState* state, QWidget* parent)
     connect(m_body.get(), &RichTextController::documentChanged, this, [this] {
         m_drafts->noteTyping();
         m_drafts->schedule();
+        if (m_modes)
+            m_modes->noteEdit();
     });
     connect(state, &DocumentsPanelState::tokensChanged, this, [this] {
         if (m_variables && m_state)
@@ -114,6 +118,7 @@ void DocumentComposer::build()
         connect(m_modes, &PrescriptionModes::modeChanged, this, &DocumentComposer::refreshModeRows);
         connect(m_modes->medications(), &PrescriptionMedicationsController::changed, this, [this] {
             m_drafts->schedule();
+            m_modes->noteEdit();
             refreshModeRows();
         });
         const QPointer<DocumentComposer> self(this);
@@ -122,6 +127,7 @@ void DocumentComposer::build()
                 return;
             self->m_drafts->noteTyping();
             self->m_drafts->schedule();
+            self->m_modes->noteEdit();
             self->refreshModeRows();
         });
     }
@@ -163,6 +169,22 @@ void DocumentComposer::build()
         m_modes->body()->insertWidget(0, m_editorHost);
         m_modes->body()->setCurrentIndex(0);
         m_column->addWidget(m_modes->body(), 1);
+        const QPointer<PrescriptionModes> modes = m_modes;
+        auto* alert = new PrescriptionAllergyAlert(
+            m_state->inputs().patientId, m_modes->edits(),
+            [modes] { return modes ? modes->prescriptionText() : QString(); }, content);
+        connect(m_modes, &PrescriptionModes::modeChanged, alert, &PrescriptionAllergyAlert::schedule);
+        // The alert shows and hides itself; the row takes it away in "Memed".
+        m_allergyRow = new QWidget(content);
+        auto* alertRow = new QVBoxLayout(m_allergyRow);
+        alertRow->setContentsMargins(0, 0, 0, 0);
+        alertRow->addWidget(alert);
+        m_column->addWidget(m_allergyRow);
+    } else if (m_state->kind() == u"exames" || m_state->kind() == u"laudo") {
+        m_reportModes = new ReportModes(this, m_editorHost);
+        // Under the open document's header, above the title.
+        m_column->insertWidget(1, m_reportModes->switchBar());
+        m_column->addWidget(m_reportModes->body(), 1);
     } else {
         m_column->addWidget(m_editorHost, 1);
     }
@@ -190,6 +212,8 @@ void DocumentComposer::build()
     refreshBusy();
     if (m_modes)
         m_modes->restore();
+    if (m_reportModes)
+        m_reportModes->restore();
     refreshModeRows();
 }
 
@@ -248,6 +272,12 @@ QWidget* DocumentComposer::buildToolsRow()
         m_saveTopicModel->setObjectName(QStringLiteral("saveTopicModel"));
         connect(m_saveTopicModel, &QPushButton::clicked, this, &DocumentComposer::saveTopicModelRequested);
         tools->addWidget(m_saveTopicModel);
+        m_recent = makeOutlinedButton(QStringLiteral("Últimas receitas"), m_tools);
+        m_recent->setObjectName(QStringLiteral("recentPrescriptions"));
+        connect(m_recent, &QPushButton::clicked, this,
+            [this] { whileAlive(this, m_actions->insertRecentPrescription(), [] {}); });
+        tools->addWidget(m_recent);
+        m_busyControls.append(m_recent);
     }
     layout->addWidget(m_tools, 0, Qt::AlignTop);
     return block;
@@ -258,16 +288,8 @@ void DocumentComposer::buildEditor()
     m_editorHost = new QWidget(this);
     auto* layout = new QVBoxLayout(m_editorHost);
     layout->setContentsMargins(0, 0, 0, 0);
-    RichTextEditorOptions options;
-    const bool prescription = document_kind::isPrescription(m_state->kind());
-    options.placeholder = prescription ? QStringLiteral("Escreva a receita ou insira um modelo…")
-                                       : QStringLiteral("Escreva o documento ou insira um modelo…");
-    options.minHeight = 200;
-    options.expands = true;
-    options.compactPreview = true;
-    options.fullScreenTitle = prescription ? QStringLiteral("Receita") : QStringLiteral("Documento");
-    options.allowTables = true;
-    m_editor = new RichTextEditor(m_body.get(), options, m_editorHost);
+    m_editor = new RichTextEditor(
+        m_body.get(), composerEditorOptions(document_kind::isPrescription(m_state->kind())), m_editorHost);
     m_editor->setObjectName(QStringLiteral("documentBodyEditor"));
     layout->addWidget(m_editor);
 }
@@ -401,6 +423,8 @@ void DocumentComposer::refreshBusy()
         m_modes->setLocked(m_saving);
         refreshModeRows();
     }
+    if (m_reportModes)
+        m_reportModes->setLocked(m_saving);
     m_tagPicker->setLocked(m_saving);
 }
 
@@ -427,8 +451,10 @@ void DocumentComposer::applyEditorSnapshot(const QJsonObject& state)
         m_modes->medications()->clear();
         m_modes->medications()->addAll(lines);
     }
-    // Medication lines need the structured mode to be seen.
-    if (!m_modes->namedMedications().isEmpty() && m_modes->mode() != PrescriptionModes::Mode::assisted) {
+    // Medication lines need a mode that shows them ("Tópico", or the assistant's).
+    const PrescriptionModes::Mode mode = m_modes->mode();
+    if (!m_modes->namedMedications().isEmpty()
+        && (mode == PrescriptionModes::Mode::free || mode == PrescriptionModes::Mode::memed)) {
         m_modes->noteSnapshotApplied();
         m_modes->setMode(PrescriptionModes::Mode::assisted);
     }
@@ -445,7 +471,7 @@ void DocumentComposer::refreshModeRows()
     if (!m_modes)
         return;
     const bool memed = m_modes->mode() == PrescriptionModes::Mode::memed;
-    for (QWidget* row : { static_cast<QWidget*>(m_titleFrame), m_tagsAndTools, m_buttonsRow })
+    for (QWidget* row : { static_cast<QWidget*>(m_titleFrame), m_tagsAndTools, m_allergyRow, m_buttonsRow })
         row->setVisible(!memed);
     m_saveTopicModel->setVisible(m_modes->mode() == PrescriptionModes::Mode::assisted);
     m_saveTopicModel->setEnabled(!m_saving && !m_modes->namedMedications().isEmpty());
@@ -477,6 +503,19 @@ void DocumentComposer::arrange()
     } else {
         m_editorHost->setFixedHeight(380);
     }
+}
+
+RichTextEditorOptions composerEditorOptions(bool prescription)
+{
+    RichTextEditorOptions options;
+    options.placeholder = prescription ? QStringLiteral("Escreva a receita ou insira um modelo…")
+                                       : QStringLiteral("Escreva o documento ou insira um modelo…");
+    options.minHeight = 200;
+    options.expands = true;
+    options.compactPreview = true;
+    options.fullScreenTitle = prescription ? QStringLiteral("Receita") : QStringLiteral("Documento");
+    options.allowTables = true;
+    return options;
 }
 
 } // namespace oravela

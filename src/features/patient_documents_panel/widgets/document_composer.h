@@ -29,9 +29,12 @@ class DocumentsPanelState;
 class DocumentTagPicker;
 class DocumentVariableMenu;
 class ElidedLabel;
+class PrescriptionAllergyAlert;
 class PrescriptionModes;
+class ReportModes;
 class RichTextController;
 class RichTextEditor;
+struct RichTextEditorOptions;
 
 // The writing area of one documents panel: title, the professional the document is written for, tags,
 // the variable and CID-10 tools, the body, "Limpar" and "Gerar documento". What is typed is kept as a draft
@@ -49,6 +52,8 @@ public:
     ComposerDrafts* drafts() const { return m_drafts; }
     // The prescription's ways of writing; none in the other kinds.
     PrescriptionModes* modes() const { return m_modes; }
+    // The exam request's and the report's "Livre"/"Assistido"; none in the other kinds.
+    ReportModes* reportModes() const { return m_reportModes; }
     RichTextController* body() const { return m_body.get(); }
     QLineEdit* titleField() const { return m_title; }
     AppSelectField* professionalField() const { return m_professional; }
@@ -109,6 +114,8 @@ private:
     ComposerActions* m_actions = nullptr;
     ComposerDrafts* m_drafts = nullptr;
     PrescriptionModes* m_modes = nullptr;
+    ReportModes* m_reportModes = nullptr;
+    QWidget* m_allergyRow = nullptr;
     JsonList m_professionals;
     std::optional<qint64> m_professionalId;
     std::optional<QJsonObject> m_openDoc;
@@ -136,9 +143,13 @@ private:
     RichTextEditor* m_editor = nullptr;
     QWidget* m_buttonsRow = nullptr;
     QPushButton* m_saveTopicModel = nullptr;
+    QPushButton* m_recent = nullptr;
     QPushButton* m_clear = nullptr;
     QPushButton* m_generate = nullptr;
     BusySpinner* m_generateSpinner = nullptr;
 };
+
+// The composer's rich-text settings: its placeholder, height, full-screen title and tables.
+RichTextEditorOptions composerEditorOptions(bool prescription);
 
 } // namespace oravela

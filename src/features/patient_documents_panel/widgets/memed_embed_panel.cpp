@@ -3,14 +3,12 @@
 #include "core/api/prescription/prescription_api.h"
 #include "core/api/request_failure.h"
 #include "core/async/while_alive.h"
-#include "core/desktop/service_link.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/widgets/buttons/app_buttons.h"
-#include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/kit_colors.h"
-#include "core/widgets/notices/app_notice.h"
+#include "features/prescriptions/memed_prescription_view.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -56,7 +54,7 @@ MemedEmbedPanel::MemedEmbedPanel(QString patientId, bool openAtOnce, std::functi
     failedColumn->addWidget(retry, 0, Qt::AlignHCenter);
     failedColumn->addStretch(1);
     m_pages->addWidget(failed);
-    m_pages->addWidget(buildView(m_pages));
+    m_pages->addWidget(new QWidget(m_pages));
     auto* needsRoom = new QWidget(m_pages);
     auto* roomColumn = new QVBoxLayout(needsRoom);
     QPushButton* full = makeFilledButton(QStringLiteral("Abrir a Memed em tela cheia"), needsRoom);
@@ -66,37 +64,6 @@ MemedEmbedPanel::MemedEmbedPanel(QString patientId, bool openAtOnce, std::functi
     roomColumn->addStretch(1);
     m_pages->addWidget(needsRoom);
     whileAlive(this, start(), [] {});
-}
-
-QWidget* MemedEmbedPanel::buildView(QWidget* parent)
-{
-    auto* view = new QWidget(parent);
-    view->setObjectName(QStringLiteral("memedView"));
-    auto* column = new QVBoxLayout(view);
-    column->addStretch(1);
-    auto* text = new QLabel(QStringLiteral("A prescrição Memed abre no navegador."), view);
-    text->setTextFormat(Qt::PlainText);
-    text->setAlignment(Qt::AlignCenter);
-    column->addWidget(text);
-    QPushButton* open = makeFilledButton(QStringLiteral("Abrir no navegador"), view);
-    connect(open, &QPushButton::clicked, this, &MemedEmbedPanel::openInBrowser);
-    column->addWidget(open, 0, Qt::AlignHCenter);
-    QPushButton* done = makeOutlinedButton(QStringLiteral("Concluí a prescrição"), view);
-    connect(done, &QPushButton::clicked, this, [this] {
-        if (m_issued)
-            m_issued();
-    });
-    column->addWidget(done, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    return view;
-}
-
-bool MemedEmbedPanel::openInBrowser()
-{
-    if (m_address && openServiceLink(*m_address))
-        return true;
-    AppNotice::info(this, QStringLiteral("Não foi possível abrir a Memed no navegador."));
-    return false;
 }
 
 QCoro::Task<> MemedEmbedPanel::start()
@@ -151,6 +118,14 @@ void MemedEmbedPanel::refresh()
         m_pages->setCurrentIndex(memedLoading);
         return;
     }
+    if (!m_view || m_viewAddress != *m_address) {
+        QWidget* former = m_pages->widget(memedView);
+        m_pages->removeWidget(former);
+        former->deleteLater();
+        m_view = new MemedPrescriptionView(*m_address, m_issued, m_pages);
+        m_viewAddress = *m_address;
+        m_pages->insertWidget(memedView, m_view);
+    }
     if (height() >= roomyFrom) {
         m_pages->setCurrentIndex(memedView);
         return;
@@ -163,21 +138,11 @@ void MemedEmbedPanel::refresh()
     }
 }
 
+// The same page full screen: the prescriptions feature asks the service for its own address.
 QCoro::Task<> MemedEmbedPanel::openFullScreen()
 {
-    auto* dialog = new AppDialog(this);
-    dialog->setObjectName(QStringLiteral("memedFullScreenDialog"));
-    dialog->setWindowTitle(QStringLiteral("Prescrição Memed"));
-    auto* column = new QVBoxLayout(dialog);
-    auto* view = buildView(dialog);
-    column->addWidget(view);
-    QPushButton* close = makeTextButton(QStringLiteral("Fechar"), dialog);
-    connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
-    column->addWidget(close, 0, Qt::AlignRight);
-    if (QWidget* window = this->window())
-        dialog->resize(window->size());
-    QCoro::Task<std::optional<QVariant>> showing = runAppDialog(dialog, fullScreenKey);
-    co_await std::move(showing);
+    QCoro::Task<> opening = openMemedPrescription(this, m_patientId, std::nullopt, m_issued);
+    co_await std::move(opening);
 }
 
 } // namespace oravela

@@ -13,9 +13,12 @@ class QStackedWidget;
 
 namespace oravela {
 
+class MemedPrescriptionView;
+
 // The prescription composer's outside e-prescription mode: the service opens a prescribing page of the
-// outside service for the patient, which opens in the system browser (only an address the service-link
-// check accepts). "Concluí a prescrição" tells the composer the prescription was issued there.
+// outside service for the patient, shown by the prescriptions feature's MemedPrescriptionView (the system
+// browser, only an address the service-link check accepts); when the composer is short of height the same
+// page is offered full screen. "Concluí a prescrição" tells the composer the prescription was issued there.
 class MemedEmbedPanel : public QWidget
 {
     Q_OBJECT
@@ -23,21 +26,19 @@ class MemedEmbedPanel : public QWidget
 public:
     // Below this height the page is offered full screen instead (and opens by itself once, when allowed).
     static constexpr int roomyFrom = 580;
-    static inline const QString fullScreenKey = QStringLiteral("memedFullScreen");
 
     MemedEmbedPanel(QString patientId, bool openAtOnce, std::function<void()> issued, QWidget* parent = nullptr);
 
     const std::optional<QString>& address() const { return m_address; }
     const std::optional<QString>& message() const { return m_message; }
-    // Opens the page in the system browser; false (and said) when nothing opened it.
-    bool openInBrowser();
+    // The page's view, once an address came.
+    MemedPrescriptionView* view() const { return m_view; }
     QCoro::Task<> start();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* buildView(QWidget* parent);
     void refresh();
     QCoro::Task<> openFullScreen();
 
@@ -48,6 +49,8 @@ private:
     std::optional<QString> m_message;
     QStackedWidget* m_pages = nullptr;
     QLabel* m_messageLabel = nullptr;
+    MemedPrescriptionView* m_view = nullptr;
+    QString m_viewAddress;
 };
 
 } // namespace oravela

@@ -20,7 +20,6 @@
 #include "features/patient_documents/move_document_to_tab.h"
 #include "features/patient_documents_panel/models/document_library_cache.h"
 #include "features/patient_documents_panel/models/documents_panel_state.h"
-#include "features/patient_documents_panel/models/prescription_text.h"
 #include "features/patient_documents_panel/widgets/composer_actions.h"
 #include "features/patient_documents_panel/widgets/document_composer.h"
 #include "features/patient_documents_panel/widgets/document_generation.h"
@@ -404,11 +403,8 @@ QCoro::Task<bool> PatientDocumentsPanel::repeatDocument(QJsonObject document)
 
 void PatientDocumentsPanel::repeatPrescription(const QJsonObject& prescription)
 {
-    const QJsonArray ops = prescription_text::opsOf(prescription);
-    if (ops.isEmpty())
+    if (!m_composer->actions()->appendPrescription(prescription))
         return;
-    m_composer->appendToBody(ops);
-    m_composer->actions()->backToFreeForText();
     m_modeTabs->setCurrentIndex(0);
     AppNotice::info(this, QStringLiteral("Receita copiada para o editor. Ajuste e gere a nova."));
 }

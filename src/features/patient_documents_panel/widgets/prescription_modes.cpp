@@ -8,8 +8,10 @@
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "features/documents/prescription_medications_composer.h"
 #include "features/patient_documents_panel/models/documents_panel_state.h"
+#include "features/patient_documents_panel/widgets/assistant_split.h"
 #include "features/patient_documents_panel/widgets/document_composer.h"
 #include "features/patient_documents_panel/widgets/memed_embed_panel.h"
+#include "features/prescriptions/prescription_assistant_panel.h"
 
 #include <QStackedWidget>
 #include <QTimer>
@@ -18,30 +20,7 @@ namespace oravela {
 
 namespace {
 
-enum PrescriptionBodyPage { richTextPage, linesPage, memedPage };
-
-PrescriptionModes::Mode storedMode(const QString& text)
-{
-    // The assistant's mode is not part of this program: its lines open in "Tópico".
-    if (text == u"assisted" || text == u"search" || text == u"ai")
-        return PrescriptionModes::Mode::assisted;
-    if (text == u"memed")
-        return PrescriptionModes::Mode::memed;
-    return PrescriptionModes::Mode::free;
-}
-
-QString modeName(PrescriptionModes::Mode mode)
-{
-    switch (mode) {
-    case PrescriptionModes::Mode::assisted:
-        return QStringLiteral("assisted");
-    case PrescriptionModes::Mode::memed:
-        return QStringLiteral("memed");
-    case PrescriptionModes::Mode::free:
-        break;
-    }
-    return QStringLiteral("free");
-}
+enum PrescriptionBodyPage { richTextPage, linesPage, assistantPage, memedPage };
 
 } // namespace
 
@@ -58,6 +37,7 @@ PrescriptionModes::PrescriptionModes(DocumentComposer* composer)
     m_lines = new PrescriptionMedicationsComposer(m_medications, m_body);
     m_body->addWidget(m_lines);
     m_body->addWidget(new QWidget(m_body));
+    m_body->addWidget(new QWidget(m_body));
     rebuildSwitch();
     whileAlive(this, loadMemedAvailability(), [] {});
 }
@@ -66,10 +46,12 @@ QWidget* PrescriptionModes::switchBar() const { return m_switch; }
 
 void PrescriptionModes::rebuildSwitch()
 {
-    QList<AppSegmentedItem> items { { QStringLiteral("Livre"), m_mode == Mode::free, [this] { setMode(Mode::free); } },
-        { QStringLiteral("Tópico"), m_mode == Mode::assisted, [this] { setMode(Mode::assisted); } } };
-    if (m_memedAvailable.value_or(false))
-        items.append({ QStringLiteral("Memed"), m_mode == Mode::memed, [this] { setMode(Mode::memed); } });
+    QList<AppSegmentedItem> items;
+    for (const Mode mode : { Mode::free, Mode::assisted, Mode::ai, Mode::memed }) {
+        if (mode == Mode::memed && !m_memedAvailable.value_or(false))
+            continue;
+        items.append({ prescriptionComposerModeLabel(mode).label, m_mode == mode, [this, mode] { setMode(mode); } });
+    }
     m_switch->setItems(items);
     m_switch->setEnabled(!m_locked);
 }
@@ -86,7 +68,7 @@ void PrescriptionModes::setMode(Mode mode)
     showBody();
     rebuildSwitch();
     Q_EMIT modeChanged();
-    (void)readProvider(preferencesProvider).setValue(prescriptionComposerModeKey, modeName(mode));
+    (void)readProvider(preferencesProvider).setValue(prescriptionComposerModeKey, prescriptionComposerModeName(mode));
 }
 
 void PrescriptionModes::restore()
@@ -94,7 +76,7 @@ void PrescriptionModes::restore()
     const std::optional<QString> stored = readProvider(preferencesProvider).text(prescriptionComposerModeKey);
     if (!stored || m_snapshotApplied)
         return;
-    m_mode = storedMode(*stored);
+    m_mode = prescriptionComposerModeFromName(stored);
     m_memedPicked = false;
     if (m_composer && m_composer->state())
         m_composer->state()->setTopicTemplates(m_mode == Mode::assisted);
@@ -117,7 +99,41 @@ void PrescriptionModes::showBody()
         });
         m_body->insertWidget(memedPage, m_memed);
     }
-    m_body->setCurrentIndex(m_mode == Mode::free ? richTextPage : m_mode == Mode::assisted ? linesPage : memedPage);
+    if (m_mode == Mode::ai)
+        buildAssistant();
+    const auto page = [this] {
+        switch (m_mode) {
+        case Mode::free:
+            return richTextPage;
+        case Mode::assisted:
+            return linesPage;
+        case Mode::ai:
+            return assistantPage;
+        case Mode::memed:
+            break;
+        }
+        return memedPage;
+    };
+    m_body->setCurrentIndex(page());
+}
+
+// Built when first opened: the assistant reads the patient's earlier conversation as it starts.
+void PrescriptionModes::buildAssistant()
+{
+    if (m_assistant || !m_composer)
+        return;
+    PrescriptionAssistantInputs inputs;
+    inputs.patientId = m_composer->state()->inputs().patientId;
+    inputs.medications = m_medications;
+    m_assistant = new PrescriptionAssistantPanel(std::move(inputs));
+    m_assistantLines = new PrescriptionMedicationsComposer(m_medications);
+    auto* split = new AssistantSplit(m_assistant, m_assistantLines, QStringLiteral("Receita"));
+    QWidget* placeholder = m_body->widget(assistantPage);
+    m_body->removeWidget(placeholder);
+    placeholder->deleteLater();
+    m_body->insertWidget(assistantPage, split);
+    m_assistant->setAssistantEnabled(!m_locked);
+    m_assistantLines->setEnabled(!m_locked);
 }
 
 void PrescriptionModes::setLocked(bool locked)
@@ -125,6 +141,10 @@ void PrescriptionModes::setLocked(bool locked)
     m_locked = locked;
     m_lines->setEnabled(!locked);
     m_switch->setEnabled(!locked);
+    if (m_assistant)
+        m_assistant->setAssistantEnabled(!locked);
+    if (m_assistantLines)
+        m_assistantLines->setEnabled(!locked);
 }
 
 QJsonArray PrescriptionModes::namedMedications() const
