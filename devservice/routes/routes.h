@@ -96,6 +96,9 @@ void registerDashboardRoutes(DevContext& context);
 void registerPatientDocumentRoutes(DevContext& context);
 // A patient's consultation recordings: the list, start, cancel and finalize.
 void registerTranscriptionRoutes(DevContext& context);
+// The AI of a recording: outputs, chat, post-visit with its prescriptions, analyses settings, deletion
+// decisions and the record assistant (called by registerTranscriptionRoutes).
+void registerTranscriptionAiRoutes(DevContext& context);
 
 inline void registerAllRoutes(DevContext& context)
 {

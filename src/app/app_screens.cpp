@@ -21,6 +21,7 @@
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/medical_records_screens.h"
 #include "features/modules/module_screens.h"
+#include "features/patient_documents/patient_contracts_panel.h"
 #include "features/patient_documents_panel/document_repeat_request.h"
 #include "features/patient_documents_panel/patient_documents_panel.h"
 #include "features/patient_record/patient_forms_panel.h"
@@ -28,11 +29,16 @@
 #include "features/patients/patients_screens.h"
 #include "features/payments/register_payment_dialog.h"
 #include "features/payments/reverse_receipt_dialog.h"
+#include "features/post_visit/post_visit_hosts.h"
+#include "features/post_visit/post_visit_ready_hint.h"
 #include "features/prescriptions/prescriptions_panel.h"
 #include "features/prescriptions/prescriptions_screens.h"
 #include "features/print_templates/print_templates_screens.h"
 #include "features/print_templates/record_tags_manager.h"
 #include "features/procedures/procedures_settings_tabs.h"
+#include "features/recording/floating_recording_indicator.h"
+#include "features/recording_ai/consultation_ai_chat_sheet.h"
+#include "features/recording_ai/recording_record_hosts.h"
 #include "features/reminders/agenda_report_dialog.h"
 #include "features/reminders/reminders_screens.h"
 #include "features/settings/settings_screens.h"
@@ -85,8 +91,18 @@ DocumentPanelSlots documentPanelSlots()
     return documentSlots;
 }
 
-// What the record page holds of other modules; a module that lands adds its panels here.
-MedicalRecordSlots medicalRecordSlots()
+// A text chosen in a recording's dialog goes into the note composer of the history tab, which is made
+// when the tab is first shown.
+void appendRecordingText(const MedicalRecordPanelContext& record, const RecordingAiChoice& text)
+{
+    record.page->showTab(QStringLiteral("Histórico"));
+    appendToNoteComposer(record.state->patientId(), text.text, text.label, text.recordedAt);
+}
+
+} // namespace
+
+// A module that lands adds its panels here.
+MedicalRecordSlots programMedicalRecordSlots()
 {
     MedicalRecordSlots recordSlots;
     recordSlots.tabs[MedicalRecordTab::history] = createHistoryWithNoteComposer;
@@ -97,6 +113,10 @@ MedicalRecordSlots medicalRecordSlots()
     recordSlots.tabs[MedicalRecordTab::forms] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
         return createPatientFormsPanel(record.state->patientId(), parent);
     };
+    recordSlots.tabs[MedicalRecordTab::compliance] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
+        return new PatientContractsPanel(
+            PatientContractsInputs::ofPatient(record.state->patientId(), record.state->patient()), parent);
+    };
     recordSlots.tabs[MedicalRecordTab::photos] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
         return createPatientPhotosPanel(record.state->patientId(), parent);
     };
@@ -104,10 +124,16 @@ MedicalRecordSlots medicalRecordSlots()
         return createGenerateDocumentsPanel(record, documentPanelSlots(), parent);
     };
     recordSlots.finishAppointment = executeAppointmentWithCatalogue;
+    recordSlots.tabs[MedicalRecordTab::recordings] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
+        return createRecordingsPanel(record, appendRecordingText, parent);
+    };
+    recordSlots.companions.push_back(recordingRecordCompanion(appendRecordingText));
+    recordSlots.headerHint = [](const MedicalRecordPanelContext& record, QWidget* parent) {
+        return createPostVisitReadyHint(record.state->patientId(), parent);
+    };
+    recordSlots.assistant = showConsultationAiChatSheet;
     return recordSlots;
 }
-
-} // namespace
 
 const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider",
     [](ProviderScope& scope) {
@@ -116,6 +142,15 @@ const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider"
         scope.read(appointmentFormHooksProvider).openProfessionalSchedule = showProfessionalScheduleDialog;
         scope.read(clinicalMediaHooksProvider).manageExamTags
             = [](QWidget* context) { return showRecordTagsManager(context, QStringLiteral("exame")); };
+        // The post-visit opens the record's tabs that are there; approving a quote waits for the plans'
+        // attendance and payment dialogs.
+        scope.read(recordingAssistantHostProvider).open = openRecordingAssistant;
+        const MedicalRecordSlots recordSlots = programMedicalRecordSlots();
+        PostVisitHosts& postVisit = scope.read(postVisitHostsProvider);
+        postVisit.planTab = recordSlots.tabs.contains(MedicalRecordTab::treatment);
+        postVisit.complianceTab = recordSlots.tabs.contains(MedicalRecordTab::compliance);
+        // The documents tab's "prescricao" page is the prescriptions panel.
+        postVisit.prescriptionHistory = recordSlots.tabs.contains(MedicalRecordTab::documents);
         auto registry = std::make_unique<ScreenRegistry>();
         registerFeatureScreens(*registry);
         return registry;
@@ -136,7 +171,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerDocumentsScreens(registry);
     registerPrescriptionsScreens(registry);
     registerPrintTemplatesScreens(registry);
-    registerMedicalRecordScreens(registry, medicalRecordSlots());
+    registerMedicalRecordScreens(registry, programMedicalRecordSlots());
     registerAgendaScreens(registry,
         { .openReport = [](QWidget* context, QDate day, int tab) { showAgendaReportDialog(context, day, tab); },
             .settings = showAgendaSettingsDialog });

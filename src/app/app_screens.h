@@ -2,6 +2,7 @@
 
 #include "core/screens/screen_registry.h"
 #include "core/state/provider.h"
+#include "features/medical_records/medical_record_slots.h"
 
 namespace oravela {
 
@@ -10,5 +11,8 @@ extern const Provider<ScreenRegistry> screenRegistryProvider;
 
 // Fills `registry` with the screens of every feature of the program.
 void registerFeatureScreens(ScreenRegistry& registry);
+
+// What the clinical record page holds of the other modules (its tabs, side panels and actions).
+MedicalRecordSlots programMedicalRecordSlots();
 
 } // namespace oravela

@@ -139,4 +139,26 @@ int failureStatus(std::exception_ptr error)
     }
 }
 
+bool isRequestFailure(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const RequestFailure&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+QJsonObject failureBodyObject(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const RequestFailure& failure) {
+        return failure.body().toObject();
+    } catch (...) {
+        return {};
+    }
+}
+
 } // namespace oravela

@@ -4,6 +4,7 @@
 #include "core/diagnostics/user_facing_failure.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QJsonValue>
 
 #include <exception>
@@ -122,5 +123,9 @@ private:
 
 // The answer's status of a failed request; 0 when the service did not answer or the failure is another one.
 int failureStatus(std::exception_ptr error);
+// Whether the failure is a request's (an answer of the service, or none at all).
+bool isRequestFailure(std::exception_ptr error);
+// The failed request's answer as a map (its "code", "message"); empty for any other failure.
+QJsonObject failureBodyObject(std::exception_ptr error);
 
 } // namespace oravela

@@ -1,6 +1,8 @@
 #include "features/clinical_notes/clinical_notes_panels.h"
 
+#include "core/state/provider_scope.h"
 #include "features/clinical_history/clinical_history_panels.h"
+#include "features/clinical_notes/widgets/evolution_composer_registry.h"
 #include "features/clinical_notes/widgets/history_with_notes.h"
 #include "features/clinical_notes/widgets/new_note_card.h"
 
@@ -16,6 +18,12 @@ QWidget* createNewNoteCard(const MedicalRecordPanelContext& record, bool expandE
 QWidget* createHistoryWithNoteComposer(const MedicalRecordPanelContext& record, QWidget* parent)
 {
     return new HistoryWithNotes(record, createClinicalHistoryPanel(record, nullptr), parent);
+}
+
+void appendToNoteComposer(
+    const QString& patientId, const QString& text, const QString& label, const std::optional<QDateTime>& recordedAt)
+{
+    readProvider(evolutionComposerRegistryProvider).appendWhenOpen(patientId, text, label, recordedAt);
 }
 
 } // namespace oravela

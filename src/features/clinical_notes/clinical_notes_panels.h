@@ -2,6 +2,7 @@
 
 #include "features/medical_records/medical_record_slots.h"
 
+#include <QDateTime>
 #include <QMetaType>
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -19,6 +20,11 @@ QWidget* createNewNoteCard(const MedicalRecordPanelContext& record, bool expandE
 // The record page's "Histórico" tab: the history, the new-note card beside it (stacked on narrow pages) for
 // those who may write notes, and the history as a spreadsheet.
 QWidget* createHistoryWithNoteComposer(const MedicalRecordPanelContext& record, QWidget* parent);
+
+// Appends a text to the patient's note composer (a labelled block when `label` is given; the consultation
+// takes `recordedAt`), now or, when none is open yet, as soon as one opens in this session.
+void appendToNoteComposer(
+    const QString& patientId, const QString& text, const QString& label, const std::optional<QDateTime>& recordedAt);
 
 // What the user chose on a row of the evolution sheet: "open", "focus", "edit" or "delete", and the note.
 struct EvolutionSheetAction

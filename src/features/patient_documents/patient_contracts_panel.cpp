@@ -125,6 +125,17 @@ QCoro::Task<std::optional<QJsonObject>> signingConfig(QCoro::Task<QJsonObject> r
 
 } // namespace
 
+PatientContractsInputs PatientContractsInputs::ofPatient(
+    const QString& patientId, const QJsonObject& patient, std::optional<QString> highlightContractId)
+{
+    const auto contact = [&patient](QStringView key) {
+        const QString value = patient.value(key).toString().trimmed();
+        return value.isEmpty() ? std::nullopt : std::optional(value);
+    };
+    return { patientId, patient.value(u"full_name").toString(QStringLiteral("Paciente")), contact(u"phone"),
+        contact(u"email"), std::move(highlightContractId) };
+}
+
 PatientContractsPanel::PatientContractsPanel(PatientContractsInputs inputs, QWidget* parent)
     : QWidget(parent)
     , m_inputs(std::move(inputs))

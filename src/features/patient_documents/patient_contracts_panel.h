@@ -29,6 +29,11 @@ struct PatientContractsInputs
     std::optional<QString> patientEmail;
     // A contract to mark and bring into view once (the page's "contrato" address parameter).
     std::optional<QString> highlightContractId;
+
+    // The inputs for a patient record as the service sends it ("full_name", else "Paciente"; a blank phone or
+    // e-mail is none).
+    static PatientContractsInputs ofPatient(
+        const QString& patientId, const QJsonObject& patient, std::optional<QString> highlightContractId = {});
 };
 
 // The patient's terms and contracts ("Compliance"): how far each went towards a signature and what can be

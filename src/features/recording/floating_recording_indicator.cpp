@@ -4,6 +4,7 @@
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
+#include "core/utils/after_next_frame.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog.h"
@@ -36,6 +37,9 @@ const QColor alertAmber(0xFF, 0x8F, 0x00);
 const QColor alertAmberDeep(0xFF, 0x6F, 0x00);
 
 } // namespace
+
+const Provider<RecordingAssistantHost> recordingAssistantHostProvider { "recordingAssistantHostProvider",
+    [](ProviderScope&) { return std::make_unique<RecordingAssistantHost>(); } };
 
 FloatingRecordingIndicator::FloatingRecordingIndicator(QWidget* parent)
     : QFrame(parent)
@@ -205,6 +209,7 @@ void FloatingRecordingIndicator::react()
         else
             AppNotice::success(this, notice->message);
     }
+    openFinished();
     const bool warning = m_controller.silenceWarning();
     if (warning && !m_warned)
         askWhetherItGoesOn();
@@ -278,6 +283,37 @@ void FloatingRecordingIndicator::openConsultation()
     const QString patient = m_controller.patientId();
     if (!patient.isEmpty())
         readProvider(appRouterProvider).go(consultationLocation(patient));
+}
+
+void FloatingRecordingIndicator::openFinished()
+{
+    if (!readProvider(recordingAssistantHostProvider).open || m_assistantOpen)
+        return;
+    std::optional<FinalizedRecording> finished = m_controller.handOffs().takeOrphanPending();
+    if (!finished)
+        finished = m_controller.takeReopen();
+    if (!finished)
+        return;
+    m_assistantOpen = true;
+    afterNextFrame(this, [this, recording = *finished] { openAssistant(recording); });
+}
+
+QCoro::Task<void> FloatingRecordingIndicator::openAssistant(FinalizedRecording recording)
+{
+    const QPointer<FloatingRecordingIndicator> self(this);
+    auto shown = readProvider(recordingAssistantHostProvider).open(this, recording);
+    const std::optional<StashedAiText> text = co_await std::move(shown);
+    if (!self)
+        co_return;
+    m_assistantOpen = false;
+    if (text) {
+        m_controller.stashAiText(recording.patientId, *text);
+        // The record screen takes the text into its note once it is open.
+        if (!m_controller.handOffs().hasViewer(recording.patientId))
+            readProvider(appRouterProvider).go(consultationLocation(recording.patientId));
+    }
+    // Another recording may have finished meanwhile.
+    openFinished();
 }
 
 QCoro::Task<void> FloatingRecordingIndicator::stopFlow()

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "core/state/provider.h"
+#include "features/recording/recording_hand_offs.h"
+
 #include <QFrame>
 #include <QPointer>
 #include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -14,9 +20,19 @@ class AppIconButton;
 class BusySpinner;
 class RecordingController;
 
+// Opens the assistant of a finished recording and answers the text chosen for the patient's note. The
+// program sets it where it registers the screens; unset, finished recordings wait for their record screen.
+struct RecordingAssistantHost
+{
+    std::function<QCoro::Task<std::optional<StashedAiText>>(QWidget* context, FinalizedRecording recording)> open;
+};
+extern const Provider<RecordingAssistantHost> recordingAssistantHostProvider;
+
 // The small panel that follows a consultation recording across every page of the signed-in shell: state,
 // running time, pause, resume, stop and the way back to the consultation; the silence question and the
-// recording's notices. The shell keeps it over its pages and tells it the area to sit in.
+// recording's notices. The shell keeps it over its pages and tells it the area to sit in. A finished
+// recording that no record screen of its patient is showing, or one whose AI work ended, is opened in the
+// assistant (one at a time).
 class FloatingRecordingIndicator : public QFrame
 {
     Q_OBJECT
@@ -44,8 +60,11 @@ private:
     void askWhetherItGoesOn();
     void closeQuestion();
     QCoro::Task<void> stopFlow();
+    void openFinished();
+    QCoro::Task<void> openAssistant(FinalizedRecording recording);
 
     RecordingController& m_controller;
+    bool m_assistantOpen = false;
     QRect m_area;
     QPoint m_dragOffset;
     QPoint m_dragFrom;

@@ -95,6 +95,8 @@ public:
     bool isInterrupted() const { return m_interrupted; }
     bool isActive() const { return m_recording || m_busy || m_paused || m_interrupted; }
     QString patientId() const { return m_patientId.value_or(QString()); }
+    // The service session this program is recording (or has paused); empty when none is active.
+    QString sessionId() const { return isActive() ? m_sessionId.value_or(QString()) : QString(); }
     QString patientName() const { return m_patientName.value_or(QString()); }
     int elapsedSeconds() const { return m_elapsedSeconds; }
     int silenceSecondsLeft() const;

@@ -93,6 +93,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("auto_awesome");
     case AppIconKind::checklist:
         return QStringLiteral("checklist");
+    case AppIconKind::edit:
+        return QStringLiteral("edit");
     }
     return {};
 }

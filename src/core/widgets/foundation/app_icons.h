@@ -51,6 +51,7 @@ enum class AppIconKind {
     trendingUp,
     autoAwesome,
     checklist,
+    edit,
 };
 
 // The registry name of the icon.

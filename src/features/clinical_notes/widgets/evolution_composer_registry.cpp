@@ -11,13 +11,28 @@ const Provider<EvolutionComposerRegistry> evolutionComposerRegistryProvider { "e
 
 EvolutionComposerRegistry::EvolutionComposerRegistry(SessionEndNotifier& sessionEnd)
     // A clinic switch too: the next session may be another clinic's, whose patients share ids.
-    : m_sessionEnd(sessionEnd.listen([this](SessionEnd) { clearParked(); }))
+    : m_sessionEnd(sessionEnd.listen([this](SessionEnd) {
+        clearParked();
+        m_waiting.clear();
+    }))
 {
 }
 
 void EvolutionComposerRegistry::enter(const QString& patientId, EvolutionComposer* composer)
 {
     m_live.insert(patientId, composer);
+    for (const WaitingText& waiting : m_waiting.take(patientId))
+        composer->appendText(waiting.text, waiting.label, waiting.recordedAt);
+}
+
+void EvolutionComposerRegistry::appendWhenOpen(
+    const QString& patientId, const QString& text, const QString& label, const std::optional<QDateTime>& recordedAt)
+{
+    if (EvolutionComposer* composer = live(patientId)) {
+        composer->appendText(text, label, recordedAt);
+        return;
+    }
+    m_waiting[patientId].append({ text, label, recordedAt });
 }
 
 void EvolutionComposerRegistry::leave(const QString& patientId, const EvolutionComposer* composer)

@@ -3,10 +3,13 @@
 #include "core/state/provider.h"
 #include "core/state/scoped_connection.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
 #include <QPointer>
 #include <QString>
+
+#include <optional>
 
 namespace oravela {
 
@@ -30,10 +33,21 @@ public:
     void park(const QString& patientId);
     QJsonObject takeParked(const QString& patientId);
     void clearParked() { m_parked.clear(); }
+    // Text for the patient's note: appended now, or as soon as a composer of the patient opens.
+    void appendWhenOpen(const QString& patientId, const QString& text, const QString& label,
+        const std::optional<QDateTime>& recordedAt);
 
 private:
+    struct WaitingText
+    {
+        QString text;
+        QString label;
+        std::optional<QDateTime> recordedAt;
+    };
+
     QHash<QString, QPointer<EvolutionComposer>> m_live;
     QHash<QString, QJsonObject> m_parked;
+    QHash<QString, QList<WaitingText>> m_waiting;
     ScopedConnection m_sessionEnd;
 };
 

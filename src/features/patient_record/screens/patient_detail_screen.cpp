@@ -260,14 +260,8 @@ void PatientDetailScreen::fillContractsSlot()
 {
     if (!m_contractsSlot || !m_state.value() || m_contractsSlot->layout()->count() > 0)
         return;
-    const QJsonObject& p = m_state.value()->patient;
-    const auto contact = [&p](QStringView key) {
-        const QString value = p.value(key).toString().trimmed();
-        return value.isEmpty() ? std::nullopt : std::optional(value);
-    };
     m_contractsSlot->layout()->addWidget(
-        new PatientContractsPanel({ m_id, p.value(u"full_name").toString(QStringLiteral("Paciente")), contact(u"phone"),
-            contact(u"email"), m_contract }));
+        new PatientContractsPanel(PatientContractsInputs::ofPatient(m_id, m_state.value()->patient, m_contract)));
 }
 
 void PatientDetailScreen::load()

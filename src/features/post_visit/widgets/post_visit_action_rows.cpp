@@ -1,0 +1,144 @@
+#include "features/post_visit/widgets/post_visit_action_rows.h"
+
+#include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/icon_registry.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QStackedWidget>
+
+namespace oravela {
+
+namespace {
+
+QPushButton* postVisitButton(
+    QPushButton* button, const QString& icon, bool enabled, std::function<void()> run, QWidget* owner)
+{
+    if (!icon.isEmpty())
+        button->setIcon(
+            themedIcon(icon, button->property("variant").toString() == u"filled" ? Qt::white : appColors().sage700));
+    button->setEnabled(enabled);
+    if (run)
+        QObject::connect(button, &QPushButton::clicked, owner, std::move(run));
+    return button;
+}
+
+} // namespace
+
+PostVisitCardActions::PostVisitCardActions(
+    std::optional<Primary> primary, QString openLabel, std::function<void()> onOpen, QWidget* parent)
+    : QWidget(parent)
+    , m_layouts(new QStackedWidget(this))
+{
+    auto* column = new QHBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_layouts);
+    auto* wide = new QWidget(m_layouts);
+    auto* flow = new FlowLayout(wide, 8, 4);
+    auto* narrow = new QWidget(m_layouts);
+    auto* line = new QHBoxLayout(narrow);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(4);
+    if (primary) {
+        flow->addWidget(postVisitButton(
+            makeFilledButton(primary->label, wide), primary->icon, primary->enabled, primary->run, this));
+        line->addWidget(postVisitButton(makeFilledButton(primary->label, narrow), primary->icon, primary->enabled,
+                            primary->run, this),
+            1);
+    }
+    if (!openLabel.isEmpty()) {
+        flow->addWidget(postVisitButton(makeOutlinedButton(openLabel, wide), {}, true, onOpen, this));
+        line->addWidget(postVisitButton(makeTextButton(openLabel, narrow), {}, true, onOpen, this));
+    }
+    m_layouts->addWidget(wide);
+    m_layouts->addWidget(narrow);
+    m_narrowLayout = primary.has_value();
+}
+
+void PostVisitCardActions::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_layouts->setCurrentIndex(m_narrowLayout && event->size().width() < postVisitNarrowBelow ? 1 : 0);
+}
+
+PostVisitPrescriptionActions::PostVisitPrescriptionActions(bool isSigned, bool busy, Actions actions, QWidget* parent)
+    : QWidget(parent)
+    , m_actions(std::move(actions))
+{
+    setObjectName(QStringLiteral("prescriptionActions"));
+    auto* column = new QHBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    if (isSigned) {
+        if (m_actions.openHistory)
+            column->addWidget(postVisitButton(makeTextButton(QStringLiteral("Ver no Histórico"), this), {}, true,
+                                  m_actions.openHistory, this),
+                0, Qt::AlignLeft);
+        column->addStretch();
+        return;
+    }
+    m_layouts = new QStackedWidget(this);
+    m_layouts->addWidget(wideRow(busy));
+    m_layouts->addWidget(narrowRow(busy));
+    column->addWidget(m_layouts);
+}
+
+QWidget* PostVisitPrescriptionActions::wideRow(bool busy)
+{
+    auto* row = new QWidget(m_layouts);
+    auto* flow = new FlowLayout(row, 8, 4);
+    flow->addWidget(postVisitButton(makeOutlinedButton(QStringLiteral("Abrir e editar"), row), QStringLiteral("edit"),
+        !busy, m_actions.edit, this));
+    flow->addWidget(postVisitButton(makeFilledButton(QStringLiteral("Assinar e enviar"), row), QStringLiteral("draw"),
+        !busy, m_actions.signAndSend, this));
+    flow->addWidget(postVisitButton(
+        makeTextButton(QStringLiteral("Excluir"), row), QStringLiteral("delete"), !busy, m_actions.remove, this));
+    if (m_actions.openHistory)
+        flow->addWidget(postVisitButton(
+            makeTextButton(QStringLiteral("Ver no Histórico"), row), {}, true, m_actions.openHistory, this));
+    return row;
+}
+
+QWidget* PostVisitPrescriptionActions::narrowRow(bool busy)
+{
+    auto* row = new QWidget(m_layouts);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(4);
+    line->addWidget(postVisitButton(makeFilledButton(QStringLiteral("Assinar e enviar"), row), QStringLiteral("draw"),
+                        !busy, m_actions.signAndSend, this),
+        1);
+    line->addWidget(postVisitButton(makeTextButton(QStringLiteral("Editar"), row), {}, !busy, m_actions.edit, this));
+    auto* more = new AppIconButton(AppIconKind::remove, QStringLiteral("Mais ações"), row);
+    more->setIconName(QStringLiteral("more_vert"));
+    connect(more, &QAbstractButton::clicked, this, [this, more, busy] {
+        auto* menu = new QMenu(more);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        if (m_actions.openHistory)
+            connect(
+                menu->addAction(QStringLiteral("Ver no Histórico")), &QAction::triggered, this, m_actions.openHistory);
+        QAction* remove = menu->addAction(QStringLiteral("Excluir"));
+        remove->setEnabled(!busy);
+        connect(remove, &QAction::triggered, this, m_actions.remove);
+        menu->popup(more->mapToGlobal(QPoint(0, more->height())));
+    });
+    line->addWidget(more);
+    return row;
+}
+
+bool PostVisitPrescriptionActions::isNarrow() const { return m_layouts && m_layouts->currentIndex() == 1; }
+
+void PostVisitPrescriptionActions::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_layouts)
+        m_layouts->setCurrentIndex(event->size().width() < postVisitNarrowBelow ? 1 : 0);
+}
+
+} // namespace oravela
+
+#include "moc_post_visit_action_rows.cpp"

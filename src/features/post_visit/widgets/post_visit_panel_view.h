@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/json/json_read.h"
+
+#include <QJsonObject>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace oravela {
+
+class ClockTimer;
+
+// The post-visit tab of the recording dialog: it reads the post-visit every 5 s while the AI prepares it,
+// then shows the prescriptions, the plan and the contract with their actions.
+class PostVisitPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    PostVisitPanel(QString patientId, QString sessionId, std::function<void()> onLeave, QWidget* parent);
+    ~PostVisitPanel() override;
+
+    const std::optional<QJsonObject>& record() const { return m_record; }
+    bool isBusy() const { return m_busy; }
+
+    QCoro::Task<> load();
+
+private:
+    void render();
+    QWidget* statusView(bool failed);
+    QWidget* introView();
+    QWidget* readyView();
+    QWidget* sectionTitle(const QString& icon, const QString& title, QWidget* parent);
+    QWidget* prescriptionCard(const QJsonObject& prescription, QWidget* parent);
+    QWidget* planCard(const QJsonObject& plan, QWidget* parent);
+    QWidget* contractCard(const QJsonObject& contract, QWidget* parent);
+    void setBusy(bool busy);
+    void goTo(const QString& query);
+    // Runs one change of a prepared document with the actions locked; `work` answers false when the user
+    // gave up on the way (nothing is said then).
+    QCoro::Task<> runBusy(QCoro::Task<bool> work, QString success, QString fallback);
+    QCoro::Task<> prepare();
+    QCoro::Task<> approvePlan(QJsonObject plan);
+    QCoro::Task<> sendContract(QJsonObject contract);
+    QCoro::Task<> editPrescription(QJsonObject prescription);
+    QCoro::Task<> deletePrescription(QJsonObject prescription);
+    QCoro::Task<> signAndSend(JsonList prescriptions);
+    // Signs one after another and answers the ones signed; stops at the first failure or refusal.
+    QCoro::Task<JsonList> signEach(JsonList prescriptions);
+    QCoro::Task<> sendSigned(JsonList signedOnes);
+
+    QString m_patientId;
+    QString m_sessionId;
+    std::function<void()> m_onLeave;
+    std::optional<QJsonObject> m_record;
+    std::optional<QString> m_loadError;
+    bool m_preparing = false;
+    bool m_busy = false;
+    int m_loadTicket = 0;
+    std::unique_ptr<ClockTimer> m_poll;
+    QVBoxLayout* m_root = nullptr;
+};
+
+} // namespace oravela

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/json/json_read.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+class QWidget;
+
+namespace oravela {
+
+inline const QString prescriptionEditDialogKey = QStringLiteral("postVisitPrescriptionEdit");
+
+// The medications of a prescription the AI prepared, edited row by row and saved from the dialog: it stays
+// open with everything typed until the service accepted the save. True once saved.
+QCoro::Task<bool> editPostVisitPrescription(QWidget* context, QString patientId, QJsonObject prescription);
+
+// The medications as the dialog sends them: every row with its six keys, texts trimmed (empty ones too).
+QJsonArray prescriptionEditBody(const JsonList& rows);
+
+} // namespace oravela

@@ -1,0 +1,48 @@
+#include "features/recording_ai/widgets/prompt_form_dialog.h"
+
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/form_field_grid.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace oravela {
+
+QCoro::Task<std::optional<PromptFormAnswer>> askPromptForm(QWidget* context, std::optional<QJsonObject> prompt)
+{
+    auto* dialog = new AppFormDialog(
+        context, prompt ? QStringLiteral("Editar prompt") : QStringLiteral("Novo prompt"), { .baseWidth = 760 });
+    dialog->setObjectName(QStringLiteral("recordingPromptForm"));
+    auto* name = new QLineEdit(prompt ? prompt->value(u"name").toString() : QString());
+    name->setObjectName(QStringLiteral("promptName"));
+    auto* text = new QPlainTextEdit(prompt ? prompt->value(u"prompt").toString() : QString());
+    text->setObjectName(QStringLiteral("promptText"));
+    text->setPlaceholderText(QStringLiteral("Ex.: Faça um resumo no estilo anamnese médica, respondendo: queixa "
+                                            "principal, histórico, medicações…"));
+    const int line = text->fontMetrics().lineSpacing();
+    text->setMinimumHeight(line * 4 + 16);
+    text->setMaximumHeight(line * 8 + 16);
+    dialog->fields()->addField(new AppFieldFrame(QStringLiteral("Nome (ex.: Consulta de retorno)"), name));
+    dialog->fields()->addFullWidthField(
+        new AppFieldFrame(QStringLiteral("O que a IA deve fazer com a gravação"), text));
+    QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
+    QPushButton* save = makeFilledButton(QStringLiteral("Salvar"));
+    QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->reject(); });
+    QObject::connect(save, &QPushButton::clicked, dialog, [dialog, name, text] {
+        dialog->closeWith(
+            QVariant::fromValue(PromptFormAnswer { name->text().trimmed(), text->toPlainText().trimmed() }));
+    });
+    dialog->setActions({ cancel, save });
+    if (!prompt)
+        name->setFocus();
+    auto shown = runAppDialog(dialog, promptFormDialogKey);
+    const std::optional<QVariant> answer = co_await std::move(shown);
+    if (!answer || !answer->canConvert<PromptFormAnswer>())
+        co_return std::nullopt;
+    co_return answer->value<PromptFormAnswer>();
+}
+
+} // namespace oravela

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QFrame>
+#include <QJsonObject>
+
+namespace oravela {
+
+class PatientTranscriptionSessionsPanel;
+
+// One recorded consultation in the recordings tab: title, status and badges, its actions and, opened, the
+// dates, the linked note, the failure, the audio part by part, the summary and the transcript.
+class TranscriptionSessionCard : public QFrame
+{
+    Q_OBJECT
+
+public:
+    TranscriptionSessionCard(PatientTranscriptionSessionsPanel& panel, QJsonObject session, QWidget* parent);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QWidget* buildRow();
+    QWidget* buildBadges(QWidget* parent);
+    QWidget* buildTrailing(QWidget* parent);
+    QWidget* buildDetails();
+    void addParts(class QVBoxLayout* column, QWidget* parent);
+    void openMenu(class QAbstractButton* opener);
+
+    PatientTranscriptionSessionsPanel& m_panel;
+    QJsonObject m_session;
+    QString m_id;
+};
+
+} // namespace oravela

@@ -1,0 +1,280 @@
+#include "core/routing/app_router.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "features/documents/local_a1_sign_dialog.h"
+#include "features/medical_records/medical_record_signals.h"
+#include "features/patient_documents/channel_send_dialog.h"
+#include "features/patient_documents/configure_send_dialog.h"
+#include "features/post_visit/post_visit_hosts.h"
+#include "features/post_visit/post_visit_panel.h"
+#include "features/post_visit/post_visit_ready_hint.h"
+#include "features/post_visit/widgets/post_visit_action_rows.h"
+#include "features/post_visit/widgets/post_visit_panel_view.h"
+
+#include "../recording/recording_bench.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace oravela::tests {
+
+namespace {
+
+class PostVisitPanelTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        bench.install(scope());
+        ScreenTest::SetUp();
+        session();
+        resizeWindow(1024, 700);
+    }
+    void TearDown() override
+    {
+        if (auto* dialog = visibleDialog<AppDialog>())
+            dialog->forceReject();
+        for (int i = 0; i < 3; ++i)
+            detail::processEventsOrSleep();
+        ScreenTest::TearDown();
+    }
+
+    PostVisitPanel* open(const QString& sessionId, const QString& patientId = QStringLiteral("1"))
+    {
+        auto* panel = static_cast<PostVisitPanel*>(show(createPostVisitPanel(
+            patientId, sessionId, [this] { ++left; }, nullptr)));
+        EXPECT_TRUE(waitUntil([panel] { return panel->record().has_value() && !shownTexts(panel).isEmpty(); }));
+        return panel;
+    }
+    // The panel draws itself again after each answer; the views it left wait hidden for their deletion.
+    static QWidget* visibleNamed(QWidget* root, const QString& name)
+    {
+        for (auto* candidate : root->findChildren<QWidget*>(name))
+            if (candidate->isVisible())
+                return candidate;
+        return nullptr;
+    }
+    QWidget* prescriptionCard(QWidget* panel, const QString& id)
+    {
+        for (auto* card : panel->findChildren<QWidget*>("postVisitCard"))
+            if (card->property("prescriptionId").toString() == id && card->isVisible())
+                return card;
+        return nullptr;
+    }
+    const QString prescriptions = QStringLiteral("/v1/patients/2/prescriptions/");
+
+    RecordingBench bench;
+    int left = 0;
+};
+
+} // namespace
+
+TEST_F(PostVisitPanelTest, SignsEveryPrescriptionAndSendsThem)
+{
+    PostVisitPanel* panel = open(QStringLiteral("5920"), QStringLiteral("2"));
+    ASSERT_TRUE(waitUntil([&] { return shows(panel, "Receitas"); }));
+    grabToPng(panel, "post_visit_ready_1024");
+    answers().answerNext(LocalA1SignDialog::dialogKey, true);
+    answers().answerNext(ChannelSendDialog::dialogKey,
+        QVariant::fromValue(ConfigureSendResult {
+            .email = QStringLiteral("maria@exemplo.com"), .message = QStringLiteral("Suas receitas") }));
+    ASSERT_TRUE(click(panel, "Assinar todas as receitas e enviar"));
+    const bool sentBoth = waitUntil([&] { return notices().contains("Receitas assinadas e enviadas."); });
+    ASSERT_TRUE(sentBoth) << notices().join(" | ").toStdString();
+    EXPECT_EQ(service().requestsTo("POST", prescriptions + "5961/sign-local").size(), 1u);
+    EXPECT_EQ(service().requestsTo("POST", prescriptions + "5962/sign-local").size(), 1u);
+    const auto sent = service().requestsTo("POST", prescriptions + "5962/send");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front().json().toObject().value("channel").toString(), "email");
+    ASSERT_TRUE(
+        waitUntil([&] { return button(panel, "Assinar todas as receitas e enviar") == nullptr && !panel->isBusy(); }));
+    // A signed one is not offered for signing again (the history it would open is not in the program).
+    ASSERT_TRUE(waitUntil([&] { return prescriptionCard(panel, "5961") != nullptr; }));
+    EXPECT_EQ(button(prescriptionCard(panel, "5961"), "Assinar e enviar"), nullptr);
+}
+
+// Signing stops at the first refusal; what was signed before is still sent.
+TEST_F(PostVisitPanelTest, SigningStopsAtTheFirstFailure)
+{
+    PostVisitPanel* panel = open(QStringLiteral("5920"), QStringLiteral("2"));
+    service().replace("POST", prescriptions + "5962/sign-local",
+        FakeAnswer::json(QJsonObject { { "code", "no_certificate_available" } }, 422));
+    answers().answerNext(LocalA1SignDialog::dialogKey, true);
+    answers().answerNext(ChannelSendDialog::dialogKey, std::nullopt);
+    ASSERT_TRUE(click(panel, "Assinar todas as receitas e enviar"));
+    ASSERT_TRUE(waitUntil([&] {
+        return notices().contains(
+            "Você não tem certificado A1 cadastrado. Assine pelo BirdID ou VIDaaS em Documentos › "
+            "Prescrição › Histórico.");
+    }));
+    ASSERT_TRUE(waitUntil([&] { return !panel->isBusy() && button(panel, "Assinar a receita e enviar"); }));
+    EXPECT_EQ(service().requestsTo("POST", prescriptions + "5961/sign-local").size(), 1u);
+    EXPECT_TRUE(service().requestsTo("POST", prescriptions + "5961/send").empty());
+}
+
+TEST_F(PostVisitPanelTest, ARefusedEditKeepsTheDialogWithWhatWasTyped)
+{
+    PostVisitPanel* panel = open(QStringLiteral("5920"), QStringLiteral("2"));
+    ASSERT_TRUE(waitUntil([&] { return prescriptionCard(panel, "5961"); }));
+    service().replace("PUT", prescriptions + "5961",
+        FakeAnswer::json(QJsonObject { { "message", "Receita bloqueada para edição." } }, 422));
+    ASSERT_TRUE(click(prescriptionCard(panel, "5961"), "Abrir e editar"));
+    AppDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (dialog = findNamed<AppDialog>(&window(), "postVisitPrescriptionEdit")) && dialog->isVisible();
+    }));
+    auto* dose = dialog->findChildren<QLineEdit*>("prescription_dosage").first();
+    retype(dose, "1 g");
+    ASSERT_TRUE(click(dialog, "Salvar a receita"));
+    ASSERT_TRUE(
+        waitUntil([&] { return notices().contains("Não consegui salvar a receita: Receita bloqueada para edição."); }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->findChildren<QLineEdit*>("prescription_dosage").first()->text(), "1 g");
+    // A row without medicine is refused under its field.
+    ASSERT_TRUE(click(dialog, "Adicionar medicamento"));
+    service().replace(
+        "PUT", prescriptions + "5961", FakeAnswer::json(QJsonObject { { "prescription", QJsonObject() } }));
+    ASSERT_TRUE(click(dialog, "Salvar a receita"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog->isVisible());
+    const auto removes = dialog->findChildren<QAbstractButton*>();
+    QAbstractButton* last = nullptr;
+    for (QAbstractButton* candidate : removes)
+        if (candidate->text() == u"Tirar da receita" && candidate->isVisible())
+            last = candidate;
+    ASSERT_NE(last, nullptr);
+    QTest::mouseClick(last, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        int rows = 0;
+        for (QAbstractButton* candidate : dialog->findChildren<QAbstractButton*>())
+            rows += candidate->text() == u"Tirar da receita" && candidate->isVisible() ? 1 : 0;
+        return rows == 2;
+    }));
+    ASSERT_TRUE(click(dialog, "Salvar a receita"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Receita salva."); }));
+    const auto saves = service().requestsTo("PUT", prescriptions + "5961");
+    const QJsonArray medications = saves.back().json().toObject().value("medications").toArray();
+    ASSERT_EQ(medications.size(), 2);
+    EXPECT_EQ(medications[0].toObject(),
+        (QJsonObject { { "name", "Dipirona" }, { "dosage", "1 g" }, { "quantity", "1 caixa" }, { "route", "oral" },
+            { "frequency", "de 6 em 6 horas se dor" }, { "notes", "Tomar com água." } }));
+}
+
+TEST_F(PostVisitPanelTest, ApprovingAQuoteNeedsTheAttendancesItWouldAbsorb)
+{
+    int approvals = 0;
+    {
+        // Without the plans' dialogs in the program the quote offers no "Aprovar".
+        PostVisitPanel* bare = open(QStringLiteral("5906"));
+        EXPECT_EQ(button(visibleNamed(bare, "postVisitPlanCard"), "Aprovar"), nullptr);
+    }
+    PostVisitHosts& hosts = scope().read(postVisitHostsProvider);
+    hosts.linkAttendances = [](QWidget*, JsonList attendances) -> QCoro::Task<std::optional<QStringList>> {
+        QStringList ids;
+        for (const QJsonObject& attendance : attendances)
+            ids.append(attendance.value("id").toString());
+        co_return ids;
+    };
+    hosts.approveFillingPayments = [&approvals](QWidget*, QString, QStringList ids) -> QCoro::Task<bool> {
+        approvals += 1 + int(ids.size()) * 10;
+        co_return true;
+    };
+    const QString linkable = QStringLiteral("/v1/treatment-plans/pv-plan-5906/linkable-appointments");
+    service().on("GET", linkable, FakeAnswer::json(QJsonObject { { "message", "Falhou." } }, 500));
+    PostVisitPanel* panel = open(QStringLiteral("5906"));
+    EXPECT_TRUE(shows(panel, "Com base no seu modelo \"Fisioterapia lombar\""));
+    EXPECT_TRUE(shows(panel, QStringLiteral("Total: R$\u00a01.400,00")));
+    EXPECT_TRUE(shows(panel, QStringLiteral("Orientação de exercícios · 2x")));
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(click(visibleNamed(panel, "postVisitPlanCard"), "Aprovar"));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("GET", linkable).empty() && !notices().isEmpty(); }));
+    for (int i = 0; i < 3; ++i)
+        detail::processEventsOrSleep();
+    EXPECT_EQ(approvals, 0) << "a failed list of attendances approves nothing";
+    service().replace(
+        "GET", linkable, FakeAnswer::json(QJsonObject { { "data", QJsonArray { QJsonObject { { "id", "95" } } } } }));
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(click(visibleNamed(panel, "postVisitPlanCard"), "Aprovar"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Orçamento aprovado: agora é um plano."); }));
+    EXPECT_EQ(approvals, 11);
+}
+
+TEST_F(PostVisitPanelTest, TheContractGoesForSignatureAndAFailedPatientLoadSaysSo)
+{
+    PostVisitPanel* panel = open(QStringLiteral("5906"));
+    service().replace("GET", "/v1/patients/1", FakeAnswer::json(QJsonObject { { "message", "Fora do ar." } }, 503));
+    QWidget* contract = visibleNamed(panel, "postVisitContractCard");
+    ASSERT_NE(contract, nullptr);
+    ASSERT_TRUE(click(contract, "Enviar para assinatura"));
+    ASSERT_TRUE(waitUntil([&] { return notices().size() == 1; }));
+    EXPECT_TRUE(notices().first().startsWith("Não consegui carregar o paciente"));
+    service().clearFaults();
+    service().replace("GET", "/v1/patients/1",
+        FakeAnswer::json(QJsonObject { { "patient",
+            QJsonObject {
+                { "id", 1 }, { "full_name", "Maria" }, { "whatsapp", " " }, { "phone", "11 3333-4444" } } } }));
+    answers().answerNext(ConfigureSendDialog::dialogKey, QVariant::fromValue(ConfigureSendResult {}));
+    ASSERT_TRUE(click(visibleNamed(panel, "postVisitContractCard"), "Enviar para assinatura"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Contrato enviado para assinatura."); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/contracts/5403/send").size(), 1u);
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget* card = visibleNamed(panel, "postVisitContractCard");
+        return card && card->findChildren<AppBadge*>().size() == 1
+            && card->findChild<AppBadge*>()->label() == u"Enviado para assinatura";
+    }));
+}
+
+TEST_F(PostVisitPanelTest, PreparingIsFollowedUntilItIsReady)
+{
+    PostVisitPanel* panel = open(QStringLiteral("5902"));
+    EXPECT_TRUE(shows(panel, "Não deu para preparar o pós-consulta"));
+    ASSERT_TRUE(click(panel, "Tentar de novo"));
+    ASSERT_TRUE(waitUntil([&] { return shows(panel, "Preparando o pós-consulta…"); }));
+    EXPECT_TRUE(notices().contains("Preparando o pós-consulta. Pode fechar: o sino avisa quando ficar pronto."));
+    for (int poll = 0; poll < 2; ++poll) {
+        bench.clock.advance(std::chrono::seconds(5));
+        for (int i = 0; i < 5; ++i)
+            detail::processEventsOrSleep();
+    }
+    ASSERT_TRUE(
+        waitUntil([&] { return shows(panel, "Nesta consulta a IA não encontrou receita nem tratamento combinado."); }));
+    EXPECT_EQ(bench.clock.pendingTimers(), 0);
+}
+
+TEST_F(PostVisitPanelTest, TheReadyHintLeadsToThePostVisit)
+{
+    QWidget* hint = show(createPostVisitReadyHint(QStringLiteral("1"), nullptr));
+    ASSERT_TRUE(waitUntil([&] { return shows(hint, "orçamento para aprovar, contrato para enviar."); }));
+    ASSERT_TRUE(click(hint, "Conferir"));
+    EXPECT_EQ(readProvider(appRouterProvider).current().location(),
+        "/pacientes/1/prontuario?tab=gravacoes&gravacao=5906&aba=pos-consulta");
+    // Plans approved elsewhere read it again.
+    const size_t reads = service().requestsTo("GET", "/v1/patients/1/post-visits").size();
+    readProvider(treatmentPlansChangedProvider).increment();
+    EXPECT_TRUE(
+        waitUntil([&] { return service().requestsTo("GET", "/v1/patients/1/post-visits").size() == reads + 1; }));
+}
+
+TEST_F(PostVisitPanelTest, ThePrescriptionRowNarrowsBelow560)
+{
+    QWidget* host = show(new QWidget);
+    auto* row = new PostVisitPrescriptionActions(
+        false, false, { .edit = [] {}, .signAndSend = [] {}, .remove = [] {} }, host);
+    row->show();
+    row->resize(560, 40);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(row->isNarrow());
+    row->resize(559, 40);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(row->isNarrow());
+}
+
+} // namespace oravela::tests

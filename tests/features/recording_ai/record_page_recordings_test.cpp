@@ -1,0 +1,158 @@
+#include "core/rich_text/rich_text_content.h"
+#include "features/clinical_notes/clinical_notes_panels.h"
+#include "features/clinical_notes/widgets/evolution_composer.h"
+#include "features/medical_records/medical_record_route.h"
+#include "features/medical_records/medical_record_state.h"
+#include "features/medical_records/screens/medical_record_screen.h"
+#include "features/post_visit/post_visit_ready_hint.h"
+#include "features/recording/recording_controller.h"
+#include "features/recording_ai/consultation_ai_chat_sheet.h"
+#include "features/recording_ai/recording_record_hosts.h"
+#include "features/recording_ai/widgets/consultation_ai_chat_sheet_view.h"
+#include "features/recording_ai/widgets/recording_ai_dialog.h"
+
+#include "../recording/recording_bench.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace oravela::tests {
+
+namespace {
+
+class RecordPageRecordingsTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        bench.install(scope());
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        service().replace(
+            "GET", "/v1/record-filter-preferences", FakeAnswer::json(QJsonObject { { "filters", QJsonObject() } }));
+    }
+    void TearDown() override
+    {
+        if (auto* dialog = visibleDialog<AppDialog>())
+            dialog->forceReject();
+        for (int i = 0; i < 3; ++i)
+            detail::processEventsOrSleep();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ScreenTest::TearDown();
+    }
+
+    // The record page as the program fills it for the recordings.
+    MedicalRecordScreen* open()
+    {
+        session();
+        const auto appendText = [](const MedicalRecordPanelContext& record, const RecordingAiChoice& text) {
+            record.page->showTab(QStringLiteral("Histórico"));
+            appendToNoteComposer(record.state->patientId(), text.text, text.label, text.recordedAt);
+        };
+        MedicalRecordSlots recordSlots;
+        recordSlots.tabs[MedicalRecordTab::history] = createHistoryWithNoteComposer;
+        recordSlots.tabs[MedicalRecordTab::recordings]
+            = [appendText](const MedicalRecordPanelContext& record, QWidget* parent) {
+                  return createRecordingsPanel(record, appendText, parent);
+              };
+        recordSlots.companions.push_back(recordingRecordCompanion(appendText));
+        recordSlots.headerHint = [](const MedicalRecordPanelContext& record, QWidget* parent) {
+            return createPostVisitReadyHint(record.state->patientId(), parent);
+        };
+        recordSlots.assistant = showConsultationAiChatSheet;
+        MedicalRecordRoute route;
+        route.patientId = QStringLiteral("1");
+        auto* screen = show(new MedicalRecordScreen(route, std::move(recordSlots)));
+        EXPECT_TRUE(waitUntil([screen] { return screen->findChild<EvolutionComposer*>() != nullptr; }));
+        return screen;
+    }
+    static QString noteText(MedicalRecordScreen* screen)
+    {
+        auto* composer = screen->findChild<EvolutionComposer*>();
+        return composer ? RichTextContent::plainTextFromController(*composer->body()) : QString();
+    }
+
+    RecordingBench bench;
+};
+
+} // namespace
+
+// A recording of the patient that finished while the record was open is opened there, and the text chosen
+// goes into the note; a text chosen elsewhere for the patient is taken too.
+TEST_F(RecordPageRecordingsTest, FinishedRecordingsAndTextsOfThePatientReachItsNote)
+{
+    RecordingController& controller = readProvider(recordingProvider);
+    controller.stashAiText(
+        QStringLiteral("1"), { QStringLiteral("Gerado pela IA"), std::nullopt, QStringLiteral("Texto guardado") });
+    MedicalRecordScreen* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return noteText(screen).contains("Texto guardado"); }));
+    EXPECT_TRUE(notices().contains("Texto adicionado à evolução"));
+    EXPECT_TRUE(controller.handOffs().hasViewer(QStringLiteral("1")));
+    controller.handOffs().addPending({ QStringLiteral("1"), QStringLiteral("5906") });
+    controller.stashAiText(
+        QStringLiteral("2"), { QStringLiteral("x"), std::nullopt, QStringLiteral("de outro paciente") });
+    RecordingAiDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RecordingAiDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return !dialog->summaryEditor()->toPlainText().isEmpty(); }));
+    ASSERT_TRUE(click(dialog, "Adicionar o resumo"));
+    ASSERT_TRUE(waitUntil([&] { return noteText(screen).contains("Queixa principal"); }));
+    EXPECT_TRUE(noteText(screen).contains("Gerado pela IA a partir da gravação de "));
+    EXPECT_FALSE(noteText(screen).contains("de outro paciente"));
+    // The post-visit documents waiting are told in the header.
+    EXPECT_TRUE(shows(screen, "orçamento para aprovar, contrato para enviar."));
+    delete screen;
+    EXPECT_FALSE(controller.handOffs().hasViewer(QStringLiteral("1")));
+}
+
+TEST_F(RecordPageRecordingsTest, TheRecordAssistantAnswersWithChipsThatOpenTheRecord)
+{
+    MedicalRecordScreen* screen = open();
+    ASSERT_TRUE(click(screen, "Assistente de IA"));
+    ConsultationAiChatSheet* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = visibleDialog<ConsultationAiChatSheet>()) != nullptr; }));
+    EXPECT_LE(sheet->frameGeometry().height(), 768);
+    ASSERT_TRUE(click(sheet, "Resuma as últimas consultas"));
+    ASSERT_TRUE(waitUntil([&] { return sheet->messages().size() == 2; }));
+    const auto first = service().requestsTo("POST", "/v1/patients/1/consultation-ai/chat");
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_FALSE(first.front().json().toObject().contains("history"));
+    // A failure is a turn of its own, and the question goes back into the field.
+    service().replace("POST", "/v1/patients/1/consultation-ai/chat", FakeAnswer::json(QJsonObject(), 500));
+    type(sheet->input(), "E as alergias?");
+    QTest::keyClick(sheet->input(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return sheet->messages().size() == 4; }));
+    EXPECT_EQ(sheet->messages().last().value("content").toString(), "Erro ao contatar o assistente. Tente novamente.");
+    EXPECT_EQ(sheet->input()->text(), "E as alergias?");
+    EXPECT_EQ(service()
+                  .requestsTo("POST", "/v1/patients/1/consultation-ai/chat")
+                  .back()
+                  .json()
+                  .toObject()
+                  .value("history")
+                  .toArray()
+                  .size(),
+        2);
+    grabToPng(sheet, "record_assistant_sheet");
+    // The first answer cites two records and a prescription: one link each, named by the record.
+    QLabel* answer = nullptr;
+    for (auto* candidate : sheet->findChildren<QLabel*>("assistantAnswer"))
+        if (candidate->isVisible() && candidate->text().contains("cite:"))
+            answer = candidate;
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer->text().count("href=\"cite:"), 3);
+    EXPECT_TRUE(answer->text().contains("↗ Evolução "));
+    EXPECT_TRUE(answer->text().contains("↗ Ver receita"));
+    EXPECT_FALSE(answer->text().contains("[EVOLUCAO"));
+    Q_EMIT answer->linkActivated(QStringLiteral("cite:0"));
+    EXPECT_TRUE(waitUntil([&] { return visibleDialog<ConsultationAiChatSheet>() == nullptr; }));
+}
+
+} // namespace oravela::tests

@@ -1,0 +1,238 @@
+#include "core/routing/app_router.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "features/recording/floating_recording_indicator.h"
+#include "features/recording/recording_controller.h"
+#include "features/recording_ai/models/recording_ai_rules.h"
+#include "features/recording_ai/recording_record_hosts.h"
+#include "features/recording_ai/widgets/recording_ai_dialog.h"
+#include "features/recording_ai/widgets/recording_chat_tab.h"
+
+#include "../recording/recording_bench.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace oravela::tests {
+
+namespace {
+
+class RecordingAiDialogTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        bench.install(scope());
+        ScreenTest::SetUp();
+        session();
+        resizeWindow(1366, 768);
+        page = show(new QWidget);
+    }
+    void TearDown() override
+    {
+        if (RecordingAiDialog* open = dialog())
+            open->forceReject();
+        for (int i = 0; i < 3; ++i)
+            detail::processEventsOrSleep();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ScreenTest::TearDown();
+    }
+
+    RecordingAiDialog* open(const QString& sessionId, bool canWrite = true)
+    {
+        showRecordingAiDialog(page, canWrite, QStringLiteral("1"), QJsonObject { { "id", sessionId } });
+        RecordingAiDialog* shown = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (shown = dialog()) != nullptr; }));
+        return shown;
+    }
+    static RecordingAiDialog* dialog() { return visibleDialog<RecordingAiDialog>(); }
+    QString outputsPath(const QString& id) const
+    {
+        return QStringLiteral("/v1/patients/1/transcription-sessions/%1/outputs").arg(id);
+    }
+    // Moves the session's clock and lets what fell due run.
+    void advance(std::chrono::seconds step)
+    {
+        bench.clock.advance(step);
+        for (int i = 0; i < 5; ++i)
+            detail::processEventsOrSleep();
+    }
+    int noticesSaying(const QString& text) const { return int(notices().count(text)); }
+
+    RecordingBench bench;
+    QWidget* page = nullptr;
+};
+
+} // namespace
+
+// The floating indicator opens the dialog of a recording nobody is looking at; its summary is followed
+// until it arrives, announced once, and fills the editor.
+TEST_F(RecordingAiDialogTest, AFinishedRecordingOpensAndItsSummaryArrives)
+{
+    scope().read(recordingAssistantHostProvider).open = openRecordingAssistant;
+    auto* indicator = new FloatingRecordingIndicator(page);
+    indicator->placeIn(QRect(0, 0, 1366, 768));
+    RecordingController& controller = readProvider(recordingProvider);
+    waitForTask(controller.start({}, QStringLiteral("1"), QStringLiteral("Ana Souza")));
+    advance(std::chrono::seconds(40));
+    waitForTask(controller.stop());
+    RecordingAiDialog* shown = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (shown = dialog()) != nullptr; }));
+    const QString id = shown->state().sessionId();
+    ASSERT_TRUE(waitUntil([&] { return recording_ai::pendingIn(shown->state().outputs, true); }));
+    for (int poll = 0; poll < 2; ++poll)
+        advance(std::chrono::seconds(5));
+    ASSERT_TRUE(waitUntil([&] { return !shown->summaryEditor()->toPlainText().isEmpty(); }));
+    EXPECT_TRUE(shown->summaryEditor()->toPlainText().contains("Resumo da consulta"));
+    EXPECT_EQ(noticesSaying("Resumo pronto."), 1);
+    advance(std::chrono::seconds(5));
+    EXPECT_EQ(service().requestsTo("GET", outputsPath(id)).size(), 3u);
+    EXPECT_EQ(noticesSaying("Resumo pronto."), 1);
+}
+
+TEST_F(RecordingAiDialogTest, SavingOneTextKeepsWhatWasTypedInTheOther)
+{
+    RecordingAiDialog* shown = open(QStringLiteral("5906"));
+    ASSERT_TRUE(waitUntil([&] { return !shown->summaryEditor()->toPlainText().isEmpty(); }));
+    const QString serviceSummary = shown->summaryEditor()->toPlainText();
+    shown->summaryEditor()->setPlainText(QStringLiteral("Meu resumo ainda não salvo"));
+    // A reload bringing another summary leaves the typed one alone.
+    QJsonObject fresh = devService().store().find("transcription_sessions", "5906").value();
+    fresh.insert("summary", "Resumo que chegou do serviço");
+    service().replace("GET", outputsPath("5906"),
+        FakeAnswer::json(QJsonObject { { "outputs", QJsonArray() }, { "session", fresh } }));
+    waitForTask(shown->loadOutputs());
+    EXPECT_EQ(shown->summaryEditor()->toPlainText(), "Meu resumo ainda não salvo");
+    // Saving the transcript takes the service's answer for the transcript only.
+    shown->setTab(RecordingTab::transcript);
+    shown->toggleEditingTranscript();
+    shown->transcriptEditor()->setPlainText(QStringLiteral("Transcrição corrigida"));
+    ASSERT_TRUE(click(shown, "Salvar transcrição"));
+    ASSERT_TRUE(waitUntil([&] { return noticesSaying("Salvo") == 1; }));
+    const auto saves = service().requestsTo("PUT", "/v1/patients/1/transcription-sessions/5906");
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves.front().json().toObject(), (QJsonObject { { "transcript", "Transcrição corrigida" } }));
+    EXPECT_EQ(shown->summaryEditor()->toPlainText(), "Meu resumo ainda não salvo");
+    EXPECT_NE(serviceSummary, "Meu resumo ainda não salvo");
+    // Leaving with the summary unsaved asks first; keeping on editing keeps the dialog.
+    answers().answerNext(confirmDialogKey, false);
+    ASSERT_TRUE(click(shown, "Salvar para depois"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog(), shown);
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(click(shown, "Salvar para depois"));
+    EXPECT_TRUE(waitUntil([&] { return dialog() == nullptr; }));
+}
+
+TEST_F(RecordingAiDialogTest, ClosingWhileTheAiWorksHandsTheSessionToTheController)
+{
+    RecordingAiDialog* shown = open(QStringLiteral("5902"));
+    ASSERT_TRUE(waitUntil([&] { return recording_ai::anyPending(shown->state().outputs); }));
+    EXPECT_EQ(findNamed<QWidget>(shown, "recordingAiClose")->toolTip(),
+        "Fechar (a IA continua e o sino avisa quando terminar)");
+
+    ASSERT_TRUE(click(shown, "Salvar para depois"));
+    ASSERT_TRUE(waitUntil([&] { return dialog() == nullptr; }));
+    EXPECT_TRUE(readProvider(recordingProvider).isConverting());
+}
+
+TEST_F(RecordingAiDialogTest, AFailedMessageGoesBackIntoTheField)
+{
+    RecordingAiDialog* shown = open(QStringLiteral("5906"));
+    ASSERT_TRUE(waitUntil([&] { return !shown->state().turns.isEmpty(); }));
+    shown->setTab(RecordingTab::conversation);
+    const int before = int(shown->state().turns.size());
+    service().replace("POST", "/v1/patients/1/transcription-sessions/5906/ai-chat",
+        FakeAnswer::json(QJsonObject { { "message", "A IA está fora do ar." } }, 422));
+    auto* input = findNamed<QLineEdit>(shown, "recordingChatInput");
+    type(input, "Monte a evolução");
+    QTest::keyClick(input, Qt::Key_Return);
+    const bool ended = waitUntil([&] { return !shown->state().busy.sending; });
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(noticesSaying("A IA está fora do ar."), 1) << notices().join(" | ").toStdString();
+    EXPECT_EQ(shown->state().turns.size(), before);
+    EXPECT_EQ(input->text(), "Monte a evolução");
+    // Blank text sends nothing.
+    input->clear();
+    QTest::keyClick(input, Qt::Key_Return);
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/transcription-sessions/5906/ai-chat").size(), 1u);
+}
+
+TEST_F(RecordingAiDialogTest, ATranscriptionIsDoneOnlyWhenTheServiceHoldsANewOne)
+{
+    RecordingAiDialog* shown = open(QStringLiteral("5906"));
+    ASSERT_TRUE(waitUntil([&] { return shown->state().hasTranscript(); }));
+    service().replace("POST", "/v1/patients/1/transcription-sessions/5906/transcribe", FakeAnswer::empty(504));
+    waitForTask(shown->transcribe());
+    EXPECT_EQ(noticesSaying("Transcrição concluída."), 0);
+    // The client gave up, but the service went on and wrote a new transcript.
+    devService().store().update("transcription_sessions", "5906", QJsonObject { { "transcript", "Texto novo" } });
+    waitForTask(shown->transcribe());
+    EXPECT_EQ(noticesSaying("Transcrição concluída."), 1);
+    EXPECT_EQ(shown->transcriptEditor()->toPlainText(), "Texto novo");
+}
+
+TEST_F(RecordingAiDialogTest, TheRecordsAddressOpensThePostVisitOfItsOwnSession)
+{
+    readProvider(appRouterProvider).go("/pacientes/1/prontuario?tab=gravacoes&gravacao=5906&aba=pos-consulta");
+    RecordingAiDialog* other = open(QStringLiteral("5910"));
+    detail::processEventsOrSleep();
+    EXPECT_EQ(other->state().tab, RecordingTab::summary);
+    other->forceReject();
+    ASSERT_TRUE(waitUntil([&] { return dialog() == nullptr; }));
+    RecordingAiDialog* shown = open(QStringLiteral("5906"));
+    ASSERT_TRUE(waitUntil([&] { return shown->state().tab == RecordingTab::postVisit; }));
+    EXPECT_TRUE(waitUntil([&] { return shows(shown, "Plano de acompanhamento"); }));
+    EXPECT_TRUE(shows(shown, "Nada aqui é assinado sozinho: você confere e assina."));
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        resizeWindow(size.width(), size.height());
+        settleLayouts();
+        EXPECT_LE(shown->frameGeometry().height(), size.height());
+        grabToPng(shown, QStringLiteral("recording_ai_post_visit_%1").arg(size.width()));
+    }
+}
+
+TEST_F(RecordingAiDialogTest, TheOwnerDecidesADeletionRequest)
+{
+    RecordingAiDialog* shown = open(QStringLiteral("5908"));
+    ASSERT_TRUE(waitUntil([&] { return shows(shown, "Aguardando") || shows(shown, "A decisão é sua."); }));
+    EXPECT_TRUE(shows(
+        shown, "Carla Mendes solicitou excluir esta gravação. Motivo: Gravada no paciente errado. A decisão é sua."));
+    ASSERT_TRUE(click(shown, "Negar"));
+    ASSERT_TRUE(waitUntil([&] { return noticesSaying("Solicitação negada.") == 1; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/recording-deletion-requests/rd5908/deny").size(), 1u);
+    EXPECT_FALSE(findNamed<QWidget>(shown, "recordingAiDeletionBanner")->isVisible());
+}
+
+TEST_F(RecordingAiDialogTest, FitsTheSmallWindowOnEveryTab)
+{
+    RecordingAiDialog* shown = open(QStringLiteral("5906"));
+    ASSERT_TRUE(waitUntil([&] { return shown->state().canAnalyze && !shown->state().loadingPrompts; }));
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        resizeWindow(size.width(), size.height());
+        for (const RecordingTab tab :
+            { RecordingTab::summary, RecordingTab::transcript, RecordingTab::conversation, RecordingTab::analysis }) {
+            shown->setTab(tab);
+            settleLayouts();
+            EXPECT_LE(shown->frameGeometry().width(), size.width());
+            EXPECT_LE(shown->frameGeometry().height(), size.height());
+            grabToPng(shown, QStringLiteral("recording_ai_%1_%2").arg(int(tab)).arg(size.width()));
+        }
+    }
+    // Adding the summary answers the text with the clinic's date of the recording.
+    shown->setTab(RecordingTab::summary);
+    const std::optional<RecordingAiChoice> choice = shown->pick();
+    ASSERT_TRUE(choice);
+    EXPECT_TRUE(choice->label.startsWith("Gerado pela IA a partir da gravação de "));
+    EXPECT_TRUE(choice->recordedAt.has_value());
+}
+
+} // namespace oravela::tests

@@ -1,0 +1,311 @@
+#include "core/desktop/desktop_service.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "features/medical_records/medical_record_route.h"
+#include "features/medical_records/screens/medical_record_screen.h"
+#include "features/patients/widgets/patient_search_dialog.h"
+#include "features/recording_ai/recording_record_hosts.h"
+#include "features/recording_ai/widgets/patient_transcription_sessions_panel.h"
+#include "features/recording_ai/widgets/recording_ai_dialog.h"
+#include "features/recording_ai/widgets/recording_trim_dialog.h"
+#include "features/recording_ai/widgets/transcription_session_card.h"
+
+#include "../recording/recording_bench.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QJsonArray>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace oravela::tests {
+
+namespace {
+
+class RecordingsTabDesktop final : public DesktopService
+{
+public:
+    bool openInBrowser(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+class TranscriptionSessionsPanelTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        bench.install(scope());
+        ScreenTest::SetUp();
+        scope().overrideWithValue<DesktopService>(desktopServiceProvider, desktop);
+        resizeWindow(1366, 768);
+    }
+    void TearDown() override
+    {
+        if (auto* dialog = visibleDialog<AppDialog>())
+            dialog->forceReject();
+        for (int i = 0; i < 3; ++i)
+            detail::processEventsOrSleep();
+        ScreenTest::TearDown();
+    }
+
+    PatientTranscriptionSessionsPanel* open(std::optional<QString> linked = std::nullopt)
+    {
+        session();
+        MedicalRecordSlots recordSlots;
+        recordSlots.tabs[MedicalRecordTab::recordings] = [this](
+                                                             const MedicalRecordPanelContext& record, QWidget* parent) {
+            return createRecordingsPanel(
+                record, [this](const MedicalRecordPanelContext&, const RecordingAiChoice& text) { added.append(text); },
+                parent);
+        };
+        MedicalRecordRoute route;
+        route.patientId = QStringLiteral("1");
+        route.tab = QStringLiteral("gravacoes");
+        route.recordingSessionId = linked;
+        show(new MedicalRecordScreen(route, std::move(recordSlots)));
+        PatientTranscriptionSessionsPanel* panel = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            panel = window().findChild<PatientTranscriptionSessionsPanel*>();
+            return panel && !panel->sessions().isEmpty() && card(panel, "5906");
+        }));
+        return panel;
+    }
+    static TranscriptionSessionCard* card(QWidget* panel, const QString& id)
+    {
+        for (auto* candidate : panel->findChildren<TranscriptionSessionCard*>())
+            if (candidate->property("sessionId").toString() == id && candidate->isVisible())
+                return candidate;
+        return nullptr;
+    }
+    static QStringList cardIds(QWidget* panel)
+    {
+        QStringList ids;
+        for (auto* candidate : panel->findChildren<TranscriptionSessionCard*>())
+            if (candidate->isVisible())
+                ids.append(candidate->property("sessionId").toString());
+        return ids;
+    }
+    bool menu(QWidget* panel, const QString& id, const QString& entry)
+    {
+        TranscriptionSessionCard* found = card(panel, id);
+        return found && chooseMenuEntry(findNamed<QAbstractButton>(found, "sessionMenu"), entry);
+    }
+    QString countBadge(QWidget* panel) const
+    {
+        auto* badge = findNamed<AppBadge>(panel, "sessionsCount");
+        return badge ? badge->label() : QString();
+    }
+    QString sessionPath(const QString& id, const QString& action) const
+    {
+        return QStringLiteral("/v1/patients/1/transcription-sessions/%1/%2").arg(id, action);
+    }
+    QJsonObject lastBody(const QString& id, const QString& action)
+    {
+        const auto sent = service().requestsTo("POST", sessionPath(id, action));
+        return sent.empty() ? QJsonObject() : sent.back().json().toObject();
+    }
+    bool expand(QWidget* panel, const QString& id)
+    {
+        TranscriptionSessionCard* found = card(panel, id);
+        if (!found)
+            return false;
+        for (auto* button : found->findChildren<QAbstractButton*>())
+            if (button->toolTip() == u"Expandir") {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return waitUntil(
+                    [&] { return card(panel, id) && card(panel, id)->findChild<QWidget*>("sessionDetails"); });
+            }
+        return false;
+    }
+
+    RecordingBench bench;
+    RecordingsTabDesktop desktop;
+    QList<RecordingAiChoice> added;
+};
+
+} // namespace
+
+TEST_F(TranscriptionSessionsPanelTest, ListsFiltersAndFollowsARecordingElsewhere)
+{
+    PatientTranscriptionSessionsPanel* panel = open();
+    EXPECT_EQ(countBadge(panel), "9 de 10");
+    EXPECT_TRUE(findNamed<QWidget>(panel, "sessionsUpdating") != nullptr);
+    // The newest first; the one recorded elsewhere offers its recovery.
+    EXPECT_EQ(cardIds(panel).first(), "5901");
+    EXPECT_NE(button(card(panel, "5901"), "Recuperar gravação"), nullptr);
+    auto* search = panel->findChild<FilterBar*>();
+    ASSERT_NE(search, nullptr);
+    type(search->searchField(), "  LOMBAR ");
+    ASSERT_TRUE(waitUntil([&] { return countBadge(panel) == "1 de 10"; }));
+    EXPECT_TRUE(waitUntil([&] { return cardIds(panel) == QStringList { "5906" }; }));
+    search->searchField()->clearAction()->trigger();
+    auto* segments = panel->findChild<AppSegmentedBar*>();
+    QTest::mouseClick(segments->segments().at(1), Qt::LeftButton);
+    const bool archivedShown = waitUntil([&] { return cardIds(panel) == QStringList { "5907" }; });
+    ASSERT_TRUE(archivedShown);
+    QTest::mouseClick(segments->segments().at(0), Qt::LeftButton);
+    // While something is recorded the list is read again every 5 seconds, quietly.
+    const size_t reads = service().requestsTo("GET", "/v1/patients/1/transcription-sessions").size();
+    bench.clock.advance(std::chrono::seconds(5));
+    ASSERT_TRUE(waitUntil(
+        [&] { return service().requestsTo("GET", "/v1/patients/1/transcription-sessions").size() == reads + 1; }));
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        resizeWindow(size.width(), size.height());
+        ASSERT_TRUE(expand(panel, "5906") || card(panel, "5906")->findChild<QWidget*>("sessionDetails"));
+        settleLayouts();
+        grabToPng(&window(), QStringLiteral("recordings_tab_%1").arg(size.width()));
+    }
+}
+
+TEST_F(TranscriptionSessionsPanelTest, TrimSplitAndMerge)
+{
+    PatientTranscriptionSessionsPanel* panel = open();
+    ASSERT_TRUE(expand(panel, "5906"));
+    answers().answerNext(recordingTrimDialogKey,
+        QVariant::fromValue(RecordingTrimRange { QStringLiteral("f5911"), 12.5, QStringLiteral("f5913"), 30 }));
+    ASSERT_TRUE(click(card(panel, "5906"), "Cortar início e fim do áudio"));
+    ASSERT_TRUE(
+        waitUntil([&] { return notices().contains("Áudio cortado: a consulta ficou só com o trecho escolhido."); }));
+    EXPECT_EQ(lastBody("5906", "trim"),
+        (QJsonObject { { "start_stored_file_id", "f5911" }, { "start_seconds", 12.5 },
+            { "end_stored_file_id", "f5913" }, { "end_seconds", 30 } }));
+    // The split happens at the second part.
+    answers().answerNext(confirmDialogKey, true);
+    QAbstractButton* split = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        TranscriptionSessionCard* found = card(panel, "5906");
+        split = found ? button(found, "Cortar a partir daqui") : nullptr;
+        return split != nullptr;
+    }));
+    QTest::mouseClick(split, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Gravação cortada em duas."); }));
+    EXPECT_EQ(lastBody("5906", "split"), (QJsonObject { { "stored_file_id", "f5912" } }));
+    ASSERT_TRUE(waitUntil([&] { return shows(panel, "Gravação separada"); }));
+    // The two parts of one consultation, on the same clinic day, become one.
+    answers().answerNext(AppChoiceDialog::dialogKey, QStringLiteral("5910"));
+    ASSERT_TRUE(menu(panel, "5906", "Unir com outra gravação"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Gravações unidas numa só."); }));
+    EXPECT_EQ(lastBody("5906", "merge"), (QJsonObject { { "session_id", "5910" } }));
+    ASSERT_TRUE(waitUntil([&] { return !cardIds(panel).contains("5910"); }));
+}
+
+TEST_F(TranscriptionSessionsPanelTest, TransferTrashAndRestore)
+{
+    PatientTranscriptionSessionsPanel* panel = open();
+    answers().answerNext(PatientSearchDialog::dialogKey, QJsonObject { { "id", 2 }, { "full_name", "Bruno Lima" } });
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(menu(panel, "5904", "Passar para outro paciente"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Gravação passada para o outro paciente."); }));
+    EXPECT_EQ(lastBody("5904", "transfer"), (QJsonObject { { "patient_id", "2" } }));
+    ASSERT_TRUE(waitUntil([&] { return !cardIds(panel).contains("5904"); }));
+    // The trash lists what was deleted; restoring keeps it open and brings the recording back.
+    QTest::mouseClick(findNamed<QAbstractButton>(panel, "sessionsTrash"), Qt::LeftButton);
+    AppDialog* trash = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (trash = findNamed<AppDialog>(&window(), "recordingTrashDialog")) && trash->isVisible(); }));
+    EXPECT_TRUE(shows(trash, "Consulta antiga"));
+    grabToPng(trash, "recordings_trash");
+    ASSERT_TRUE(click(trash, "Restaurar"));
+    ASSERT_TRUE(waitUntil([&] { return shows(trash, "Nenhuma gravação na lixeira."); }));
+    EXPECT_EQ(service().requestsTo("POST", sessionPath("5909", "restore")).size(), 1u);
+    ASSERT_TRUE(waitUntil([&] { return cardIds(panel).contains("5909"); }));
+}
+
+// The deletion dialog keeps the reason typed until the service took the request.
+TEST_F(TranscriptionSessionsPanelTest, TheDeletionDialogKeepsItsReasonUntilTheRequestSucceeded)
+{
+    PatientTranscriptionSessionsPanel* panel = open();
+    service().replace("POST", sessionPath("5906", "deletion-requests"),
+        FakeAnswer::json(QJsonObject { { "message", "Tente mais tarde." } }, 422));
+    ASSERT_TRUE(menu(panel, "5906", "Excluir"));
+    AppDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (dialog = findNamed<AppDialog>(&window(), "recordingDeletionDialog")) && dialog->isVisible(); }));
+    auto* reason = findNamed<QPlainTextEdit>(dialog, "deletionReason");
+    reason->setPlainText(QStringLiteral("Gravação de outra pessoa"));
+    ASSERT_TRUE(click(dialog, "Excluir"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Erro ao excluir: Tente mais tarde."); }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(reason->toPlainText(), "Gravação de outra pessoa");
+    service().replace(
+        "POST", sessionPath("5906", "deletion-requests"), FakeAnswer::json(QJsonObject { { "executed", false } }));
+    ASSERT_TRUE(click(dialog, "Excluir"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Solicitação enviada ao proprietário."); }));
+    EXPECT_EQ(lastBody("5906", "deletion-requests"), (QJsonObject { { "reason", "Gravação de outra pessoa" } }));
+}
+
+TEST_F(TranscriptionSessionsPanelTest, AudioOpensOnlyFromTheServicesStorage)
+{
+    PatientTranscriptionSessionsPanel* panel = open();
+    ASSERT_TRUE(expand(panel, "5902"));
+    service().replace("GET", "/v1/files/f5902/download-url",
+        FakeAnswer::json(QJsonObject { { "download_url", "https://armazenamento.exemplo/f5902.wav?assinatura=x" } }));
+    QAbstractButton* play = findNamed<QWidget>(card(panel, "5902"), "audio-5902")->findChild<QAbstractButton*>();
+    ASSERT_NE(play, nullptr);
+    QTest::mouseClick(play, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !desktop.opened.isEmpty(); }));
+    EXPECT_EQ(desktop.opened.last().host(), "armazenamento.exemplo");
+    ASSERT_TRUE(menu(panel, "5902", "Copiar URL do áudio"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("URL do áudio copiado"); }));
+    // An address that is not the storage's is neither opened nor copied.
+    desktop.opened.clear();
+    service().replace("GET", "/v1/files/f5902/download-url",
+        FakeAnswer::json(QJsonObject { { "download_url", "file:///etc/passwd" } }));
+    QTest::mouseClick(
+        findNamed<QWidget>(card(panel, "5902"), "audio-5902")->findChild<QAbstractButton*>(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Não foi possível abrir o áudio"); }));
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    ASSERT_TRUE(menu(panel, "5902", "Copiar URL do áudio"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("URL do áudio indisponível"); }));
+}
+
+TEST_F(TranscriptionSessionsPanelTest, ATranscriptionCountsOnlyWhenTheTextChanged)
+{
+    PatientTranscriptionSessionsPanel* panel = open();
+    service().replace("POST", sessionPath("5903", "transcribe"),
+        FakeAnswer::json(QJsonObject { { "message", "Cota esgotada." } }, 504));
+    ASSERT_TRUE(menu(panel, "5903", "Transcrever áudio"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Cota esgotada."); }));
+    EXPECT_FALSE(notices().contains("Áudio transcrito com sucesso"));
+    ASSERT_TRUE(waitUntil([&] { return !panel->isTranscribing("5903") && card(panel, "5903"); }));
+    service().replace(
+        "POST", sessionPath("5903", "transcribe"), FakeAnswer::json(QJsonObject { { "session", QJsonObject() } }));
+    ASSERT_TRUE(menu(panel, "5903", "Transcrever áudio"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Áudio transcrito com sucesso"); }));
+}
+
+TEST_F(TranscriptionSessionsPanelTest, TheLinkedSessionOpensOnceAndItsTextGoesToTheNote)
+{
+    PatientTranscriptionSessionsPanel* panel = open(QStringLiteral("5906"));
+    RecordingAiDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RecordingAiDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return !dialog->summaryEditor()->toPlainText().isEmpty(); }));
+    ASSERT_TRUE(click(dialog, "Adicionar o resumo"));
+    ASSERT_TRUE(waitUntil([&] { return added.size() == 1; }));
+    EXPECT_TRUE(added.first().text.contains("Resumo da consulta"));
+    EXPECT_TRUE(added.first().recordedAt.has_value());
+    EXPECT_TRUE(notices().contains("Texto adicionado à caixa de evolução do Histórico"));
+    bench.clock.advance(std::chrono::seconds(5));
+    for (int i = 0; i < 5; ++i)
+        detail::processEventsOrSleep();
+    EXPECT_EQ(visibleDialog<RecordingAiDialog>(), nullptr);
+    EXPECT_NE(panel, nullptr);
+}
+
+} // namespace oravela::tests
