@@ -14,13 +14,16 @@
 #include "features/document_folders/document_drag.h"
 #include "features/document_folders/document_folder_tree.h"
 #include "features/document_folders/document_library_tile.h"
+#include "features/document_folders/name_prompt.h"
 #include "features/document_templates/document_templates_settings_tabs.h"
 #include "features/document_templates/screens/documents_screen.h"
 #include "features/document_templates/widgets/template_editor_pane.h"
 #include "features/document_templates/widgets/template_kind_filters.h"
 #include "features/document_templates/widgets/template_library_operations.h"
 #include "features/documents/document_form_screen.h"
+#include "features/documents/document_template_import_dialog.h"
 #include "features/documents/topic_template_editor.h"
+#include "features/patient_documents/document_viewers_dialog.h"
 #include "features/settings/screens/settings_screen.h"
 #include "features/settings/settings_tab_registry.h"
 
@@ -233,6 +236,32 @@ TEST_F(DocumentsScreenTest, ASearchSpansEveryFolderAndSaysWhereEachTemplateLies)
     waitSettled();
     EXPECT_EQ(lastList().queryValue("status"), "draft");
     EXPECT_EQ(rowTitles(), QStringList { "Termo de consentimento (rascunho)" });
+    // One template listed: no selection bar.
+    EXPECT_EQ(button(screen, "Selecionar vários"), nullptr);
+
+    // Tapping the kind shown starts it clean, in its own folder.
+    screen->selectFolder("__root__");
+    waitSettled();
+    openKind(4);
+    EXPECT_EQ(screen->state().folderId, "f-atestados");
+    EXPECT_FALSE(screen->state().status.has_value());
+    EXPECT_FALSE(lastList().query.hasQueryItem("status"));
+    EXPECT_TRUE(waitUntil([this] { return button(screen, "Selecionar vários") != nullptr; }));
+}
+
+TEST_F(DocumentsScreenTest, TemplatesImportedFromAPdfAreCountedAndEverythingIsReadAgain)
+{
+    open();
+    const std::size_t folderReads = service().requestsTo("GET", "/v1/document-folders").size();
+    answers().answerNext(DocumentTemplateImportDialog::dialogKey, 0);
+    ASSERT_TRUE(click(screen, "Importar de PDF"));
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(DocumentTemplateImportDialog::dialogKey); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(service().requestsTo("GET", "/v1/document-folders").size(), folderReads);
+    answers().answerNext(DocumentTemplateImportDialog::dialogKey, 2);
+    ASSERT_TRUE(click(screen, "Importar de PDF"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("2 modelos criados a partir do PDF."); }));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/document-folders").size() > folderReads; }));
 }
 
 TEST_F(DocumentsScreenTest, ATemplateMovesThroughItsMenuOrByBeingDroppedOnAFolder)
@@ -544,6 +573,17 @@ TEST_F(DocumentsScreenTest, TheFolderNameStaysInItsDialogUntilTheFolderIsCreated
     EXPECT_EQ(visibleDialog<AppFormDialog>(), nullptr);
     EXPECT_EQ(tries, 2);
     EXPECT_EQ(service().requestsTo("POST", "/v1/document-folders").back().json().toObject().value("name"), "Contratos");
+
+    // Renaming keeps the old name in the field; a saved "Quem pode ver" reads everything again.
+    answers().answerNext(namePromptKey, QStringLiteral("Contratos assinados"));
+    ASSERT_TRUE(chooseMenuEntry(
+        folderTile("Contratos")->findChild<QToolButton*>(QStringLiteral("documentFolderMenu")), "Renomear"));
+    ASSERT_TRUE(waitUntil([this] { return folderNames().contains("Contratos assinados"); }));
+    const std::size_t typeReads = service().requestsTo("GET", "/v1/document-types").size();
+    answers().answerNext(DocumentViewersDialog::dialogKey, true);
+    ASSERT_TRUE(chooseMenuEntry(
+        folderTile("Clínica geral")->findChild<QToolButton*>(QStringLiteral("documentFolderMenu")), "Quem pode ver"));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/document-types").size() > typeReads; }));
 }
 
 TEST_F(DocumentsScreenTest, DeletingTheOpenFolderReturnsToTheKindsFolder)

@@ -50,6 +50,11 @@ TEST(TemplateExplorerStateTest, AKindOpensItsSystemFolderAndAnUnforcedSyncKeepsO
     state.selectPlace(1, folders);
     EXPECT_EQ(state.kind().slug, "triagem");
     EXPECT_FALSE(state.templateKind());
+    // A new template takes the type of its kind's slug, none when the clinic has no such type.
+    const JsonList types = explorerRecords(R"([{"id": "dt-1", "slug": "dieta"}, {"id": 9, "slug": "triagem"}])");
+    EXPECT_EQ(state.typeIdIn(types), "9");
+    state.selectPlace(0, folders);
+    EXPECT_FALSE(state.typeIdIn(types));
 }
 
 TEST(TemplateExplorerStateTest, ListsAskForTheFolderAndKindOrForASearchAcrossThem)

@@ -397,10 +397,10 @@ void DocumentsScreen::redraw()
     arrange();
 }
 
-QList<QWidget*> DocumentsScreen::headerButtons(QWidget* parent)
+QList<QWidget*> DocumentsScreen::headerButtons(QWidget* parent, bool manage)
 {
     QList<QWidget*> buttons;
-    if (canManage()) {
+    if (manage) {
         auto* create = new AppCreateButton(
             QStringLiteral("Novo modelo"), AppIconKind::add, AppCreateButtonStyle::primary, false, parent);
         create->setObjectName(QStringLiteral("templateNewButton"));
@@ -414,7 +414,6 @@ QList<QWidget*> DocumentsScreen::headerButtons(QWidget* parent)
     }
     auto* refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"), parent);
     refresh->setObjectName(QStringLiteral("templateRefreshButton"));
-    refresh->setEnabled(!m_loading && !m_loadingList);
     connect(refresh, &AppIconButton::clicked, this, &DocumentsScreen::loadAll);
     buttons.append(refresh);
     return buttons;
@@ -422,34 +421,57 @@ QList<QWidget*> DocumentsScreen::headerButtons(QWidget* parent)
 
 void DocumentsScreen::refreshHeader()
 {
+    const bool manage = canManage();
+    const QString key = QStringLiteral("%1:%2").arg(m_wide).arg(manage);
+    if (key != m_headerKey) {
+        m_headerKey = key;
+        buildHeader(manage);
+    }
+    if (m_refresh)
+        m_refresh->setEnabled(!m_loading && !m_loadingList);
+    auto* header = qobject_cast<PageHeader*>(m_page->header());
+    const QString count = template_rows::countLabel(m_list.value().value_or(TemplateListing {}).templates.size());
+    if (!m_wide || !header || (m_countBadge && m_countBadge->label() == count))
+        return;
+    // The badge is made again; the buttons in the list stay as they are.
+    m_countBadge = new AppBadge(count, BadgeTone::sage);
+    QList<QWidget*> actions { m_countBadge };
+    for (const QPointer<QWidget>& button : std::as_const(m_headerButtons)) {
+        if (button)
+            actions.append(button);
+    }
+    header->setActions(actions);
+}
+
+void DocumentsScreen::buildHeader(bool manage)
+{
+    m_headerButtons.clear();
+    m_countBadge = nullptr;
     if (m_wide) {
-        auto* header = qobject_cast<PageHeader*>(m_page->header());
-        if (!header) {
-            header = new PageHeader(QStringLiteral("Modelos"));
-            m_page->setHeader(header);
-        }
-        const qsizetype count = m_list.value().value_or(TemplateListing {}).templates.size();
-        QList<QWidget*> actions { new AppBadge(template_rows::countLabel(count), BadgeTone::sage) };
-        actions.append(headerButtons(nullptr));
-        header->setActions(actions);
-        m_narrowHeader->hide();
+        if (!qobject_cast<PageHeader*>(m_page->header()))
+            m_page->setHeader(new PageHeader(QStringLiteral("Modelos")));
+        for (QWidget* button : headerButtons(nullptr, manage))
+            m_headerButtons.append(button);
+        m_refresh = m_headerButtons.last();
+        if (m_narrowHeader)
+            m_narrowHeader->hide();
         return;
     }
     m_page->setHeader(nullptr);
-    // The narrow header is made again with its buttons: no title, the create buttons wrapping, the refresh.
+    // No title: the create buttons wrapping in the free width, the refresh after them.
     auto* holder = new QWidget(m_column);
     holder->setObjectName(QStringLiteral("templateNarrowHeader"));
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 12);
     auto* wrap = new QWidget(holder);
     auto* flow = new FlowLayout(wrap, 8, 8);
-    QList<QWidget*> buttons = headerButtons(wrap);
-    QWidget* refresh = buttons.takeLast();
+    QList<QWidget*> buttons = headerButtons(wrap, manage);
+    m_refresh = buttons.takeLast();
     for (QWidget* button : std::as_const(buttons))
         flow->addWidget(button);
     row->addWidget(wrap, 1);
-    refresh->setParent(holder);
-    row->addWidget(refresh, 0, Qt::AlignTop);
+    m_refresh->setParent(holder);
+    row->addWidget(m_refresh, 0, Qt::AlignTop);
     auto* column = static_cast<QVBoxLayout*>(m_column->layout());
     delete column->replaceWidget(m_narrowHeader, holder);
     m_narrowHeader->hide();

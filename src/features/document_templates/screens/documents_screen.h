@@ -15,6 +15,7 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class AppBadge;
 class AppChipSelect;
 class AppSurfaceCard;
 class AppTabBar;
@@ -76,9 +77,10 @@ private:
     QWidget* buildBody(QWidget* parent);
     void buildSearchBar();
     void wireTree();
-    QList<QWidget*> headerButtons(QWidget* parent);
+    QList<QWidget*> headerButtons(QWidget* parent, bool manage);
     void redraw();
     void refreshHeader();
+    void buildHeader(bool manage);
     void refreshTree();
     void refreshRows();
     void refreshEditor();
@@ -109,6 +111,11 @@ private:
     PageScaffold* m_page = nullptr;
     QWidget* m_column = nullptr;
     QPointer<QWidget> m_narrowHeader;
+    // The header's buttons stay while the layout and the rights do: a click never removes its own button.
+    QString m_headerKey;
+    QList<QPointer<QWidget>> m_headerButtons;
+    QPointer<QWidget> m_refresh;
+    QPointer<AppBadge> m_countBadge;
     TemplateKindFilters* m_filters = nullptr;
     QWidget* m_body = nullptr;
     AppTabBar* m_narrowTabs = nullptr;
