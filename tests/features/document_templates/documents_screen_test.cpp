@@ -6,6 +6,7 @@
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
@@ -542,6 +543,30 @@ TEST_F(DocumentsScreenTest, ADuplicateKeepsTheSourcesViewersAndOpensInItsOwnEdit
     ASSERT_TRUE(
         waitUntil([this] { return qobject_cast<TopicTemplateEditor*>(screen->editorPane()->editor()) != nullptr; }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/documents").back().json().toObject().value("template_type"), "topic");
+}
+
+TEST_F(DocumentsScreenTest, UnsavedTextIsAskedAboutBeforeAnotherKindTakesThePane)
+{
+    open();
+    openKind(4);
+    QTest::mouseClick(row("Atestado de repouso (modelo)"), Qt::LeftButton);
+    DocumentFormScreen* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        form = qobject_cast<DocumentFormScreen*>(screen->editorPane()->editor());
+        return form && !form->isLoading();
+    }));
+    retype(form->titleField(), "Atestado de repouso (revisto)");
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, false);
+    openKind(0);
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(UnsavedChangesPopScope::dialogKey); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen->state().kind().slug, "atestado");
+    EXPECT_EQ(screen->kindFilters()->kindTabs()->currentIndex(), 4);
+    EXPECT_EQ(screen->editorPane()->editor(), form);
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, true);
+    openKind(0);
+    ASSERT_TRUE(waitUntil([this] { return screen->state().kind().slug == "prescricao"; }));
+    EXPECT_FALSE(screen->state().editorOpen);
 }
 
 TEST_F(DocumentsScreenTest, TheFolderNameStaysInItsDialogUntilTheFolderIsCreated)
