@@ -89,6 +89,23 @@ std::optional<QJsonObject> DemoStore::update(const QString& collection, const QS
     return record;
 }
 
+std::optional<QJsonObject> DemoStore::removeKeys(const QString& collection, const QString& id, const QStringList& keys)
+{
+    const std::optional<qsizetype> position = positionOf(collection, id);
+    if (!position)
+        return std::nullopt;
+    QJsonArray& records = m_collections[collection];
+    QJsonObject record = records.at(*position).toObject();
+    for (const QString& key : keys) {
+        if (key != u"id")
+            record.remove(key);
+    }
+    record.insert(QStringLiteral("updated_at"), m_clock.nowText());
+    records.replace(*position, record);
+    changed(collection);
+    return record;
+}
+
 bool DemoStore::remove(const QString& collection, const QString& id)
 {
     const std::optional<qsizetype> position = positionOf(collection, id);

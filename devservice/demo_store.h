@@ -27,6 +27,8 @@ public:
     std::optional<QJsonObject> find(const QString& collection, const QString& id) const;
     QJsonObject create(const QString& collection, QJsonObject record);
     std::optional<QJsonObject> update(const QString& collection, const QString& id, const QJsonObject& changes);
+    // Takes keys off a record (a QJsonObject of changes cannot carry "no value").
+    std::optional<QJsonObject> removeKeys(const QString& collection, const QString& id, const QStringList& keys);
     bool remove(const QString& collection, const QString& id);
     void replaceAll(const QString& collection, const QJsonArray& records);
     // Adds records exactly as given (the demo data files).

@@ -572,40 +572,6 @@ void registerAgendaResourceRoutes(DevContext& context)
     });
 }
 
-void registerClinicalRecordRoutes(DevContext& context)
-{
-    DemoStore& store = context.store();
-    context.onAuthed("GET", "/v1/documents", [&store](const RecordedRequest& r, const QJsonObject&) {
-        const QString patientId = r.queryValue("patient_id");
-        // "patient_id" sent empty asks for the documents of no patient (the clinic's templates).
-        const bool ofNoPatient = patientId.isEmpty() && r.query.hasQueryItem(QStringLiteral("patient_id"));
-        const QString status = r.queryValue("status");
-        const QString q = r.queryValue("q").trimmed();
-        QJsonArray found;
-        for (const QJsonValue& item : store.all("documents")) {
-            const QJsonObject document = item.toObject();
-            // The trash holds what was deleted; the other lists never show it.
-            const bool trashed = document.contains("deleted_at");
-            if ((r.queryValue("trashed") == u"only") != trashed
-                || (!r.queryValue("document_type").isEmpty()
-                    && document.value("document_type").toString() != r.queryValue("document_type"))
-                || (!patientId.isEmpty() && document.value("patient_id").toVariant().toString() != patientId)
-                || (ofNoPatient && !document.value("patient_id").isNull()
-                    && !document.value("patient_id").isUndefined())
-                || (!status.isEmpty() && document.value("status").toString() != status)
-                || (!q.isEmpty() && !document.value("title").toString().contains(q, Qt::CaseInsensitive))) {
-                continue;
-            }
-            found.append(withPatient(store, document));
-        }
-        return wrapped("documents", found);
-    });
-    context.onAuthed("GET", "/v1/documents/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
-        const auto document = store.find("documents", idParam(r));
-        return document ? wrapped("document", withPatient(store, *document)) : DevContext::notFound();
-    });
-}
-
 } // namespace
 
 void registerAgendaRoutes(DevContext& context)
@@ -613,7 +579,6 @@ void registerAgendaRoutes(DevContext& context)
     context.loadArea(QStringLiteral("agenda"));
     registerAppointmentRoutes(context);
     registerAgendaResourceRoutes(context);
-    registerClinicalRecordRoutes(context);
     registerAgendaPageRoutes(context);
     registerAgendaReportRoutes(context);
 }

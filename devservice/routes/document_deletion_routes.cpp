@@ -16,7 +16,8 @@ QString reasonOf(const RecordedRequest& request)
 }
 
 // A draft goes at once; anything else waits for someone to decide.
-FakeAnswer requestDeletion(DemoStore& store, const QString& collection, const QString& id, const QString& reason)
+FakeAnswer requestDeletion(
+    DemoStore& store, const QString& collection, const QString& id, const QString& reason, const QJsonObject& user)
 {
     const auto record = store.find(collection, id);
     if (!record)
@@ -33,7 +34,7 @@ FakeAnswer requestDeletion(DemoStore& store, const QString& collection, const QS
     store.update(collection, id,
         { { "pending_deletion",
             QJsonObject { { "id", request.value(u"id") }, { "reason", reason },
-                { "requested_at", request.value(u"requested_at") } } } });
+                { "requested_at", request.value(u"requested_at") }, { "requested_by", user.value(u"name") } } } });
     return FakeAnswer::json(QJsonObject { { "executed", false }, { "request", request } }, 201);
 }
 
@@ -44,10 +45,9 @@ FakeAnswer decideDeletion(DemoStore& store, const QString& requestId, bool appro
         return DevContext::notFound();
     const QString collection = request->value(u"collection").toString();
     const QString recordId = request->value(u"record_id").toString();
-    QJsonObject changes { { "pending_deletion", QJsonValue::Undefined } };
+    store.removeKeys(collection, recordId, { QStringLiteral("pending_deletion") });
     if (approve)
-        changes.insert(QStringLiteral("deleted_at"), store.clock().nowText());
-    store.update(collection, recordId, changes);
+        store.update(collection, recordId, { { "deleted_at", store.clock().nowText() } });
     store.remove(QStringLiteral("document_deletion_requests"), requestId);
     return FakeAnswer::empty(204);
 }
@@ -58,14 +58,14 @@ void registerDocumentDeletionRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
     context.onAuthed(
-        "POST", "/v1/documents/{id}/deletion-requests", [&store](const RecordedRequest& r, const QJsonObject&) {
+        "POST", "/v1/documents/{id}/deletion-requests", [&store](const RecordedRequest& r, const QJsonObject& user) {
             return requestDeletion(
-                store, QStringLiteral("documents"), r.params.value(QStringLiteral("id")), reasonOf(r));
+                store, QStringLiteral("documents"), r.params.value(QStringLiteral("id")), reasonOf(r), user);
         });
     context.onAuthed("POST", "/v1/patients/{id}/prescriptions/{prescription}/deletion-requests",
-        [&store](const RecordedRequest& r, const QJsonObject&) {
-            return requestDeletion(
-                store, QStringLiteral("prescriptions"), r.params.value(QStringLiteral("prescription")), reasonOf(r));
+        [&store](const RecordedRequest& r, const QJsonObject& user) {
+            return requestDeletion(store, QStringLiteral("prescriptions"),
+                r.params.value(QStringLiteral("prescription")), reasonOf(r), user);
         });
     for (const char* kind : { "document", "prescription" }) {
         for (const bool approve : { true, false }) {

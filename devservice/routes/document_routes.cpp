@@ -24,7 +24,8 @@ FakeAnswer documentAnswer(const QString& key, const QJsonValue& value, int statu
 QJsonObject documentChanges(const QJsonObject& body)
 {
     static const QStringList writable { "title", "body", "body_delta", "document_type", "document_type_id", "status",
-        "patient_id", "folder_id", "template_type", "medications", "history_origin" };
+        "patient_id", "folder_id", "template_type", "medications", "history_origin", "tag_ids", "document_date",
+        "professional_user_id" };
     QJsonObject changes;
     for (const QString& key : writable) {
         if (body.contains(key))
@@ -63,14 +64,43 @@ QJsonArray extractedBlocks(const QString& fileName)
     };
 }
 
+// The name the service gives a patient's document written without a title, by its tab:
+// "<standard title> - <patient> ddMMyy"; empty for a tab that needs a title.
+QString standardDocumentTitle(const DemoStore& store, const QJsonObject& record)
+{
+    static const QHash<QString, QString> standards { { "prescricao", "Receita Simples" },
+        { "exames", "Solicitação Exame" }, { "laudo", "Laudo" }, { "atestado", "Atestado" }, { "dieta", "Dieta" } };
+    const auto type
+        = store.find(QStringLiteral("document_types"), DemoStore::idText(record.value(u"document_type_id")));
+    const QString standard = type ? standards.value(type->value(u"slug").toString()) : QString();
+    if (standard.isEmpty())
+        return {};
+    const auto patient = store.find(QStringLiteral("patients"), DemoStore::idText(record.value(u"patient_id")));
+    QString name
+        = patient ? patient->value(u"name").toString(patient->value(u"full_name").toString()).trimmed() : QString();
+    if (name.isEmpty())
+        name = QStringLiteral("Paciente");
+    return standard + u" - " + name + u' ' + store.clock().today().toString(QStringLiteral("ddMMyy"));
+}
+
 void registerDocumentWrites(DevContext& context)
 {
     DemoStore& store = context.store();
-    context.onAuthed("POST", "/v1/documents", [&store](const RecordedRequest& r, const QJsonObject&) {
+    context.onAuthed("POST", "/v1/documents", [&store](const RecordedRequest& r, const QJsonObject& user) {
         QJsonObject record = documentChanges(r.json().toObject());
-        if (record.value(u"title").toString().trimmed().isEmpty())
-            return FakeAnswer::json(QJsonObject { { "message", "Informe o título." } }, 422);
-        record.insert("created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+        if (record.value(u"title").toString().trimmed().isEmpty()) {
+            const QString standard = standardDocumentTitle(store, record);
+            if (standard.isEmpty())
+                return FakeAnswer::json(QJsonObject { { "message", "Informe o título." } }, 422);
+            record.insert("title", standard);
+        }
+        record.insert("created_at", store.clock().nowText());
+        record.insert("author", QJsonObject { { "id", user.value(u"id") }, { "name", user.value(u"name") } });
+        if (const auto professional
+            = store.find(QStringLiteral("members"), DemoStore::idText(record.value(u"professional_user_id")));
+            professional && record.contains(u"professional_user_id"))
+            record.insert("professional",
+                QJsonObject { { "id", professional->value(u"id") }, { "name", professional->value(u"name") } });
         record.insert("viewer_ids", QJsonArray());
         record.insert("restricted", false);
         return documentAnswer("document", store.create(QStringLiteral("documents"), record), 201);
@@ -82,8 +112,8 @@ void registerDocumentWrites(DevContext& context)
     });
     // Deleting moves the document to the trash.
     context.onAuthed("DELETE", "/v1/documents/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
-        const auto record = store.update(QStringLiteral("documents"), documentIdOf(r),
-            QJsonObject { { "deleted_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate) } });
+        const auto record = store.update(
+            QStringLiteral("documents"), documentIdOf(r), QJsonObject { { "deleted_at", store.clock().nowText() } });
         return record ? FakeAnswer::empty(204) : DevContext::notFound();
     });
 }
@@ -115,16 +145,6 @@ void registerDocumentFiles(DevContext& context)
         return pdfAnswer(record->value(u"title").toString()
             + (templateId.isEmpty() ? QString() : QStringLiteral(" - modelo ") + templateId));
     });
-    // Signed with the clinic's A1 certificate: the signed copy comes back with the answer.
-    context.onAuthed("POST", "/v1/documents/{id}/sign-local", [&store](const RecordedRequest& r, const QJsonObject&) {
-        const auto record = store.find(QStringLiteral("documents"), documentIdOf(r));
-        if (!record)
-            return DevContext::notFound();
-        store.update(QStringLiteral("documents"), documentIdOf(r), { { "signed_at", store.clock().nowText() } });
-        const QByteArray pdf = demoPdf(QStringLiteral("Assinado: ") + record->value(u"title").toString());
-        return FakeAnswer::json(
-            QJsonObject { { "status", "signed" }, { "signed_pdf_base64", QString::fromLatin1(pdf.toBase64()) } });
-    });
     context.onAuthed("POST", "/v1/documents/preview-pdf", [](const RecordedRequest& r, const QJsonObject&) {
         const QJsonObject body = r.json().toObject();
         const QString title = body.value(u"title").toString().trimmed();
@@ -153,6 +173,8 @@ void registerDocumentRoutes(DevContext& context)
     registerDocumentWrites(context);
     registerDocumentViewers(context);
     registerDocumentFiles(context);
+    registerDocumentLibraryRoutes(context);
+    registerDocumentSigningRoutes(context);
     registerPatientSendRoutes(context);
 }
 

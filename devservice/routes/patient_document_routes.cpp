@@ -299,7 +299,9 @@ void serveFolderViewers(DevContext& context)
         const QJsonValue ids = r.json().toObject().value(u"user_ids");
         if (!ids.isArray())
             return DevContext::unprocessable(QStringLiteral("Informe user_ids."));
-        if (!store.update(folders, param(r, "id"), { { "viewer_ids", ids } }))
+        // Someone marked: only they (and the management) see the folder.
+        if (!store.update(
+                folders, param(r, "id"), { { "viewer_ids", ids }, { "restricted", !ids.toArray().isEmpty() } }))
             return DevContext::notFound();
         return FakeAnswer::json(QJsonObject { { "message", "Visibilidade salva." } });
     });

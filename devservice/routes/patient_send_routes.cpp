@@ -62,6 +62,8 @@ void registerPatientSendRoutes(DevContext& context)
         const auto document = store.find(QStringLiteral("documents"), r.params.value(QStringLiteral("id")));
         if (!document)
             return DevContext::notFound();
+        // A document sent to the patient is in the patient's record.
+        store.update(QStringLiteral("documents"), r.params.value(QStringLiteral("id")), { { "status", "published" } });
         return deliverToPatient(
             store, DemoStore::idText(document->value(u"patient_id")), r.json().toObject(), QStringLiteral("Documento"));
     });

@@ -289,6 +289,13 @@ void registerDispensingAndMemed(DevContext& context)
         });
     context.onAuthed(
         "POST", "/v1/patients/{id}/prescriptions/memed-session", [](const RecordedRequest& r, const QJsonObject&) {
+            // The fourth patient's prescriber profile lacks data at the outside service.
+            if (r.params.value(QStringLiteral("id")) == u"4") {
+                return FakeAnswer::json(QJsonObject { { "code", "memed_incomplete_profile" },
+                                            { "missing_fields", QJsonArray { "cpf", "birth_date" } },
+                                            { "message", "Complete o cadastro de prescritor na Memed." } },
+                    422);
+            }
             const QString prescription = r.json().toObject().value(u"prescription_id").toVariant().toString();
             const QString url = QStringLiteral("https://memed.oravela.dev/prescricao/")
                 + (prescription.isEmpty() ? QStringLiteral("nova") : prescription);

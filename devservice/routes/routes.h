@@ -79,12 +79,17 @@ void registerTreatmentPlanDashboardRoutes(DevContext& context);
 void registerAppointmentMoneyRoutes(DevContext& context);
 // The execute dialog's composition, its draft and the execution itself.
 void registerExecutionRoutes(DevContext& context);
-// Documents and templates: writes, viewers, PDFs and the AI template reader (the lists stay in agenda).
+// Documents and templates: writes, viewers, PDFs and the AI template reader.
 void registerDocumentRoutes(DevContext& context);
 // Sending a patient's record entry or document by WhatsApp or e-mail (called by registerDocumentRoutes;
 // prescriptions are sent with their own routes).
 void registerPatientSendRoutes(DevContext& context);
 void registerDocumentDeletionRoutes(DevContext& context);
+// The document list with its library filters, a document, restores, and the folders with their trash
+// (called by registerDocumentRoutes).
+void registerDocumentLibraryRoutes(DevContext& context);
+// Signing a document (A1, VIDaaS, BirdID) or asking a colleague to (called by registerDocumentRoutes).
+void registerDocumentSigningRoutes(DevContext& context);
 // A patient's prescriptions, their signing, sending, dispensing and Memed, the composer's suggestions and
 // allergy check, the assistant, and the pharmacist's public pages.
 void registerPrescriptionRoutes(DevContext& context);

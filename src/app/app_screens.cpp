@@ -15,6 +15,7 @@
 #include "features/clinical_media/patient_photos_panel.h"
 #include "features/clinical_notes/clinical_notes_panels.h"
 #include "features/dashboard/dashboard_screens.h"
+#include "features/document_templates/document_templates_settings_tabs.h"
 #include "features/documents/documents_screens.h"
 #include "features/execution/execute_appointment_dialog.h"
 #include "features/financial/financial_screens.h"
@@ -22,6 +23,8 @@
 #include "features/medical_records/medical_records_screens.h"
 #include "features/modules/module_screens.h"
 #include "features/patient_documents/patient_contracts_panel.h"
+#include "features/patient_documents_panel/document_repeat_request.h"
+#include "features/patient_documents_panel/patient_documents_panel.h"
 #include "features/patient_record/patient_forms_panel.h"
 #include "features/patient_record/patient_record_screens.h"
 #include "features/patients/patients_screens.h"
@@ -47,11 +50,51 @@
 #include "features/treatment_plans/treatment_plan_form.h"
 #include "features/treatment_plans/treatment_plans_screens.h"
 
+#include <QPointer>
+
+#include <memory>
 #include <stdexcept>
 
 namespace oravela {
 
 namespace {
+
+// What the record's "Documentos" tab holds: the documents panel of each kind, over the prescriptions and the
+// exams of the patient for those two kinds.
+DocumentPanelSlots documentPanelSlots()
+{
+    DocumentPanelSlots documentSlots;
+    documentSlots.documents
+        = [](const DocumentKindContext& context, std::function<QWidget*(QWidget*)> history, QWidget* parent) {
+              MedicalRecordState* record = context.record.state;
+              PatientDocumentsPanelInputs inputs;
+              inputs.patientId = record->patientId();
+              inputs.patient = record->patient();
+              inputs.canCreate = context.rights.canCreate;
+              inputs.canDelete = context.rights.canDeleteDocuments;
+              inputs.kind = context.kind;
+              inputs.historyView = std::move(history);
+              inputs.onHistoryChanged = [record] { record->reload(); };
+              return createPatientDocumentsPanel(std::move(inputs), parent);
+          };
+    documentSlots.prescriptions = [](const DocumentKindContext& context, QWidget* parent) {
+        // "Repetir no editor" of a prescription reaches the documents panel the list stands in.
+        auto list = std::make_shared<QPointer<QWidget>>();
+        QWidget* panel
+            = createPrescriptionsPanel(context, parent, [list](const RepeatPrescriptionNotification& repeat) {
+                  if (*list)
+                      requestPrescriptionRepeat(*list, repeat.prescription);
+              });
+        *list = panel;
+        return panel;
+    };
+    documentSlots.exams = [](const DocumentKindContext& context, QWidget* parent) {
+        return createPatientExamsPanel(context.record.state->patientId(),
+            { .canTag = context.record.rights.canWrite, .canDelete = context.record.rights.canDeleteDocuments },
+            parent);
+    };
+    return documentSlots;
+}
 
 // A text chosen in a recording's dialog goes into the note composer of the history tab, which is made
 // when the tab is first shown.
@@ -86,20 +129,8 @@ MedicalRecordSlots programMedicalRecordSlots()
     recordSlots.tabs[MedicalRecordTab::photos] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
         return createPatientPhotosPanel(record.state->patientId(), parent);
     };
-    // Until the documents panel lands, the kinds' pages hold the prescriptions and the exams alone.
     recordSlots.tabs[MedicalRecordTab::documents] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
-        DocumentPanelSlots kinds;
-        kinds.documents = [](const DocumentKindContext& kind, QWidget* page) -> QWidget* {
-            if (kind.kind == u"prescricao")
-                return createPrescriptionsPanel(kind, page);
-            if (kind.kind == u"exames") {
-                return createPatientExamsPanel(kind.record.state->patientId(),
-                    { .canTag = kind.record.rights.canWrite, .canDelete = kind.record.rights.canDeleteDocuments },
-                    page);
-            }
-            return nullptr;
-        };
-        return createGenerateDocumentsPanel(record, kinds, parent);
+        return createGenerateDocumentsPanel(record, documentPanelSlots(), parent);
     };
     recordSlots.finishAppointment = executeAppointmentWithCatalogue;
     recordSlots.tabs[MedicalRecordTab::recordings] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
@@ -145,6 +176,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerProceduresSettingsTabs(settingsTabs);
     registerTreatmentPlansSettingsTabs(settingsTabs);
     registerPrintTemplatesSettingsTabs(settingsTabs);
+    registerDocumentTemplatesSettingsTabs(settingsTabs);
     registerAgendaSettingsTabs(settingsTabs);
     registerSettingsScreens(registry, std::move(settingsTabs));
     registerPatientsScreens(registry);

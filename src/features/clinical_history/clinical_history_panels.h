@@ -20,11 +20,21 @@ struct DocumentKindContext
     DocumentKindRights rights;
 };
 
-// What the documents module puts into the "Documentos" tab: the panel of one kind (for prescriptions and
-// exams with their history under it). Without it every page says it is not available yet.
+// A history view the record supplies for one kind: the patient's prescriptions or exams.
+using DocumentHistoryView = std::function<QWidget*(const DocumentKindContext& context, QWidget* parent)>;
+
+// What the "Documentos" tab is filled with. "prescricao" and "exames" show the documents panel over their own
+// history view (the panel builds it again after each change it makes), or that view alone while no documents
+// panel is provided; a kind without what it needs says it is not available yet. The other kinds show the
+// documents panel with its own history.
 struct DocumentPanelSlots
 {
-    std::function<QWidget*(const DocumentKindContext& context, QWidget* parent)> documents;
+    // `history` is empty for the kinds that keep their own history; otherwise it builds the kind's view.
+    std::function<QWidget*(
+        const DocumentKindContext& context, std::function<QWidget*(QWidget* parent)> history, QWidget* parent)>
+        documents;
+    DocumentHistoryView prescriptions;
+    DocumentHistoryView exams;
 };
 
 // The record page's "Documentos" tab.

@@ -510,8 +510,11 @@ void DocumentPrintPreviewDialog::refreshSidePanel()
         actions.save = [this] { savePdf(); };
     }
     m_sidePanel = m_options.sideActionsBuilder(actions);
-    if (m_sidePanel)
+    if (m_sidePanel) {
         m_sideHost->layout()->addWidget(m_sidePanel);
+        // A panel made after the dialog is on screen is not shown with it.
+        m_sidePanel->show();
+    }
 }
 
 } // namespace oravela

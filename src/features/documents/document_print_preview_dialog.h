@@ -108,6 +108,9 @@ public:
 
     // Generates the PDF again with the current template.
     void regenerate();
+    // The day a saved file is named after, when the document's date changed while the preview is open.
+    void setDocumentDate(std::optional<QDate> date) { m_options.documentDate = date; }
+    const std::optional<QDate>& documentDate() const { return m_options.documentDate; }
     void printPdf();
     void savePdf();
 

@@ -3,6 +3,7 @@
 #include "core/json/json_read.h"
 #include "core/utils/age_text.h"
 #include "core/utils/app_masks.h"
+#include "features/documents/models/placeholder_fill.h"
 
 #include <QRegularExpression>
 
@@ -243,6 +244,21 @@ VariableValues buildTokens(const std::optional<QJsonObject>& clinic, const std::
     putAll(values, { "data_hoje_extenso" }, longDate(now.date()));
     putAll(values, { "dia_semana" }, weekdays.at(now.date().dayOfWeek() - 1));
     return values;
+}
+
+QString applyToText(const QString& text, const VariableValues& values)
+{
+    return placeholder_fill::applyToText(text, values);
+}
+
+QJsonArray applyToOps(const QJsonArray& ops, const VariableValues& values)
+{
+    return placeholder_fill::applyToOps(ops, values);
+}
+
+VariableValues appointmentTokens(const JsonList& appointments, const QDateTime& now, const ClinicClock& clock)
+{
+    return placeholder_fill::appointmentTokens(appointments, now, clock);
 }
 
 } // namespace oravela::document_variables

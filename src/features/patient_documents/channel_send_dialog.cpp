@@ -25,21 +25,11 @@ namespace oravela {
 
 namespace {
 
-const QString builtInMessage
-    = QStringLiteral("Olá {{primeiro_nome}}! Segue o documento {{titulo_documento}} enviado por {{nome_clinica}}.");
-
 QLineEdit* fixedLine(const QString& text)
 {
     auto* line = new QLineEdit(text);
     line->setReadOnly(true);
     return line;
-}
-
-// The documents flow's own message among the outreach settings, else the built-in one.
-QString documentsMessage(const QJsonObject& flows)
-{
-    const QString message = readText(readMap(readMap(flows, u"documentos"), u"config"), u"message").trimmed();
-    return message.isEmpty() ? builtInMessage : message;
 }
 
 } // namespace
@@ -136,7 +126,7 @@ QWidget* ChannelSendDialog::buildForm()
     phoneColumn->addWidget(m_instance);
     column->addWidget(m_phoneRow);
 
-    m_message = new QLineEdit(builtInMessage);
+    m_message = new QLineEdit(builtInDocumentMessage());
     m_message->setObjectName(QStringLiteral("channelSendMessage"));
     m_message->setMaxLength(1000);
     m_message->setPlaceholderText(QStringLiteral("Olá, segue em anexo o documento…"));
@@ -236,7 +226,7 @@ QCoro::Task<> ChannelSendDialog::loadDefaultMessage()
         co_return;
     }
     if (self && !m_messageTouched)
-        m_message->setText(documentsMessage(flows));
+        m_message->setText(documentSendMessage(flows));
 }
 
 } // namespace oravela

@@ -254,6 +254,19 @@ QCoro::Task<std::optional<ConfigureSendResult>> showConfigureSendDialog(QWidget*
     co_return answer->value<ConfigureSendResult>();
 }
 
+QString builtInDocumentMessage()
+{
+    return QStringLiteral(
+        "Olá {{primeiro_nome}}! Segue o documento {{titulo_documento}} enviado por {{nome_clinica}}.");
+}
+
+QString documentSendMessage(const QJsonObject& outreachSettings)
+{
+    const QString message
+        = readText(readMap(readMap(outreachSettings, u"documentos"), u"config"), u"message").trimmed();
+    return message.isEmpty() ? builtInDocumentMessage() : message;
+}
+
 } // namespace oravela
 
 #include "moc_configure_send_dialog.cpp"

@@ -94,6 +94,11 @@ private:
     QPushButton* m_send = nullptr;
 };
 
+// The message sent with a document: what the clinic wrote for its documents flow, else the program's own
+// greeting (builtInDocumentMessage), placeholders still unfilled.
+QString documentSendMessage(const QJsonObject& outreachSettings);
+QString builtInDocumentMessage();
+
 // Opens the picker or the single form (`chooseChannel`); nullopt when cancelled. Tests answer it in
 // advance with a ConfigureSendResult.
 QCoro::Task<std::optional<ConfigureSendResult>> showConfigureSendDialog(QWidget* context, ConfigureSendInputs inputs);

@@ -64,7 +64,7 @@ bool canStillDelete(const QJsonValue& createdAt, const std::optional<QString>& s
     if (status == u"draft")
         return true;
     const auto created = parseServiceInstant(createdAt);
-    return !created || created->msecsTo(now) < qint64(24) * 60 * 60 * 1000;
+    return created && created->msecsTo(now) < qint64(24) * 60 * 60 * 1000;
 }
 
 QCoro::Task<bool> requestDocumentDeletion(QWidget* context, QString documentId)

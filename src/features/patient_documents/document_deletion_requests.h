@@ -11,8 +11,8 @@ class QWidget;
 
 namespace oravela {
 
-// A document or prescription leaves the record freely while it is a draft or younger than 24 hours; a
-// missing or unreadable creation time does not hold it back.
+// A document or prescription leaves the record freely while it is a draft or younger than 24 hours. Its
+// age must be known: without a creation time that reads as an instant, only a request takes it out.
 bool canStillDelete(const QJsonValue& createdAt, const std::optional<QString>& status, const QDateTime& now);
 
 // Each asks the reason, sends the request and tells the outcome; true when the service took it, so the

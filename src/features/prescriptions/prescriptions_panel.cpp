@@ -360,7 +360,8 @@ void PatientPrescriptionsPanel::copyPrescription(const QJsonObject& prescription
         AppNotice::info(this, QStringLiteral("Prescrição copiada"));
 }
 
-QWidget* createPrescriptionsPanel(const DocumentKindContext& context, QWidget* parent)
+QWidget* createPrescriptionsPanel(const DocumentKindContext& context, QWidget* parent,
+    std::function<void(const RepeatPrescriptionNotification&)> onRepeat)
 {
     PrescriptionsPanelInputs inputs;
     inputs.patientId = context.record.state->patientId();
@@ -369,6 +370,7 @@ QWidget* createPrescriptionsPanel(const DocumentKindContext& context, QWidget* p
     const QString name = readText(context.record.state->patient(), u"full_name").trimmed();
     if (!name.isEmpty())
         inputs.patientName = name;
+    inputs.onRepeat = std::move(onRepeat);
     return new PatientPrescriptionsPanel(std::move(inputs), parent);
 }
 

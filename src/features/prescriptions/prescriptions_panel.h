@@ -111,7 +111,9 @@ private:
     QWidget* m_listPage = nullptr;
 };
 
-// The panel for the record's "Prescrição" documents tab: its patient and the rights of that tab.
-QWidget* createPrescriptionsPanel(const DocumentKindContext& context, QWidget* parent);
+// The panel for the record's "Prescrição" documents tab: its patient and the rights of that tab; `onRepeat`
+// hands "Repetir no editor" to the composer around it.
+QWidget* createPrescriptionsPanel(const DocumentKindContext& context, QWidget* parent,
+    std::function<void(const RepeatPrescriptionNotification&)> onRepeat = {});
 
 } // namespace oravela

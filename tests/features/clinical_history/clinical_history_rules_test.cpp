@@ -220,7 +220,8 @@ TEST(ClinicalHistoryRulesTest, DocumentDeletionOffer)
         { "document:1", R"({"created_at": "2026-12-15T14:30:00Z"})", deletes, DocumentDeletion::request },
         { "document:1", R"({"created_at": "2026-12-15T14:30:00Z"})", user({ "documents.delete" }),
             DocumentDeletion::none },
-        { "document:1", R"({"created_at": "nada"})", deletes, DocumentDeletion::remove },
+        // An age that cannot be read is not young enough: only a request takes it out.
+        { "document:1", R"({"created_at": "nada"})", deletes, DocumentDeletion::request },
         { "document:1", R"({"created_at": "2025-12-16T14:30:00Z", "status": "draft"})", deletes,
             DocumentDeletion::remove },
         { "document:1", R"({"created_at": "2026-12-17T09:00:00Z"})", deletes, DocumentDeletion::remove },

@@ -87,15 +87,24 @@ protected:
     }
 };
 
+QLabel* labelPage(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* page = new QLabel(text, parent);
+    page->setObjectName(name);
+    return page;
+}
+
 TEST_F(GenerateDocumentsPanelTest, HostsEachKindsPanelOnceAndKeepsIt)
 {
     QStringList built;
     DocumentPanelSlots documentSlots;
-    documentSlots.documents = [&built](const DocumentKindContext& context, QWidget* parent) {
-        built.append(context.kind);
-        auto* page = new QLabel(QStringLiteral("painel ") + context.kind, parent);
-        page->setObjectName(QStringLiteral("kind_") + context.kind);
-        return page;
+    documentSlots.documents = [&built](const DocumentKindContext& context, std::function<QWidget*(QWidget*)> history,
+                                  QWidget* parent) {
+        built.append(context.kind + (history ? QStringLiteral("+historico") : QString()));
+        return labelPage(QStringLiteral("painel ") + context.kind, QStringLiteral("kind_") + context.kind, parent);
+    };
+    documentSlots.prescriptions = [](const DocumentKindContext&, QWidget* parent) {
+        return labelPage(QStringLiteral("receitas"), QStringLiteral("prescriptionsHistory"), parent);
     };
     GenerateDocumentsPanel* panel = open(documentSlots, QStringLiteral("atestado"));
     ASSERT_NE(panel, nullptr);
@@ -105,8 +114,29 @@ TEST_F(GenerateDocumentsPanelTest, HostsEachKindsPanelOnceAndKeepsIt)
     ASSERT_NE(certificate, nullptr);
     panel->tabs()->setCurrentIndex(0);
     panel->tabs()->setCurrentIndex(4);
-    EXPECT_EQ(built, (QStringList { "atestado", "prescricao" }));
+    EXPECT_EQ(built, (QStringList { "atestado", "prescricao+historico" }));
     EXPECT_EQ(findNamed<QLabel>(panel, "kind_atestado"), certificate);
+    // No exams view was provided: that kind is not offered as a documents panel without its history.
+    panel->tabs()->setCurrentIndex(1);
+    EXPECT_EQ(built.size(), 2);
+    EXPECT_TRUE(shows(panel, "Os documentos de exames ainda não estão disponíveis nesta versão."));
+}
+
+// Before the documents panel is provided, a kind with its own history view shows that view alone.
+TEST_F(GenerateDocumentsPanelTest, AHistoryViewStandsAloneWithoutTheDocumentsPanel)
+{
+    DocumentPanelSlots documentSlots;
+    QString patientOfView;
+    documentSlots.exams = [&patientOfView](const DocumentKindContext& context, QWidget* parent) {
+        patientOfView = context.record.state->patientId();
+        return labelPage(QStringLiteral("exames do paciente"), QStringLiteral("examsHistory"), parent);
+    };
+    GenerateDocumentsPanel* panel = open(documentSlots, QStringLiteral("exames"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NE(findNamed<QLabel>(panel, "examsHistory"), nullptr);
+    EXPECT_EQ(patientOfView, "1");
+    panel->tabs()->setCurrentIndex(2);
+    EXPECT_TRUE(shows(panel, "Os documentos de dieta ainda não estão disponíveis nesta versão."));
 }
 
 TEST_F(GenerateDocumentsPanelTest, WithoutTheDocumentsPanelEachPageSaysSo)

@@ -149,7 +149,8 @@ TEST_F(PrescriptionComposerPiecesTest, RecentPrescriptionsListTheLastTenAndGiveT
     ASSERT_TRUE(
         waitUntil([&] { return (dialog = visibleDialog<RecentPrescriptionsDialog>()) && !dialog->isLoading(); }));
     EXPECT_EQ(dialog->items().size(), 10);
-    EXPECT_TRUE(shows(dialog, "Receita sem texto"));
+    // The rows show on the next pass of the event loop, after loading ends.
+    EXPECT_TRUE(waitUntil([dialog] { return shows(dialog, "Receita sem texto"); }));
     grabToPng(dialog, "recent_prescriptions");
     const auto rows = dialog->findChildren<QWidget*>("recentPrescriptionRow");
     ASSERT_EQ(rows.size(), 10);

@@ -1,5 +1,5 @@
-// The record page's "Documentos" tab holding the prescriptions panel under its "Prescrição" kind, as the
-// program wires it until the documents panel takes that kind.
+// The record page's "Documentos" tab holding the prescriptions panel under its "Prescrição" kind (alone,
+// without the documents panel over it).
 
 #include "features/clinical_history/clinical_history_panels.h"
 #include "features/clinical_history/widgets/generate_documents_panel.h"
@@ -35,9 +35,9 @@ protected:
     PatientPrescriptionsPanel* open()
     {
         DocumentPanelSlots kinds;
-        kinds.documents = [](const DocumentKindContext& kind, QWidget* page) -> QWidget* {
-            return kind.kind == u"prescricao" ? createPrescriptionsPanel(kind, page) : nullptr;
-        };
+        // Without the documents panel the kind's page is the prescriptions list alone.
+        kinds.prescriptions
+            = [](const DocumentKindContext& kind, QWidget* page) { return createPrescriptionsPanel(kind, page); };
         MedicalRecordSlots recordSlots;
         recordSlots.tabs[MedicalRecordTab::documents]
             = [kinds](const MedicalRecordPanelContext& record, QWidget* parent) {

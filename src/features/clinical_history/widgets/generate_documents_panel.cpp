@@ -59,12 +59,29 @@ void GenerateDocumentsPanel::showPage(int index)
 QWidget* GenerateDocumentsPanel::buildPage(int index)
 {
     const DocumentKindTab& tab = documentKindTabs().at(index);
-    if (m_slots.documents) {
-        DocumentKindContext context { m_record, tab.kind,
-            documentKindRights(readProvider(authProvider).user(), tab.kind) };
-        if (QWidget* page = m_slots.documents(context, m_pages))
-            return page;
+    const DocumentKindContext context { m_record, tab.kind,
+        documentKindRights(readProvider(authProvider).user(), tab.kind) };
+    const DocumentHistoryView* history = nullptr;
+    if (tab.kind == u"prescricao")
+        history = &m_slots.prescriptions;
+    else if (tab.kind == u"exames")
+        history = &m_slots.exams;
+    QWidget* page = nullptr;
+    if (history && *history) {
+        const DocumentHistoryView view = *history;
+        if (m_slots.documents)
+            page = m_slots.documents(
+                context, [view, context](QWidget* parent) { return view(context, parent); }, m_pages);
+        else
+            page = view(context, m_pages);
+    } else if (!history && m_slots.documents) {
+        page = m_slots.documents(context, {}, m_pages);
     }
+    return page ? page : buildUnavailablePage(tab);
+}
+
+QWidget* GenerateDocumentsPanel::buildUnavailablePage(const DocumentKindTab& tab)
+{
     auto* page = new QWidget(m_pages);
     auto* column = new QVBoxLayout(page);
     auto* note = new QLabel(

@@ -27,6 +27,7 @@ public:
 private:
     void showPage(int index);
     QWidget* buildPage(int index);
+    QWidget* buildUnavailablePage(const DocumentKindTab& tab);
 
     MedicalRecordPanelContext m_record;
     DocumentPanelSlots m_slots;

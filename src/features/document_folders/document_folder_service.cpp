@@ -1,0 +1,216 @@
+#include "features/document_folders/document_folder_service.h"
+
+#include "core/api/document/document_api.h"
+#include "core/diagnostics/error_message.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/document_folders/models/document_folder_rules.h"
+#include "features/document_folders/name_prompt.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+namespace oravela {
+
+namespace {
+
+const DocumentApi& documents() { return readProvider(documentApiProvider); }
+
+// The folders after a change that the service took; a failed read says the change was made all the same.
+QCoro::Task<FolderChange> refreshedAfter(QPointer<QWidget> context, QString doneText)
+{
+    FolderChange change { true, std::nullopt };
+    try {
+        QCoro::Task<JsonList> reading = documents().getDocumentFolders();
+        change.folders = co_await std::move(reading);
+    } catch (...) {
+        if (context) {
+            AppNotice::info(context,
+                errorNotice(doneText + QStringLiteral(", mas não foi possível atualizar a lista de pastas"),
+                    std::current_exception()));
+        }
+    }
+    co_return change;
+}
+
+// Runs one change; its failure is told with `failureContext`.
+QCoro::Task<FolderChange> changeThenRefresh(
+    QPointer<QWidget> context, std::function<QCoro::Task<>()> send, QString failureContext, QString doneText)
+{
+    try {
+        QCoro::Task<> sending = send();
+        co_await std::move(sending);
+    } catch (...) {
+        if (context)
+            AppNotice::info(context, errorNotice(failureContext, std::current_exception()));
+        co_return FolderChange {};
+    }
+    QCoro::Task<FolderChange> refreshing = refreshedAfter(context, doneText);
+    co_return co_await std::move(refreshing);
+}
+
+QCoro::Task<> createdFolder(QString name, std::optional<QString> parentId)
+{
+    QCoro::Task<QJsonObject> creating = documents().createDocumentFolder(name, parentId);
+    co_await std::move(creating);
+}
+
+QCoro::Task<> renamedFolder(QString folderId, QString name)
+{
+    QCoro::Task<QJsonObject> renaming = documents().updateDocumentFolder(folderId, name);
+    co_await std::move(renaming);
+}
+
+QCoro::Task<> movedFolder(QString folderId, std::optional<QString> parentId)
+{
+    QCoro::Task<QJsonObject> moving = documents().updateDocumentFolder(folderId, std::nullopt, parentId, !parentId);
+    co_await std::move(moving);
+}
+
+QCoro::Task<> filedDocument(QString documentId, std::optional<QString> folderId)
+{
+    const QJsonObject body { { "folder_id", folderId ? QJsonValue(*folderId) : QJsonValue(QJsonValue::Null) } };
+    QCoro::Task<QJsonObject> filing = documents().updateDocument(documentId, body);
+    co_await std::move(filing);
+}
+
+// A request whose only outcome is whether it was taken.
+QCoro::Task<bool> sentOrTold(QPointer<QWidget> context, std::function<QCoro::Task<>()> send, QString failureContext)
+{
+    try {
+        QCoro::Task<> sending = send();
+        co_await std::move(sending);
+        co_return true;
+    } catch (...) {
+        if (context)
+            AppNotice::info(context, errorNotice(failureContext, std::current_exception()));
+    }
+    co_return false;
+}
+
+} // namespace
+
+QCoro::Task<FolderChange> createDocumentFolder(QWidget* context, std::optional<QJsonObject> parent)
+{
+    const QPointer<QWidget> guard(context);
+    const std::optional<QString> parentId
+        = parent ? std::optional<QString>(DocumentFolderRules::idOf(*parent)) : std::nullopt;
+    const QString title = parent ? QString(u"Nova subpasta em \"" + DocumentFolderRules::nameOf(*parent) + u'"')
+                                 : QStringLiteral("Nova pasta");
+    QCoro::Task<std::optional<QString>> asking = promptName(context,
+        { title, QString(), QStringLiteral("Erro ao criar pasta"),
+            [parentId](QString name) { return createdFolder(name, parentId); } });
+    const std::optional<QString> name = co_await std::move(asking);
+    if (!name)
+        co_return FolderChange {};
+    QCoro::Task<FolderChange> refreshing = refreshedAfter(guard, QStringLiteral("Pasta criada"));
+    co_return co_await std::move(refreshing);
+}
+
+QCoro::Task<FolderChange> renameDocumentFolder(QWidget* context, QJsonObject folder)
+{
+    const QPointer<QWidget> guard(context);
+    const QString folderId = DocumentFolderRules::idOf(folder);
+    QCoro::Task<std::optional<QString>> asking = promptName(context,
+        { QStringLiteral("Renomear pasta"), readText(folder, u"name"), QStringLiteral("Erro ao renomear"),
+            [folderId](QString name) { return renamedFolder(folderId, name); } });
+    const std::optional<QString> name = co_await std::move(asking);
+    if (!name)
+        co_return FolderChange {};
+    QCoro::Task<FolderChange> refreshing = refreshedAfter(guard, QStringLiteral("Pasta renomeada"));
+    co_return co_await std::move(refreshing);
+}
+
+QCoro::Task<FolderChange> deleteDocumentFolder(QWidget* context, QJsonObject folder)
+{
+    const QPointer<QWidget> guard(context);
+    const QString folderId = DocumentFolderRules::idOf(folder);
+    QCoro::Task<bool> asking = confirmAction(context,
+        { QStringLiteral("Excluir pasta"),
+            QString(u"Mover \"" + DocumentFolderRules::nameOf(folder) + u"\" e seu conteúdo para a lixeira?"),
+            QStringLiteral("Excluir"), QStringLiteral("Cancelar"), true });
+    const bool confirmed = co_await std::move(asking);
+    if (!confirmed || !guard)
+        co_return FolderChange {};
+    QCoro::Task<FolderChange> changing = changeThenRefresh(
+        guard, [folderId] { return documents().deleteDocumentFolder(folderId); },
+        QStringLiteral("Erro ao excluir pasta"), QStringLiteral("Pasta movida para a lixeira"));
+    co_return co_await std::move(changing);
+}
+
+QCoro::Task<FolderChange> moveDocumentFolder(QWidget* context, QString folderId, std::optional<QString> parentId)
+{
+    QCoro::Task<FolderChange> changing = changeThenRefresh(
+        context, [folderId, parentId] { return movedFolder(folderId, parentId); },
+        QStringLiteral("Erro ao mover pasta"), QStringLiteral("Pasta movida"));
+    co_return co_await std::move(changing);
+}
+
+QCoro::Task<FolderChange> restoreDocumentFolder(QWidget* context, QString folderId)
+{
+    QCoro::Task<FolderChange> changing = changeThenRefresh(
+        context, [folderId] { return documents().restoreDocumentFolder(folderId); },
+        QStringLiteral("Erro ao restaurar pasta"), QStringLiteral("Pasta restaurada"));
+    co_return co_await std::move(changing);
+}
+
+QCoro::Task<bool> fileDocumentInFolder(QWidget* context, QString documentId, std::optional<QString> folderId)
+{
+    QCoro::Task<bool> sending = sentOrTold(
+        context, [documentId, folderId] { return filedDocument(documentId, folderId); },
+        QStringLiteral("Erro ao mover documento"));
+    co_return co_await std::move(sending);
+}
+
+QCoro::Task<bool> restoreTrashedDocument(QWidget* context, QString documentId)
+{
+    QCoro::Task<bool> sending = sentOrTold(
+        context, [documentId] { return documents().restoreDocument(documentId); }, QStringLiteral("Erro ao restaurar"));
+    co_return co_await std::move(sending);
+}
+
+QCoro::Task<bool> trashDocument(QWidget* context, QJsonObject document)
+{
+    const QPointer<QWidget> guard(context);
+    const QString documentId = jsonIdAsString(document.value(u"id")).value_or(QString());
+    QCoro::Task<bool> asking = confirmAction(context,
+        { QStringLiteral("Excluir documento"),
+            QString(u"Mover \"" + readText(document, u"title") + u"\" para a lixeira?"), QStringLiteral("Excluir"),
+            QStringLiteral("Cancelar"), true });
+    const bool confirmed = co_await std::move(asking);
+    if (!confirmed || !guard || documentId.isEmpty())
+        co_return false;
+    QCoro::Task<bool> sending = sentOrTold(
+        guard, [documentId] { return documents().deleteDocument(documentId); },
+        QStringLiteral("Erro ao excluir documento"));
+    const bool trashed = co_await std::move(sending);
+    if (trashed && guard)
+        AppNotice::info(guard, QStringLiteral("Documento movido para a lixeira."));
+    co_return trashed;
+}
+
+QCoro::Task<bool> deleteFromTrashForGood(QWidget* context, QString id, bool isFolder, QString name)
+{
+    const QPointer<QWidget> guard(context);
+    QCoro::Task<bool> asking = confirmAction(context,
+        { QStringLiteral("Excluir definitivamente"),
+            QString(u'"' + name + u"\" será excluído para sempre. Esta ação não pode ser desfeita."),
+            QStringLiteral("Excluir definitivamente"), QStringLiteral("Cancelar"), true });
+    const bool confirmed = co_await std::move(asking);
+    if (!confirmed || !guard)
+        co_return false;
+    QCoro::Task<bool> sending = sentOrTold(
+        guard,
+        [id, isFolder] {
+            if (isFolder)
+                return documents().forceDeleteDocumentFolder(id);
+            return documents().forceDeleteDocument(id);
+        },
+        QStringLiteral("Erro ao excluir"));
+    co_return co_await std::move(sending);
+}
+
+} // namespace oravela

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace oravela {
+
+// What the one-field name dialog asks and does with the name.
+struct NamePrompt
+{
+    QString title;
+    QString initial;
+    // "<failureContext>: <reason>" when the save fails.
+    QString failureContext;
+    std::function<QCoro::Task<>(QString name)> save;
+};
+
+// ModalAnswers key: a test answers with the name as if typed and saved.
+inline const QString namePromptKey = QStringLiteral("documentNamePrompt");
+
+// The dialog "Nome" with "Cancelar" and "Salvar" (Enter saves). The trimmed name is saved while the dialog
+// stays open, so a failure keeps what was typed for another try; a blank name is a cancel and sends
+// nothing. Gives the saved name, or none.
+QCoro::Task<std::optional<QString>> promptName(QWidget* context, NamePrompt prompt);
+
+} // namespace oravela

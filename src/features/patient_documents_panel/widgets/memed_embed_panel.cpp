@@ -1,0 +1,150 @@
+#include "features/patient_documents_panel/widgets/memed_embed_panel.h"
+
+#include "core/api/prescription/prescription_api.h"
+#include "core/api/request_failure.h"
+#include "core/async/while_alive.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/kit_colors.h"
+#include "features/prescriptions/memed_prescription_view.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+enum MemedPage { memedLoading, memedFailed, memedView, memedNeedsRoom };
+
+} // namespace
+
+MemedEmbedPanel::MemedEmbedPanel(QString patientId, bool openAtOnce, std::function<void()> issued, QWidget* parent)
+    : QWidget(parent)
+    , m_patientId(std::move(patientId))
+    , m_issued(std::move(issued))
+    , m_autoOpened(!openAtOnce)
+{
+    setObjectName(QStringLiteral("memedEmbedPanel"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_pages = new QStackedWidget(this);
+    column->addWidget(m_pages);
+    auto* loading = new QWidget(m_pages);
+    auto* loadingColumn = new QVBoxLayout(loading);
+    loadingColumn->addWidget(new BusySpinner(28, currentAccent().primary, loading), 0, Qt::AlignCenter);
+    m_pages->addWidget(loading);
+    auto* failed = new QWidget(m_pages);
+    auto* failedColumn = new QVBoxLayout(failed);
+    failedColumn->addStretch(1);
+    m_messageLabel = new QLabel(failed);
+    m_messageLabel->setObjectName(QStringLiteral("memedMessage"));
+    m_messageLabel->setTextFormat(Qt::PlainText);
+    m_messageLabel->setWordWrap(true);
+    m_messageLabel->setAlignment(Qt::AlignCenter);
+    failedColumn->addWidget(m_messageLabel);
+    QPushButton* retry = makeOutlinedButton(QStringLiteral("Tentar novamente"), failed);
+    connect(retry, &QPushButton::clicked, this, [this] { whileAlive(this, start(), [] {}); });
+    failedColumn->addWidget(retry, 0, Qt::AlignHCenter);
+    failedColumn->addStretch(1);
+    m_pages->addWidget(failed);
+    m_pages->addWidget(new QWidget(m_pages));
+    auto* needsRoom = new QWidget(m_pages);
+    auto* roomColumn = new QVBoxLayout(needsRoom);
+    QPushButton* full = makeFilledButton(QStringLiteral("Abrir a Memed em tela cheia"), needsRoom);
+    full->setObjectName(QStringLiteral("memedFullScreen"));
+    connect(full, &QPushButton::clicked, this, [this] { whileAlive(this, openFullScreen(), [] {}); });
+    roomColumn->addWidget(full, 0, Qt::AlignHCenter | Qt::AlignTop);
+    roomColumn->addStretch(1);
+    m_pages->addWidget(needsRoom);
+    whileAlive(this, start(), [] {});
+}
+
+QCoro::Task<> MemedEmbedPanel::start()
+{
+    const QPointer<MemedEmbedPanel> self(this);
+    m_address.reset();
+    m_message.reset();
+    refresh();
+    try {
+        QCoro::Task<QJsonObject> opening = readProvider(prescriptionApiProvider).createMemedSession(m_patientId);
+        const QJsonObject reply = co_await std::move(opening);
+        if (!self)
+            co_return;
+        const QString url = reply.value(u"url").toString();
+        if (url.isEmpty())
+            m_message = QStringLiteral("Erro ao abrir a prescrição Memed.");
+        else
+            m_address = url;
+    } catch (const RequestFailure& failure) {
+        if (!self)
+            co_return;
+        const QJsonObject body = failure.body().toObject();
+        const QString code = body.value(u"code").toString();
+        const QString message = body.value(u"message").toString();
+        // The prescriber account's own dialog is not part of this program yet: the user is told to link it.
+        if (code == u"memed_incomplete_profile" || code == u"memed_unavailable")
+            m_message = QStringLiteral("Conta Memed não vinculada.");
+        else
+            m_message = message.isEmpty() ? QStringLiteral("Erro ao abrir a prescrição Memed.") : message;
+    } catch (...) {
+        if (self)
+            m_message = QStringLiteral("Erro ao abrir a prescrição Memed.");
+    }
+    if (self)
+        refresh();
+}
+
+void MemedEmbedPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    refresh();
+}
+
+void MemedEmbedPanel::refresh()
+{
+    if (m_message) {
+        m_messageLabel->setText(*m_message);
+        m_pages->setCurrentIndex(memedFailed);
+        return;
+    }
+    if (!m_address) {
+        m_pages->setCurrentIndex(memedLoading);
+        return;
+    }
+    if (!m_view || m_viewAddress != *m_address) {
+        QWidget* former = m_pages->widget(memedView);
+        m_pages->removeWidget(former);
+        former->deleteLater();
+        m_view = new MemedPrescriptionView(*m_address, m_issued, m_pages);
+        m_viewAddress = *m_address;
+        m_pages->insertWidget(memedView, m_view);
+    }
+    if (height() >= roomyFrom) {
+        m_pages->setCurrentIndex(memedView);
+        return;
+    }
+    m_pages->setCurrentIndex(memedNeedsRoom);
+    // Chosen just now and short of room: the full page opens by itself, once.
+    if (!m_autoOpened) {
+        m_autoOpened = true;
+        QTimer::singleShot(0, this, [this] { whileAlive(this, openFullScreen(), [] {}); });
+    }
+}
+
+// The same page full screen: the prescriptions feature asks the service for its own address.
+QCoro::Task<> MemedEmbedPanel::openFullScreen()
+{
+    QCoro::Task<> opening = openMemedPrescription(this, m_patientId, std::nullopt, m_issued);
+    co_await std::move(opening);
+}
+
+} // namespace oravela
+
+#include "moc_memed_embed_panel.cpp"

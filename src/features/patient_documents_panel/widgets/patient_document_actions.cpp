@@ -1,0 +1,180 @@
+#include "features/patient_documents_panel/widgets/patient_document_actions.h"
+
+#include "core/api/document/document_api.h"
+#include "core/api/prescription/prescription_api.h"
+#include "core/api/whatsapp/whatsapp_fallback.h"
+#include "core/diagnostics/error_message.h"
+#include "core/pdf/pdf_file_name.h"
+#include "core/service_files/downloads_folder.h"
+#include "core/state/provider_scope.h"
+#include "core/storage/system_file_opener.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/documents/document_print_preview_dialog.h"
+#include "features/patient_documents/configure_send_dialog.h"
+#include "features/patient_documents_panel/models/document_kind.h"
+#include "features/patient_documents_panel/models/documents_panel_state.h"
+
+#include <QUrl>
+#include <QWidget>
+
+namespace oravela::patient_document_actions {
+
+namespace {
+
+QString idOf(const QJsonObject& document) { return jsonIdAsString(document.value(u"id")).value_or(QString()); }
+
+QCoro::Task<QByteArray> pdfOf(QString patientId, QString id, bool prescription, std::optional<QString> printTemplateId)
+{
+    if (prescription) {
+        QCoro::Task<QByteArray> reading
+            = readProvider(prescriptionApiProvider).getPrescriptionPdf(patientId, id, printTemplateId);
+        co_return co_await std::move(reading);
+    }
+    QCoro::Task<QByteArray> reading = readProvider(documentApiProvider).getDocumentPdf(id, printTemplateId);
+    co_return co_await std::move(reading);
+}
+
+struct SendTarget
+{
+    QString patientId;
+    QString id;
+    bool prescription = false;
+};
+
+// One send; false when it failed (told here).
+QCoro::Task<bool> sendOnce(QPointer<QWidget> context, QPointer<DocumentsPanelState> state, QJsonObject document,
+    SendTarget target, QString channel, std::optional<QString> email, DeliveryOptions options)
+{
+    std::exception_ptr error;
+    try {
+        if (target.prescription) {
+            QCoro::Task<> sending = readProvider(prescriptionApiProvider)
+                                        .sendPrescription(target.patientId, target.id, channel, email, options);
+            co_await std::move(sending);
+            if (context) {
+                AppNotice::info(context,
+                    channel == u"email" ? QStringLiteral("Receita enviada por e-mail.")
+                                        : QStringLiteral("Receita enviada por WhatsApp."));
+            }
+        } else {
+            QCoro::Task<QString> sending
+                = readProvider(documentApiProvider).sendDocument(target.id, channel, email, options);
+            const QString message = co_await std::move(sending);
+            if (context)
+                AppNotice::info(context, message);
+        }
+        co_return true;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!context)
+        co_return false;
+    const std::optional<WhatsappFallback> fallback = whatsappFallback(error);
+    if (!fallback) {
+        AppNotice::info(context, messageFromError(error, QStringLiteral("Falha ao enviar")));
+        co_return false;
+    }
+    // The clinic's WhatsApp cannot send: the computer's own opens on the number, with the PDF downloaded.
+    const bool opened = openOsWhatsapp(fallback->number);
+    QCoro::Task<> exporting = exportPdf(context, state, document);
+    co_await std::move(exporting);
+    if (context) {
+        AppNotice::info(context,
+            fallback->message
+                + (opened ? QStringLiteral(" Abrimos o WhatsApp do seu aparelho e baixamos o PDF para você anexar.")
+                          : QStringLiteral(" Baixamos o PDF para você enviar pelo seu WhatsApp.")));
+    }
+    co_return false;
+}
+
+} // namespace
+
+QCoro::Task<> print(QWidget* context, QPointer<DocumentsPanelState> state, QJsonObject document)
+{
+    if (!state)
+        co_return;
+    const QString id = idOf(document);
+    const bool prescription = state->isPrescription();
+    const QString patientId = state->inputs().patientId;
+    PrintPreviewOptions options;
+    options.showPrintTemplateSelector = false;
+    const QString patientName = state->patientFileName();
+    if (!patientName.isEmpty())
+        options.patientName = patientName;
+    options.documentDate = document_kind::documentDay(document, prescription);
+    options.downloadTitle = document_kind::fileTitle(document, prescription);
+    const QString title = readText(document, u"title");
+    QCoro::Task<> showing = DocumentPrintPreviewDialog::show(
+        context,
+        [patientId, id, prescription](
+            std::optional<QString>) { return pdfOf(patientId, id, prescription, std::nullopt); },
+        title.isEmpty() ? QStringLiteral("Documento") : title, options);
+    co_await std::move(showing);
+}
+
+QCoro::Task<> exportPdf(QWidget* context, QPointer<DocumentsPanelState> state, QJsonObject document)
+{
+    const QPointer<QWidget> guard(context);
+    if (!state)
+        co_return;
+    const bool prescription = state->isPrescription();
+    const QString patientName = state->patientFileName();
+    const std::optional<QDate> day = document_kind::documentDay(document, prescription);
+    const QString fileName = pdfFilenameFromTitle(document_kind::fileTitle(document, prescription),
+        patientName.isEmpty() ? std::nullopt : std::optional<QString>(patientName),
+        day ? *day : readProvider(clinicClockProvider).today());
+    try {
+        QCoro::Task<QByteArray> reading = pdfOf(state->inputs().patientId, idOf(document), prescription, std::nullopt);
+        const QByteArray bytes = co_await std::move(reading);
+        const QString base = fileName.endsWith(u".pdf") ? fileName.chopped(4) : fileName;
+        const QString path = readProvider(downloadsFolderProvider).save(bytes, base, QStringLiteral(".pdf"));
+        readProvider(systemFileOpenerProvider).open(QUrl::fromLocalFile(path));
+    } catch (...) {
+        if (guard)
+            AppNotice::info(guard, QStringLiteral("Não foi possível exportar o PDF."));
+    }
+}
+
+QCoro::Task<> configureAndSend(
+    QWidget* context, QPointer<DocumentsPanelState> state, QJsonObject document, std::optional<QString> printTemplateId)
+{
+    const QPointer<QWidget> guard(context);
+    if (!state || idOf(document).isEmpty())
+        co_return;
+    const QJsonObject patient = state->inputs().patient;
+    const bool prescription = state->isPrescription();
+    QString phone = readText(patient, u"whatsapp").trimmed();
+    if (phone.isEmpty())
+        phone = readText(patient, u"phone").trimmed();
+    const QString title = readText(document, u"title");
+    const QString name = readText(patient, u"full_name");
+    ConfigureSendInputs inputs;
+    inputs.documentTitle
+        = prescription ? QStringLiteral("Receita") : (title.isEmpty() ? QStringLiteral("Documento") : title);
+    inputs.patientName = name.isEmpty() ? QStringLiteral("Paciente") : name;
+    inputs.patientEmail = readText(patient, u"email");
+    inputs.patientPhone = phone;
+    inputs.variableTokens = state->tokens();
+    QCoro::Task<std::optional<ConfigureSendResult>> asking = showConfigureSendDialog(context, inputs);
+    const std::optional<ConfigureSendResult> result = co_await std::move(asking);
+    if (!result || !guard || !state)
+        co_return;
+    const SendTarget target { state->inputs().patientId, idOf(document), prescription };
+    if (result->whatsapp) {
+        DeliveryOptions options { result->message, printTemplateId, false, result->whatsappInstanceId };
+        QCoro::Task<bool> sending
+            = sendOnce(guard, state, document, target, QStringLiteral("whatsapp"), std::nullopt, options);
+        co_await std::move(sending);
+        if (!guard)
+            co_return;
+    }
+    if (result->email) {
+        DeliveryOptions options { result->message, printTemplateId, result->saveEmail, std::nullopt };
+        QCoro::Task<bool> sending
+            = sendOnce(guard, state, document, target, QStringLiteral("email"), result->email, options);
+        co_await std::move(sending);
+    }
+}
+
+} // namespace oravela::patient_document_actions

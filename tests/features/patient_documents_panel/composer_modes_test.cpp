@@ -1,0 +1,235 @@
+// The composer's AI modes and the pieces around a prescription: "Assistido" for prescriptions (the
+// assistant beside the medication lines), "Livre"/"Assistido" for exam requests and reports, the allergy
+// alert and "Últimas receitas", against the demo patient allergic to dipirona.
+#include "core/rich_text/delta.h"
+#include "core/rich_text/rich_text_controller.h"
+#include "core/storage/preferences.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "features/documents/models/prescription_medications_controller.h"
+#include "features/documents/widgets/medication_sheet.h"
+#include "features/patient_documents_panel/widgets/assistant_split.h"
+#include "features/patient_documents_panel/widgets/composer_actions.h"
+#include "features/patient_documents_panel/widgets/prescription_modes.h"
+#include "features/patient_documents_panel/widgets/report_modes.h"
+#include "features/prescriptions/prescription_allergy_alert.h"
+#include "features/prescriptions/prescription_assistant_panel.h"
+#include "features/prescriptions/recent_prescriptions_dialog.h"
+
+#include "documents_panel_fixture.h"
+#include "screenshot.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class ComposerModesTest : public DocumentsPanelFixture
+{
+protected:
+    // Maria Aparecida da Silva: allergic to dipirona, with earlier prescriptions and an assistant turn.
+    void open(const QString& kind)
+    {
+        PatientDocumentsPanelInputs inputs;
+        inputs.patientId = QStringLiteral("1");
+        inputs.patient = demoDocumentsPatient(QStringLiteral("Maria Aparecida da Silva"));
+        inputs.patient.insert("id", 1);
+        inputs.canCreate = true;
+        inputs.canDelete = true;
+        inputs.kind = kind;
+        if (kind == u"prescricao" || kind == u"exames")
+            inputs.historyView = [](QWidget* parent) { return new QLabel(QStringLiteral("histórico"), parent); };
+        openPanel(std::move(inputs));
+        settleLayouts();
+    }
+
+    DocumentComposer* composer() const { return panel->composer(); }
+
+    bool chooseSegment(const char* barName, const QString& label)
+    {
+        auto* bar = composer()->findChild<AppSegmentedBar*>(QString::fromLatin1(barName));
+        return bar && click(bar, label);
+    }
+
+    QStringList medicationNames() const
+    {
+        QStringList names;
+        for (const QJsonObject& line : composer()->modes()->medications()->payload())
+            names.append(line.value(u"name").toString());
+        return names;
+    }
+
+    PrescriptionAllergyAlert* alert() const { return composer()->findChild<PrescriptionAllergyAlert*>(); }
+};
+
+TEST(AssistantSplitTest, StandsSideBySideFrom900AndElseInTwoTabs)
+{
+    QWidget window;
+    auto* split = new AssistantSplit(new QLabel(QStringLiteral("conversa")), new QLabel(QStringLiteral("receita")),
+        QStringLiteral("Receita"), &window);
+    window.resize(900, 500);
+    split->resize(900, 500);
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(split->isSideBySide());
+    EXPECT_FALSE(split->tabs()->isVisible());
+    split->resize(899, 500);
+    EXPECT_FALSE(split->isSideBySide());
+    EXPECT_TRUE(split->tabs()->isVisible());
+    split->tabs()->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    QStringList visible;
+    for (QLabel* label : split->findChildren<QLabel*>()) {
+        if (label->isVisible() && (label->text() == u"conversa" || label->text() == u"receita"))
+            visible.append(label->text());
+    }
+    EXPECT_EQ(visible, QStringList { "receita" });
+}
+
+// The assistant's suggestions join the same medication lines "Tópico" shows, and the mode is remembered.
+TEST_F(ComposerModesTest, ThePrescriptionAssistantFillsTheLinesThatTopicShows)
+{
+    open("prescricao");
+    ASSERT_TRUE(chooseSegment("prescriptionModeSwitch", "Assistido"));
+    PrescriptionAssistantPanel* assistant = composer()->modes()->assistant();
+    ASSERT_NE(assistant, nullptr);
+    ASSERT_TRUE(waitUntil([assistant] { return assistant->isVisible() && assistant->conversation().size() == 2; }))
+        << "the patient's kept turn comes back";
+    EXPECT_EQ(readProvider(preferencesProvider).text(prescriptionComposerModeKey), "ai");
+    EXPECT_TRUE(alert() != nullptr) << "the allergy check stays in this mode";
+    assistant->ask(QStringLiteral("Receita para dor nas costas"));
+    ASSERT_TRUE(waitUntil([assistant] { return !assistant->isBusy() && assistant->conversation().size() == 4; }));
+    const auto boxes = assistant->findChildren<QCheckBox*>("assistantSuggestion");
+    ASSERT_GE(boxes.size(), 2);
+    boxes.at(boxes.size() - 2)->click();
+    assistant->findChildren<QCheckBox*>("assistantSuggestion").last()->click();
+    ASSERT_TRUE(waitUntil([assistant] { return button(assistant, "Levar 2 para a receita") != nullptr; }));
+    grabToPng(&window(), "documents_prescription_assistant_1366");
+    ASSERT_TRUE(click(assistant, "Levar 2 para a receita"));
+    EXPECT_EQ(medicationNames(), (QStringList { "Ibuprofeno", "Ciclobenzaprina" }));
+    // Narrower, the conversation and the prescription are two tabs.
+    resizeWindow(1024, 700);
+    settleLayouts();
+    auto* split = composer()->findChild<AssistantSplit*>();
+    ASSERT_NE(split, nullptr);
+    EXPECT_FALSE(split->isSideBySide());
+    grabToPng(&window(), "documents_prescription_assistant_1024");
+    split->tabs()->setCurrentIndex(1);
+    settleLayouts();
+    EXPECT_FALSE(assistant->isVisible());
+    auto* sheet = split->findChild<MedicationSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(waitUntil([sheet] { return sheet->isVisible() && sheet->entryCount() == 2; }));
+    grabToPng(&window(), "documents_prescription_assistant_tab_1024");
+    resizeWindow(1366, 768);
+
+    ASSERT_TRUE(chooseSegment("prescriptionModeSwitch", "Tópico"));
+    EXPECT_EQ(medicationNames(), (QStringList { "Ibuprofeno", "Ciclobenzaprina" }));
+    ASSERT_TRUE(chooseSegment("prescriptionModeSwitch", "Assistido"));
+    EXPECT_EQ(composer()->modes()->assistant(), assistant) << "the conversation is kept while the panel lives";
+
+    // A new panel opens in the remembered mode.
+    open("prescricao");
+    EXPECT_EQ(composer()->modes()->mode(), PrescriptionModes::Mode::ai);
+}
+
+// The alert names the allergy the text touches, says when the check failed, and is not in "Memed".
+TEST_F(ComposerModesTest, TheAllergyAlertNamesDipironaAndNeverReadsAFailureAsNone)
+{
+    open("prescricao");
+    ASSERT_NE(alert(), nullptr);
+    composer()->body()->compose(Delta().insert(QStringLiteral("Dipirona 500 mg")), TextSelection::collapsed(0));
+    clock.advance(std::chrono::milliseconds(800));
+    ASSERT_TRUE(waitUntil([this] { return alert()->isVisible(); }));
+    EXPECT_TRUE(shows(alert(), "Paciente com alergia registrada"));
+    grabToPng(&window(), "documents_allergy_alert_1366");
+
+    service().replace("POST", "/v1/patients/{id}/prescriptions/allergy-check", FakeAnswer::dropped());
+    composer()->body()->compose(
+        Delta().retain(15).insert(QStringLiteral(" e paracetamol")), TextSelection::collapsed(0));
+    clock.advance(std::chrono::milliseconds(800));
+    ASSERT_TRUE(waitUntil([this] { return alert()->checkFailed(); }));
+    EXPECT_TRUE(alert()->isVisible());
+    EXPECT_TRUE(shows(alert(), "Não foi possível verificar alergias"));
+
+    composer()->modes()->setMode(PrescriptionModes::Mode::memed);
+    settleLayouts();
+    EXPECT_FALSE(alert()->isVisible());
+}
+
+// "Últimas receitas" appends the one chosen; in "Tópico" the composer goes back to "Livre" and says so.
+TEST_F(ComposerModesTest, RecentPrescriptionsAppendTheOneChosen)
+{
+    open("prescricao");
+    composer()->modes()->setMode(PrescriptionModes::Mode::assisted);
+    auto* recent = composer()->findChild<QPushButton*>("recentPrescriptions");
+    ASSERT_NE(recent, nullptr);
+    ASSERT_TRUE(recent->isVisible());
+
+    // Closed without a choice: nothing changes.
+    QTest::mouseClick(recent, Qt::LeftButton);
+    RecentPrescriptionsDialog* dialog = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (dialog = visibleDialog<RecentPrescriptionsDialog>()) && !dialog->isLoading(); }));
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<RecentPrescriptionsDialog>(); }));
+    EXPECT_EQ(bodyText(), QString());
+    EXPECT_EQ(composer()->modes()->mode(), PrescriptionModes::Mode::assisted);
+
+    QTest::mouseClick(recent, Qt::LeftButton);
+    ASSERT_TRUE(
+        waitUntil([&] { return (dialog = visibleDialog<RecentPrescriptionsDialog>()) && !dialog->isLoading(); }));
+    ASSERT_TRUE(waitUntil([&] { return !dialog->findChildren<QWidget*>("recentPrescriptionRow").isEmpty(); }));
+    const QString chosen = RecentPrescriptionsDialog::textOf(dialog->items().first());
+    ASSERT_FALSE(chosen.isEmpty());
+    QWidget* row = dialog->findChildren<QWidget*>("recentPrescriptionRow").first();
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_TRUE(waitUntil([this] { return !bodyText().isEmpty(); }));
+    EXPECT_TRUE(bodyText().startsWith(chosen.left(20)));
+    EXPECT_EQ(composer()->modes()->mode(), PrescriptionModes::Mode::free);
+    EXPECT_TRUE(noticeShown("Voltei para o formato livre: modelo é texto."));
+}
+
+// A report's assistant appends its text to the same body, says to revise it, and the choice is kept.
+TEST_F(ComposerModesTest, TheReportAssistantAppendsItsTextAndTheChoiceIsKept)
+{
+    open("laudo");
+    ASSERT_NE(composer()->reportModes(), nullptr);
+    EXPECT_EQ(composer()->findChild<PrescriptionAllergyAlert*>(), nullptr);
+    composer()->body()->compose(Delta().insert(QStringLiteral("Achados:\n")), TextSelection::collapsed(0));
+    ASSERT_TRUE(chooseSegment("reportModeSwitch", "Assistido"));
+    PrescriptionAssistantPanel* assistant = composer()->reportModes()->assistant();
+    ASSERT_NE(assistant, nullptr);
+    EXPECT_EQ(readProvider(preferencesProvider).value(ReportModes::reportKey), QJsonValue(true));
+    assistant->ask(QStringLiteral("Um laudo"));
+    ASSERT_TRUE(waitUntil([assistant] { return !assistant->isBusy() && button(assistant, "Inserir no laudo"); }));
+    const QJsonObject sent
+        = service().requestsTo("POST", "/v1/patients/1/prescriptions/assistant").front().json().toObject();
+    EXPECT_EQ(sent.value("current_text"), "Achados:");
+    grabToPng(&window(), "documents_report_assistant_1366");
+    ASSERT_TRUE(click(assistant, "Inserir no laudo"));
+    EXPECT_TRUE(noticeShown("Texto da IA inserido no laudo. Revise antes de gerar."));
+    EXPECT_EQ(bodyText(),
+        "Achados:\n\nPaciente em acompanhamento, com indicação do tratamento proposto pelos achados clínicos.");
+
+    open("laudo");
+    EXPECT_TRUE(composer()->reportModes()->isAssisted());
+    // The exam request keeps its own choice and asks for an exam text.
+    open("exames");
+    EXPECT_FALSE(composer()->reportModes()->isAssisted());
+    ASSERT_TRUE(chooseSegment("reportModeSwitch", "Assistido"));
+    composer()->reportModes()->assistant()->ask(QStringLiteral("Pedido de rotina"));
+    ASSERT_TRUE(waitUntil(
+        [this] { return service().requestsTo("POST", "/v1/patients/1/prescriptions/assistant").size() == 2; }));
+    EXPECT_EQ(
+        service().requestsTo("POST", "/v1/patients/1/prescriptions/assistant").back().json().toObject().value("kind"),
+        "exam");
+    EXPECT_EQ(readProvider(preferencesProvider).value(ReportModes::examKey), QJsonValue(true));
+}
+
+} // namespace

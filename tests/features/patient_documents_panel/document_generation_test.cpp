@@ -1,0 +1,405 @@
+// A generated document's road as a user takes it: the preview with its print template and date, signing
+// with the A1 certificate or a cloud one (a failed cloud signature goes back to the options), the ready
+// dialog with its sending, and the history's deletion, deletion request and move to another tab.
+
+#include "core/auth/auth_notifier.h"
+#include "core/desktop/desktop_service.h"
+#include "core/rich_text/rich_text_controller.h"
+#include "core/service_files/downloads_folder.h"
+#include "core/storage/system_file_opener.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/document_folders/document_library_tile.h"
+#include "features/documents/document_print_preview_dialog.h"
+#include "features/documents/local_a1_sign_dialog.h"
+#include "features/patient_documents/widgets/deletion_reason_dialog.h"
+#include "features/patient_documents/widgets/move_document_dialog.h"
+#include "features/patient_documents_panel/models/documents_panel_state.h"
+#include "features/patient_documents_panel/ready_document_side_panel.h"
+#include "features/patient_documents_panel/widgets/certificate_cards.h"
+#include "features/patient_documents_panel/widgets/composer_actions.h"
+#include "features/patient_documents_panel/widgets/document_composer.h"
+#include "features/patient_documents_panel/widgets/document_generation.h"
+#include "features/patient_documents_panel/widgets/document_library_pane.h"
+#include "features/patient_documents_panel/widgets/document_signing.h"
+#include "features/patient_documents_panel/widgets/patient_document_history.h"
+#include "features/patient_documents_panel/widgets/patient_documents_panel_widget.h"
+
+#include "documents_panel_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class BrowserRecorder final : public DesktopService
+{
+public:
+    bool openInBrowser(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+class FileOpenerRecorder final : public SystemFileOpener
+{
+public:
+    bool open(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+// The side panel on show (a new PDF builds a new one).
+ReadyDocSidePanel* shownSidePanel(QWidget* dialog)
+{
+    for (ReadyDocSidePanel* panel : dialog->findChildren<ReadyDocSidePanel*>()) {
+        if (panel->isVisible())
+            return panel;
+    }
+    return nullptr;
+}
+
+class DocumentGenerationTest : public DocumentsPanelFixture
+{
+protected:
+    void SetUp() override
+    {
+        scope().overrideWithValue<DesktopService>(desktopServiceProvider, browser);
+        DocumentsPanelFixture::SetUp();
+        scope().overrideWithValue<DownloadsFolder>(downloadsFolderProvider, downloads);
+        scope().overrideWithValue(systemFileOpenerProvider, static_cast<SystemFileOpener&>(opener));
+    }
+
+    void open(const QString& kind, const QString& patientId = QStringLiteral("3"))
+    {
+        PatientDocumentsPanelInputs inputs;
+        inputs.patientId = patientId;
+        inputs.patient = demoDocumentsPatient();
+        inputs.patient.insert("id", patientId.toInt());
+        inputs.canCreate = true;
+        inputs.canDelete = true;
+        inputs.kind = kind;
+        openPanel(std::move(inputs));
+        ASSERT_TRUE(waitUntil([this] { return panel->state()->vidaasAvailable(); }));
+    }
+
+    void writeAndGenerate(const QString& text, SignPath path)
+    {
+        panel->composer()->body()->compose(Delta().insert(text), TextSelection::collapsed(0));
+        answers().answerNext(AppChoiceDialog::dialogKey, int(path));
+        QTest::mouseClick(panel->composer()->generateButton(), Qt::LeftButton);
+    }
+
+    // The preview dialog that is on screen now and other than `seen`, once its PDF is there.
+    DocumentPrintPreviewDialog* nextPreview(DocumentPrintPreviewDialog* seen = nullptr)
+    {
+        DocumentPrintPreviewDialog* dialog = nullptr;
+        const bool shown = waitUntil([&dialog, seen] {
+            dialog = visibleDialog<DocumentPrintPreviewDialog>();
+            return dialog && dialog != seen && !dialog->isGenerating() && !dialog->isLoadingTemplates();
+        });
+        EXPECT_TRUE(shown);
+        return shown ? dialog : nullptr;
+    }
+
+    void retypeTitle(const QString& title) { retype(panel->composer()->titleField(), title); }
+
+    BrowserRecorder browser;
+    FileOpenerRecorder opener;
+    QTemporaryDir folder;
+    DownloadsFolder downloads { folder.path() };
+};
+
+TEST(ReadyDocumentRulesTest, TheNumberThatSendsByDefault)
+{
+    const JsonList instances { QJsonObject { { "id", "a" } }, QJsonObject { { "id", "b" } } };
+    const QJsonObject routes { { "receitas", "b" }, { "default", "a" }, { "prontuario", "gone" } };
+    EXPECT_EQ(preferredInstanceId(instances, routes, "receitas"), "b");
+    EXPECT_EQ(preferredInstanceId(instances, routes, "prontuario"), "a");
+    EXPECT_EQ(preferredInstanceId(instances, QJsonValue("x"), "receitas"), "a");
+    EXPECT_EQ(preferredInstanceId({}, routes, "receitas"), std::nullopt);
+}
+
+// Signed with the A1 certificate from the preview: the ready dialog shows the file made with the print
+// template chosen there, and sends it with that template too.
+TEST_F(DocumentGenerationTest, SignedWithTheA1CertificateThenSentFromTheReadyDialog)
+{
+    open("laudo");
+    writeAndGenerate(QStringLiteral("Pele sem lesões."), SignPath::self);
+    DocumentPrintPreviewDialog* preview = nextPreview();
+    ASSERT_NE(preview, nullptr);
+    auto* cards = preview->findChild<CertificateCards*>();
+    ASSERT_NE(cards, nullptr);
+    EXPECT_EQ(cards->kinds(), (QStringList { "a1", "birdid", "vidaas" }));
+    EXPECT_TRUE(shows(preview, "Data do documento"));
+    grabToPng(preview, "document_preview_step_1366");
+    ASSERT_TRUE(chooseOption(preview->templateField(), "Papel timbrado"));
+    ASSERT_TRUE(waitUntil([preview] { return !preview->isGenerating(); }));
+    const std::optional<QString> chosenTemplate = preview->selectedTemplateId();
+    EXPECT_EQ(chosenTemplate, "504");
+    EXPECT_EQ(
+        service().requestsTo("GET", "/v1/documents/9702/pdf").back().query.queryItemValue("print_template_id"), "504");
+    answers().answerNext(LocalA1SignDialog::dialogKey, true);
+    ASSERT_TRUE(click(preview, "Assinar"));
+    ASSERT_TRUE(noticeShown("Documento assinado com certificado A1"));
+    DocumentPrintPreviewDialog* ready = nextPreview(preview);
+    ASSERT_NE(ready, nullptr);
+    EXPECT_TRUE(shows(ready, "Documento pronto"));
+    EXPECT_EQ(button(ready, "Voltar às opções"), nullptr);
+    EXPECT_EQ(button(ready, "Descartar e corrigir"), nullptr);
+    ReadyDocSidePanel* side = shownSidePanel(ready);
+    ASSERT_NE(side, nullptr);
+    grabToPng(ready, "document_ready_dialog_1366");
+    const auto pdfs = service().requests();
+    QString lastPdfTemplate = "unset";
+    for (const RecordedRequest& request : pdfs) {
+        if (request.method == "GET" && request.path.endsWith("/pdf")) {
+            lastPdfTemplate = request.queryValue("print_template_id");
+        }
+    }
+    EXPECT_EQ(lastPdfTemplate, "504");
+
+    side->toggle(ReadyDocSidePanel::Section::whatsapp);
+    ASSERT_TRUE(waitUntil([side] { return side->isLoaded(); }));
+    grabToPng(ready, "document_ready_whatsapp_1366");
+    EXPECT_EQ(side->recipientLine()->text(), "Para: (11) 98211-1633 (da ficha)");
+    EXPECT_FALSE(side->messageField()->toPlainText().contains("{{"));
+    QTest::mouseClick(side->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(noticeShown("Documento enviado por WhatsApp."));
+    const auto sent = service().requests();
+    QJsonObject sendBody;
+    for (const RecordedRequest& request : sent) {
+        if (request.method == "POST" && request.path.endsWith("/send"))
+            sendBody = request.json().toObject();
+    }
+    EXPECT_EQ(sendBody.value("channel").toString(), "whatsapp");
+    EXPECT_EQ(sendBody.value("print_template_id").toVariant().toString(), "504");
+    EXPECT_EQ(service()
+                  .requestsTo("POST", "/v1/documents/9702/sign-local")
+                  .front()
+                  .json()
+                  .toObject()
+                  .value("print_template_id")
+                  .toVariant()
+                  .toString(),
+        "504");
+    ASSERT_TRUE(click(ready, "Fechar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<DocumentPrintPreviewDialog>() == nullptr; }));
+    QCoreApplication::processEvents();
+    // Signed, it is in the record: no question about a draft.
+    EXPECT_EQ(visibleDialog<AppFormDialog>(), nullptr);
+}
+
+// A cloud signature that fails once started leaves the document unsigned and goes back to the options.
+TEST_F(DocumentGenerationTest, AFailedCloudSignatureGoesBackToTheOptions)
+{
+    open("laudo");
+    service().replace("POST", "/v1/documents/{id}/sign-vidaas",
+        FakeAnswer::json(QJsonObject { { "message", "O VIDaaS recusou a assinatura." } }, 502));
+    writeAndGenerate(QStringLiteral("Pele sem lesões."), SignPath::self);
+    DocumentPrintPreviewDialog* preview = nextPreview();
+    ASSERT_NE(preview, nullptr);
+    auto* cards = preview->findChild<CertificateCards*>();
+    ASSERT_NE(cards, nullptr);
+    for (QPushButton* card : cards->findChildren<QPushButton*>("certificateCard")) {
+        if (card->property("kind") == "vidaas")
+            QTest::mouseClick(card, Qt::LeftButton);
+    }
+    ASSERT_TRUE(click(preview, "Assinar"));
+    ASSERT_TRUE(noticeShown("O VIDaaS recusou a assinatura."));
+    DocumentPrintPreviewDialog* ready = nextPreview(preview);
+    ASSERT_NE(ready, nullptr);
+    ASSERT_TRUE(click(ready, "Fechar"));
+    // Back at the options: the sign row is offered again, with the certificate that was chosen.
+    DocumentPrintPreviewDialog* again = nextPreview(ready);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(button(again, "Assinar"), nullptr);
+    EXPECT_EQ(again->findChild<CertificateCards*>()->selected(), "vidaas");
+    // Left without signing: the draft question comes.
+    answers().answerNext(DocumentGeneration::draftExitKey, QStringLiteral("keepDraft"));
+    ASSERT_TRUE(click(again, "Continuar"));
+    DocumentPrintPreviewDialog* readyAgain = nextPreview(again);
+    ASSERT_NE(readyAgain, nullptr);
+    EXPECT_NE(button(readyAgain, "Voltar às opções"), nullptr);
+    ASSERT_TRUE(click(readyAgain, "Fechar"));
+    ASSERT_TRUE(noticeShown("Guardado como rascunho no histórico."));
+}
+
+// The date changed in the final step names the saved file; a refused date goes back.
+TEST_F(DocumentGenerationTest, TheSavedFileCarriesTheDocumentsCurrentDate)
+{
+    resizeWindow(1024, 700);
+    open("laudo");
+    writeAndGenerate(QStringLiteral("Pele sem lesões."), SignPath::none);
+    DocumentPrintPreviewDialog* preview = nextPreview();
+    ASSERT_NE(preview, nullptr);
+    settleLayouts();
+    grabToPng(preview, "document_final_step_1024");
+    EXPECT_TRUE(window().geometry().contains(preview->frameGeometry()));
+    EXPECT_TRUE(shows(preview, "Documento pronto"));
+    auto* date = preview->findChild<QPushButton*>("documentDateField");
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(date->text(), "16/12/2026");
+    answers().answerNext(datePickerKey, QDate(2026, 12, 10));
+    QTest::mouseClick(date, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([date] { return date->text() == "10/12/2026"; }));
+    ASSERT_TRUE(
+        waitUntil([preview] { return preview->documentDate() == QDate(2026, 12, 10) && !preview->isGenerating(); }));
+    const auto dated = service().requests();
+    bool sentDate = false;
+    for (const RecordedRequest& request : dated)
+        sentDate = sentDate
+            || (request.method == "PUT"
+                && request.json().toObject().value("document_date") == QJsonValue("2026-12-10"));
+    EXPECT_TRUE(sentDate);
+    // Saving from the side panel puts the document in the record.
+    ReadyDocSidePanel* side = shownSidePanel(preview);
+    ASSERT_NE(side, nullptr);
+    ASSERT_TRUE(click(side, "Salvar"));
+    const QDir downloads(readProvider(downloadsFolderProvider).path());
+    ASSERT_TRUE(waitUntil([&downloads] { return !downloads.entryList(QDir::Files).isEmpty(); }));
+    EXPECT_TRUE(downloads.entryList(QDir::Files).first().contains("10_12_26"))
+        << downloads.entryList(QDir::Files).join(",").toStdString();
+    ASSERT_TRUE(waitUntil([this] {
+        for (const RecordedRequest& request : service().requests()) {
+            if (request.method == "PUT" && request.json().toObject().value("status") == QJsonValue("published"))
+                return true;
+        }
+        return false;
+    }));
+    service().replace("PUT", "/v1/documents/{id}", FakeAnswer::json(QJsonObject { { "message", "Não" } }, 422));
+    answers().answerNext(datePickerKey, QDate(2026, 12, 1));
+    QTest::mouseClick(date, Qt::LeftButton);
+    ASSERT_TRUE(noticeShown("Não foi possível mudar a data."));
+    EXPECT_EQ(date->text(), "10/12/2026");
+    ASSERT_TRUE(click(preview, "Fechar"));
+}
+
+// A failed publish is said and the record stays a draft: the question about it comes.
+TEST_F(DocumentGenerationTest, AFailedPublishIsToldAndTheDraftQuestionFollows)
+{
+    open("laudo");
+    writeAndGenerate(QStringLiteral("Pele sem lesões."), SignPath::none);
+    DocumentPrintPreviewDialog* preview = nextPreview();
+    ASSERT_NE(preview, nullptr);
+    service().replace("PUT", "/v1/documents/{id}", FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 503));
+    ASSERT_TRUE(click(shownSidePanel(preview), "Salvar"));
+    ASSERT_TRUE(noticeShown("Não foi possível finalizar o documento: Fora do ar"))
+        << notices().join(" | ").toStdString();
+    answers().answerNext(DocumentGeneration::draftExitKey, QStringLiteral("keepDraft"));
+    ASSERT_TRUE(click(preview, "Fechar"));
+    ASSERT_TRUE(noticeShown("Guardado como rascunho no histórico."));
+}
+
+TEST_F(DocumentGenerationTest, HistoryDeletesAFreshOneAsksForAnOldOneAndMovesATab)
+{
+    open("outros");
+    panel->modeTabs()->setCurrentIndex(1);
+    PatientDocumentHistory* history = panel->ownHistory();
+    ASSERT_TRUE(waitUntil([history] { return history->menuOf("8") != nullptr; }));
+    // Forty days old: only a request takes it out.
+    answers().answerNext(DeletionReasonDialog::dialogKey, QStringLiteral("Emitido em duplicidade"));
+    ASSERT_TRUE(chooseMenuEntry(history->menuOf("8"), "Solicitar exclusão"));
+    ASSERT_TRUE(noticeShown("Solicitação enviada para aprovação."));
+    ASSERT_TRUE(waitUntil([history] {
+        const JsonList shown = history->documents().value().value_or(JsonList {});
+        return std::any_of(shown.cbegin(), shown.cend(),
+            [](const QJsonObject& document) { return document.contains("pending_deletion"); });
+    }));
+    answers().answerNext(MoveDocumentDialog::dialogKey, QVariant(0));
+    ASSERT_TRUE(chooseMenuEntry(history->menuOf("8"), "Mover para outra aba"));
+    ASSERT_TRUE(noticeShown("Documento movido para Prescrição."));
+
+    // A new one goes at once, after being asked.
+    panel->modeTabs()->setCurrentIndex(0);
+    answers().answerNext(DocumentPrintPreviewDialog::dialogKey, std::nullopt);
+    answers().answerNext(DocumentGeneration::draftExitKey, QStringLiteral("finish"));
+    retypeTitle("Bilhete de retorno");
+    writeAndGenerate(QStringLiteral("Volte em 7 dias."), SignPath::none);
+    ASSERT_TRUE(noticeShown("Documento salvo no prontuário do paciente."));
+    panel->modeTabs()->setCurrentIndex(1);
+    QString freshId;
+    ASSERT_TRUE(waitUntil([history, &freshId] {
+        for (const QJsonObject& document : history->documents().value().value_or(JsonList {})) {
+            if (document.value("title") == QJsonValue("Bilhete de retorno"))
+                freshId = jsonIdAsString(document.value("id")).value_or(QString());
+        }
+        return !freshId.isEmpty() && history->menuOf(freshId);
+    }));
+    answers().answerNext(confirmDialogKey, false);
+    ASSERT_TRUE(chooseMenuEntry(history->menuOf(freshId), "Excluir"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(service().requestsTo("DELETE", "/v1/documents/" + freshId).empty());
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(chooseMenuEntry(history->menuOf(freshId), "Excluir"));
+    ASSERT_TRUE(
+        waitUntil([this, &freshId] { return service().requestsTo("DELETE", "/v1/documents/" + freshId).size() == 1; }));
+}
+
+// The pending request of the demo is decided by its numeric id.
+TEST_F(DocumentGenerationTest, APendingDeletionIsApprovedByItsId)
+{
+    changeUser({ { "permissions",
+        QJsonArray {
+            "medical_records.write", "documents.delete", "medical_records.approve_prescription_deletion" } } });
+    open("laudo");
+    panel->modeTabs()->setCurrentIndex(1);
+    PatientDocumentHistory* history = panel->ownHistory();
+    ASSERT_TRUE(waitUntil([history] { return history->menuOf("7") != nullptr; }));
+    ASSERT_TRUE(chooseMenuEntry(history->menuOf("7"), "Aprovar exclusão"));
+    ASSERT_TRUE(noticeShown("Exclusão aprovada. O documento foi para a lixeira."));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/document-deletion-requests/9701/approve").size(), 1u);
+    ASSERT_TRUE(waitUntil([history] { return history->menuOf("7") == nullptr; }));
+}
+
+// A colleague who signs at once: the signed file is fetched and the history reads the new state.
+TEST_F(DocumentGenerationTest, AColleagueWhoSignsAtOnceFromTheHistory)
+{
+    open("outros");
+    panel->modeTabs()->setCurrentIndex(1);
+    PatientDocumentHistory* history = panel->ownHistory();
+    ASSERT_TRUE(waitUntil([history] { return history->menuOf("8") != nullptr; }));
+    answers().answerNext(DocumentSigning::delegateKey, QVariantMap { { "signer_id", 3 }, { "note", "  " } });
+    answers().answerNext(DocumentPrintPreviewDialog::dialogKey, std::nullopt);
+    ASSERT_TRUE(chooseMenuEntry(history->menuOf("8"), "Solicitar assinatura de outro profissional"));
+    ASSERT_TRUE(noticeShown("Dra. Carla Mendes assinou na hora."));
+    const auto requested = service().requestsTo("POST", "/v1/documents/8/signature-requests");
+    ASSERT_EQ(requested.size(), 1u);
+    EXPECT_EQ(requested.front().json().toObject(), (QJsonObject { { "signer_id", 3 } }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return !service().requestsTo("GET", "/v1/document-signature-requests/9702/signed-pdf").empty(); }));
+    ASSERT_TRUE(waitUntil([history] {
+        for (const QJsonObject& document : history->documents().value().value_or(JsonList {})) {
+            if (document.value("id") == QJsonValue(8))
+                return document.value("signature_status") == QJsonValue("signed");
+        }
+        return false;
+    }));
+}
+
+} // namespace

@@ -1,0 +1,638 @@
+// The documents panel as a user meets it over the demo clinic: the template library with its folders and
+// trash, a template inserted with its variables, the draft kept for its own user, folders changed, tags
+// managed, and a document generated.
+
+#include "core/async/while_alive.h"
+#include "core/auth/auth_notifier.h"
+#include "core/rich_text/rich_text_content.h"
+#include "core/state/session_end_notifier.h"
+#include "core/storage/preferences.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/rich_text/rich_text_edit.h"
+#include "core/widgets/rich_text/rich_text_editor.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/document_folders/document_folder_tree.h"
+#include "features/document_folders/document_library_tile.h"
+#include "features/document_folders/name_prompt.h"
+#include "features/documents/document_print_preview_dialog.h"
+#include "features/documents/prescription_medications_composer.h"
+#include "features/patient_documents/document_viewers_dialog.h"
+#include "features/patient_documents_panel/document_repeat_request.h"
+#include "features/patient_documents_panel/models/document_library_cache.h"
+#include "features/patient_documents_panel/models/documents_panel_state.h"
+#include "features/patient_documents_panel/widgets/composer_actions.h"
+#include "features/patient_documents_panel/widgets/document_composer.h"
+#include "features/patient_documents_panel/widgets/document_generation.h"
+#include "features/patient_documents_panel/widgets/document_library_pane.h"
+#include "features/patient_documents_panel/widgets/document_signing.h"
+#include "features/patient_documents_panel/widgets/document_tag_picker.h"
+#include "features/patient_documents_panel/widgets/memed_embed_panel.h"
+#include "features/patient_documents_panel/widgets/patient_document_history.h"
+#include "features/patient_documents_panel/widgets/patient_documents_panel_widget.h"
+#include "features/patient_documents_panel/widgets/prescription_modes.h"
+#include "features/prescriptions/memed_prescription_view.h"
+
+#include "documents_panel_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+QJsonObject demoPatient(const QString& name = QStringLiteral("Ana Beatriz Souza"))
+{
+    return demoDocumentsPatient(name);
+}
+
+class DocumentsPanelTest : public DocumentsPanelFixture
+{
+protected:
+    PatientDocumentsPanel* open(const QString& kind, QJsonObject patient = demoPatient(), bool canCreate = true,
+        std::function<QWidget*(QWidget*)> historyView = {})
+    {
+        PatientDocumentsPanelInputs inputs;
+        inputs.historyView = std::move(historyView);
+        inputs.onHistoryChanged = [this] { ++historyChanges; };
+        inputs.patientId = QStringLiteral("3");
+        inputs.patient = std::move(patient);
+        inputs.canCreate = canCreate;
+        inputs.canDelete = true;
+        inputs.kind = kind;
+        openPanel(std::move(inputs));
+        settleLayouts();
+        return panel;
+    }
+
+    DocumentLibraryPane* library() const { return panel->library(); }
+    DocumentComposer* composer() const { return panel->composer(); }
+    DocumentFolderTree* tree() const { return library()->tree(); }
+
+    QStringList tileTitles() const
+    {
+        QStringList titles;
+        for (DocumentLibraryTile* tile : library()->tiles())
+            titles.append(tile->title());
+        return titles;
+    }
+    QStringList folderNames() const
+    {
+        QStringList names;
+        for (auto* tile : tree()->folderTiles())
+            names.append(tile->title());
+        return names;
+    }
+    DocumentLibraryTile* folderTile(const QString& name) const
+    {
+        for (DocumentLibraryTile* tile : tree()->folderTiles()) {
+            if (tile->title() == name)
+                return tile;
+        }
+        return nullptr;
+    }
+    DocumentLibraryTile* modelTile(const QString& title) const
+    {
+        for (DocumentLibraryTile* tile : library()->tiles()) {
+            if (tile->title() == title)
+                return tile;
+        }
+        return nullptr;
+    }
+    bool listSettled() const { return !library()->list().isLoading(); }
+    void openFolder(const QString& name)
+    {
+        DocumentLibraryTile* tile = folderTile(name);
+        ASSERT_NE(tile, nullptr) << name.toStdString();
+        QTest::mouseClick(tile, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([this] { return listSettled(); }));
+    }
+    // Who signs: nobody; the final preview closed; the draft kept.
+    void answerUnsignedGeneration()
+    {
+        answers().answerNext(AppChoiceDialog::dialogKey, int(SignPath::none));
+        answers().answerNext(DocumentPrintPreviewDialog::dialogKey, std::nullopt);
+        answers().answerNext(DocumentGeneration::draftExitKey, QStringLiteral("keepDraft"));
+    }
+    int historyChanges = 0;
+};
+
+TEST_F(DocumentsPanelTest, OpensInItsKindsFolderBrowsesSearchesAndShowsTheTrash)
+{
+    open("atestado");
+    EXPECT_EQ(panel->arrangement(), PatientDocumentsPanel::Arrangement::wideCreate);
+    EXPECT_EQ(library()->selectedFolderId(), "f-atestados");
+    EXPECT_EQ(tileTitles(),
+        (QStringList { "Termo de consentimento (rascunho)", "Orientações pós-procedimento (PDF)",
+            "Atestado de repouso (modelo)" }));
+    grabToPng(&window(), "documents_panel_1366");
+    // Back at the top level the kind folders, the tree and the trash show; the restricted folder has its lock.
+    QTest::mouseClick(tree()->backButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return library()->selectedFolderId() == "__root__" && listSettled(); }));
+    EXPECT_TRUE(folderNames().contains("Clínica geral"));
+    EXPECT_TRUE(folderNames().contains("Diretoria"));
+    EXPECT_FALSE(folderNames().contains("Modelos antigos"));
+    EXPECT_TRUE(tree()->trashTile()->isVisible());
+    EXPECT_EQ(tileTitles(), (QStringList { "Declaração de comparecimento" }));
+    openFolder("Clínica geral");
+    openFolder("Adultos");
+    openFolder("Pós-operatório");
+    EXPECT_EQ(folderNames(), QStringList { "Cirurgia plástica" });
+    EXPECT_TRUE(tree()->newFolderButton()->isEnabled());
+
+    // A search looks in every folder and clearing it goes back to the folder.
+    type(library()->searchBar()->searchField(), "orientações");
+    clock.advance(std::chrono::milliseconds(FilterBar::searchDelayMs));
+    ASSERT_TRUE(waitUntil([this] { return library()->searchQuery() == "orientações" && listSettled(); }));
+    EXPECT_EQ(tileTitles(), (QStringList { "Orientações pós-procedimento (PDF)", "Orientações de retorno" }));
+    const auto searched = service().requestsTo("GET", "/v1/documents");
+    EXPECT_EQ(searched.back().query.queryItemValue("q", QUrl::FullyDecoded), "orientações");
+    EXPECT_FALSE(searched.back().query.hasQueryItem("folder_id"));
+    Q_EMIT library()->searchBar()->clearRequested();
+    ASSERT_TRUE(waitUntil([this] { return library()->searchQuery().isEmpty() && listSettled(); }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/documents").back().query.queryItemValue("folder_id"), "f-posop");
+
+    library()->selectFolder("__trash__");
+    ASSERT_TRUE(waitUntil([this] { return listSettled() && !library()->tiles().isEmpty(); }));
+    EXPECT_FALSE(library()->searchBar()->isVisible());
+    EXPECT_TRUE(tileTitles().contains("Modelos antigos"));
+    EXPECT_TRUE(tileTitles().contains("Termo antigo"));
+    EXPECT_TRUE(tileTitles().contains("Modelo antigo de receita"));
+    resizeWindow(1024, 700);
+    settleLayouts();
+    EXPECT_EQ(panel->arrangement(), PatientDocumentsPanel::Arrangement::wideCreate);
+    grabToPng(&window(), "documents_panel_trash_1024");
+    // Restoring the folder brings it (and what was trashed with it) back.
+    DocumentLibraryTile* trashed = modelTile("Modelos antigos");
+    ASSERT_NE(trashed, nullptr);
+    ASSERT_TRUE(click(trashed, "Restaurar"));
+    ASSERT_TRUE(waitUntil([this] { return listSettled() && !tileTitles().contains("Modelos antigos"); }))
+        << notices().join(" | ").toStdString() << tileTitles().join(",").toStdString()
+        << service().requestsTo("POST", "/v1/document-folders/f-antigos/restore").size();
+    EXPECT_FALSE(tileTitles().contains("Termo antigo"));
+    bool restored = false;
+    for (const QJsonObject& folder : panel->state()->folders())
+        restored = restored || folder.value("id") == QJsonValue("f-antigos");
+    EXPECT_TRUE(restored);
+}
+
+TEST_F(DocumentsPanelTest, SixPanelsWithinAMinuteReadTheLibraryOnceAndAnotherUserReadsItAgain)
+{
+    for (const char* kind : { "atestado", "dieta", "laudo" })
+        open(kind);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/document-folders").size(), 1u);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/document-types").size(), 1u);
+    clock.advance(DocumentLibraryCache::freshFor);
+    open("outros");
+    EXPECT_EQ(service().requestsTo("GET", "/v1/document-folders").size(), 2u);
+    // A new session never starts from the folders the previous user was shown: the next user's own come.
+    scope().read(sessionEndProvider).announce(SessionEnd::signedOut);
+    changeUser({ { "id", 2 }, { "role", "staff" }, { "permissions", QJsonArray { "medical_records.write" } } });
+    service().replace("GET", "/v1/document-folders",
+        FakeAnswer::json(QJsonObject { { "folders",
+            QJsonArray { QJsonObject { { "id", "f-atestados" }, { "name", "Atestados" }, { "is_system", true },
+                { "icon", "system-doc-atestado" } } } } }));
+    open("atestado");
+    EXPECT_EQ(service().requestsTo("GET", "/v1/document-folders").size(), 3u);
+    library()->selectFolder("__root__");
+    ASSERT_TRUE(waitUntil([this] { return listSettled(); }));
+    EXPECT_FALSE(folderNames().contains("Diretoria"));
+}
+
+TEST_F(DocumentsPanelTest, ATemplateGoesInWithItsVariablesAsPlainText)
+{
+    open("dieta", demoPatient(QStringLiteral("Ana <b>Souza</b> <a href=\"https://x.example\">link</a>")));
+    EXPECT_EQ(library()->selectedFolderId(), "f-dieta");
+    DocumentLibraryTile* tile = modelTile("Dieta hipossódica");
+    ASSERT_NE(tile, nullptr);
+    QTest::mouseClick(tile, Qt::LeftButton);
+    ASSERT_TRUE(noticeShown("Modelo \"Dieta hipossódica\" inserido no editor."));
+    EXPECT_TRUE(
+        bodyText().startsWith("Orientação alimentar para Ana <b>Souza</b> <a href=\"https://x.example\">link</a>:"))
+        << bodyText().toStdString();
+    for (const QJsonValue& op : composer()->body()->document().toJson())
+        EXPECT_FALSE(op.toObject().value("attributes").toObject().contains("link"));
+    // A dieta has a standard title: the title field stays as it was.
+    EXPECT_EQ(composer()->titleField()->text(), "");
+    EXPECT_TRUE(composer()->titleField()->placeholderText().startsWith("Em branco: Dieta - Ana <b>Souza</b>"));
+    grabToPng(&window(), "documents_panel_inserted_1366");
+
+    // Generated untitled: the service names it; the composer empties and the history shows it.
+    answerUnsignedGeneration();
+    QTest::mouseClick(composer()->generateButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/documents").empty(); }));
+    const QJsonObject sent = service().requestsTo("POST", "/v1/documents").front().json().toObject();
+    EXPECT_FALSE(sent.contains("title"));
+    EXPECT_EQ(sent.value("document_type_id").toString(), "dt-dieta");
+    EXPECT_EQ(sent.value("status").toString(), "draft");
+    EXPECT_EQ(sent.value("professional_user_id").toInt(), 1);
+    ASSERT_TRUE(waitUntil([this] { return !composer()->isSaving(); }));
+    EXPECT_EQ(bodyText(), "");
+    const JsonList shown = panel->ownHistory()->documents().value().value_or(JsonList {});
+    EXPECT_TRUE(std::any_of(shown.cbegin(), shown.cend(), [](const QJsonObject& document) {
+        return document.value("title").toString() == "Dieta - Ana Beatriz Souza 161226";
+    }));
+}
+
+TEST_F(DocumentsPanelTest, ATemplateOfAnotherTabAsksWhereTheDocumentIsFiled)
+{
+    open("outros");
+    library()->selectFolder("f-atestados");
+    ASSERT_TRUE(waitUntil([this] { return listSettled() && modelTile("Atestado de repouso (modelo)"); }));
+    QTest::mouseClick(modelTile("Atestado de repouso (modelo)"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return !bodyText().isEmpty(); }));
+    // "outros" has no standard title: the template's fills the blank field.
+    EXPECT_EQ(composer()->titleField()->text(), "Atestado de repouso (modelo)");
+    // Cancelling saves nothing and keeps the text.
+    answers().answerNext(AppChoiceDialog::dialogKey, std::nullopt);
+    QTest::mouseClick(composer()->generateButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(AppChoiceDialog::dialogKey); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/documents").empty());
+    EXPECT_FALSE(bodyText().isEmpty());
+    answers().answerNext(AppChoiceDialog::dialogKey, QStringLiteral("other"));
+    answerUnsignedGeneration();
+    QTest::mouseClick(composer()->generateButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/documents").empty(); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/documents").front().json().toObject().value("document_type_id"),
+        QJsonValue("dt-atestado"));
+}
+
+TEST_F(DocumentsPanelTest, TheDraftComesBackToItsUserOnlyAndEmptyingTheTextDropsIt)
+{
+    open("laudo");
+    retype(composer()->titleField(), "Laudo de pele");
+    type(composer()->findChild<RichTextEditor*>("documentBodyEditor")->textEdit(), "Sem lesões.");
+    delete panel;
+    QCoreApplication::processEvents();
+
+    open("laudo");
+    ASSERT_TRUE(noticeShown("Recuperei o texto que você tinha começado"));
+    EXPECT_EQ(composer()->titleField()->text(), "Laudo de pele");
+    EXPECT_EQ(bodyText(), "Sem lesões.");
+    // Another kind of the same patient keeps its own.
+    open("atestado");
+    EXPECT_EQ(bodyText(), "");
+
+    // Another user at this computer is not offered it (the service keeps its copy per user too).
+    const QJsonObject owner = *session().user();
+    changeUser({ { "id", 990001 } });
+    service().replace("GET", "/v1/editor-drafts", FakeAnswer::json(QJsonObject { { "draft", QJsonValue() } }));
+    open("laudo");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bodyText(), "");
+    EXPECT_EQ(composer()->titleField()->text(), "");
+    delete panel;
+    changeUser({ { "id", owner.value("id") } });
+    open("laudo");
+    EXPECT_EQ(bodyText(), "Sem lesões.");
+}
+
+TEST_F(DocumentsPanelTest, FoldersAreMadeMovedAndDeletedAndAFailedRefreshSaysTheChangeWasMade)
+{
+    open("outros");
+    library()->selectFolder("__root__");
+    ASSERT_TRUE(waitUntil([this] { return listSettled(); }));
+    answers().answerNext(namePromptKey, QStringLiteral("  Contratos  "));
+    QTest::mouseClick(tree()->newFolderButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return folderNames().contains("Contratos"); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/document-folders").front().json().toObject(),
+        (QJsonObject { { "name", "Contratos" } }));
+
+    // A template dropped on a folder leaves the list.
+    DocumentLibraryTile* declaration = modelTile("Declaração de comparecimento");
+    ASSERT_NE(declaration, nullptr);
+    DocumentLibraryTile* target = folderTile("Contratos");
+    QMimeData* mime = documentDragMime({ QStringLiteral("106"), false });
+    QDropEvent drop(QPointF(5, 5), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    EXPECT_TRUE(target->isDropHighlighted());
+    QApplication::sendEvent(target, &drop);
+    delete mime;
+    ASSERT_TRUE(waitUntil([this] { return listSettled() && !modelTile("Declaração de comparecimento"); }));
+    const auto filed = service().requestsTo("PUT", "/v1/documents/106");
+    ASSERT_EQ(filed.size(), 1u);
+    EXPECT_TRUE(filed.front().json().toObject().value("folder_id").isString());
+
+    // A saved choice of who sees a folder reads the folders again, so its lock follows.
+    const auto foldersRead = service().requestsTo("GET", "/v1/document-folders").size();
+    answers().answerNext(DocumentViewersDialog::dialogKey, true);
+    ASSERT_TRUE(
+        chooseMenuEntry(folderTile("Contratos")->findChild<QToolButton*>("documentFolderMenu"), "Quem pode ver"));
+    // The full reload finds the top level open and goes back to the kind's own folder.
+    ASSERT_TRUE(waitUntil([&] {
+        return service().requestsTo("GET", "/v1/document-folders").size() > foldersRead
+            && library()->selectedFolderId() == "f-outros" && listSettled();
+    }));
+    library()->selectFolder("__root__");
+    ASSERT_TRUE(waitUntil([this] { return listSettled(); }));
+    target = folderTile("Contratos");
+    ASSERT_NE(target, nullptr);
+
+    // A folder moved through its menu; the refresh after it fails, and the notice says it moved all the same.
+    service().replace(
+        "GET", "/v1/document-folders", FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 503));
+    QToolButton* menu = target->findChild<QToolButton*>("documentFolderMenu");
+    answers().answerNext(DocumentFolderTree::moveDialogKey, QStringLiteral("f-clinica"));
+    ASSERT_TRUE(chooseMenuEntry(menu, "Mover para…"));
+    ASSERT_TRUE(waitUntil([this] {
+        return std::any_of(notices().cbegin(), notices().cend(), [](const QString& text) {
+            return text.startsWith("Pasta movida, mas não foi possível atualizar a lista de pastas");
+        });
+    })) << notices().join(" | ").toStdString();
+    const auto moved = service().requestsTo(
+        "PUT", QStringLiteral("/v1/document-folders/%1").arg(target->property("folderId").toString()));
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved.front().json().toObject().value("parent_id").toString(), "f-clinica");
+
+    // Deleting asks first; "Cancelar" sends nothing.
+    answers().answerNext(confirmDialogKey, false);
+    DocumentLibraryTile* dietas = folderTile("Clínica geral");
+    ASSERT_NE(dietas, nullptr);
+    ASSERT_TRUE(chooseMenuEntry(dietas->findChild<QToolButton*>("documentFolderMenu"), "Excluir"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(service().requestsTo("DELETE", "/v1/document-folders/f-clinica").empty());
+}
+
+TEST_F(DocumentsPanelTest, SystemFoldersNeitherMoveNorTakeFolders)
+{
+    open("outros");
+    library()->selectFolder("__root__");
+    ASSERT_TRUE(waitUntil([this] { return listSettled(); }));
+    DocumentLibraryTile* triage = folderTile("Triagem");
+    ASSERT_NE(triage, nullptr);
+    QMimeData* mime = documentDragMime({ QStringLiteral("f-clinica"), true });
+    QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(triage, &enter);
+    EXPECT_FALSE(triage->isDropHighlighted());
+    delete mime;
+    QToolButton* menu = folderTile("Receitas")->findChild<QToolButton*>("documentFolderMenu");
+    QTest::mouseClick(menu, Qt::LeftButton);
+    QMenu* shown = nullptr;
+    ASSERT_TRUE(waitUntil([&shown] { return (shown = visibleDialog<QMenu>()) != nullptr; }));
+    QStringList entries;
+    for (QAction* action : shown->actions())
+        entries.append(action->text() + (action->isEnabled() ? "" : "(off)"));
+    shown->close();
+    EXPECT_EQ(entries, (QStringList { "Nova subpasta", "Pasta de sistema(off)" }));
+}
+
+TEST_F(DocumentsPanelTest, TagsAreManagedAndADeletedTagLeavesTheDocument)
+{
+    open("dieta");
+    ASSERT_TRUE(waitUntil([this] { return panel->state()->tags().size() == 2; }));
+    composer()->tagPicker()->toggle(QStringLiteral("5521"));
+    EXPECT_EQ(composer()->tagPicker()->selectedIds(), QStringList { "5521" });
+    answers().answerNext(namePromptKey, QStringLiteral("Vegano"));
+    QTest::mouseClick(composer()->findChild<QWidget*>("documentTagsManage"), Qt::LeftButton);
+    QWidget* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    grabToPng(dialog, "documents_tags_dialog");
+    ASSERT_TRUE(click(dialog, "Nova tag"));
+    ASSERT_TRUE(waitUntil([this] { return panel->state()->tags().size() == 3; }));
+    const QJsonObject created
+        = service().requestsTo("POST", "/v1/settings/medical-record-tags").front().json().toObject();
+    EXPECT_EQ(created.value("document_type_id").toString(), "dt-dieta");
+    EXPECT_EQ(created.value("record_type").toString(), "document");
+    // "Excluir" asks first.
+    answers().answerNext(confirmDialogKey, true);
+    QWidget* row = nullptr;
+    for (QWidget* candidate : dialog->findChildren<QWidget*>("documentTagRow")) {
+        if (shows(candidate, "Alimentação"))
+            row = candidate;
+    }
+    ASSERT_NE(row, nullptr);
+    AppIconButton* remove = nullptr;
+    for (AppIconButton* candidate : row->findChildren<AppIconButton*>()) {
+        if (candidate->toolTip() == "Excluir")
+            remove = candidate;
+    }
+    ASSERT_NE(remove, nullptr);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return panel->state()->tags().size() == 2; }))
+        << notices().join(" | ").toStdString()
+        << service().requestsTo("DELETE", "/v1/settings/medical-record-tags/5521").size()
+        << service().requestsTo("GET", "/v1/settings/medical-record-tags").size() << panel->state()->tags().size();
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/settings/medical-record-tags/5521").size(), 1u);
+    EXPECT_TRUE(composer()->tagPicker()->selectedIds().isEmpty());
+    ASSERT_TRUE(click(dialog, "Fechar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppFormDialog>() == nullptr; }));
+    QCoreApplication::processEvents();
+}
+
+// "Continuar escrevendo" brings the draft's title, tags and professional back; the draft leaves the history only
+// once the new document was created.
+TEST_F(DocumentsPanelTest, AContinuedDraftStaysInTheHistoryUntilTheNewDocumentIsCreated)
+{
+    open("dieta");
+    panel->modeTabs()->setCurrentIndex(1);
+    settleLayouts();
+    EXPECT_EQ(panel->arrangement(), PatientDocumentsPanel::Arrangement::history);
+    PatientDocumentHistory* history = panel->ownHistory();
+    ASSERT_TRUE(waitUntil([history] { return history->menuOf("5") != nullptr; }));
+    EXPECT_TRUE(shows(history, "Plano alimentar (rascunho)"));
+    QStringList badges;
+    for (AppBadge* badge : history->findChildren<AppBadge*>())
+        badges.append(badge->label());
+    EXPECT_TRUE(badges.contains("Rascunho"));
+    EXPECT_TRUE(badges.contains("Alimentação"));
+    EXPECT_TRUE(badges.contains("Não assinado"));
+    grabToPng(&window(), "documents_panel_history_1366");
+    ASSERT_TRUE(chooseMenuEntry(history->menuOf("5"), "Continuar escrevendo"));
+    ASSERT_TRUE(noticeShown("Rascunho de volta no editor. Ele sai do histórico quando o novo documento for gerado."));
+    EXPECT_EQ(panel->modeTabs()->currentIndex(), 0);
+    EXPECT_EQ(bodyText(), "Café da manhã: frutas e aveia.");
+    EXPECT_EQ(composer()->titleField()->text(), "Plano alimentar (rascunho)");
+    EXPECT_EQ(composer()->tagPicker()->selectedIds(), QStringList { "5521" });
+    EXPECT_TRUE(service().requestsTo("DELETE", "/v1/documents/5").empty());
+
+    // A failed creation keeps both the text and the draft.
+    service().replace(
+        "POST", "/v1/documents", FakeAnswer::json(QJsonObject { { "message", "Serviço fora do ar" } }, 503));
+    answerUnsignedGeneration();
+    QTest::mouseClick(composer()->generateButton(), Qt::LeftButton);
+    ASSERT_TRUE(noticeShown("Erro ao salvar: Serviço fora do ar")) << notices().join(" | ").toStdString();
+    EXPECT_EQ(bodyText(), "Café da manhã: frutas e aveia.");
+    EXPECT_TRUE(service().requestsTo("DELETE", "/v1/documents/5").empty());
+
+    service().replace("POST", "/v1/documents",
+        FakeAnswer::json(QJsonObject { { "document", QJsonObject { { "id", 990 }, { "status", "draft" } } } }, 201));
+    answerUnsignedGeneration();
+    QTest::mouseClick(composer()->generateButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("DELETE", "/v1/documents/5").size() == 1; }));
+    const QJsonObject sent = service().requestsTo("POST", "/v1/documents").back().json().toObject();
+    EXPECT_EQ(sent.value("title").toString(), "Plano alimentar (rascunho)");
+    EXPECT_EQ(sent.value("tag_ids").toArray(), QJsonArray { "5521" });
+    EXPECT_EQ(sent.value("professional_user_id").toInt(), 1);
+    ASSERT_TRUE(waitUntil([this] { return !composer()->isSaving(); }));
+    EXPECT_EQ(bodyText(), "");
+    EXPECT_GE(historyChanges, 1);
+}
+
+TEST_F(DocumentsPanelTest, BelowNineHundredPixelsTheLibraryAndTheEditorAreTwoTabs)
+{
+    resizeWindow(899, 700);
+    open("laudo");
+    EXPECT_EQ(panel->arrangement(), PatientDocumentsPanel::Arrangement::narrow);
+    EXPECT_EQ(panel->narrowTabs()->currentIndex(), 0);
+    grabToPng(&window(), "documents_panel_899");
+    DocumentLibraryTile* tile = modelTile("Laudo padrão");
+    ASSERT_NE(tile, nullptr);
+    QTest::mouseClick(tile, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return panel->narrowTabs()->currentIndex() == 1; }));
+    // "{{idade}}" has no value for this patient: it is filled with nothing rather than left as written.
+    EXPECT_TRUE(bodyText().startsWith("Laudo de Ana Beatriz Souza,")) << bodyText().toStdString();
+    settleLayouts();
+    grabToPng(&window(), "documents_panel_899_editor");
+    resizeWindow(900, 700);
+    settleLayouts();
+    EXPECT_EQ(panel->arrangement(), PatientDocumentsPanel::Arrangement::wideCreate);
+}
+
+// The exams of the record are the history of "exames": built again after each generated document, and
+// their repeat requests reach the composer.
+TEST_F(DocumentsPanelTest, TheHostsHistoryIsBuiltAgainAfterAChangeAndAsksForRepeats)
+{
+    int built = 0;
+    QPointer<QLabel> view;
+    open("exames", demoPatient(), true, [&built, &view](QWidget* parent) {
+        ++built;
+        view = new QLabel(QStringLiteral("exames do paciente"), parent);
+        return view.data();
+    });
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(panel->ownHistory(), nullptr);
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/documents").size() == 1u);
+    ASSERT_TRUE(requestDocumentRepeat(view, QJsonObject { { "id", 102 } }));
+    ASSERT_TRUE(noticeShown("Pedido copiado para o editor. Ajuste o título e a data e gere o novo."));
+    EXPECT_TRUE(bodyText().startsWith("Solicito: hemograma completo")) << bodyText().toStdString();
+    answerUnsignedGeneration();
+    QTest::mouseClick(composer()->generateButton(), Qt::LeftButton);
+    // Once after the creation, once more when the generation ends.
+    ASSERT_TRUE(waitUntil([&built] { return built == 3; }));
+    EXPECT_EQ(historyChanges, 2);
+    EXPECT_FALSE(requestDocumentRepeat(&window(), QJsonObject { { "id", 102 } }));
+}
+
+TEST_F(DocumentsPanelTest, APrescriptionInFreeTextAsksItsKindAndSendsItsText)
+{
+    // The prescriptions' writes belong to the prescriptions module's routes; this stands in for them.
+    service().replace("POST", "/v1/patients/{id}/prescriptions",
+        FakeAnswer::json(QJsonObject { { "prescription", QJsonObject { { "id", "rx-1" }, { "type", "controlled" } } },
+                             { "sncr_warning", "" } },
+            201));
+    open("prescricao", demoPatient(), true,
+        [](QWidget* parent) { return new QLabel(QStringLiteral("receitas"), parent); });
+    EXPECT_FALSE(composer()->professionalField()->isVisible());
+    ASSERT_TRUE(requestPrescriptionRepeat(panel->hostHistory(),
+        QJsonObject { { "medications",
+            QJsonArray { QJsonObject { { "name", "Dipirona 500 mg" }, { "dosage", "1 comprimido" } } } } }));
+    EXPECT_EQ(bodyText(), "Dipirona 500 mg: 1 comprimido");
+    answers().answerNext(AppChoiceDialog::dialogKey, std::nullopt);
+    QTest::mouseClick(composer()->generateButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/3/prescriptions").empty());
+    answers().answerNext(AppChoiceDialog::dialogKey, true);
+    answerUnsignedGeneration();
+    QTest::mouseClick(composer()->generateButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/patients/3/prescriptions").empty(); }));
+    const QJsonObject sent = service().requestsTo("POST", "/v1/patients/3/prescriptions").front().json().toObject();
+    EXPECT_EQ(sent.value("type").toString(), "controlled");
+    EXPECT_EQ(sent.value("instructions").toString(), "Dipirona 500 mg: 1 comprimido");
+    EXPECT_TRUE(sent.value("medications").toArray().isEmpty());
+    EXPECT_TRUE(noticeShown("Receita criada."));
+}
+
+// "Tópico" writes the prescription in lines: a topic template fills them, a text template brings the
+// composer back to "Livre", and the lines are what is sent.
+TEST_F(DocumentsPanelTest, APrescriptionInLinesTakesTopicTemplatesAndSendsItsMedications)
+{
+    service().replace("POST", "/v1/patients/{id}/prescriptions",
+        FakeAnswer::json(
+            QJsonObject { { "prescription", QJsonObject { { "id", "rx-2" } } }, { "sncr_warning", "Sem SNCR." } },
+            201));
+    open("prescricao", demoPatient(), true,
+        [](QWidget* parent) { return new QLabel(QStringLiteral("receitas"), parent); });
+    PrescriptionModes* modes = composer()->modes();
+    ASSERT_NE(modes, nullptr);
+    EXPECT_EQ(modes->mode(), PrescriptionModes::Mode::free);
+    modes->setMode(PrescriptionModes::Mode::assisted);
+    ASSERT_TRUE(waitUntil([this] { return listSettled(); }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/documents").back().query.queryItemValue("template_kind"), "topic");
+    EXPECT_EQ(readProvider(preferencesProvider).text(prescriptionComposerModeKey), "assisted");
+    ASSERT_TRUE(waitUntil([this] { return modelTile("Dor lombar") != nullptr; }));
+    QTest::mouseClick(modelTile("Dor lombar"), Qt::LeftButton);
+    ASSERT_TRUE(noticeShown("Modelo \"Dor lombar\" lançado na receita."));
+    EXPECT_FALSE(modes->namedMedications().isEmpty());
+    EXPECT_TRUE(composer()->findChild<QPushButton*>("saveTopicModel")->isEnabled());
+    grabToPng(&window(), "documents_panel_topic_1366");
+    answers().answerNext(AppChoiceDialog::dialogKey, false);
+    answerUnsignedGeneration();
+    QTest::mouseClick(composer()->generateButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/patients/3/prescriptions").empty(); }));
+    const QJsonObject sent = service().requestsTo("POST", "/v1/patients/3/prescriptions").front().json().toObject();
+    EXPECT_EQ(sent.value("instructions").toString(), "");
+    EXPECT_FALSE(sent.contains("instructions_delta"));
+    EXPECT_EQ(sent.value("medications").toArray().first().toObject().value("name").toString(), "Dipirona 500 mg");
+    ASSERT_TRUE(noticeShown("Sem SNCR. Conecte em Meu perfil > Anvisa (SNCR)."));
+    // A text template in "Tópico" goes back to "Livre".
+    library()->selectFolder("f-dermato");
+    ASSERT_TRUE(waitUntil([this] { return listSettled(); }));
+    modes->setMode(PrescriptionModes::Mode::assisted);
+    ASSERT_TRUE(waitUntil([this] { return listSettled(); }));
+    ASSERT_TRUE(requestPrescriptionRepeat(panel->hostHistory(), QJsonObject { { "instructions", "Protetor solar." } }));
+    ASSERT_TRUE(noticeShown("Voltei para o formato livre: modelo é texto."));
+    EXPECT_EQ(modes->mode(), PrescriptionModes::Mode::free);
+}
+
+// The outside e-prescription page opens only through the service-link check, and says when nothing opened.
+TEST_F(DocumentsPanelTest, TheOutsidePrescriptionPageOpensInTheBrowserOrSaysWhy)
+{
+    open("prescricao", demoPatient(), true,
+        [](QWidget* parent) { return new QLabel(QStringLiteral("receitas"), parent); });
+    composer()->modes()->setMode(PrescriptionModes::Mode::memed);
+    auto* memed = composer()->findChild<MemedEmbedPanel*>();
+    ASSERT_NE(memed, nullptr);
+    ASSERT_TRUE(waitUntil([memed] { return memed->address().has_value(); }));
+    EXPECT_FALSE(composer()->generateButton()->isVisible());
+    EXPECT_EQ(*memed->address(), "https://memed.oravela.dev/prescricao/nova");
+    // An address the service-link check refuses never reaches the browser, and the user hears so.
+    service().replace("POST", "/v1/patients/{id}/prescriptions/memed-session",
+        FakeAnswer::json(QJsonObject { { "url", "javascript:alert(1)" } }));
+    whileAlive(memed, memed->start(), [] {});
+    ASSERT_TRUE(waitUntil([memed] { return memed->address() == "javascript:alert(1)"; }));
+    ASSERT_TRUE(waitUntil([memed] { return memed->view() && memed->view()->isVisible(); }));
+    QTest::mouseClick(memed->view()->openButton(), Qt::LeftButton);
+    ASSERT_TRUE(noticeShown("Não foi possível abrir este endereço no navegador."));
+    service().replace("POST", "/v1/patients/{id}/prescriptions/memed-session",
+        FakeAnswer::json(
+            QJsonObject { { "code", "memed_incomplete_profile" }, { "missing_fields", QJsonArray { "cpf" } } }, 422));
+    whileAlive(memed, memed->start(), [] {});
+    ASSERT_TRUE(waitUntil([memed] { return memed->message() == "Conta Memed não vinculada."; }));
+}
+
+} // namespace
