@@ -14,6 +14,7 @@
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/count_badge.h"
@@ -249,9 +250,27 @@ void TreatmentPlansOverviewSection::redraw()
     m_body->setCurrentWidget(m_empty);
 }
 
+void TreatmentPlansOverviewSection::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_reloadOnShow) {
+        m_reloadOnShow = false;
+        load();
+    }
+}
+
 void TreatmentPlansOverviewSection::redrawHeader(const JsonList& shown)
 {
     QList<QWidget*> actions;
+    if (budgets()) {
+        auto* create = new AppCreateButton(QStringLiteral("Novo orçamento"), AppIconKind::add);
+        create->setObjectName(QStringLiteral("plansCreateBudget"));
+        connect(create, &QAbstractButton::clicked, this, [this] {
+            m_reloadOnShow = true;
+            readProvider(appRouterProvider).push(QStringLiteral("/planos/novo"));
+        });
+        actions.append(create);
+    }
     const JsonList loaded = m_plans.value().value_or(JsonList());
     if (!shown.isEmpty()) {
         const QString sum = planOpenSumMoney(shown, loaded);

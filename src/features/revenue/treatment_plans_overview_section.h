@@ -51,6 +51,9 @@ Q_SIGNALS:
     // A plan's summary started or ended loading.
     void detailChanged(const QString& planId);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     bool budgets() const { return m_mode == u"budget"; }
     void buildFilters();
@@ -75,6 +78,8 @@ private:
     EmptyState* m_empty = nullptr;
     QListView* m_list = nullptr;
     PlanOverviewListModel* m_model = nullptr;
+    // Back from the plan editor, the list is read again.
+    bool m_reloadOnShow = false;
 };
 
 } // namespace oravela

@@ -142,11 +142,14 @@ TEST_F(RecordPageRecordingsTest, TheRecordAssistantAnswersWithChipsThatOpenTheRe
         2);
     grabToPng(sheet, "record_assistant_sheet");
     // The first answer cites two records and a prescription: one link each, named by the record.
+    // Labels of a redrawn list are shown on a later turn of the event loop.
     QLabel* answer = nullptr;
-    for (auto* candidate : sheet->findChildren<QLabel*>("assistantAnswer"))
-        if (candidate->isVisible() && candidate->text().contains("cite:"))
-            answer = candidate;
-    ASSERT_NE(answer, nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto* candidate : sheet->findChildren<QLabel*>("assistantAnswer"))
+            if (candidate->isVisible() && candidate->text().contains("cite:"))
+                answer = candidate;
+        return answer != nullptr;
+    }));
     EXPECT_EQ(answer->text().count("href=\"cite:"), 3);
     EXPECT_TRUE(answer->text().contains("↗ Evolução "));
     EXPECT_TRUE(answer->text().contains("↗ Ver receita"));

@@ -2,6 +2,7 @@
 // a late answer dropped, the treatment plans listed, re-staged and saved as a sheet, and the sales report's
 // tree from the financial page.
 
+#include "core/routing/app_router.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/storage/system_file_opener.h"
 #include "core/widgets/data/app_badge.h"
@@ -280,6 +281,16 @@ TEST_F(RevenueReportsTest, ThePlansAreListedReStagedAndSavedAsASheet)
     ASSERT_EQ(section->filtered().size(), 2);
     QTest::qWait(30);
     grabToPng(section, "revenue_plan_budgets");
+    const qsizetype loads = service().requestsTo("GET", "/v1/treatment-plans/overview").size();
+    ASSERT_TRUE(click(section->header(), QStringLiteral("Novo orçamento")));
+    EXPECT_EQ(readProvider(appRouterProvider).current().visited.value(0), u"/planos/novo");
+    section->hide();
+    readProvider(appRouterProvider).pop();
+    section->show();
+    ASSERT_TRUE(waitUntil([&] {
+        return service().requestsTo("GET", "/v1/treatment-plans/overview").size() == loads + 1
+            && section->state().status() == LoadStatus::ready;
+    })) << "back from the editor, the budgets are read again";
     const QJsonObject unstaged = section->filtered().at(1);
     section->changeStage(unstaged, QStringLiteral("preparado"));
     EXPECT_TRUE(waitUntil([&] {
