@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/provider_scope.h"
+#include "features/patients/screens/patients_screen.h"
 
 #include "bench_session_scope.h"
 #include "fake_service.h"
@@ -11,6 +12,7 @@
 #include <QSize>
 #include <QVBoxLayout>
 
+#include <benchmark/benchmark.h>
 #include <functional>
 #include <memory>
 
@@ -30,6 +32,39 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 };
+
+// Nanoseconds from the start of `clock` to the first paint of `watched`, asking for one.
+inline qint64 benchUntilPainted(QWidget* watched, const QElapsedTimer& clock)
+{
+    BenchPaintWatch watch;
+    watched->installEventFilter(&watch);
+    watched->update();
+    while (!watch.painted)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    const qint64 elapsed = clock.nsecsElapsed();
+    watched->removeEventFilter(&watch);
+    return elapsed;
+}
+
+// Nanoseconds from building a page in a shown window of `size` to the first paint of the widget `ready`
+// answers for it; `ready` answers null until the page holds everything it was given.
+inline qint64 benchPageFirstFullFrame(
+    QSize size, const std::function<QWidget*(QWidget*)>& build, const std::function<QWidget*(QWidget* page)>& ready)
+{
+    QWidget window;
+    window.resize(size);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QElapsedTimer clock;
+    clock.start();
+    QWidget* page = build(&window);
+    layout->addWidget(page);
+    window.show();
+    QWidget* watched = nullptr;
+    while (!(watched = ready(page)))
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return benchUntilPainted(watched, clock);
+}
 
 // A signed-in scope over a loopback service that does not record, for pages timed to their first frame.
 class BenchPageSetup
@@ -64,6 +99,22 @@ public:
         const qint64 elapsed = clock.nsecsElapsed();
         page->removeEventFilter(&watch);
         return elapsed;
+    }
+
+    // Each iteration times `page`, then opens the patients page, so both see the same machine state; the
+    // counters are "<name>_ms", "patients_ms" and "<name>_per_patients".
+    void compareWithPatientsPage(benchmark::State& state, const std::string& name, const std::function<qint64()>& page)
+    {
+        qint64 measured = 0;
+        qint64 patients = 0;
+        for (auto _ : state) {
+            measured += page();
+            patients
+                += openToFirstFrame([](QWidget* parent) { return new PatientsScreen(PatientsRouteValues {}, parent); });
+        }
+        state.counters[name + "_ms"] = double(measured) / 1e6 / double(state.iterations());
+        state.counters["patients_ms"] = double(patients) / 1e6 / double(state.iterations());
+        state.counters[name + "_per_patients"] = patients > 0 ? double(measured) / double(patients) : 0.0;
     }
 
 private:

@@ -8,7 +8,6 @@
 #include "features/clinical_history/widgets/procedures_panel.h"
 #include "features/clinical_history/widgets/record_view_dialog.h"
 #include "features/medical_records/medical_record_state.h"
-#include "features/patients/screens/patients_screen.h"
 
 #include "bench_page_setup.h"
 
@@ -103,18 +102,6 @@ struct HistoryBenchPage
     }
 };
 
-qint64 historyBenchUntilPainted(QWidget* viewport, const QElapsedTimer& clock)
-{
-    BenchPaintWatch watch;
-    viewport->installEventFilter(&watch);
-    viewport->update();
-    while (!watch.painted)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    const qint64 elapsed = clock.nsecsElapsed();
-    viewport->removeEventFilter(&watch);
-    return elapsed;
-}
-
 // Nanoseconds from building the history tab to the first frame its list paints with every entry.
 qint64 historyBenchFirstFullFrame()
 {
@@ -127,23 +114,14 @@ qint64 historyBenchFirstFullFrame()
     // Every entry of the sub-tab "Médico" (four in five of them) is listed.
     while (panel->timeline()->count() < historyBenchEntries * 4 / 5)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
-    return historyBenchUntilPainted(panel->timeline()->view()->viewport(), clock);
+    return benchUntilPainted(panel->timeline()->view()->viewport(), clock);
 }
 
 void BM_HistoryFiveThousandEntriesFirstFrameVersusPatientsPage(benchmark::State& state)
 {
     BenchPageSetup setup;
     historyBenchRoutes(setup.service(), historyBenchRecords());
-    qint64 history = 0;
-    qint64 patients = 0;
-    for (auto _ : state) {
-        history += historyBenchFirstFullFrame();
-        patients += setup.openToFirstFrame(
-            [](QWidget* parent) { return new PatientsScreen(PatientsRouteValues {}, parent); });
-    }
-    state.counters["history_ms"] = double(history) / 1e6 / double(state.iterations());
-    state.counters["patients_ms"] = double(patients) / 1e6 / double(state.iterations());
-    state.counters["history_per_patients"] = patients > 0 ? double(history) / double(patients) : 0.0;
+    setup.compareWithPatientsPage(state, "history", historyBenchFirstFullFrame);
 }
 
 // Nanoseconds from building the procedures tab to the first frame its list paints with every row.
@@ -158,23 +136,14 @@ qint64 proceduresBenchFirstFullFrame()
     auto* panel = static_cast<ProceduresPanel*>(page.panel);
     while (panel->shownRows().size() < historyBenchEntries)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
-    return historyBenchUntilPainted(panel->list()->viewport(), clock);
+    return benchUntilPainted(panel->list()->viewport(), clock);
 }
 
 void BM_ProceduresFiveThousandRowsFirstFrameVersusPatientsPage(benchmark::State& state)
 {
     BenchPageSetup setup;
     historyBenchRoutes(setup.service(), procedureBenchRecords());
-    qint64 procedures = 0;
-    qint64 patients = 0;
-    for (auto _ : state) {
-        procedures += proceduresBenchFirstFullFrame();
-        patients += setup.openToFirstFrame(
-            [](QWidget* parent) { return new PatientsScreen(PatientsRouteValues {}, parent); });
-    }
-    state.counters["procedures_ms"] = double(procedures) / 1e6 / double(state.iterations());
-    state.counters["patients_ms"] = double(patients) / 1e6 / double(state.iterations());
-    state.counters["procedures_per_patients"] = patients > 0 ? double(procedures) / double(patients) : 0.0;
+    setup.compareWithPatientsPage(state, "procedures", proceduresBenchFirstFullFrame);
 }
 
 } // namespace

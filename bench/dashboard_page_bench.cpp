@@ -2,7 +2,6 @@
 // answered by a loopback service), against opening the patients page in the same run.
 
 #include "features/dashboard/screens/dashboard_screen.h"
-#include "features/patients/screens/patients_screen.h"
 
 #include "bench_page_setup.h"
 
@@ -68,41 +67,16 @@ void dashboardBenchRoutes(tests::FakeService& service)
 // Nanoseconds from building the dashboard to the first frame painted with its card grid.
 qint64 dashboardBenchFirstFullFrame()
 {
-    QWidget window;
-    window.resize(1366, 768);
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    QElapsedTimer clock;
-    clock.start();
-    auto* page = new DashboardScreen(&window);
-    layout->addWidget(page);
-    window.show();
-    QWidget* grid = nullptr;
-    while (!(grid = page->findChild<QWidget*>(QStringLiteral("dashboardCardGrid"))))
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    BenchPaintWatch watch;
-    grid->installEventFilter(&watch);
-    while (!watch.painted)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    const qint64 elapsed = clock.nsecsElapsed();
-    grid->removeEventFilter(&watch);
-    return elapsed;
+    return benchPageFirstFullFrame(
+        QSize(1366, 768), [](QWidget* window) { return new DashboardScreen(window); },
+        [](QWidget* page) { return page->findChild<QWidget*>(QStringLiteral("dashboardCardGrid")); });
 }
 
 void BM_DashboardEveryCardFirstFrameVersusPatientsPage(benchmark::State& state)
 {
     BenchPageSetup setup;
     dashboardBenchRoutes(setup.service());
-    qint64 dashboard = 0;
-    qint64 patients = 0;
-    for (auto _ : state) {
-        dashboard += dashboardBenchFirstFullFrame();
-        patients += setup.openToFirstFrame(
-            [](QWidget* parent) { return new PatientsScreen(PatientsRouteValues {}, parent); });
-    }
-    state.counters["dashboard_ms"] = double(dashboard) / 1e6 / double(state.iterations());
-    state.counters["patients_ms"] = double(patients) / 1e6 / double(state.iterations());
-    state.counters["dashboard_per_patients"] = patients > 0 ? double(dashboard) / double(patients) : 0.0;
+    setup.compareWithPatientsPage(state, "dashboard", dashboardBenchFirstFullFrame);
 }
 
 } // namespace

@@ -5,12 +5,9 @@
 #include "features/financial/financial_schedule_table.h"
 #include "features/financial/screens/financial_screen.h"
 #include "features/financial/widgets/financial_schedule_section.h"
-#include "features/patients/screens/patients_screen.h"
 
 #include "bench_page_setup.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QJsonArray>
 
 #include <benchmark/benchmark.h>
@@ -62,43 +59,24 @@ void financialPageBenchRoutes(tests::FakeService& service)
 // Nanoseconds from building the page to the first frame its schedule paints with every row.
 qint64 financialPageBenchFirstFullFrame()
 {
-    QWidget window;
-    window.resize(1366, 768);
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    QElapsedTimer clock;
-    clock.start();
-    FinancialPageRoute route;
-    route.type = QStringLiteral("income");
-    auto* page = new FinancialScreen(route, {}, &window);
-    layout->addWidget(page);
-    window.show();
-    FinancialScheduleTable* table = page->incomeSchedule()->table();
-    while (table->visibleRows().size() < financialPageBenchRows)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    BenchPaintWatch watch;
-    table->rowsViewport()->installEventFilter(&watch);
-    while (!watch.painted)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    const qint64 elapsed = clock.nsecsElapsed();
-    table->rowsViewport()->removeEventFilter(&watch);
-    return elapsed;
+    return benchPageFirstFullFrame(
+        QSize(1366, 768),
+        [](QWidget* window) {
+            FinancialPageRoute route;
+            route.type = QStringLiteral("income");
+            return new FinancialScreen(route, {}, window);
+        },
+        [](QWidget* page) -> QWidget* {
+            FinancialScheduleTable* table = static_cast<FinancialScreen*>(page)->incomeSchedule()->table();
+            return table->visibleRows().size() < financialPageBenchRows ? nullptr : table->rowsViewport();
+        });
 }
 
 void BM_FinancialPageFiveThousandRowsFirstFrameVersusPatientsPage(benchmark::State& state)
 {
     BenchPageSetup setup;
     financialPageBenchRoutes(setup.service());
-    qint64 financial = 0;
-    qint64 patients = 0;
-    for (auto _ : state) {
-        financial += financialPageBenchFirstFullFrame();
-        patients += setup.openToFirstFrame(
-            [](QWidget* parent) { return new PatientsScreen(PatientsRouteValues {}, parent); });
-    }
-    state.counters["financial_ms"] = double(financial) / 1e6 / double(state.iterations());
-    state.counters["patients_ms"] = double(patients) / 1e6 / double(state.iterations());
-    state.counters["financial_per_patients"] = patients > 0 ? double(financial) / double(patients) : 0.0;
+    setup.compareWithPatientsPage(state, "financial", financialPageBenchFirstFullFrame);
 }
 
 } // namespace

@@ -3,13 +3,10 @@
 // same run.
 
 #include "core/widgets/data/data_table.h"
-#include "features/patients/screens/patients_screen.h"
 #include "features/stock/screens/stock_screen.h"
 
 #include "bench_page_setup.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTableView>
 
@@ -59,41 +56,19 @@ void stockPageBenchRoutes(tests::FakeService& service)
 // Nanoseconds from building the page to the first frame its table paints with every row.
 qint64 stockPageBenchFirstFullFrame()
 {
-    QWidget window;
-    window.resize(1366, 768);
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    QElapsedTimer clock;
-    clock.start();
-    auto* page = new StockScreen(StockScreenInputs {}, &window);
-    layout->addWidget(page);
-    window.show();
-    DataTable* table = page->table();
-    while (table->view()->model()->rowCount() < stockPageBenchRows)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    BenchPaintWatch watch;
-    table->view()->viewport()->installEventFilter(&watch);
-    while (!watch.painted)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    const qint64 elapsed = clock.nsecsElapsed();
-    table->view()->viewport()->removeEventFilter(&watch);
-    return elapsed;
+    return benchPageFirstFullFrame(
+        QSize(1366, 768), [](QWidget* window) { return new StockScreen(StockScreenInputs {}, window); },
+        [](QWidget* page) -> QWidget* {
+            QTableView* view = static_cast<StockScreen*>(page)->table()->view();
+            return view->model()->rowCount() < stockPageBenchRows ? nullptr : view->viewport();
+        });
 }
 
 void BM_StockPageFiveThousandRowsFirstFrameVersusPatientsPage(benchmark::State& state)
 {
     BenchPageSetup setup;
     stockPageBenchRoutes(setup.service());
-    qint64 stock = 0;
-    qint64 patients = 0;
-    for (auto _ : state) {
-        stock += stockPageBenchFirstFullFrame();
-        patients += setup.openToFirstFrame(
-            [](QWidget* parent) { return new PatientsScreen(PatientsRouteValues {}, parent); });
-    }
-    state.counters["stock_ms"] = double(stock) / 1e6 / double(state.iterations());
-    state.counters["patients_ms"] = double(patients) / 1e6 / double(state.iterations());
-    state.counters["stock_per_patients"] = patients > 0 ? double(stock) / double(patients) : 0.0;
+    setup.compareWithPatientsPage(state, "stock", stockPageBenchFirstFullFrame);
 }
 
 } // namespace

@@ -291,12 +291,52 @@ void serveFolderRoutes(DevContext& context)
         });
 }
 
+// Only what lies in the trash goes for good: a folder with its branch and the documents filed in them.
+void serveForceDeletes(DevContext& context)
+{
+    DemoStore& store = context.store();
+    const QString refused = QStringLiteral("Só o que está na lixeira pode ser excluído definitivamente.");
+    context.onAuthed(
+        "DELETE", "/v1/documents/{id}/force", [&store, refused](const RecordedRequest& r, const QJsonObject&) {
+            const auto document = store.find(documentsCollection, libraryParam(r));
+            if (!document)
+                return DevContext::notFound();
+            if (!isTrashed(*document))
+                return DevContext::unprocessable(refused);
+            store.remove(documentsCollection, libraryParam(r));
+            return FakeAnswer::empty(204);
+        });
+    context.onAuthed(
+        "DELETE", "/v1/document-folders/{id}/force", [&store, refused](const RecordedRequest& r, const QJsonObject&) {
+            const auto folder = store.find(foldersCollection, libraryParam(r));
+            if (!folder)
+                return DevContext::notFound();
+            if (!isTrashed(*folder))
+                return DevContext::unprocessable(refused);
+            QStringList branch;
+            for (const QJsonValue& item : store.all(foldersCollection)) {
+                const QString id = idTextOf(item.toObject().value(u"id"));
+                if (chainOf(store, id).contains(libraryParam(r)))
+                    branch.append(id);
+            }
+            for (const QJsonValue& entry : store.all(documentsCollection)) {
+                const QJsonObject document = entry.toObject();
+                if (branch.contains(idTextOf(document.value(u"folder_id"))) && isTrashed(document))
+                    store.remove(documentsCollection, idTextOf(document.value(u"id")));
+            }
+            for (const QString& id : std::as_const(branch))
+                store.remove(foldersCollection, id);
+            return FakeAnswer::empty(204);
+        });
+}
+
 } // namespace
 
 void registerDocumentLibraryRoutes(DevContext& context)
 {
     serveDocumentReads(context);
     serveFolderRoutes(context);
+    serveForceDeletes(context);
 }
 
 } // namespace oravela::dev

@@ -15,6 +15,7 @@
 #include "features/clinical_media/patient_photos_panel.h"
 #include "features/clinical_notes/clinical_notes_panels.h"
 #include "features/dashboard/dashboard_screens.h"
+#include "features/document_templates/document_templates_settings_tabs.h"
 #include "features/documents/documents_screens.h"
 #include "features/execution/execute_appointment_dialog.h"
 #include "features/financial/financial_screens.h"
@@ -163,6 +164,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     SettingsTabRegistry settingsTabs;
     registerProceduresSettingsTabs(settingsTabs);
     registerPrintTemplatesSettingsTabs(settingsTabs);
+    registerDocumentTemplatesSettingsTabs(settingsTabs);
     registerAgendaSettingsTabs(settingsTabs);
     registerSettingsScreens(registry, std::move(settingsTabs));
     registerPatientsScreens(registry);

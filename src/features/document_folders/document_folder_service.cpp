@@ -172,4 +172,45 @@ QCoro::Task<bool> restoreTrashedDocument(QWidget* context, QString documentId)
     co_return co_await std::move(sending);
 }
 
+QCoro::Task<bool> trashDocument(QWidget* context, QJsonObject document)
+{
+    const QPointer<QWidget> guard(context);
+    const QString documentId = jsonIdAsString(document.value(u"id")).value_or(QString());
+    QCoro::Task<bool> asking = confirmAction(context,
+        { QStringLiteral("Excluir documento"),
+            QString(u"Mover \"" + readText(document, u"title") + u"\" para a lixeira?"), QStringLiteral("Excluir"),
+            QStringLiteral("Cancelar"), true });
+    const bool confirmed = co_await std::move(asking);
+    if (!confirmed || !guard || documentId.isEmpty())
+        co_return false;
+    QCoro::Task<bool> sending = sentOrTold(
+        guard, [documentId] { return documents().deleteDocument(documentId); },
+        QStringLiteral("Erro ao excluir documento"));
+    const bool trashed = co_await std::move(sending);
+    if (trashed && guard)
+        AppNotice::info(guard, QStringLiteral("Documento movido para a lixeira."));
+    co_return trashed;
+}
+
+QCoro::Task<bool> deleteFromTrashForGood(QWidget* context, QString id, bool isFolder, QString name)
+{
+    const QPointer<QWidget> guard(context);
+    QCoro::Task<bool> asking = confirmAction(context,
+        { QStringLiteral("Excluir definitivamente"),
+            QString(u'"' + name + u"\" será excluído para sempre. Esta ação não pode ser desfeita."),
+            QStringLiteral("Excluir definitivamente"), QStringLiteral("Cancelar"), true });
+    const bool confirmed = co_await std::move(asking);
+    if (!confirmed || !guard)
+        co_return false;
+    QCoro::Task<bool> sending = sentOrTold(
+        guard,
+        [id, isFolder] {
+            if (isFolder)
+                return documents().forceDeleteDocumentFolder(id);
+            return documents().forceDeleteDocument(id);
+        },
+        QStringLiteral("Erro ao excluir"));
+    co_return co_await std::move(sending);
+}
+
 } // namespace oravela

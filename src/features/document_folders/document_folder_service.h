@@ -33,5 +33,10 @@ QCoro::Task<FolderChange> restoreDocumentFolder(QWidget* context, QString folder
 // Files a template in a folder (none: outside any folder); true when the service took it.
 QCoro::Task<bool> fileDocumentInFolder(QWidget* context, QString documentId, std::optional<QString> folderId);
 QCoro::Task<bool> restoreTrashedDocument(QWidget* context, QString documentId);
+// Asks first ("Excluir documento"), then moves the template to the trash and says so; true when it went.
+QCoro::Task<bool> trashDocument(QWidget* context, QJsonObject document);
+// Asks first, then deletes a trashed folder (with what it holds) or template for good; true when it went.
+// `name` is what the question quotes.
+QCoro::Task<bool> deleteFromTrashForGood(QWidget* context, QString id, bool isFolder, QString name);
 
 } // namespace oravela

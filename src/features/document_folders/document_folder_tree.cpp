@@ -2,21 +2,18 @@
 
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
-#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
-#include "core/widgets/dialogs/app_form_dialog.h"
-#include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "features/document_folders/document_library_tile.h"
+#include "features/document_folders/folder_move_dialog.h"
 #include "features/document_folders/models/document_folder_rules.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
 
@@ -153,6 +150,14 @@ void DocumentFolderTree::setView(DocumentFolderTreeView view)
     if (managedBefore != m_view.canManage)
         placeSearchBar();
     rebuildList();
+    refreshNavigation();
+}
+
+void DocumentFolderTree::restartHistory()
+{
+    m_navigation = std::make_unique<FolderNavigation>();
+    if (isVisible())
+        m_navigation->start(*m_rules, m_view.selectedId);
     refreshNavigation();
 }
 
@@ -340,41 +345,13 @@ void DocumentFolderTree::moveFolder(const QJsonObject& folder) { runMove(folder)
 QCoro::Task<> DocumentFolderTree::runMove(QJsonObject folder)
 {
     const QPointer<DocumentFolderTree> self(this);
-    const QString name = DocumentFolderRules::nameOf(folder);
-    const QList<FolderMoveTarget> targets = m_rules->moveTargets(DocumentFolderRules::idOf(folder));
-    auto* dialog = new AppFormDialog(this, QString(u"Mover \"" + name + u"\" para…"),
-        FormDialogSizing { .requestedWidth = 420, .heightFraction = 0.7 });
-    dialog->setObjectName(QStringLiteral("documentFolderMoveDialog"));
-    dialog->fields()->setTwoColumns(false);
-    if (targets.isEmpty()) {
-        auto* none = new QLabel(QStringLiteral("Não há outra pasta que possa receber esta."), dialog);
-        none->setTextFormat(Qt::PlainText);
-        none->setWordWrap(true);
-        dialog->fields()->addFullWidthField(none);
-    }
-    for (const FolderMoveTarget& target : targets) {
-        auto* row = new QPushButton(target.label, dialog);
-        row->setObjectName(QStringLiteral("documentFolderMoveTarget"));
-        row->setFlat(true);
-        row->setCursor(Qt::PointingHandCursor);
-        row->setIcon(themedIcon(target.id ? u"folder" : u"arrow_upward", appColors().inkSoft));
-        row->setStyleSheet(
-            QStringLiteral("QPushButton { text-align: left; padding: 6px 8px 6px %1px; }").arg(12 + 16 * target.level));
-        const QString answer = target.id.value_or(documentRootFolderId);
-        connect(row, &QPushButton::clicked, dialog, [dialog, answer] { dialog->closeWith(answer); });
-        dialog->fields()->addFullWidthField(row);
-    }
-    QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
-    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    dialog->setActions({ cancel });
-    QCoro::Task<std::optional<QVariant>> asking = runAppDialog(dialog, moveDialogKey);
-    const std::optional<QVariant> answer = co_await std::move(asking);
-    if (!self || !answer || answer->toString().isEmpty())
-        co_return;
-    const QString chosen = answer->toString();
-    if (m_actions.drop)
-        m_actions.drop({ DocumentFolderRules::idOf(folder), true },
-            chosen == documentRootFolderId ? std::nullopt : std::optional<QString>(chosen));
+    const QString folderId = DocumentFolderRules::idOf(folder);
+    QCoro::Task<std::optional<std::optional<QString>>> asking = pickFolderMoveTarget(this,
+        QString(u"Mover \"" + DocumentFolderRules::nameOf(folder) + u"\" para…"), m_rules->moveTargets(folderId),
+        moveDialogKey, QStringLiteral("Não há outra pasta que possa receber esta."));
+    const std::optional<std::optional<QString>> chosen = co_await std::move(asking);
+    if (self && chosen && m_actions.drop)
+        m_actions.drop({ folderId, true }, *chosen);
 }
 
 } // namespace oravela

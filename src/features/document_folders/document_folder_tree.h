@@ -68,6 +68,8 @@ public:
     ~DocumentFolderTree() override;
 
     void setView(DocumentFolderTreeView view);
+    // Forgets "Voltar" and "Avançar", as a tree made afresh on the current view.
+    void restartHistory();
     const DocumentFolderTreeView& view() const { return m_view; }
     // The caller's search and filter bar (ownership taken; null removes it).
     void setSearchBar(QWidget* bar);

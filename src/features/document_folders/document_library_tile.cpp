@@ -26,10 +26,10 @@ DocumentLibraryTile::DocumentLibraryTile(
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_row->setContentsMargins(10, 6, 4, 6);
     m_row->setSpacing(8);
-    auto* icon = new QLabel(this);
-    icon->setPixmap(iconPixmap(iconName, iconColor, 20));
-    icon->setFixedSize(20, 20);
-    m_row->addWidget(icon);
+    m_icon = new QLabel(this);
+    m_icon->setPixmap(iconPixmap(iconName, iconColor, 20));
+    m_icon->setFixedSize(20, 20);
+    m_row->addWidget(m_icon);
     m_text->setSpacing(0);
     m_titleRow->setSpacing(4);
     m_titleRow->addWidget(m_title, 1);
@@ -45,9 +45,12 @@ void DocumentLibraryTile::setSubtitle(const QString& subtitle)
         m_subtitle = new QLabel(this);
         m_subtitle->setTextFormat(Qt::PlainText);
         m_subtitle->setProperty("textRole", QStringLiteral("caption"));
+        // A long subtitle is cut at the tile's edge instead of widening the whole list.
+        m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         m_text->addWidget(m_subtitle);
     }
     m_subtitle->setText(subtitle);
+    m_subtitle->setToolTip(subtitle);
 }
 
 void DocumentLibraryTile::addTitleMark(const QString& iconName)
@@ -58,6 +61,13 @@ void DocumentLibraryTile::addTitleMark(const QString& iconName)
     m_titleRow->insertWidget(m_titleRow->count(), mark);
     m_titleRow->setStretch(0, 0);
     m_titleRow->addStretch(1);
+}
+
+void DocumentLibraryTile::setLeading(QWidget* widget)
+{
+    widget->setParent(this);
+    m_icon->hide();
+    m_row->insertWidget(0, widget);
 }
 
 void DocumentLibraryTile::addTrailing(QWidget* widget)

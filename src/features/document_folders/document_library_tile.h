@@ -26,6 +26,8 @@ public:
     void setSubtitle(const QString& subtitle);
     // A small icon right after the title (the lock of a restricted folder).
     void addTitleMark(const QString& iconName);
+    // A control in place of the icon (the checkbox of a selection).
+    void setLeading(QWidget* widget);
     void addTrailing(QWidget* widget);
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
@@ -49,6 +51,7 @@ private:
     void setDropHighlight(bool on);
 
     QHBoxLayout* m_row;
+    QLabel* m_icon = nullptr;
     QVBoxLayout* m_text;
     QHBoxLayout* m_titleRow;
     ElidedLabel* m_title;

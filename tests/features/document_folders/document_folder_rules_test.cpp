@@ -152,4 +152,34 @@ TEST(DocumentFolderRulesTest, BackAndForwardFollowOnlyTheExplorersOpenings)
     EXPECT_FALSE(navigation.canGoForward());
 }
 
+// Templates go into any live folder, system ones included; the place they lie in is marked and not chosen.
+TEST(DocumentFolderRulesTest, TemplatesMayGoAnywhereAndTheirOwnPlaceIsMarked)
+{
+    const DocumentFolderRules rules(foldersOf(libraryTree));
+    const auto places = [&rules](const QString& current) {
+        QStringList shown;
+        for (const FolderMoveTarget& target : rules.documentTargets(current))
+            shown.append(targetIds({ target }).front() + (target.current ? "*" : ""));
+        return shown;
+    };
+    const QStringList everywhere { "root:0", "a:0", "b2:1", "b:1", "c:2", "d:3", "e:0", "s:0", "s1:1", "t:0", "t1:1" };
+    EXPECT_EQ(places(""), everywhere);
+    QStringList inD = everywhere;
+    inD[5] = "d:3*";
+    EXPECT_EQ(places("d"), inD);
+    QStringList atRoot = everywhere;
+    atRoot[0] = "root:0*";
+    EXPECT_EQ(places("__root__"), atRoot);
+    EXPECT_EQ(rules.documentTargets("").front().label, "Raiz (sem pasta)");
+}
+
+// A system folder is never moved by a drop, whatever the target would take.
+TEST(DocumentFolderRulesTest, ASystemFolderIsNeverDropped)
+{
+    const DocumentFolderRules rules(foldersOf(libraryTree));
+    EXPECT_FALSE(rules.acceptsFolderDrop("s", "e"));
+    EXPECT_FALSE(rules.acceptsFolderDrop("t", "a"));
+    EXPECT_TRUE(rules.acceptsFolderDrop("s1", "e"));
+}
+
 } // namespace

@@ -109,9 +109,10 @@ QString contentKind(QWidget* content)
     if (auto* placeholder = qobject_cast<SettingsPlaceholderTab*>(content))
         return placeholder->title();
     // Tabs other features add, known by name.
-    const std::pair<const char16_t*, const char*> others[] = { { u"planTemplatesTab", "plan templates" },
-        { u"proceduresSettingsTab", "procedures" }, { u"procedureCategoriesTab", "procedure categories" },
-        { u"pricingSettingsTab", "pricing" }, { u"telemedicineSettingsTab", "telemedicine" } };
+    const std::pair<const char16_t*, const char*> others[]
+        = { { u"planTemplatesTab", "plan templates" }, { u"proceduresSettingsTab", "procedures" },
+              { u"procedureCategoriesTab", "procedure categories" }, { u"pricingSettingsTab", "pricing" },
+              { u"telemedicineSettingsTab", "telemedicine" }, { u"documentsScreen", "document templates" } };
     for (const auto& [name, kind] : others) {
         if (content && content->objectName() == QStringView(name))
             return QString::fromLatin1(kind);
@@ -139,6 +140,7 @@ TEST_F(SettingsPageTest, EveryAddressAndAliasOpensItsTab)
         { "/configuracoes?tab=personalizacao", "personalizacao", "Instituição", "personalization" },
         { "/configuracoes?tab=assinatura-vinculos", "assinatura-vinculos", "Assinatura", "mentor links" },
         { "/configuracoes?tab=impressoes", "impressoes", "Instituição", "print" },
+        { "/documentos", "documentos", "Modelos", "document templates" },
         { "/gestao-acesso?tab=perfis", "profissionais", "Equipe", "Em breve" },
         // Not a tab at all, or one behind a rollout flag: the first tab shows, the address stays.
         { "/configuracoes?tab=convenios", "geral", "Instituição", "clinic data" },

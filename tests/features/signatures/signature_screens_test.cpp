@@ -17,7 +17,9 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/select/app_chip_select.h"
+#include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/app_select_search_menu.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/patient_record/screens/patient_detail_screen.h"
 #include "features/patients/patient_picker_field.h"
@@ -299,6 +301,36 @@ TEST_F(SignatureScreensTest, AClinicSendsATemplateForSignatureThePatientSignsAnd
     EXPECT_TRUE(shows(verify, code));
     EXPECT_TRUE(shows(verify, "Assinado em"));
     grabToPng(&window(), "public_verify");
+}
+
+// "Gerenciar modelos" opens the template library over the form; back on the form, the templates are read again.
+TEST_F(SignatureScreensTest, ManagingTemplatesOpensTheLibraryAndReadsThemAgainOnReturn)
+{
+    readProvider(appRouterProvider).go("/assinaturas/novo");
+    auto* form = show(new DigitalSignatureFormScreen({ std::nullopt }));
+    ASSERT_TRUE(waitUntil([&] { return !form->isLoading(); }));
+    ASSERT_TRUE(click(form, "Novo a partir de modelo"));
+    auto* templates = findNamed<AppSelectField>(form, "signatureTemplate");
+    ASSERT_NE(templates, nullptr);
+    const auto asked = [this] {
+        qsizetype count = 0;
+        for (const RecordedRequest& request : service().requestsTo("GET", "/v1/documents"))
+            count += request.queryValue("document_type") == u"template" ? 1 : 0;
+        return count;
+    };
+    const qsizetype before = asked();
+    templates->open();
+    AppSelectSearchMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+    auto* entry = menu->findChild<AppManageEntry*>();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->text(), u"Gerenciar modelos");
+    entry->click();
+    ASSERT_TRUE(waitUntil([] { return readProvider(appRouterProvider).current().visited.value(0) == u"/documentos"; }));
+    form->hide();
+    readProvider(appRouterProvider).pop();
+    form->show();
+    ASSERT_TRUE(waitUntil([&] { return asked() == before + 1; }));
 }
 
 TEST_F(SignatureScreensTest, ThePublicSignPageSignsOnlyAPendingRequest)

@@ -191,11 +191,35 @@ void DocumentFolderRules::collectTargets(const std::optional<QString>& parentId,
     }
 }
 
+QList<FolderMoveTarget> DocumentFolderRules::documentTargets(const QString& currentId) const
+{
+    QList<FolderMoveTarget> targets { { std::nullopt, QStringLiteral("Raiz (sem pasta)"), 0,
+        currentId == documentRootFolderId } };
+    QStringList seen;
+    collectDocumentTargets(std::nullopt, 0, currentId, seen, targets);
+    return targets;
+}
+
+void DocumentFolderRules::collectDocumentTargets(const std::optional<QString>& parentId, int level,
+    const QString& currentId, QStringList& seen, QList<FolderMoveTarget>& out) const
+{
+    for (const QJsonObject& child : childrenOf(parentId)) {
+        const QString id = idOf(child);
+        if (seen.contains(id))
+            continue;
+        seen.append(id);
+        out.append({ id, nameOf(child), level, !currentId.isEmpty() && id == currentId });
+        collectDocumentTargets(id, level + 1, currentId, seen, out);
+    }
+}
+
 bool DocumentFolderRules::acceptsFolderDrop(const QString& folderId, const QString& targetId) const
 {
     if (folderId == targetId || !isListed(targetId) || isInside(targetId, folderId))
         return false;
     const std::optional<QJsonObject> moved = folder(folderId);
+    if (moved && isSystemFolder(*moved))
+        return false;
     if (moved && parentOf(*moved) == targetId)
         return true;
     const QList<FolderMoveTarget> targets = moveTargets(folderId);

@@ -19,6 +19,8 @@ struct FolderMoveTarget
     std::optional<QString> id;
     QString label;
     int level = 0;
+    // Where the moved things already lie: shown with " (atual)" and not chosen.
+    bool current = false;
     bool operator==(const FolderMoveTarget&) const = default;
 };
 
@@ -57,14 +59,20 @@ public:
     JsonList explorerFolders(const QString& selectedId, const QString& searchQuery) const;
     // Where the move dialog may put the folder so that its whole branch stays within four levels.
     QList<FolderMoveTarget> moveTargets(const QString& folderId) const;
+    // Where templates may go: the top level, then every folder depth first, system folders included.
+    // `currentId` is marked current ("__root__": the top level; empty: nothing).
+    QList<FolderMoveTarget> documentTargets(const QString& currentId) const;
     // A dragged folder is taken by a folder tile only where the move dialog would offer it, or by its
-    // current parent (no change); never by itself or a folder of its own branch.
+    // current parent (no change); never by itself or a folder of its own branch, and never a system folder,
+    // which its menu does not move.
     bool acceptsFolderDrop(const QString& folderId, const QString& targetId) const;
     // "Nova pasta" is off in the trash, in a system folder that is no document type folder and at depth 4.
     bool canCreateIn(const QString& selectedId) const;
 
 private:
     JsonList childrenOf(const std::optional<QString>& parentId) const;
+    void collectDocumentTargets(const std::optional<QString>& parentId, int level, const QString& currentId,
+        QStringList& seen, QList<FolderMoveTarget>& out) const;
     void collectTargets(const std::optional<QString>& parentId, int depth, const QString& moved, int height,
         const std::optional<QString>& movedParent, QStringList& seen, QList<FolderMoveTarget>& out) const;
     int heightBelow(const QString& id, QStringList& seen) const;

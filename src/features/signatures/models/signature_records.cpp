@@ -103,6 +103,16 @@ bool signatureSourceHasBody(const QJsonObject& document)
     return body.isString() && !body.toString().trimmed().isEmpty();
 }
 
+JsonList signatureTemplatesWithBody(const JsonList& templates)
+{
+    JsonList usable;
+    for (const QJsonObject& record : templates) {
+        if (signatureSourceHasBody(record))
+            usable.append(record);
+    }
+    return usable;
+}
+
 bool signatureSourceHasPdf(const QJsonObject& document)
 {
     const QJsonObject file = document.value(u"stored_file").toObject();

@@ -35,6 +35,8 @@ QString patientSignatureHistoryLine(const QJsonObject& request, const ClinicCloc
 
 // A template or document with text to turn into a PDF.
 bool signatureSourceHasBody(const QJsonObject& document);
+// The templates a request may be made from: those with a body.
+JsonList signatureTemplatesWithBody(const JsonList& templates);
 // A patient document that can be signed: it has text, or a PDF whose upload completed.
 bool signatureSourceHasPdf(const QJsonObject& document);
 // The file the request shows: the signed one, else the one it was made with.

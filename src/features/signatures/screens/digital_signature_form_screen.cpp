@@ -137,13 +137,8 @@ QCoro::Task<> DigitalSignatureFormScreen::load()
         co_return;
     }
     build();
-    JsonList usable;
-    for (const QJsonObject& record : templates) {
-        if (signatureSourceHasBody(record))
-            usable.append(record);
-    }
     m_sources->setStorageEnabled(m_storageEnabled);
-    m_sources->setTemplates(usable);
+    m_sources->setTemplates(signatureTemplatesWithBody(templates));
     if (patient) {
         m_patient->setPatient(*patient);
         m_sources->setPatientId(signatureFormIdOf(*patient));
@@ -243,6 +238,8 @@ QWidget* DigitalSignatureFormScreen::buildInfo()
         &DigitalSignatureFormScreen::previewTemplate);
     connect(m_sources, &SignatureSourcePicker::previewPatientDocRequested, this,
         &DigitalSignatureFormScreen::previewPatientDoc);
+    connect(m_sources, &SignatureSourcePicker::manageTemplatesRequested, this,
+        &DigitalSignatureFormScreen::manageTemplates);
     connect(m_patient, &PatientPickerField::patientChanged, this, [this](const std::optional<QJsonObject>& patient) {
         m_sources->setPatientId(patient ? std::optional(signatureFormIdOf(*patient)) : std::nullopt);
     });
@@ -486,6 +483,37 @@ void DigitalSignatureFormScreen::leave()
         router.pop();
     else
         emit navigationRequested(QStringLiteral("/assinaturas"));
+}
+
+void DigitalSignatureFormScreen::manageTemplates()
+{
+    m_reloadTemplatesOnShow = true;
+    readProvider(appRouterProvider).push(QStringLiteral("/documentos"));
+}
+
+void DigitalSignatureFormScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_reloadTemplatesOnShow) {
+        m_reloadTemplatesOnShow = false;
+        reloadTemplates();
+    }
+}
+
+void DigitalSignatureFormScreen::reloadTemplates()
+{
+    if (!m_sources)
+        return;
+    DocumentFilters filters;
+    filters.documentType = QStringLiteral("template");
+    whileAlive(
+        this, readProvider(documentApiProvider).getDocuments(filters),
+        [this](const JsonList& templates) {
+            if (m_sources)
+                m_sources->setTemplates(signatureTemplatesWithBody(templates));
+        },
+        // The list held stays when the library cannot be read again.
+        [](const std::exception_ptr&) {});
 }
 
 } // namespace oravela

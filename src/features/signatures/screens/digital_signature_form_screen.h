@@ -48,6 +48,9 @@ public:
 Q_SIGNALS:
     void navigationRequested(const QString& location);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     struct PreparedDocument
     {
@@ -72,12 +75,16 @@ private:
     void openStoredDocument();
     void deleteRequest();
     void leave();
+    void manageTemplates();
+    void reloadTemplates();
 
     DigitalSignatureFormInputs m_inputs;
     bool m_loading = true;
     bool m_busy = false;
     bool m_uploading = false;
     bool m_storageEnabled = false;
+    // Back from the template library, the templates are read again.
+    bool m_reloadTemplatesOnShow = false;
     std::optional<QJsonObject> m_request;
     std::optional<QString> m_previewAddress;
     std::optional<PreparedDocument> m_prepared;

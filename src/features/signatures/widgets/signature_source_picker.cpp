@@ -2,7 +2,9 @@
 
 #include "core/api/document/document_api.h"
 #include "core/async/while_alive.h"
+#include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
+#include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -230,6 +232,9 @@ QWidget* SignatureSourcePicker::buildTemplateSection()
     select->setOptions(signatureSourceOptions(m_templates));
     select->setValue(m_templateId.value_or(QString()));
     select->setEnabled(!m_busy);
+    select->setManage(AppSelectManage { [this] { emit manageTemplatesRequested(); },
+        hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("documents.write")),
+        QStringLiteral("Gerenciar modelos") });
     auto* preview = new AppIconButton(AppIconKind::openInNew, QStringLiteral("Pré-visualizar PDF"));
     preview->setIconName(QStringLiteral("visibility"));
     preview->setEnabled(m_templateId.has_value());

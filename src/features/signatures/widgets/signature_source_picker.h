@@ -52,6 +52,8 @@ Q_SIGNALS:
     void titleSuggested(const QString& title);
     void previewPatientDocRequested(const QJsonObject& document);
     void previewTemplateRequested(const QJsonObject& templateRecord);
+    // "Gerenciar modelos": the template library, for users who may change documents.
+    void manageTemplatesRequested();
 
 private:
     void rebuild();
