@@ -15,15 +15,20 @@ Breakpoint breakpointForWidth(int width)
     return Breakpoint::mobile;
 }
 
-int AppBreakpoints::screenWidth(const QWidget* context)
+const QWidget* AppBreakpoints::applicationWindow(const QWidget* context)
 {
     if (!context)
-        return 0;
-    // The application's window, also for a widget inside a dialog (a window of its own over it).
+        return nullptr;
     const QWidget* window = context->window();
     while (window->parentWidget())
         window = window->parentWidget()->window();
-    return window->width();
+    return window;
+}
+
+int AppBreakpoints::screenWidth(const QWidget* context)
+{
+    const QWidget* window = applicationWindow(context);
+    return window ? window->width() : 0;
 }
 
 bool AppBreakpoints::isCompact(const QWidget* context) { return screenWidth(context) < compactBelow; }

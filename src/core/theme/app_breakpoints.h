@@ -20,6 +20,8 @@ struct AppBreakpoints
     static bool isCompact(const QWidget* context);
     static bool isWide(const QWidget* context);
     static int screenWidth(const QWidget* context);
+    // The application's window, also for a widget inside a dialog (a window of its own over it).
+    static const QWidget* applicationWindow(const QWidget* context);
     static Breakpoint breakpoint(const QWidget* context);
     // Desktop or wide.
     static bool isDesktop(const QWidget* context);

@@ -317,7 +317,8 @@ void DocumentPrintPreviewDialog::removePreviewFile()
 
 void DocumentPrintPreviewDialog::build()
 {
-    const QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
+    // Sized for the program's window, also when opened over another dialog.
+    const QWidget* host = AppBreakpoints::applicationWindow(parentWidget());
     const int windowWidth = host ? host->width() : 1280;
     const int windowHeight = host ? host->height() : 800;
     auto* layout = new QVBoxLayout(this);
@@ -337,7 +338,7 @@ void DocumentPrintPreviewDialog::build()
 
 void DocumentPrintPreviewDialog::buildBody(QBoxLayout* layout)
 {
-    const QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
+    const QWidget* host = AppBreakpoints::applicationWindow(parentWidget());
     const int windowWidth = host ? host->width() : 1280;
     const int width = int(DialogMetrics::dialogWidth(windowWidth, previewWantedWidth));
 

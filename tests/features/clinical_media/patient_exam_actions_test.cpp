@@ -30,6 +30,7 @@
 #include "features/clinical_media/widgets/picked_exam_file.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/documents/local_a1_sign_dialog.h"
+#include "features/patient_documents/ready_document_side_panel.h"
 
 #include "chosen_file_picker.h"
 #include "screen_fixture.h"
@@ -482,6 +483,81 @@ TEST_F(PatientExamActionsTest, ARequestOpensWithItsTextAndItsDocumentIsSigned)
     EXPECT_TRUE(shows(dialog, "Resultados anexados"));
     EXPECT_EQ(button(dialog, "Assinar"), nullptr);
     EXPECT_NE(button(dialog, "Fechar"), nullptr);
+}
+
+// The request's PDF is sent to the patient from the preview's side panel, with the template on screen; the
+// signed PDF has the same panel.
+TEST_F(PatientExamActionsTest, ARequestsPdfIsSentFromThePreviewsSidePanel)
+{
+    PatientExamsPanel* panel = open();
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        resizeWindow(size.width(), size.height());
+        for (QWidget* card : panel->findChildren<QWidget*>(QStringLiteral("examCard"))) {
+            if (card->isVisible() && shows(card, "Perfil lipídico")) {
+                QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(40, 12));
+                break;
+            }
+        }
+        ExamRequestDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ExamRequestDialog>()) != nullptr; }));
+        ASSERT_TRUE(waitUntil([&] { return !dialog->isLoading(); }));
+        EXPECT_EQ(button(dialog, "Ver e imprimir"), nullptr);
+        ASSERT_TRUE(click(dialog, "Ver, imprimir e enviar"));
+        DocumentPrintPreviewDialog* preview = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            preview = visibleDialog<DocumentPrintPreviewDialog>();
+            return preview && !preview->isGenerating() && !preview->isLoadingTemplates();
+        }));
+        ASSERT_TRUE(chooseOption(preview->templateField(), "Papel timbrado"));
+        ASSERT_TRUE(waitUntil([preview] { return !preview->isGenerating() && preview->hasPdf(); }));
+        auto* side = preview->findChild<ReadyDocSidePanel*>();
+        ASSERT_NE(side, nullptr);
+        ASSERT_TRUE(click(side, "WhatsApp"));
+        ASSERT_TRUE(waitUntil([side] { return side->isLoaded(); }));
+        EXPECT_TRUE(window().geometry().contains(preview->frameGeometry()));
+        const QString suffix = QString::number(size.width());
+        grabToPng(preview, "exam_request_pdf_whatsapp_" + suffix);
+        EXPECT_EQ(side->recipientLine()->text(), "Para: (11) 98137-1211 (da ficha)");
+        const size_t before = sent("POST", "/v1/documents/5813/send");
+        QTest::mouseClick(side->sendButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return sent("POST", "/v1/documents/5813/send") > before && !side->isSending(); }));
+        EXPECT_TRUE(notices().contains("Documento enviado por WhatsApp."));
+        EXPECT_EQ(side->openSection(), ReadyDocSidePanel::Section::none);
+        const QJsonObject body = service().requestsTo("POST", "/v1/documents/5813/send").back().json().toObject();
+        EXPECT_EQ(body.value("channel"), "whatsapp");
+        EXPECT_EQ(body.value("instance_id"), "w1");
+        EXPECT_EQ(body.value("print_template_id").toVariant().toString(), preview->selectedTemplateId().value_or("-"));
+        EXPECT_EQ(body.value("print_template_id").toVariant().toString(), "504");
+        preview->close();
+        ASSERT_TRUE(waitUntil([] { return visibleDialog<DocumentPrintPreviewDialog>() == nullptr; }));
+
+        // Signed: the final PDF opens with the panel, which sends it without a template.
+        answers().answerNext(LocalA1SignDialog::dialogKey, true);
+        ASSERT_TRUE(click(dialog, "Assinar"));
+        DocumentPrintPreviewDialog* signedPreview = nullptr;
+        ASSERT_TRUE(
+            waitUntil([&] { return (signedPreview = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
+        ReadyDocSidePanel* signedSide = nullptr;
+        ASSERT_TRUE(
+            waitUntil([&] { return (signedSide = signedPreview->findChild<ReadyDocSidePanel*>()) != nullptr; }));
+        ASSERT_TRUE(click(signedSide, "E-mail"));
+        ASSERT_TRUE(waitUntil([signedSide] { return signedSide->isLoaded(); }));
+        EXPECT_TRUE(window().geometry().contains(signedPreview->frameGeometry()));
+        grabToPng(signedPreview, "exam_request_signed_email_" + suffix);
+        EXPECT_EQ(signedSide->emailField()->text(), "maria.silva1@exemplo.com.br");
+        QTest::mouseClick(signedSide->sendButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil(
+            [&] { return sent("POST", "/v1/documents/5813/send") > before + 1 && !signedSide->isSending(); }));
+        EXPECT_TRUE(notices().contains("Documento enviado por e-mail."));
+        const QJsonObject signedBody = service().requestsTo("POST", "/v1/documents/5813/send").back().json().toObject();
+        EXPECT_EQ(signedBody.value("channel"), "email");
+        EXPECT_EQ(signedBody.value("email"), "maria.silva1@exemplo.com.br");
+        EXPECT_FALSE(signedBody.contains("print_template_id"));
+        signedPreview->close();
+        ASSERT_TRUE(waitUntil([] { return visibleDialog<DocumentPrintPreviewDialog>() == nullptr; }));
+        dialog->close();
+        ASSERT_TRUE(waitUntil([] { return visibleDialog<ExamRequestDialog>() == nullptr; }));
+    }
 }
 
 TEST_F(PatientExamActionsTest, RequestsAreDeletedMovedAndRepeatedWhereSomeoneListens)

@@ -17,10 +17,10 @@
 #include "features/document_folders/document_library_tile.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/documents/local_a1_sign_dialog.h"
+#include "features/patient_documents/ready_document_side_panel.h"
 #include "features/patient_documents/widgets/deletion_reason_dialog.h"
 #include "features/patient_documents/widgets/move_document_dialog.h"
 #include "features/patient_documents_panel/models/documents_panel_state.h"
-#include "features/patient_documents_panel/ready_document_side_panel.h"
 #include "features/patient_documents_panel/widgets/certificate_cards.h"
 #include "features/patient_documents_panel/widgets/composer_actions.h"
 #include "features/patient_documents_panel/widgets/document_composer.h"
@@ -134,16 +134,6 @@ protected:
     QTemporaryDir folder;
     DownloadsFolder downloads { folder.path() };
 };
-
-TEST(ReadyDocumentRulesTest, TheNumberThatSendsByDefault)
-{
-    const JsonList instances { QJsonObject { { "id", "a" } }, QJsonObject { { "id", "b" } } };
-    const QJsonObject routes { { "receitas", "b" }, { "default", "a" }, { "prontuario", "gone" } };
-    EXPECT_EQ(preferredInstanceId(instances, routes, "receitas"), "b");
-    EXPECT_EQ(preferredInstanceId(instances, routes, "prontuario"), "a");
-    EXPECT_EQ(preferredInstanceId(instances, QJsonValue("x"), "receitas"), "a");
-    EXPECT_EQ(preferredInstanceId({}, routes, "receitas"), std::nullopt);
-}
 
 // Signed with the A1 certificate from the preview: the ready dialog shows the file made with the print
 // template chosen there, and sends it with that template too.

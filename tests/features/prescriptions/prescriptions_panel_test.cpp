@@ -15,6 +15,7 @@
 #include "features/documents/local_a1_sign_dialog.h"
 #include "features/patient_documents/channel_send_dialog.h"
 #include "features/patient_documents/configure_send_dialog.h"
+#include "features/patient_documents/ready_document_side_panel.h"
 #include "features/patient_documents/widgets/deletion_reason_dialog.h"
 #include "features/prescriptions/prescriptions_panel.h"
 #include "features/prescriptions/widgets/memed_links_dialog.h"
@@ -247,6 +248,42 @@ TEST_F(PrescriptionsPanelTest, SigningWithTheA1ShowsTheSignedPdfOnlyWhenItIsVali
     ASSERT_TRUE(waitUntil([this] { return notices().count("Prescrição assinada com certificado A1") == 2; }));
     QTest::qWait(100);
     EXPECT_TRUE(answers().hasPending(DocumentPrintPreviewDialog::dialogKey)) << "no preview of a PDF that is not one";
+}
+
+// The signed PDF opens with the ready-document side panel, which sends it as a prescription.
+TEST_F(PrescriptionsPanelTest, TheSignedPdfIsSentToThePatientFromItsSidePanel)
+{
+    open();
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        resizeWindow(size.width(), size.height());
+        answers().answerNext(LocalA1SignDialog::dialogKey, QVariant(true));
+        panel->runAction(QStringLiteral("sign_a1"), prescription(9));
+        DocumentPrintPreviewDialog* preview = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
+        ReadyDocSidePanel* side = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (side = preview->findChild<ReadyDocSidePanel*>()) != nullptr; }));
+        EXPECT_EQ(button(preview, "Enviar"), nullptr) << "no column of its own";
+        ASSERT_TRUE(click(side, "E-mail"));
+        ASSERT_TRUE(waitUntil([side] { return side->isLoaded(); }));
+        EXPECT_TRUE(window().geometry().contains(preview->frameGeometry()));
+        grabToPng(preview, "prescription_signed_email_" + QString::number(size.width()));
+        EXPECT_EQ(side->emailField()->text(), "maria.silva1@exemplo.com.br");
+        const size_t before = service().requestsTo("POST", "/v1/patients/1/prescriptions/9/send").size();
+        QTest::mouseClick(side->sendButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] {
+            return service().requestsTo("POST", "/v1/patients/1/prescriptions/9/send").size() > before
+                && !side->isSending();
+        }));
+        EXPECT_TRUE(notices().contains("Documento enviado por e-mail."));
+        const QJsonObject body
+            = service().requestsTo("POST", "/v1/patients/1/prescriptions/9/send").back().json().toObject();
+        EXPECT_EQ(body.value("channel"), "email");
+        EXPECT_EQ(body.value("email"), "maria.silva1@exemplo.com.br");
+        EXPECT_EQ(body.value("message"), "Seus documentos estão prontos.");
+        EXPECT_EQ(service().requestsTo("POST", "/v1/documents/9/send").size(), 0U);
+        ASSERT_TRUE(click(preview, "Concluir"));
+        ASSERT_TRUE(waitUntil([] { return visibleDialog<DocumentPrintPreviewDialog>() == nullptr; }));
+    }
 }
 
 // The clinic's WhatsApp is not connected for this patient: the computer's WhatsApp opens on the fallback

@@ -19,12 +19,15 @@
 #include "features/clinical_media/widgets/exam_attachment_dots.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/documents/local_a1_sign_dialog.h"
+#include "features/patient_documents/ready_document_side_panel.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace oravela {
 
@@ -81,8 +84,7 @@ void ExamRequestDialog::build()
         auto* sign = makeOutlinedButton(QStringLiteral("Assinar"));
         sign->setIcon(themedIcon(u"draw", appColors().sage600));
         connect(sign, &QPushButton::clicked, this, [this] { signA1(); });
-        // The sending panel of ready documents is not there yet: the preview prints and saves.
-        auto* pdf = makeFilledButton(QStringLiteral("Ver e imprimir"));
+        auto* pdf = makeFilledButton(QStringLiteral("Ver, imprimir e enviar"));
         pdf->setIcon(themedIcon(u"print", Qt::white));
         connect(pdf, &QPushButton::clicked, this, [this] { openPdf(); });
         actions << sign << pdf;
@@ -135,15 +137,36 @@ std::optional<QString> ExamRequestDialog::patientName() const
     return m_record ? readOptionalText(*m_record, u"patient_name") : std::nullopt;
 }
 
+std::function<QWidget*(const PrintPreviewFileActions&)> ExamRequestDialog::sidePanel(
+    std::shared_ptr<const std::optional<QString>> printTemplate) const
+{
+    return [patientId = m_patientId, documentId = m_documentId.value_or(QString()), title = pdfTitle(), printTemplate](
+               const PrintPreviewFileActions& actions) -> QWidget* {
+        ReadyDocumentInputs inputs;
+        inputs.patientId = patientId;
+        inputs.documentId = documentId;
+        inputs.onPrint = actions.print;
+        inputs.onSave = actions.save;
+        inputs.documentTitle = title;
+        if (printTemplate)
+            inputs.resolvePrintTemplateId = [printTemplate] { return *printTemplate; };
+        return new ReadyDocSidePanel(std::move(inputs));
+    };
+}
+
 QCoro::Task<> ExamRequestDialog::openPdf()
 {
     const QString documentId = m_documentId.value_or(QString());
-    PdfLoader loader = [documentId](std::optional<QString> templateId) {
+    // What is sent goes with the template on screen.
+    const auto printTemplate = std::make_shared<std::optional<QString>>();
+    PdfLoader loader = [documentId, printTemplate](std::optional<QString> templateId) {
+        *printTemplate = templateId;
         return readProvider(documentApiProvider).getDocumentPdf(documentId, templateId);
     };
     PrintPreviewOptions options;
     options.templateMemoryKey = QStringLiteral("exam_request");
     options.patientName = patientName();
+    options.sideActionsBuilder = sidePanel(printTemplate);
     auto preview = DocumentPrintPreviewDialog::show(this, loader, pdfTitle(), options);
     co_await std::move(preview);
 }
@@ -172,7 +195,7 @@ QCoro::Task<> ExamRequestDialog::signA1()
     const QByteArray signedPdf = QByteArray::fromBase64(readText(reply, u"signed_pdf_base64").toLatin1());
     if (signedPdf.isEmpty())
         co_return;
-    auto preview = DocumentPrintPreviewDialog::showSigned(this, signedPdf, patientName(), {}, title);
+    auto preview = DocumentPrintPreviewDialog::showSigned(this, signedPdf, patientName(), sidePanel(nullptr), title);
     co_await std::move(preview);
 }
 

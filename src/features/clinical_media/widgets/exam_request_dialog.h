@@ -3,15 +3,19 @@
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_dialog.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 class QVBoxLayout;
 
 namespace oravela {
 
+struct PrintPreviewFileActions;
+
 // One exam request read-only: who asked, its text (the record entry, loaded when the dialog opens), the
 // results joined to it and, for a request written as a document, signing it with the A1 certificate and
-// its PDF.
+// its PDF, printed, saved or sent to the patient from the preview.
 class ExamRequestDialog : public AppDialog
 {
     Q_OBJECT
@@ -29,6 +33,9 @@ private:
     QCoro::Task<> load();
     QCoro::Task<> signA1();
     QCoro::Task<> openPdf();
+    // The sending column beside the PDF; a given template is the one the preview last rendered with.
+    std::function<QWidget*(const PrintPreviewFileActions&)> sidePanel(
+        std::shared_ptr<const std::optional<QString>> printTemplate) const;
     QString pdfTitle() const;
     std::optional<QString> patientName() const;
 

@@ -15,9 +15,9 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/documents/document_print_preview_dialog.h"
+#include "features/patient_documents/ready_document_side_panel.h"
 #include "features/patient_documents_panel/models/document_kind.h"
 #include "features/patient_documents_panel/models/documents_panel_state.h"
-#include "features/patient_documents_panel/ready_document_side_panel.h"
 #include "features/patient_documents_panel/widgets/certificate_cards.h"
 
 #include <QLabel>

@@ -14,9 +14,9 @@
 #include "features/auth/cloud_authorization.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/documents/local_a1_sign_dialog.h"
+#include "features/patient_documents/ready_document_side_panel.h"
 #include "features/patient_documents_panel/models/document_kind.h"
 #include "features/patient_documents_panel/models/documents_panel_state.h"
-#include "features/patient_documents_panel/ready_document_side_panel.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -12,7 +12,6 @@
 #include "core/pdf/pdf_file_name.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
-#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/auth/cloud_authorization.h"
@@ -20,12 +19,10 @@
 #include "features/documents/document_variables.h"
 #include "features/documents/local_a1_sign_dialog.h"
 #include "features/patient_documents/configure_send_dialog.h"
+#include "features/patient_documents/ready_document_side_panel.h"
 #include "features/prescriptions/models/prescription_record.h"
 #include "features/prescriptions/models/prescription_texts.h"
 #include "features/prescriptions/widgets/prescription_signature_request_dialog.h"
-
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace oravela {
 
@@ -340,28 +337,18 @@ QCoro::Task<> PrescriptionDocumentActions::showSignedPdf(QByteArray bytes, QJson
     if (!panel())
         co_return;
     std::function<QWidget*(const PrintPreviewFileActions&)> sidePanel;
-    if (prescriptionId(prescription) && m_context.canManage) {
-        QPointer<PrescriptionDocumentActions> self(this);
-        sidePanel = [self, prescription](const PrintPreviewFileActions& actions) -> QWidget* {
-            auto* side = new QWidget;
-            side->setObjectName(QStringLiteral("signedPrescriptionSidePanel"));
-            auto* column = new QVBoxLayout(side);
-            column->setContentsMargins(0, 0, 0, 0);
-            const QList<std::pair<QString, std::function<void()>>> buttons { { QStringLiteral("Imprimir"),
-                                                                                 actions.print },
-                { QStringLiteral("Salvar"), actions.save },
-                { QStringLiteral("Enviar"), [self, prescription] {
-                     if (self)
-                         whileAlive(self, self->configureAndSend(prescription), [] {});
-                 } } };
-            for (const auto& [label, run] : buttons) {
-                QPushButton* button = makeOutlinedButton(label, side);
-                button->setEnabled(bool(run));
-                QObject::connect(button, &QPushButton::clicked, side, [run] { run(); });
-                column->addWidget(button);
-            }
-            column->addStretch(1);
-            return side;
+    const std::optional<QString> id = prescriptionId(prescription);
+    if (id && m_context.canManage) {
+        sidePanel = [patientId = m_context.patientId, id = *id, title = prescriptionTitle(prescription)](
+                        const PrintPreviewFileActions& actions) -> QWidget* {
+            ReadyDocumentInputs inputs;
+            inputs.patientId = patientId;
+            inputs.documentId = id;
+            inputs.isPrescription = true;
+            inputs.onPrint = actions.print;
+            inputs.onSave = actions.save;
+            inputs.documentTitle = title;
+            return new ReadyDocSidePanel(std::move(inputs));
         };
     }
     QCoro::Task<> preview = DocumentPrintPreviewDialog::showSigned(panel(), bytes, m_context.patientName,

@@ -91,6 +91,7 @@ private:
     AppSelectField* m_instance = nullptr;
     QLabel* m_from = nullptr;
     QLabel* m_recipient = nullptr;
+    QLabel* m_to = nullptr;
     QLineEdit* m_email = nullptr;
     QPlainTextEdit* m_message = nullptr;
     QPushButton* m_send = nullptr;

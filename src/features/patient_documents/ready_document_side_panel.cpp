@@ -1,4 +1,4 @@
-#include "features/patient_documents_panel/ready_document_side_panel.h"
+#include "features/patient_documents/ready_document_side_panel.h"
 
 #include "core/api/document/document_api.h"
 #include "core/api/patient/patient_api.h"
@@ -123,6 +123,8 @@ void ReadyDocSidePanel::buildSection()
     column->addWidget(m_instance);
     m_recipient = smallLine(QString(), m_sectionBox);
     column->addWidget(m_recipient);
+    m_to = smallLine(QStringLiteral("Para"), m_sectionBox);
+    column->addWidget(m_to);
     m_email = new QLineEdit(m_sectionBox);
     m_email->setObjectName(QStringLiteral("readyDocEmail"));
     m_email->setPlaceholderText(QStringLiteral("paciente@exemplo.com.br"));
@@ -168,6 +170,7 @@ void ReadyDocSidePanel::refresh()
     for (QWidget* part : { static_cast<QWidget*>(m_from), static_cast<QWidget*>(m_instance) })
         part->setVisible(whatsapp && !m_loading);
     m_recipient->setVisible(whatsapp && !m_loading);
+    m_to->setVisible(m_section == Section::email && !m_loading);
     m_email->setVisible(m_section == Section::email && !m_loading);
     m_message->setVisible(!m_loading);
     m_send->setVisible(!m_loading);

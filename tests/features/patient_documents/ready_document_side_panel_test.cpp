@@ -1,0 +1,174 @@
+// The column beside a finished PDF, on its own against the development service (Maria, patient 1: no
+// WhatsApp field, so her phone; her e-mail on record; the clinic's "Recepção" number connected).
+
+#include "core/widgets/select/app_select_field.h"
+#include "features/patient_documents/ready_document_side_panel.h"
+
+#include "screen_fixture.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class ReadyDocSidePanelTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    ReadyDocSidePanel* open(ReadyDocumentInputs inputs)
+    {
+        if (inputs.patientId.isEmpty())
+            inputs.patientId = QStringLiteral("1");
+        return show(new ReadyDocSidePanel(std::move(inputs)));
+    }
+
+    static QJsonObject lastBody(const std::vector<RecordedRequest>& sent)
+    {
+        return sent.empty() ? QJsonObject {} : sent.back().json().toObject();
+    }
+
+    bool noticed(const QString& text)
+    {
+        return waitUntil([this, text] { return notices().contains(text); });
+    }
+};
+
+TEST(ReadyDocumentRulesTest, TheNumberThatSendsByDefault)
+{
+    const JsonList instances { QJsonObject { { "id", "a" } }, QJsonObject { { "id", "b" } } };
+    const QJsonObject routes { { "receitas", "b" }, { "default", "a" }, { "prontuario", "gone" } };
+    EXPECT_EQ(preferredInstanceId(instances, routes, "receitas"), "b");
+    EXPECT_EQ(preferredInstanceId(instances, routes, "prontuario"), "a");
+    EXPECT_EQ(preferredInstanceId(instances, QJsonValue("x"), "receitas"), "a");
+    EXPECT_EQ(preferredInstanceId({}, routes, "receitas"), std::nullopt);
+}
+
+// The caller's variables fill the message, with the document's title always its own; the address needs an
+// "@"; once read, a section opens again without a second read.
+TEST_F(ReadyDocSidePanelTest, AnEmailGoesWithTheCallersVariablesAndTheReadIsKept)
+{
+    ReadyDocumentInputs inputs;
+    inputs.documentId = QStringLiteral("5813");
+    inputs.documentTitle = QStringLiteral("Pedido de exames");
+    inputs.variableTokens = VariableValues { { QStringLiteral("primeiro_nome"), QStringLiteral("Mari") },
+        { QStringLiteral("titulo_documento"), QStringLiteral("Outro título") } };
+    inputs.resolvePrintTemplateId = [] { return std::optional<QString>(QStringLiteral("504")); };
+    ReadyDocSidePanel* side = open(std::move(inputs));
+    ASSERT_TRUE(click(side, "E-mail"));
+    ASSERT_TRUE(waitUntil([side] { return side->isLoaded(); }));
+    EXPECT_EQ(side->openSection(), ReadyDocSidePanel::Section::email);
+    EXPECT_TRUE(shows(side, "Para"));
+    EXPECT_EQ(side->emailField()->text(), "maria.silva1@exemplo.com.br");
+    EXPECT_EQ(side->messageField()->toPlainText(), "Seus documentos estão prontos.") << "the clinic's text";
+    retype(side->emailField(), QStringLiteral("maria.exemplo.com"));
+    EXPECT_FALSE(side->sendButton()->isEnabled());
+    retype(side->emailField(), QStringLiteral(" maria@trabalho "));
+    EXPECT_TRUE(side->sendButton()->isEnabled());
+    side->messageField()->setPlainText(QStringLiteral("  {{primeiro_nome}}: {{titulo_documento}}  "));
+
+    QTest::mouseClick(side->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(noticed("Documento enviado por e-mail."));
+    EXPECT_EQ(side->openSection(), ReadyDocSidePanel::Section::none);
+    const QJsonObject body = lastBody(service().requestsTo("POST", "/v1/documents/5813/send"));
+    EXPECT_EQ(body.value("channel"), "email");
+    EXPECT_EQ(body.value("email"), "maria@trabalho");
+    EXPECT_EQ(body.value("message"), "Mari: Pedido de exames");
+    EXPECT_EQ(body.value("print_template_id").toVariant().toString(), "504");
+    EXPECT_FALSE(body.contains("instance_id"));
+    EXPECT_FALSE(body.value("save_email").toBool()) << "the record keeps its own address";
+
+    ASSERT_TRUE(click(side, "WhatsApp"));
+    EXPECT_EQ(side->recipientLine()->text(), "Para: (11) 98137-1211 (da ficha)");
+    EXPECT_EQ(side->emailField()->text(), " maria@trabalho ") << "what was typed stays";
+    EXPECT_EQ(service().requestsTo("GET", "/v1/whatsapp/instances").size(), 1U);
+}
+
+// A prescription goes through its own route with the number routed to "receitas"; the service's refusal
+// is said and the section stays open.
+TEST_F(ReadyDocSidePanelTest, APrescriptionSendsFromTheRoutedNumberAndARefusalIsSaid)
+{
+    const QJsonArray instances { QJsonObject { { "id", "w1" }, { "name", "Recepção" }, { "status", "connected" } },
+        QJsonObject { { "id", "w2" }, { "name", "Financeiro" }, { "status", "disconnected" } },
+        QJsonObject { { "id", "w3" }, { "phone", "5511955554444" }, { "status", "connected" } } };
+    service().replace("GET", "/v1/whatsapp/instances", FakeAnswer::json(QJsonObject { { "instances", instances } }));
+    service().replace("GET", "/v1/whatsapp/dispatch-routes",
+        FakeAnswer::json(QJsonObject { { "routes", QJsonObject { { "receitas", "w3" }, { "default", "w1" } } } }));
+    ReadyDocumentInputs inputs;
+    inputs.documentId = QStringLiteral("9");
+    inputs.isPrescription = true;
+    inputs.documentTitle = QStringLiteral("Receita");
+    ReadyDocSidePanel* side = open(std::move(inputs));
+    ASSERT_TRUE(click(side, "WhatsApp"));
+    ASSERT_TRUE(waitUntil([side] { return side->isLoaded(); }));
+    EXPECT_EQ(side->instanceField()->value().toString(), "w3");
+    EXPECT_EQ(side->instanceField()->options().size(), 2) << "only connected numbers";
+    // Without the caller's variables, the patient's own.
+    side->messageField()->setPlainText(QStringLiteral("Olá {{primeiro_nome}}, {{titulo_documento}}"));
+
+    QTest::mouseClick(side->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(noticed("Não foi possível enviar: Sem WhatsApp conectado no sistema."));
+    EXPECT_EQ(side->openSection(), ReadyDocSidePanel::Section::whatsapp);
+    EXPECT_FALSE(side->isSending());
+    const QJsonObject body = lastBody(service().requestsTo("POST", "/v1/patients/1/prescriptions/9/send"));
+    EXPECT_EQ(body.value("channel"), "whatsapp");
+    EXPECT_EQ(body.value("instance_id"), "w3");
+    EXPECT_EQ(body.value("message"), "Olá Maria, Receita");
+}
+
+// A failed read is silent: no number, the built-in message with its placeholders, and the next opening
+// reads again. An empty WhatsApp on the record does not fall back to the phone; with no number connected
+// only "Automático" is offered.
+TEST_F(ReadyDocSidePanelTest, AFailedReadIsTriedAgainOnTheNextOpening)
+{
+    int reads = 0;
+    service().replace("GET", "/v1/whatsapp/instances", [&reads](const RecordedRequest&) {
+        ++reads;
+        if (reads == 1)
+            return FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 503);
+        return FakeAnswer::json(QJsonObject { { "instances",
+            QJsonArray { QJsonObject { { "id", "w2" }, { "name", "Financeiro" }, { "status", "disconnected" } } } } });
+    });
+    service().replace("GET", "/v1/patients/{id}",
+        FakeAnswer::json(QJsonObject { { "patient",
+            QJsonObject { { "id", 1 }, { "name", "Maria" }, { "whatsapp", "" }, { "phone", "(11) 98137-1211" } } } }));
+    ReadyDocumentInputs inputs;
+    inputs.documentId = QStringLiteral("5813");
+    inputs.documentTitle = QStringLiteral("Pedido");
+    ReadyDocSidePanel* side = open(std::move(inputs));
+    ASSERT_TRUE(click(side, "WhatsApp"));
+    ASSERT_TRUE(waitUntil([side] { return side->messageField()->isVisible(); }));
+    EXPECT_FALSE(side->isLoaded());
+    EXPECT_EQ(side->messageField()->toPlainText(),
+        "Olá {{primeiro_nome}}! Segue o documento {{titulo_documento}} enviado por {{nome_clinica}}.");
+    EXPECT_EQ(side->recipientLine()->text(), "Paciente sem WhatsApp na ficha");
+    EXPECT_FALSE(side->sendButton()->isEnabled());
+    EXPECT_TRUE(notices().isEmpty()) << notices().join(" | ").toStdString();
+
+    ASSERT_TRUE(click(side, "WhatsApp"));
+    ASSERT_TRUE(click(side, "WhatsApp"));
+    ASSERT_TRUE(waitUntil([side] { return side->isLoaded(); }));
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(side->recipientLine()->text(), "Paciente sem WhatsApp na ficha") << "an empty WhatsApp is none";
+    EXPECT_FALSE(side->sendButton()->isEnabled());
+    ASSERT_EQ(side->instanceField()->options().size(), 1);
+    EXPECT_EQ(side->instanceField()->options().front().label, "Automático");
+}
+
+} // namespace
