@@ -59,6 +59,8 @@ void RecordingPartUploads::queue(RecordedConsultationAudio part, const QString& 
     upload(sequence, sessionId, partTriesWhileRecording);
 }
 
+RecordingPartUploads::~RecordingPartUploads() { clear(); }
+
 RecordingPartUploads::Part* RecordingPartUploads::find(int sequence)
 {
     const auto it = std::ranges::find(m_parts, sequence, &Part::sequence);

@@ -38,6 +38,8 @@ class RecordingPartUploads : public QObject
 
 public:
     RecordingPartUploads(FileApi& files, AppClock& clock, QObject* parent = nullptr);
+    // Parts left unsaved go with it: nothing reads them back from disk.
+    ~RecordingPartUploads() override;
 
     // Starts the session's upload of `part`, which comes after every part queued before it.
     void queue(RecordedConsultationAudio part, const QString& sessionId);
