@@ -7,6 +7,9 @@
 #include <QHash>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace oravela {
 
@@ -33,9 +36,17 @@ qint64 planCreatedMs(const QJsonObject& plan)
 
 JsonList newestPlansFirst(JsonList plans)
 {
-    std::stable_sort(plans.begin(), plans.end(),
-        [](const QJsonObject& a, const QJsonObject& b) { return planCreatedMs(a) > planCreatedMs(b); });
-    return plans;
+    // Each instant is read once: parsing inside the comparison costs a parse per comparison.
+    std::vector<std::pair<qint64, qsizetype>> keys;
+    keys.reserve(size_t(plans.size()));
+    for (qsizetype i = 0; i < plans.size(); ++i)
+        keys.emplace_back(planCreatedMs(plans.at(i)), i);
+    std::ranges::stable_sort(keys, std::greater<>(), &std::pair<qint64, qsizetype>::first);
+    JsonList sorted;
+    sorted.reserve(plans.size());
+    for (const auto& [created, index] : keys)
+        sorted.append(std::move(plans[index]));
+    return sorted;
 }
 
 JsonList shownPlanTemplates(const JsonList& templates, const QString& query)
