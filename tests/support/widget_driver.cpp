@@ -40,6 +40,10 @@ QAbstractButton* button(QWidget* root, const QString& text)
 bool click(QWidget* root, const QString& text)
 {
     QAbstractButton* target = button(root, text);
+    // A page redrawn on a queued turn shows its new buttons on a later one.
+    const QPointer<QWidget> alive(root);
+    if (!target)
+        waitUntil([&] { return alive && (target = button(root, text)) != nullptr; });
     if (!target) {
         ADD_FAILURE() << "no button " << text.toStdString();
         return false;

@@ -26,6 +26,7 @@
 #include "features/clinical_history/widgets/record_view_dialog.h"
 #include "features/medical_records/medical_record_state.h"
 
+#include <QEvent>
 #include <QJsonArray>
 #include <QLabel>
 #include <QListView>
@@ -91,6 +92,7 @@ ProceduresPanel::ProceduresPanel(MedicalRecordPanelContext record, QWidget* pare
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setModel(m_model);
+    m_list->viewport()->installEventFilter(this);
     m_rows = new ProcedureRowDelegate(rowActions(), m_list);
     m_list->setItemDelegate(m_rows);
     connect(m_rows, &ProcedureRowDelegate::rowActivated, this, &ProceduresPanel::openViewer);
@@ -387,19 +389,40 @@ void ProceduresPanel::scrollToOpenedAppointment()
     if (m_scrolledToOpened || !m_record.state->route().appointmentId)
         return;
     QTimer::singleShot(0, this, [this] {
-        if (m_scrolledToOpened)
-            return;
-        for (int row = 0; row < m_model->rowCount(); ++row) {
-            if (!readBool(m_model->record(row), u"procedure_opened"))
-                continue;
-            m_scrolledToOpened = true;
-            const QRect item = m_list->visualRect(m_model->index(row, 0));
-            QScrollBar* bar = m_list->verticalScrollBar();
-            bar->setValue(
-                std::clamp(bar->value() + item.top() - int(m_list->viewport()->height() * 0.2), 0, bar->maximum()));
-            return;
-        }
+        if (!m_scrolledToOpened)
+            m_scrolledToOpened = placeOpenedRow();
     });
+}
+
+// The opened row a fifth of the way down; false when no row is the opened one.
+bool ProceduresPanel::placeOpenedRow()
+{
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (!readBool(m_model->record(row), u"procedure_opened"))
+            continue;
+        const QRect item = m_list->visualRect(m_model->index(row, 0));
+        QScrollBar* bar = m_list->verticalScrollBar();
+        bar->setValue(
+            std::clamp(bar->value() + item.top() - int(m_list->viewport()->height() * 0.2), 0, bar->maximum()));
+        m_openedScroll = bar->value();
+        return true;
+    }
+    return false;
+}
+
+bool ProceduresPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::Resize && m_openedScroll) {
+        if (m_list->verticalScrollBar()->value() == *m_openedScroll) {
+            QTimer::singleShot(0, this, [this] {
+                if (m_openedScroll && m_list->verticalScrollBar()->value() == *m_openedScroll)
+                    placeOpenedRow();
+            });
+        } else {
+            m_openedScroll.reset();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // The button fades while the request runs, and comes back if it failed.

@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 class QListView;
 
@@ -44,6 +46,9 @@ public:
     // The row whose title starts so, as drawn.
     std::optional<int> rowOfTitle(const QString& titleStart) const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildFilters();
     void refresh();
@@ -55,6 +60,7 @@ private:
     static QList<RecordAction> rowActions();
     void runRowAction(const QJsonObject& row, const QString& key);
     void scrollToOpenedAppointment();
+    bool placeOpenedRow();
     void resendGuide(const QString& appointment);
     void loadSignatures();
     void openViewer(const QJsonObject& entry);
@@ -85,6 +91,9 @@ private:
     QLabel* m_empty = nullptr;
     QSet<QString> m_resending;
     bool m_scrolledToOpened = false;
+    // Where the opened row was scrolled to, while the user has not scrolled since: a later layout at another
+    // width moves the row, so it is placed again.
+    std::optional<int> m_openedScroll;
     bool m_savedDefaultsAsked = false;
     bool m_savedDefaultsPending = false;
 };
