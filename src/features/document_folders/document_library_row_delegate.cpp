@@ -57,8 +57,7 @@ DocumentLibraryRowDelegate::DocumentLibraryRowDelegate(QAbstractItemView* view, 
 {
 }
 
-DocumentLibraryRowDelegate::Layout DocumentLibraryRowDelegate::layout(
-    const QRect& item, const QModelIndex& index) const
+DocumentLibraryRowDelegate::Layout DocumentLibraryRowDelegate::layout(const QRect& item, const QModelIndex& index) const
 {
     Layout parts;
     parts.tile = tileRect(item, index);
@@ -164,8 +163,8 @@ void DocumentLibraryRowDelegate::paint(
     } else {
         const QColor iconColor = index.data(IconColorRole).value<QColor>();
         painter->drawPixmap(parts.lead,
-            iconPixmap(index.data(IconRole).toString(), iconColor.isValid() ? iconColor : colors.inkSoft, iconSize,
-                ratio));
+            iconPixmap(
+                index.data(IconRole).toString(), iconColor.isValid() ? iconColor : colors.inkSoft, iconSize, ratio));
     }
     // The focus ring of the row the keyboard is on.
     if (option.state.testFlag(QStyle::State_HasFocus) && m_view->hasFocus()) {

@@ -42,8 +42,11 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -503,12 +506,14 @@ TEST_F(DocumentsScreenTest, ATemplateGoesToTheTrashComesBackOrGoesForGood)
         (QStringList { "Atestado de repouso (modelo)", "Modelo antigo de receita", "Termo antigo" }));
 
     ASSERT_TRUE(click(trashRow("Atestado de repouso (modelo)", "trashedTemplateRow"), "Restaurar"));
-    ASSERT_TRUE(waitUntil([this] { return settled() && !trashRow("Atestado de repouso (modelo)", "trashedTemplateRow"); }));
+    ASSERT_TRUE(
+        waitUntil([this] { return settled() && !trashRow("Atestado de repouso (modelo)", "trashedTemplateRow"); }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/documents/108/restore").size(), 1u);
 
     // "Excluir definitivamente" asks first; "Cancelar" sends nothing.
     const auto forGood = [this](const QString& title) {
-        QTest::mouseClick(trashRow(title, "trashedTemplateRow")->findChild<QWidget*>("trashDeleteForGood"), Qt::LeftButton);
+        QTest::mouseClick(
+            trashRow(title, "trashedTemplateRow")->findChild<QWidget*>("trashDeleteForGood"), Qt::LeftButton);
     };
     answers().answerNext(confirmDialogKey, false);
     forGood("Modelo antigo de receita");
@@ -751,6 +756,115 @@ TEST_F(DocumentsScreenTest, TheSettingsTabShowsTheExplorerAtBothWindowSizes)
     settleLayouts();
     grabToPng(&window(), "templates_explorer_trash_1024");
     EXPECT_TRUE(screen->editorPane()->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DocumentsScreenTest, MarksSurviveAReloadAndTheMenuActsOnTheTemplateItWasOpenedFor)
+{
+    open();
+    openKind(4);
+    ASSERT_TRUE(click(screen, "Selecionar vários"));
+    ASSERT_TRUE(clickRow("Termo de consentimento (rascunho)"));
+    ASSERT_TRUE(waitUntil([this] { return shows(screen, "1 marcado"); }));
+    // Clicking the check box itself marks as clicking the row does.
+    const QModelIndex pdf = row("Orientações pós-procedimento (PDF)");
+    QPoint box = templateList()->visualRect(pdf).topLeft() + QPoint(12, 0);
+    box.setY(templateList()->visualRect(pdf).center().y());
+    ASSERT_EQ(templateList()->rowDelegate()->partAt(pdf, box), DocumentLibraryRowDelegate::Part::check);
+    QTest::mouseClick(templateList()->viewport(), Qt::LeftButton, {}, box);
+    ASSERT_TRUE(waitUntil([this] { return shows(screen, "2 marcados"); }));
+    screen->loadList();
+    waitSettled();
+    const auto checked = [this](const QString& title) {
+        return row(title).data(Qt::CheckStateRole).toInt() == Qt::Checked
+            && row(title).data(DocumentLibraryRowDelegate::SelectedRole).toBool();
+    };
+    EXPECT_TRUE(checked("Termo de consentimento (rascunho)"));
+    EXPECT_TRUE(checked("Orientações pós-procedimento (PDF)"));
+    EXPECT_FALSE(checked("Atestado de repouso (modelo)"));
+    ASSERT_TRUE(clickRow("Termo de consentimento (rascunho)"));
+    ASSERT_TRUE(waitUntil([this] { return shows(screen, "1 marcado"); }));
+    EXPECT_FALSE(row("Termo de consentimento (rascunho)").data(DocumentLibraryRowDelegate::SelectedRole).toBool());
+    QTest::mouseClick(findNamed<QWidget>(screen, "templatePickBar")->findChild<AppIconButton*>(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return !screen->state().picking; }));
+    EXPECT_FALSE(row("Orientações pós-procedimento (PDF)").data(Qt::CheckStateRole).isValid());
+
+    // The menu of "Atestado" stays open while a reload moves the rows under it.
+    const QModelIndex before = row("Atestado de repouso (modelo)");
+    const int rowBefore = before.row();
+    QTest::mouseClick(
+        templateList()->viewport(), Qt::LeftButton, {}, templateList()->rowDelegate()->menuButtonRect(before).center());
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+    devService().store().update("documents", "104", { { "folder_id", "f-clinica" } });
+    screen->loadList();
+    waitSettled();
+    ASSERT_NE(row("Atestado de repouso (modelo)").row(), rowBefore);
+    QAction* moveEntry = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == "Mover para…")
+            moveEntry = action;
+    }
+    ASSERT_NE(moveEntry, nullptr);
+    answers().answerNext(TemplateLibraryOperations::moveDialogKey, QStringLiteral("f-clinica"));
+    menu->close();
+    moveEntry->trigger();
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/documents/108").empty(); }));
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/documents/105").empty());
+}
+
+TEST_F(DocumentsScreenTest, TheKeyboardWalksTheTemplatesOpensMarksAndReachesTheMenu)
+{
+    for (int i = 0; i < 30; ++i)
+        devService().store().create("documents",
+            { { "title", QStringLiteral("Atestado extra %1").arg(i, 2, 10, QChar(u'0')) },
+                { "document_type", "template" }, { "document_type_id", "dt-atestado" }, { "folder_id", "f-atestados" },
+                { "patient_id", QJsonValue() }, { "status", "published" } });
+    resizeWindow(1024, 700);
+    open();
+    openKind(4);
+    TemplateRowList* list = templateList();
+    ASSERT_EQ(list->model()->rowCount(), 33);
+    // As tall as its rows: the explorer's page scrolls, never the list.
+    EXPECT_EQ(list->height(), list->viewport()->height());
+    EXPECT_GE(list->height(), 33 * 42);
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(list->currentIndex().isValid());
+    QTest::keyClick(list, Qt::Key_End);
+    const QModelIndex last = list->model()->index(32, 0);
+    ASSERT_EQ(list->currentIndex(), last);
+    QCoreApplication::processEvents();
+    auto* page = screen->tree()->findChild<QScrollArea*>("documentFolderTreeList");
+    ASSERT_NE(page, nullptr);
+    EXPECT_GT(page->verticalScrollBar()->value(), 0);
+    const QRect shown(
+        list->viewport()->mapTo(page->viewport(), list->visualRect(last).topLeft()), list->visualRect(last).size());
+    EXPECT_TRUE(page->viewport()->rect().contains(shown)) << "the last row is scrolled into sight";
+
+    QTest::keyClick(list, Qt::Key_Return);
+    const QString lastId = last.data(TemplateListModel::IdRole).toString();
+    ASSERT_TRUE(waitUntil([&] { return screen->editorPane()->key() == lastId; }));
+
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+    QStringList entries;
+    for (QAction* action : menu->actions())
+        entries.append(action->text());
+    menu->close();
+    EXPECT_EQ(entries, (QStringList { "Abrir", "Mover para…", "Duplicar", "Excluir" }));
+
+    ASSERT_TRUE(click(screen, "Selecionar vários"));
+    ASSERT_TRUE(waitUntil([this] { return screen->state().picking; }));
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_Space);
+    const QString firstId = list->model()->index(0, 0).data(TemplateListModel::IdRole).toString();
+    ASSERT_TRUE(waitUntil([&] { return screen->state().picked.contains(firstId); }));
 }
 
 } // namespace

@@ -30,7 +30,8 @@ void ListContentFit::setEnabled(bool enabled)
 {
     m_enabled = enabled;
     m_view->setVerticalScrollBarPolicy(enabled ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-    m_sized->setSizePolicy(m_sized->sizePolicy().horizontalPolicy(), enabled ? QSizePolicy::Fixed : QSizePolicy::Expanding);
+    m_sized->setSizePolicy(
+        m_sized->sizePolicy().horizontalPolicy(), enabled ? QSizePolicy::Fixed : QSizePolicy::Expanding);
     if (!enabled) {
         m_sized->setMinimumHeight(0);
         m_sized->setMaximumHeight(QWIDGETSIZE_MAX);
@@ -44,7 +45,9 @@ void ListContentFit::setEnabled(bool enabled)
     if (m_view->selectionModel()) {
         disconnect(m_view->selectionModel(), nullptr, this, nullptr);
         if (enabled)
-            connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, &ListContentFit::followCurrent);
+            // Queued: a refit just before still has to reach the page's layout.
+            connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                &ListContentFit::followCurrent, Qt::QueuedConnection);
     }
     refit();
 }

@@ -59,7 +59,7 @@ QVariant TemplateListModel::data(const QModelIndex& index, int role) const
         return m_picking ? QVariant(m_picked.contains(id) ? Qt::Checked : Qt::Unchecked) : QVariant();
     case DocumentLibraryRowDelegate::IconRole:
         return template_rows::hasStoredFile(m_records.at(row)) ? QStringLiteral("attach_file")
-                                                              : QStringLiteral("description");
+                                                               : QStringLiteral("description");
     case DocumentLibraryRowDelegate::IconColorRole:
         return appColors().inkSoft;
     case DocumentLibraryRowDelegate::SubtitleRole:

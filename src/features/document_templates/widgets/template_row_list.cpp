@@ -121,7 +121,8 @@ void TemplateRowList::keyPressEvent(QKeyEvent* event)
 std::optional<DocumentDragPick> TemplateRowList::dragPickAt(QPoint position) const
 {
     const QModelIndex index = indexAt(position);
-    if (!m_canManage || m_model->isPicking() || m_delegate->partAt(index, position) != DocumentLibraryRowDelegate::Part::row)
+    if (!m_canManage || m_model->isPicking()
+        || m_delegate->partAt(index, position) != DocumentLibraryRowDelegate::Part::row)
         return std::nullopt;
     const QString id = index.data(TemplateListModel::IdRole).toString();
     if (id.isEmpty())
