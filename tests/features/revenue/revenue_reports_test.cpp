@@ -281,7 +281,7 @@ TEST_F(RevenueReportsTest, ThePlansAreListedReStagedAndSavedAsASheet)
     ASSERT_EQ(section->filtered().size(), 2);
     QTest::qWait(30);
     grabToPng(section, "revenue_plan_budgets");
-    const qsizetype loads = service().requestsTo("GET", "/v1/treatment-plans/overview").size();
+    const size_t loads = service().requestsTo("GET", "/v1/treatment-plans/overview").size();
     ASSERT_TRUE(click(section->header(), QStringLiteral("Novo orçamento")));
     EXPECT_EQ(readProvider(appRouterProvider).current().visited.value(0), u"/planos/novo");
     section->hide();
