@@ -83,7 +83,7 @@ protected:
     }
 
     // The live templates' list, or null.
-    TemplateRowList* templateList() const { return screen->rowList(); }
+    TemplateRowList* templateList() const { return screen->tree()->findChild<TemplateRowList*>(); }
     // The live templates listed, by title.
     QStringList rowTitles() const
     {

@@ -56,7 +56,6 @@ public:
     bool isWide() const { return m_wide; }
     PageScaffold* page() const { return m_page; }
     DocumentFolderTree* tree() const { return m_tree; }
-    TemplateRowList* rowList() const { return m_rowList; }
     FilterBar* searchBar() const { return m_searchBar; }
     TemplateKindFilters* kindFilters() const { return m_filters; }
     TemplateEditorPane* editorPane() const { return m_editor; }
