@@ -237,6 +237,12 @@ bool DocumentLibraryRowDelegate::helpEvent(
             QToolTip::showText(event->globalPos(), m_menuToolTip, view->viewport(), parts.menu);
             return true;
         }
+        // A subtitle cut at the edge reads whole in its tip.
+        if (parts.subtitle.contains(event->pos())) {
+            QToolTip::showText(
+                event->globalPos(), index.data(SubtitleRole).toString(), view->viewport(), parts.subtitle);
+            return true;
+        }
     }
     return QStyledItemDelegate::helpEvent(event, view, option, index);
 }

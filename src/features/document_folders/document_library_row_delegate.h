@@ -11,7 +11,8 @@ class ItemHoverTracker;
 
 // Paints each item of a list view as a DocumentLibraryTile looks (icon or check box, title, subtitle cut at
 // the edge, the "more_vert" button at the end, the selected tint) from the item's roles, and tells what a
-// click hit. Rows after the first leave the tiles' gap above them.
+// click hit. Rows after the first leave the tiles' gap above them. The title's tip is Qt::ToolTipRole, the
+// subtitle's the subtitle itself.
 class DocumentLibraryRowDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

@@ -844,6 +844,8 @@ TEST_F(DocumentsScreenTest, TheKeyboardWalksTheTemplatesOpensMarksAndReachesTheM
         list->viewport()->mapTo(page->viewport(), list->visualRect(last).topLeft()), list->visualRect(last).size());
     EXPECT_TRUE(page->viewport()->rect().contains(shown)) << "the last row is scrolled into sight";
 
+    settleLayouts();
+    grabToPng(&window(), "templates_explorer_keyboard_1024");
     QTest::keyClick(list, Qt::Key_Return);
     const QString lastId = last.data(TemplateListModel::IdRole).toString();
     ASSERT_TRUE(waitUntil([&] { return screen->editorPane()->key() == lastId; }));

@@ -79,13 +79,17 @@ void ListContentFit::refit()
 
 void ListContentFit::followCurrent() const
 {
-    QScrollArea* area = enclosingScrollArea(m_view);
     const QModelIndex current = m_view->currentIndex();
-    if (!area || !area->widget() || !current.isValid())
+    if (!current.isValid())
         return;
     const QRect item = m_view->visualRect(current);
-    const QPoint middle = m_view->viewport()->mapTo(area->widget(), item.center());
-    area->ensureVisible(middle.x(), middle.y(), 0, item.height() / 2 + 4);
+    // Every page around the list scrolls its part: an explorer inside a page that scrolls too.
+    for (QScrollArea* area = enclosingScrollArea(m_view); area; area = enclosingScrollArea(area)) {
+        if (!area->widget())
+            continue;
+        const QPoint middle = m_view->viewport()->mapTo(area->widget(), item.center());
+        area->ensureVisible(middle.x(), middle.y(), 0, item.height() / 2 + 4);
+    }
 }
 
 } // namespace oravela
