@@ -52,13 +52,11 @@ bool click(QWidget* root, const QString& text)
     return true;
 }
 
-bool chooseMenuEntry(QAbstractButton* opener, const QString& entry)
+namespace {
+
+// Triggers the entry of the menu that the last click opened.
+bool chooseInOpenedMenu(const QString& entry)
 {
-    if (!opener || !opener->isEnabled()) {
-        ADD_FAILURE() << "no enabled button opens the menu";
-        return false;
-    }
-    QTest::mouseClick(opener, Qt::LeftButton);
     QMenu* menu = nullptr;
     if (!waitUntil([&menu] { return (menu = visibleDialog<QMenu>()) != nullptr; })) {
         ADD_FAILURE() << "no menu opened";
@@ -74,6 +72,28 @@ bool chooseMenuEntry(QAbstractButton* opener, const QString& entry)
     menu->close();
     ADD_FAILURE() << "no menu entry " << entry.toStdString();
     return false;
+}
+
+} // namespace
+
+bool chooseMenuEntry(QAbstractButton* opener, const QString& entry)
+{
+    if (!opener || !opener->isEnabled()) {
+        ADD_FAILURE() << "no enabled button opens the menu";
+        return false;
+    }
+    QTest::mouseClick(opener, Qt::LeftButton);
+    return chooseInOpenedMenu(entry);
+}
+
+bool chooseMenuEntry(QWidget* target, QPoint at, const QString& entry)
+{
+    if (!target || !target->rect().contains(at)) {
+        ADD_FAILURE() << "no place to click for the menu";
+        return false;
+    }
+    QTest::mouseClick(target, Qt::LeftButton, {}, at);
+    return chooseInOpenedMenu(entry);
 }
 
 void type(QWidget* input, const QString& text)

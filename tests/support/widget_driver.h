@@ -4,6 +4,7 @@
 // read back the notices and dialogs on screen.
 
 #include <QApplication>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -36,6 +37,8 @@ void retype(QLineEdit* edit, const QString& text);
 // Clicks `opener` (a button that pops a menu) and triggers the menu's entry with this text; fails the test
 // and answers false when no menu opens or it lacks the entry.
 bool chooseMenuEntry(QAbstractButton* opener, const QString& entry);
+// The same for a menu that a click at `at` in `target` pops (a button painted inside a list view's row).
+bool chooseMenuEntry(QWidget* target, QPoint at, const QString& entry);
 
 // Chooses the option with this label in a select field, by clicking it in the drop-down or in the
 // searchable menu; fails the test and answers false when the field does not offer it.

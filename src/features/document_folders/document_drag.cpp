@@ -48,30 +48,22 @@ QPixmap raisedCard(const QString& label, const QFont& font)
 class DocumentDragSource : public QObject
 {
 public:
-    DocumentDragSource(QWidget* tile, DocumentDragItem item, QString label)
-        : QObject(tile)
-        , m_tile(tile)
-        , m_item(std::move(item))
-        , m_label(std::move(label))
+    DocumentDragSource(QWidget* source, DocumentDragSourceHooks hooks)
+        : QObject(source)
+        , m_source(source)
+        , m_hooks(std::move(hooks))
     {
-        tile->installEventFilter(this);
+        source->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != m_tile)
+        if (watched != m_source)
             return false;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-                m_pressedAt = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-                // Out of the timer's own call: the drag runs an event loop of its own.
-                m_hold = readProvider(appClockProvider).start(documentDragHold, TimerRepeat::once, [this] {
-                    QMetaObject::invokeMethod(
-                        this, [this] { startDrag(); }, Qt::QueuedConnection);
-                });
-            }
+            press(*static_cast<QMouseEvent*>(event));
             break;
         case QEvent::MouseMove:
             if (m_hold
@@ -90,31 +82,47 @@ protected:
     }
 
 private:
-    void startDrag()
+    void press(const QMouseEvent& event)
     {
-        if (!m_hold)
-            return;
         m_hold.reset();
-        if (!m_tile || !m_tile->isVisible())
+        if (event.button() != Qt::LeftButton || !m_hooks.pickAt)
             return;
-        auto* drag = new QDrag(m_tile);
-        drag->setMimeData(documentDragMime(m_item));
-        const QPixmap card = raisedCard(m_label, m_tile->font());
-        drag->setPixmap(card);
-        drag->setHotSpot(QPoint(card.width() / 2, card.height() / 2));
-        auto* fade = new QGraphicsOpacityEffect(m_tile);
-        fade->setOpacity(0.4);
-        m_tile->setGraphicsEffect(fade);
-        const QPointer<QWidget> tile = m_tile;
-        drag->exec(Qt::MoveAction);
-        // The drop may have rebuilt the explorer, taking the tile with it.
-        if (tile)
-            tile->setGraphicsEffect(nullptr);
+        m_pick = m_hooks.pickAt(event.position().toPoint());
+        if (!m_pick)
+            return;
+        m_pressedAt = event.globalPosition().toPoint();
+        // Out of the timer's own call: the drag runs an event loop of its own.
+        m_hold = readProvider(appClockProvider).start(documentDragHold, TimerRepeat::once, [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { startDrag(); }, Qt::QueuedConnection);
+        });
     }
 
-    QPointer<QWidget> m_tile;
-    DocumentDragItem m_item;
-    QString m_label;
+    void startDrag()
+    {
+        if (!m_hold || !m_pick)
+            return;
+        m_hold.reset();
+        if (!m_source || !m_source->isVisible())
+            return;
+        const DocumentDragPick pick = *m_pick;
+        auto* drag = new QDrag(m_source);
+        drag->setMimeData(documentDragMime(pick.item));
+        const QPixmap card = raisedCard(pick.label, m_source->font());
+        drag->setPixmap(card);
+        drag->setHotSpot(QPoint(card.width() / 2, card.height() / 2));
+        if (m_hooks.fade)
+            m_hooks.fade(pick.item, true);
+        const QPointer<QObject> self = this;
+        drag->exec(Qt::MoveAction);
+        // The drop may have rebuilt the explorer, taking the source with it.
+        if (self && m_hooks.fade)
+            m_hooks.fade(pick.item, false);
+    }
+
+    QPointer<QWidget> m_source;
+    DocumentDragSourceHooks m_hooks;
+    std::optional<DocumentDragPick> m_pick;
     QPoint m_pressedAt;
     std::unique_ptr<ClockTimer> m_hold;
 };
@@ -140,9 +148,26 @@ std::optional<DocumentDragItem> documentDragItemOf(const QMimeData* mime)
     return DocumentDragItem { id.toString(), payload.value(u"is_folder").toBool() };
 }
 
+void makeDocumentDragSource(QWidget* source, DocumentDragSourceHooks hooks)
+{
+    new DocumentDragSource(source, std::move(hooks));
+}
+
 void makeDocumentDraggable(QWidget* tile, DocumentDragItem item, QString label)
 {
-    new DocumentDragSource(tile, std::move(item), std::move(label));
+    DocumentDragSourceHooks hooks;
+    hooks.pickAt = [pick = DocumentDragPick { std::move(item), std::move(label) }](QPoint) { return pick; };
+    // The hooks live in a child of the tile: while they run, the tile is there.
+    hooks.fade = [tile](const DocumentDragItem&, bool on) {
+        if (!on) {
+            tile->setGraphicsEffect(nullptr);
+            return;
+        }
+        auto* fade = new QGraphicsOpacityEffect(tile);
+        fade->setOpacity(0.4);
+        tile->setGraphicsEffect(fade);
+    };
+    makeDocumentDragSource(tile, std::move(hooks));
 }
 
 } // namespace oravela

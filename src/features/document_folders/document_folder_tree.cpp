@@ -205,7 +205,25 @@ void DocumentFolderTree::setDocTiles(QList<QWidget*> tiles)
         m_tileRows->addWidget(tile);
         tile->show();
     }
-    m_empty->setVisible(m_folderTiles.isEmpty() && m_docTiles.isEmpty());
+    refreshEmpty();
+}
+
+void DocumentFolderTree::setDocList(QWidget* list)
+{
+    if (m_docList && m_docList != list)
+        dropLater(m_docList);
+    m_docList = list;
+    if (list) {
+        list->setParent(m_list);
+        // Right below the tiles' rows.
+        static_cast<QVBoxLayout*>(m_list->layout())->insertWidget(2, list);
+    }
+    refreshEmpty();
+}
+
+void DocumentFolderTree::refreshEmpty()
+{
+    m_empty->setVisible(m_folderTiles.isEmpty() && m_docTiles.isEmpty() && (!m_docList || m_docList->isHidden()));
 }
 
 void DocumentFolderTree::rebuildList()
@@ -243,7 +261,7 @@ void DocumentFolderTree::rebuildList()
         m_folderTiles.append(tile);
     }
     m_empty->setText(m_view.emptyLabel);
-    m_empty->setVisible(m_folderTiles.isEmpty() && m_docTiles.isEmpty());
+    refreshEmpty();
     const bool showTrash = !m_rules->isListed(m_view.selectedId) && m_view.selectedId != documentTrashFolderId
         && m_view.searchQuery.trimmed().isEmpty();
     m_trashDivider->setVisible(showTrash);

@@ -75,6 +75,9 @@ public:
     void setSearchBar(QWidget* bar);
     // Tiles listed below the folders (ownership taken; made in tileParent()).
     void setDocTiles(QList<QWidget*> tiles);
+    // One widget kept across views, listed below the tiles (a list view of many rows; ownership taken). It
+    // counts as listing something while it is not hidden.
+    void setDocList(QWidget* list);
     QWidget* tileParent() const;
 
     AppIconButton* backButton() const { return m_back; }
@@ -96,6 +99,7 @@ private:
     void buildNavigation();
     void placeSearchBar();
     void rebuildList();
+    void refreshEmpty();
     void refreshNavigation();
     void openId(const QString& id);
     void goBack();
@@ -121,6 +125,7 @@ private:
     QVBoxLayout* m_tileRows = nullptr;
     QList<DocumentLibraryTile*> m_folderTiles;
     QList<QWidget*> m_docTiles;
+    QWidget* m_docList = nullptr;
     QLabel* m_empty = nullptr;
     QWidget* m_trashDivider = nullptr;
     QWidget* m_trashTile = nullptr;

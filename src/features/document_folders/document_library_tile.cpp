@@ -5,6 +5,7 @@
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "features/document_folders/document_library_row_delegate.h"
 
 #include <QBoxLayout>
 #include <QDragEnterEvent>
@@ -143,18 +144,8 @@ void DocumentLibraryTile::dropEvent(QDropEvent* event)
 void DocumentLibraryTile::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-    QColor fill = Qt::transparent;
-    if (m_selected)
-        fill = withOpacity(currentAccent().primary, 0.12);
-    else if (isPressed())
-        fill = withOpacity(currentAccent().primary, 0.08);
-    else if (isHovered())
-        fill = withOpacity(appColors().borderSoft, 0.55);
-    painter.setPen(m_dropHighlight ? QPen(currentAccent().primary, 2) : Qt::NoPen);
-    painter.setBrush(fill);
-    painter.drawRoundedRect(box, 6, 6);
+    DocumentLibraryRowDelegate::paintBackground(painter, rect(),
+        { .selected = m_selected, .pressed = isPressed(), .hovered = isHovered(), .dropHighlight = m_dropHighlight });
 }
 
 } // namespace oravela

@@ -14,6 +14,7 @@
 #include "core/widgets/select/app_chip_select.h"
 #include "features/document_folders/document_drag.h"
 #include "features/document_folders/document_folder_tree.h"
+#include "features/document_folders/document_library_row_delegate.h"
 #include "features/document_folders/document_library_tile.h"
 #include "features/document_folders/name_prompt.h"
 #include "features/document_templates/document_templates_settings_tabs.h"
@@ -21,6 +22,8 @@
 #include "features/document_templates/widgets/template_editor_pane.h"
 #include "features/document_templates/widgets/template_kind_filters.h"
 #include "features/document_templates/widgets/template_library_operations.h"
+#include "features/document_templates/widgets/template_list_model.h"
+#include "features/document_templates/widgets/template_row_list.h"
 #include "features/documents/document_form_screen.h"
 #include "features/documents/document_template_import_dialog.h"
 #include "features/documents/topic_template_editor.h"
@@ -39,8 +42,11 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -76,7 +82,45 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return settled(); }));
     }
 
-    QList<DocumentLibraryTile*> rows(const QString& name = QStringLiteral("templateRow")) const
+    // The live templates' list, or null.
+    TemplateRowList* templateList() const { return screen->tree()->findChild<TemplateRowList*>(); }
+    // The live templates listed, by title.
+    QStringList rowTitles() const
+    {
+        QStringList titles;
+        const TemplateRowList* list = templateList();
+        if (!list || !list->isVisible())
+            return titles;
+        for (int r = 0; r < list->model()->rowCount(); ++r)
+            titles.append(list->model()->index(r, 0).data().toString());
+        titles.sort();
+        return titles;
+    }
+    // The live template listed with this title; invalid when none is.
+    QModelIndex row(const QString& title) const
+    {
+        const TemplateRowList* list = templateList();
+        if (!list || !list->isVisible())
+            return {};
+        for (int r = 0; r < list->model()->rowCount(); ++r) {
+            const QModelIndex index = list->model()->index(r, 0);
+            if (index.data().toString() == title)
+                return index;
+        }
+        return {};
+    }
+    // Clicks the middle of the template's row, as a user would.
+    bool clickRow(const QString& title)
+    {
+        const QModelIndex index = row(title);
+        if (!index.isValid()) {
+            ADD_FAILURE() << "no template row " << title.toStdString();
+            return false;
+        }
+        QTest::mouseClick(templateList()->viewport(), Qt::LeftButton, {}, templateList()->visualRect(index).center());
+        return true;
+    }
+    QList<DocumentLibraryTile*> trashRows(const QString& name) const
     {
         QList<DocumentLibraryTile*> found;
         for (auto* tile : screen->tree()->tileParent()->findChildren<DocumentLibraryTile*>(name)) {
@@ -85,17 +129,17 @@ protected:
         }
         return found;
     }
-    QStringList rowTitles(const QString& name = QStringLiteral("templateRow")) const
+    QStringList trashTitles(const QString& name) const
     {
         QStringList titles;
-        for (DocumentLibraryTile* tile : rows(name))
+        for (DocumentLibraryTile* tile : trashRows(name))
             titles.append(tile->title());
         titles.sort();
         return titles;
     }
-    DocumentLibraryTile* row(const QString& title, const QString& name = QStringLiteral("templateRow")) const
+    DocumentLibraryTile* trashRow(const QString& title, const QString& name) const
     {
-        for (DocumentLibraryTile* tile : rows(name)) {
+        for (DocumentLibraryTile* tile : trashRows(name)) {
             if (tile->title() == title)
                 return tile;
         }
@@ -123,10 +167,20 @@ protected:
         waitSettled();
     }
     void openKind(int index) { tapTab(screen->kindFilters()->kindTabs(), index); }
+    QString subtitleOf(const QString& title) const
+    {
+        return row(title).data(DocumentLibraryRowDelegate::SubtitleRole).toString();
+    }
+    // Clicks the row's menu button and chooses the entry.
     bool chooseRowEntry(const QString& title, const QString& entry)
     {
-        DocumentLibraryTile* tile = row(title);
-        return tile && chooseMenuEntry(tile->findChild<QToolButton*>(QStringLiteral("templateRowMenu")), entry);
+        const QModelIndex index = row(title);
+        if (!index.isValid()) {
+            ADD_FAILURE() << "no template row " << title.toStdString();
+            return false;
+        }
+        const QRect button = templateList()->rowDelegate()->menuButtonRect(index);
+        return chooseMenuEntry(templateList()->viewport(), button.center(), entry);
     }
     RecordedRequest lastList() { return service().requestsTo("GET", "/v1/documents").back(); }
     bool noticeStartingWith(const QString& text)
@@ -179,7 +233,7 @@ TEST_F(DocumentsScreenTest, EachKindOpensItsFolderAndAsksForItsOwnTemplates)
     waitSettled();
     EXPECT_EQ(lastList().queryValue("template_kind"), "topic");
     ASSERT_EQ(rowTitles(), QStringList { "Dor lombar" });
-    EXPECT_TRUE(shows(screen, "Prescrição · Tópico · Publicado"));
+    EXPECT_TRUE(subtitleOf("Dor lombar").contains("Prescrição · Tópico · Publicado"));
 
     // Other kinds send no template kind; "Histórico" has its own system folder.
     openKind(6);
@@ -213,7 +267,7 @@ TEST_F(DocumentsScreenTest, ASearchSpansEveryFolderAndSaysWhereEachTemplateLies)
     EXPECT_FALSE(list.query.hasQueryItem("folder_id"));
     EXPECT_FALSE(list.query.hasQueryItem("template_kind"));
     EXPECT_EQ(rowTitles(), QStringList { "Termo de consentimento (rascunho)" });
-    EXPECT_TRUE(shows(screen, "Atestado · Rascunho · em Atestados"));
+    EXPECT_TRUE(subtitleOf("Termo de consentimento (rascunho)").contains("Atestado · Rascunho · em Atestados"));
 
     const auto lists = [this] { return service().requestsTo("GET", "/v1/documents").size(); };
     const std::size_t before = lists();
@@ -279,7 +333,7 @@ TEST_F(DocumentsScreenTest, ATemplateMovesThroughItsMenuOrByBeingDroppedOnAFolde
 
     answers().answerNext(TemplateLibraryOperations::moveDialogKey, QStringLiteral("f-clinica"));
     ASSERT_TRUE(chooseRowEntry("Atestado de repouso (modelo)", "Mover para…"));
-    ASSERT_TRUE(waitUntil([this] { return settled() && !row("Atestado de repouso (modelo)"); }));
+    ASSERT_TRUE(waitUntil([this] { return settled() && !row("Atestado de repouso (modelo)").isValid(); }));
     const auto moved = service().requestsTo("PUT", "/v1/documents/108");
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(moved.front().json().toObject(), (QJsonObject { { "folder_id", "f-clinica" } }));
@@ -287,11 +341,11 @@ TEST_F(DocumentsScreenTest, ATemplateMovesThroughItsMenuOrByBeingDroppedOnAFolde
     // At the top level: dropped on a folder; "Raiz (sem pasta)" sends null.
     screen->selectFolder("__root__");
     waitSettled();
-    ASSERT_NE(row("Declaração de comparecimento"), nullptr);
+    ASSERT_TRUE(row("Declaração de comparecimento").isValid());
     DocumentLibraryTile* clinic = folderTile("Clínica geral");
     ASSERT_NE(clinic, nullptr);
     dropOn(clinic, { QStringLiteral("106"), false });
-    ASSERT_TRUE(waitUntil([this] { return settled() && !row("Declaração de comparecimento"); }));
+    ASSERT_TRUE(waitUntil([this] { return settled() && !row("Declaração de comparecimento").isValid(); }));
     EXPECT_EQ(
         service().requestsTo("PUT", "/v1/documents/106").front().json().toObject().value("folder_id"), "f-clinica");
     screen->selectFolder("f-clinica");
@@ -330,8 +384,8 @@ TEST_F(DocumentsScreenTest, TheDestinationDialogListsEveryFolderAndMarksTheTempl
     QTest::keyClick(screen->searchBar()->searchField(), Qt::Key_Return);
     waitSettled();
     ASSERT_TRUE(click(screen, "Selecionar vários"));
-    QTest::mouseClick(row("Declaração de comparecimento"), Qt::LeftButton);
-    QTest::mouseClick(row("Atestado de repouso (modelo)"), Qt::LeftButton);
+    ASSERT_TRUE(clickRow("Declaração de comparecimento"));
+    ASSERT_TRUE(clickRow("Atestado de repouso (modelo)"));
     ASSERT_TRUE(waitUntil([this] { return shows(screen, "2 marcados"); }));
     settleLayouts();
     grabToPng(&window(), "templates_explorer_picking_1366");
@@ -391,8 +445,8 @@ TEST_F(DocumentsScreenTest, SeveralMarkedTemplatesMoveOneByOneAndAFailureKeepsTh
     ASSERT_TRUE(click(screen, "Selecionar vários"));
     ASSERT_TRUE(waitUntil([this] { return screen->state().picking; }));
     EXPECT_TRUE(shows(screen, "Marque os modelos"));
-    QTest::mouseClick(row("Termo de consentimento (rascunho)"), Qt::LeftButton);
-    QTest::mouseClick(row("Atestado de repouso (modelo)"), Qt::LeftButton);
+    ASSERT_TRUE(clickRow("Termo de consentimento (rascunho)"));
+    ASSERT_TRUE(clickRow("Atestado de repouso (modelo)"));
     ASSERT_TRUE(waitUntil([this] { return shows(screen, "2 marcados"); }));
     EXPECT_EQ(findNamed<QCheckBox>(screen, "templatePickAll")->checkState(), Qt::PartiallyChecked);
 
@@ -430,16 +484,16 @@ TEST_F(DocumentsScreenTest, ATemplateGoesToTheTrashComesBackOrGoesForGood)
 {
     open();
     openKind(4);
-    QTest::mouseClick(row("Atestado de repouso (modelo)"), Qt::LeftButton);
+    ASSERT_TRUE(clickRow("Atestado de repouso (modelo)"));
     ASSERT_TRUE(waitUntil([this] { return screen->editorPane()->key() == "108"; }));
-    EXPECT_TRUE(row("Atestado de repouso (modelo)")->isSelected());
+    EXPECT_TRUE(row("Atestado de repouso (modelo)").data(DocumentLibraryRowDelegate::SelectedRole).toBool());
     answers().answerNext(confirmDialogKey, true);
     ASSERT_TRUE(chooseRowEntry("Atestado de repouso (modelo)", "Excluir"));
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Documento movido para a lixeira."); }));
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/documents/108").size(), 1u);
     EXPECT_FALSE(screen->state().editorOpen);
     waitSettled();
-    EXPECT_EQ(row("Atestado de repouso (modelo)"), nullptr);
+    EXPECT_FALSE(row("Atestado de repouso (modelo)").isValid());
 
     screen->selectFolder("__root__");
     waitSettled();
@@ -447,17 +501,19 @@ TEST_F(DocumentsScreenTest, ATemplateGoesToTheTrashComesBackOrGoesForGood)
     waitSettled();
     EXPECT_EQ(lastList().queryValue("trashed"), "only");
     EXPECT_FALSE(screen->searchBar()->isVisible());
-    EXPECT_EQ(rowTitles("trashedFolderRow"), QStringList { "Modelos antigos" });
-    EXPECT_EQ(rowTitles("trashedTemplateRow"),
+    EXPECT_EQ(trashTitles("trashedFolderRow"), QStringList { "Modelos antigos" });
+    EXPECT_EQ(trashTitles("trashedTemplateRow"),
         (QStringList { "Atestado de repouso (modelo)", "Modelo antigo de receita", "Termo antigo" }));
 
-    ASSERT_TRUE(click(row("Atestado de repouso (modelo)", "trashedTemplateRow"), "Restaurar"));
-    ASSERT_TRUE(waitUntil([this] { return settled() && !row("Atestado de repouso (modelo)", "trashedTemplateRow"); }));
+    ASSERT_TRUE(click(trashRow("Atestado de repouso (modelo)", "trashedTemplateRow"), "Restaurar"));
+    ASSERT_TRUE(
+        waitUntil([this] { return settled() && !trashRow("Atestado de repouso (modelo)", "trashedTemplateRow"); }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/documents/108/restore").size(), 1u);
 
     // "Excluir definitivamente" asks first; "Cancelar" sends nothing.
     const auto forGood = [this](const QString& title) {
-        QTest::mouseClick(row(title, "trashedTemplateRow")->findChild<QWidget*>("trashDeleteForGood"), Qt::LeftButton);
+        QTest::mouseClick(
+            trashRow(title, "trashedTemplateRow")->findChild<QWidget*>("trashDeleteForGood"), Qt::LeftButton);
     };
     answers().answerNext(confirmDialogKey, false);
     forGood("Modelo antigo de receita");
@@ -465,13 +521,13 @@ TEST_F(DocumentsScreenTest, ATemplateGoesToTheTrashComesBackOrGoesForGood)
     EXPECT_TRUE(service().requestsTo("DELETE", "/v1/documents/107/force").empty());
     answers().answerNext(confirmDialogKey, true);
     forGood("Modelo antigo de receita");
-    ASSERT_TRUE(waitUntil([this] { return settled() && !row("Modelo antigo de receita", "trashedTemplateRow"); }));
+    ASSERT_TRUE(waitUntil([this] { return settled() && !trashRow("Modelo antigo de receita", "trashedTemplateRow"); }));
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/documents/107/force").size(), 1u);
     EXPECT_FALSE(devService().store().find("documents", "107").has_value());
 
     // A restored folder comes back with its template, at the top level.
-    ASSERT_TRUE(click(row("Modelos antigos", "trashedFolderRow"), "Restaurar"));
-    ASSERT_TRUE(waitUntil([this] { return settled() && rowTitles("trashedFolderRow").isEmpty(); }));
+    ASSERT_TRUE(click(trashRow("Modelos antigos", "trashedFolderRow"), "Restaurar"));
+    ASSERT_TRUE(waitUntil([this] { return settled() && trashTitles("trashedFolderRow").isEmpty(); }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/document-folders/f-antigos/restore").size(), 1u);
     screen->selectFolder("__root__");
     waitSettled();
@@ -496,7 +552,7 @@ TEST_F(DocumentsScreenTest, TrashRowsOfferOnlyWhatTheUserMayDo)
         open();
         screen->selectFolder("__trash__");
         waitSettled();
-        DocumentLibraryTile* trashed = row("Modelo antigo de receita", "trashedTemplateRow");
+        DocumentLibraryTile* trashed = trashRow("Modelo antigo de receita", "trashedTemplateRow");
         ASSERT_NE(trashed, nullptr) << c.name;
         EXPECT_EQ(button(trashed, "Restaurar") != nullptr, c.restore) << c.name;
         EXPECT_EQ(trashed->findChild<QWidget*>("trashDeleteForGood") != nullptr, c.forGood) << c.name;
@@ -518,9 +574,9 @@ TEST_F(DocumentsScreenTest, ADuplicateKeepsTheSourcesViewersAndOpensInItsOwnEdit
     EXPECT_EQ(body.value("folder_id"), "f-atestados");
     EXPECT_EQ(body.value("document_type_id"), "dt-atestado");
     waitSettled();
-    DocumentLibraryTile* copy = row("Atestado de repouso (modelo) (cópia)");
-    ASSERT_NE(copy, nullptr);
-    const QString copyId = copy->property("templateId").toString();
+    const QModelIndex copy = row("Atestado de repouso (modelo) (cópia)");
+    ASSERT_TRUE(copy.isValid());
+    const QString copyId = copy.data(TemplateListModel::IdRole).toString();
     const auto shared = service().requestsTo("PUT", "/v1/documents/" + copyId + "/viewers");
     ASSERT_EQ(shared.size(), 1u);
     EXPECT_EQ(shared.front().json().toObject().value("user_ids"), (QJsonArray { 1 }));
@@ -549,7 +605,7 @@ TEST_F(DocumentsScreenTest, UnsavedTextIsAskedAboutBeforeAnotherKindTakesThePane
 {
     open();
     openKind(4);
-    QTest::mouseClick(row("Atestado de repouso (modelo)"), Qt::LeftButton);
+    ASSERT_TRUE(clickRow("Atestado de repouso (modelo)"));
     DocumentFormScreen* form = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         form = qobject_cast<DocumentFormScreen*>(screen->editorPane()->editor());
@@ -664,7 +720,7 @@ TEST_F(DocumentsScreenTest, OnANarrowPageTheEditorIsASecondPage)
     EXPECT_FALSE(screen->isWide());
     EXPECT_FALSE(screen->narrowTabs()->isVisible());
     openKind(4);
-    QTest::mouseClick(row("Atestado de repouso (modelo)"), Qt::LeftButton);
+    ASSERT_TRUE(clickRow("Atestado de repouso (modelo)"));
     ASSERT_TRUE(waitUntil([this] { return screen->editorPane()->isVisible() && screen->narrowTabs()->isVisible(); }));
     auto* form = qobject_cast<DocumentFormScreen*>(screen->editorPane()->editor());
     ASSERT_NE(form, nullptr);
@@ -685,7 +741,7 @@ TEST_F(DocumentsScreenTest, TheSettingsTabShowsTheExplorerAtBothWindowSizes)
     ASSERT_TRUE(waitUntil([&] { return (screen = settings->findChild<DocumentsScreen*>()) != nullptr; }));
     waitSettled();
     openKind(4);
-    QTest::mouseClick(row("Termo de consentimento (rascunho)"), Qt::LeftButton);
+    ASSERT_TRUE(clickRow("Termo de consentimento (rascunho)"));
     ASSERT_TRUE(waitUntil([this] {
         auto* form = qobject_cast<DocumentFormScreen*>(screen->editorPane()->editor());
         return form && !form->isLoading();
@@ -700,6 +756,117 @@ TEST_F(DocumentsScreenTest, TheSettingsTabShowsTheExplorerAtBothWindowSizes)
     settleLayouts();
     grabToPng(&window(), "templates_explorer_trash_1024");
     EXPECT_TRUE(screen->editorPane()->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DocumentsScreenTest, MarksSurviveAReloadAndTheMenuActsOnTheTemplateItWasOpenedFor)
+{
+    open();
+    openKind(4);
+    ASSERT_TRUE(click(screen, "Selecionar vários"));
+    ASSERT_TRUE(clickRow("Termo de consentimento (rascunho)"));
+    ASSERT_TRUE(waitUntil([this] { return shows(screen, "1 marcado"); }));
+    // Clicking the check box itself marks as clicking the row does.
+    const QModelIndex pdf = row("Orientações pós-procedimento (PDF)");
+    QPoint box = templateList()->visualRect(pdf).topLeft() + QPoint(12, 0);
+    box.setY(templateList()->visualRect(pdf).center().y());
+    ASSERT_EQ(templateList()->rowDelegate()->partAt(pdf, box), DocumentLibraryRowDelegate::Part::check);
+    QTest::mouseClick(templateList()->viewport(), Qt::LeftButton, {}, box);
+    ASSERT_TRUE(waitUntil([this] { return shows(screen, "2 marcados"); }));
+    screen->loadList();
+    waitSettled();
+    const auto checked = [this](const QString& title) {
+        return row(title).data(Qt::CheckStateRole).toInt() == Qt::Checked
+            && row(title).data(DocumentLibraryRowDelegate::SelectedRole).toBool();
+    };
+    EXPECT_TRUE(checked("Termo de consentimento (rascunho)"));
+    EXPECT_TRUE(checked("Orientações pós-procedimento (PDF)"));
+    EXPECT_FALSE(checked("Atestado de repouso (modelo)"));
+    ASSERT_TRUE(clickRow("Termo de consentimento (rascunho)"));
+    ASSERT_TRUE(waitUntil([this] { return shows(screen, "1 marcado"); }));
+    EXPECT_FALSE(row("Termo de consentimento (rascunho)").data(DocumentLibraryRowDelegate::SelectedRole).toBool());
+    QTest::mouseClick(findNamed<QWidget>(screen, "templatePickBar")->findChild<AppIconButton*>(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return !screen->state().picking; }));
+    EXPECT_FALSE(row("Orientações pós-procedimento (PDF)").data(Qt::CheckStateRole).isValid());
+
+    // The menu of "Atestado" stays open while a reload moves the rows under it.
+    const QModelIndex before = row("Atestado de repouso (modelo)");
+    const int rowBefore = before.row();
+    QTest::mouseClick(
+        templateList()->viewport(), Qt::LeftButton, {}, templateList()->rowDelegate()->menuButtonRect(before).center());
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+    devService().store().update("documents", "104", { { "folder_id", "f-clinica" } });
+    screen->loadList();
+    waitSettled();
+    ASSERT_NE(row("Atestado de repouso (modelo)").row(), rowBefore);
+    QAction* moveEntry = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == "Mover para…")
+            moveEntry = action;
+    }
+    ASSERT_NE(moveEntry, nullptr);
+    answers().answerNext(TemplateLibraryOperations::moveDialogKey, QStringLiteral("f-clinica"));
+    menu->close();
+    moveEntry->trigger();
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/documents/108").empty(); }));
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/documents/105").empty());
+}
+
+TEST_F(DocumentsScreenTest, TheKeyboardWalksTheTemplatesOpensMarksAndReachesTheMenu)
+{
+    for (int i = 0; i < 30; ++i)
+        devService().store().create("documents",
+            { { "title", QStringLiteral("Atestado extra %1").arg(i, 2, 10, QChar(u'0')) },
+                { "document_type", "template" }, { "document_type_id", "dt-atestado" }, { "folder_id", "f-atestados" },
+                { "patient_id", QJsonValue() }, { "status", "published" } });
+    resizeWindow(1024, 700);
+    open();
+    openKind(4);
+    TemplateRowList* list = templateList();
+    ASSERT_EQ(list->model()->rowCount(), 33);
+    // As tall as its rows: the explorer's page scrolls, never the list.
+    EXPECT_EQ(list->height(), list->viewport()->height());
+    EXPECT_GE(list->height(), 33 * 42);
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(list->currentIndex().isValid());
+    QTest::keyClick(list, Qt::Key_End);
+    const QModelIndex last = list->model()->index(32, 0);
+    ASSERT_EQ(list->currentIndex(), last);
+    QCoreApplication::processEvents();
+    auto* page = screen->tree()->findChild<QScrollArea*>("documentFolderTreeList");
+    ASSERT_NE(page, nullptr);
+    EXPECT_GT(page->verticalScrollBar()->value(), 0);
+    const QRect shown(
+        list->viewport()->mapTo(page->viewport(), list->visualRect(last).topLeft()), list->visualRect(last).size());
+    EXPECT_TRUE(page->viewport()->rect().contains(shown)) << "the last row is scrolled into sight";
+
+    settleLayouts();
+    grabToPng(&window(), "templates_explorer_keyboard_1024");
+    QTest::keyClick(list, Qt::Key_Return);
+    const QString lastId = last.data(TemplateListModel::IdRole).toString();
+    ASSERT_TRUE(waitUntil([&] { return screen->editorPane()->key() == lastId; }));
+
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+    QStringList entries;
+    for (QAction* action : menu->actions())
+        entries.append(action->text());
+    menu->close();
+    EXPECT_EQ(entries, (QStringList { "Abrir", "Mover para…", "Duplicar", "Excluir" }));
+
+    ASSERT_TRUE(click(screen, "Selecionar vários"));
+    ASSERT_TRUE(waitUntil([this] { return screen->state().picking; }));
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_Space);
+    const QString firstId = list->model()->index(0, 0).data(TemplateListModel::IdRole).toString();
+    ASSERT_TRUE(waitUntil([&] { return screen->state().picked.contains(firstId); }));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/widgets/data/json_record_filter_proxy.h"
 #include "core/widgets/data/json_record_model.h"
+#include "core/widgets/data/list_content_fit.h"
 #include "core/widgets/data/record_card_delegate.h"
 
 #include <QKeyEvent>
@@ -31,6 +32,7 @@ DataCardList::DataCardList(RecordCardContent content, QWidget* parent)
     , m_proxy(new JsonRecordFilterProxy(this))
     , m_view(new QListView(this))
     , m_delegate(new RecordCardDelegate(content, m_view))
+    , m_fit(new ListContentFit(m_view, this))
 {
     setObjectName(QStringLiteral("dataCardList"));
     auto* layout = new QVBoxLayout(this);
@@ -53,11 +55,6 @@ DataCardList::DataCardList(RecordCardContent content, QWidget* parent)
     m_view->setItemDelegate(m_delegate);
     m_view->installEventFilter(this);
     connectDelegate();
-
-    for (const auto signal : { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved })
-        connect(m_proxy, signal, this, &DataCardList::refit);
-    connect(m_proxy, &QAbstractItemModel::modelReset, this, &DataCardList::refit);
-    connect(m_proxy, &QAbstractItemModel::layoutChanged, this, &DataCardList::refit);
 }
 
 DataCardList::~DataCardList() = default;
@@ -98,33 +95,9 @@ void DataCardList::setActivatable(bool activatable)
     m_view->viewport()->update();
 }
 
-void DataCardList::setFitsContent(bool fits)
-{
-    m_fitsContent = fits;
-    m_view->setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-    setSizePolicy(QSizePolicy::Preferred, fits ? QSizePolicy::Fixed : QSizePolicy::Expanding);
-    if (!fits) {
-        setMinimumHeight(0);
-        setMaximumHeight(QWIDGETSIZE_MAX);
-    }
-    refit();
-}
+void DataCardList::setFitsContent(bool fits) { m_fit->setEnabled(fits); }
 
-int DataCardList::contentHeight() const
-{
-    QStyleOptionViewItem option;
-    option.initFrom(m_view);
-    int height = 0;
-    for (int row = 0; row < m_proxy->rowCount(); ++row)
-        height += m_delegate->sizeHint(option, m_proxy->index(row, 0)).height();
-    return height + 2 * m_view->frameWidth();
-}
-
-void DataCardList::refit()
-{
-    if (m_fitsContent)
-        setFixedHeight(contentHeight());
-}
+bool DataCardList::fitsContent() const { return m_fit->isEnabled(); }
 
 bool DataCardList::eventFilter(QObject* watched, QEvent* event)
 {

@@ -11,6 +11,7 @@ namespace oravela {
 
 class JsonRecordFilterProxy;
 class JsonRecordModel;
+class ListContentFit;
 class RecordCardDelegate;
 
 // A list of records shown as cards (RecordCardDelegate) over the same model and filter as DataTable.
@@ -31,7 +32,7 @@ public:
     // A read-only list: clicking a card does nothing.
     void setActivatable(bool activatable);
     void setFitsContent(bool fits);
-    bool fitsContent() const { return m_fitsContent; }
+    bool fitsContent() const;
 
     JsonRecordModel* model() const { return m_model; }
     JsonRecordFilterProxy* proxy() const { return m_proxy; }
@@ -48,14 +49,12 @@ protected:
 
 private:
     void connectDelegate();
-    void refit();
-    int contentHeight() const;
 
     JsonRecordModel* m_model;
     JsonRecordFilterProxy* m_proxy;
     QListView* m_view;
     RecordCardDelegate* m_delegate;
-    bool m_fitsContent = false;
+    ListContentFit* m_fit;
 };
 
 } // namespace oravela

@@ -27,6 +27,7 @@
 #include "features/document_templates/widgets/template_kind_filters.h"
 #include "features/document_templates/widgets/template_library_operations.h"
 #include "features/document_templates/widgets/template_list_rows.h"
+#include "features/document_templates/widgets/template_row_list.h"
 
 #include <QAbstractScrollArea>
 #include <QHBoxLayout>
@@ -152,6 +153,9 @@ QWidget* DocumentsScreen::buildBody(QWidget* parent)
     actions.newModel = [this] { openDocument(); };
     m_tree = new DocumentFolderTree(std::move(actions), m_explorerCard);
     m_explorerCard->setContent(m_tree);
+    m_rowList = new TemplateRowList(m_tree->tileParent());
+    m_rowList->hide();
+    m_tree->setDocList(m_rowList);
     buildSearchBar();
     m_editorCard = new AppSurfaceCard(body);
     m_editorCard->setObjectName(QStringLiteral("templateEditorCard"));
@@ -540,6 +544,7 @@ void DocumentsScreen::refreshRows()
     actions.deleteForGood = [this](QString id, bool isFolder, QString name) {
         m_ops->deleteForGood(std::move(id), isFolder, std::move(name));
     };
+    m_rowList->setView(view, actions);
     m_tree->setDocTiles(buildTemplateRows(m_tree->tileParent(), view, actions));
 }
 

@@ -26,6 +26,7 @@ class PageScaffold;
 class TemplateEditorPane;
 class TemplateKindFilters;
 class TemplateLibraryOperations;
+class TemplateRowList;
 
 // What the explorer lists: the templates of the opened folder or search, or the trash's templates and
 // folders (`trash` tells which the answer was for).
@@ -122,6 +123,7 @@ private:
     AppSurfaceCard* m_explorerCard = nullptr;
     AppSurfaceCard* m_editorCard = nullptr;
     DocumentFolderTree* m_tree = nullptr;
+    TemplateRowList* m_rowList = nullptr;
     FilterBar* m_searchBar = nullptr;
     AppChipSelect* m_searchIn = nullptr;
     AppChipSelect* m_status = nullptr;

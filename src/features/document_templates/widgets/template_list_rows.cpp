@@ -8,16 +8,13 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
-#include "features/document_folders/document_drag.h"
 #include "features/document_folders/document_library_tile.h"
 #include "features/document_templates/models/template_rows.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
-#include <QToolButton>
 
 namespace oravela {
 
@@ -32,76 +29,6 @@ QWidget* templateLoadingRow(QWidget* parent)
     row->addWidget(new BusySpinner(24, currentAccent().primary, holder));
     row->addStretch(1);
     return holder;
-}
-
-void addTemplateMenu(DocumentLibraryTile* tile, const QJsonObject& record, const TemplateListView& view,
-    const TemplateRowActions& actions)
-{
-    auto* button = new QToolButton(tile);
-    button->setObjectName(QStringLiteral("templateRowMenu"));
-    button->setAutoRaise(true);
-    button->setIcon(themedIcon(u"more_vert", appColors().inkSoft));
-    button->setToolTip(QStringLiteral("Opções do modelo"));
-    const bool canManage = view.canManage;
-    const bool canDelete = view.canDelete;
-    QObject::connect(button, &QToolButton::clicked, tile, [button, record, actions, canManage, canDelete] {
-        auto* menu = new QMenu(button);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        const auto add = [menu, record](const QString& label, const std::function<void(QJsonObject)>& run) {
-            QObject::connect(menu->addAction(label), &QAction::triggered, menu, [run, record] {
-                if (run)
-                    run(record);
-            });
-        };
-        add(QStringLiteral("Abrir"), actions.open);
-        if (canManage) {
-            add(QStringLiteral("Mover para…"), actions.move);
-            add(QStringLiteral("Duplicar"), actions.duplicate);
-        }
-        if (canDelete)
-            add(QStringLiteral("Excluir"), actions.remove);
-        menu->popup(button->mapToGlobal(QPoint(0, button->height())));
-    });
-    tile->addTrailing(button);
-}
-
-QWidget* templateRow(
-    QWidget* parent, const QJsonObject& record, const TemplateListView& view, const TemplateRowActions& actions)
-{
-    const QString id = template_rows::idOf(record);
-    const QString title = template_rows::titleOf(record);
-    const bool picking = view.picking && view.canManage;
-    const bool marked = view.picked.contains(id);
-    auto* tile = new DocumentLibraryTile(
-        template_rows::hasStoredFile(record) ? QStringLiteral("attach_file") : QStringLiteral("description"),
-        appColors().inkSoft, title, parent);
-    tile->setObjectName(QStringLiteral("templateRow"));
-    tile->setProperty("templateId", id);
-    tile->setToolTip(title);
-    const QString subtitle = template_rows::subtitleOf(record, view.folders, view.searching);
-    if (!subtitle.isEmpty())
-        tile->setSubtitle(subtitle);
-    tile->setSelected(picking ? marked : view.openId == id);
-    if (picking) {
-        auto* box = new QCheckBox(tile);
-        box->setObjectName(QStringLiteral("templatePickBox"));
-        box->setChecked(marked);
-        QObject::connect(box, &QCheckBox::clicked, tile, [actions, id] {
-            if (actions.togglePicked)
-                actions.togglePicked(id);
-        });
-        tile->setLeading(box);
-    }
-    QObject::connect(tile, &DocumentLibraryTile::clicked, tile, [actions, record, id, picking] {
-        if (picking && actions.togglePicked)
-            actions.togglePicked(id);
-        else if (!picking && actions.open)
-            actions.open(record);
-    });
-    addTemplateMenu(tile, record, view, actions);
-    if (view.canManage && !picking && !id.isEmpty())
-        makeDocumentDraggable(tile, { id, false }, title);
-    return tile;
 }
 
 QWidget* pickingBar(QWidget* parent, const TemplateListView& view, const TemplateRowActions& actions)
@@ -214,8 +141,6 @@ QList<QWidget*> buildTemplateRows(QWidget* parent, const TemplateListView& view,
     }
     if (view.canManage && view.templates.size() > 1)
         rows.append(pickBar(parent, view, actions));
-    for (const QJsonObject& record : view.templates)
-        rows.append(templateRow(parent, record, view, actions));
     return rows;
 }
 

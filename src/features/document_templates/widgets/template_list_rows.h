@@ -44,9 +44,9 @@ struct TemplateRowActions
     std::function<void(QString id, bool isFolder, QString name)> deleteForGood;
 };
 
-// The rows the explorer lists below its folders: a progress row while the first list loads; in the trash the
-// trashed folders, then the trashed templates; else the selection bar (two templates or more, with the right
-// to manage) and one row per template. Made inside `parent`.
+// The rows the explorer lists below its folders as widgets: a progress row while the first list loads; in the
+// trash the trashed folders, then the trashed templates; else the selection bar (two templates or more, with
+// the right to manage). The live templates themselves are one TemplateRowList below them. Made inside `parent`.
 QList<QWidget*> buildTemplateRows(QWidget* parent, const TemplateListView& view, const TemplateRowActions& actions);
 
 } // namespace oravela

@@ -1,0 +1,97 @@
+#include "core/widgets/data/list_content_fit.h"
+
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
+#include <QScrollArea>
+
+namespace oravela {
+
+namespace {
+
+QScrollArea* enclosingScrollArea(const QWidget* widget)
+{
+    for (QWidget* above = widget->parentWidget(); above; above = above->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(above))
+            return area;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ListContentFit::ListContentFit(QAbstractItemView* view, QWidget* sized)
+    : QObject(view)
+    , m_view(view)
+    , m_sized(sized)
+{
+}
+
+void ListContentFit::setEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    m_view->setVerticalScrollBarPolicy(enabled ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    m_sized->setSizePolicy(
+        m_sized->sizePolicy().horizontalPolicy(), enabled ? QSizePolicy::Fixed : QSizePolicy::Expanding);
+    if (!enabled) {
+        m_sized->setMinimumHeight(0);
+        m_sized->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+    // The model a view shows may be set after the fit: connect to whatever it shows when switched on.
+    if (QAbstractItemModel* model = m_view->model()) {
+        disconnect(model, nullptr, this, nullptr);
+        if (enabled)
+            watch(model);
+    }
+    if (m_view->selectionModel()) {
+        disconnect(m_view->selectionModel(), nullptr, this, nullptr);
+        if (enabled)
+            // Queued: a refit just before still has to reach the page's layout.
+            connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                &ListContentFit::followCurrent, Qt::QueuedConnection);
+    }
+    refit();
+}
+
+void ListContentFit::watch(QAbstractItemModel* model)
+{
+    for (const auto signal : { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved })
+        connect(model, signal, this, &ListContentFit::refit);
+    connect(model, &QAbstractItemModel::modelReset, this, &ListContentFit::refit);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &ListContentFit::refit);
+    // A row whose data changed may have grown or shrunk.
+    connect(model, &QAbstractItemModel::dataChanged, this, &ListContentFit::refit);
+}
+
+int ListContentFit::contentHeight() const
+{
+    const QAbstractItemModel* model = m_view->model();
+    int height = 0;
+    for (int row = 0; model && row < model->rowCount(m_view->rootIndex()); ++row)
+        height += m_view->sizeHintForIndex(model->index(row, 0, m_view->rootIndex())).height();
+    return height + 2 * m_view->frameWidth();
+}
+
+void ListContentFit::refit()
+{
+    if (m_enabled)
+        m_sized->setFixedHeight(contentHeight());
+}
+
+void ListContentFit::followCurrent() const
+{
+    const QModelIndex current = m_view->currentIndex();
+    if (!current.isValid())
+        return;
+    const QRect item = m_view->visualRect(current);
+    // Every page around the list scrolls its part: an explorer inside a page that scrolls too.
+    for (QScrollArea* area = enclosingScrollArea(m_view); area; area = enclosingScrollArea(area)) {
+        if (!area->widget())
+            continue;
+        const QPoint middle = m_view->viewport()->mapTo(area->widget(), item.center());
+        area->ensureVisible(middle.x(), middle.y(), 0, item.height() / 2 + 4);
+    }
+}
+
+} // namespace oravela
+
+#include "moc_list_content_fit.cpp"

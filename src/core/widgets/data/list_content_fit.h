@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+
+class QAbstractItemModel;
+class QAbstractItemView;
+class QWidget;
+
+namespace oravela {
+
+// Keeps a list view as tall as its items, for a list inside a page that scrolls as a whole: `sized` (the view
+// or the widget around it) takes the height of every item, and the page's scroll area follows the item the
+// keyboard moves to. Off, the view scrolls by itself. The view's model is set before the fit is switched on.
+class ListContentFit : public QObject
+{
+    Q_OBJECT
+
+public:
+    ListContentFit(QAbstractItemView* view, QWidget* sized);
+
+    void setEnabled(bool enabled);
+    bool isEnabled() const { return m_enabled; }
+    int contentHeight() const;
+    void refit();
+
+private:
+    void watch(QAbstractItemModel* model);
+    void followCurrent() const;
+
+    QAbstractItemView* m_view;
+    QWidget* m_sized;
+    bool m_enabled = false;
+};
+
+} // namespace oravela
