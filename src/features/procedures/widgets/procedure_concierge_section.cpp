@@ -46,8 +46,8 @@ QString conciergeModeText(ProcedureConciergeSection::ConfirmMode mode)
     }
 }
 
-// The spec a stored moment is written by: the procedure moment of that key, else the one being saved.
-ConciergeMomentSpec conciergeSpecFor(const QString& key, const ConciergeMomentSpec& saving)
+// The moment whose rules write a stored key: the procedure moment of that key, else the one being saved.
+ConciergeMomentSpec writingMomentFor(const QString& key, const ConciergeMomentSpec& saving)
 {
     for (const ConciergeMomentSpec& moment : procedureConciergeMoments()) {
         if (moment.key == key)
@@ -380,18 +380,18 @@ void ProcedureConciergeSection::add(const ConciergeMomentSpec& moment, bool from
 {
     const int number = fromScratch ? 1 : int(m_automations.value(moment.key).size()) + 1;
     QPointer<ProcedureConciergeSection> self(this);
-    [](QPointer<ProcedureConciergeSection> section, ConciergeMomentSpec spec, ConciergeAutomation blank,
+    [](QPointer<ProcedureConciergeSection> section, ConciergeMomentSpec shownMoment, ConciergeAutomation blank,
         bool scratch) -> QCoro::Task<> {
-        auto editing = section->openEditor(spec, blank);
+        auto editing = section->openEditor(shownMoment, blank);
         const std::optional<ConciergeAutomation> answer = co_await std::move(editing);
         if (!section || !answer || !section->canChange())
             co_return;
-        QList<ConciergeAutomation>& list = section->m_automations[spec.key];
+        QList<ConciergeAutomation>& list = section->m_automations[shownMoment.key];
         if (scratch)
             list.clear();
         list.append(*answer);
         section->redraw();
-        section->persist(spec.key, QStringLiteral("Automação salva."));
+        section->persist(shownMoment.key, QStringLiteral("Automação salva."));
     }(self, moment, ConciergeAutomation::blank(moment, number), fromScratch);
 }
 
@@ -401,18 +401,18 @@ void ProcedureConciergeSection::edit(const ConciergeMomentSpec& moment, int inde
     if (index < 0 || index >= list.size())
         return;
     QPointer<ProcedureConciergeSection> self(this);
-    [](QPointer<ProcedureConciergeSection> section, ConciergeMomentSpec spec, ConciergeAutomation shown,
+    [](QPointer<ProcedureConciergeSection> section, ConciergeMomentSpec shownMoment, ConciergeAutomation shown,
         int at) -> QCoro::Task<> {
-        auto editing = section->openEditor(spec, shown);
+        auto editing = section->openEditor(shownMoment, shown);
         const std::optional<ConciergeAutomation> answer = co_await std::move(editing);
         if (!section || !answer || !section->canChange())
             co_return;
-        QList<ConciergeAutomation>& list = section->m_automations[spec.key];
+        QList<ConciergeAutomation>& list = section->m_automations[shownMoment.key];
         if (at >= list.size())
             co_return;
         list[at] = *answer;
         section->redraw();
-        section->persist(spec.key, QStringLiteral("Automação salva."));
+        section->persist(shownMoment.key, QStringLiteral("Automação salva."));
     }(self, moment, list.at(index), index);
 }
 
@@ -498,10 +498,10 @@ QJsonObject ProcedureConciergeSection::flowConfig(const QString& flow, const Con
     for (const ConciergeFlowSlot& slot : conciergeFlowSlots()) {
         if (slot.flow != flow || !m_automations.contains(slot.moment))
             continue;
-        const ConciergeMomentSpec spec = conciergeSpecFor(slot.moment, saving);
+        const ConciergeMomentSpec writing = writingMomentFor(slot.moment, saving);
         QJsonArray records;
         for (const ConciergeAutomation& automation : m_automations.value(slot.moment))
-            records.append(automation.toConfig(spec));
+            records.append(automation.toConfig(writing));
         config.insert(slot.configKey, records);
     }
     return config;
