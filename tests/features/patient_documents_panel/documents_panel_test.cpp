@@ -149,6 +149,11 @@ TEST_F(DocumentsPanelTest, OpensInItsKindsFolderBrowsesSearchesAndShowsTheTrash)
         (QStringList { "Termo de consentimento (rascunho)", "Orientações pós-procedimento (PDF)",
             "Atestado de repouso (modelo)" }));
     grabToPng(&window(), "documents_panel_1366");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(&window(), "documents_panel_1024");
+    resizeWindow(1366, 768);
+    settleLayouts();
     // Back at the top level the kind folders, the tree and the trash show; the restricted folder has its lock.
     QTest::mouseClick(tree()->backButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([this] { return library()->selectedFolderId() == "__root__" && listSettled(); }));
