@@ -18,15 +18,13 @@ namespace oravela {
 namespace {
 
 // The measures of DocumentLibraryTile's layout: margins 10, 6, 4, 6; 8 between parts; a 20 px icon; a 14 px
-// check box where the check box widget sits; the tool button of the menu.
+// check box where the check box widget sits.
 constexpr int leftMargin = 10;
 constexpr int rightMargin = 4;
 constexpr int verticalMargin = 6;
 constexpr int spacing = 8;
 constexpr int iconSize = 20;
 constexpr QSize checkSize(22, 14);
-constexpr QSize menuSize(24, 23);
-constexpr int menuIconSize = 16;
 constexpr int titlePixels = 14;
 constexpr int subtitlePixels = 12;
 
@@ -43,18 +41,41 @@ QRect tileRect(const QRect& item, const QModelIndex& index)
 
 bool hasCheck(const QModelIndex& index) { return index.data(Qt::CheckStateRole).isValid(); }
 
-bool showsMenu(const QModelIndex& index) { return index.data(DocumentLibraryRowDelegate::MenuRole).toBool(); }
-
 } // namespace
 
-DocumentLibraryRowDelegate::DocumentLibraryRowDelegate(QAbstractItemView* view, QString menuToolTip)
+DocumentLibraryRowDelegate::Button DocumentLibraryRowDelegate::menuButton(QString toolTip)
+{
+    // The tool button of DocumentLibraryTile's menu.
+    return { menuKey, QStringLiteral("more_vert"), std::move(toolTip), QSize(24, 23), 16, false };
+}
+
+DocumentLibraryRowDelegate::DocumentLibraryRowDelegate(QAbstractItemView* view, QList<Button> buttons)
     : QStyledItemDelegate(view)
     , m_view(view)
-    , m_menuToolTip(std::move(menuToolTip))
+    , m_buttons(std::move(buttons))
     , m_hover(new ItemHoverTracker(
           view, [this](const QModelIndex& index, QPoint position) { return partAt(index, position) != Part::none; },
           this))
 {
+}
+
+const DocumentLibraryRowDelegate::Button* DocumentLibraryRowDelegate::button(const QString& key) const
+{
+    for (const Button& each : m_buttons) {
+        if (each.key == key)
+            return &each;
+    }
+    return nullptr;
+}
+
+QList<const DocumentLibraryRowDelegate::Button*> DocumentLibraryRowDelegate::buttonsOf(const QModelIndex& index) const
+{
+    QList<const Button*> shown;
+    for (const QString& key : index.data(ButtonsRole).toStringList()) {
+        if (const Button* each = button(key))
+            shown.append(each);
+    }
+    return shown;
 }
 
 DocumentLibraryRowDelegate::Layout DocumentLibraryRowDelegate::layout(const QRect& item, const QModelIndex& index) const
@@ -67,9 +88,12 @@ DocumentLibraryRowDelegate::Layout DocumentLibraryRowDelegate::layout(const QRec
     const QSize lead = hasCheck(index) ? checkSize : QSize(iconSize, iconSize);
     parts.lead = QRect(QPoint(inner.left(), centred(lead.height())), lead);
     int right = inner.right() + 1;
-    if (showsMenu(index)) {
-        parts.menu = QRect(QPoint(right - menuSize.width(), centred(menuSize.height())), menuSize);
-        right = parts.menu.left() - spacing;
+    const QList<const Button*> shown = buttonsOf(index);
+    for (auto each = shown.crbegin(); each != shown.crend(); ++each) {
+        const QSize size = (*each)->size;
+        const QRect rect(QPoint(right - size.width(), centred(size.height())), size);
+        parts.buttons.prepend({ *each, rect });
+        right = rect.left() - spacing;
     }
     const int left = parts.lead.right() + 1 + spacing;
     const int titleHeight = QFontMetrics(sized(m_view->font(), titlePixels)).height();
@@ -87,32 +111,50 @@ QSize DocumentLibraryRowDelegate::sizeHint(const QStyleOptionViewItem&, const QM
     int text = QFontMetrics(sized(m_view->font(), titlePixels)).height();
     if (!index.data(SubtitleRole).toString().isEmpty())
         text += QFontMetrics(sized(m_view->font(), subtitlePixels)).height();
-    const int content = qMax(qMax(text, iconSize), showsMenu(index) ? menuSize.height() : 0);
+    int content = qMax(text, iconSize);
+    for (const Button* each : buttonsOf(index))
+        content = qMax(content, each->size.height());
     // As narrow as the view allows: a row takes the width of the list.
     return { 0, content + 2 * verticalMargin + (index.row() > 0 ? gap : 0) };
 }
 
-DocumentLibraryRowDelegate::Part DocumentLibraryRowDelegate::partAt(const Layout& parts, QPoint position) const
+DocumentLibraryRowDelegate::Hit DocumentLibraryRowDelegate::hitAt(const Layout& parts, QPoint position) const
 {
     if (!parts.tile.contains(position))
-        return Part::none;
-    if (parts.menu.isValid() && parts.menu.contains(position))
-        return Part::menu;
+        return {};
+    for (const auto& [button, rect] : parts.buttons) {
+        if (rect.contains(position))
+            return { Part::button, button, rect };
+    }
     if (!parts.lead.isEmpty() && parts.lead.size() == checkSize && parts.lead.contains(position))
-        return Part::check;
-    return Part::row;
+        return { Part::check, nullptr, {} };
+    return { Part::row, nullptr, {} };
 }
 
 DocumentLibraryRowDelegate::Part DocumentLibraryRowDelegate::partAt(const QModelIndex& index, QPoint position) const
 {
     if (!index.isValid())
         return Part::none;
-    return partAt(layout(m_view->visualRect(index), index), position);
+    return hitAt(layout(m_view->visualRect(index), index), position).part;
 }
 
-QRect DocumentLibraryRowDelegate::menuButtonRect(const QModelIndex& index) const
+QString DocumentLibraryRowDelegate::buttonAt(const QModelIndex& index, QPoint position) const
 {
-    return index.isValid() ? layout(m_view->visualRect(index), index).menu : QRect();
+    if (!index.isValid())
+        return {};
+    const Hit hit = hitAt(layout(m_view->visualRect(index), index), position);
+    return hit.button ? hit.button->key : QString();
+}
+
+QRect DocumentLibraryRowDelegate::buttonRect(const QModelIndex& index, const QString& key) const
+{
+    if (!index.isValid())
+        return {};
+    for (const auto& [button, rect] : layout(m_view->visualRect(index), index).buttons) {
+        if (button->key == key)
+            return rect;
+    }
+    return {};
 }
 
 void DocumentLibraryRowDelegate::setFaded(const QModelIndex& index)
@@ -184,18 +226,32 @@ void DocumentLibraryRowDelegate::paint(
             painter->fontMetrics().elidedText(
                 index.data(SubtitleRole).toString(), Qt::ElideRight, parts.subtitle.width()));
     }
-    if (parts.menu.isValid()) {
-        if (hover && parts.menu.contains(*hover)) {
-            painter->setRenderHint(QPainter::Antialiasing);
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(withOpacity(colors.inkSoft, 0.12));
-            painter->drawRoundedRect(QRectF(parts.menu), 4, 4);
-        }
-        const QRect icon(parts.menu.left() + (menuSize.width() - menuIconSize) / 2,
-            parts.menu.top() + (menuSize.height() - menuIconSize) / 2, menuIconSize, menuIconSize);
-        painter->drawPixmap(icon, iconPixmap(u"more_vert", colors.inkSoft, menuIconSize, ratio));
-    }
+    for (const auto& [button, rect] : parts.buttons)
+        paintButton(*painter, *button, rect, hover && rect.contains(*hover));
     painter->restore();
+}
+
+void DocumentLibraryRowDelegate::paintButton(QPainter& painter, const Button& button, const QRect& rect, bool hovered) const
+{
+    const AppColorsExt& colors = appColors();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    if (hovered && button.round) {
+        QColor circle = colors.ink;
+        circle.setAlphaF(0.06f);
+        painter.setBrush(circle);
+        painter.drawEllipse(rect.adjusted(1, 1, -1, -1));
+    } else if (hovered) {
+        painter.setBrush(withOpacity(colors.inkSoft, 0.12));
+        painter.drawRoundedRect(QRectF(rect), 4, 4);
+    }
+    const QRect icon(rect.left() + (rect.width() - button.iconSize) / 2,
+        rect.top() + (rect.height() - button.iconSize) / 2, button.iconSize, button.iconSize);
+    painter.drawPixmap(icon,
+        iconPixmap(button.icon, button.round ? colors.inkMuted : colors.inkSoft, button.iconSize,
+            painter.device()->devicePixelRatioF()));
+    painter.restore();
 }
 
 bool DocumentLibraryRowDelegate::editorEvent(
@@ -208,7 +264,8 @@ bool DocumentLibraryRowDelegate::editorEvent(
     if (mouse->button() != Qt::LeftButton)
         return false;
     const Layout parts = layout(option.rect, index);
-    const Part part = partAt(parts, mouse->position().toPoint());
+    const Hit hit = hitAt(parts, mouse->position().toPoint());
+    const Part part = hit.part;
     if (press) {
         m_pressed = part == Part::none ? QPersistentModelIndex() : QPersistentModelIndex(index);
         m_view->viewport()->update(parts.tile);
@@ -219,8 +276,8 @@ bool DocumentLibraryRowDelegate::editorEvent(
     m_view->viewport()->update(parts.tile);
     if (part == Part::none || !pressedHere)
         return part != Part::none;
-    if (part == Part::menu)
-        Q_EMIT menuClicked(index, parts.menu);
+    if (part == Part::button)
+        Q_EMIT buttonClicked(index, hit.button->key, hit.rect);
     else if (part == Part::check)
         Q_EMIT checkClicked(index);
     else
@@ -233,8 +290,9 @@ bool DocumentLibraryRowDelegate::helpEvent(
 {
     if (event->type() == QEvent::ToolTip) {
         const Layout parts = layout(option.rect, index);
-        if (parts.menu.contains(event->pos()) && !m_menuToolTip.isEmpty()) {
-            QToolTip::showText(event->globalPos(), m_menuToolTip, view->viewport(), parts.menu);
+        const Hit hit = hitAt(parts, event->pos());
+        if (hit.button && !hit.button->toolTip.isEmpty()) {
+            QToolTip::showText(event->globalPos(), hit.button->toolTip, view->viewport(), hit.rect);
             return true;
         }
         // A subtitle cut at the edge reads whole in its tip.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QPersistentModelIndex>
+#include <QSize>
 #include <QStyledItemDelegate>
 
 class QAbstractItemView;
@@ -10,9 +12,9 @@ namespace oravela {
 class ItemHoverTracker;
 
 // Paints each item of a list view as a DocumentLibraryTile looks (icon or check box, title, subtitle cut at
-// the edge, the "more_vert" button at the end, the selected tint) from the item's roles, and tells what a
-// click hit. Rows after the first leave the tiles' gap above them. The title's tip is Qt::ToolTipRole, the
-// subtitle's the subtitle itself.
+// the edge, the buttons at the end, the selected tint) from the item's roles, and tells what a click hit. Rows
+// after the first leave the tiles' gap above them. The title's tip is Qt::ToolTipRole, the subtitle's the
+// subtitle itself, a button's its own.
 class DocumentLibraryRowDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -25,18 +27,39 @@ public:
         IconColorRole,
         SubtitleRole,
         SelectedRole,
-        // Whether the row shows its menu button (bool).
-        MenuRole,
+        // The keys of the buttons the row shows, left to right (QStringList).
+        ButtonsRole,
     };
-    enum class Part { none, row, check, menu };
+    enum class Part { none, row, check, button };
     static constexpr int gap = 2;
 
-    DocumentLibraryRowDelegate(QAbstractItemView* view, QString menuToolTip);
+    // A button at the row's end: a tool button tinted square when hovered (`round` false, as the menu's), or an
+    // icon button with its round tint (as AppIconButton).
+    struct Button
+    {
+        QString key;
+        QString icon;
+        QString toolTip;
+        QSize size;
+        int iconSize = 16;
+        bool round = false;
+    };
+    static inline const QString menuKey = QStringLiteral("menu");
+    // The "more_vert" button that pops the row's menu.
+    static Button menuButton(QString toolTip);
 
+    // `buttons`: every button a row may show, by key.
+    DocumentLibraryRowDelegate(QAbstractItemView* view, QList<Button> buttons);
+
+    const QList<Button>& buttons() const { return m_buttons; }
+    const Button* button(const QString& key) const;
     // What a click at `position` (viewport coordinates) would hit.
     Part partAt(const QModelIndex& index, QPoint position) const;
-    // Where the row's menu button is drawn, in viewport coordinates.
-    QRect menuButtonRect(const QModelIndex& index) const;
+    // The key of the button at `position`; empty off every button.
+    QString buttonAt(const QModelIndex& index, QPoint position) const;
+    // Where the row's button is drawn, in viewport coordinates; invalid when the row lacks it.
+    QRect buttonRect(const QModelIndex& index, const QString& key) const;
+    QRect menuButtonRect(const QModelIndex& index) const { return buttonRect(index, menuKey); }
     // The row drawn faded (one being dragged); an invalid index fades none.
     void setFaded(const QModelIndex& index);
 
@@ -60,8 +83,8 @@ public:
 Q_SIGNALS:
     void rowClicked(const QModelIndex& index);
     void checkClicked(const QModelIndex& index);
-    // `button`: the menu button's rectangle in viewport coordinates.
-    void menuClicked(const QModelIndex& index, const QRect& button);
+    // `rect`: the button's rectangle in viewport coordinates.
+    void buttonClicked(const QModelIndex& index, const QString& key, const QRect& rect);
 
 private:
     struct Layout
@@ -70,14 +93,23 @@ private:
         QRect lead;
         QRect title;
         QRect subtitle;
-        QRect menu;
+        // The row's buttons, left to right.
+        QList<std::pair<const Button*, QRect>> buttons;
+    };
+    struct Hit
+    {
+        Part part = Part::none;
+        const Button* button = nullptr;
+        QRect rect;
     };
 
     Layout layout(const QRect& item, const QModelIndex& index) const;
-    Part partAt(const Layout& parts, QPoint position) const;
+    Hit hitAt(const Layout& parts, QPoint position) const;
+    QList<const Button*> buttonsOf(const QModelIndex& index) const;
+    void paintButton(QPainter& painter, const Button& button, const QRect& rect, bool hovered) const;
 
     QAbstractItemView* m_view;
-    QString m_menuToolTip;
+    QList<Button> m_buttons;
     ItemHoverTracker* m_hover;
     QPersistentModelIndex m_pressed;
     QPersistentModelIndex m_faded;

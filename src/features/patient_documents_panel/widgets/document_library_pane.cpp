@@ -15,6 +15,8 @@
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/document_folders/document_folder_tree.h"
+#include "features/document_folders/document_library_row_list.h"
+#include "features/document_folders/document_library_row_model.h"
 #include "features/document_folders/document_library_tile.h"
 #include "features/documents/document_form_screen.h"
 #include "features/documents/topic_template_editor.h"
@@ -64,11 +66,40 @@ DocumentLibraryPane::DocumentLibraryPane(DocumentsPanelState* state, QWidget* pa
         actions.newModel = [this] { newModel(); };
     m_tree = new DocumentFolderTree(std::move(actions), this);
     column->addWidget(m_tree, 1);
+    buildModelList();
     buildSearchBar();
     connect(state, &DocumentsPanelState::foldersChanged, this, &DocumentLibraryPane::refreshTree);
     connect(state, &DocumentsPanelState::tagsChanged, this, &DocumentLibraryPane::refreshSearchBar);
     connect(state, &DocumentsPanelState::templateKindChanged, this, &DocumentLibraryPane::reloadList);
     refreshTree();
+}
+
+void DocumentLibraryPane::buildModelList()
+{
+    // The icon buttons the tiles had: 32 px with an 18 px icon.
+    const auto iconButton = [](const QString& key, const QString& icon, const QString& tip) {
+        return DocumentLibraryRowDelegate::Button { key, icon, tip, QSize(32, 32), 18, true };
+    };
+    m_modelList = new DocumentLibraryRowList(QStringLiteral("documentModelList"), new DocumentLibraryRowModel,
+        { iconButton(viewButton, QStringLiteral("visibility"), QStringLiteral("Ver / editar modelo")),
+            iconButton(insertButton, QStringLiteral("arrow_forward"), QStringLiteral("Inserir no editor")),
+            iconButton(launchButton, QStringLiteral("arrow_forward"), QStringLiteral("Lançar na receita")) },
+        m_tree->tileParent());
+    const auto recordAt = [](const QModelIndex& index) {
+        return index.data(DocumentLibraryRowModel::RecordRole).toJsonObject();
+    };
+    const auto canCreate = [this] { return m_state && m_state->inputs().canCreate; };
+    DocumentLibraryRowActions actions;
+    actions.activate = [this, recordAt, canCreate](const QModelIndex& index) {
+        pressModelButton(recordAt(index), canCreate() ? insertButton : viewButton);
+    };
+    actions.button = [this, recordAt](const QModelIndex& index, const QString& key) {
+        pressModelButton(recordAt(index), key);
+    };
+    actions.draggable = [canCreate](const QModelIndex&) { return canCreate(); };
+    m_modelList->setActions(std::move(actions));
+    m_modelList->hide();
+    m_tree->setDocList(m_modelList);
 }
 
 void DocumentLibraryPane::buildSearchBar()
@@ -219,6 +250,9 @@ void DocumentLibraryPane::rebuildTiles()
 {
     m_tiles.clear();
     QList<QWidget*> tiles;
+    const LibraryList shown = m_list.value().value_or(LibraryList {});
+    const bool trash = m_selectedFolderId == documentTrashFolderId;
+    refreshModelList(m_loadingList || trash ? JsonList {} : shown.documents);
     if (m_loadingList) {
         auto* holder = new QWidget(m_tree->tileParent());
         auto* row = new QHBoxLayout(holder);
@@ -228,53 +262,42 @@ void DocumentLibraryPane::rebuildTiles()
         m_tree->setDocTiles({ holder });
         return;
     }
-    const LibraryList shown = m_list.value().value_or(LibraryList {});
-    if (m_selectedFolderId == documentTrashFolderId) {
+    if (trash) {
         for (const QJsonObject& folder : shown.trashFolders)
             tiles.append(trashTile(folder, true));
         for (const QJsonObject& document : shown.documents)
             tiles.append(trashTile(document, false));
-    } else {
-        const bool showType = template_library::modelListMixesTypes(shown.documents, !m_searchQuery.isEmpty());
-        for (const QJsonObject& record : shown.documents)
-            tiles.append(modelTile(record, showType));
     }
     m_tree->setDocTiles(tiles);
 }
 
-DocumentLibraryTile* DocumentLibraryPane::modelTile(const QJsonObject& record, bool showType)
+void DocumentLibraryPane::refreshModelList(const JsonList& documents)
 {
     const bool canCreate = m_state && m_state->inputs().canCreate;
-    const bool topic = template_library::isTopicTemplate(record);
-    const QString title = readText(record, u"title").isEmpty() ? QStringLiteral("Modelo") : readText(record, u"title");
-    auto* tile
-        = new DocumentLibraryTile(QStringLiteral("description"), appColors().inkSoft, title, m_tree->tileParent());
-    tile->setObjectName(QStringLiteral("documentModelTile"));
-    tile->setToolTip(title);
-    const QString typeName = readText(record, u"document_type_name");
-    if (showType && !typeName.isEmpty())
-        tile->setSubtitle(typeName);
-    auto* view = new AppIconButton(AppIconKind::search, QStringLiteral("Ver / editar modelo"), tile, 18, 32);
-    view->setIconName(QStringLiteral("visibility"));
-    connect(view, &AppIconButton::clicked, this, [this, record] { openModel(record); });
-    tile->addTrailing(view);
-    if (canCreate) {
-        auto* insert = new AppIconButton(AppIconKind::arrowForward,
-            topic ? QStringLiteral("Lançar na receita") : QStringLiteral("Inserir no editor"), tile, 18, 32);
-        connect(insert, &AppIconButton::clicked, this, [this, record] { Q_EMIT insertRequested(record); });
-        tile->addTrailing(insert);
-        const QString id = jsonIdAsString(record.value(u"id")).value_or(QString());
-        if (!id.isEmpty())
-            makeDocumentDraggable(tile, { id, false }, title);
-    }
-    connect(tile, &DocumentLibraryTile::clicked, this, [this, record, canCreate] {
+    const bool showType = template_library::modelListMixesTypes(documents, !m_searchQuery.isEmpty());
+    QList<DocumentLibraryRow> rows;
+    rows.reserve(documents.size());
+    for (const QJsonObject& record : documents) {
+        const QString title = readText(record, u"title");
+        QStringList buttons { viewButton };
         if (canCreate)
-            Q_EMIT insertRequested(record);
-        else
-            openModel(record);
-    });
-    m_tiles.append(tile);
-    return tile;
+            buttons.append(template_library::isTopicTemplate(record) ? launchButton : insertButton);
+        rows.append({ .id = jsonIdAsString(record.value(u"id")).value_or(QString()),
+            .title = title.isEmpty() ? QStringLiteral("Modelo") : title,
+            .subtitle = showType ? readText(record, u"document_type_name") : QString(),
+            .buttons = std::move(buttons),
+            .record = record });
+    }
+    m_modelList->rows()->setRows(std::move(rows));
+    m_modelList->setHidden(documents.isEmpty());
+}
+
+void DocumentLibraryPane::pressModelButton(const QJsonObject& record, const QString& key)
+{
+    if (key == viewButton)
+        openModel(record);
+    else
+        Q_EMIT insertRequested(record);
 }
 
 DocumentLibraryTile* DocumentLibraryPane::trashTile(const QJsonObject& record, bool folder)

@@ -16,6 +16,7 @@ namespace oravela {
 
 class AppChipSelect;
 class DocumentFolderTree;
+class DocumentLibraryRowList;
 class DocumentLibraryTile;
 class DocumentsPanelState;
 class FilterBar;
@@ -28,14 +29,20 @@ struct LibraryList
 };
 
 // The panel's template library: the folder explorer over the clinic's folders, the templates of the opened
-// folder or of a search, the trash with its restores, and the template dialogs. A template chosen for the
-// composer goes out through insertRequested.
+// folder or of a search (one list view: a click inserts the template, or opens it without the right to
+// create; "Ver / editar modelo" opens it, "Inserir no editor" or "Lançar na receita" inserts it; dragged onto
+// a folder with the right to create), the trash with its restores, and the template dialogs. A template chosen
+// for the composer goes out through insertRequested.
 class DocumentLibraryPane : public QWidget
 {
     Q_OBJECT
 
 public:
     static inline const QString templateDialogKey = QStringLiteral("documentTemplateDialog");
+    // The buttons of a template's row.
+    static inline const QString viewButton = QStringLiteral("view");
+    static inline const QString insertButton = QStringLiteral("insert");
+    static inline const QString launchButton = QStringLiteral("launch");
 
     DocumentLibraryPane(DocumentsPanelState* state, QWidget* parent = nullptr);
 
@@ -45,6 +52,9 @@ public:
     bool isLoadingList() const { return m_loadingList; }
     DocumentFolderTree* tree() const { return m_tree; }
     FilterBar* searchBar() const { return m_searchBar; }
+    // The live templates listed (hidden while loading, in the trash or with none).
+    DocumentLibraryRowList* modelList() const { return m_modelList; }
+    // The trash's tiles.
     const QList<DocumentLibraryTile*>& tiles() const { return m_tiles; }
 
     // At a full load: the kind's own system folder opens while the top level is selected.
@@ -67,8 +77,10 @@ private:
     void buildSearchBar();
     void refreshSearchBar();
     void refreshTree();
+    void buildModelList();
     void rebuildTiles();
-    DocumentLibraryTile* modelTile(const QJsonObject& record, bool showType);
+    void refreshModelList(const JsonList& documents);
+    void pressModelButton(const QJsonObject& record, const QString& key);
     DocumentLibraryTile* trashTile(const QJsonObject& record, bool folder);
     void reloadList();
     QCoro::Task<> createFolder(std::optional<QJsonObject> parent);
@@ -92,6 +104,7 @@ private:
     FilterBar* m_searchBar = nullptr;
     AppChipSelect* m_searchInChip = nullptr;
     AppChipSelect* m_tagChip = nullptr;
+    DocumentLibraryRowList* m_modelList = nullptr;
     QList<DocumentLibraryTile*> m_tiles;
 };
 
