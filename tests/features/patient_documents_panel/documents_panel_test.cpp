@@ -20,6 +20,8 @@
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/document_folders/document_folder_tree.h"
+#include "features/document_folders/document_library_row_list.h"
+#include "features/document_folders/document_library_row_model.h"
 #include "features/document_folders/document_library_tile.h"
 #include "features/document_folders/name_prompt.h"
 #include "features/documents/document_print_preview_dialog.h"
@@ -55,6 +57,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -92,9 +95,16 @@ protected:
     DocumentComposer* composer() const { return panel->composer(); }
     DocumentFolderTree* tree() const { return library()->tree(); }
 
+    DocumentLibraryRowList* modelList() const { return library()->modelList(); }
+    // The live templates listed, then the trash's tiles, by title.
     QStringList tileTitles() const
     {
         QStringList titles;
+        const DocumentLibraryRowList* list = modelList();
+        if (list->isVisible()) {
+            for (int r = 0; r < list->model()->rowCount(); ++r)
+                titles.append(list->model()->index(r, 0).data().toString());
+        }
         for (DocumentLibraryTile* tile : library()->tiles())
             titles.append(tile->title());
         return titles;
@@ -114,7 +124,31 @@ protected:
         }
         return nullptr;
     }
-    DocumentLibraryTile* modelTile(const QString& title) const
+    // The live template listed with this title; invalid when none is.
+    QModelIndex modelRow(const QString& title) const
+    {
+        const DocumentLibraryRowList* list = modelList();
+        if (!list->isVisible())
+            return {};
+        for (int r = 0; r < list->model()->rowCount(); ++r) {
+            const QModelIndex index = list->model()->index(r, 0);
+            if (index.data().toString() == title)
+                return index;
+        }
+        return {};
+    }
+    // Clicks the middle of the template's row, as a user would.
+    bool clickModel(const QString& title)
+    {
+        const QModelIndex index = modelRow(title);
+        if (!index.isValid()) {
+            ADD_FAILURE() << "no template row " << title.toStdString();
+            return false;
+        }
+        QTest::mouseClick(modelList()->viewport(), Qt::LeftButton, {}, modelList()->visualRect(index).center());
+        return true;
+    }
+    DocumentLibraryTile* trashTile(const QString& title) const
     {
         for (DocumentLibraryTile* tile : library()->tiles()) {
             if (tile->title() == title)
@@ -191,7 +225,7 @@ TEST_F(DocumentsPanelTest, OpensInItsKindsFolderBrowsesSearchesAndShowsTheTrash)
     EXPECT_EQ(panel->arrangement(), PatientDocumentsPanel::Arrangement::wideCreate);
     grabToPng(&window(), "documents_panel_trash_1024");
     // Restoring the folder brings it (and what was trashed with it) back.
-    DocumentLibraryTile* trashed = modelTile("Modelos antigos");
+    DocumentLibraryTile* trashed = trashTile("Modelos antigos");
     ASSERT_NE(trashed, nullptr);
     ASSERT_TRUE(click(trashed, "Restaurar"));
     ASSERT_TRUE(waitUntil([this] { return listSettled() && !tileTitles().contains("Modelos antigos"); }))
@@ -202,6 +236,54 @@ TEST_F(DocumentsPanelTest, OpensInItsKindsFolderBrowsesSearchesAndShowsTheTrash)
     for (const QJsonObject& folder : panel->state()->folders())
         restored = restored || folder.value("id") == QJsonValue("f-antigos");
     EXPECT_TRUE(restored);
+}
+
+// A template's row: a click or Enter inserts it, "Ver / editar modelo" opens it, the menu key offers both;
+// without the right to create, the row only opens the template.
+TEST_F(DocumentsPanelTest, ATemplatesRowInsertsOrOpensItByMouseOrKeyboard)
+{
+    using Delegate = DocumentLibraryRowDelegate;
+    open("atestado");
+    const QString title = QStringLiteral("Atestado de repouso (modelo)");
+    const QModelIndex row = modelRow(title);
+    ASSERT_TRUE(row.isValid());
+    EXPECT_EQ(row.data(Delegate::ButtonsRole).toStringList(),
+        (QStringList { DocumentLibraryPane::viewButton, DocumentLibraryPane::insertButton }));
+    EXPECT_EQ(row.data(Qt::ToolTipRole).toString(), title);
+    // The list mixes types: each row says its own.
+    EXPECT_EQ(row.data(Delegate::SubtitleRole).toString(), "Atestado");
+    const QPoint view = modelList()->rowDelegate()->buttonRect(row, DocumentLibraryPane::viewButton).center();
+    QHelpEvent help(QEvent::ToolTip, view, modelList()->viewport()->mapToGlobal(view));
+    QApplication::sendEvent(modelList()->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), "Ver / editar modelo");
+    QToolTip::hideText();
+
+    answers().answerNext(DocumentLibraryPane::templateDialogKey, std::nullopt);
+    QTest::mouseClick(modelList()->viewport(), Qt::LeftButton, {}, view);
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(DocumentLibraryPane::templateDialogKey); }));
+    EXPECT_EQ(bodyText(), "");
+
+    modelList()->setFocus(Qt::TabFocusReason);
+    modelList()->setCurrentIndex(modelRow(title));
+    QTest::keyClick(modelList(), Qt::Key_F10, Qt::ShiftModifier);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+    QStringList entries;
+    for (QAction* action : menu->actions())
+        entries.append(action->text());
+    menu->close();
+    EXPECT_EQ(entries, (QStringList { "Ver / editar modelo", "Inserir no editor" }));
+    QTest::keyClick(modelList(), Qt::Key_Return);
+    ASSERT_TRUE(noticeShown("Modelo \"Atestado de repouso (modelo)\" inserido no editor."));
+
+    open("atestado", demoPatient(), false);
+    const QModelIndex readOnly = modelRow(title);
+    ASSERT_TRUE(readOnly.isValid());
+    EXPECT_EQ(readOnly.data(Delegate::ButtonsRole).toStringList(), QStringList { DocumentLibraryPane::viewButton });
+    answers().answerNext(DocumentLibraryPane::templateDialogKey, std::nullopt);
+    ASSERT_TRUE(clickModel(title));
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(DocumentLibraryPane::templateDialogKey); }));
+    EXPECT_EQ(bodyText(), "");
 }
 
 TEST_F(DocumentsPanelTest, SixPanelsWithinAMinuteReadTheLibraryOnceAndAnotherUserReadsItAgain)
@@ -231,9 +313,7 @@ TEST_F(DocumentsPanelTest, ATemplateGoesInWithItsVariablesAsPlainText)
 {
     open("dieta", demoPatient(QStringLiteral("Ana <b>Souza</b> <a href=\"https://x.example\">link</a>")));
     EXPECT_EQ(library()->selectedFolderId(), "f-dieta");
-    DocumentLibraryTile* tile = modelTile("Dieta hipossódica");
-    ASSERT_NE(tile, nullptr);
-    QTest::mouseClick(tile, Qt::LeftButton);
+    ASSERT_TRUE(clickModel("Dieta hipossódica"));
     ASSERT_TRUE(noticeShown("Modelo \"Dieta hipossódica\" inserido no editor."));
     EXPECT_TRUE(
         bodyText().startsWith("Orientação alimentar para Ana <b>Souza</b> <a href=\"https://x.example\">link</a>:"))
@@ -266,8 +346,8 @@ TEST_F(DocumentsPanelTest, ATemplateOfAnotherTabAsksWhereTheDocumentIsFiled)
 {
     open("outros");
     library()->selectFolder("f-atestados");
-    ASSERT_TRUE(waitUntil([this] { return listSettled() && modelTile("Atestado de repouso (modelo)"); }));
-    QTest::mouseClick(modelTile("Atestado de repouso (modelo)"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return listSettled() && modelRow("Atestado de repouso (modelo)").isValid(); }));
+    ASSERT_TRUE(clickModel("Atestado de repouso (modelo)"));
     ASSERT_TRUE(waitUntil([this] { return !bodyText().isEmpty(); }));
     // "outros" has no standard title: the template's fills the blank field.
     EXPECT_EQ(composer()->titleField()->text(), "Atestado de repouso (modelo)");
@@ -328,8 +408,7 @@ TEST_F(DocumentsPanelTest, FoldersAreMadeMovedAndDeletedAndAFailedRefreshSaysThe
         (QJsonObject { { "name", "Contratos" } }));
 
     // A template dropped on a folder leaves the list.
-    DocumentLibraryTile* declaration = modelTile("Declaração de comparecimento");
-    ASSERT_NE(declaration, nullptr);
+    ASSERT_TRUE(modelRow("Declaração de comparecimento").isValid());
     DocumentLibraryTile* target = folderTile("Contratos");
     QMimeData* mime = documentDragMime({ QStringLiteral("106"), false });
     QDropEvent drop(QPointF(5, 5), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
@@ -338,7 +417,7 @@ TEST_F(DocumentsPanelTest, FoldersAreMadeMovedAndDeletedAndAFailedRefreshSaysThe
     EXPECT_TRUE(target->isDropHighlighted());
     QApplication::sendEvent(target, &drop);
     delete mime;
-    ASSERT_TRUE(waitUntil([this] { return listSettled() && !modelTile("Declaração de comparecimento"); }));
+    ASSERT_TRUE(waitUntil([this] { return listSettled() && !modelRow("Declaração de comparecimento").isValid(); }));
     const auto filed = service().requestsTo("PUT", "/v1/documents/106");
     ASSERT_EQ(filed.size(), 1u);
     EXPECT_TRUE(filed.front().json().toObject().value("folder_id").isString());
@@ -505,9 +584,7 @@ TEST_F(DocumentsPanelTest, BelowNineHundredPixelsTheLibraryAndTheEditorAreTwoTab
     EXPECT_EQ(panel->arrangement(), PatientDocumentsPanel::Arrangement::narrow);
     EXPECT_EQ(panel->narrowTabs()->currentIndex(), 0);
     grabToPng(&window(), "documents_panel_899");
-    DocumentLibraryTile* tile = modelTile("Laudo padrão");
-    ASSERT_NE(tile, nullptr);
-    QTest::mouseClick(tile, Qt::LeftButton);
+    ASSERT_TRUE(clickModel("Laudo padrão"));
     ASSERT_TRUE(waitUntil([this] { return panel->narrowTabs()->currentIndex() == 1; }));
     // "{{idade}}" has no value for this patient: it is filled with nothing rather than left as written.
     EXPECT_TRUE(bodyText().startsWith("Laudo de Ana Beatriz Souza,")) << bodyText().toStdString();
@@ -589,8 +666,10 @@ TEST_F(DocumentsPanelTest, APrescriptionInLinesTakesTopicTemplatesAndSendsItsMed
     ASSERT_TRUE(waitUntil([this] { return listSettled(); }));
     EXPECT_EQ(service().requestsTo("GET", "/v1/documents").back().query.queryItemValue("template_kind"), "topic");
     EXPECT_EQ(readProvider(preferencesProvider).text(prescriptionComposerModeKey), "assisted");
-    ASSERT_TRUE(waitUntil([this] { return modelTile("Dor lombar") != nullptr; }));
-    QTest::mouseClick(modelTile("Dor lombar"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return modelRow("Dor lombar").isValid(); }));
+    EXPECT_EQ(modelRow("Dor lombar").data(DocumentLibraryRowDelegate::ButtonsRole).toStringList(),
+        (QStringList { DocumentLibraryPane::viewButton, DocumentLibraryPane::launchButton }));
+    ASSERT_TRUE(clickModel("Dor lombar"));
     ASSERT_TRUE(noticeShown("Modelo \"Dor lombar\" lançado na receita."));
     EXPECT_FALSE(modes->namedMedications().isEmpty());
     EXPECT_TRUE(composer()->findChild<QPushButton*>("saveTopicModel")->isEnabled());
