@@ -96,6 +96,33 @@ bool chooseMenuEntry(QWidget* target, QPoint at, const QString& entry)
     return chooseInOpenedMenu(entry);
 }
 
+QStringList listedTitles(const QAbstractItemView* view)
+{
+    QStringList titles;
+    if (!view || !view->isVisible() || !view->model())
+        return titles;
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+        titles.append(view->model()->index(r, 0).data().toString());
+    return titles;
+}
+
+QModelIndex listedItem(const QAbstractItemView* view, const QString& title)
+{
+    const qsizetype row = listedTitles(view).indexOf(title);
+    return row < 0 ? QModelIndex() : view->model()->index(int(row), 0);
+}
+
+bool clickListed(QAbstractItemView* view, const QString& title)
+{
+    const QModelIndex index = listedItem(view, title);
+    if (!index.isValid()) {
+        ADD_FAILURE() << "no item listed as " << title.toStdString();
+        return false;
+    }
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    return true;
+}
+
 void type(QWidget* input, const QString& text)
 {
     if (!input) {

@@ -4,6 +4,7 @@
 // read back the notices and dialogs on screen.
 
 #include <QApplication>
+#include <QModelIndex>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,7 @@
 #include <initializer_list>
 
 class QAbstractButton;
+class QAbstractItemView;
 class QLineEdit;
 
 namespace oravela {
@@ -39,6 +41,14 @@ void retype(QLineEdit* edit, const QString& text);
 bool chooseMenuEntry(QAbstractButton* opener, const QString& entry);
 // The same for a menu that a click at `at` in `target` pops (a button painted inside a list view's row).
 bool chooseMenuEntry(QWidget* target, QPoint at, const QString& entry);
+
+// The titles (Qt::DisplayRole) a shown list view lists, top to bottom; none while it is hidden.
+QStringList listedTitles(const QAbstractItemView* view);
+// The item of a shown list view with this title; invalid when none is.
+QModelIndex listedItem(const QAbstractItemView* view, const QString& title);
+// Clicks the middle of the item with this title, as a user would; fails the test and answers false when none
+// is listed.
+bool clickListed(QAbstractItemView* view, const QString& title);
 
 // Chooses the option with this label in a select field, by clicking it in the drop-down or in the
 // searchable menu; fails the test and answers false when the field does not offer it.

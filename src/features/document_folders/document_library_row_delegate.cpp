@@ -231,7 +231,8 @@ void DocumentLibraryRowDelegate::paint(
     painter->restore();
 }
 
-void DocumentLibraryRowDelegate::paintButton(QPainter& painter, const Button& button, const QRect& rect, bool hovered) const
+void DocumentLibraryRowDelegate::paintButton(
+    QPainter& painter, const Button& button, const QRect& rect, bool hovered) const
 {
     const AppColorsExt& colors = appColors();
     painter.save();

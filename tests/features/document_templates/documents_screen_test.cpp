@@ -87,39 +87,14 @@ protected:
     // The live templates listed, by title.
     QStringList rowTitles() const
     {
-        QStringList titles;
-        const TemplateRowList* list = templateList();
-        if (!list || !list->isVisible())
-            return titles;
-        for (int r = 0; r < list->model()->rowCount(); ++r)
-            titles.append(list->model()->index(r, 0).data().toString());
+        QStringList titles = listedTitles(templateList());
         titles.sort();
         return titles;
     }
     // The live template listed with this title; invalid when none is.
-    QModelIndex row(const QString& title) const
-    {
-        const TemplateRowList* list = templateList();
-        if (!list || !list->isVisible())
-            return {};
-        for (int r = 0; r < list->model()->rowCount(); ++r) {
-            const QModelIndex index = list->model()->index(r, 0);
-            if (index.data().toString() == title)
-                return index;
-        }
-        return {};
-    }
+    QModelIndex row(const QString& title) const { return listedItem(templateList(), title); }
     // Clicks the middle of the template's row, as a user would.
-    bool clickRow(const QString& title)
-    {
-        const QModelIndex index = row(title);
-        if (!index.isValid()) {
-            ADD_FAILURE() << "no template row " << title.toStdString();
-            return false;
-        }
-        QTest::mouseClick(templateList()->viewport(), Qt::LeftButton, {}, templateList()->visualRect(index).center());
-        return true;
-    }
+    bool clickRow(const QString& title) { return clickListed(templateList(), title); }
     QList<DocumentLibraryTile*> trashRows(const QString& name) const
     {
         QList<DocumentLibraryTile*> found;

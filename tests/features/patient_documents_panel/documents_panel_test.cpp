@@ -99,12 +99,7 @@ protected:
     // The live templates listed, then the trash's tiles, by title.
     QStringList tileTitles() const
     {
-        QStringList titles;
-        const DocumentLibraryRowList* list = modelList();
-        if (list->isVisible()) {
-            for (int r = 0; r < list->model()->rowCount(); ++r)
-                titles.append(list->model()->index(r, 0).data().toString());
-        }
+        QStringList titles = listedTitles(modelList());
         for (DocumentLibraryTile* tile : library()->tiles())
             titles.append(tile->title());
         return titles;
@@ -125,29 +120,8 @@ protected:
         return nullptr;
     }
     // The live template listed with this title; invalid when none is.
-    QModelIndex modelRow(const QString& title) const
-    {
-        const DocumentLibraryRowList* list = modelList();
-        if (!list->isVisible())
-            return {};
-        for (int r = 0; r < list->model()->rowCount(); ++r) {
-            const QModelIndex index = list->model()->index(r, 0);
-            if (index.data().toString() == title)
-                return index;
-        }
-        return {};
-    }
-    // Clicks the middle of the template's row, as a user would.
-    bool clickModel(const QString& title)
-    {
-        const QModelIndex index = modelRow(title);
-        if (!index.isValid()) {
-            ADD_FAILURE() << "no template row " << title.toStdString();
-            return false;
-        }
-        QTest::mouseClick(modelList()->viewport(), Qt::LeftButton, {}, modelList()->visualRect(index).center());
-        return true;
-    }
+    QModelIndex modelRow(const QString& title) const { return listedItem(modelList(), title); }
+    bool clickModel(const QString& title) { return clickListed(modelList(), title); }
     DocumentLibraryTile* trashTile(const QString& title) const
     {
         for (DocumentLibraryTile* tile : library()->tiles()) {

@@ -11,10 +11,11 @@ void TemplateListModel::setView(const TemplateListView& view)
     QList<DocumentLibraryRow> rows;
     rows.reserve(view.templates.size());
     for (const QJsonObject& record : view.templates) {
+        const bool file = template_rows::hasStoredFile(record);
         rows.append({ .id = template_rows::idOf(record),
             .title = template_rows::titleOf(record),
             .subtitle = template_rows::subtitleOf(record, view.folders, view.searching),
-            .icon = template_rows::hasStoredFile(record) ? QStringLiteral("attach_file") : QStringLiteral("description"),
+            .icon = file ? QStringLiteral("attach_file") : QStringLiteral("description"),
             .buttons = { DocumentLibraryRowDelegate::menuKey },
             .record = record });
     }

@@ -19,7 +19,7 @@ TemplateRowList::TemplateRowList(QWidget* parent)
 
 TemplateRowList::TemplateRowList(TemplateListModel* model, QWidget* parent)
     : DocumentLibraryRowList(QStringLiteral("templateRowList"), model,
-          { DocumentLibraryRowDelegate::menuButton(QStringLiteral("Opções do modelo")) }, parent)
+        { DocumentLibraryRowDelegate::menuButton(QStringLiteral("Opções do modelo")) }, parent)
     , m_model(model)
 {
     DocumentLibraryRowActions actions;

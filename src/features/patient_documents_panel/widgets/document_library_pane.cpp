@@ -85,17 +85,15 @@ void DocumentLibraryPane::buildModelList()
             iconButton(insertButton, QStringLiteral("arrow_forward"), QStringLiteral("Inserir no editor")),
             iconButton(launchButton, QStringLiteral("arrow_forward"), QStringLiteral("Lançar na receita")) },
         m_tree->tileParent());
-    const auto recordAt = [](const QModelIndex& index) {
-        return index.data(DocumentLibraryRowModel::RecordRole).toJsonObject();
-    };
+    const auto recordAt
+        = [](const QModelIndex& index) { return index.data(DocumentLibraryRowModel::RecordRole).toJsonObject(); };
     const auto canCreate = [this] { return m_state && m_state->inputs().canCreate; };
     DocumentLibraryRowActions actions;
     actions.activate = [this, recordAt, canCreate](const QModelIndex& index) {
         pressModelButton(recordAt(index), canCreate() ? insertButton : viewButton);
     };
-    actions.button = [this, recordAt](const QModelIndex& index, const QString& key) {
-        pressModelButton(recordAt(index), key);
-    };
+    actions.button
+        = [this, recordAt](const QModelIndex& index, const QString& key) { pressModelButton(recordAt(index), key); };
     actions.draggable = [canCreate](const QModelIndex&) { return canCreate(); };
     m_modelList->setActions(std::move(actions));
     m_modelList->hide();
