@@ -125,14 +125,15 @@ TEST(Program, ShowsTheWaitingScreenThenTheLoginRoute)
     ASSERT_TRUE(app);
     ASSERT_TRUE(qobject_cast<AppBootstrapSplash*>(app->overlay()->content()));
     grabToPng(window, QStringLiteral("root_waiting_screen"));
+    // Listened for from the start: the first routed frame may be drawn while the routed content is awaited.
+    bool drawn = false;
+    QObject::connect(&runtime, &AppRuntime::routedContentDrawn, [&drawn] { drawn = true; });
 
     ASSERT_TRUE(waitUntil([app] { return app->isShowingRoutedContent(); }));
     EXPECT_TRUE(qobject_cast<ForceUpdateGate*>(app->overlay()->content()));
     auto* routed = qobject_cast<RouterView*>(app->routedContent());
     ASSERT_TRUE(routed);
     EXPECT_TRUE(qobject_cast<LoginScreen*>(routed->page()));
-    bool drawn = false;
-    QObject::connect(&runtime, &AppRuntime::routedContentDrawn, [&drawn] { drawn = true; });
     ASSERT_TRUE(waitUntil([&drawn] { return drawn; }));
     grabToPng(window, QStringLiteral("root_login_route"));
     // A screen capture photographs the routed pages, the size of the window's content.
