@@ -162,6 +162,9 @@ QWidget* PlanLineCard::buildModeRow(bool wide)
                 PlanChange::items);
         });
     });
+    // The stock line's mode is the longest of the three: it keeps its whole name in a narrow window.
+    if (line.mode == planStockMode)
+        mode->setMinimumWidth(mode->fontMetrics().horizontalAdvance(QStringLiteral("Insumo / Medicamento")) + 72);
     row->addWidget(mode, 1, Qt::AlignTop);
     const auto categorySelect = [&](const QString& label, const QString& name, const QString& empty,
                                     const JsonList& list, const std::optional<QString>& value) {
