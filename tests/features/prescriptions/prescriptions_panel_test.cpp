@@ -158,7 +158,8 @@ TEST_F(PrescriptionsPanelTest, ListsThePatientsPrescriptionsNewestFirstWithTheir
     ASSERT_TRUE(waitUntil([this] { return panel->rows().size() == 4; })) << "authenticated in Memed counts as signed";
     ASSERT_TRUE(chooseOption(panel->tagFilter(), "Dor"));
     ASSERT_TRUE(waitUntil([this] { return panel->rows().isEmpty(); }));
-    EXPECT_TRUE(shows(panel, "Nenhuma prescrição corresponde aos filtros"));
+    // The empty state is shown on a later turn than the rows go.
+    EXPECT_TRUE(waitUntil([this] { return shows(panel, "Nenhuma prescrição corresponde aos filtros"); }));
     ASSERT_TRUE(chooseOption(panel->signatureFilter(), "Assinadas e não assinadas"));
     ASSERT_TRUE(waitUntil([this] { return panel->rows().size() == 2; }));
     type(panel->searchField(), QStringLiteral("omeprazol"));
