@@ -230,14 +230,16 @@ QCoro::Task<std::optional<std::optional<QString>>> ComposerActions::confirmModel
         options.append({ QStringLiteral("here"), AppIconKind::check,
             QStringLiteral("Salvar em ") + here + QStringLiteral(" mesmo"), {} });
     }
+    // These actions are the composer's child: while it is there, so are they.
+    const QPointer<DocumentComposer> composer = m_composer;
     QCoro::Task<std::optional<QVariant>> asking
-        = showAppChoiceDialog(m_composer, options, text, QStringLiteral("Este modelo é de ") + name);
+        = showAppChoiceDialog(composer, options, text, QStringLiteral("Este modelo é de ") + name);
     const std::optional<QVariant> answer = co_await std::move(asking);
-    if (!answer || !m_composer)
+    if (!answer || !composer)
         co_return std::nullopt;
     if (answer->toString() == u"other")
         co_return std::optional<std::optional<QString>>(jsonIdAsString(home->value(u"id")));
-    co_return std::optional<std::optional<QString>>(m_composer->state()->documentTypeId());
+    co_return std::optional<std::optional<QString>>(composer->state()->documentTypeId());
 }
 
 QCoro::Task<> ComposerActions::clearEditor()

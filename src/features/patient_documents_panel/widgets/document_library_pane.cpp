@@ -28,6 +28,7 @@
 #include "features/patient_documents_panel/widgets/document_tags.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -334,23 +335,32 @@ bool DocumentLibraryPane::adoptFolders(const FolderChange& change)
 
 QCoro::Task<> DocumentLibraryPane::createFolder(std::optional<QJsonObject> parent)
 {
+    const QPointer<DocumentLibraryPane> self(this);
     QCoro::Task<FolderChange> changing = createDocumentFolder(this, std::move(parent));
     const FolderChange change = co_await std::move(changing);
+    if (!self)
+        co_return;
     adoptFolders(change);
 }
 
 QCoro::Task<> DocumentLibraryPane::renameFolder(QJsonObject folder)
 {
+    const QPointer<DocumentLibraryPane> self(this);
     QCoro::Task<FolderChange> changing = renameDocumentFolder(this, std::move(folder));
     const FolderChange change = co_await std::move(changing);
+    if (!self)
+        co_return;
     adoptFolders(change);
 }
 
 QCoro::Task<> DocumentLibraryPane::deleteFolder(QJsonObject folder)
 {
     const QString id = jsonIdAsString(folder.value(u"id")).value_or(QString());
+    const QPointer<DocumentLibraryPane> self(this);
     QCoro::Task<FolderChange> changing = deleteDocumentFolder(this, std::move(folder));
     const FolderChange change = co_await std::move(changing);
+    if (!self)
+        co_return;
     if (!adoptFolders(change))
         co_return;
     if (m_selectedFolderId == id) {

@@ -151,9 +151,10 @@ QCoro::Task<> DigitalSignatureFormScreen::load()
 QCoro::Task<> DigitalSignatureFormScreen::loadRequest()
 {
     QPointer<DigitalSignatureFormScreen> self(this);
+    QJsonObject request;
     try {
         auto read = readProvider(signatureApiProvider).getDigitalSignature(*m_inputs.requestId);
-        m_request = co_await std::move(read);
+        request = co_await std::move(read);
     } catch (...) {
         if (self) {
             AppNotice::info(this, errorNotice(QStringLiteral("Erro ao carregar"), std::current_exception()));
@@ -163,12 +164,13 @@ QCoro::Task<> DigitalSignatureFormScreen::loadRequest()
     }
     if (!self)
         co_return;
+    m_request = request;
     const QJsonObject file = signaturePreviewFile(*m_request);
     if (readText(file, u"mime_type") == u"application/pdf" && readText(file, u"status") == u"ready") {
         try {
             auto address = readProvider(fileApiProvider).getStoredFileDownloadUrl(signatureFormIdOf(file));
             const QJsonObject reply = co_await std::move(address);
-            if (const QString url = readText(reply, u"download_url"); !url.isEmpty())
+            if (const QString url = readText(reply, u"download_url"); self && !url.isEmpty())
                 m_previewAddress = url;
         } catch (...) {
             // Without the address the page simply has no preview.

@@ -526,9 +526,9 @@ QCoro::Task<> TreatmentPlanFormScreen::save(bool asDraft)
         AppNotice::error(this, errorNotice(QStringLiteral("Erro ao salvar plano"), error));
         co_return;
     }
-    m_writes.renew();
     if (!self)
         co_return;
+    m_writes.renew();
     if (creating) {
         // The plan exists now: another save changes it instead of creating a second one, and the work left
         // on this computer is this plan's own.
