@@ -123,7 +123,8 @@ TEST_F(BudgetEditScreenTest, SavingChecksNameSessionsAndPaidThenAsksTheReason)
 TEST_F(BudgetEditScreenTest, AnUnknownBudgetIsNotFound)
 {
     BudgetEditScreen* missing = open(QStringLiteral("999"));
-    EXPECT_TRUE(shows(missing, QStringLiteral("Orçamento não encontrado")));
+    // The page's state is drawn on a turn after the answer.
+    EXPECT_TRUE(waitUntil([missing] { return shows(missing, QStringLiteral("Orçamento não encontrado")); }));
     EXPECT_TRUE(notices().isEmpty());
 }
 
