@@ -478,12 +478,15 @@ TEST_F(DocumentsPanelTest, TagsAreManagedAndADeletedTagLeavesTheDocument)
     EXPECT_EQ(created.value("record_type").toString(), "document");
     // "Excluir" asks first.
     answers().answerNext(confirmDialogKey, true);
+    // A layout shows the redrawn rows a turn after they are added.
     QWidget* row = nullptr;
-    for (QWidget* candidate : dialog->findChildren<QWidget*>("documentTagRow")) {
-        if (shows(candidate, "Alimentação"))
-            row = candidate;
-    }
-    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(waitUntil([dialog, &row] {
+        for (QWidget* candidate : dialog->findChildren<QWidget*>("documentTagRow")) {
+            if (shows(candidate, "Alimentação"))
+                row = candidate;
+        }
+        return row != nullptr;
+    }));
     AppIconButton* remove = nullptr;
     for (AppIconButton* candidate : row->findChildren<AppIconButton*>()) {
         if (candidate->toolTip() == "Excluir")
