@@ -16,7 +16,6 @@ struct ApiConfig
 
 ApiConfig defaultApiConfig();
 
-inline const Provider<ApiConfig> apiConfigProvider { "apiConfigProvider",
-    [](ProviderScope&) { return std::make_unique<ApiConfig>(defaultApiConfig()); } };
+extern const Provider<ApiConfig> apiConfigProvider;
 
 } // namespace oravela

@@ -8,7 +8,8 @@ namespace oravela {
 class ProviderScope;
 
 // A named app-wide service: how to build it from the scope it lives in. Declare providers as
-// `inline const Provider<T> fooProvider{"fooProvider", [](ProviderScope& scope) { ... }};` next to T.
+// `extern const Provider<T> fooProvider;` next to T and define them once in a .cpp: the scope keys them by
+// address, and app.so binds its own symbols (one inline copy per program would be another provider).
 // The descriptor is immutable; the instance lives in a ProviderScope.
 template <typename T> class Provider
 {

@@ -34,7 +34,6 @@ private:
     Open m_open;
 };
 
-inline const Provider<AccessRequestLauncher> accessRequestLauncherProvider { "accessRequestLauncherProvider",
-    [](ProviderScope&) { return std::make_unique<AccessRequestLauncher>(); } };
+extern const Provider<AccessRequestLauncher> accessRequestLauncherProvider;
 
 } // namespace oravela

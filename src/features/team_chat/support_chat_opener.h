@@ -28,7 +28,6 @@ private:
     Open m_open;
 };
 
-inline const Provider<SupportChatOpener> supportChatOpenerProvider { "supportChatOpenerProvider",
-    [](ProviderScope&) { return std::make_unique<SupportChatOpener>(); } };
+extern const Provider<SupportChatOpener> supportChatOpenerProvider;
 
 } // namespace oravela

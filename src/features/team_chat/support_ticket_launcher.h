@@ -34,7 +34,6 @@ private:
     Open m_open;
 };
 
-inline const Provider<SupportTicketLauncher> supportTicketLauncherProvider { "supportTicketLauncherProvider",
-    [](ProviderScope&) { return std::make_unique<SupportTicketLauncher>(); } };
+extern const Provider<SupportTicketLauncher> supportTicketLauncherProvider;
 
 } // namespace oravela
