@@ -42,11 +42,6 @@ PdfLoader receiptLoader(const QString& entryId)
 
 QString receiptTitle() { return QStringLiteral("Recibo"); }
 
-void tellReceiptFailure(QWidget* context, const RequestFailure& failure)
-{
-    AppNotice::error(context, messageFromRequestError(failure, QStringLiteral("Não foi possível abrir o recibo.")));
-}
-
 } // namespace
 
 QCoro::Task<> showPatientReceiptPdf(QWidget* context, QJsonObject entry)
