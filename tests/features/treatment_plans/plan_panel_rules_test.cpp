@@ -5,10 +5,13 @@
 #include "features/treatment_plans/models/plan_dashboard_rules.h"
 #include "features/treatment_plans/models/plan_panel_rules.h"
 #include "features/treatment_plans/utils/plan_schedule.h"
+#include "features/treatment_plans/widgets/patient_plan_card.h"
 
 #include "screen_fixture.h"
 
 #include <QJsonArray>
+#include <QLabel>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +168,21 @@ TEST_F(PlanCardLinesTest, TheCardLinesAndTheBudgetStatus)
         EXPECT_EQ(planBudgetStatusLabel(c.status), QString::fromUtf8(c.label));
         EXPECT_EQ(planBudgetStatusTone(c.status), c.tone) << c.label;
     }
+}
+
+// Service names in the adrift warning's tooltip read as written, never as markup.
+TEST_F(PlanCardLinesTest, TheAdriftWarningNamesItsServicesAsPlainText)
+{
+    const QJsonObject plan { { "id", 7 }, { "status", "active" },
+        { "adrift_services", QJsonArray { "Peeling <b>químico</b>", "Botox & cia" } } };
+    std::unique_ptr<QWidget> card(buildPatientPlanCard(plan, {}, {}, nullptr));
+    const auto* warning = card->findChild<QLabel*>(QStringLiteral("planCardAdrift"));
+    ASSERT_NE(warning, nullptr);
+    QTextDocument shown;
+    shown.setHtml(warning->toolTip());
+    EXPECT_TRUE(Qt::mightBeRichText(warning->toolTip()));
+    EXPECT_EQ(shown.toPlainText(),
+        QStringLiteral("Paciente à deriva: sobrou sessão e nada agendado em Peeling <b>químico</b>, Botox & cia"));
 }
 
 TEST(PlanPanelRulesTest, StatusChoicesOpenChargesAndTheirNotices)

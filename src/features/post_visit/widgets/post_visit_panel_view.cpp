@@ -40,6 +40,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -358,7 +359,9 @@ QWidget* PostVisitPanel::prescriptionCard(const QJsonObject& prescription, QWidg
         const bool standard = medication.value(u"origin").toString() == u"padrao";
         auto* origin = new AppBadge(standard ? QStringLiteral("do seu padrão") : QStringLiteral("dito na consulta"),
             standard ? BadgeTone::info : BadgeTone::sage, {}, card);
-        origin->setToolTip(medication.value(u"why").toString().toHtmlEscaped());
+        // The reason comes from the AI: shown as it reads, never as markup.
+        if (const QString why = medication.value(u"why").toString(); !why.isEmpty())
+            origin->setToolTip(Qt::convertFromPlainText(why));
         row->addWidget(origin);
         column->addLayout(row);
     }

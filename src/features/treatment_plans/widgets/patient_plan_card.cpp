@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -79,8 +80,10 @@ QList<QWidget*> badgesAndButtons(
         warning->setObjectName(QStringLiteral("planCardAdrift"));
         warning->setPixmap(themedIcon(u"warning_amber", colors.gold700).pixmap(22, 22));
         warning->setAccessibleName(QStringLiteral("Paciente à deriva"));
-        warning->setToolTip(
-            QStringLiteral("Paciente à deriva: sobrou sessão e nada agendado em ") + adrift.join(QStringLiteral(", ")));
+        // Service names from the service: a tooltip would read markup in them.
+        warning->setToolTip(Qt::convertFromPlainText(
+            QStringLiteral("Paciente à deriva: sobrou sessão e nada agendado em ") + adrift.join(QStringLiteral(", ")),
+            Qt::WhiteSpaceNoWrap));
         parts.append(warning);
     }
     if (planAwaitingApproval(plan))
