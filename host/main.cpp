@@ -6,15 +6,32 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+
+#include <thread>
+
+namespace {
+
+// The folder of this program, as the application object would tell it (Linux names it the same way), but
+// known before that object exists.
+QString programFolder() { return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath(); }
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    // app.so and the libraries it links load on a thread of their own while the application object is made:
+    // its static initialisers only fill constants and register its resources, which needs no application.
+    oravela::host::AppLibrary app(QDir(programFolder()).filePath(QStringLiteral("data/app.so")));
+    bool loaded = false;
+    std::thread loading([&app, &loaded] { loaded = app.load(); });
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Oravela"));
     QApplication::setOrganizationName(QStringLiteral("Oravela"));
 
-    oravela::host::AppLibrary app(QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("data/app.so")));
-    if (!app.load()) {
+    loading.join();
+    if (!loaded) {
         qWarning("app.so could not be started: %s", qPrintable(app.errorString()));
         return 1;
     }

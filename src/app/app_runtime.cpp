@@ -2,6 +2,7 @@
 
 #include "app/app_screens.h"
 #include "app/oravela_app.h"
+#include "core/api/cached_secure_storage.h"
 #include "core/api/session_interceptors.h"
 #include "core/config/build_config.h"
 #include "core/desktop/desktop_service.h"
@@ -105,6 +106,9 @@ void AppRuntime::buildScope()
     if (m_options.configureScope)
         m_options.configureScope(*m_scope);
     m_installed = std::make_unique<ProviderScope::Installed>(*m_scope);
+    // The keychain answers on a thread of its own: asked now, the stored session is known by the time the
+    // window is built rather than a wait after it.
+    m_scope->read(secureStorageProvider).prefetch(SecureKeys::authToken);
 }
 
 void AppRuntime::mount()

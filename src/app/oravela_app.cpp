@@ -18,6 +18,12 @@
 
 namespace oravela {
 
+namespace {
+
+constexpr std::chrono::milliseconds waitingScreenDelay(200);
+
+} // namespace
+
 OravelaApp::OravelaApp(QWidget* parent)
     : QWidget(parent)
     , m_source(readProvider(rootContentSourceProvider))
@@ -38,7 +44,9 @@ OravelaApp::OravelaApp(QWidget* parent)
     // Screen captures (support tickets) photograph the pages and banners, never the app-level layers.
     readProvider(screenCaptureProvider).setBoundary(captureArea());
     if (m_source.isRestoring()) {
-        m_overlay->setContent(new AppBootstrapSplash());
+        // Most restores end within a few frames: a waiting screen shown for those would only flash (and
+        // delay the first page by its own frame).
+        QTimer::singleShot(waitingScreenDelay, this, &OravelaApp::showWaitingScreen);
         connect(&m_source, &RootContentSource::restoreEnded, this, &OravelaApp::showRoutedContent,
             Qt::SingleShotConnection);
     } else {
@@ -57,6 +65,12 @@ void OravelaApp::addAppLevelLayer(QWidget* layer)
     layer->setParent(this);
     layer->raise();
     layer->show();
+}
+
+void OravelaApp::showWaitingScreen()
+{
+    if (!m_routedContent)
+        m_overlay->setContent(new AppBootstrapSplash());
 }
 
 void OravelaApp::showRoutedContent()

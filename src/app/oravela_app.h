@@ -11,8 +11,8 @@ class RootContentSource;
 // The root of the UI inside the main window. It applies the theme, installs the app-wide behaviours
 // and wraps the content in the app-wide layers:
 //   - the capture area (what a screen capture shows), holding the root overlay: the content (the waiting
-//     screen while the session restores, then the routed content behind the force-update gate) with the
-//     notices above it;
+//     screen while a session restore lasts more than a moment, then the routed content behind the
+//     force-update gate) with the notices above it;
 //   - app-level layers above the capture area, which captures never show, and the update banner.
 class OravelaApp : public QWidget
 {
@@ -41,6 +41,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showWaitingScreen();
     void showRoutedContent();
     bool isInsideRoutedContent(const QObject* object) const;
 

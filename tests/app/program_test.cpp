@@ -1,5 +1,5 @@
 // The start-up sequence in this process: installer switches, the window and tray, the root's waiting
-// screen followed by the login route, and preferences repaired before anything reads them.
+// screen while a restore lasts and the login route, and preferences repaired before anything reads them.
 
 #include "app/oravela_app.h"
 #include "app/program.h"
@@ -19,6 +19,7 @@
 #include "features/auth/login_screen.h"
 #include "features/update/force_update_gate.h"
 
+#include "held_secure_store.h"
 #include "screenshot.h"
 #include "wait_for.h"
 
@@ -30,6 +31,7 @@
 
 using namespace oravela;
 using oravela::tests::grabToPng;
+using oravela::tests::HeldSecureStore;
 using oravela::tests::waitUntil;
 
 namespace {
@@ -103,7 +105,7 @@ TEST(Program, NearMissesStartNormally)
     EXPECT_EQ(visibleWindows(), 0);
 }
 
-TEST(Program, ShowsTheWaitingScreenThenTheLoginRoute)
+TEST(Program, ShowsTheLoginRouteWithoutAWaitingScreenWhenTheRestoreEndsAtOnce)
 {
     QTemporaryDir folder;
     writePreferences(folder, "{\"theme_mode_v1\": \"dark\""); // cut off: repaired before the theme reads it
@@ -123,8 +125,8 @@ TEST(Program, ShowsTheWaitingScreenThenTheLoginRoute)
     EXPECT_EQ(window->windowTitle(), u"Oravela");
     OravelaApp* app = runtime.app();
     ASSERT_TRUE(app);
-    ASSERT_TRUE(qobject_cast<AppBootstrapSplash*>(app->overlay()->content()));
-    grabToPng(window, QStringLiteral("root_waiting_screen"));
+    // The restore ends on the next turn, before a waiting screen is due.
+    EXPECT_FALSE(app->overlay()->content());
     // Listened for from the start: the first routed frame may be drawn while the routed content is awaited.
     bool drawn = false;
     QObject::connect(&runtime, &AppRuntime::routedContentDrawn, [&drawn] { drawn = true; });
@@ -143,6 +145,35 @@ TEST(Program, ShowsTheWaitingScreenThenTheLoginRoute)
 
     launched.runtime.reset();
     EXPECT_FALSE(ProviderScope::hasCurrent());
+}
+
+TEST(Program, AWaitingScreenShowsWhileARestoreLasts)
+{
+    QTemporaryDir folder;
+    HeldSecureStore* held = nullptr;
+    ProgramOptions options = optionsIn(folder);
+    options.configureScope = [&held](ProviderScope& scope) {
+        scope.overrideWith(secureStorageProvider, [&held](ProviderScope&) {
+            auto store = std::make_unique<HeldSecureStore>();
+            held = store.get();
+            return std::make_unique<CachedSecureStorage>(std::move(store));
+        });
+    };
+    Program::Launch launched = Program::launch({}, options);
+    ASSERT_TRUE(launched.runtime);
+    OravelaApp* app = launched.runtime->app();
+    ASSERT_TRUE(app && held);
+
+    ASSERT_TRUE(waitUntil([app] { return qobject_cast<AppBootstrapSplash*>(app->overlay()->content()); }));
+    EXPECT_FALSE(app->isShowingRoutedContent());
+    grabToPng(launched.runtime->desktop().window(), QStringLiteral("root_waiting_screen"));
+    held->release();
+    ASSERT_TRUE(waitUntil([app] { return app->isShowingRoutedContent(); }));
+    auto* routed = qobject_cast<RouterView*>(app->routedContent());
+    ASSERT_TRUE(routed);
+    EXPECT_TRUE(qobject_cast<LoginScreen*>(routed->page()));
+    // The start-up's early question about the stored session served the restore.
+    EXPECT_EQ(held->asked.count(SecureKeys::authToken), 1);
 }
 
 TEST(Program, StoredDarkModeAppliesFromTheStart)

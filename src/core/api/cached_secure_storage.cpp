@@ -50,7 +50,7 @@ QCoro::Task<std::optional<QString>> CachedSecureStorage::readOrThrow(QString key
         co_return cached.value();
     std::optional<QString> value;
     try {
-        value = co_await m_store->read(key);
+        value = co_await platformRead(key);
     } catch (...) {
         if (m_reporter) {
             m_reporter->captureException(std::current_exception(), QStringLiteral("warning"),
@@ -73,8 +73,25 @@ QCoro::Task<void> CachedSecureStorage::write(QString key, QString value)
 
 QCoro::Task<void> CachedSecureStorage::remove(QString key)
 {
+    m_prefetched.erase(key);
     co_await m_store->remove(key);
     m_cache.insert(key, std::nullopt);
+}
+
+void CachedSecureStorage::prefetch(const QString& key)
+{
+    if (!m_cache.contains(key) && !m_prefetched.contains(key))
+        m_prefetched.emplace(key, SharedResult(m_store->read(key)));
+}
+
+QCoro::Task<std::optional<QString>> CachedSecureStorage::platformRead(const QString& key)
+{
+    const auto prefetched = m_prefetched.find(key);
+    if (prefetched == m_prefetched.end())
+        return m_store->read(key);
+    const SharedResult<std::optional<QString>> answer = prefetched->second;
+    m_prefetched.erase(prefetched);
+    return answer.wait();
 }
 
 QCoro::Task<QString> CachedSecureStorage::deviceKey()

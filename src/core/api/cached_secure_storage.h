@@ -8,6 +8,7 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -29,6 +30,9 @@ public:
     QCoro::Task<std::optional<QString>> readOrThrow(QString key);
     QCoro::Task<void> write(QString key, QString value);
     QCoro::Task<void> remove(QString key);
+    // Asks the platform store for `key` now; the next read of it waits for that answer rather than asking
+    // again. A removal in between drops it.
+    void prefetch(const QString& key);
 
     // The installation's device key: loaded (or made) once, at the first call; every later call answers the
     // same pending result.
@@ -42,10 +46,12 @@ public:
 
 private:
     QCoro::Task<QString> loadDeviceKey();
+    QCoro::Task<std::optional<QString>> platformRead(const QString& key);
 
     std::unique_ptr<SecureStore> m_store;
     CrashReporter* m_reporter;
     QHash<QString, std::optional<QString>> m_cache;
+    std::map<QString, SharedResult<std::optional<QString>>> m_prefetched;
     std::unique_ptr<SharedResult<QString>> m_deviceKey;
 };
 

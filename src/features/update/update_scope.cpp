@@ -22,14 +22,12 @@ UpdateScope::UpdateScope(QWidget* host)
     , m_controller(readProvider(updateControllerProvider))
     , m_recording(readProvider(recordingSessionOpenProvider))
 {
-    m_banner = new UpdateBanner(
-        m_controller,
-        [this] {
-            m_dismissed = true;
-            placeBanner();
-        },
-        host);
-    connect(m_banner, &UpdateBanner::contentChanged, this, &UpdateScope::placeBanner);
+    // The banner is built when a release is first offered: most runs never show it.
+    connect(&m_controller, &Notifier::changed, this, [this] {
+        if (!m_banner && !m_dismissed && m_controller.state().hasUpdate())
+            createBanner();
+        placeBanner();
+    });
     connect(&m_recording, &Notifier::changed, this, &UpdateScope::placeBanner);
     host->installEventFilter(this);
     placeBanner();
@@ -46,13 +44,24 @@ void UpdateScope::check()
     whileAlive(this, m_controller.checkForUpdates(), [] {});
 }
 
+void UpdateScope::createBanner()
+{
+    m_banner = new UpdateBanner(
+        m_controller,
+        [this] {
+            m_dismissed = true;
+            placeBanner();
+        },
+        m_host);
+    connect(m_banner, &UpdateBanner::contentChanged, this, &UpdateScope::placeBanner);
+}
+
 void UpdateScope::placeBanner()
 {
-    if (!m_banner)
-        return;
-    const bool visible = !m_dismissed && !m_recording.isOpen() && m_banner->hasContent();
+    const bool visible = m_banner && !m_dismissed && !m_recording.isOpen() && m_banner->hasContent();
     if (!visible) {
-        m_banner->hide();
+        if (m_banner)
+            m_banner->hide();
         m_host->setContentsMargins(0, 0, 0, 0);
         return;
     }

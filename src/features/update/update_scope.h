@@ -34,6 +34,7 @@ protected:
 
 private:
     void check();
+    void createBanner();
     void placeBanner();
 
     QWidget* m_host;

@@ -6,6 +6,7 @@
 #include "core/diagnostics/crash_reporter.h"
 
 #include "api_test_helpers.h"
+#include "held_secure_store.h"
 #include "wait_for.h"
 
 #include <QUuid>
@@ -115,6 +116,40 @@ TEST_F(SecureStorageTest, DeviceKeyWriteFailureKeepsTheNewKeyForTheRun)
     EXPECT_EQ(key.size(), 24);
     EXPECT_EQ(waitForTask(deviceKey(*storage)), key);
     EXPECT_EQ(reporter.events().size(), 1);
+}
+
+TEST_F(SecureStorageTest, APrefetchedKeyIsAskedOnceAndItsAnswerServesTheNextRead)
+{
+    auto store = std::make_unique<HeldSecureStore>();
+    HeldSecureStore& held = *store;
+    held.values.insert(SecureKeys::authToken, "tok");
+    CachedSecureStorage prefetching(std::move(store), &reporter);
+    prefetching.prefetch(SecureKeys::authToken);
+    prefetching.prefetch(SecureKeys::authToken);
+    EXPECT_EQ(held.asked, QStringList { SecureKeys::authToken });
+
+    QCoro::Task<std::optional<QString>> read = prefetching.readOrThrow(SecureKeys::authToken);
+    held.release();
+    EXPECT_EQ(waitForTask(std::move(read)), QStringLiteral("tok"));
+    EXPECT_EQ(waitForTask(prefetching.read(SecureKeys::authToken)), QStringLiteral("tok"));
+    prefetching.prefetch(SecureKeys::authToken); // answered from the cache
+    EXPECT_EQ(held.asked, QStringList { SecureKeys::authToken });
+}
+
+TEST_F(SecureStorageTest, ARemovalOrAFailureIsNotAnsweredFromThePrefetch)
+{
+    memory->values.insert(SecureKeys::authToken, "tok");
+    storage->prefetch(SecureKeys::authToken);
+    waitForTask(storage->remove(SecureKeys::authToken));
+    EXPECT_EQ(waitForTask(storage->read(SecureKeys::authToken)), std::nullopt);
+
+    // A failed prefetch reaches the caller that must tell it from a missing key, and the next read asks again.
+    memory->failReads = true;
+    storage->prefetch(SecureKeys::tenantId);
+    memory->failReads = false;
+    memory->values.insert(SecureKeys::tenantId, "7");
+    EXPECT_THROW(waitForTask(storage->readOrThrow(SecureKeys::tenantId)), SecureStoreError);
+    EXPECT_EQ(waitForTask(storage->readOrThrow(SecureKeys::tenantId)), QStringLiteral("7"));
 }
 
 // On a machine without a keychain service the store keeps keys in memory for the run and says so once;

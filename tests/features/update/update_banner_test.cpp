@@ -95,9 +95,12 @@ protected:
         new UpdateScope(host);
         EXPECT_TRUE(waitUntil([this] { return clock.pendingTimers() == 2; })); // after the first frame
         clock.advance(5s);
-        // The banner lies over the host, its parent.
-        auto* banner = host->findChild<UpdateBanner*>(QStringLiteral("updateBanner"));
-        EXPECT_TRUE(waitUntil([banner] { return banner->isVisible(); }));
+        // Built for the offered release, the banner lies over the host, its parent.
+        UpdateBanner* banner = nullptr;
+        EXPECT_TRUE(waitUntil([host, &banner] {
+            banner = host->findChild<UpdateBanner*>(QStringLiteral("updateBanner"));
+            return banner && banner->isVisible();
+        }));
         return banner;
     }
     static QAbstractButton* dismissButton(QWidget* banner)
