@@ -3,6 +3,9 @@
 add_library(oravela_options INTERFACE)
 target_compile_options(oravela_options INTERFACE -Wall -Wextra)
 target_compile_definitions(oravela_options INTERFACE QT_USE_QSTRINGBUILDER)
+# Each function in a section of its own, so that the link of app.so can place the functions the start-up runs
+# side by side (src/CMakeLists.txt). Debug builds, never measured, keep one section per file.
+target_compile_options(oravela_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:-ffunction-sections>)
 
 # The flags of code that only drives the product (tests, the fake and the development service). With
 # ORAVELA_SANITIZE_TESTS off it is compiled without the sanitizers' instrumentation, while the product code

@@ -8,6 +8,11 @@ set; runs alternate between the two programs, and each pair gives a ratio: the m
 of those ratios are printed, with the medians of both programs.
 
     bench/startup/measure_startup.py [--build-dir build] [--runs 15]
+
+Measure a build shaped like the program users get, where app.so exports only its entry (no tests, no kit gallery):
+    cmake -S . -B build-startup -G Ninja -DCMAKE_BUILD_TYPE=Release -DORAVELA_BUILD_TESTS=OFF \
+        -DORAVELA_BUILD_KIT_GALLERY=OFF
+    cmake --build build-startup --target Oravela oravela_bare_window
 """
 
 import argparse
@@ -22,7 +27,8 @@ TIME_RATIO_TARGET = 1.3
 RSS_DIFFERENCE_TARGET_MB = 12.0
 
 
-def run_once(program, home):
+def first_frame_environment(home):
+    """Offscreen, quitting after the first frame, with its data folders in `home`."""
     environment = dict(os.environ)
     environment.update({
         "QT_QPA_PLATFORM": "offscreen",
@@ -32,6 +38,11 @@ def run_once(program, home):
         "XDG_CONFIG_HOME": os.path.join(home, "config"),
         "QT_LOGGING_RULES": "qt.qpa.*=false",
     })
+    return environment
+
+
+def run_once(program, home):
+    environment = first_frame_environment(home)
     started = time.monotonic_ns()
     process = subprocess.Popen([program], env=environment, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     output = process.stdout.read().decode(errors="replace")
