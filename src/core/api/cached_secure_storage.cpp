@@ -73,7 +73,6 @@ QCoro::Task<void> CachedSecureStorage::write(QString key, QString value)
 
 QCoro::Task<void> CachedSecureStorage::remove(QString key)
 {
-    m_prefetched.erase(key);
     co_await m_store->remove(key);
     m_cache.insert(key, std::nullopt);
 }

@@ -31,7 +31,7 @@ public:
     QCoro::Task<void> write(QString key, QString value);
     QCoro::Task<void> remove(QString key);
     // Asks the platform store for `key` now; the next read of it waits for that answer rather than asking
-    // again. A removal in between drops it.
+    // again (a write or removal in between is cached, so it wins).
     void prefetch(const QString& key);
 
     // The installation's device key: loaded (or made) once, at the first call; every later call answers the
