@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 
 #include <thread>
 
@@ -29,6 +30,9 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Oravela"));
     QApplication::setOrganizationName(QStringLiteral("Oravela"));
+    // Meanwhile the font configuration is read on another thread, as the first page needs it; the thread is
+    // joined before the application object goes.
+    const std::jthread fontDatabase([] { QFontDatabase::families(); });
 
     loading.join();
     if (!loaded) {
