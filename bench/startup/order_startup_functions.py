@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Writes src/app/startup_functions.txt: the functions of app.so that run from the start of the program to its
-first login frame. The link of app.so places them side by side (src/CMakeLists.txt), so the start-up maps a few
-hundred kilobytes of the library's code instead of pages spread over all of it.
+first login frame, and on its way out. The link of app.so places them side by side (src/CMakeLists.txt), so the
+start-up maps a few hundred kilobytes of the library's code instead of pages spread over all of it.
 
 Each build folder's program runs once under valgrind's callgrind, offscreen with ORAVELA_QUIT_AFTER_FIRST_FRAME=1
-and a temporary home; the functions of every run are merged, in the order callgrind lists them. Run it on the
-optimised builds (the program's own and the benchmarks') after a change to what the start-up runs: a stale list
-only leaves the new functions where they are.
+and a temporary home; the functions of every run are merged, in the order callgrind lists them. The way out is
+kept in the list: it runs whenever the program closes, and left out, its code stayed scattered (the peak memory
+of such a run rose by 3.5 MB). Run it on the optimised builds (the program's own and the benchmarks') after a
+change to what the start-up runs: a stale list only leaves the new functions where they are.
 
     bench/startup/order_startup_functions.py [--build-dir build] [--build-dir build-release]
 """
