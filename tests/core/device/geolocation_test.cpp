@@ -4,8 +4,12 @@
 
 #include "wait_for.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace oravela::tests {
@@ -131,4 +135,26 @@ TEST_F(GeolocationTest, GrantedPositionNeverAsks)
 }
 
 } // namespace
+
+// The system's facility lives in data/positioning.so, loaded the first time it is read.
+TEST(GeoFacilityProvider, TheSystemFacilityComesFromThePositioningLibrary)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+              if (type == QtWarningMsg)
+                  warnings.append(text);
+          });
+    {
+        ProviderScope scope;
+        ProviderScope::Installed installed(scope);
+        GeoFacility& facility = scope.read(geoFacilityProvider);
+        EXPECT_NE(std::string(typeid(facility).name()).find("QtGeoFacility"), std::string::npos)
+            << typeid(facility).name();
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.filter(QStringLiteral("positioning.so")).isEmpty()) << warnings.join(u'\n').toStdString();
+}
+
 } // namespace oravela::tests

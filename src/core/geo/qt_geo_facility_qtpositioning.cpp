@@ -89,9 +89,9 @@ std::optional<GeoPosition> QtGeoFacility::lastKnownPosition()
     return GeoPosition { info.coordinate().latitude(), info.coordinate().longitude() };
 }
 
-const Provider<GeoFacility> geoFacilityProvider { "geoFacilityProvider",
-    [](ProviderScope&) { return std::make_unique<QtGeoFacility>(); } };
-
 } // namespace oravela
 
-#include "qt_geo_facility.moc"
+// The entry of data/positioning.so: a facility on the system's positioning, owned by the caller.
+extern "C" Q_DECL_EXPORT oravela::GeoFacility* oravelaCreateGeoFacility() { return new oravela::QtGeoFacility(); }
+
+#include "qt_geo_facility_qtpositioning.moc"
