@@ -2,9 +2,8 @@
 #include "core/geo/geolocation.h"
 #include "core/state/provider_scope.h"
 
+#include "captured_warnings.h"
 #include "wait_for.h"
-
-#include <QStringList>
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -139,22 +138,13 @@ TEST_F(GeolocationTest, GrantedPositionNeverAsks)
 // The system's facility lives in data/positioning.so, loaded the first time it is read.
 TEST(GeoFacilityProvider, TheSystemFacilityComesFromThePositioningLibrary)
 {
-    static QStringList warnings;
-    warnings.clear();
-    const QtMessageHandler previous
-        = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-              if (type == QtWarningMsg)
-                  warnings.append(text);
-          });
-    {
-        ProviderScope scope;
-        ProviderScope::Installed installed(scope);
-        GeoFacility& facility = scope.read(geoFacilityProvider);
-        EXPECT_NE(std::string(typeid(facility).name()).find("QtGeoFacility"), std::string::npos)
-            << typeid(facility).name();
-    }
-    qInstallMessageHandler(previous);
-    EXPECT_TRUE(warnings.filter(QStringLiteral("positioning.so")).isEmpty()) << warnings.join(u'\n').toStdString();
+    const CapturedWarnings captured;
+    ProviderScope scope;
+    ProviderScope::Installed installed(scope);
+    GeoFacility& facility = scope.read(geoFacilityProvider);
+    EXPECT_NE(std::string(typeid(facility).name()).find("QtGeoFacility"), std::string::npos) << typeid(facility).name();
+    EXPECT_TRUE(CapturedWarnings::texts().filter(QStringLiteral("positioning.so")).isEmpty())
+        << CapturedWarnings::texts().join(u'\n').toStdString();
 }
 
 } // namespace oravela::tests

@@ -5,11 +5,13 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/page/page_state_icon.h"
 
+#include "captured_warnings.h"
 #include "painted_pixels.h"
 
 #include <gtest/gtest.h>
 
 using namespace oravela;
+using oravela::tests::CapturedWarnings;
 using oravela::tests::isBlank;
 using oravela::tests::paintedPixels;
 
@@ -66,17 +68,16 @@ TEST(IconRegistryTest, PixmapsFollowTheRatioAndIconsTheSizeAsked)
 
 TEST(IconRegistryTest, AnUnknownNameDrawsNothingAndWarnsOnce)
 {
-    static QStringList warnings;
-    warnings.clear();
-    const QtMessageHandler previous
-        = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-              if (type == QtWarningMsg)
-                  warnings.append(text);
-          });
-    EXPECT_FALSE(hasIcon(u"no_such_icon_in_test"));
-    const QPixmap first = iconPixmap(u"no_such_icon_in_test", Qt::black, 24, 1.0);
-    const QPixmap second = iconPixmap(u"no_such_icon_in_test", Qt::red, 32, 1.0);
-    qInstallMessageHandler(previous);
+    QStringList warnings;
+    QPixmap first;
+    QPixmap second;
+    {
+        const CapturedWarnings captured;
+        EXPECT_FALSE(hasIcon(u"no_such_icon_in_test"));
+        first = iconPixmap(u"no_such_icon_in_test", Qt::black, 24, 1.0);
+        second = iconPixmap(u"no_such_icon_in_test", Qt::red, 32, 1.0);
+        warnings = CapturedWarnings::texts();
+    }
 
     EXPECT_EQ(first.size(), QSize(24, 24));
     EXPECT_TRUE(isBlank(first));
