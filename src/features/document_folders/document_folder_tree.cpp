@@ -24,7 +24,7 @@ class DocumentFolderTile : public DocumentLibraryTile
 public:
     DocumentFolderTile(const QJsonObject& folder, QWidget* parent)
         : DocumentLibraryTile(
-            DocumentFolderRules::isSystemFolder(folder) ? QStringLiteral("folder_special") : QStringLiteral("folder"),
+            DocumentFolderRules::isSystemFolder(folder) ? QStringLiteral("folder_system") : QStringLiteral("folder"),
             DocumentFolderRules::isSystemFolder(folder) ? currentAccent().primary : appColors().gold600,
             DocumentFolderRules::nameOf(folder), parent)
         , m_folder(folder)
