@@ -7,7 +7,7 @@
 #include "core/api/unit/unit_api.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
-#include "core/geo/geo_facility.h"
+#include "core/geo/unavailable_geo_facility.h"
 #include "features/auth/legal_acceptance_prompt.h"
 #include "features/auth/legal_acceptance_screen.h"
 #include "features/auth/legal_selfie_capture.h"
@@ -25,20 +25,6 @@ using namespace oravela;
 using namespace oravela::tests;
 
 namespace {
-
-// No position on this machine: a signature goes with the "denied" map.
-class LegalNoGeoFacility : public GeoFacility
-{
-public:
-    GeoPermission checkPermission() override { return GeoPermission::deniedForever; }
-    QCoro::Task<GeoPermission> requestPermission() override { co_return GeoPermission::deniedForever; }
-    QCoro::Task<GeoPosition> currentPosition(GeoAccuracy, std::chrono::milliseconds) override
-    {
-        throw std::runtime_error("sem posição");
-        co_return GeoPosition {};
-    }
-    std::optional<GeoPosition> lastKnownPosition() override { return std::nullopt; }
-};
 
 QJsonObject legalTestDocument(const QString& id, const QJsonObject& grace = {}, bool signature = false)
 {
@@ -82,7 +68,8 @@ protected:
         return nullptr;
     }
 
-    LegalNoGeoFacility m_geo;
+    // No position on this machine: a signature goes with the "denied" map.
+    UnavailableGeoFacility m_geo;
 };
 
 } // namespace
