@@ -79,7 +79,8 @@ QCoro::Task<KeychainSecureStore::Outcome> KeychainSecureStore::run(Operation ope
 
 QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
 {
-    const Outcome outcome = co_await run(Operation::Read, key, {});
+    const QString noValue;
+    const Outcome outcome = co_await run(Operation::Read, key, noValue);
     if (outcome.error == QKeychain::EntryNotFound)
         co_return std::nullopt;
     if (outcome.error != QKeychain::NoError)
@@ -96,7 +97,8 @@ QCoro::Task<void> KeychainSecureStore::write(QString key, QString value)
 
 QCoro::Task<void> KeychainSecureStore::remove(QString key)
 {
-    const Outcome outcome = co_await run(Operation::Remove, key, {});
+    const QString noValue;
+    const Outcome outcome = co_await run(Operation::Remove, key, noValue);
     if (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound)
         throw SecureStoreError(outcome.errorText.toStdString());
 }

@@ -360,12 +360,12 @@ QCoro::Task<void> ShellDuties::logout()
         co_return;
     UnsavedWorkRegistry& unsaved = readProvider(unsavedWorkProvider);
     if (unsaved.anyUnsaved()) {
-        const bool discard = co_await confirmAction(m_shell,
-            { .title = QStringLiteral("Sair sem salvar?"),
-                .message = QStringLiteral("Há editores abertos ou anotações guardadas que ainda não foram salvos. "
-                                          "Ao sair, eles serão descartados."),
-                .confirmLabel = QStringLiteral("Sair e descartar"),
-                .destructive = true });
+        const ConfirmOptions question { .title = QStringLiteral("Sair sem salvar?"),
+            .message = QStringLiteral("Há editores abertos ou anotações guardadas que ainda não foram salvos. "
+                                      "Ao sair, eles serão descartados."),
+            .confirmLabel = QStringLiteral("Sair e descartar"),
+            .destructive = true };
+        const bool discard = co_await confirmAction(m_shell, question);
         if (!self || !discard)
             co_return;
     }

@@ -17,11 +17,11 @@ QCoro::Task<bool> finishRecordingBeforeLeaving(QWidget* context)
     if (!recording.isActive())
         co_return true;
     const QPointer<QWidget> guard(context);
-    const bool finish = co_await confirmAction(context,
-        { .title = QStringLiteral("Finalizar a gravação?"),
-            .message = QStringLiteral("Uma consulta está sendo gravada. Para continuar, a gravação será finalizada "
-                                      "e o áudio gravado até aqui será salvo."),
-            .confirmLabel = QStringLiteral("Finalizar e continuar") });
+    const ConfirmOptions question { .title = QStringLiteral("Finalizar a gravação?"),
+        .message = QStringLiteral("Uma consulta está sendo gravada. Para continuar, a gravação será finalizada "
+                                  "e o áudio gravado até aqui será salvo."),
+        .confirmLabel = QStringLiteral("Finalizar e continuar") };
+    const bool finish = co_await confirmAction(context, question);
     if (!finish || !guard)
         co_return false;
     try {

@@ -16,13 +16,13 @@ namespace {
 QCoro::Task<bool> askRestartOverUnsavedWork(DesktopService& desktop)
 {
     QWidget* context = desktop.window() ? desktop.window() : QApplication::activeWindow();
-    const bool agreed = co_await confirmAction(context,
-        { .title = QStringLiteral("Reiniciar para atualizar?"),
-            .message = QStringLiteral("Há editores abertos ou anotações que ainda não foram salvos. "
-                                      "Ao reiniciar agora, eles serão perdidos."),
-            .confirmLabel = QStringLiteral("Reiniciar mesmo assim"),
-            .cancelLabel = QStringLiteral("Depois"),
-            .destructive = true });
+    const ConfirmOptions question { .title = QStringLiteral("Reiniciar para atualizar?"),
+        .message = QStringLiteral("Há editores abertos ou anotações que ainda não foram salvos. "
+                                  "Ao reiniciar agora, eles serão perdidos."),
+        .confirmLabel = QStringLiteral("Reiniciar mesmo assim"),
+        .cancelLabel = QStringLiteral("Depois"),
+        .destructive = true };
+    const bool agreed = co_await confirmAction(context, question);
     co_return agreed;
 }
 

@@ -12,12 +12,12 @@ QCoro::Task<bool> confirmClosingFloatingEditors(QWidget* context)
 {
     if (!readProvider(floatingEditorDockProvider).hasUnsavedText())
         co_return true;
-    const bool close = co_await confirmAction(context,
-        { .title = QStringLiteral("Trocar de clínica?"),
-            .message = QStringLiteral("Há editores abertos com texto não salvo. Ao trocar de clínica, eles serão "
-                                      "fechados e o texto será perdido."),
-            .confirmLabel = QStringLiteral("Trocar e fechar"),
-            .destructive = true });
+    const ConfirmOptions question { .title = QStringLiteral("Trocar de clínica?"),
+        .message = QStringLiteral("Há editores abertos com texto não salvo. Ao trocar de clínica, eles serão "
+                                  "fechados e o texto será perdido."),
+        .confirmLabel = QStringLiteral("Trocar e fechar"),
+        .destructive = true };
+    const bool close = co_await confirmAction(context, question);
     co_return close;
 }
 

@@ -216,11 +216,11 @@ QCoro::Task<> DocumentTableEditor::remove(bool rows)
 {
     saveCell();
     QPointer<DocumentTableEditor> self(this);
-    const bool confirmed = co_await confirmAction(this,
-        { .title = rows ? QStringLiteral("Excluir linha") : QStringLiteral("Excluir coluna"),
-            .message = QStringLiteral("O conteúdo dessas células será removido da tabela."),
-            .confirmLabel = QStringLiteral("Excluir"),
-            .destructive = true });
+    const ConfirmOptions question { .title = rows ? QStringLiteral("Excluir linha") : QStringLiteral("Excluir coluna"),
+        .message = QStringLiteral("O conteúdo dessas células será removido da tabela."),
+        .confirmLabel = QStringLiteral("Excluir"),
+        .destructive = true };
+    const bool confirmed = co_await confirmAction(this, question);
     if (!self || !confirmed || !isVisible())
         co_return;
     if (rows && m_table.rows().size() > 1) {

@@ -835,9 +835,9 @@ QCoro::Task<bool> askBeforeSendingConfirmation(QWidget* context, QJsonObject app
     if (const auto start = clinicTimeOf(clock, appointment, u"starts_at"))
         message += QString::fromUtf8(" de ") + start->toString(QString::fromUtf8("dd/MM 'às' HH:mm"));
     message += u'.';
-    const bool yes = co_await confirmAction(context,
-        { QString::fromUtf8("Enviar confirmação pro paciente?"), message, QStringLiteral("Enviar pelo WhatsApp"),
-            QString::fromUtf8("Agora não") });
+    const ConfirmOptions question { QString::fromUtf8("Enviar confirmação pro paciente?"), message,
+        QStringLiteral("Enviar pelo WhatsApp"), QString::fromUtf8("Agora não") };
+    const bool yes = co_await confirmAction(context, question);
     co_return yes;
 }
 

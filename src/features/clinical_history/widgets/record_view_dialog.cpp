@@ -371,12 +371,13 @@ QCoro::Task<> RecordViewDialog::deleteDocumentAfterAsking(
     QPointer<RecordViewDialog> self, HistoryEntry entry, QString patientId)
 {
     const bool prescription = historyEntryKind(entry) == u"prescription";
-    const bool confirmed = co_await confirmAction(self,
-        { .title = prescription ? QStringLiteral("Excluir receita") : QStringLiteral("Excluir documento"),
-            .message = prescription ? QStringLiteral("Deseja excluir esta receita?")
-                                    : QStringLiteral("Deseja excluir este documento do prontuário?"),
-            .confirmLabel = QStringLiteral("Excluir"),
-            .destructive = true });
+    const ConfirmOptions question { .title
+        = prescription ? QStringLiteral("Excluir receita") : QStringLiteral("Excluir documento"),
+        .message = prescription ? QStringLiteral("Deseja excluir esta receita?")
+                                : QStringLiteral("Deseja excluir este documento do prontuário?"),
+        .confirmLabel = QStringLiteral("Excluir"),
+        .destructive = true };
+    const bool confirmed = co_await confirmAction(self, question);
     if (!confirmed || !self)
         co_return;
     const QString id = jsonIdAsString(entry.record.value(u"id")).value_or(QString());

@@ -574,10 +574,10 @@ QCoro::Task<> EvolutionComposer::insertTemplate(QWidget* anchor)
     QPointer<QWidget> button(anchor);
     JsonList templates;
     try {
-        templates = co_await readProvider(documentApiProvider)
-                        .getDocuments({ .documentType = QStringLiteral("other"),
-                            .status = QStringLiteral("published"),
-                            .patientId = QString() });
+        const DocumentFilters query {
+            .documentType = QStringLiteral("other"), .status = QStringLiteral("published"), .patientId = QString()
+        };
+        templates = co_await readProvider(documentApiProvider).getDocuments(query);
     } catch (...) {
         if (self)
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar modelos"), std::current_exception()));
@@ -585,9 +585,9 @@ QCoro::Task<> EvolutionComposer::insertTemplate(QWidget* anchor)
     if (!self || !button)
         co_return;
     const QList<AppSelectOption> options = note_templates::menuOptions(m_fields.recordType, templates);
-    const std::optional<AppSelectMenuResult> chosen = co_await showAppSelectSearchMenu(button, options,
-        AppSelectManage { {}, true, QStringLiteral("Criar e gerenciar modelos…") },
-        { .searchHint = QStringLiteral("Buscar modelo…"), .selected = {} });
+    const AppSelectManage manage { {}, true, QStringLiteral("Criar e gerenciar modelos…") };
+    const SelectMenuSettings search { .searchHint = QStringLiteral("Buscar modelo…"), .selected = {} };
+    const std::optional<AppSelectMenuResult> chosen = co_await showAppSelectSearchMenu(button, options, manage, search);
     if (!self || !chosen)
         co_return;
     if (chosen->manage) {

@@ -90,10 +90,10 @@ QCoro::Task<> RecordTemplatesTab::load()
         m_pages->setCurrentIndex(0);
     QPointer<RecordTemplatesTab> self(this);
     try {
-        JsonList loaded = co_await readProvider(documentApiProvider)
-                              .getDocuments({ .documentType = QStringLiteral("other"),
-                                  .status = QStringLiteral("published"),
-                                  .patientId = QString() });
+        const DocumentFilters query {
+            .documentType = QStringLiteral("other"), .status = QStringLiteral("published"), .patientId = QString()
+        };
+        JsonList loaded = co_await readProvider(documentApiProvider).getDocuments(query);
         if (!self)
             co_return;
         m_templates = std::move(loaded);
@@ -177,12 +177,11 @@ QCoro::Task<> RecordTemplatesTab::openForm(QJsonObject listed)
 QCoro::Task<> RecordTemplatesTab::remove(QJsonObject listed)
 {
     QPointer<RecordTemplatesTab> self(this);
-    const bool confirmed = co_await confirmAction(this,
-        { .title = QStringLiteral("Excluir modelo"),
-            .message
-            = u"Deseja excluir \"" + readText(listed, u"title") + u"\"? Registros já lançados com ele não mudam.",
-            .confirmLabel = QStringLiteral("Excluir"),
-            .destructive = true });
+    const ConfirmOptions question { .title = QStringLiteral("Excluir modelo"),
+        .message = u"Deseja excluir \"" + readText(listed, u"title") + u"\"? Registros já lançados com ele não mudam.",
+        .confirmLabel = QStringLiteral("Excluir"),
+        .destructive = true };
+    const bool confirmed = co_await confirmAction(this, question);
     if (!self || !confirmed)
         co_return;
     try {

@@ -153,8 +153,10 @@ QCoro::Task<> DashboardChartCard::onPeriodChanged(int value)
         }
         m_period = -1;
         m_custom = std::pair { picked->start, picked->end };
-        co_await fetch(
-            { .chart = m_definition.serviceChart, .from = picked->start, .to = picked->end }, shownPeriod, shownCustom);
+        const DashboardChartQuery query {
+            .chart = m_definition.serviceChart, .from = picked->start, .to = picked->end
+        };
+        co_await fetch(query, shownPeriod, shownCustom);
         co_return;
     }
     if (value == m_period)

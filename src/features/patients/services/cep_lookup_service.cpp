@@ -71,7 +71,9 @@ QCoro::Task<CepLookupResult> CepLookupService::lookup(QString cep) const
         throw CepLookupException(QStringLiteral("Informe um CEP válido com 8 dígitos."));
     QString primaryError = cepNotFound;
     try {
-        const ApiResponse primary = co_await get(cepUrl(m_bases.primary, QStringLiteral("/ws/%1/json/").arg(digits)));
+        const QString primaryPath = QStringLiteral("/ws/%1/json/").arg(digits);
+        const QUrl primaryUrl = cepUrl(m_bases.primary, primaryPath);
+        const ApiResponse primary = co_await get(primaryUrl);
         const QJsonObject address = primary.json.toObject();
         if (primary.json.isObject() && !address.isEmpty() && address.value(u"erro") != QJsonValue(true))
             co_return CepLookupResult { cepText(address, u"logradouro"), cepText(address, u"bairro"),
@@ -82,7 +84,9 @@ QCoro::Task<CepLookupResult> CepLookupService::lookup(QString cep) const
             : QStringLiteral("Erro ao buscar CEP.");
     }
     try {
-        const ApiResponse fallback = co_await get(cepUrl(m_bases.fallback, QStringLiteral("/api/cep/v1/") + digits));
+        const QString fallbackPath = QStringLiteral("/api/cep/v1/") + digits;
+        const QUrl fallbackUrl = cepUrl(m_bases.fallback, fallbackPath);
+        const ApiResponse fallback = co_await get(fallbackUrl);
         const QJsonObject address = fallback.json.toObject();
         if (address.contains(u"city") && !address.value(u"city").isNull())
             co_return CepLookupResult { cepText(address, u"street"), cepText(address, u"neighborhood"),

@@ -92,8 +92,10 @@ QCoro::Task<void> RecordingPartUploads::upload(int sequence, QString sessionId, 
         }
         if (!self)
             co_return;
-        if (attempt + 1 < tries)
-            co_await ClockWait { m_clock, partRetryWaits.at(std::min<size_t>(attempt, partRetryWaits.size() - 1)) };
+        if (attempt + 1 < tries) {
+            ClockWait wait { m_clock, partRetryWaits.at(std::min<size_t>(attempt, partRetryWaits.size() - 1)) };
+            co_await std::move(wait);
+        }
         if (!self)
             co_return;
     }

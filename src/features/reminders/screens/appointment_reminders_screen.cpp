@@ -211,9 +211,10 @@ void AppointmentRemindersScreen::remove(const QJsonObject& rule)
 {
     QPointer<AppointmentRemindersScreen> self(this);
     [](QPointer<AppointmentRemindersScreen> screen, std::optional<QString> id) -> QCoro::Task<> {
-        const bool confirmed = co_await confirmAction(screen.data(),
-            { QStringLiteral("Excluir regra"), QStringLiteral("Tem certeza que deseja excluir esta regra de lembrete?"),
-                QStringLiteral("Excluir"), QStringLiteral("Cancelar"), true });
+        const ConfirmOptions question { QStringLiteral("Excluir regra"),
+            QStringLiteral("Tem certeza que deseja excluir esta regra de lembrete?"), QStringLiteral("Excluir"),
+            QStringLiteral("Cancelar"), true };
+        const bool confirmed = co_await confirmAction(screen.data(), question);
         if (!screen || !confirmed)
             co_return;
         try {
