@@ -54,55 +54,95 @@ bool isDecodableByte(QStringView text, qsizetype at)
     return high >= 0 && low >= 0 && byte > 0x20 && byte != 0x7F;
 }
 
-// One run of "%XX" bytes: as UTF-8 when it is, else only its ASCII bytes (the others stay encoded).
-QString decodedRun(QStringView run)
+// A text and, for each of its characters, the characters of the original text it was decoded from.
+struct DecodedText
 {
-    QByteArray bytes;
-    for (qsizetype i = 0; i < run.size(); i += 3)
-        bytes.append(char(hexValue(run[i + 1]) * 16 + hexValue(run[i + 2])));
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString decoded = utf8(bytes);
-    if (!utf8.hasError())
-        return decoded;
-    decoded.clear();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (static_cast<unsigned char>(bytes[i]) < 0x80)
-            decoded += QChar(bytes[i]);
-        else
-            decoded += run.mid(i * 3, 3);
+    QString text;
+    std::vector<qsizetype> from;
+    std::vector<qsizetype> to;
+};
+
+DecodedText undecodedText(const QString& text)
+{
+    DecodedText decoded { text, std::vector<qsizetype>(size_t(text.size())),
+        std::vector<qsizetype>(size_t(text.size())) };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        decoded.from[size_t(i)] = i;
+        decoded.to[size_t(i)] = i + 1;
     }
     return decoded;
 }
 
-// A "%" without two hex digits stays as it is ("100%").
-QString percentDecodedOnce(QStringView text)
+// The length of the UTF-8 sequence a byte starts; 0 for a byte that starts none.
+int utf8SequenceLength(unsigned char lead)
 {
-    QString result;
-    result.reserve(text.size());
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    return lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+}
+
+unsigned char encodedByte(QStringView text, qsizetype at)
+{
+    return static_cast<unsigned char>(hexValue(text[at + 1]) * 16 + hexValue(text[at + 2]));
+}
+
+// One UTF-8 character encoded as "%XX" bytes at `at`, decoded; nothing when the bytes are not one.
+std::optional<QString> decodedCharacter(QStringView text, qsizetype at, int length)
+{
+    QByteArray bytes;
+    for (int k = 0; k < length; ++k) {
+        if (!isDecodableByte(text, at + 3 * k))
+            return std::nullopt;
+        bytes.append(char(encodedByte(text, at + 3 * k)));
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString decoded = utf8(bytes);
+    return utf8.hasError() ? std::nullopt : std::optional(decoded);
+}
+
+// One round: every "%XX" that spells a character becomes it, each decoded character remembering where it
+// came from. A "%" without two hex digits ("100%") and bytes that are no UTF-8 stay as they are.
+DecodedText percentDecodedOnce(const DecodedText& source)
+{
+    const QStringView text = source.text;
+    DecodedText result;
+    const auto append = [&](QStringView characters, qsizetype first, qsizetype last) {
+        result.text += characters;
+        for (qsizetype k = 0; k < characters.size(); ++k) {
+            result.from.push_back(source.from[size_t(first)]);
+            result.to.push_back(source.to[size_t(last - 1)]);
+        }
+    };
     qsizetype i = 0;
     while (i < text.size()) {
-        if (!isDecodableByte(text, i)) {
-            result += text[i++];
+        const int length = isDecodableByte(text, i) ? utf8SequenceLength(encodedByte(text, i)) : 0;
+        const std::optional<QString> character = length > 0 ? decodedCharacter(text, i, length) : std::nullopt;
+        if (!character) {
+            append(text.mid(i, 1), i, i + 1);
+            ++i;
             continue;
         }
-        const qsizetype start = i;
-        while (isDecodableByte(text, i))
-            i += 3;
-        result += decodedRun(text.mid(start, i - start));
+        append(*character, i, i + 3 * length);
+        i += 3 * length;
     }
     return result;
 }
 
 // Values encoded twice ("%253D") need a second round.
-QString percentDecoded(QString text)
+DecodedText percentDecoded(const QString& text)
 {
-    for (int round = 0; round < 3 && text.contains(u'%'); ++round) {
-        QString decoded = percentDecodedOnce(text);
-        if (decoded == text)
+    DecodedText decoded = undecodedText(text);
+    for (int round = 0; round < 3 && decoded.text.contains(u'%'); ++round) {
+        DecodedText next = percentDecodedOnce(decoded);
+        if (next.text == decoded.text)
             break;
-        text = std::move(decoded);
+        decoded = std::move(next);
     }
-    return text;
+    return decoded;
 }
 
 // Matched in the key name folded to lowercase ASCII letters and digits ("Two-Factor_Code" → "twofactorcode").
@@ -133,10 +173,19 @@ enum class KeyKind {
     Header, // "Authorization", "Cookie": the whole value, whatever its scheme
     Query, // "code" and "state" of an address: only as "?code=…" / "&state=…"
     DigitCode, // a plain "code" elsewhere: only a value of digits (a typed one-time code, not an error code)
-    CardCode, // "cvv", "cvc", "ccv": also as "cvv 987", the digits after a blank
+    CardCode, // "cvv", "cvc", "ccv", "cvc2", a security code's label: also as "cvv 987", the digits after a blank
 };
 
-bool isCardCodeKey(const QString& key) { return key == u"cvv" || key == u"cvc" || key == u"ccv"; }
+// Labels of several words, as a card form or a message writes them ("Código de segurança: 987"), folded.
+constexpr QStringView secretPhrases[] = { u"codigodeseguranca", u"codigoseguranca", u"securitycode", u"numerodocartao",
+    u"numerocartao", u"cardnumber", u"codigodeverificacao", u"codigoverificacao", u"verificationcode",
+    u"codigodeconfirmacao", u"codigoconfirmacao", u"confirmationcode" };
+constexpr qsizetype longestPhraseWords = 4;
+
+bool isCardCodeKey(const QString& key)
+{
+    return key == u"cvv" || key == u"cvc" || key == u"ccv" || key == u"cvv2" || key == u"cvc2";
+}
 
 KeyKind keyKindOf(QStringView text, qsizetype start, qsizetype end)
 {
@@ -269,6 +318,67 @@ std::optional<Span> cardCodeAfterBlanks(QStringView text, qsizetype end)
     return Span { start, i };
 }
 
+qsizetype keyWordEnd(QStringView text, qsizetype at)
+{
+    while (at < text.size() && isKeyCharacter(text[at]))
+        ++at;
+    return at;
+}
+
+// The end of the longest label of several words starting at `start` whose first word ends at `end`, or
+// nothing: words apart by single blanks.
+std::optional<qsizetype> secretPhraseEnd(QStringView text, qsizetype start, qsizetype end)
+{
+    std::optional<qsizetype> found;
+    qsizetype i = end;
+    for (qsizetype words = 1; words < longestPhraseWords && i + 1 < text.size() && isBlankOnLine(text[i])
+         && isKeyCharacter(text[i + 1]) && i - start <= longestKey;
+         ++words) {
+        i = keyWordEnd(text, i + 1);
+        const QString key = foldedKey(text.mid(start, i - start));
+        if (std::find(std::begin(secretPhrases), std::end(secretPhrases), key) != std::end(secretPhrases))
+            found = i;
+    }
+    return found;
+}
+
+KeyKind phraseKindOf(QStringView text, qsizetype start, qsizetype end)
+{
+    const QString key = foldedKey(text.mid(start, end - start));
+    return key.contains(u"seguranca") || key.contains(u"security") ? KeyKind::CardCode : KeyKind::Value;
+}
+
+// After a key, a closing parenthesis ("(CVV): 987") or a short label in parentheses ("Código de segurança
+// (CVV): 987") before its value.
+qsizetype endAfterKeyLabel(QStringView text, qsizetype end)
+{
+    if (end < text.size() && text[end] == u')')
+        return end + 1;
+    qsizetype i = end;
+    while (i < text.size() && isBlankOnLine(text[i]))
+        ++i;
+    if (i >= text.size() || text[i] != u'(')
+        return end;
+    const qsizetype close = text.indexOf(u')', i);
+    const bool shortLabel = close > i && close - i <= 16
+        && std::all_of(
+            text.begin() + i + 1, text.begin() + close, [](QChar c) { return isKeyCharacter(c) || c == u' '; });
+    return shortLabel ? close + 1 : end;
+}
+
+std::optional<Span> keyedValue(QStringView text, qsizetype start, qsizetype end, KeyKind kind)
+{
+    auto value = valueAfterKey(text, start, end, kind);
+    const qsizetype labelled = endAfterKeyLabel(text, end);
+    if (!value && labelled != end && kind != KeyKind::Query)
+        value = valueAfterKey(text, start, labelled, kind);
+    if (!value && kind == KeyKind::CardCode)
+        value = cardCodeAfterBlanks(text, labelled);
+    if (value && kind == KeyKind::DigitCode && !isDigitRun(text.mid(value->start, value->end - value->start)))
+        return std::nullopt;
+    return value;
+}
+
 void hideKeyedValues(QStringView text, Spans& spans)
 {
     qsizetype i = 0;
@@ -278,15 +388,13 @@ void hideKeyedValues(QStringView text, Spans& spans)
             continue;
         }
         const qsizetype start = i;
-        while (i < text.size() && isKeyCharacter(text[i]))
-            ++i;
-        const KeyKind kind = keyKindOf(text, start, i);
+        i = keyWordEnd(text, i);
+        const std::optional<qsizetype> phrase = secretPhraseEnd(text, start, i);
+        const qsizetype keyEnd = phrase.value_or(i);
+        const KeyKind kind = phrase ? phraseKindOf(text, start, keyEnd) : keyKindOf(text, start, i);
         if (kind == KeyKind::None)
             continue;
-        auto value = valueAfterKey(text, start, i, kind);
-        if (!value && kind == KeyKind::CardCode)
-            value = cardCodeAfterBlanks(text, i);
-        if (value && (kind != KeyKind::DigitCode || isDigitRun(text.mid(value->start, value->end - value->start)))) {
+        if (const auto value = keyedValue(text, start, keyEnd, kind)) {
             spans.push_back(*value);
             i = std::max(i, value->end);
         }
@@ -345,16 +453,26 @@ void hidePublicTokens(QStringView text, Spans& spans)
     }
 }
 
-// The password of an address's user part: "https://ana:pw@host".
-void hideAddressPasswords(QStringView text, Spans& spans)
+// Where a scheme-relative address ("//user:pw@host") may start: not inside a word or a path.
+bool startsSchemeRelativeAddress(QStringView text, qsizetype at)
 {
-    for (qsizetype at = text.indexOf(u"://"); at >= 0; at = text.indexOf(u"://", at + 1)) {
-        const qsizetype start = at + 3;
+    return at == 0 || QStringView(u" \t\r\n\"'=(<[{,").contains(text[at - 1]);
+}
+
+// The user part of an address ("https://ana:pw@host", "https://t0ken@host", "//ana:pw@host"): the password
+// when a user name stands before it, else all of it (a token alone).
+void hideAddressUserParts(QStringView text, Spans& spans)
+{
+    for (qsizetype at = text.indexOf(u"//"); at >= 0; at = text.indexOf(u"//", at + 1)) {
+        if (!(at > 0 && text[at - 1] == u':') && !startsSchemeRelativeAddress(text, at))
+            continue;
+        const qsizetype start = at + 2;
         const qsizetype end = valueEnd(text, start, u"/?#\"'<>");
         const qsizetype userEnd = text.mid(start, end - start).lastIndexOf(u'@');
-        const qsizetype colon = userEnd < 0 ? -1 : text.mid(start, userEnd).indexOf(u':');
-        if (colon >= 0)
-            spans.push_back({ start + colon + 1, start + userEnd });
+        if (userEnd <= 0)
+            continue;
+        const qsizetype colon = text.mid(start, userEnd).indexOf(u':');
+        spans.push_back({ colon > 0 ? start + colon + 1 : start, start + userEnd });
     }
 }
 
@@ -420,8 +538,15 @@ void hideOpaqueRuns(QStringView text, Spans& spans)
 
 bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-// Card numbers in any key or none: 13 to 19 digits, possibly grouped by single spaces or dashes, with a valid
-// check digit.
+// Grouped by dots, a number is a card only in groups of four to six digits ("4111.1111.1111.1111"): other
+// dotted numbers are versions, addresses or amounts.
+bool isDottedCardGrouping(const std::vector<qsizetype>& groups)
+{
+    return std::all_of(groups.begin(), groups.end(), [](qsizetype digits) { return digits >= 4 && digits <= 6; });
+}
+
+// Card numbers in any key or none: 13 to 19 digits, possibly grouped by single spaces or dashes, or by dots
+// alone, with a valid check digit.
 void hideCardNumbers(QStringView text, Spans& spans)
 {
     qsizetype i = 0;
@@ -432,10 +557,19 @@ void hideCardNumbers(QStringView text, Spans& spans)
         }
         const qsizetype start = i;
         QString digits;
+        std::vector<qsizetype> groups { 0 };
+        bool dotted = false;
+        bool spaced = false;
         while (i < text.size()) {
-            if (isAsciiDigit(text[i])) {
+            const QChar c = text[i];
+            const bool separates
+                = (c == u' ' || c == u'-' || c == u'.') && i + 1 < text.size() && isAsciiDigit(text[i + 1]);
+            if (isAsciiDigit(c)) {
                 digits += text[i++];
-            } else if ((text[i] == u' ' || text[i] == u'-') && i + 1 < text.size() && isAsciiDigit(text[i + 1])) {
+                ++groups.back();
+            } else if (separates && (c == u'.' ? !spaced : !dotted)) {
+                (c == u'.' ? dotted : spaced) = true;
+                groups.push_back(0);
                 ++i;
             } else {
                 break;
@@ -445,7 +579,8 @@ void hideCardNumbers(QStringView text, Spans& spans)
         // Only Visa issued 13-digit cards; other 13-digit numbers are phones with their country code
         // ("5511987654325"), some of which pass the check digit.
         const bool cardLength = digits.size() >= 14 || (digits.size() == 13 && digits.startsWith(u'4'));
-        if (alone && cardLength && digits.size() <= 19 && passesLuhn(digits))
+        const bool grouping = !dotted || isDottedCardGrouping(groups);
+        if (alone && cardLength && grouping && digits.size() <= 19 && passesLuhn(digits))
             spans.push_back({ start, i });
     }
 }
@@ -472,18 +607,28 @@ QString withSpansHidden(const QString& text, Spans spans)
 
 QString redactSecrets(QString text)
 {
-    if (text.contains(u'%'))
-        text = percentDecoded(std::move(text));
+    // Secrets are looked for in the decoded text and cut from the text as it was given: what is left stays
+    // byte for byte.
+    const DecodedText decoded = text.contains(u'%') ? percentDecoded(text) : DecodedText {};
+    const bool wasDecoded = text.contains(u'%') && decoded.text != text;
+    const QString& looked = wasDecoded ? decoded.text : text;
     Spans spans;
-    hideKeyedValues(text, spans);
-    hideSchemeCredentials(text, spans);
-    hideAddressPasswords(text, spans);
-    hideFormFieldValues(text, spans);
-    hidePublicTokens(text, spans);
-    hideOpaqueRuns(text, spans);
-    hideCardNumbers(text, spans);
+    hideKeyedValues(looked, spans);
+    hideSchemeCredentials(looked, spans);
+    hideAddressUserParts(looked, spans);
+    hideFormFieldValues(looked, spans);
+    hidePublicTokens(looked, spans);
+    hideOpaqueRuns(looked, spans);
+    hideCardNumbers(looked, spans);
     if (spans.empty())
         return text;
+    if (wasDecoded) {
+        for (Span& span : spans) {
+            if (span.end <= span.start)
+                continue;
+            span = { decoded.from[size_t(span.start)], decoded.to[size_t(span.end - 1)] };
+        }
+    }
     return withSpansHidden(text, std::move(spans));
 }
 

@@ -130,9 +130,9 @@ TEST(SecretRedaction, HidesEveryKindOfSecret)
         { "OAuth callback address", "oravela://oauth/callback?code=4/0AbCdEf&state=st4te-xyz&scope=email",
             { "0AbCdEf", "st4te-xyz" }, { "oravela://oauth/callback?code=", "scope=email" } },
         { "percent-encoded callback", "next=https%3A%2F%2Fapp.example%2Fcb%3Fcode%3DAbC123%26state%3DxyZ987",
-            { "AbC123", "xyZ987" }, { "app.example/cb" } },
-        { "percent-encoded public page", "rota %2Fpesquisa%2FPg7tK2mQ9xW4", { "Pg7tK2mQ9xW4" }, { "/pesquisa/" } },
-        { "encoded twice", "?next=%252Fconvite%252FQ7xW4vB8", { "Q7xW4vB8" }, { "/convite/" } },
+            { "AbC123", "xyZ987" }, { "app.example%2Fcb" } },
+        { "percent-encoded public page", "rota %2Fpesquisa%2FPg7tK2mQ9xW4", { "Pg7tK2mQ9xW4" }, { "%2Fpesquisa%2F" } },
+        { "encoded twice", "?next=%252Fconvite%252FQ7xW4vB8", { "Q7xW4vB8" }, { "%252Fconvite%252F" } },
         { "secret after a very long value",
             "{\"pfx_base64\":\"" + certificate + "\",\"certificate_password\":\"pfxPass#99\",\"name\":\"Ana\"}",
             { "pfxPass#99", "AAAAAAAA" }, { "\"name\":\"Ana\"" } },
@@ -163,6 +163,22 @@ TEST(SecretRedaction, HidesEveryKindOfSecret)
         { "form upload field with bare line breaks",
             "--b\nContent-Disposition: form-data; name=\"certificate_password\"\n\npfxPass99\n--b--", { "pfxPass99" },
             { "--b--" } },
+        { "a token alone as an address's user part", "GET https://tok3n5ecret@arquivos.exemplo.com/x",
+            { "tok3n5ecret" }, { "GET https://", "@arquivos.exemplo.com/x" } },
+        { "user and password of a scheme-relative address", "src=//ana:s3nh4F0rte@arquivos.exemplo.com/x",
+            { "s3nh4F0rte" }, { "src=//ana:", "@arquivos.exemplo.com/x" } },
+        { "an encoded user part", "https://tok%33n5ecret@arquivos.exemplo.com/x", { "tok", "5ecret" },
+            { "@arquivos.exemplo.com/x" } },
+        { "the card dialog's own label", "Código de segurança: 987", { "987" }, { "Código de segurança:" } },
+        { "the label with its short name", "Código de segurança (CVV): 987\nfim", { "987" }, { "(CVV):", "fim" } },
+        { "the label in capitals without a colon", "CODIGO DE SEGURANCA 4321 conferido", { "4321" }, { "conferido" } },
+        { "CVV with a colon", "CVV: 737", { "737" }, { "CVV:" } },
+        { "CVC2 after a blank", "recusado: cvc2 987", { "987" }, { "cvc2" } },
+        { "CVV2 in JSON", "{\"cvv2\":\"4321\"}", { "4321" }, { "cvv2" } },
+        { "the card number's label", "Número do cartão: 4111 1111 1111 1111", { "4111" }, { "Número do cartão:" } },
+        { "a card number grouped by dots", "cartão 4111.1111.1111.1111 recusado", { "4111" },
+            { "cartão", "recusado" } },
+        { "a card number with spaces and dashes", "4111 1111-1111 1111", { "4111" }, {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,9 +200,32 @@ TEST(SecretRedaction, OrdinaryTextIsLeftAsItIs)
              QStringLiteral("GET /v1/patients/9007199254740993 → 200 (3ms)"),
              QStringLiteral("WhatsApp enviado para 5511987654325"), QStringLiteral("cvv inválido: informe 3 dígitos"),
              QStringLiteral("https://arquivos.exemplo.com/a.pdf"),
-             QStringLiteral("form-data; name=\"file\"\r\n\r\nconteúdo") })
+             QStringLiteral("form-data; name=\"file\"\r\n\r\nconteúdo"), QStringLiteral("busca=Jos%C3%A9"),
+             QStringLiteral("GET /v1/patients?email=user%40mail.example&q=100%25"), QStringLiteral("%E9%ZZ%"),
+             QStringLiteral("versão 1.2.3.4, IP 192.168.0.10, OID 1.2.840.113549.1.1.11, R$ 1.234.567,89"),
+             QStringLiteral("ana@clinica.example // revisar a//b@c"), QStringLiteral("segurança: alta; código: E001") })
         EXPECT_EQ(redactSecrets(text), text);
-    EXPECT_EQ(redactSecrets(QStringLiteral("busca=Jos%C3%A9")), QStringLiteral("busca=José"));
+}
+
+// What is left of a text is left byte for byte, even where a secret was found through its encoding.
+TEST(SecretRedaction, TheRestOfTheTextKeepsItsEncoding)
+{
+    const struct
+    {
+        const char* text;
+        const char* redacted;
+    } cases[] = {
+        { "email=user%40mail.example&password=abc%20def", "email=user%40mail.example&password=[redacted]" },
+        { "next=https%3A%2F%2Fapp.example%2Fcb%3Fcode%3DAbC123%26state%3DxyZ987",
+            "next=https%3A%2F%2Fapp.example%2Fcb%3Fcode%3D[redacted]%26state%3D[redacted]" },
+        { "?next=%252Fconvite%252FQ7xW4vB8", "?next=%252Fconvite%252F[redacted]" },
+        { "https://tok%33n5ecret@host.example/x%20y", "https://[redacted]@host.example/x%20y" },
+        { "busca=Jos%C3%A9&senha=%C3%A9%20x\nfim", "busca=Jos%C3%A9&senha=[redacted]\nfim" },
+        { "Código de segurança: 987", "Código de segurança: [redacted]" },
+        { "cartão 4111.1111.1111.1111.", "cartão [redacted]." },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(redactSecrets(QString::fromUtf8(c.text)), QString::fromUtf8(c.redacted)) << c.text;
 }
 
 TEST(SupportDiagnostics, KeysAppearOnlyWhenKnown)
