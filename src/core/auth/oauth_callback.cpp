@@ -1,5 +1,7 @@
 #include "core/auth/oauth_callback.h"
 
+#include "core/utils/openable_link.h"
+
 namespace oravela {
 
 namespace {
@@ -71,8 +73,9 @@ QJsonObject OAuthCallbackResult::toJson() const
 
 bool isAllowedOAuthAddress(const QUrl& address, const QString& expectedHost)
 {
-    return address.isValid() && address.scheme() == u"https" && address.userInfo().isEmpty() && !expectedHost.isEmpty()
-        && address.host().compare(expectedHost, Qt::CaseInsensitive) == 0;
+    const std::optional<QUrl> checked = openableLink(address.toString(QUrl::FullyEncoded));
+    return checked && checked->scheme() == u"https" && !expectedHost.isEmpty()
+        && checked->host(QUrl::FullyEncoded) == QString::fromLatin1(QUrl::toAce(expectedHost)).toLower();
 }
 
 } // namespace oravela

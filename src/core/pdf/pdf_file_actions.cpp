@@ -5,6 +5,7 @@
 #include "core/state/provider_scope.h"
 #include "core/storage/free_file_name.h"
 #include "core/storage/system_file_opener.h"
+#include "core/utils/openable_link.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,10 +127,10 @@ QCoro::Task<void> PdfFileActions::openLocalFile(QString path)
 
 QCoro::Task<void> PdfFileActions::openRemoteFile(QString address)
 {
-    const QUrl url(address, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().compare(u"https", Qt::CaseInsensitive) != 0 || url.host().isEmpty())
+    const std::optional<QUrl> url = openableLink(address);
+    if (!url || url->scheme() != u"https")
         return pdfActionFailed(QString::fromUtf16(pdf_texts::badAddress));
-    if (!m_opener.open(url))
+    if (!m_opener.open(*url))
         return pdfActionFailed(QString::fromUtf16(pdf_texts::notOpened));
     return []() -> QCoro::Task<void> { co_return; }();
 }

@@ -2,6 +2,7 @@
 
 #include "core/rich_text/ascii_chars.h"
 #include "core/rich_text/html_text.h"
+#include "core/rich_text/rich_text_safety.h"
 
 #include <QList>
 #include <QStringList>
@@ -88,10 +89,14 @@ private:
         if (target.startsWith(u'<') && target.endsWith(u'>'))
             target = target.mid(1, target.size() - 2);
         const QStringView label = text.mid(at + 1, labelEnd - at - 1);
-        if (image)
-            html += u"<img src=\"" + escapeHtml(target) + u"\" alt=\"" + escapeHtml(label) + u"\">";
-        else
-            html += u"<a href=\"" + escapeHtml(target) + u"\">" + render(label) + u"</a>";
+        const QString address = target.toString();
+        // What could run or load something is left out here already, not only by the sanitiser after it.
+        if (image && isSafeImageSource(address))
+            html += u"<img src=\"" + escapeHtml(address) + u"\" alt=\"" + escapeHtml(label) + u"\">";
+        else if (!image && isSafeLinkAddress(address))
+            html += u"<a href=\"" + escapeHtml(address) + u"\">" + render(label) + u"</a>";
+        else if (!image)
+            html += render(label);
         return targetEnd + 1 - at + (image ? 1 : 0);
     }
 

@@ -1,9 +1,12 @@
 #include "core/rich_text/rich_text_safety.h"
 
 #include "core/rich_text/ascii_chars.h"
+#include "core/utils/openable_link.h"
 
 #include <QStringList>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -31,25 +34,16 @@ bool mailLinkFieldsAreSafe(const QString& address)
 
 } // namespace
 
-bool isSafeLinkAddress(const QString& address)
+bool isSafeMailLink(const QString& address)
 {
     const QString trimmed = address.trimmed();
-    if (trimmed.isEmpty())
-        return false;
-    // Browsers skip control characters inside a scheme ("java\tscript:"), so none may appear at all.
-    for (const QChar c : trimmed) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return false;
-    }
-    // Addresses without a scheme are refused too: the page they would resolve against is unknown.
-    const qsizetype colon = trimmed.indexOf(u':');
-    if (colon < 0)
-        return false;
-    const QString scheme = trimmed.left(colon).toLower();
-    if (scheme == u"mailto")
-        return mailLinkFieldsAreSafe(trimmed);
-    return scheme == u"http" || scheme == u"https";
+    // Browsers skip control characters inside a scheme ("mail\tto:"), so none may appear at all.
+    const bool readable = std::none_of(
+        trimmed.begin(), trimmed.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+    return readable && trimmed.startsWith(u"mailto:", Qt::CaseInsensitive) && mailLinkFieldsAreSafe(trimmed);
 }
+
+bool isSafeLinkAddress(const QString& address) { return isSafeMailLink(address) || openableLink(address).has_value(); }
 
 bool isSafeImageSource(const QString& source)
 {

@@ -1,5 +1,7 @@
 #include "core/routing/link_target.h"
 
+#include "core/utils/openable_link.h"
+
 #include <algorithm>
 
 namespace oravela {
@@ -20,10 +22,10 @@ LinkTarget classifyLink(const QString& link)
         return {};
     if (text.startsWith(u'/'))
         return text.startsWith(QStringLiteral("//")) ? LinkTarget {} : LinkTarget { LinkTarget::Kind::inApp, text, {} };
-    const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme() != u"https" || url.host().isEmpty() || !url.userInfo().isEmpty())
+    const std::optional<QUrl> url = openableLink(text);
+    if (!url)
         return {};
-    return { LinkTarget::Kind::browser, {}, url };
+    return { LinkTarget::Kind::browser, {}, *url };
 }
 
 } // namespace oravela

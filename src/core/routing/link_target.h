@@ -19,7 +19,8 @@ struct LinkTarget
 };
 
 // An in-app link is an absolute path ("/agenda?appointment=7"); "//host" or a backslash, which a browser
-// would read as another host, is refused. Any other address is allowed only as https with a host.
+// would read as another host, is refused. Any other address goes to the browser only when `openableLink`
+// lets it through.
 LinkTarget classifyLink(const QString& link);
 
 } // namespace oravela

@@ -2,9 +2,8 @@
 
 #include "core/api/appointment/appointment_api.h"
 #include "core/api/request_failure.h"
-#include "core/config/build_config.h"
-#include "core/desktop/service_link.h"
 #include "core/state/provider_scope.h"
+#include "core/utils/openable_link.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/patient_documents/in_person_sign_dialog.h"
 #include "features/patient_documents/signature_delivery.h"
@@ -69,7 +68,7 @@ QCoro::Task<> deliverExecutionSignature(QWidget* context, ExecutionSignatureDeli
 {
     if (delivery == ExecutionSignatureDelivery::inPerson) {
         // Only one of the service's own pages is put before the patient, on screen or as a QR code.
-        if (!safeServiceLink(signUrl, QUrl(BuildConfig::apiOrigin()))) {
+        if (!openableLink(signUrl)) {
             if (context)
                 AppNotice::info(
                     context, QString::fromUtf8("Não foi possível abrir a guia de execução. Link: ") + signUrl);

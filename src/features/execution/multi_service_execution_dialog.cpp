@@ -1,13 +1,12 @@
 #include "features/execution/multi_service_execution_dialog.h"
 
 #include "core/api/appointment/appointment_api.h"
-#include "core/config/build_config.h"
-#include "core/desktop/service_link.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
+#include "core/utils/openable_link.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
@@ -401,7 +400,7 @@ QCoro::Task<> MultiServiceExecutionDialog::generateBatchSignatureLink(ExecutionS
     const JsonList signatures = readList(reply, u"signatures");
     // Signing here shows the service's page with its QR code; an address that is not the service's own
     // goes to the link dialog instead, where it can only be copied.
-    if (choice == ExecutionSignatureDelivery::inPerson && safeServiceLink(url, QUrl(BuildConfig::apiOrigin()))) {
+    if (choice == ExecutionSignatureDelivery::inPerson && openableLink(url)) {
         auto sign = showInPersonSignDialog(this, QStringLiteral("%1 documentos").arg(serviceCount()), url);
         co_await std::move(sign);
         co_return;

@@ -194,7 +194,7 @@ private:
         static const char* const kFonts[] = { "sans-serif", "serif", "monospace", "nunito", "Arial", "Times New Roman",
             "Courier New", "Calibri", "square-peg" };
         static const char* const kSizes[] = { "small", "large", "huge", "14" };
-        static const char* const kLinks[] = { "https://x.org/a?b=1&c=2", "mailto:a@b.com", "http://y.org" };
+        static const char* const kLinks[] = { "https://x.org/a?b=1&c=2", "mailto:a@b.com", "https://y.org" };
         QJsonObject attributes;
         for (const char* flag : { "bold", "italic", "underline", "strike" }) {
             if (m_random.chance(25))

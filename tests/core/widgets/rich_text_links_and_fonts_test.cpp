@@ -1,4 +1,5 @@
-// Links of rich texts open in the system browser only when they are web or mail addresses; the document
+// Links of rich texts open in the system browser only when the one link check lets them or they are mail
+// addresses; the document
 // fonts register the office families from the font folder, once each.
 #include "core/desktop/desktop_service.h"
 #include "core/theme/document_fonts.h"
@@ -40,9 +41,11 @@ protected:
 
 TEST_F(RichTextLinkTest, OnlyWebAndMailAddressesOpen)
 {
-    for (const char* address :
-        { "javascript:alert(1)", "file:///etc/passwd", "\\\\servidor\\pasta", "ftp://x.example" })
+    for (const char* address : { "javascript:alert(1)", "file:///etc/passwd", "\\\\servidor\\pasta", "ftp://x.example",
+             "https://ok.example@evil.example/", "http://127.0.0.1:8787@evil.example/", "https:\\\\evil.example",
+             "https://%65vil.example/", "http://evil.example/", "mailto:a@b.example?attach=/etc/passwd" })
         EXPECT_FALSE(openRichTextLink(QString::fromUtf8(address))) << address;
+    EXPECT_TRUE(m_desktop.opened.isEmpty());
     EXPECT_TRUE(openRichTextLink(QStringLiteral("mailto:contato@clinica.example")));
 
     auto* preview = place(new RichContentPreview(QString(),
@@ -57,6 +60,21 @@ TEST_F(RichTextLinkTest, OnlyWebAndMailAddressesOpen)
     EXPECT_EQ(m_desktop.opened,
         QList<QUrl>({ QUrl(QStringLiteral("mailto:contato@clinica.example")),
             QUrl(QStringLiteral("https://clinica.example")) }));
+}
+
+// A stored link the check refuses is shown as text: a click on it opens nothing.
+TEST_F(RichTextLinkTest, AClickOnARefusedStoredLinkOpensNothing)
+{
+    for (const char* address : { "https://ok.example@evil.example/", "https://%65vil.example/", "http://x.example/" }) {
+        const QString ops = QStringLiteral(R"([{"insert":"site","attributes":{"link":"%1"}},{"insert":" texto\n"}])")
+                                .arg(QString::fromUtf8(address));
+        auto* preview = place(new RichContentPreview(QString(), jsonValue(ops.toUtf8().constData())));
+        tests::settleLayouts();
+        const QTextLine line = preview->document()->firstBlock().layout()->lineAt(0);
+        QTest::mouseClick(
+            preview, Qt::LeftButton, {}, QPoint(int(line.cursorToX(2)), int(line.y() + line.height() / 2)));
+        EXPECT_TRUE(m_desktop.opened.isEmpty()) << address;
+    }
 }
 
 TEST(DocumentFonts, RegistersEachFamilyOnceAndReportsMissingFiles)

@@ -2,7 +2,7 @@
 // selection after a reload, the fiscal setup that is not ready, and which addresses are opened.
 
 #include "core/desktop/desktop_service.h"
-#include "core/desktop/service_link.h"
+#include "core/utils/openable_link.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/page/page_body.h"
@@ -104,11 +104,11 @@ TEST(PatientInvoiceRows, BadgesTitlesAndAmounts)
 TEST(PatientInvoiceRows, OnlyHttpsOrTheServiceOriginIsOpened)
 {
     const QUrl origin("http://127.0.0.1:8787");
-    EXPECT_TRUE(safeServiceLink("https://nfse.exemplo/a.pdf", origin));
-    EXPECT_TRUE(safeServiceLink("http://127.0.0.1:8787/v1/files/1", origin));
+    EXPECT_TRUE(openableLink("https://nfse.exemplo/a.pdf", origin));
+    EXPECT_TRUE(openableLink("http://127.0.0.1:8787/v1/files/1", origin));
     for (const char* refused : { "http://nfse.exemplo/a.pdf", "file:///etc/passwd", "javascript:alert(1)", "",
              "http://127.0.0.1:9999/x", "nfse.exemplo/a.pdf" })
-        EXPECT_FALSE(safeServiceLink(QString::fromUtf8(refused), origin)) << refused;
+        EXPECT_FALSE(openableLink(QString::fromUtf8(refused), origin)) << refused;
 }
 
 TEST_F(PatientFiscalInvoicesPanelTest, ResendsTheChosenIssuedInvoicesAndDropsWhatIsNoLongerIssued)

@@ -1,7 +1,7 @@
 // The patient form's rules without widgets: dates, gender codes, masks, the saved record built from the
 // form's values, a loaded record read into them, the prefill of a new patient and the field settings.
 
-#include "core/desktop/service_link.h"
+#include "core/utils/openable_link.h"
 #include "features/patients/models/patient_field_settings.h"
 #include "features/patients/models/patient_form_payload.h"
 
@@ -236,5 +236,5 @@ TEST(PatientFormModels, OnlyHttpsOrTheServiceOriginOpensAStoredFile)
         { "http://user@127.0.0.1:8787/v1/files/9", false },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(safeServiceLink(QString::fromLatin1(c.url), origin).has_value(), c.opens) << c.url;
+        EXPECT_EQ(openableLink(QString::fromLatin1(c.url), origin).has_value(), c.opens) << c.url;
 }

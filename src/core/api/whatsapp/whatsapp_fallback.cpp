@@ -2,6 +2,7 @@
 
 #include "core/api/request_failure.h"
 #include "core/utils/mask_pattern.h"
+#include "core/utils/openable_link.h"
 
 #include <QDesktopServices>
 #include <QJsonObject>
@@ -63,8 +64,8 @@ QString whatsappChatUrl(const QString& number, const QString& message)
 
 bool openOsWhatsapp(const QString& number)
 {
-    const QString url = whatsappChatUrl(number);
-    return !url.isEmpty() && QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode));
+    const std::optional<QUrl> url = openableLink(whatsappChatUrl(number));
+    return url && QDesktopServices::openUrl(*url);
 }
 
 } // namespace oravela

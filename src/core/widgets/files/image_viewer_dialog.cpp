@@ -1,9 +1,9 @@
 #include "core/widgets/files/image_viewer_dialog.h"
 
 #include "core/api/api_config.h"
-#include "core/desktop/service_link.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/utils/openable_link.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
@@ -41,7 +41,7 @@ AppIconButton* headerIcon(AppIconKind kind, const QString& tip, const char* name
 
 } // namespace
 
-std::optional<QUrl> viewableImageUrl(const QUrl& url) { return safeServiceLink(url.toString(), apiOrigin()); }
+std::optional<QUrl> viewableImageUrl(const QUrl& url) { return openableLink(url.toString(), apiOrigin()); }
 
 ImageViewerDialog::ImageViewerDialog(QWidget* context, QList<ImageViewerItem> items, int current)
     : AppDialog(dialogParentFor(context))

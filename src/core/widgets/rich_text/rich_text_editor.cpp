@@ -506,7 +506,7 @@ QCoro::Task<> RichTextEditor::editLink()
     m_controller->setSelection(selection);
     const bool remove = address->trimmed().isEmpty();
     if (!remove && !isSafeLinkAddress(address->trimmed())) {
-        AppNotice::info(this, QStringLiteral("Use um endereço http, https ou mailto."));
+        AppNotice::info(this, QStringLiteral("Use um endereço https ou mailto."));
         co_return;
     }
     format(QStringLiteral("link"), remove ? QJsonValue() : QJsonValue(address->trimmed()));

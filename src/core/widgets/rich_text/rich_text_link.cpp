@@ -1,6 +1,7 @@
 #include "core/widgets/rich_text/rich_text_link.h"
 
 #include "core/desktop/desktop_service.h"
+#include "core/desktop/service_link.h"
 #include "core/rich_text/rich_text_safety.h"
 #include "core/state/provider_scope.h"
 
@@ -10,10 +11,9 @@ namespace oravela {
 
 bool openRichTextLink(const QString& address)
 {
-    const QString trimmed = address.trimmed();
-    if (!isSafeLinkAddress(trimmed))
-        return false;
-    return readProvider(desktopServiceProvider).openInBrowser(QUrl(trimmed));
+    if (isSafeMailLink(address))
+        return readProvider(desktopServiceProvider).openInBrowser(QUrl(address.trimmed(), QUrl::StrictMode));
+    return openServiceLink(address);
 }
 
 } // namespace oravela

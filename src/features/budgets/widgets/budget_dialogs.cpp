@@ -1,7 +1,6 @@
 #include "features/budgets/widgets/budget_dialogs.h"
 
-#include "core/desktop/desktop_service.h"
-#include "core/state/provider_scope.h"
+#include "core/desktop/service_link.h"
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/status_badge.h"
@@ -168,8 +167,7 @@ void showAcceptanceLinkDialog(QWidget* context, const QString& budgetName, const
     });
     QPushButton* share = makeFilledButton(QStringLiteral("WhatsApp"), dialog);
     const QString address = whatsAppShareAddress(acceptanceMessage(budgetName, url));
-    QObject::connect(share, &QPushButton::clicked, dialog,
-        [address] { readProvider(desktopServiceProvider).openInBrowser(QUrl(address, QUrl::StrictMode)); });
+    QObject::connect(share, &QPushButton::clicked, dialog, [address] { openServiceLink(address); });
     openWithClose(dialog, { copy, share });
 }
 

@@ -2,12 +2,12 @@
 
 #include "core/api/file/file_api.h"
 #include "core/async/while_alive.h"
-#include "core/config/build_config.h"
 #include "core/desktop/service_link.h"
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/utils/openable_link.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/network_image_cache.h"
 #include "core/widgets/notices/app_notice.h"
@@ -68,8 +68,7 @@ void DocumentAttachmentTile::loadThumbnail()
     whileAlive(
         this, readProvider(fileApiProvider).getStoredFileDownloadUrl(*id),
         [this](const QJsonObject& answer) {
-            const std::optional<QUrl> url
-                = safeServiceLink(readText(answer, u"download_url"), QUrl(BuildConfig::apiOrigin()));
+            const std::optional<QUrl> url = openableLink(readText(answer, u"download_url"));
             if (!url)
                 return;
             NetworkImageCache& images = readProvider(networkImageCacheProvider);
@@ -105,7 +104,7 @@ void DocumentAttachmentTile::open()
             m_opening = false;
             const QString address = readText(answer, u"download_url");
             // Only the service's own addresses or https go to the desktop.
-            if (!safeServiceLink(address, QUrl(BuildConfig::apiOrigin()))) {
+            if (!openableLink(address)) {
                 AppNotice::show(this, QStringLiteral("Anexo indisponível para abrir."));
                 return;
             }

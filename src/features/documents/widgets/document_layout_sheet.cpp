@@ -1,10 +1,9 @@
 #include "features/documents/widgets/document_layout_sheet.h"
 
-#include "core/config/build_config.h"
-#include "core/desktop/service_link.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/utils/openable_link.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/network_image_cache.h"
 
@@ -95,7 +94,7 @@ bool DocumentLayoutSheet::eventFilter(QObject* watched, QEvent* event)
 void DocumentLayoutSheet::requestImage(const QUrl& url)
 {
     // Band images come only from the service or from https addresses.
-    if (url.isValid() && safeServiceLink(url.toString(), QUrl(BuildConfig::apiOrigin())))
+    if (url.isValid() && openableLink(url.toString()))
         readProvider(networkImageCacheProvider).request(url);
 }
 

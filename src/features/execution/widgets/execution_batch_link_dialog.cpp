@@ -1,8 +1,7 @@
 #include "features/execution/widgets/execution_batch_link_dialog.h"
 
 #include "core/api/whatsapp/whatsapp_fallback.h"
-#include "core/desktop/desktop_service.h"
-#include "core/state/provider_scope.h"
+#include "core/desktop/service_link.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/foundation/clipboard.h"
@@ -57,7 +56,7 @@ ExecutionBatchLinkDialog::ExecutionBatchLinkDialog(
         connect(send, &QPushButton::clicked, this, [this] {
             const QString chat = whatsappChatUrl(m_whatsapp,
                 QString::fromUtf8("Olá! Seguem os documentos do seu atendimento para assinatura: ") + m_url);
-            if (!readProvider(desktopServiceProvider).openInBrowser(QUrl(chat, QUrl::StrictMode)))
+            if (!openServiceLink(chat))
                 AppNotice::info(this, QStringLiteral("Não foi possível abrir o WhatsApp."));
         });
         buttons->addWidget(send);

@@ -6,7 +6,7 @@
 #include "core/api/signature/signature_api.h"
 #include "core/api/whatsapp/whatsapp_fallback.h"
 #include "core/auth/auth_notifier.h"
-#include "core/desktop/desktop_service.h"
+#include "core/desktop/service_link.h"
 #include "core/diagnostics/error_message.h"
 #include "core/pdf/pdf_file_actions.h"
 #include "core/pdf/pdf_file_name.h"
@@ -191,8 +191,7 @@ QCoro::Task<bool> PrescriptionDocumentActions::sendOnce(
     }
     // The clinic's WhatsApp cannot send it: the computer's WhatsApp opens and the PDF is saved to attach.
     const QString chat = whatsappChatUrl(fallback->number);
-    const bool opened
-        = !chat.isEmpty() && readProvider(desktopServiceProvider).openInBrowser(QUrl(chat, QUrl::StrictMode));
+    const bool opened = openServiceLink(chat);
     QCoro::Task<> exporting = exportPdf(prescription);
     co_await std::move(exporting);
     if (self) {

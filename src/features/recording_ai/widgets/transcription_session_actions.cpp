@@ -3,11 +3,11 @@
 #include "core/api/file/file_api.h"
 #include "core/api/request_failure.h"
 #include "core/api/transcription/transcription_api.h"
-#include "core/config/build_config.h"
 #include "core/desktop/service_link.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/time/service_instant.h"
+#include "core/utils/openable_link.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/clipboard.h"
@@ -196,7 +196,7 @@ QCoro::Task<> TranscriptionSessionActions::copyAudioUrl(QJsonObject session)
         co_return;
     const QString trimmed = address->trimmed();
     // The address is a short-lived signed link of the service's storage; anything else is not copied.
-    if (trimmed.isEmpty() || !safeServiceLink(trimmed, QUrl(BuildConfig::apiOrigin())).has_value()) {
+    if (trimmed.isEmpty() || !openableLink(trimmed).has_value()) {
         AppNotice::info(context(), QStringLiteral("URL do áudio indisponível"));
         co_return;
     }

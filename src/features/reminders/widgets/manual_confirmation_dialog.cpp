@@ -3,6 +3,7 @@
 #include "core/api/whatsapp/whatsapp_fallback.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/system_file_opener.h"
+#include "core/utils/openable_link.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/fields/form_field_grid.h"
@@ -51,7 +52,8 @@ QCoro::Task<> showManualConfirmationDialog(
     auto* open = makeFilledButton(QStringLiteral("Abrir WhatsApp"));
     const QString url = manualConfirmationChatUrl(hasNumber ? std::optional(whatsappNumber) : std::nullopt, message);
     QObject::connect(open, &QPushButton::clicked, dialog, [dialog, url] {
-        readProvider(systemFileOpenerProvider).open(QUrl(url, QUrl::StrictMode));
+        if (const std::optional<QUrl> link = openableLink(url))
+            readProvider(systemFileOpenerProvider).open(*link);
         dialog->closeWith(true);
     });
     dialog->setActions({ copy, open });

@@ -6,7 +6,6 @@
 #include "core/api/request_failure.h"
 #include "core/api/signature/signature_api.h"
 #include "core/async/while_alive.h"
-#include "core/config/build_config.h"
 #include "core/desktop/service_link.h"
 #include "core/diagnostics/error_message.h"
 #include "core/pdf/pdf_file_name.h"
@@ -14,6 +13,7 @@
 #include "core/service_files/stored_file_uploader.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/utils/openable_link.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -192,7 +192,7 @@ void DigitalSignatureFormScreen::build()
     QWidget* info = buildInfo();
     QWidget* body = info;
     // Only an address the service's own storage gave is previewed.
-    if (m_previewAddress && safeServiceLink(*m_previewAddress, QUrl(BuildConfig::apiOrigin()))) {
+    if (m_previewAddress && openableLink(*m_previewAddress)) {
         auto* preview = makeRemotePdfPreview(*m_previewAddress, nullptr);
         preview->setMinimumHeight(560);
         body = new ResizableSplitRow(info, preview,
