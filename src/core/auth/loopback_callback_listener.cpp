@@ -1,12 +1,12 @@
 #include "core/auth/loopback_callback_listener.h"
 
+#include "core/auth/callback_query.h"
+
 #include <QHostAddress>
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
-#include <QUrl>
-#include <QUrlQuery>
 
 #include <algorithm>
 #include <array>
@@ -59,11 +59,35 @@ QByteArray httpResponse(int status, const QByteArray& reason, const QByteArray& 
     return response;
 }
 
-std::optional<QString> queryText(const QUrlQuery& query, const QString& key)
+std::optional<QString> queryText(const QHash<QString, QString>& query, const QString& key)
 {
-    if (!query.hasQueryItem(key))
-        return std::nullopt;
-    return query.queryItemValue(key, QUrl::FullyDecoded);
+    const auto found = query.find(key);
+    return found == query.end() ? std::nullopt : std::optional(*found);
+}
+
+// The query of a request line "GET /callback?<query> HTTP/1.1"; nothing for another method, another path,
+// an absolute address ("GET http://host/callback") or another protocol.
+struct LoopbackRequest
+{
+    int refusal = 0; // the status of a refused request, 0 for a callback
+    QString query;
+};
+
+LoopbackRequest loopbackRequest(const QByteArray& requestLine)
+{
+    const QList<QByteArray> parts = requestLine.split(' ');
+    if (parts.size() != 3 || (parts.at(2) != "HTTP/1.1" && parts.at(2) != "HTTP/1.0"))
+        return { 400, {} };
+    if (parts.at(0) != "GET")
+        return { 405, {} };
+    const QByteArray& target = parts.at(1);
+    // Only the origin form: a path of this listener, never an address that names a host.
+    if (!target.startsWith('/') || target.startsWith("//") || target.contains('#'))
+        return { 400, {} };
+    const qsizetype mark = target.indexOf('?');
+    if (target.left(mark < 0 ? target.size() : mark) != "/callback")
+        return { 404, {} };
+    return { 0, mark < 0 ? QString() : QString::fromLatin1(target.mid(mark + 1)) };
 }
 
 // A session token as the service issues them (opaque or JWT): a bounded run of URL-safe and base64
@@ -159,21 +183,25 @@ void LoopbackCallbackListener::readFrom(QTcpSocket* socket)
 
 void LoopbackCallbackListener::answer(QTcpSocket* socket, const QByteArray& requestLine)
 {
-    const QList<QByteArray> parts = requestLine.split(' ');
-    const QUrl target = parts.size() == 3 ? QUrl::fromEncoded(parts.at(1)) : QUrl();
-    if (target.path() != u"/callback") {
+    const LoopbackRequest request = loopbackRequest(requestLine);
+    if (m_finished || request.refusal == 404) {
         socket->write(httpResponse(404, "Not Found", {}));
         return;
     }
-    const QUrlQuery query(target);
-    const QString token = queryText(query, QStringLiteral("token")).value_or(QString());
-    if (queryText(query, QStringLiteral("state")) != m_state || !isExpectedLoginToken(token)) {
+    if (request.refusal == 405) {
+        socket->write(httpResponse(405, "Method Not Allowed", {}));
+        return;
+    }
+    const std::optional<QHash<QString, QString>> query
+        = request.refusal == 0 ? readCallbackQuery(request.query) : std::nullopt;
+    const QString token = query ? queryText(*query, QStringLiteral("token")).value_or(QString()) : QString();
+    if (!query || queryText(*query, QStringLiteral("state")) != m_state || !isExpectedLoginToken(token)) {
         socket->write(httpResponse(400, "Bad Request", failurePage()));
         return;
     }
     socket->write(httpResponse(200, "OK", successPage()));
     finish(DesktopBrowserLoginResult {
-        token, queryText(query, QStringLiteral("tenant")), queryText(query, QStringLiteral("unit")) });
+        token, queryText(*query, QStringLiteral("tenant")), queryText(*query, QStringLiteral("unit")) });
 }
 
 void LoopbackCallbackListener::finish(std::optional<DesktopBrowserLoginResult> result)
@@ -182,7 +210,8 @@ void LoopbackCallbackListener::finish(std::optional<DesktopBrowserLoginResult> r
         return;
     m_finished = true;
     m_result = std::move(result);
-    m_timer->stop();
+    // Answered once: nobody else reaches the port from here on.
+    close();
     QMetaObject::invokeMethod(this, &LoopbackCallbackListener::finished, Qt::QueuedConnection);
 }
 

@@ -21,10 +21,11 @@ struct DesktopBrowserLoginResult
     std::optional<QString> unit;
 };
 
-// One browser login's HTTP listener on 127.0.0.1. It accepts the first "/callback" whose `state` equals the
-// one this attempt generated and that carries a token; anything else gets an error page and changes
-// nothing. It ends once: with that callback, or with nothing on time-out or cancel; `finished` is then
-// emitted from the event loop, never from inside a socket handler.
+// One browser login's HTTP listener on 127.0.0.1. It accepts the first "GET /callback?…" (origin form only)
+// whose query, read by `readCallbackQuery` (no repeated parameter, no control character), holds the `state`
+// this attempt generated and a token; anything else gets an error page and changes nothing. It ends once:
+// with that callback, or with nothing on time-out or cancel, and stops listening at that moment; `finished`
+// is then emitted from the event loop, never from inside a socket handler.
 class LoopbackCallbackListener : public QObject
 {
     Q_OBJECT

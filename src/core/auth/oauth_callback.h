@@ -12,9 +12,9 @@ namespace oravela {
 // The outside services that send the user back to the program after an authorization in the browser.
 enum class OAuthProvider { birdId, vidaas, postiz };
 
-// The query parameters of a callback address. A value holding a "?" ("code=abc?state=x") carries a second
-// query glued on by the provider; its pairs are added unless the address already names them.
-QHash<QString, QString> oauthCallbackParams(const QUrl& address);
+// The query parameters of a callback address, read by `readCallbackQuery`: nothing for a repeated name or
+// a control character, and a "?" inside a value stays in that value.
+std::optional<QHash<QString, QString>> oauthCallbackParams(const QUrl& address);
 
 // What a callback page tells: the authorization's code, or its error.
 struct OAuthCallbackResult

@@ -34,15 +34,17 @@ QString OAuthCallbacks::issueState(OAuthProvider provider)
 
 OAuthCallbackResult OAuthCallbacks::receive(OAuthProvider provider, const QUrl& address)
 {
-    const QHash<QString, QString> params = oauthCallbackParams(address);
+    const std::optional<QHash<QString, QString>> read = oauthCallbackParams(address);
     OAuthCallbackResult result;
     result.provider = provider;
-    if (params.contains(QStringLiteral("state")))
-        result.state = params.value(QStringLiteral("state"));
-    if (!result.state || !oauthSameState(m_issued.value(int(provider)), *result.state)) {
+    // A query that cannot be read as one answer is no answer: the issued state keeps waiting.
+    if (read && read->contains(QStringLiteral("state")))
+        result.state = read->value(QStringLiteral("state"));
+    if (!read || !result.state || !oauthSameState(m_issued.value(int(provider)), *result.state)) {
         result.error = stateMismatch;
         return result;
     }
+    const QHash<QString, QString>& params = *read;
     m_issued.remove(int(provider));
     const QString code = params.value(QStringLiteral("code"));
     const QString error = params.value(QStringLiteral("error_description"), params.value(QStringLiteral("error")));

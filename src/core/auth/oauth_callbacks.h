@@ -22,7 +22,8 @@ public:
     // A new random state for an authorization about to start; it replaces any earlier one.
     QString issueState(OAuthProvider provider);
     // Reads a callback address. With the issued state the result is kept and listeners are told; with a
-    // missing or another state the answer is an error result and nothing changes.
+    // missing or another state, or a query that cannot be read (a repeated parameter, a control
+    // character), the answer is an error result and nothing changes.
     OAuthCallbackResult receive(OAuthProvider provider, const QUrl& address);
     // The last accepted result of a provider.
     std::optional<OAuthCallbackResult> lastResult(OAuthProvider provider) const;

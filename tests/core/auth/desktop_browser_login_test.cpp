@@ -36,9 +36,11 @@ public:
     }
     bool isConnected() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
 
-    HttpReply get(const QByteArray& target)
+    HttpReply get(const QByteArray& target) { return send("GET " + target + " HTTP/1.1"); }
+
+    HttpReply send(const QByteArray& requestLine)
     {
-        m_socket.write("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        m_socket.write(requestLine + "\r\nHost: 127.0.0.1\r\n\r\n");
         QByteArray received;
         waitUntil(
             [&] {
@@ -147,6 +149,17 @@ TEST_F(BrowserLoginTest, AcceptsOnlyTheCallbackWithItsStateAndAToken)
         { "no token", "/callback?state=" + state, 400, "Feche esta aba e tente novamente pelo aplicativo." },
         { "other path", "/favicon.ico", 404, "" },
         { "callback under another path", "/x/callback?token=abc&state=" + state, 404, "" },
+        { "encoded callback path", "/%63allback?token=abc&state=" + state, 404, "" },
+        { "state given twice", "/callback?token=abc&state=" + QByteArray(24, 'f') + "&state=" + state, 400,
+            "Não foi possível concluir o login" },
+        { "the right state twice", "/callback?token=abc&state=" + state + "&state=" + state, 400,
+            "Não foi possível concluir o login" },
+        { "token given twice", "/callback?token=abc&token=evil&state=" + state, 400,
+            "Não foi possível concluir o login" },
+        { "a tenant with a line break", "/callback?token=abc&state=" + state + "&tenant=3%0D%0Ax", 400,
+            "Não foi possível concluir o login" },
+        { "a state glued on another value", "/callback?token=abc?state=" + state, 400,
+            "Não foi possível concluir o login" },
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
@@ -154,6 +167,26 @@ TEST_F(BrowserLoginTest, AcceptsOnlyTheCallbackWithItsStateAndAToken)
         const HttpReply reply = client.get(c.target);
         EXPECT_EQ(reply.status, c.status);
         EXPECT_TRUE(QString::fromUtf8(reply.body).contains(QString::fromUtf8(c.page)));
+        EXPECT_FALSE(attempt->ended);
+    }
+    // Only GET in origin form: another method, an address naming a host or another protocol is no callback.
+    const struct
+    {
+        const char* name;
+        QByteArray requestLine;
+        int status;
+    } notCallbacks[] = {
+        { "POST", "POST /callback?token=abc&state=" + state + " HTTP/1.1", 405 },
+        { "absolute form", "GET http://evil.example/callback?token=abc&state=" + state + " HTTP/1.1", 400 },
+        { "authority of its own", "GET //evil.example/callback?token=abc&state=" + state + " HTTP/1.1", 400 },
+        { "no protocol", "GET /callback?token=abc&state=" + state, 400 },
+        { "another protocol", "GET /callback?token=abc&state=" + state + " RTSP/1.0", 400 },
+        { "lower-case method", "get /callback?token=abc&state=" + state + " HTTP/1.1", 405 },
+    };
+    for (const auto& c : notCallbacks) {
+        SCOPED_TRACE(c.name);
+        RawClient client(attempt->port());
+        EXPECT_EQ(client.send(c.requestLine).status, c.status);
         EXPECT_FALSE(attempt->ended);
     }
 
@@ -182,8 +215,9 @@ TEST_F(BrowserLoginTest, ASecondCallbackChangesNothing)
     ASSERT_TRUE(second.isConnected());
 
     EXPECT_EQ(first.get("/callback?token=first&state=" + attempt->state()).status, 200);
+    // The first answer closed the listener and dropped the connection waiting beside it.
     const HttpReply late = second.get("/callback?token=second&state=" + attempt->state());
-    EXPECT_TRUE(late.status == 200 || late.status == 0) << late.status; // success page, or dropped on close
+    EXPECT_EQ(late.status, 0);
     ASSERT_TRUE(waitUntil([&] { return attempt->ended; }));
     EXPECT_EQ(attempt->result->token, "first");
 }

@@ -15,18 +15,29 @@
 using namespace oravela;
 using namespace oravela::tests;
 
-TEST(OAuthCallbackParams, RecoversAQueryAppendedToAValue)
+TEST(OAuthCallbackParams, OnlyTheQueryCountsAndEachNameOnce)
 {
+    using Params = QHash<QString, QString>;
     const struct
     {
         const char* address;
-        QHash<QString, QString> params;
+        std::optional<Params> params;
     } cases[] = {
-        { "/oauth/vidaas/callback?code=abc?state=s1&extra=a+b",
-            { { "code", "abc" }, { "state", "s1" }, { "extra", "a b" } } },
-        { "/oauth/vidaas/callback?state=mine&code=abc?state=other", { { "code", "abc" }, { "state", "mine" } } },
-        { "/oauth/vidaas/callback?code=plain", { { "code", "plain" } } },
-        { "/oauth/vidaas/callback", {} },
+        { "/oauth/vidaas/callback?code=abc&state=s1&extra=a+b%2B",
+            Params { { "code", "abc" }, { "state", "s1" }, { "extra", "a b+" } } },
+        { "/oauth/vidaas/callback?code=plain", Params { { "code", "plain" } } },
+        { "/oauth/vidaas/callback?=x&flag&&", Params { { "flag", "" } } },
+        { "/oauth/vidaas/callback", Params {} },
+        // A "?" inside a value is part of it: no second query is read out of it.
+        { "/oauth/vidaas/callback?state=S?code=EVIL", Params { { "state", "S?code=EVIL" } } },
+        { "/oauth/vidaas/callback?code=abc?state=s1", Params { { "code", "abc?state=s1" } } },
+        { "/oauth/vidaas/callback?state=X&state=S&code=abc", std::nullopt },
+        { "/oauth/vidaas/callback?state=S&code=abc&code=evil", std::nullopt },
+        { "/oauth/vidaas/callback?state=S&extra=1&extra=2", std::nullopt },
+        { "/oauth/vidaas/callback?state=S&code=ab%0D%0ASet-Cookie:x", std::nullopt },
+        { "/oauth/vidaas/callback?state=S%0A&code=abc", std::nullopt },
+        { "/oauth/vidaas/callback?state=S&code=a%00b", std::nullopt },
+        { "/oauth/vidaas/callback?state=S&code=a%C2%85b", std::nullopt },
     };
     for (const auto& c : cases)
         EXPECT_EQ(oauthCallbackParams(QUrl(QString::fromUtf8(c.address))), c.params) << c.address;
@@ -61,6 +72,11 @@ TEST_F(OAuthCallbackTest, OnlyTheStateIssuedHereIsAccepted)
     } cases[] = {
         { "missing state", "code=c1", false },
         { "other state", "code=c1&state=forjado", false },
+        // Refused before the state is even compared: the issued one keeps waiting for the real answer.
+        { "issued state repeated after another", "state=forjado&state=" + issued + "&code=c1", false },
+        { "issued state twice", "state=" + issued + "&state=" + issued + "&code=c1", false },
+        { "a code glued on the state", "state=" + issued + "?code=EVIL", false },
+        { "a code holding a line break", "state=" + issued + "&code=c1%0D%0A", false },
         { "issued state", "code=c1&state=" + issued, true },
         // Each issued state answers once.
         { "issued state again", "code=c2&state=" + issued, false },
