@@ -4,8 +4,8 @@
 
 namespace oravela {
 
-// Whether `installed` lies below `minimum`. Anything that is not plain dotted numbers (an empty minimum, a
-// pre-release suffix, a letter) never blocks: a malformed setting must not lock everyone out.
+// Whether `installed` lies below `minimum`, in the order of `compareVersions`. A text that is no version (an
+// empty minimum, a letter, "v2.0") never blocks: a malformed setting must not lock everyone out.
 bool isBelowMinVersion(const QString& installed, const QString& minimum);
 
 } // namespace oravela

@@ -47,7 +47,7 @@ std::optional<UpdateInfo> releaseFromAsset(const QJsonObject& asset, const QStri
         .url = {},
         .sha256 = releaseFeedText(asset, QStringLiteral("SHA256")).toLower(),
         .size = releaseFeedValue(asset, QStringLiteral("Size")).toVariant().toLongLong() };
-    if (releaseFeedText(asset, QStringLiteral("Type")).toLower() != u"full" || !isVersionWithin64Bits(info.version)
+    if (releaseFeedText(asset, QStringLiteral("Type")).toLower() != u"full" || !parseAppVersion(info.version)
         || !isSafePackageName(info.fileName) || !isSha256Hex(info.sha256) || info.size <= 0)
         return std::nullopt;
     info.url = trimmedReleaseBase(base) + u'/' + info.fileName;
@@ -68,10 +68,14 @@ std::optional<UpdateInfo> pickRelease(const QJsonObject& feed, const QString& in
     std::optional<UpdateInfo> best;
     for (const QJsonValue& value : releaseFeedValue(feed, QStringLiteral("Assets")).toArray()) {
         const std::optional<UpdateInfo> release = releaseFromAsset(value.toObject(), base);
-        if (!release || (!installed.isEmpty() && compareVersions(release->version, installed) <= 0))
+        if (!release)
             continue;
-        if (!best || compareVersions(release->version, best->version) > 0)
-            best = release;
+        // An installed version that is no version (a development build) is offered the newest release.
+        const std::optional<int> aboveInstalled = compareVersions(release->version, installed);
+        if ((aboveInstalled && *aboveInstalled <= 0)
+            || (best && compareVersions(release->version, best->version).value_or(0) <= 0))
+            continue;
+        best = release;
     }
     return best;
 }

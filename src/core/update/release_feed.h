@@ -22,8 +22,9 @@ struct UpdateInfo
 QString releaseFeedUrl(const QString& base);
 // Whether a package name from the feed may become a file in the download folder.
 bool isSafePackageName(const QString& fileName);
-// The newest full release above `installed` (any, when it is empty). Assets without a hash, without a
-// size or with a name that is not a plain file name are never offered: nothing could check them.
+// The newest full release above `installed` (any, when it is empty or no version). Assets without a
+// version `parseAppVersion` reads, a hash, a size or with a name that is not a plain file name are never
+// offered: nothing could check them.
 std::optional<UpdateInfo> pickRelease(const QJsonObject& feed, const QString& installed, const QString& base);
 
 } // namespace oravela

@@ -1,80 +1,51 @@
 #include "core/update/version_order.h"
 
-#include <QStringList>
+#include <QRegularExpression>
 
 #include <algorithm>
-#include <array>
 
 namespace oravela {
 
 namespace {
 
-bool isAsciiNumber(const QString& text)
+constexpr qsizetype longestPreRelease = 24;
+
+int versionSign(auto a, auto b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
+bool isVersionNumberText(const QString& text)
 {
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-// A number of any length as its digits without leading zeros, so that numbers past 64 bits still order.
-QString versionNumber(const QString& piece)
+// Numbers of a pre-release part, compared without their leading zeros, by length and then by digits.
+int comparePreReleaseNumbers(QString a, QString b)
 {
-    if (!isAsciiNumber(piece))
-        return QStringLiteral("0"); // not a number: 0
-    qsizetype first = 0;
-    while (first + 1 < piece.size() && piece[first] == u'0')
-        ++first;
-    return piece.mid(first);
-}
-
-int versionSign(auto a, auto b) { return a < b ? -1 : (a > b ? 1 : 0); }
-
-int compareVersionNumbers(const QString& a, const QString& b)
-{
+    const auto trimmed = [](QString& number) {
+        while (number.size() > 1 && number.front() == u'0')
+            number.remove(0, 1);
+    };
+    trimmed(a);
+    trimmed(b);
     if (const int order = versionSign(a.size(), b.size()))
         return order;
     return versionSign(a.compare(b), 0);
 }
 
-struct ParsedVersion
-{
-    std::array<QString, 3> core { QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0") };
-    QStringList preRelease;
-};
-
-ParsedVersion parseVersionText(QString text)
-{
-    text = text.trimmed();
-    if (text.startsWith(u'v'))
-        text.remove(0, 1);
-    text = text.section(u'+', 0, 0);
-    const qsizetype dash = text.indexOf(u'-');
-    ParsedVersion parsed;
-    if (dash >= 0)
-        parsed.preRelease = text.mid(dash + 1).split(u'.');
-    const QStringList pieces = text.left(dash >= 0 ? dash : text.size()).split(u'.');
-    for (qsizetype index = 0; index < 3 && index < pieces.size(); ++index)
-        parsed.core[size_t(index)] = versionNumber(pieces.at(index));
-    return parsed;
-}
-
 int comparePreReleasePart(const QString& a, const QString& b)
 {
-    const bool aNumber = isAsciiNumber(a);
-    const bool bNumber = isAsciiNumber(b);
+    const bool aNumber = isVersionNumberText(a);
+    const bool bNumber = isVersionNumberText(b);
     if (aNumber && bNumber)
-        return compareVersionNumbers(versionNumber(a), versionNumber(b));
+        return comparePreReleaseNumbers(a, b);
     if (aNumber != bNumber)
         return aNumber ? -1 : 1; // numbers rank below words
     return versionSign(a.compare(b), 0);
 }
 
-} // namespace
-
-int compareVersions(const QString& a, const QString& b)
+int compareAppVersions(const AppVersion& left, const AppVersion& right)
 {
-    const ParsedVersion left = parseVersionText(a);
-    const ParsedVersion right = parseVersionText(b);
-    for (std::size_t index = 0; index < 3; ++index) {
-        if (const int order = compareVersionNumbers(left.core[index], right.core[index]))
+    for (std::size_t index = 0; index < left.numbers.size(); ++index) {
+        if (const int order = versionSign(left.numbers[index], right.numbers[index]))
             return order;
     }
     if (left.preRelease.isEmpty() || right.preRelease.isEmpty())
@@ -86,16 +57,31 @@ int compareVersions(const QString& a, const QString& b)
     return versionSign(left.preRelease.size(), right.preRelease.size());
 }
 
-bool isVersionWithin64Bits(const QString& version)
+} // namespace
+
+std::optional<AppVersion> parseAppVersion(const QString& text)
 {
-    if (version.trimmed().isEmpty())
-        return false;
-    const ParsedVersion parsed = parseVersionText(version);
-    return std::all_of(parsed.core.begin(), parsed.core.end(), [](const QString& number) {
-        bool fits = false;
-        number.toULongLong(&fits);
-        return fits;
-    });
+    static const QRegularExpression shape(QStringLiteral(
+        "^([0-9]{1,9}(?:\\.[0-9]{1,9}){1,3})(?:-([A-Za-z0-9]+(?:\\.[A-Za-z0-9]+)*))?(?:\\+[0-9]{1,9})?$"));
+    const QRegularExpressionMatch match = shape.match(text.trimmed());
+    if (!match.hasMatch() || match.capturedLength(2) > longestPreRelease)
+        return std::nullopt;
+    AppVersion version;
+    const QStringList numbers = match.captured(1).split(u'.');
+    for (qsizetype index = 0; index < numbers.size(); ++index)
+        version.numbers[size_t(index)] = numbers.at(index).toUInt();
+    if (match.capturedLength(2) > 0)
+        version.preRelease = match.captured(2).split(u'.');
+    return version;
+}
+
+std::optional<int> compareVersions(const QString& a, const QString& b)
+{
+    const std::optional<AppVersion> left = parseAppVersion(a);
+    const std::optional<AppVersion> right = parseAppVersion(b);
+    if (!left || !right)
+        return std::nullopt;
+    return compareAppVersions(*left, *right);
 }
 
 } // namespace oravela

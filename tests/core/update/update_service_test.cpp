@@ -43,34 +43,70 @@ protected:
 
 } // namespace
 
-TEST(VersionOrder, ComparesBySemanticVersioningRules)
+// One order underneath both: for every pair, the minimum-version test says "below" exactly when the order
+// says -1, and a text that is no version is neither ordered nor blocking.
+TEST(VersionOrder, CompareAndTheMinimumAgreeForEveryPair)
 {
     const struct
     {
         const char* a;
         const char* b;
-        int order;
+        std::optional<int> order;
     } cases[] = {
-        { "v1.2.3", "1.2.3", 0 },
+        { "1.2.3", "1.2.3", 0 },
         { "1.2", "1.2.0", 0 },
-        { "1.2.3.4", "1.2.3.9", 0 },
-        { "1.x.3", "1.0.3", 0 },
+        { "1.2.3.4", "1.2.3.9", -1 },
+        { "1.0.53", "1.0.53.1", -1 },
+        { "1.0.53", "1.1", -1 },
+        { "1.0.53", "0.9", 1 },
         { "1.2.3+45", "1.2.3", 0 },
+        { "1.0.53+76", "1.0.54", -1 },
+        { " 1.0.9 ", "1.0.10", -1 },
         { "1.2.3-beta", "1.2.3", -1 },
         { "1.2.3-beta", "1.2.3-alpha", 1 },
         { "1.2.3-rc.10", "1.2.3-rc.9", 1 },
         { "1.2.3-rc.1", "1.2.3-rc.1.1", -1 },
         { "1.2.3-1", "1.2.3-alpha", -1 },
+        { "1.2.3-rc.010", "1.2.3-rc.9", 1 },
+        { "1.0.54-beta+7", "1.0.53", 1 },
+        { "1.0.54", "1.0.54-beta", 1 },
+        { "1.2.3-beta", "9.0.0", -1 },
         { "1.10.0", "1.9.9", 1 },
         { "2.0.0", "10.0.0", -1 },
         { "1.02.3", "1.2.3", 0 },
-        { "18446744073709551616.0.0", "18446744073709551615.0.0", 1 },
-        { "1.2.99999999999999999999", "1.2.100000000000000000000", -1 },
-        { "1.2.3-rc.99999999999999999999", "1.2.3-rc.100000000000000000000", -1 },
+        { "999999999.0.0", "1.0.0", 1 },
+        // No versions: nothing to order, nothing blocks.
+        { "99999999999999999999.0.0", "1.0.0", std::nullopt },
+        { "1.0.0", "99999999999999999999.0.0", std::nullopt },
+        { "1.2.99999999999999999999", "1.2.3", std::nullopt },
+        { "v2.0.0+evil", "1.0.0", std::nullopt },
+        { "v1.2.3", "1.2.3", std::nullopt },
+        { "2.0.0+evil", "1.0.0", std::nullopt },
+        { "9", "1.0.0", std::nullopt },
+        { "1.x.3", "1.0.3", std::nullopt },
+        { "1.0.53", "", std::nullopt },
+        { "", "1.0.0", std::nullopt },
+        { "1.0.53", "1.a", std::nullopt },
+        { "1.2.3.4.5", "1.2.3", std::nullopt },
+        { "1.2.3-", "1.2.3", std::nullopt },
+        { "1.2.3-rc..1", "1.2.3", std::nullopt },
+        { "1.2.3-rc_1", "1.2.3", std::nullopt },
+        { "1.2.3-abcdefghijklmnopqrstuvwxy", "1.2.3", std::nullopt },
+        { "1.2.3-abcdefghijklmnopqrstuvwx", "1.2.3", -1 },
+        { "1.2.3\n", "1.2.3", 0 },
+        { "1 .2.3", "1.2.3", std::nullopt },
     };
+    const QString longPreRelease = QStringLiteral("2.0.0-") + QString(10 * 1024, u'a');
+    EXPECT_FALSE(parseAppVersion(longPreRelease));
+    EXPECT_FALSE(compareVersions(longPreRelease, QStringLiteral("1.0.0")));
     for (const auto& c : cases) {
-        EXPECT_EQ(compareVersions(c.a, c.b), c.order) << c.a << " vs " << c.b;
-        EXPECT_EQ(compareVersions(c.b, c.a), -c.order) << c.b << " vs " << c.a;
+        const QString a = QString::fromUtf8(c.a);
+        const QString b = QString::fromUtf8(c.b);
+        SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
+        EXPECT_EQ(compareVersions(a, b), c.order);
+        EXPECT_EQ(compareVersions(b, a), c.order ? std::optional(-*c.order) : std::nullopt);
+        EXPECT_EQ(isBelowMinVersion(a, b), c.order == -1);
+        EXPECT_EQ(isBelowMinVersion(b, a), c.order == 1);
     }
 }
 
@@ -91,6 +127,8 @@ TEST(ReleaseFeed, OffersTheNewestCheckableFullRelease)
     EXPECT_EQ(picked->url, "https://x.test/releases/win/a-1.1.0-full.nupkg");
     EXPECT_EQ(picked->sha256, hash);
     EXPECT_FALSE(pickRelease(feed, "1.1.0", "https://x.test"));
+    // A development build's version names no release: the newest is offered, as with none.
+    EXPECT_EQ(pickRelease(feed, "build-local", "https://x.test").value_or(UpdateInfo {}).version, "1.1.0");
     EXPECT_EQ(releaseFeedUrl("https://x.test/releases/win//"), "https://x.test/releases/win/releases.win.json");
 
     const QJsonObject lower { { "assets",
@@ -120,6 +158,9 @@ TEST(ReleaseFeed, AssetsWithUnsafeNamesOrUnreadableVersionsAreNotOffered)
         { "a very long name", "2.0.0", QString(10000, u'a') + ".nupkg" },
         { "a version past 64 bits", "18446744073709551616.0.0", "a.nupkg" },
         { "no version", "", "a.nupkg" },
+        { "a build word", "v2.0.0+evil", "a.nupkg" },
+        { "a single number", "9", "a.nupkg" },
+        { "a very long pre-release", "2.0.0-" + QString(10 * 1024, u'a'), "a.nupkg" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -249,12 +290,14 @@ TEST(MinVersion, BlocksOnlyAVersionBelowAWellFormedMinimum)
         { "1.0.53+76", "1.0.53", false },
         { "1.0.53", "", false },
         { "1.0.53", "1.a", false },
-        { "1.2.3-beta", "9.0.0", false },
         { "", "1.0.0", false },
         { " 1.0.9 ", "1.0.10", true },
         { "1.0.53", "1.0.54-beta", true },
         { "1.0.54", "1.0.54-beta", false },
         { "1.0.53", "1.0.54-beta+7", true },
+        // A pre-release build is ordered like any other version.
+        { "1.2.3-beta", "9.0.0", true },
+        { "1.2.3-beta", "1.2.3", true },
     };
     for (const auto& c : cases)
         EXPECT_EQ(isBelowMinVersion(c.installed, c.minimum), c.below) << c.installed << " vs " << c.minimum;
