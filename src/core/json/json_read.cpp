@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -33,6 +34,17 @@ std::optional<qint64> wholeNumberOf(const QJsonValue& value)
 
 bool isWhole(double number) { return std::isfinite(number) && std::trunc(number) == number; }
 
+// An integer written as text: an optional "-" and digits, nothing around them ("42", not " 42" or "+42").
+std::optional<qint64> integerText(const QString& text)
+{
+    const qsizetype first = text.startsWith(u'-') ? 1 : 0;
+    const bool digits = text.size() > first
+        && std::all_of(text.begin() + first, text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    bool ok = false;
+    const qint64 parsed = digits ? text.toLongLong(&ok, 10) : 0;
+    return ok ? std::optional(parsed) : std::nullopt;
+}
+
 } // namespace
 
 std::optional<QString> jsonIdAsString(const QJsonValue& value)
@@ -59,11 +71,19 @@ std::optional<qint64> jsonIdAsInt(const QJsonValue& value)
 {
     if (value.isDouble())
         return wholeNumberOf(value);
-    if (value.isString()) {
-        bool ok = false;
-        const qint64 parsed = value.toString().toLongLong(&ok, 10);
-        return ok ? std::optional<qint64>(parsed) : std::nullopt;
-    }
+    return value.isString() ? integerText(value.toString()) : std::nullopt;
+}
+
+std::optional<bool> jsonFlag(const QJsonValue& value)
+{
+    if (value.isBool())
+        return value.toBool();
+    const std::optional<qint64> number = jsonIdAsInt(value);
+    if (number == 0 || number == 1)
+        return number == 1;
+    const QString text = value.toString().toLower();
+    if (value.isString() && (text == u"true" || text == u"false"))
+        return text == u"true";
     return std::nullopt;
 }
 
@@ -92,15 +112,7 @@ QString readText(const QJsonObject& record, QStringView key, const QString& fall
 
 qint64 readInt(const QJsonObject& record, QStringView key, qint64 fallback)
 {
-    const QJsonValue value = record.value(key);
-    if (value.isDouble())
-        return jsonWholePart(value).value_or(fallback);
-    if (value.isString()) {
-        bool ok = false;
-        const qint64 parsed = value.toString().trimmed().toLongLong(&ok);
-        return ok ? parsed : fallback;
-    }
-    return fallback;
+    return jsonIdAsInt(record.value(key)).value_or(fallback);
 }
 
 double readDouble(const QJsonObject& record, QStringView key, double fallback)
@@ -118,19 +130,7 @@ double readDouble(const QJsonObject& record, QStringView key, double fallback)
 
 bool readBool(const QJsonObject& record, QStringView key, bool fallback)
 {
-    const QJsonValue value = record.value(key);
-    if (value.isBool())
-        return value.toBool();
-    if (value.isDouble())
-        return value.toDouble() != 0.0;
-    if (value.isString()) {
-        const QString text = value.toString().trimmed().toLower();
-        if (text == u"true" || text == u"1")
-            return true;
-        if (text == u"false" || text == u"0")
-            return false;
-    }
-    return fallback;
+    return jsonFlag(record.value(key)).value_or(fallback);
 }
 
 QJsonObject readMap(const QJsonObject& record, QStringView key) { return record.value(key).toObject(); }

@@ -17,16 +17,20 @@ using JsonList = QList<QJsonObject>;
 // Absent (undefined or null) gives nullopt; a text gives itself; any other value its text form (42 → "42"),
 // except a whole number outside the 64-bit range (it cannot be read exactly), which gives nullopt.
 std::optional<QString> jsonIdAsString(const QJsonValue& value);
-// Ids arrive as numbers or as digit strings depending on the endpoint; both read the same, and anything
-// else (including "42a") reads as no id.
+// Ids, counts and other integers arrive as numbers or as digit strings depending on the endpoint; both read
+// the same. Anything else reads as none: a number with a fraction (1.5), one outside the 64-bit range, a
+// text with blanks, a sign "+" or other characters (" 42", "+42", "42a").
 std::optional<qint64> jsonIdAsInt(const QJsonValue& value);
+// A flag: true or false, the whole numbers 0 and 1, or the texts "true"/"false"/"1"/"0" (any case, nothing
+// around them); anything else (2, 2^63, 0.5, " true") is none.
+std::optional<bool> jsonFlag(const QJsonValue& value);
 // A number cut toward zero (integers exactly); nullopt for a value that is not a number or lies outside
-// the 64-bit range.
+// the 64-bit range. For amounts and measures; ids, counts and flags are read strictly by the readers above.
 std::optional<qint64> jsonWholePart(const QJsonValue& value);
 
-// Readers with defaults. A value of another type than asked gives the default, except that numbers given
-// as text are read by readInt/readDouble and a text "true"/"false" or 0/1 by readBool. readInt gives the
-// default for a number outside the 64-bit range.
+// Readers with defaults: a missing value, one of another type or one the strict readers refuse gives the
+// caller's default, never a guess. readInt reads like jsonIdAsInt, readBool like jsonFlag, and readDouble
+// takes numbers given as text too.
 QString readText(const QJsonObject& record, QStringView key, const QString& fallback = {});
 qint64 readInt(const QJsonObject& record, QStringView key, qint64 fallback = 0);
 double readDouble(const QJsonObject& record, QStringView key, double fallback = 0.0);

@@ -52,6 +52,16 @@ TEST(JsonIds, AsStringAndAsInt)
         { QJsonValue(std::nan("")), std::nullopt, std::nullopt },
         { QJsonValue(std::numeric_limits<double>::infinity()), std::nullopt, std::nullopt },
         { QJsonValue(42.0), QStringLiteral("42"), 42 },
+        // Texts are ids as they are written: no blanks or sign around the digits.
+        { QJsonValue(QStringLiteral(" 42")), QStringLiteral(" 42"), std::nullopt },
+        { QJsonValue(QStringLiteral("42 ")), QStringLiteral("42 "), std::nullopt },
+        { QJsonValue(QStringLiteral("+42")), QStringLiteral("+42"), std::nullopt },
+        { QJsonValue(QStringLiteral("-42")), QStringLiteral("-42"), -42 },
+        { QJsonValue(QStringLiteral("-")), QStringLiteral("-"), std::nullopt },
+        { QJsonValue(QStringLiteral("4 2")), QStringLiteral("4 2"), std::nullopt },
+        { QJsonValue(QStringLiteral("42.0")), QStringLiteral("42.0"), std::nullopt },
+        { QJsonValue(QStringLiteral("9223372036854775808")), QStringLiteral("9223372036854775808"), std::nullopt },
+        { QJsonValue(QStringLiteral("\u0664\u0662")), QStringLiteral("\u0664\u0662"), std::nullopt },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QJsonDocument(QJsonArray { c.value }).toJson(QJsonDocument::Compact).toStdString());
@@ -108,6 +118,49 @@ TEST(JsonRead, DefaultsForMissingAndWrongTypes)
     EXPECT_TRUE(readMap(record, u"name").isEmpty());
 }
 
+// Flags are true, false, 0, 1 or those words; anything else is no flag and gives the caller's default.
+TEST(JsonRead, FlagsAreReadOnlyFromTheirFewForms)
+{
+    const struct
+    {
+        const char* json;
+        std::optional<bool> flag;
+    } cases[] = {
+        { "true", true },
+        { "false", false },
+        { "1", true },
+        { "0", false },
+        { "1.0", true },
+        { "-0", false },
+        { "\"true\"", true },
+        { "\"FALSE\"", false },
+        { "\"1\"", true },
+        { "\"0\"", false },
+        { "2", std::nullopt },
+        { "-1", std::nullopt },
+        { "0.5", std::nullopt },
+        { "9223372036854775808", std::nullopt },
+        { "1e300", std::nullopt },
+        { "\" true\"", std::nullopt },
+        { "\"1 \"", std::nullopt },
+        { "\"sim\"", std::nullopt },
+        { "\"\"", std::nullopt },
+        { "null", std::nullopt },
+        { "[]", std::nullopt },
+        { "{}", std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        const QJsonValue value = parsed(c.json);
+        EXPECT_EQ(jsonFlag(value), c.flag);
+        const QJsonObject record { { QStringLiteral("f"), value } };
+        EXPECT_EQ(readBool(record, u"f", false), c.flag.value_or(false));
+        EXPECT_EQ(readBool(record, u"f", true), c.flag.value_or(true));
+    }
+    EXPECT_EQ(jsonFlag(QJsonValue(0x1p63)), std::nullopt) << "2^63 is no flag";
+    EXPECT_EQ(jsonFlag(QJsonValue(QJsonValue::Undefined)), std::nullopt);
+}
+
 TEST(JsonRead, LargeNumbersStayExactOrGiveTheDefault)
 {
     struct Case
@@ -120,12 +173,15 @@ TEST(JsonRead, LargeNumbersStayExactOrGiveTheDefault)
     const Case cases[] = {
         { "9007199254740993", 9007199254740993LL, 9007199254740993LL, QStringLiteral("9007199254740993") },
         { "9223372036854775807", INT64_MAX, INT64_MAX, QStringLiteral("9223372036854775807") },
-        // Also what the parser makes of any whole number below it: a number, but no id or text.
-        { "-9223372036854775808", INT64_MIN, INT64_MIN, QStringLiteral("fb") },
-        { "-9223372036854775809", INT64_MIN, INT64_MIN, QStringLiteral("fb") },
+        // Also what the parser makes of any whole number below it: an amount, but no count, id or text.
+        { "-9223372036854775808", INT64_MIN, 5, QStringLiteral("fb") },
+        { "-9223372036854775809", INT64_MIN, 5, QStringLiteral("fb") },
         { "-1", -1, -1, QStringLiteral("-1") },
-        { "12.9", 12, 12, QStringLiteral("12.9") },
-        { "-12.9", -12, -12, QStringLiteral("-12.9") },
+        // An amount is cut; a count with a fraction is none.
+        { "12.9", 12, 5, QStringLiteral("12.9") },
+        { "-12.9", -12, 5, QStringLiteral("-12.9") },
+        { "1.5", 1, 5, QStringLiteral("1.5") },
+        { "\" 42\"", std::nullopt, 5, QStringLiteral(" 42") },
         { "9223372036854775808", std::nullopt, 5, QStringLiteral("fb") },
         { "-9223372036854777856", std::nullopt, 5, QStringLiteral("fb") },
         { "1e300", std::nullopt, 5, QStringLiteral("fb") },
