@@ -150,6 +150,11 @@ TEST_F(ImageViewerDialogTest, FetchesOnlyTheServicesOwnAddressesAndShowsWhatFail
     dialog->showIndex(0);
     EXPECT_TRUE(dialog->showsImage());
     EXPECT_EQ(m_service.requestsTo("GET", QStringLiteral("/v1/files/foto.png")).size(), 1u);
+
+    // A storage address keeps its encoded characters through the check; a user part is refused.
+    const QUrl signedAddress(QStringLiteral("https://arquivos.example/a%20b.png?X-Amz-Signature=ab%2Fcd"));
+    EXPECT_EQ(viewableImageUrl(signedAddress), signedAddress);
+    EXPECT_FALSE(viewableImageUrl(QUrl(QStringLiteral("https://ok.example@arquivos.example/a.png"))));
 }
 
 TEST_F(ImageViewerDialogTest, FitsTheSmallestWindow)

@@ -41,7 +41,10 @@ AppIconButton* headerIcon(AppIconKind kind, const QString& tip, const char* name
 
 } // namespace
 
-std::optional<QUrl> viewableImageUrl(const QUrl& url) { return openableLink(url.toString(), apiOrigin()); }
+std::optional<QUrl> viewableImageUrl(const QUrl& url)
+{
+    return openableLink(url.toString(QUrl::FullyEncoded), apiOrigin());
+}
 
 ImageViewerDialog::ImageViewerDialog(QWidget* context, QList<ImageViewerItem> items, int current)
     : AppDialog(dialogParentFor(context))

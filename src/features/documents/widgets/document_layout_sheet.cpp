@@ -94,7 +94,7 @@ bool DocumentLayoutSheet::eventFilter(QObject* watched, QEvent* event)
 void DocumentLayoutSheet::requestImage(const QUrl& url)
 {
     // Band images come only from the service or from https addresses.
-    if (url.isValid() && openableLink(url.toString()))
+    if (url.isValid() && openableLink(url.toString(QUrl::FullyEncoded)))
         readProvider(networkImageCacheProvider).request(url);
 }
 
