@@ -23,7 +23,7 @@ public:
 class RecordingFileOpener final : public SystemFileOpener
 {
 public:
-    bool open(const QUrl& url) override
+    bool handOver(const QUrl& url) override
     {
         opened.append(url);
         return true;

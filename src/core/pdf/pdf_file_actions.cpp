@@ -4,6 +4,7 @@
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/free_file_name.h"
+#include "core/storage/saved_file_type.h"
 #include "core/storage/system_file_opener.h"
 #include "core/utils/openable_link.h"
 
@@ -108,7 +109,7 @@ QCoro::Task<SavedDownload> PdfFileActions::saveAndOpen(QByteArray bytes, QString
 {
     SavedDownload saved { saveDownload(bytes, fileName), {} };
     m_savedFiles.append(pdfCanonicalPath(saved.path));
-    if (!opensByItself(saved.path))
+    if (!isKnownSavedFile(saved.path))
         saved.openFailure = QString::fromUtf16(pdf_texts::notOpenedByItself);
     else if (!m_opener.open(QUrl::fromLocalFile(saved.path)))
         saved.openFailure = QString::fromUtf16(pdf_texts::noReader);
@@ -118,7 +119,7 @@ QCoro::Task<SavedDownload> PdfFileActions::saveAndOpen(QByteArray bytes, QString
 QCoro::Task<void> PdfFileActions::openLocalFile(QString path)
 {
     const bool known = isOwnTemporaryFile(path) || m_savedFiles.contains(pdfCanonicalPath(path));
-    if (!known || !opensByItself(path))
+    if (!known || !isKnownSavedFile(path))
         return pdfActionFailed(QString::fromUtf16(pdf_texts::noReader));
     if (!m_opener.open(QUrl::fromLocalFile(path)))
         return pdfActionFailed(QString::fromUtf16(pdf_texts::noReader));
@@ -140,13 +141,6 @@ bool PdfFileActions::isOwnTemporaryFile(const QString& path) const
     const QString folder = pdfCanonicalPath(m_temporaryFolder);
     const QFileInfo file(pdfCanonicalPath(path));
     return file.exists() && file.absolutePath() == folder;
-}
-
-bool PdfFileActions::opensByItself(const QString& fileName)
-{
-    static const QStringList documents { ".pdf", ".csv", ".txt", ".xlsx", ".xls", ".docx", ".doc", ".odt", ".ods",
-        ".png", ".jpg", ".jpeg" };
-    return documents.contains(pdfExtensionOf(fileName));
 }
 
 const Provider<PdfFileActions> pdfFileActionsProvider { "pdfFileActionsProvider",

@@ -44,8 +44,9 @@ public:
     void removePreviewFile(const QString& path) const;
     // Writes the print file and hands it to the desktop's PDF reader.
     QCoro::Task<void> printPdfBytes(QByteArray bytes);
-    // Saves into Downloads (the documents folder when Downloads fails) under a free, safe name and opens
-    // the file when its type is a document; throws only when nothing could be saved.
+    // Saves into Downloads (the documents folder when Downloads fails) under a free, safe name whose
+    // extension is what the bytes are, and opens the file when the program knows its type; throws only
+    // when nothing could be saved.
     QCoro::Task<SavedDownload> saveAndOpen(QByteArray bytes, QString fileName);
     // Opens a file this program wrote to its temporary folder or saved for the user.
     QCoro::Task<void> openLocalFile(QString path);
@@ -53,8 +54,6 @@ public:
     QCoro::Task<void> openRemoteFile(QString address);
 
     bool isOwnTemporaryFile(const QString& path) const;
-    // Whether a saved file of this type is opened by itself.
-    static bool opensByItself(const QString& fileName);
 
 private:
     QString writeTemporary(const QString& baseName, const QByteArray& bytes) const;

@@ -3,6 +3,7 @@
 #include "core/api/request_failure.h"
 #include "core/storage/free_file_name.h"
 #include "core/storage/saved_file_name.h"
+#include "core/storage/saved_file_type.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -17,7 +18,8 @@ DownloadsFolder::DownloadsFolder(QString path)
 
 QString DownloadsFolder::save(const QByteArray& bytes, const QString& name, const QString& extension) const
 {
-    const QString safe = safeSavedFileName(name, QStringLiteral("arquivo") + extension, extension);
+    const QString type = savedFileExtension(bytes, extension);
+    const QString safe = safeSavedFileName(name, QStringLiteral("arquivo"), type);
     const QDir folder(m_path);
     if (!folder.mkpath(QStringLiteral(".")))
         throw PlainFailure(QStringLiteral("A pasta de downloads não está disponível."));

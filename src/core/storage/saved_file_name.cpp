@@ -1,5 +1,7 @@
 #include "core/storage/saved_file_name.h"
 
+#include "core/storage/saved_file_type.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -78,17 +80,45 @@ QString shortenedFileName(const QString& name)
     return name.left(keep) + suffix;
 }
 
+QString nameSuffix(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > 0 ? name.mid(dot) : QString();
+}
+
+// The name without an extension of a type the file is not ("x.pdf_evil.exe" saved as a PDF is "x.pdf_evil").
+QString withoutForeignExtension(const QString& name, const QString& extension)
+{
+    const QString suffix = nameSuffix(name);
+    if (suffix.isEmpty() || suffix.compare(extension, Qt::CaseInsensitive) == 0)
+        return name;
+    return isExecutableExtension(suffix) || isSavedFileExtension(suffix) ? name.chopped(suffix.size()) : name;
+}
+
+// A program's or a shortcut's extension left at the end stops being one ("evil.dll" is "evil_dll").
+QString withoutProgramExtension(QString name)
+{
+    while (isExecutableExtension(nameSuffix(name)))
+        name[name.lastIndexOf(u'.')] = u'_';
+    return name;
+}
+
 } // namespace
 
 QString safeSavedFileName(const QString& suggested, const QString& fallback, const QString& rawExtension)
 {
-    const QString extension = cleanedExtension(rawExtension);
+    QString extension = cleanedExtension(rawExtension);
+    if (isExecutableExtension(extension))
+        extension.clear();
     QString name = cleanedFileName(suggested);
     if (name.isEmpty())
         name = cleanedFileName(fallback);
-    if (!extension.isEmpty() && !name.endsWith(extension, Qt::CaseInsensitive))
-        name += extension;
-    return shortenedFileName(name);
+    if (!extension.isEmpty()) {
+        name = withoutForeignExtension(name, extension);
+        if (!name.endsWith(extension, Qt::CaseInsensitive))
+            name += extension;
+    }
+    return shortenedFileName(withoutProgramExtension(name));
 }
 
 bool isSafeFileName(const QString& name)

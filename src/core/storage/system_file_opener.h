@@ -7,7 +7,9 @@
 namespace oravela {
 
 // Hands a file or an address to the desktop: the application registered for its type, or the browser.
-// Tests replace it to see what would have been opened.
+// Only a local file whose type the program knows (`isKnownSavedFile`: its extension and its bytes agree)
+// or an address `openableLink` lets through is handed over. Tests replace the handing over to see what
+// would have been opened.
 class SystemFileOpener
 {
 public:
@@ -16,8 +18,11 @@ public:
     SystemFileOpener(const SystemFileOpener&) = delete;
     SystemFileOpener& operator=(const SystemFileOpener&) = delete;
 
-    // False when nothing on the desktop took it.
-    virtual bool open(const QUrl& url);
+    // False when it was refused or nothing on the desktop took it.
+    bool open(const QUrl& url);
+
+protected:
+    virtual bool handOver(const QUrl& url);
 };
 
 extern const Provider<SystemFileOpener> systemFileOpenerProvider;

@@ -21,7 +21,7 @@ namespace {
 class RecordingFileOpener : public SystemFileOpener
 {
 public:
-    bool open(const QUrl& url) override
+    bool handOver(const QUrl& url) override
     {
         opened.append(url);
         return accepts;
@@ -95,25 +95,30 @@ TEST_F(PdfFileActionsTest, SavingTakesAFreeSafeNameAndOpensOnlyDocuments)
     EXPECT_EQ(QFileInfo(escaped.path).absolutePath(), QFileInfo(folder("Downloads")).absoluteFilePath());
     EXPECT_EQ(QFileInfo(escaped.path).fileName(), "fora.csv");
 
-    const SavedDownload program = waitForTask(actions.saveAndOpen("MZ", "instalar.exe"));
+    const SavedDownload program = waitForTask(actions.saveAndOpen(QByteArray("MZ\x90\0\x03\0", 6), "instalar.exe"));
     EXPECT_TRUE(QFileInfo::exists(program.path));
+    EXPECT_EQ(QFileInfo(program.path).fileName(), "instalar.bin");
     EXPECT_EQ(program.openFailure, QString::fromUtf16(pdf_texts::notOpenedByItself));
     EXPECT_EQ(opener.opened.size(), 4);
 
-    // The service's extension is cleaned like the rest of the name before it is added.
+    // The name is cleaned, and the extension is what the bytes are.
     const struct
     {
         QString suggested;
         QString saved;
     } hostile[] = {
-        { "x.pdf:evil", "x.pdf_evil" },
-        { "x.\\..\\..\\evil", "evil" },
+        { "x.pdf:evil", "x.pdf_evil.pdf" },
+        { "y.pdf:evil.exe", "y.pdf_evil.pdf" },
+        { "x.\\..\\..\\evil", "evil.pdf" },
         { "laudo.pdf   ", "laudo.pdf" },
+        { "notas.txt", "notas.pdf" },
+        { "lista.csv", "lista.pdf" },
     };
     for (const auto& c : hostile) {
         const SavedDownload saved = waitForTask(actions.saveAndOpen("%PDF", c.suggested));
         EXPECT_EQ(QFileInfo(saved.path).fileName(), c.saved) << c.suggested.toStdString();
         EXPECT_EQ(QFileInfo(saved.path).absolutePath(), QFileInfo(folder("Downloads")).absoluteFilePath());
+        EXPECT_EQ(opener.opened.last(), QUrl::fromLocalFile(saved.path)) << "opened as the PDF it is";
     }
 }
 

@@ -21,7 +21,7 @@ namespace {
 class PreviewFileOpener : public SystemFileOpener
 {
 public:
-    bool open(const QUrl& url) override
+    bool handOver(const QUrl& url) override
     {
         opened.append(url);
         return accepts;

@@ -53,7 +53,7 @@ namespace {
 class AgendaToolbarOpener final : public SystemFileOpener
 {
 public:
-    bool open(const QUrl& url) override
+    bool handOver(const QUrl& url) override
     {
         opened.append(url);
         return true;

@@ -121,7 +121,7 @@ TEST(ExamRules, TheServiceMessageIsReadFromJsonAndFromBytes)
 class ExamReportOpener : public SystemFileOpener
 {
 public:
-    bool open(const QUrl& url) override
+    bool handOver(const QUrl& url) override
     {
         opened.append(url);
         return true;

@@ -31,7 +31,7 @@ const QString sheetPath = QStringLiteral("/v1/patients/1/medical-records-sheet")
 class SheetOpener : public SystemFileOpener
 {
 public:
-    bool open(const QUrl& url) override
+    bool handOver(const QUrl& url) override
     {
         opened.append(url);
         return true;

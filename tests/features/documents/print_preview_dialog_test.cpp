@@ -34,7 +34,7 @@ namespace {
 class PreviewTestOpener final : public SystemFileOpener
 {
 public:
-    bool open(const QUrl& url) override
+    bool handOver(const QUrl& url) override
     {
         opened.append(url);
         return true;

@@ -43,7 +43,7 @@ namespace {
 class FinancialPageOpener : public SystemFileOpener
 {
 public:
-    bool open(const QUrl& url) override
+    bool handOver(const QUrl& url) override
     {
         opened.append(url);
         return true;

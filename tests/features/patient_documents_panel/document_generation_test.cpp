@@ -66,7 +66,7 @@ public:
 class FileOpenerRecorder final : public SystemFileOpener
 {
 public:
-    bool open(const QUrl& url) override
+    bool handOver(const QUrl& url) override
     {
         opened.append(url);
         return true;

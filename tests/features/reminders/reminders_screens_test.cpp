@@ -389,7 +389,7 @@ namespace {
 class RecordingOpener final : public SystemFileOpener
 {
 public:
-    bool open(const QUrl& url) override
+    bool handOver(const QUrl& url) override
     {
         opened.append(url);
         return true;

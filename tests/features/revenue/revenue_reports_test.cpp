@@ -48,7 +48,7 @@ QString reportsBrl(const char* text)
 class RevenueReportsOpener : public SystemFileOpener
 {
 public:
-    bool open(const QUrl& url) override
+    bool handOver(const QUrl& url) override
     {
         opened.append(url);
         return true;
@@ -155,8 +155,9 @@ TEST_F(RevenueReportsTest, TheDaysCashIsClosedWithItsReversalAndExported)
     answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("xlsx")));
     QTest::mouseClick(dialog->exportButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !opener.opened.isEmpty(); }));
+    // The development service answers the sheet as CSV text: the file is named for what it is.
     EXPECT_EQ(QFileInfo(opener.opened.first().toLocalFile()).fileName(),
-        QStringLiteral("fechamento-de-caixa_2026-12-16_2026-12-16.xlsx"));
+        QStringLiteral("fechamento-de-caixa_2026-12-16_2026-12-16.csv"));
     const auto exported = service().requestsTo("GET", "/v1/financial/cash-closing/export");
     ASSERT_EQ(exported.size(), 1u);
     EXPECT_EQ(exported.front().queryValue("professional"), QStringLiteral("Dr. Bruno Lima"));
