@@ -110,6 +110,9 @@ DecodedText percentDecodedOnce(const DecodedText& source)
 {
     const QStringView text = source.text;
     DecodedText result;
+    result.text.reserve(text.size());
+    result.from.reserve(size_t(text.size()));
+    result.to.reserve(size_t(text.size()));
     const auto append = [&](QStringView characters, qsizetype first, qsizetype last) {
         result.text += characters;
         for (qsizetype k = 0; k < characters.size(); ++k) {
