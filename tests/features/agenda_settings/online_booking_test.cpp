@@ -199,7 +199,8 @@ TEST_F(OnlineBookingTest, AbrirHandsOnlyAServiceAddressToTheBrowser)
         const char* url;
         bool opened;
     } cases[] = { { "https://agendar.oravela.dev/clinica-demo", true }, { "file:///etc/passwd", false },
-        { "javascript:alert(1)", false } };
+        { "javascript:alert(1)", false }, { "https://agendar.oravela.dev@evil.example/", false },
+        { "https:\\\\evil.example", false }, { "https://%65vil.example/", false } };
     for (const auto& c : cases) {
         service().replace("GET", "/v1/online-booking-settings",
             FakeAnswer::json(QJsonObject {

@@ -175,6 +175,10 @@ TEST_F(ShellLiveTest, ALinkFromOutsideOpensOnlyAppPagesOrSecureAddressesInTheBro
         { "/\\evil.example", "news", "/dashboard", "" },
         { "javascript:alert(1)", "news", "/dashboard", "" },
         { "file:///etc/passwd", "news", "/dashboard", "" },
+        { "https://ajuda.oravela.dev@evil.example/", "news", "/dashboard", "" },
+        { "http://127.0.0.1:8787@evil.example/", "news", "/dashboard", "" },
+        { "https:\\\\evil.example", "news", "/dashboard", "" },
+        { "https://%65vil.example/", "news", "/dashboard", "" },
         { "", "news", "/dashboard", "" },
         { "/financeiro", "team_chat.message", "/dashboard", "" },
     };
