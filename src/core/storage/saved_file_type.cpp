@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <QStringList>
 
 #include <algorithm>
@@ -63,13 +62,14 @@ QString signatureExtension(const QByteArray& bytes)
     return {};
 }
 
-// UTF-8 without NUL or control characters other than tabs, line breaks and form feeds.
+// Text in any of the 8-bit encodings exports come in (UTF-8, or Windows-1252 for older sheet programs): no
+// NUL or control byte but tabs, line breaks and form feeds.
 bool isText(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(QByteArrayView(bytes).first(std::min(bytes.size(), savedFileSniffBytes)));
-    return !utf8.hasError() && std::none_of(text.begin(), text.end(), [](QChar c) {
-        return (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r' && c != u'\f') || c.unicode() == 0x7F;
+    const QByteArrayView start = QByteArrayView(bytes).first(std::min(bytes.size(), savedFileSniffBytes));
+    return std::none_of(start.begin(), start.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != '\f') || byte == 0x7F;
     });
 }
 

@@ -64,6 +64,7 @@ TEST(SavedFileType, TheServiceNameAndTheBytesGiveTheSavedName)
         { "PDF bytes named as a sheet", "relatorio.csv", ".csv", "%PDF-1.4", "relatorio.pdf" },
         { "a CSV export", "pacientes", ".csv", "nome;telefone\nAna;11\n", "pacientes.csv" },
         { "an empty export", "vazio", ".csv", "", "vazio.csv" },
+        { "a sheet program's CSV", "relatorio", ".csv", "Relat\xF3rio;Valor\r\n", "relatorio.csv" },
         { "a JSON export", "evolucao", ".json", "[{\"a\":1}]", "evolucao.json" },
         { "a sheet sent as text", "fechamento", ".xlsx", "data;valor\n", "fechamento.csv" },
         { "a sheet", "fechamento", ".xlsx", zipSheetBytes(), "fechamento.xlsx" },
