@@ -64,21 +64,16 @@ void ChargeDetailsDialog::replaceBody(QWidget* body)
             item->widget()->deleteLater();
         delete item;
     }
-    auto* holder = new QWidget(m_field);
-    m_body = new QVBoxLayout(holder);
-    m_body->setContentsMargins(0, 0, 0, 0);
-    m_body->setSpacing(8);
-    body->setParent(holder);
-    m_body->addWidget(body);
-    column->addWidget(holder);
+    body->setParent(m_field);
+    column->addWidget(body);
+    body->show();
     updateSizing();
 }
 
 void ChargeDetailsDialog::showFailure(std::exception_ptr error)
 {
-    const QString text = isRequestFailure(error)
-        ? messageFromError(error, QStringLiteral("Não foi possível carregar os detalhes da cobrança."))
-        : QStringLiteral("Não foi possível carregar os detalhes da cobrança.");
+    const QString fallback = QStringLiteral("Não foi possível carregar os detalhes da cobrança.");
+    const QString text = isRequestFailure(error) ? messageFromError(error, fallback) : fallback;
     QLabel* line = chargeText(text, 14, ChargeTextLook::plain, nullptr);
     line->setObjectName(QStringLiteral("chargeDetailsError"));
     line->setProperty("textRole", QStringLiteral("danger"));
@@ -91,46 +86,49 @@ void ChargeDetailsDialog::showDetails(const QJsonObject& details)
         showFailure({});
         return;
     }
-    replaceBody(new QWidget);
-    addDetailLine(QStringLiteral("Valor cobrado"), chargeMoney(details.value(u"value_cents")));
-    addDetailLine(QStringLiteral("Líquido no Asaas"), chargeMoney(details.value(u"net_value_cents")));
+    // Built whole before it is shown, so the dialog measures every line at once.
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    addDetailLine(column, QStringLiteral("Valor cobrado"), chargeMoney(details.value(u"value_cents")));
+    addDetailLine(column, QStringLiteral("Líquido no Asaas"), chargeMoney(details.value(u"net_value_cents")));
     if (details.contains(u"due_date") && !details.value(u"due_date").isNull())
-        addDetailLine(QStringLiteral("Vencimento"), chargeDateText(details.value(u"due_date")));
+        addDetailLine(column, QStringLiteral("Vencimento"), chargeDateText(details.value(u"due_date")));
     if (details.contains(u"payment_date") && !details.value(u"payment_date").isNull())
-        addDetailLine(QStringLiteral("Pagamento"), chargeDateText(details.value(u"payment_date")));
+        addDetailLine(column, QStringLiteral("Pagamento"), chargeDateText(details.value(u"payment_date")));
     if (details.value(u"installment").isObject())
-        addSchedule(details.value(u"installment").toObject());
-    updateSizing();
+        addSchedule(column, details.value(u"installment").toObject());
+    replaceBody(body);
 }
 
-void ChargeDetailsDialog::addDetailLine(const QString& label, const QString& value)
+void ChargeDetailsDialog::addDetailLine(QVBoxLayout* column, const QString& label, const QString& value)
 {
-    QWidget* holder = m_body->parentWidget();
+    QWidget* holder = column->parentWidget();
     auto* row = new QHBoxLayout;
     row->addWidget(chargeText(label, 14, ChargeTextLook::muted, holder), 1);
     QLabel* shown = chargeText(value, 14, ChargeTextLook::semiBold, holder);
     shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(shown);
-    m_body->addLayout(row);
+    column->addLayout(row);
 }
 
-void ChargeDetailsDialog::addSchedule(const QJsonObject& installment)
+void ChargeDetailsDialog::addSchedule(QVBoxLayout* column, const QJsonObject& installment)
 {
-    QWidget* holder = m_body->parentWidget();
-    QLabel* caption = chargeText(QStringLiteral("Cronograma do parcelamento"), 15, ChargeTextLook::semiBold, holder);
-    m_body->addWidget(caption);
+    QWidget* holder = column->parentWidget();
+    column->addWidget(chargeText(QStringLiteral("Cronograma do parcelamento"), 15, ChargeTextLook::semiBold, holder));
     const QString count = jsonIdAsString(installment.value(u"installment_count")).value_or(QStringLiteral("-"));
-    m_body->addWidget(chargeText(count + QStringLiteral(" parcelas · ") + chargeMoney(installment.value(u"value_cents"))
+    column->addWidget(chargeText(count + QStringLiteral(" parcelas · ") + chargeMoney(installment.value(u"value_cents"))
             + QStringLiteral(" no total · ") + chargeMoney(installment.value(u"net_value_cents"))
             + QStringLiteral(" líquido"),
         13, ChargeTextLook::muted, holder));
     for (const QJsonObject& payment : readList(installment, u"payments"))
-        m_body->addWidget(installmentPaymentTile(payment));
+        column->addWidget(installmentPaymentTile(payment, holder));
 }
 
-QWidget* ChargeDetailsDialog::installmentPaymentTile(const QJsonObject& payment)
+QWidget* ChargeDetailsDialog::installmentPaymentTile(const QJsonObject& payment, QWidget* parent)
 {
-    QFrame* tile = chargeBox(QStringLiteral("installmentPaymentTile"), 6, m_body->parentWidget());
+    QFrame* tile = chargeBox(QStringLiteral("installmentPaymentTile"), 6, parent);
     auto* column = new QVBoxLayout(tile);
     column->setContentsMargins(10, 8, 10, 8);
     column->setSpacing(2);

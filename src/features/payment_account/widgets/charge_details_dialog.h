@@ -23,13 +23,12 @@ public:
 private:
     void showDetails(const QJsonObject& details);
     void showFailure(std::exception_ptr error);
-    void addDetailLine(const QString& label, const QString& value);
-    void addSchedule(const QJsonObject& installment);
-    QWidget* installmentPaymentTile(const QJsonObject& payment);
+    static void addDetailLine(QVBoxLayout* column, const QString& label, const QString& value);
+    static void addSchedule(QVBoxLayout* column, const QJsonObject& installment);
+    static QWidget* installmentPaymentTile(const QJsonObject& payment, QWidget* parent);
     void replaceBody(QWidget* body);
 
     QWidget* m_field;
-    QVBoxLayout* m_body = nullptr;
 };
 
 // Opens the dialog over the request already running; ends when it is closed.

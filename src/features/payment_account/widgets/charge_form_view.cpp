@@ -51,12 +51,16 @@ void ChargeFormView::addMethodChips(const ChargePatientState& state)
 {
     m_column->addWidget(chargeText(QStringLiteral("Forma de cobrança"), 13, ChargeTextLook::muted, this));
     auto* strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("chargeMethods"));
+    const AppColorsExt& colors = appColors();
+    strip->setStyleSheet(QStringLiteral("QPushButton:checked { background: %1; border: 1px solid %2; color: %3; }")
+                             .arg(colors.sage100.name(), colors.sage600.name(), colors.sage800.name()));
     auto* flow = new FlowLayout(strip, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const QString& type : chargeFormBillingTypes) {
         QPushButton* chip = makeOutlinedButton(billingLabel(type), strip);
         chip->setObjectName(QStringLiteral("chargeMethod-") + type);
-        chip->setIcon(themedIcon(billingIconName(type), appColors().sage700));
+        chip->setIcon(themedIcon(billingIconName(type), colors.sage700));
         chip->setCheckable(true);
         chip->setChecked(state.billingType == type);
         chip->setEnabled(!state.generating);

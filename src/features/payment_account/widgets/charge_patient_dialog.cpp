@@ -422,7 +422,9 @@ void ChargePatientDialog::showDetails(const QJsonObject& charge)
     if (!id)
         return;
     auto details = readProvider(patientChargeApiProvider).getPatientChargeDetails(*id);
-    run(showChargeDetailsDialog(this, std::move(details)));
+    // A wide dialog, sized by the program's window rather than by this narrow one.
+    QWidget* over = parentWidget() ? parentWidget() : this;
+    run(showChargeDetailsDialog(over, std::move(details)));
 }
 
 QCoro::Task<> ChargePatientDialog::authorizeCard(QString cardId)
@@ -718,6 +720,7 @@ void ChargePatientDialog::renderCharges()
     }
     // Below the form and the estimate, above the provider's line.
     m_content->insertWidget(m_content->indexOf(m_seal), m_charges);
+    m_charges->show();
     updateSizing();
 }
 

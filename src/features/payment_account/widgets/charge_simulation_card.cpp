@@ -92,11 +92,13 @@ void ChargeSimulationCard::rebuild()
         bar->setFixedHeight(4);
         m_content = bar;
     }
-    setVisible(m_content != nullptr);
     if (m_content) {
         m_content->setParent(this);
         layout()->addWidget(m_content);
+        // A part given to a card already on screen shows only when told.
+        m_content->show();
     }
+    setVisible(m_content != nullptr);
 }
 
 QWidget* ChargeSimulationCard::estimateBox(const QJsonObject& simulation)
