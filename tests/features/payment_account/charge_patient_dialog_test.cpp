@@ -5,6 +5,7 @@
 
 #include "core/api/api_call_log.h"
 #include "core/api/financial/financial_api.h"
+#include "core/desktop/desktop_service.h"
 #include "core/async/while_alive.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
@@ -21,6 +22,7 @@
 #include "features/payment_account/widgets/charge_simulation_card.h"
 #include "features/payments/card_form_dialog.h"
 
+#include "recording_desktop.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -45,6 +47,7 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
+        scope().overrideWithValue<DesktopService>(desktopServiceProvider, desktop);
         resizeWindow(1366, 768);
         session();
         readProvider(clinicClockProvider).setOffsetMinutes(-180);
@@ -117,6 +120,7 @@ protected:
 
     std::optional<bool> result;
     bool closed = false;
+    RecordingDesktopService desktop;
 
 private:
     QWidget* m_host = nullptr;

@@ -39,14 +39,14 @@ QList<DataColumn> chargebackColumns()
                                   return chargebackDeadlineText(row).remove(QStringLiteral("Prazo: "));
                               })
                               .sortBy([](const QJsonObject& row) { return row.value(u"deadline").toString(); })
-                              .withWidth(112);
+                              .withWidth(128);
     DataColumn status = DataColumn::badges(QStringLiteral("Status"), [](const QJsonObject& row) {
         const ChargeBadge badge = chargebackStatusBadge(readText(row, u"status"));
         return DataBadge { badge.text, badge.tone };
     });
     status.key = QStringLiteral("status");
-    status.width = 120;
-    DataColumn value = DataColumn::money(QStringLiteral("value_cents"), QStringLiteral("Valor")).withWidth(120);
+    status.width = 144;
+    DataColumn value = DataColumn::money(QStringLiteral("value_cents"), QStringLiteral("Valor")).withWidth(132);
     value.alignment = Qt::AlignRight | Qt::AlignVCenter;
     RecordAction defend { QStringLiteral("dispute"), QStringLiteral("shield"), QStringLiteral("Defender") };
     defend.shownFor = [](const QJsonObject& row) { return chargebackCanDispute(row); };
@@ -114,17 +114,19 @@ void ChargebacksScreen::loaded(std::exception_ptr error)
 
 void ChargebacksScreen::redraw()
 {
+    // Only an empty page waits with the loading placeholder; otherwise what the last answer said stays until
+    // the next one (the rows, the error or the invitation).
     const bool waiting = m_loads.isLoading() || m_loads.status() == LoadStatus::idle;
     if (waiting && m_items.isEmpty()) {
         m_scaffold->setStatus(PageStatus::loading);
         return;
     }
-    if (!waiting && m_failed) {
+    if (m_failed) {
         m_scaffold->setErrorMessage(QStringLiteral("Não foi possível carregar as contestações."));
         m_scaffold->setStatus(PageStatus::error);
         return;
     }
-    const bool missing = !waiting && m_accountMissing;
+    const bool missing = m_accountMissing;
     if (missing && !m_setup) {
         m_setup = new PatientPaymentsSetupState(
             [this] { Q_EMIT navigationRequested(QStringLiteral("/configuracoes?tab=pagamentos")); }, m_content);
@@ -132,11 +134,11 @@ void ChargebacksScreen::redraw()
     }
     if (m_setup)
         m_setup->setVisible(missing);
+    m_scaffold->setStatus(PageStatus::data);
     m_table->setVisible(!missing && !m_items.isEmpty());
     m_none->setVisible(!missing && m_items.isEmpty());
     if (!missing)
         m_table->setRecords(m_items);
-    m_scaffold->setStatus(PageStatus::data);
 }
 
 void ChargebacksScreen::dispute(const QJsonObject& chargeback)

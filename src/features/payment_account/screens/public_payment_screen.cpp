@@ -279,7 +279,8 @@ QWidget* PublicPaymentScreen::methodButton(const PublicPaymentMethod& method, QW
     button->setObjectName(QStringLiteral("publicPaymentMethod-") + method.code);
     button->setAccessibleName(method.title);
     button->setEnabled(!m_state.isPaying());
-    button->setMinimumHeight(64);
+    // Two lines of text inside: taller than the style's one-line buttons.
+    button->setStyleSheet(QStringLiteral("QPushButton { min-height: 56px; }"));
     auto* row = new QHBoxLayout(button);
     row->setContentsMargins(16, 8, 12, 8);
     row->setSpacing(12);

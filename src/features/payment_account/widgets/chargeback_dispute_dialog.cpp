@@ -93,7 +93,9 @@ QCoro::Task<> ChargebackDisputeDialog::pick()
         if (m_files.size() >= chargebackEvidenceLimit)
             break;
         m_files.append({ file.bytes, file.name });
-        m_names->addWidget(chargeText(file.name, 13, ChargeTextLook::plain, m_names->parentWidget()));
+        QLabel* name = chargeText(file.name, 13, ChargeTextLook::plain, m_names->parentWidget());
+        m_names->addWidget(name);
+        name->show();
     }
     refresh();
     updateSizing();
