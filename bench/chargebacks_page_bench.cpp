@@ -45,12 +45,11 @@ void BM_ChargebacksPageFiveThousandRowsFirstFrameVersusPatientsPage(benchmark::S
 {
     BenchPageSetup setup;
     setup.service().on("GET", "/v1/financial/chargebacks",
-        tests::FakeAnswer::json(QJsonObject { { "items", chargebacksBenchItems() }, { "total", chargebacksBenchRows } }));
+        tests::FakeAnswer::json(
+            QJsonObject { { "items", chargebacksBenchItems() }, { "total", chargebacksBenchRows } }));
     setup.compareWithPatientsPage(state, "chargebacks", chargebacksBenchFirstFullFrame);
 }
 
 } // namespace
 
-BENCHMARK(BM_ChargebacksPageFiveThousandRowsFirstFrameVersusPatientsPage)
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChargebacksPageFiveThousandRowsFirstFrameVersusPatientsPage)->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -32,10 +32,12 @@ bool chargeSwitchOn(const DemoStore& store, QStringView name)
 
 FakeAnswer chargeServiceFailure()
 {
-    return FakeAnswer::json(QJsonObject { { "message", QStringLiteral("Erro interno do serviço de cobranças.") } }, 500);
+    return FakeAnswer::json(
+        QJsonObject { { "message", QStringLiteral("Erro interno do serviço de cobranças.") } }, 500);
 }
 
-QJsonArray chargeRecordsWhere(const DemoStore& store, const QString& collection, QStringView field, const QJsonValue& value)
+QJsonArray chargeRecordsWhere(
+    const DemoStore& store, const QString& collection, QStringView field, const QJsonValue& value)
 {
     QJsonArray kept;
     for (const QJsonValue& record : store.all(collection)) {
@@ -97,9 +99,10 @@ FakeAnswer simulateCharge(const DemoStore& store, const RecordedRequest& request
     const auto settings = store.find(QStringLiteral("patient_payment_settings"), QStringLiteral("1"));
     const bool passed = settings && settings->value(u"patient_pays_fee").toBool();
     const qint64 value = passed ? amount + fee : amount;
-    return FakeAnswer::json(QJsonObject { { "billing_type", type }, { "installment_count", installments },
-        { "fee_cents", fee }, { "net_value_cents", amount - fee }, { "value_cents", value },
-        { "platform_fee_cents", passed ? fee : 0 }, { "installment_value_cents", (value + installments / 2) / installments } });
+    return FakeAnswer::json(
+        QJsonObject { { "billing_type", type }, { "installment_count", installments }, { "fee_cents", fee },
+            { "net_value_cents", amount - fee }, { "value_cents", value }, { "platform_fee_cents", passed ? fee : 0 },
+            { "installment_value_cents", (value + installments / 2) / installments } });
 }
 
 QString demoPixPayload(const QString& id)
@@ -118,8 +121,8 @@ QJsonObject newDemoCollection(const DemoStore& store)
 {
     const QDateTime now = store.clock().now();
     const auto at = [&now](int days) { return now.addDays(days).toString(Qt::ISODate); };
-    const QJsonArray steps { QJsonObject { { "label", QStringLiteral("Lembrete por WhatsApp") }, { "action", "reminder" },
-                                 { "at", at(2) }, { "status", "scheduled" } },
+    const QJsonArray steps { QJsonObject { { "label", QStringLiteral("Lembrete por WhatsApp") },
+                                 { "action", "reminder" }, { "at", at(2) }, { "status", "scheduled" } },
         QJsonObject { { "label", QStringLiteral("Reemissão do boleto") }, { "action", "retry" }, { "at", at(5) },
             { "status", "scheduled" } } };
     return QJsonObject { { "active", true }, { "paused", false }, { "next", steps.first() }, { "steps", steps } };
@@ -148,8 +151,8 @@ FakeAnswer chargeEntry(DemoStore& store, const RecordedRequest& request)
     if (!entry)
         return DevContext::notFound();
     const QJsonObject body = request.json().toObject();
-    const QString accountId = body.contains(u"account_id") ? body.value(u"account_id").toString()
-                                                           : defaultChargeAccountId(store);
+    const QString accountId
+        = body.contains(u"account_id") ? body.value(u"account_id").toString() : defaultChargeAccountId(store);
     if (const auto refusal = refusedCharge(store, body, accountId))
         return *refusal;
     const QString type = body.value(u"billing_type").toString();
@@ -159,8 +162,11 @@ FakeAnswer chargeEntry(DemoStore& store, const RecordedRequest& request)
         { "account_id", accountId }, { "billing_type", type }, { "amount_cents", demoEntryOpenCents(*entry) },
         { "installment_count", std::max(1, body.value(u"installments").toInt(1)) },
         { "status", savedCard && !reserve ? QStringLiteral("confirmed") : QStringLiteral("pending") },
-        { "provider", QStringLiteral("asaas") }, { "authorize_only", reserve }, { "created_at", store.clock().nowText() },
-        { "dunning", QJsonObject { { "active", false }, { "paused", false }, { "next", QJsonValue() }, { "steps", QJsonArray() } } },
+        { "provider", QStringLiteral("asaas") }, { "authorize_only", reserve },
+        { "created_at", store.clock().nowText() },
+        { "dunning",
+            QJsonObject {
+                { "active", false }, { "paused", false }, { "next", QJsonValue() }, { "steps", QJsonArray() } } },
         { "dunning_logs", QJsonArray() } };
     if (savedCard)
         charge.insert("payment_method_id", body.value(u"payment_method_id"));
@@ -182,10 +188,12 @@ FakeAnswer chargeEntry(DemoStore& store, const RecordedRequest& request)
     return FakeAnswer::json(QJsonObject { { "charge", *store.update(chargesKey, id, filled) } });
 }
 
-FakeAnswer changeCharge(DemoStore& store, const RecordedRequest& request, const QJsonObject& changes, const QString& message)
+FakeAnswer changeCharge(
+    DemoStore& store, const RecordedRequest& request, const QJsonObject& changes, const QString& message)
 {
     const auto charge = store.update(chargesKey, chargeRouteId(request), changes);
-    return charge ? FakeAnswer::json(QJsonObject { { "charge", *charge }, { "message", message } }) : DevContext::notFound();
+    return charge ? FakeAnswer::json(QJsonObject { { "charge", *charge }, { "message", message } })
+                  : DevContext::notFound();
 }
 
 // Runs the first planned step now: it is recorded as an attempt and the next one becomes the plan.
@@ -270,8 +278,9 @@ FakeAnswer storeChargeCard(DemoStore& store, const RecordedRequest& request)
                                                   : QStringLiteral("Cartão");
     const QJsonObject card { { "patient_id", patient }, { "holder_name", body.value(u"holder_name") },
         { "brand", brand.toUpper() }, { "last4", number.right(4) },
-        { "label", QString(brand + QStringLiteral(" •••• ") + number.right(4)) }, { "expiry_month", body.value(u"expiry_month") },
-        { "expiry_year", body.value(u"expiry_year") }, { "authorized", false },
+        { "label", QString(brand + QStringLiteral(" •••• ") + number.right(4)) },
+        { "expiry_month", body.value(u"expiry_month") }, { "expiry_year", body.value(u"expiry_year") },
+        { "authorized", false },
         { "payment_account_id",
             body.contains(u"account_id") ? body.value(u"account_id").toString() : defaultChargeAccountId(store) } };
     return FakeAnswer::json(QJsonObject { { "card", store.create(chargeCardsKey, card) } }, 201);
@@ -320,8 +329,8 @@ void registerChargeActionRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
     const QString charge = QStringLiteral("/v1/billing/patient-payments/charges/{id}");
-    context.onAuthed("GET", charge,
-        [&store](const RecordedRequest& r, const QJsonObject&) { return chargeDetails(store, r); });
+    context.onAuthed(
+        "GET", charge, [&store](const RecordedRequest& r, const QJsonObject&) { return chargeDetails(store, r); });
     context.onAuthed("POST", charge + "/dunning/pause",
         [&store](const RecordedRequest& r, const QJsonObject&) { return pauseCollection(store, r); });
     context.onAuthed("POST", charge + "/dunning/advance",
@@ -335,8 +344,8 @@ void registerChargeActionRoutes(DevContext& context)
     context.onAuthed("POST", charge + "/escrow/release", [&store](const RecordedRequest& r, const QJsonObject&) {
         const QJsonObject released { { "status_label", QStringLiteral("Garantia liberada") }, { "releasable", false } };
         const auto changed = store.update(chargesKey, chargeRouteId(r), { { "escrow", released } });
-        return changed ? FakeAnswer::json(QJsonObject { { "escrow", released },
-                   { "message", QStringLiteral("Garantia liberada para saque.") } })
+        return changed ? FakeAnswer::json(QJsonObject {
+                   { "escrow", released }, { "message", QStringLiteral("Garantia liberada para saque.") } })
                        : DevContext::notFound();
     });
     context.onAuthed("POST", charge + "/refund", [&store](const RecordedRequest& r, const QJsonObject&) {

@@ -98,7 +98,8 @@ std::optional<FakeAnswer> missingAccountRefusal(const DemoStore& store)
     if (!switches || !switches->value(u"missing_account").toBool())
         return std::nullopt;
     return FakeAnswer::json(
-        QJsonObject { { "message", QStringLiteral("Conta de recebimento Asaas não configurada para esta clínica.") } }, 409);
+        QJsonObject { { "message", QStringLiteral("Conta de recebimento Asaas não configurada para esta clínica.") } },
+        409);
 }
 
 FakeAnswer listChargebacks(const DemoStore& store, const RecordedRequest& request)

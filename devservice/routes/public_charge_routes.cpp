@@ -31,8 +31,9 @@ QJsonObject publicChargeView(const DemoStore& store, const QJsonObject& charge)
     QJsonObject view { { "clinic_name", organization ? organization->value(u"name") : QJsonValue("Clínica") },
         { "description", entry ? entry->value(u"description") : QJsonValue("") },
         { "amount_cents", charge.value(u"amount_cents") },
-        { "paid", charge.value(u"status").toString() == u"received" }, { "billing_type", charge.value(u"billing_type") },
-        { "methods", charge.value(u"methods") }, { "max_installments", charge.value(u"max_installments") } };
+        { "paid", charge.value(u"status").toString() == u"received" },
+        { "billing_type", charge.value(u"billing_type") }, { "methods", charge.value(u"methods") },
+        { "max_installments", charge.value(u"max_installments") } };
     for (const char* key : { "pix_payload", "boleto_line", "hosted_url" }) {
         if (charge.value(QLatin1String(key)).isString())
             view.insert(QLatin1String(key), charge.value(QLatin1String(key)));
@@ -69,8 +70,8 @@ FakeAnswer payPublicCharge(DemoStore& store, const RecordedRequest& request)
     QJsonObject changes { { "billing_type", method }, { "reads_after_pay", 0 },
         { "installment_count", std::max(1, body.value(u"installments").toInt(1)) } };
     if (method == u"pix")
-        changes.insert("pix_payload",
-            QString(u"00020126580014br.gov.bcb.pix0136demo-" + id + u"5204000053039865802BR6304ABCD"));
+        changes.insert(
+            "pix_payload", QString(u"00020126580014br.gov.bcb.pix0136demo-" + id + u"5204000053039865802BR6304ABCD"));
     if (method == u"boleto") {
         changes.insert("boleto_line", QStringLiteral("23793.38128 60000.000003 00000.000700 3 84340000018000"));
         changes.insert("hosted_url", QString(u"https://pagar.exemplo/boleto/" + id));
@@ -87,7 +88,8 @@ void registerPublicChargeRoutes(DevContext& context)
     DemoStore& store = context.store();
     const QString path = QStringLiteral("/v1/public/patient-charges/{token}");
     context.server().on("GET", path, [&store](const RecordedRequest& r) { return readPublicCharge(store, r); });
-    context.server().on("POST", path + "/pay", [&store](const RecordedRequest& r) { return payPublicCharge(store, r); });
+    context.server().on(
+        "POST", path + "/pay", [&store](const RecordedRequest& r) { return payPublicCharge(store, r); });
 }
 
 } // namespace oravela::dev

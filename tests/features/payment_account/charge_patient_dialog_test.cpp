@@ -5,8 +5,8 @@
 
 #include "core/api/api_call_log.h"
 #include "core/api/financial/financial_api.h"
-#include "core/desktop/desktop_service.h"
 #include "core/async/while_alive.h"
+#include "core/desktop/desktop_service.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
@@ -104,7 +104,10 @@ protected:
         return nullptr;
     }
 
-    bool noticeShown(const QString& text) { return waitUntil([&] { return noticesOn(window()).contains(text); }); }
+    bool noticeShown(const QString& text)
+    {
+        return waitUntil([&] { return noticesOn(window()).contains(text); });
+    }
 
     QJsonObject lastBody(const QByteArray& method, const QString& path)
     {
@@ -154,7 +157,8 @@ TEST_F(ChargeDialogTest, AReceivableOfTheFinancialPageIsChargedAndThePageReloads
     EXPECT_TRUE(shows(dialog, QString::fromUtf8("Valor: R$\u00a0250,00")));
     EXPECT_TRUE(shows(dialog, QString::fromUtf8("Taxa estimada: R$\u00a01,99")))
         << dialog->simulationCard()->shownText().toStdString() << " / " << dialog->state().simulation.has_value()
-        << " / " << dialog->simulationCard()->isVisibleTo(dialog) << " / " << shownTexts(dialog).join("|").toStdString();
+        << " / " << dialog->simulationCard()->isVisibleTo(dialog) << " / "
+        << shownTexts(dialog).join("|").toStdString();
     grabToPng(dialog, "charge_patient_form_1366");
     ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
     ASSERT_TRUE(waitUntil([] { return visibleDialog<ChargePatientDialog>() == nullptr; }));
@@ -171,8 +175,7 @@ TEST_F(ChargeDialogTest, AReceivableOfTheFinancialPageIsChargedAndThePageReloads
         QJsonObject({ { "billing_type", "pix" }, { "account_id", "pa1" } }));
     ASSERT_TRUE(waitUntil([&] { return findNamed<QWidget>(dialog, "chargeList") != nullptr; }));
     ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
-    ASSERT_TRUE(
-        waitUntil([&] { return service().requestsTo("GET", "/v1/financial/entries").size() > loads; }));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/financial/entries").size() > loads; }));
 }
 
 TEST_F(ChargeDialogTest, QuickChipChangesShowOnlyTheLastEstimate)
@@ -284,8 +287,8 @@ TEST_F(ChargeDialogTest, ANewCardIsStoredThenAuthorisedBeforeItCanBeCharged)
     const QStringList values { "4111 1111 1111 1111", "MARIA SILVA", "12/2030", "123", "Maria Aparecida da Silva",
         "12345678901", "maria@exemplo.dev", "11987654321", "01310100", "100" };
     int field = 0;
-    for (const char* name : { "cardNumber", "cardPrintedName", "cardExpiry", "cardCvv", "cardFullName",
-             "cardDocument", "cardEmail", "cardPhone", "cardPostcode", "cardAddressNumber" })
+    for (const char* name : { "cardNumber", "cardPrintedName", "cardExpiry", "cardCvv", "cardFullName", "cardDocument",
+             "cardEmail", "cardPhone", "cardPostcode", "cardAddressNumber" })
         QTest::keyClicks(card->findChild<QLineEdit*>(QLatin1String(name)), values.at(field++));
     card->save();
     ASSERT_TRUE(noticeShown(QStringLiteral("Cartão salvo. Registre a autorização do paciente para cobrar nele.")));
@@ -327,7 +330,8 @@ TEST_F(ChargeDialogTest, TheCollectionIsPausedAndAdvancedAndOnlyAdvancingCounts)
 
     iconButton(dialog, QStringLiteral("Pausar"))->click();
     ASSERT_TRUE(noticeShown(QStringLiteral("Cobrança automática pausada.")));
-    EXPECT_EQ(lastBody("POST", "/v1/billing/patient-payments/charges/ch1/dunning/pause"), QJsonObject({ { "paused", true } }));
+    EXPECT_EQ(lastBody("POST", "/v1/billing/patient-payments/charges/ch1/dunning/pause"),
+        QJsonObject({ { "paused", true } }));
     ASSERT_TRUE(waitUntil([&] { return iconButton(dialog, QStringLiteral("Retomar")) != nullptr; }));
     EXPECT_TRUE(shows(dialog, QStringLiteral("Pausada: a IA não vai cobrar de novo até você retomar.")));
     EXPECT_FALSE(findNamed<QPushButton>(dialog, "dunningAdvance")->isEnabled());
@@ -340,8 +344,8 @@ TEST_F(ChargeDialogTest, TheCollectionIsPausedAndAdvancedAndOnlyAdvancingCounts)
     ASSERT_TRUE(waitUntil([&] { return findNamed<QPushButton>(dialog, "dunningAdvance")->isEnabled(); }));
     findNamed<QPushButton>(dialog, "dunningAdvance")->click();
     ASSERT_TRUE(noticeShown(QStringLiteral("Lembrete por WhatsApp feito agora.")));
-    ASSERT_TRUE(waitUntil(
-        [&] { return shows(dialog, QStringLiteral("Próxima ação: Reemissão do Pix em 20/12/26 11:30.")); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return shows(dialog, QStringLiteral("Próxima ação: Reemissão do Pix em 20/12/26 11:30.")); }));
     closeWithFechar(dialog);
     EXPECT_EQ(result, true);
 }
@@ -359,7 +363,8 @@ TEST_F(ChargeDialogTest, AFailedFirstLoadSaysWhyAndOffersNoCharge)
 {
     setSwitch("fail_charge_reads", true);
     ChargePatientDialog* dialog = open(QStringLiteral("fe25"));
-    EXPECT_TRUE(shows(dialog, QStringLiteral("Não foi possível carregar as cobranças: Erro interno do serviço de cobranças.")));
+    EXPECT_TRUE(
+        shows(dialog, QStringLiteral("Não foi possível carregar as cobranças: Erro interno do serviço de cobranças.")));
     EXPECT_FALSE(dialog->mainButton()->isVisible());
     EXPECT_FALSE(findNamed<QPushButton>(dialog, "chargeMethod-pix"));
     setSwitch("fail_charge_reads", false);

@@ -134,7 +134,8 @@ TEST_F(ChargebacksTest, AFailedReloadReplacesTheRowsUntilAGoodOne)
     Q_EMIT screen->scaffold()->retryRequested();
     ASSERT_TRUE(waitUntil([screen] { return screen->scaffold()->status() == PageStatus::error; }));
     service().replace("GET", "/v1/financial/chargebacks",
-        FakeAnswer::json(QJsonObject { { "items", QJsonArray { QJsonObject { { "id", "cb9" }, { "status", "DONE" } } } } }));
+        FakeAnswer::json(
+            QJsonObject { { "items", QJsonArray { QJsonObject { { "id", "cb9" }, { "status", "DONE" } } } } }));
     ASSERT_TRUE(click(screen, QStringLiteral("Tentar novamente")));
     ASSERT_TRUE(waitUntil([screen] { return screen->scaffold()->status() == PageStatus::data; }));
     EXPECT_EQ(column(screen, 0), QStringList({ "Paciente" }));
@@ -197,7 +198,8 @@ TEST_F(ChargebacksTest, ARefusedDefenceKeepsTheDialogAndItsFiles)
     ASSERT_TRUE(click(dialog, QStringLiteral("Anexar arquivos")));
     ASSERT_TRUE(waitUntil([&] { return dialog->files().size() == 1; }));
     ASSERT_TRUE(click(dialog, QStringLiteral("Enviar defesa")));
-    ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(QString::fromUtf8("Prazo de defesa encerrado.")); }));
+    ASSERT_TRUE(
+        waitUntil([this] { return noticesOn(window()).contains(QString::fromUtf8("Prazo de defesa encerrado.")); }));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->files().size(), 1);
     EXPECT_TRUE(button(dialog, QStringLiteral("Enviar defesa"))->isEnabled());

@@ -311,9 +311,9 @@ TEST_F(PaymentAccountRules, APayAnswerSupersedesEveryEarlierRead)
 
 TEST_F(PaymentAccountRules, OnlyAnUnknownOrExpiredLinkIsNotFound)
 {
-    for (const auto& [status, view] : { std::pair { 404, PublicPaymentState::View::notFound },
-             std::pair { 410, PublicPaymentState::View::notFound }, std::pair { 500, PublicPaymentState::View::failed },
-             std::pair { 0, PublicPaymentState::View::failed } }) {
+    for (const auto& [status, view] :
+        { std::pair { 404, PublicPaymentState::View::notFound }, std::pair { 410, PublicPaymentState::View::notFound },
+            std::pair { 500, PublicPaymentState::View::failed }, std::pair { 0, PublicPaymentState::View::failed } }) {
         SCOPED_TRACE(status);
         PublicPaymentState state;
         ASSERT_TRUE(state.readFailed(state.beginRead(), status));

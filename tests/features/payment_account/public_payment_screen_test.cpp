@@ -3,8 +3,8 @@
 // back, the card and boleto states, and links that are wrong or do not load.
 
 #include "core/api/api_call_log.h"
-#include "core/state/provider_scope.h"
 #include "core/desktop/desktop_service.h"
+#include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/payment_account/screens/public_payment_screen.h"
@@ -40,8 +40,7 @@ protected:
     PublicPaymentScreen* openPage(const QString& token)
     {
         auto* page = show(new PublicPaymentScreen(token));
-        EXPECT_TRUE(
-            waitUntil([page] { return page->state().view() != PublicPaymentState::View::loading; }));
+        EXPECT_TRUE(waitUntil([page] { return page->state().view() != PublicPaymentState::View::loading; }));
         return page;
     }
 
@@ -133,8 +132,8 @@ TEST_F(PublicPaymentTest, AReadThatLeftBeforeThePaymentNeverBringsThePickerBack)
         return served == 2 ? answer.after(std::chrono::milliseconds(400)) : answer;
     });
     service().replace("POST", "/v1/public/patient-charges/{token}/pay",
-        FakeAnswer::json(QJsonObject { { "billing_type", "boleto" }, { "boleto_line", "23793.38128 60000" },
-            { "amount_cents", 5000 } }));
+        FakeAnswer::json(QJsonObject {
+            { "billing_type", "boleto" }, { "boleto_line", "23793.38128 60000" }, { "amount_cents", 5000 } }));
     PublicPaymentScreen* page = openPage(QStringLiteral("sem-tipo"));
     ASSERT_EQ(page->state().view(), PublicPaymentState::View::choosing);
     clock.advance(std::chrono::seconds(6));

@@ -108,15 +108,9 @@ bool ChargePatientState::selectedAccountIsAsaas() const
     return account && account->value(u"provider") == QJsonValue(QStringLiteral("asaas"));
 }
 
-bool ChargePatientState::savedCardChosen() const
-{
-    return billingType == u"credit_card" && selectedCard().has_value();
-}
+bool ChargePatientState::savedCardChosen() const { return billingType == u"credit_card" && selectedCard().has_value(); }
 
-bool ChargePatientState::offersMainButton() const
-{
-    return !loading && loadError.isEmpty() && !activeCharge();
-}
+bool ChargePatientState::offersMainButton() const { return !loading && loadError.isEmpty() && !activeCharge(); }
 
 bool ChargePatientState::mainButtonEnabled() const
 {

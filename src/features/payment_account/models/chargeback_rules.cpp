@@ -11,7 +11,10 @@ QString chargebackDeadlineText(const QJsonObject& chargeback)
     return day ? QStringLiteral("Prazo: ") + day->toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-bool chargebackCanDispute(const QJsonObject& chargeback) { return chargeback.value(u"can_dispute") == QJsonValue(true); }
+bool chargebackCanDispute(const QJsonObject& chargeback)
+{
+    return chargeback.value(u"can_dispute") == QJsonValue(true);
+}
 
 QString chargebackPatientName(const QJsonObject& chargeback)
 {

@@ -144,8 +144,8 @@ QList<DunningTimelineRow> dunningTimeline(const QJsonObject& charge)
         QString text = dunningTimelineAction(readText(*log, u"action"));
         if (const QString message = readText(*log, u"message"); !message.isEmpty())
             text += QStringLiteral(" — ") + message;
-        rows.append({ chargeDateTimeText(log->value(u"created_at")), text,
-            dunningTimelineStatus(readText(*log, u"status")) });
+        rows.append(
+            { chargeDateTimeText(log->value(u"created_at")), text, dunningTimelineStatus(readText(*log, u"status")) });
     }
     const QJsonObject dunning = readMap(charge, u"dunning");
     const bool paused = dunning.value(u"paused").toBool();

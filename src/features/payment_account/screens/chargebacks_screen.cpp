@@ -32,8 +32,10 @@ QList<DataColumn> chargebackColumns()
 {
     DataColumn patient = DataColumn::text(QStringLiteral("patient_name"), QStringLiteral("Paciente"))
                              .readBy([](const QJsonObject& row) { return chargebackPatientName(row); });
-    DataColumn reason = DataColumn::text(QStringLiteral("reason_label"), QStringLiteral("Motivo"))
-                            .readBy([](const QJsonObject& row) { return chargebackReason(row); });
+    DataColumn reason
+        = DataColumn::text(QStringLiteral("reason_label"), QStringLiteral("Motivo")).readBy([](const QJsonObject& row) {
+              return chargebackReason(row);
+          });
     DataColumn deadline = DataColumn::text(QStringLiteral("deadline"), QStringLiteral("Prazo"))
                               .readBy([](const QJsonObject& row) {
                                   return chargebackDeadlineText(row).remove(QStringLiteral("Prazo: "));

@@ -99,7 +99,9 @@ PublicPaymentScreen::PublicPaymentScreen(QString token, QWidget* parent)
     scroll->viewport()->setAutoFillBackground(false);
     outer->addWidget(scroll);
 
-    m_poll = readProvider(appClockProvider).start(publicPaymentPollInterval, TimerRepeat::periodic, [this] { pollTick(); });
+    m_poll = readProvider(appClockProvider).start(publicPaymentPollInterval, TimerRepeat::periodic, [this] {
+        pollTick();
+    });
     render();
     afterNextFrame(this, [this] { load(false); });
 }
@@ -174,7 +176,8 @@ void PublicPaymentScreen::render()
         break;
     }
     case PublicPaymentState::View::notFound:
-        m_content = buildMessage(QStringLiteral("link_off"), QStringLiteral("Cobrança não encontrada ou link inválido."), false);
+        m_content = buildMessage(
+            QStringLiteral("link_off"), QStringLiteral("Cobrança não encontrada ou link inválido."), false);
         break;
     case PublicPaymentState::View::failed:
         m_content = buildMessage(QStringLiteral("cloud_off"),

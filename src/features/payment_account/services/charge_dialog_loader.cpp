@@ -29,7 +29,8 @@ QCoro::Task<ChargeDialogData> fetchChargeDialogData(QString entryId)
     const PatientChargeApi& charges = readProvider(patientChargeApiProvider);
     std::exception_ptr failure;
     auto entryCharges = chargeDialogSettled(charges.getFinancialEntryCharges(entryId), &failure);
-    auto config = chargeDialogSettled(readProvider(patientPaymentSettingsApiProvider).getPatientPaymentConfig(), &failure);
+    auto config
+        = chargeDialogSettled(readProvider(patientPaymentSettingsApiProvider).getPatientPaymentConfig(), &failure);
     auto cards = chargeDialogSettled(charges.getFinancialEntryCards(entryId), &failure);
     ChargeDialogData data;
     data.charges = (co_await std::move(entryCharges)).value_or(JsonList());

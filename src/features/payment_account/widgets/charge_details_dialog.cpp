@@ -6,10 +6,10 @@
 #include "core/json/json_read.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/busy_spinner.h"
-#include "core/widgets/data/status_badge.h"
 #include "features/payment_account/models/patient_charge_texts.h"
 #include "features/payment_account/widgets/charge_badges.h"
 #include "features/payment_account/widgets/charge_text.h"
@@ -141,9 +141,9 @@ QWidget* ChargeDetailsDialog::installmentPaymentTile(const QJsonObject& payment,
             + chargeDateText(payment.value(u"due_date")),
         12, ChargeTextLook::muted, tile));
     if (payment.contains(u"estimated_credit_date") && !payment.value(u"estimated_credit_date").isNull())
-        column->addWidget(chargeText(
-            QStringLiteral("Crédito previsto em ") + chargeDateText(payment.value(u"estimated_credit_date")), 12,
-            ChargeTextLook::muted, tile));
+        column->addWidget(
+            chargeText(QStringLiteral("Crédito previsto em ") + chargeDateText(payment.value(u"estimated_credit_date")),
+                12, ChargeTextLook::muted, tile));
     return tile;
 }
 

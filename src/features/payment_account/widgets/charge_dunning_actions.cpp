@@ -20,8 +20,8 @@ ChargeDunningActions::ChargeDunningActions(Inputs inputs, QWidget* parent)
     : QWidget(parent)
     , m_inputs(std::move(inputs))
     , m_advance(new QPushButton(advanceLabel, this))
-    , m_pause(new AppIconButton(AppIconKind::stop, m_inputs.paused ? QStringLiteral("Retomar") : QStringLiteral("Pausar"),
-          this, 20, 40))
+    , m_pause(new AppIconButton(
+          AppIconKind::stop, m_inputs.paused ? QStringLiteral("Retomar") : QStringLiteral("Pausar"), this, 20, 40))
     , m_open(new AppIconButton(AppIconKind::openInNew, QStringLiteral("Ver em Recebimentos"), this, 20, 40))
 {
     setObjectName(QStringLiteral("chargeDunningActions"));
@@ -30,10 +30,10 @@ ChargeDunningActions::ChargeDunningActions(Inputs inputs, QWidget* parent)
     m_advance->setIcon(themedIcon(u"fast_forward", colors.sage700));
     m_advance->setToolTip(advanceLabel);
     // A tonal button: the accent's lightest tint under its dark text.
-    m_advance->setStyleSheet(QStringLiteral("QPushButton#dunningAdvance { background: %1; color: %2; border: none; }"
-                                            "QPushButton#dunningAdvance:disabled { background: %3; color: %4; }")
-                                 .arg(colors.sage100.name(), colors.sage800.name(), colors.borderSoft.name(),
-                                     colors.inkMuted.name()));
+    m_advance->setStyleSheet(
+        QStringLiteral("QPushButton#dunningAdvance { background: %1; color: %2; border: none; }"
+                       "QPushButton#dunningAdvance:disabled { background: %3; color: %4; }")
+            .arg(colors.sage100.name(), colors.sage800.name(), colors.borderSoft.name(), colors.inkMuted.name()));
     m_advance->setMinimumWidth(48);
     m_advance->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_advance->setEnabled(!m_inputs.busy && !m_inputs.paused);

@@ -102,7 +102,8 @@ AppSelectField* ChargeFormView::addSelect(const QString& label, const QString& n
 
 void ChargeFormView::addInstallments(const ChargePatientState& state)
 {
-    AppSelectField* select = addSelect(QStringLiteral("Parcelamento"), QStringLiteral("chargeInstallments"), state.generating);
+    AppSelectField* select
+        = addSelect(QStringLiteral("Parcelamento"), QStringLiteral("chargeInstallments"), state.generating);
     QList<AppSelectOption> options;
     for (int count = 1; count <= state.maxInstallments; ++count)
         options.append({ count, installmentOptionLabel(state.amountCents, count) });

@@ -22,8 +22,8 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_manage_dialog.h"
-#include "features/payment_account/payment_account_hooks.h"
 #include "features/payment_account/models/patient_charge_texts.h"
+#include "features/payment_account/payment_account_hooks.h"
 #include "features/payment_account/services/charge_dialog_loader.h"
 #include "features/payment_account/widgets/charge_collection_panel.h"
 #include "features/payment_account/widgets/charge_details_dialog.h"
@@ -93,8 +93,8 @@ ChargePatientDialog::ChargePatientDialog(QWidget* context, ChargePatientInputs i
     QLabel* description = chargeText(m_inputs.description, 15, ChargeTextLook::semiBold, content);
     description->setObjectName(QStringLiteral("chargeDescription"));
     m_content->addWidget(description);
-    m_content->addWidget(chargeText(
-        QStringLiteral("Valor: ") + formatCents(m_inputs.amountCents), 14, ChargeTextLook::bold, content));
+    m_content->addWidget(
+        chargeText(QStringLiteral("Valor: ") + formatCents(m_inputs.amountCents), 14, ChargeTextLook::bold, content));
     m_simulationHolder = new QWidget(content);
     auto* holder = new QVBoxLayout(m_simulationHolder);
     holder->setContentsMargins(0, 0, 0, 0);
@@ -121,7 +121,10 @@ ChargePatientDialog::ChargePatientDialog(QWidget* context, ChargePatientInputs i
 
 ChargePatientDialog::~ChargePatientDialog() = default;
 
-void ChargePatientDialog::run(QCoro::Task<> task) { whileAlive(this, std::move(task), [] {}); }
+void ChargePatientDialog::run(QCoro::Task<> task)
+{
+    whileAlive(this, std::move(task), [] {});
+}
 
 void ChargePatientDialog::startLoad() { run(load()); }
 
@@ -247,7 +250,7 @@ QCoro::Task<> ChargePatientDialog::generate(EntryCharge charge)
     if (savedCard) {
         const QString status = chargeStatus(created);
         tell(status == u"confirmed" || status == u"received" ? QStringLiteral("Pagamento aprovado no cartão salvo.")
-                                                              : QStringLiteral("Cobrança enviada para o cartão salvo."));
+                                                             : QStringLiteral("Cobrança enviada para o cartão salvo."));
     } else if (charge.billingType == u"link") {
         const QString address = readText(created, u"hosted_url");
         if (!address.isEmpty())

@@ -10,8 +10,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace oravela {
 
@@ -113,7 +113,8 @@ QWidget* ChargeSimulationCard::estimateBox(const QJsonObject& simulation)
     heading->addWidget(chargeText(QStringLiteral("Estimativa do Asaas"), 13, ChargeTextLook::semiBold, box), 1);
     column->addLayout(heading);
     column->addWidget(chargeText(QStringLiteral("Taxa estimada: ") + chargeMoney(simulation.value(u"fee_cents"))
-            + QStringLiteral(" · líquido antes do repasse Oravela: ") + chargeMoney(simulation.value(u"net_value_cents")),
+            + QStringLiteral(" · líquido antes do repasse Oravela: ")
+            + chargeMoney(simulation.value(u"net_value_cents")),
         12, ChargeTextLook::muted, box));
     if (jsonWholePart(simulation.value(u"platform_fee_cents")).value_or(0) > 0)
         column->addWidget(chargeText(QStringLiteral("Com a taxa repassada, o paciente pagará ")

@@ -59,13 +59,13 @@ void ChargeTile::addFirstRow(const QJsonObject& charge)
         addIconAction(row, QStringLiteral("open_in_new"), QStringLiteral("Abrir link de pagamento"),
             [this, address] { m_inputs.onOpen(address); });
     if (chargeStatus(charge) == u"received" && !m_inputs.escrow)
-        addIconAction(
-            row, QStringLiteral("shield"), QStringLiteral("Ver garantia (custódia)"), [this] { m_inputs.onViewGuarantee(); });
+        addIconAction(row, QStringLiteral("shield"), QStringLiteral("Ver garantia (custódia)"),
+            [this] { m_inputs.onViewGuarantee(); });
     const QJsonValue providerId = charge.value(u"provider_charge_id");
     if (charge.value(u"provider") == QJsonValue(QStringLiteral("asaas")) && providerId.isString()
         && !providerId.toString().isEmpty())
-        addIconAction(
-            row, QStringLiteral("receipt"), QStringLiteral("Ver detalhes e parcelas"), [this] { m_inputs.onDetails(); });
+        addIconAction(row, QStringLiteral("receipt"), QStringLiteral("Ver detalhes e parcelas"),
+            [this] { m_inputs.onDetails(); });
     m_column->addLayout(row);
 }
 
@@ -83,8 +83,8 @@ void ChargeTile::addReservationRow(const QJsonObject&)
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
     row->addWidget(chargeIcon(QStringLiteral("lock"), appColors().gold600, 16, this));
-    row->addWidget(chargeText(
-                       QStringLiteral("Valor reservado no cartão. O dinheiro só sai na captura."), 11, ChargeTextLook::muted, this),
+    row->addWidget(chargeText(QStringLiteral("Valor reservado no cartão. O dinheiro só sai na captura."), 11,
+                       ChargeTextLook::muted, this),
         1);
     QPushButton* capture
         = makeTextButton(m_inputs.capturingThis ? QStringLiteral("Capturando...") : QStringLiteral("Capturar"), this);
@@ -99,8 +99,8 @@ void ChargeTile::addGuaranteeRow(const QJsonObject& escrow)
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
     row->addWidget(chargeIcon(QStringLiteral("shield"), appColors().inkMuted, 14, this));
-    QLabel* label = chargeText(
-        readText(escrow, u"status_label", QStringLiteral("Garantia")), 11, ChargeTextLook::muted, this);
+    QLabel* label
+        = chargeText(readText(escrow, u"status_label", QStringLiteral("Garantia")), 11, ChargeTextLook::muted, this);
     label->setObjectName(QStringLiteral("chargeGuaranteeLabel"));
     row->addWidget(label, 1);
     if (escrow.value(u"releasable").toBool()) {
@@ -142,7 +142,8 @@ QWidget* ChargeTile::historyLine(const QJsonObject& log)
     if (const QString message = readText(log, u"message"); !message.isEmpty())
         column->addWidget(chargeText(message, 11, ChargeTextLook::muted, line));
     if (const std::optional<QDateTime> at = serviceClinicTime(log.value(u"created_at")))
-        column->addWidget(chargeText(at->toString(QStringLiteral("dd/MM/yyyy HH:mm")), 11, ChargeTextLook::muted, line));
+        column->addWidget(
+            chargeText(at->toString(QStringLiteral("dd/MM/yyyy HH:mm")), 11, ChargeTextLook::muted, line));
     row->addLayout(column, 1);
     return line;
 }

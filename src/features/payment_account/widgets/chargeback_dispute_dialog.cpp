@@ -46,9 +46,9 @@ ChargebackDisputeDialog::ChargebackDisputeDialog(
     column->setSpacing(12);
     if (patientName && !patientName->isEmpty())
         column->addWidget(chargeText(*patientName, 15, ChargeTextLook::semiBold, content));
-    column->addWidget(chargeText(
-        QStringLiteral("Envie comprovante do serviço (recibo, contrato, foto). No máximo 11 arquivos."), 13,
-        ChargeTextLook::muted, content));
+    column->addWidget(
+        chargeText(QStringLiteral("Envie comprovante do serviço (recibo, contrato, foto). No máximo 11 arquivos."), 13,
+            ChargeTextLook::muted, content));
     m_attach = makeOutlinedButton(QStringLiteral("Anexar arquivos"), content);
     m_attach->setIcon(themedIcon(u"attach_file", appColors().sage700));
     m_attach->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(appColors().sage100.name()));
@@ -71,8 +71,9 @@ ChargebackDisputeDialog::ChargebackDisputeDialog(
     m_saveAction = new SaveAction(this, m_send, QStringLiteral("Não foi possível enviar a disputa"));
     m_saveAction->lockWhileSaving({ m_cancel, m_attach });
     m_saveAction->setFailureNoticeType(AppNoticeType::info);
-    m_saveAction->setFailureWording(
-        [](std::exception_ptr error) { return messageFromError(error, QStringLiteral("Não foi possível enviar a disputa.")); });
+    m_saveAction->setFailureWording([](std::exception_ptr error) {
+        return messageFromError(error, QStringLiteral("Não foi possível enviar a disputa."));
+    });
     connect(m_saveAction, &SaveAction::savingChanged, this, [this] { refresh(); });
     refresh();
 }

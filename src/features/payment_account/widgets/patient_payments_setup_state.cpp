@@ -10,9 +10,9 @@ namespace oravela {
 
 PatientPaymentsSetupState::PatientPaymentsSetupState(std::function<void()> onConfigure, QWidget* parent)
     : EmptyState(QStringLiteral("Configure sua conta de recebimento"),
-          QStringLiteral(
-              "Conecte a conta usada para receber dos pacientes antes de consultar saldo, repasses e contestações."),
-          PageStateIconKind::inbox, parent)
+        QStringLiteral(
+            "Conecte a conta usada para receber dos pacientes antes de consultar saldo, repasses e contestações."),
+        PageStateIconKind::inbox, parent)
 {
     setObjectName(QStringLiteral("patientPaymentsSetupState"));
     setIconName(QStringLiteral("account_balance"));
