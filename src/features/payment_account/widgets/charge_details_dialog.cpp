@@ -150,7 +150,8 @@ QWidget* ChargeDetailsDialog::installmentPaymentTile(const QJsonObject& payment,
 QCoro::Task<> showChargeDetailsDialog(QWidget* context, QCoro::Task<QJsonObject> details)
 {
     auto* dialog = new ChargeDetailsDialog(context, std::move(details));
-    co_await runAppDialog(dialog, ChargeDetailsDialog::dialogKey);
+    auto running = runAppDialog(dialog, ChargeDetailsDialog::dialogKey);
+    co_await std::move(running);
 }
 
 } // namespace oravela

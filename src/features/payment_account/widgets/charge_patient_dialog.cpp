@@ -58,6 +58,12 @@ QString chargeAnswerMessage(const QJsonObject& answer, const QString& fallback)
     return message.isEmpty() ? fallback : message;
 }
 
+QCoro::Task<QJsonObject> chargeDialogWithoutAnswer(QCoro::Task<> request)
+{
+    co_await std::move(request);
+    co_return QJsonObject();
+}
+
 // Stores a new card of the patient with the entry (and the account chosen, when there is one).
 QCoro::Task<> storeChargeDialogCard(QJsonObject card, QString entryId, std::optional<QString> accountId)
 {
@@ -364,59 +370,67 @@ QCoro::Task<> ChargePatientDialog::viewGuarantee(QString chargeId)
     renderCharges();
 }
 
-QCoro::Task<> ChargePatientDialog::releaseGuarantee(QString chargeId)
+QCoro::Task<> ChargePatientDialog::perform(QCoro::Task<QJsonObject> request, ChargeDialogStep step)
 {
     QPointer<ChargePatientDialog> self(this);
-    m_state.releasingChargeId = chargeId;
-    renderCharges();
-    auto releasing = readProvider(patientChargeApiProvider).releaseChargeEscrow(chargeId);
     QJsonObject answer;
     std::exception_ptr failure;
     try {
-        answer = co_await std::move(releasing);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    m_state.releasingChargeId.reset();
-    if (!failure && answer.value(u"escrow").isObject())
-        m_state.escrows.insert(chargeId, answer.value(u"escrow").toObject());
-    renderCharges();
-    if (failure)
-        tellRequestFailure(failure, QStringLiteral("Não foi possível liberar a garantia."));
-    else
-        tell(chargeAnswerMessage(answer, QStringLiteral("Garantia liberada.")));
-}
-
-QCoro::Task<> ChargePatientDialog::capture(QString chargeId)
-{
-    QPointer<ChargePatientDialog> self(this);
-    m_state.capturingChargeId = chargeId;
-    renderCharges();
-    auto capturing = readProvider(patientChargeApiProvider).captureAuthorizedCharge(chargeId);
-    QJsonObject answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await std::move(capturing);
+        answer = co_await std::move(request);
     } catch (...) {
         failure = std::current_exception();
     }
     if (!self)
         co_return;
     if (!failure) {
-        m_state.changed = true;
-        auto reload = load();
-        co_await std::move(reload);
-        if (!self)
-            co_return;
+        m_state.changed = m_state.changed || step.changes;
+        if (step.onAnswer)
+            step.onAnswer(answer);
+        if (step.reload) {
+            auto reload = load();
+            co_await std::move(reload);
+            if (!self)
+                co_return;
+        }
     }
-    m_state.capturingChargeId.reset();
+    if (step.finish)
+        step.finish();
     render();
     if (failure)
-        tellRequestFailure(failure, QStringLiteral("Não foi possível capturar."));
+        tellRequestFailure(failure, step.fallback);
     else
-        tell(chargeAnswerMessage(answer, QStringLiteral("Valor capturado.")));
+        tell(step.answerSpeaks ? chargeAnswerMessage(answer, step.done) : step.done);
+}
+
+QCoro::Task<> ChargePatientDialog::releaseGuarantee(QString chargeId)
+{
+    m_state.releasingChargeId = chargeId;
+    renderCharges();
+    ChargeDialogStep step { .done = QStringLiteral("Garantia liberada."),
+        .fallback = QStringLiteral("Não foi possível liberar a garantia."),
+        .reload = false };
+    // The release is told by the answer's guarantee; the charges themselves do not change.
+    step.onAnswer = [this, chargeId](const QJsonObject& answer) {
+        if (answer.value(u"escrow").isObject())
+            m_state.escrows.insert(chargeId, answer.value(u"escrow").toObject());
+    };
+    step.finish = [this] { m_state.releasingChargeId.reset(); };
+    auto releasing = readProvider(patientChargeApiProvider).releaseChargeEscrow(chargeId);
+    auto performing = perform(std::move(releasing), std::move(step));
+    co_await std::move(performing);
+}
+
+QCoro::Task<> ChargePatientDialog::capture(QString chargeId)
+{
+    m_state.capturingChargeId = chargeId;
+    renderCharges();
+    ChargeDialogStep step { .done = QStringLiteral("Valor capturado."),
+        .fallback = QStringLiteral("Não foi possível capturar."),
+        .changes = true };
+    step.finish = [this] { m_state.capturingChargeId.reset(); };
+    auto capturing = readProvider(patientChargeApiProvider).captureAuthorizedCharge(chargeId);
+    auto performing = perform(std::move(capturing), std::move(step));
+    co_await std::move(performing);
 }
 
 void ChargePatientDialog::showDetails(const QJsonObject& charge)
@@ -432,47 +446,24 @@ void ChargePatientDialog::showDetails(const QJsonObject& charge)
 
 QCoro::Task<> ChargePatientDialog::authorizeCard(QString cardId)
 {
-    QPointer<ChargePatientDialog> self(this);
+    ChargeDialogStep step { .done = QStringLiteral("Autorização registrada."),
+        .fallback = QStringLiteral("Não foi possível registrar."),
+        .answerSpeaks = false };
     auto authorizing = readProvider(patientChargeApiProvider).updatePatientSavedCard(cardId);
-    std::exception_ptr failure;
-    try {
-        co_await std::move(authorizing);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (failure) {
-        tellRequestFailure(failure, QStringLiteral("Não foi possível registrar."));
-        co_return;
-    }
-    auto reload = load();
-    co_await std::move(reload);
-    if (self)
-        tell(QStringLiteral("Autorização registrada."));
+    auto performing = perform(std::move(authorizing), std::move(step));
+    co_await std::move(performing);
 }
 
 QCoro::Task<> ChargePatientDialog::removeCard(QString cardId)
 {
-    QPointer<ChargePatientDialog> self(this);
-    auto removing = readProvider(patientChargeApiProvider).deletePatientSavedCard(cardId);
-    std::exception_ptr failure;
-    try {
-        co_await std::move(removing);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (failure) {
-        tellRequestFailure(failure, QStringLiteral("Não foi possível remover."));
-        co_return;
-    }
-    m_state.selectedCardId.reset();
-    auto reload = load();
-    co_await std::move(reload);
-    if (self)
-        tell(QStringLiteral("Cartão removido."));
+    ChargeDialogStep step { .done = QStringLiteral("Cartão removido."),
+        .fallback = QStringLiteral("Não foi possível remover."),
+        .answerSpeaks = false };
+    // The choice falls back to a new card through the payment page.
+    step.onAnswer = [this](const QJsonObject&) { m_state.selectedCardId.reset(); };
+    auto removing = chargeDialogWithoutAnswer(readProvider(patientChargeApiProvider).deletePatientSavedCard(cardId));
+    auto performing = perform(std::move(removing), std::move(step));
+    co_await std::move(performing);
 }
 
 QCoro::Task<> ChargePatientDialog::addPatientCard()
@@ -516,61 +507,27 @@ QCoro::Task<> ChargePatientDialog::manageAccounts()
 
 QCoro::Task<> ChargePatientDialog::setCollectionPaused(QString chargeId, bool paused)
 {
-    QPointer<ChargePatientDialog> self(this);
     m_state.dunningBusy = true;
     renderBody();
+    ChargeDialogStep step { .done = QStringLiteral("Cobrança atualizada."),
+        .fallback = QStringLiteral("Não foi possível alterar a cobrança.") };
+    step.finish = [this] { m_state.dunningBusy = false; };
     auto sending = readProvider(patientChargeApiProvider).setChargeDunningPaused(chargeId, paused);
-    QJsonObject answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await std::move(sending);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (!failure) {
-        auto reload = load();
-        co_await std::move(reload);
-        if (!self)
-            co_return;
-    }
-    m_state.dunningBusy = false;
-    render();
-    if (failure)
-        tellRequestFailure(failure, QStringLiteral("Não foi possível alterar a cobrança."));
-    else
-        tell(chargeAnswerMessage(answer, QStringLiteral("Cobrança atualizada.")));
+    auto performing = perform(std::move(sending), std::move(step));
+    co_await std::move(performing);
 }
 
 QCoro::Task<> ChargePatientDialog::advanceCollection(QString chargeId)
 {
-    QPointer<ChargePatientDialog> self(this);
     m_state.dunningBusy = true;
     renderBody();
+    ChargeDialogStep step { .done = QStringLiteral("Ação executada."),
+        .fallback = QStringLiteral("Não foi possível antecipar a cobrança."),
+        .changes = true };
+    step.finish = [this] { m_state.dunningBusy = false; };
     auto sending = readProvider(patientChargeApiProvider).advanceChargeDunning(chargeId);
-    QJsonObject answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await std::move(sending);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (!failure) {
-        m_state.changed = true;
-        auto reload = load();
-        co_await std::move(reload);
-        if (!self)
-            co_return;
-    }
-    m_state.dunningBusy = false;
-    render();
-    if (failure)
-        tellRequestFailure(failure, QStringLiteral("Não foi possível antecipar a cobrança."));
-    else
-        tell(chargeAnswerMessage(answer, QStringLiteral("Ação executada.")));
+    auto performing = perform(std::move(sending), std::move(step));
+    co_await std::move(performing);
 }
 
 void ChargePatientDialog::openInReceipts(const QString& chargeId)
@@ -756,7 +713,8 @@ void ChargePatientDialog::tellRequestFailure(std::exception_ptr error, const QSt
 QCoro::Task<std::optional<bool>> showChargePatientDialog(QWidget* context, ChargePatientInputs inputs)
 {
     auto* dialog = new ChargePatientDialog(context, std::move(inputs));
-    const std::optional<QVariant> answer = co_await runAppDialog(dialog, chargePatientDialogKey);
+    auto running = runAppDialog(dialog, chargePatientDialogKey);
+    const std::optional<QVariant> answer = co_await std::move(running);
     if (!answer || !answer->isValid())
         co_return std::nullopt;
     co_return answer->toBool();

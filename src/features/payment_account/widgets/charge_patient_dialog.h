@@ -7,6 +7,7 @@
 #include "features/payment_account/models/charge_patient_state.h"
 
 #include <exception>
+#include <functional>
 
 class QLabel;
 class QVBoxLayout;
@@ -14,6 +15,22 @@ class QVBoxLayout;
 namespace oravela {
 
 class AsaasSeal;
+
+// One action on the charges as the dialog runs it: the request, then on success what the answer changes and
+// a reload; the answer's message (or `done`) or the failure's reason (or `fallback`) is told at the end.
+struct ChargeDialogStep
+{
+    QString done;
+    QString fallback;
+    bool reload = true;
+    // The callers have something to reload when it succeeds.
+    bool changes = false;
+    // Whether the answer's own message replaces `done`.
+    bool answerSpeaks = true;
+    std::function<void(const QJsonObject&)> onAnswer = {};
+    // Runs whatever the outcome, before the dialog is drawn again.
+    std::function<void()> finish = {};
+};
 class BusySpinner;
 class ChargeSimulationCard;
 
@@ -50,6 +67,7 @@ private:
     void chooseAccount(const std::optional<QString>& accountId);
     void setAuthorizeOnly(bool reserve);
 
+    QCoro::Task<> perform(QCoro::Task<QJsonObject> request, ChargeDialogStep step);
     QCoro::Task<> viewGuarantee(QString chargeId);
     QCoro::Task<> releaseGuarantee(QString chargeId);
     QCoro::Task<> capture(QString chargeId);

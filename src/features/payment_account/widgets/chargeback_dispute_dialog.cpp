@@ -124,7 +124,8 @@ QCoro::Task<std::optional<bool>> showChargebackDisputeDialog(
     QWidget* context, QString chargebackId, std::optional<QString> patientName)
 {
     auto* dialog = new ChargebackDisputeDialog(context, std::move(chargebackId), patientName);
-    const std::optional<QVariant> answer = co_await runAppDialog(dialog, ChargebackDisputeDialog::dialogKey);
+    auto running = runAppDialog(dialog, ChargebackDisputeDialog::dialogKey);
+    const std::optional<QVariant> answer = co_await std::move(running);
     if (!answer || !answer->isValid())
         co_return std::nullopt;
     co_return answer->toBool();
