@@ -392,3 +392,31 @@ TEST_F(ChargeDialogTest, ACardChargeInInstalmentsShowsEachInstalment)
     ASSERT_TRUE(click(details, QStringLiteral("Fechar")));
     closeWithFechar(dialog);
 }
+
+TEST_F(ChargeDialogTest, AChargeWhoseAnswerIsLostIsToldReloadedAndRetriedUnderTheSameKey)
+{
+    ChargePatientDialog* dialog = open(QStringLiteral("fe25"));
+    chooseChip(dialog, "pix");
+    service().injectFault("POST", "/v1/financial/entries/{id}/charge", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(dialog, QStringLiteral("Iniciar cobrança")));
+    QPushButton* retry = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QPushButton* action : window().findChildren<QPushButton*>(QStringLiteral("appNoticeAction")))
+            retry = action->isVisible() && action->text() == QStringLiteral("Tentar de novo") ? action : retry;
+        return retry != nullptr;
+    }));
+    // The charge was made: the reload lists it, and the callers will reload too.
+    EXPECT_TRUE(findNamed<QWidget>(dialog, "chargeList"));
+    EXPECT_TRUE(dialog->state().changed);
+    EXPECT_FALSE(dialog->state().generating);
+
+    QTest::mouseClick(retry, Qt::LeftButton);
+    ASSERT_TRUE(noticeShown(QStringLiteral("Código Pix copiado para a área de transferência.")));
+    const auto sent = service().requestsTo("POST", "/v1/financial/entries/fe25/charge");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent.at(0).header("Idempotency-Key"), sent.at(1).header("Idempotency-Key"));
+    EXPECT_EQ(waitForTask(api().patientCharges().getFinancialEntryCharges("fe25")).size(), 1)
+        << "the retry made no second charge";
+    closeWithFechar(dialog);
+    EXPECT_EQ(result, true);
+}

@@ -15,6 +15,7 @@
 
 #include "chosen_file_picker.h"
 #include "screen_fixture.h"
+#include "table_driver.h"
 #include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
@@ -66,19 +67,7 @@ protected:
     // Clicks the "Defender" button of the chargeback `id`; false when its row shows none.
     static bool clickDefend(ChargebacksScreen* screen, const QString& id)
     {
-        QTableView* view = screen->table()->view();
-        const QRect cell = screen->table()->cellRect(id, QStringLiteral("actions"));
-        auto* actions = qobject_cast<ActionsCellDelegate*>(view->itemDelegateForIndex(view->indexAt(cell.center())));
-        if (!actions)
-            return false;
-        for (int x = cell.left(); x <= cell.right(); ++x) {
-            const QPoint at(x, cell.center().y());
-            if (actions->actionAt(view->indexAt(at), at) == u"dispute") {
-                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(x + 8, at.y()));
-                return true;
-            }
-        }
-        return false;
+        return clickTableAction(*screen->table(), id, QStringLiteral("dispute"));
     }
 
     void setSwitch(const char* name, bool on)
