@@ -17,8 +17,8 @@
 #include "features/financial/widgets/financial_notifications_dialog.h"
 
 #include "screen_fixture.h"
-#include "table_driver.h"
 #include "screenshot.h"
+#include "table_driver.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 

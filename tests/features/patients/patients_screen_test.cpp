@@ -34,8 +34,8 @@
 #include "manual_clock.h"
 #include "patient_settings_driver.h"
 #include "screen_fixture.h"
-#include "table_driver.h"
 #include "screenshot.h"
+#include "table_driver.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 

@@ -15,8 +15,8 @@
 
 #include "chosen_file_picker.h"
 #include "screen_fixture.h"
-#include "table_driver.h"
 #include "screenshot.h"
+#include "table_driver.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 

@@ -122,7 +122,7 @@ ChargePatientDialog::ChargePatientDialog(QWidget* context, ChargePatientInputs i
     // The charge cannot be left behind while it is on its way.
     setLeaveGuard([this] { return !m_state.generating; }, {});
     render();
-    startLoad();
+    run(load());
 }
 
 ChargePatientDialog::~ChargePatientDialog() = default;
@@ -131,8 +131,6 @@ void ChargePatientDialog::run(QCoro::Task<> task)
 {
     whileAlive(this, std::move(task), [] {});
 }
-
-void ChargePatientDialog::startLoad() { run(load()); }
 
 QCoro::Task<> ChargePatientDialog::load()
 {
@@ -293,8 +291,9 @@ void ChargePatientDialog::surface(const QJsonObject& charge)
         copy(line, QStringLiteral("Linha digitável do boleto copiada."));
         return;
     }
+    // Only addresses fit for the browser leave the program.
     if (const QString address = readText(charge, u"hosted_url"); isWebAddress(address))
-        open(address);
+        openServiceLink(address);
 }
 
 void ChargePatientDialog::copy(const QString& text, const QString& done)
@@ -302,12 +301,6 @@ void ChargePatientDialog::copy(const QString& text, const QString& done)
     // The clipboard routine tells a failed copy itself.
     if (copyToClipboard(text, this))
         tell(done);
-}
-
-void ChargePatientDialog::open(const QString& address)
-{
-    // Only addresses fit for the browser leave the program.
-    openServiceLink(address);
 }
 
 void ChargePatientDialog::chooseBillingType(const QString& type)
@@ -595,7 +588,7 @@ QWidget* ChargePatientDialog::buildLoadFailure()
     connect(retry, &QPushButton::clicked, this, [this] {
         m_state.loading = true;
         render();
-        startLoad();
+        run(load());
     });
     column->addWidget(retry, 0, Qt::AlignLeft);
     return box;
@@ -671,7 +664,7 @@ void ChargePatientDialog::renderCharges()
         inputs.releaseBusy = m_state.releasingChargeId.has_value();
         inputs.releasingThis = m_state.releasingChargeId == id;
         inputs.onCopy = [this](const QString& text, const QString& done) { copy(text, done); };
-        inputs.onOpen = [this](const QString& address) { open(address); };
+        inputs.onOpen = [](const QString& address) { openServiceLink(address); };
         inputs.onViewGuarantee = [this, id] { run(viewGuarantee(id)); };
         inputs.onReleaseGuarantee = [this, id] { run(releaseGuarantee(id)); };
         inputs.onCapture = [this, id] { run(capture(id)); };

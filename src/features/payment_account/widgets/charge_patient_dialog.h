@@ -51,7 +51,6 @@ public:
     ChargeSimulationCard* simulationCard() const { return m_simulation; }
 
 private:
-    void startLoad();
     QCoro::Task<> load();
     QCoro::Task<> simulate();
     void startGenerate();
@@ -59,7 +58,6 @@ private:
     void tellUnconfirmedCharge(const EntryCharge& charge);
     void surface(const QJsonObject& charge);
     void copy(const QString& text, const QString& done);
-    void open(const QString& address);
 
     void chooseBillingType(const QString& type);
     void chooseInstallments(int count);
