@@ -9,6 +9,8 @@
 #include <QJsonArray>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace oravela::dev {
 
 namespace {
@@ -86,12 +88,48 @@ void registerBalanceRoutes(DevContext& context)
         [anticipation](const RecordedRequest& r, const QJsonObject&) { return anticipation(r, "SIMULATED"); });
     context.onAuthed("POST", QStringLiteral("/v1/financial/anticipations"),
         [anticipation](const RecordedRequest& r, const QJsonObject&) { return anticipation(r, "PENDING"); });
+}
+
+// `missing_account` in payment_account/demo_switches.json stands for a clinic without a payment account: the
+// account's pages are refused as the service refuses them.
+std::optional<FakeAnswer> missingAccountRefusal(const DemoStore& store)
+{
+    const auto switches = store.find(QStringLiteral("demo_switches"), QStringLiteral("1"));
+    if (!switches || !switches->value(u"missing_account").toBool())
+        return std::nullopt;
+    return FakeAnswer::json(
+        QJsonObject { { "message", QStringLiteral("Conta de recebimento Asaas não configurada para esta clínica.") } },
+        409);
+}
+
+FakeAnswer listChargebacks(const DemoStore& store, const RecordedRequest& request)
+{
+    if (const auto refusal = missingAccountRefusal(store))
+        return *refusal;
+    const QJsonArray all = store.all(QStringLiteral("chargebacks"));
+    const qsizetype offset = std::max(0, request.queryValue(QStringLiteral("offset")).toInt());
+    const QString limitText = request.queryValue(QStringLiteral("limit"));
+    const qsizetype limit = limitText.isEmpty() ? 50 : std::max(0, limitText.toInt());
+    QJsonArray page;
+    for (qsizetype index = offset; index < all.size() && page.size() < limit; ++index)
+        page.append(all.at(index));
+    return FakeAnswer::json(QJsonObject { { "items", page }, { "total", all.size() } });
+}
+
+void registerChargebackRoutes(DevContext& context)
+{
+    DemoStore& store = context.store();
+    context.onAuthed("GET", QStringLiteral("/v1/financial/chargebacks"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return listChargebacks(store, r); });
     context.onAuthed("POST", QStringLiteral("/v1/financial/chargebacks/{id}/dispute"),
         [&store](const RecordedRequest& r, const QJsonObject&) {
             const auto chargeback = store.update(QStringLiteral("chargebacks"), accountRouteId(r),
-                { { "status", QStringLiteral("IN_DISPUTE") }, { "evidence_count", r.parts.size() } });
-            return chargeback ? FakeAnswer::json(QJsonObject { { "chargeback", *chargeback } })
-                              : DevContext::notFound();
+                { { "status", QStringLiteral("IN_DISPUTE") }, { "can_dispute", false },
+                    { "evidence_count", r.parts.size() } });
+            if (!chargeback)
+                return DevContext::notFound();
+            const QString message = QStringLiteral("Defesa enviada com %1 arquivo(s).").arg(r.parts.size());
+            return FakeAnswer::json(QJsonObject { { "chargeback", *chargeback }, { "message", message } });
         });
 }
 
@@ -178,6 +216,7 @@ void registerPaymentAccountRoutes(DevContext& context)
 {
     context.loadArea(QStringLiteral("payment_account"));
     registerBalanceRoutes(context);
+    registerChargebackRoutes(context);
     registerPixRoutes(context);
     registerOutflowRoutes(context);
 }

@@ -55,6 +55,11 @@ void registerAgendaPageRoutes(DevContext& context);
 // The agenda report, its PDF and the reminder coverage of a day (called by registerAgendaRoutes).
 void registerAgendaReportRoutes(DevContext& context);
 void registerBillingRoutes(DevContext& context);
+// An entry's charges, their fee estimate, saved cards, details, collection, capture and guarantee (called by
+// registerBillingRoutes).
+void registerPatientChargeRoutes(DevContext& context);
+// The patient's public payment page of a charge (called by registerPatientChargeRoutes).
+void registerPublicChargeRoutes(DevContext& context);
 void registerFinancialRoutes(DevContext& context);
 // A patient's credit and its use on an entry (called by registerFinancialRoutes).
 void registerFinancialPaymentRoutes(DevContext& context);

@@ -28,6 +28,7 @@
 #include "features/patient_record/patient_forms_panel.h"
 #include "features/patient_record/patient_record_screens.h"
 #include "features/patients/patients_screens.h"
+#include "features/payment_account/payment_account_screens.h"
 #include "features/payments/register_payment_dialog.h"
 #include "features/payments/reverse_receipt_dialog.h"
 #include "features/post_visit/post_visit_hosts.h"
@@ -206,6 +207,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerDashboardScreens(registry);
     registerTreatmentPlansScreens(registry);
     registerSignaturesScreens(registry);
+    registerPaymentAccountScreens(registry);
     registerModulePlaceholders(registry);
 
     const QStringList missing = registry.missingFrom(appRouteTable());

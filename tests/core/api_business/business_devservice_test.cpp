@@ -115,13 +115,13 @@ TEST_F(BusinessRoutesTest, MoneyLeavesOnlyWithTheCodeAndMovesTheBalance)
 
 TEST_F(BusinessRoutesTest, ChargesSettingsAndInvoicesKeepNoSecret)
 {
-    EXPECT_EQ(waitForTask(api().patientCharges().getFinancialEntryCards("fe1")).size(), 1);
+    EXPECT_EQ(waitForTask(api().patientCharges().getFinancialEntryCards("fe1")).size(), 3);
     const QJsonObject charge
         = waitForTask(api().patientCharges().chargeFinancialEntry("fe2", { .billingType = "pix" }));
-    EXPECT_EQ(charge.value("status").toString(), QStringLiteral("PENDING"));
+    EXPECT_EQ(charge.value("status").toString(), QStringLiteral("pending"));
+    EXPECT_FALSE(charge.value("pix_payload").toString().isEmpty());
     EXPECT_EQ(waitForTask(api().patientCharges().getFinancialEntryCharges("fe2")).size(), 1);
-    EXPECT_EQ(
-        waitForTask(api().patientCharges().getChargeEscrow("ch5")).value("status").toString(), QStringLiteral("HELD"));
+    EXPECT_TRUE(waitForTask(api().patientCharges().getChargeEscrow("ch2")).value("releasable").toBool());
 
     const QJsonObject connected = waitForTask(api().patientPaymentSettings().connectPatientPaymentGateway(
         { .provider = "asaas", .apiKey = "$aact_secret_9f8e", .environment = "sandbox", .webhookToken = "wh-1" }));

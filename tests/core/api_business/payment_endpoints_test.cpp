@@ -136,6 +136,13 @@ TEST_F(PaymentEndpointsTest, PatientCharges)
             },
             "POST", "/v1/financial/entries/e1/charge", "",
             R"({"billing_type":"credit_card","account_id":"acc1","payment_method_id":"pm9","installments":3})" },
+        { "a saved card's amount only reserved",
+            [](Api a) {
+                return result(a.patientCharges().chargeFinancialEntry(
+                    "e1", { .billingType = "credit_card", .paymentMethodId = "pm9", .authorizeOnly = true }));
+            },
+            "POST", "/v1/financial/entries/e1/charge", "",
+            R"({"billing_type":"credit_card","payment_method_id":"pm9","authorize_only":true})" },
         { "simulate", [](Api a) { return result(a.patientCharges().simulatePatientPayment(30000, "credit_card", 2)); },
             "POST", "/v1/billing/patient-payments/simulate", "",
             R"({"amount_cents":30000,"billing_type":"credit_card","installments":2})" },

@@ -18,6 +18,7 @@
 
 #include "screen_fixture.h"
 #include "screenshot.h"
+#include "table_driver.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
@@ -92,19 +93,7 @@ protected:
     // Clicks the icon button `key` of the notice `id`; false when the row shows no such button that reacts.
     static bool clickNoticeAction(FinancialNotificationsDialog* dialog, const QString& id, const QString& key)
     {
-        QTableView* view = dialog->table()->view();
-        const QRect cell = dialog->table()->cellRect(id, QStringLiteral("actions"));
-        auto* actions = qobject_cast<ActionsCellDelegate*>(view->itemDelegateForIndex(view->indexAt(cell.center())));
-        if (!actions)
-            return false;
-        for (int x = cell.left(); x <= cell.right(); ++x) {
-            const QPoint at(x, cell.center().y());
-            if (actions->actionAt(view->indexAt(at), at) == key) {
-                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(x + 8, at.y()));
-                return true;
-            }
-        }
-        return false;
+        return clickTableAction(*dialog->table(), id, key);
     }
 
     static QStringList segmentTexts(FinancialNotificationsDialog* dialog)

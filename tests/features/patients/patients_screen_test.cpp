@@ -35,6 +35,7 @@
 #include "patient_settings_driver.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
+#include "table_driver.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
@@ -861,19 +862,7 @@ protected:
     // Clicks the icon button `key` ("menu", "print_wristband") in the row's actions cell.
     static bool clickRowAction(PatientsScreen* screen, const QString& id, const QString& key)
     {
-        QTableView* view = shownTable(screen)->view();
-        const QRect cell = shownTable(screen)->cellRect(id, QStringLiteral("actions"));
-        auto* actions = qobject_cast<ActionsCellDelegate*>(view->itemDelegateForIndex(view->indexAt(cell.center())));
-        if (!actions)
-            return false;
-        for (int x = cell.left(); x <= cell.right(); ++x) {
-            const QPoint at(x, cell.center().y());
-            if (actions->actionAt(view->indexAt(at), at) == key) {
-                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(x + 8, at.y()));
-                return true;
-            }
-        }
-        return false;
+        return clickTableAction(*shownTable(screen), id, key);
     }
 
     // The entries of the row's menu, closed again without choosing.

@@ -8,6 +8,7 @@
 
 #include "manual_clock.h"
 #include "screen_fixture.h"
+#include "table_driver.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
@@ -116,19 +117,7 @@ protected:
     // Clicks the icon button `key` ("view", "delete") of the row's actions cell.
     static bool clickRowAction(StockScreen* screen, const QString& id, const QString& key)
     {
-        QTableView* view = screen->table()->view();
-        const QRect cell = screen->table()->cellRect(id, QStringLiteral("actions"));
-        auto* actions = qobject_cast<ActionsCellDelegate*>(view->itemDelegateForIndex(view->indexAt(cell.center())));
-        if (!actions)
-            return false;
-        for (int x = cell.left(); x <= cell.right(); ++x) {
-            const QPoint at(x, cell.center().y());
-            if (actions->actionAt(view->indexAt(at), at) == key) {
-                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(x + 8, at.y()));
-                return true;
-            }
-        }
-        return false;
+        return clickTableAction(*screen->table(), id, key);
     }
 
     ManualClock clock;

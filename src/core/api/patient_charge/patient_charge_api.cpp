@@ -46,6 +46,8 @@ QCoro::Task<QJsonObject> PatientChargeApi::chargeFinancialEntry(const QString& e
                         .text("payment_method_id", charge.paymentMethodId);
     if (charge.installments.value_or(1) > 1)
         body.put("installments", *charge.installments);
+    if (charge.authorizeOnly)
+        body.put("authorize_only", true);
     return m_api.fetchNested(ApiRequest::post(entryChargePath(entryId, u"charge")).withBody(body.toObject()), "charge");
 }
 

@@ -17,6 +17,10 @@ struct EntryCharge
     std::optional<QString> accountId = std::nullopt; // sent when not empty
     std::optional<QString> paymentMethodId = std::nullopt; // a saved card, sent when not empty
     std::optional<qint64> installments = std::nullopt; // sent only above 1
+    // A saved card's amount only reserved, captured later; sent only when true.
+    bool authorizeOnly = false;
+
+    bool operator==(const EntryCharge&) const = default;
 };
 
 // Patient charges made from an entry: saved cards, the charge and its fee preview, reminders of an unpaid

@@ -1,6 +1,7 @@
 #include "core/widgets/page/empty_state.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/page/page_state_column.h"
 
 #include <QEvent>
@@ -59,6 +60,12 @@ void EmptyState::setIcon(AppIconKind icon)
     paintIcon();
 }
 
+void EmptyState::setIconName(const QString& name)
+{
+    m_iconName = name;
+    paintIcon();
+}
+
 QString EmptyState::title() const { return m_title->text(); }
 
 QString EmptyState::message() const { return m_message->text(); }
@@ -74,6 +81,10 @@ void EmptyState::changeEvent(QEvent* event)
 void EmptyState::paintIcon()
 {
     const QColor color = appColors().border;
+    if (!m_iconName.isEmpty()) {
+        m_icon->setPixmap(iconPixmap(m_iconName, color, pageStateIconSize));
+        return;
+    }
     m_icon->setPixmap(m_kitIcon ? appIconPixmap(*m_kitIcon, color, pageStateIconSize)
                                 : pageStateIconPixmap(m_iconKind, color, pageStateIconSize));
 }

@@ -26,6 +26,8 @@ public:
     void setAction(QWidget* action);
     // One of the kit's line icons instead of the placeholder icon.
     void setIcon(AppIconKind icon);
+    // An icon of the registry by name instead.
+    void setIconName(const QString& name);
 
     QString title() const;
     QString message() const;
@@ -39,6 +41,7 @@ private:
 
     PageStateIconKind m_iconKind;
     std::optional<AppIconKind> m_kitIcon;
+    QString m_iconName;
     QVBoxLayout* m_column;
     QLabel* m_icon;
     QLabel* m_title;

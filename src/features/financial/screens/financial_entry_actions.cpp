@@ -20,6 +20,7 @@
 #include "features/financial/financial_entry_dialogs.h"
 #include "features/financial/models/entry_form_rules.h"
 #include "features/financial/widgets/document_scan_dialog.h"
+#include "features/payment_account/charge_patient.h"
 #include "features/revenue/revenue_creation_flow.h"
 
 #include <QEvent>
@@ -282,6 +283,15 @@ void FinancialEntryActions::takePayment(const QJsonObject& entry)
     }
     if (const std::optional<QString> id = financialEntryId(entry); id && canReceive())
         receiveIncome(*id);
+}
+
+void FinancialEntryActions::chargePatient(const QJsonObject& entry)
+{
+    whileAlive(m_page, showChargePatientDialog(m_page, ChargePatientInputs::ofEntry(entry, true)),
+        [this](std::optional<bool> changed) {
+            if (changed == true)
+                m_reload();
+        });
 }
 
 void FinancialEntryActions::payExpense(const QJsonObject& entry)

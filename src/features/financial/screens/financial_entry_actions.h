@@ -31,6 +31,8 @@ public:
     // Receives an income or pays an expense.
     void takePayment(const QJsonObject& entry);
     bool canReceive() const { return bool(m_hooks.receivePayment); }
+    // Charges a receivable to its patient through the clinic's payment account.
+    void chargePatient(const QJsonObject& entry);
     QList<ScheduleMenuItem> menuItems(const QJsonObject& entry) const;
     void runMenuAction(const QJsonObject& entry, const QString& value);
     void confirmDelete(const QJsonObject& entry);

@@ -357,6 +357,7 @@ FinancialScheduleInputs FinancialScreen::scheduleInputs(bool income)
     if (!income || m_actions->canReceive())
         inputs.onRegisterPayment = [this](const QJsonObject& entry) { m_actions->takePayment(entry); };
     if (income) {
+        inputs.onCharge = [this](const QJsonObject& entry) { m_actions->chargePatient(entry); };
         inputs.onShowReceipt
             = [this](const QJsonObject& entry) { whileAlive(this, showEntryReceiptDialog(this, entry), [] {}); };
         return inputs;
@@ -435,9 +436,8 @@ void FinancialScreen::payTicked()
 
 void FinancialScreen::openNotices()
 {
-    // Charging patients belongs to the payment account, not built here: the notices do not offer it.
     whileAlive(
-        this, showFinancialNotificationsDialog(this, false), [this](std::optional<FinancialNotificationAction> action) {
+        this, showFinancialNotificationsDialog(this, true), [this](std::optional<FinancialNotificationAction> action) {
             if (!action)
                 return;
             const QString patientId = jsonIdAsString(action->item.value(u"patient_id")).value_or(QString());
@@ -458,6 +458,7 @@ void FinancialScreen::openNotices()
                     readProvider(appRouterProvider).go(patientPlansTabPath(patientId));
                 return;
             case FinancialNotificationTarget::charge:
+                m_actions->chargePatient(action->item);
                 return;
             }
         });

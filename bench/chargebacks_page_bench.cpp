@@ -1,0 +1,55 @@
+// The chargebacks page with 5,000 chargebacks in one answer, from building the page to the first painted frame
+// of its table holding every row (its load answered by a loopback service), against opening the patients page
+// in the same run.
+
+#include "core/widgets/data/data_table.h"
+#include "features/payment_account/screens/chargebacks_screen.h"
+
+#include "bench_page_setup.h"
+
+#include <QJsonArray>
+#include <QTableView>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace oravela;
+
+constexpr int chargebacksBenchRows = 5000;
+
+QJsonArray chargebacksBenchItems()
+{
+    static const QStringList statuses { "REQUESTED", "IN_DISPUTE", "REVERSED", "DONE", "DISPUTE_LOST" };
+    QJsonArray items;
+    for (int i = 0; i < chargebacksBenchRows; ++i) {
+        items.append(QJsonObject { { "id", QStringLiteral("cbb%1").arg(i) },
+            { "patient_name", QStringLiteral("Paciente %1 da clínica").arg(i) },
+            { "reason_label", "Compra não reconhecida" }, { "status", statuses.at(i % statuses.size()) },
+            { "value_cents", 1000 + i }, { "deadline", "2026-12-22" }, { "can_dispute", i % 5 == 0 } });
+    }
+    return items;
+}
+
+qint64 chargebacksBenchFirstFullFrame()
+{
+    return benchPageFirstFullFrame(
+        QSize(1366, 768), [](QWidget* window) { return new ChargebacksScreen(window); },
+        [](QWidget* page) -> QWidget* {
+            QTableView* view = static_cast<ChargebacksScreen*>(page)->table()->view();
+            return view->model()->rowCount() < chargebacksBenchRows ? nullptr : view->viewport();
+        });
+}
+
+void BM_ChargebacksPageFiveThousandRowsFirstFrameVersusPatientsPage(benchmark::State& state)
+{
+    BenchPageSetup setup;
+    setup.service().on("GET", "/v1/financial/chargebacks",
+        tests::FakeAnswer::json(
+            QJsonObject { { "items", chargebacksBenchItems() }, { "total", chargebacksBenchRows } }));
+    setup.compareWithPatientsPage(state, "chargebacks", chargebacksBenchFirstFullFrame);
+}
+
+} // namespace
+
+BENCHMARK(BM_ChargebacksPageFiveThousandRowsFirstFrameVersusPatientsPage)->Iterations(5)->Unit(benchmark::kMillisecond);

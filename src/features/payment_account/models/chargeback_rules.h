@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+namespace oravela {
+
+// A defence holds at most this many files.
+inline constexpr int chargebackEvidenceLimit = 11;
+
+// "Prazo: dd/MM/yyyy" of the chargeback's deadline on the clinic's calendar; empty when it has none or it
+// does not read as a date.
+QString chargebackDeadlineText(const QJsonObject& chargeback);
+// Only the boolean true lets the clinic defend it.
+bool chargebackCanDispute(const QJsonObject& chargeback);
+QString chargebackPatientName(const QJsonObject& chargeback);
+QString chargebackReason(const QJsonObject& chargeback);
+
+} // namespace oravela

@@ -1,0 +1,160 @@
+#include "features/payment_account/screens/chargebacks_screen.h"
+
+#include "core/api/payment_account/payment_account_api.h"
+#include "core/api/request_owner.h"
+#include "core/async/load_into.h"
+#include "core/async/while_alive.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/data/data_table.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "features/payment_account/models/chargeback_rules.h"
+#include "features/payment_account/models/missing_payment_account.h"
+#include "features/payment_account/widgets/charge_badges.h"
+#include "features/payment_account/widgets/chargeback_dispute_dialog.h"
+#include "features/payment_account/widgets/patient_payments_setup_state.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QCoro::Task<JsonList> fetchChargebacks()
+{
+    auto asking = readProvider(paymentAccountApiProvider).listChargebacks();
+    const QJsonObject answer = co_await std::move(asking);
+    co_return readList(answer, u"items");
+}
+
+QList<DataColumn> chargebackColumns()
+{
+    DataColumn patient = DataColumn::text(QStringLiteral("patient_name"), QStringLiteral("Paciente"))
+                             .readBy([](const QJsonObject& row) { return chargebackPatientName(row); });
+    DataColumn reason
+        = DataColumn::text(QStringLiteral("reason_label"), QStringLiteral("Motivo")).readBy([](const QJsonObject& row) {
+              return chargebackReason(row);
+          });
+    DataColumn deadline = DataColumn::text(QStringLiteral("deadline"), QStringLiteral("Prazo"))
+                              .readBy([](const QJsonObject& row) {
+                                  return chargebackDeadlineText(row).remove(QStringLiteral("Prazo: "));
+                              })
+                              .sortBy([](const QJsonObject& row) { return row.value(u"deadline").toString(); })
+                              .withWidth(128);
+    DataColumn status = DataColumn::badges(QStringLiteral("Status"), [](const QJsonObject& row) {
+        const ChargeBadge badge = chargebackStatusBadge(readText(row, u"status"));
+        return DataBadge { badge.text, badge.tone };
+    });
+    status.key = QStringLiteral("status");
+    status.width = 144;
+    DataColumn value = DataColumn::money(QStringLiteral("value_cents"), QStringLiteral("Valor")).withWidth(132);
+    value.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    RecordAction defend { QStringLiteral("dispute"), QStringLiteral("shield"), QStringLiteral("Defender") };
+    defend.shownFor = [](const QJsonObject& row) { return chargebackCanDispute(row); };
+    DataColumn actions = DataColumn::actionButtons({ defend }).withWidth(56);
+    actions.key = QStringLiteral("actions");
+    return { patient, reason, deadline, status, value, actions };
+}
+
+} // namespace
+
+ChargebacksScreen::ChargebacksScreen(QWidget* parent)
+    : QWidget(parent)
+    , m_scaffold(new PageScaffold(this))
+    , m_content(new QWidget)
+{
+    setObjectName(QStringLiteral("chargebacksScreen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scaffold);
+    auto* header = new PageHeader(QStringLiteral("Contestações"));
+    header->setSubtitle(QStringLiteral("Chargeback de cartão: o que o paciente contestou e o prazo para defender."));
+    m_scaffold->setHeader(header);
+
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_table = new DataTable(m_content);
+    m_table->setObjectName(QStringLiteral("chargebacksTable"));
+    m_table->setColumns(chargebackColumns());
+    connect(m_table, &DataTable::actionTriggered, this, [this](const QJsonObject& row, const QString& key) {
+        if (key == u"dispute")
+            dispute(row);
+    });
+    column->addWidget(m_table, 1);
+    m_none = new QLabel(QStringLiteral("Nenhuma contestação nesta conta."), m_content);
+    m_none->setObjectName(QStringLiteral("chargebacksNone"));
+    m_none->setProperty("textRole", QStringLiteral("muted"));
+    column->addWidget(m_none);
+    m_scaffold->setContent(m_content);
+    m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
+        load();
+        co_return;
+    });
+    connect(m_scaffold, &PageScaffold::retryRequested, this, &ChargebacksScreen::load);
+    redraw();
+    load();
+}
+
+ChargebacksScreen::~ChargebacksScreen() = default;
+
+void ChargebacksScreen::load()
+{
+    const RequestOwnerGuard owner(this);
+    loadInto(this, m_loads, fetchChargebacks(), [this](std::exception_ptr error) { loaded(error); });
+    redraw();
+}
+
+void ChargebacksScreen::loaded(std::exception_ptr error)
+{
+    m_accountMissing = error && isMissingPatientPaymentAccount(error);
+    m_failed = error && !m_accountMissing;
+    if (!error)
+        m_items = *m_loads.value();
+    redraw();
+}
+
+void ChargebacksScreen::redraw()
+{
+    // Only an empty page waits with the loading placeholder; otherwise what the last answer said stays until
+    // the next one (the rows, the error or the invitation).
+    const bool waiting = m_loads.isLoading() || m_loads.status() == LoadStatus::idle;
+    if (waiting && m_items.isEmpty()) {
+        m_scaffold->setStatus(PageStatus::loading);
+        return;
+    }
+    if (m_failed) {
+        m_scaffold->setErrorMessage(QStringLiteral("Não foi possível carregar as contestações."));
+        m_scaffold->setStatus(PageStatus::error);
+        return;
+    }
+    const bool missing = m_accountMissing;
+    if (missing && !m_setup) {
+        m_setup = new PatientPaymentsSetupState(
+            [this] { Q_EMIT navigationRequested(QStringLiteral("/configuracoes?tab=pagamentos")); }, m_content);
+        m_content->layout()->addWidget(m_setup);
+    }
+    if (m_setup)
+        m_setup->setVisible(missing);
+    m_scaffold->setStatus(PageStatus::data);
+    m_table->setVisible(!missing && !m_items.isEmpty());
+    m_none->setVisible(!missing && m_items.isEmpty());
+    if (!missing)
+        m_table->setRecords(m_items);
+}
+
+void ChargebacksScreen::dispute(const QJsonObject& chargeback)
+{
+    const std::optional<QString> id = jsonIdAsString(chargeback.value(u"id"));
+    if (!id)
+        return;
+    whileAlive(this, showChargebackDisputeDialog(this, *id, readOptionalText(chargeback, u"patient_name")),
+        [this](std::optional<bool> sent) {
+            if (sent == true)
+                load();
+        });
+}
+
+} // namespace oravela
+
+#include "moc_chargebacks_screen.cpp"

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/state/load_state.h"
+
+#include <QWidget>
+
+#include <exception>
+
+class QLabel;
+
+namespace oravela {
+
+class DataTable;
+class PageScaffold;
+class PatientPaymentsSetupState;
+
+// "Contestações": the card payments patients contested at the issuer, with status, amount and the deadline
+// to defend; a defence is sent from the row. Without a payment account the page invites to set one up.
+class ChargebacksScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ChargebacksScreen(QWidget* parent = nullptr);
+    ~ChargebacksScreen() override;
+
+    DataTable* table() const { return m_table; }
+    PageScaffold* scaffold() const { return m_scaffold; }
+
+Q_SIGNALS:
+    void navigationRequested(const QString& location);
+
+private:
+    void load();
+    void loaded(std::exception_ptr error);
+    void redraw();
+    void dispute(const QJsonObject& chargeback);
+
+    LoadState<JsonList> m_loads;
+    JsonList m_items;
+    bool m_accountMissing = false;
+    bool m_failed = false;
+    PageScaffold* m_scaffold;
+    QWidget* m_content;
+    DataTable* m_table;
+    QLabel* m_none;
+    PatientPaymentsSetupState* m_setup = nullptr;
+};
+
+} // namespace oravela

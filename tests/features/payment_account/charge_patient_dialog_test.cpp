@@ -1,0 +1,422 @@
+// The charge dialog as a receptionist uses it, against the development service: opened from a receivable of
+// the financial page, the billing type chips and their estimates, a saved card of another account, a
+// reservation captured later, the guarantee of a received charge, a new card and its authorisation, the
+// automatic collection paused and advanced, and a first load that fails.
+
+#include "core/api/api_call_log.h"
+#include "core/api/financial/financial_api.h"
+#include "core/async/while_alive.h"
+#include "core/desktop/desktop_service.h"
+#include "core/routing/app_router.h"
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/financial/financial_schedule_table.h"
+#include "features/financial/screens/financial_screen.h"
+#include "features/financial/widgets/financial_schedule_section.h"
+#include "features/financial/widgets/schedule_painting.h"
+#include "features/payment_account/charge_patient.h"
+#include "features/payment_account/widgets/charge_details_dialog.h"
+#include "features/payment_account/widgets/charge_patient_dialog.h"
+#include "features/payment_account/widgets/charge_simulation_card.h"
+#include "features/payments/card_form_dialog.h"
+
+#include "recording_desktop.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class ChargeDialogTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<DesktopService>(desktopServiceProvider, desktop);
+        resizeWindow(1366, 768);
+        session();
+        readProvider(clinicClockProvider).setOffsetMinutes(-180);
+        m_host = show(new QWidget);
+    }
+
+    // Opens the dialog for a demo entry as the financial page would, once its first load is done.
+    ChargePatientDialog* open(const QString& entryId)
+    {
+        const QJsonObject entry = waitForTask(api().financial().getFinancialEntry(entryId));
+        result.reset();
+        closed = false;
+        whileAlive(m_host, showChargePatientDialog(m_host, ChargePatientInputs::ofEntry(entry, true)),
+            [this](std::optional<bool> answer) {
+                result = answer;
+                closed = true;
+            });
+        ChargePatientDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ChargePatientDialog>()) != nullptr; }));
+        EXPECT_TRUE(waitUntil([&] { return dialog && !dialog->state().loading && !dialog->state().simulating; }));
+        return dialog;
+    }
+
+    void closeWithFechar(ChargePatientDialog* dialog)
+    {
+        ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
+        ASSERT_TRUE(waitUntil([this] { return closed; }));
+    }
+
+    static void chooseChip(ChargePatientDialog* dialog, const QString& type)
+    {
+        auto* chip = findNamed<QPushButton>(dialog, QStringLiteral("chargeMethod-") + type);
+        ASSERT_TRUE(chip);
+        chip->click();
+        QCoreApplication::processEvents();
+    }
+
+    static AppSelectField* select(ChargePatientDialog* dialog, const QString& name)
+    {
+        return findNamed<AppSelectField>(dialog, name);
+    }
+
+    // The visible icon button with this tooltip, inside the tile of `chargeId` when given.
+    static AppIconButton* iconButton(QWidget* root, const QString& tooltip, const QString& chargeId = {})
+    {
+        if (!chargeId.isEmpty())
+            root = findNamed<QWidget>(root, QStringLiteral("chargeTile-") + chargeId);
+        if (!root)
+            return nullptr;
+        for (AppIconButton* button : root->findChildren<AppIconButton*>()) {
+            if (button->isVisible() && button->toolTip() == tooltip)
+                return button;
+        }
+        return nullptr;
+    }
+
+    bool noticeShown(const QString& text)
+    {
+        return waitUntil([&] { return noticesOn(window()).contains(text); });
+    }
+
+    QJsonObject lastBody(const QByteArray& method, const QString& path)
+    {
+        const auto sent = service().requestsTo(method, path);
+        return sent.empty() ? QJsonObject() : sent.back().json().toObject();
+    }
+
+    void setSwitch(const char* name, bool on)
+    {
+        devService().store().update(
+            QStringLiteral("demo_switches"), QStringLiteral("1"), { { QLatin1String(name), on } });
+    }
+
+    std::optional<bool> result;
+    bool closed = false;
+    RecordingDesktopService desktop;
+
+private:
+    QWidget* m_host = nullptr;
+};
+
+int answeredEstimates()
+{
+    int answered = 0;
+    for (const QString& entry : readProvider(apiCallLogProvider).entries())
+        answered += entry.contains(QStringLiteral("patient-payments/simulate")) ? 1 : 0;
+    return answered;
+}
+
+} // namespace
+
+TEST_F(ChargeDialogTest, AReceivableOfTheFinancialPageIsChargedAndThePageReloadsOnlyAfterward)
+{
+    auto* page = show(new FinancialScreen(FinancialPageRoute {}));
+    ASSERT_TRUE(waitUntil([page] { return !page->state().isLoading() && page->state().hasValue(); }));
+    settleLayouts();
+    FinancialScheduleTable* table = page->incomeSchedule()->table();
+    const QRect charge = table->partRect(QStringLiteral("fe25"), ScheduleHit::charge);
+    ASSERT_FALSE(charge.isEmpty());
+    const auto loads = service().requestsTo("GET", "/v1/financial/entries").size();
+    QTest::mouseClick(table->rowsViewport(), Qt::LeftButton, {}, charge.center());
+    ChargePatientDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ChargePatientDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return !dialog->state().loading && !dialog->state().simulating; }));
+    // The entry is paid by boleto: the dialog opens there, for its open amount.
+    EXPECT_TRUE(findNamed<QPushButton>(dialog, "chargeMethod-boleto")->isChecked());
+    EXPECT_TRUE(shows(dialog, QString::fromUtf8("Valor: R$\u00a0250,00")));
+    EXPECT_TRUE(shows(dialog, QString::fromUtf8("Taxa estimada: R$\u00a01,99")))
+        << dialog->simulationCard()->shownText().toStdString() << " / " << dialog->state().simulation.has_value()
+        << " / " << dialog->simulationCard()->isVisibleTo(dialog) << " / "
+        << shownTexts(dialog).join("|").toStdString();
+    grabToPng(dialog, "charge_patient_form_1366");
+    ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<ChargePatientDialog>() == nullptr; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(service().requestsTo("GET", "/v1/financial/entries").size(), loads) << "nothing changed, no reload";
+
+    QTest::mouseClick(table->rowsViewport(), Qt::LeftButton, {}, charge.center());
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ChargePatientDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return !dialog->state().loading; }));
+    chooseChip(dialog, "pix");
+    ASSERT_TRUE(click(dialog, QStringLiteral("Iniciar cobrança")));
+    ASSERT_TRUE(noticeShown(QStringLiteral("Código Pix copiado para a área de transferência.")));
+    EXPECT_EQ(lastBody("POST", "/v1/financial/entries/fe25/charge"),
+        QJsonObject({ { "billing_type", "pix" }, { "account_id", "pa1" } }));
+    ASSERT_TRUE(waitUntil([&] { return findNamed<QWidget>(dialog, "chargeList") != nullptr; }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/financial/entries").size() > loads; }));
+}
+
+TEST_F(ChargeDialogTest, QuickChipChangesShowOnlyTheLastEstimate)
+{
+    ChargePatientDialog* dialog = open(QStringLiteral("fe25"));
+    const int before = answeredEstimates();
+    // The card's estimate answers late, after the Pix one asked next.
+    service().replace("POST", "/v1/billing/patient-payments/simulate", [](const RecordedRequest& request) {
+        const QString type = request.json().toObject().value("billing_type").toString();
+        QJsonObject answer { { "billing_type", type }, { "installment_count", 1 },
+            { "fee_cents", type == u"pix" ? 99 : 777 }, { "net_value_cents", 100 }, { "value_cents", 25000 } };
+        FakeAnswer reply = FakeAnswer::json(answer);
+        return type == u"pix" ? reply : reply.after(std::chrono::milliseconds(400));
+    });
+    chooseChip(dialog, "credit_card");
+    chooseChip(dialog, "pix");
+    ASSERT_TRUE(waitUntil([&] { return answeredEstimates() >= before + 2; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog->simulationCard()->shownText().contains(QString::fromUtf8("Taxa estimada: R$\u00a00,99")))
+        << dialog->simulationCard()->shownText().toStdString();
+    EXPECT_EQ(dialog->state().simulation->value("billing_type").toString(), "pix");
+
+    // The link has no estimate; card, then Pix again, asks for one instalment.
+    chooseChip(dialog, "link");
+    EXPECT_FALSE(dialog->simulationCard()->isVisibleTo(dialog));
+    closeWithFechar(dialog);
+    EXPECT_EQ(result, false);
+}
+
+TEST_F(ChargeDialogTest, ASavedCardOfTheOtherAccountIsChargedThroughThatAccount)
+{
+    ChargePatientDialog* dialog = open(QStringLiteral("fe25"));
+    chooseChip(dialog, "credit_card");
+    ASSERT_TRUE(chooseOption(select(dialog, "chargeInstallments"), QString::fromUtf8("3x de R$\u00a083,33")));
+    ASSERT_TRUE(chooseOption(select(dialog, "chargeCard"), QString::fromUtf8("Mastercard •••• 5454")));
+    ASSERT_TRUE(waitUntil([&] { return !dialog->state().simulating; }));
+    EXPECT_EQ(select(dialog, "chargeAccount")->value().toString(), "pa2");
+    EXPECT_EQ(lastBody("POST", "/v1/billing/patient-payments/simulate").value("account_id").toString(), "pa2");
+    EXPECT_EQ(lastBody("POST", "/v1/billing/patient-payments/simulate").value("installments").toInt(), 3);
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Paciente autorizou cobranças neste cartão.")));
+    // A card without the patient's authorisation is offered but cannot be charged.
+    EXPECT_TRUE(indexOfOptionValue(select(dialog, "chargeCard")->options(), QStringLiteral("pc5")) >= 0);
+    grabToPng(dialog, "charge_patient_saved_card");
+
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cobrar no cartão")));
+    ASSERT_TRUE(noticeShown(QStringLiteral("Pagamento aprovado no cartão salvo.")));
+    EXPECT_EQ(lastBody("POST", "/v1/financial/entries/fe25/charge"),
+        QJsonObject({ { "billing_type", "credit_card" }, { "account_id", "pa2" }, { "payment_method_id", "pc4" },
+            { "installments", 3 } }));
+    ASSERT_TRUE(chooseOption(select(dialog, "chargeCard"), QString::fromUtf8("Elo •••• 6363 — sem autorização")));
+    EXPECT_FALSE(dialog->mainButton()->isEnabled());
+    closeWithFechar(dialog);
+    EXPECT_EQ(result, true);
+}
+
+TEST_F(ChargeDialogTest, AReservedAmountIsCapturedLater)
+{
+    ChargePatientDialog* dialog = open(QStringLiteral("fe25"));
+    chooseChip(dialog, "credit_card");
+    ASSERT_TRUE(chooseOption(select(dialog, "chargeCard"), QString::fromUtf8("Visa •••• 1111")));
+    findNamed<QCheckBox>(dialog, "chargeAuthorizeOnly")->click();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Reservar no cartão")));
+    ASSERT_TRUE(noticeShown(QStringLiteral("Cobrança enviada para o cartão salvo.")));
+    const QJsonObject sent = lastBody("POST", "/v1/financial/entries/fe25/charge");
+    EXPECT_TRUE(sent.value("authorize_only").toBool());
+    EXPECT_EQ(sent.value("payment_method_id").toString(), "pc1");
+
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, QStringLiteral("Capturar")) != nullptr; }));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Valor reservado no cartão. O dinheiro só sai na captura.")));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Capturar")));
+    ASSERT_TRUE(noticeShown(QStringLiteral("Valor capturado no cartão.")));
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, QStringLiteral("Capturar")) == nullptr; }));
+    EXPECT_FALSE(shows(dialog, QStringLiteral("Valor reservado no cartão. O dinheiro só sai na captura.")));
+    closeWithFechar(dialog);
+    EXPECT_EQ(result, true);
+}
+
+TEST_F(ChargeDialogTest, AGuaranteeIsLookedUpAndReleasedAndOnlyANotFoundMeansNone)
+{
+    ChargePatientDialog* dialog = open(QStringLiteral("fe31"));
+    ASSERT_TRUE(iconButton(dialog, QStringLiteral("Ver garantia (custódia)"), "ch2"));
+    iconButton(dialog, QStringLiteral("Ver garantia (custódia)"), "ch2")->click();
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, QStringLiteral("Em custódia por 14 dias")); }));
+    EXPECT_FALSE(iconButton(dialog, QStringLiteral("Ver garantia (custódia)"), "ch2"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Liberar garantia")));
+    ASSERT_TRUE(noticeShown(QStringLiteral("Garantia liberada para saque.")));
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, QStringLiteral("Garantia liberada")); }));
+    EXPECT_FALSE(button(dialog, QStringLiteral("Liberar garantia")));
+
+    // A failing read is no answer about the guarantee: the button stays.
+    setSwitch("fail_escrow_reads", true);
+    iconButton(dialog, QStringLiteral("Ver garantia (custódia)"), "ch7")->click();
+    ASSERT_TRUE(noticeShown(QStringLiteral("Erro interno do serviço de cobranças.")));
+    EXPECT_TRUE(iconButton(dialog, QStringLiteral("Ver garantia (custódia)"), "ch7"));
+    setSwitch("fail_escrow_reads", false);
+    iconButton(dialog, QStringLiteral("Ver garantia (custódia)"), "ch7")->click();
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, QStringLiteral("Sem garantia nesta cobrança")); }));
+    closeWithFechar(dialog);
+    EXPECT_EQ(result, false) << "a guarantee changes nothing the page shows";
+}
+
+TEST_F(ChargeDialogTest, ANewCardIsStoredThenAuthorisedBeforeItCanBeCharged)
+{
+    ChargePatientDialog* dialog = open(QStringLiteral("fe25"));
+    chooseChip(dialog, "credit_card");
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cadastrar cartão do paciente")));
+    CardFormDialog* card = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (card = visibleDialog<CardFormDialog>()) != nullptr; }));
+    const QStringList values { "4111 1111 1111 1111", "MARIA SILVA", "12/2030", "123", "Maria Aparecida da Silva",
+        "12345678901", "maria@exemplo.dev", "11987654321", "01310100", "100" };
+    int field = 0;
+    for (const char* name : { "cardNumber", "cardPrintedName", "cardExpiry", "cardCvv", "cardFullName", "cardDocument",
+             "cardEmail", "cardPhone", "cardPostcode", "cardAddressNumber" })
+        QTest::keyClicks(card->findChild<QLineEdit*>(QLatin1String(name)), values.at(field++));
+    card->save();
+    ASSERT_TRUE(noticeShown(QStringLiteral("Cartão salvo. Registre a autorização do paciente para cobrar nele.")));
+    const QJsonObject stored = lastBody("POST", "/v1/billing/patient-payments/cards");
+    EXPECT_EQ(stored.value("financial_entry_id").toString(), "fe25");
+    EXPECT_EQ(stored.value("account_id").toString(), "pa1");
+
+    const QString label = QString::fromUtf8("Visa •••• 1111 — sem autorização");
+    ASSERT_TRUE(waitUntil([&] {
+        const auto options = select(dialog, "chargeCard")->options();
+        return std::any_of(options.begin(), options.end(), [&](const AppSelectOption& o) { return o.label == label; });
+    }));
+    EXPECT_FALSE(dialog->state().selectedCardId) << "the new card is not chosen by itself";
+    ASSERT_TRUE(chooseOption(select(dialog, "chargeCard"), label));
+    EXPECT_FALSE(dialog->mainButton()->isEnabled());
+    ASSERT_TRUE(click(dialog, QStringLiteral("Registrar autorização")));
+    ASSERT_TRUE(noticeShown(QStringLiteral("Autorização registrada.")));
+    ASSERT_TRUE(waitUntil([&] { return dialog->mainButton()->isEnabled(); }));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Paciente autorizou cobranças neste cartão.")));
+
+    iconButton(dialog, QStringLiteral("Remover cartão"))->click();
+    ASSERT_TRUE(noticeShown(QStringLiteral("Cartão removido.")));
+    EXPECT_EQ(select(dialog, "chargeCard")->value().toString(), "");
+    closeWithFechar(dialog);
+    EXPECT_EQ(result, false);
+}
+
+TEST_F(ChargeDialogTest, TheCollectionIsPausedAndAdvancedAndOnlyAdvancingCounts)
+{
+    ChargePatientDialog* dialog = open(QStringLiteral("fe1"));
+    EXPECT_FALSE(dialog->mainButton()->isVisible()) << "the collection panel replaces the form";
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Cobrança em andamento")));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Reemissão automática — Pix expirado sem pagamento")));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Próxima ação: Lembrete por WhatsApp em 17/12/26 11:30.")));
+    grabToPng(dialog, "charge_patient_collection_1366");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(dialog, "charge_patient_collection_1024");
+
+    iconButton(dialog, QStringLiteral("Pausar"))->click();
+    ASSERT_TRUE(noticeShown(QStringLiteral("Cobrança automática pausada.")));
+    EXPECT_EQ(lastBody("POST", "/v1/billing/patient-payments/charges/ch1/dunning/pause"),
+        QJsonObject({ { "paused", true } }));
+    ASSERT_TRUE(waitUntil([&] { return iconButton(dialog, QStringLiteral("Retomar")) != nullptr; }));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Pausada: a IA não vai cobrar de novo até você retomar.")));
+    EXPECT_FALSE(findNamed<QPushButton>(dialog, "dunningAdvance")->isEnabled());
+    closeWithFechar(dialog);
+    EXPECT_EQ(result, false) << "pausing alone changes nothing the page shows";
+
+    dialog = open(QStringLiteral("fe1"));
+    iconButton(dialog, QStringLiteral("Retomar"))->click();
+    ASSERT_TRUE(noticeShown(QStringLiteral("Cobrança automática retomada.")));
+    ASSERT_TRUE(waitUntil([&] { return findNamed<QPushButton>(dialog, "dunningAdvance")->isEnabled(); }));
+    findNamed<QPushButton>(dialog, "dunningAdvance")->click();
+    ASSERT_TRUE(noticeShown(QStringLiteral("Lembrete por WhatsApp feito agora.")));
+    ASSERT_TRUE(
+        waitUntil([&] { return shows(dialog, QStringLiteral("Próxima ação: Reemissão do Pix em 20/12/26 11:30.")); }));
+    closeWithFechar(dialog);
+    EXPECT_EQ(result, true);
+}
+
+TEST_F(ChargeDialogTest, SeeingTheChargeInReceiptsLeavesWithWhatChanged)
+{
+    ChargePatientDialog* dialog = open(QStringLiteral("fe1"));
+    iconButton(dialog, QStringLiteral("Ver em Recebimentos"))->click();
+    ASSERT_TRUE(waitUntil([this] { return closed; }));
+    EXPECT_EQ(result, false);
+    EXPECT_EQ(readProvider(appRouterProvider).current().location(), "/recebimentos?charge=ch1");
+}
+
+TEST_F(ChargeDialogTest, AFailedFirstLoadSaysWhyAndOffersNoCharge)
+{
+    setSwitch("fail_charge_reads", true);
+    ChargePatientDialog* dialog = open(QStringLiteral("fe25"));
+    EXPECT_TRUE(
+        shows(dialog, QStringLiteral("Não foi possível carregar as cobranças: Erro interno do serviço de cobranças.")));
+    EXPECT_FALSE(dialog->mainButton()->isVisible());
+    EXPECT_FALSE(findNamed<QPushButton>(dialog, "chargeMethod-pix"));
+    setSwitch("fail_charge_reads", false);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Tentar de novo")));
+    ASSERT_TRUE(waitUntil([&] { return dialog->mainButton()->isVisible(); }));
+    EXPECT_TRUE(findNamed<QPushButton>(dialog, "chargeMethod-boleto")->isChecked());
+    closeWithFechar(dialog);
+}
+
+TEST_F(ChargeDialogTest, ACardChargeInInstalmentsShowsEachInstalment)
+{
+    ChargePatientDialog* dialog = open(QStringLiteral("fe27"));
+    ASSERT_TRUE(iconButton(dialog, QStringLiteral("Ver detalhes e parcelas"), "ch4"));
+    EXPECT_TRUE(shows(dialog, QString::fromUtf8("R$\u00a0320,00 · 3 parcelas")));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Débito no cartão salvo")));
+    iconButton(dialog, QStringLiteral("Ver detalhes e parcelas"), "ch4")->click();
+    ChargeDetailsDialog* details = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (details = visibleDialog<ChargeDetailsDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return shows(details, QStringLiteral("Cronograma do parcelamento")); }));
+    EXPECT_TRUE(shows(details, QString::fromUtf8("3 parcelas · R$\u00a0320,00 no total · R$\u00a0309,49 líquido")));
+    EXPECT_TRUE(shows(details, QStringLiteral("Parcela 3")));
+    EXPECT_EQ(details->findChildren<QWidget*>(QStringLiteral("installmentPaymentTile")).size(), 3);
+    EXPECT_TRUE(shows(details, QStringLiteral("Crédito previsto em 10/01/2027")));
+    grabToPng(details, "charge_details_installments");
+    ASSERT_TRUE(click(details, QStringLiteral("Fechar")));
+    closeWithFechar(dialog);
+}
+
+TEST_F(ChargeDialogTest, AChargeWhoseAnswerIsLostIsToldReloadedAndRetriedUnderTheSameKey)
+{
+    ChargePatientDialog* dialog = open(QStringLiteral("fe25"));
+    chooseChip(dialog, "pix");
+    service().injectFault("POST", "/v1/financial/entries/{id}/charge", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(dialog, QStringLiteral("Iniciar cobrança")));
+    QPushButton* retry = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QPushButton* action : window().findChildren<QPushButton*>(QStringLiteral("appNoticeAction")))
+            retry = action->isVisible() && action->text() == QStringLiteral("Tentar de novo") ? action : retry;
+        return retry != nullptr;
+    }));
+    // The charge was made: the reload lists it, and the callers will reload too.
+    EXPECT_TRUE(findNamed<QWidget>(dialog, "chargeList"));
+    EXPECT_TRUE(dialog->state().changed);
+    EXPECT_FALSE(dialog->state().generating);
+
+    QTest::mouseClick(retry, Qt::LeftButton);
+    ASSERT_TRUE(noticeShown(QStringLiteral("Código Pix copiado para a área de transferência.")));
+    const auto sent = service().requestsTo("POST", "/v1/financial/entries/fe25/charge");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent.at(0).header("Idempotency-Key"), sent.at(1).header("Idempotency-Key"));
+    EXPECT_EQ(waitForTask(api().patientCharges().getFinancialEntryCharges("fe25")).size(), 1)
+        << "the retry made no second charge";
+    closeWithFechar(dialog);
+    EXPECT_EQ(result, true);
+}

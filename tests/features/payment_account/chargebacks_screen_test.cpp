@@ -1,0 +1,198 @@
+// The chargebacks page and its defence dialog against the development service: the rows with their badges,
+// deadlines and the only defence offered, a clinic without a payment account, a failing list, and a defence
+// of at most 11 files.
+
+#include "core/routing/app_router.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/data/actions_cell_delegate.h"
+#include "core/widgets/data/data_table.h"
+#include "core/widgets/data/json_record_model.h"
+#include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "features/payment_account/screens/chargebacks_screen.h"
+#include "features/payment_account/widgets/chargeback_dispute_dialog.h"
+#include "features/payment_account/widgets/patient_payments_setup_state.h"
+
+#include "chosen_file_picker.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "table_driver.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class ChargebacksTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        scope().overrideWith(filePickerProvider, [this](ProviderScope&) {
+            return std::make_unique<SafeFilePicker>(std::make_unique<ListedFilesPicker>(picked));
+        });
+        session();
+    }
+
+    ChargebacksScreen* openPage()
+    {
+        auto* screen = show(new ChargebacksScreen);
+        QObject::connect(screen, &ChargebacksScreen::navigationRequested, screen,
+            [](const QString& location) { readProvider(appRouterProvider).go(location); });
+        EXPECT_TRUE(waitUntil([screen] { return screen->scaffold()->status() != PageStatus::loading; }));
+        settleLayouts();
+        return screen;
+    }
+
+    static QStringList column(ChargebacksScreen* screen, int index)
+    {
+        QStringList texts;
+        const QAbstractItemModel* model = screen->table()->view()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            texts.append(model->index(row, index).data().toString());
+        return texts;
+    }
+
+    // Clicks the "Defender" button of the chargeback `id`; false when its row shows none.
+    static bool clickDefend(ChargebacksScreen* screen, const QString& id)
+    {
+        return clickTableAction(*screen->table(), id, QStringLiteral("dispute"));
+    }
+
+    void setSwitch(const char* name, bool on)
+    {
+        devService().store().update(
+            QStringLiteral("demo_switches"), QStringLiteral("1"), { { QLatin1String(name), on } });
+    }
+
+    QStringList picked;
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+TEST_F(ChargebacksTest, RowsShowTheirStatusDeadlineAndOnlyTheOpenOneIsDefended)
+{
+    ChargebacksScreen* screen = openPage();
+    EXPECT_EQ(column(screen, 0),
+        QStringList({ QString::fromUtf8("Marcos Antônio Carvalho"), QString::fromUtf8("Fernanda Araújo Rocha"),
+            "Lucas Gabriel Mendes", QString::fromUtf8("João Vitor Oliveira") }));
+    EXPECT_EQ(column(screen, 2), QStringList({ "22/12/2026", "18/12/2026", "", "01/11/2026" }));
+    EXPECT_EQ(column(screen, 3), QStringList({ "Aberto", "Em disputa", "Revertido", "Perdemos" }));
+    ASSERT_TRUE(clickDefend(screen, "cb1"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<ChargebackDisputeDialog>() != nullptr; }));
+    ASSERT_TRUE(click(visibleDialog<ChargebackDisputeDialog>(), QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<ChargebackDisputeDialog>() == nullptr; }));
+    EXPECT_FALSE(clickDefend(screen, "cb2"));
+    EXPECT_FALSE(clickDefend(screen, "cb3"));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/financial/chargebacks").front().query.toString(), "offset=0&limit=50");
+    grabToPng(&window(), "chargebacks_1366");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(&window(), "chargebacks_1024");
+}
+
+TEST_F(ChargebacksTest, WithoutAPaymentAccountThePageInvitesToSetOneUp)
+{
+    setSwitch("missing_account", true);
+    ChargebacksScreen* screen = openPage();
+    auto* setup = findNamed<PatientPaymentsSetupState>(screen, "patientPaymentsSetupState");
+    ASSERT_TRUE(setup && setup->isVisible());
+    EXPECT_EQ(setup->title(), "Configure sua conta de recebimento");
+    EXPECT_FALSE(shows(screen, QString::fromUtf8("Não foi possível carregar as contestações.")));
+    grabToPng(&window(), "chargebacks_setup");
+    ASSERT_TRUE(click(screen, QStringLiteral("Configurar recebimentos")));
+    EXPECT_EQ(readProvider(appRouterProvider).current().location(), "/configuracoes?tab=pagamentos");
+}
+
+TEST_F(ChargebacksTest, AFailedReloadReplacesTheRowsUntilAGoodOne)
+{
+    ChargebacksScreen* screen = openPage();
+    service().replace("GET", "/v1/financial/chargebacks", FakeAnswer::json(QJsonObject { { "message", "x" } }, 500));
+    Q_EMIT screen->scaffold()->retryRequested();
+    ASSERT_TRUE(waitUntil([screen] { return screen->scaffold()->status() == PageStatus::error; }));
+    service().replace("GET", "/v1/financial/chargebacks",
+        FakeAnswer::json(
+            QJsonObject { { "items", QJsonArray { QJsonObject { { "id", "cb9" }, { "status", "DONE" } } } } }));
+    ASSERT_TRUE(click(screen, QStringLiteral("Tentar novamente")));
+    ASSERT_TRUE(waitUntil([screen] { return screen->scaffold()->status() == PageStatus::data; }));
+    EXPECT_EQ(column(screen, 0), QStringList({ "Paciente" }));
+    EXPECT_EQ(column(screen, 1), QStringList({ QString::fromUtf8("Contestação") }));
+    EXPECT_EQ(column(screen, 3), QStringList({ "Encerrado" }));
+
+    service().replace("GET", "/v1/financial/chargebacks", FakeAnswer::json(QJsonObject { { "items", QJsonArray() } }));
+    Q_EMIT screen->scaffold()->retryRequested();
+    ASSERT_TRUE(waitUntil([screen] { return shows(screen, QString::fromUtf8("Nenhuma contestação nesta conta.")); }));
+}
+
+TEST_F(ChargebacksTest, ADefenceTakesAtMostElevenFilesAndReloadsTheList)
+{
+    for (int n = 1; n <= 12; ++n) {
+        const QString path = QDir(folder.path()).filePath(QStringLiteral("recibo-%1.pdf").arg(n));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4 recibo");
+        picked.append(path);
+    }
+    ChargebacksScreen* screen = openPage();
+    ASSERT_TRUE(clickDefend(screen, "cb1"));
+    ChargebackDisputeDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ChargebackDisputeDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(dialog, QString::fromUtf8("Marcos Antônio Carvalho")));
+    EXPECT_FALSE(button(dialog, QStringLiteral("Enviar defesa"))->isEnabled());
+    ASSERT_TRUE(click(dialog, QStringLiteral("Anexar arquivos")));
+    ASSERT_TRUE(waitUntil([&] { return dialog->files().size() == 11; }));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("recibo-11.pdf")));
+    EXPECT_FALSE(shows(dialog, QStringLiteral("recibo-12.pdf")));
+    EXPECT_FALSE(button(dialog, QStringLiteral("Anexar arquivos"))->isEnabled());
+    settleLayouts();
+    grabToPng(dialog, "chargeback_dispute");
+
+    ASSERT_TRUE(click(dialog, QStringLiteral("Enviar defesa")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<ChargebackDisputeDialog>() == nullptr; }));
+    const auto sent = service().requestsTo("POST", "/v1/financial/chargebacks/cb1/dispute");
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent.front().parts.size(), 11);
+    EXPECT_EQ(sent.front().parts.first().name, "files[]");
+    EXPECT_EQ(sent.front().parts.first().fileName, "recibo-1.pdf");
+    ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains("Defesa enviada com 11 arquivo(s)."); }));
+    ASSERT_TRUE(waitUntil([screen] { return column(screen, 3).value(0) == "Em disputa"; }));
+    EXPECT_FALSE(clickDefend(screen, "cb1"));
+}
+
+TEST_F(ChargebacksTest, ARefusedDefenceKeepsTheDialogAndItsFiles)
+{
+    picked.append(QDir(folder.path()).filePath(QStringLiteral("contrato.pdf")));
+    QFile file(picked.first());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4");
+    file.close();
+    service().replace("POST", "/v1/financial/chargebacks/{id}/dispute",
+        FakeAnswer::json(QJsonObject { { "message", QString::fromUtf8("Prazo de defesa encerrado.") } }, 422));
+    ChargebacksScreen* screen = openPage();
+    ASSERT_TRUE(clickDefend(screen, "cb1"));
+    ChargebackDisputeDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ChargebackDisputeDialog>()) != nullptr; }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Anexar arquivos")));
+    ASSERT_TRUE(waitUntil([&] { return dialog->files().size() == 1; }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Enviar defesa")));
+    ASSERT_TRUE(
+        waitUntil([this] { return noticesOn(window()).contains(QString::fromUtf8("Prazo de defesa encerrado.")); }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->files().size(), 1);
+    EXPECT_TRUE(button(dialog, QStringLiteral("Enviar defesa"))->isEnabled());
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<ChargebackDisputeDialog>() == nullptr; }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/financial/chargebacks").size(), 1u) << "nothing to reload";
+}
