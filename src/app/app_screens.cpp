@@ -49,6 +49,7 @@
 #include "features/treatment_plans/treatment_plan_approval.h"
 #include "features/treatment_plans/treatment_plan_form.h"
 #include "features/treatment_plans/treatment_plans_screens.h"
+#include "features/whatsapp/whatsapp_settings_tabs.h"
 
 #include <QPointer>
 
@@ -178,6 +179,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerPrintTemplatesSettingsTabs(settingsTabs);
     registerDocumentTemplatesSettingsTabs(settingsTabs);
     registerAgendaSettingsTabs(settingsTabs);
+    registerWhatsAppSettingsTabs(settingsTabs);
     registerSettingsScreens(registry, std::move(settingsTabs));
     registerPatientsScreens(registry);
     registerPatientRecordScreens(registry, { .plansPanel = [](const QString& patientId) -> QWidget* {

@@ -33,6 +33,20 @@ struct SettingsRouteInputs
     bool operator==(const SettingsRouteInputs&) const = default;
 };
 
+// A tab's content that follows a new address of its own tab in place (another sub-tab, say) instead of
+// being built again, so what it loaded stays.
+class SettingsInputsReceiver
+{
+public:
+    virtual ~SettingsInputsReceiver() = default;
+    virtual void takeSettingsInputs(const SettingsRouteInputs& inputs) = 0;
+
+protected:
+    SettingsInputsReceiver() = default;
+    SettingsInputsReceiver(const SettingsInputsReceiver&) = default;
+    SettingsInputsReceiver& operator=(const SettingsInputsReceiver&) = default;
+};
+
 // Builds the content of one settings tab inside `parent`, from the page's address.
 using SettingsTabBuilder = std::function<QWidget*(const SettingsRouteInputs& inputs, QWidget* parent)>;
 
