@@ -18,6 +18,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -104,7 +105,7 @@ QWidget* WhatsAppQrDialog::buildBody()
     pairing->addWidget(m_image, 0, Qt::AlignCenter);
     m_waiting = qrDialogText(QStringLiteral("Aguardando conexão… o código se renova sozinho."), m_pairingBox);
     QFont small = m_waiting->font();
-    small.setPointSize(13);
+    small.setPixelSize(13);
     m_waiting->setFont(small);
     m_waiting->setProperty("textRole", QStringLiteral("muted"));
     pairing->addWidget(m_waiting);
@@ -284,6 +285,9 @@ void WhatsAppQrDialog::render()
     m_close->setText(m_connected ? QStringLiteral("Fechar") : QStringLiteral("Cancelar"));
     m_renew->setVisible(pairing);
     m_renew->setText(m_expired ? QStringLiteral("Gerar novo QR") : QStringLiteral("Atualizar QR"));
+    // The dialog takes the height of what it shows now (the code is taller than the texts around it).
+    if (isVisible())
+        QTimer::singleShot(0, this, [this] { adjustSize(); });
 }
 
 QCoro::Task<bool> showWhatsAppQrDialog(QWidget* context, QString instanceId, QString displayName)

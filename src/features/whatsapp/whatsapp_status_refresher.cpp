@@ -1,6 +1,5 @@
 #include "features/whatsapp/whatsapp_status_refresher.h"
 
-#include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
 #include "core/api/whatsapp/whatsapp_api.h"
 #include "core/state/provider_scope.h"

@@ -129,8 +129,11 @@ void WhatsAppTemplatesSection::layOutCards()
     if (columns == m_columns)
         return;
     m_columns = columns;
-    for (qsizetype index = 0; index < m_cards.size(); ++index)
+    for (qsizetype index = 0; index < m_cards.size(); ++index) {
         m_gridLayout->addWidget(m_cards.at(index), int(index / columns), int(index % columns));
+        // Made while the grid may be hidden: nothing else would show them.
+        m_cards.at(index)->show();
+    }
     for (int c = 0; c < 3; ++c)
         m_gridLayout->setColumnStretch(c, c < columns ? 1 : 0);
     m_grid->setVisible(!m_cards.isEmpty());

@@ -81,6 +81,13 @@ void WhatsAppInstancesTab::redraw()
 
 void WhatsAppInstancesTab::rebuildCards(bool canWrite, bool canDelete)
 {
+    // The cards are made again only when what they show changed: a redraw for nothing would replace a
+    // switch or a button the user is about to use.
+    const CardsShown shown { m_state.instances(), m_state.busyInstanceId(), canWrite, canDelete,
+        m_state.evolutionConfigured() };
+    if (m_shown == shown)
+        return;
+    m_shown = shown;
     while (QLayoutItem* item = m_cardColumn->takeAt(0)) {
         delete item->widget();
         delete item;

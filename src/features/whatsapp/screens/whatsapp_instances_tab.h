@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/json/json_read.h"
+
 #include <QWidget>
+
+#include <optional>
 
 class QLabel;
 class QVBoxLayout;
@@ -26,6 +30,16 @@ public:
     QLabel* hint() const { return m_hintText; }
 
 private:
+    struct CardsShown
+    {
+        JsonList instances;
+        std::optional<QString> busyInstanceId;
+        bool canWrite = false;
+        bool canDelete = false;
+        bool evolutionConfigured = false;
+        bool operator==(const CardsShown&) const = default;
+    };
+
     void rebuildCards(bool canWrite, bool canDelete);
 
     WhatsAppConfigState& m_state;
@@ -36,6 +50,7 @@ private:
     AppCreateButton* m_create = nullptr;
     QWidget* m_cards = nullptr;
     QVBoxLayout* m_cardColumn = nullptr;
+    std::optional<CardsShown> m_shown;
 };
 
 } // namespace oravela

@@ -314,14 +314,14 @@ void WhatsAppInstanceFormDialog::save()
         return;
     }
     const QJsonObject payload = whatsappInstancePayload(form);
-    auto saveTask = m_inputs.save;
-    m_saveAction->run([this, saveTask, payload]() -> QCoro::Task<> {
-        QPointer<WhatsAppInstanceFormDialog> self(this);
-        QCoro::Task<QJsonObject> saving = saveTask(payload);
-        const QJsonObject answer = co_await std::move(saving);
-        if (self)
-            m_answer = answer;
-    });
+    m_saveAction->run([this, payload] { return keepAnswer(QPointer(this), m_inputs.save(payload)); });
+}
+
+QCoro::Task<> WhatsAppInstanceFormDialog::keepAnswer(QPointer<WhatsAppInstanceFormDialog> dialog, QCoro::Task<QJsonObject> saving)
+{
+    const QJsonObject answer = co_await std::move(saving);
+    if (dialog)
+        dialog->m_answer = answer;
 }
 
 void WhatsAppInstanceFormDialog::showProviderInfo() { showWhatsAppProviderInfo(this); }

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QJsonObject>
+#include <QPointer>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
@@ -73,6 +74,8 @@ private:
     void showProviderInfo();
     void toggleUnit(const QString& unitId, bool ticked);
     void save();
+    // The save's answer, kept for the caller once the dialog closes.
+    static QCoro::Task<> keepAnswer(QPointer<WhatsAppInstanceFormDialog> dialog, QCoro::Task<QJsonObject> saving);
 
     WhatsAppInstanceFormInputs m_inputs;
     WhatsAppInstanceFormState m_opening;

@@ -4,21 +4,31 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace oravela {
 
 WhatsAppTintedBox::WhatsAppTintedBox(const QColor& tint, double opacity, QWidget* parent)
-    : QFrame(parent)
+    : QWidget(parent)
+    , m_fill(tint)
     , m_column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("whatsAppTintedBox"));
-    QColor fill = tint;
-    fill.setAlphaF(float(opacity));
-    setStyleSheet(QStringLiteral("QFrame#whatsAppTintedBox { background: %1; border-radius: 10px; }")
-                      .arg(fill.name(QColor::HexArgb)));
+    m_fill.setAlphaF(float(opacity));
     m_column->setContentsMargins(12, 10, 12, 10);
     m_column->setSpacing(6);
+}
+
+// Painted rather than styled: a style sheet here would restyle the labels inside and leave their measured
+// heights behind the fonts they draw with.
+void WhatsAppTintedBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_fill);
+    painter.drawRoundedRect(QRectF(rect()), 10, 10);
 }
 
 QLabel* WhatsAppTintedBox::addIconLine(const QString& icon, const QColor& color, const QString& text)
@@ -31,7 +41,10 @@ QLabel* WhatsAppTintedBox::addIconLine(const QString& icon, const QColor& color,
     auto* label = new QLabel(text, this);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    row->addWidget(label, 1);
+    auto* texts = new QVBoxLayout;
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->addWidget(label);
+    row->addLayout(texts, 1);
     m_column->addLayout(row);
     return label;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QColor>
-#include <QFrame>
+#include <QWidget>
 
 class QLabel;
 class QVBoxLayout;
@@ -10,7 +10,7 @@ namespace oravela {
 
 // A rounded box filled with `tint` at `opacity` (notes, hints, the warning of a dropped session), with a
 // column for its content.
-class WhatsAppTintedBox : public QFrame
+class WhatsAppTintedBox : public QWidget
 {
     Q_OBJECT
 
@@ -21,7 +21,11 @@ public:
     // A row of an icon in `color` and a wrapping plain text; answers the text's label.
     QLabel* addIconLine(const QString& icon, const QColor& color, const QString& text);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    QColor m_fill;
     QVBoxLayout* m_column;
 };
 
