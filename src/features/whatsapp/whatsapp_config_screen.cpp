@@ -65,9 +65,9 @@ void WhatsAppConfigScreen::build()
     renderChips();
 }
 
-void WhatsAppConfigScreen::takeSettingsInputs(const SettingsRouteInputs& inputs)
+void WhatsAppConfigScreen::followSubTab(const std::optional<QString>& subTab)
 {
-    const QString key = normalizeWhatsAppSubTab(inputs.whatsappTab);
+    const QString key = normalizeWhatsAppSubTab(subTab);
     if (key == m_subTab && key == m_shownSubTab)
         return;
     m_subTab = key;

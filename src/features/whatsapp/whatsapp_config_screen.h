@@ -1,11 +1,10 @@
 #pragma once
 
-#include "features/settings/settings_tab_registry.h"
-
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QStackedWidget;
 
@@ -24,7 +23,7 @@ class WhatsAppTemplatesSection;
 // remove them), its ready messages, its dispatch routes and its attendance teams, as four sub-tabs. The
 // statuses of the QR-paired numbers are read again every 30 s while the tab lives. A new address of the tab
 // moves the sub-tab in place, without a reload.
-class WhatsAppConfigScreen : public QWidget, public SettingsInputsReceiver
+class WhatsAppConfigScreen : public QWidget
 {
     Q_OBJECT
 
@@ -35,7 +34,8 @@ public:
         std::function<void(const QString&)> onSubTab = {});
     ~WhatsAppConfigScreen() override;
 
-    void takeSettingsInputs(const SettingsRouteInputs& inputs) override;
+    // A new address of the tab: its "whatsapp_tab" shown in place, nothing loaded again.
+    void followSubTab(const std::optional<QString>& key);
 
     const QString& subTab() const { return m_subTab; }
     WhatsAppConfigState& state() const { return *m_state; }

@@ -4,6 +4,7 @@
 // deleted while a status pass runs, the labels switch, the first-responder rule, the dispatch routes and the
 // teams' and routes' failed loads.
 
+#include "app/app_screens.h"
 #include "core/routing/app_router.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
@@ -23,7 +24,7 @@
 #include "features/whatsapp/screens/whatsapp_instances_tab.h"
 #include "features/whatsapp/whatsapp_config_screen.h"
 #include "features/whatsapp/whatsapp_qr_dialog.h"
-#include "features/whatsapp/whatsapp_settings_tabs.h"
+#include "features/whatsapp/whatsapp_settings_dialog.h"
 #include "features/whatsapp/whatsapp_status_refresher.h"
 #include "features/whatsapp/whatsapp_templates_section.h"
 #include "features/whatsapp/widgets/whatsapp_dispatch_routes_section.h"
@@ -115,7 +116,7 @@ protected:
 TEST_F(WhatsAppConfigScreenTest, TheAddressPicksTheSubTabAndMovesItInPlace)
 {
     auto tabs = std::make_shared<SettingsTabRegistry>();
-    registerWhatsAppSettingsTabs(*tabs);
+    addFeatureSettingsTabs(*tabs);
     SettingsRouteInputs inputs;
     inputs.tab = QStringLiteral("whatsapp");
     inputs.whatsappTab = QStringLiteral("equipes");

@@ -18,7 +18,7 @@
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/agenda_settings/models/procedure_guide.h"
-#include "features/whatsapp/whatsapp_settings_tabs.h"
+#include "features/whatsapp/whatsapp_settings_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

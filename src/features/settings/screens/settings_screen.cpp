@@ -148,12 +148,9 @@ void SettingsScreen::showContent(const QString& slug)
 {
     if (slug == m_shownSlug && (slug == clinicDataSlug || m_inputs == m_shownInputs))
         return;
-    if (slug == m_shownSlug) {
-        if (auto* receiver = dynamic_cast<SettingsInputsReceiver*>(m_content.data())) {
-            m_shownInputs = m_inputs;
-            receiver->takeSettingsInputs(m_inputs);
-            return;
-        }
+    if (slug == m_shownSlug && m_tabs && m_tabs->update(slug, m_content, m_inputs)) {
+        m_shownInputs = m_inputs;
+        return;
     }
     m_shownSlug = slug;
     m_shownInputs = m_inputs;

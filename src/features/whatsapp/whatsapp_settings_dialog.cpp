@@ -1,19 +1,11 @@
-#include "features/whatsapp/whatsapp_settings_tabs.h"
+#include "features/whatsapp/whatsapp_settings_dialog.h"
 
 #include "core/widgets/select/app_manage_dialog.h"
-#include "features/settings/settings_tab_registry.h"
 #include "features/whatsapp/whatsapp_config_screen.h"
 
 #include <QPointer>
 
 namespace oravela {
-
-void registerWhatsAppSettingsTabs(SettingsTabRegistry& tabs)
-{
-    tabs.add(QStringLiteral("whatsapp"), [](const SettingsRouteInputs& inputs, QWidget* parent) {
-        return new WhatsAppConfigScreen(inputs.whatsappSubTab(), parent);
-    });
-}
 
 QCoro::Task<> showWhatsAppSettingsDialog(QWidget* context)
 {
