@@ -29,7 +29,10 @@ bool whatsAppSwitch(const DemoStore& store, const char* key)
     return whatsAppDemoSettings(store).value(QLatin1String(key)).toBool();
 }
 
-FakeAnswer whatsAppRefused(const QString& message) { return FakeAnswer::json(QJsonObject { { "message", message } }, 500); }
+FakeAnswer whatsAppRefused(const QString& message)
+{
+    return FakeAnswer::json(QJsonObject { { "message", message } }, 500);
+}
 
 bool isOfficialProvider(const QJsonObject& instance)
 {
@@ -52,10 +55,12 @@ QJsonObject shownInstance(const DemoStore& store, QJsonObject instance)
     const QString provider = instance.value(u"provider").toString();
     if (provider == u"meta") {
         instance.insert("meta_has_token", !instance.value(u"meta_access_token").toString().isEmpty());
-        instance.insert("meta_webhook_url", QString(QStringLiteral("https://webhooks.oravela.dev/whatsapp/meta/") + id));
+        instance.insert(
+            "meta_webhook_url", QString(QStringLiteral("https://webhooks.oravela.dev/whatsapp/meta/") + id));
     } else if (provider == u"suri") {
         instance.insert("suri_has_token", !instance.value(u"suri_access_token").toString().isEmpty());
-        instance.insert("suri_webhook_url", QString(QStringLiteral("https://webhooks.oravela.dev/whatsapp/suri/") + id));
+        instance.insert(
+            "suri_webhook_url", QString(QStringLiteral("https://webhooks.oravela.dev/whatsapp/suri/") + id));
     }
     for (const QString& key : instanceSecrets)
         instance.remove(key);
@@ -97,7 +102,8 @@ FakeAnswer instancesContext(const DemoStore& store, const QJsonObject& user)
     for (const QJsonValue& record : store.all(instancesCollection))
         instances.append(shownInstance(store, record.toObject()));
     const bool allUnits = user.value(u"unit_scope").toString() == u"all";
-    const QJsonValue unit = allUnits || !user.value(u"unit").isObject() ? QJsonValue(QJsonValue::Null) : user.value(u"unit");
+    const QJsonValue unit
+        = allUnits || !user.value(u"unit").isObject() ? QJsonValue(QJsonValue::Null) : user.value(u"unit");
     return FakeAnswer::json(QJsonObject { { "unit", unit }, { "instances", instances } });
 }
 
@@ -183,7 +189,8 @@ FakeAnswer connectionStatus(DemoStore& store, const QString& id)
             instance = store.removeKeys(instancesCollection, id, { pairingReadsKey });
     }
     const bool connected = instance->value(u"status").toString() == u"connected";
-    return FakeAnswer::json(QJsonObject { { "connected", connected }, { "instance", shownInstance(store, *instance) } });
+    return FakeAnswer::json(
+        QJsonObject { { "connected", connected }, { "instance", shownInstance(store, *instance) } });
 }
 
 FakeAnswer disconnectInstance(DemoStore& store, const QString& id)
@@ -203,15 +210,18 @@ void registerInstanceRoutes(DevContext& context)
         [&store](const RecordedRequest&, const QJsonObject& user) { return instancesContext(store, user); });
     context.onAuthed("POST", "/v1/whatsapp/instances",
         [&store](const RecordedRequest& request, const QJsonObject&) { return createInstance(store, request); });
-    context.onAuthed("PUT", "/v1/whatsapp/instances/{id}", [&store](const RecordedRequest& request, const QJsonObject&) {
-        return updateInstance(store, request.params.value(QStringLiteral("id")), request);
-    });
-    context.onAuthed("DELETE", "/v1/whatsapp/instances/{id}", [&store](const RecordedRequest& request, const QJsonObject&) {
-        return store.remove(instancesCollection, request.params.value(QStringLiteral("id"))) ? FakeAnswer::empty()
-                                                                                             : DevContext::notFound();
-    });
-    context.onAuthed("POST", "/v1/whatsapp/instances/{id}/connect",
-        [&store](const RecordedRequest& request, const QJsonObject&) {
+    context.onAuthed(
+        "PUT", "/v1/whatsapp/instances/{id}", [&store](const RecordedRequest& request, const QJsonObject&) {
+            return updateInstance(store, request.params.value(QStringLiteral("id")), request);
+        });
+    context.onAuthed(
+        "DELETE", "/v1/whatsapp/instances/{id}", [&store](const RecordedRequest& request, const QJsonObject&) {
+            return store.remove(instancesCollection, request.params.value(QStringLiteral("id")))
+                ? FakeAnswer::empty()
+                : DevContext::notFound();
+        });
+    context.onAuthed(
+        "POST", "/v1/whatsapp/instances/{id}/connect", [&store](const RecordedRequest& request, const QJsonObject&) {
             return connectInstance(store, request.params.value(QStringLiteral("id")), request);
         });
     context.onAuthed("GET", "/v1/whatsapp/instances/{id}/connection-status",
@@ -298,13 +308,14 @@ void registerTeamRoutes(DevContext& context)
     context.onAuthed("PUT", "/v1/whatsapp/teams/{id}", [&store](const RecordedRequest& request, const QJsonObject&) {
         return saveTeam(store, request.params.value(QStringLiteral("id")), request.json().toObject());
     });
-    context.onAuthed("PUT", "/v1/whatsapp/teams-settings", [&store](const RecordedRequest& request, const QJsonObject&) {
-        if (whatsAppSwitch(store, "fail_team_saves"))
-            return whatsAppRefused(QStringLiteral("Não deu para salvar a regra agora."));
-        const bool autoAssign = request.json().toObject().value(u"auto_assign").toBool();
-        store.update(settingsCollection, demoSettingsId, { { "auto_assign", autoAssign } });
-        return FakeAnswer::json(QJsonObject { { "auto_assign", autoAssign } });
-    });
+    context.onAuthed(
+        "PUT", "/v1/whatsapp/teams-settings", [&store](const RecordedRequest& request, const QJsonObject&) {
+            if (whatsAppSwitch(store, "fail_team_saves"))
+                return whatsAppRefused(QStringLiteral("Não deu para salvar a regra agora."));
+            const bool autoAssign = request.json().toObject().value(u"auto_assign").toBool();
+            store.update(settingsCollection, demoSettingsId, { { "auto_assign", autoAssign } });
+            return FakeAnswer::json(QJsonObject { { "auto_assign", autoAssign } });
+        });
 }
 
 // ---- Dispatch routes -----------------------------------------------------------------------------------
@@ -318,8 +329,8 @@ FakeAnswer dispatchRoutesAnswer(const DemoStore& store)
 {
     QJsonArray purposes;
     for (const QJsonValue& purpose : store.all(QStringLiteral("whatsapp_dispatch_purposes")))
-        purposes.append(QJsonObject { { "key", purpose.toObject().value(u"key") },
-            { "label", purpose.toObject().value(u"label") } });
+        purposes.append(QJsonObject {
+            { "key", purpose.toObject().value(u"key") }, { "label", purpose.toObject().value(u"label") } });
     return FakeAnswer::json(QJsonObject { { "purposes", purposes }, { "routes", storedRoutes(store) } });
 }
 

@@ -50,9 +50,10 @@ TEST_F(WhatsAppRoutesTest, TokensAreStoredButNeverSentBack)
     EXPECT_EQ(instanceNamed("w2").value(u"units").toArray().at(1).toObject().value(u"name"), "Unidade Jardins");
     EXPECT_TRUE(instanceNamed("w4").value(u"suri_has_token").toBool());
 
-    waitForTask(api().whatsApp().updateWhatsAppInstance("w3", { { "meta_access_token", "" }, { "name", "Comercial" } }));
-    EXPECT_EQ(devService().store().find("whatsapp_instances", "w3")->value("meta_access_token"),
-        "demo-meta-token-nao-exibir")
+    waitForTask(
+        api().whatsApp().updateWhatsAppInstance("w3", { { "meta_access_token", "" }, { "name", "Comercial" } }));
+    EXPECT_EQ(
+        devService().store().find("whatsapp_instances", "w3")->value("meta_access_token"), "demo-meta-token-nao-exibir")
         << "an empty token keeps the stored one";
     waitForTask(api().whatsApp().updateWhatsAppInstance("w3", { { "meta_access_token", "novo" } }));
     EXPECT_EQ(devService().store().find("whatsapp_instances", "w3")->value("meta_access_token"), "novo");

@@ -83,8 +83,7 @@ void WhatsAppConfigScreen::selectSubTab(const QString& key)
         return;
     }
     // Later: the chip that asked is replaced while the page follows the new address.
-    QTimer::singleShot(
-        0, this, [path = whatsAppSubTabPath(m_subTab)] { readProvider(appRouterProvider).go(path); });
+    QTimer::singleShot(0, this, [path = whatsAppSubTabPath(m_subTab)] { readProvider(appRouterProvider).go(path); });
 }
 
 void WhatsAppConfigScreen::renderChips()

@@ -91,8 +91,8 @@ QWidget* WhatsAppQrDialog::buildBody()
                                                    "Aparelhos conectados › Conectar um aparelho e aponte a câmera "
                                                    "para o código:"),
         m_pairingBox));
-    m_expiredLabel = qrDialogText(
-        QStringLiteral("O QR Code expirou. Toque em Gerar novo QR para tentar de novo."), m_pairingBox);
+    m_expiredLabel
+        = qrDialogText(QStringLiteral("O QR Code expirou. Toque em Gerar novo QR para tentar de novo."), m_pairingBox);
     m_expiredLabel->setObjectName(QStringLiteral("whatsAppQrExpired"));
     pairing->addWidget(m_expiredLabel);
     m_unavailableLabel = qrDialogText(QStringLiteral("QR Code indisponível. Tente novamente."), m_pairingBox);
@@ -264,8 +264,8 @@ void WhatsAppQrDialog::showQrImage()
         return;
     }
     // Square modules stay sharp: no smoothing.
-    m_image->setPixmap(QPixmap::fromImage(
-        image.scaled(qrImageSide, qrImageSide, Qt::KeepAspectRatio, Qt::FastTransformation)));
+    m_image->setPixmap(
+        QPixmap::fromImage(image.scaled(qrImageSide, qrImageSide, Qt::KeepAspectRatio, Qt::FastTransformation)));
 }
 
 void WhatsAppQrDialog::render()

@@ -173,7 +173,8 @@ AppSurfaceCard* WhatsAppTemplatesSection::buildCard(const QJsonObject& record, b
             const QString id = jsonIdAsString(record.value(u"id")).value_or(QString());
             menu->addAction(QStringLiteral("Excluir"), this, [this, id] { deleteTemplate(id); });
         }
-        connect(more, &AppIconButton::clicked, menu, [more, menu] { menu->popup(more->mapToGlobal(QPoint(0, more->height()))); });
+        connect(more, &AppIconButton::clicked, menu,
+            [more, menu] { menu->popup(more->mapToGlobal(QPoint(0, more->height()))); });
         top->addWidget(more, 0, Qt::AlignTop);
     }
     column->addLayout(top);

@@ -243,7 +243,8 @@ TEST_F(InboxWhatsAppEndpointsTest, WhatsAppTemplatesRoutesAndTeams)
     EXPECT_EQ(waitForTask(api().whatsApp().updateWhatsAppDispatchRoutes({})), expected);
     service().clearRoutes();
     service().on("PUT", "/v1/whatsapp/dispatch-routes",
-        FakeAnswer::json(QJsonObject { { "routes", QJsonObject { { "agenda", "w1" }, { "juridico", QJsonValue::Null } } } }));
+        FakeAnswer::json(
+            QJsonObject { { "routes", QJsonObject { { "agenda", "w1" }, { "juridico", QJsonValue::Null } } } }));
     EXPECT_EQ(waitForTask(api().whatsApp().updateWhatsAppDispatchRoutes({})), expected)
         << "a route answered without a number follows the default";
 }

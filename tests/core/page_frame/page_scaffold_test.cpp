@@ -127,7 +127,8 @@ TEST_F(PageFrameTest, WideContentIsCappedAndCentred)
 TEST_F(PageFrameTest, WideContentInAScrollingPageGrowsWithTextThatWraps)
 {
     auto* page = new PageScaffold;
-    auto* text = new QLabel(QString(QStringLiteral("Uma linha longa que quebra quando a página estreita. ")).repeated(60));
+    auto* text
+        = new QLabel(QString(QStringLiteral("Uma linha longa que quebra quando a página estreita. ")).repeated(60));
     text->setWordWrap(true);
     auto* column = new QWidget;
     (new QVBoxLayout(column))->addWidget(text);

@@ -2,10 +2,10 @@
 // type), what it writes, and keys another screen stored meanwhile kept.
 
 #include "core/api/concierge/concierge_api.h"
+#include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/forms/follow_up_attempts_editor.h"
-#include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"

@@ -170,13 +170,13 @@ TEST_F(ChannelSendDialogTest, ReconnectingPairsTheFirstDisconnectedQrNumberOrOpe
 {
     const QJsonArray waiting { QJsonObject { { "id", "w3" }, { "name", "Oficial" }, { "status", "disconnected" },
                                    { "provider", "meta" } },
-        QJsonObject { { "id", "w2" }, { "name", "Financeiro" }, { "status", "disconnected" }, { "provider", "evolution" } } };
-    service().replace(
-        "GET", "/v1/whatsapp/instances", FakeAnswer::json(QJsonObject { { "instances", waiting } }));
+        QJsonObject {
+            { "id", "w2" }, { "name", "Financeiro" }, { "status", "disconnected" }, { "provider", "evolution" } } };
+    service().replace("GET", "/v1/whatsapp/instances", FakeAnswer::json(QJsonObject { { "instances", waiting } }));
     ConfigureSendInputs single = inputs(QString(), QStringLiteral("11 98888-0001"));
     single.chooseChannel = false;
-    pending = std::make_unique<QCoro::Task<std::optional<ConfigureSendResult>>>(
-        showConfigureSendDialog(&window(), single));
+    pending
+        = std::make_unique<QCoro::Task<std::optional<ConfigureSendResult>>>(showConfigureSendDialog(&window(), single));
     ConfigureSendDialog* form = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<ConfigureSendDialog>()) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return form->reconnectButton()->isVisible(); }));
@@ -186,7 +186,8 @@ TEST_F(ChannelSendDialogTest, ReconnectingPairsTheFirstDisconnectedQrNumberOrOpe
     form->reconnectButton()->click();
     WhatsAppQrDialog* qr = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (qr = visibleDialog<WhatsAppQrDialog>()) != nullptr; }));
-    EXPECT_EQ(qr->dialogTitle()->text(), QStringLiteral("Conectar — Financeiro")) << "the QR number, not the official one";
+    EXPECT_EQ(qr->dialogTitle()->text(), QStringLiteral("Conectar — Financeiro"))
+        << "the QR number, not the official one";
     ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/whatsapp/instances/w2/connect").empty(); }));
     const std::size_t reads = service().requestsTo("GET", "/v1/whatsapp/instances").size();
     qr->closeWith(true);

@@ -5,14 +5,14 @@
 // teams' and routes' failed loads.
 
 #include "app/app_screens.h"
-#include "core/routing/app_router.h"
 #include "core/async/while_alive.h"
+#include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
-#include "core/widgets/dialogs/confirm_dialog.h"
-#include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/status_badge.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/app_switch_row.h"
 #include "core/widgets/navigation/app_tab_chip.h"
@@ -30,8 +30,8 @@
 #include "features/whatsapp/widgets/whatsapp_dispatch_routes_section.h"
 #include "features/whatsapp/widgets/whatsapp_instance_card.h"
 #include "features/whatsapp/widgets/whatsapp_instance_form_dialog.h"
-#include "features/whatsapp/widgets/whatsapp_teams_section.h"
 #include "features/whatsapp/widgets/whatsapp_team_dialog.h"
+#include "features/whatsapp/widgets/whatsapp_teams_section.h"
 #include "features/whatsapp/widgets/whatsapp_template_dialog.h"
 
 #include "dev_context.h"
@@ -98,7 +98,8 @@ protected:
 
     WhatsAppQrDialog* openQr(const QString& id)
     {
-        pairing = std::make_unique<QCoro::Task<bool>>(showWhatsAppQrDialog(&window(), id, QStringLiteral("Financeiro")));
+        pairing
+            = std::make_unique<QCoro::Task<bool>>(showWhatsAppQrDialog(&window(), id, QStringLiteral("Financeiro")));
         WhatsAppQrDialog* dialog = nullptr;
         EXPECT_TRUE(waitUntil([&] {
             dialog = visibleDialog<WhatsAppQrDialog>();
@@ -191,7 +192,9 @@ TEST_F(WhatsAppConfigScreenTest, AnAddedEvolutionNumberIsPairedByQrCode)
     settleLayouts();
     grabToPng(form, "whatsapp_instance_form_evolution");
     form->saveButton()->click();
-    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Para usar a Evolution API, confirme que leu e concorda com os riscos."); }));
+    ASSERT_TRUE(waitUntil([this] {
+        return notices().contains(u"Para usar a Evolution API, confirme que leu e concorda com os riscos.");
+    }));
     EXPECT_TRUE(service().requestsTo("POST", "/v1/whatsapp/instances").empty());
     form->consentBox()->click();
     form->saveButton()->click();
@@ -273,7 +276,8 @@ TEST_F(WhatsAppConfigScreenTest, ARenewedCodeEqualToTheShownOneIsNotDrawnAgain)
         << "bytes that are no image show the unavailable text";
     const int decodes = qr->imageDecodes();
     clock.advance(20s);
-    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("POST", "/v1/whatsapp/instances/w2/connect").size() == 2; }));
+    ASSERT_TRUE(
+        waitUntil([this] { return service().requestsTo("POST", "/v1/whatsapp/instances/w2/connect").size() == 2; }));
     settleLayouts();
     EXPECT_EQ(qr->imageDecodes(), decodes);
     qr->reject();
@@ -290,7 +294,8 @@ TEST_F(WhatsAppConfigScreenTest, ClosingDuringARenewalLeavesNoTimerAndIgnoresThe
     WhatsAppQrDialog* qr = openQr(QStringLiteral("w2"));
     ASSERT_TRUE(qr);
     clock.advance(20s);
-    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("POST", "/v1/whatsapp/instances/w2/connect").size() == 2; }));
+    ASSERT_TRUE(
+        waitUntil([this] { return service().requestsTo("POST", "/v1/whatsapp/instances/w2/connect").size() == 2; }));
     click(qr, QStringLiteral("Cancelar"));
     EXPECT_FALSE(waitForTask(std::move(*pairing))) << "a renewal answering connected after the close changes nothing";
     EXPECT_EQ(clock.pendingTimers(), 0);
@@ -385,7 +390,8 @@ TEST_F(WhatsAppConfigScreenTest, TheLabelsSwitchShowsWhatIsStored)
     ASSERT_TRUE(row);
     EXPECT_FALSE(row->toggle()->isChecked());
     row->toggle()->click();
-    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Etiquetas ligadas: as do celular entram em instantes"); }));
+    ASSERT_TRUE(
+        waitUntil([this] { return notices().contains(u"Etiquetas ligadas: as do celular entram em instantes"); }));
     EXPECT_EQ(service().requestsTo("PUT", "/v1/whatsapp/instances/w2").back().json().toObject(),
         (QJsonObject { { "sync_business_labels", true } }));
     ASSERT_TRUE(waitUntil([&] {
@@ -394,7 +400,8 @@ TEST_F(WhatsAppConfigScreenTest, TheLabelsSwitchShowsWhatIsStored)
             && !screen->state().statuses().isRefreshing();
     }));
 
-    service().replace("PUT", "/v1/whatsapp/instances/{id}", FakeAnswer::json(QJsonObject { { "message", "Recusado" } }, 500));
+    service().replace(
+        "PUT", "/v1/whatsapp/instances/{id}", FakeAnswer::json(QJsonObject { { "message", "Recusado" } }, 500));
     row = card(screen, QStringLiteral("Financeiro"))->findChild<AppSwitchRow*>();
     row->toggle()->click();
     ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Erro ao salvar: Recusado"); }))
@@ -426,8 +433,9 @@ TEST_F(WhatsAppConfigScreenTest, TheFirstResponderRuleSavesAndARefusalPutsItBack
 
     demoSwitch("fail_team_saves", true);
     rule->click();
-    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Não foi possível salvar: Não deu para salvar a regra agora."); }))
-        << notices().join(u'|').toStdString();
+    ASSERT_TRUE(waitUntil([this] {
+        return notices().contains(u"Não foi possível salvar: Não deu para salvar a regra agora.");
+    })) << notices().join(u'|').toStdString();
     EXPECT_TRUE(rule->isChecked()) << "back on what the service holds";
 }
 
@@ -514,9 +522,11 @@ TEST_F(WhatsAppConfigScreenTest, ADispatchRouteSavesAtOnceAndARefusalPutsItBack)
     EXPECT_TRUE(routes->select(QStringLiteral("default"))->isEnabled());
 
     demoSwitch("fail_dispatch_save", true);
-    ASSERT_TRUE(chooseOption(routes->select(QStringLiteral("agenda")), QStringLiteral("Usar o padrão (Recepção — (11) 93333-2222)")));
-    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Erro ao salvar disparo: Não deu para salvar o disparo agora."); }))
-        << notices().join(u'|').toStdString();
+    ASSERT_TRUE(chooseOption(
+        routes->select(QStringLiteral("agenda")), QStringLiteral("Usar o padrão (Recepção — (11) 93333-2222)")));
+    ASSERT_TRUE(waitUntil([this] {
+        return notices().contains(u"Erro ao salvar disparo: Não deu para salvar o disparo agora.");
+    })) << notices().join(u'|').toStdString();
     EXPECT_EQ(routes->select(QStringLiteral("agenda"))->value().toString(), u"w3") << "the route goes back";
 }
 
@@ -536,12 +546,14 @@ TEST_F(WhatsAppConfigScreenTest, AReadyMessageIsSavedOnlyOnceTheServiceTookIt)
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<WhatsAppTemplateDialog>()) != nullptr; }));
     type(dialog->nameField(), QStringLiteral("Retorno"));
     ASSERT_TRUE(chooseMenuEntry(dialog->variableButton(), QStringLiteral("Nome do Paciente")));
-    EXPECT_EQ(dialog->messageField()->toPlainText(), u"{{nome_paciente}}") << "an untouched field takes the token alone";
+    EXPECT_EQ(dialog->messageField()->toPlainText(), u"{{nome_paciente}}")
+        << "an untouched field takes the token alone";
     EXPECT_EQ(dialog->preview()->text(), u"{{nome_paciente}}");
     settleLayouts();
     grabToPng(dialog, "whatsapp_template_dialog");
     dialog->saveButton()->click();
-    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Não foi possível salvar a mensagem pronta. Tente de novo."); }));
+    ASSERT_TRUE(
+        waitUntil([this] { return notices().contains(u"Não foi possível salvar a mensagem pronta. Tente de novo."); }));
     ASSERT_TRUE(visibleDialog<WhatsAppTemplateDialog>());
     EXPECT_EQ(dialog->nameField()->text(), u"Retorno");
     EXPECT_EQ(service().requestsTo("POST", "/v1/whatsapp/templates").back().json().toObject(),
@@ -568,10 +580,12 @@ TEST_F(WhatsAppConfigScreenTest, FitsTheSmallWindows)
         settleLayouts();
         WhatsAppInstanceCard* failing = card(screen, QStringLiteral("Financeiro"));
         ASSERT_TRUE(failing);
-        EXPECT_EQ(failing->buttonLabels(), (QStringList { "Reparear (reler QR)", "Atualizar status", "Editar", "Excluir" }));
+        EXPECT_EQ(
+            failing->buttonLabels(), (QStringList { "Reparear (reler QR)", "Atualizar status", "Editar", "Excluir" }));
         EXPECT_EQ(failing->findChild<StatusBadge*>(QStringLiteral("instanceCardStatus"))->label(), u"Precisa reparear");
         for (QPushButton* action : failing->findChildren<QPushButton*>())
-            EXPECT_LE(action->mapTo(&window(), action->rect().topRight()).x(), window().width()) << action->text().toStdString();
+            EXPECT_LE(action->mapTo(&window(), action->rect().topRight()).x(), window().width())
+                << action->text().toStdString();
         const QWidget* warning = failing->findChild<QWidget*>(QStringLiteral("instanceCardFailing"));
         EXPECT_GE(warning->height(), warning->heightForWidth(warning->width())) << "the warning keeps all its lines";
         grabToPng(&window(), QStringLiteral("whatsapp_connection_%1").arg(size.width()));

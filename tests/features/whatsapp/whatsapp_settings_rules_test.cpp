@@ -78,8 +78,8 @@ TEST(WhatsAppInstanceForm, ReportsTheFirstBrokenRuleInItsOrder)
                 f.hasSavedMetaToken = true;
             },
             std::nullopt },
-        { "meta ignores the evolution consent", "meta", [](WhatsAppInstanceFormState& f) { f.evolutionConsent = false; },
-            std::nullopt },
+        { "meta ignores the evolution consent", "meta",
+            [](WhatsAppInstanceFormState& f) { f.evolutionConsent = false; }, std::nullopt },
         { "suri needs its address", "suri", [](WhatsAppInstanceFormState& f) { f.suriApiUrl.clear(); },
             "Informe o endereço da API da Suri." },
         { "suri address over plain http", "suri",
@@ -155,7 +155,8 @@ TEST(WhatsAppInstances, ProviderLabelsAndTheHintWhileANumberWaits)
 
     const JsonList allConnected { waInstance("w1", "evolution", "connected") };
     EXPECT_TRUE(pendingConnectionHint(allConnected, false).isEmpty());
-    const JsonList officialPending { waInstance("w3", "meta", "disconnected"), waInstance("w1", "evolution", "connected") };
+    const JsonList officialPending { waInstance("w3", "meta", "disconnected"),
+        waInstance("w1", "evolution", "connected") };
     EXPECT_TRUE(pendingConnectionHint(officialPending, false).startsWith(u"Toque em Validar"));
     const JsonList qrPending { waInstance("w2", "evolution", "connecting"), waInstance("w3", "meta", "disconnected") };
     EXPECT_TRUE(pendingConnectionHint(qrPending, true).startsWith(u"Toque em Conectar"));

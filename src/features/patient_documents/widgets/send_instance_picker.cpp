@@ -76,8 +76,8 @@ void SendInstancePicker::redraw()
     const bool anyConnected = options.size() > 1;
     const bool needsReconnect = !m_loading && !m_failed && !anyConnected;
     m_field->setEnabled(!m_loading && anyConnected);
-    m_field->setHelperText(needsReconnect ? QStringLiteral("WhatsApp da clínica desconectado. Reconecte para enviar.")
-                                          : QString());
+    m_field->setHelperText(
+        needsReconnect ? QStringLiteral("WhatsApp da clínica desconectado. Reconecte para enviar.") : QString());
     m_reconnect->setVisible(needsReconnect);
 }
 

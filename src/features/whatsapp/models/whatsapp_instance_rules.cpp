@@ -2,7 +2,10 @@
 
 namespace oravela {
 
-QString whatsAppInstanceId(const QJsonObject& instance) { return jsonIdAsString(instance.value(u"id")).value_or(QString()); }
+QString whatsAppInstanceId(const QJsonObject& instance)
+{
+    return jsonIdAsString(instance.value(u"id")).value_or(QString());
+}
 
 bool isWhatsAppInstanceConnected(const QJsonObject& instance)
 {
@@ -16,8 +19,9 @@ bool isEvolutionInstance(const QJsonObject& instance)
 
 QJsonObject instanceToConnect(const JsonList& instances, const std::optional<QString>& preferredId)
 {
-    const auto needsPairing
-        = [](const QJsonObject& instance) { return isEvolutionInstance(instance) && !isWhatsAppInstanceConnected(instance); };
+    const auto needsPairing = [](const QJsonObject& instance) {
+        return isEvolutionInstance(instance) && !isWhatsAppInstanceConnected(instance);
+    };
     if (preferredId) {
         for (const QJsonObject& instance : instances) {
             if (whatsAppInstanceId(instance) == *preferredId && needsPairing(instance))
@@ -91,8 +95,7 @@ WhatsAppConnectAction primaryConnectAction(const QJsonObject& instance)
 {
     if (isDeliveryFailing(instance))
         return WhatsAppConnectAction::repair;
-    return isWhatsAppInstanceConnected(instance) ? WhatsAppConnectAction::disconnect
-                                                 : WhatsAppConnectAction::connectQr;
+    return isWhatsAppInstanceConnected(instance) ? WhatsAppConnectAction::disconnect : WhatsAppConnectAction::connectQr;
 }
 
 QString pendingConnectionHint(const JsonList& instances, bool evolutionConfigured)

@@ -10,8 +10,7 @@ std::optional<QByteArray> decodeWhatsAppQr(const std::optional<QString>& payload
     const QString encoded = comma < 0 ? *payload : payload->mid(comma + 1);
     if (encoded.isEmpty())
         return std::nullopt;
-    const auto decoded
-        = QByteArray::fromBase64Encoding(encoded.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(encoded.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (decoded.decodingStatus != QByteArray::Base64DecodingStatus::Ok || decoded.decoded.isEmpty())
         return std::nullopt;
     return decoded.decoded;

@@ -70,16 +70,15 @@ QCoro::Task<WhatsAppConfigLoad> fetchWhatsAppConfig(QObject* owner)
 
 WhatsAppConfigState::WhatsAppConfigState(QObject* parent)
     : QObject(parent)
-    , m_statuses(new WhatsAppStatusRefresher(
-          WhatsAppStatusRefresher::Source {
-              .instances = [this] { return m_instances; },
-              .apply = [this](JsonList fresh) { applyStatuses(std::move(fresh)); },
-              .enabled =
-                  [this] {
-                      return m_evolutionConfigured && !m_instances.isEmpty()
-                          && !readProvider(appLifecycleProvider).inBackground();
-                  } },
-          this))
+    , m_statuses(
+          new WhatsAppStatusRefresher(WhatsAppStatusRefresher::Source { .instances = [this] { return m_instances; },
+                                          .apply = [this](JsonList fresh) { applyStatuses(std::move(fresh)); },
+                                          .enabled =
+                                              [this] {
+                                                  return m_evolutionConfigured && !m_instances.isEmpty()
+                                                      && !readProvider(appLifecycleProvider).inBackground();
+                                              } },
+              this))
 {
     m_statuses->startPolling(whatsAppStatusPollInterval);
 }

@@ -238,7 +238,8 @@ QCoro::Task<> WhatsAppInstanceActions::validateOfficialInstance(QJsonObject inst
                     m_view, given ? *message : QStringLiteral("Número oficial validado e pronto para enviar."));
             else
                 AppNotice::show(m_view,
-                    given ? *message : QStringLiteral("Não foi possível validar o número (") + label + QStringLiteral(")."));
+                    given ? *message
+                          : QStringLiteral("Não foi possível validar o número (") + label + QStringLiteral(")."));
         }
     } catch (const RequestFailure&) {
         if (self && m_view)
@@ -260,8 +261,8 @@ QCoro::Task<> WhatsAppInstanceActions::connectInstance(QJsonObject instance)
     }
     QPointer<WhatsAppInstanceActions> self(this);
     const QString name = readText(instance, u"name");
-    QCoro::Task<bool> pairing
-        = showWhatsAppQrDialog(m_view, whatsAppInstanceId(instance), name.isEmpty() ? QStringLiteral("WhatsApp") : name);
+    QCoro::Task<bool> pairing = showWhatsAppQrDialog(
+        m_view, whatsAppInstanceId(instance), name.isEmpty() ? QStringLiteral("WhatsApp") : name);
     const bool connected = co_await std::move(pairing);
     if (!self || !m_view || !connected)
         co_return;

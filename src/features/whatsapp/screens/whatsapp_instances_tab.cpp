@@ -48,8 +48,8 @@ WhatsAppInstancesTab::WhatsAppInstancesTab(
     m_create = new AppCreateButton(
         QStringLiteral("Adicionar número"), AppIconKind::add, AppCreateButtonStyle::primary, true, this);
     m_create->setObjectName(QStringLiteral("whatsAppAddNumber"));
-    connect(m_create, &AppCreateButton::clicked, this,
-        [this] { whileAlive(this, m_actions.showCreateDialog(), [] {}); });
+    connect(
+        m_create, &AppCreateButton::clicked, this, [this] { whileAlive(this, m_actions.showCreateDialog(), [] {}); });
     titleRow->addWidget(m_create);
     column->addLayout(titleRow);
 
@@ -66,7 +66,8 @@ void WhatsAppInstancesTab::redraw()
 {
     const AuthNotifier& auth = readProvider(authProvider);
     const bool canWrite = hasTenantPermission(auth.user(), QStringLiteral("whatsapp.write"));
-    const bool canDelete = canWrite && canTenantAction(auth.user(), QStringLiteral("whatsapp"), QStringLiteral("delete"));
+    const bool canDelete
+        = canWrite && canTenantAction(auth.user(), QStringLiteral("whatsapp"), QStringLiteral("delete"));
 
     const bool showUnit = m_state.unitName() && !auth.isAllUnitsScope();
     m_unitBadge->setLabel(QStringLiteral("Unidade: ") + m_state.unitName().value_or(QString()));

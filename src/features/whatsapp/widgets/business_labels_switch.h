@@ -18,8 +18,8 @@ class BusinessLabelsSwitch : public QWidget
     Q_OBJECT
 
 public:
-    BusinessLabelsSwitch(QJsonObject instanceRecord, bool canEdit, std::function<QCoro::Task<>()> onReload,
-        QWidget* parent = nullptr);
+    BusinessLabelsSwitch(
+        QJsonObject instanceRecord, bool canEdit, std::function<QCoro::Task<>()> onReload, QWidget* parent = nullptr);
 
     bool isSaving() const { return m_saving; }
     AppSwitchRow* row() const { return m_row; }

@@ -26,7 +26,10 @@ namespace {
 
 enum DispatchPage { dispatchLoadingPage = 0, dispatchErrorPage, dispatchNoNumbersPage, dispatchContentPage };
 
-bool mayWriteRoutes() { return hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("whatsapp.write")); }
+bool mayWriteRoutes()
+{
+    return hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("whatsapp.write"));
+}
 
 } // namespace
 

@@ -122,8 +122,8 @@ QWidget* WhatsAppInstanceCard::buildFailingBox(QWidget* parent)
     return box;
 }
 
-QPushButton* WhatsAppInstanceCard::addButton(
-    QLayout* row, const QString& label, const QString& icon, const char* style, WhatsAppCardAction action, bool showsBusy)
+QPushButton* WhatsAppInstanceCard::addButton(QLayout* row, const QString& label, const QString& icon, const char* style,
+    WhatsAppCardAction action, bool showsBusy)
 {
     QPushButton* button = instanceCardButton(label, style, row->parentWidget());
     const bool busy = showsBusy && m_inputs.busy;
@@ -162,8 +162,8 @@ QWidget* WhatsAppInstanceCard::buildButtons(QWidget* parent)
         addButton(flow, QStringLiteral("Atualizar status"), QStringLiteral("sync"), "outlined",
             WhatsAppCardAction::refreshStatus, true);
         if (primary == WhatsAppConnectAction::connectQr) {
-            QPushButton* connectQr = addButton(
-                flow, QStringLiteral("Conectar via QR"), QStringLiteral("qr_code"), "tonal", WhatsAppCardAction::connect);
+            QPushButton* connectQr = addButton(flow, QStringLiteral("Conectar via QR"), QStringLiteral("qr_code"),
+                "tonal", WhatsAppCardAction::connect);
             connectQr->setEnabled(m_inputs.evolutionConfigured);
         }
         if (primary == WhatsAppConnectAction::disconnect)

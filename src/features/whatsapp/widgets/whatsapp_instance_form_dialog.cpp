@@ -161,7 +161,8 @@ QWidget* WhatsAppInstanceFormDialog::buildMetaSection()
     grid->setObjectName(QStringLiteral("instanceMetaSection"));
     m_innerGrids.append(grid);
     const QJsonObject record = m_inputs.record.value_or(QJsonObject());
-    const QString webhook = record.value(u"meta_webhook_url").isString() ? readText(record, u"meta_webhook_url") : QString();
+    const QString webhook
+        = record.value(u"meta_webhook_url").isString() ? readText(record, u"meta_webhook_url") : QString();
     grid->addFullWidthField(guideBox(QStringLiteral("Onde achar esses dados"),
         { QStringLiteral("1. No Gerenciador de Negócios da Meta, abra WhatsApp › Configuração da API."),
             QStringLiteral("2. Copie o ID do número de telefone e o ID da conta do WhatsApp Business."),
@@ -192,7 +193,8 @@ QWidget* WhatsAppInstanceFormDialog::buildSuriSection()
     grid->setObjectName(QStringLiteral("instanceSuriSection"));
     m_innerGrids.append(grid);
     const QJsonObject record = m_inputs.record.value_or(QJsonObject());
-    const QString webhook = record.value(u"suri_webhook_url").isString() ? readText(record, u"suri_webhook_url") : QString();
+    const QString webhook
+        = record.value(u"suri_webhook_url").isString() ? readText(record, u"suri_webhook_url") : QString();
     grid->addFullWidthField(guideBox(QStringLiteral("Onde achar esses dados"),
         { QStringLiteral("1. Peça à Suri o endereço da API do seu chatbot (termina em /api) e um token de acesso."),
             QStringLiteral("2. Copie o ID do chatbot e o ID do canal de WhatsApp conectado a ele."),
@@ -317,7 +319,8 @@ void WhatsAppInstanceFormDialog::save()
     m_saveAction->run([this, payload] { return keepAnswer(QPointer(this), m_inputs.save(payload)); });
 }
 
-QCoro::Task<> WhatsAppInstanceFormDialog::keepAnswer(QPointer<WhatsAppInstanceFormDialog> dialog, QCoro::Task<QJsonObject> saving)
+QCoro::Task<> WhatsAppInstanceFormDialog::keepAnswer(
+    QPointer<WhatsAppInstanceFormDialog> dialog, QCoro::Task<QJsonObject> saving)
 {
     const QJsonObject answer = co_await std::move(saving);
     if (dialog)

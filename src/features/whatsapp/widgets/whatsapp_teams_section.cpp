@@ -72,7 +72,10 @@ QCoro::Task<> sendAutoAssign(bool value)
     co_await std::move(sending);
 }
 
-bool mayWriteTeams() { return hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("whatsapp.write")); }
+bool mayWriteTeams()
+{
+    return hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("whatsapp.write"));
+}
 
 bool mayDeleteTeams()
 {
@@ -137,13 +140,14 @@ QWidget* WhatsAppTeamsSection::buildContent()
         content);
     m_autoAssign->setObjectName(QStringLiteral("whatsapp-auto-assign"));
     column->addWidget(m_autoAssign);
-    m_create = new AppCreateButton(QStringLiteral("Nova equipe"), AppIconKind::add, AppCreateButtonStyle::primary, true,
-        content);
+    m_create = new AppCreateButton(
+        QStringLiteral("Nova equipe"), AppIconKind::add, AppCreateButtonStyle::primary, true, content);
     m_create->setObjectName(QStringLiteral("teamCreate"));
     connect(m_create, &AppCreateButton::clicked, this, [this] { showTeamDialog(std::nullopt); });
     column->addWidget(m_create, 0, Qt::AlignLeft);
     m_empty = new EmptyState(QStringLiteral("Nenhuma equipe cadastrada"),
-        QStringLiteral("Sem equipe, a caixa do WhatsApp continua uma só para todos."), PageStateIconKind::inbox, content);
+        QStringLiteral("Sem equipe, a caixa do WhatsApp continua uma só para todos."), PageStateIconKind::inbox,
+        content);
     m_empty->setObjectName(QStringLiteral("teamsEmpty"));
     column->addWidget(m_empty);
     m_emptyReadOnly = new EmptyState(QStringLiteral("Nenhuma equipe cadastrada"),

@@ -26,8 +26,7 @@
 namespace oravela {
 
 WhatsAppTemplateDialog::WhatsAppTemplateDialog(QWidget* context, std::optional<QJsonObject> record)
-    : AppFormDialog(context,
-        record ? QStringLiteral("Editar mensagem pronta") : QStringLiteral("Nova mensagem pronta"),
+    : AppFormDialog(context, record ? QStringLiteral("Editar mensagem pronta") : QStringLiteral("Nova mensagem pronta"),
         Sizing { .requestedWidth = 520, .heightFraction = 0.9 })
     , m_record(std::move(record))
     , m_chosenCategory(initialTemplateCategory(m_record))
