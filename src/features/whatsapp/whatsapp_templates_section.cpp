@@ -1,6 +1,5 @@
 #include "features/whatsapp/whatsapp_templates_section.h"
 
-#include "core/api/request_owner.h"
 #include "core/api/whatsapp/whatsapp_api.h"
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/permissions.h"
@@ -10,10 +9,10 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/app_surface_card.h"
-#include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/whatsapp/widgets/whatsapp_confirmed_write.h"
 #include "features/whatsapp/widgets/whatsapp_template_dialog.h"
 
 #include <QGridLayout>
@@ -209,29 +208,17 @@ QCoro::Task<> WhatsAppTemplatesSection::showTemplateDialog(std::optional<QJsonOb
 
 QCoro::Task<> WhatsAppTemplatesSection::deleteTemplate(QString id)
 {
-    QPointer<WhatsAppTemplatesSection> self(this);
-    const ConfirmOptions question { QStringLiteral("Excluir mensagem pronta"),
+    WhatsAppConfirmedWrite steps;
+    steps.question = { QStringLiteral("Excluir mensagem pronta"),
         QStringLiteral("Excluir esta mensagem pronta? Ela deixa de aparecer no atendimento e não dá para desfazer."),
         QStringLiteral("Excluir"), QStringLiteral("Cancelar"), true };
-    QCoro::Task<bool> asking = confirmAction(this, question);
-    const bool confirmed = co_await std::move(asking);
-    if (!self || !confirmed)
-        co_return;
-    try {
-        std::optional<QCoro::Task<>> deleting;
-        {
-            const RequestOwnerGuard owner(this);
-            deleting.emplace(readProvider(whatsAppApiProvider).deleteWhatsAppTemplate(id));
-        }
-        co_await std::move(*deleting);
-        if (!self)
-            co_return;
-        QCoro::Task<> reloading = m_onChanged();
-        co_await std::move(reloading);
-    } catch (...) {
-        if (self)
-            AppNotice::show(this, QStringLiteral("Não foi possível excluir a mensagem pronta. Tente de novo."));
-    }
+    steps.write = [id] { return readProvider(whatsAppApiProvider).deleteWhatsAppTemplate(id); };
+    steps.reload = m_onChanged;
+    steps.failureText = [](std::exception_ptr) {
+        return QStringLiteral("Não foi possível excluir a mensagem pronta. Tente de novo.");
+    };
+    QCoro::Task<> deleting = runConfirmedWrite(this, std::move(steps));
+    co_await std::move(deleting);
 }
 
 } // namespace oravela

@@ -6,11 +6,12 @@
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
-#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/whatsapp/models/whatsapp_instance_rules.h"
 #include "features/whatsapp/screens/whatsapp_config_state.h"
 #include "features/whatsapp/whatsapp_qr_dialog.h"
+#include "features/whatsapp/widgets/whatsapp_confirmed_write.h"
 #include "features/whatsapp/widgets/whatsapp_instance_form_dialog.h"
 
 #include <QWidget>
@@ -110,60 +111,33 @@ QCoro::Task<> WhatsAppInstanceActions::showInstanceDialog(QJsonObject instance)
 
 QCoro::Task<> WhatsAppInstanceActions::deleteInstance(QJsonObject instance)
 {
-    QPointer<WhatsAppInstanceActions> self(this);
-    const QString message = QStringLiteral("Deseja excluir o número \"") + readText(instance, u"name")
-        + QStringLiteral("\"? Ele será desconectado e removido.");
-    const ConfirmOptions question { QStringLiteral("Excluir número"), message, QStringLiteral("Excluir"),
-        QStringLiteral("Cancelar"), true };
-    QCoro::Task<bool> asking = confirmAction(m_view, question);
-    const bool confirmed = co_await std::move(asking);
-    if (!self || !m_view || !confirmed)
-        co_return;
-    try {
-        std::optional<QCoro::Task<>> deleting;
-        {
-            const RequestOwnerGuard owner(this);
-            deleting.emplace(whatsAppActionsApi().deleteWhatsAppInstance(whatsAppInstanceId(instance)));
-        }
-        co_await std::move(*deleting);
-        if (!self || !m_view)
-            co_return;
-        QCoro::Task<> reloading = m_state.load();
-        co_await std::move(reloading);
-        if (self && m_view)
-            AppNotice::show(m_view, QStringLiteral("Número excluído"));
-    } catch (...) {
-        if (self && m_view)
-            AppNotice::show(m_view, errorNotice(QStringLiteral("Erro ao excluir"), std::current_exception()));
-    }
+    const QString id = whatsAppInstanceId(instance);
+    WhatsAppConfirmedWrite steps;
+    steps.question = { QStringLiteral("Excluir número"),
+        QStringLiteral("Deseja excluir o número \"") + readText(instance, u"name")
+            + QStringLiteral("\"? Ele será desconectado e removido."),
+        QStringLiteral("Excluir"), QStringLiteral("Cancelar"), true };
+    steps.write = [id] { return whatsAppActionsApi().deleteWhatsAppInstance(id); };
+    steps.reload = [this] { return m_state.load(); };
+    steps.doneNotice = QStringLiteral("Número excluído");
+    steps.failureText = [](std::exception_ptr error) { return errorNotice(QStringLiteral("Erro ao excluir"), error); };
+    QCoro::Task<> deleting = runConfirmedWrite(m_view, std::move(steps));
+    co_await std::move(deleting);
 }
 
 QCoro::Task<> WhatsAppInstanceActions::disconnectInstance(QJsonObject instance)
 {
-    QPointer<WhatsAppInstanceActions> self(this);
-    const ConfirmOptions question { QStringLiteral("Desconectar WhatsApp"),
-        QStringLiteral("Deseja desconectar este número?"), QStringLiteral("Desconectar") };
-    QCoro::Task<bool> asking = confirmAction(m_view, question);
-    const bool confirmed = co_await std::move(asking);
-    if (!self || !m_view || !confirmed)
-        co_return;
-    try {
-        std::optional<QCoro::Task<QJsonObject>> leaving;
-        {
-            const RequestOwnerGuard owner(this);
-            leaving.emplace(whatsAppActionsApi().disconnectWhatsAppInstance(whatsAppInstanceId(instance)));
-        }
-        co_await std::move(*leaving);
-        if (!self || !m_view)
-            co_return;
-        QCoro::Task<> reloading = m_state.load();
-        co_await std::move(reloading);
-        if (self && m_view)
-            AppNotice::show(m_view, QStringLiteral("WhatsApp desconectado"));
-    } catch (...) {
-        if (self && m_view)
-            AppNotice::show(m_view, errorNotice(QStringLiteral("Erro ao desconectar"), std::current_exception()));
-    }
+    const QString id = whatsAppInstanceId(instance);
+    WhatsAppConfirmedWrite steps;
+    steps.question = { QStringLiteral("Desconectar WhatsApp"), QStringLiteral("Deseja desconectar este número?"),
+        QStringLiteral("Desconectar") };
+    steps.write = [id] { return discardValue(whatsAppActionsApi().disconnectWhatsAppInstance(id)); };
+    steps.reload = [this] { return m_state.load(); };
+    steps.doneNotice = QStringLiteral("WhatsApp desconectado");
+    steps.failureText
+        = [](std::exception_ptr error) { return errorNotice(QStringLiteral("Erro ao desconectar"), error); };
+    QCoro::Task<> leaving = runConfirmedWrite(m_view, std::move(steps));
+    co_await std::move(leaving);
 }
 
 void WhatsAppInstanceActions::clearBusy(const QString& instanceId)

@@ -8,12 +8,12 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/data/app_surface_card.h"
-#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/whatsapp/widgets/whatsapp_section_pages.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -24,7 +24,8 @@ namespace oravela {
 
 namespace {
 
-enum DispatchPage { dispatchLoadingPage = 0, dispatchErrorPage, dispatchNoNumbersPage, dispatchContentPage };
+constexpr int dispatchNoNumbersPage = WhatsAppSectionPages::errorPage + 1;
+constexpr int dispatchContentPage = dispatchNoNumbersPage + 1;
 
 bool mayWriteRoutes()
 {
@@ -40,17 +41,9 @@ WhatsAppDispatchRoutesSection::WhatsAppDispatchRoutesSection(JsonList instances,
     setObjectName(QStringLiteral("whatsAppDispatchRoutesSection"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_pages = new QStackedWidget(this);
+    m_pages = new WhatsAppSectionPages(QStringLiteral("dispatchLoadError"), this);
     layout->addWidget(m_pages);
-    auto* loading = new QWidget(m_pages);
-    auto* loadingColumn = new QVBoxLayout(loading);
-    loadingColumn->setContentsMargins(0, 24, 0, 24);
-    loadingColumn->addWidget(new BusySpinner(28, appColors().sage600, loading), 0, Qt::AlignCenter);
-    m_pages->addWidget(loading);
-    m_error = new ErrorState(QString(), m_pages);
-    m_error->setObjectName(QStringLiteral("dispatchLoadError"));
-    connect(m_error, &ErrorState::retryRequested, this, [this] { load(); });
-    m_pages->addWidget(m_error);
+    connect(m_pages, &WhatsAppSectionPages::retryRequested, this, [this] { load(); });
     m_noNumbers = new EmptyState(QStringLiteral("Nenhum número conectado"),
         QStringLiteral("Conecte um número na aba Conexão para escolher quem dispara cada automação."),
         PageStateIconKind::inbox, m_pages);
@@ -87,6 +80,8 @@ WhatsAppDispatchRoutesSection::WhatsAppDispatchRoutesSection(JsonList instances,
 }
 
 WhatsAppDispatchRoutesSection::~WhatsAppDispatchRoutesSection() = default;
+
+ErrorState* WhatsAppDispatchRoutesSection::errorState() const { return m_pages->errorState(); }
 
 void WhatsAppDispatchRoutesSection::setInstances(JsonList instances)
 {
@@ -134,7 +129,7 @@ QCoro::Task<> WhatsAppDispatchRoutesSection::load()
         m_loaded = true;
         rebuildSelects();
     } else {
-        m_error->setMessage(errorNotice(QStringLiteral("Erro ao carregar disparos"), failure));
+        m_pages->errorState()->setMessage(errorNotice(QStringLiteral("Erro ao carregar disparos"), failure));
     }
     redraw();
 }
@@ -142,11 +137,11 @@ QCoro::Task<> WhatsAppDispatchRoutesSection::load()
 void WhatsAppDispatchRoutesSection::redraw()
 {
     if (m_loading)
-        m_pages->setCurrentIndex(dispatchLoadingPage);
+        m_pages->setCurrentIndex(WhatsAppSectionPages::loadingPage);
     else if (m_instances.isEmpty())
         m_pages->setCurrentIndex(dispatchNoNumbersPage);
     else if (!m_loaded)
-        m_pages->setCurrentIndex(dispatchErrorPage);
+        m_pages->setCurrentIndex(WhatsAppSectionPages::errorPage);
     else
         m_pages->setCurrentIndex(dispatchContentPage);
     showValues();

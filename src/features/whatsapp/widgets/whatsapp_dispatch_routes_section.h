@@ -8,7 +8,6 @@
 #include <qcoro/qcorotask.h>
 
 class QLabel;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace oravela {
@@ -16,6 +15,7 @@ namespace oravela {
 class AppSelectField;
 class EmptyState;
 class ErrorState;
+class WhatsAppSectionPages;
 
 // Which of the clinic's numbers sends each kind of automatic message: the default route and one route per
 // purpose the service lists. Each choice is saved at once, one route per request, every select locked
@@ -36,7 +36,7 @@ public:
     const WhatsAppDispatchRoutes& routes() const { return m_routes; }
     // The select of a route key ("default" or a purpose's key).
     AppSelectField* select(const QString& key) const;
-    ErrorState* errorState() const { return m_error; }
+    ErrorState* errorState() const;
 
     QCoro::Task<> load();
     QCoro::Task<> save(QString key, std::optional<QString> value);
@@ -53,8 +53,7 @@ private:
     bool m_loading = true;
     bool m_loaded = false;
     bool m_saving = false;
-    QStackedWidget* m_pages = nullptr;
-    ErrorState* m_error = nullptr;
+    WhatsAppSectionPages* m_pages = nullptr;
     EmptyState* m_noNumbers = nullptr;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_selectColumn = nullptr;

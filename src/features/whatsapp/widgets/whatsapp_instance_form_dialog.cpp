@@ -129,11 +129,10 @@ void WhatsAppInstanceFormDialog::addProviderRow()
     fields()->addFullWidthField(row);
 }
 
-QWidget* WhatsAppInstanceFormDialog::guideBox(
-    const QString& title, const QStringList& lines, const QString& webhook, const QString& missing)
+QWidget* WhatsAppInstanceFormDialog::guideBox(const QStringList& lines, const QString& webhook, const QString& missing)
 {
     auto* box = new WhatsAppTintedBox(appColors().sage600, 0.08);
-    auto* heading = instanceFormLabel(title, box, "subtitle");
+    auto* heading = instanceFormLabel(QStringLiteral("Onde achar esses dados"), box, "subtitle");
     box->column()->addWidget(heading);
     for (const QString& line : lines)
         box->column()->addWidget(instanceFormLabel(line, box, "muted"));
@@ -155,20 +154,26 @@ QWidget* WhatsAppInstanceFormDialog::guideBox(
     return box;
 }
 
-QWidget* WhatsAppInstanceFormDialog::buildMetaSection()
+FormFieldGrid* WhatsAppInstanceFormDialog::providerSection(
+    const QString& name, QStringView webhookKey, const QStringList& guide, const QString& missingWebhook)
 {
     auto* grid = new FormFieldGrid;
-    grid->setObjectName(QStringLiteral("instanceMetaSection"));
+    grid->setObjectName(name);
     m_innerGrids.append(grid);
     const QJsonObject record = m_inputs.record.value_or(QJsonObject());
-    const QString webhook
-        = record.value(u"meta_webhook_url").isString() ? readText(record, u"meta_webhook_url") : QString();
-    grid->addFullWidthField(guideBox(QStringLiteral("Onde achar esses dados"),
+    const QString webhook = record.value(webhookKey).isString() ? readText(record, webhookKey) : QString();
+    grid->addFullWidthField(guideBox(guide, webhook, missingWebhook));
+    return grid;
+}
+
+QWidget* WhatsAppInstanceFormDialog::buildMetaSection()
+{
+    FormFieldGrid* grid = providerSection(QStringLiteral("instanceMetaSection"), u"meta_webhook_url",
         { QStringLiteral("1. No Gerenciador de Negócios da Meta, abra WhatsApp › Configuração da API."),
             QStringLiteral("2. Copie o ID do número de telefone e o ID da conta do WhatsApp Business."),
             QStringLiteral("3. Gere um token permanente (usuário do sistema com acesso ao WhatsApp)."),
             QStringLiteral("4. Em Configuração › Webhook, cole o endereço abaixo e assine o campo \"messages\".") },
-        webhook, QString()));
+        QString());
     addLine(grid, QStringLiteral("metaPhoneNumberId"), QStringLiteral("ID do número (phone number ID)"),
         m_opening.metaPhoneNumberId, QStringLiteral("Ex: 109876543210987"), false);
     addLine(grid, QStringLiteral("metaWabaId"), QStringLiteral("ID da conta WhatsApp Business (WABA)"),
@@ -189,20 +194,14 @@ QWidget* WhatsAppInstanceFormDialog::buildMetaSection()
 
 QWidget* WhatsAppInstanceFormDialog::buildSuriSection()
 {
-    auto* grid = new FormFieldGrid;
-    grid->setObjectName(QStringLiteral("instanceSuriSection"));
-    m_innerGrids.append(grid);
-    const QJsonObject record = m_inputs.record.value_or(QJsonObject());
-    const QString webhook
-        = record.value(u"suri_webhook_url").isString() ? readText(record, u"suri_webhook_url") : QString();
-    grid->addFullWidthField(guideBox(QStringLiteral("Onde achar esses dados"),
+    FormFieldGrid* grid = providerSection(QStringLiteral("instanceSuriSection"), u"suri_webhook_url",
         { QStringLiteral("1. Peça à Suri o endereço da API do seu chatbot (termina em /api) e um token de acesso."),
             QStringLiteral("2. Copie o ID do chatbot e o ID do canal de WhatsApp conectado a ele."),
             QStringLiteral("3. Salve aqui e cadastre o endereço abaixo como webhook do chatbot na Suri, para as "
                            "respostas dos pacientes chegarem nesta tela."),
             QStringLiteral("4. Opcional: o ID de um modelo aprovado com uma variável, usado nos avisos fora da janela "
                            "de 24 horas.") },
-        webhook, QStringLiteral("O endereço do webhook aparece aqui depois de salvar.")));
+        QStringLiteral("O endereço do webhook aparece aqui depois de salvar."));
     addLine(grid, QStringLiteral("suriApiUrl"), QStringLiteral("Endereço da API da Suri"), m_opening.suriApiUrl,
         QStringLiteral("https://suaclinica.chatbot.com.br/api"), true);
     addToken(grid, QStringLiteral("suriToken"), QStringLiteral("Token de acesso"),

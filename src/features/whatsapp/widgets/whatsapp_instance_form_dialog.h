@@ -68,7 +68,10 @@ private:
     QWidget* buildSuriSection();
     QWidget* buildEvolutionSection();
     QWidget* buildUnitsSection();
-    QWidget* guideBox(const QString& title, const QStringList& lines, const QString& webhook, const QString& missing);
+    // A provider's own fields, under the box that says where to find them and its webhook address.
+    FormFieldGrid* providerSection(
+        const QString& name, QStringView webhookKey, const QStringList& guide, const QString& missingWebhook);
+    QWidget* guideBox(const QStringList& lines, const QString& webhook, const QString& missing);
     QLineEdit* addToken(FormFieldGrid* grid, const QString& name, const QString& label, const QString& hint);
     void showProviderSections();
     void showProviderInfo();

@@ -11,14 +11,14 @@
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_surface_card.h"
-#include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/app_switch_row.h"
-#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/error_state.h"
+#include "features/whatsapp/widgets/whatsapp_confirmed_write.h"
+#include "features/whatsapp/widgets/whatsapp_section_pages.h"
 #include "features/whatsapp/widgets/whatsapp_team_dialog.h"
 
 #include <QHBoxLayout>
@@ -31,7 +31,7 @@ namespace oravela {
 
 namespace {
 
-enum TeamsPage { teamsLoadingPage = 0, teamsErrorPage, teamsContentPage };
+constexpr int teamsContentPage = WhatsAppSectionPages::errorPage + 1;
 
 struct WhatsAppTeamsLoad
 {
@@ -90,17 +90,9 @@ WhatsAppTeamsSection::WhatsAppTeamsSection(QWidget* parent)
     setObjectName(QStringLiteral("whatsAppTeamsSection"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_pages = new QStackedWidget(this);
+    m_pages = new WhatsAppSectionPages(QStringLiteral("teamsLoadError"), this);
     layout->addWidget(m_pages);
-    auto* loading = new QWidget(m_pages);
-    auto* loadingColumn = new QVBoxLayout(loading);
-    loadingColumn->setContentsMargins(0, 24, 0, 24);
-    loadingColumn->addWidget(new BusySpinner(28, appColors().sage600, loading), 0, Qt::AlignCenter);
-    m_pages->addWidget(loading);
-    m_error = new ErrorState(QString(), m_pages);
-    m_error->setObjectName(QStringLiteral("teamsLoadError"));
-    connect(m_error, &ErrorState::retryRequested, this, [this] { load(); });
-    m_pages->addWidget(m_error);
+    connect(m_pages, &WhatsAppSectionPages::retryRequested, this, [this] { load(); });
     m_pages->addWidget(buildContent());
     m_writer = std::make_unique<LatestValueWriter<bool>>(
         this, false, sendAutoAssign, [this](const bool& on) { m_autoAssign->toggle()->setChecked(on); },
@@ -117,6 +109,8 @@ WhatsAppTeamsSection::WhatsAppTeamsSection(QWidget* parent)
 }
 
 WhatsAppTeamsSection::~WhatsAppTeamsSection() = default;
+
+ErrorState* WhatsAppTeamsSection::errorState() const { return m_pages->errorState(); }
 
 QWidget* WhatsAppTeamsSection::buildContent()
 {
@@ -190,7 +184,7 @@ QCoro::Task<> WhatsAppTeamsSection::load()
         // What is on screen stays; the reason is told.
         AppNotice::show(this, errorNotice(QStringLiteral("Erro ao carregar equipes"), failure));
     } else {
-        m_error->setMessage(errorNotice(QStringLiteral("Erro ao carregar equipes"), failure));
+        m_pages->errorState()->setMessage(errorNotice(QStringLiteral("Erro ao carregar equipes"), failure));
     }
     redraw();
 }
@@ -198,11 +192,11 @@ QCoro::Task<> WhatsAppTeamsSection::load()
 void WhatsAppTeamsSection::redraw()
 {
     if (m_loading && !m_loaded) {
-        m_pages->setCurrentIndex(teamsLoadingPage);
+        m_pages->setCurrentIndex(WhatsAppSectionPages::loadingPage);
         return;
     }
     if (!m_loaded) {
-        m_pages->setCurrentIndex(teamsErrorPage);
+        m_pages->setCurrentIndex(WhatsAppSectionPages::errorPage);
         return;
     }
     m_pages->setCurrentIndex(teamsContentPage);
@@ -285,31 +279,18 @@ QCoro::Task<> WhatsAppTeamsSection::showTeamDialog(std::optional<QJsonObject> te
 
 QCoro::Task<> WhatsAppTeamsSection::deleteTeam(QJsonObject team)
 {
-    QPointer<WhatsAppTeamsSection> self(this);
-    const QString message = QStringLiteral("Excluir a equipe \"") + readText(team, u"name")
-        + QStringLiteral("\"? As conversas dela ficam sem equipe e nenhuma mensagem é apagada.");
-    const ConfirmOptions question { QStringLiteral("Excluir equipe"), message, QStringLiteral("Excluir"),
-        QStringLiteral("Cancelar"), true };
-    QCoro::Task<bool> asking = confirmAction(this, question);
-    const bool confirmed = co_await std::move(asking);
-    if (!self || !confirmed)
-        co_return;
-    try {
-        std::optional<QCoro::Task<>> deleting;
-        {
-            const RequestOwnerGuard owner(this);
-            deleting.emplace(readProvider(whatsAppApiProvider)
-                                 .deleteWhatsAppTeam(jsonIdAsString(team.value(u"id")).value_or(QString())));
-        }
-        co_await std::move(*deleting);
-        if (!self)
-            co_return;
-        QCoro::Task<> reloading = load();
-        co_await std::move(reloading);
-    } catch (...) {
-        if (self)
-            AppNotice::show(this, errorNotice(QStringLiteral("Erro ao excluir equipe"), std::current_exception()));
-    }
+    const QString id = jsonIdAsString(team.value(u"id")).value_or(QString());
+    WhatsAppConfirmedWrite steps;
+    steps.question = { QStringLiteral("Excluir equipe"),
+        QStringLiteral("Excluir a equipe \"") + readText(team, u"name")
+            + QStringLiteral("\"? As conversas dela ficam sem equipe e nenhuma mensagem é apagada."),
+        QStringLiteral("Excluir"), QStringLiteral("Cancelar"), true };
+    steps.write = [id] { return readProvider(whatsAppApiProvider).deleteWhatsAppTeam(id); };
+    steps.reload = [this] { return load(); };
+    steps.failureText
+        = [](std::exception_ptr error) { return errorNotice(QStringLiteral("Erro ao excluir equipe"), error); };
+    QCoro::Task<> deleting = runConfirmedWrite(this, std::move(steps));
+    co_await std::move(deleting);
 }
 
 } // namespace oravela

@@ -9,7 +9,6 @@
 #include <memory>
 
 class QLabel;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace oravela {
@@ -18,6 +17,7 @@ class AppCreateButton;
 class AppSwitchRow;
 class EmptyState;
 class ErrorState;
+class WhatsAppSectionPages;
 
 // The attendance teams of the WhatsApp inbox and the first-responder rule. Loads its own data; a first
 // load that fails shows the error with a retry (the rule stays untouchable until the teams are known). The
@@ -34,7 +34,7 @@ public:
     bool hasLoaded() const { return m_loaded; }
     const JsonList& teams() const { return m_teams; }
     AppSwitchRow* autoAssignRow() const { return m_autoAssign; }
-    ErrorState* errorState() const { return m_error; }
+    ErrorState* errorState() const;
     bool isWritingRule() const { return m_writer->isWriting(); }
 
     QCoro::Task<> load();
@@ -53,8 +53,7 @@ private:
     bool m_loading = true;
     bool m_loaded = false;
     std::unique_ptr<LatestValueWriter<bool>> m_writer;
-    QStackedWidget* m_pages = nullptr;
-    ErrorState* m_error = nullptr;
+    WhatsAppSectionPages* m_pages = nullptr;
     AppSwitchRow* m_autoAssign = nullptr;
     AppCreateButton* m_create = nullptr;
     EmptyState* m_empty = nullptr;
