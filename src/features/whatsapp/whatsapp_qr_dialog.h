@@ -16,9 +16,10 @@ namespace oravela {
 class BusySpinner;
 class ClockTimer;
 
-// Pairs a QR-paired WhatsApp number: asks the service to connect it, shows the QR code the phone scans,
-// checks the status every 3 s and renews the code every 20 s until the number is connected (the dialog then
-// closes with true) or 300 s have passed (expired: "Gerar novo QR" starts a new window). Closing it in any
+// Pairs a QR-paired WhatsApp number: asks the service to connect it and shows the code the phone scans;
+// meanwhile it asks for the connection state every 3 s and for a fresh code every 20 s, up to the moment
+// the number is connected (the dialog then closes with true) or five minutes went by (expired: "Gerar novo
+// QR" opens a new window). Closing it in any
 // way stops both timers; an answer that comes after that, or after the number was seen connected, does
 // nothing. Timers run on the app clock.
 class WhatsAppQrDialog : public AppFormDialog

@@ -14,9 +14,9 @@ namespace oravela {
 class WhatsAppConfigState;
 
 // What the buttons of the WhatsApp numbers do: add, edit and delete a number, disconnect it, read its
-// status again, validate an official number, pair one by QR code and repair a dropped session. Each one
-// reloads the settings after a change and reports the outcome as a notice over `view`; nothing continues
-// once `view` is gone.
+// status again, validate an official number, pair one by QR code and repair a dropped session. A change
+// is followed by a fresh read of the settings; every outcome is told in a notice over `view`, and nothing
+// goes on once `view` is gone.
 class WhatsAppInstanceActions : public QObject
 {
     Q_OBJECT
