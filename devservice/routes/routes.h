@@ -75,6 +75,9 @@ void registerTimeClockRoutes(DevContext& context);
 // The release site of the desktop updater (outside the API).
 void registerReleaseRoutes(DevContext& context);
 void registerInboxRoutes(DevContext& context);
+// The clinic's WhatsApp numbers (QR pairing, official validation), teams with the first-responder rule and
+// the dispatch routes; its switches make the gateway absent or a read or save fail.
+void registerWhatsAppRoutes(DevContext& context);
 void registerAppointmentPlanRoutes(DevContext& context);
 // Treatment plans and templates: list, writes, trash, copies, approval and the payment split (their demo
 // records are in the agenda area).
@@ -135,6 +138,7 @@ inline void registerAllRoutes(DevContext& context)
     registerTimeClockRoutes(context);
     registerReleaseRoutes(context);
     registerInboxRoutes(context);
+    registerWhatsAppRoutes(context);
     registerAppointmentPlanRoutes(context);
     registerTreatmentPlanRoutes(context);
     registerAppointmentMoneyRoutes(context);

@@ -50,6 +50,7 @@
 #include "features/treatment_plans/treatment_plan_approval.h"
 #include "features/treatment_plans/treatment_plan_form.h"
 #include "features/treatment_plans/treatment_plans_screens.h"
+#include "features/whatsapp/whatsapp_config_screen.h"
 
 #include <QPointer>
 
@@ -169,16 +170,33 @@ const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider"
         return registry;
     } };
 
+void addFeatureSettingsTabs(SettingsTabRegistry& tabs)
+{
+    registerProceduresSettingsTabs(tabs);
+    registerTreatmentPlansSettingsTabs(tabs);
+    registerPrintTemplatesSettingsTabs(tabs);
+    registerDocumentTemplatesSettingsTabs(tabs);
+    registerAgendaSettingsTabs(tabs);
+    // Added here: the settings page reaches the WhatsApp feature through the patients' screens, so that feature
+    // cannot include the page's registry. A new "whatsapp_tab" moves its sub-tab in place.
+    tabs.add(
+        QStringLiteral("whatsapp"),
+        [](const SettingsRouteInputs& inputs, QWidget* parent) {
+            return new WhatsAppConfigScreen(inputs.whatsappSubTab(), parent);
+        },
+        [](QWidget* content, const SettingsRouteInputs& inputs) {
+            auto* screen = qobject_cast<WhatsAppConfigScreen*>(content);
+            if (screen)
+                screen->followSubTab(inputs.whatsappTab);
+            return screen != nullptr;
+        });
+}
+
 void registerFeatureScreens(ScreenRegistry& registry)
 {
     registerAuthScreens(registry);
-    // The settings tabs other features fill, added through their own register…SettingsTabs.
     SettingsTabRegistry settingsTabs;
-    registerProceduresSettingsTabs(settingsTabs);
-    registerTreatmentPlansSettingsTabs(settingsTabs);
-    registerPrintTemplatesSettingsTabs(settingsTabs);
-    registerDocumentTemplatesSettingsTabs(settingsTabs);
-    registerAgendaSettingsTabs(settingsTabs);
+    addFeatureSettingsTabs(settingsTabs);
     registerSettingsScreens(registry, std::move(settingsTabs));
     registerPatientsScreens(registry);
     registerPatientRecordScreens(registry, { .plansPanel = [](const QString& patientId) -> QWidget* {

@@ -9,6 +9,12 @@ namespace oravela {
 // Every feature's screens, gathered once per scope.
 extern const Provider<ScreenRegistry> screenRegistryProvider;
 
+class SettingsTabRegistry;
+
+// The settings tabs other features fill, added through their own register…SettingsTabs (or here, for a
+// feature the settings page cannot be included by).
+void addFeatureSettingsTabs(SettingsTabRegistry& tabs);
+
 // Fills `registry` with the screens of every feature of the program.
 void registerFeatureScreens(ScreenRegistry& registry);
 

@@ -12,6 +12,7 @@
 #include "core/widgets/select/app_select_field.h"
 #include "features/documents/document_variable_menu.h"
 #include "features/documents/message_variables.h"
+#include "features/patient_documents/widgets/send_instance_picker.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -54,9 +55,12 @@ ChannelSendDialog::ChannelSendDialog(QWidget* context, ConfigureSendInputs input
     connect(m_send, &QPushButton::clicked, this, [this] { closeWith(QVariant::fromValue(result())); });
     setActions({ m_back, cancel, m_send });
     choose(QString());
-    ConfigureSendDialog::loadInstancesInto(this, m_instance);
     loadDefaultMessage();
 }
+
+AppSelectField* ChannelSendDialog::instanceField() const { return m_instances->field(); }
+
+QPushButton* ChannelSendDialog::reconnectButton() const { return m_instances->reconnectButton(); }
 
 QWidget* ChannelSendDialog::buildPicker()
 {
@@ -115,15 +119,13 @@ QWidget* ChannelSendDialog::buildForm()
         fixedLine(hasPhone ? m_inputs.patientPhone : QStringLiteral("Não cadastrado")));
     if (!hasPhone)
         phoneFrame->setErrorText(QStringLiteral("Paciente não possui WhatsApp cadastrado"));
-    m_instance = new AppSelectField(QStringLiteral("Enviar pelo WhatsApp da clínica"));
-    m_instance->setObjectName(QStringLiteral("channelSendInstance"));
-    m_instance->setOptions(ConfigureSendDialog::instanceOptions({}));
-    m_instance->setEnabled(false);
     m_phoneRow = new QWidget;
     auto* phoneColumn = new QVBoxLayout(m_phoneRow);
     phoneColumn->setContentsMargins(0, 0, 0, 0);
     phoneColumn->addWidget(phoneFrame);
-    phoneColumn->addWidget(m_instance);
+    m_instances = new SendInstancePicker(QStringLiteral("Enviar pelo WhatsApp da clínica"), this, m_phoneRow);
+    m_instances->field()->setObjectName(QStringLiteral("channelSendInstance"));
+    phoneColumn->addWidget(m_instances);
     column->addWidget(m_phoneRow);
 
     m_message = new QLineEdit(builtInDocumentMessage());
@@ -202,9 +204,7 @@ ConfigureSendResult ChannelSendDialog::result() const
         chosen.saveEmail = emailChanged() && m_saveEmail->isChecked();
     } else {
         chosen.whatsapp = m_inputs.patientPhone;
-        const QVariant instance = m_instance->value();
-        if (instance.isValid() && !instance.toString().isEmpty())
-            chosen.whatsappInstanceId = instance.toString();
+        chosen.whatsappInstanceId = m_instances->chosenInstanceId();
     }
     chosen.message = resolvedMessage();
     return chosen;

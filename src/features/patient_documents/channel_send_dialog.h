@@ -14,6 +14,7 @@ namespace oravela {
 class AppChoiceCard;
 class AppFieldFrame;
 class AppSelectField;
+class SendInstancePicker;
 
 // The send confirmation that first asks for the channel (WhatsApp or e-mail), then shows that channel's
 // form with the accompanying message. It sends nothing.
@@ -34,7 +35,8 @@ public:
     QLineEdit* emailField() const { return m_email; }
     QCheckBox* saveEmailBox() const { return m_saveEmail; }
     QLineEdit* messageField() const { return m_message; }
-    AppSelectField* instanceField() const { return m_instance; }
+    AppSelectField* instanceField() const;
+    QPushButton* reconnectButton() const;
     QPushButton* sendButton() const { return m_send; }
 
 private:
@@ -59,7 +61,7 @@ private:
     QLineEdit* m_email = nullptr;
     QCheckBox* m_saveEmail = nullptr;
     QWidget* m_phoneRow = nullptr;
-    AppSelectField* m_instance = nullptr;
+    SendInstancePicker* m_instances = nullptr;
     QLineEdit* m_message = nullptr;
     QPushButton* m_back = nullptr;
     QPushButton* m_send = nullptr;

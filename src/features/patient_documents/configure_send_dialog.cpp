@@ -1,7 +1,5 @@
 #include "features/patient_documents/configure_send_dialog.h"
 
-#include "core/api/request_owner.h"
-#include "core/api/whatsapp/whatsapp_api.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/pdf/pdf_file_actions.h"
@@ -12,6 +10,7 @@
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patient_documents/channel_send_dialog.h"
+#include "features/patient_documents/widgets/send_instance_picker.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -90,8 +89,13 @@ ConfigureSendDialog::ConfigureSendDialog(QWidget* context, ConfigureSendInputs i
     actions.append(m_send);
     setActions(actions);
     refresh();
-    if (m_instance)
-        loadInstancesInto(this, m_instance);
+}
+
+AppSelectField* ConfigureSendDialog::instanceField() const { return m_instances ? m_instances->field() : nullptr; }
+
+QPushButton* ConfigureSendDialog::reconnectButton() const
+{
+    return m_instances ? m_instances->reconnectButton() : nullptr;
 }
 
 void ConfigureSendDialog::addEmailField()
@@ -123,11 +127,9 @@ void ConfigureSendDialog::addWhatsAppFields()
     fields()->addFullWidthField(phoneFrame);
     if (!hasPhone)
         return;
-    m_instance = new AppSelectField(QStringLiteral("Instância WhatsApp para envio"));
-    m_instance->setObjectName(QStringLiteral("configureSendInstance"));
-    m_instance->setOptions(instanceOptions({}));
-    m_instance->setEnabled(false);
-    fields()->addFullWidthField(m_instance);
+    m_instances = new SendInstancePicker(QStringLiteral("Instância WhatsApp para envio"), this);
+    m_instances->field()->setObjectName(QStringLiteral("configureSendInstance"));
+    fields()->addFullWidthField(m_instances);
 }
 
 QString ConfigureSendDialog::typedEmail() const { return m_emailEdit ? m_emailEdit->text().trimmed() : QString(); }
@@ -177,34 +179,11 @@ ConfigureSendResult ConfigureSendDialog::result() const
         chosen.email = typedEmail();
     if (!m_inputs.patientPhone.isEmpty())
         chosen.whatsapp = m_inputs.patientPhone;
-    if (m_instance && m_instance->value().isValid() && !m_instance->value().toString().isEmpty())
-        chosen.whatsappInstanceId = m_instance->value().toString();
+    if (m_instances)
+        chosen.whatsappInstanceId = m_instances->chosenInstanceId();
     chosen.saveEmail
         = m_saveEmail && m_inputs.patientEmail.isEmpty() && looksLikeEmail(typedEmail()) && m_saveEmail->isChecked();
     return chosen;
-}
-
-QCoro::Task<> ConfigureSendDialog::loadInstancesInto(QObject* owner, AppSelectField* field)
-{
-    QPointer<AppSelectField> alive(field);
-    std::optional<QCoro::Task<JsonList>> task;
-    {
-        const RequestOwnerGuard guard(owner);
-        task.emplace(readProvider(whatsAppApiProvider).getWhatsAppInstances());
-    }
-    JsonList instances;
-    try {
-        instances = co_await std::move(*task);
-    } catch (...) {
-        co_return;
-    }
-    if (!alive)
-        co_return;
-    const QList<AppSelectOption> options = instanceOptions(instances);
-    field->setOptions(options);
-    field->setEnabled(options.size() > 1);
-    field->setHelperText(
-        options.size() > 1 ? QString() : QStringLiteral("WhatsApp da clínica desconectado. Reconecte para enviar."));
 }
 
 QCoro::Task<> ConfigureSendDialog::print()

@@ -20,6 +20,7 @@ namespace oravela {
 
 class AppFieldFrame;
 class AppSelectField;
+class SendInstancePicker;
 struct AppSelectOption;
 
 // How a document goes to the patient, as the sender confirmed it. Both channels may be set.
@@ -66,14 +67,13 @@ public:
     QLineEdit* emailField() const { return m_emailEdit; }
     QCheckBox* saveEmailBox() const { return m_saveEmail; }
     QLabel* channelsNote() const { return m_note; }
-    AppSelectField* instanceField() const { return m_instance; }
+    AppSelectField* instanceField() const;
+    QPushButton* reconnectButton() const;
     QPushButton* sendButton() const { return m_send; }
 
     static bool looksLikeEmail(const QString& text);
     // The automatic choice first, then each connected number.
     static QList<AppSelectOption> instanceOptions(const JsonList& instances);
-    // Fills `field` with the clinic's connected numbers; a failed list leaves the automatic choice.
-    static QCoro::Task<> loadInstancesInto(QObject* owner, AppSelectField* field);
 
 private:
     QString typedEmail() const;
@@ -89,7 +89,7 @@ private:
     QLineEdit* m_emailEdit = nullptr;
     AppFieldFrame* m_emailFrame = nullptr;
     QCheckBox* m_saveEmail = nullptr;
-    AppSelectField* m_instance = nullptr;
+    SendInstancePicker* m_instances = nullptr;
     QPushButton* m_print = nullptr;
     QPushButton* m_send = nullptr;
 };

@@ -19,11 +19,19 @@ SettingsRouteInputs SettingsRouteInputs::fromRoute(const RouteState& state)
 
 QString SettingsRouteInputs::whatsappSubTab() const { return whatsappTab.value_or(QStringLiteral("instancias")); }
 
-void SettingsTabRegistry::add(const QString& slug, SettingsTabBuilder builder)
+void SettingsTabRegistry::add(const QString& slug, SettingsTabBuilder builder, SettingsTabUpdater updater)
 {
     if (m_builders.contains(slug))
         throw std::logic_error("settings tab added twice: " + slug.toStdString());
     m_builders.insert(slug, std::move(builder));
+    if (updater)
+        m_updaters.insert(slug, std::move(updater));
+}
+
+bool SettingsTabRegistry::update(const QString& slug, QWidget* content, const SettingsRouteInputs& inputs) const
+{
+    const auto found = m_updaters.constFind(slug);
+    return content && found != m_updaters.cend() && (*found)(content, inputs);
 }
 
 QWidget* SettingsTabRegistry::build(const QString& slug, const SettingsRouteInputs& inputs, QWidget* parent) const

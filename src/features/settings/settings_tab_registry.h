@@ -35,6 +35,9 @@ struct SettingsRouteInputs
 
 // Builds the content of one settings tab inside `parent`, from the page's address.
 using SettingsTabBuilder = std::function<QWidget*(const SettingsRouteInputs& inputs, QWidget* parent)>;
+// Hands a new address of the tab's own slug to the content it built (another sub-tab, say), so what it
+// loaded stays; false: the content is built again.
+using SettingsTabUpdater = std::function<bool(QWidget* content, const SettingsRouteInputs& inputs)>;
 
 // What the print tab ("impressoes") shows of the feature that owns the print templates; empty parts are
 // left out (the tab then holds the branding and the wristbands alone).
@@ -62,16 +65,19 @@ class SettingsTabRegistry
 {
 public:
     // Throws std::logic_error when `slug` already has content.
-    void add(const QString& slug, SettingsTabBuilder builder);
+    void add(const QString& slug, SettingsTabBuilder builder, SettingsTabUpdater updater = {});
     bool contains(const QString& slug) const { return m_builders.contains(slug); }
     // The content of `slug` built inside `parent`, or nullptr when the slug has none.
     QWidget* build(const QString& slug, const SettingsRouteInputs& inputs, QWidget* parent) const;
+    // Whether `content` of `slug` took the new inputs in place.
+    bool update(const QString& slug, QWidget* content, const SettingsRouteInputs& inputs) const;
 
     void setPrintTabParts(PrintTabParts parts) { m_printTab = std::move(parts); }
     const PrintTabParts& printTabParts() const { return m_printTab; }
 
 private:
     QHash<QString, SettingsTabBuilder> m_builders;
+    QHash<QString, SettingsTabUpdater> m_updaters;
     PrintTabParts m_printTab;
 };
 

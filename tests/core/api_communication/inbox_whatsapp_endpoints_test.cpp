@@ -241,4 +241,10 @@ TEST_F(InboxWhatsAppEndpointsTest, WhatsAppTemplatesRoutesAndTeams)
     service().on("PUT", "/v1/whatsapp/dispatch-routes",
         FakeAnswer::json(QJsonObject { { "routes", QJsonObject { { "agenda", "w1" } } } }));
     EXPECT_EQ(waitForTask(api().whatsApp().updateWhatsAppDispatchRoutes({})), expected);
+    service().clearRoutes();
+    service().on("PUT", "/v1/whatsapp/dispatch-routes",
+        FakeAnswer::json(
+            QJsonObject { { "routes", QJsonObject { { "agenda", "w1" }, { "juridico", QJsonValue::Null } } } }));
+    EXPECT_EQ(waitForTask(api().whatsApp().updateWhatsAppDispatchRoutes({})), expected)
+        << "a route answered without a number follows the default";
 }

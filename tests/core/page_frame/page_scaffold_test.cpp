@@ -124,6 +124,23 @@ TEST_F(PageFrameTest, WideContentIsCappedAndCentred)
     }
 }
 
+TEST_F(PageFrameTest, WideContentInAScrollingPageGrowsWithTextThatWraps)
+{
+    auto* page = new PageScaffold;
+    auto* text
+        = new QLabel(QString(QStringLiteral("Uma linha longa que quebra quando a página estreita. ")).repeated(60));
+    text->setWordWrap(true);
+    auto* column = new QWidget;
+    (new QVBoxLayout(column))->addWidget(text);
+    auto* cap = new WideContentCap(column);
+    page->setContent(cap);
+    page->setScrollable(true);
+    page->setStatus(PageStatus::data);
+    show(page, 1300);
+    resize(500);
+    EXPECT_EQ(cap->height(), cap->heightForWidth(cap->width())) << "the page is as tall as its text at this width";
+}
+
 // What the user sees on a page that fails once and then loads.
 TEST_F(PageFrameTest, LoadingThenErrorThenRetryShowsTheContent)
 {

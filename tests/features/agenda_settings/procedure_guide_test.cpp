@@ -2,10 +2,14 @@
 // type), what it writes, and keys another screen stored meanwhile kept.
 
 #include "core/api/concierge/concierge_api.h"
+#include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/forms/follow_up_attempts_editor.h"
 #include "core/widgets/page/error_state.h"
+#include "core/widgets/select/app_manage_entry.h"
+#include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/app_select_search_menu.h"
 #include "features/agenda_settings/models/procedure_guide.h"
 #include "features/agenda_settings/widgets/procedure_guide_settings_tab.h"
 
@@ -92,4 +96,33 @@ TEST_F(ProcedureGuideTabTest, SavesOnlyItsKeysOverWhatTheFlowHoldsNow)
     EXPECT_EQ(config.value(u"reminder_count").toInt(), 7) << "the other screen's key is kept";
     EXPECT_TRUE(config.value(u"execution_followup_enabled").toBool());
     EXPECT_EQ(config.value(u"execution_followup_initial_wait_hours").toInt(), 5 * 24);
+}
+
+TEST_F(ProcedureGuideTabTest, ManagingWhatsAppReadsTheNumbersAgainAndKeepsTheChoice)
+{
+    session();
+    auto* tab = show(new ProcedureGuideSettingsTab);
+    ASSERT_TRUE(waitUntil([tab] { return tab->saveButton()->isEnabled(); }));
+    auto* numbers = findNamed<AppSelectField>(tab, QStringLiteral("guideInstance"));
+    ASSERT_TRUE(chooseOption(numbers, QStringLiteral("Financeiro")));
+    const std::size_t reads = service().requestsTo("GET", "/v1/whatsapp/instances").size();
+    answers().answerNext(QStringLiteral("manage_dialog"), QVariant());
+    numbers->open();
+    AppSelectSearchMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+    auto* entry = menu->findChild<AppManageEntry*>();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->text(), u"Gerenciar WhatsApp");
+    EXPECT_TRUE(entry->isEnabled());
+    entry->click();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/whatsapp/instances").size() > reads; }));
+    EXPECT_EQ(numbers->value().toString(), u"w2") << "the choice made stays";
+
+    changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "agenda.view", "settings.write" } } });
+    auto* other = show(new ProcedureGuideSettingsTab);
+    ASSERT_TRUE(waitUntil([other] { return other->saveButton()->isEnabled(); }));
+    findNamed<AppSelectField>(other, QStringLiteral("guideInstance"))->open();
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+    EXPECT_FALSE(menu->findChild<AppManageEntry*>()->isEnabled()) << "the WhatsApp right manages the numbers";
+    menu->close();
 }

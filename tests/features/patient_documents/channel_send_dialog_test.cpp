@@ -1,6 +1,11 @@
+#include "core/routing/app_router.h"
+#include "core/state/provider_scope.h"
 #include "core/widgets/dialogs/app_choice_card.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patient_documents/channel_send_dialog.h"
+#include "features/whatsapp/whatsapp_qr_dialog.h"
 
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -159,6 +164,48 @@ TEST_F(ChannelSendDialogTest, APatientWithoutContactsGetsTheHintAndTypesAnAddres
     EXPECT_EQ(chosen->email, QStringLiteral("a@b.c"));
     EXPECT_TRUE(chosen->saveEmail);
     EXPECT_FALSE(chosen->message) << "a blank message goes as none";
+}
+
+TEST_F(ChannelSendDialogTest, ReconnectingPairsTheFirstDisconnectedQrNumberOrOpensTheSettings)
+{
+    const QJsonArray waiting { QJsonObject { { "id", "w3" }, { "name", "Oficial" }, { "status", "disconnected" },
+                                   { "provider", "meta" } },
+        QJsonObject {
+            { "id", "w2" }, { "name", "Financeiro" }, { "status", "disconnected" }, { "provider", "evolution" } } };
+    service().replace("GET", "/v1/whatsapp/instances", FakeAnswer::json(QJsonObject { { "instances", waiting } }));
+    ConfigureSendInputs single = inputs(QString(), QStringLiteral("11 98888-0001"));
+    single.chooseChannel = false;
+    pending
+        = std::make_unique<QCoro::Task<std::optional<ConfigureSendResult>>>(showConfigureSendDialog(&window(), single));
+    ConfigureSendDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<ConfigureSendDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return form->reconnectButton()->isVisible(); }));
+    EXPECT_FALSE(form->instanceField()->isEnabled());
+    EXPECT_EQ(form->instanceField()->frame()->helperText(),
+        QStringLiteral("WhatsApp da clínica desconectado. Reconecte para enviar."));
+    form->reconnectButton()->click();
+    WhatsAppQrDialog* qr = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (qr = visibleDialog<WhatsAppQrDialog>()) != nullptr; }));
+    EXPECT_EQ(qr->dialogTitle()->text(), QStringLiteral("Conectar — Financeiro"))
+        << "the QR number, not the official one";
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/whatsapp/instances/w2/connect").empty(); }));
+    const std::size_t reads = service().requestsTo("GET", "/v1/whatsapp/instances").size();
+    qr->closeWith(true);
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/whatsapp/instances").size() > reads; }))
+        << "a paired number reads the numbers again";
+    form->reject();
+    EXPECT_FALSE(answer());
+
+    // With no QR number to pair, the form closes and the settings' WhatsApp tab opens.
+    const QJsonArray official { waiting.first() };
+    service().replace("GET", "/v1/whatsapp/instances", FakeAnswer::json(QJsonObject { { "instances", official } }));
+    ChannelSendDialog* dialog = open(inputs(QString(), QStringLiteral("11 98888-0001")));
+    ASSERT_TRUE(dialog);
+    dialog->whatsAppCard()->click();
+    ASSERT_TRUE(waitUntil([&] { return dialog->reconnectButton()->isVisible(); }));
+    dialog->reconnectButton()->click();
+    EXPECT_FALSE(answer());
+    EXPECT_EQ(readProvider(appRouterProvider).current().location(), u"/configuracoes?tab=whatsapp");
 }
 
 } // namespace

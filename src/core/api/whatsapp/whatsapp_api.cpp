@@ -22,6 +22,9 @@ QHash<QString, QString> whatsAppRoutesFrom(const QJsonValue& body)
     QHash<QString, QString> result;
     const QJsonObject map = routes.toObject();
     for (auto it = map.begin(); it != map.end(); ++it) {
+        // A route without a number follows the default, as a missing one does.
+        if (it.value().isNull())
+            continue;
         if (!it.value().isString())
             throw ResponseTypeError(QStringLiteral("routes.") + it.key());
         result.insert(it.key(), it.value().toString());

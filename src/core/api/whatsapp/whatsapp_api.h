@@ -37,7 +37,8 @@ public:
     QCoro::Task<void> deleteWhatsAppTemplate(const QString& templateId) const;
 
     QCoro::Task<QJsonObject> getWhatsAppDispatchRoutes() const;
-    // Route key → number id; a null value clears that route. Answers the routes the service now holds.
+    // Route key → number id; a null value clears that route. Answers the routes the service now holds (a
+    // route answered without a number is left out: it follows the default).
     QCoro::Task<QHash<QString, QString>> updateWhatsAppDispatchRoutes(const QJsonObject& routes) const;
 
     QCoro::Task<QJsonObject> getWhatsAppTeams() const;

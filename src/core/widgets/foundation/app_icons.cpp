@@ -95,6 +95,10 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("checklist");
     case AppIconKind::edit:
         return QStringLiteral("edit");
+    case AppIconKind::verified:
+        return QStringLiteral("verified_user");
+    case AppIconKind::robot:
+        return QStringLiteral("smart_toy");
     }
     return {};
 }

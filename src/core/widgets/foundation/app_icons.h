@@ -52,6 +52,8 @@ enum class AppIconKind {
     autoAwesome,
     checklist,
     edit,
+    verified,
+    robot,
 };
 
 // The registry name of the icon.

@@ -12,7 +12,11 @@ WideContentCap::WideContentCap(QWidget* child, QWidget* parent)
 {
     if (child)
         child->setParent(this);
-    setSizePolicy(QSizePolicy::Preferred, child ? child->sizePolicy().verticalPolicy() : QSizePolicy::Preferred);
+    QSizePolicy policy(QSizePolicy::Preferred, child ? child->sizePolicy().verticalPolicy() : QSizePolicy::Preferred);
+    // A scroll area reads height-for-width from the policy alone: without the flag, text that wraps onto more
+    // lines as the page narrows would be squeezed into the height of the wider page.
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 // The page's padding arrives as this widget's contents margins.

@@ -2,7 +2,10 @@
 
 #include "core/api/concierge/concierge_api.h"
 #include "core/api/whatsapp/whatsapp_api.h"
+#include "core/async/while_alive.h"
+#include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
+#include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -15,6 +18,7 @@
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/agenda_settings/models/procedure_guide.h"
+#include "features/whatsapp/whatsapp_settings_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -127,6 +131,9 @@ QWidget* ProcedureGuideSettingsTab::buildForm()
         QStringLiteral("Ao executar o atendimento, o paciente recebe o link da guia no WhatsApp. Desligado, a guia só "
                        "sai quando alguém enviar à mão.")));
     m_instance->setObjectName(QStringLiteral("guideInstance"));
+    m_instance->setManage(AppSelectManage { [this] { manageWhatsApp(); },
+        hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("whatsapp.write")),
+        QStringLiteral("Gerenciar WhatsApp") });
     column->addWidget(m_instance);
     m_message->setObjectName(QStringLiteral("guideMessage"));
     m_message->setTabChangesFocus(true);
@@ -208,6 +215,22 @@ void ProcedureGuideSettingsTab::offerInstances(const JsonList& instances)
             label.isEmpty() ? QStringLiteral("Instância") : label });
     }
     m_instance->setOptions(options);
+}
+
+// The numbers are managed over this dialog; once the user closes them the select offers what they hold now.
+void ProcedureGuideSettingsTab::manageWhatsApp()
+{
+    whileAlive(this, showWhatsAppSettingsDialog(this), [this] {
+        whileAlive(
+            this, readProvider(whatsAppApiProvider).getWhatsAppInstances(),
+            [this](JsonList instances) {
+                const QVariant chosen = m_instance->value();
+                offerInstances(instances);
+                m_instance->setValue(chosen);
+            },
+            // The numbers offered stay as they were.
+            [](std::exception_ptr) {});
+    });
 }
 
 QCoro::Task<> ProcedureGuideSettingsTab::save()

@@ -35,6 +35,7 @@ private:
     QWidget* buildForm();
     QWidget* switchRow(AppSwitch* toggle, const QString& title, const QString& subtitle);
     void offerInstances(const JsonList& instances);
+    void manageWhatsApp();
     void redraw();
 
     bool m_loaded = false;

@@ -148,6 +148,10 @@ void SettingsScreen::showContent(const QString& slug)
 {
     if (slug == m_shownSlug && (slug == clinicDataSlug || m_inputs == m_shownInputs))
         return;
+    if (slug == m_shownSlug && m_tabs && m_tabs->update(slug, m_content, m_inputs)) {
+        m_shownInputs = m_inputs;
+        return;
+    }
     m_shownSlug = slug;
     m_shownInputs = m_inputs;
     // The tab left behind goes with what it held; the clinic data form stays.
