@@ -43,7 +43,6 @@ constexpr const char* unbuiltScreens[] = {
     "SocialPostsScreen",
     "SorvenaScreen",
     "SuppliersScreen",
-    "TasksScreen",
     "TimeClockKioskScreen",
     "TimeClockPunchScreen",
     "TimeClockReportScreen",

@@ -95,6 +95,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("checklist");
     case AppIconKind::edit:
         return QStringLiteral("edit");
+    case AppIconKind::person:
+        return QStringLiteral("person");
     }
     return {};
 }

@@ -52,6 +52,7 @@ enum class AppIconKind {
     autoAwesome,
     checklist,
     edit,
+    person,
 };
 
 // The registry name of the icon.

@@ -1,0 +1,251 @@
+#include "features/tasks/widgets/task_flows.h"
+
+#include "core/api/access_member/access_member_api.h"
+#include "core/api/task/task_api.h"
+#include "core/async/while_alive.h"
+#include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
+#include "core/navigation/permissions.h"
+#include "core/routing/patient_paths.h"
+#include "core/state/provider_scope.h"
+#include "core/utils/member_options.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/tasks/models/task_bodies.h"
+#include "features/tasks/models/task_records.h"
+#include "features/tasks/widgets/task_archive_dialogs.h"
+#include "features/tasks/widgets/task_dialogs.h"
+#include "features/tasks/widgets/task_forward_dialog.h"
+
+#include <exception>
+#include <memory>
+
+namespace oravela {
+
+namespace {
+
+// The members, loaded again for each dialog; a failure is told and leaves the list empty.
+QCoro::Task<std::optional<JsonList>> loadTaskMembers(TaskPageContext page)
+{
+    std::exception_ptr failure;
+    JsonList members;
+    try {
+        QCoro::Task<JsonList> loading = readProvider(accessMemberApiProvider).getMembers();
+        members = co_await std::move(loading);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!page.alive())
+        co_return std::nullopt;
+    if (failure)
+        AppNotice::show(page.page, errorNotice(QStringLiteral("Erro ao carregar membros"), failure));
+    co_return members;
+}
+
+QCoro::Task<bool> restoreArchivedTask(TaskPageContext page, QString taskId)
+{
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> restoring = readProvider(taskApiProvider).unarchiveTask(taskId);
+        co_await std::move(restoring);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!page.alive())
+        co_return false;
+    if (failure) {
+        AppNotice::show(page.page, errorNotice(QStringLiteral("Erro ao restaurar tarefa"), failure));
+        co_return false;
+    }
+    page.reload();
+    co_return true;
+}
+
+QCoro::Task<bool> purgeArchivedTask(TaskPageContext page, QString taskId)
+{
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> purging = readProvider(taskApiProvider).purgeTask(taskId);
+        co_await std::move(purging);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!page.alive())
+        co_return false;
+    if (failure) {
+        AppNotice::show(page.page, errorNotice(QStringLiteral("Erro ao excluir tarefa"), failure));
+        co_return false;
+    }
+    page.reload();
+    co_return true;
+}
+
+} // namespace
+
+QCoro::Task<> createTaskInColumn(TaskPageContext page, QString columnId, QString columnName)
+{
+    QCoro::Task<std::optional<JsonList>> loading = loadTaskMembers(page);
+    const std::optional<JsonList> members = co_await std::move(loading);
+    if (!members || !page.alive())
+        co_return;
+    const auto reply = std::make_shared<QJsonObject>();
+    const TaskSend send = [reply](QJsonObject body) -> QCoro::Task<> {
+        QCoro::Task<QJsonObject> creating = readProvider(taskApiProvider).createTask(body);
+        *reply = co_await std::move(creating);
+    };
+    QCoro::Task<bool> asking = showTaskCreateDialog(page.page, columnId, columnName, *members, send);
+    const bool created = co_await std::move(asking);
+    if (!created || !page.alive())
+        co_return;
+    page.reload();
+    // The service says so when the task went to somebody's own board.
+    const QString message = reply->value(u"message").toString();
+    if (message.contains(QStringLiteral("no quadro de")))
+        AppNotice::show(page.page, message);
+}
+
+QCoro::Task<> editBoardTask(TaskPageContext page, QJsonObject task)
+{
+    QCoro::Task<std::optional<JsonList>> loading = loadTaskMembers(page);
+    const std::optional<JsonList> members = co_await std::move(loading);
+    if (!members || !page.alive())
+        co_return;
+    const QString taskId = taskRecordId(task);
+    TaskEditInputs inputs;
+    inputs.task = task;
+    inputs.members = *members;
+    inputs.whatsAppAllowed = canViewModule(readProvider(authProvider).user(), QStringLiteral("whatsapp"));
+    inputs.save = [taskId](QJsonObject body) -> QCoro::Task<> {
+        QCoro::Task<QJsonObject> saving = readProvider(taskApiProvider).updateTask(taskId, body);
+        co_await std::move(saving);
+    };
+    inputs.forward = [page, task]() { return forwardBoardTask(page, task); };
+    QCoro::Task<TaskEditOutcome> editing = showTaskEditDialog(page.page, std::move(inputs));
+    const TaskEditOutcome outcome = co_await std::move(editing);
+    if (!page.alive())
+        co_return;
+    if (outcome.openPatientId) {
+        if (page.go)
+            page.go(patientRecordPath(*outcome.openPatientId));
+        co_return;
+    }
+    if (outcome.saved)
+        page.reload();
+}
+
+QCoro::Task<bool> forwardBoardTask(TaskPageContext page, QJsonObject task)
+{
+    std::exception_ptr failure;
+    JsonList members;
+    try {
+        QCoro::Task<JsonList> loading = readProvider(accessMemberApiProvider).getMembers();
+        members = co_await std::move(loading);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!page.alive())
+        co_return false;
+    if (failure) {
+        AppNotice::show(page.page, errorNotice(QStringLiteral("Erro ao carregar membros"), failure));
+        co_return false;
+    }
+    if (members.isEmpty())
+        co_return false;
+    const TaskForwardStart start = taskForwardStart(task, members);
+    const QString taskId = taskRecordId(task);
+    const TaskForwardDialog::Send send = [taskId](qint64 userId, std::optional<QString> note) -> QCoro::Task<> {
+        QCoro::Task<QJsonObject> forwarding = readProvider(taskApiProvider).forwardTask(taskId, userId, note);
+        co_await std::move(forwarding);
+    };
+    QCoro::Task<std::optional<QString>> asking
+        = showTaskForwardDialog(page.page, members, start.initialUserId, start.forwardedByLabel, send);
+    const std::optional<QString> chosen = co_await std::move(asking);
+    if (!chosen || !page.alive())
+        co_return false;
+    page.reload();
+    const std::optional<QJsonObject> member = taskMemberById(members, chosen);
+    const QString label = member ? memberLabel(*member) : QStringLiteral("o destinatário");
+    AppNotice::show(page.page, QStringLiteral("Tarefa encaminhada para ") + label + QStringLiteral("."));
+    co_return true;
+}
+
+QCoro::Task<> removeBoardTask(TaskPageContext page, QString taskId, QString title)
+{
+    if (!page.alive())
+        co_return;
+    QCoro::Task<std::optional<TaskRemoveChoice>> asking = showTaskRemoveDialog(page.page, title);
+    const std::optional<TaskRemoveChoice> choice = co_await std::move(asking);
+    if (!choice || !page.alive())
+        co_return;
+    const bool purge = *choice == TaskRemoveChoice::purge;
+    const TaskApi& tasks = readProvider(taskApiProvider);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> archiving = tasks.deleteTask(taskId);
+        co_await std::move(archiving);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!page.alive())
+        co_return;
+    if (failure) {
+        const QString context = purge ? QStringLiteral("Erro ao excluir tarefa") : QStringLiteral("Erro ao arquivar tarefa");
+        AppNotice::show(page.page, errorNotice(context, failure));
+        co_return;
+    }
+    if (purge) {
+        try {
+            QCoro::Task<> purging = tasks.purgeTask(taskId);
+            co_await std::move(purging);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!page.alive())
+            co_return;
+        if (failure) {
+            // The first call went through: the board must show the task gone, and the user where it is.
+            page.reload();
+            AppNotice::show(page.page, errorNotice(QStringLiteral("A tarefa foi arquivada, mas não excluída"), failure));
+            co_return;
+        }
+    }
+    page.reload();
+    if (purge) {
+        AppNotice::show(page.page, QStringLiteral("Tarefa excluída."));
+        co_return;
+    }
+    AppNoticeOptions options;
+    options.actionLabel = QStringLiteral("Ver arquivadas");
+    options.onAction = [page] {
+        if (page.alive())
+            whileAlive(page.page, showArchivedBoardTasks(page), [] {});
+    };
+    AppNotice::show(page.page, QStringLiteral("Tarefa arquivada. Ela fica em Tarefas arquivadas."), AppNoticeType::info,
+        options);
+}
+
+QCoro::Task<> showArchivedBoardTasks(TaskPageContext page)
+{
+    if (!page.alive())
+        co_return;
+    std::exception_ptr failure;
+    JsonList archived;
+    try {
+        QCoro::Task<JsonList> loading = readProvider(taskApiProvider).getArchivedTasks();
+        archived = co_await std::move(loading);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!page.alive())
+        co_return;
+    if (failure) {
+        AppNotice::show(page.page, errorNotice(QStringLiteral("Erro ao carregar o arquivo"), failure));
+        co_return;
+    }
+    ArchivedTaskActions actions;
+    actions.restore = [page](QString taskId) { return restoreArchivedTask(page, taskId); };
+    actions.purge = [page](QString taskId) { return purgeArchivedTask(page, taskId); };
+    QCoro::Task<> showing = showArchivedTasksDialog(page.page, archived, actions);
+    co_await std::move(showing);
+}
+
+} // namespace oravela
