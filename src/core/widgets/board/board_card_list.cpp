@@ -31,6 +31,8 @@ BoardCardList::BoardCardList(const BoardCardPainter* painter, QWidget* parent)
     setModel(m_model);
     setItemDelegate(m_delegate);
     setFrameShape(QFrame::NoFrame);
+    // The panel draws the column; the list only its cards.
+    setStyleSheet(QStringLiteral("QListView#boardCardList { background: transparent; border: none; }"));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setResizeMode(QListView::Adjust);

@@ -79,10 +79,11 @@ void BoardColumnHeader::paintEvent(QPaintEvent*)
     const QColor fill = m_color ? withOpacity(*m_color, 0.15) : appColors().borderSoft;
     // Rounded at the top, like the panel it heads.
     QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
     const QRectF area = rect();
     path.addRoundedRect(area, 8, 8);
     path.addRect(area.adjusted(0, area.height() / 2, 0, 0));
-    painter.fillPath(path.simplified(), fill);
+    painter.fillPath(path, fill);
 }
 
 } // namespace oravela

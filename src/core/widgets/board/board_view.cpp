@@ -76,6 +76,8 @@ void BoardView::setColumns(QList<BoardColumnData> columns)
         shown->cardList()->setDraggingCardId(m_draggingId);
         m_row->removeWidget(shown);
         m_row->insertWidget(index, shown);
+        // Now rather than on the layout's next turn: the board is read (and painted) right after a reload.
+        shown->show();
     }
     // Columns of another pipe, or deleted ones, leave with their lists.
     for (BoardColumnPanel* gone : std::as_const(m_panels)) {

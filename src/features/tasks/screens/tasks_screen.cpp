@@ -278,6 +278,7 @@ QWidget* TasksScreen::buildBody()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     m_chips = new TaskPipeChipRow(body);
+    m_chips->setFixedHeight(40);
     connect(m_chips, &TaskPipeChipRow::pipeSelected, this, [this](const QString& pipeId) {
         m_state->setSelectedPipeId(pipeId);
         m_state->load();

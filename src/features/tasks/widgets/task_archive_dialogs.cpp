@@ -99,7 +99,7 @@ private:
         }
         rows->addStretch(1);
         m_scroll->setWidget(list);
-        m_scroll->setMinimumHeight(std::min(360, list->sizeHint().height()));
+        m_scroll->setMinimumHeight(std::min(360, list->sizeHint().height() + 8));
     }
 
     void run(QCoro::Task<> task) { whileAlive(this, std::move(task), [] {}); }

@@ -27,6 +27,23 @@ QJsonObject taskColumnBody(const TaskColumnForm& form)
     return body;
 }
 
+// The saves run as coroutines of their own, with their inputs as parameters: a lambda's captures would be
+// gone when the request answers.
+QCoro::Task<> sendNewTaskColumn(std::optional<QString> pipeId, TaskColumnForm form)
+{
+    QJsonObject body = taskColumnBody(form);
+    if (pipeId)
+        body.insert("pipe_id", *pipeId);
+    QCoro::Task<QJsonObject> creating = readProvider(taskApiProvider).createTaskColumn(body);
+    co_await std::move(creating);
+}
+
+QCoro::Task<> sendTaskColumnEdit(QString columnId, TaskColumnForm form)
+{
+    QCoro::Task<QJsonObject> saving = readProvider(taskApiProvider).updateTaskColumn(columnId, taskColumnBody(form));
+    co_await std::move(saving);
+}
+
 } // namespace
 
 QCoro::Task<> createTaskColumn(TaskPageContext page)
@@ -34,13 +51,7 @@ QCoro::Task<> createTaskColumn(TaskPageContext page)
     if (!page.alive())
         co_return;
     const std::optional<QString> pipeId = page.state->selectedPipeId();
-    const TaskColumnFormDialog::Save save = [pipeId](TaskColumnForm form) -> QCoro::Task<> {
-        QJsonObject body = taskColumnBody(form);
-        if (pipeId)
-            body.insert("pipe_id", *pipeId);
-        QCoro::Task<QJsonObject> creating = readProvider(taskApiProvider).createTaskColumn(body);
-        co_await std::move(creating);
-    };
+    const TaskColumnFormDialog::Save save = [pipeId](TaskColumnForm form) { return sendNewTaskColumn(pipeId, form); };
     const QString title = QStringLiteral("Nova coluna");
     const QString failure = QStringLiteral("Erro ao criar coluna");
     QCoro::Task<bool> asking
@@ -55,10 +66,7 @@ QCoro::Task<> editTaskColumn(TaskPageContext page, QJsonObject column)
     if (!page.alive())
         co_return;
     const QString columnId = taskRecordId(column);
-    const TaskColumnFormDialog::Save save = [columnId](TaskColumnForm form) -> QCoro::Task<> {
-        QCoro::Task<QJsonObject> saving = readProvider(taskApiProvider).updateTaskColumn(columnId, taskColumnBody(form));
-        co_await std::move(saving);
-    };
+    const TaskColumnFormDialog::Save save = [columnId](TaskColumnForm form) { return sendTaskColumnEdit(columnId, form); };
     const QString name = column.value(u"name").toString();
     const QString color = readText(column, u"color").isEmpty() ? QStringLiteral("#64748b") : readText(column, u"color");
     const QString title = QStringLiteral("Editar coluna");

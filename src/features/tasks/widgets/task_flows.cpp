@@ -79,6 +79,26 @@ QCoro::Task<bool> purgeArchivedTask(TaskPageContext page, QString taskId)
     co_return true;
 }
 
+// The sends run as coroutines of their own, with their inputs as parameters: a lambda's captures would be
+// gone when the request answers.
+QCoro::Task<> sendNewTask(std::shared_ptr<QJsonObject> reply, QJsonObject body)
+{
+    QCoro::Task<QJsonObject> creating = readProvider(taskApiProvider).createTask(body);
+    *reply = co_await std::move(creating);
+}
+
+QCoro::Task<> sendTaskEdit(QString taskId, QJsonObject body)
+{
+    QCoro::Task<QJsonObject> saving = readProvider(taskApiProvider).updateTask(taskId, body);
+    co_await std::move(saving);
+}
+
+QCoro::Task<> sendTaskForward(QString taskId, qint64 userId, std::optional<QString> note)
+{
+    QCoro::Task<QJsonObject> forwarding = readProvider(taskApiProvider).forwardTask(taskId, userId, note);
+    co_await std::move(forwarding);
+}
+
 } // namespace
 
 QCoro::Task<> createTaskInColumn(TaskPageContext page, QString columnId, QString columnName)
@@ -88,10 +108,7 @@ QCoro::Task<> createTaskInColumn(TaskPageContext page, QString columnId, QString
     if (!members || !page.alive())
         co_return;
     const auto reply = std::make_shared<QJsonObject>();
-    const TaskSend send = [reply](QJsonObject body) -> QCoro::Task<> {
-        QCoro::Task<QJsonObject> creating = readProvider(taskApiProvider).createTask(body);
-        *reply = co_await std::move(creating);
-    };
+    const TaskSend send = [reply](QJsonObject body) { return sendNewTask(reply, body); };
     QCoro::Task<bool> asking = showTaskCreateDialog(page.page, columnId, columnName, *members, send);
     const bool created = co_await std::move(asking);
     if (!created || !page.alive())
@@ -114,10 +131,7 @@ QCoro::Task<> editBoardTask(TaskPageContext page, QJsonObject task)
     inputs.task = task;
     inputs.members = *members;
     inputs.whatsAppAllowed = canViewModule(readProvider(authProvider).user(), QStringLiteral("whatsapp"));
-    inputs.save = [taskId](QJsonObject body) -> QCoro::Task<> {
-        QCoro::Task<QJsonObject> saving = readProvider(taskApiProvider).updateTask(taskId, body);
-        co_await std::move(saving);
-    };
+    inputs.save = [taskId](QJsonObject body) { return sendTaskEdit(taskId, body); };
     inputs.forward = [page, task]() { return forwardBoardTask(page, task); };
     QCoro::Task<TaskEditOutcome> editing = showTaskEditDialog(page.page, std::move(inputs));
     const TaskEditOutcome outcome = co_await std::move(editing);
@@ -152,10 +166,8 @@ QCoro::Task<bool> forwardBoardTask(TaskPageContext page, QJsonObject task)
         co_return false;
     const TaskForwardStart start = taskForwardStart(task, members);
     const QString taskId = taskRecordId(task);
-    const TaskForwardDialog::Send send = [taskId](qint64 userId, std::optional<QString> note) -> QCoro::Task<> {
-        QCoro::Task<QJsonObject> forwarding = readProvider(taskApiProvider).forwardTask(taskId, userId, note);
-        co_await std::move(forwarding);
-    };
+    const TaskForwardDialog::Send send
+        = [taskId](qint64 userId, std::optional<QString> note) { return sendTaskForward(taskId, userId, note); };
     QCoro::Task<std::optional<QString>> asking
         = showTaskForwardDialog(page.page, members, start.initialUserId, start.forwardedByLabel, send);
     const std::optional<QString> chosen = co_await std::move(asking);

@@ -40,6 +40,21 @@ QCoro::Task<> archivePipeNow(TaskPageContext page, QString pipeId, QString failu
     page.reload();
 }
 
+// The saves run as coroutines of their own, with their inputs as parameters: a lambda's captures would be
+// gone when the request answers.
+QCoro::Task<> sendNewTaskPipe(std::shared_ptr<std::optional<QString>> created, TaskPipeForm form)
+{
+    QCoro::Task<QJsonObject> creating = readProvider(taskApiProvider).createTaskPipe(form.name, form.templateKey);
+    const QJsonObject pipe = co_await std::move(creating);
+    *created = jsonIdAsString(pipe.value(u"id"));
+}
+
+QCoro::Task<> sendTaskPipeName(QString pipeId, TaskPipeForm form)
+{
+    QCoro::Task<QJsonObject> renaming = readProvider(taskApiProvider).updateTaskPipe(pipeId, form.name);
+    co_await std::move(renaming);
+}
+
 } // namespace
 
 QCoro::Task<> createTaskPipe(TaskPageContext page)
@@ -48,11 +63,7 @@ QCoro::Task<> createTaskPipe(TaskPageContext page)
         co_return;
     const JsonList templates = page.state->data() ? page.state->data()->pipeTemplates : JsonList();
     const auto created = std::make_shared<std::optional<QString>>();
-    const TaskPipeFormDialog::Save save = [created](TaskPipeForm form) -> QCoro::Task<> {
-        QCoro::Task<QJsonObject> creating = readProvider(taskApiProvider).createTaskPipe(form.name, form.templateKey);
-        const QJsonObject pipe = co_await std::move(creating);
-        *created = jsonIdAsString(pipe.value(u"id"));
-    };
+    const TaskPipeFormDialog::Save save = [created](TaskPipeForm form) { return sendNewTaskPipe(created, form); };
     const QString title = QStringLiteral("Nova pipeline");
     const QString failure = QStringLiteral("Erro ao criar pipeline");
     QCoro::Task<bool> asking = showTaskPipeForm(page.page, title, title, templates, failure, save);
@@ -68,10 +79,7 @@ QCoro::Task<> renameTaskPipe(TaskPageContext page, QJsonObject pipe)
     if (!page.alive())
         co_return;
     const QString pipeId = taskRecordId(pipe);
-    const TaskPipeFormDialog::Save save = [pipeId](TaskPipeForm form) -> QCoro::Task<> {
-        QCoro::Task<QJsonObject> renaming = readProvider(taskApiProvider).updateTaskPipe(pipeId, form.name);
-        co_await std::move(renaming);
-    };
+    const TaskPipeFormDialog::Save save = [pipeId](TaskPipeForm form) { return sendTaskPipeName(pipeId, form); };
     const QString title = QStringLiteral("Renomear pipeline");
     const QString failure = QStringLiteral("Erro ao renomear pipeline");
     const QString name = pipe.value(u"name").toString();

@@ -82,6 +82,7 @@ void TeamSummaryBody::rebuild()
     else
         buildTable(m_content);
     layout()->addWidget(m_content);
+    m_content->show();
 }
 
 QWidget* TeamSummaryBody::attentionButton(const QJsonObject& row, QWidget* parent)
@@ -189,7 +190,8 @@ QCoro::Task<> showTeamSummary(TaskPageContext page)
     const bool canCall = hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("access.write"));
     auto* dialog = new AppDialog(dialogParentFor(page.page));
     dialog->setObjectName(QStringLiteral("teamSummaryDialog"));
-    dialog->setFixedWidth(int(DialogMetrics::dialogWidth(page.page, 560 + 48)));
+    // Wider than 560 with the call-attention column, so that it shows beside the names without scrolling.
+    dialog->setFixedWidth(int(DialogMetrics::dialogWidth(page.page, (canCall ? 640 : 560) + 48)));
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(24, 20, 24, 24);
     column->setSpacing(16);
@@ -206,7 +208,7 @@ QCoro::Task<> showTeamSummary(TaskPageContext page)
         scroll->setWidgetResizable(true);
         auto* body = new TeamSummaryBody(rows, canCall, AppBreakpoints::isCompact(page.page));
         scroll->setWidget(body);
-        scroll->setMinimumHeight(std::min(420, body->sizeHint().height() + 8));
+        scroll->setMinimumHeight(std::min(420, int(rows.size() + 1) * 44 + 16));
         QObject::connect(body, &TeamSummaryBody::callAttentionRequested, dialog, [dialog](const QJsonObject& row) {
             const std::optional<qint64> userId = teamSummaryUserId(row);
             if (!userId)
