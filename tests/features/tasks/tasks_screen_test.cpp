@@ -339,6 +339,7 @@ TEST_F(TasksScreenTest, ASwapWhoseSecondWriteFailsReloadsTheBoard)
     EXPECT_EQ(columnTool("cc1", "delete"), nullptr) << "a column showing cards cannot be deleted";
     EXPECT_NE(columnTool("cc2", "delete"), nullptr);
     EXPECT_TRUE(shows(m_screen, "Modo de edição: renomeie, mova e exclua colunas pelos botões no cabeçalho de cada uma."));
+    settleLayouts();
     grabToPng(&window(), "tasks_board_edit_mode");
     const qsizetype loads = boardLoads();
     QTest::mouseClick(columnTool("cc1", "right"), Qt::LeftButton);

@@ -31,8 +31,12 @@ BoardColumnPanel::BoardColumnPanel(const BoardCardPainter* painter, QWidget* par
 
 void BoardColumnPanel::setColumn(BoardColumnData column, QWidget* header)
 {
-    if (m_header)
+    if (m_header) {
+        // Later, not now: the click that asked for the reload may come from a control of this header.
+        m_layout->removeWidget(m_header);
+        m_header->hide();
         m_header->deleteLater();
+    }
     m_header = header;
     if (header) {
         header->setParent(this);
