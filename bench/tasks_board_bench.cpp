@@ -31,9 +31,11 @@ QJsonObject tasksBenchBoard()
         QJsonArray tasks;
         for (int card = 0; card < tasksBenchCards / tasksBenchColumns; ++card) {
             const int n = column * 1000 + card;
-            QJsonObject task { { "id", QStringLiteral("tb%1").arg(n) }, { "column_id", QStringLiteral("bc%1").arg(column) },
+            QJsonObject task { { "id", QStringLiteral("tb%1").arg(n) },
+                { "column_id", QStringLiteral("bc%1").arg(column) },
                 { "title", QStringLiteral("Tarefa %1 da recepção com um título de tamanho comum").arg(n) },
-                { "description", card % 2 ? QStringLiteral("Ligar para o paciente e confirmar o horário.") : QString() },
+                { "description",
+                    card % 2 ? QStringLiteral("Ligar para o paciente e confirmar o horário.") : QString() },
                 { "due_date", QStringLiteral("2026-12-%1").arg(10 + card % 15) }, { "comments_count", card % 4 },
                 { "created_at", "2026-12-01T10:00:00Z" } };
             if (!priorities.at(card % 4).isEmpty())
@@ -42,10 +44,12 @@ QJsonObject tasksBenchBoard()
                 task.insert("assigned_user",
                     QJsonObject { { "id", card % 5 + 1 }, { "name", QStringLiteral("Membro %1").arg(card % 5 + 1) } });
             if (card % 5 == 0)
-                task.insert("patient", QJsonObject { { "id", n }, { "full_name", QStringLiteral("Paciente %1").arg(n) } });
+                task.insert(
+                    "patient", QJsonObject { { "id", n }, { "full_name", QStringLiteral("Paciente %1").arg(n) } });
             if (card % 2 == 0)
                 task.insert("checklist",
-                    QJsonArray { QJsonObject { { "text", "Um" }, { "done", true } }, QJsonObject { { "text", "Dois" } } });
+                    QJsonArray {
+                        QJsonObject { { "text", "Um" }, { "done", true } }, QJsonObject { { "text", "Dois" } } });
             tasks.append(task);
         }
         columns.append(QJsonObject { { "id", QStringLiteral("bc%1").arg(column) },

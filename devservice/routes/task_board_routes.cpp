@@ -55,42 +55,46 @@ int tasksOnTaskPipe(const DemoStore& store, const QString& pipeId)
 void registerTaskColumnRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
-    context.onAuthed("POST", QStringLiteral("/v1/tasks/columns"), [&store](const RecordedRequest& r, const QJsonObject& user) {
-        const QJsonObject body = r.json().toObject();
-        if (body.value(u"name").toString().trimmed().isEmpty())
-            return DevContext::unprocessable(QStringLiteral("Dê um nome à coluna."));
-        const QString pipeId = body.contains(u"pipe_id") ? DemoStore::idText(body.value(u"pipe_id")) : ownTaskPipeId(store, user);
-        if (!store.find(taskPipesKey, pipeId))
-            return DevContext::unprocessable(QStringLiteral("A pipeline não existe."));
-        QJsonObject column { { "pipe_id", pipeId }, { "name", body.value(u"name").toString().trimmed() },
-            { "position", nextColumnPosition(store, pipeId) } };
-        if (body.contains(u"color"))
-            column.insert("color", body.value(u"color"));
-        return FakeAnswer::json(QJsonObject { { "column", store.create(taskColumnsKey, column) } }, 201);
-    });
-    context.onAuthed("PUT", QStringLiteral("/v1/tasks/columns/{id}"), [&store](const RecordedRequest& r, const QJsonObject&) {
-        const std::optional<QJsonObject> column = store.find(taskColumnsKey, taskBoardRouteId(r));
-        if (!column)
-            return DevContext::notFound();
-        const QJsonObject body = r.json().toObject();
-        if (body.contains(u"position") && column->value(u"demo_fail_position").toBool())
-            return taskServerFailure(QStringLiteral("Não foi possível mudar a ordem da coluna."));
-        QJsonObject changes;
-        for (const QString& key : { QStringLiteral("name"), QStringLiteral("color"), QStringLiteral("position") }) {
-            if (body.contains(key))
-                changes.insert(key, body.value(key));
-        }
-        const std::optional<QJsonObject> saved = store.update(taskColumnsKey, taskBoardRouteId(r), changes);
-        return FakeAnswer::json(QJsonObject { { "column", withoutDemoKeys(*saved) } });
-    });
-    context.onAuthed("DELETE", QStringLiteral("/v1/tasks/columns/{id}"), [&store](const RecordedRequest& r, const QJsonObject&) {
-        if (!store.find(taskColumnsKey, taskBoardRouteId(r)))
-            return DevContext::notFound();
-        if (!tasksOfColumn(store, taskBoardRouteId(r)).isEmpty())
-            return DevContext::unprocessable(QStringLiteral("A coluna ainda tem tarefas."));
-        store.remove(taskColumnsKey, taskBoardRouteId(r));
-        return FakeAnswer::empty();
-    });
+    context.onAuthed(
+        "POST", QStringLiteral("/v1/tasks/columns"), [&store](const RecordedRequest& r, const QJsonObject& user) {
+            const QJsonObject body = r.json().toObject();
+            if (body.value(u"name").toString().trimmed().isEmpty())
+                return DevContext::unprocessable(QStringLiteral("Dê um nome à coluna."));
+            const QString pipeId
+                = body.contains(u"pipe_id") ? DemoStore::idText(body.value(u"pipe_id")) : ownTaskPipeId(store, user);
+            if (!store.find(taskPipesKey, pipeId))
+                return DevContext::unprocessable(QStringLiteral("A pipeline não existe."));
+            QJsonObject column { { "pipe_id", pipeId }, { "name", body.value(u"name").toString().trimmed() },
+                { "position", nextColumnPosition(store, pipeId) } };
+            if (body.contains(u"color"))
+                column.insert("color", body.value(u"color"));
+            return FakeAnswer::json(QJsonObject { { "column", store.create(taskColumnsKey, column) } }, 201);
+        });
+    context.onAuthed(
+        "PUT", QStringLiteral("/v1/tasks/columns/{id}"), [&store](const RecordedRequest& r, const QJsonObject&) {
+            const std::optional<QJsonObject> column = store.find(taskColumnsKey, taskBoardRouteId(r));
+            if (!column)
+                return DevContext::notFound();
+            const QJsonObject body = r.json().toObject();
+            if (body.contains(u"position") && column->value(u"demo_fail_position").toBool())
+                return taskServerFailure(QStringLiteral("Não foi possível mudar a ordem da coluna."));
+            QJsonObject changes;
+            for (const QString& key : { QStringLiteral("name"), QStringLiteral("color"), QStringLiteral("position") }) {
+                if (body.contains(key))
+                    changes.insert(key, body.value(key));
+            }
+            const std::optional<QJsonObject> saved = store.update(taskColumnsKey, taskBoardRouteId(r), changes);
+            return FakeAnswer::json(QJsonObject { { "column", withoutDemoKeys(*saved) } });
+        });
+    context.onAuthed(
+        "DELETE", QStringLiteral("/v1/tasks/columns/{id}"), [&store](const RecordedRequest& r, const QJsonObject&) {
+            if (!store.find(taskColumnsKey, taskBoardRouteId(r)))
+                return DevContext::notFound();
+            if (!tasksOfColumn(store, taskBoardRouteId(r)).isEmpty())
+                return DevContext::unprocessable(QStringLiteral("A coluna ainda tem tarefas."));
+            store.remove(taskColumnsKey, taskBoardRouteId(r));
+            return FakeAnswer::empty();
+        });
 }
 
 void registerTaskPipeRoutes(DevContext& context)
@@ -104,8 +108,8 @@ void registerTaskPipeRoutes(DevContext& context)
         int position = 0;
         for (const QJsonValue& pipe : store.all(taskPipesKey))
             position = std::max(position, int(pipe.toObject().value(u"position").toInteger()) + 1);
-        const QJsonObject pipe
-            = store.create(taskPipesKey, QJsonObject { { "name", name }, { "is_default", false }, { "position", position } });
+        const QJsonObject pipe = store.create(
+            taskPipesKey, QJsonObject { { "name", name }, { "is_default", false }, { "position", position } });
         const QString pipeId = DemoStore::idText(pipe.value(u"id"));
         const QString templateKey = body.value(u"template").toString();
         for (const QJsonValue& value : store.all(taskTemplatesKey)) {
@@ -120,18 +124,19 @@ void registerTaskPipeRoutes(DevContext& context)
         }
         return FakeAnswer::json(QJsonObject { { "pipe", pipe } }, 201);
     });
-    context.onAuthed("PUT", QStringLiteral("/v1/tasks/pipes/{id}"), [&store](const RecordedRequest& r, const QJsonObject&) {
-        const std::optional<QJsonObject> pipe = store.find(taskPipesKey, taskBoardRouteId(r));
-        if (!pipe)
-            return DevContext::notFound();
-        if (pipe->value(u"is_default").toBool())
-            return DevContext::unprocessable(QStringLiteral("O quadro de uma pessoa tem o nome dela."));
-        const QString name = r.json().toObject().value(u"name").toString().trimmed();
-        if (name.isEmpty())
-            return DevContext::unprocessable(QStringLiteral("Dê um nome à pipeline."));
-        return FakeAnswer::json(
-            QJsonObject { { "pipe", *store.update(taskPipesKey, taskBoardRouteId(r), QJsonObject { { "name", name } }) } });
-    });
+    context.onAuthed(
+        "PUT", QStringLiteral("/v1/tasks/pipes/{id}"), [&store](const RecordedRequest& r, const QJsonObject&) {
+            const std::optional<QJsonObject> pipe = store.find(taskPipesKey, taskBoardRouteId(r));
+            if (!pipe)
+                return DevContext::notFound();
+            if (pipe->value(u"is_default").toBool())
+                return DevContext::unprocessable(QStringLiteral("O quadro de uma pessoa tem o nome dela."));
+            const QString name = r.json().toObject().value(u"name").toString().trimmed();
+            if (name.isEmpty())
+                return DevContext::unprocessable(QStringLiteral("Dê um nome à pipeline."));
+            return FakeAnswer::json(QJsonObject {
+                { "pipe", *store.update(taskPipesKey, taskBoardRouteId(r), QJsonObject { { "name", name } }) } });
+        });
     const auto setArchived = [&store](const QString& pipeId, bool archived) {
         const std::optional<QJsonObject> pipe = store.find(taskPipesKey, pipeId);
         if (!pipe)
@@ -144,24 +149,27 @@ void registerTaskPipeRoutes(DevContext& context)
     context.onAuthed("POST", QStringLiteral("/v1/tasks/pipes/{id}/archive"),
         [setArchived](const RecordedRequest& r, const QJsonObject&) { return setArchived(taskBoardRouteId(r), true); });
     context.onAuthed("POST", QStringLiteral("/v1/tasks/pipes/{id}/unarchive"),
-        [setArchived](const RecordedRequest& r, const QJsonObject&) { return setArchived(taskBoardRouteId(r), false); });
-    context.onAuthed("DELETE", QStringLiteral("/v1/tasks/pipes/{id}"), [&store](const RecordedRequest& r, const QJsonObject&) {
-        const QString pipeId = taskBoardRouteId(r);
-        const std::optional<QJsonObject> pipe = store.find(taskPipesKey, pipeId);
-        if (!pipe)
-            return DevContext::notFound();
-        if (pipe->value(u"is_default").toBool())
-            return DevContext::unprocessable(QStringLiteral("O quadro de uma pessoa não se exclui."));
-        if (const int tasks = tasksOnTaskPipe(store, pipeId); tasks > 0) {
-            return DevContext::unprocessable(QStringLiteral("A pipeline ainda tem %1 %2.")
-                    .arg(tasks)
-                    .arg(tasks == 1 ? QStringLiteral("tarefa") : QStringLiteral("tarefas")));
-        }
-        for (const QJsonObject& column : taskColumnsOf(store, pipeId))
-            store.remove(taskColumnsKey, DemoStore::idText(column.value(u"id")));
-        store.remove(taskPipesKey, pipeId);
-        return FakeAnswer::empty();
-    });
+        [setArchived](
+            const RecordedRequest& r, const QJsonObject&) { return setArchived(taskBoardRouteId(r), false); });
+    context.onAuthed(
+        "DELETE", QStringLiteral("/v1/tasks/pipes/{id}"), [&store](const RecordedRequest& r, const QJsonObject&) {
+            const QString pipeId = taskBoardRouteId(r);
+            const std::optional<QJsonObject> pipe = store.find(taskPipesKey, pipeId);
+            if (!pipe)
+                return DevContext::notFound();
+            if (pipe->value(u"is_default").toBool())
+                return DevContext::unprocessable(QStringLiteral("O quadro de uma pessoa não se exclui."));
+            if (const int tasks = tasksOnTaskPipe(store, pipeId); tasks > 0) {
+                return DevContext::unprocessable(
+                    QStringLiteral("A pipeline ainda tem %1 %2.")
+                        .arg(tasks)
+                        .arg(tasks == 1 ? QStringLiteral("tarefa") : QStringLiteral("tarefas")));
+            }
+            for (const QJsonObject& column : taskColumnsOf(store, pipeId))
+                store.remove(taskColumnsKey, DemoStore::idText(column.value(u"id")));
+            store.remove(taskPipesKey, pipeId);
+            return FakeAnswer::empty();
+        });
 }
 
 QJsonArray ofTask(const DemoStore& store, const QString& collection, const QString& taskId)
@@ -188,16 +196,18 @@ QJsonObject shownTaskAttachment(const DemoStore& store, QJsonObject attachment)
 void registerTaskThreadRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
-    context.onAuthed("GET", QStringLiteral("/v1/tasks/{id}/comments"), [&store](const RecordedRequest& r, const QJsonObject&) {
-        const std::optional<QJsonObject> task = store.find(tasksKey, taskBoardRouteId(r));
-        if (!task)
-            return DevContext::notFound();
-        if (task->value(u"demo_fail_comments").toBool())
-            return taskServerFailure(QStringLiteral("Os comentários estão indisponíveis."));
-        return FakeAnswer::json(QJsonObject { { "comments", ofTask(store, taskCommentsKey, taskBoardRouteId(r)) } });
-    });
-    context.onAuthed("POST", QStringLiteral("/v1/tasks/{id}/comments"),
-        [&store](const RecordedRequest& r, const QJsonObject& user) {
+    context.onAuthed(
+        "GET", QStringLiteral("/v1/tasks/{id}/comments"), [&store](const RecordedRequest& r, const QJsonObject&) {
+            const std::optional<QJsonObject> task = store.find(tasksKey, taskBoardRouteId(r));
+            if (!task)
+                return DevContext::notFound();
+            if (task->value(u"demo_fail_comments").toBool())
+                return taskServerFailure(QStringLiteral("Os comentários estão indisponíveis."));
+            return FakeAnswer::json(
+                QJsonObject { { "comments", ofTask(store, taskCommentsKey, taskBoardRouteId(r)) } });
+        });
+    context.onAuthed(
+        "POST", QStringLiteral("/v1/tasks/{id}/comments"), [&store](const RecordedRequest& r, const QJsonObject& user) {
             if (!store.find(tasksKey, taskBoardRouteId(r)))
                 return DevContext::notFound();
             const QJsonObject body = r.json().toObject();
@@ -209,19 +219,20 @@ void registerTaskThreadRoutes(DevContext& context)
                     { "created_at", store.clock().nowText() } });
             return FakeAnswer::json(QJsonObject { { "comment", comment } }, 201);
         });
-    context.onAuthed("GET", QStringLiteral("/v1/tasks/{id}/attachments"), [&store](const RecordedRequest& r, const QJsonObject&) {
-        const std::optional<QJsonObject> task = store.find(tasksKey, taskBoardRouteId(r));
-        if (!task)
-            return DevContext::notFound();
-        if (task->value(u"demo_fail_attachments").toBool())
-            return taskServerFailure(QStringLiteral("Os anexos estão indisponíveis."));
-        QJsonArray attachments;
-        for (const QJsonValue& value : ofTask(store, taskAttachmentsKey, taskBoardRouteId(r)))
-            attachments.append(shownTaskAttachment(store, value.toObject()));
-        return FakeAnswer::json(QJsonObject { { "attachments", attachments } });
-    });
-    context.onAuthed("POST", QStringLiteral("/v1/tasks/{id}/attachments"),
-        [&store](const RecordedRequest& r, const QJsonObject&) {
+    context.onAuthed(
+        "GET", QStringLiteral("/v1/tasks/{id}/attachments"), [&store](const RecordedRequest& r, const QJsonObject&) {
+            const std::optional<QJsonObject> task = store.find(tasksKey, taskBoardRouteId(r));
+            if (!task)
+                return DevContext::notFound();
+            if (task->value(u"demo_fail_attachments").toBool())
+                return taskServerFailure(QStringLiteral("Os anexos estão indisponíveis."));
+            QJsonArray attachments;
+            for (const QJsonValue& value : ofTask(store, taskAttachmentsKey, taskBoardRouteId(r)))
+                attachments.append(shownTaskAttachment(store, value.toObject()));
+            return FakeAnswer::json(QJsonObject { { "attachments", attachments } });
+        });
+    context.onAuthed(
+        "POST", QStringLiteral("/v1/tasks/{id}/attachments"), [&store](const RecordedRequest& r, const QJsonObject&) {
             if (!store.find(tasksKey, taskBoardRouteId(r)))
                 return DevContext::notFound();
             const QJsonObject body = r.json().toObject();
@@ -235,8 +246,9 @@ void registerTaskThreadRoutes(DevContext& context)
         });
     context.onAuthed("DELETE", QStringLiteral("/v1/tasks/{id}/attachments/{attachment}"),
         [&store](const RecordedRequest& r, const QJsonObject&) {
-            return store.remove(taskAttachmentsKey, r.params.value(QStringLiteral("attachment"))) ? FakeAnswer::empty()
-                                                                                                 : DevContext::notFound();
+            return store.remove(taskAttachmentsKey, r.params.value(QStringLiteral("attachment")))
+                ? FakeAnswer::empty()
+                : DevContext::notFound();
         });
 }
 

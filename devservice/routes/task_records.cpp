@@ -27,8 +27,8 @@ QList<QJsonObject> taskRecordsWhere(
 
 QList<QJsonObject> shownTaskPipes(const DemoStore& store)
 {
-    QList<QJsonObject> pipes
-        = taskRecordsWhere(store, taskPipesKey, [](const QJsonObject& pipe) { return !pipe.value(u"archived").toBool(); });
+    QList<QJsonObject> pipes = taskRecordsWhere(
+        store, taskPipesKey, [](const QJsonObject& pipe) { return !pipe.value(u"archived").toBool(); });
     std::stable_partition(
         pipes.begin(), pipes.end(), [](const QJsonObject& pipe) { return pipe.value(u"is_default").toBool(); });
     return pipes;

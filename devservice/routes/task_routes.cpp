@@ -124,7 +124,8 @@ FakeAnswer createTask(DemoStore& store, const QJsonObject& user, const QJsonObje
     const std::optional<QJsonObject> pipe = store.find(taskPipesKey, DemoStore::idText(column->value(u"pipe_id")));
     if (pipe && pipe->value(u"is_default").toBool()
         && DemoStore::idText(pipe->value(u"owner_user_id")) != DemoStore::idText(user.value(u"id")))
-        answer.insert("message", QString(QStringLiteral("Tarefa criada no quadro de ") + pipe->value(u"name").toString() + u'.'));
+        answer.insert(
+            "message", QString(QStringLiteral("Tarefa criada no quadro de ") + pipe->value(u"name").toString() + u'.'));
     return FakeAnswer::json(answer, 201);
 }
 
@@ -155,7 +156,8 @@ FakeAnswer forwardTask(DemoStore& store, const QJsonObject& user, const QString&
     if (!note.isEmpty()) {
         store.create(taskCommentsKey,
             QJsonObject { { "task_id", taskId }, { "user_name", user.value(u"name") },
-                { "body", QString(QStringLiteral("Encaminhada: ") + note) }, { "created_at", store.clock().nowText() } });
+                { "body", QString(QStringLiteral("Encaminhada: ") + note) },
+                { "created_at", store.clock().nowText() } });
     }
     return FakeAnswer::json(QJsonObject { { "task", boardTask(store, *store.find(tasksKey, taskId)) } });
 }
@@ -239,13 +241,14 @@ void registerTaskRoutes(DevContext& context)
 {
     context.loadArea(QStringLiteral("tasks"));
     DemoStore& store = context.store();
-    context.onAuthed("GET", QStringLiteral("/v1/tasks/board"), [&store](const RecordedRequest& r, const QJsonObject& user) {
-        const QString asked = r.queryValue(QStringLiteral("pipe_id"));
-        const std::optional<QJsonObject> pipe = chosenTaskPipe(store, user, asked);
-        if (!pipe && !asked.isEmpty())
-            return FakeAnswer::json(QJsonObject { { "message", "Pipeline não encontrada." } }, 404);
-        return FakeAnswer::json(taskBoardAnswer(store, pipe));
-    });
+    context.onAuthed(
+        "GET", QStringLiteral("/v1/tasks/board"), [&store](const RecordedRequest& r, const QJsonObject& user) {
+            const QString asked = r.queryValue(QStringLiteral("pipe_id"));
+            const std::optional<QJsonObject> pipe = chosenTaskPipe(store, user, asked);
+            if (!pipe && !asked.isEmpty())
+                return FakeAnswer::json(QJsonObject { { "message", "Pipeline não encontrada." } }, 404);
+            return FakeAnswer::json(taskBoardAnswer(store, pipe));
+        });
     context.onAuthed("POST", QStringLiteral("/v1/tasks"), [&store](const RecordedRequest& r, const QJsonObject& user) {
         return createTask(store, user, r.json().toObject());
     });
@@ -258,28 +261,31 @@ void registerTaskRoutes(DevContext& context)
         applyTaskEdit(store, taskRouteId(r), body);
         return FakeAnswer::json(QJsonObject { { "task", boardTask(store, *store.find(tasksKey, taskRouteId(r))) } });
     });
-    context.onAuthed("DELETE", QStringLiteral("/v1/tasks/{id}"), [&store](const RecordedRequest& r, const QJsonObject&) {
-        return deleteTask(store, taskRouteId(r), r.queryValue(QStringLiteral("force")) == u"1");
-    });
-    context.onAuthed("PATCH", QStringLiteral("/v1/tasks/{id}/move"), [&store](const RecordedRequest& r, const QJsonObject&) {
-        return moveTask(store, taskRouteId(r), r.json().toObject());
-    });
-    context.onAuthed("POST", QStringLiteral("/v1/tasks/{id}/forward"),
-        [&store](const RecordedRequest& r, const QJsonObject& user) {
+    context.onAuthed(
+        "DELETE", QStringLiteral("/v1/tasks/{id}"), [&store](const RecordedRequest& r, const QJsonObject&) {
+            return deleteTask(store, taskRouteId(r), r.queryValue(QStringLiteral("force")) == u"1");
+        });
+    context.onAuthed(
+        "PATCH", QStringLiteral("/v1/tasks/{id}/move"), [&store](const RecordedRequest& r, const QJsonObject&) {
+            return moveTask(store, taskRouteId(r), r.json().toObject());
+        });
+    context.onAuthed(
+        "POST", QStringLiteral("/v1/tasks/{id}/forward"), [&store](const RecordedRequest& r, const QJsonObject& user) {
             return forwardTask(store, user, taskRouteId(r), r.json().toObject());
         });
     context.onAuthed("GET", QStringLiteral("/v1/tasks/archived"), [&store](const RecordedRequest&, const QJsonObject&) {
         return FakeAnswer::json(QJsonObject { { "tasks", archivedTasks(store) } });
     });
-    context.onAuthed("POST", QStringLiteral("/v1/tasks/{id}/unarchive"),
-        [&store](const RecordedRequest& r, const QJsonObject&) {
+    context.onAuthed(
+        "POST", QStringLiteral("/v1/tasks/{id}/unarchive"), [&store](const RecordedRequest& r, const QJsonObject&) {
             return store.removeKeys(tasksKey, taskRouteId(r), { QStringLiteral("archived_at") })
                 ? FakeAnswer::empty()
                 : DevContext::notFound();
         });
-    context.onAuthed("GET", QStringLiteral("/v1/tasks/team-summary"), [&store](const RecordedRequest&, const QJsonObject&) {
-        return FakeAnswer::json(QJsonObject { { "summary", teamSummary(store) } });
-    });
+    context.onAuthed(
+        "GET", QStringLiteral("/v1/tasks/team-summary"), [&store](const RecordedRequest&, const QJsonObject&) {
+            return FakeAnswer::json(QJsonObject { { "summary", teamSummary(store) } });
+        });
     registerTaskBoardRoutes(context);
 }
 

@@ -69,8 +69,8 @@ int boardStoredCardCount(const JsonList& columns, const QString& columnId, const
     return 0;
 }
 
-bool moveBoardCard(JsonList& columns, const QString& cardId, const QString& toColumnId, int position,
-    const BoardKeys& keys)
+bool moveBoardCard(
+    JsonList& columns, const QString& cardId, const QString& toColumnId, int position, const BoardKeys& keys)
 {
     const std::optional<QJsonObject> found = boardCard(columns, cardId, keys);
     const auto target = std::find_if(columns.begin(), columns.end(),
@@ -95,7 +95,8 @@ bool moveBoardCard(JsonList& columns, const QString& cardId, const QString& toCo
     return true;
 }
 
-std::optional<BoardColumnSwap> boardColumnSwap(const JsonList& columns, int fromIndex, int toIndex, const BoardKeys& keys)
+std::optional<BoardColumnSwap> boardColumnSwap(
+    const JsonList& columns, int fromIndex, int toIndex, const BoardKeys& keys)
 {
     const int count = int(columns.size());
     if (fromIndex == toIndex || fromIndex < 0 || toIndex < 0 || fromIndex >= count || toIndex >= count)

@@ -56,8 +56,8 @@ int boardStoredCardCount(const JsonList& columns, const QString& columnId, const
 // card is taken out of every column and a copy, carrying the target column's id, goes into that column at
 // `position` (kept within the column). False, with the board unchanged, when the card or the column is
 // not on it.
-bool moveBoardCard(JsonList& columns, const QString& cardId, const QString& toColumnId, int position,
-    const BoardKeys& keys = {});
+bool moveBoardCard(
+    JsonList& columns, const QString& cardId, const QString& toColumnId, int position, const BoardKeys& keys = {});
 
 // The two writes that swap a column with a neighbour: each column takes the other's stored position (its
 // index when it has none).

@@ -126,8 +126,8 @@ TaskCreateInput TaskCreateForm::input(const QString& columnId) const
 QList<QWidget*> TaskCreateForm::inputs() const
 {
     QList<QWidget*> shown;
-    for (QWidget* input : std::initializer_list<QWidget*> { m_title, m_editor, m_priority, m_assignee, m_column, m_due,
-             m_patient }) {
+    for (QWidget* input :
+        std::initializer_list<QWidget*> { m_title, m_editor, m_priority, m_assignee, m_column, m_due, m_patient }) {
         if (input)
             shown.append(input);
     }

@@ -81,7 +81,8 @@ TEST(BoardOrder, MovingACardHeldLocally)
 
 TEST(BoardOrder, SwappingColumnsExchangesTheirStoredPositions)
 {
-    const JsonList stored { boardOrderColumn("k1", {}, 10), boardOrderColumn("k2", {}, 20), boardOrderColumn("k3", {}) };
+    const JsonList stored { boardOrderColumn("k1", {}, 10), boardOrderColumn("k2", {}, 20),
+        boardOrderColumn("k3", {}) };
     const std::optional<BoardColumnSwap> left = boardColumnSwap(stored, 1, 0);
     ASSERT_TRUE(left);
     EXPECT_EQ(left->movingId, "k2");

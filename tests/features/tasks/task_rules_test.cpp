@@ -67,7 +67,8 @@ TEST(TaskFilters, SearchPriorityAssigneeAndOnlyMine)
         { "not in the display name", taskRuleFilters("Dr. Bruno"), {} },
         { "accents count", taskRuleFilters("revisao"), {} },
         { "medium leaves out tasks without priority", taskRuleFilters({}, "medium"), { "Ligar para pacientes" } },
-        { "assignee from the map or the id", taskRuleFilters({}, std::nullopt, "2"), { "Ligar para pacientes", "Revisão" } },
+        { "assignee from the map or the id", taskRuleFilters({}, std::nullopt, "2"),
+            { "Ligar para pacientes", "Revisão" } },
         { "only mine", taskRuleFilters({}, std::nullopt, std::nullopt, true), { "Repor luvas" } },
         { "filters together", taskRuleFilters("r", "low"), { "Revisão" } },
     };
@@ -187,7 +188,8 @@ TEST(TaskBodies, CreateSendsOnlyWhatIsSet)
     minimal.title = QStringLiteral("  Repor luvas  ");
     const TaskBody bare = createTaskBody(minimal);
     ASSERT_TRUE(bare.body);
-    EXPECT_EQ(*bare.body, (QJsonObject { { "column_id", "k1" }, { "title", "Repor luvas" }, { "priority", "medium" } }));
+    EXPECT_EQ(
+        *bare.body, (QJsonObject { { "column_id", "k1" }, { "title", "Repor luvas" }, { "priority", "medium" } }));
 
     TaskCreateInput full = minimal;
     full.priority = QStringLiteral("high");
@@ -249,7 +251,8 @@ TEST(TaskBodies, EditSendsEveryKeyWithNullsAndACleanChecklist)
 TEST(TaskBodies, ForwardProposesWhoSentItWhileTheyAreOnTheTeam)
 {
     const JsonList members { { { "id", 1 }, { "name", "Ana" } }, { { "id", 2 }, { "display_name", "Dr. Bruno" } } };
-    const QJsonObject fromBruno { { "assigned_user_id", 1 }, { "forwarded_by", QJsonObject { { "id", 2 }, { "display_name", "Dr. Bruno" } } } };
+    const QJsonObject fromBruno { { "assigned_user_id", 1 },
+        { "forwarded_by", QJsonObject { { "id", 2 }, { "display_name", "Dr. Bruno" } } } };
     const TaskForwardStart back = taskForwardStart(fromBruno, members);
     EXPECT_EQ(back.initialUserId, "2");
     EXPECT_EQ(back.forwardedByLabel, "Dr. Bruno");
@@ -263,8 +266,9 @@ TEST(TaskBodies, ForwardProposesWhoSentItWhileTheyAreOnTheTeam)
 
 TEST(TeamSummaryRows, SortsNumbersAndPutsMissingValuesLastAscending)
 {
-    const JsonList rows { { { "name", "bruno" }, { "overdue_count", 2 } }, { { "name", "Ana" }, { "overdue_count", 0 } },
-        { { "name", "Carla" } }, { { "name", "Diego" }, { "overdue_count", 10 } } };
+    const JsonList rows { { { "name", "bruno" }, { "overdue_count", 2 } },
+        { { "name", "Ana" }, { "overdue_count", 0 } }, { { "name", "Carla" } },
+        { { "name", "Diego" }, { "overdue_count", 10 } } };
     const auto names = [](const JsonList& sorted) {
         QStringList shown;
         for (const QJsonObject& row : sorted)

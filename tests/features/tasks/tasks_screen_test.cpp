@@ -19,8 +19,8 @@
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/elided_label.h"
-#include "core/widgets/page/page_header.h"
 #include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/page/page_header.h"
 #include "core/widgets/rich_text/delta_text_document.h"
 #include "core/widgets/rich_text/rich_content_preview.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
@@ -287,8 +287,8 @@ TEST_F(TasksScreenTest, ACardDraggedWithAFilterOnLandsInTheStoredOrder)
     EXPECT_EQ(stored("k2"), QStringList { "t6" });
 
     // With "Nome do cartão" t1 is shown third; a card let go on it lands before it where it is stored (0).
-    ASSERT_TRUE(chooseMenuEntry(m_screen->board()->panel("k1")->header()->findChild<AppIconButton*>("taskColumnSort"),
-        "Nome do cartão"));
+    ASSERT_TRUE(chooseMenuEntry(
+        m_screen->board()->panel("k1")->header()->findChild<AppIconButton*>("taskColumnSort"), "Nome do cartão"));
     ASSERT_TRUE(waitUntil([this] { return shown("k1") == QStringList({ "t3", "t4", "t1", "t5" }); }));
     drop("t8", "k3", "k1", "t1");
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PATCH", "/v1/tasks/t8/move").empty(); }));
@@ -305,7 +305,8 @@ TEST_F(TasksScreenTest, ARefusedMoveIsToldAndTheCardGoesBack)
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PATCH", "/v1/tasks/t2/move").empty(); }));
     EXPECT_EQ(service().requestsTo("PATCH", "/v1/tasks/t2/move").back().json().toObject(),
         (QJsonObject { { "column_id", "k2" }, { "position", 0 } }));
-    ASSERT_TRUE(waitUntil([this] { return notices().contains("Erro ao mover tarefa: Esta tarefa não pode mudar de lugar agora."); }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains("Erro ao mover tarefa: Esta tarefa não pode mudar de lugar agora."); }));
     ASSERT_TRUE(waitUntil([&] { return boardLoads() > loads && shown("k1").contains("t2"); }));
     EXPECT_EQ(shown("k2"), (QStringList { "t5", "t6" }));
 }
@@ -338,15 +339,19 @@ TEST_F(TasksScreenTest, ASwapWhoseSecondWriteFailsReloadsTheBoard)
     EXPECT_EQ(columnTool("cc2", "right"), nullptr) << "the last column has no right arrow";
     EXPECT_EQ(columnTool("cc1", "delete"), nullptr) << "a column showing cards cannot be deleted";
     EXPECT_NE(columnTool("cc2", "delete"), nullptr);
-    EXPECT_TRUE(shows(m_screen, "Modo de edição: renomeie, mova e exclua colunas pelos botões no cabeçalho de cada uma."));
+    EXPECT_TRUE(
+        shows(m_screen, "Modo de edição: renomeie, mova e exclua colunas pelos botões no cabeçalho de cada uma."));
     settleLayouts();
     grabToPng(&window(), "tasks_board_edit_mode");
     const qsizetype loads = boardLoads();
     QTest::mouseClick(columnTool("cc1", "right"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([this] { return service().requestsTo("PUT", "/v1/tasks/columns/cc2").size() == 1; }));
-    EXPECT_EQ(service().requestsTo("PUT", "/v1/tasks/columns/cc1").back().json().toObject(), (QJsonObject { { "position", 1 } }));
-    EXPECT_EQ(service().requestsTo("PUT", "/v1/tasks/columns/cc2").back().json().toObject(), (QJsonObject { { "position", 0 } }));
-    ASSERT_TRUE(waitUntil([this] { return notices().contains("Erro ao mover coluna: Não foi possível mudar a ordem da coluna."); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/tasks/columns/cc1").back().json().toObject(),
+        (QJsonObject { { "position", 1 } }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/tasks/columns/cc2").back().json().toObject(),
+        (QJsonObject { { "position", 0 } }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains("Erro ao mover coluna: Não foi possível mudar a ordem da coluna."); }));
     ASSERT_TRUE(waitUntil([&] { return boardLoads() > loads; })) << "the half-stored swap is shown as stored";
 }
 
@@ -359,12 +364,14 @@ TEST_F(TasksScreenTest, DeletingTheLastColumnOfAThematicPipeOffersThePipe)
     answers().answerNext(confirmDialogKey, true);
     QTest::mouseClick(columnTool("cm1", "delete"), Qt::LeftButton);
     QDialog* question = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (question = visibleDialog<QDialog>({ &window() })) != nullptr
-                                    && shows(question, "ficou sem colunas"); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return (question = visibleDialog<QDialog>({ &window() })) != nullptr && shows(question, "ficou sem colunas");
+    }));
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/tasks/columns/cm1").size(), 1u);
     EXPECT_TRUE(shows(m_screen, "Esta pipeline não tem colunas"));
     ASSERT_TRUE(click(question, "Excluir pipeline"));
-    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("DELETE", "/v1/tasks/pipes/tp-marketing").size() == 1; }));
+    ASSERT_TRUE(
+        waitUntil([this] { return service().requestsTo("DELETE", "/v1/tasks/pipes/tp-marketing").size() == 1; }));
     ASSERT_TRUE(waitUntil([this] { return m_screen->state().selectedPipeId() == "tp-ana"; }));
     EXPECT_EQ(m_screen->chipRow()->chipOf("tp-marketing"), nullptr);
 }
@@ -381,7 +388,8 @@ TEST_F(TasksScreenTest, AMembersPipeWithoutColumnsIsNotOfferedForDeletion)
     ASSERT_TRUE(waitUntil([&] { return (explanation = visibleDialog<QDialog>({ &window() })) != nullptr; }));
     EXPECT_TRUE(shows(explanation, "Este quadro é de Elisa Martins"));
     QStringList asked;
-    QObject::connect(m_screen, &TasksScreen::navigationRequested, m_screen, [&asked](const QString& to) { asked.append(to); });
+    QObject::connect(
+        m_screen, &TasksScreen::navigationRequested, m_screen, [&asked](const QString& to) { asked.append(to); });
     ASSERT_TRUE(click(explanation, "Abrir Equipe"));
     ASSERT_TRUE(waitUntil([&] { return !asked.isEmpty(); }));
     EXPECT_EQ(asked.first(), "/configuracoes?tab=profissionais");
@@ -390,7 +398,8 @@ TEST_F(TasksScreenTest, AMembersPipeWithoutColumnsIsNotOfferedForDeletion)
 TEST_F(TasksScreenTest, CreatingATaskRefusesABlankTitleAndSendsOnlyWhatWasSet)
 {
     open();
-    QTest::mouseClick(m_screen->board()->panel("k2")->header()->findChild<AppIconButton*>("taskColumnAdd"), Qt::LeftButton);
+    QTest::mouseClick(
+        m_screen->board()->panel("k2")->header()->findChild<AppIconButton*>("taskColumnAdd"), Qt::LeftButton);
     TaskCreateDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<TaskCreateDialog>()) != nullptr; }));
     EXPECT_TRUE(shows(dialog, "Nova tarefa — Fazendo"));
@@ -417,7 +426,8 @@ TEST_F(TasksScreenTest, ATaskOnSomebodyElsesBoardSaysWhose)
 {
     open();
     choosePipe("tp-bruno", "kb1");
-    QTest::mouseClick(m_screen->board()->panel("kb1")->header()->findChild<AppIconButton*>("taskColumnAdd"), Qt::LeftButton);
+    QTest::mouseClick(
+        m_screen->board()->panel("kb1")->header()->findChild<AppIconButton*>("taskColumnAdd"), Qt::LeftButton);
     TaskCreateDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<TaskCreateDialog>()) != nullptr; }));
     type(dialog->form().titleField(), "Ver exame");
@@ -457,11 +467,11 @@ TEST_F(TasksScreenTest, EditingClearsWithNullsAndKeepsTheChecklistClean)
         items = dialog->checklist()->findChildren<QLineEdit*>("taskChecklistText");
         return std::count_if(items.begin(), items.end(), [](QLineEdit* e) { return e->isVisible(); }) == 2;
     }));
-    items.removeIf( [](QLineEdit* e) { return !e->isVisible(); });
+    items.removeIf([](QLineEdit* e) { return !e->isVisible(); });
     type(items.at(0), "Ligar antes");
     type(items.at(1), "   ");
     QList<QCheckBox*> ticks = dialog->checklist()->findChildren<QCheckBox*>("taskChecklistDone");
-    ticks.removeIf( [](QCheckBox* box) { return !box->isVisible(); });
+    ticks.removeIf([](QCheckBox* box) { return !box->isVisible(); });
     QTest::mouseClick(ticks.at(0), Qt::LeftButton);
     ASSERT_TRUE(click(dialog, "Salvar"));
     ASSERT_TRUE(waitUntil([this] { return service().requestsTo("PUT", "/v1/tasks/t4").size() == 1; }));
@@ -489,7 +499,8 @@ TEST_F(TasksScreenTest, AForwardRefusedByTheServiceKeepsTheNote)
     EXPECT_EQ(dialog->chosenUserId(), "2");
     type(dialog->noteField(), "Orçamento revisado");
     ASSERT_TRUE(click(dialog, "Encaminhar"));
-    ASSERT_TRUE(waitUntil([this] { return notices().contains("Erro ao encaminhar tarefa: Dr. Bruno está de férias."); }));
+    ASSERT_TRUE(
+        waitUntil([this] { return notices().contains("Erro ao encaminhar tarefa: Dr. Bruno está de férias."); }));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->noteField()->toPlainText(), "Orçamento revisado");
     EXPECT_EQ(service().requestsTo("POST", "/v1/tasks/t4/forward").back().json().toObject(),
@@ -511,7 +522,8 @@ TEST_F(TasksScreenTest, ArchiveRestoreAndAPurgeThatStopsHalfway)
     ASSERT_TRUE(waitUntil([this] { return !shown("k1").contains("t10"); }));
     ASSERT_TRUE(chooseMenuEntry(findNamed<QAbstractButton>(m_screen, "tasksPipeMenu"), "Tarefas arquivadas"));
     QDialog* archive = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (archive = findNamed<QDialog>(&window(), "taskArchivedDialog")) && archive->isVisible(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return (archive = findNamed<QDialog>(&window(), "taskArchivedDialog")) && archive->isVisible(); }));
     EXPECT_TRUE(tasksListed(archive, "Treinamento da equipe no novo prontuário"));
     EXPECT_TRUE(tasksListed(archive, "Renovar alvará"));
     grabToPng(archive, "tasks_archived_dialog");
@@ -523,7 +535,8 @@ TEST_F(TasksScreenTest, ArchiveRestoreAndAPurgeThatStopsHalfway)
     flag(QStringLiteral("tasks"), QStringLiteral("t90"), QStringLiteral("demo_fail_purge"));
     answers().answerNext(confirmDialogKey, true);
     QTest::mouseClick(archive->findChild<AppIconButton*>("taskArchivedPurge"), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([this] { return notices().contains("Erro ao excluir tarefa: Falha ao apagar os anexos da tarefa."); }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains("Erro ao excluir tarefa: Falha ao apagar os anexos da tarefa."); }));
     EXPECT_TRUE(tasksListed(archive, "Renovar alvará"));
     archive->reject();
 
@@ -547,11 +560,13 @@ TEST_F(TasksScreenTest, APipeThatStillHoldsTasksIsOfferedTheArchive)
     answers().answerNext(confirmDialogKey, true);
     ASSERT_TRUE(chooseMenuEntry(findNamed<QAbstractButton>(m_screen, "tasksPipeMenu"), "Excluir pipeline"));
     QDialog* offer = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (offer = visibleDialog<QDialog>({ &window() })) != nullptr && shows(offer, "ainda tem"); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return (offer = visibleDialog<QDialog>({ &window() })) != nullptr && shows(offer, "ainda tem"); }));
     EXPECT_TRUE(shows(offer, "A pipeline ainda tem 1 tarefa."));
     EXPECT_TRUE(shows(offer, "Quer arquivar \"Compras\" em vez de excluir?"));
     ASSERT_TRUE(click(offer, "Arquivar"));
-    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("POST", "/v1/tasks/pipes/tp-compras/archive").size() == 1; }));
+    ASSERT_TRUE(
+        waitUntil([this] { return service().requestsTo("POST", "/v1/tasks/pipes/tp-compras/archive").size() == 1; }));
     ASSERT_TRUE(waitUntil([this] { return m_screen->state().selectedPipeId() == "tp-ana"; }));
     EXPECT_EQ(m_screen->chipRow()->chipOf("tp-compras"), nullptr);
     EXPECT_EQ(m_screen->state().data()->archivedPipes.size(), 2);
@@ -562,7 +577,8 @@ TEST_F(TasksScreenTest, TheTeamSummarySortsByOverdueTasks)
     open();
     QTest::mouseClick(findNamed<QAbstractButton>(m_screen, "tasksTeamSummary"), Qt::LeftButton);
     TeamSummaryBody* body = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (body = findNamed<TeamSummaryBody>(&window(), "teamSummaryBody")) && body->isVisible(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return (body = findNamed<TeamSummaryBody>(&window(), "teamSummaryBody")) && body->isVisible(); }));
     auto* overdue = body->findChild<SortableHeaderLabel*>("teamSummaryHeader2");
     QTest::mouseClick(overdue, Qt::LeftButton);
     overdue = body->findChild<SortableHeaderLabel*>("teamSummaryHeader2");
@@ -574,7 +590,8 @@ TEST_F(TasksScreenTest, TheTeamSummarySortsByOverdueTasks)
     EXPECT_EQ(rows.at(0).value(u"name"), "Dr. Bruno Lima");
     EXPECT_EQ(rows.at(0).value(u"overdue_count"), 2);
     EXPECT_EQ(rows.at(1).value(u"name"), "Dra. Ana Souza");
-    EXPECT_TRUE(body->findChildren<AppIconButton*>("teamSummaryAttention").size() >= 5) << "the owner may call attention";
+    EXPECT_TRUE(body->findChildren<AppIconButton*>("teamSummaryAttention").size() >= 5)
+        << "the owner may call attention";
     ASSERT_TRUE(waitUntil([&] { return tasksListed(body, "Dr. Bruno Lima") || shows(body, "2"); }));
     settleLayouts();
     grabToPng(body->window(), "tasks_team_summary");
@@ -634,7 +651,8 @@ TEST_F(TasksScreenTest, AttachingRefusesFilesOverTenMegabytesAndSendsThePicture)
     EXPECT_EQ(service().requestsTo("POST", "/v1/tasks/t3/attachments").back().json().toObject().value(u"file_name"),
         "foto.png");
     EXPECT_EQ(attachments->attachments().first().value(u"file_type"), "image/png");
-    EXPECT_FALSE(attachments->addressOf(attachments->attachments().first().value(u"id").toVariant().toString()).isEmpty());
+    EXPECT_FALSE(
+        attachments->addressOf(attachments->attachments().first().value(u"id").toVariant().toString()).isEmpty());
     dialog->reject();
     ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskEditDialog>() == nullptr; }));
 
@@ -642,12 +660,13 @@ TEST_F(TasksScreenTest, AttachingRefusesFilesOverTenMegabytesAndSendsThePicture)
     service().replace("GET", "/v1/files/{id}/download-url",
         FakeAnswer::json(QJsonObject { { "download_url", "https://files.oravela.dev/pedido.pdf" } }));
     dialog = openEdit("k1", "t1");
-    ASSERT_TRUE(waitUntil([&] { return dialog->attachments()->attachments().size() == 2 && !dialog->attachments()->isLoading(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return dialog->attachments()->attachments().size() == 2 && !dialog->attachments()->isLoading(); }));
     dialog->attachments()->open(dialog->attachments()->attachments().at(1));
     ASSERT_EQ(m_desktop.opened.size(), 1);
     EXPECT_EQ(m_desktop.opened.first().toString(), "https://files.oravela.dev/pedido.pdf");
-    service().replace(
-        "GET", "/v1/files/{id}/download-url", FakeAnswer::json(QJsonObject { { "download_url", "file:///etc/passwd" } }));
+    service().replace("GET", "/v1/files/{id}/download-url",
+        FakeAnswer::json(QJsonObject { { "download_url", "file:///etc/passwd" } }));
     dialog->attachments()->load();
     ASSERT_TRUE(waitUntil([&] { return !dialog->attachments()->isLoading(); }));
     dialog->attachments()->open(dialog->attachments()->attachments().at(1));
@@ -671,7 +690,8 @@ TEST_F(TasksScreenTest, TheTaskNamedInTheAddressOpensOnce)
     ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskEditDialog>() == nullptr; }));
     const qsizetype loads = boardLoads();
     QTest::mouseClick(findNamed<QAbstractButton>(m_screen, "tasksRefresh"), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return boardLoads() == loads + 1 && m_screen->state().board().status() == LoadStatus::ready; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return boardLoads() == loads + 1 && m_screen->state().board().status() == LoadStatus::ready; }));
     // The dialog loads the members for itself: once, for the first board only.
     EXPECT_EQ(service().requestsTo("GET", "/v1/access/members").size(), size_t(boardLoads() + 1));
 }
@@ -680,5 +700,6 @@ TEST_F(TasksScreenTest, ATaskOnAnotherPipeOpensNothing)
 {
     open(QStringLiteral("tk1"));
     ASSERT_TRUE(waitUntil([this] { return m_screen->state().board().status() == LoadStatus::ready; }));
-    EXPECT_EQ(service().requestsTo("GET", "/v1/access/members").size(), size_t(boardLoads())) << "no dialog asked for them";
+    EXPECT_EQ(service().requestsTo("GET", "/v1/access/members").size(), size_t(boardLoads()))
+        << "no dialog asked for them";
 }

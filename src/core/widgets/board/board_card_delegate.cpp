@@ -63,7 +63,8 @@ void BoardCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     BoardCardPaintState state;
     state.mouse = m_list->mouseOverCard(index.row());
     state.focused = (option.state & QStyle::State_HasFocus) && m_list->hasFocus();
-    state.dragged = m_list->isDragging() && index.data(BoardCardModel::cardIdRole).toString() == m_list->draggingCardId();
+    state.dragged
+        = m_list->isDragging() && index.data(BoardCardModel::cardIdRole).toString() == m_list->draggingCardId();
     painter->save();
     if (state.dragged)
         painter->setOpacity(0.3);

@@ -229,7 +229,8 @@ void BoardCardList::showMenu(int row, QPoint globalPosition)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const QString cardId = m_model->index(row).data(BoardCardModel::cardIdRole).toString();
     for (const BoardCardMenuEntry& entry : entries) {
-        menu->addAction(entry.label, this, [this, cardId, part = entry.part] { activate(m_model->rowOf(cardId), part); });
+        menu->addAction(
+            entry.label, this, [this, cardId, part = entry.part] { activate(m_model->rowOf(cardId), part); });
     }
     menu->popup(globalPosition);
 }
@@ -271,8 +272,8 @@ QPixmap BoardCardList::dragImage(const QJsonObject& card, QPoint grabbedAt, int 
     // A raised surface: a soft shadow in a few widening rings, then the card on the surface colour.
     for (int ring = shadow; ring > 0; ring -= 2) {
         QPainterPath path;
-        path.addRoundedRect(QRectF(shadow - ring / 2.0, shadow - ring / 4.0, width + ring, height + ring), 6 + ring / 2.0,
-            6 + ring / 2.0);
+        path.addRoundedRect(QRectF(shadow - ring / 2.0, shadow - ring / 4.0, width + ring, height + ring),
+            6 + ring / 2.0, 6 + ring / 2.0);
         painter.fillPath(path, QColor(0, 0, 0, 10));
     }
     QPainterPath surface;

@@ -46,8 +46,7 @@ public:
     virtual int cardHeight(const QJsonObject& card, int width, const QFont& font) const = 0;
     // Paints the card into `rect` (painter state is restored by the board).
     virtual void paintCard(QPainter& painter, const QRect& rect, const QJsonObject& card,
-        const BoardCardPaintState& state, const QFont& font) const
-        = 0;
+        const BoardCardPaintState& state, const QFont& font) const = 0;
     // The part under `point` (card coordinates) of a card of this size; empty for the card itself.
     virtual QString partAt(const QJsonObject& card, const QSize& size, QPoint point, const QFont& font) const;
     // The tooltip of a part.

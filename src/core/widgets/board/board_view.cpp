@@ -134,7 +134,8 @@ void BoardView::drop(const QString& columnId, const QString& cardId, const std::
         return;
     const int position = boardStoredDropPosition(target->storedCardIds, cardId, beforeCardId);
     // After the drag's own event loop has returned: the screen's move redraws the lists it came from.
-    QTimer::singleShot(0, this, [this, moved = *card, columnId, position] { emit cardDropped(moved, columnId, position); });
+    QTimer::singleShot(
+        0, this, [this, moved = *card, columnId, position] { emit cardDropped(moved, columnId, position); });
 }
 
 void BoardView::setDraggingCardId(const QString& cardId)

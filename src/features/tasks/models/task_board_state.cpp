@@ -160,8 +160,8 @@ void TaskBoardState::moveTask(const QJsonObject& task, const QString& columnId, 
     notifyChanged();
     const RequestOwnerGuard owner(this);
     whileAlive(
-        this, readProvider(taskApiProvider).moveTask(id, columnId, position),
-        [this](QJsonObject) { moveAnswered({}); }, [this](std::exception_ptr error) { moveAnswered(error); });
+        this, readProvider(taskApiProvider).moveTask(id, columnId, position), [this](QJsonObject) { moveAnswered({}); },
+        [this](std::exception_ptr error) { moveAnswered(error); });
 }
 
 void TaskBoardState::moveAnswered(std::exception_ptr error)

@@ -77,11 +77,12 @@ TaskBody editTaskPayload(const TaskEditInput& input)
     body.insert("title", input.title.trimmed());
     body.insert("patient_id", isBlankPatient(input.patientId) ? QJsonValue(QJsonValue::Null) : input.patientId);
     body.insert("description", description.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(description));
-    body.insert("description_delta",
-        input.descriptionOps ? QJsonValue(*input.descriptionOps) : QJsonValue(QJsonValue::Null));
+    body.insert(
+        "description_delta", input.descriptionOps ? QJsonValue(*input.descriptionOps) : QJsonValue(QJsonValue::Null));
     body.insert("priority", input.priority);
     body.insert("assigned_user_id", assignee);
-    body.insert("due_date", input.dueDate.isValid() ? QJsonValue(taskDayText(input.dueDate)) : QJsonValue(QJsonValue::Null));
+    body.insert(
+        "due_date", input.dueDate.isValid() ? QJsonValue(taskDayText(input.dueDate)) : QJsonValue(QJsonValue::Null));
     body.insert("checklist", taskChecklistPayload(input.checklist));
     return { body, {} };
 }
@@ -91,8 +92,8 @@ JsonList taskChecklistItems(const QJsonObject& task)
     JsonList items;
     for (const QJsonValue& value : readArray(task, u"checklist")) {
         const QJsonObject item = value.toObject();
-        items.append(QJsonObject {
-            { "text", item.value(u"text").toString() }, { "done", item.value(u"done").toBool(false) } });
+        items.append(
+            QJsonObject { { "text", item.value(u"text").toString() }, { "done", item.value(u"done").toBool(false) } });
     }
     return items;
 }

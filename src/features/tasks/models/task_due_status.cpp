@@ -37,8 +37,8 @@ std::optional<TaskDueStatus> taskDueStatus(const QJsonValue& dueDate, bool done,
 
 bool isDoneTaskColumn(const QString& name)
 {
-    static const QRegularExpression done(
-        QStringLiteral("conclu|finaliz|feit[oa]s?\\b|realizad|encerrad|done"), QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression done(QStringLiteral("conclu|finaliz|feit[oa]s?\\b|realizad|encerrad|done"),
+        QRegularExpression::UseUnicodePropertiesOption);
     return done.match(name.toLower()).hasMatch();
 }
 

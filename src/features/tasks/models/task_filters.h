@@ -27,7 +27,8 @@ struct TaskFilters
 // Whether a task passes: the search (lower case, as a plain part of the title, the description or the
 // assignee's `name`), the exact priority (a task without one passes no priority filter), the assignee and,
 // with only-mine, the signed-in user (`currentUserId`) as assignee.
-bool taskPassesFilters(const QJsonObject& task, const TaskFilters& filters, const std::optional<QString>& currentUserId);
+bool taskPassesFilters(
+    const QJsonObject& task, const TaskFilters& filters, const std::optional<QString>& currentUserId);
 // The tasks that pass, in the given order.
 JsonList filterTasks(const JsonList& tasks, const TaskFilters& filters, const std::optional<QString>& currentUserId);
 // The tasks of every column; and those of them that pass.

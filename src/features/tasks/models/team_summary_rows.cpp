@@ -27,10 +27,7 @@ JsonList sortTeamSummary(const JsonList& rows, std::optional<int> column, bool a
         rows, [key](const QJsonObject& row) { return row.value(key).toVariant(); }, ascending);
 }
 
-qint64 teamSummaryCount(const QJsonObject& row, QStringView key)
-{
-    return jsonWholePart(row.value(key)).value_or(0);
-}
+qint64 teamSummaryCount(const QJsonObject& row, QStringView key) { return jsonWholePart(row.value(key)).value_or(0); }
 
 std::optional<qint64> teamSummaryUserId(const QJsonObject& row) { return jsonIdAsInt(row.value(u"user_id")); }
 

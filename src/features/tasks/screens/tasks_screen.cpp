@@ -74,7 +74,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(hasFocus() ? accent.focus : colors.border, 1));
-        painter.setBrush(withOpacity(underMouse() ? colors.sage50 : colors.borderSoft, 0.35 + (underMouse() ? 0.5 : 0)));
+        painter.setBrush(
+            withOpacity(underMouse() ? colors.sage50 : colors.borderSoft, 0.35 + (underMouse() ? 0.5 : 0)));
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
         QFont label = font();
         label.setPixelSize(14);
@@ -127,7 +128,8 @@ QWidget* taskEditBanner(QWidget* parent)
     icon->setPixmap(iconPixmap(u"info", currentAccent().primary, 18));
     row->addWidget(icon, 0, Qt::AlignTop);
     auto* text = new QLabel(
-        QStringLiteral("Modo de edição: renomeie, mova e exclua colunas pelos botões no cabeçalho de cada uma."), banner);
+        QStringLiteral("Modo de edição: renomeie, mova e exclua colunas pelos botões no cabeçalho de cada uma."),
+        banner);
     text->setWordWrap(true);
     row->addWidget(text, 1);
     return banner;
@@ -145,7 +147,8 @@ TasksScreen::TasksScreen(std::optional<QString> initialTaskId, QWidget* parent)
     build();
     connect(m_state, &TaskBoardState::changed, this, &TasksScreen::redraw);
     connect(m_state, &TaskBoardState::loadFinished, this, &TasksScreen::loaded);
-    connect(m_state, &TaskBoardState::moveFailed, this, [this](const QString& notice) { AppNotice::show(this, notice); });
+    connect(
+        m_state, &TaskBoardState::moveFailed, this, [this](const QString& notice) { AppNotice::show(this, notice); });
     connect(&readProvider(authProvider), &AuthNotifier::changed, this, &TasksScreen::redraw);
     m_state->load();
 }
@@ -160,7 +163,10 @@ TaskPageContext TasksScreen::context()
             } };
 }
 
-void TasksScreen::run(QCoro::Task<> flow) { whileAlive(this, std::move(flow), [] {}); }
+void TasksScreen::run(QCoro::Task<> flow)
+{
+    whileAlive(this, std::move(flow), [] {});
+}
 
 void TasksScreen::build()
 {
@@ -295,13 +301,11 @@ QWidget* TasksScreen::buildBody()
     column->addWidget(m_banner);
     m_stack = new QStackedWidget(body);
     m_board = new BoardView(m_painter, m_stack);
-    m_board->setHeaderFactory(
-        [this](const BoardColumnData& shown, int index) { return columnHeader(shown, index); });
+    m_board->setHeaderFactory([this](const BoardColumnData& shown, int index) { return columnHeader(shown, index); });
     m_board->setTrailing(addColumnTile());
     connect(m_board, &BoardView::cardActivated, this, &TasksScreen::activateCard);
-    connect(m_board, &BoardView::cardDropped, this, [this](const QJsonObject& card, const QString& to, int position) {
-        m_state->moveTask(card, to, position);
-    });
+    connect(m_board, &BoardView::cardDropped, this,
+        [this](const QJsonObject& card, const QString& to, int position) { m_state->moveTask(card, to, position); });
     m_stack->addWidget(m_board);
     column->addWidget(m_stack, 1);
     return body;
@@ -347,9 +351,8 @@ void TasksScreen::redraw()
 void TasksScreen::redrawHeader()
 {
     const int total = m_state->totalCount();
-    const QString subtitle = total > 0
-        ? QStringLiteral("%1 de %2 tarefas").arg(m_state->filteredCount()).arg(total)
-        : QString();
+    const QString subtitle
+        = total > 0 ? QStringLiteral("%1 de %2 tarefas").arg(m_state->filteredCount()).arg(total) : QString();
     if (subtitle != m_shownSubtitle) {
         m_shownSubtitle = subtitle;
         m_header->setSubtitle(subtitle);
@@ -438,7 +441,8 @@ QWidget* TasksScreen::columnHeader(const BoardColumnData& shown, int index)
     const int count = int(m_state->columns().size());
     QList<BoardColumnTool> tools;
     if (index > 0)
-        tools.append({ QStringLiteral("left"), QStringLiteral("arrow_back"), QStringLiteral("Mover coluna para esquerda") });
+        tools.append(
+            { QStringLiteral("left"), QStringLiteral("arrow_back"), QStringLiteral("Mover coluna para esquerda") });
     if (index + 1 < count)
         tools.append(
             { QStringLiteral("right"), QStringLiteral("arrow_forward"), QStringLiteral("Mover coluna para direita") });
@@ -475,8 +479,8 @@ QWidget* TasksScreen::sortButton(const QString& columnId)
         auto* menu = new QMenu(button);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         for (const TaskColumnSort sort : taskColumnSorts()) {
-            QAction* entry = menu->addAction(taskColumnSortLabel(sort), this,
-                [this, columnId, sort] { m_state->setSort(columnId, sort); });
+            QAction* entry = menu->addAction(
+                taskColumnSortLabel(sort), this, [this, columnId, sort] { m_state->setSort(columnId, sort); });
             entry->setCheckable(true);
             entry->setChecked(sort == current);
         }
@@ -542,7 +546,8 @@ void TasksScreen::activateCard(const QJsonObject& card, const QString& columnId,
     } else if (part == taskCardPart::whatsApp) {
         const QJsonObject patient = readMap(task, u"patient");
         if (const std::optional<QString> patientId = jsonIdAsString(patient.value(u"id")))
-            run(WhatsAppQuickChatDialog::show(this, *patientId, readText(patient, u"full_name", QStringLiteral("Paciente"))));
+            run(WhatsAppQuickChatDialog::show(
+                this, *patientId, readText(patient, u"full_name", QStringLiteral("Paciente"))));
     }
 }
 

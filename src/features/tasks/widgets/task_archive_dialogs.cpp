@@ -89,7 +89,8 @@ private:
             restore->setIcon(themedIcon(u"unarchive", currentAccent().primary));
             connect(restore, &QPushButton::clicked, this, [this, id] { run(restoreRow(id)); });
             row->addWidget(restore);
-            auto* purge = new AppIconButton(AppIconKind::remove, QStringLiteral("Excluir definitivamente"), list, 20, 36);
+            auto* purge
+                = new AppIconButton(AppIconKind::remove, QStringLiteral("Excluir definitivamente"), list, 20, 36);
             purge->setIconName(QStringLiteral("delete"));
             purge->setObjectName(QStringLiteral("taskArchivedPurge"));
             connect(purge, &AppIconButton::clicked, this,
@@ -102,7 +103,10 @@ private:
         m_scroll->setMinimumHeight(std::min(360, list->sizeHint().height() + 8));
     }
 
-    void run(QCoro::Task<> task) { whileAlive(this, std::move(task), [] {}); }
+    void run(QCoro::Task<> task)
+    {
+        whileAlive(this, std::move(task), [] {});
+    }
 
     QCoro::Task<> restoreRow(QString id)
     {

@@ -1,5 +1,7 @@
 #include "features/tasks/widgets/task_attachments_section.h"
 
+#include "features/tasks/widgets/task_section_pages.h"
+
 #include "core/api/file/file_api.h"
 #include "core/api/request_owner.h"
 #include "core/api/task/task_api.h"
@@ -68,8 +70,8 @@ protected:
         int split = 0;
         while (split < m_name.size() && metrics.horizontalAdvance(m_name.left(split + 1)) <= text.width())
             ++split;
-        painter.drawText(QRect(text.left(), text.top(), text.width(), metrics.height()), Qt::AlignHCenter,
-            m_name.left(split));
+        painter.drawText(
+            QRect(text.left(), text.top(), text.width(), metrics.height()), Qt::AlignHCenter, m_name.left(split));
         if (split < m_name.size()) {
             painter.drawText(QRect(text.left(), text.top() + metrics.height(), text.width(), metrics.height()),
                 Qt::AlignHCenter, metrics.elidedText(m_name.mid(split), Qt::ElideRight, text.width()));
@@ -123,23 +125,13 @@ bool isTaskAttachmentImage(const QJsonObject& attachment)
 TaskAttachmentsSection::TaskAttachmentsSection(QString taskId, QWidget* parent)
     : QWidget(parent)
     , m_taskId(std::move(taskId))
-    , m_states(new QWidget(this))
 {
     setObjectName(QStringLiteral("taskAttachmentsSection"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     auto* header = new QHBoxLayout;
-    auto* mark = new QLabel(this);
-    mark->setPixmap(iconPixmap(u"image", appColors().inkMuted, 18));
-    header->addWidget(mark);
-    auto* title = new QLabel(QStringLiteral("Anexos"), this);
-    QFont titleFont = title->font();
-    titleFont.setPixelSize(14);
-    titleFont.setWeight(QFont::DemiBold);
-    title->setFont(titleFont);
-    header->addWidget(title);
-    header->addStretch(1);
+    header->addWidget(taskSectionHeader(QStringLiteral("image"), QStringLiteral("Anexos"), this), 1);
     m_attach = makeTextButton(QStringLiteral("Anexar arquivo"), this);
     m_attach->setObjectName(QStringLiteral("task-attach-file"));
     m_attach->setIcon(themedIcon(u"attach_file", currentAccent().primary));
@@ -150,39 +142,20 @@ TaskAttachmentsSection::TaskAttachmentsSection(QString taskId, QWidget* parent)
     header->addWidget(m_attach);
     column->addLayout(header);
 
-    auto* pages = new QVBoxLayout(m_states);
-    pages->setContentsMargins(0, 0, 0, 0);
-    m_loadingPage = new QWidget(m_states);
-    auto* loadingRow = new QHBoxLayout(m_loadingPage);
-    loadingRow->setContentsMargins(0, 0, 0, 0);
-    loadingRow->addWidget(new BusySpinner(18, currentAccent().primary, m_loadingPage));
-    loadingRow->addStretch(1);
-    pages->addWidget(m_loadingPage);
-    m_empty = new QLabel(QStringLiteral("Nenhum anexo."), m_states);
-    m_empty->setObjectName(QStringLiteral("taskAttachmentsEmpty"));
-    m_empty->setProperty("textRole", QStringLiteral("caption"));
-    pages->addWidget(m_empty);
-    m_error = new QWidget(m_states);
-    auto* errorRow = new QHBoxLayout(m_error);
-    errorRow->setContentsMargins(0, 0, 0, 0);
-    auto* errorText = new QLabel(QStringLiteral("Não foi possível carregar os anexos."), m_error);
-    errorText->setObjectName(QStringLiteral("taskAttachmentsError"));
-    errorText->setProperty("textRole", QStringLiteral("caption"));
-    errorText->setWordWrap(true);
-    errorRow->addWidget(errorText, 1);
-    QPushButton* retry = makeTextButton(QStringLiteral("Tentar novamente"), m_error);
-    connect(retry, &QPushButton::clicked, this, &TaskAttachmentsSection::load);
-    errorRow->addWidget(retry);
-    pages->addWidget(m_error);
-    m_tiles = new QWidget(m_states);
+    m_tiles = new QWidget;
     m_tiles->setObjectName(QStringLiteral("taskAttachmentTiles"));
     new FlowLayout(m_tiles, 8, 8);
-    pages->addWidget(m_tiles);
+    m_states = new TaskSectionPages(
+        QStringLiteral("Nenhum anexo."), QStringLiteral("Não foi possível carregar os anexos."), m_tiles, this);
+    connect(m_states, &TaskSectionPages::retryRequested, this, &TaskAttachmentsSection::load);
     column->addWidget(m_states);
     load();
 }
 
-void TaskAttachmentsSection::load() { whileAlive(this, loadNow(), [] {}); }
+void TaskAttachmentsSection::load()
+{
+    whileAlive(this, loadNow(), [] {});
+}
 
 QCoro::Task<> TaskAttachmentsSection::loadNow()
 {
@@ -239,8 +212,7 @@ void TaskAttachmentsSection::redraw()
 {
     m_attach->setEnabled(!m_uploading);
     m_attach->setText(m_uploading ? QStringLiteral("Enviando...") : QStringLiteral("Anexar arquivo"));
-    m_attach->setIcon(
-        m_uploading ? QIcon() : themedIcon(u"attach_file", currentAccent().primary));
+    m_attach->setIcon(m_uploading ? QIcon() : themedIcon(u"attach_file", currentAccent().primary));
     m_attachSpinner->setVisible(m_uploading);
     auto* flow = static_cast<FlowLayout*>(m_tiles->layout());
     while (QLayoutItem* item = flow->takeAt(0)) {
@@ -250,17 +222,15 @@ void TaskAttachmentsSection::redraw()
         }
         delete item;
     }
-    QWidget* shown = m_tiles;
-    if (m_loading && m_attachments.isEmpty())
-        shown = m_loadingPage;
-    else if (m_failed && m_attachments.isEmpty())
-        shown = m_error;
-    else if (m_attachments.isEmpty())
-        shown = m_empty;
     for (const QJsonObject& attachment : std::as_const(m_attachments))
         flow->addWidget(tile(attachment, m_tiles));
-    for (QWidget* page : { m_loadingPage, static_cast<QWidget*>(m_empty), m_error, m_tiles })
-        page->setVisible(page == shown);
+    if (m_loading && m_attachments.isEmpty())
+        m_states->showPage(TaskSectionPages::Shown::loading);
+    else if (m_failed && m_attachments.isEmpty())
+        m_states->showPage(TaskSectionPages::Shown::failed);
+    else
+        m_states->showPage(
+            m_attachments.isEmpty() ? TaskSectionPages::Shown::empty : TaskSectionPages::Shown::content);
 }
 
 QWidget* TaskAttachmentsSection::tile(const QJsonObject& attachment, QWidget* parent)
@@ -290,8 +260,8 @@ void TaskAttachmentsSection::open(const QJsonObject& attachment)
         openServiceLink(address);
         return;
     }
-    auto* viewer
-        = new ImageViewerDialog(this, { { readText(attachment, u"file_name", QStringLiteral("Imagem")), QUrl(address), {} } });
+    auto* viewer = new ImageViewerDialog(
+        this, { { readText(attachment, u"file_name", QStringLiteral("Imagem")), QUrl(address), {} } });
     viewer->setObjectName(QStringLiteral("taskAttachmentViewer"));
     viewer->setAttribute(Qt::WA_DeleteOnClose);
     viewer->open();
@@ -341,7 +311,8 @@ QCoro::Task<> TaskAttachmentsSection::addNow()
             accepted.append(file);
     }
     if (!refused.isEmpty())
-        AppNotice::show(this, QStringLiteral("Arquivo acima de 10 MB não entra: ") + refused.join(QStringLiteral(", ")));
+        AppNotice::show(
+            this, QStringLiteral("Arquivo acima de 10 MB não entra: ") + refused.join(QStringLiteral(", ")));
     if (accepted.isEmpty())
         co_return;
     m_uploading = true;
@@ -365,7 +336,8 @@ QCoro::Task<> TaskAttachmentsSection::addNow()
         } catch (...) {
             if (!self)
                 co_return;
-            AppNotice::show(this, errorNotice(QStringLiteral("Não foi possível anexar o arquivo"), std::current_exception()));
+            AppNotice::show(
+                this, errorNotice(QStringLiteral("Não foi possível anexar o arquivo"), std::current_exception()));
             break;
         }
     }

@@ -11,6 +11,7 @@ class QPushButton;
 namespace oravela {
 
 class BusySpinner;
+class TaskSectionPages;
 
 // The files attached to one task as 96 px tiles (pictures through the image cache, other files by name),
 // "Anexar arquivo" to add several at once (up to 10 MB each) and a close mark on each tile to remove it.
@@ -51,11 +52,8 @@ private:
     quint64 m_loadTicket = 0;
     QPushButton* m_attach;
     BusySpinner* m_attachSpinner;
-    QWidget* m_states;
-    QWidget* m_loadingPage;
-    QLabel* m_empty;
-    QWidget* m_error;
     QWidget* m_tiles;
+    TaskSectionPages* m_states;
 };
 
 // Whether an attachment is shown as a picture: a "file_type" beginning "image/", or none at all.

@@ -74,7 +74,8 @@ void paintTaskText(QPainter& painter, const QRect& rect, const QString& text, co
         const int start = shown.textStart();
         if (last && start + shown.textLength() < text.size()) {
             const QString rest = metrics.elidedText(text.mid(start), Qt::ElideRight, rect.width());
-            painter.drawText(QRect(rect.left(), y, rect.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, rest);
+            painter.drawText(
+                QRect(rect.left(), y, rect.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, rest);
             break;
         }
         painter.drawText(QRect(rect.left(), y, rect.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
@@ -267,7 +268,8 @@ TaskCardPainter::Layout TaskCardPainter::layoutOf(
         x += taskCardButton;
     }
     if (facts.canMoveRight) {
-        layout.buttons.append({ taskCardPart::moveRight, QStringLiteral("arrow_forward"), QRect(x, firstLine, 36, 36) });
+        layout.buttons.append(
+            { taskCardPart::moveRight, QStringLiteral("arrow_forward"), QRect(x, firstLine, 36, 36) });
         x += taskCardButton;
     }
     if (!facts.priorityLabel.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "features/tasks/widgets/task_column_flows.h"
 
 #include "core/api/task/task_api.h"
+#include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/utils/board_order.h"
@@ -10,6 +11,7 @@
 #include "features/tasks/models/task_records.h"
 #include "features/tasks/widgets/task_column_form_dialog.h"
 #include "features/tasks/widgets/task_pipe_flows.h"
+#include "features/tasks/widgets/task_requests.h"
 
 #include <QJsonObject>
 
@@ -66,7 +68,8 @@ QCoro::Task<> editTaskColumn(TaskPageContext page, QJsonObject column)
     if (!page.alive())
         co_return;
     const QString columnId = taskRecordId(column);
-    const TaskColumnFormDialog::Save save = [columnId](TaskColumnForm form) { return sendTaskColumnEdit(columnId, form); };
+    const TaskColumnFormDialog::Save save
+        = [columnId](TaskColumnForm form) { return sendTaskColumnEdit(columnId, form); };
     const QString name = column.value(u"name").toString();
     const QString color = readText(column, u"color").isEmpty() ? QStringLiteral("#64748b") : readText(column, u"color");
     const QString title = QStringLiteral("Editar coluna");
@@ -118,32 +121,25 @@ QCoro::Task<> deleteTaskColumn(TaskPageContext page, QString columnId, QString c
         co_return;
     }
     const ConfirmOptions question { QStringLiteral("Excluir coluna"),
-        QStringLiteral("Deseja excluir a coluna \"") + columnName + QStringLiteral("\"? Esta ação não pode ser desfeita."),
+        QStringLiteral("Deseja excluir a coluna \"") + columnName
+            + QStringLiteral("\"? Esta ação não pode ser desfeita."),
         QStringLiteral("Excluir"), QStringLiteral("Cancelar"), true };
     QCoro::Task<bool> asking = confirmAction(page.page, question);
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !page.alive())
         co_return;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> deleting = readProvider(taskApiProvider).deleteTaskColumn(columnId);
-        co_await std::move(deleting);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!page.alive())
+    QCoro::Task<bool> deleting = awaitTaskWrite(
+        page, readProvider(taskApiProvider).deleteTaskColumn(columnId), QStringLiteral("Erro ao excluir coluna"));
+    const bool deleted = co_await std::move(deleting);
+    if (!deleted)
         co_return;
-    if (failure) {
-        AppNotice::show(page.page, errorNotice(QStringLiteral("Erro ao excluir coluna"), failure));
-        co_return;
-    }
     // The question about the pipe waits for the board without the column.
     TaskBoardState* state = page.state;
     const auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = QObject::connect(state, &TaskBoardState::loadFinished, page.page, [page, connection](const QString&) {
         QObject::disconnect(*connection);
         if (page.alive() && page.state->columns().isEmpty() && page.state->isThematicPipe())
-            offerToDeleteEmptyPipe(page);
+            whileAlive(page.page, offerToDeleteEmptyPipe(page), [] {});
     });
     page.reload();
 }

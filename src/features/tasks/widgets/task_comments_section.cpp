@@ -1,5 +1,7 @@
 #include "features/tasks/widgets/task_comments_section.h"
 
+#include "features/tasks/widgets/task_section_pages.h"
+
 #include "core/api/request_owner.h"
 #include "core/api/task/task_api.h"
 #include "core/async/while_alive.h"
@@ -31,25 +33,6 @@ namespace oravela {
 
 namespace {
 
-QWidget* taskSectionHeader(const QString& icon, const QString& title, QWidget* parent)
-{
-    auto* header = new QWidget(parent);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    auto* mark = new QLabel(header);
-    mark->setPixmap(iconPixmap(icon, appColors().inkMuted, 18));
-    row->addWidget(mark);
-    auto* text = new QLabel(title, header);
-    QFont font = text->font();
-    font.setPixelSize(14);
-    font.setWeight(QFont::DemiBold);
-    text->setFont(font);
-    row->addWidget(text);
-    row->addStretch(1);
-    return header;
-}
-
 QString taskCommentTime(const QJsonObject& comment)
 {
     const std::optional<QDateTime> when = serviceClinicTime(comment.value(u"created_at"));
@@ -62,7 +45,6 @@ TaskCommentsSection::TaskCommentsSection(QString taskId, QWidget* parent)
     : QWidget(parent)
     , m_taskId(std::move(taskId))
     , m_draft(std::make_unique<RichTextController>())
-    , m_states(new QWidget(this))
 {
     setObjectName(QStringLiteral("taskCommentsSection"));
     auto* column = new QVBoxLayout(this);
@@ -70,37 +52,15 @@ TaskCommentsSection::TaskCommentsSection(QString taskId, QWidget* parent)
     column->setSpacing(8);
     column->addWidget(taskSectionHeader(QStringLiteral("chat"), QStringLiteral("Comentários"), this));
 
-    auto* pages = new QVBoxLayout(m_states);
-    pages->setContentsMargins(0, 0, 0, 0);
-    m_loadingPage = new QWidget(m_states);
-    auto* loadingRow = new QHBoxLayout(m_loadingPage);
-    loadingRow->setContentsMargins(0, 0, 0, 0);
-    loadingRow->addWidget(new BusySpinner(18, currentAccent().primary, m_loadingPage));
-    loadingRow->addStretch(1);
-    pages->addWidget(m_loadingPage);
-    m_empty = new QLabel(QStringLiteral("Nenhum comentário ainda."), m_states);
-    m_empty->setObjectName(QStringLiteral("taskCommentsEmpty"));
-    m_empty->setProperty("textRole", QStringLiteral("caption"));
-    pages->addWidget(m_empty);
-    m_error = new QWidget(m_states);
-    auto* errorRow = new QHBoxLayout(m_error);
-    errorRow->setContentsMargins(0, 0, 0, 0);
-    auto* errorText = new QLabel(QStringLiteral("Não foi possível carregar os comentários."), m_error);
-    errorText->setObjectName(QStringLiteral("taskCommentsError"));
-    errorText->setProperty("textRole", QStringLiteral("caption"));
-    errorText->setWordWrap(true);
-    errorRow->addWidget(errorText, 1);
-    QPushButton* retry = makeTextButton(QStringLiteral("Tentar novamente"), m_error);
-    connect(retry, &QPushButton::clicked, this, &TaskCommentsSection::load);
-    errorRow->addWidget(retry);
-    pages->addWidget(m_error);
-    m_scroll = new QScrollArea(m_states);
+    m_scroll = new QScrollArea;
     m_scroll->setObjectName(QStringLiteral("taskCommentsList"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setMaximumHeight(200);
-    pages->addWidget(m_scroll);
+    m_states = new TaskSectionPages(QStringLiteral("Nenhum comentário ainda."),
+        QStringLiteral("Não foi possível carregar os comentários."), m_scroll, this);
+    connect(m_states, &TaskSectionPages::retryRequested, this, &TaskCommentsSection::load);
     column->addWidget(m_states);
 
     RichTextEditorOptions options;
@@ -147,13 +107,12 @@ void TaskCommentsSection::load()
 
 void TaskCommentsSection::redraw()
 {
-    QWidget* shown = m_scroll;
     if (m_loading && m_comments.isEmpty()) {
-        shown = m_loadingPage;
+        m_states->showPage(TaskSectionPages::Shown::loading);
     } else if (m_failed && m_comments.isEmpty()) {
-        shown = m_error;
+        m_states->showPage(TaskSectionPages::Shown::failed);
     } else if (m_comments.isEmpty()) {
-        shown = m_empty;
+        m_states->showPage(TaskSectionPages::Shown::empty);
     } else {
         m_list = new QWidget;
         auto* rows = new QVBoxLayout(m_list);
@@ -165,9 +124,8 @@ void TaskCommentsSection::redraw()
         // A long thread scrolls inside its 200 px, not the dialog.
         m_scroll->setWidget(m_list);
         m_scroll->setFixedHeight(std::min(200, m_list->sizeHint().height()));
+        m_states->showPage(TaskSectionPages::Shown::content);
     }
-    for (QWidget* page : { m_loadingPage, static_cast<QWidget*>(m_empty), m_error, static_cast<QWidget*>(m_scroll) })
-        page->setVisible(page == shown);
     m_comment->setEnabled(!m_sending);
     m_spinner->setVisible(m_sending);
 }

@@ -16,6 +16,7 @@ namespace oravela {
 class BusySpinner;
 class RichTextController;
 class RichTextEditor;
+class TaskSectionPages;
 
 // The comments of one task, oldest first, and a composer for a new one (Ctrl+Enter sends, as "Comentar"
 // does). It loads and sends on its own, apart from the task's save. A list that could not be loaded says
@@ -50,11 +51,8 @@ private:
     bool m_sending = false;
     bool m_failed = false;
     std::unique_ptr<RichTextController> m_draft;
-    QWidget* m_states;
-    QWidget* m_loadingPage;
-    QLabel* m_empty;
-    QWidget* m_error;
     QScrollArea* m_scroll;
+    TaskSectionPages* m_states;
     QWidget* m_list = nullptr;
     RichTextEditor* m_editor;
     QPushButton* m_comment;

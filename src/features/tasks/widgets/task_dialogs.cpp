@@ -181,7 +181,8 @@ QWidget* TaskEditDialog::buildPatientRow()
         if (!id)
             return;
         whileAlive(this,
-            WhatsAppQuickChatDialog::show(this, *id, readText(*patient, u"full_name", QStringLiteral("Paciente"))), [] {});
+            WhatsAppQuickChatDialog::show(this, *id, readText(*patient, u"full_name", QStringLiteral("Paciente"))),
+            [] {});
     });
     connect(m_openRecord, &QPushButton::clicked, this, [this] { whileAlive(this, openPatientRecord(), [] {}); });
     refreshPatientButtons();

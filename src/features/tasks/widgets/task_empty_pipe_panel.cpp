@@ -32,8 +32,8 @@ TaskEmptyPipePanel::TaskEmptyPipePanel(const QString& pipeName, bool thematic, b
     connect(create, &AppCreateButton::clicked, this, &TaskEmptyPipePanel::createColumnRequested);
     row->addWidget(create);
     if (thematic && canDeletePipe) {
-        auto* remove = new AppCreateButton(
-            QStringLiteral("Excluir pipeline"), AppIconKind::remove, AppCreateButtonStyle::tonal);
+        auto* remove
+            = new AppCreateButton(QStringLiteral("Excluir pipeline"), AppIconKind::remove, AppCreateButtonStyle::tonal);
         remove->setObjectName(QStringLiteral("taskEmptyPipeDelete"));
         connect(remove, &AppCreateButton::clicked, this, &TaskEmptyPipePanel::deletePipeRequested);
         row->addWidget(remove);

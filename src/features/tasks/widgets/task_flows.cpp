@@ -15,6 +15,7 @@
 #include "features/tasks/widgets/task_archive_dialogs.h"
 #include "features/tasks/widgets/task_dialogs.h"
 #include "features/tasks/widgets/task_forward_dialog.h"
+#include "features/tasks/widgets/task_requests.h"
 
 #include <exception>
 #include <memory>
@@ -41,42 +42,14 @@ QCoro::Task<std::optional<JsonList>> loadTaskMembers(TaskPageContext page)
     co_return members;
 }
 
-QCoro::Task<bool> restoreArchivedTask(TaskPageContext page, QString taskId)
+// A restore or purge from the archived list; the board is loaded again once it worked.
+QCoro::Task<bool> archivedTaskWrite(TaskPageContext page, QCoro::Task<> write, QString failureContext)
 {
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> restoring = readProvider(taskApiProvider).unarchiveTask(taskId);
-        co_await std::move(restoring);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!page.alive())
-        co_return false;
-    if (failure) {
-        AppNotice::show(page.page, errorNotice(QStringLiteral("Erro ao restaurar tarefa"), failure));
-        co_return false;
-    }
-    page.reload();
-    co_return true;
-}
-
-QCoro::Task<bool> purgeArchivedTask(TaskPageContext page, QString taskId)
-{
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> purging = readProvider(taskApiProvider).purgeTask(taskId);
-        co_await std::move(purging);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!page.alive())
-        co_return false;
-    if (failure) {
-        AppNotice::show(page.page, errorNotice(QStringLiteral("Erro ao excluir tarefa"), failure));
-        co_return false;
-    }
-    page.reload();
-    co_return true;
+    QCoro::Task<bool> waiting = awaitTaskWrite(page, std::move(write), failureContext);
+    const bool done = co_await std::move(waiting);
+    if (done)
+        page.reload();
+    co_return done;
 }
 
 // The sends run as coroutines of their own, with their inputs as parameters: a lambda's captures would be
@@ -190,33 +163,18 @@ QCoro::Task<> removeBoardTask(TaskPageContext page, QString taskId, QString titl
         co_return;
     const bool purge = *choice == TaskRemoveChoice::purge;
     const TaskApi& tasks = readProvider(taskApiProvider);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> archiving = tasks.deleteTask(taskId);
-        co_await std::move(archiving);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!page.alive())
+    const QString context = purge ? QStringLiteral("Erro ao excluir tarefa") : QStringLiteral("Erro ao arquivar tarefa");
+    QCoro::Task<bool> archiving = awaitTaskWrite(page, tasks.deleteTask(taskId), context);
+    const bool archived = co_await std::move(archiving);
+    if (!archived)
         co_return;
-    if (failure) {
-        const QString context = purge ? QStringLiteral("Erro ao excluir tarefa") : QStringLiteral("Erro ao arquivar tarefa");
-        AppNotice::show(page.page, errorNotice(context, failure));
-        co_return;
-    }
     if (purge) {
-        try {
-            QCoro::Task<> purging = tasks.purgeTask(taskId);
-            co_await std::move(purging);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!page.alive())
-            co_return;
-        if (failure) {
-            // The first call went through: the board must show the task gone, and the user where it is.
+        // The first call went through: a failure now must show the task gone, and tell where it is.
+        const QString halfway = QStringLiteral("A tarefa foi arquivada, mas não excluída");
+        QCoro::Task<bool> purging = awaitTaskWrite(page, tasks.purgeTask(taskId), halfway);
+        const bool purged = co_await std::move(purging);
+        if (!purged) {
             page.reload();
-            AppNotice::show(page.page, errorNotice(QStringLiteral("A tarefa foi arquivada, mas não excluída"), failure));
             co_return;
         }
     }
@@ -231,8 +189,8 @@ QCoro::Task<> removeBoardTask(TaskPageContext page, QString taskId, QString titl
         if (page.alive())
             whileAlive(page.page, showArchivedBoardTasks(page), [] {});
     };
-    AppNotice::show(page.page, QStringLiteral("Tarefa arquivada. Ela fica em Tarefas arquivadas."), AppNoticeType::info,
-        options);
+    AppNotice::show(
+        page.page, QStringLiteral("Tarefa arquivada. Ela fica em Tarefas arquivadas."), AppNoticeType::info, options);
 }
 
 QCoro::Task<> showArchivedBoardTasks(TaskPageContext page)
@@ -254,8 +212,14 @@ QCoro::Task<> showArchivedBoardTasks(TaskPageContext page)
         co_return;
     }
     ArchivedTaskActions actions;
-    actions.restore = [page](QString taskId) { return restoreArchivedTask(page, taskId); };
-    actions.purge = [page](QString taskId) { return purgeArchivedTask(page, taskId); };
+    actions.restore = [page](QString taskId) {
+        return archivedTaskWrite(
+            page, readProvider(taskApiProvider).unarchiveTask(taskId), QStringLiteral("Erro ao restaurar tarefa"));
+    };
+    actions.purge = [page](QString taskId) {
+        return archivedTaskWrite(
+            page, readProvider(taskApiProvider).purgeTask(taskId), QStringLiteral("Erro ao excluir tarefa"));
+    };
     QCoro::Task<> showing = showArchivedTasksDialog(page.page, archived, actions);
     co_await std::move(showing);
 }

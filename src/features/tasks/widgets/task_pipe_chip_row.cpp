@@ -142,8 +142,8 @@ void TaskPipeChipRow::setPipes(const JsonList& pipes, const std::optional<QStrin
     const bool selectionChanged = !m_everShown || selectedPipeId != m_selected;
     m_selected = selectedPipeId;
     m_everShown = true;
-    static_cast<AppChipShell*>(m_create)
-        ->setText(AppBreakpoints::isCompact(this) ? QStringLiteral("Nova") : QStringLiteral("Nova pipeline"));
+    static_cast<AppChipShell*>(m_create)->setText(
+        AppBreakpoints::isCompact(this) ? QStringLiteral("Nova") : QStringLiteral("Nova pipeline"));
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);

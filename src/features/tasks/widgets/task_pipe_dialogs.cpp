@@ -95,7 +95,8 @@ void TaskPipeFormDialog::submit()
 QCoro::Task<bool> showTaskPipeForm(QWidget* context, QString title, QString name, std::optional<JsonList> templates,
     QString failure, TaskPipeFormDialog::Save save)
 {
-    auto* dialog = new TaskPipeFormDialog(context, title, name, std::move(templates), std::move(failure), std::move(save));
+    auto* dialog
+        = new TaskPipeFormDialog(context, title, name, std::move(templates), std::move(failure), std::move(save));
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, TaskPipeFormDialog::dialogKey);
     co_return answer && answer->toBool();
 }

@@ -35,8 +35,8 @@ public:
     using Save = std::function<QCoro::Task<>(TaskPipeForm form)>;
 
     // `templates` none: the rename form.
-    TaskPipeFormDialog(QWidget* context, const QString& title, const QString& name,
-        std::optional<JsonList> templates, QString failure, Save save);
+    TaskPipeFormDialog(QWidget* context, const QString& title, const QString& name, std::optional<JsonList> templates,
+        QString failure, Save save);
 
     QLineEdit* nameField() const { return m_name; }
     AppSelectField* templateField() const { return m_template; }

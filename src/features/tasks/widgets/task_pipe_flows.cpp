@@ -7,6 +7,7 @@
 #include "core/widgets/notices/app_notice.h"
 #include "features/tasks/models/task_records.h"
 #include "features/tasks/widgets/task_pipe_dialogs.h"
+#include "features/tasks/widgets/task_requests.h"
 
 #include <exception>
 #include <memory>
@@ -21,21 +22,13 @@ QString taskPipeQuoted(const QJsonObject& pipe)
 }
 
 // Sends the archive of a pipe; the page then shows the pipe the service picks.
-QCoro::Task<> archivePipeNow(TaskPageContext page, QString pipeId, QString failureContext)
+QCoro::Task<> archivePipeNow(TaskPageContext page, QString pipeId)
 {
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> archiving = readProvider(taskApiProvider).archiveTaskPipe(pipeId);
-        co_await std::move(archiving);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!page.alive())
+    QCoro::Task<bool> archiving = awaitTaskWrite(
+        page, readProvider(taskApiProvider).archiveTaskPipe(pipeId), QStringLiteral("Erro ao arquivar pipeline"));
+    const bool archived = co_await std::move(archiving);
+    if (!archived)
         co_return;
-    if (failure) {
-        AppNotice::show(page.page, errorNotice(failureContext, failure));
-        co_return;
-    }
     page.state->setSelectedPipeId(std::nullopt);
     page.reload();
 }
@@ -101,7 +94,7 @@ QCoro::Task<> archiveTaskPipe(TaskPageContext page, QJsonObject pipe)
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !page.alive())
         co_return;
-    QCoro::Task<> archiving = archivePipeNow(page, taskRecordId(pipe), QStringLiteral("Erro ao arquivar pipeline"));
+    QCoro::Task<> archiving = archivePipeNow(page, taskRecordId(pipe));
     co_await std::move(archiving);
 }
 
@@ -121,13 +114,9 @@ QCoro::Task<> deleteTaskPipe(TaskPageContext page, QJsonObject pipe, bool alread
             co_return;
     }
     const QString pipeId = taskRecordId(pipe);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> deleting = readProvider(taskApiProvider).deleteTaskPipe(pipeId);
-        co_await std::move(deleting);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<TaskWriteOutcome> deleting = awaitTaskWrite(readProvider(taskApiProvider).deleteTaskPipe(pipeId));
+    const TaskWriteOutcome outcome = co_await std::move(deleting);
+    const std::exception_ptr failure = outcome.failure;
     if (!page.alive())
         co_return;
     if (!failure) {
@@ -148,7 +137,7 @@ QCoro::Task<> deleteTaskPipe(TaskPageContext page, QJsonObject pipe, bool alread
     const bool archive = co_await std::move(offering);
     if (!archive || !page.alive())
         co_return;
-    QCoro::Task<> archiving = archivePipeNow(page, pipeId, QStringLiteral("Erro ao arquivar pipeline"));
+    QCoro::Task<> archiving = archivePipeNow(page, pipeId);
     co_await std::move(archiving);
 }
 
@@ -179,10 +168,11 @@ QCoro::Task<> explainMemberPipe(TaskPageContext page)
     const QString owner = taskPipeName(page.state->currentPipe(), QStringLiteral("esta pessoa"));
     const ConfirmOptions question { QStringLiteral("Quadro de uma pessoa"),
         QStringLiteral("Este quadro é de ") + owner
-            + QStringLiteral(" e existe enquanto a pessoa estiver ativa na clínica — por isso ele não se renomeia nem se "
-                             "exclui por aqui: o nome é o dela, e apagar levaria junto as tarefas dela.\n\nSe é um "
-                             "cadastro repetido ou de teste, desative a pessoa em Configurações > Equipe. O quadro sai "
-                             "da tela sozinho e as tarefas ficam guardadas no arquivo."),
+            + QStringLiteral(
+                " e existe enquanto a pessoa estiver ativa na clínica — por isso ele não se renomeia nem se "
+                "exclui por aqui: o nome é o dela, e apagar levaria junto as tarefas dela.\n\nSe é um "
+                "cadastro repetido ou de teste, desative a pessoa em Configurações > Equipe. O quadro sai "
+                "da tela sozinho e as tarefas ficam guardadas no arquivo."),
         QStringLiteral("Abrir Equipe"), QStringLiteral("Entendi") };
     QCoro::Task<bool> asking = confirmAction(page.page, question);
     const bool openTeam = co_await std::move(asking);
@@ -200,19 +190,11 @@ QCoro::Task<> showArchivedTaskPipes(TaskPageContext page)
     if (!chosen || !page.alive())
         co_return;
     const QString pipeId = taskRecordId(*chosen);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> restoring = readProvider(taskApiProvider).unarchiveTaskPipe(pipeId);
-        co_await std::move(restoring);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!page.alive())
+    QCoro::Task<bool> restoring = awaitTaskWrite(
+        page, readProvider(taskApiProvider).unarchiveTaskPipe(pipeId), QStringLiteral("Erro ao restaurar pipeline"));
+    const bool restored = co_await std::move(restoring);
+    if (!restored)
         co_return;
-    if (failure) {
-        AppNotice::show(page.page, errorNotice(QStringLiteral("Erro ao restaurar pipeline"), failure));
-        co_return;
-    }
     page.state->setSelectedPipeId(pipeId);
     page.reload();
 }

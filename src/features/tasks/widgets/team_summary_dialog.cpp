@@ -145,7 +145,8 @@ void TeamSummaryBody::buildCompact(QWidget* content)
         const qint64 overdue = teamSummaryCount(row, u"overdue_count");
         auto* counts = new QHBoxLayout;
         counts->setSpacing(0);
-        auto* open = new QLabel(QString::number(teamSummaryCount(row, u"open_count")) + QStringLiteral(" abertas · "), entry);
+        auto* open
+            = new QLabel(QString::number(teamSummaryCount(row, u"open_count")) + QStringLiteral(" abertas · "), entry);
         open->setProperty("textRole", QStringLiteral("caption"));
         auto* late = new QLabel(QString::number(overdue) + QStringLiteral(" em atraso"), entry);
         late->setObjectName(QStringLiteral("teamSummary_overdue_count"));
@@ -156,8 +157,8 @@ void TeamSummaryBody::buildCompact(QWidget* content)
             font.setWeight(QFont::DemiBold);
             late->setFont(font);
         }
-        auto* done = new QLabel(
-            QStringLiteral(" · ") + QString::number(teamSummaryCount(row, u"done_count")) + QStringLiteral(" concluídas"),
+        auto* done = new QLabel(QStringLiteral(" · ") + QString::number(teamSummaryCount(row, u"done_count"))
+                + QStringLiteral(" concluídas"),
             entry);
         done->setProperty("textRole", QStringLiteral("caption"));
         counts->addWidget(open);
