@@ -92,7 +92,8 @@ void BM_TasksBoardThousandCardsFirstFrameVersusPatientsPage(benchmark::State& st
     });
 }
 
-// One frame of a board already on screen: its 1,000 cards given again, laid out, and every column painted.
+// One frame of a board already on screen, with its 1,000 cards: a reload (the page redrawn, every column's
+// cards given again, laid out and the window painted), and a resize (every card measured and painted anew).
 void BM_TasksBoardThousandCardsOneFrame(benchmark::State& state)
 {
     BenchPageSetup setup;
@@ -107,19 +108,29 @@ void BM_TasksBoardThousandCardsOneFrame(benchmark::State& state)
     while (!tasksBenchReadyList(screen))
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     const BoardView* board = screen->board();
-    qint64 total = 0;
+    const auto layOutAndPaint = [&window, board] {
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (BoardColumnPanel* panel : board->panels())
+            panel->cardList()->doItemsLayout();
+        window.repaint();
+    };
+    qint64 reloads = 0;
+    qint64 resizes = 0;
+    int iteration = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         // A sort chosen redraws the page as a reload does: headers, chips and every column's cards.
         screen->state().setSort(QStringLiteral("bc0"), TaskColumnSort::manual);
-        for (BoardColumnPanel* panel : board->panels()) {
-            panel->cardList()->doItemsLayout();
-            panel->cardList()->viewport()->repaint();
-        }
-        total += clock.nsecsElapsed();
+        layOutAndPaint();
+        reloads += clock.nsecsElapsed();
+        clock.restart();
+        window.resize(1366 - (++iteration % 2), 768);
+        layOutAndPaint();
+        resizes += clock.nsecsElapsed();
     }
-    state.counters["frame_ms"] = double(total) / 1e6 / double(state.iterations());
+    state.counters["reload_frame_ms"] = double(reloads) / 1e6 / double(state.iterations());
+    state.counters["resize_frame_ms"] = double(resizes) / 1e6 / double(state.iterations());
     state.counters["cards"] = tasksBenchCards;
 }
 
@@ -127,3 +138,4 @@ void BM_TasksBoardThousandCardsOneFrame(benchmark::State& state)
 
 BENCHMARK(BM_TasksBoardThousandCardsFirstFrameVersusPatientsPage)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TasksBoardThousandCardsOneFrame)->Iterations(20)->Unit(benchmark::kMillisecond);
+

@@ -44,12 +44,12 @@ QSize BoardCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
         m_heights.clear();
         m_measuredWidth = width;
     }
-    auto known = m_heights.constFind(index.row());
-    if (known == m_heights.constEnd()) {
-        const QJsonObject card = index.data(BoardCardModel::cardRole).toJsonObject();
-        known = m_heights.insert(index.row(), m_painter->cardHeight(card, width, option.font));
-    }
-    return { width, *known + 2 * cardGap };
+    const QJsonObject card = index.data(BoardCardModel::cardRole).toJsonObject();
+    const QString id = index.data(BoardCardModel::cardIdRole).toString();
+    auto known = m_heights.find(id);
+    if (known == m_heights.end() || known->card != card)
+        known = m_heights.insert(id, { card, m_painter->cardHeight(card, width, option.font) });
+    return { width, known->height + 2 * cardGap };
 }
 
 void BoardCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -65,12 +65,16 @@ void BoardCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     state.focused = (option.state & QStyle::State_HasFocus) && m_list->hasFocus();
     state.dragged
         = m_list->isDragging() && index.data(BoardCardModel::cardIdRole).toString() == m_list->draggingCardId();
-    painter->save();
-    if (state.dragged)
-        painter->setOpacity(0.3);
-    painter->translate(rect.topLeft());
-    m_painter->paintCard(*painter, QRect(QPoint(0, 0), rect.size()), card, state, option.font);
-    painter->restore();
+    if (!state.mouse && !state.focused && !state.dragged) {
+        paintAtRest(*painter, rect, card, index.data(BoardCardModel::cardIdRole).toString(), option.font);
+    } else {
+        painter->save();
+        if (state.dragged)
+            painter->setOpacity(0.3);
+        painter->translate(rect.topLeft());
+        m_painter->paintCard(*painter, QRect(QPoint(0, 0), rect.size()), card, state, option.font);
+        painter->restore();
+    }
     if (m_list->dropBeforeRow() == index.row()) {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
@@ -81,6 +85,32 @@ void BoardCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->drawRoundedRect(bar, 3, 3);
         painter->restore();
     }
+}
+
+void BoardCardDelegate::paintAtRest(
+    QPainter& painter, const QRect& rect, const QJsonObject& card, const QString& cardId, const QFont& font) const
+{
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const QRgb surface = appColors().surface.rgb();
+    const QRgb ink = appColors().ink.rgb();
+    const PaintedCard* known = m_painted.object(cardId);
+    if (!known || known->size != rect.size() || known->ratio != ratio || known->surface != surface || known->ink != ink
+        || known->card != card) {
+        auto* painted = new PaintedCard { card, rect.size(), ratio, surface, ink, QPixmap(rect.size() * ratio) };
+        painted->image.setDevicePixelRatio(ratio);
+        // On the column's own surface, so that the image is opaque and draws without blending.
+        painted->image.fill(appColors().surface);
+        QPainter onImage(&painted->image);
+        m_painter->paintCard(onImage, QRect(QPoint(0, 0), rect.size()), card, {}, font);
+        onImage.end();
+        const qsizetype cost = qsizetype(painted->image.width()) * painted->image.height() * 4;
+        // A copy (shared): the cache deletes an image larger than its whole budget at once.
+        const QPixmap image = painted->image;
+        m_painted.insert(cardId, painted, cost);
+        painter.drawPixmap(rect.topLeft(), image);
+        return;
+    }
+    painter.drawPixmap(rect.topLeft(), known->image);
 }
 
 void BoardCardDelegate::paintEndZone(QPainter& painter, const QRect& row) const

@@ -48,9 +48,13 @@ BoardCardList::BoardCardList(const BoardCardPainter* painter, QWidget* parent)
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     setContentsMargins(0, 0, 0, 0);
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_delegate->clearHeights(); });
-    if (NetworkImageCache* cache = currentImageCache())
-        connect(cache, &NetworkImageCache::imageReady, viewport(), qOverload<>(&QWidget::update));
+    if (NetworkImageCache* cache = currentImageCache()) {
+        connect(cache, &NetworkImageCache::imageReady, this, [this] {
+            // A photo arrived: cards painted with initials are painted again.
+            m_delegate->clearPainted();
+            viewport()->update();
+        });
+    }
 }
 
 BoardCardList::~BoardCardList() = default;
@@ -147,9 +151,15 @@ void BoardCardList::mouseMoveEvent(QMouseEvent* event)
         startCardDrag(row, m_pressedAt);
         return;
     }
+    const int before = m_mouse ? cardRowAt(*m_mouse) : -1;
     m_mouse = position;
     updateCursor(position);
-    viewport()->update();
+    // Only the cards the mouse left and entered are drawn again.
+    const int now = cardRowAt(position);
+    if (before >= 0)
+        viewport()->update(visualRect(m_model->index(before)));
+    if (now >= 0 && now != before)
+        viewport()->update(visualRect(m_model->index(now)));
 }
 
 void BoardCardList::mouseReleaseEvent(QMouseEvent* event)
@@ -343,12 +353,6 @@ void BoardCardList::dropEvent(QDropEvent* event)
     }
     event->acceptProposedAction();
     emit cardDropped(dragged->cardId, cardBeforeAt(event->position().toPoint()));
-}
-
-void BoardCardList::resizeEvent(QResizeEvent* event)
-{
-    QListView::resizeEvent(event);
-    m_delegate->clearHeights();
 }
 
 } // namespace oravela

@@ -13,6 +13,7 @@
 #include "features/tasks/models/task_bodies.h"
 #include "features/tasks/models/task_due_status.h"
 #include "features/tasks/models/task_records.h"
+#include "features/tasks/widgets/task_card_metrics.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -30,30 +31,6 @@ constexpr int taskCardButtonIcon = 18;
 constexpr int taskCardSmallIcon = 14;
 constexpr int taskCardWhatsApp = 32;
 constexpr int taskCardAvatar = 20;
-
-QFont taskTitleFont(QFont font)
-{
-    font.setWeight(QFont::DemiBold);
-    return font;
-}
-
-QFont taskSmallFont(QFont font)
-{
-    font.setPixelSize(12);
-    return font;
-}
-
-QFont taskDueFont(QFont font, bool accent)
-{
-    font.setPixelSize(14);
-    font.setWeight(accent ? QFont::Bold : QFont::Medium);
-    return font;
-}
-
-int taskLinesFor(const QFont& font, const QString& text, int width)
-{
-    return QFontMetrics(font).horizontalAdvance(text) <= width ? 1 : 2;
-}
 
 // Up to `maxLines` wrapped lines, the last one cut with "…" when the text goes on.
 void paintTaskText(QPainter& painter, const QRect& rect, const QString& text, const QFont& font, int maxLines)
@@ -126,6 +103,7 @@ struct TaskCardPainter::Facts
     QString assigneeName;
     QString assigneeAvatar;
     std::optional<QJsonObject> patient;
+    QString patientName;
     bool patientWhatsApp = false;
     QString forwardedBy;
     TaskChecklistCount checklist;
@@ -162,6 +140,10 @@ struct TaskCardPainter::Layout
     bool footerWraps = false;
 };
 
+TaskCardPainter::TaskCardPainter() = default;
+
+TaskCardPainter::~TaskCardPainter() = default;
+
 TaskCardPainter::Facts TaskCardPainter::factsOf(const QJsonObject& card) const
 {
     const AppColorsExt& colors = appColors();
@@ -169,8 +151,8 @@ TaskCardPainter::Facts TaskCardPainter::factsOf(const QJsonObject& card) const
     facts.title = card.value(u"title").toString();
     facts.description = taskCardDescription(card);
     facts.done = card.value(taskCardInDoneColumnKey).toBool() || isTaskDoneStatus(card);
-    facts.due = taskDueStatus(card.value(u"due_date"), facts.done,
-        m_today.isValid() ? m_today : readProvider(clinicClockProvider).today(), readProvider(clinicClockProvider));
+    const ClinicClock& clock = readProvider(clinicClockProvider);
+    facts.due = taskDueStatus(card.value(u"due_date"), facts.done, m_today.isValid() ? m_today : clock.today(), clock);
     if (facts.due && (facts.due->urgency == TaskDueUrgency::overdue || facts.due->urgency == TaskDueUrgency::today))
         facts.accent = colors.danger;
     else if (facts.due && facts.due->urgency == TaskDueUrgency::soon)
@@ -190,6 +172,8 @@ TaskCardPainter::Facts TaskCardPainter::factsOf(const QJsonObject& card) const
         facts.assigneeAvatar = assignee.toObject().value(u"avatar_url").toString();
     }
     facts.patient = taskPatient(card);
+    if (facts.patient)
+        facts.patientName = readText(*facts.patient, u"full_name", QStringLiteral("Paciente"));
     facts.patientWhatsApp = facts.patient && m_showWhatsApp && jsonIdAsString(facts.patient->value(u"id"));
     const QJsonValue forwardedBy = card.value(u"forwarded_by");
     if (forwardedBy.isObject() && !facts.showAssignee)
@@ -201,34 +185,33 @@ TaskCardPainter::Facts TaskCardPainter::factsOf(const QJsonObject& card) const
     return facts;
 }
 
-TaskCardPainter::Layout TaskCardPainter::layoutOf(
-    const QJsonObject&, const Facts& facts, int width, const QFont& font) const
+TaskCardPainter::Layout TaskCardPainter::layoutOf(const Facts& facts, int width, TaskCardMetrics& metrics) const
 {
+    using Role = TaskCardMetrics::Role;
     Layout layout;
     const int left = taskCardPadding;
     const int inner = std::max(40, width - 2 * taskCardPadding);
-    const QFont title = taskTitleFont(font);
-    const QFont small = taskSmallFont(font);
-    const int smallHeight = QFontMetrics(small).height();
+    const int smallHeight = metrics.height(Role::small);
+    const auto lines = [&metrics](Role role, const QString& text, int room) {
+        return metrics.width(role, text) <= room ? 1 : 2;
+    };
     int y = taskCardPadding;
 
     // Title and deadline.
     int dueWidth = 0;
-    int rowHeight = QFontMetrics(title).height();
     if (facts.due) {
-        const QFont due = taskDueFont(font, facts.accent.has_value());
-        dueWidth = QFontMetrics(due).horizontalAdvance(facts.due->label) + 2;
-        layout.due = QRect(left + inner - dueWidth, y, dueWidth, QFontMetrics(due).height());
+        const Role due = facts.accent ? Role::dueAccent : Role::dueMuted;
+        dueWidth = metrics.width(due, facts.due->label) + 2;
+        layout.due = QRect(left + inner - dueWidth, y, dueWidth, metrics.height(due));
     }
     const int titleWidth = std::max(20, inner - (facts.due ? dueWidth + 8 : 0));
-    layout.titleLines = taskLinesFor(title, facts.title, titleWidth);
-    layout.title = QRect(left, y, titleWidth, layout.titleLines * QFontMetrics(title).height());
-    rowHeight = std::max(layout.title.height(), layout.due.height());
-    y += rowHeight;
+    layout.titleLines = lines(Role::title, facts.title, titleWidth);
+    layout.title = QRect(left, y, titleWidth, layout.titleLines * metrics.height(Role::title));
+    y += std::max(layout.title.height(), layout.due.height());
 
     if (!facts.description.isEmpty()) {
         y += taskCardGap;
-        layout.descriptionLines = taskLinesFor(small, facts.description, inner);
+        layout.descriptionLines = lines(Role::small, facts.description, inner);
         layout.description = QRect(left, y, inner, layout.descriptionLines * smallHeight);
         y += layout.description.height();
     }
@@ -238,8 +221,7 @@ TaskCardPainter::Layout TaskCardPainter::layoutOf(
         layout.patientIcon = QRect(left, y, taskCardSmallIcon, line);
         const int nameRight = left + inner - (facts.patientWhatsApp ? taskCardWhatsApp + 4 : 0);
         const int nameLeft = left + taskCardSmallIcon + 4;
-        const QString name = readText(*facts.patient, u"full_name", QStringLiteral("Paciente"));
-        const int nameWidth = std::min(nameRight - nameLeft, QFontMetrics(small).horizontalAdvance(name) + 1);
+        const int nameWidth = std::min(nameRight - nameLeft, metrics.width(Role::small, facts.patientName));
         layout.patientName = QRect(nameLeft, y, std::max(0, nameWidth), line);
         if (facts.patientWhatsApp)
             layout.whatsApp = QRect(left + inner - taskCardWhatsApp, y, taskCardWhatsApp, taskCardWhatsApp);
@@ -268,18 +250,17 @@ TaskCardPainter::Layout TaskCardPainter::layoutOf(
         x += taskCardButton;
     }
     if (facts.canMoveRight) {
-        layout.buttons.append(
-            { taskCardPart::moveRight, QStringLiteral("arrow_forward"), QRect(x, firstLine, 36, 36) });
+        layout.buttons.append({ taskCardPart::moveRight, QStringLiteral("arrow_forward"), QRect(x, firstLine, 36, 36) });
         x += taskCardButton;
     }
     if (!facts.priorityLabel.isEmpty()) {
         x += arrows > 0 ? 4 : 0;
-        const QSize badge = badgePill::size(font, facts.priorityLabel);
+        const QSize badge = metrics.badgeSize(facts.priorityLabel);
         layout.badge = QRect(x, firstLine + (taskCardButton - badge.height()) / 2, badge.width(), badge.height());
         x += badge.width();
     }
     // The actions sit at the right end of the last footer line.
-    int actionsLeft = left + inner - actions * taskCardButton;
+    const int actionsLeft = left + inner - actions * taskCardButton;
     const QStringList actionParts { taskCardPart::forward, taskCardPart::edit, taskCardPart::remove };
     const QStringList actionIcons { QStringLiteral("send"), QStringLiteral("edit"), QStringLiteral("delete") };
     for (int index = 0; index < actions; ++index) {
@@ -288,11 +269,8 @@ TaskCardPainter::Layout TaskCardPainter::layoutOf(
     }
 
     // Counters, measured first so the assignee's name gets what is left of its line.
-    const int countersLine = secondLine;
-    int countersLeft = layout.footerWraps ? left : 0;
-    const auto counterWidth = [&small](const QString& text) {
-        return taskCardSmallIcon + 4 + QFontMetrics(small).horizontalAdvance(text) + 1;
-    };
+    const auto counterWidth
+        = [&metrics](const QString& text) { return taskCardSmallIcon + 4 + metrics.width(Role::small, text); };
     const QString checklistText = QStringLiteral("%1/%2").arg(facts.checklist.done).arg(facts.checklist.total);
     const QString commentsText = QString::number(facts.comments);
     int countersWidth = 0;
@@ -306,91 +284,98 @@ TaskCardPainter::Layout TaskCardPainter::layoutOf(
         const int lineRight = layout.footerWraps ? left + inner : actionsLeft - (counters ? countersWidth + 8 : 0) - 4;
         layout.avatar = QRect(x, firstLine + (taskCardButton - taskCardAvatar) / 2, taskCardAvatar, taskCardAvatar);
         x += taskCardAvatar + 6;
-        const int wanted = QFontMetrics(small).horizontalAdvance(facts.assigneeName) + 1;
+        const int wanted = metrics.width(Role::small, facts.assigneeName);
         const int nameWidth = std::clamp(lineRight - x, 0, wanted);
         if (nameWidth >= 16 && !facts.assigneeName.isEmpty()) {
             layout.assigneeName = QRect(x, firstLine, nameWidth, taskCardButton);
             x += nameWidth;
         }
     }
-    if (!layout.footerWraps)
-        countersLeft = x + (counters ? 8 : 0);
-    int cx = countersLeft;
+    int cx = layout.footerWraps ? left : x + (counters ? 8 : 0);
     if (facts.checklist.total > 0) {
-        layout.checklist = QRect(cx, countersLine, counterWidth(checklistText), taskCardButton);
+        layout.checklist = QRect(cx, secondLine, counterWidth(checklistText), taskCardButton);
         cx += layout.checklist.width() + 8;
     }
     if (facts.comments > 0)
-        layout.comments = QRect(cx, countersLine, counterWidth(commentsText), taskCardButton);
+        layout.comments = QRect(cx, secondLine, counterWidth(commentsText), taskCardButton);
 
-    y = secondLine + taskCardButton;
-    layout.height = y + taskCardPadding - 4;
+    layout.height = secondLine + taskCardButton + taskCardPadding - 4;
     return layout;
+}
+
+TaskCardMetrics& TaskCardPainter::metricsFor(const QFont& font) const
+{
+    const QString key = font.key();
+    if (!m_metrics || key != m_metricsFont) {
+        m_metrics = std::make_unique<TaskCardMetrics>(font);
+        m_metricsFont = key;
+    }
+    return *m_metrics;
 }
 
 int TaskCardPainter::cardHeight(const QJsonObject& card, int width, const QFont& font) const
 {
-    return layoutOf(card, factsOf(card), width, font).height;
+    return layoutOf(factsOf(card), width, metricsFor(font)).height;
 }
 
 bool TaskCardPainter::footerWraps(const QJsonObject& card, int width, const QFont& font) const
 {
-    return layoutOf(card, factsOf(card), width, font).footerWraps;
+    return layoutOf(factsOf(card), width, metricsFor(font)).footerWraps;
 }
 
 void TaskCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJsonObject& card,
     const BoardCardPaintState& state, const QFont& font) const
 {
+    using Role = TaskCardMetrics::Role;
     const AppColorsExt& colors = appColors();
     const Facts facts = factsOf(card);
-    const Layout layout = layoutOf(card, facts, rect.width(), font);
+    TaskCardMetrics& metrics = metricsFor(font);
+    const Layout layout = layoutOf(facts, rect.width(), metrics);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    // Surface, fill, border.
-    QPainterPath shape;
-    const qreal border = facts.accent ? 2.0 : 0.0;
-    shape.addRoundedRect(QRectF(rect).adjusted(border / 2, border / 2, -border / 2, -border / 2), 6, 6);
-    painter.fillPath(shape, colors.surface);
-    painter.fillPath(shape, facts.fill);
-    if (facts.accent) {
-        painter.setPen(QPen(*facts.accent, 2));
-        painter.drawPath(shape);
-    } else if (state.focused) {
-        painter.setPen(QPen(colors.sage300, 1.5));
-        painter.drawPath(shape);
+    // Opaque shapes only (the tint is mixed into the surface): blending a whole card costs many times more.
+    painter.setPen(Qt::NoPen);
+    const QColor fill = blendColor(colors.surface, QColor(facts.fill.rgb()), facts.fill.alphaF());
+    const QRectF shape = QRectF(rect);
+    if (facts.accent || state.focused) {
+        painter.setBrush(facts.accent.value_or(colors.sage300));
+        painter.drawRoundedRect(shape, 6, 6);
     }
+    const qreal inset = facts.accent ? 2.0 : (state.focused ? 1.5 : 0.0);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(shape.adjusted(inset, inset, -inset, -inset), 6 - inset / 2, 6 - inset / 2);
 
-    const QFont title = taskTitleFont(font);
-    const QFont small = taskSmallFont(font);
-    painter.setFont(title);
+    painter.setFont(metrics.font(Role::title));
     painter.setPen(colors.ink);
-    paintTaskText(painter, layout.title, facts.title, title, 2);
+    paintTaskText(painter, layout.title, facts.title, metrics.font(Role::title), layout.titleLines);
     if (facts.due) {
-        painter.setFont(taskDueFont(font, facts.accent.has_value()));
+        painter.setFont(metrics.font(facts.accent ? Role::dueAccent : Role::dueMuted));
         painter.setPen(facts.accent.value_or(colors.inkMuted));
         painter.drawText(layout.due, Qt::AlignRight | Qt::AlignVCenter, facts.due->label);
     }
+    const QFont& small = metrics.font(Role::small);
     if (!facts.description.isEmpty()) {
         painter.setFont(small);
         painter.setPen(colors.inkMuted);
-        paintTaskText(painter, layout.description, facts.description, small, 2);
+        paintTaskText(painter, layout.description, facts.description, small, layout.descriptionLines);
     }
     const auto hovered = [&state](const QRect& part) { return state.mouse && part.contains(*state.mouse); };
+    const auto roundHover = [&painter, &colors](const QRect& area) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(blendColor(colors.surface, colors.ink, 0.08));
+        painter.drawEllipse(area);
+    };
     if (facts.patient) {
         paintTaskIcon(painter, layout.patientIcon, QStringLiteral("person"), colors.inkMuted, taskCardSmallIcon);
         QFont link = small;
         link.setUnderline(true);
         painter.setFont(link);
         painter.setPen(hovered(layout.patientName) ? colors.ink : colors.inkSoft);
-        const QString name = readText(*facts.patient, u"full_name", QStringLiteral("Paciente"));
         painter.drawText(layout.patientName, Qt::AlignLeft | Qt::AlignVCenter,
-            QFontMetrics(link).elidedText(name, Qt::ElideRight, layout.patientName.width()));
+            QFontMetrics(link).elidedText(facts.patientName, Qt::ElideRight, layout.patientName.width()));
         if (facts.patientWhatsApp) {
-            if (hovered(layout.whatsApp)) {
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(withOpacity(colors.ink, 0.08));
-                painter.drawEllipse(layout.whatsApp);
-            }
+            if (hovered(layout.whatsApp))
+                roundHover(layout.whatsApp);
             paintTaskIcon(painter, layout.whatsApp, QStringLiteral("chat"), QColor(0xFF25D366), 18);
         }
     }
@@ -404,11 +389,8 @@ void TaskCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJso
             QFontMetrics(small).elidedText(facts.forwardedBy, Qt::ElideRight, text.width()));
     }
     for (const Layout::Button& button : layout.buttons) {
-        if (hovered(button.rect)) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(withOpacity(colors.ink, 0.08));
-            painter.drawEllipse(button.rect.adjusted(2, 2, -2, -2));
-        }
+        if (hovered(button.rect))
+            roundHover(button.rect.adjusted(2, 2, -2, -2));
         paintTaskIcon(painter, button.rect, button.icon, colors.inkMuted, taskCardButtonIcon);
     }
     if (!facts.priorityLabel.isEmpty())
@@ -439,7 +421,7 @@ void TaskCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJso
 QString TaskCardPainter::partAt(const QJsonObject& card, const QSize& size, QPoint point, const QFont& font) const
 {
     const Facts facts = factsOf(card);
-    const Layout layout = layoutOf(card, facts, size.width(), font);
+    const Layout layout = layoutOf(facts, size.width(), metricsFor(font));
     for (const Layout::Button& button : layout.buttons) {
         if (button.rect.contains(point))
             return button.part;

@@ -5,9 +5,12 @@
 #include <QColor>
 #include <QDate>
 
+#include <memory>
 #include <optional>
 
 namespace oravela {
+
+class TaskCardMetrics;
 
 // Keys the task page adds to its copy of each shown card: facts of the column the card is shown in.
 inline const QString taskCardInDoneColumnKey = QStringLiteral("board_in_done_column");
@@ -36,7 +39,8 @@ QColor taskPriorityColor(const std::optional<QString>& priority);
 class TaskCardPainter : public BoardCardPainter
 {
 public:
-    TaskCardPainter() = default;
+    TaskCardPainter();
+    ~TaskCardPainter() override;
 
     // Whether the patient line offers the WhatsApp button (the user may use the module).
     void setShowWhatsApp(bool show) { m_showWhatsApp = show; }
@@ -59,8 +63,12 @@ private:
     struct Facts;
     struct Layout;
     Facts factsOf(const QJsonObject& card) const;
-    Layout layoutOf(const QJsonObject& card, const Facts& facts, int width, const QFont& font) const;
+    Layout layoutOf(const Facts& facts, int width, TaskCardMetrics& metrics) const;
+    // The fonts and text widths of cards in this base font (kept while the font stays).
+    TaskCardMetrics& metricsFor(const QFont& font) const;
 
+    mutable std::unique_ptr<TaskCardMetrics> m_metrics;
+    mutable QString m_metricsFont;
     bool m_showWhatsApp = false;
     std::optional<QString> m_pipeOwnerId;
     QDate m_today;

@@ -24,22 +24,32 @@ namespace oravela {
 
 namespace {
 
-// The members, loaded again for each dialog; a failure is told and leaves the list empty.
-QCoro::Task<std::optional<JsonList>> loadTaskMembers(TaskPageContext page)
+// The members, loaded again for each dialog.
+struct TaskMembers
+{
+    JsonList members;
+    // The list could not be loaded (it was told): empty.
+    bool failed = false;
+};
+
+// None when the page closed meanwhile.
+QCoro::Task<std::optional<TaskMembers>> loadTaskMembers(TaskPageContext page)
 {
     std::exception_ptr failure;
-    JsonList members;
+    TaskMembers loaded;
     try {
         QCoro::Task<JsonList> loading = readProvider(accessMemberApiProvider).getMembers();
-        members = co_await std::move(loading);
+        loaded.members = co_await std::move(loading);
     } catch (...) {
         failure = std::current_exception();
     }
     if (!page.alive())
         co_return std::nullopt;
-    if (failure)
+    if (failure) {
+        loaded.failed = true;
         AppNotice::show(page.page, errorNotice(QStringLiteral("Erro ao carregar membros"), failure));
-    co_return members;
+    }
+    co_return loaded;
 }
 
 // A restore or purge from the archived list; the board is loaded again once it worked.
@@ -76,13 +86,13 @@ QCoro::Task<> sendTaskForward(QString taskId, qint64 userId, std::optional<QStri
 
 QCoro::Task<> createTaskInColumn(TaskPageContext page, QString columnId, QString columnName)
 {
-    QCoro::Task<std::optional<JsonList>> loading = loadTaskMembers(page);
-    const std::optional<JsonList> members = co_await std::move(loading);
-    if (!members || !page.alive())
+    QCoro::Task<std::optional<TaskMembers>> loading = loadTaskMembers(page);
+    const std::optional<TaskMembers> team = co_await std::move(loading);
+    if (!team || !page.alive())
         co_return;
     const auto reply = std::make_shared<QJsonObject>();
     const TaskSend send = [reply](QJsonObject body) { return sendNewTask(reply, body); };
-    QCoro::Task<bool> asking = showTaskCreateDialog(page.page, columnId, columnName, *members, send);
+    QCoro::Task<bool> asking = showTaskCreateDialog(page.page, columnId, columnName, team->members, send);
     const bool created = co_await std::move(asking);
     if (!created || !page.alive())
         co_return;
@@ -95,14 +105,14 @@ QCoro::Task<> createTaskInColumn(TaskPageContext page, QString columnId, QString
 
 QCoro::Task<> editBoardTask(TaskPageContext page, QJsonObject task)
 {
-    QCoro::Task<std::optional<JsonList>> loading = loadTaskMembers(page);
-    const std::optional<JsonList> members = co_await std::move(loading);
-    if (!members || !page.alive())
+    QCoro::Task<std::optional<TaskMembers>> loading = loadTaskMembers(page);
+    const std::optional<TaskMembers> team = co_await std::move(loading);
+    if (!team || !page.alive())
         co_return;
     const QString taskId = taskRecordId(task);
     TaskEditInputs inputs;
     inputs.task = task;
-    inputs.members = *members;
+    inputs.members = team->members;
     inputs.whatsAppAllowed = canViewModule(readProvider(authProvider).user(), QStringLiteral("whatsapp"));
     inputs.save = [taskId](QJsonObject body) { return sendTaskEdit(taskId, body); };
     inputs.forward = [page, task]() { return forwardBoardTask(page, task); };
@@ -121,22 +131,11 @@ QCoro::Task<> editBoardTask(TaskPageContext page, QJsonObject task)
 
 QCoro::Task<bool> forwardBoardTask(TaskPageContext page, QJsonObject task)
 {
-    std::exception_ptr failure;
-    JsonList members;
-    try {
-        QCoro::Task<JsonList> loading = readProvider(accessMemberApiProvider).getMembers();
-        members = co_await std::move(loading);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!page.alive())
+    QCoro::Task<std::optional<TaskMembers>> loading = loadTaskMembers(page);
+    const std::optional<TaskMembers> team = co_await std::move(loading);
+    if (!team || team->failed || team->members.isEmpty() || !page.alive())
         co_return false;
-    if (failure) {
-        AppNotice::show(page.page, errorNotice(QStringLiteral("Erro ao carregar membros"), failure));
-        co_return false;
-    }
-    if (members.isEmpty())
-        co_return false;
+    const JsonList& members = team->members;
     const TaskForwardStart start = taskForwardStart(task, members);
     const QString taskId = taskRecordId(task);
     const TaskForwardDialog::Send send

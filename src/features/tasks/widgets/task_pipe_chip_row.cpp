@@ -5,6 +5,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_chip_shell.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/horizontal_drag_scroll_view.h"
@@ -101,13 +102,9 @@ private:
 
 QWidget* taskPipeDivider(QWidget* parent)
 {
-    auto* line = new QWidget(parent);
+    auto* line = new DividerLine(parent, 0, &AppColorsExt::border);
     line->setObjectName(QStringLiteral("taskPipeDivider"));
     line->setFixedSize(1, 24);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, appColors().border);
-    line->setPalette(palette);
     return line;
 }
 
