@@ -138,4 +138,3 @@ void BM_TasksBoardThousandCardsOneFrame(benchmark::State& state)
 
 BENCHMARK(BM_TasksBoardThousandCardsFirstFrameVersusPatientsPage)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TasksBoardThousandCardsOneFrame)->Iterations(20)->Unit(benchmark::kMillisecond);
-

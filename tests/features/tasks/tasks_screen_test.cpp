@@ -487,6 +487,45 @@ TEST_F(TasksScreenTest, EditingClearsWithNullsAndKeepsTheChecklistClean)
     EXPECT_FALSE(saved->contains(u"assigned_user_id"));
 }
 
+TEST_F(TasksScreenTest, LeavingTheEditFormForThePatientsRecordAsksWhenSomethingWasTyped)
+{
+    open();
+    QStringList asked;
+    QObject::connect(
+        m_screen, &TasksScreen::navigationRequested, m_screen, [&asked](const QString& to) { asked.append(to); });
+    TaskEditDialog* dialog = openEdit("k1", "t4");
+    ASSERT_NE(dialog, nullptr);
+    retype(dialog->titleField(), "Enviar orçamento revisado");
+    answers().answerNext(confirmDialogKey, false);
+    ASSERT_TRUE(click(dialog, "Abrir ficha"));
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(confirmDialogKey); }));
+    EXPECT_TRUE(dialog->isVisible()) << "kept editing";
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(click(dialog, "Abrir ficha"));
+    ASSERT_TRUE(waitUntil([&] { return !asked.isEmpty(); }));
+    EXPECT_EQ(asked.first(), "/pacientes/2/prontuario");
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/tasks/t4").empty());
+}
+
+TEST_F(TasksScreenTest, WithoutTheMembersTheFirstLoadOffersARetryAndTheFormKeepsTheAssignee)
+{
+    service().replace("GET", "/v1/access/members", FakeAnswer::json(QJsonObject { { "message", "falhou" } }, 500));
+    m_screen = show(new TasksScreen);
+    ASSERT_TRUE(waitUntil([this] { return m_screen->state().view() == TaskBoardState::View::error; }));
+    EXPECT_TRUE(shows(m_screen, "Não foi possível carregar as tarefas. Toque em “Tentar novamente”."));
+    service().replace("GET", "/v1/access/members", FakeAnswer::json(QJsonObject { { "members", QJsonArray() } }));
+    ASSERT_TRUE(click(m_screen, "Tentar novamente"));
+    ASSERT_TRUE(waitUntil([this] { return list("k1") != nullptr; }));
+    // A task whose assignee the members do not list keeps that person among the choices.
+    const QJsonObject task { { "id", "t3" }, { "title", "Confirmar retorno da Maria" }, { "assigned_user_id", 1 },
+        { "assigned_user", QJsonObject { { "id", 1 }, { "name", "Dra. Ana Souza" } } } };
+    const QList<AppSelectOption> options = taskAssigneeOptions({}, task);
+    ASSERT_EQ(options.size(), 2);
+    EXPECT_EQ(options.at(1).label, "Dra. Ana Souza");
+    EXPECT_EQ(options.at(1).value.toString(), "1");
+    EXPECT_EQ(taskAssigneeOptions({ { { "id", 1 }, { "name", "Ana" } } }, task).size(), 2) << "listed once";
+}
+
 TEST_F(TasksScreenTest, AForwardRefusedByTheServiceKeepsTheNote)
 {
     service().replace("POST", "/v1/tasks/t4/forward",

@@ -59,8 +59,8 @@ private:
 
     int endZoneHeight() const;
     void paintEndZone(QPainter& painter, const QRect& row) const;
-    void paintAtRest(QPainter& painter, const QRect& rect, const QJsonObject& card, const QString& cardId,
-        const QFont& font) const;
+    void paintAtRest(
+        QPainter& painter, const QRect& rect, const QJsonObject& card, const QString& cardId, const QFont& font) const;
 
     const BoardCardPainter* m_painter;
     BoardCardList* m_list;

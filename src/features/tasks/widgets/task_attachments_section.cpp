@@ -1,7 +1,5 @@
 #include "features/tasks/widgets/task_attachments_section.h"
 
-#include "features/tasks/widgets/task_section_pages.h"
-
 #include "core/api/file/file_api.h"
 #include "core/api/request_owner.h"
 #include "core/api/task/task_api.h"
@@ -21,6 +19,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/tasks/widgets/task_section_pages.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -229,8 +228,7 @@ void TaskAttachmentsSection::redraw()
     else if (m_failed && m_attachments.isEmpty())
         m_states->showPage(TaskSectionPages::Shown::failed);
     else
-        m_states->showPage(
-            m_attachments.isEmpty() ? TaskSectionPages::Shown::empty : TaskSectionPages::Shown::content);
+        m_states->showPage(m_attachments.isEmpty() ? TaskSectionPages::Shown::empty : TaskSectionPages::Shown::content);
 }
 
 QWidget* TaskAttachmentsSection::tile(const QJsonObject& attachment, QWidget* parent)

@@ -192,9 +192,8 @@ TaskCardPainter::Layout TaskCardPainter::layoutOf(const Facts& facts, int width,
     const int left = taskCardPadding;
     const int inner = std::max(40, width - 2 * taskCardPadding);
     const int smallHeight = metrics.height(Role::small);
-    const auto lines = [&metrics](Role role, const QString& text, int room) {
-        return metrics.width(role, text) <= room ? 1 : 2;
-    };
+    const auto lines
+        = [&metrics](Role role, const QString& text, int room) { return metrics.width(role, text) <= room ? 1 : 2; };
     int y = taskCardPadding;
 
     // Title and deadline.
@@ -250,7 +249,8 @@ TaskCardPainter::Layout TaskCardPainter::layoutOf(const Facts& facts, int width,
         x += taskCardButton;
     }
     if (facts.canMoveRight) {
-        layout.buttons.append({ taskCardPart::moveRight, QStringLiteral("arrow_forward"), QRect(x, firstLine, 36, 36) });
+        layout.buttons.append(
+            { taskCardPart::moveRight, QStringLiteral("arrow_forward"), QRect(x, firstLine, 36, 36) });
         x += taskCardButton;
     }
     if (!facts.priorityLabel.isEmpty()) {

@@ -1,7 +1,5 @@
 #include "features/tasks/widgets/task_comments_section.h"
 
-#include "features/tasks/widgets/task_section_pages.h"
-
 #include "core/api/request_owner.h"
 #include "core/api/task/task_api.h"
 #include "core/async/while_alive.h"
@@ -21,6 +19,7 @@
 #include "core/widgets/rich_text/rich_content_preview.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
+#include "features/tasks/widgets/task_section_pages.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

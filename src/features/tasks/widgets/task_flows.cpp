@@ -162,7 +162,8 @@ QCoro::Task<> removeBoardTask(TaskPageContext page, QString taskId, QString titl
         co_return;
     const bool purge = *choice == TaskRemoveChoice::purge;
     const TaskApi& tasks = readProvider(taskApiProvider);
-    const QString context = purge ? QStringLiteral("Erro ao excluir tarefa") : QStringLiteral("Erro ao arquivar tarefa");
+    const QString context
+        = purge ? QStringLiteral("Erro ao excluir tarefa") : QStringLiteral("Erro ao arquivar tarefa");
     QCoro::Task<bool> archiving = awaitTaskWrite(page, tasks.deleteTask(taskId), context);
     const bool archived = co_await std::move(archiving);
     if (!archived)
