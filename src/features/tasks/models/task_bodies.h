@@ -17,10 +17,9 @@ inline const QString taskAssigneeRefused = QStringLiteral("Este responsável nã
 // The check every task form runs on its title: the refusal, or none when the trimmed title is not empty.
 std::optional<QString> taskTitleRequiredFieldError(const QString& title);
 
-// What a task form holds when "Criar" is pressed.
-struct TaskCreateInput
+// What both task forms hold of a task.
+struct TaskFormFields
 {
-    QString columnId;
     QString title;
     QString priority = QStringLiteral("medium");
     // The description's plain text; its operations, none when the document is blank.
@@ -31,6 +30,12 @@ struct TaskCreateInput
     QDate dueDate;
     // The patient's `id` as the service gave it; undefined for none.
     QJsonValue patientId;
+};
+
+// What a new task's form holds when "Criar" is pressed.
+struct TaskCreateInput : TaskFormFields
+{
+    QString columnId;
     std::optional<QJsonObject> origin;
 };
 
@@ -47,15 +52,8 @@ struct TaskBody
 TaskBody createTaskBody(const TaskCreateInput& input);
 
 // What the edit form holds when "Salvar" is pressed.
-struct TaskEditInput
+struct TaskEditInput : TaskFormFields
 {
-    QString title;
-    QString priority = QStringLiteral("medium");
-    QString descriptionText;
-    std::optional<QJsonArray> descriptionOps;
-    std::optional<QString> assigneeId;
-    QDate dueDate;
-    QJsonValue patientId;
     JsonList checklist;
 };
 

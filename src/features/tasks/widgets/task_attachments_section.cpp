@@ -180,7 +180,7 @@ QCoro::Task<> TaskAttachmentsSection::loadNow()
     if (!self)
         co_return;
     QHash<QString, QString> addresses;
-    for (const QJsonObject attachment : attachments) {
+    for (QJsonObject attachment : attachments) {
         const std::optional<QString> storedFileId = jsonIdAsString(attachment.value(u"stored_file_id"));
         if (!storedFileId || storedFileId->isEmpty())
             continue;
@@ -295,7 +295,8 @@ void TaskAttachmentsSection::add()
 QCoro::Task<> TaskAttachmentsSection::addNow()
 {
     const QPointer<TaskAttachmentsSection> self(this);
-    const FilePickOptions options { .multiple = true };
+    FilePickOptions options;
+    options.multiple = true;
     QCoro::Task<std::optional<QList<ChosenFile>>> picking = readProvider(filePickerProvider).pickFiles(this, options);
     const std::optional<QList<ChosenFile>> chosen = co_await std::move(picking);
     if (!self || !chosen || chosen->isEmpty())
@@ -316,7 +317,7 @@ QCoro::Task<> TaskAttachmentsSection::addNow()
     m_uploading = true;
     redraw();
     const QString taskId = m_taskId;
-    for (const ChosenFile file : accepted) {
+    for (ChosenFile file : accepted) {
         try {
             const RequestOwnerGuard owner(this);
             const QString resourceType = QStringLiteral("task_attachment");

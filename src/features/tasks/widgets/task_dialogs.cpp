@@ -60,6 +60,13 @@ std::unique_ptr<RichTextController> taskDescriptionController(const QJsonObject&
     return RichTextContent::controllerFromContent({ deltaJson, task.value(u"description").toString() });
 }
 
+TaskCreateFormOptions taskCreateFormFor(JsonList members)
+{
+    TaskCreateFormOptions options;
+    options.members = std::move(members);
+    return options;
+}
+
 } // namespace
 
 QList<AppSelectOption> taskAssigneeOptions(const JsonList& members, const QJsonObject& task)
@@ -78,7 +85,7 @@ TaskCreateDialog::TaskCreateDialog(
     QWidget* context, QString columnId, const QString& columnName, JsonList members, TaskSend send)
     : AppFormDialog(context, QStringLiteral("Nova tarefa — ") + columnName)
     , m_columnId(std::move(columnId))
-    , m_form(std::make_unique<TaskCreateForm>(TaskCreateFormOptions { .members = std::move(members) }))
+    , m_form(std::make_unique<TaskCreateForm>(taskCreateFormFor(std::move(members))))
     , m_send(std::move(send))
 {
     setObjectName(QStringLiteral("taskCreateDialog"));
