@@ -105,6 +105,9 @@ void registerPrescriptionRoutes(DevContext& context);
 // pages, and the requests colleagues sent the signed-in professional, with their decisions.
 void registerSignatureRoutes(DevContext& context);
 void registerDashboardRoutes(DevContext& context);
+// The task boards: pipes, columns, cards and their moves, forwards, archive, comments, attachments and the
+// team's totals.
+void registerTaskRoutes(DevContext& context);
 // A patient's contracts and terms: drafts, PDF, sending, in-person signing and signed copies.
 void registerPatientDocumentRoutes(DevContext& context);
 // A patient's consultation recordings: the list, start, cancel and finalize.
@@ -148,6 +151,7 @@ inline void registerAllRoutes(DevContext& context)
     registerPrescriptionRoutes(context);
     registerSignatureRoutes(context);
     registerDashboardRoutes(context);
+    registerTaskRoutes(context);
     registerPatientDocumentRoutes(context);
     registerTranscriptionRoutes(context);
     context.loadOtherAreas();

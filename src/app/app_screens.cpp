@@ -46,6 +46,7 @@
 #include "features/settings/settings_screens.h"
 #include "features/signatures/signatures_screens.h"
 #include "features/stock/stock_screens.h"
+#include "features/tasks/tasks_screens.h"
 #include "features/treatment_plans/patient_treatment_plans_panel.h"
 #include "features/treatment_plans/treatment_plan_approval.h"
 #include "features/treatment_plans/treatment_plan_form.h"
@@ -226,6 +227,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerTreatmentPlansScreens(registry);
     registerSignaturesScreens(registry);
     registerPaymentAccountScreens(registry);
+    registerTasksScreens(registry);
     registerModulePlaceholders(registry);
 
     const QStringList missing = registry.missingFrom(appRouteTable());

@@ -41,7 +41,6 @@ constexpr const char* unbuiltScreens[] = {
     "SocialPostsScreen",
     "SorvenaScreen",
     "SuppliersScreen",
-    "TasksScreen",
     "TimeClockKioskScreen",
     "TimeClockPunchScreen",
     "TimeClockReportScreen",

@@ -99,6 +99,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("verified_user");
     case AppIconKind::robot:
         return QStringLiteral("smart_toy");
+    case AppIconKind::person:
+        return QStringLiteral("person");
     }
     return {};
 }

@@ -54,6 +54,7 @@ enum class AppIconKind {
     edit,
     verified,
     robot,
+    person,
 };
 
 // The registry name of the icon.
