@@ -15,6 +15,10 @@ void registerAccountRoutes(DevContext& context);
 void registerAccountUnitRoutes(DevContext& context);
 void registerAccountBrandRoutes(DevContext& context);
 void registerAccountMentorRoutes(DevContext& context);
+// Called by registerAccountRoutes: the team's lookup, invitations, ownership and removals, then the access
+// profiles (their assignability per viewer) and the permissions catalogue.
+void registerAccessTeamRoutes(DevContext& context);
+void registerAccessProfileRoutes(DevContext& context);
 void registerClinicalRoutes(DevContext& context);
 // A patient's budgets: writes, edit history, acceptance link and the plan made from a budget (the list is
 // a generic patient list).

@@ -2,6 +2,7 @@
 
 #include "core/routing/route_table.h"
 #include "core/state/provider_scope.h"
+#include "features/access/access_settings_tabs.h"
 #include "features/agenda/agenda_screens.h"
 #include "features/agenda_settings/agenda_settings_dialog.h"
 #include "features/agenda_settings/agenda_settings_screens.h"
@@ -178,6 +179,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerPrintTemplatesSettingsTabs(settingsTabs);
     registerDocumentTemplatesSettingsTabs(settingsTabs);
     registerAgendaSettingsTabs(settingsTabs);
+    registerAccessSettingsTabs(settingsTabs);
     registerSettingsScreens(registry, std::move(settingsTabs));
     registerPatientsScreens(registry);
     registerPatientRecordScreens(registry, { .plansPanel = [](const QString& patientId) -> QWidget* {
