@@ -6,12 +6,7 @@
 
 namespace oravela::dev {
 
-namespace {
-
-const QString profileCollection = QStringLiteral("access_profiles");
-const QString profileMembers = QStringLiteral("members");
-
-QStringList profileTexts(const QJsonValue& value)
+QStringList permissionKeyTexts(const QJsonValue& value)
 {
     QStringList texts;
     for (const QJsonValue& entry : value.toArray())
@@ -19,37 +14,48 @@ QStringList profileTexts(const QJsonValue& value)
     return texts;
 }
 
+// The keys a stored list stands for, so a legacy ".write" reads as what it grants.
+QSet<QString> expandedPermissionKeys(const QStringList& keys)
+{
+    QSet<QString> expanded;
+    for (const QString& key : keys) {
+        if (!key.endsWith(u".write")) {
+            expanded.insert(key);
+            continue;
+        }
+        for (const char* action : { ".create", ".update", ".delete" })
+            expanded.insert(key.chopped(6) + QLatin1String(action));
+    }
+    return expanded;
+}
+
 // The viewer's own list, when the viewer has one (owners and administrators hand out anything).
-std::optional<QSet<QString>> profileGrantable(const QJsonObject& user)
+std::optional<QSet<QString>> grantablePermissionsOf(const QJsonObject& user)
 {
     if (!user.value(u"permissions").isArray())
         return std::nullopt;
-    const QStringList held = profileTexts(user.value(u"permissions"));
+    const QStringList held = permissionKeyTexts(user.value(u"permissions"));
     return QSet<QString>(held.begin(), held.end());
 }
 
+namespace {
+
+const QString profileCollection = QStringLiteral("access_profiles");
+const QString profileMembers = QStringLiteral("members");
+
 bool profileKeysGrantable(const QStringList& keys, const QJsonObject& user)
 {
-    const std::optional<QSet<QString>> grantable = profileGrantable(user);
+    const std::optional<QSet<QString>> grantable = grantablePermissionsOf(user);
     if (!grantable)
         return true;
-    for (const QString& key : keys) {
-        if (key.endsWith(u".write")) {
-            const QString module = key.chopped(6);
-            for (const char* action : { ".create", ".update", ".delete" }) {
-                if (!grantable->contains(module + QLatin1String(action)))
-                    return false;
-            }
-        } else if (!grantable->contains(key)) {
-            return false;
-        }
-    }
-    return true;
+    const QSet<QString> wanted = expandedPermissionKeys(keys);
+    return std::all_of(
+        wanted.begin(), wanted.end(), [&grantable](const QString& key) { return grantable->contains(key); });
 }
 
 QJsonObject profileForViewer(QJsonObject profile, const QJsonObject& user)
 {
-    profile.insert("assignable_by_me", profileKeysGrantable(profileTexts(profile.value(u"permissions")), user));
+    profile.insert("assignable_by_me", profileKeysGrantable(permissionKeyTexts(profile.value(u"permissions")), user));
     return profile;
 }
 
@@ -57,9 +63,9 @@ std::optional<FakeAnswer> refusedProfile(const QJsonObject& body, const QJsonObj
 {
     if (body.value(u"name").toString().trimmed().isEmpty())
         return DevContext::unprocessable(QStringLiteral("Informe o nome do perfil."));
-    if (!profileKeysGrantable(profileTexts(body.value(u"permissions")), user))
-        return FakeAnswer::json(
-            QJsonObject { { "message", QStringLiteral("Você não pode entregar permissões que o seu acesso não tem.") } },
+    if (!profileKeysGrantable(permissionKeyTexts(body.value(u"permissions")), user))
+        return FakeAnswer::json(QJsonObject { { "message",
+                                    QStringLiteral("Você não pode entregar permissões que o seu acesso não tem.") } },
             403);
     return std::nullopt;
 }
@@ -97,10 +103,8 @@ FakeAnswer updateProfile(DemoStore& store, const RecordedRequest& request, const
     const QJsonObject body = request.json().toObject();
     if (const std::optional<FakeAnswer> refusal = refusedProfile(body, user))
         return *refusal;
-    const QStringList beforeList = profileTexts(stored->value(u"permissions"));
-    const QStringList afterList = profileTexts(body.value(u"permissions"));
-    const QSet<QString> before(beforeList.begin(), beforeList.end());
-    const QSet<QString> after(afterList.begin(), afterList.end());
+    const QSet<QString> before = expandedPermissionKeys(permissionKeyTexts(stored->value(u"permissions")));
+    const QSet<QString> after = expandedPermissionKeys(permissionKeyTexts(body.value(u"permissions")));
     const bool everyone = body.value(u"apply_to_customized").toBool();
     QJsonArray applied;
     QJsonArray customized;
@@ -108,7 +112,7 @@ FakeAnswer updateProfile(DemoStore& store, const RecordedRequest& request, const
         QJsonObject member = value.toObject();
         const QString memberId = DemoStore::idText(member.value(u"id"));
         QJsonObject changes { { "access_profile", QJsonObject { { "id", id }, { "name", body.value(u"name") } } } };
-        const QStringList ownList = profileTexts(member.value(u"permissions"));
+        const QStringList ownList = permissionKeyTexts(member.value(u"permissions"));
         if (!ownList.isEmpty() && before != after) {
             if (everyone) {
                 QSet<QString> own(ownList.begin(), ownList.end());
@@ -145,28 +149,32 @@ void registerAccessProfileRoutes(DevContext& context)
         const QJsonObject profile = store.create(profileCollection, profileFields(body));
         return FakeAnswer::json(QJsonObject { { "profile", profileForViewer(profile, user) } });
     });
-    context.onAuthed("PUT", "/v1/access/profiles/{id}", [&store](const RecordedRequest& request, const QJsonObject& user) {
-        return updateProfile(store, request, user);
-    });
-    context.onAuthed("DELETE", "/v1/access/profiles/{id}", [&store](const RecordedRequest& request, const QJsonObject&) {
-        const QString id = request.params.value(QStringLiteral("id"));
-        if (!store.find(profileCollection, id))
-            return DevContext::notFound();
-        if (!profileHolders(store, id).isEmpty())
-            return DevContext::unprocessable(
-                QStringLiteral("Este perfil ainda tem membros. Reatribua-os a outro perfil antes de excluir."));
-        store.remove(profileCollection, id);
-        return FakeAnswer::empty(204);
-    });
-    context.onAuthed("GET", "/v1/access/permissions-catalog", [&store](const RecordedRequest&, const QJsonObject& user) {
-        QJsonObject catalog = store.find(QStringLiteral("permissions_catalog"), QStringLiteral("catalog")).value_or(QJsonObject());
-        catalog.remove(QStringLiteral("id"));
-        const std::optional<QSet<QString>> grantable = profileGrantable(user);
-        QStringList keys = grantable ? QStringList(grantable->begin(), grantable->end()) : QStringList();
-        keys.sort();
-        catalog.insert("grantable_permissions", QJsonArray::fromStringList(keys));
-        return FakeAnswer::json(catalog);
-    });
+    context.onAuthed(
+        "PUT", "/v1/access/profiles/{id}", [&store](const RecordedRequest& request, const QJsonObject& user) {
+            return updateProfile(store, request, user);
+        });
+    context.onAuthed(
+        "DELETE", "/v1/access/profiles/{id}", [&store](const RecordedRequest& request, const QJsonObject&) {
+            const QString id = request.params.value(QStringLiteral("id"));
+            if (!store.find(profileCollection, id))
+                return DevContext::notFound();
+            if (!profileHolders(store, id).isEmpty())
+                return DevContext::unprocessable(
+                    QStringLiteral("Este perfil ainda tem membros. Reatribua-os a outro perfil antes de excluir."));
+            store.remove(profileCollection, id);
+            return FakeAnswer::empty(204);
+        });
+    context.onAuthed(
+        "GET", "/v1/access/permissions-catalog", [&store](const RecordedRequest&, const QJsonObject& user) {
+            QJsonObject catalog
+                = store.find(QStringLiteral("permissions_catalog"), QStringLiteral("catalog")).value_or(QJsonObject());
+            catalog.remove(QStringLiteral("id"));
+            const std::optional<QSet<QString>> grantable = grantablePermissionsOf(user);
+            QStringList keys = grantable ? QStringList(grantable->begin(), grantable->end()) : QStringList();
+            keys.sort();
+            catalog.insert("grantable_permissions", QJsonArray::fromStringList(keys));
+            return FakeAnswer::json(catalog);
+        });
 }
 
 } // namespace oravela::dev

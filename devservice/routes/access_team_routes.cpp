@@ -23,46 +23,13 @@ FakeAnswer teamForbidden(const QString& message)
 
 QString teamText(const QJsonValue& value) { return DemoStore::idText(value); }
 
-QStringList teamTexts(const QJsonValue& value)
-{
-    QStringList texts;
-    for (const QJsonValue& entry : value.toArray())
-        texts.append(teamText(entry));
-    return texts;
-}
-
-// The keys a list stands for: a ".write" key also gives its module's create, update and delete.
-QSet<QString> teamExpandedKeys(const QStringList& keys)
-{
-    QSet<QString> expanded;
-    for (const QString& key : keys) {
-        if (!key.endsWith(u".write")) {
-            expanded.insert(key);
-            continue;
-        }
-        const QString module = key.chopped(6);
-        for (const char* action : { ".create", ".update", ".delete" })
-            expanded.insert(module + QLatin1String(action));
-    }
-    return expanded;
-}
-
-// What the signed-in user may hand out: an owner or administrator without a list, anything.
-std::optional<QSet<QString>> teamGrantable(const QJsonObject& user)
-{
-    if (!user.value(u"permissions").isArray())
-        return std::nullopt;
-    const QStringList held = teamTexts(user.value(u"permissions"));
-    return QSet<QString>(held.begin(), held.end());
-}
-
 QStringList teamUngrantable(const QJsonObject& user, const QStringList& keys)
 {
-    const std::optional<QSet<QString>> grantable = teamGrantable(user);
+    const std::optional<QSet<QString>> grantable = grantablePermissionsOf(user);
     QStringList refused;
     if (!grantable)
         return refused;
-    for (const QString& key : teamExpandedKeys(keys)) {
+    for (const QString& key : expandedPermissionKeys(keys)) {
         if (!grantable->contains(key))
             refused.append(key);
     }
@@ -95,7 +62,7 @@ QJsonArray teamUnitsOf(const DemoStore& store, const QJsonValue& unitIds, bool a
     QJsonArray units;
     for (const QJsonValue& value : store.all(QStringLiteral("units"))) {
         const QJsonObject unit = value.toObject();
-        if (allUnits || teamTexts(unitIds).contains(teamText(unit.value(u"id"))))
+        if (allUnits || permissionKeyTexts(unitIds).contains(teamText(unit.value(u"id"))))
             units.append(QJsonObject { { "id", unit.value(u"id") }, { "name", unit.value(u"name") } });
     }
     return units;
@@ -129,7 +96,7 @@ FakeAnswer inviteMember(DemoStore& store, const RecordedRequest& request, const 
         return DevContext::unprocessable(QStringLiteral("Este e-mail não pode receber convites desta clínica."));
     if (const auto existing = teamMemberWithEmail(store, email); existing)
         return DevContext::unprocessable(QStringLiteral("Este e-mail já pertence a um membro da equipe."));
-    const QStringList refused = teamUngrantable(inviter, teamTexts(body.value(u"permissions")));
+    const QStringList refused = teamUngrantable(inviter, permissionKeyTexts(body.value(u"permissions")));
     if (!refused.isEmpty())
         return teamForbidden(QStringLiteral("Você não pode entregar permissões que o seu acesso não tem."));
     const bool created = body.value(u"password").isString();
@@ -137,9 +104,8 @@ FakeAnswer inviteMember(DemoStore& store, const RecordedRequest& request, const 
         { "display_name", body.value(u"name").toString().trimmed() }, { "role", body.value(u"role") },
         { "all_units", body.value(u"all_units").toBool() }, { "unit_ids", body.value(u"unit_ids").toArray() },
         { "units", teamUnitsOf(store, body.value(u"unit_ids"), body.value(u"all_units").toBool()) },
-        { "permissions", body.value(u"permissions").toArray() }, { "member_status", "active" },
-        { "has_agenda", false }, { "avatar_url", QJsonValue::Null }, { "invite_pending", !created },
-        { "never_logged_in", created } };
+        { "permissions", body.value(u"permissions").toArray() }, { "member_status", "active" }, { "has_agenda", false },
+        { "avatar_url", QJsonValue::Null }, { "invite_pending", !created }, { "never_logged_in", created } };
     const QString profileId = teamText(body.value(u"access_profile_id"));
     member.insert("access_profile_id", profileId.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(profileId));
     if (const auto profile = profileId.isEmpty() ? std::nullopt : store.find(teamProfiles, profileId))
@@ -151,10 +117,12 @@ FakeAnswer inviteMember(DemoStore& store, const RecordedRequest& request, const 
             QJsonObject { { "id", stored.value(u"id") }, { "name", member.value(u"name") }, { "email", email },
                 { "role", body.value(u"role") }, { "current_tenant_id", 1 }, { "tenant_ids", QJsonArray { 1 } } });
         store.create(teamAccounts,
-            QJsonObject { { "id", email }, { "password", body.value(u"password") }, { "user_id", stored.value(u"id") } });
+            QJsonObject {
+                { "id", email }, { "password", body.value(u"password") }, { "user_id", stored.value(u"id") } });
     }
     const QJsonObject linked
-        = store.update(teamMembers, teamText(stored.value(u"id")), { { "user_id", stored.value(u"id") } }).value_or(stored);
+        = store.update(teamMembers, teamText(stored.value(u"id")), { { "user_id", stored.value(u"id") } })
+              .value_or(stored);
     return FakeAnswer::json(QJsonObject { { "member", linked } });
 }
 
@@ -224,8 +192,8 @@ void registerAccessTeamRoutes(DevContext& context)
     context.onAuthed("POST", "/v1/access/invite", [&store](const RecordedRequest& request, const QJsonObject& user) {
         return inviteMember(store, request, user);
     });
-    context.onAuthed("POST", "/v1/access/members/{id}/resend-invite",
-        [&store](const RecordedRequest& request, const QJsonObject&) {
+    context.onAuthed(
+        "POST", "/v1/access/members/{id}/resend-invite", [&store](const RecordedRequest& request, const QJsonObject&) {
             if (!store.find(teamMembers, request.params.value(QStringLiteral("id"))))
                 return DevContext::notFound();
             return FakeAnswer::empty(204);
@@ -234,9 +202,10 @@ void registerAccessTeamRoutes(DevContext& context)
         [&store](const RecordedRequest& request, const QJsonObject& user) {
             return transferOwnership(store, request.params.value(QStringLiteral("id")), user);
         });
-    context.onAuthed("DELETE", "/v1/access/members/{id}", [&store](const RecordedRequest& request, const QJsonObject& user) {
-        return removeMember(store, request.params.value(QStringLiteral("id")), user);
-    });
+    context.onAuthed(
+        "DELETE", "/v1/access/members/{id}", [&store](const RecordedRequest& request, const QJsonObject& user) {
+            return removeMember(store, request.params.value(QStringLiteral("id")), user);
+        });
     registerAccessProfileRoutes(context);
 }
 

@@ -89,8 +89,8 @@ QCoro::Task<bool> confirmTransferOwnership(QWidget* context, qint64 memberId, QS
         co_await std::move(transfer);
     } catch (...) {
         if (page) {
-            AppNotice::info(page, QStringLiteral("Erro ao transferir titularidade: ")
-                    + messageFromError(std::current_exception()));
+            AppNotice::info(
+                page, QStringLiteral("Erro ao transferir titularidade: ") + messageFromError(std::current_exception()));
         }
         co_return false;
     }
@@ -110,7 +110,8 @@ QCoro::Task<bool> confirmRemoveMember(QWidget* context, bool memberIsUser, qint6
         co_return false;
     }
     const ConfirmOptions question { QStringLiteral("Remover membro"),
-        QStringLiteral("Deseja remover ") + memberName + QStringLiteral(" da equipe? O acesso ao tenant será revogado."),
+        QStringLiteral("Deseja remover ") + memberName
+            + QStringLiteral(" da equipe? O acesso ao tenant será revogado."),
         QStringLiteral("Remover"), QStringLiteral("Cancelar"), true };
     const bool confirmed = co_await confirmAction(context, question);
     if (!confirmed || !page)
@@ -121,7 +122,8 @@ QCoro::Task<bool> confirmRemoveMember(QWidget* context, bool memberIsUser, qint6
         reply = co_await std::move(removal);
     } catch (...) {
         if (page)
-            AppNotice::info(page, QStringLiteral("Erro ao remover membro: ") + messageFromError(std::current_exception()));
+            AppNotice::info(
+                page, QStringLiteral("Erro ao remover membro: ") + messageFromError(std::current_exception()));
         co_return false;
     }
     if (!page)
@@ -168,7 +170,8 @@ QCoro::Task<> offerRemoveFromAgenda(QWidget* context, QString professionalId, QS
     } catch (...) {
         // The removal stands; only the agenda step failed.
         if (page)
-            AppNotice::info(page, QStringLiteral("Erro ao tirar da agenda: ") + messageFromError(std::current_exception()));
+            AppNotice::info(
+                page, QStringLiteral("Erro ao tirar da agenda: ") + messageFromError(std::current_exception()));
     }
 }
 

@@ -62,8 +62,8 @@ QString namesList(const QStringList& names)
     return names.mid(0, 2).join(u", ") + QStringLiteral(" e mais ") + QString::number(names.size() - 2);
 }
 
-QStringList customizedMembersMissingProfileChange(const QStringList& newPermissions,
-    const QStringList& oldPermissions, const JsonList& members, const QString& profileId)
+QStringList customizedMembersMissingProfileChange(const QStringList& newPermissions, const QStringList& oldPermissions,
+    const JsonList& members, const QString& profileId)
 {
     const QSet<QString> after(newPermissions.begin(), newPermissions.end());
     const QSet<QString> before(oldPermissions.begin(), oldPermissions.end());

@@ -21,8 +21,8 @@ QString unitAccessLabel(const QJsonObject& member);
 QString namesList(const QStringList& names);
 // The names of the members on the profile who keep permissions of their own and would not get what changed
 // between the two lists ("Membro" for a member without a name). Nothing when the lists hold the same keys.
-QStringList customizedMembersMissingProfileChange(const QStringList& newPermissions,
-    const QStringList& oldPermissions, const JsonList& members, const QString& profileId);
+QStringList customizedMembersMissingProfileChange(const QStringList& newPermissions, const QStringList& oldPermissions,
+    const JsonList& members, const QString& profileId);
 
 // Who looks at the members list, and what that person may do there.
 struct MemberViewer
@@ -32,6 +32,8 @@ struct MemberViewer
     bool mayUpdate = false;
     bool mayDelete = false;
     bool hasAccessWrite = false;
+
+    bool operator==(const MemberViewer&) const = default;
 };
 
 // True when a loaded member with the user's id is the owner.

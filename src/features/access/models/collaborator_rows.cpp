@@ -52,7 +52,8 @@ QVariant collaboratorSortKey(CollaboratorColumn column, const QJsonObject& row)
 
 JsonList sortedCollaborators(const JsonList& rows, CollaboratorColumn column, bool ascending)
 {
-    return sortedMaps(rows, [column](const QJsonObject& row) { return collaboratorSortKey(column, row); }, ascending);
+    return sortedMaps(
+        rows, [column](const QJsonObject& row) { return collaboratorSortKey(column, row); }, ascending);
 }
 
 qint64 collaboratorCount(const QJsonObject& row, QStringView key) { return jsonWholePart(row.value(key)).value_or(0); }

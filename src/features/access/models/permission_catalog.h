@@ -54,10 +54,9 @@ struct FlatPermissionGroup
     QList<LabelledKey> items;
 };
 
-// The permissions catalogue as the editors read it. Every field is read defensively: a field of the wrong
-// JSON type counts as absent and list entries that are not objects are skipped. The catalogue's maps come
-// through the JSON reader, which orders an object's keys by their text: cards and flat groups follow that
-// order.
+// The permissions catalogue as the editors read it. Nothing in it is trusted beyond its JSON shape: what has
+// another type than expected is treated as missing, and non-object entries of its lists are passed over. Its
+// maps reach us with their keys in text order (the JSON reader sorts them), so cards and flat groups show so.
 struct PermissionCatalog
 {
     QList<PermissionGroup> tree;
@@ -76,7 +75,7 @@ struct PermissionCatalog
     QStringList dashboardCardIds() const;
 };
 
-// "read" "Ver", "create" "Inserir", "update" "Editar", "delete" "Excluir", "export" "Exportar".
+// The chip words of the five usual actions, for a catalogue that names none.
 const QHash<QString, QString>& defaultActionLabels();
 
 inline const QString dashboardModuleKey = QStringLiteral("dashboard");

@@ -201,8 +201,8 @@ bool PermissionTreeEditorState::dashboardCardEnabled(const QString& cardId) cons
 
 int PermissionTreeEditorState::enabledCardCount() const
 {
-    return int(std::count_if(m_cardIds.begin(), m_cardIds.end(),
-        [this](const QString& id) { return dashboardCardEnabled(id); }));
+    return int(std::count_if(
+        m_cardIds.begin(), m_cardIds.end(), [this](const QString& id) { return dashboardCardEnabled(id); }));
 }
 
 QStringList PermissionTreeEditorState::normalizedPermissions() const
@@ -237,10 +237,9 @@ std::optional<QJsonObject> PermissionTreeEditorState::keptMetaEntry(const QStrin
     const QString unit = permissionMetaText(entry.value(u"unit"));
     if (!whole || value < 1 || !isPermissionWindowUnit(unit))
         return std::nullopt;
-    const bool applies = key == permissionHistoryKey
-        ? holds(QStringLiteral("financial.read")) || holds(QStringLiteral("financial.update"))
-            || holds(QStringLiteral("financial.delete"))
-        : holds(key + QStringLiteral(".create"));
+    const bool applies = key == permissionHistoryKey ? holds(QStringLiteral("financial.read"))
+            || holds(QStringLiteral("financial.update")) || holds(QStringLiteral("financial.delete"))
+                                                     : holds(key + QStringLiteral(".create"));
     if (!applies)
         return std::nullopt;
     return QJsonObject { { "value", value }, { "unit", unit } };
@@ -289,11 +288,12 @@ void PermissionTreeEditorState::applyChange(const std::function<void()>& change)
         const bool visible = canSeeResource(it.key());
         if (visible == visibleBefore.value(it.key()))
             continue;
+        // Personal data the viewer may not hand out is not added behind the viewer's back.
         for (const QString& key : it.value()) {
-            if (visible)
-                add(key);
-            else
+            if (!visible)
                 remove(key);
+            else if (canGrant(key))
+                add(key);
         }
     }
 }
@@ -413,8 +413,8 @@ bool PermissionTreeEditorState::setDashboardCardEnabled(const QString& cardId, b
 
 int PermissionTreeEditorState::toggleGroup(const QString& label, bool on)
 {
-    const auto group = std::find_if(
-        m_tree.cbegin(), m_tree.cend(), [&label](const PermissionGroup& candidate) { return candidate.label == label; });
+    const auto group = std::find_if(m_tree.cbegin(), m_tree.cend(),
+        [&label](const PermissionGroup& candidate) { return candidate.label == label; });
     if (group == m_tree.cend())
         return 0;
     const QList<PermissionModule> modules = group->modules;

@@ -72,8 +72,8 @@ QCoro::Task<> createAccessProfileFrom(AccessProfileSubmission submission)
 
 // Asks from the open form whether members with permissions of their own get the change too; closing the
 // question leaves the form as it was.
-QCoro::Task<> updateAccessProfileFrom(AccessProfileSubmission submission, QPointer<QWidget> form,
-    QJsonObject profile, JsonList members, std::shared_ptr<QJsonObject> reply)
+QCoro::Task<> updateAccessProfileFrom(AccessProfileSubmission submission, QPointer<QWidget> form, QJsonObject profile,
+    JsonList members, std::shared_ptr<QJsonObject> reply)
 {
     const QString id = jsonIdAsString(profile.value(u"id")).value_or(QString());
     const QStringList permissions = accessResultKeys(submission.result.value(u"permissions"));
@@ -140,9 +140,9 @@ void AccessManagementScreen::build()
     m_top = new QVBoxLayout;
     m_top->setSpacing(8);
     column->addLayout(m_top);
-    m_tabs = new AppTabBar({ { QStringLiteral("Membros") }, { QStringLiteral("Perfis") },
-                               { QStringLiteral("Sessões ativas") }, { QStringLiteral("Auditoria") },
-                               { QStringLiteral("Produtividade") } },
+    m_tabs = new AppTabBar(
+        { { QStringLiteral("Membros") }, { QStringLiteral("Perfis") }, { QStringLiteral("Sessões ativas") },
+            { QStringLiteral("Auditoria") }, { QStringLiteral("Produtividade") } },
         content);
     m_tabs->setObjectName(QStringLiteral("accessTabs"));
     column->addWidget(buildPages(content), 1);
@@ -157,24 +157,23 @@ void AccessManagementScreen::build()
 QWidget* AccessManagementScreen::buildPages(QWidget* parent)
 {
     m_pages = new QStackedWidget(parent);
-    m_membersTab = new MembersTab(
-        MembersTabActions {
-            .openProfile = [this](const QJsonObject& member) { openMemberProfile(member); },
-            .remove = [this](const QJsonObject& member) { removeMember(member); },
-            .transfer = [this](const QJsonObject& member) { transferOwnership(member); },
-            .resend = [this](const QJsonObject& member) { resendInvite(member); },
-            .openOwnProfile = [this] { openOwnProfile(); },
-            .retry = [this] { loadMembers(); },
-        },
+    m_membersTab = new MembersTab(MembersTabActions {
+                                      .openProfile = [this](const QJsonObject& member) { openMemberProfile(member); },
+                                      .remove = [this](const QJsonObject& member) { removeMember(member); },
+                                      .transfer = [this](const QJsonObject& member) { transferOwnership(member); },
+                                      .resend = [this](const QJsonObject& member) { resendInvite(member); },
+                                      .openOwnProfile = [this] { openOwnProfile(); },
+                                      .retry = [this] { loadMembers(); },
+                                  },
         m_pages);
     m_pages->addWidget(m_membersTab);
-    m_profilesTab = new AccessProfilesTab(
-        AccessProfilesTabActions {
-            .create = [this] { showCreateProfileDialog(); },
-            .edit = [this](const QJsonObject& profile) { showEditProfileDialog(profile); },
-            .remove = [this](const QJsonObject& profile) { confirmDeleteProfile(profile); },
-        },
-        m_pages);
+    m_profilesTab
+        = new AccessProfilesTab(AccessProfilesTabActions {
+                                    .create = [this] { showCreateProfileDialog(); },
+                                    .edit = [this](const QJsonObject& profile) { showEditProfileDialog(profile); },
+                                    .remove = [this](const QJsonObject& profile) { confirmDeleteProfile(profile); },
+                                },
+            m_pages);
     m_pages->addWidget(m_profilesTab);
     m_pages->addWidget(createAccessSessionsTab(m_pages));
     m_auditTab = createAccessAuditTab({}, m_pages);
@@ -229,7 +228,11 @@ void AccessManagementScreen::rebuildActions()
     if (key == m_actionsKey)
         return;
     m_actionsKey = key;
-    delete m_strip;
+    // The button that was clicked may be the sender: the old strip goes once the click is handled.
+    if (m_strip) {
+        m_strip->hide();
+        m_strip->deleteLater();
+    }
     while (QLayoutItem* item = m_top->takeAt(0))
         delete item;
     m_strip = new QWidget;
@@ -251,7 +254,8 @@ void AccessManagementScreen::rebuildActions()
         connect(add, &AppCreateButton::clicked, this, [this] { showCreateProfileDialog(); });
         actions->addWidget(add);
     }
-    auto* refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"), m_strip, 20, m_compact ? 32 : 40);
+    auto* refresh
+        = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"), m_strip, 20, m_compact ? 32 : 40);
     refresh->setObjectName(QStringLiteral("accessRefresh"));
     connect(refresh, &AppIconButton::clicked, this, [this] { reloadAll(); });
     actions->addWidget(refresh);
@@ -422,7 +426,8 @@ QCoro::Task<> AccessManagementScreen::resendInvite(QJsonObject member)
     if (!self)
         co_return;
     const QString email = readText(member, u"email");
-    AppNotice::info(this, member.value(u"invite_pending").toBool()
+    AppNotice::info(this,
+        member.value(u"invite_pending").toBool()
             ? QStringLiteral("Convite reenviado para ") + email + QStringLiteral(". Vale por 7 dias.")
             : QStringLiteral("Acesso reenviado para ") + email
                 + QStringLiteral(". O e-mail ensina a criar a própria senha."));
@@ -471,7 +476,8 @@ QCoro::Task<> AccessManagementScreen::showInviteDialog()
     }
     if (!self)
         co_return;
-    inputs.lookupMember = [](QString email) { return readProvider(accessMemberApiProvider).lookupMemberByEmail(email); };
+    inputs.lookupMember
+        = [](QString email) { return readProvider(accessMemberApiProvider).lookupMemberByEmail(email); };
     inputs.permissionsCatalog = m_catalogue;
     inputs.profiles = accessListOf(m_profiles);
     inputs.save = [](QJsonObject result) { return sendMemberInvitation(std::move(result)); };
@@ -485,7 +491,8 @@ QCoro::Task<> AccessManagementScreen::showInviteDialog()
     auto reload = loadMembers();
     co_await std::move(reload);
     if (self) {
-        AppNotice::info(this, sent->contains(u"password")
+        AppNotice::info(this,
+            sent->contains(u"password")
                 ? QStringLiteral("Membro cadastrado. O endereço de acesso foi enviado por e-mail")
                 : QStringLiteral("Convite enviado"));
     }
@@ -525,14 +532,16 @@ QCoro::Task<> AccessManagementScreen::showEditProfileDialog(QJsonObject profile)
     if (!catalogueReady())
         co_return;
     if (profile.value(u"assignable_by_me") == QJsonValue(false)) {
-        AppNotice::info(this, QStringLiteral("Este perfil dá permissões que você não tem, então só um administrador da "
-                                             "clínica pode editá-lo."));
+        AppNotice::info(this,
+            QStringLiteral("Este perfil dá permissões que você não tem, então só um administrador da "
+                           "clínica pode editá-lo."));
         co_return;
     }
     QPointer<AccessManagementScreen> self(this);
     auto reply = std::make_shared<QJsonObject>();
     AccessProfileFormInputs inputs { PermissionCatalog::fromJson(m_catalogue), profile,
-        [profile, members = accessListOf(m_members), reply](AccessProfileSubmission submission, QPointer<QWidget> form) {
+        [profile, members = accessListOf(m_members), reply](
+            AccessProfileSubmission submission, QPointer<QWidget> form) {
             return updateAccessProfileFrom(std::move(submission), form, profile, members, reply);
         } };
     auto form = showAccessProfileFormDialog(this, std::move(inputs));
@@ -564,7 +573,8 @@ QCoro::Task<> AccessManagementScreen::confirmDeleteProfile(QJsonObject profile)
         co_await std::move(removal);
     } catch (...) {
         if (self)
-            AppNotice::info(this, QStringLiteral("Erro ao excluir perfil: ") + messageFromError(std::current_exception()));
+            AppNotice::info(
+                this, QStringLiteral("Erro ao excluir perfil: ") + messageFromError(std::current_exception()));
         co_return;
     }
     if (!self)

@@ -34,8 +34,8 @@ public:
 
     // `initialTab`: "perfis", "sessoes" or "auditoria" (anything else opens the members); `initialMember`:
     // the member whose profile opens once the members are loaded.
-    AccessManagementScreen(std::optional<QString> initialTab, std::optional<QString> initialMember,
-        QWidget* parent = nullptr);
+    AccessManagementScreen(
+        std::optional<QString> initialTab, std::optional<QString> initialMember, QWidget* parent = nullptr);
     ~AccessManagementScreen() override;
 
     static int tabIndexOf(const std::optional<QString>& slug);

@@ -2,7 +2,6 @@
 
 #include "core/json/json_read.h"
 #include "core/theme/app_breakpoints.h"
-#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/save_action.h"
@@ -11,10 +10,10 @@
 #include "core/widgets/fields/app_switch_row.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
-#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/access/models/access_profile_rules.h"
 #include "features/access/models/permission_editor_state.h"
+#include "features/access/widgets/permission_section.h"
 #include "features/access/widgets/permission_tree_editor.h"
 #include "features/access/widgets/profile_group_lists.h"
 
@@ -25,7 +24,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -48,8 +46,7 @@ AppFormDialog::Sizing profileFormSizing(QWidget* context)
 } // namespace
 
 AccessProfileFormDialog::AccessProfileFormDialog(QWidget* context, AccessProfileFormInputs inputs)
-    : AppFormDialog(context,
-        inputs.profile ? QStringLiteral("Editar perfil") : QStringLiteral("Novo perfil de acesso"),
+    : AppFormDialog(context, inputs.profile ? QStringLiteral("Editar perfil") : QStringLiteral("Novo perfil de acesso"),
         profileFormSizing(context))
     , m_catalog(std::move(inputs.catalog))
     , m_profile(std::move(inputs.profile))
@@ -110,8 +107,9 @@ void AccessProfileFormDialog::addPermissions()
     auto* heading = new QLabel(QStringLiteral("Permissões"));
     heading->setProperty("textRole", QStringLiteral("subtitle"));
     fields()->addFullWidthField(heading);
-    auto* note = new QLabel(tree ? QStringLiteral("Marque o que este perfil pode ver, inserir, editar ou excluir em cada área.")
-                                 : QStringLiteral("Defina o que membros com este perfil podem fazer no sistema."));
+    auto* note = new QLabel(tree
+            ? QStringLiteral("Marque o que este perfil pode ver, inserir, editar ou excluir em cada área.")
+            : QStringLiteral("Defina o que membros com este perfil podem fazer no sistema."));
     note->setWordWrap(true);
     note->setProperty("textRole", QStringLiteral("muted"));
     fields()->addFullWidthField(note);
@@ -133,38 +131,19 @@ void AccessProfileFormDialog::addPermissions()
 
 void AccessProfileFormDialog::addDefaultPanel()
 {
-    auto* section = new QFrame;
+    auto* section = new PermissionSection(QStringLiteral("Painel inicial padrão"), m_hasDefaultPanel);
     section->setObjectName(QStringLiteral("profile-default-panel"));
-    section->setFrameShape(QFrame::StyledPanel);
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(12, 8, 12, 8);
-    auto* header = new QHBoxLayout;
-    auto* expand = new QToolButton(section);
-    expand->setAutoRaise(true);
-    header->addWidget(expand, 0, Qt::AlignTop);
-    auto* titles = new QVBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Painel inicial padrão"), section);
-    title->setProperty("textRole", QStringLiteral("subtitle"));
-    auto* subtitle = new QLabel(section);
-    subtitle->setObjectName(QStringLiteral("defaultPanelSummary"));
-    subtitle->setProperty("textRole", QStringLiteral("caption"));
-    subtitle->setWordWrap(true);
-    titles->addWidget(title);
-    titles->addWidget(subtitle);
-    header->addLayout(titles, 1);
-    column->addLayout(header);
-
-    auto* body = new QWidget(section);
-    auto* rows = new QVBoxLayout(body);
-    rows->setContentsMargins(28, 4, 0, 0);
+    QLabel* summary = section->summary();
+    summary->setObjectName(QStringLiteral("defaultPanelSummary"));
     auto* toggle = new AppSwitchRow(QStringLiteral("Definir os cards que este perfil vê ao entrar"),
         QStringLiteral("Vale para quem nunca mexeu no próprio painel. Cada pessoa ainda pode personalizar o seu, e o "
                        "que o perfil não pode ver continua bloqueado."),
-        body);
+        section);
     toggle->toggle()->setObjectName(QStringLiteral("defaultPanelSwitch"));
     toggle->toggle()->setChecked(m_hasDefaultPanel);
-    rows->addWidget(toggle);
-    auto* cards = new QWidget(body);
+    section->rows()->setContentsMargins(28, 4, 0, 0);
+    section->rows()->addWidget(toggle);
+    auto* cards = new QWidget(section);
     auto* grid = new QGridLayout(cards);
     grid->setContentsMargins(0, 0, 0, 0);
     const bool paired = AppBreakpoints::isWide(this);
@@ -178,18 +157,17 @@ void AccessProfileFormDialog::addDefaultPanel()
         grid->addWidget(box, int(paired ? i / 2 : i), int(paired ? i % 2 : 0));
         boxes.append(box);
     }
-    rows->addWidget(cards);
-    column->addWidget(body);
-    const auto refresh = [this, subtitle, cards] {
+    section->rows()->addWidget(cards);
+    const auto refresh = [this, summary, cards] {
         cards->setVisible(m_hasDefaultPanel);
         if (!m_hasDefaultPanel) {
-            subtitle->setText(QStringLiteral("Igual ao do sistema. Ligue para escolher os cards deste perfil."));
+            summary->setText(QStringLiteral("Igual ao do sistema. Ligue para escolher os cards deste perfil."));
             return;
         }
         const QStringList ids = m_catalog.dashboardCardIds();
         const auto visible = std::count_if(
             ids.begin(), ids.end(), [this](const QString& id) { return !m_panelHidden.contains(id); });
-        subtitle->setText(QString::number(visible) + QStringLiteral(" de ") + QString::number(ids.size())
+        summary->setText(QString::number(visible) + QStringLiteral(" de ") + QString::number(ids.size())
             + QStringLiteral(" cards aparecem ao abrir o sistema"));
     };
     for (QCheckBox* box : std::as_const(boxes)) {
@@ -206,16 +184,6 @@ void AccessProfileFormDialog::addDefaultPanel()
         m_hasDefaultPanel = on;
         refresh();
     });
-    body->setVisible(m_hasDefaultPanel);
-    const auto showExpanded = [body, expand] {
-        expand->setIcon(themedIcon(
-            body->isVisibleTo(body->parentWidget()) ? u"expand_less" : u"expand_more", appColors().inkSoft));
-    };
-    connect(expand, &QToolButton::clicked, this, [body, showExpanded] {
-        body->setVisible(!body->isVisibleTo(body->parentWidget()));
-        showExpanded();
-    });
-    showExpanded();
     refresh();
     fields()->addFullWidthField(section);
 }
@@ -224,8 +192,8 @@ QStringList AccessProfileFormDialog::storedPermissions() const
 {
     const QJsonObject profile = m_profile.value_or(QJsonObject());
     const QStringList stored = profileFormTexts(profile.value(u"permissions"));
-    PermissionTreeEditorState reading(m_editor ? m_catalog.tree : QList<PermissionGroup>(),
-        m_catalog.dashboardCardIds(), m_catalog.grantable);
+    PermissionTreeEditorState reading(
+        m_editor ? m_catalog.tree : QList<PermissionGroup>(), m_catalog.dashboardCardIds(), m_catalog.grantable);
     reading.load(stored, profile.value(u"permissions_meta").toObject());
     return reading.normalizedPermissions();
 }
@@ -255,8 +223,9 @@ std::optional<QJsonObject> AccessProfileFormDialog::result()
         layout = QJsonObject { { "order", m_panelOrder.isArray() ? m_panelOrder : QJsonValue(QJsonValue::Null) },
             { "hidden", QJsonArray::fromStringList(m_panelHidden) } };
     }
-    return QJsonObject { { "name", m_name->text().trimmed() }, { "permissions", QJsonArray::fromStringList(permissions) },
-        { "permissions_meta", meta }, { "all_units", m_allUnits->isChecked() }, { "dashboard_layout", layout } };
+    return QJsonObject { { "name", m_name->text().trimmed() },
+        { "permissions", QJsonArray::fromStringList(permissions) }, { "permissions_meta", meta },
+        { "all_units", m_allUnits->isChecked() }, { "dashboard_layout", layout } };
 }
 
 void AccessProfileFormDialog::submit()

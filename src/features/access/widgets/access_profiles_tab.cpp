@@ -21,7 +21,8 @@ QString accessProfileSubtitle(const QJsonObject& profile)
 {
     const qsizetype count = profile.value(u"permissions").toArray().size();
     return QString::number(count) + QStringLiteral(" permissões · ")
-        + (profile.value(u"all_units").toBool() ? QStringLiteral("Todas as clínicas") : QStringLiteral("Clínicas restritas"));
+        + (profile.value(u"all_units").toBool() ? QStringLiteral("Todas as clínicas")
+                                                : QStringLiteral("Clínicas restritas"));
 }
 
 AccessProfilesTab::AccessProfilesTab(AccessProfilesTabActions actions, QWidget* parent)
@@ -57,6 +58,12 @@ AccessProfilesTab::AccessProfilesTab(AccessProfilesTabActions actions, QWidget* 
 
 void AccessProfilesTab::setProfiles(bool loading, const JsonList& profiles)
 {
+    // The page redraws for its other lists too: unchanged profiles keep their cards.
+    if (m_shown && loading == m_loading && profiles == m_profiles)
+        return;
+    m_shown = true;
+    m_loading = loading;
+    m_profiles = profiles;
     if (loading) {
         m_faces->setCurrentIndex(0);
         return;

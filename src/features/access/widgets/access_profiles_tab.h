@@ -33,6 +33,9 @@ private:
     QWidget* profileCard(const QJsonObject& profile, QWidget* parent);
 
     AccessProfilesTabActions m_actions;
+    JsonList m_profiles;
+    bool m_loading = true;
+    bool m_shown = false;
     QStackedWidget* m_faces;
     QWidget* m_list;
     QVBoxLayout* m_rows;

@@ -149,7 +149,8 @@ void AddMemberDialog::buildPassword()
     regenerate->setObjectName(QStringLiteral("regeneratePassword"));
     regenerate->setToolTip(QStringLiteral("Gerar nova senha"));
     connect(regenerate, &QAction::triggered, this, [this] { m_password->setText(generateSecurePassword()); });
-    QAction* reveal = m_password->addAction(themedIcon(u"visibility", appColors().inkSoft), QLineEdit::TrailingPosition);
+    QAction* reveal
+        = m_password->addAction(themedIcon(u"visibility", appColors().inkSoft), QLineEdit::TrailingPosition);
     reveal->setObjectName(QStringLiteral("revealPassword"));
     reveal->setToolTip(QStringLiteral("Mostrar senha"));
     connect(reveal, &QAction::triggered, this, [this, reveal] {
@@ -180,8 +181,8 @@ void AddMemberDialog::buildAccess()
     m_access->setObjectName(QStringLiteral("memberAccess"));
     m_access->setPlaceholder(QStringLiteral("Escolha o perfil de acesso"));
     m_access->setOptions(memberAccessSelectOptions(m_inputs.profiles));
-    const bool mayManage
-        = canTenantAction(readProvider(authProvider).user(), QStringLiteral("access.profiles"), QStringLiteral("create"));
+    const bool mayManage = canTenantAction(
+        readProvider(authProvider).user(), QStringLiteral("access.profiles"), QStringLiteral("create"));
     m_access->setManage(
         AppSelectManage { [this] { manageProfiles(); }, mayManage, QStringLiteral("Gerenciar perfis de acesso") });
     m_access->setValidator([this](const QVariant&) -> std::optional<QString> {
@@ -306,7 +307,8 @@ void AddMemberDialog::setBusy(bool busy)
 
 QCoro::Task<> AddMemberDialog::lookUp()
 {
-    if (!m_emailFrame->validate())
+    // Enter and the button may both ask; one lookup runs at a time.
+    if (m_busy || !m_emailFrame->validate())
         co_return;
     QPointer<AddMemberDialog> self(this);
     setBusy(true);
@@ -432,7 +434,8 @@ QJsonObject AddMemberDialog::result() const
     sent.insert("disabled_modules", QJsonArray());
     sent.insert("disabled_dashboard_cards", QJsonArray());
     if (!m_option.isEmpty() && !m_catalog.tree.isEmpty()) {
-        sent.insert("permissions", QJsonArray::fromStringList(m_editor ? m_editor->normalizedPermissions() : m_permissions));
+        sent.insert(
+            "permissions", QJsonArray::fromStringList(m_editor ? m_editor->normalizedPermissions() : m_permissions));
         sent.insert("permissions_meta", m_editor ? m_editor->normalizedMeta() : m_meta);
     }
     return sent;

@@ -11,6 +11,7 @@
 #include "features/access/widgets/collaborator_delegates.h"
 
 #include <QListView>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -38,6 +39,25 @@ const CollaboratorColumnSpec collaboratorColumnSpecs[] = {
     { "tasks_done", "Concluídas", CollaboratorColumn::doneTasks, u"tasks_done" },
 };
 
+// Room for each count's header in full.
+int collaboratorCountWidth(CollaboratorColumn column)
+{
+    switch (column) {
+    case CollaboratorColumn::activities:
+    case CollaboratorColumn::openTasks:
+        return 150;
+    case CollaboratorColumn::doneTasks:
+        return 120;
+    case CollaboratorColumn::overdueTasks:
+        return 110;
+    default:
+        return 100;
+    }
+}
+
+// The member column keeps this much beside the fixed ones; below it the table scrolls sideways.
+constexpr int collaboratorNameWidth = 220;
+
 QList<DataColumn> collaboratorColumns()
 {
     QList<DataColumn> columns;
@@ -50,18 +70,20 @@ QList<DataColumn> collaboratorColumns()
             column.width = 0;
         } else if (kind == CollaboratorColumn::lastActive) {
             column.readBy([](const QJsonObject& row) {
-                return QVariant(collaboratorLastActive(row.value(u"last_active_at"), readProvider(clinicClockProvider)));
+                return QVariant(
+                    collaboratorLastActive(row.value(u"last_active_at"), readProvider(clinicClockProvider)));
             });
-            column.withWidth(150);
+            column.withWidth(160);
         } else if (kind == CollaboratorColumn::status) {
             column.readBy([](const QJsonObject& row) {
-                return QVariant(row.value(u"is_online").toBool() ? QStringLiteral("Online") : QStringLiteral("Offline"));
+                return QVariant(
+                    row.value(u"is_online").toBool() ? QStringLiteral("Online") : QStringLiteral("Offline"));
             });
-            column.withWidth(110);
+            column.withWidth(100);
         } else {
             column.readBy([count](const QJsonObject& row) { return QVariant(collaboratorCount(row, count)); });
             column.alignment = Qt::AlignRight | Qt::AlignVCenter;
-            column.withWidth(kind == CollaboratorColumn::activities || kind == CollaboratorColumn::openTasks ? 140 : 110);
+            column.withWidth(collaboratorCountWidth(kind));
         }
         columns.append(column);
     }
@@ -75,7 +97,8 @@ CollaboratorDashboardTab::CollaboratorDashboardTab(QWidget* parent)
     , m_faces(new QStackedWidget(this))
     , m_loadingFace(LoadingState::spinner(m_faces))
     , m_emptyFace(nullptr)
-    , m_table(new DataTable(m_faces))
+    , m_tableScroll(new QScrollArea(m_faces))
+    , m_table(new DataTable)
     , m_list(new QListView(m_faces))
     , m_listModel(new JsonRecordModel(this))
 {
@@ -102,7 +125,15 @@ CollaboratorDashboardTab::CollaboratorDashboardTab(QWidget* parent)
                 sortBy(spec.column, order == Qt::AscendingOrder);
         }
     });
-    m_faces->addWidget(m_table);
+    int tableWidth = collaboratorNameWidth;
+    for (const DataColumn& column : collaboratorColumns())
+        tableWidth += column.width;
+    m_table->setMinimumWidth(tableWidth);
+    m_tableScroll->setWidgetResizable(true);
+    m_tableScroll->setFrameShape(QFrame::NoFrame);
+    m_tableScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tableScroll->setWidget(m_table);
+    m_faces->addWidget(m_tableScroll);
     m_listModel->setColumns({ DataColumn::text(QStringLiteral("name"), QStringLiteral("Colaborador")) });
     m_list->setObjectName(QStringLiteral("collaboratorList"));
     m_list->setModel(m_listModel);
@@ -110,12 +141,17 @@ CollaboratorDashboardTab::CollaboratorDashboardTab(QWidget* parent)
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setUniformItemSizes(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setResizeMode(QListView::Adjust);
     m_faces->addWidget(m_list);
     show();
 }
 
 void CollaboratorDashboardTab::setRows(bool loading, const JsonList& rows)
 {
+    if (m_shown && loading == m_loading && rows == m_rows)
+        return;
+    m_shown = true;
     m_loading = loading;
     m_rows = rows;
     show();
@@ -151,7 +187,7 @@ void CollaboratorDashboardTab::show()
         m_faces->setCurrentWidget(m_list);
     } else {
         m_table->setRecords(rows);
-        m_faces->setCurrentWidget(m_table);
+        m_faces->setCurrentWidget(m_tableScroll);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QListView;
+class QScrollArea;
 class QStackedWidget;
 
 namespace oravela {
@@ -40,11 +41,13 @@ private:
 
     JsonList m_rows;
     bool m_loading = true;
+    bool m_shown = false;
     std::optional<CollaboratorColumn> m_sortColumn;
     bool m_ascending = true;
     QStackedWidget* m_faces;
     QWidget* m_loadingFace;
     QWidget* m_emptyFace;
+    QScrollArea* m_tableScroll;
     DataTable* m_table;
     QListView* m_list;
     JsonRecordModel* m_listModel;

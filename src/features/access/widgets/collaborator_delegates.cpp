@@ -7,16 +7,14 @@
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/select/app_select_avatar.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 
 namespace oravela {
 
 namespace {
 
-QJsonObject collaboratorOf(const QModelIndex& index)
-{
-    return index.data(JsonRecordModel::RecordRole).toJsonObject();
-}
+QJsonObject collaboratorOf(const QModelIndex& index) { return index.data(JsonRecordModel::RecordRole).toJsonObject(); }
 
 QString collaboratorName(const QJsonObject& row) { return readText(row, u"name", QStringLiteral("—")); }
 
@@ -87,10 +85,13 @@ void CollaboratorCellDelegate::paintContent(
 
 QSize CollaboratorLineDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    return { option.rect.width(), rowHeight };
+    // Rows span the list's width; the list lays them out again when it is resized.
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    return { view ? view->viewport()->width() : option.rect.width(), rowHeight };
 }
 
-void CollaboratorLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void CollaboratorLineDelegate::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QJsonObject row = collaboratorOf(index);
     const AppColorsExt& colors = appColors();
@@ -121,8 +122,8 @@ void CollaboratorLineDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     const QString open = QStringLiteral("Tarefas: ") + QString::number(collaboratorCount(row, u"tasks_open"))
         + QStringLiteral(" abertas · ");
     const QString late = QString::number(overdue) + QStringLiteral(" em atraso");
-    const QString done
-        = QStringLiteral(" · ") + QString::number(collaboratorCount(row, u"tasks_done")) + QStringLiteral(" concluídas");
+    const QString done = QStringLiteral(" · ") + QString::number(collaboratorCount(row, u"tasks_done"))
+        + QStringLiteral(" concluídas");
     const int y = first.bottom() + 26;
     int x = item.left();
     painter->drawText(QPoint(x, y + metrics.ascent()), open);

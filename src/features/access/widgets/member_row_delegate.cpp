@@ -68,9 +68,10 @@ MemberRowDelegate::MemberRowDelegate(QAbstractItemView* view)
 {
 }
 
-QSize MemberRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+QSize MemberRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    return { option.rect.width(), m_compact ? compactRowHeight : wideRowHeight };
+    // Rows span the list's width; the list lays them out again when it is resized.
+    return { m_view ? m_view->viewport()->width() : 0, m_compact ? compactRowHeight : wideRowHeight };
 }
 
 QRect MemberRowDelegate::actionRect(const QRect& item, const QJsonObject& member) const
@@ -147,14 +148,14 @@ void MemberRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         QFontMetrics(line).elidedText(subtitle, Qt::ElideRight, textWidth));
     if (m_compact) {
         const QString units = unitAccessLabel(member);
-        paintCompactLine(*painter, badges,
-            units == u"Todas as clínicas" ? QString() : units,
+        paintCompactLine(*painter, badges, units == u"Todas as clínicas" ? QString() : units,
             QRect(textLeft, top + 46, item.right() - memberRowPadding - textLeft, 24));
     }
     painter->restore();
 }
 
-int MemberRowDelegate::paintWideBadges(QPainter& painter, const QList<MemberBadge>& badges, int right, int centreY) const
+int MemberRowDelegate::paintWideBadges(
+    QPainter& painter, const QList<MemberBadge>& badges, int right, int centreY) const
 {
     const QFont base = painter.font();
     int width = 0;
@@ -184,8 +185,8 @@ void MemberRowDelegate::paintCompactLine(
             size.setWidth(std::max(badgePill::minimumSize(base).width(), room));
         if (x + size.width() > line.right() + 1)
             break;
-        badgePill::paint(painter, QRect(QPoint(x, line.center().y() - size.height() / 2), size),
-            badges.at(i).label, badgeColors(memberBadgeTone(badges.at(i).tone)), base);
+        badgePill::paint(painter, QRect(QPoint(x, line.center().y() - size.height() / 2), size), badges.at(i).label,
+            badgeColors(memberBadgeTone(badges.at(i).tone)), base);
         x += size.width() + memberBadgeGap;
     }
     if (units.isEmpty() || x >= line.right())
@@ -206,8 +207,8 @@ void MemberRowDelegate::paintAction(QPainter& painter, const QRect& rect, Member
         painter.setBrush(colors.sage100);
         painter.drawEllipse(rect);
     }
-    const QString icon = trailing == MemberTrailing::ownProfileButton ? QStringLiteral("person")
-                                                                      : QStringLiteral("more_vert");
+    const QString icon
+        = trailing == MemberTrailing::ownProfileButton ? QStringLiteral("person") : QStringLiteral("more_vert");
     painter.drawPixmap(rect.center().x() - 10, rect.center().y() - 10, iconPixmap(icon, colors.inkMuted, 20));
 }
 
@@ -226,8 +227,8 @@ bool MemberRowDelegate::editorEvent(
     const QJsonObject member = memberOf(index);
     const QRect action = actionRect(option.rect, member);
     if (action.contains(mouse->position().toPoint())) {
-        const QPoint below = m_view ? m_view->viewport()->mapToGlobal(action.bottomLeft())
-                                    : mouse->globalPosition().toPoint();
+        const QPoint below
+            = m_view ? m_view->viewport()->mapToGlobal(action.bottomLeft()) : mouse->globalPosition().toPoint();
         Q_EMIT actionClicked(member, below);
         return true;
     }
@@ -240,8 +241,8 @@ bool MemberRowDelegate::helpEvent(
 {
     const QJsonObject member = memberOf(index);
     const QRect action = actionRect(option.rect, member);
-    const bool ownProfile = memberTrailing(memberRowFlags(member, m_viewer), m_viewer, m_compact)
-        == MemberTrailing::ownProfileButton;
+    const bool ownProfile
+        = memberTrailing(memberRowFlags(member, m_viewer), m_viewer, m_compact) == MemberTrailing::ownProfileButton;
     if (action.contains(event->pos()) && ownProfile) {
         QToolTip::showText(event->globalPos(), QStringLiteral("Meu perfil"), view->viewport(), action);
         return true;

@@ -58,6 +58,8 @@ MembersTab::MembersTab(MembersTabActions actions, QWidget* parent)
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setResizeMode(QListView::Adjust);
     connect(m_delegate, &MemberRowDelegate::rowTapped, this, &MembersTab::tap);
     connect(m_delegate, &MemberRowDelegate::actionClicked, this, &MembersTab::openMenu);
     if (NetworkImageCache* cache = currentImageCache())
@@ -75,6 +77,11 @@ MembersTab::MembersTab(MembersTabActions actions, QWidget* parent)
 
 void MembersTab::setMembers(bool loading, const JsonList& members, const MemberViewer& viewer, const QString& failure)
 {
+    // The page redraws for its other lists too: an unchanged team keeps its rows and scroll place.
+    if (loading == m_loading && failure == m_failure && viewer == m_delegate->viewer() && members == m_members
+        && m_shown)
+        return;
+    m_shown = true;
     m_loading = loading;
     m_failure = failure;
     m_members = members;
@@ -100,10 +107,10 @@ void MembersTab::showMembers()
     // The empty face says whether the team is empty or only the search is.
     const bool noTeam = m_members.isEmpty();
     if (!m_empty || (m_empty->title() == u"Nenhum membro") != noTeam) {
-        m_empty = noTeam ? new EmptyState(QStringLiteral("Nenhum membro"),
-                               QStringLiteral("Adicione o primeiro membro da equipe."))
-                         : new EmptyState(QStringLiteral("Nenhum membro encontrado"),
-                               QStringLiteral("Ajuste a busca aplicada."), PageStateIconKind::search);
+        m_empty = noTeam
+            ? new EmptyState(QStringLiteral("Nenhum membro"), QStringLiteral("Adicione o primeiro membro da equipe."))
+            : new EmptyState(QStringLiteral("Nenhum membro encontrado"), QStringLiteral("Ajuste a busca aplicada."),
+                PageStateIconKind::search);
         if (noTeam)
             m_empty->setIcon(AppIconKind::personAdd);
         m_body->setEmptyState(m_empty);

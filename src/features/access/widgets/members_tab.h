@@ -57,6 +57,7 @@ private:
     MembersTabActions m_actions;
     JsonList m_members;
     bool m_loading = true;
+    bool m_shown = false;
     QString m_failure;
     QLineEdit* m_search;
     QWidget* m_countSlot;

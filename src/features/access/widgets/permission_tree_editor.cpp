@@ -10,6 +10,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/access/widgets/permission_chip.h"
+#include "features/access/widgets/permission_section.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,9 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -37,32 +36,6 @@ constexpr int treeNarrowBelow = 480;
 QString treeCountText(int enabled, int total)
 {
     return QString::number(enabled) + QStringLiteral(" de ") + QString::number(total) + QStringLiteral(" permissões");
-}
-
-// The group's mark: every key on, some, none.
-QPixmap treeGroupMark(int enabled, int total)
-{
-    const QColor primary = appColors().sage600;
-    if (total > 0 && enabled == total)
-        return iconPixmap(u"check_circle", primary, 20);
-    if (enabled > 0)
-        return iconPixmap(u"remove", primary, 20);
-    return iconPixmap(u"circle", appColors().inkMuted, 20);
-}
-
-QPushButton* treeMenuButton(const QString& first, const QString& second, QWidget* parent)
-{
-    auto* opener = makeTextButton(QString(), parent);
-    opener->setObjectName(QStringLiteral("groupToggleMenu"));
-    opener->setIcon(themedIcon(u"checklist", appColors().inkSoft));
-    opener->setToolTip(QStringLiteral("Marcar ou desmarcar todas"));
-    opener->setAccessibleName(QStringLiteral("Marcar ou desmarcar todas"));
-    auto* menu = new QMenu(opener);
-    menu->addAction(first);
-    menu->addAction(second);
-    QObject::connect(opener, &QPushButton::clicked, opener,
-        [opener, menu] { menu->popup(opener->mapToGlobal(opener->rect().bottomLeft())); });
-    return opener;
 }
 
 } // namespace
@@ -170,88 +143,31 @@ int PermissionTreeEditor::groupEnabledCount(const PermissionGroup& group, const 
 QWidget* PermissionTreeEditor::buildGroup(const PermissionGroup& group, QWidget* parent)
 {
     const QStringList keys = groupKeys(group);
-    auto* section = new QFrame(parent);
-    section->setObjectName(QStringLiteral("permissionGroup"));
-    section->setProperty("groupLabel", group.label);
-    section->setFrameShape(QFrame::StyledPanel);
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(12, 8, 12, 8);
-    auto* header = new QHBoxLayout;
-    auto* expand = new QToolButton(section);
-    expand->setObjectName(QStringLiteral("groupExpand"));
-    expand->setAutoRaise(true);
-    expand->setToolTip(group.label);
-    header->addWidget(expand, 0, Qt::AlignTop);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(0);
-    auto* title = new QLabel(group.label, section);
-    title->setTextFormat(Qt::PlainText);
-    title->setProperty("textRole", QStringLiteral("subtitle"));
-    auto* subtitle = new QLabel(section);
-    subtitle->setObjectName(QStringLiteral("groupCount"));
-    subtitle->setProperty("textRole", QStringLiteral("caption"));
-    titles->addWidget(title);
-    titles->addWidget(subtitle);
-    header->addLayout(titles, 1);
-    header->addWidget(buildGroupToggles(group, keys, section));
-    auto* mark = new QLabel(section);
-    mark->setObjectName(QStringLiteral("groupMark"));
-    header->addWidget(mark);
-    column->addLayout(header);
-
-    auto* body = new QWidget(section);
-    auto* rows = new QVBoxLayout(body);
-    rows->setContentsMargins(0, 4, 0, 0);
-    rows->setSpacing(6);
-    for (const PermissionModule& module : group.modules) {
-        rows->addWidget(buildModule(module, 0, body));
-        if (module.key == dashboardModuleKey && !m_state.cardIds().isEmpty())
-            rows->addWidget(buildCards(body));
-    }
-    column->addWidget(body);
     if (!m_expanded.contains(group.label))
         m_expanded.insert(group.label, group.label == principalGroupLabel || groupEnabledCount(group, keys) >= 1);
+    auto* section = new PermissionSection(group.label, m_expanded.value(group.label), parent);
     const QString label = group.label;
-    const auto showExpanded = [this, label, body, expand] {
-        const bool open = m_expanded.value(label);
-        body->setVisible(open);
-        expand->setIcon(themedIcon(open ? u"expand_less" : u"expand_more", appColors().inkSoft));
-    };
-    connect(expand, &QToolButton::clicked, this, [this, label, showExpanded] {
-        m_expanded.insert(label, !m_expanded.value(label));
-        showExpanded();
-    });
-    showExpanded();
-    m_syncs.append([this, group, keys, subtitle, mark] {
+    connect(section, &PermissionSection::expandedChanged, this,
+        [this, label](bool expanded) { m_expanded.insert(label, expanded); });
+    QWidget* toggles = permissionGroupToggles(
+        m_inputs.compact || AppBreakpoints::isCompact(this), [this, label] { toggleGroup(label, true); },
+        [this, label] { toggleGroup(label, false); }, section);
+    toggles->setEnabled(!keys.isEmpty());
+    section->trailing()->addWidget(toggles);
+    auto* mark = new QLabel(section);
+    mark->setObjectName(QStringLiteral("groupMark"));
+    section->trailing()->addWidget(mark);
+    for (const PermissionModule& module : group.modules) {
+        section->rows()->addWidget(buildModule(module, 0, section));
+        if (module.key == dashboardModuleKey && !m_state.cardIds().isEmpty())
+            section->rows()->addWidget(buildCards(section));
+    }
+    m_syncs.append([this, group, keys, section, mark] {
         const int enabled = groupEnabledCount(group, keys);
-        subtitle->setText(treeCountText(enabled, int(keys.size())));
-        mark->setPixmap(treeGroupMark(enabled, int(keys.size())));
+        section->summary()->setText(treeCountText(enabled, int(keys.size())));
+        mark->setPixmap(permissionGroupMark(enabled, int(keys.size())));
     });
     return section;
-}
-
-QWidget* PermissionTreeEditor::buildGroupToggles(const PermissionGroup& group, const QStringList& keys, QWidget* parent)
-{
-    auto* holder = new QWidget(parent);
-    auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    const QString label = group.label;
-    if (!m_inputs.compact && !AppBreakpoints::isCompact(this)) {
-        QPushButton* all = makeTextButton(QStringLiteral("Todas"), holder);
-        QPushButton* none = makeTextButton(QStringLiteral("Nenhuma"), holder);
-        connect(all, &QPushButton::clicked, this, [this, label] { toggleGroup(label, true); });
-        connect(none, &QPushButton::clicked, this, [this, label] { toggleGroup(label, false); });
-        row->addWidget(all);
-        row->addWidget(none);
-    } else {
-        QPushButton* opener = treeMenuButton(QStringLiteral("Marcar todas"), QStringLiteral("Desmarcar todas"), holder);
-        const QList<QAction*> entries = opener->findChild<QMenu*>()->actions();
-        connect(entries.at(0), &QAction::triggered, this, [this, label] { toggleGroup(label, true); });
-        connect(entries.at(1), &QAction::triggered, this, [this, label] { toggleGroup(label, false); });
-        row->addWidget(opener);
-    }
-    holder->setEnabled(!keys.isEmpty());
-    return holder;
 }
 
 void PermissionTreeEditor::toggleGroup(const QString& label, bool on)
@@ -308,7 +224,7 @@ QWidget* PermissionTreeEditor::buildModule(const PermissionModule& module, int d
     });
     m_syncs.append([this, box, ownKeys] {
         const int enabled = m_state.enabledCount(ownKeys);
-        box->setCheckState(enabled == 0 ? Qt::Unchecked
+        box->setCheckState(enabled == 0     ? Qt::Unchecked
                 : enabled == ownKeys.size() ? Qt::Checked
                                             : Qt::PartiallyChecked);
     });
@@ -317,8 +233,8 @@ QWidget* PermissionTreeEditor::buildModule(const PermissionModule& module, int d
     if (m_inputs.showOwnWindow && module.actions.contains(QStringLiteral("create"))) {
         QWidget* own = buildWindowRow(QStringLiteral("Pode ver o que inseriu?"), key, 7, QStringLiteral("day"), block);
         m_syncs.append([this, own, key] {
-            own->setVisible(m_state.holds(key + QStringLiteral(".create")) && !m_state.holds(key + QStringLiteral(".read"))
-                && !m_state.readImplied(key));
+            own->setVisible(m_state.holds(key + QStringLiteral(".create"))
+                && !m_state.holds(key + QStringLiteral(".read")) && !m_state.readImplied(key));
         });
         column->addWidget(own);
     }
@@ -343,8 +259,8 @@ QWidget* PermissionTreeEditor::buildChips(const PermissionModule& module, QWidge
     auto* chips = new FlowLayout(holder, 6, 6);
     chips->setContentsMargins(0, 0, 0, 0);
     for (const QString& action : module.actions) {
-        addChip(module.key + u'.' + action, m_inputs.catalog.actionLabel(action), action == u"read", false, holder,
-            chips);
+        addChip(
+            module.key + u'.' + action, m_inputs.catalog.actionLabel(action), action == u"read", false, holder, chips);
     }
     const bool crud = std::all_of(treeCrudActions.begin(), treeCrudActions.end(),
         [&module](const QString& action) { return module.actions.contains(action); });
@@ -416,8 +332,8 @@ QWidget* PermissionTreeEditor::buildCards(QWidget* parent)
     auto* heading = new QLabel(QStringLiteral("Cards do dashboard"), block);
     heading->setProperty("textRole", QStringLiteral("subtitle"));
     column->addWidget(heading);
-    column->addWidget(makeWrappedLabel(
-        QStringLiteral("Escolha quais cards aparecem para quem usa este perfil."), block, "caption"));
+    column->addWidget(
+        makeWrappedLabel(QStringLiteral("Escolha quais cards aparecem para quem usa este perfil."), block, "caption"));
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(16);
     const bool paired = !m_inputs.compact && m_wide;
@@ -439,8 +355,9 @@ QWidget* PermissionTreeEditor::buildCards(QWidget* parent)
             const bool last = enabled && m_state.enabledCardCount() == 1;
             box->setChecked(enabled);
             box->setEnabled(m_state.holds(dashboardReadKey) && !last);
-            box->setToolTip(last ? QStringLiteral("Ao menos um card fica marcado; para tirar o dashboard, desmarque Ver.")
-                                 : QString());
+            box->setToolTip(last
+                    ? QStringLiteral("Ao menos um card fica marcado; para tirar o dashboard, desmarque Ver.")
+                    : QString());
         });
     }
     column->addLayout(grid);

@@ -26,10 +26,11 @@ struct PermissionTreeEditorInputs
     std::function<void(const QJsonObject&)> onMetaChanged;
 };
 
-// Edits a permission pair against the catalogue's tree: a section per group with its count and toggles, a
-// row per module with a chip per action and extra, the dashboard cards, the limit fields, and a banner for
-// keys the viewer may not hand out. It holds its own working copy and reports each change; its host saves,
-// and calls validate() first so no limit typed is dropped without a word.
+// The catalogue's tree as switches: each group folds, with how much of it is on and buttons for all or none;
+// each area shows its actions and extras as chips, with the limits they carry and, for the dashboard, its
+// cards; keys the viewer cannot hand out are shown red with one button to drop them. Changes stay here and
+// are reported as they happen; the host saves, calling validate() first so a limit typed is never lost
+// without a word.
 class PermissionTreeEditor : public QWidget
 {
     Q_OBJECT
@@ -62,15 +63,14 @@ private:
     void build();
     QWidget* buildBanner(QWidget* parent);
     QWidget* buildGroup(const PermissionGroup& group, QWidget* parent);
-    QWidget* buildGroupToggles(const PermissionGroup& group, const QStringList& keys, QWidget* parent);
     QWidget* buildModule(const PermissionModule& module, int depth, QWidget* parent);
     QWidget* buildChips(const PermissionModule& module, QWidget* parent);
     QWidget* buildCards(QWidget* parent);
     QWidget* buildWindowRow(
         const QString& label, const QString& metaKey, int defaultValue, const QString& defaultUnit, QWidget* parent);
     QWidget* buildPercentageRow(const QString& key, QWidget* parent);
-    void addChip(const QString& key, const QString& label, bool implied, bool percentage, QWidget* parent,
-        QLayout* chips);
+    void addChip(
+        const QString& key, const QString& label, bool implied, bool percentage, QWidget* parent, QLayout* chips);
     QStringList groupKeys(const PermissionGroup& group) const;
     int groupEnabledCount(const PermissionGroup& group, const QStringList& keys) const;
     void toggleGroup(const QString& label, bool on);

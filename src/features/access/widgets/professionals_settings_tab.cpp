@@ -62,7 +62,8 @@ QWidget* ProfessionalsSettingsTab::buildCard()
     title->setProperty("textRole", QStringLiteral("title"));
     column->addWidget(title);
     column->addSpacing(8);
-    column->addWidget(makeWrappedLabel(QStringLiteral("Membros da equipe aparecem como profissionais na agenda."), body));
+    column->addWidget(
+        makeWrappedLabel(QStringLiteral("Membros da equipe aparecem como profissionais na agenda."), body));
     column->addSpacing(12);
     auto* card = new AppSurfaceCard(body);
     auto* content = new QWidget;

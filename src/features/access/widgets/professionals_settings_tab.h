@@ -15,10 +15,11 @@ class ProfessionalsSettingsTab : public QWidget
     Q_OBJECT
 
 public:
-    ProfessionalsSettingsTab(std::optional<QString> accessTab, std::optional<QString> memberId, QWidget* parent = nullptr);
+    ProfessionalsSettingsTab(
+        std::optional<QString> accessTab, std::optional<QString> memberId, QWidget* parent = nullptr);
 
     // The access page shown now, or null while the card is.
-    QWidget* accessPage() const { return m_shownAccess ? m_content : nullptr; }
+    QWidget* accessPage() const { return m_shownAccess.value_or(false) ? m_content : nullptr; }
 
 private:
     void choose();

@@ -4,29 +4,17 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "features/access/widgets/permission_section.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
-#include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace oravela {
 
 namespace {
-
-QPixmap groupListMark(int granted, int total)
-{
-    const QColor primary = appColors().sage600;
-    if (total > 0 && granted == total)
-        return iconPixmap(u"check_circle", primary, 20);
-    if (granted > 0)
-        return iconPixmap(u"remove", primary, 20);
-    return iconPixmap(u"circle", appColors().inkMuted, 20);
-}
 
 QStringList groupListKeys(const FlatPermissionGroup& group)
 {
@@ -38,8 +26,7 @@ QStringList groupListKeys(const FlatPermissionGroup& group)
 
 } // namespace
 
-ProfileGroupLists::ProfileGroupLists(
-    const PermissionCatalog& catalog, const QStringList& permissions, QWidget* parent)
+ProfileGroupLists::ProfileGroupLists(const PermissionCatalog& catalog, const QStringList& permissions, QWidget* parent)
     : QWidget(parent)
     , m_cards(catalog.dashboardCards)
     , m_state({}, catalog.dashboardCardIds(), {})
@@ -87,8 +74,8 @@ QCheckBox* ProfileGroupLists::cardBox(const LabelledKey& card, QWidget* parent)
         const bool last = enabled && m_state.enabledCardCount() == 1;
         box->setChecked(enabled);
         box->setEnabled(m_state.holds(dashboardReadKey) && !last);
-        box->setToolTip(last ? QStringLiteral("Ao menos um card fica marcado; para tirar o dashboard, desmarque Ver.")
-                             : QString());
+        box->setToolTip(
+            last ? QStringLiteral("Ao menos um card fica marcado; para tirar o dashboard, desmarque Ver.") : QString());
     });
     return box;
 }
@@ -110,106 +97,43 @@ QWidget* ProfileGroupLists::buildTiles(const QList<QWidget*>& tiles, QWidget* pa
 QWidget* ProfileGroupLists::buildSection(const FlatPermissionGroup& group, QWidget* parent)
 {
     const bool principal = group.name == principalGroupLabel;
-    auto* section = new QFrame(parent);
-    section->setObjectName(QStringLiteral("permissionGroup"));
-    section->setProperty("groupLabel", group.name);
-    section->setFrameShape(QFrame::StyledPanel);
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(12, 8, 12, 8);
-    auto* header = new QHBoxLayout;
-    auto* expand = new QToolButton(section);
-    expand->setObjectName(QStringLiteral("groupExpand"));
-    expand->setAutoRaise(true);
-    header->addWidget(expand, 0, Qt::AlignTop);
-    auto* titles = new QVBoxLayout;
-    auto* title = new QLabel(group.name, section);
-    title->setTextFormat(Qt::PlainText);
-    title->setProperty("textRole", QStringLiteral("subtitle"));
-    auto* count = new QLabel(section);
-    count->setObjectName(QStringLiteral("groupCount"));
-    count->setProperty("textRole", QStringLiteral("caption"));
-    titles->addWidget(title);
-    titles->addWidget(count);
-    header->addLayout(titles, 1);
-
+    auto* section = new PermissionSection(group.name, principal, parent);
     QList<QWidget*> items;
     for (const LabelledKey& item : group.items) {
         if (!principal || !item.key.startsWith(dashboardCardPrefix))
             items.append(keyBox(item.key, item.label, section));
     }
     const int total = int(items.size()) + (principal ? int(m_cards.size()) : 0);
-    header->addWidget(buildToggles(group, total, section));
+    QWidget* toggles = permissionGroupToggles(AppBreakpoints::isCompact(this),
+        [this, group] { toggleGroup(group, true); }, [this, group] { toggleGroup(group, false); }, section);
+    toggles->setEnabled(total > 0);
+    section->trailing()->addWidget(toggles);
     auto* mark = new QLabel(section);
-    header->addWidget(mark);
-    column->addLayout(header);
-
-    auto* body = new QWidget(section);
-    auto* rows = new QVBoxLayout(body);
-    rows->setContentsMargins(28, 4, 0, 0);
-    rows->addWidget(buildTiles(items, body));
+    section->trailing()->addWidget(mark);
+    section->rows()->setContentsMargins(28, 4, 0, 0);
+    section->rows()->addWidget(buildTiles(items, section));
     if (principal && !m_cards.isEmpty()) {
-        auto* heading = new QLabel(QStringLiteral("Cards do dashboard"), body);
+        auto* heading = new QLabel(QStringLiteral("Cards do dashboard"), section);
         heading->setProperty("textRole", QStringLiteral("subtitle"));
-        rows->addWidget(heading);
-        auto* note = new QLabel(QStringLiteral("Escolha quais cards aparecem para quem usa este perfil."), body);
+        section->rows()->addWidget(heading);
+        auto* note = new QLabel(QStringLiteral("Escolha quais cards aparecem para quem usa este perfil."), section);
         note->setProperty("textRole", QStringLiteral("caption"));
         note->setWordWrap(true);
-        rows->addWidget(note);
+        section->rows()->addWidget(note);
         QList<QWidget*> cards;
         for (const LabelledKey& card : std::as_const(m_cards))
-            cards.append(cardBox(card, body));
-        rows->addWidget(buildTiles(cards, body));
+            cards.append(cardBox(card, section));
+        section->rows()->addWidget(buildTiles(cards, section));
     }
-    column->addWidget(body);
-    body->setVisible(principal);
-    const auto showExpanded = [body, expand] {
-        expand->setIcon(themedIcon(body->isVisibleTo(body->parentWidget()) ? u"expand_less" : u"expand_more",
-            appColors().inkSoft));
-    };
-    connect(expand, &QToolButton::clicked, this, [body, showExpanded] {
-        body->setVisible(!body->isVisibleTo(body->parentWidget()));
-        showExpanded();
-    });
-    showExpanded();
-
     const QStringList keys = groupListKeys(group);
-    m_syncs.append([this, principal, keys, total, count, mark] {
+    m_syncs.append([this, principal, keys, total, section, mark] {
         const int granted = principal ? m_state.enabledCardCount() + (m_state.holds(dashboardReadKey) ? 1 : 0)
                                       : m_state.enabledCount(keys);
-        count->setText(QString::number(granted) + QStringLiteral(" de ") + QString::number(total)
+        section->summary()->setText(QString::number(granted) + QStringLiteral(" de ") + QString::number(total)
             + QStringLiteral(" permissões"));
-        mark->setPixmap(groupListMark(granted, total));
+        mark->setPixmap(permissionGroupMark(granted, total));
     });
     return section;
-}
-
-QWidget* ProfileGroupLists::buildToggles(const FlatPermissionGroup& group, int total, QWidget* parent)
-{
-    auto* holder = new QWidget(parent);
-    auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    if (!AppBreakpoints::isCompact(this)) {
-        QPushButton* all = makeTextButton(QStringLiteral("Todas"), holder);
-        QPushButton* none = makeTextButton(QStringLiteral("Nenhuma"), holder);
-        connect(all, &QPushButton::clicked, this, [this, group] { toggleGroup(group, true); });
-        connect(none, &QPushButton::clicked, this, [this, group] { toggleGroup(group, false); });
-        row->addWidget(all);
-        row->addWidget(none);
-    } else {
-        QPushButton* opener = makeTextButton(QString(), holder);
-        opener->setIcon(themedIcon(u"checklist", appColors().inkSoft));
-        opener->setToolTip(QStringLiteral("Marcar ou desmarcar todas"));
-        auto* menu = new QMenu(opener);
-        connect(menu->addAction(QStringLiteral("Marcar todas")), &QAction::triggered, this,
-            [this, group] { toggleGroup(group, true); });
-        connect(menu->addAction(QStringLiteral("Desmarcar todas")), &QAction::triggered, this,
-            [this, group] { toggleGroup(group, false); });
-        connect(opener, &QPushButton::clicked, opener,
-            [opener, menu] { menu->popup(opener->mapToGlobal(opener->rect().bottomLeft())); });
-        row->addWidget(opener);
-    }
-    holder->setEnabled(total > 0);
-    return holder;
 }
 
 void ProfileGroupLists::toggleGroup(const FlatPermissionGroup& group, bool on)

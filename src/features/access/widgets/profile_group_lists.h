@@ -26,7 +26,6 @@ public:
 private:
     QWidget* buildSection(const FlatPermissionGroup& group, QWidget* parent);
     QWidget* buildTiles(const QList<QWidget*>& tiles, QWidget* parent) const;
-    QWidget* buildToggles(const FlatPermissionGroup& group, int total, QWidget* parent);
     void toggleGroup(const FlatPermissionGroup& group, bool on);
     QCheckBox* keyBox(const QString& key, const QString& label, QWidget* parent);
     QCheckBox* cardBox(const LabelledKey& card, QWidget* parent);

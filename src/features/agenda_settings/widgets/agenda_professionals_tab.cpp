@@ -13,8 +13,8 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
-#include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/app_surface_card.h"
+#include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/foundation/wrapped_label.h"
@@ -150,7 +150,8 @@ void AgendaProfessionalsSettingsTab::showPageState(int count)
     const bool write = canWrite();
     if (m_shownHeader != std::pair(write, count)) {
         m_shownHeader = std::pair(write, count);
-        auto* badge = new CountBadge(count, QStringLiteral("profissional"), QStringLiteral("profissionais"), BadgeTone::sage);
+        auto* badge
+            = new CountBadge(count, QStringLiteral("profissional"), QStringLiteral("profissionais"), BadgeTone::sage);
         badge->setObjectName(QStringLiteral("agendaProfessionalsCount"));
         QList<QWidget*> actions { badge };
         const auto createButton = [this] {

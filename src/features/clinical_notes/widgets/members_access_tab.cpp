@@ -2,8 +2,8 @@
 
 #include "core/api/medical_record/medical_record_api.h"
 #include "core/api/request_failure.h"
-#include "core/routing/app_router.h"
 #include "core/diagnostics/error_message.h"
+#include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
