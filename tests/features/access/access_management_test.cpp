@@ -322,6 +322,7 @@ TEST_F(AccessPageTest, InvitesANewPersonAndAnExistingAccount)
 
 TEST_F(AccessPageTest, ARefusedInviteKeepsEverythingTyped)
 {
+    resizeWindow(1366, 768);
     AccessManagementScreen* page = openPage();
     AddMemberDialog* dialog = startInvite(page, QStringLiteral("bloqueado@clinica-demo.dev"));
     ASSERT_TRUE(dialog);
@@ -335,6 +336,8 @@ TEST_F(AccessPageTest, ARefusedInviteKeepsEverythingTyped)
     EXPECT_FALSE(dialog->editor()->state().holds(QStringLiteral("patients.update")));
     save(dialog, "addMemberSubmit");
     ASSERT_TRUE(waitUntil([this] { return noticeStartsWith(u"Erro ao adicionar membro: "); }));
+    settleLayouts();
+    grabToPng(&window(), "access_add_member_refused_1366");
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->emailField()->text(), u"bloqueado@clinica-demo.dev");
     EXPECT_EQ(dialog->passwordField()->text(), u"MinhaSenha2026");
@@ -446,9 +449,12 @@ TEST_F(AccessPageTest, CreatesEditsAndDeletesProfiles)
 
 TEST_F(AccessPageTest, ADiscountAboveOneHundredIsRefused)
 {
+    resizeWindow(1024, 700);
     AccessManagementScreen* page = openPage(QStringLiteral("perfis"));
     AccessProfileFormDialog* form = editProfile(page, QStringLiteral("Gestão"));
     ASSERT_TRUE(form);
+    settleLayouts();
+    grabToPng(form, "access_profile_form_1024");
     auto* limit = form->findChild<QLineEdit*>(QStringLiteral("max_percentage_financial.discount"));
     ASSERT_TRUE(limit && limit->isVisible());
     EXPECT_EQ(limit->text(), u"10");

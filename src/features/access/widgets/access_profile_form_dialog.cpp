@@ -165,8 +165,8 @@ void AccessProfileFormDialog::addDefaultPanel()
             return;
         }
         const QStringList ids = m_catalog.dashboardCardIds();
-        const auto visible = std::count_if(
-            ids.begin(), ids.end(), [this](const QString& id) { return !m_panelHidden.contains(id); });
+        const auto visible
+            = std::count_if(ids.begin(), ids.end(), [this](const QString& id) { return !m_panelHidden.contains(id); });
         summary->setText(QString::number(visible) + QStringLiteral(" de ") + QString::number(ids.size())
             + QStringLiteral(" cards aparecem ao abrir o sistema"));
     };

@@ -45,13 +45,12 @@ int collaboratorCountWidth(CollaboratorColumn column)
     switch (column) {
     case CollaboratorColumn::activities:
     case CollaboratorColumn::openTasks:
-        return 150;
+        return 170;
     case CollaboratorColumn::doneTasks:
-        return 120;
     case CollaboratorColumn::overdueTasks:
-        return 110;
+        return 130;
     default:
-        return 100;
+        return 110;
     }
 }
 
@@ -73,13 +72,13 @@ QList<DataColumn> collaboratorColumns()
                 return QVariant(
                     collaboratorLastActive(row.value(u"last_active_at"), readProvider(clinicClockProvider)));
             });
-            column.withWidth(160);
+            column.withWidth(180);
         } else if (kind == CollaboratorColumn::status) {
             column.readBy([](const QJsonObject& row) {
                 return QVariant(
                     row.value(u"is_online").toBool() ? QStringLiteral("Online") : QStringLiteral("Offline"));
             });
-            column.withWidth(100);
+            column.withWidth(120);
         } else {
             column.readBy([count](const QJsonObject& row) { return QVariant(collaboratorCount(row, count)); });
             column.alignment = Qt::AlignRight | Qt::AlignVCenter;

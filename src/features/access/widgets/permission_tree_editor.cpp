@@ -401,15 +401,8 @@ QWidget* PermissionTreeEditor::buildWindowRow(
         sync();
         emitMeta();
     });
-    connect(value, &QLineEdit::textEdited, this, [this, metaKey, frame](const QString& typed) {
-        // What cannot be stored says so at once; the stored value stays.
-        if (m_state.setWindowValue(metaKey, typed)) {
-            frame->setErrorText({});
-            emitMeta();
-        } else {
-            frame->setErrorText(windowValueMessage);
-        }
-    });
+    watchLimit(value, frame, windowValueMessage,
+        [this, metaKey](const QString& typed) { return m_state.setWindowValue(metaKey, typed); });
     connect(unit, &QComboBox::activated, this, [this, metaKey, unit](int index) {
         m_state.setWindowUnit(metaKey, unit->itemData(index).toString());
         sync();
@@ -444,14 +437,8 @@ QWidget* PermissionTreeEditor::buildPercentageRow(const QString& key, QWidget* p
     frame->setFixedWidth(220);
     line->addWidget(frame);
     line->addStretch(1);
-    connect(edit, &QLineEdit::textEdited, this, [this, key, frame](const QString& typed) {
-        if (m_state.setPercentageText(key, typed)) {
-            frame->setErrorText({});
-            emitMeta();
-        } else {
-            frame->setErrorText(percentageMessage);
-        }
-    });
+    watchLimit(edit, frame, percentageMessage,
+        [this, key](const QString& typed) { return m_state.setPercentageText(key, typed); });
     auto shown = std::make_shared<bool>(false);
     m_syncs.append([this, row, edit, frame, key, shown] {
         const bool visible = m_state.holds(key);
@@ -470,6 +457,20 @@ QWidget* PermissionTreeEditor::buildPercentageRow(const QString& key, QWidget* p
             return percentageMessage;
         } });
     return row;
+}
+
+void PermissionTreeEditor::watchLimit(
+    QLineEdit* edit, AppFieldFrame* frame, const QString& refusal, std::function<bool(const QString&)> store)
+{
+    // What cannot be stored says so at once; the value stored before stays.
+    connect(edit, &QLineEdit::textEdited, this, [this, frame, refusal, store](const QString& typed) {
+        if (!store(typed)) {
+            frame->setErrorText(refusal);
+            return;
+        }
+        frame->setErrorText({});
+        emitMeta();
+    });
 }
 
 void PermissionTreeEditor::sync()

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QLineEdit;
 class QVBoxLayout;
 
 namespace oravela {
@@ -74,6 +75,8 @@ private:
     QStringList groupKeys(const PermissionGroup& group) const;
     int groupEnabledCount(const PermissionGroup& group, const QStringList& keys) const;
     void toggleGroup(const QString& label, bool on);
+    void watchLimit(
+        QLineEdit* edit, AppFieldFrame* frame, const QString& refusal, std::function<bool(const QString&)> store);
     void sync();
     void emitChange();
     void emitMeta();

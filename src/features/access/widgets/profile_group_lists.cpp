@@ -104,8 +104,9 @@ QWidget* ProfileGroupLists::buildSection(const FlatPermissionGroup& group, QWidg
             items.append(keyBox(item.key, item.label, section));
     }
     const int total = int(items.size()) + (principal ? int(m_cards.size()) : 0);
-    QWidget* toggles = permissionGroupToggles(AppBreakpoints::isCompact(this),
-        [this, group] { toggleGroup(group, true); }, [this, group] { toggleGroup(group, false); }, section);
+    QWidget* toggles = permissionGroupToggles(
+        AppBreakpoints::isCompact(this), [this, group] { toggleGroup(group, true); },
+        [this, group] { toggleGroup(group, false); }, section);
     toggles->setEnabled(total > 0);
     section->trailing()->addWidget(toggles);
     auto* mark = new QLabel(section);
@@ -129,8 +130,8 @@ QWidget* ProfileGroupLists::buildSection(const FlatPermissionGroup& group, QWidg
     m_syncs.append([this, principal, keys, total, section, mark] {
         const int granted = principal ? m_state.enabledCardCount() + (m_state.holds(dashboardReadKey) ? 1 : 0)
                                       : m_state.enabledCount(keys);
-        section->summary()->setText(QString::number(granted) + QStringLiteral(" de ") + QString::number(total)
-            + QStringLiteral(" permissões"));
+        section->summary()->setText(
+            QString::number(granted) + QStringLiteral(" de ") + QString::number(total) + QStringLiteral(" permissões"));
         mark->setPixmap(permissionGroupMark(granted, total));
     });
     return section;
