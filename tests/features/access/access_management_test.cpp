@@ -603,5 +603,28 @@ TEST_F(AccessPageTest, WithoutACatalogueTheProfileFormsStayClosedUntilItLoads)
     ASSERT_TRUE(form);
     EXPECT_FALSE(form->editor()) << "no tree: the flat group lists";
     ASSERT_TRUE(form->groupLists());
-    form->reject();
+    // The lists edit no limits: a save sends the stored ones back, so the discount limit survives.
+    save(form, "profileSave");
+    ASSERT_TRUE(waitUntil([this] { return sent("PUT", "/v1/access/profiles/1").has_value(); }));
+    const QJsonObject body = sent("PUT", "/v1/access/profiles/1")->json().toObject();
+    EXPECT_EQ(body.value(u"permissions_meta").toObject(),
+        (QJsonObject { { "financial.discount", QJsonObject { { "max_percentage", 10 } } },
+            { "financial.history", QJsonObject { { "value", 6 }, { "unit", "month" } } } }));
+    EXPECT_TRUE(body.value(u"permissions").toArray().contains(QJsonValue("financial.discount")));
+    EXPECT_FALSE(body.contains(u"apply_to_customized")) << "nothing changed, nobody was asked";
+}
+
+TEST_F(AccessPageTest, TheEmailIsReadOnlyWhileItIsLookedUp)
+{
+    AccessManagementScreen* page = openPage();
+    service().replace("GET", "/v1/access/members/lookup", FakeAnswer::hanging());
+    ASSERT_TRUE(click(page, QStringLiteral("Adicionar")));
+    auto* dialog = waitForDialog<AddMemberDialog>();
+    ASSERT_TRUE(dialog);
+    type(dialog->emailField(), QStringLiteral("nova@clinica-demo.dev"));
+    QTest::keyClick(dialog->emailField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->isBusy(); }));
+    EXPECT_TRUE(dialog->emailField()->isReadOnly());
+    EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("addMemberSubmit"))->isEnabled());
+    dialog->reject();
 }
