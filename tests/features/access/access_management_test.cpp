@@ -496,20 +496,19 @@ TEST_F(AccessPageTest, AStaffLoginHandsOutOnlyWhatItHas)
     ASSERT_TRUE(chooseOption(dialog->accessField(), QStringLiteral("Gestão")));
     EXPECT_EQ(dialog->accessField()->frame()->helperText(),
         u"Você não pode entregar este perfil: ele dá permissões que você mesma não tem.");
+    const auto banner = [dialog] { return dialog->editor()->findChild<QWidget*>(QStringLiteral("ungrantableBanner")); };
+    ASSERT_TRUE(waitUntil([&banner] { return banner() && banner()->isVisible(); }));
     settleLayouts();
     PermissionChip* discount = chipOf(dialog->editor(), QStringLiteral("financial.discount"));
     ASSERT_TRUE(discount);
     EXPECT_EQ(discount->look(), PermissionChipLook::heldNotGrantable);
     EXPECT_TRUE(discount->isSelected());
-    auto* banner = dialog->editor()->findChild<QWidget*>(QStringLiteral("ungrantableBanner"));
-    ASSERT_TRUE(banner);
-    EXPECT_TRUE(waitUntil([banner] { return banner->isVisible(); }));
-    EXPECT_TRUE(shows(banner, QStringLiteral("permissões que o seu acesso não tem (em vermelho)")));
+    EXPECT_TRUE(shows(banner(), QStringLiteral("permissões que o seu acesso não tem (em vermelho)")));
     settleLayouts();
     grabToPng(dialog, "access_add_member_staff");
     grabToPng(dialog->editor(), "access_add_member_staff_tree");
-    ASSERT_TRUE(click(banner, QStringLiteral("Desmarcar essas")));
-    EXPECT_FALSE(banner->isVisible());
+    ASSERT_TRUE(click(banner(), QStringLiteral("Desmarcar essas")));
+    EXPECT_FALSE(banner()->isVisible());
     EXPECT_FALSE(dialog->editor()->state().holds(QStringLiteral("financial.read")));
     EXPECT_EQ(discount->look(), PermissionChipLook::notGrantable);
     dialog->reject();

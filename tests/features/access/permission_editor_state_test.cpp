@@ -157,28 +157,28 @@ TEST(PermissionEditorMeta, OnlyLimitsThatStillApplyAreSaved)
 TEST(PermissionEditorMeta, TypedLimitsAreReadStrictly)
 {
     for (const char* text : { "15,5", "15.5", " 100 ", "0,01" })
-        EXPECT_TRUE(PermissionTreeEditorState::isValidPercentage(QString::fromLatin1(text))) << text;
+        EXPECT_TRUE(isValidPercentageText(QString::fromLatin1(text))) << text;
     for (const char* text : { "150", "0", "1e2", "inf", "nan", "0x10", "-5", "", "12,5,1", "12." })
-        EXPECT_FALSE(PermissionTreeEditorState::isValidPercentage(QString::fromLatin1(text))) << text;
+        EXPECT_FALSE(isValidPercentageText(QString::fromLatin1(text))) << text;
 
     PermissionTreeEditorState state = editorState({});
     state.setKey(QStringLiteral("financial.discount"), true, true);
-    EXPECT_EQ(state.meta().value(u"financial.discount").toObject().value(u"max_percentage").toInt(), 100);
-    EXPECT_TRUE(state.setPercentageText(QStringLiteral("financial.discount"), QStringLiteral("15,5")));
-    EXPECT_FALSE(state.setPercentageText(QStringLiteral("financial.discount"), QStringLiteral("inf")));
-    EXPECT_EQ(state.percentageText(QStringLiteral("financial.discount")), u"15,5");
+    EXPECT_EQ(state.limits().entries().value(u"financial.discount").toObject().value(u"max_percentage").toInt(), 100);
+    EXPECT_TRUE(state.limits().setPercentageText(QStringLiteral("financial.discount"), QStringLiteral("15,5")));
+    EXPECT_FALSE(state.limits().setPercentageText(QStringLiteral("financial.discount"), QStringLiteral("inf")));
+    EXPECT_EQ(state.limits().percentageText(QStringLiteral("financial.discount")), u"15,5");
     EXPECT_EQ(
         state.normalizedMeta(), (QJsonObject { { "financial.discount", QJsonObject { { "max_percentage", 15.5 } } } }));
     state.setKey(QStringLiteral("financial.discount"), false, true);
-    EXPECT_FALSE(state.hasMeta(QStringLiteral("financial.discount")));
+    EXPECT_FALSE(state.limits().has(QStringLiteral("financial.discount")));
 
     state.setKey(QStringLiteral("financial.read"), true);
-    state.setWindowEnabled(QStringLiteral("financial.history"), true, 6, QStringLiteral("month"));
-    EXPECT_FALSE(state.setWindowValue(QStringLiteral("financial.history"), QStringLiteral("0")));
-    EXPECT_FALSE(state.setWindowValue(QStringLiteral("financial.history"), QStringLiteral("2.5")));
-    EXPECT_EQ(state.windowValue(QStringLiteral("financial.history"), 1), 6);
-    EXPECT_TRUE(state.setWindowValue(QStringLiteral("financial.history"), QStringLiteral("12")));
-    EXPECT_EQ(state.windowValue(QStringLiteral("financial.history"), 1), 12);
+    state.limits().setWindowEnabled(QStringLiteral("financial.history"), true, 6, QStringLiteral("month"));
+    EXPECT_FALSE(state.limits().setWindowValue(QStringLiteral("financial.history"), QStringLiteral("0")));
+    EXPECT_FALSE(state.limits().setWindowValue(QStringLiteral("financial.history"), QStringLiteral("2.5")));
+    EXPECT_EQ(state.limits().windowValue(QStringLiteral("financial.history"), 1), 6);
+    EXPECT_TRUE(state.limits().setWindowValue(QStringLiteral("financial.history"), QStringLiteral("12")));
+    EXPECT_EQ(state.limits().windowValue(QStringLiteral("financial.history"), 1), 12);
 }
 
 TEST(PermissionEditorChanges, ModuleToggleAndAllActions)
@@ -239,9 +239,9 @@ TEST(PermissionEditorChanges, UngrantableKeysAreCountedAndRemovedTogether)
 
 TEST(PermissionEditorChanges, HostListsCompareAsSets)
 {
-    EXPECT_TRUE(PermissionTreeEditorState::sameList({ "a", "b" }, { "b", "a" }));
-    EXPECT_FALSE(PermissionTreeEditorState::sameList({ "a", "b" }, { "a" }));
-    EXPECT_FALSE(PermissionTreeEditorState::sameList({ "a", "b" }, { "a", "c" }));
+    EXPECT_TRUE(samePermissionList({ "a", "b" }, { "b", "a" }));
+    EXPECT_FALSE(samePermissionList({ "a", "b" }, { "a" }));
+    EXPECT_FALSE(samePermissionList({ "a", "b" }, { "a", "c" }));
 }
 
 TEST(PermissionCatalogReading, WrongTypesCountAsAbsent)

@@ -95,11 +95,7 @@ void PermissionTreeEditorState::load(const QStringList& keys, const QJsonObject&
     m_order.clear();
     for (const QString& key : keys)
         add(key);
-    m_meta = {};
-    for (auto it = meta.begin(); it != meta.end(); ++it) {
-        if (it.value().isObject())
-            m_meta.insert(it.key(), it.value().toObject());
-    }
+    m_limits.load(meta);
     expandLegacyWrite();
     for (const PermissionGroup& group : std::as_const(m_tree)) {
         for (const PermissionModule& module : group.modules)
@@ -227,7 +223,7 @@ QStringList PermissionTreeEditorState::normalizedPermissions() const
 std::optional<QJsonObject> PermissionTreeEditorState::keptMetaEntry(const QString& key, const QJsonObject& entry) const
 {
     if (key == permissionDiscountKey) {
-        const std::optional<double> percentage = readPercentage(permissionMetaText(entry.value(u"max_percentage")));
+        const std::optional<double> percentage = readPercentageText(permissionMetaText(entry.value(u"max_percentage")));
         if (!holds(permissionDiscountKey) || !percentage || *percentage <= 0 || *percentage > 100)
             return std::nullopt;
         return QJsonObject { { "max_percentage", permissionWholeOrDecimal(*percentage) } };
@@ -248,7 +244,8 @@ std::optional<QJsonObject> PermissionTreeEditorState::keptMetaEntry(const QStrin
 QJsonObject PermissionTreeEditorState::normalizedMeta() const
 {
     QJsonObject saved;
-    for (auto it = m_meta.begin(); it != m_meta.end(); ++it) {
+    const QJsonObject& entries = m_limits.entries();
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
         if (const std::optional<QJsonObject> entry = keptMetaEntry(it.key(), it.value().toObject()))
             saved.insert(it.key(), *entry);
     }
@@ -303,12 +300,12 @@ void PermissionTreeEditorState::setKey(const QString& key, bool on, bool percent
     applyChange([&] {
         if (on) {
             add(key);
-            if (percentageExtra && !m_meta.contains(key))
-                m_meta.insert(key, QJsonObject { { "max_percentage", 100 } });
+            if (percentageExtra)
+                m_limits.ensurePercentage(key);
         } else {
             remove(key);
             if (percentageExtra)
-                m_meta.remove(key);
+                m_limits.remove(key);
         }
     });
 }
@@ -423,72 +420,80 @@ int PermissionTreeEditorState::toggleGroup(const QString& label, bool on)
     return int(modules.size());
 }
 
-void PermissionTreeEditorState::setWindowEnabled(
-    const QString& metaKey, bool on, int defaultValue, const QString& defaultUnit)
+void PermissionLimits::load(const QJsonObject& meta)
 {
-    if (on)
-        m_meta.insert(metaKey, QJsonObject { { "value", defaultValue }, { "unit", defaultUnit } });
-    else
-        m_meta.remove(metaKey);
+    m_entries = {};
+    for (auto it = meta.begin(); it != meta.end(); ++it) {
+        if (it.value().isObject())
+            m_entries.insert(it.key(), it.value().toObject());
+    }
 }
 
-bool PermissionTreeEditorState::setWindowValue(const QString& metaKey, const QString& text)
+void PermissionLimits::setWindowEnabled(const QString& metaKey, bool on, int defaultValue, const QString& defaultUnit)
 {
-    const std::optional<int> value = readWindowValue(text);
-    if (!value || !m_meta.contains(metaKey))
+    if (on)
+        m_entries.insert(metaKey, QJsonObject { { "value", defaultValue }, { "unit", defaultUnit } });
+    else
+        m_entries.remove(metaKey);
+}
+
+bool PermissionLimits::setWindowValue(const QString& metaKey, const QString& text)
+{
+    const std::optional<int> value = readWindowValueText(text);
+    if (!value || !m_entries.contains(metaKey))
         return false;
-    QJsonObject entry = m_meta.value(metaKey).toObject();
+    QJsonObject entry = m_entries.value(metaKey).toObject();
     entry.insert("value", *value);
-    m_meta.insert(metaKey, entry);
+    m_entries.insert(metaKey, entry);
     return true;
 }
 
-void PermissionTreeEditorState::setWindowUnit(const QString& metaKey, const QString& unit)
+void PermissionLimits::setWindowUnit(const QString& metaKey, const QString& unit)
 {
-    if (!m_meta.contains(metaKey) || !isPermissionWindowUnit(unit))
+    if (!m_entries.contains(metaKey) || !isPermissionWindowUnit(unit))
         return;
-    QJsonObject entry = m_meta.value(metaKey).toObject();
+    QJsonObject entry = m_entries.value(metaKey).toObject();
     entry.insert("unit", unit);
-    m_meta.insert(metaKey, entry);
+    m_entries.insert(metaKey, entry);
 }
 
-int PermissionTreeEditorState::windowValue(const QString& metaKey, int defaultValue) const
+int PermissionLimits::windowValue(const QString& metaKey, int defaultValue) const
 {
-    const QJsonValue value = m_meta.value(metaKey).toObject().value(u"value");
-    return readWindowValue(permissionMetaText(value)).value_or(defaultValue);
+    const QJsonValue value = m_entries.value(metaKey).toObject().value(u"value");
+    return readWindowValueText(permissionMetaText(value)).value_or(defaultValue);
 }
 
-QString PermissionTreeEditorState::windowUnit(const QString& metaKey, const QString& defaultUnit) const
+QString PermissionLimits::windowUnit(const QString& metaKey, const QString& defaultUnit) const
 {
-    const QString unit = permissionMetaText(m_meta.value(metaKey).toObject().value(u"unit"));
+    const QString unit = permissionMetaText(m_entries.value(metaKey).toObject().value(u"unit"));
     return isPermissionWindowUnit(unit) ? unit : defaultUnit;
 }
 
-void PermissionTreeEditorState::ensurePercentageEntry(const QString& key)
+void PermissionLimits::ensurePercentage(const QString& key)
 {
-    if (!m_meta.contains(key))
-        m_meta.insert(key, QJsonObject { { "max_percentage", 100 } });
+    if (!m_entries.contains(key))
+        m_entries.insert(key, QJsonObject { { "max_percentage", 100 } });
 }
 
-bool PermissionTreeEditorState::setPercentageText(const QString& key, const QString& text)
+bool PermissionLimits::setPercentageText(const QString& key, const QString& text)
 {
-    const std::optional<double> value = readPercentage(text);
+    const std::optional<double> value = readPercentageText(text);
     if (!value)
         return false;
-    QJsonObject entry = m_meta.value(key).toObject();
+    QJsonObject entry = m_entries.value(key).toObject();
     entry.insert("max_percentage", permissionWholeOrDecimal(*value));
-    m_meta.insert(key, entry);
+    m_entries.insert(key, entry);
     return true;
 }
 
-QString PermissionTreeEditorState::percentageText(const QString& key) const
+QString PermissionLimits::percentageText(const QString& key) const
 {
-    const QJsonValue value = m_meta.value(key).toObject().value(u"max_percentage");
+    const QJsonValue value = m_entries.value(key).toObject().value(u"max_percentage");
     const QString text = permissionMetaText(value);
     return text.isEmpty() ? QStringLiteral("100") : QString(text).replace(u'.', u',');
 }
 
-std::optional<double> PermissionTreeEditorState::readPercentage(const QString& text)
+std::optional<double> readPercentageText(const QString& text)
 {
     static const QRegularExpression decimal(QStringLiteral("^[0-9]+([.][0-9]+)?$"));
     const QString normal = text.trimmed().replace(u',', u'.');
@@ -499,13 +504,13 @@ std::optional<double> PermissionTreeEditorState::readPercentage(const QString& t
     return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
-bool PermissionTreeEditorState::isValidPercentage(const QString& text)
+bool isValidPercentageText(const QString& text)
 {
-    const std::optional<double> value = readPercentage(text);
+    const std::optional<double> value = readPercentageText(text);
     return value && *value > 0 && *value <= 100;
 }
 
-std::optional<int> PermissionTreeEditorState::readWindowValue(const QString& text)
+std::optional<int> readWindowValueText(const QString& text)
 {
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,6}$"));
     const QString trimmed = text.trimmed();
@@ -515,7 +520,7 @@ std::optional<int> PermissionTreeEditorState::readWindowValue(const QString& tex
     return value > 0 ? std::optional<int>(value) : std::nullopt;
 }
 
-bool PermissionTreeEditorState::sameList(const QStringList& before, const QStringList& after)
+bool samePermissionList(const QStringList& before, const QStringList& after)
 {
     if (before.size() != after.size())
         return false;

@@ -20,6 +20,42 @@ struct WindowUnit
 };
 const QList<WindowUnit>& windowUnits();
 
+// A decimal number written with digits and at most one "." or ",": "1e2", "inf" and "0x10" do not read.
+std::optional<double> readPercentageText(const QString& text);
+// The percentage field's check: a number above 0 and at most 100.
+bool isValidPercentageText(const QString& text);
+// A whole number above 0 written with digits alone.
+std::optional<int> readWindowValueText(const QString& text);
+// Same keys whatever their order (the host update does not reload then).
+bool samePermissionList(const QStringList& before, const QStringList& after);
+inline QString dashboardCardKey(const QString& cardId) { return dashboardCardPrefix + cardId; }
+
+// The limits attached to some keys, as they are being edited: a window entry holds {value, unit}, a
+// percentage entry {max_percentage}. Values that do not read are never stored.
+class PermissionLimits
+{
+public:
+    void load(const QJsonObject& meta);
+    const QJsonObject& entries() const { return m_entries; }
+    bool has(const QString& key) const { return m_entries.contains(key); }
+    void remove(const QString& key) { m_entries.remove(key); }
+
+    void setWindowEnabled(const QString& key, bool on, int defaultValue, const QString& defaultUnit);
+    // Stores the value only when the text is a whole number above 0; answers whether it did.
+    bool setWindowValue(const QString& key, const QString& text);
+    void setWindowUnit(const QString& key, const QString& unit);
+    int windowValue(const QString& key, int defaultValue) const;
+    QString windowUnit(const QString& key, const QString& defaultUnit) const;
+    void ensurePercentage(const QString& key);
+    // Stores the number (even out of range, which saving drops) only when the text reads as one.
+    bool setPercentageText(const QString& key, const QString& text);
+    // The stored percentage as the field shows it ("12,5"); "100" when there is none.
+    QString percentageText(const QString& key) const;
+
+private:
+    QJsonObject m_entries;
+};
+
 // What a permission editor holds while it is open: the granted keys (in the order they were granted) and
 // the limits attached to some of them, with the rules that turn a stored pair into what is shown and back
 // into what is saved. Both the permission tree editor and the access profile form's flat group lists work
@@ -37,7 +73,8 @@ public:
     const QStringList& cardIds() const { return m_cardIds; }
     const QStringList& granted() const { return m_order; }
     bool holds(const QString& key) const { return m_keys.contains(key); }
-    const QJsonObject& meta() const { return m_meta; }
+    const PermissionLimits& limits() const { return m_limits; }
+    PermissionLimits& limits() { return m_limits; }
 
     // What is saved: the keys without ".write" and card keys, followed by the enabled cards' keys unless
     // every card is enabled (then "dashboard.read" stands for them all).
@@ -56,7 +93,6 @@ public:
     bool hasGranularDashboardCards() const;
     bool dashboardCardEnabled(const QString& cardId) const;
     int enabledCardCount() const;
-    static QString dashboardCardKey(const QString& cardId) { return dashboardCardPrefix + cardId; }
 
     // Changes made through the user's actions. Those that touch keys keep the personal-data keys of a module
     // in step with whether the module can be seen.
@@ -74,29 +110,6 @@ public:
     // of the module toggle applies. Answers the number of modules changed.
     int toggleGroup(const QString& label, bool on);
 
-    // Limits. A window entry holds {value, unit}; a percentage entry {max_percentage}.
-    bool hasMeta(const QString& metaKey) const { return m_meta.contains(metaKey); }
-    void setWindowEnabled(const QString& metaKey, bool on, int defaultValue, const QString& defaultUnit);
-    // Stores the value only when the text is a whole number above 0; answers whether it did.
-    bool setWindowValue(const QString& metaKey, const QString& text);
-    void setWindowUnit(const QString& metaKey, const QString& unit);
-    int windowValue(const QString& metaKey, int defaultValue) const;
-    QString windowUnit(const QString& metaKey, const QString& defaultUnit) const;
-    void ensurePercentageEntry(const QString& key);
-    // Stores the number (even out of range, which saving drops) only when the text reads as one.
-    bool setPercentageText(const QString& key, const QString& text);
-    // The stored percentage as the field shows it ("12,5"); "100" when there is none.
-    QString percentageText(const QString& key) const;
-
-    // A decimal number written with digits and at most one "." or ",": "1e2", "inf" and "0x10" do not read.
-    static std::optional<double> readPercentage(const QString& text);
-    // The percentage field's check: a number above 0 and at most 100.
-    static bool isValidPercentage(const QString& text);
-    // A whole number above 0 written with digits alone.
-    static std::optional<int> readWindowValue(const QString& text);
-    // Same keys whatever their order (the host update does not reload then).
-    static bool sameList(const QStringList& before, const QStringList& after);
-
 private:
     void add(const QString& key);
     void remove(const QString& key);
@@ -112,7 +125,7 @@ private:
     QSet<QString> m_grantable;
     QStringList m_order;
     QSet<QString> m_keys;
-    QJsonObject m_meta;
+    PermissionLimits m_limits;
 };
 
 } // namespace oravela

@@ -121,10 +121,10 @@ void AccessProfileFormDialog::addPermissions()
         inputs.permissions = permissions;
         inputs.permissionsMeta = profile.value(u"permissions_meta").toObject();
         inputs.showOwnWindow = true;
-        m_editor = new PermissionTreeEditor(std::move(inputs));
+        m_editor = new PermissionTreeEditor(std::move(inputs), fields());
         fields()->addFullWidthField(m_editor);
     } else {
-        m_groups = new ProfileGroupLists(m_catalog, permissions);
+        m_groups = new ProfileGroupLists(m_catalog, permissions, fields());
         fields()->addFullWidthField(m_groups);
     }
 }

@@ -58,7 +58,7 @@ PermissionTreeEditor::~PermissionTreeEditor() = default;
 
 void PermissionTreeEditor::setPermissions(const QStringList& permissions, const QJsonObject& meta)
 {
-    if (PermissionTreeEditorState::sameList(m_hostList, permissions))
+    if (samePermissionList(m_hostList, permissions))
         return;
     m_hostList = permissions;
     m_state.load(permissions, meta);
@@ -67,6 +67,8 @@ void PermissionTreeEditor::setPermissions(const QStringList& permissions, const 
 
 void PermissionTreeEditor::build()
 {
+    m_cardGrid = nullptr;
+    m_cardBoxes.clear();
     delete m_content;
     m_syncs.clear();
     m_limits.clear();
@@ -123,7 +125,7 @@ QStringList PermissionTreeEditor::groupKeys(const PermissionGroup& group) const
         keys.append(PermissionTreeEditorState::keysForModule(module));
     if (group.label == principalGroupLabel) {
         for (const QString& id : m_state.cardIds())
-            keys.append(PermissionTreeEditorState::dashboardCardKey(id));
+            keys.append(dashboardCardKey(id));
     }
     return keys;
 }
@@ -334,16 +336,16 @@ QWidget* PermissionTreeEditor::buildCards(QWidget* parent)
     column->addWidget(heading);
     column->addWidget(
         makeWrappedLabel(QStringLiteral("Escolha quais cards aparecem para quem usa este perfil."), block, "caption"));
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(16);
-    const bool paired = !m_inputs.compact && m_wide;
+    m_cardGrid = new QGridLayout;
+    m_cardGrid->setHorizontalSpacing(16);
+    m_cardBoxes.clear();
     const QList<LabelledKey>& cards = m_inputs.catalog.dashboardCards;
     for (qsizetype i = 0; i < cards.size(); ++i) {
         const QString id = cards.at(i).key;
         auto* box = new QCheckBox(cards.at(i).label.isEmpty() ? id : cards.at(i).label, block);
         box->setObjectName(QStringLiteral("dashboardCard"));
         box->setProperty("cardId", id);
-        grid->addWidget(box, int(paired ? i / 2 : i), int(paired ? i % 2 : 0));
+        m_cardBoxes.append(box);
         connect(box, &QCheckBox::clicked, this, [this, id](bool on) {
             if (m_state.setDashboardCardEnabled(id, on))
                 emitChange();
@@ -360,8 +362,20 @@ QWidget* PermissionTreeEditor::buildCards(QWidget* parent)
                     : QString());
         });
     }
-    column->addLayout(grid);
+    column->addLayout(m_cardGrid);
+    placeCards();
     return block;
+}
+
+void PermissionTreeEditor::placeCards()
+{
+    if (!m_cardGrid)
+        return;
+    const bool paired = !m_inputs.compact && m_wide;
+    for (QCheckBox* box : std::as_const(m_cardBoxes))
+        m_cardGrid->removeWidget(box);
+    for (qsizetype i = 0; i < m_cardBoxes.size(); ++i)
+        m_cardGrid->addWidget(m_cardBoxes.at(i), int(paired ? i / 2 : i), int(paired ? i % 2 : 0));
 }
 
 QWidget* PermissionTreeEditor::buildWindowRow(
@@ -384,7 +398,7 @@ QWidget* PermissionTreeEditor::buildWindowRow(
     auto* value = new QLineEdit(fields);
     value->setObjectName(QStringLiteral("window_value_") + metaKey);
     value->setFixedWidth(64);
-    value->setText(QString::number(m_state.windowValue(metaKey, defaultValue)));
+    value->setText(QString::number(m_state.limits().windowValue(metaKey, defaultValue)));
     auto* frame = new AppFieldFrame(QStringLiteral("Prazo"), value, fields);
     fieldLine->addWidget(frame);
     auto* unit = new QComboBox(fields);
@@ -395,28 +409,28 @@ QWidget* PermissionTreeEditor::buildWindowRow(
     line->addWidget(fields);
     line->addStretch(1);
     connect(toggle, &AppSwitch::clicked, this, [=, this](bool on) {
-        m_state.setWindowEnabled(metaKey, on, defaultValue, defaultUnit);
+        m_state.limits().setWindowEnabled(metaKey, on, defaultValue, defaultUnit);
         value->setText(QString::number(defaultValue));
         frame->setErrorText({});
         sync();
         emitMeta();
     });
     watchLimit(value, frame, windowValueMessage,
-        [this, metaKey](const QString& typed) { return m_state.setWindowValue(metaKey, typed); });
+        [this, metaKey](const QString& typed) { return m_state.limits().setWindowValue(metaKey, typed); });
     connect(unit, &QComboBox::activated, this, [this, metaKey, unit](int index) {
-        m_state.setWindowUnit(metaKey, unit->itemData(index).toString());
+        m_state.limits().setWindowUnit(metaKey, unit->itemData(index).toString());
         sync();
         emitMeta();
     });
     m_syncs.append([this, toggle, fields, unit, metaKey, defaultUnit] {
-        const bool on = m_state.hasMeta(metaKey);
+        const bool on = m_state.limits().has(metaKey);
         toggle->setChecked(on);
         fields->setVisible(on);
-        unit->setCurrentIndex(unit->findData(m_state.windowUnit(metaKey, defaultUnit)));
+        unit->setCurrentIndex(unit->findData(m_state.limits().windowUnit(metaKey, defaultUnit)));
     });
-    m_limits.append({ frame, [this, row, metaKey] { return !row->isHidden() && m_state.hasMeta(metaKey); },
+    m_limits.append({ frame, [this, row, metaKey] { return !row->isHidden() && m_state.limits().has(metaKey); },
         [value]() -> std::optional<QString> {
-            if (PermissionTreeEditorState::readWindowValue(value->text()))
+            if (readWindowValueText(value->text()))
                 return std::nullopt;
             return windowValueMessage;
         } });
@@ -438,21 +452,21 @@ QWidget* PermissionTreeEditor::buildPercentageRow(const QString& key, QWidget* p
     line->addWidget(frame);
     line->addStretch(1);
     watchLimit(edit, frame, percentageMessage,
-        [this, key](const QString& typed) { return m_state.setPercentageText(key, typed); });
+        [this, key](const QString& typed) { return m_state.limits().setPercentageText(key, typed); });
     auto shown = std::make_shared<bool>(false);
     m_syncs.append([this, row, edit, frame, key, shown] {
         const bool visible = m_state.holds(key);
         row->setVisible(visible);
         if (visible && !*shown) {
-            m_state.ensurePercentageEntry(key);
-            edit->setText(m_state.percentageText(key));
+            m_state.limits().ensurePercentage(key);
+            edit->setText(m_state.limits().percentageText(key));
             frame->setErrorText({});
         }
         *shown = visible;
     });
     m_limits.append({ frame, [this, key] { return m_state.holds(key); },
         [edit]() -> std::optional<QString> {
-            if (PermissionTreeEditorState::isValidPercentage(edit->text()))
+            if (isValidPercentageText(edit->text()))
                 return std::nullopt;
             return percentageMessage;
         } });
@@ -515,12 +529,16 @@ bool PermissionTreeEditor::validate()
 void PermissionTreeEditor::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const bool narrow = width() < treeNarrowBelow;
     const bool wide = AppBreakpoints::isWide(this);
-    if (narrow == m_narrow && wide == m_wide)
+    if (wide != m_wide) {
+        m_wide = wide;
+        placeCards();
+    }
+    // Only a move across the narrow width lays the rows out anew.
+    const bool narrow = width() < treeNarrowBelow;
+    if (narrow == m_narrow)
         return;
     m_narrow = narrow;
-    m_wide = wide;
     build();
 }
 

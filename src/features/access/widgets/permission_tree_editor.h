@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QCheckBox;
+class QGridLayout;
 class QLineEdit;
 class QVBoxLayout;
 
@@ -67,6 +69,7 @@ private:
     QWidget* buildModule(const PermissionModule& module, int depth, QWidget* parent);
     QWidget* buildChips(const PermissionModule& module, QWidget* parent);
     QWidget* buildCards(QWidget* parent);
+    void placeCards();
     QWidget* buildWindowRow(
         const QString& label, const QString& metaKey, int defaultValue, const QString& defaultUnit, QWidget* parent);
     QWidget* buildPercentageRow(const QString& key, QWidget* parent);
@@ -89,6 +92,8 @@ private:
     QList<LimitField> m_limits;
     QVBoxLayout* m_column;
     QWidget* m_content = nullptr;
+    QGridLayout* m_cardGrid = nullptr;
+    QList<QCheckBox*> m_cardBoxes;
     bool m_narrow = false;
     bool m_wide = false;
 };

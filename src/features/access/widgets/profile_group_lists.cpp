@@ -151,7 +151,7 @@ void ProfileGroupLists::toggleGroup(const FlatPermissionGroup& group, bool on)
     if (on) {
         QStringList granted { dashboardReadKey };
         for (const QString& id : m_state.cardIds())
-            granted.append(PermissionTreeEditorState::dashboardCardKey(id));
+            granted.append(dashboardCardKey(id));
         for (const QString& key : keys) {
             if (!key.startsWith(dashboardCardPrefix))
                 granted.append(key);
