@@ -282,71 +282,50 @@ void AccessManagementScreen::redraw()
     rebuildActions();
 }
 
-QCoro::Task<> AccessManagementScreen::loadMembers()
+QCoro::Task<> AccessManagementScreen::loadList(
+    LoadState<JsonList>* state, std::function<QCoro::Task<JsonList>()> request, QString failurePrefix)
 {
     QPointer<AccessManagementScreen> self(this);
-    const auto ticket = m_members.begin();
+    const auto ticket = state->begin();
     redraw();
-    std::optional<QCoro::Task<JsonList>> request;
+    std::optional<QCoro::Task<JsonList>> pending;
     {
         const RequestOwnerGuard owner(this);
-        request = readProvider(accessMemberApiProvider).getMembers();
+        pending = request();
     }
     try {
-        JsonList members = co_await std::move(*request);
-        if (self && m_members.succeed(ticket, std::move(members)))
+        JsonList rows = co_await std::move(*pending);
+        if (self && state->succeed(ticket, std::move(rows)))
             redraw();
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        if (self && m_members.fail(ticket, messageFromError(failure))) {
-            AppNotice::info(this, QStringLiteral("Erro ao carregar membros: ") + messageFromError(failure));
+        if (self && state->fail(ticket, messageFromError(failure))) {
+            // A list whose failure is not essential keeps its rows without a word.
+            if (!failurePrefix.isEmpty())
+                AppNotice::info(this, failurePrefix + messageFromError(failure));
             redraw();
         }
     }
+}
+
+QCoro::Task<> AccessManagementScreen::loadMembers()
+{
+    return loadList(
+        &m_members, [] { return readProvider(accessMemberApiProvider).getMembers(); },
+        QStringLiteral("Erro ao carregar membros: "));
 }
 
 QCoro::Task<> AccessManagementScreen::loadProfiles()
 {
-    QPointer<AccessManagementScreen> self(this);
-    const auto ticket = m_profiles.begin();
-    redraw();
-    std::optional<QCoro::Task<JsonList>> request;
-    {
-        const RequestOwnerGuard owner(this);
-        request = readProvider(accessProfileApiProvider).getAccessProfiles();
-    }
-    try {
-        JsonList profiles = co_await std::move(*request);
-        if (self && m_profiles.succeed(ticket, std::move(profiles)))
-            redraw();
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        if (self && m_profiles.fail(ticket, messageFromError(failure))) {
-            AppNotice::info(this, QStringLiteral("Erro ao carregar perfis: ") + messageFromError(failure));
-            redraw();
-        }
-    }
+    return loadList(
+        &m_profiles, [] { return readProvider(accessProfileApiProvider).getAccessProfiles(); },
+        QStringLiteral("Erro ao carregar perfis: "));
 }
 
 QCoro::Task<> AccessManagementScreen::loadCollaborators()
 {
-    QPointer<AccessManagementScreen> self(this);
-    const auto ticket = m_collaborators.begin();
-    redraw();
-    std::optional<QCoro::Task<JsonList>> request;
-    {
-        const RequestOwnerGuard owner(this);
-        request = readProvider(accessMemberApiProvider).getCollaboratorDashboard();
-    }
-    try {
-        JsonList rows = co_await std::move(*request);
-        if (self && m_collaborators.succeed(ticket, std::move(rows)))
-            redraw();
-    } catch (...) {
-        // The productivity figures are not essential: a failure keeps the rows shown, without a notice.
-        if (self && m_collaborators.fail(ticket, messageFromError(std::current_exception())))
-            redraw();
-    }
+    return loadList(
+        &m_collaborators, [] { return readProvider(accessMemberApiProvider).getCollaboratorDashboard(); }, QString());
 }
 
 QCoro::Task<> AccessManagementScreen::loadCatalogue()

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 class QHBoxLayout;
@@ -74,6 +75,9 @@ private:
     QWidget* buildPages(QWidget* parent);
     void rebuildActions();
     void tabChanged(int index);
+    // The newest load of one list wins; a failure says `failurePrefix` and the reason, or nothing when empty.
+    QCoro::Task<> loadList(
+        LoadState<JsonList>* state, std::function<QCoro::Task<JsonList>()> request, QString failurePrefix);
     QCoro::Task<> loadCatalogue();
     void maybeOpenInitialMember();
     std::optional<qint64> currentUserId() const;

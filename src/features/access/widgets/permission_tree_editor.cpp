@@ -352,15 +352,7 @@ QWidget* PermissionTreeEditor::buildCards(QWidget* parent)
             else
                 sync();
         });
-        m_syncs.append([this, box, id] {
-            const bool enabled = m_state.dashboardCardEnabled(id);
-            const bool last = enabled && m_state.enabledCardCount() == 1;
-            box->setChecked(enabled);
-            box->setEnabled(m_state.holds(dashboardReadKey) && !last);
-            box->setToolTip(last
-                    ? QStringLiteral("Ao menos um card fica marcado; para tirar o dashboard, desmarque Ver.")
-                    : QString());
-        });
+        m_syncs.append([this, box, id] { showDashboardCardBox(box, m_state, id); });
     }
     column->addLayout(m_cardGrid);
     placeCards();
