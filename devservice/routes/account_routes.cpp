@@ -99,6 +99,7 @@ void registerAccountRoutes(DevContext& context)
     registerAccountUnitRoutes(context);
     registerAccountBrandRoutes(context);
     registerAccountMentorRoutes(context);
+    registerAccessTeamRoutes(context);
 }
 
 } // namespace oravela::dev

@@ -2,6 +2,11 @@
 
 #include "dev_context.h"
 
+#include <QSet>
+#include <QStringList>
+
+#include <optional>
+
 namespace oravela::dev {
 
 // One function per area with endpoints of its own; each loads the area's demo data and generic routes
@@ -15,6 +20,15 @@ void registerAccountRoutes(DevContext& context);
 void registerAccountUnitRoutes(DevContext& context);
 void registerAccountBrandRoutes(DevContext& context);
 void registerAccountMentorRoutes(DevContext& context);
+// Called by registerAccountRoutes: the team's lookup, invitations, ownership and removals, then the access
+// profiles (their assignability per viewer) and the permissions catalogue.
+void registerAccessTeamRoutes(DevContext& context);
+void registerAccessProfileRoutes(DevContext& context);
+// A JSON list of keys as texts; the keys it stands for (".write" as the module's create, update and delete);
+// what the signed-in user may hand out (none for an owner or administrator without a list: anything).
+QStringList permissionKeyTexts(const QJsonValue& value);
+QSet<QString> expandedPermissionKeys(const QStringList& keys);
+std::optional<QSet<QString>> grantablePermissionsOf(const QJsonObject& user);
 void registerClinicalRoutes(DevContext& context);
 // A patient's budgets: writes, edit history, acceptance link and the plan made from a budget (the list is
 // a generic patient list).

@@ -2,6 +2,7 @@
 
 #include "core/routing/route_table.h"
 #include "core/state/provider_scope.h"
+#include "features/access/access_settings_tabs.h"
 #include "features/agenda/agenda_screens.h"
 #include "features/agenda_settings/agenda_settings_dialog.h"
 #include "features/agenda_settings/agenda_settings_screens.h"
@@ -178,6 +179,7 @@ void addFeatureSettingsTabs(SettingsTabRegistry& tabs)
     registerPrintTemplatesSettingsTabs(tabs);
     registerDocumentTemplatesSettingsTabs(tabs);
     registerAgendaSettingsTabs(tabs);
+    registerAccessSettingsTabs(tabs);
     // Added here: the settings page reaches the WhatsApp feature through the patients' screens, so that feature
     // cannot include the page's registry. A new "whatsapp_tab" moves its sub-tab in place.
     tabs.add(
