@@ -145,6 +145,8 @@ TEST_F(SettingsPageTest, EveryAddressAndAliasOpensItsTab)
         // Not a tab at all, or one behind a rollout flag: the first tab shows, the address stays.
         { "/configuracoes?tab=convenios", "geral", "Instituição", "clinic data" },
     };
+    // A user of a clinic where insurers are not rolled out yet.
+    changeUser({ { "feature_flags", QJsonObject { { "patients.duplicates", true } } } });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.location);
         SettingsScreen* screen = open(QString::fromLatin1(c.location));
