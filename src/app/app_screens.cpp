@@ -109,7 +109,8 @@ void appendRecordingText(const MedicalRecordPanelContext& record, const Recordin
     appendToNoteComposer(record.state->patientId(), text.text, text.label, text.recordedAt);
 }
 
-// The appointment form's "Quem paga" and the detail's insurance block come from insurance billing.
+} // namespace
+
 void installInsuranceHooks(ProviderScope& scope)
 {
     scope.read(appointmentFormHooksProvider).payerField = [](AppointmentPayerInputs inputs) {
@@ -134,8 +135,6 @@ void installInsuranceHooks(ProviderScope& scope)
                                           } };
     };
 }
-
-} // namespace
 
 // A module that lands adds its panels here.
 MedicalRecordSlots programMedicalRecordSlots()

@@ -70,6 +70,8 @@ AppointmentInsuranceSection::AppointmentInsuranceSection(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("appointmentInsuranceSection"));
+    // Inside a page that scrolls: the block keeps its height and the page scrolls instead.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(6);
@@ -186,6 +188,7 @@ void AppointmentInsuranceSection::redraw()
         column->addWidget(buildGuideBody(m_content));
     }
     m_column->addWidget(m_content);
+    m_content->show();
 }
 
 QWidget* AppointmentInsuranceSection::buildGuideBody(QWidget* parent)

@@ -21,6 +21,7 @@ AppointmentPayerField::AppointmentPayerField(
     , m_cardId(std::move(cardId))
 {
     setObjectName(QStringLiteral("appointmentPayerField"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);

@@ -145,6 +145,8 @@ void DetailGeneralTab::showAppointment(const QJsonObject& appointment)
 {
     delete m_details;
     m_details = buildDetails(appointment);
+    // With the insurance block under them, the facts no longer fit the page: it scrolls instead of squeezing them.
+    m_details->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_column->insertWidget(0, m_details);
     m_details->show();
     if (m_insurance.show)

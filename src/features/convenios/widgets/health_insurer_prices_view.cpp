@@ -261,7 +261,14 @@ void HealthInsurerPricesView::setUpColumns(bool edit, bool money)
                 const QString name = readText(row, u"procedure_label");
                 return row.value(u"procedure_active") == QJsonValue(false) ? name + QStringLiteral("\nServiço inativo")
                                                                            : name;
-            }));
+            })
+            .withMinimumWidth(220));
+    // Beside the name, so it stays in view where the table scrolls sideways.
+    if (edit) {
+        RecordAction removal { QStringLiteral("remove"), QStringLiteral("delete"), QStringLiteral("Tirar da tabela"),
+            true, insurerPriceRowPriced };
+        columns.append(DataColumn::actionButtons({ removal }).withWidth(56));
+    }
     columns.append(DataColumn::text(QStringLiteral("private"), QStringLiteral("Particular"))
             .readBy([money](const QJsonObject& row) -> QVariant {
                 return moneyFromCents(tissCents(row, u"private_price_cents"), QStringLiteral("—"), !money);
@@ -274,30 +281,26 @@ void HealthInsurerPricesView::setUpColumns(bool edit, bool money)
             .readBy([money](const QJsonObject& row) -> QVariant {
                 return moneyFromCents(insurerPriceCents(row), QStringLiteral("—"), !money);
             })
-            .withWidth(142));
+            .withWidth(180));
     columns.append(DataColumn::text(QStringLiteral("authorization"), QStringLiteral("Precisa de senha"))
             .readBy([edit](const QJsonObject& row) -> QVariant {
                 if (edit)
                     return TissCheckDelegate::stateText(insurerPriceNeedsAuthorization(row), true);
                 return insurerPriceNeedsAuthorization(row) ? QStringLiteral("Sim") : QStringLiteral("Não");
             })
-            .withWidth(102));
+            .withWidth(170));
     columns.append(DataColumn::text(QStringLiteral("guide_type"), QStringLiteral("Tipo de guia"))
             .readBy([edit](const QJsonObject& row) -> QVariant {
                 const std::optional<QString> label = tissGuideTypeLabel(readText(insurerPriceOf(row), u"guide_type"));
                 return label.value_or(edit ? QStringLiteral("Pelo código") : QStringLiteral("—"));
             })
             .withWidth(152));
-    if (edit) {
-        RecordAction removal { QStringLiteral("remove"), QStringLiteral("delete"), QStringLiteral("Tirar da tabela"),
-            true, insurerPriceRowPriced };
-        columns.append(DataColumn::actionButtons({ removal }).withWidth(60));
-    }
     m_table->setColumns(columns);
     m_table->view()->setItemDelegateForColumn(0, new TissTwoLineDelegate(m_table->view()));
-    m_table->view()->setItemDelegateForColumn(2, new TissTwoLineDelegate(m_table->view()));
+    const int shift = edit ? 1 : 0;
+    m_table->view()->setItemDelegateForColumn(2 + shift, new TissTwoLineDelegate(m_table->view()));
     if (edit)
-        m_table->view()->setItemDelegateForColumn(4, new TissCheckDelegate(m_table->view()));
+        m_table->view()->setItemDelegateForColumn(4 + shift, new TissCheckDelegate(m_table->view()));
     QStringList editable;
     if (edit)
         editable = { QStringLiteral("tuss"), QStringLiteral("authorization"), QStringLiteral("guide_type") };

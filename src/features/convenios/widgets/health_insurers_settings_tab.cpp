@@ -79,7 +79,10 @@ QWidget* HealthInsurersSettingsTab::buildList()
     header->setSubtitle(QStringLiteral("Operadoras, outros pagadores e cartões de desconto com que a clínica trabalha, "
                                        "cada um com a sua tabela de preços."));
     m_scaffold->setHeader(header);
-    m_cards = new DataCardList(cardContent());
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_cards = new DataCardList(cardContent(), body);
     m_cards->setObjectName(QStringLiteral("healthInsurersCards"));
     m_cards->setFitsContent(true);
     m_cards->setShowActions(true);
@@ -95,7 +98,9 @@ QWidget* HealthInsurersSettingsTab::buildList()
         else if (key == u"delete")
             deleteInsurer(insurer);
     });
-    m_scaffold->setContent(m_cards);
+    column->addWidget(m_cards);
+    column->addStretch(1);
+    m_scaffold->setContent(body);
     m_scaffold->setScrollable(true);
     m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
         load();

@@ -164,16 +164,17 @@ void InsuranceSummarySection::setUpColumns(bool money)
     };
     QList<DataColumn> columns;
     columns.append(DataColumn::text(QStringLiteral("insurer_name"), QStringLiteral("Convênio"))
-            .readBy([](const QJsonObject& row) -> QVariant { return readText(row, u"insurer_name", QStringLiteral("Convênio")); }));
+            .readBy([](const QJsonObject& row) -> QVariant { return readText(row, u"insurer_name", QStringLiteral("Convênio")); })
+            .withMinimumWidth(220));
     DataColumn count = DataColumn::text(QStringLiteral("guides_count"), QStringLiteral("Atendimentos"))
                            .readBy([](const QJsonObject& row) -> QVariant {
                                return QString::number(jsonWholePart(row.value(u"guides_count")).value_or(0));
                            })
-                           .withWidth(122);
+                           .withWidth(144);
     count.alignment = Qt::AlignRight | Qt::AlignVCenter;
     columns.append(count);
     columns.append(amount(QStringLiteral("production_cents"), QStringLiteral("Produção")));
-    DataColumn unsent = amount(QStringLiteral("unsent_cents"), QStringLiteral("Falta enviar"));
+    DataColumn unsent = amount(QStringLiteral("unsent_cents"), QStringLiteral("Falta enviar")).withWidth(168);
     unsent.reader = [money](const QJsonObject& row) -> QVariant {
         const QString pending = summaryPendingText(row);
         const QString value = moneyFromCents(tissCents(row, u"unsent_cents"), QStringLiteral("—"), !money);

@@ -65,6 +65,7 @@ PatientInsuranceCardsSection::PatientInsuranceCardsSection(
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(8);
     layout->addWidget(m_body);
+    layout->addStretch(1);
     connect(&readProvider(authProvider), &AuthNotifier::changed, this, &PatientInsuranceCardsSection::redraw);
     load();
 }
@@ -138,6 +139,7 @@ QWidget* PatientInsuranceCardsSection::cardTile(const QJsonObject& card, bool up
     first->setSpacing(8);
     auto* name = cardsPlainLabel(readText(card, u"insurer_name", QStringLiteral("Convênio")), content);
     name->setObjectName(QStringLiteral("insuranceCardInsurerName"));
+    name->setWordWrap(false);
     name->setStyleSheet(QStringLiteral("font-weight: 600;"));
     first->addWidget(name);
     if (card.value(u"is_expired") == QJsonValue(true))

@@ -164,13 +164,28 @@ void TissBatchesSection::setUpColumns()
         });
     };
     QList<DataColumn> columns;
-    columns.append(shownText(QStringLiteral("insurer_name"), QStringLiteral("Convênio"), QStringLiteral("—")));
+    columns.append(
+        shownText(QStringLiteral("insurer_name"), QStringLiteral("Convênio"), QStringLiteral("—")).withMinimumWidth(220));
+    // Beside the insurer, so they stay in view where the table scrolls sideways.
+    const auto isClosed = [](const QJsonObject& batch) { return batchStatus(batch) == u"closed"; };
+    columns.append(DataColumn::actionButtons({
+        RecordAction { QStringLiteral("download"), QStringLiteral("download"), QStringLiteral("Baixar arquivo"), false,
+            [](const QJsonObject& batch) { return !readText(batch, u"xml_file_id").isEmpty(); } },
+        RecordAction { QStringLiteral("sent"), QStringLiteral("send"), QStringLiteral("Marcar como enviado"), false,
+            [this, isClosed](const QJsonObject& batch) { return isClosed(batch) && mayUpdate(); } },
+        RecordAction { QStringLiteral("return"), QStringLiteral("assignment_turned_in"), QStringLiteral("Lançar retorno"),
+            false,
+            [this](const QJsonObject& batch) { return batchStatus(batch) == u"sent" && mayUpdate() && showMoney(); } },
+        RecordAction { QStringLiteral("undo"), QStringLiteral("restore"), QStringLiteral("Desfazer"), true,
+            [this, isClosed](const QJsonObject& batch) { return isClosed(batch) && mayDelete(); } },
+    }).withWidth(170));
+    columns.last().title = QStringLiteral("Ações");
     DataColumn number = shownText(QStringLiteral("number"), QStringLiteral("Lote"), QStringLiteral("—")).withWidth(90);
     number.alignment = Qt::AlignRight | Qt::AlignVCenter;
     columns.append(number);
     columns.append(DataColumn::text(QStringLiteral("competence"), QStringLiteral("Competência"))
             .readBy([](const QJsonObject& batch) -> QVariant { return tissCompetence(batch.value(u"competence")); })
-            .withWidth(124));
+            .withWidth(144));
     columns.append(DataColumn::text(QStringLiteral("guide_type"), QStringLiteral("Tipo"))
             .readBy([](const QJsonObject& batch) -> QVariant {
                 return tissGuideTypeLabel(readText(batch, u"guide_type")).value_or(QStringLiteral("—"));
@@ -191,31 +206,18 @@ void TissBatchesSection::setUpColumns()
                                return QString(shown + QStringLiteral("\nPago ") + moneyFromCents(paid, QString(), hidden)
                                    + QStringLiteral(" · Glosa ") + moneyFromCents(glossed, QString(), hidden));
                            })
-                           .withWidth(210);
+                           .withWidth(250);
     total.alignment = Qt::AlignRight | Qt::AlignVCenter;
     columns.append(total);
     DataColumn status = DataColumn::badges(QStringLiteral("Situação"), [](const QJsonObject& batch) {
         const TissStatus shown = tissStatusBadge(tissBatchStatuses(), batch.value(u"status"));
         return DataBadge { shown.label, shown.tone };
-    }).withWidth(250);
+    }).withWidth(290);
     status.key = QStringLiteral("status");
     columns.append(status);
-    const auto isClosed = [](const QJsonObject& batch) { return batchStatus(batch) == u"closed"; };
-    columns.append(DataColumn::actionButtons({
-        RecordAction { QStringLiteral("download"), QStringLiteral("download"), QStringLiteral("Baixar arquivo"), false,
-            [](const QJsonObject& batch) { return !readText(batch, u"xml_file_id").isEmpty(); } },
-        RecordAction { QStringLiteral("sent"), QStringLiteral("send"), QStringLiteral("Marcar como enviado"), false,
-            [this, isClosed](const QJsonObject& batch) { return isClosed(batch) && mayUpdate(); } },
-        RecordAction { QStringLiteral("return"), QStringLiteral("assignment_turned_in"), QStringLiteral("Lançar retorno"),
-            false,
-            [this](const QJsonObject& batch) { return batchStatus(batch) == u"sent" && mayUpdate() && showMoney(); } },
-        RecordAction { QStringLiteral("undo"), QStringLiteral("restore"), QStringLiteral("Desfazer"), true,
-            [this, isClosed](const QJsonObject& batch) { return isClosed(batch) && mayDelete(); } },
-    }).withWidth(190));
-    columns.last().title = QStringLiteral("Ações");
     m_table->setColumns(columns);
-    m_table->view()->setItemDelegateForColumn(5, new TissTwoLineDelegate(m_table->view()));
-    m_table->view()->setItemDelegateForColumn(6, new TissBadgeLineDelegate(batchSendingLine, m_table->view()));
+    m_table->view()->setItemDelegateForColumn(6, new TissTwoLineDelegate(m_table->view()));
+    m_table->view()->setItemDelegateForColumn(7, new TissBadgeLineDelegate(batchSendingLine, m_table->view()));
 }
 
 void TissBatchesSection::load()

@@ -266,22 +266,22 @@ void TissGuidesSection::setUpColumns(bool create, bool money)
     const auto sortBy = [](const QString& key) {
         return [key](const QJsonObject& guide) { return guideSortValue(guide, key); };
     };
-    DataColumn number = text(QStringLiteral("provider_guide_number"), QStringLiteral("Guia")).withWidth(90);
+    DataColumn number = text(QStringLiteral("provider_guide_number"), QStringLiteral("Guia")).withWidth(110);
     number.alignment = Qt::AlignRight | Qt::AlignVCenter;
     columns.append(number);
     columns.append(text(QStringLiteral("insurer_name"), QStringLiteral("Convênio")).withWidth(170));
-    DataColumn patient = text(QStringLiteral("patient_name"), QStringLiteral("Paciente"));
+    DataColumn patient = text(QStringLiteral("patient_name"), QStringLiteral("Paciente")).withMinimumWidth(220);
     columns.append(patient);
     columns.append(DataColumn::text(QStringLiteral("executed_on"), QStringLiteral("Data"))
             .readBy([](const QJsonObject& guide) -> QVariant { return tissDate(guide.value(u"executed_on")); })
             .sortBy(sortBy(QStringLiteral("executed_on")))
-            .withWidth(112));
+            .withWidth(124));
     columns.append(DataColumn::text(QStringLiteral("code"), QStringLiteral("Código"))
             .readBy([](const QJsonObject& guide) -> QVariant {
                 const QString code = tissGuideCode(guide);
                 return code.isEmpty() ? QStringLiteral("—") : code;
             })
-            .withWidth(110));
+            .withWidth(104));
     columns.append(DataColumn::text(QStringLiteral("type"), QStringLiteral("Tipo"))
             .readBy([](const QJsonObject& guide) -> QVariant {
                 return tissGuideTypeLabel(readText(guide, u"type")).value_or(QStringLiteral("—"));
@@ -297,14 +297,13 @@ void TissGuidesSection::setUpColumns(bool create, bool money)
     columns.append(DataColumn::badges(QStringLiteral("Situação"), [](const QJsonObject& guide) {
         const TissStatus status = tissStatusBadge(tissGuideStatuses(), guide.value(u"status"));
         return DataBadge { status.label, status.tone };
-    }).withWidth(140));
+    }).withWidth(164));
     columns.last().key = QStringLiteral("status");
-    columns.append(DataColumn::text(QStringLiteral("issues"), QStringLiteral("Pendências")).withWidth(300));
+    columns.append(DataColumn::text(QStringLiteral("issues"), QStringLiteral("Pendências")).withWidth(280));
     m_table->setColumns(columns);
-    const int first = create ? 1 : 0;
     if (create)
         m_table->view()->setItemDelegateForColumn(0, new TissCheckDelegate(m_table->view()));
-    m_table->view()->setItemDelegateForColumn(first + 9, new TissIssuesDelegate(m_table->view()));
+    m_table->view()->setItemDelegateForColumn(int(columns.size()) - 1, new TissIssuesDelegate(m_table->view()));
     m_table->setEditableColumns(create ? QStringList { QStringLiteral("check") } : QStringList {});
 }
 

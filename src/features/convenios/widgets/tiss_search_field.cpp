@@ -42,7 +42,10 @@ public:
             title.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, box.width()));
         if (!subtitle.isEmpty()) {
             QFont small = option.font;
-            small.setPointSizeF(small.pointSizeF() * 0.88);
+            if (small.pointSizeF() > 0)
+                small.setPointSizeF(small.pointSizeF() * 0.88);
+            else if (small.pixelSize() > 0)
+                small.setPixelSize(std::max(1, small.pixelSize() * 88 / 100));
             painter->setFont(small);
             painter->setPen(appColors().inkMuted);
             const QFontMetrics smallMetrics(small);

@@ -19,8 +19,12 @@ namespace {
 
 QFont tissSmallFont(const QFont& font)
 {
+    // The theme may size its fonts in pixels rather than points.
     QFont small = font;
-    small.setPointSizeF(font.pointSizeF() * 0.88);
+    if (font.pointSizeF() > 0)
+        small.setPointSizeF(font.pointSizeF() * 0.88);
+    else if (font.pixelSize() > 0)
+        small.setPixelSize(std::max(1, font.pixelSize() * 88 / 100));
     return small;
 }
 
