@@ -35,7 +35,7 @@ QString tissGuideType(const std::optional<QJsonObject>& price)
         return price->value(u"guide_type").toString();
     const QString code = price ? price->value(u"tuss_code").toString() : QString();
     return code.isEmpty() || code.startsWith(u"8100") || code.startsWith(u"1010") ? QStringLiteral("consulta")
-                                                                                   : QStringLiteral("sp_sadt");
+                                                                                  : QStringLiteral("sp_sadt");
 }
 
 QJsonArray tissIssues(const QJsonObject& guide, const std::optional<QJsonObject>& price)
@@ -73,7 +73,8 @@ std::optional<QJsonObject> tissInsurer(const DemoStore& store, const QJsonValue&
     return store.find("health_insurers", DemoStore::idText(insurerId));
 }
 
-std::optional<QJsonObject> tissPriceEntry(const DemoStore& store, const QJsonValue& insurerId, const QJsonValue& procedureId)
+std::optional<QJsonObject> tissPriceEntry(
+    const DemoStore& store, const QJsonValue& insurerId, const QJsonValue& procedureId)
 {
     return store.find("health_insurer_prices", DemoStore::idText(insurerId) + u'-' + DemoStore::idText(procedureId));
 }
@@ -96,7 +97,8 @@ std::optional<QJsonObject> tissGuideOf(DemoStore& store, const QJsonObject& appo
         = tissPriceEntry(store, appointment.value(u"health_insurer_id"), appointment.value(u"procedure_id"));
     const std::optional<QJsonObject> procedure
         = store.find("procedures", DemoStore::idText(appointment.value(u"procedure_id")));
-    const std::optional<QJsonObject> patient = store.find("patients", DemoStore::idText(appointment.value(u"patient_id")));
+    const std::optional<QJsonObject> patient
+        = store.find("patients", DemoStore::idText(appointment.value(u"patient_id")));
     const qint64 total = price && price->contains(u"price_cents")
         ? price->value(u"price_cents").toInteger()
         : (procedure ? procedure->value(u"total_price_cents").toInteger() : 0);
@@ -111,7 +113,8 @@ std::optional<QJsonObject> tissGuideOf(DemoStore& store, const QJsonObject& appo
             { "description", procedure ? procedure->value(u"name") : QJsonValue(QJsonValue::Null) },
             { "total_cents", total } } });
     if (tissTextEmpty(guide, "card_number")) {
-        if (const auto card = store.find("insurance_cards", DemoStore::idText(appointment.value(u"patient_insurance_card_id"))))
+        if (const auto card
+            = store.find("insurance_cards", DemoStore::idText(appointment.value(u"patient_insurance_card_id"))))
             guide.insert("card_number", card->value(u"card_number"));
     }
     QString status = guide.value(u"status").toString();
@@ -123,7 +126,7 @@ std::optional<QJsonObject> tissGuideOf(DemoStore& store, const QJsonObject& appo
             status = QStringLiteral("cancelled");
         else
             status = appointmentStatus == u"completed" && !tissBlocked(issues) ? QStringLiteral("ready")
-                                                                              : QStringLiteral("draft");
+                                                                               : QStringLiteral("draft");
     } else {
         guide.insert("issues", QJsonArray());
     }
@@ -176,7 +179,8 @@ QJsonObject tissBatchAnswer(DemoStore& store, const QJsonObject& batch, bool wit
         total += guide->value(u"total_cents").toInteger();
         paid += guide->value(u"paid_cents").toInteger();
         glossed += guide->value(u"glossed_cents").toInteger();
-        QJsonObject line { { "id", guide->value(u"id") }, { "provider_guide_number", guide->value(u"provider_guide_number") },
+        QJsonObject line { { "id", guide->value(u"id") },
+            { "provider_guide_number", guide->value(u"provider_guide_number") },
             { "patient_name", guide->value(u"patient_name") }, { "executed_on", guide->value(u"executed_on") },
             { "tuss_code", guide->value(u"items").toArray().first().toObject().value(u"tuss_code") },
             { "total_cents", guide->value(u"total_cents") } };

@@ -12,7 +12,8 @@ namespace oravela::dev {
 // The insurer a record names, or none.
 std::optional<QJsonObject> tissInsurer(const DemoStore& store, const QJsonValue& insurerId);
 // An insurer's entry for one procedure (its price, TUSS code, guide type), or none.
-std::optional<QJsonObject> tissPriceEntry(const DemoStore& store, const QJsonValue& insurerId, const QJsonValue& procedureId);
+std::optional<QJsonObject> tissPriceEntry(
+    const DemoStore& store, const QJsonValue& insurerId, const QJsonValue& procedureId);
 // The price entry as the client reads it (without the store's bookkeeping).
 QJsonObject tissPublicPrice(QJsonObject entry);
 

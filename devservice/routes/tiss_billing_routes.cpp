@@ -21,8 +21,8 @@ FakeAnswer tissBillingWrapped(const QString& key, const QJsonValue& value)
 const QStringList& tissGuideFields()
 {
     static const QStringList fields { "authorization_password", "operator_guide_number", "authorization_date",
-        "authorization_valid_until", "validation_code", "validation_absence_reason", "card_number",
-        "card_valid_until", "consultation_type", "care_type", "care_character", "clinical_indication" };
+        "authorization_valid_until", "validation_code", "validation_absence_reason", "card_number", "card_valid_until",
+        "consultation_type", "care_type", "care_character", "clinical_indication" };
     return fields;
 }
 
@@ -112,9 +112,9 @@ void registerGuideRoutes(DevContext& context)
         const std::optional<QJsonObject> found = appointment ? tissGuideOf(store, *appointment) : std::nullopt;
         if (!found)
             return DevContext::notFound();
-        return pdfAnswer(QStringLiteral("Guia TISS %1 - %2")
-                             .arg(found->value(u"provider_guide_number").toString(),
-                                 found->value(u"patient_name").toString()));
+        return pdfAnswer(
+            QStringLiteral("Guia TISS %1 - %2")
+                .arg(found->value(u"provider_guide_number").toString(), found->value(u"patient_name").toString()));
     });
     context.onAuthed("GET", "/v1/tiss/guides", [&store](const RecordedRequest& r, const QJsonObject&) {
         const QString status = r.queryValue(QStringLiteral("status"));
@@ -140,7 +140,8 @@ QJsonObject summaryOf(DemoStore& store, const QString& from, const QString& to)
     QStringList order;
     QHash<QString, QString> batchStatus;
     for (const QJsonValue& batch : store.all("tiss_batches"))
-        batchStatus.insert(DemoStore::idText(batch.toObject().value(u"id")), batch.toObject().value(u"status").toString());
+        batchStatus.insert(
+            DemoStore::idText(batch.toObject().value(u"id")), batch.toObject().value(u"status").toString());
     for (const QJsonValue& value : tissGuides(store)) {
         const QJsonObject guide = value.toObject();
         const QString day = guide.value(u"executed_on").toString();
@@ -150,8 +151,9 @@ QJsonObject summaryOf(DemoStore& store, const QString& from, const QString& to)
         const QString insurer = DemoStore::idText(guide.value(u"health_insurer_id"));
         if (!rows.contains(insurer)) {
             order.append(insurer);
-            rows.insert(insurer, QJsonObject { { "health_insurer_id", guide.value(u"health_insurer_id") },
-                                     { "insurer_name", guide.value(u"insurer_name") } });
+            rows.insert(insurer,
+                QJsonObject { { "health_insurer_id", guide.value(u"health_insurer_id") },
+                    { "insurer_name", guide.value(u"insurer_name") } });
         }
         QJsonObject& row = rows[insurer];
         const qint64 total = guide.value(u"total_cents").toInteger();
@@ -180,7 +182,8 @@ QJsonObject summaryOf(DemoStore& store, const QString& from, const QString& to)
         insurers.append(row);
         for (const char* key : { "guides_count", "production_cents", "unsent_cents", "pending_count", "awaiting_cents",
                  "paid_cents", "glossed_cents" })
-            totals.insert(QLatin1String(key), totals.value(QLatin1String(key)).toInteger() + row.value(QLatin1String(key)).toInteger());
+            totals.insert(QLatin1String(key),
+                totals.value(QLatin1String(key)).toInteger() + row.value(QLatin1String(key)).toInteger());
     }
     return QJsonObject { { "insurers", insurers }, { "totals", totals } };
 }
@@ -189,7 +192,8 @@ void registerBatchRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
     context.onAuthed("GET", "/v1/tiss/summary", [&store](const RecordedRequest& r, const QJsonObject&) {
-        return FakeAnswer::json(summaryOf(store, r.queryValue(QStringLiteral("from")), r.queryValue(QStringLiteral("to"))));
+        return FakeAnswer::json(
+            summaryOf(store, r.queryValue(QStringLiteral("from")), r.queryValue(QStringLiteral("to"))));
     });
     context.onAuthed("GET", "/v1/tiss/batches", [&store](const RecordedRequest&, const QJsonObject&) {
         QJsonArray batches;
@@ -210,12 +214,13 @@ void registerBatchRoutes(DevContext& context)
             return DevContext::unprocessable(*problem);
         const QString type = tissGuideById(store, DemoStore::idText(ids.first()))->value(u"type").toString();
         QJsonObject batch = store.create("tiss_batches",
-            QJsonObject { { "number", nextBatchNumber(store) }, { "health_insurer_id", body.value(u"health_insurer_id") },
-                { "guide_type", type }, { "competence", store.clock().today().toString(QStringLiteral("yyyy-MM")) },
-                { "status", "closed" } });
+            QJsonObject { { "number", nextBatchNumber(store) },
+                { "health_insurer_id", body.value(u"health_insurer_id") }, { "guide_type", type },
+                { "competence", store.clock().today().toString(QStringLiteral("yyyy-MM")) }, { "status", "closed" } });
         const QString batchId = DemoStore::idText(batch.value(u"id"));
         for (const QJsonValue& id : ids)
-            store.update("tiss_guides", DemoStore::idText(id), QJsonObject { { "status", "batched" }, { "batch_id", batchId } });
+            store.update(
+                "tiss_guides", DemoStore::idText(id), QJsonObject { { "status", "batched" }, { "batch_id", batchId } });
         batch = *store.update("tiss_batches", batchId,
             QJsonObject { { "xml_file_id", storeBatchFile(store, batch, batchGuideNumbers(store, batchId)) } });
         return FakeAnswer::json(QJsonObject { { "batch", tissBatchAnswer(store, batch, false) } }, 201);
@@ -238,8 +243,8 @@ void registerBatchRoutes(DevContext& context)
                               .addDays(insurer ? insurer->value(u"payment_term_days").toInt() : 30);
         store.create("financial_entries",
             QJsonObject { { "description",
-                              QStringLiteral("Lote %1 — %2").arg(answer.value(u"number").toString(),
-                                  answer.value(u"insurer_name").toString()) },
+                              QStringLiteral("Lote %1 — %2")
+                                  .arg(answer.value(u"number").toString(), answer.value(u"insurer_name").toString()) },
                 { "category_id", "fc4" }, { "status", "pending" }, { "amount_cents", answer.value(u"total_cents") },
                 { "paid_amount_cents", 0 }, { "discount_cents", 0 }, { "due_date", due.toString(Qt::ISODate) },
                 { "paid_at", QJsonValue(QJsonValue::Null) }, { "tiss_batch_id", tissBillingId(r) },

@@ -116,34 +116,36 @@ void registerInsurerSettings(DevContext& context)
         return tissWrapped("prices", insurerPriceRows(store, tissIdParam(r)));
     });
     // A save carries only what changed; the same call makes the entry of a service not in the table yet.
-    context.onAuthed("PUT", insurers + "/{id}/prices/{procedure}", [&store](const RecordedRequest& r, const QJsonObject&) {
-        const QString insurerId = tissIdParam(r);
-        const QString procedureId = r.params.value("procedure");
-        if (!store.find("health_insurers", insurerId) || !store.find("procedures", procedureId))
-            return DevContext::notFound();
-        const QString id = insurerId + u'-' + procedureId;
-        QJsonObject changes = r.json().toObject();
-        QStringList cleared;
-        for (auto it = changes.begin(); it != changes.end();) {
-            if (it->isNull()) {
-                cleared.append(it.key());
-                it = changes.erase(it);
-            } else {
-                ++it;
+    context.onAuthed(
+        "PUT", insurers + "/{id}/prices/{procedure}", [&store](const RecordedRequest& r, const QJsonObject&) {
+            const QString insurerId = tissIdParam(r);
+            const QString procedureId = r.params.value("procedure");
+            if (!store.find("health_insurers", insurerId) || !store.find("procedures", procedureId))
+                return DevContext::notFound();
+            const QString id = insurerId + u'-' + procedureId;
+            QJsonObject changes = r.json().toObject();
+            QStringList cleared;
+            for (auto it = changes.begin(); it != changes.end();) {
+                if (it->isNull()) {
+                    cleared.append(it.key());
+                    it = changes.erase(it);
+                } else {
+                    ++it;
+                }
             }
-        }
-        if (!store.find("health_insurer_prices", id))
-            store.create("health_insurer_prices",
-                QJsonObject { { "id", id }, { "insurer_id", insurerId }, { "procedure_id", procedureId } });
-        store.update("health_insurer_prices", id, changes);
-        const auto saved = store.removeKeys("health_insurer_prices", id, cleared);
-        return tissWrapped("price", tissPublicPrice(*saved));
-    });
-    context.onAuthed("DELETE", insurers + "/{id}/prices/{procedure}", [&store](const RecordedRequest& r, const QJsonObject&) {
-        return store.remove("health_insurer_prices", tissIdParam(r) + u'-' + r.params.value("procedure"))
-            ? FakeAnswer::empty(204)
-            : DevContext::notFound();
-    });
+            if (!store.find("health_insurer_prices", id))
+                store.create("health_insurer_prices",
+                    QJsonObject { { "id", id }, { "insurer_id", insurerId }, { "procedure_id", procedureId } });
+            store.update("health_insurer_prices", id, changes);
+            const auto saved = store.removeKeys("health_insurer_prices", id, cleared);
+            return tissWrapped("price", tissPublicPrice(*saved));
+        });
+    context.onAuthed(
+        "DELETE", insurers + "/{id}/prices/{procedure}", [&store](const RecordedRequest& r, const QJsonObject&) {
+            return store.remove("health_insurer_prices", tissIdParam(r) + u'-' + r.params.value("procedure"))
+                ? FakeAnswer::empty(204)
+                : DevContext::notFound();
+        });
     // The insurers a card or an appointment may take now.
     context.onAuthed("GET", "/v1/health-insurers", [&store](const RecordedRequest&, const QJsonObject&) {
         QJsonArray active;
@@ -161,7 +163,8 @@ void registerTissLookups(DevContext& context)
     context.onAuthed("GET", "/v1/tiss/terms", [&store](const RecordedRequest& r, const QJsonObject&) {
         const QString table = r.queryValue(QStringLiteral("table"));
         const QString search = foldedText(r.queryValue(QStringLiteral("q")).trimmed());
-        const int limit = r.queryValue(QStringLiteral("limit")).isEmpty() ? 20 : r.queryValue(QStringLiteral("limit")).toInt();
+        const int limit
+            = r.queryValue(QStringLiteral("limit")).isEmpty() ? 20 : r.queryValue(QStringLiteral("limit")).toInt();
         QJsonArray terms;
         for (const QJsonValue& value : store.all("tiss_terms")) {
             const QJsonObject term = value.toObject();
@@ -223,7 +226,8 @@ void registerInsuranceCards(DevContext& context)
             return DevContext::unprocessable(*refused);
         card.remove("id");
         card.insert("patient_id", tissIdParam(r).toLongLong());
-        return FakeAnswer::json(QJsonObject { { "card", publicCard(store, store.create("insurance_cards", card)) } }, 201);
+        return FakeAnswer::json(
+            QJsonObject { { "card", publicCard(store, store.create("insurance_cards", card)) } }, 201);
     });
     context.onAuthed("PUT", cards + "/{card}", [&store, problem](const RecordedRequest& r, const QJsonObject&) {
         QJsonObject changes = r.json().toObject();

@@ -498,9 +498,9 @@ void AppointmentFormDialog::addPayerField(FormFieldGrid* grid)
     inputs.changed = [model = QPointer(m_model)](AppointmentPayer payer) {
         if (model)
             model->changeValues([&payer](AppointmentFormValues& changed) {
-            changed.healthInsurerId = payer.insurerId;
-            changed.patientInsuranceCardId = payer.cardId;
-        });
+                changed.healthInsurerId = payer.insurerId;
+                changed.patientInsuranceCardId = payer.cardId;
+            });
     };
     const AppointmentPayerControl payer = hooks.payerField(std::move(inputs));
     m_setPayerPatient = payer.setPatient;

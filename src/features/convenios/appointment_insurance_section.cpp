@@ -11,6 +11,7 @@
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/loading_state.h"
 #include "features/convenios/models/health_insurer_record.h"
@@ -27,16 +28,6 @@
 namespace oravela {
 
 namespace {
-
-QLabel* insuranceSectionLabel(const QString& text, QWidget* parent, const char* role = nullptr)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (role)
-        label->setProperty("textRole", QString::fromLatin1(role));
-    return label;
-}
 
 QString insuranceAppointmentId(const QJsonObject& appointment)
 {
@@ -150,14 +141,14 @@ void AppointmentInsuranceSection::redraw()
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(insuranceSectionLabel(QStringLiteral("Convênio"), m_content, "titleSmall"));
+    column->addWidget(makeWrappedLabel(QStringLiteral("Convênio"), m_content, "titleSmall"));
     auto* line = new QWidget(m_content);
     auto* flow = new FlowLayout(line, 8, 4);
     flow->setContentsMargins(0, 0, 0, 0);
     QString name = m_guide ? readText(*m_guide, u"insurer_name") : QString();
     if (name.isEmpty() && m_insurer)
         name = readText(*m_insurer, u"name");
-    auto* insurerName = insuranceSectionLabel(name.isEmpty() ? QStringLiteral("Convênio") : name, line);
+    auto* insurerName = makeWrappedLabel(name.isEmpty() ? QStringLiteral("Convênio") : name, line);
     insurerName->setObjectName(QStringLiteral("appointmentInsurerName"));
     insurerName->setWordWrap(false);
     insurerName->setStyleSheet(QStringLiteral("font-weight: 600;"));
@@ -169,7 +160,7 @@ void AppointmentInsuranceSection::redraw()
         column->addWidget(LoadingState::list(1, true, m_content));
     } else if (!m_error.isEmpty()) {
         auto* row = new QHBoxLayout;
-        auto* error = insuranceSectionLabel(m_error, m_content, "muted");
+        auto* error = makeWrappedLabel(m_error, m_content, "muted");
         error->setObjectName(QStringLiteral("appointmentInsuranceError"));
         row->addWidget(error, 1);
         auto* retryButton = makeTextButton(QStringLiteral("Tentar novamente"), m_content);
@@ -178,7 +169,7 @@ void AppointmentInsuranceSection::redraw()
         column->addLayout(row);
     } else if (!m_guide) {
         const bool card = m_insurer && healthInsurerKindOf(*m_insurer) == discountCardKind;
-        auto* text = insuranceSectionLabel(card
+        auto* text = makeWrappedLabel(card
                 ? QStringLiteral("Cartão de desconto: o paciente paga o preço do cartão, sem guia de convênio.")
                 : QStringLiteral("A guia do convênio aparece aqui depois que o agendamento é salvo com o paciente."),
             m_content, "muted");
@@ -199,9 +190,9 @@ QWidget* AppointmentInsuranceSection::buildGuideBody(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     const QString code = tissGuideCode(guide);
-    auto* summary = insuranceSectionLabel(joinTissParts({ tissGuideNumberLabel(guide),
-                                              tissGuideTypeLabel(readText(guide, u"type")).value_or(QString()),
-                                              code.isEmpty() ? QString() : QStringLiteral("código ") + code }),
+    auto* summary = makeWrappedLabel(
+        joinTissParts({ tissGuideNumberLabel(guide), tissGuideTypeLabel(readText(guide, u"type")).value_or(QString()),
+            code.isEmpty() ? QString() : QStringLiteral("código ") + code }),
         body, "muted");
     summary->setObjectName(QStringLiteral("appointmentGuideLine"));
     column->addWidget(summary);
@@ -209,7 +200,7 @@ QWidget* AppointmentInsuranceSection::buildGuideBody(QWidget* parent)
         if (!TissIssuesList::issuesOf(guide.value(u"issues")).isEmpty()) {
             column->addWidget(new TissIssuesList(guide.value(u"issues"), body));
         } else {
-            auto* hint = insuranceSectionLabel(readText(guide, u"status") == u"draft"
+            auto* hint = makeWrappedLabel(readText(guide, u"status") == u"draft"
                     ? QStringLiteral("Nada pendente: a guia fica pronta quando o atendimento for concluído.")
                     : QStringLiteral("Pronta para entrar no lote do convênio."),
                 body, "muted");
@@ -264,9 +255,10 @@ void AppointmentInsuranceSection::printGuide()
         if (!patient.isEmpty())
             options.patientName = patient;
     }
-    PdfLoader loader = [id](std::optional<QString>) { return readProvider(tissApiProvider).getAppointmentTissGuidePdf(id); };
-    whileAlive(this, DocumentPrintPreviewDialog::show(this, std::move(loader), QStringLiteral("Guia do convênio"), options),
-        [] {});
+    PdfLoader loader
+        = [id](std::optional<QString>) { return readProvider(tissApiProvider).getAppointmentTissGuidePdf(id); };
+    whileAlive(this,
+        DocumentPrintPreviewDialog::show(this, std::move(loader), QStringLiteral("Guia do convênio"), options), [] {});
 }
 
 } // namespace oravela

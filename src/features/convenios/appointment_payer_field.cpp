@@ -69,7 +69,8 @@ void AppointmentPayerField::loadInsurers()
         [this](JsonList insurers) {
             // An appointment of an insurer no longer offered keeps showing its choice.
             if (m_insurerId && !recordWithId(insurers, m_insurerId))
-                insurers.append(QJsonObject { { "id", *m_insurerId }, { "name", QStringLiteral("Convênio desativado") } });
+                insurers.append(
+                    QJsonObject { { "id", *m_insurerId }, { "name", QStringLiteral("Convênio desativado") } });
             m_insurers = std::move(insurers);
             redraw();
         },

@@ -15,7 +15,10 @@ namespace {
 
 inline const QString cboTable = QStringLiteral("24");
 
-QCoro::Task<JsonList> searchCboTerms(QString text) { return readProvider(tissApiProvider).getTissTerms(text, cboTable); }
+QCoro::Task<JsonList> searchCboTerms(QString text)
+{
+    return readProvider(tissApiProvider).getTissTerms(text, cboTable);
+}
 
 } // namespace
 

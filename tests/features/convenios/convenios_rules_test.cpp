@@ -174,7 +174,8 @@ TEST(ConveniosInsurerForm, TheBodyFollowsTheKind)
             { "cnpj", "56789012000143" } });
     EXPECT_EQ(chosen.name, u"Cooperativa Horizonte");
     EXPECT_EQ(chosen.cnpj, u"56.789.012/0001-43");
-    EXPECT_EQ(ansOperatorSubtitle(QJsonObject { { "ans_registry", "355010" }, { "city", "BH" }, { "modality", "Cooperativa" } }),
+    EXPECT_EQ(ansOperatorSubtitle(
+                  QJsonObject { { "ans_registry", "355010" }, { "city", "BH" }, { "modality", "Cooperativa" } }),
         u"Registro ANS 355010 · BH/ · Cooperativa");
 }
 
@@ -184,7 +185,8 @@ TEST(ConveniosPayer, TheCardReportedFollowsTheChosenInsurer)
         QJsonObject { { "id", "c2" }, { "health_insurer_id", 401 }, { "is_expired", true } },
         QJsonObject { { "id", "c3" }, { "health_insurer_id", "402" } },
         QJsonObject { { "id", "c4" }, { "health_insurer_id", "403" }, { "is_active", false } } };
-    EXPECT_EQ(activeInsuranceCardId(cards, QStringLiteral("401")), u"c2") << "an expired card counts, an inactive one not";
+    EXPECT_EQ(activeInsuranceCardId(cards, QStringLiteral("401")), u"c2")
+        << "an expired card counts, an inactive one not";
     EXPECT_FALSE(activeInsuranceCardId(cards, QStringLiteral("403")));
     EXPECT_FALSE(activeInsuranceCardId(cards, std::nullopt));
 
@@ -212,12 +214,14 @@ TEST(ConveniosPayer, TheCardReportedFollowsTheChosenInsurer)
                   { "valid_until", "2027-01-31" }, { "is_expired", true }, { "is_active", false } }),
         u"123 ·  Prata  · validade 31/01/2027 · vencida · inativa");
     EXPECT_EQ(insuranceCardDetails(QJsonObject { { "card_number", "123" }, { "valid_until", "31/01/2027" } }),
-        u"Carteirinha 123") << "a validity that does not parse is left out";
+        u"Carteirinha 123")
+        << "a validity that does not parse is left out";
 }
 
 TEST(ConveniosCards, TheBodyKeepsAHiddenNumberLeftBlank)
 {
-    InsuranceCardFormValues values { QStringLiteral("401"), QStringLiteral("  "), true, QStringLiteral(" "), QDate(), true };
+    InsuranceCardFormValues values { QStringLiteral("401"), QStringLiteral("  "), true, QStringLiteral(" "), QDate(),
+        true };
     QJsonObject body = insuranceCardBody(values);
     EXPECT_FALSE(body.contains(u"card_number"));
     EXPECT_TRUE(body.value(u"plan_name").isNull());

@@ -3,7 +3,9 @@
 // and the patient page's cards.
 
 #include "app/app_screens.h"
+#include "core/async/while_alive.h"
 #include "core/time/app_clock.h"
+#include "core/widgets/select/app_select_field.h"
 #include "features/appointment_detail/appointment_detail_dialog.h"
 #include "features/appointment_form/appointment_form_dialog.h"
 #include "features/appointment_form/models/appointment_form_model.h"
@@ -16,13 +18,11 @@
 #include "features/financial/screens/financial_screen.h"
 #include "features/financial/widgets/financial_tab_panel.h"
 #include "features/patient_record/screens/patient_detail_screen.h"
-#include "core/async/while_alive.h"
-#include "core/widgets/select/app_select_field.h"
 
 #include "manual_clock.h"
 #include "screen_fixture.h"
-#include "wait_for.h"
 #include "screenshot.h"
+#include "wait_for.h"
 #include "widget_driver.h"
 
 #include <QJsonArray>
@@ -58,13 +58,6 @@ protected:
     ManualClock clock;
 };
 
-// A dialog is sized once the event loop placed it over its window.
-void grabSlotDialog(QWidget* dialog, const QString& name)
-{
-    waitUntil([dialog] { return dialog->height() > 300; }, 2s);
-    settleLayouts();
-    grabToPng(dialog, name);
-}
 
 } // namespace
 
@@ -83,7 +76,7 @@ TEST_F(ConveniosSlotsTest, TheFormsPayerStartsFromTheAppointmentAndReportsIntoIt
     EXPECT_EQ(payer->cardSelect()->value().toString(), u"cc6");
     waitUntil([form] { return form->height() > 300; }, 2s);
     form->scrollArea()->ensureWidgetVisible(payer, 0, 120);
-    grabSlotDialog(form, "appointment_form_payer");
+    grabDialogToPng(form, "appointment_form_payer");
     ASSERT_TRUE(chooseOption(payer->payerSelect(), QStringLiteral("Particular")));
     EXPECT_FALSE(form->model().values().healthInsurerId);
     EXPECT_FALSE(form->model().values().patientInsuranceCardId);
@@ -102,12 +95,13 @@ TEST_F(ConveniosSlotsTest, TheDetailShowsTheInsuranceBlockInsteadOfTheBareInsure
     ASSERT_TRUE(waitUntil([section] { return section->guide().has_value(); }));
     EXPECT_TRUE(section->isVisible());
     EXPECT_FALSE(detail->findChild<QLabel*>(QStringLiteral("appointmentDetailInsurer")));
-    grabSlotDialog(detail, "appointment_detail_insurance");
+    grabDialogToPng(detail, "appointment_detail_insurance");
 }
 
 TEST_F(ConveniosSlotsTest, TheFinancialPageHasItsSeventhTabForWhoReadsTheFinancial)
 {
-    const FinancialInsuranceHooks insurance { .mayShow = canSeeInsuranceBilling, .createTab = createInsuranceBillingTab };
+    const FinancialInsuranceHooks insurance { .mayShow = canSeeInsuranceBilling,
+        .createTab = createInsuranceBillingTab };
     auto* page = show(new FinancialScreen({}, {}, nullptr, insurance));
     ASSERT_TRUE(page->tabs()->setCurrentKey(QStringLiteral("convenios")));
     ASSERT_TRUE(waitUntil([page] { return page->findChild<InsuranceBillingTab*>() != nullptr; }));

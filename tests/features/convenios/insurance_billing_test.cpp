@@ -60,7 +60,10 @@ protected:
         return tab;
     }
 
-    static TissGuidesSection* guides(InsuranceBillingTab* tab) { return qobject_cast<TissGuidesSection*>(tab->section()); }
+    static TissGuidesSection* guides(InsuranceBillingTab* tab)
+    {
+        return qobject_cast<TissGuidesSection*>(tab->section());
+    }
     static TissBatchesSection* batches(InsuranceBillingTab* tab)
     {
         return qobject_cast<TissBatchesSection*>(tab->section());
@@ -83,13 +86,6 @@ protected:
         return row ? model->index(*row, 0).data().toString() : QString();
     }
 
-    // A dialog is sized once the event loop placed it over its window.
-    static void grabBillingDialog(QWidget* dialog, const QString& name)
-    {
-        waitUntil([dialog] { return dialog->height() > 250; }, 2s);
-        settleLayouts();
-        grabToPng(dialog, name);
-    }
 
     ManualClock clock;
 };
@@ -152,13 +148,19 @@ TEST_F(InsuranceBillingTest, AnInsurerIsBilledFromGuidesToItsReturn)
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->dateField()->value(), QDate(2026, 12, 16)) << "the clinic's today";
     type(sent->protocolField(), QStringLiteral(" PRT-77 "));
-    grabBillingDialog(sent, "mark_sent_dialog");
+    grabDialogToPng(sent, "mark_sent_dialog");
     click(sent, QStringLiteral("Marcar como enviado"));
     ASSERT_TRUE(waitUntil([] { return !visibleDialog<MarkSentDialog>(); }));
-    EXPECT_EQ(service().requestsTo("PUT", "/v1/tiss/batches/" + jsonIdAsString(created.value(u"id")).value_or(QString()) + "/sent").front().json().toObject(),
+    EXPECT_EQ(
+        service()
+            .requestsTo("PUT", "/v1/tiss/batches/" + jsonIdAsString(created.value(u"id")).value_or(QString()) + "/sent")
+            .front()
+            .json()
+            .toObject(),
         (QJsonObject { { "protocol_number", "PRT-77" }, { "sent_at", "2026-12-16" } }));
     ASSERT_TRUE(waitUntil([this] {
-        return notices().contains(QStringLiteral("Lote marcado como enviado. A conta a receber do convênio já está em Receitas."));
+        return notices().contains(
+            QStringLiteral("Lote marcado como enviado. A conta a receber do convênio já está em Receitas."));
     }));
     ASSERT_TRUE(waitUntil([lots] { return lots->visibleBatches().first().value(u"status").toString() == u"sent"; }));
 
@@ -166,16 +168,25 @@ TEST_F(InsuranceBillingTest, AnInsurerIsBilledFromGuidesToItsReturn)
     TissBatchReturnDialog* back = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (back = visibleDialog<TissBatchReturnDialog>()) && back->pending(); }));
     ASSERT_EQ(back->pending()->size(), 2);
-    EXPECT_EQ(back->summary()->text(), QStringLiteral("Cobrado ") + formatCents(18000) + QStringLiteral(" · Pago ")
-            + formatCents(18000) + QStringLiteral(" · Glosa ") + formatCents(0));
+    EXPECT_EQ(back->summary()->text(),
+        QStringLiteral("Cobrado ") + formatCents(18000) + QStringLiteral(" · Pago ") + formatCents(18000)
+            + QStringLiteral(" · Glosa ") + formatCents(0));
     EXPECT_TRUE(back->glossField(1)->isHidden()) << "paid in full: no glosa";
     retype(back->paidField(1), QStringLiteral("6000"));
     EXPECT_TRUE(waitUntil([back] { return back->glossField(1)->isVisible(); })) << "paid less: a glosa";
-    const std::size_t returnsBefore = service().requestsTo("POST", "/v1/tiss/batches/" + jsonIdAsString(created.value(u"id")).value_or(QString()) + "/return").size();
+    const std::size_t returnsBefore
+        = service()
+              .requestsTo(
+                  "POST", "/v1/tiss/batches/" + jsonIdAsString(created.value(u"id")).value_or(QString()) + "/return")
+              .size();
     click(back, QStringLiteral("Lançar retorno"));
     EXPECT_EQ(back->glossField(1)->frame()->errorText(), u"Escolha o motivo da glosa");
-    EXPECT_EQ(service().requestsTo("POST", "/v1/tiss/batches/" + jsonIdAsString(created.value(u"id")).value_or(QString()) + "/return").size(),
-        returnsBefore) << "refused before anything is sent";
+    EXPECT_EQ(service()
+                  .requestsTo("POST",
+                      "/v1/tiss/batches/" + jsonIdAsString(created.value(u"id")).value_or(QString()) + "/return")
+                  .size(),
+        returnsBefore)
+        << "refused before anything is sent";
 
     back->glossField(1)->input()->setFocus();
     type(back->glossField(1)->input(), QStringLiteral("valor"));
@@ -183,26 +194,31 @@ TEST_F(InsuranceBillingTest, AnInsurerIsBilledFromGuidesToItsReturn)
     ASSERT_TRUE(waitUntil([back] { return !back->glossField(1)->offered().isEmpty(); }));
     EXPECT_EQ(service().requestsTo("GET", "/v1/tiss/terms").back().queryValue(QStringLiteral("table")), u"38");
     back->glossField(1)->choose(back->glossField(1)->offered().first());
-    grabBillingDialog(back, "tiss_return_dialog");
+    grabDialogToPng(back, "tiss_return_dialog");
     click(back, QStringLiteral("Lançar retorno"));
     ASSERT_TRUE(waitUntil([] { return !visibleDialog<TissBatchReturnDialog>(); }));
     const QJsonObject body
-        = service().requestsTo("POST", "/v1/tiss/batches/" + jsonIdAsString(created.value(u"id")).value_or(QString()) + "/return").back().json().toObject();
+        = service()
+              .requestsTo(
+                  "POST", "/v1/tiss/batches/" + jsonIdAsString(created.value(u"id")).value_or(QString()) + "/return")
+              .back()
+              .json()
+              .toObject();
     EXPECT_EQ(body.value(u"paid_at").toString(), u"2026-12-16");
     EXPECT_EQ(body.value(u"guides").toArray(),
         (QJsonArray { QJsonObject { { "id", "tg1" }, { "paid_cents", 9000 } },
             QJsonObject { { "id", "tg14" }, { "paid_cents", 6000 }, { "gloss_code", "1705" } } }));
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Retorno do convênio lançado")); }));
-    ASSERT_TRUE(waitUntil([lots] { return lots->visibleBatches().first().value(u"status").toString() == u"partially_paid"; }));
+    ASSERT_TRUE(
+        waitUntil([lots] { return lots->visibleBatches().first().value(u"status").toString() == u"partially_paid"; }));
 
     tab->showSection(2);
     auto* summary = qobject_cast<InsuranceSummarySection*>(tab->section());
     ASSERT_TRUE(summary);
     ASSERT_TRUE(waitUntil([summary] { return summary->state().status() == LoadStatus::ready; }));
     const JsonList rows = summary->shownRows();
-    const auto odonto = std::find_if(rows.begin(), rows.end(), [](const QJsonObject& row) {
-        return row.value(u"insurer_name").toString() == u"Odonto Vida";
-    });
+    const auto odonto = std::find_if(rows.begin(), rows.end(),
+        [](const QJsonObject& row) { return row.value(u"insurer_name").toString() == u"Odonto Vida"; });
     ASSERT_NE(odonto, rows.end());
     const JsonRecordModel* model = summary->table()->model();
     const int row = *model->rowOfId(QStringLiteral("401"));

@@ -52,19 +52,14 @@ protected:
     {
         section->openForm(shown);
         InsuranceCardFormDialog* dialog = nullptr;
-        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<InsuranceCardFormDialog>()) && dialog->insurers(); }));
+        EXPECT_TRUE(
+            waitUntil([&] { return (dialog = visibleDialog<InsuranceCardFormDialog>()) && dialog->insurers(); }));
         return dialog;
     }
 
     int changes = 0;
 };
 
-void grabCardDialog(QWidget* dialog, const QString& name)
-{
-    waitUntil([dialog] { return dialog->height() > 250; }, 2s);
-    settleLayouts();
-    grabToPng(dialog, name);
-}
 
 } // namespace
 
@@ -93,12 +88,13 @@ TEST_F(InsuranceCardsTest, TheCardsShowTheirStateAndANewOneIsSaved)
     auto* number = dialog->findChild<QLineEdit*>(QStringLiteral("insuranceCardNumber"));
     EXPECT_EQ(fieldFrameOf(number)->helperText(), u"Formato: 0000 0000 0000 0000");
     type(number, QStringLiteral("4321 8765 0000 1111"));
-    grabCardDialog(dialog, "insurance_card_form");
+    grabDialogToPng(dialog, "insurance_card_form");
     click(dialog, QStringLiteral("Salvar"));
     ASSERT_TRUE(waitUntil([] { return !visibleDialog<InsuranceCardFormDialog>(); }));
     const QJsonObject sent = service().requestsTo("POST", "/v1/patients/1/insurance-cards").front().json().toObject();
-    EXPECT_EQ(sent, (QJsonObject { { "health_insurer_id", "401" }, { "card_number", "4321 8765 0000 1111" },
-                        { "plan_name", QJsonValue::Null }, { "valid_until", QJsonValue::Null }, { "is_active", true } }));
+    EXPECT_EQ(sent,
+        (QJsonObject { { "health_insurer_id", "401" }, { "card_number", "4321 8765 0000 1111" },
+            { "plan_name", QJsonValue::Null }, { "valid_until", QJsonValue::Null }, { "is_active", true } }));
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Carteirinha salva")); }));
     ASSERT_TRUE(waitUntil([section] { return section->state().value()->size() == 6; }));
     EXPECT_EQ(changes, 1) << "the patient page reloads";
@@ -114,19 +110,29 @@ TEST_F(InsuranceCardsTest, ACardOfADeactivatedInsurerKeepsItAndAHiddenNumberStay
         << "the card's insurer name, though no longer offered";
     click(dialog, QStringLiteral("Salvar"));
     ASSERT_TRUE(waitUntil([] { return !visibleDialog<InsuranceCardFormDialog>(); }));
-    EXPECT_EQ(service().requestsTo("PUT", "/v1/patients/1/insurance-cards/cc4").front().json().toObject().value(
-                  u"health_insurer_id").toString(),
+    EXPECT_EQ(service()
+                  .requestsTo("PUT", "/v1/patients/1/insurance-cards/cc4")
+                  .front()
+                  .json()
+                  .toObject()
+                  .value(u"health_insurer_id")
+                  .toString(),
         u"403");
 
     dialog = openForm(section, card(section, QStringLiteral("cc5")));
     ASSERT_TRUE(dialog);
     auto* number = dialog->findChild<QLineEdit*>(QStringLiteral("insuranceCardNumber"));
     EXPECT_TRUE(number->text().isEmpty());
-    EXPECT_EQ(fieldFrameOf(number)->helperText(), u"Número oculto para o seu perfil. Em branco, fica o que está gravado.");
+    EXPECT_EQ(
+        fieldFrameOf(number)->helperText(), u"Número oculto para o seu perfil. Em branco, fica o que está gravado.");
     click(dialog, QStringLiteral("Salvar"));
     ASSERT_TRUE(waitUntil([] { return !visibleDialog<InsuranceCardFormDialog>(); }));
-    EXPECT_FALSE(service().requestsTo("PUT", "/v1/patients/1/insurance-cards/cc5").front().json().toObject().contains(
-        u"card_number"));
+    EXPECT_FALSE(service()
+                     .requestsTo("PUT", "/v1/patients/1/insurance-cards/cc5")
+                     .front()
+                     .json()
+                     .toObject()
+                     .contains(u"card_number"));
 }
 
 TEST_F(InsuranceCardsTest, WithoutTheRightToUpdatePatientsTheCardsOnlyShow)
@@ -150,7 +156,8 @@ TEST_F(InsuranceCardsTest, ThePayerTakesThePatientsFirstActiveCard)
     ASSERT_EQ(reported.size(), 1);
     EXPECT_EQ(reported.last().at(0).value<std::optional<QString>>(), u"401");
     EXPECT_EQ(reported.last().at(1).value<std::optional<QString>>(), u"cc1") << "cc2 of the same insurer is inactive";
-    EXPECT_EQ(field->payerSelect()->frame()->helperText(), u"O convênio paga: o paciente não é cobrado por este atendimento.");
+    EXPECT_EQ(field->payerSelect()->frame()->helperText(),
+        u"O convênio paga: o paciente não é cobrado por este atendimento.");
     EXPECT_TRUE(field->cardSelect()->isVisible());
     EXPECT_EQ(field->cardSelect()->options().at(1).label.right(7), u"inativa");
     grabToPng(&window(), "appointment_payer_field");
@@ -169,8 +176,8 @@ TEST_F(InsuranceCardsTest, TheCardsOfAPatientLeftBehindNeverReachTheField)
     session();
     // The first patient's cards answer late.
     service().replace("GET", "/v1/patients/1/insurance-cards",
-        FakeAnswer::json(QJsonObject { { "cards",
-                             QJsonArray { QJsonObject { { "id", "old" }, { "health_insurer_id", "401" } } } } })
+        FakeAnswer::json(
+            QJsonObject { { "cards", QJsonArray { QJsonObject { { "id", "old" }, { "health_insurer_id", "401" } } } } })
             .after(400ms));
     auto* field = show(new AppointmentPayerField(QStringLiteral("1"), QStringLiteral("401"), QStringLiteral("cc6")));
     QSignalSpy reported(field, &AppointmentPayerField::changed);
@@ -195,7 +202,8 @@ TEST_F(InsuranceCardsTest, AnInsurerOfTheAppointmentStaysWhenTheListFails)
     auto* field = show(new AppointmentPayerField(QStringLiteral("1"), QStringLiteral("402"), QStringLiteral("cc3")));
     ASSERT_TRUE(waitUntil([field] { return field->insurers().has_value(); }));
     EXPECT_TRUE(field->isVisible());
-    EXPECT_EQ(field->payerSelect()->options().last().label, u"Convênio") << "a failed read says nothing of deactivation";
+    EXPECT_EQ(field->payerSelect()->options().last().label, u"Convênio")
+        << "a failed read says nothing of deactivation";
 
     auto* empty = show(new AppointmentPayerField(QStringLiteral("1"), std::nullopt, std::nullopt));
     ASSERT_TRUE(waitUntil([empty] { return empty->insurers().has_value(); }));

@@ -73,13 +73,6 @@ protected:
     ManualClock clock;
 };
 
-// A dialog is sized once the event loop placed it over its window.
-void grabInsurerDialog(QWidget* dialog, const QString& name)
-{
-    waitUntil([dialog] { return dialog->height() > 300; }, 2s);
-    settleLayouts();
-    grabToPng(dialog, name);
-}
 
 std::optional<qint64> insurerPriceOfRow(HealthInsurerPricesView* view, int row)
 {
@@ -101,7 +94,8 @@ TEST_F(InsurersSettingsTest, ListsTheThreeKindsWithTheirCounts)
     EXPECT_EQ(content.subtitle(QJsonObject { { "ans_registry", "123456" }, { "prices_count", 1 } }),
         u"Operadora da ANS · Registro ANS 123456 · 1 serviço com preço");
     EXPECT_EQ(content.subtitle(QJsonObject { { "kind", "discount_card" }, { "ans_registry", "123456" } }),
-        u"Cartão de desconto · 0 serviços com preço") << "no registry for other kinds";
+        u"Cartão de desconto · 0 serviços com preço")
+        << "no registry for other kinds";
     ASSERT_TRUE(tab->findChild<CountBadge*>());
     EXPECT_EQ(tab->findChild<CountBadge*>()->label(), u"5 convênios");
     grabToPng(&window(), "insurers_tab");
@@ -115,9 +109,10 @@ TEST_F(InsurersSettingsTest, ANewOtherPayerGoesWithoutTheAnsKeys)
     tab->openForm(std::nullopt);
     auto* dialog = visibleDialog<HealthInsurerFormDialog>();
     ASSERT_TRUE(dialog);
-    grabInsurerDialog(dialog, "insurer_form_new");
+    grabDialogToPng(dialog, "insurer_form_new");
     EXPECT_TRUE(dialog->operatorSearch()->isVisible());
-    ASSERT_TRUE(chooseOption(dialog->findChild<AppSelectField*>(QStringLiteral("insurerKind")), QStringLiteral("Outro pagador")));
+    ASSERT_TRUE(chooseOption(
+        dialog->findChild<AppSelectField*>(QStringLiteral("insurerKind")), QStringLiteral("Outro pagador")));
     EXPECT_FALSE(dialog->operatorSearch()->isVisible()) << "no ANS search for another payer";
     auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("insurerName"));
     auto* validity = dialog->findChild<QLineEdit*>(QStringLiteral("insurerAuthorizationValidity"));
@@ -154,9 +149,10 @@ TEST_F(InsurersSettingsTest, AnOperatorOfTheAnsListFillsTheForm)
     EXPECT_EQ(operators.front().queryValue(QStringLiteral("q")), u"horiz");
     dialog->operatorSearch()->choose(dialog->operatorSearch()->offered().first());
     EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("insurerName"))->text(),
-        u"Cooperativa Odontológica Horizonte Ltda.") << "a blank trade name gives the legal one";
+        u"Cooperativa Odontológica Horizonte Ltda.")
+        << "a blank trade name gives the legal one";
     EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("insurerCnpj"))->text(), u"56.789.012/0001-43");
-    grabInsurerDialog(dialog, "insurer_form_edit");
+    grabDialogToPng(dialog, "insurer_form_edit");
     click(dialog, QStringLiteral("Salvar"));
     ASSERT_TRUE(waitUntil([] { return !visibleDialog<HealthInsurerFormDialog>(); }));
     const QJsonObject sent = service().requestsTo("PUT", "/v1/settings/health-insurers/402").front().json().toObject();
@@ -178,7 +174,8 @@ TEST_F(InsurersSettingsTest, DeactivatingAndARefusedDeleteKeepTheList)
     answers().answerNext(confirmDialogKey, true);
     tab->deleteInsurer(insurer(tab, QStringLiteral("Odonto Vida")));
     ASSERT_TRUE(waitUntil([this] {
-        return notices().contains(QStringLiteral("Este convênio tem carteirinhas de pacientes. Desative-o em vez de excluir."));
+        return notices().contains(
+            QStringLiteral("Este convênio tem carteirinhas de pacientes. Desative-o em vez de excluir."));
     }));
     EXPECT_EQ(tab->state().value()->size(), 5) << "the list stays as it was";
     EXPECT_EQ(tab->findChild<PageScaffold*>(QStringLiteral("healthInsurersScaffold"))->status(), PageStatus::data);
@@ -206,16 +203,19 @@ TEST_F(InsurersSettingsTest, APriceLeftAndATickAtOnceReachTheServiceInOrder)
     });
     const QJsonObject row = view->state().value()->at(2);
     ASSERT_EQ(row.value(u"procedure_label").toString(), u"Restauração em resina");
-    view->editCell(row, QStringLiteral("price"), view->table()->cellRect(QStringLiteral("103"), QStringLiteral("price")));
+    view->editCell(
+        row, QStringLiteral("price"), view->table()->cellRect(QStringLiteral("103"), QStringLiteral("price")));
     ASSERT_TRUE(view->priceEditor());
     type(view->priceEditor(), QStringLiteral("21000"));
     EXPECT_EQ(view->priceEditor()->text(), formatCents(21000));
     view->table()->view()->setFocus();
     view->editCell(row, QStringLiteral("authorization"), {});
-    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/settings/health-insurers/401/prices/103").empty(); }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return !service().requestsTo("PUT", "/v1/settings/health-insurers/401/prices/103").empty(); }));
     EXPECT_EQ(service().requestsTo("PUT", "/v1/settings/health-insurers/401/prices/103").size(), 1u)
         << "the tick waits for the price";
-    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("PUT", "/v1/settings/health-insurers/401/prices/103").size() == 2; }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return service().requestsTo("PUT", "/v1/settings/health-insurers/401/prices/103").size() == 2; }));
     const auto puts = service().requestsTo("PUT", "/v1/settings/health-insurers/401/prices/103");
     EXPECT_EQ(puts.at(0).json().toObject(), (QJsonObject { { "price_cents", 21000 } }));
     EXPECT_EQ(puts.at(1).json().toObject(), (QJsonObject { { "requires_authorization", true } }));
@@ -237,7 +237,8 @@ TEST_F(InsurersSettingsTest, BackToThePriceOfBeforeIsSentWhileAnotherIsOnItsWay)
     view->commitPrice(QStringLiteral("102"), QStringLiteral("R$ 140,00"));
     view->commitPrice(QStringLiteral("102"), QStringLiteral("R$ 140,00"));
     view->commitPrice(QStringLiteral("102"), QString());
-    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("PUT", "/v1/settings/health-insurers/401/prices/102").size() == 2; }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return service().requestsTo("PUT", "/v1/settings/health-insurers/401/prices/102").size() == 2; }));
     const auto puts = service().requestsTo("PUT", "/v1/settings/health-insurers/401/prices/102");
     EXPECT_EQ(puts.at(1).json().toObject().value(u"price_cents").toInteger(), 14000)
         << "the stored 140 is asked for again after 200";

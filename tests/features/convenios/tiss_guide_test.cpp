@@ -45,13 +45,6 @@ protected:
         return dialog;
     }
 
-    // A dialog is sized once the event loop placed it over its window.
-    static void grabGuideDialog(QWidget* dialog, const QString& name)
-    {
-        waitUntil([dialog] { return dialog->height() > 300; }, 2s);
-        settleLayouts();
-        grabToPng(dialog, name);
-    }
 
     static QString labelText(QWidget* root, const QString& name)
     {
@@ -107,7 +100,7 @@ TEST_F(TissGuideTest, ATokenTakesTheReasonsPlaceAndARefusedSaveKeepsTheDialog)
     EXPECT_FALSE(dialog->reasonField()->value().isValid()) << "with a token the reason shows empty";
     EXPECT_FALSE(dialog->reasonField()->isEnabled());
     EXPECT_EQ(dialog->reasonField()->frame()->helperText(), u"Com o token, não precisa de motivo.");
-    grabGuideDialog(dialog, "tiss_guide_dialog");
+    grabDialogToPng(dialog, "tiss_guide_dialog");
 
     service().replace("PUT", "/v1/appointments/9/tiss-guide",
         FakeAnswer::json(QJsonObject { { "message", "Token recusado pela operadora." } }, 422));
@@ -140,7 +133,8 @@ TEST_F(TissGuideTest, SavingOtherFieldsLeavesAnUnreadableStoredDate)
     EXPECT_EQ(sent, (QJsonObject { { "card_number", "6161 7171" }, { "care_type", "04" }, { "care_character", "1" } }));
     EXPECT_EQ(devService().store().find("tiss_guides", "tg13")->value(u"authorization_date").toString(), u"31/12/2026");
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Guia do convênio salva")); }));
-    EXPECT_FALSE(shows(section, QStringLiteral("Número da carteirinha não informado."))) << "the answer replaces the guide";
+    EXPECT_FALSE(shows(section, QStringLiteral("Número da carteirinha não informado.")))
+        << "the answer replaces the guide";
 }
 
 TEST_F(TissGuideTest, AGuideInABatchOpensOnlyToBeRead)
@@ -153,7 +147,7 @@ TEST_F(TissGuideTest, AGuideInABatchOpensOnlyToBeRead)
     EXPECT_FALSE(button(dialog, QStringLiteral("Salvar")));
     EXPECT_FALSE(dialog->findChild<QLineEdit*>(QStringLiteral("tissGuidePassword"))->isEnabled());
     EXPECT_TRUE(dialog->findChild<QWidget*>(QStringLiteral("tissGuideIndication")));
-    grabGuideDialog(dialog, "tiss_guide_dialog_read_only");
+    grabDialogToPng(dialog, "tiss_guide_dialog_read_only");
     click(dialog, QStringLiteral("Fechar"));
     ASSERT_TRUE(waitUntil([] { return !visibleDialog<TissGuideDialog>(); }));
 
@@ -163,7 +157,8 @@ TEST_F(TissGuideTest, AGuideInABatchOpensOnlyToBeRead)
     ASSERT_TRUE(waitUntil([section] { return !section->isLoading(); }));
     dialog = openGuide(section);
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(labelText(dialog, QStringLiteral("tissGuideReadOnlyNote")), u"Seu perfil vê a guia, mas não edita o agendamento.");
+    EXPECT_EQ(labelText(dialog, QStringLiteral("tissGuideReadOnlyNote")),
+        u"Seu perfil vê a guia, mas não edita o agendamento.");
 }
 
 TEST_F(TissGuideTest, AnotherAppointmentWhileLoadingNeverShowsTheFirstGuide)

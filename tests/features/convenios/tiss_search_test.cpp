@@ -5,8 +5,8 @@
 #include "core/api/tiss/tiss_api.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
-#include "features/convenios/models/tiss_vocabulary.h"
 #include "features/convenios/cbo_field.h"
+#include "features/convenios/models/tiss_vocabulary.h"
 #include "features/convenios/widgets/tiss_search_field.h"
 
 #include "manual_clock.h"
@@ -37,7 +37,10 @@ protected:
         scope().overrideWithValue<AppClock>(appClockProvider, clock);
     }
 
-    std::size_t termReads() const { return const_cast<TissSearchTest*>(this)->service().requestsTo("GET", "/v1/tiss/terms").size(); }
+    std::size_t termReads() const
+    {
+        return const_cast<TissSearchTest*>(this)->service().requestsTo("GET", "/v1/tiss/terms").size();
+    }
 
     ManualClock clock;
 };
@@ -51,12 +54,11 @@ TEST_F(TissSearchTest, OneRequestPerPauseAndOnlyTheNewestTextsAnswer)
     auto* column = new QVBoxLayout(page);
     auto* other = new QLineEdit(page);
     column->addWidget(other);
-    auto* field = new TissSearchField({ .search = [](QString text) {
-                                                  return readProvider(tissApiProvider).getTissTerms(text, QStringLiteral("22"));
-                                              },
-        .optionLabel = tissTermLabel,
-        .selectedLabel = [](const QJsonObject& term) { return term.value(u"code").toString(); },
-        .clearable = true },
+    auto* field = new TissSearchField(
+        { .search = [](QString text) { return readProvider(tissApiProvider).getTissTerms(text, QStringLiteral("22")); },
+            .optionLabel = tissTermLabel,
+            .selectedLabel = [](const QJsonObject& term) { return term.value(u"code").toString(); },
+            .clearable = true },
         page);
     column->addWidget(field);
     show(page);
@@ -83,9 +85,12 @@ TEST_F(TissSearchTest, OneRequestPerPauseAndOnlyTheNewestTextsAnswer)
     ASSERT_TRUE(waitUntil([this] { return termReads() == 2u; }));
     type(field->input(), QStringLiteral("t"));
     clock.advance(300ms);
-    ASSERT_TRUE(waitUntil([field] { return !field->offered().isEmpty() && field->offered().first().value(u"code").toString() == u"consult"; }));
+    ASSERT_TRUE(waitUntil([field] {
+        return !field->offered().isEmpty() && field->offered().first().value(u"code").toString() == u"consult";
+    }));
     waitUntil([] { return false; }, 700ms);
-    EXPECT_EQ(field->offered().first().value(u"code").toString(), u"consult") << "the late answer for consul is dropped";
+    EXPECT_EQ(field->offered().first().value(u"code").toString(), u"consult")
+        << "the late answer for consul is dropped";
 
     QSignalSpy chosen(field, &TissSearchField::selected);
     field->choose(field->offered().first());

@@ -278,7 +278,8 @@ bool DataTable::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_view->viewport() && event->type() == QEvent::Resize) {
         m_placeholder->setGeometry(m_view->viewport()->rect().adjusted(24, 24, -24, -24));
         const auto& columns = m_model->columns();
-        if (std::any_of(columns.cbegin(), columns.cend(), [](const DataColumn& column) { return column.minimumWidth > 0; }))
+        if (std::any_of(
+                columns.cbegin(), columns.cend(), [](const DataColumn& column) { return column.minimumWidth > 0; }))
             applyColumnWidths();
     }
     if (watched == m_view && event->type() == QEvent::KeyPress) {

@@ -1,7 +1,6 @@
 #include "features/appointment_detail/widgets/detail_general_tab.h"
 
 #include "core/state/provider_scope.h"
-#include "features/appointment_detail/appointment_insurance_slot.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/member_options.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -11,6 +10,7 @@
 #include "domain/appointments/appointment_detail_rules.h"
 #include "domain/appointments/appointment_status.h"
 #include "domain/appointments/service_instants.h"
+#include "features/appointment_detail/appointment_insurance_slot.h"
 
 #include <QEvent>
 #include <QGridLayout>

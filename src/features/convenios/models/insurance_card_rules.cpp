@@ -83,7 +83,8 @@ QJsonObject insuranceCardBody(const InsuranceCardFormValues& values)
     const QString plan = values.plan.trimmed();
     body.insert("plan_name", plan.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(plan));
     body.insert("valid_until",
-        values.validUntil.isValid() ? QJsonValue(values.validUntil.toString(Qt::ISODate)) : QJsonValue(QJsonValue::Null));
+        values.validUntil.isValid() ? QJsonValue(values.validUntil.toString(Qt::ISODate))
+                                    : QJsonValue(QJsonValue::Null));
     body.insert("is_active", values.active);
     return body;
 }

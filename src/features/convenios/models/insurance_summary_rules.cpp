@@ -25,8 +25,10 @@ QString insuranceGlossRateText(std::optional<qint64> tenths)
     if (!tenths)
         return QStringLiteral("—");
     const qint64 magnitude = *tenths < 0 ? -*tenths : *tenths;
-    return QStringLiteral("%1%2,%3%").arg(*tenths < 0 ? QStringLiteral("-") : QString()).arg(magnitude / 10).arg(
-        magnitude % 10);
+    return QStringLiteral("%1%2,%3%")
+        .arg(*tenths < 0 ? QStringLiteral("-") : QString())
+        .arg(magnitude / 10)
+        .arg(magnitude % 10);
 }
 
 } // namespace oravela

@@ -90,9 +90,8 @@ QStringList TissGuideSelection::bulkIds(const JsonList& shown, const JsonList& g
 void TissGuideSelection::toggleBulk(const JsonList& shown, const JsonList& guides)
 {
     const QStringList bulk = bulkIds(shown, guides);
-    const bool all = !bulk.isEmpty() && std::all_of(bulk.cbegin(), bulk.cend(), [this](const QString& id) {
-        return m_ids.contains(id);
-    });
+    const bool all = !bulk.isEmpty()
+        && std::all_of(bulk.cbegin(), bulk.cend(), [this](const QString& id) { return m_ids.contains(id); });
     tickAll(!all, shown, guides);
 }
 

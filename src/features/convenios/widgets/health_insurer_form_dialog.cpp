@@ -88,8 +88,7 @@ AppFieldFrame* HealthInsurerFormDialog::numberField(
     auto* frame = new AppFieldFrame(label, edit);
     if (!helper.isEmpty())
         frame->setHelperText(helper, 2);
-    frame->setValidator(
-        [edit, minimum, maximum] { return insurerNumberError(edit->text(), minimum, maximum); });
+    frame->setValidator([edit, minimum, maximum] { return insurerNumberError(edit->text(), minimum, maximum); });
     return frame;
 }
 
@@ -132,9 +131,8 @@ void HealthInsurerFormDialog::buildFields(const HealthInsurerFormValues& start)
     m_registry->setText(start.registry);
     m_registry->setInputMethodHints(Qt::ImhDigitsOnly);
     auto* registryFrame = new AppFieldFrame(QStringLiteral("Registro ANS"), m_registry);
-    registryFrame->setValidator([this] {
-        return m_kind == ansOperatorKind ? ansRegistryError(m_registry->text()) : std::nullopt;
-    });
+    registryFrame->setValidator(
+        [this] { return m_kind == ansOperatorKind ? ansRegistryError(m_registry->text()) : std::nullopt; });
     grid->addFieldRow({ name, registryFrame });
 
     AppFieldFrame* cnpj = textField(QStringLiteral("CNPJ"), start.cnpj, QStringLiteral("insurerCnpj"), m_cnpj);
@@ -150,8 +148,8 @@ void HealthInsurerFormDialog::buildFields(const HealthInsurerFormValues& start)
         if (!value.isNull())
             m_channel = value.toString();
     });
-    m_versionField
-        = choiceField(QStringLiteral("Versão TISS"), insurerTissVersions(), m_version, QStringLiteral("insurerVersion"));
+    m_versionField = choiceField(
+        QStringLiteral("Versão TISS"), insurerTissVersions(), m_version, QStringLiteral("insurerVersion"));
     connect(m_versionField, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         if (!value.isNull())
             m_version = value.toString();

@@ -41,8 +41,8 @@ public:
 
 private:
     AppFieldFrame* textField(const QString& label, const QString& text, const QString& name, QLineEdit*& edit);
-    AppFieldFrame* numberField(const QString& label, const QString& text, int minimum, int maximum,
-        const QString& name, const QString& helper = {});
+    AppFieldFrame* numberField(const QString& label, const QString& text, int minimum, int maximum, const QString& name,
+        const QString& helper = {});
     AppSelectField* choiceField(const QString& label, const QList<std::pair<QString, QString>>& choices,
         const QString& value, const QString& name);
     void buildFields(const HealthInsurerFormValues& start);

@@ -1,3 +1,4 @@
+#include "features/convenios/widgets/tiss_page_state.h"
 #include "features/convenios/widgets/health_insurer_prices_view.h"
 
 #include "core/api/insurer_settings/insurer_settings_api.h"
@@ -44,7 +45,10 @@ namespace {
 
 inline const QString tussTable = QStringLiteral("22");
 
-QCoro::Task<JsonList> searchTussTerms(QString text) { return readProvider(tissApiProvider).getTissTerms(text, tussTable); }
+QCoro::Task<JsonList> searchTussTerms(QString text)
+{
+    return readProvider(tissApiProvider).getTissTerms(text, tussTable);
+}
 
 // One save of a row, run by the row's queue: the service's stored entry comes back into the table.
 QCoro::Task<> saveInsurerPrice(QPointer<HealthInsurerPricesView> view, QString insurerId, QString procedureId,
@@ -194,8 +198,7 @@ void HealthInsurerPricesView::load()
 {
     m_error.clear();
     const RequestOwnerGuard owner(this);
-    loadInto(this, m_state,
-        readProvider(insurerSettingsApiProvider).getHealthInsurerPrices(healthInsurerId(m_insurer)),
+    loadInto(this, m_state, readProvider(insurerSettingsApiProvider).getHealthInsurerPrices(healthInsurerId(m_insurer)),
         [this](std::exception_ptr error) {
             if (error)
                 m_error = messageFromError(error, QStringLiteral("Não foi possível carregar a tabela."));
@@ -232,14 +235,7 @@ void HealthInsurerPricesView::redraw()
     const bool money = showMoney();
     const JsonList rows = m_state.value().value_or(JsonList {});
     refreshHeader(insurerPricedRowsCount(rows));
-    if (m_state.status() == LoadStatus::failed) {
-        m_scaffold->setErrorMessage(m_error);
-        m_scaffold->setStatus(PageStatus::error);
-    } else if (!m_state.hasValue() || (m_state.isLoading() && rows.isEmpty())) {
-        m_scaffold->setStatus(PageStatus::loading);
-    } else {
-        m_scaffold->setStatus(rows.isEmpty() ? PageStatus::empty : PageStatus::data);
-    }
+    showTissListState(m_scaffold, m_state, rows.isEmpty(), m_error);
     m_filter->setVisible(!rows.isEmpty());
     if (m_shownColumns != std::pair(edit, money)) {
         m_shownColumns = std::pair(edit, money);
@@ -250,19 +246,21 @@ void HealthInsurerPricesView::redraw()
     const bool noMatch = !rows.isEmpty() && visible.isEmpty();
     m_table->setVisible(!noMatch);
     m_noMatch->setVisible(noMatch);
-    m_noMatch->setText(QStringLiteral("Nenhum serviço encontrado para \"") + m_search.trimmed() + QStringLiteral("\"."));
+    m_noMatch->setText(
+        QStringLiteral("Nenhum serviço encontrado para \"") + m_search.trimmed() + QStringLiteral("\"."));
 }
 
 void HealthInsurerPricesView::setUpColumns(bool edit, bool money)
 {
     QList<DataColumn> columns;
     columns.append(DataColumn::text(QStringLiteral("procedure_label"), QStringLiteral("Serviço"))
-            .readBy([](const QJsonObject& row) -> QVariant {
-                const QString name = readText(row, u"procedure_label");
-                return row.value(u"procedure_active") == QJsonValue(false) ? name + QStringLiteral("\nServiço inativo")
-                                                                           : name;
-            })
-            .withMinimumWidth(220));
+                       .readBy([](const QJsonObject& row) -> QVariant {
+                           const QString name = readText(row, u"procedure_label");
+                           return row.value(u"procedure_active") == QJsonValue(false)
+                               ? name + QStringLiteral("\nServiço inativo")
+                               : name;
+                       })
+                       .withMinimumWidth(220));
     // Beside the name, so it stays in view where the table scrolls sideways.
     if (edit) {
         RecordAction removal { QStringLiteral("remove"), QStringLiteral("delete"), QStringLiteral("Tirar da tabela"),
@@ -270,31 +268,32 @@ void HealthInsurerPricesView::setUpColumns(bool edit, bool money)
         columns.append(DataColumn::actionButtons({ removal }).withWidth(56));
     }
     columns.append(DataColumn::text(QStringLiteral("private"), QStringLiteral("Particular"))
-            .readBy([money](const QJsonObject& row) -> QVariant {
-                return moneyFromCents(tissCents(row, u"private_price_cents"), QStringLiteral("—"), !money);
-            })
-            .withWidth(122));
+                       .readBy([money](const QJsonObject& row) -> QVariant {
+                           return moneyFromCents(tissCents(row, u"private_price_cents"), QStringLiteral("—"), !money);
+                       })
+                       .withWidth(122));
     columns.append(DataColumn::text(QStringLiteral("tuss"), QStringLiteral("Código TUSS"))
-            .readBy([](const QJsonObject& row) -> QVariant { return priceRowTuss(row); })
-            .withWidth(232));
+                       .readBy([](const QJsonObject& row) -> QVariant { return priceRowTuss(row); })
+                       .withWidth(232));
     columns.append(DataColumn::text(QStringLiteral("price"), QStringLiteral("Valor no convênio"))
-            .readBy([money](const QJsonObject& row) -> QVariant {
-                return moneyFromCents(insurerPriceCents(row), QStringLiteral("—"), !money);
-            })
-            .withWidth(180));
+                       .readBy([money](const QJsonObject& row) -> QVariant {
+                           return moneyFromCents(insurerPriceCents(row), QStringLiteral("—"), !money);
+                       })
+                       .withWidth(180));
     columns.append(DataColumn::text(QStringLiteral("authorization"), QStringLiteral("Precisa de senha"))
-            .readBy([edit](const QJsonObject& row) -> QVariant {
-                if (edit)
-                    return TissCheckDelegate::stateText(insurerPriceNeedsAuthorization(row), true);
-                return insurerPriceNeedsAuthorization(row) ? QStringLiteral("Sim") : QStringLiteral("Não");
-            })
-            .withWidth(170));
+                       .readBy([edit](const QJsonObject& row) -> QVariant {
+                           if (edit)
+                               return TissCheckDelegate::stateText(insurerPriceNeedsAuthorization(row), true);
+                           return insurerPriceNeedsAuthorization(row) ? QStringLiteral("Sim") : QStringLiteral("Não");
+                       })
+                       .withWidth(170));
     columns.append(DataColumn::text(QStringLiteral("guide_type"), QStringLiteral("Tipo de guia"))
-            .readBy([edit](const QJsonObject& row) -> QVariant {
-                const std::optional<QString> label = tissGuideTypeLabel(readText(insurerPriceOf(row), u"guide_type"));
-                return label.value_or(edit ? QStringLiteral("Pelo código") : QStringLiteral("—"));
-            })
-            .withWidth(152));
+                       .readBy([edit](const QJsonObject& row) -> QVariant {
+                           const std::optional<QString> label
+                               = tissGuideTypeLabel(readText(insurerPriceOf(row), u"guide_type"));
+                           return label.value_or(edit ? QStringLiteral("Pelo código") : QStringLiteral("—"));
+                       })
+                       .withWidth(152));
     m_table->setColumns(columns);
     m_table->view()->setItemDelegateForColumn(0, new TissTwoLineDelegate(m_table->view()));
     const int shift = edit ? 1 : 0;
@@ -320,8 +319,8 @@ void HealthInsurerPricesView::editCell(const QJsonObject& row, const QString& ke
         openTussEditor(row, cell);
     else if (key == u"authorization")
         save(procedureId,
-            QJsonObject { { "requires_authorization", lastAsked(row, QStringLiteral("requires_authorization"))
-                                                          != QJsonValue(true) } });
+            QJsonObject { { "requires_authorization",
+                lastAsked(row, QStringLiteral("requires_authorization")) != QJsonValue(true) } });
     else if (key == u"guide_type")
         openGuideMenu(row, cell);
 }
@@ -372,13 +371,14 @@ void HealthInsurerPricesView::commitPrice(const QString& procedureId, const QStr
 void HealthInsurerPricesView::openTussEditor(const QJsonObject& row, const QRect& cell)
 {
     delete m_tussEditor;
-    auto* editor = new TissSearchField({ .search = searchTussTerms,
-                                           .optionLabel = tissTermLabel,
-                                           .selectedLabel = [](const QJsonObject& term) { return readText(term, u"code"); },
-                                           .clearable = true,
-                                           .hint = QStringLiteral("Buscar código"),
-                                           .dense = true },
-        this);
+    auto* editor
+        = new TissSearchField({ .search = searchTussTerms,
+                                  .optionLabel = tissTermLabel,
+                                  .selectedLabel = [](const QJsonObject& term) { return readText(term, u"code"); },
+                                  .clearable = true,
+                                  .hint = QStringLiteral("Buscar código"),
+                                  .dense = true },
+            this);
     m_tussEditor = editor;
     editor->setObjectName(QStringLiteral("insurerTussEditor"));
     editor->setValueText(readText(insurerPriceOf(row), u"tuss_code"));
@@ -402,7 +402,8 @@ void HealthInsurerPricesView::openTussEditor(const QJsonObject& row, const QRect
     });
     connect(editor, &TissSearchField::cleared, this, [this, procedureId, close] {
         save(procedureId,
-            QJsonObject { { "tuss_code", QJsonValue(QJsonValue::Null) }, { "tuss_term", QJsonValue(QJsonValue::Null) } });
+            QJsonObject {
+                { "tuss_code", QJsonValue(QJsonValue::Null) }, { "tuss_term", QJsonValue(QJsonValue::Null) } });
         close();
     });
     editor->input()->installEventFilter(this);

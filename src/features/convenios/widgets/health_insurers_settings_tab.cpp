@@ -1,3 +1,4 @@
+#include "features/convenios/widgets/tiss_page_state.h"
 #include "features/convenios/widgets/health_insurers_settings_tab.h"
 
 #include "core/api/insurer_settings/insurer_settings_api.h"
@@ -143,8 +144,8 @@ void HealthInsurersSettingsTab::load()
 {
     m_error.clear();
     const RequestOwnerGuard owner(this);
-    loadInto(this, m_state, readProvider(insurerSettingsApiProvider).getHealthInsurers(),
-        [this](std::exception_ptr error) {
+    loadInto(
+        this, m_state, readProvider(insurerSettingsApiProvider).getHealthInsurers(), [this](std::exception_ptr error) {
             if (error)
                 m_error = messageFromError(error, QStringLiteral("Não foi possível carregar os convênios."));
             redraw();
@@ -162,7 +163,8 @@ void HealthInsurersSettingsTab::redraw()
         m_shownTotal = total;
         QList<QWidget*> actions;
         if (total > 0)
-            actions.append(new CountBadge(total, QStringLiteral("convênio"), QStringLiteral("convênios"), BadgeTone::sage));
+            actions.append(
+                new CountBadge(total, QStringLiteral("convênio"), QStringLiteral("convênios"), BadgeTone::sage));
         if (write) {
             auto* create = new AppCreateButton(
                 QStringLiteral("Novo convênio"), AppIconKind::add, AppCreateButtonStyle::primary, true);
@@ -183,14 +185,7 @@ void HealthInsurersSettingsTab::redraw()
         m_scaffold->setEmptyState(empty);
     }
     // A failed reload shows the failure, not the list of before.
-    if (m_state.status() == LoadStatus::failed) {
-        m_scaffold->setErrorMessage(m_error);
-        m_scaffold->setStatus(PageStatus::error);
-    } else if (!m_state.hasValue() || (m_state.isLoading() && total == 0)) {
-        m_scaffold->setStatus(PageStatus::loading);
-    } else {
-        m_scaffold->setStatus(total == 0 ? PageStatus::empty : PageStatus::data);
-    }
+    showTissListState(m_scaffold, m_state, total == 0, m_error);
     m_cards->setRecords(insurers);
     m_cards->view()->viewport()->update();
 }
@@ -226,27 +221,14 @@ void HealthInsurersSettingsTab::openForm(const std::optional<QJsonObject>& insur
     });
 }
 
-void HealthInsurersSettingsTab::run(QCoro::Task<> action, const QString& done)
-{
-    whileAlive(
-        this, std::move(action),
-        [this, done] {
-            AppNotice::success(this, done);
-            load();
-        },
-        [this](std::exception_ptr error) {
-            AppNotice::error(this, messageFromError(error, QStringLiteral("Não foi possível concluir.")));
-        });
-}
-
 void HealthInsurersSettingsTab::toggleActive(const QJsonObject& insurer)
 {
     if (!canWrite())
         return;
     const bool active = healthInsurerIsActive(insurer);
     const QJsonObject body { { "is_active", !active } };
-    run(discardValue(readProvider(insurerSettingsApiProvider).updateHealthInsurer(healthInsurerId(insurer), body)),
-        active ? QStringLiteral("Convênio desativado") : QStringLiteral("Convênio ativado"));
+    runTissListAction(this, discardValue(readProvider(insurerSettingsApiProvider).updateHealthInsurer(healthInsurerId(insurer), body)),
+        active ? QStringLiteral("Convênio desativado") : QStringLiteral("Convênio ativado"), [this] { load(); });
 }
 
 void HealthInsurersSettingsTab::deleteInsurer(const QJsonObject& insurer)
@@ -261,7 +243,8 @@ void HealthInsurersSettingsTab::deleteInsurer(const QJsonObject& insurer)
         QStringLiteral("Excluir"), QStringLiteral("Cancelar"), true };
     whileAlive(this, confirmAction(this, question), [this, id](bool confirmed) {
         if (confirmed)
-            run(readProvider(insurerSettingsApiProvider).deleteHealthInsurer(id), QStringLiteral("Convênio excluído"));
+            runTissListAction(this, readProvider(insurerSettingsApiProvider).deleteHealthInsurer(id),
+                QStringLiteral("Convênio excluído"), [this] { load(); });
     });
 }
 

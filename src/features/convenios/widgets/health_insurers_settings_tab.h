@@ -44,7 +44,6 @@ private:
     QWidget* buildList();
     void redraw();
     void closePrices();
-    void run(QCoro::Task<> action, const QString& done);
     bool canWrite() const;
     bool canDelete() const;
 

@@ -6,6 +6,7 @@
 #include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_date_field.h"
@@ -15,7 +16,6 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/foundation/icon_registry.h"
-#include "core/theme/app_colors.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/convenios/models/insurance_card_rules.h"
 
@@ -163,7 +163,8 @@ void InsuranceCardFormDialog::showInsurers()
 void InsuranceCardFormDialog::refreshNumberHelper()
 {
     if (m_card.value(u"card_number_hidden") == QJsonValue(true)) {
-        m_numberFrame->setHelperText(QStringLiteral("Número oculto para o seu perfil. Em branco, fica o que está gravado."), 2);
+        m_numberFrame->setHelperText(
+            QStringLiteral("Número oculto para o seu perfil. Em branco, fica o que está gravado."), 2);
         return;
     }
     const std::optional<QJsonObject> chosen = recordWithId(m_insurers.value_or(JsonList {}), m_insurerId);
@@ -202,8 +203,9 @@ void InsuranceCardFormDialog::save()
         return;
     }
     const QString cardId = jsonIdAsString(m_card.value(u"id")).value_or(QString());
-    m_saveAction->run(
-        [&api, patientId, cardId, body] { return discardValue(api.updatePatientInsuranceCard(patientId, cardId, body)); });
+    m_saveAction->run([&api, patientId, cardId, body] {
+        return discardValue(api.updatePatientInsuranceCard(patientId, cardId, body));
+    });
 }
 
 QCoro::Task<std::optional<bool>> showInsuranceCardFormDialog(

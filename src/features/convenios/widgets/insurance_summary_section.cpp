@@ -1,3 +1,4 @@
+#include "features/convenios/widgets/tiss_page_state.h"
 #include "features/convenios/widgets/insurance_summary_section.h"
 
 #include "core/api/request_owner.h"
@@ -87,10 +88,11 @@ void InsuranceSummarySection::build()
     auto* column = new QVBoxLayout(toolbar);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto* explain = new QLabel(QStringLiteral("Pela data do atendimento. Falta enviar: guias com pendência, prontas ou em "
-                                              "lote ainda não enviado. A receber: lote enviado, sem retorno da operadora. "
-                                              "Glosa: parte glosada do que a operadora já respondeu."),
-        toolbar);
+    auto* explain
+        = new QLabel(QStringLiteral("Pela data do atendimento. Falta enviar: guias com pendência, prontas ou em "
+                                    "lote ainda não enviado. A receber: lote enviado, sem retorno da operadora. "
+                                    "Glosa: parte glosada do que a operadora já respondeu."),
+            toolbar);
     explain->setWordWrap(true);
     explain->setProperty("textRole", QStringLiteral("muted"));
     column->addWidget(explain);
@@ -141,7 +143,8 @@ JsonList InsuranceSummarySection::shownRows() const
     }
     if (m_sortKey) {
         const QString key = *m_sortKey;
-        rows = sortedMaps(rows, [key](const QJsonObject& row) { return summarySortValue(row, key); }, m_ascending);
+        rows = sortedMaps(
+            rows, [key](const QJsonObject& row) { return summarySortValue(row, key); }, m_ascending);
     }
     if (rows.size() >= 2) {
         QJsonObject total = readMap(answer, u"totals");
@@ -164,8 +167,10 @@ void InsuranceSummarySection::setUpColumns(bool money)
     };
     QList<DataColumn> columns;
     columns.append(DataColumn::text(QStringLiteral("insurer_name"), QStringLiteral("Convênio"))
-            .readBy([](const QJsonObject& row) -> QVariant { return readText(row, u"insurer_name", QStringLiteral("Convênio")); })
-            .withMinimumWidth(220));
+                       .readBy([](const QJsonObject& row) -> QVariant {
+                           return readText(row, u"insurer_name", QStringLiteral("Convênio"));
+                       })
+                       .withMinimumWidth(220));
     DataColumn count = DataColumn::text(QStringLiteral("guides_count"), QStringLiteral("Atendimentos"))
                            .readBy([](const QJsonObject& row) -> QVariant {
                                return QString::number(jsonWholePart(row.value(u"guides_count")).value_or(0));
@@ -184,11 +189,12 @@ void InsuranceSummarySection::setUpColumns(bool money)
     columns.append(amount(QStringLiteral("awaiting_cents"), QStringLiteral("A receber")));
     columns.append(amount(QStringLiteral("paid_cents"), QStringLiteral("Recebido")));
     columns.append(amount(QStringLiteral("glossed_cents"), QStringLiteral("Glosado")));
-    DataColumn rate = DataColumn::text(QStringLiteral("gloss_rate"), QStringLiteral("Glosa"))
-                          .readBy([money](const QJsonObject& row) -> QVariant {
-                              return money ? insuranceGlossRateText(insuranceGlossRateTenths(row)) : QStringLiteral("****");
-                          })
-                          .withWidth(96);
+    DataColumn rate
+        = DataColumn::text(QStringLiteral("gloss_rate"), QStringLiteral("Glosa"))
+              .readBy([money](const QJsonObject& row) -> QVariant {
+                  return money ? insuranceGlossRateText(insuranceGlossRateTenths(row)) : QStringLiteral("****");
+              })
+              .withWidth(96);
     rate.alignment = Qt::AlignRight | Qt::AlignVCenter;
     columns.append(rate);
     m_table->setColumns(columns);
@@ -211,14 +217,7 @@ void InsuranceSummarySection::redraw()
         bothDates ? QString() : QStringLiteral("O resumo aparece quando um agendamento é marcado com convênio."));
     empty->setIcon(AppIconKind::trendingUp);
     m_scaffold->setEmptyState(empty);
-    if (m_state.status() == LoadStatus::failed) {
-        m_scaffold->setErrorMessage(m_error);
-        m_scaffold->setStatus(PageStatus::error);
-    } else if (!m_state.hasValue() || (m_state.isLoading() && rows.isEmpty())) {
-        m_scaffold->setStatus(PageStatus::loading);
-    } else {
-        m_scaffold->setStatus(rows.isEmpty() ? PageStatus::empty : PageStatus::data);
-    }
+    showTissListState(m_scaffold, m_state, rows.isEmpty(), m_error);
     m_table->setRecords(rows);
 }
 

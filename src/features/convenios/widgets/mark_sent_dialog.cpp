@@ -71,8 +71,9 @@ void MarkSentDialog::send()
     const QString typed = m_protocol->text().trimmed();
     const std::optional<QString> protocol = typed.isEmpty() ? std::nullopt : std::optional(typed);
     const QDate sentAt = m_sentAt;
-    m_saveAction->run(
-        [id, sentAt, protocol] { return discardValue(readProvider(tissApiProvider).markTissBatchSent(id, sentAt, protocol)); });
+    m_saveAction->run([id, sentAt, protocol] {
+        return discardValue(readProvider(tissApiProvider).markTissBatchSent(id, sentAt, protocol));
+    });
 }
 
 QCoro::Task<bool> showMarkSentDialog(QWidget* context, QJsonObject batch)

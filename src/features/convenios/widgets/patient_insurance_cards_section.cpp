@@ -13,6 +13,7 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/loading_state.h"
 #include "features/convenios/models/insurance_card_rules.h"
@@ -27,16 +28,6 @@ namespace oravela {
 
 namespace {
 
-QLabel* cardsPlainLabel(const QString& text, QWidget* parent, const char* role = nullptr)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (role)
-        label->setProperty("textRole", QString::fromLatin1(role));
-    return label;
-}
-
 } // namespace
 
 PatientInsuranceCardsSection::PatientInsuranceCardsSection(
@@ -50,7 +41,7 @@ PatientInsuranceCardsSection::PatientInsuranceCardsSection(
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     auto* title = new QHBoxLayout;
-    auto* heading = cardsPlainLabel(QStringLiteral("Carteirinhas"), this, "subtitle");
+    auto* heading = makeWrappedLabel(QStringLiteral("Carteirinhas"), this, "subtitle");
     heading->setStyleSheet(QStringLiteral("font-weight: 600;"));
     title->addWidget(heading, 1);
     auto* create = new AppCreateButton(
@@ -102,7 +93,7 @@ void PatientInsuranceCardsSection::redraw()
         auto* line = new QWidget(m_body);
         auto* row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
-        auto* text = cardsPlainLabel(m_error, line, "muted");
+        auto* text = makeWrappedLabel(m_error, line, "muted");
         text->setObjectName(QStringLiteral("insuranceCardsError"));
         row->addWidget(text, 1);
         auto* retry = makeTextButton(QStringLiteral("Tentar novamente"), line);
@@ -116,7 +107,7 @@ void PatientInsuranceCardsSection::redraw()
         return;
     }
     if (cards.isEmpty()) {
-        auto* none = cardsPlainLabel(QStringLiteral("Nenhuma carteirinha cadastrada."), m_body, "muted");
+        auto* none = makeWrappedLabel(QStringLiteral("Nenhuma carteirinha cadastrada."), m_body, "muted");
         none->setObjectName(QStringLiteral("insuranceCardsNone"));
         m_column->addWidget(none);
         return;
@@ -137,7 +128,7 @@ QWidget* PatientInsuranceCardsSection::cardTile(const QJsonObject& card, bool up
     texts->setSpacing(2);
     auto* first = new QHBoxLayout;
     first->setSpacing(8);
-    auto* name = cardsPlainLabel(readText(card, u"insurer_name", QStringLiteral("Convênio")), content);
+    auto* name = makeWrappedLabel(readText(card, u"insurer_name", QStringLiteral("Convênio")), content);
     name->setObjectName(QStringLiteral("insuranceCardInsurerName"));
     name->setWordWrap(false);
     name->setStyleSheet(QStringLiteral("font-weight: 600;"));
@@ -148,7 +139,7 @@ QWidget* PatientInsuranceCardsSection::cardTile(const QJsonObject& card, bool up
         first->addWidget(new AppBadge(QStringLiteral("Inativa"), BadgeTone::neutral, {}, content));
     first->addStretch(1);
     texts->addLayout(first);
-    auto* details = cardsPlainLabel(insuranceCardDetails(card), content, "muted");
+    auto* details = makeWrappedLabel(insuranceCardDetails(card), content, "muted");
     details->setObjectName(QStringLiteral("insuranceCardDetails"));
     texts->addWidget(details);
     row->addLayout(texts, 1);
@@ -200,7 +191,8 @@ void PatientInsuranceCardsSection::deleteCard(const QJsonObject& card)
                     m_onChanged();
             },
             [this](std::exception_ptr error) {
-                AppNotice::error(this, messageFromError(error, QStringLiteral("Não foi possível excluir a carteirinha.")));
+                AppNotice::error(
+                    this, messageFromError(error, QStringLiteral("Não foi possível excluir a carteirinha.")));
             });
     });
 }

@@ -14,6 +14,7 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/page/loading_state.h"
 #include "features/convenios/models/tiss_vocabulary.h"
 #include "features/convenios/widgets/tiss_search_field.h"
@@ -36,16 +37,6 @@ QCoro::Task<JsonList> searchGlossReasons(QString text)
     return readProvider(tissApiProvider).getTissTerms(text, glossReasonsTable);
 }
 
-QLabel* returnLabel(const QString& text, QWidget* parent, const char* role = nullptr)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (role)
-        label->setProperty("textRole", QString::fromLatin1(role));
-    return label;
-}
-
 } // namespace
 
 TissBatchReturnDialog::TissBatchReturnDialog(QWidget* context, QJsonObject batch)
@@ -58,10 +49,11 @@ TissBatchReturnDialog::TissBatchReturnDialog(QWidget* context, QJsonObject batch
 {
     setObjectName(QStringLiteral("tissBatchReturnDialog"));
     const QString insurer = readText(m_batch, u"insurer_name");
-    fields()->addFullWidthField(returnLabel((insurer.isEmpty() ? QStringLiteral("Convênio") : insurer)
-            + QStringLiteral(": informe quanto foi pago de cada guia, como está no demonstrativo. Pagou menos, a "
-                             "diferença é glosa e precisa do motivo. Guia que não veio no demonstrativo: desmarque, ela "
-                             "fica para o próximo."),
+    fields()->addFullWidthField(makeWrappedLabel((insurer.isEmpty() ? QStringLiteral("Convênio") : insurer)
+            + QStringLiteral(
+                ": informe quanto foi pago de cada guia, como está no demonstrativo. Pagou menos, a "
+                "diferença é glosa e precisa do motivo. Guia que não veio no demonstrativo: desmarque, ela "
+                "fica para o próximo."),
         nullptr));
     auto* body = new QWidget;
     m_body = new QVBoxLayout(body);
@@ -98,8 +90,9 @@ void TissBatchReturnDialog::load()
         [this](std::exception_ptr error) {
             delete m_loading;
             m_loading = nullptr;
-            auto* failure = returnLabel(
-                messageFromError(error, QStringLiteral("Não foi possível carregar as guias do lote.")), nullptr, "danger");
+            auto* failure
+                = makeWrappedLabel(messageFromError(error, QStringLiteral("Não foi possível carregar as guias do lote.")),
+                    nullptr, "danger");
             failure->setObjectName(QStringLiteral("tissReturnError"));
             m_body->addWidget(failure);
         });
@@ -124,7 +117,7 @@ void TissBatchReturnDialog::showGuides(const JsonList& guides)
     for (int index = 0; index < m_pending->size(); ++index)
         addRow(index);
     for (const QJsonObject& guide : returned) {
-        auto* line = returnLabel(tissReturnGuideTitle(guide) + QStringLiteral(": retorno já lançado (pago ")
+        auto* line = makeWrappedLabel(tissReturnGuideTitle(guide) + QStringLiteral(": retorno já lançado (pago ")
                 + formatCents(tissCents(guide, u"paid_cents").value_or(0)) + QStringLiteral(", glosa ")
                 + formatCents(tissCents(guide, u"glossed_cents").value_or(0)) + QStringLiteral(")."),
             nullptr, "muted");
@@ -144,7 +137,7 @@ void TissBatchReturnDialog::showGuides(const JsonList& guides)
                 date->setValue(m_paidAt);
         });
         m_body->addWidget(date);
-        m_summary = returnLabel(QString(), nullptr, "titleSmall");
+        m_summary = makeWrappedLabel(QString(), nullptr, "titleSmall");
         m_summary->setObjectName(QStringLiteral("tissReturnSummary"));
         m_body->addWidget(m_summary);
     }
@@ -168,7 +161,7 @@ void TissBatchReturnDialog::addRow(int index)
         refresh();
     });
     column->addWidget(row.included);
-    row.absent = returnLabel(QStringLiteral("Não veio neste demonstrativo: fica para o próximo."), box, "muted");
+    row.absent = makeWrappedLabel(QStringLiteral("Não veio neste demonstrativo: fica para o próximo."), box, "muted");
     column->addWidget(row.absent);
     row.amounts = new QWidget(box);
     auto* line = new QHBoxLayout(row.amounts);
@@ -243,9 +236,15 @@ void TissBatchReturnDialog::refresh()
 
 JsonList TissBatchReturnDialog::guidesToSend() const { return m_pending ? tissReturnGuides(*m_pending) : JsonList {}; }
 
-QCheckBox* TissBatchReturnDialog::includedBox(int row) const { return row < m_rows.size() ? m_rows.at(row).included : nullptr; }
+QCheckBox* TissBatchReturnDialog::includedBox(int row) const
+{
+    return row < m_rows.size() ? m_rows.at(row).included : nullptr;
+}
 
-QLineEdit* TissBatchReturnDialog::paidField(int row) const { return row < m_rows.size() ? m_rows.at(row).paid : nullptr; }
+QLineEdit* TissBatchReturnDialog::paidField(int row) const
+{
+    return row < m_rows.size() ? m_rows.at(row).paid : nullptr;
+}
 
 TissSearchField* TissBatchReturnDialog::glossField(int row) const
 {

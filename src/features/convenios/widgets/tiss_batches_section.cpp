@@ -1,3 +1,4 @@
+#include "features/convenios/widgets/tiss_page_state.h"
 #include "features/convenios/widgets/tiss_batches_section.h"
 
 #include "core/api/file/file_api.h"
@@ -121,9 +122,10 @@ void TissBatchesSection::build()
     connect(m_refresh, &QAbstractButton::clicked, this, &TissBatchesSection::load);
     header->setActions({ m_count, m_refresh });
     m_scaffold->setHeader(header);
-    auto* explain = new QLabel(QStringLiteral("Baixe o arquivo e suba no portal da operadora. Marcado como enviado, o lote "
-                                              "vira conta a receber do convênio; o retorno da operadora dá baixa no que "
-                                              "foi pago e registra a glosa."));
+    auto* explain
+        = new QLabel(QStringLiteral("Baixe o arquivo e suba no portal da operadora. Marcado como enviado, o lote "
+                                    "vira conta a receber do convênio; o retorno da operadora dá baixa no que "
+                                    "foi pago e registra a glosa."));
     explain->setWordWrap(true);
     explain->setProperty("textRole", QStringLiteral("muted"));
     m_scaffold->setToolbar(explain);
@@ -164,49 +166,54 @@ void TissBatchesSection::setUpColumns()
         });
     };
     QList<DataColumn> columns;
-    columns.append(
-        shownText(QStringLiteral("insurer_name"), QStringLiteral("Convênio"), QStringLiteral("—")).withMinimumWidth(220));
+    columns.append(shownText(QStringLiteral("insurer_name"), QStringLiteral("Convênio"), QStringLiteral("—"))
+                       .withMinimumWidth(220));
     // Beside the insurer, so they stay in view where the table scrolls sideways.
     const auto isClosed = [](const QJsonObject& batch) { return batchStatus(batch) == u"closed"; };
-    columns.append(DataColumn::actionButtons({
-        RecordAction { QStringLiteral("download"), QStringLiteral("download"), QStringLiteral("Baixar arquivo"), false,
-            [](const QJsonObject& batch) { return !readText(batch, u"xml_file_id").isEmpty(); } },
-        RecordAction { QStringLiteral("sent"), QStringLiteral("send"), QStringLiteral("Marcar como enviado"), false,
-            [this, isClosed](const QJsonObject& batch) { return isClosed(batch) && mayUpdate(); } },
-        RecordAction { QStringLiteral("return"), QStringLiteral("assignment_turned_in"), QStringLiteral("Lançar retorno"),
-            false,
-            [this](const QJsonObject& batch) { return batchStatus(batch) == u"sent" && mayUpdate() && showMoney(); } },
-        RecordAction { QStringLiteral("undo"), QStringLiteral("restore"), QStringLiteral("Desfazer"), true,
-            [this, isClosed](const QJsonObject& batch) { return isClosed(batch) && mayDelete(); } },
-    }).withWidth(170));
+    columns.append(DataColumn::actionButtons(
+        {
+            RecordAction { QStringLiteral("download"), QStringLiteral("download"), QStringLiteral("Baixar arquivo"),
+                false, [](const QJsonObject& batch) { return !readText(batch, u"xml_file_id").isEmpty(); } },
+            RecordAction { QStringLiteral("sent"), QStringLiteral("send"), QStringLiteral("Marcar como enviado"), false,
+                [this, isClosed](const QJsonObject& batch) { return isClosed(batch) && mayUpdate(); } },
+            RecordAction { QStringLiteral("return"), QStringLiteral("assignment_turned_in"),
+                QStringLiteral("Lançar retorno"), false,
+                [this](
+                    const QJsonObject& batch) { return batchStatus(batch) == u"sent" && mayUpdate() && showMoney(); } },
+            RecordAction { QStringLiteral("undo"), QStringLiteral("restore"), QStringLiteral("Desfazer"), true,
+                [this, isClosed](const QJsonObject& batch) { return isClosed(batch) && mayDelete(); } },
+        })
+                       .withWidth(170));
     columns.last().title = QStringLiteral("Ações");
     DataColumn number = shownText(QStringLiteral("number"), QStringLiteral("Lote"), QStringLiteral("—")).withWidth(90);
     number.alignment = Qt::AlignRight | Qt::AlignVCenter;
     columns.append(number);
-    columns.append(DataColumn::text(QStringLiteral("competence"), QStringLiteral("Competência"))
+    columns.append(
+        DataColumn::text(QStringLiteral("competence"), QStringLiteral("Competência"))
             .readBy([](const QJsonObject& batch) -> QVariant { return tissCompetence(batch.value(u"competence")); })
             .withWidth(144));
     columns.append(DataColumn::text(QStringLiteral("guide_type"), QStringLiteral("Tipo"))
-            .readBy([](const QJsonObject& batch) -> QVariant {
-                return tissGuideTypeLabel(readText(batch, u"guide_type")).value_or(QStringLiteral("—"));
-            })
-            .withWidth(100));
-    DataColumn guides = shownText(QStringLiteral("guides_count"), QStringLiteral("Guias"), QStringLiteral("0")).withWidth(80);
+                       .readBy([](const QJsonObject& batch) -> QVariant {
+                           return tissGuideTypeLabel(readText(batch, u"guide_type")).value_or(QStringLiteral("—"));
+                       })
+                       .withWidth(100));
+    DataColumn guides
+        = shownText(QStringLiteral("guides_count"), QStringLiteral("Guias"), QStringLiteral("0")).withWidth(80);
     guides.alignment = Qt::AlignRight | Qt::AlignVCenter;
     columns.append(guides);
-    DataColumn total = DataColumn::text(QStringLiteral("total_cents"), QStringLiteral("Total"))
-                           .readBy([this](const QJsonObject& batch) -> QVariant {
-                               const bool hidden = !showMoney();
-                               const QString shown
-                                   = moneyFromCents(tissCents(batch, u"total_cents"), QStringLiteral("—"), hidden);
-                               const qint64 paid = tissCents(batch, u"paid_cents").value_or(0);
-                               const qint64 glossed = tissCents(batch, u"glossed_cents").value_or(0);
-                               if (paid <= 0 && glossed <= 0)
-                                   return shown;
-                               return QString(shown + QStringLiteral("\nPago ") + moneyFromCents(paid, QString(), hidden)
-                                   + QStringLiteral(" · Glosa ") + moneyFromCents(glossed, QString(), hidden));
-                           })
-                           .withWidth(250);
+    DataColumn total
+        = DataColumn::text(QStringLiteral("total_cents"), QStringLiteral("Total"))
+              .readBy([this](const QJsonObject& batch) -> QVariant {
+                  const bool hidden = !showMoney();
+                  const QString shown = moneyFromCents(tissCents(batch, u"total_cents"), QStringLiteral("—"), hidden);
+                  const qint64 paid = tissCents(batch, u"paid_cents").value_or(0);
+                  const qint64 glossed = tissCents(batch, u"glossed_cents").value_or(0);
+                  if (paid <= 0 && glossed <= 0)
+                      return shown;
+                  return QString(shown + QStringLiteral("\nPago ") + moneyFromCents(paid, QString(), hidden)
+                      + QStringLiteral(" · Glosa ") + moneyFromCents(glossed, QString(), hidden));
+              })
+              .withWidth(250);
     total.alignment = Qt::AlignRight | Qt::AlignVCenter;
     columns.append(total);
     DataColumn status = DataColumn::badges(QStringLiteral("Situação"), [](const QJsonObject& batch) {
@@ -238,7 +245,8 @@ JsonList TissBatchesSection::visibleBatches() const
     if (!m_sortKey)
         return batches;
     const QString key = *m_sortKey;
-    return sortedMaps(batches, [key](const QJsonObject& batch) { return batchSortValue(batch, key); }, m_ascending);
+    return sortedMaps(
+        batches, [key](const QJsonObject& batch) { return batchSortValue(batch, key); }, m_ascending);
 }
 
 void TissBatchesSection::redraw()
@@ -248,28 +256,8 @@ void TissBatchesSection::redraw()
     m_count->setVisible(!batches.isEmpty());
     // A refresh of a list on screen keeps it there, and the button stays usable.
     m_refresh->setEnabled(!(m_state.isLoading() && batches.isEmpty()));
-    if (m_state.status() == LoadStatus::failed) {
-        m_scaffold->setErrorMessage(m_error);
-        m_scaffold->setStatus(PageStatus::error);
-    } else if (!m_state.hasValue() || (m_state.isLoading() && batches.isEmpty())) {
-        m_scaffold->setStatus(PageStatus::loading);
-    } else {
-        m_scaffold->setStatus(batches.isEmpty() ? PageStatus::empty : PageStatus::data);
-    }
+    showTissListState(m_scaffold, m_state, batches.isEmpty(), m_error);
     m_table->setRecords(batches);
-}
-
-void TissBatchesSection::run(QCoro::Task<> action, const QString& done)
-{
-    whileAlive(
-        this, std::move(action),
-        [this, done] {
-            AppNotice::success(this, done);
-            load();
-        },
-        [this](std::exception_ptr error) {
-            AppNotice::error(this, messageFromError(error, QStringLiteral("Não foi possível concluir.")));
-        });
 }
 
 void TissBatchesSection::download(const QJsonObject& batch)
@@ -280,7 +268,8 @@ void TissBatchesSection::download(const QJsonObject& batch)
     whileAlive(
         this, openBatchFile(fileId), [] {},
         [this](std::exception_ptr error) {
-            AppNotice::error(this, messageFromError(error, QStringLiteral("Não foi possível baixar o arquivo do lote.")));
+            AppNotice::error(
+                this, messageFromError(error, QStringLiteral("Não foi possível baixar o arquivo do lote.")));
         });
 }
 
@@ -321,8 +310,8 @@ void TissBatchesSection::undo(const QJsonObject& batch)
         QStringLiteral("Desfazer"), QStringLiteral("Cancelar"), true };
     whileAlive(this, confirmAction(this, question), [this, id](bool confirmed) {
         if (confirmed)
-            run(readProvider(tissApiProvider).deleteTissBatch(id),
-                QStringLiteral("Lote desfeito. As guias voltaram para a lista de prontas."));
+            runTissListAction(this, readProvider(tissApiProvider).deleteTissBatch(id),
+                QStringLiteral("Lote desfeito. As guias voltaram para a lista de prontas."), [this] { load(); });
     });
 }
 

@@ -39,7 +39,6 @@ private:
     void build();
     void setUpColumns();
     void redraw();
-    void run(QCoro::Task<> action, const QString& done);
     bool mayUpdate() const;
     bool mayDelete() const;
     bool showMoney() const;

@@ -75,8 +75,9 @@ TissGuideDialog::TissGuideDialog(QWidget* context, QString appointmentId, QJsonO
     connect(saveButton, &QPushButton::clicked, this, &TissGuideDialog::save);
     setActions({ cancel, saveButton });
     m_saveAction = new SaveAction(this, saveButton, QString());
-    m_saveAction->setFailureWording(
-        [](std::exception_ptr error) { return messageFromError(error, QStringLiteral("Não foi possível salvar a guia.")); });
+    m_saveAction->setFailureWording([](std::exception_ptr error) {
+        return messageFromError(error, QStringLiteral("Não foi possível salvar a guia."));
+    });
     m_saveAction->lockWhileSaving({ cancel });
 }
 
@@ -139,8 +140,8 @@ AppDateField* TissGuideDialog::dateField(const QString& label, QDate value, cons
     return field;
 }
 
-AppSelectField* TissGuideDialog::codeField(
-    const QString& label, const QList<TissCodeChoice>& choices, const std::optional<QString>& value, const QString& name)
+AppSelectField* TissGuideDialog::codeField(const QString& label, const QList<TissCodeChoice>& choices,
+    const std::optional<QString>& value, const QString& name)
 {
     auto* field = new AppSelectField(label);
     field->setObjectName(name);
@@ -177,8 +178,9 @@ void TissGuideDialog::buildFields()
     grid->addFieldRow({ frameOf(token), m_reason });
     QLineEdit* card = textField(QStringLiteral("Número da carteirinha"), m_state.cardNumber, 30,
         QStringLiteral("tissGuideCardNumber"), m_state.cardNumber);
-    grid->addFieldRow({ frameOf(card), dateField(QStringLiteral("Validade da carteirinha"), m_state.cardValidUntil,
-                                           QStringLiteral("tissGuideCardValidity"), m_state.cardValidUntil) });
+    grid->addFieldRow({ frameOf(card),
+        dateField(QStringLiteral("Validade da carteirinha"), m_state.cardValidUntil,
+            QStringLiteral("tissGuideCardValidity"), m_state.cardValidUntil) });
 
     m_consultationType = codeField(QStringLiteral("Tipo de consulta"), tissConsultationTypes(),
         m_state.consultationType, QStringLiteral("tissGuideConsultationType"));
@@ -233,7 +235,10 @@ void TissGuideDialog::showToken()
     m_reason->setHelperText(typed ? QStringLiteral("Com o token, não precisa de motivo.") : QString(), 2);
 }
 
-void TissGuideDialog::showCareType() { m_consultationType->setVisible(tissGuideAsksConsultationType(m_guide, m_state)); }
+void TissGuideDialog::showCareType()
+{
+    m_consultationType->setVisible(tissGuideAsksConsultationType(m_guide, m_state));
+}
 
 void TissGuideDialog::save()
 {

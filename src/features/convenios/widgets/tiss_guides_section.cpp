@@ -1,3 +1,4 @@
+#include "features/convenios/widgets/tiss_page_state.h"
 #include "features/convenios/widgets/tiss_guides_section.h"
 
 #include "core/api/request_owner.h"
@@ -128,10 +129,11 @@ void TissGuidesSection::build()
         m_ascending = order == Qt::AscendingOrder;
         redraw();
     });
-    connect(m_table, &DataTable::cellEditRequested, this, [this](const QJsonObject& guide, const QString& key, const QRect&) {
-        if (key == u"check")
-            toggle(guide);
-    });
+    connect(m_table, &DataTable::cellEditRequested, this,
+        [this](const QJsonObject& guide, const QString& key, const QRect&) {
+            if (key == u"check")
+                toggle(guide);
+        });
     column->addWidget(m_table, 1);
     m_scaffold->setContent(body);
     m_scaffold->setScrollable(false);
@@ -144,10 +146,11 @@ QWidget* TissGuidesSection::buildStrip()
     auto* column = new QVBoxLayout(toolbar);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto* explain = new QLabel(QStringLiteral("A guia nasce do agendamento de convênio e fica pronta quando o atendimento "
-                                              "é concluído sem pendência. Marque as prontas de um mesmo convênio e tipo "
-                                              "para gerar o lote (até 100 guias)."),
-        toolbar);
+    auto* explain
+        = new QLabel(QStringLiteral("A guia nasce do agendamento de convênio e fica pronta quando o atendimento "
+                                    "é concluído sem pendência. Marque as prontas de um mesmo convênio e tipo "
+                                    "para gerar o lote (até 100 guias)."),
+            toolbar);
     explain->setWordWrap(true);
     explain->setProperty("textRole", QStringLiteral("muted"));
     column->addWidget(explain);
@@ -174,8 +177,8 @@ QWidget* TissGuidesSection::buildStrip()
     period->setObjectName(QStringLiteral("tissGuidesPeriod"));
     connect(period, &PeriodFilter::selectionChanged, this, &TissGuidesSection::setPeriod);
     flow->addWidget(period);
-    m_createBatch = new AppCreateButton(QStringLiteral("Gerar lote"), AppIconKind::add, AppCreateButtonStyle::primary,
-        false, strip);
+    m_createBatch = new AppCreateButton(
+        QStringLiteral("Gerar lote"), AppIconKind::add, AppCreateButtonStyle::primary, false, strip);
     m_createBatch->setObjectName(QStringLiteral("tissGuidesCreateBatch"));
     connect(m_createBatch, &AppCreateButton::clicked, this, &TissGuidesSection::createBatch);
     flow->addWidget(m_createBatch);
@@ -220,7 +223,8 @@ JsonList TissGuidesSection::visibleGuides() const
     if (!m_sortKey)
         return shown;
     const QString key = *m_sortKey;
-    return sortedMaps(shown, [key](const QJsonObject& guide) { return guideSortValue(guide, key); }, m_ascending);
+    return sortedMaps(
+        shown, [key](const QJsonObject& guide) { return guideSortValue(guide, key); }, m_ascending);
 }
 
 void TissGuidesSection::setInsurerFilter(std::optional<QString> insurerId)
@@ -253,40 +257,42 @@ void TissGuidesSection::setUpColumns(bool create, bool money)
     QList<DataColumn> columns;
     if (create) {
         columns.append(DataColumn::text(QStringLiteral("check"), QString())
-                .readBy([this](const QJsonObject& guide) -> QVariant {
-                    const JsonList& guides = m_state.value() ? *m_state.value() : JsonList {};
-                    return TissCheckDelegate::stateText(m_selection.contains(guide), m_selection.canTick(guide, guides));
-                })
-                .withWidth(52));
+                           .readBy([this](const QJsonObject& guide) -> QVariant {
+                               const JsonList& guides = m_state.value() ? *m_state.value() : JsonList {};
+                               return TissCheckDelegate::stateText(
+                                   m_selection.contains(guide), m_selection.canTick(guide, guides));
+                           })
+                           .withWidth(52));
     }
     const auto text = [](const QString& key, const QString& title) {
-        return DataColumn::text(key, title).readBy(
-            [key](const QJsonObject& guide) -> QVariant { return guideCellText(guide, key); });
+        return DataColumn::text(key, title).readBy([key](const QJsonObject& guide) -> QVariant {
+            return guideCellText(guide, key);
+        });
     };
-    const auto sortBy = [](const QString& key) {
-        return [key](const QJsonObject& guide) { return guideSortValue(guide, key); };
-    };
+    const auto sortBy
+        = [](const QString& key) { return [key](const QJsonObject& guide) { return guideSortValue(guide, key); }; };
     DataColumn number = text(QStringLiteral("provider_guide_number"), QStringLiteral("Guia")).withWidth(110);
     number.alignment = Qt::AlignRight | Qt::AlignVCenter;
     columns.append(number);
     columns.append(text(QStringLiteral("insurer_name"), QStringLiteral("Convênio")).withWidth(170));
     DataColumn patient = text(QStringLiteral("patient_name"), QStringLiteral("Paciente")).withMinimumWidth(220);
     columns.append(patient);
-    columns.append(DataColumn::text(QStringLiteral("executed_on"), QStringLiteral("Data"))
+    columns.append(
+        DataColumn::text(QStringLiteral("executed_on"), QStringLiteral("Data"))
             .readBy([](const QJsonObject& guide) -> QVariant { return tissDate(guide.value(u"executed_on")); })
             .sortBy(sortBy(QStringLiteral("executed_on")))
             .withWidth(124));
     columns.append(DataColumn::text(QStringLiteral("code"), QStringLiteral("Código"))
-            .readBy([](const QJsonObject& guide) -> QVariant {
-                const QString code = tissGuideCode(guide);
-                return code.isEmpty() ? QStringLiteral("—") : code;
-            })
-            .withWidth(104));
+                       .readBy([](const QJsonObject& guide) -> QVariant {
+                           const QString code = tissGuideCode(guide);
+                           return code.isEmpty() ? QStringLiteral("—") : code;
+                       })
+                       .withWidth(104));
     columns.append(DataColumn::text(QStringLiteral("type"), QStringLiteral("Tipo"))
-            .readBy([](const QJsonObject& guide) -> QVariant {
-                return tissGuideTypeLabel(readText(guide, u"type")).value_or(QStringLiteral("—"));
-            })
-            .withWidth(100));
+                       .readBy([](const QJsonObject& guide) -> QVariant {
+                           return tissGuideTypeLabel(readText(guide, u"type")).value_or(QStringLiteral("—"));
+                       })
+                       .withWidth(100));
     DataColumn value = DataColumn::text(QStringLiteral("total_cents"), QStringLiteral("Valor"))
                            .readBy([money](const QJsonObject& guide) -> QVariant {
                                return moneyFromCents(tissCents(guide, u"total_cents"), QStringLiteral("—"), !money);
@@ -326,18 +332,13 @@ void TissGuidesSection::redraw()
     m_insurerChip->setOptions(insurers);
     m_insurerChip->setValue(m_insurerFilter ? QVariant(*m_insurerFilter) : QVariant());
 
-    auto* empty = new EmptyState(filtered() ? QStringLiteral("Nenhuma guia com esses filtros") : QStringLiteral("Nenhuma guia"),
-        filtered() ? QString() : QStringLiteral("As guias aparecem aqui quando um agendamento é marcado com convênio."));
+    auto* empty
+        = new EmptyState(filtered() ? QStringLiteral("Nenhuma guia com esses filtros") : QStringLiteral("Nenhuma guia"),
+            filtered() ? QString()
+                       : QStringLiteral("As guias aparecem aqui quando um agendamento é marcado com convênio."));
     empty->setIcon(AppIconKind::description);
     m_scaffold->setEmptyState(empty);
-    if (m_state.status() == LoadStatus::failed) {
-        m_scaffold->setErrorMessage(m_error);
-        m_scaffold->setStatus(PageStatus::error);
-    } else if (!m_state.hasValue() || (m_state.isLoading() && m_state.value()->isEmpty())) {
-        m_scaffold->setStatus(PageStatus::loading);
-    } else {
-        m_scaffold->setStatus(shown.isEmpty() ? PageStatus::empty : PageStatus::data);
-    }
+    showTissListState(m_scaffold, m_state, shown.isEmpty(), m_error);
     m_table->setRecords(shown);
     refreshSelection();
 }
@@ -349,13 +350,13 @@ void TissGuidesSection::refreshSelection()
     const JsonList shown = visibleGuides();
     const QStringList bulk = m_selection.bulkIds(shown, guides);
     m_bulk->setVisible(create && !bulk.isEmpty());
-    const auto ticked = std::count_if(bulk.cbegin(), bulk.cend(), [this](const QString& id) {
-        return m_selection.ids().contains(id);
-    });
+    const auto ticked = std::count_if(
+        bulk.cbegin(), bulk.cend(), [this](const QString& id) { return m_selection.ids().contains(id); });
     m_bulk->setCheckState(ticked == 0 ? Qt::Unchecked : ticked == bulk.size() ? Qt::Checked : Qt::PartiallyChecked);
     m_createBatch->setVisible(create);
     const qsizetype count = m_selection.ids().size();
-    m_createBatch->setText(count == 0 ? QStringLiteral("Gerar lote") : QStringLiteral("Gerar lote com ") + guidesCountLabel(count));
+    m_createBatch->setText(
+        count == 0 ? QStringLiteral("Gerar lote") : QStringLiteral("Gerar lote com ") + guidesCountLabel(count));
     m_createBatch->setEnabled(count > 0 && !m_creating);
     m_table->view()->viewport()->update();
 }

@@ -172,11 +172,13 @@ void TissSearchField::offer(const JsonList& options)
     m_completer->complete(QRect(0, 0, std::min(std::max(m_input->width(), 320), 560), m_input->height()));
 }
 
-void TissSearchField::choose(const QJsonObject& option)
+void TissSearchField::choose(const QJsonObject& offered)
 {
+    // The option may be one of the list this clears.
+    const QJsonObject option = offered;
     const QString text = m_options.selectedLabel ? m_options.selectedLabel(option)
-        : m_options.optionLabel                 ? m_options.optionLabel(option)
-                                                : QString();
+        : m_options.optionLabel                  ? m_options.optionLabel(option)
+                                                 : QString();
     m_latestQuery.clear();
     m_pause.cancel();
     offer({});

@@ -92,8 +92,8 @@ void TissIssuesDelegate::paintContent(
     }
     if (issues.size() > 2) {
         painter.setPen(appColors().inkMuted);
-        painter.drawText(QRect(content.left(), top, content.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-            QStringLiteral("+ %1 pendências").arg(issues.size() - 1));
+        painter.drawText(QRect(content.left(), top, content.width(), metrics.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("+ %1 pendências").arg(issues.size() - 1));
     }
     painter.restore();
 }

@@ -91,10 +91,7 @@ void PatientDetailsTab::setPatient(const QJsonObject& patient, const JsonList& c
     rebuild();
 }
 
-void PatientDetailsTab::addSection(QWidget* section)
-{
-    m_inner->insertWidget(m_inner->count() - 1, section);
-}
+void PatientDetailsTab::addSection(QWidget* section) { m_inner->insertWidget(m_inner->count() - 1, section); }
 
 void PatientDetailsTab::resizeEvent(QResizeEvent* event)
 {
