@@ -11,11 +11,9 @@ class QVBoxLayout;
 
 namespace oravela {
 
-class AppointmentInsuranceState;
-
-// The insurance block of the appointment detail, for an appointment billed to an insurer: the insurer, the
-// status of the appointment's TISS guide and what is still missing on it, the guide editor ("Senha e guia")
-// and the guide's PDF. It takes no room for an appointment without an insurer (or not saved yet).
+// The block of an insurer-billed appointment in its detail: who is billed, where its guide stands and what it
+// lacks, with the editor ("Senha e guia") and the printable guide. Hidden for a private appointment, or one
+// not stored yet.
 class AppointmentInsuranceSection : public QWidget
 {
     Q_OBJECT

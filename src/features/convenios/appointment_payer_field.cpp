@@ -103,7 +103,7 @@ void AppointmentPayerField::loadCards()
             syncCard();
         },
         [](std::exception_ptr) {
-            // Without cards the card field stays hidden and nothing is reported.
+            // Silent: no card choice is offered until a read succeeds.
         });
 }
 

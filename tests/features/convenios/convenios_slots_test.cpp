@@ -58,7 +58,6 @@ protected:
     ManualClock clock;
 };
 
-
 } // namespace
 
 TEST_F(ConveniosSlotsTest, TheFormsPayerStartsFromTheAppointmentAndReportsIntoIt)

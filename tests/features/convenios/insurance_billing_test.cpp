@@ -86,7 +86,6 @@ protected:
         return row ? model->index(*row, 0).data().toString() : QString();
     }
 
-
     ManualClock clock;
 };
 

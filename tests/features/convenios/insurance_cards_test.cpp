@@ -60,7 +60,6 @@ protected:
     int changes = 0;
 };
 
-
 } // namespace
 
 TEST_F(InsuranceCardsTest, TheCardsShowTheirStateAndANewOneIsSaved)

@@ -73,7 +73,6 @@ protected:
     ManualClock clock;
 };
 
-
 std::optional<qint64> insurerPriceOfRow(HealthInsurerPricesView* view, int row)
 {
     return jsonWholePart(view->state().value()->at(row).value(u"price").toObject().value(u"price_cents"));

@@ -45,7 +45,6 @@ protected:
         return dialog;
     }
 
-
     static QString labelText(QWidget* root, const QString& name)
     {
         const auto* label = findNamed<QLabel>(root, name);

@@ -109,11 +109,10 @@ QString contentKind(QWidget* content)
     if (auto* placeholder = qobject_cast<SettingsPlaceholderTab*>(content))
         return placeholder->title();
     // Tabs other features add, known by name.
-    const std::pair<const char16_t*, const char*> others[]
-        = { { u"planTemplatesTab", "plan templates" }, { u"proceduresSettingsTab", "procedures" },
-              { u"procedureCategoriesTab", "procedure categories" }, { u"pricingSettingsTab", "pricing" },
-              { u"telemedicineSettingsTab", "telemedicine" }, { u"documentsScreen", "document templates" },
-              { u"healthInsurersSettingsTab", "health insurers" } };
+    const std::pair<const char16_t*, const char*> others[] = { { u"planTemplatesTab", "plan templates" },
+        { u"proceduresSettingsTab", "procedures" }, { u"procedureCategoriesTab", "procedure categories" },
+        { u"pricingSettingsTab", "pricing" }, { u"telemedicineSettingsTab", "telemedicine" },
+        { u"documentsScreen", "document templates" }, { u"healthInsurersSettingsTab", "health insurers" } };
     for (const auto& [name, kind] : others) {
         if (content && content->objectName() == QStringView(name))
             return QString::fromLatin1(kind);

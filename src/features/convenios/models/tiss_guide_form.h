@@ -39,7 +39,8 @@ struct TissGuideFormState
 TissGuideFormState tissGuideFormStateOf(const QJsonObject& guide);
 // Every guide that is not SP/SADT (a missing type included) is a consultation guide.
 bool tissGuideIsSpSadt(const QJsonObject& guide);
-// A consultation guide always asks it; an SP/SADT guide only while its care type is "Consulta".
+// Whether the form asks the kind of consultation: always on a consultation guide, on SP/SADT only for care
+// type "04".
 bool tissGuideAsksConsultationType(const QJsonObject& guide, const TissGuideFormState& state);
 
 // The keys to send: only those whose value differs from what the guide holds. A stored date that could not

@@ -107,7 +107,7 @@ void HealthInsurerFormDialog::buildFields(const HealthInsurerFormValues& start)
     FormFieldGrid* grid = fields();
     m_kindField = choiceField(QStringLiteral("Tipo"), healthInsurerKinds(), m_kind, QStringLiteral("insurerKind"));
     connect(m_kindField, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
-        // A select that reports no value keeps the previous one.
+        // An empty pick leaves the kind as it was.
         if (!value.isNull())
             m_kind = value.toString();
         showKind();

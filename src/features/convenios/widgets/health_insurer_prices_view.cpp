@@ -1,4 +1,3 @@
-#include "features/convenios/widgets/tiss_page_state.h"
 #include "features/convenios/widgets/health_insurer_prices_view.h"
 
 #include "core/api/insurer_settings/insurer_settings_api.h"
@@ -28,6 +27,7 @@
 #include "features/convenios/models/insurer_price_rules.h"
 #include "features/convenios/models/keyed_serial_queue.h"
 #include "features/convenios/models/tiss_vocabulary.h"
+#include "features/convenios/widgets/tiss_page_state.h"
 #include "features/convenios/widgets/tiss_search_field.h"
 #include "features/convenios/widgets/tiss_table_cells.h"
 
@@ -363,7 +363,7 @@ void HealthInsurerPricesView::commitPrice(const QString& procedureId, const QStr
     if (!row)
         return;
     const std::optional<qint64> last = jsonWholePart(lastAsked(*row, QStringLiteral("price_cents")));
-    // A blank field returns to the stored price: taking the service out of the table is the way to drop it.
+    // Emptying the field is no way to drop a price (the row's remove button is): it shows the stored one again.
     if (const std::optional<qint64> cents = insurerPriceToSend(typed, last))
         save(procedureId, QJsonObject { { "price_cents", *cents } });
 }

@@ -21,10 +21,9 @@ class KeyedSerialQueue;
 class PageScaffold;
 class TissSearchField;
 
-// One insurer's price table: every service of the clinic with its private price and, for this insurer, the
-// TUSS code, the price, whether the authorization password is needed and the guide type. Each cell saves by
-// itself once committed (the price when its field is left, the others at once); the saves of one service
-// reach the service in the order they were made.
+// What one insurer pays for each of the clinic's services, beside the private price: TUSS code, amount,
+// authorization password and guide type. A cell is written as soon as it is committed (leaving the amount,
+// any other choice right away), and one service's writes are sent one after another.
 class HealthInsurerPricesView : public QWidget
 {
     Q_OBJECT

@@ -1,4 +1,3 @@
-#include "features/convenios/widgets/tiss_page_state.h"
 #include "features/convenios/widgets/health_insurers_settings_tab.h"
 
 #include "core/api/insurer_settings/insurer_settings_api.h"
@@ -21,6 +20,7 @@
 #include "features/convenios/models/health_insurer_record.h"
 #include "features/convenios/widgets/health_insurer_form_dialog.h"
 #include "features/convenios/widgets/health_insurer_prices_view.h"
+#include "features/convenios/widgets/tiss_page_state.h"
 
 #include <QListView>
 #include <QStackedWidget>
@@ -227,7 +227,8 @@ void HealthInsurersSettingsTab::toggleActive(const QJsonObject& insurer)
         return;
     const bool active = healthInsurerIsActive(insurer);
     const QJsonObject body { { "is_active", !active } };
-    runTissListAction(this, discardValue(readProvider(insurerSettingsApiProvider).updateHealthInsurer(healthInsurerId(insurer), body)),
+    runTissListAction(this,
+        discardValue(readProvider(insurerSettingsApiProvider).updateHealthInsurer(healthInsurerId(insurer), body)),
         active ? QStringLiteral("Convênio desativado") : QStringLiteral("Convênio ativado"), [this] { load(); });
 }
 

@@ -9,8 +9,8 @@ namespace oravela {
 
 class AppTabBar;
 
-// The financial page's "Convênios": guides, batches and the summary by insurer. A section is made afresh each
-// time its tab is chosen, so it loads again.
+// The financial page's "Convênios": guides, batches and the summary by insurer. Switching tabs builds the
+// section anew, which reads its list again.
 class InsuranceBillingTab : public QWidget
 {
     Q_OBJECT

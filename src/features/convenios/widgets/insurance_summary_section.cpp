@@ -1,4 +1,3 @@
-#include "features/convenios/widgets/tiss_page_state.h"
 #include "features/convenios/widgets/insurance_summary_section.h"
 
 #include "core/api/request_owner.h"
@@ -14,10 +13,12 @@
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/loading_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/convenios/models/insurance_summary_rules.h"
 #include "features/convenios/models/tiss_vocabulary.h"
+#include "features/convenios/widgets/tiss_page_state.h"
 #include "features/convenios/widgets/tiss_table_cells.h"
 
 #include <QLabel>
@@ -75,6 +76,7 @@ void InsuranceSummarySection::build()
     layout->setContentsMargins(0, 0, 0, 0);
     m_scaffold = new PageScaffold(this);
     m_scaffold->setObjectName(QStringLiteral("insuranceSummaryScaffold"));
+    m_scaffold->setLoading(LoadingState::list(3));
     m_scaffold->setPadding(QMargins(0, 8, 0, 0));
     layout->addWidget(m_scaffold);
     auto* header = new PageHeader(QStringLiteral("Produção por convênio"));
@@ -212,11 +214,14 @@ void InsuranceSummarySection::redraw()
     const JsonList rows = shownRows();
     m_refresh->setEnabled(!(m_state.isLoading() && rows.isEmpty()));
     const bool bothDates = m_period.start.isValid() && m_period.end.isValid();
-    auto* empty = new EmptyState(bothDates ? QStringLiteral("Nenhum atendimento de convênio no período")
-                                           : QStringLiteral("Nenhum atendimento de convênio"),
-        bothDates ? QString() : QStringLiteral("O resumo aparece quando um agendamento é marcado com convênio."));
-    empty->setIcon(AppIconKind::trendingUp);
-    m_scaffold->setEmptyState(empty);
+    if (m_shownBothDates != bothDates) {
+        m_shownBothDates = bothDates;
+        auto* empty = new EmptyState(bothDates ? QStringLiteral("Nenhum atendimento de convênio no período")
+                                               : QStringLiteral("Nenhum atendimento de convênio"),
+            bothDates ? QString() : QStringLiteral("O resumo aparece quando um agendamento é marcado com convênio."));
+        empty->setIcon(AppIconKind::trendingUp);
+        m_scaffold->setEmptyState(empty);
+    }
     showTissListState(m_scaffold, m_state, rows.isEmpty(), m_error);
     m_table->setRecords(rows);
 }

@@ -14,9 +14,9 @@ class AppIconButton;
 class DataTable;
 class PageScaffold;
 
-// "Por convênio": for a period of care dates, per insurer, what the clinic produced in insurer appointments
-// and where that money stands (to send, awaiting the insurer, received, glossed), with the gloss rate and a
-// total row when there are several insurers. The service works out every figure.
+// "Por convênio": one row per insurer over the chosen days of care, with the amounts the service sums up
+// (billed, not sent yet, awaiting the return, paid, glossed), the share glossed, and a total row once two
+// insurers are listed.
 class InsuranceSummarySection : public QWidget
 {
     Q_OBJECT
@@ -43,6 +43,7 @@ private:
     std::optional<QString> m_sortKey;
     bool m_ascending = true;
     std::optional<bool> m_shownMoney;
+    std::optional<bool> m_shownBothDates;
     PageScaffold* m_scaffold = nullptr;
     AppIconButton* m_refresh = nullptr;
     DataTable* m_table = nullptr;

@@ -90,9 +90,9 @@ void TissBatchReturnDialog::load()
         [this](std::exception_ptr error) {
             delete m_loading;
             m_loading = nullptr;
-            auto* failure
-                = makeWrappedLabel(messageFromError(error, QStringLiteral("Não foi possível carregar as guias do lote.")),
-                    nullptr, "danger");
+            auto* failure = makeWrappedLabel(
+                messageFromError(error, QStringLiteral("Não foi possível carregar as guias do lote.")), nullptr,
+                "danger");
             failure->setObjectName(QStringLiteral("tissReturnError"));
             m_body->addWidget(failure);
         });

@@ -1,4 +1,3 @@
-#include "features/convenios/widgets/tiss_page_state.h"
 #include "features/convenios/widgets/tiss_batches_section.h"
 
 #include "core/api/file/file_api.h"
@@ -20,12 +19,14 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/loading_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/convenios/models/tiss_vocabulary.h"
 #include "features/convenios/widgets/mark_sent_dialog.h"
 #include "features/convenios/widgets/tiss_batch_return_dialog.h"
 #include "features/convenios/widgets/tiss_labels.h"
+#include "features/convenios/widgets/tiss_page_state.h"
 #include "features/convenios/widgets/tiss_table_cells.h"
 
 #include <QLabel>
@@ -112,6 +113,7 @@ void TissBatchesSection::build()
     layout->setContentsMargins(0, 0, 0, 0);
     m_scaffold = new PageScaffold(this);
     m_scaffold->setObjectName(QStringLiteral("tissBatchesScaffold"));
+    m_scaffold->setLoading(LoadingState::list(3));
     m_scaffold->setPadding(QMargins(0, 8, 0, 0));
     layout->addWidget(m_scaffold);
     auto* header = new PageHeader(QStringLiteral("Lotes de convênio"));

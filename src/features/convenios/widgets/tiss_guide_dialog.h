@@ -17,10 +17,9 @@ class AppDateField;
 class AppSelectField;
 class SaveAction;
 
-// "Senha e guia": what reception types on an appointment's TISS guide (the authorization password and its
-// dates, the insurer's guide number, the patient's token or why there is none, the card and, on SP/SADT
-// guides, the care type, character and clinical indication). Only what the user changed is sent; the
-// dialog answers the guide the service stored, or nothing when closed without saving.
+// "Senha e guia": the fields reception fills on an appointment's TISS guide, SP/SADT ones included where the
+// guide is of that type. The save carries only the fields that differ from the guide; the answer is the
+// guide as stored, or nothing when the dialog closed unsaved.
 class TissGuideDialog : public AppFormDialog
 {
     Q_OBJECT

@@ -1,4 +1,3 @@
-#include "features/convenios/widgets/tiss_page_state.h"
 #include "features/convenios/widgets/tiss_guides_section.h"
 
 #include "core/api/request_owner.h"
@@ -20,11 +19,13 @@
 #include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/loading_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/convenios/models/tiss_vocabulary.h"
 #include "features/convenios/widgets/tiss_labels.h"
+#include "features/convenios/widgets/tiss_page_state.h"
 #include "features/convenios/widgets/tiss_table_cells.h"
 
 #include <QCheckBox>
@@ -97,6 +98,7 @@ void TissGuidesSection::build()
     layout->setContentsMargins(0, 0, 0, 0);
     m_scaffold = new PageScaffold(this);
     m_scaffold->setObjectName(QStringLiteral("tissGuidesScaffold"));
+    m_scaffold->setLoading(LoadingState::list(3));
     m_scaffold->setPadding(QMargins(0, 8, 0, 0));
     layout->addWidget(m_scaffold);
     auto* header = new PageHeader(QStringLiteral("Guias de convênio"));
@@ -194,8 +196,14 @@ void TissGuidesSection::load()
         if (error) {
             m_error = messageFromError(error, QStringLiteral("Não foi possível carregar as guias."));
         } else {
+            QJsonValue previous;
             for (const QJsonObject& guide : *m_state.value()) {
-                const std::optional<QString> id = jsonIdAsString(guide.value(u"health_insurer_id"));
+                // Guides of one insurer tend to come together: each run is looked up once.
+                const QJsonValue insurer = guide.value(u"health_insurer_id");
+                if (insurer == previous)
+                    continue;
+                previous = insurer;
+                const std::optional<QString> id = jsonIdAsString(insurer);
                 if (!id)
                     continue;
                 const QString name = readText(guide, u"insurer_name", QStringLiteral("Convênio"));
@@ -213,8 +221,10 @@ void TissGuidesSection::load()
     redraw();
 }
 
-JsonList TissGuidesSection::visibleGuides() const
+JsonList TissGuidesSection::shownGuides() const
 {
+    if (!m_insurerFilter && !m_sortKey)
+        return m_state.value().value_or(JsonList {});
     JsonList shown;
     for (const QJsonObject& guide : m_state.value().value_or(JsonList {})) {
         if (!m_insurerFilter || jsonIdAsString(guide.value(u"health_insurer_id")) == m_insurerFilter)
@@ -321,7 +331,8 @@ void TissGuidesSection::redraw()
         m_shownColumns = std::pair(create, money);
         setUpColumns(create, money);
     }
-    const JsonList shown = visibleGuides();
+    m_shown = shownGuides();
+    const JsonList& shown = m_shown;
     m_count->setLabel(CountBadge::countLabel(int(shown.size()), QStringLiteral("guia"), QStringLiteral("guias")));
     m_count->setVisible(!shown.isEmpty());
     m_refresh->setEnabled(!(m_state.isLoading() && m_state.value().value_or(JsonList {}).isEmpty()));
@@ -332,12 +343,15 @@ void TissGuidesSection::redraw()
     m_insurerChip->setOptions(insurers);
     m_insurerChip->setValue(m_insurerFilter ? QVariant(*m_insurerFilter) : QVariant());
 
-    auto* empty
-        = new EmptyState(filtered() ? QStringLiteral("Nenhuma guia com esses filtros") : QStringLiteral("Nenhuma guia"),
+    if (m_shownFiltered != filtered()) {
+        m_shownFiltered = filtered();
+        auto* empty = new EmptyState(
+            filtered() ? QStringLiteral("Nenhuma guia com esses filtros") : QStringLiteral("Nenhuma guia"),
             filtered() ? QString()
                        : QStringLiteral("As guias aparecem aqui quando um agendamento é marcado com convênio."));
-    empty->setIcon(AppIconKind::description);
-    m_scaffold->setEmptyState(empty);
+        empty->setIcon(AppIconKind::description);
+        m_scaffold->setEmptyState(empty);
+    }
     showTissListState(m_scaffold, m_state, shown.isEmpty(), m_error);
     m_table->setRecords(shown);
     refreshSelection();
@@ -347,8 +361,8 @@ void TissGuidesSection::refreshSelection()
 {
     const bool create = mayCreate();
     const JsonList guides = m_state.value().value_or(JsonList {});
-    const JsonList shown = visibleGuides();
-    const QStringList bulk = m_selection.bulkIds(shown, guides);
+    // Only who may make a batch sees the bulk box.
+    const QStringList bulk = create ? m_selection.bulkIds(m_shown, guides) : QStringList {};
     m_bulk->setVisible(create && !bulk.isEmpty());
     const auto ticked = std::count_if(
         bulk.cbegin(), bulk.cend(), [this](const QString& id) { return m_selection.ids().contains(id); });
@@ -373,7 +387,7 @@ void TissGuidesSection::toggleBulk()
 {
     if (!mayCreate())
         return;
-    m_selection.toggleBulk(visibleGuides(), m_state.value().value_or(JsonList {}));
+    m_selection.toggleBulk(m_shown, m_state.value().value_or(JsonList {}));
     refreshSelection();
 }
 

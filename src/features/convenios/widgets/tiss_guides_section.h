@@ -35,7 +35,7 @@ public:
     void load();
     const LoadState<JsonList>& state() const { return m_state; }
     // The guides shown: the insurer filter, then the chosen order.
-    JsonList visibleGuides() const;
+    const JsonList& visibleGuides() const { return m_shown; }
     const TissGuideSelection& selection() const { return m_selection; }
     DataTable* table() const { return m_table; }
 
@@ -52,6 +52,7 @@ private:
     void setUpColumns(bool mayCreate, bool money);
     void redraw();
     void refreshSelection();
+    JsonList shownGuides() const;
     bool mayCreate() const;
     bool filtered() const;
 
@@ -67,6 +68,8 @@ private:
     std::optional<QString> m_sortKey;
     bool m_ascending = true;
     std::optional<std::pair<bool, bool>> m_shownColumns;
+    JsonList m_shown;
+    std::optional<bool> m_shownFiltered;
 
     PageScaffold* m_scaffold = nullptr;
     CountBadge* m_count = nullptr;

@@ -17,7 +17,8 @@ class PageScaffold;
 // shown), the skeleton only while nothing is listed yet, else the empty state or the list.
 void showTissListState(PageScaffold* scaffold, LoadStatus status, bool held, bool empty, const QString& error);
 
-template <typename T> void showTissListState(PageScaffold* scaffold, const LoadState<T>& state, bool empty, const QString& error)
+template <typename T>
+void showTissListState(PageScaffold* scaffold, const LoadState<T>& state, bool empty, const QString& error)
 {
     showTissListState(scaffold, state.status(), state.hasValue(), empty, error);
 }

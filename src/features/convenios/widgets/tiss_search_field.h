@@ -34,9 +34,9 @@ struct TissSearchOptions
     bool dense = false;
 };
 
-// Search as you type over one source of options (TISS terms, ANS operators). The field keeps the text of
-// the value chosen apart from what is being typed: typing changes nothing until an option is chosen, and
-// leaving the field with other text brings the chosen value's text back. A pause of 300 ms after the last
+// Search as you type over one source of options (TISS terms, ANS operators). What is typed is only a query:
+// the value changes when an option is picked, and focus leaving with a half-typed query restores the picked
+// value's text. A pause of 300 ms after the last
 // keystroke asks the source once, for two characters or more; an answer is shown only while its text is
 // still the latest typed.
 class TissSearchField : public QWidget

@@ -82,8 +82,8 @@ void TissIssuesDelegate::paintContent(
         const bool blocking = TissIssuesList::isBlocking(issues.at(i));
         const QColor color = blocking ? appColors().danger : appColors().inkMuted;
         const QRect line(content.left(), top, content.width(), metrics.height());
-        themedIcon(blocking ? u"error_outline" : u"info", color)
-            .paint(&painter, QRect(line.left(), line.top(), line.height(), line.height()));
+        painter.drawPixmap(
+            QRect(line.left(), line.top(), line.height(), line.height()), iconFor(blocking, line.height()));
         painter.setPen(color);
         const QRect text = line.adjusted(line.height() + 4, 0, 0, 0);
         painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
@@ -96,6 +96,17 @@ void TissIssuesDelegate::paintContent(
             Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("+ %1 pendências").arg(issues.size() - 1));
     }
     painter.restore();
+}
+
+QPixmap TissIssuesDelegate::iconFor(bool blocking, int size) const
+{
+    const auto key = qMakePair(blocking, size);
+    auto cached = m_icons.constFind(key);
+    if (cached == m_icons.constEnd()) {
+        const QColor color = blocking ? appColors().danger : appColors().inkMuted;
+        cached = m_icons.insert(key, themedIcon(blocking ? u"error_outline" : u"info", color).pixmap(size, size));
+    }
+    return *cached;
 }
 
 QString TissCheckDelegate::stateText(bool ticked, bool enabled)

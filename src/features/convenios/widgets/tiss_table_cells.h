@@ -2,7 +2,9 @@
 
 #include "core/widgets/data/kit_cell_delegate.h"
 
+#include <QHash>
 #include <QJsonObject>
+#include <QPixmap>
 
 #include <functional>
 
@@ -37,6 +39,12 @@ public:
 protected:
     void paintContent(QPainter& painter, const QRect& content, const QStyleOptionViewItem& option,
         const QModelIndex& index) const override;
+
+private:
+    // The two icons at the size of a line, drawn once rather than for every row painted.
+    QPixmap iconFor(bool blocking, int size) const;
+
+    mutable QHash<QPair<bool, int>, QPixmap> m_icons;
 };
 
 // A tick box: the display text "on", "off" or "off-disabled" ("on-disabled"); empty draws nothing.
