@@ -100,20 +100,27 @@ void PatientInsuranceCardsSection::redraw()
         connect(retry, &QPushButton::clicked, this, &PatientInsuranceCardsSection::load);
         row->addWidget(retry);
         m_column->addWidget(line);
+        line->show();
         return;
     }
     if (!m_state.hasValue() || (m_state.isLoading() && cards.isEmpty())) {
         m_column->addWidget(LoadingState::list(1, true, m_body));
+        m_column->itemAt(0)->widget()->show();
         return;
     }
     if (cards.isEmpty()) {
         auto* none = makeWrappedLabel(QStringLiteral("Nenhuma carteirinha cadastrada."), m_body, "muted");
         none->setObjectName(QStringLiteral("insuranceCardsNone"));
         m_column->addWidget(none);
+        none->show();
         return;
     }
-    for (const QJsonObject& card : cards)
-        m_column->addWidget(cardTile(card, update, m_body));
+    for (const QJsonObject& card : cards) {
+        // Shown at once, so the list is never drawn without its new tiles.
+        QWidget* tile = cardTile(card, update, m_body);
+        m_column->addWidget(tile);
+        tile->show();
+    }
 }
 
 QWidget* PatientInsuranceCardsSection::cardTile(const QJsonObject& card, bool update, QWidget* parent)

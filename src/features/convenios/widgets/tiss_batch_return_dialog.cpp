@@ -95,6 +95,7 @@ void TissBatchReturnDialog::load()
                 "danger");
             failure->setObjectName(QStringLiteral("tissReturnError"));
             m_body->addWidget(failure);
+            failure->show();
         });
 }
 
@@ -123,6 +124,7 @@ void TissBatchReturnDialog::showGuides(const JsonList& guides)
             nullptr, "muted");
         line->setObjectName(QStringLiteral("tissReturnDone"));
         m_body->addWidget(line);
+        line->show();
     }
     if (!m_pending->isEmpty()) {
         auto* date = new AppDateField(QStringLiteral("Data do pagamento"));
@@ -137,9 +139,11 @@ void TissBatchReturnDialog::showGuides(const JsonList& guides)
                 date->setValue(m_paidAt);
         });
         m_body->addWidget(date);
+        date->show();
         m_summary = makeWrappedLabel(QString(), nullptr, "titleSmall");
         m_summary->setObjectName(QStringLiteral("tissReturnSummary"));
         m_body->addWidget(m_summary);
+        m_summary->show();
     }
     refresh();
 }
@@ -209,6 +213,7 @@ void TissBatchReturnDialog::addRow(int index)
     line->addWidget(row.glossSpace, 3);
     column->addWidget(row.amounts);
     m_body->addWidget(box);
+    box->show();
     m_rows.append(row);
 }
 
