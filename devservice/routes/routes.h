@@ -130,6 +130,12 @@ void registerTranscriptionRoutes(DevContext& context);
 // decisions and the record assistant (called by registerTranscriptionRoutes).
 void registerTranscriptionAiRoutes(DevContext& context);
 
+// Health insurers and their price tables, the TISS terms and ANS operators, patients' insurance cards.
+void registerTissRoutes(DevContext& context);
+// TISS guides of insurer appointments, batches with their files, sending and returns, the summary (called by
+// registerTissRoutes).
+void registerTissBillingRoutes(DevContext& context);
+
 inline void registerAllRoutes(DevContext& context)
 {
     registerAuthRoutes(context);
@@ -168,6 +174,7 @@ inline void registerAllRoutes(DevContext& context)
     registerTaskRoutes(context);
     registerPatientDocumentRoutes(context);
     registerTranscriptionRoutes(context);
+    registerTissRoutes(context);
     context.loadOtherAreas();
 }
 

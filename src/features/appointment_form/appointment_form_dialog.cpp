@@ -340,6 +340,8 @@ void AppointmentFormDialog::addPeopleFields(FormFieldGrid* grid)
         [this](const std::optional<QJsonObject>& patient) {
             m_money->setPatient(patient);
             m_model->setPatient(patient);
+            if (m_setPayerPatient)
+                m_setPayerPatient(patient ? jsonIdAsString(patient->value("id")) : std::nullopt);
         });
     grid->addFullWidthField(m_patientSection);
     grid->addFullWidthField(buildPendingPlanHint());
@@ -452,6 +454,7 @@ void AppointmentFormDialog::addActivityFields(FormFieldGrid* grid)
     m_activity->setManage(AppSelectManage {
         [this] { manageCatalogue(createProceduresManageContent()); }, manage, QStringLiteral("Gerenciar atividades") });
     grid->addFieldRow({ m_category, m_subcategory, m_activity });
+    addPayerField(grid);
 
     const AppointmentFormValues& values = m_model->values();
     m_duration = formDigitsEdit(QStringLiteral("appointmentDuration"));
@@ -481,6 +484,28 @@ void AppointmentFormDialog::addActivityFields(FormFieldGrid* grid)
         m_model->changeValues([text = notes->toPlainText()](AppointmentFormValues& values) { values.notes = text; });
     });
     grid->addFullWidthField(new AppFieldFrame(QStringLiteral("Observações"), notes));
+}
+
+void AppointmentFormDialog::addPayerField(FormFieldGrid* grid)
+{
+    const AppointmentFormHooks& hooks = readProvider(appointmentFormHooksProvider);
+    if (!hooks.payerField)
+        return;
+    const AppointmentFormValues& values = m_model->values();
+    AppointmentPayerInputs inputs;
+    inputs.patientId = values.patient ? jsonIdAsString(values.patient->value("id")) : std::nullopt;
+    inputs.payer = { values.healthInsurerId, values.patientInsuranceCardId };
+    inputs.changed = [model = QPointer(m_model)](AppointmentPayer payer) {
+        if (model)
+            model->changeValues([&payer](AppointmentFormValues& changed) {
+                changed.healthInsurerId = payer.insurerId;
+                changed.patientInsuranceCardId = payer.cardId;
+            });
+    };
+    const AppointmentPayerControl payer = hooks.payerField(std::move(inputs));
+    m_setPayerPatient = payer.setPatient;
+    if (payer.widget)
+        grid->addFullWidthField(payer.widget);
 }
 
 void AppointmentFormDialog::addRecurrenceFields(FormFieldGrid* grid)

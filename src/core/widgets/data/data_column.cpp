@@ -132,6 +132,12 @@ DataColumn& DataColumn::withWidth(int pixels)
     return *this;
 }
 
+DataColumn& DataColumn::withMinimumWidth(int pixels)
+{
+    minimumWidth = pixels;
+    return *this;
+}
+
 QVariant DataColumn::value(const QJsonObject& record) const
 {
     if (reader)

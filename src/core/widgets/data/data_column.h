@@ -39,6 +39,9 @@ struct DataColumn
     QList<RecordAction> actions;
     // A fixed width in pixels; 0 shares the room left with the other columns.
     int width = 0;
+    // For a column sharing the room left: the narrowest it gets (the column that names the rows); below it
+    // the table scrolls sideways. 0: no minimum.
+    int minimumWidth = 0;
     // The cell's tooltip; none when unset or empty.
     std::function<QString(const QJsonObject&)> tooltip;
 
@@ -51,6 +54,7 @@ struct DataColumn
     DataColumn& readBy(RecordReader read);
     DataColumn& sortBy(RecordReader read);
     DataColumn& withWidth(int pixels);
+    DataColumn& withMinimumWidth(int pixels);
 
     bool sortable() const { return kind != DataCellKind::actions; }
     QVariant value(const QJsonObject& record) const;

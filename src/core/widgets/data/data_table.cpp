@@ -17,6 +17,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace oravela {
 
 DataTable::DataTable(QWidget* parent)
@@ -180,11 +182,23 @@ void DataTable::applyColumnWidths()
 {
     QHeaderView* header = m_view->horizontalHeader();
     header->setStretchLastSection(false);
+    QList<int> widths;
+    int fixed = 0;
+    int sharing = 0;
     for (int column = 0; column < m_model->columnCount(); ++column) {
         const DataColumn& shown = m_model->column(column);
         int width = shown.width;
         if (width == 0 && shown.kind == DataCellKind::actions)
             width = ActionButtonStrip(shown.actions).fullWidth() + dataTableMetrics::cellPaddingX;
+        widths.append(width);
+        fixed += width;
+        sharing += width > 0 ? 0 : 1;
+    }
+    // A sharing column with a minimum keeps it when the room left would be less: the table then scrolls.
+    const int share = sharing > 0 ? (m_view->viewport()->width() - fixed) / sharing : 0;
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const int minimum = m_model->column(column).minimumWidth;
+        const int width = widths.at(column) > 0 ? widths.at(column) : (minimum > share ? minimum : 0);
         header->setSectionResizeMode(column, width > 0 ? QHeaderView::Fixed : QHeaderView::Stretch);
         if (width > 0)
             header->resizeSection(column, width);
@@ -261,8 +275,13 @@ void DataTable::activate(const QModelIndex& index)
 
 bool DataTable::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize) {
         m_placeholder->setGeometry(m_view->viewport()->rect().adjusted(24, 24, -24, -24));
+        const auto& columns = m_model->columns();
+        if (std::any_of(
+                columns.cbegin(), columns.cend(), [](const DataColumn& column) { return column.minimumWidth > 0; }))
+            applyColumnWidths();
+    }
     if (watched == m_view && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_view->currentIndex().isValid()) {

@@ -219,6 +219,9 @@ QWidget* PatientDetailScreen::buildPanel(int index)
     const NavigateTo go = [this](const QString& location) { this->go(location); };
     if (key == u"dados") {
         m_details = new PatientDetailsTab;
+        if (m_slots.insuranceCards)
+            m_details->addSection(m_slots.insuranceCards(
+                m_id, [this] { load(); }, nullptr));
         if (m_state.value())
             m_details->setPatient(m_state.value()->patient, m_state.value()->customFields);
         return m_details;

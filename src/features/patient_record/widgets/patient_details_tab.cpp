@@ -75,11 +75,12 @@ PatientDetailsTab::PatientDetailsTab(QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     layout->addWidget(scroll);
     auto* inner = new QWidget(scroll);
-    auto* innerColumn = new QVBoxLayout(inner);
-    innerColumn->setContentsMargins(0, 0, 0, 24);
+    m_inner = new QVBoxLayout(inner);
+    m_inner->setContentsMargins(0, 0, 0, 24);
+    m_inner->setSpacing(16);
     m_card = new AppSurfaceCard(inner);
-    innerColumn->addWidget(m_card);
-    innerColumn->addStretch(1);
+    m_inner->addWidget(m_card);
+    m_inner->addStretch(1);
     scroll->setWidget(inner);
 }
 
@@ -89,6 +90,8 @@ void PatientDetailsTab::setPatient(const QJsonObject& patient, const JsonList& c
     m_customFields = customFields;
     rebuild();
 }
+
+void PatientDetailsTab::addSection(QWidget* section) { m_inner->insertWidget(m_inner->count() - 1, section); }
 
 void PatientDetailsTab::resizeEvent(QResizeEvent* event)
 {
