@@ -70,6 +70,9 @@ void registerTimeClockRoutes(DevContext& context);
 // The release site of the desktop updater (outside the API).
 void registerReleaseRoutes(DevContext& context);
 void registerInboxRoutes(DevContext& context);
+// The CRM leads with their interactions, tags, bulk actions and loss reasons, and the concierge's reply
+// suggestions.
+void registerCrmRoutes(DevContext& context);
 void registerAppointmentPlanRoutes(DevContext& context);
 // Treatment plans and templates: list, writes, trash, copies, approval and the payment split (their demo
 // records are in the agenda area).
@@ -130,6 +133,7 @@ inline void registerAllRoutes(DevContext& context)
     registerTimeClockRoutes(context);
     registerReleaseRoutes(context);
     registerInboxRoutes(context);
+    registerCrmRoutes(context);
     registerAppointmentPlanRoutes(context);
     registerTreatmentPlanRoutes(context);
     registerAppointmentMoneyRoutes(context);

@@ -14,6 +14,7 @@
 #include "features/clinical_media/patient_exams_panel.h"
 #include "features/clinical_media/patient_photos_panel.h"
 #include "features/clinical_notes/clinical_notes_panels.h"
+#include "features/crm/crm_screens.h"
 #include "features/dashboard/dashboard_screens.h"
 #include "features/document_templates/document_templates_settings_tabs.h"
 #include "features/documents/documents_screens.h"
@@ -206,6 +207,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerDashboardScreens(registry);
     registerTreatmentPlansScreens(registry);
     registerSignaturesScreens(registry);
+    registerCrmScreens(registry);
     registerModulePlaceholders(registry);
 
     const QStringList missing = registry.missingFrom(appRouteTable());

@@ -18,7 +18,6 @@ constexpr const char* unbuiltScreens[] = {
     "CopilotScreen",
     "CrmDashboardScreen",
     "CrmFunnelScreen",
-    "CrmLeadsScreen",
     "CrmMessageTemplatesScreen",
     "CrmMetaLeadsScreen",
     "CrmPatientLeadsScreen",

@@ -95,6 +95,10 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("checklist");
     case AppIconKind::edit:
         return QStringLiteral("edit");
+    case AppIconKind::chat:
+        return QStringLiteral("chat");
+    case AppIconKind::handshake:
+        return QStringLiteral("handshake");
     }
     return {};
 }

@@ -52,6 +52,8 @@ enum class AppIconKind {
     autoAwesome,
     checklist,
     edit,
+    chat,
+    handshake,
 };
 
 // The registry name of the icon.
