@@ -57,8 +57,9 @@ QJsonObject crmLeadAnswer(const DemoStore& store, QJsonObject lead)
         lead.insert("stage", QJsonObject { { "id", stage->value(u"id") }, { "name", stage->value(u"name") } });
     const QString memberId = crmIdText(lead.value(u"assigned_user_id"));
     if (const auto member = store.find(QStringLiteral("members"), memberId))
-        lead.insert("assigned_user", QJsonObject { { "id", member->value(u"id") }, { "name", member->value(u"name") },
-                                         { "avatar_url", member->value(u"avatar_url") } });
+        lead.insert("assigned_user",
+            QJsonObject { { "id", member->value(u"id") }, { "name", member->value(u"name") },
+                { "avatar_url", member->value(u"avatar_url") } });
     else
         lead.remove(QStringLiteral("assigned_user"));
     return lead;
@@ -75,9 +76,9 @@ bool crmLeadKept(const QJsonObject& lead, const RecordedRequest& r)
 {
     const QString q = foldedText(r.queryValue(QStringLiteral("q")).trimmed());
     if (!q.isEmpty()) {
-        const QString haystack = foldedText(QStringList { lead.value(u"name").toString(), lead.value(u"email").toString(),
-            lead.value(u"phone").toString(), lead.value(u"source").toString() }
-                .join(u' '));
+        const QString haystack = foldedText(QStringList { lead.value(u"name").toString(),
+            lead.value(u"email").toString(), lead.value(u"phone").toString(), lead.value(u"source").toString() }
+                                                .join(u' '));
         if (!haystack.contains(q))
             return false;
     }
@@ -139,10 +140,12 @@ void registerCrmLeadListRoutes(DevContext& context)
             leads.append(crmLeadAnswer(store, lead));
         return FakeAnswer::json(QJsonObject { { "leads", leads } });
     });
-    context.onAuthed("GET", QStringLiteral("/v1/crm/leads/{id}"), [&store](const RecordedRequest& r, const QJsonObject&) {
-        const auto lead = store.find(crmLeads, crmLeadParam(r));
-        return lead ? FakeAnswer::json(QJsonObject { { "lead", crmLeadAnswer(store, *lead) } }) : DevContext::notFound();
-    });
+    context.onAuthed(
+        "GET", QStringLiteral("/v1/crm/leads/{id}"), [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto lead = store.find(crmLeads, crmLeadParam(r));
+            return lead ? FakeAnswer::json(QJsonObject { { "lead", crmLeadAnswer(store, *lead) } })
+                        : DevContext::notFound();
+        });
     context.onAuthed("POST", QStringLiteral("/v1/crm/leads"), [&store](const RecordedRequest& r, const QJsonObject&) {
         QJsonObject lead = r.json().toObject();
         if (lead.value(u"name").toString().trimmed().isEmpty())
@@ -240,20 +243,22 @@ bool crmApplyBulk(DemoStore& store, const QString& id, const QJsonObject& body)
 void registerCrmBulkRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
-    context.onAuthed("POST", QStringLiteral("/v1/crm/leads/bulk"), [&store](const RecordedRequest& r, const QJsonObject&) {
-        const auto refusal = crmSwitch(store, QStringLiteral("bulk"));
-        if (refusal && refusal->value(u"refuse").toBool())
-            return FakeAnswer::json(QJsonObject { { "message", refusal->value(u"message") } }, 422);
-        const QJsonObject body = r.json().toObject();
-        const QJsonArray ids = body.value(u"lead_ids").toArray();
-        for (const QJsonValue& id : ids) {
-            if (!crmApplyBulk(store, DemoStore::idText(id), body))
-                return DevContext::unprocessable(QStringLiteral("Ação em lote desconhecida."));
-        }
-        const QString done = body.value(u"action").toString() == u"delete" ? QStringLiteral(" lead(s) excluído(s).")
-                                                                            : QStringLiteral(" lead(s) atualizado(s).");
-        return FakeAnswer::json(QJsonObject { { "message", QString(QString::number(ids.size()) + done) } });
-    });
+    context.onAuthed(
+        "POST", QStringLiteral("/v1/crm/leads/bulk"), [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto refusal = crmSwitch(store, QStringLiteral("bulk"));
+            if (refusal && refusal->value(u"refuse").toBool())
+                return FakeAnswer::json(QJsonObject { { "message", refusal->value(u"message") } }, 422);
+            const QJsonObject body = r.json().toObject();
+            const QJsonArray ids = body.value(u"lead_ids").toArray();
+            for (const QJsonValue& id : ids) {
+                if (!crmApplyBulk(store, DemoStore::idText(id), body))
+                    return DevContext::unprocessable(QStringLiteral("Ação em lote desconhecida."));
+            }
+            const QString done = body.value(u"action").toString() == u"delete"
+                ? QStringLiteral(" lead(s) excluído(s).")
+                : QStringLiteral(" lead(s) atualizado(s).");
+            return FakeAnswer::json(QJsonObject { { "message", QString(QString::number(ids.size()) + done) } });
+        });
     context.onAuthed("POST", QStringLiteral("/v1/crm/leads/bulk-whatsapp-dispatch"),
         [&store](const RecordedRequest& r, const QJsonObject&) {
             const QJsonObject body = r.json().toObject();
@@ -267,14 +272,15 @@ void registerCrmBulkRoutes(DevContext& context)
                     count += crmLeadHasTag(lead.toObject(), tag) ? 1 : 0;
             }
             store.create(QStringLiteral("crm_whatsapp_dispatches"), body);
-            return FakeAnswer::json(QJsonObject {
-                { "message", QStringLiteral("Disparo enfileirado para %1 contato(s).").arg(count) } });
+            return FakeAnswer::json(
+                QJsonObject { { "message", QStringLiteral("Disparo enfileirado para %1 contato(s).").arg(count) } });
         });
 }
 
 // The interactions of a lead or a patient: newest first, a new one stamped with its author and time, and an
 // attached stored file named as it was uploaded.
-void registerCrmInteractionRoutes(DevContext& context, const QString& base, const QString& collection, const QString& key)
+void registerCrmInteractionRoutes(
+    DevContext& context, const QString& base, const QString& collection, const QString& key)
 {
     DemoStore& store = context.store();
     context.onAuthed("GET", base, [&store, collection, key](const RecordedRequest& r, const QJsonObject&) {
@@ -300,7 +306,8 @@ void registerCrmInteractionRoutes(DevContext& context, const QString& base, cons
         interaction.insert("created_at", store.clock().nowText());
         const QString fileId = DemoStore::idText(interaction.value(u"stored_file_id"));
         if (const auto file = store.find(QStringLiteral("stored_files"), fileId)) {
-            interaction.insert("stored_file", QJsonObject { { "id", fileId }, { "original_name", file->value(u"original_name") } });
+            interaction.insert(
+                "stored_file", QJsonObject { { "id", fileId }, { "original_name", file->value(u"original_name") } });
             const QString mime = file->value(u"mime_type").toString();
             interaction.insert("media_type", mime.section(u'/', 0, 0));
         }
@@ -319,8 +326,8 @@ void registerCrmTagAndDashboardRoutes(DevContext& context)
     // The dashboard's figures come with the CRM pages; the loss dialogs read its reasons.
     context.onAuthed("GET", QStringLiteral("/v1/crm/dashboard"), [&store](const RecordedRequest&, const QJsonObject&) {
         const auto reasons = store.find(QStringLiteral("crm_settings"), QStringLiteral("loss_reasons"));
-        return FakeAnswer::json(QJsonObject {
-            { "loss_reason_options", reasons ? reasons->value(u"loss_reason_options") : QJsonArray() } });
+        return FakeAnswer::json(
+            QJsonObject { { "loss_reason_options", reasons ? reasons->value(u"loss_reason_options") : QJsonArray() } });
     });
 }
 
@@ -350,8 +357,8 @@ void registerConciergeSuggestionRoutes(DevContext& context)
     context.onAuthed("POST", QStringLiteral("/v1/concierge/suggest-reply/{id}/feedback"),
         [&store](const RecordedRequest& r, const QJsonObject&) {
             store.create(QStringLiteral("concierge_suggestion_feedback"),
-                QJsonObject { { "suggestion_id", crmLeadParam(r) },
-                    { "accepted", r.json().toObject().value(u"accepted") } });
+                QJsonObject {
+                    { "suggestion_id", crmLeadParam(r) }, { "accepted", r.json().toObject().value(u"accepted") } });
             return FakeAnswer::empty();
         });
 }

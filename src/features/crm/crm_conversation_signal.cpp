@@ -2,11 +2,11 @@
 
 #include "core/async/while_alive.h"
 #include "core/theme/accent_palette.h"
-#include "core/widgets/foundation/kit_colors.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/badge_tone.h"
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
 #include <QPainter>
@@ -54,8 +54,8 @@ int CrmConversationSignal::rowHeight(const QFont& font)
     return std::max(crmSignalIcon, badgePill::minimumSize(font).height()) + 4;
 }
 
-void CrmConversationSignal::paint(QPainter& painter, const QRect& area, const CrmConversationSignalContent& content,
-    const QFont& font, bool hovered)
+void CrmConversationSignal::paint(
+    QPainter& painter, const QRect& area, const CrmConversationSignalContent& content, const QFont& font, bool hovered)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -77,8 +77,8 @@ void CrmConversationSignal::paint(QPainter& painter, const QRect& area, const Cr
     text.setWeight(content.unread ? QFont::DemiBold : QFont::Normal);
     painter.setFont(text);
     painter.setPen(appColors().ink);
-    const QRect line(icon.right() + crmSignalGap, area.top(), std::max(0, right - icon.right() - crmSignalGap),
-        area.height());
+    const QRect line(
+        icon.right() + crmSignalGap, area.top(), std::max(0, right - icon.right() - crmSignalGap), area.height());
     painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetrics(text).elidedText(content.text, Qt::ElideRight, line.width()));
     painter.restore();
@@ -89,9 +89,8 @@ void CrmConversationSignal::open(QWidget* context, const QJsonObject& lead)
     const std::optional<CrmConversationSignalContent> content = crmConversationSignalContent(lead);
     if (!content || content->conversationId.isEmpty())
         return;
-    whileAlive(
-        context, WhatsAppQuickChatDialog::showForConversation(context, crmLeadTitle(lead), content->conversationId),
-        [] {});
+    whileAlive(context,
+        WhatsAppQuickChatDialog::showForConversation(context, crmLeadTitle(lead), content->conversationId), [] {});
 }
 
 void CrmConversationSignal::paintEvent(QPaintEvent*)

@@ -118,8 +118,8 @@ TEST_F(CrmEndpointsTest, LeadChangesAndBulkActions)
                 { "assigned_user_id", QJsonValue::Null } } },
         { "bulk assignment sends the member id as a number",
             [](Api a) {
-                return result(a.crm().bulkCrmLeadsAction({ "l1" }, "assign", std::nullopt,
-                    crmWith<CrmBulkChange>([](CrmBulkChange& c) {
+                return result(a.crm().bulkCrmLeadsAction(
+                    { "l1" }, "assign", std::nullopt, crmWith<CrmBulkChange>([](CrmBulkChange& c) {
                         c.assignedUserId = 12;
                         c.includeAssignedUserId = true;
                     })));

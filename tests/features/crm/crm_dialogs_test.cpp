@@ -6,7 +6,6 @@
 #include "core/routing/app_router.h"
 #include "core/widgets/color/app_color_picker_field.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
-#include "features/crm/crm_dialogs.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_date_picker.h"
@@ -14,6 +13,7 @@
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/crm/crm_conversation_signal.h"
+#include "features/crm/crm_dialogs.h"
 #include "features/crm/widgets/crm_call_dialog.h"
 #include "features/crm/widgets/crm_interactions_dialog.h"
 #include "features/crm/widgets/crm_lead_editor_dialog.h"
@@ -102,7 +102,8 @@ TEST_F(CrmDialogsTest, ARefusedSaveKeepsTheEditorWithWhatWasTyped)
     EXPECT_EQ(editor->valueField()->text(), u"R$\u00A01.500,00");
     ASSERT_TRUE(chooseOption(editor->responsibleSelect(), "Ninguém"));
     ASSERT_TRUE(click(editor, "Salvar"));
-    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Erro ao salvar lead: Lead bloqueado para edição.")); }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains(QStringLiteral("Erro ao salvar lead: Lead bloqueado para edição.")); }));
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(editor->nameField()->text(), u"Fernanda A.");
     const QJsonObject body = sent("PUT", "/v1/crm/leads/l1").front().json().toObject();
@@ -257,8 +258,10 @@ TEST_F(CrmDialogsTest, SuggestionsSayWhenTheAssistantIsMissingOrBusyAndAskBefore
     ASSERT_TRUE(waitUntil([this] { return !sent("POST", "/v1/concierge/suggest-reply").empty(); }));
     EXPECT_EQ(sent("POST", "/v1/concierge/suggest-reply").back().json().toObject().value(u"message").toString(),
         u"Mandou a foto do raio-x que fez em outra clínica. Quer saber se dá para começar este mês.");
-    ASSERT_TRUE(waitUntil([this] { return !sent("POST", "/v1/concierge/suggest-reply/{id}/feedback").empty()
-                                       || !devService().store().all("concierge_suggestion_feedback").isEmpty(); }));
+    ASSERT_TRUE(waitUntil([this] {
+        return !sent("POST", "/v1/concierge/suggest-reply/{id}/feedback").empty()
+            || !devService().store().all("concierge_suggestion_feedback").isEmpty();
+    }));
     EXPECT_EQ(dialog->descriptionField()->toPlainText(), u"meu rascunho") << "declined: the typed text stays";
     answers().answerNext(confirmDialogKey, true);
     ASSERT_TRUE(click(dialog, "Sugerir (IA)"));
@@ -273,8 +276,8 @@ TEST_F(CrmDialogsTest, AFailedFirstHistoryLoadOffersARetryAndSuggestsNothing)
 {
     devService().store().update("crm_demo_switches", "interactions", { { "fail_reads", true } });
     CrmLeadsScreen* screen = open();
-    whileAlive(screen, showCrmLeadInteractionsDialog(screen, QJsonObject { { "id", "l1" }, { "name", "Fernanda" } }, true),
-        [] {});
+    whileAlive(screen,
+        showCrmLeadInteractionsDialog(screen, QJsonObject { { "id", "l1" }, { "name", "Fernanda" } }, true), [] {});
     auto* dialog = waitForDialog<CrmInteractionsDialog>();
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(waitUntil([dialog] { return dialog->history().status() == LoadStatus::failed; }));

@@ -41,9 +41,8 @@ protected:
     // Waits until `count` lists were asked for and the newest one landed.
     bool settled(CrmLeadsScreen* screen, size_t count)
     {
-        return waitUntil([this, screen, count] {
-            return leadRequests().size() >= count && !screen->pageState().isLoading();
-        });
+        return waitUntil(
+            [this, screen, count] { return leadRequests().size() >= count && !screen->pageState().isLoading(); });
     }
 
     std::vector<RecordedRequest> leadRequests() { return service().requestsTo("GET", "/v1/crm/leads"); }

@@ -9,6 +9,7 @@
 #include "features/crm/widgets/crm_assign_dialog.h"
 #include "features/crm/widgets/crm_lead_editor_dialog.h"
 #include "features/crm/widgets/crm_loss_reason_dialog.h"
+#include "features/crm/widgets/crm_value_range_dialog.h"
 #include "features/crm/widgets/crm_value_range_filter.h"
 
 #include "crm_leads_fixture.h"
@@ -37,7 +38,8 @@ AppDialog* crmConfirmDialog()
 TEST_F(CrmLeadsTest, TheLeadTheAddressNamesOpensEvenWhenTheListHidesIt)
 {
     service().replace("GET", "/v1/crm/leads",
-        FakeAnswer::json(QJsonObject { { "leads", QJsonArray { QJsonObject { { "id", "l1" }, { "name", "Fernanda" } } } } }));
+        FakeAnswer::json(
+            QJsonObject { { "leads", QJsonArray { QJsonObject { { "id", "l1" }, { "name", "Fernanda" } } } } }));
     CrmLeadsScreen* screen = open(QStringLiteral("l3"));
     EXPECT_EQ(shownNames(screen), QStringList { "Fernanda" });
     auto* editor = waitForDialog<CrmLeadEditorDialog>();
@@ -201,7 +203,8 @@ TEST_F(CrmLeadsTest, RowsShowTheirLeadsAndFitTheSmallWindows)
     grabToPng(&window(), QStringLiteral("crm_leads_1024"));
     resizeWindow(560, 700);
     settleLayouts();
-    EXPECT_FALSE(screen->rowDelegate()->partRect(listedItem(screen->list(), "Fernanda Alves"), CrmRowPart::edit).isValid())
+    EXPECT_FALSE(
+        screen->rowDelegate()->partRect(listedItem(screen->list(), "Fernanda Alves"), CrmRowPart::edit).isValid())
         << "compact rows keep only their menu";
     grabToPng(&window(), QStringLiteral("crm_leads_560"));
 }

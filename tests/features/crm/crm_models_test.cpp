@@ -119,8 +119,8 @@ TEST(CrmMenus, TheRowMenuOffersOnlyTheStatusChangesThatChangeSomething)
         EXPECT_EQ(crmMenuValues(crmLeadRowMenu(c.status, c.compact)), c.values);
     }
     EXPECT_EQ(crmMenuValues(crmBulkMenu()),
-        (QStringList { "whatsapp_dispatch", "move_stage", "assign", "won", "lost", "open", "add_tag", "remove_tag",
-            "delete" }));
+        (QStringList {
+            "whatsapp_dispatch", "move_stage", "assign", "won", "lost", "open", "add_tag", "remove_tag", "delete" }));
 }
 
 TEST(CrmMenus, CountsAndQuestionsNameTheSelection)
@@ -130,7 +130,8 @@ TEST(CrmMenus, CountsAndQuestionsNameTheSelection)
     EXPECT_EQ(crmBulkDeleteQuestion(3), u"Excluir 3 lead(s) selecionado(s)? Esta ação não pode ser desfeita.");
     EXPECT_EQ(crmDispatchIntro(4, std::nullopt),
         u"Mensagem para 4 lead(s) selecionado(s). Use {primeiro_nome} ou {nome} para personalizar.");
-    EXPECT_TRUE(crmDispatchIntro(4, QStringLiteral("Quente")).startsWith(u"Mensagem para todos com a etiqueta \"Quente\": "));
+    EXPECT_TRUE(
+        crmDispatchIntro(4, QStringLiteral("Quente")).startsWith(u"Mensagem para todos com a etiqueta \"Quente\": "));
 }
 
 TEST(CrmMasks, SensitiveContactsShowTheirLastFourCharacters)
@@ -244,8 +245,8 @@ TEST(CrmInteractions, TheSuggestionAnswersTheNewestContactWithText)
             QStringLiteral("primeira") },
         { "an undated one after a dated one stays out",
             { at("datada", "2026-12-10T10:00:00Z"), at("sem data", QJsonValue::Undefined) }, QStringLiteral("datada") },
-        { "an undated first one gives way", { at("sem data", QJsonValue::Undefined), at("datada", "2026-01-01T00:00:00Z") },
-            QStringLiteral("datada") },
+        { "an undated first one gives way",
+            { at("sem data", QJsonValue::Undefined), at("datada", "2026-01-01T00:00:00Z") }, QStringLiteral("datada") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,8 +269,9 @@ TEST(CrmInteractions, BodiesCarryOnlyWhatWasGiven)
     draft.result = QStringLiteral("positive");
     draft.storedFileId = QStringLiteral("sf1");
     EXPECT_EQ(crmInteractionBody(draft),
-        (QJsonObject { { "type", "note" }, { "content", "Ligou" }, { "stored_file_id", "sf1" }, { "result", "positive" },
-            { "next_action_date", "2026-12-20" }, { "next_action_description", "Enviar orçamento" } }));
+        (QJsonObject { { "type", "note" }, { "content", "Ligou" }, { "stored_file_id", "sf1" },
+            { "result", "positive" }, { "next_action_date", "2026-12-20" },
+            { "next_action_description", "Enviar orçamento" } }));
     EXPECT_EQ(crmInteractionTypeLabel(QString()), u"—");
     EXPECT_EQ(crmInteractionTypeLabel(QStringLiteral("sms")), u"sms");
     EXPECT_EQ(crmInteractionResultLabel(QStringLiteral("no_response")), u"Sem resposta");

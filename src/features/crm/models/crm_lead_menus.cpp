@@ -12,14 +12,14 @@ QList<CrmMenuEntry> crmLeadRowMenu(const std::optional<QString>& status, bool co
     entries.append({ QStringLiteral("copy_json"), QStringLiteral("Copiar JSON"), QStringLiteral("code") });
     entries.append({ QStringLiteral("call"), QStringLiteral("Registrar ligação"), QStringLiteral("call"), true });
     if (status != u"won")
-        entries.append({ QStringLiteral("won"), crmStatusActionLabel(QStringLiteral("won")),
-            QStringLiteral("emoji_events") });
+        entries.append(
+            { QStringLiteral("won"), crmStatusActionLabel(QStringLiteral("won")), QStringLiteral("emoji_events") });
     if (status != u"lost")
-        entries.append({ QStringLiteral("lost"), crmStatusActionLabel(QStringLiteral("lost")),
-            QStringLiteral("cancel") });
+        entries.append(
+            { QStringLiteral("lost"), crmStatusActionLabel(QStringLiteral("lost")), QStringLiteral("cancel") });
     if (status && *status != u"open")
-        entries.append({ QStringLiteral("open"), crmStatusActionLabel(QStringLiteral("open")),
-            QStringLiteral("refresh") });
+        entries.append(
+            { QStringLiteral("open"), crmStatusActionLabel(QStringLiteral("open")), QStringLiteral("refresh") });
     entries.append({ QStringLiteral("manage_tags"), QStringLiteral("Gerenciar etiquetas"), QStringLiteral("label") });
     entries.append({ QStringLiteral("delete"), QStringLiteral("Excluir"), QStringLiteral("delete"), true });
     return entries;
@@ -55,8 +55,8 @@ QString crmDispatchIntro(qsizetype count, const std::optional<QString>& tagName)
 {
     const QString personalise = QStringLiteral("Use {primeiro_nome} ou {nome} para personalizar.");
     if (!tagName)
-        return QStringLiteral("Mensagem para ") + QString::number(count)
-            + QStringLiteral(" lead(s) selecionado(s). ") + personalise;
+        return QStringLiteral("Mensagem para ") + QString::number(count) + QStringLiteral(" lead(s) selecionado(s). ")
+            + personalise;
     return QStringLiteral("Mensagem para todos com a etiqueta \"") + *tagName
         + QStringLiteral("\": os leads e as conversas do WhatsApp marcadas com ela. Cada número recebe uma vez só. ")
         + personalise;

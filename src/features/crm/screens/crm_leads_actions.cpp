@@ -64,7 +64,10 @@ CrmLeadsActions::CrmLeadsActions(QWidget* context, CrmLeadsPageState& state)
 {
 }
 
-void CrmLeadsActions::editLead(const QJsonObject& lead) { whileAlive(this, editFlow(lead), [] {}); }
+void CrmLeadsActions::editLead(const QJsonObject& lead)
+{
+    whileAlive(this, editFlow(lead), [] {});
+}
 
 QCoro::Task<> CrmLeadsActions::editFlow(QJsonObject lead)
 {
@@ -75,7 +78,10 @@ QCoro::Task<> CrmLeadsActions::editFlow(QJsonObject lead)
         m_state.load();
 }
 
-void CrmLeadsActions::createLead() { whileAlive(this, createFlow(), [] {}); }
+void CrmLeadsActions::createLead()
+{
+    whileAlive(this, createFlow(), [] {});
+}
 
 QCoro::Task<> CrmLeadsActions::createFlow()
 {
@@ -138,14 +144,18 @@ QCoro::Task<> CrmLeadsActions::statusFlow(QJsonObject lead, QString status)
         co_await std::move(*changing);
     } catch (...) {
         if (self)
-            AppNotice::info(m_context, errorNotice(QStringLiteral("Erro ao atualizar status"), std::current_exception()));
+            AppNotice::info(
+                m_context, errorNotice(QStringLiteral("Erro ao atualizar status"), std::current_exception()));
         co_return;
     }
     if (self)
         m_state.load();
 }
 
-void CrmLeadsActions::deleteLead(const QJsonObject& lead) { whileAlive(this, deleteFlow(lead), [] {}); }
+void CrmLeadsActions::deleteLead(const QJsonObject& lead)
+{
+    whileAlive(this, deleteFlow(lead), [] {});
+}
 
 QCoro::Task<> CrmLeadsActions::deleteFlow(QJsonObject lead)
 {
@@ -226,14 +236,15 @@ void CrmLeadsActions::bulkMoveStage()
 
 void CrmLeadsActions::bulkAssign()
 {
-    whileAlive(this, askCrmAssignee(m_context, m_state.members()), [this](std::optional<std::optional<QString>> member) {
-        if (!member)
-            return;
-        CrmBulkChange change;
-        change.assignedUserId = crmMemberIdAsInt(*member);
-        change.includeAssignedUserId = true;
-        runBulk(QStringLiteral("assign"), change);
-    });
+    whileAlive(
+        this, askCrmAssignee(m_context, m_state.members()), [this](std::optional<std::optional<QString>> member) {
+            if (!member)
+                return;
+            CrmBulkChange change;
+            change.assignedUserId = crmMemberIdAsInt(*member);
+            change.includeAssignedUserId = true;
+            runBulk(QStringLiteral("assign"), change);
+        });
 }
 
 void CrmLeadsActions::bulkTag(bool add)
@@ -246,7 +257,8 @@ void CrmLeadsActions::bulkTag(bool add)
     whileAlive(this, pickCrmOption(m_context, crmPickOptions(m_state.tags()), title),
         [this, add](std::optional<QString> tagId) {
             if (tagId)
-                runBulk(add ? QStringLiteral("add_tag") : QStringLiteral("remove_tag"), CrmBulkChange { .tagId = *tagId });
+                runBulk(
+                    add ? QStringLiteral("add_tag") : QStringLiteral("remove_tag"), CrmBulkChange { .tagId = *tagId });
         });
 }
 

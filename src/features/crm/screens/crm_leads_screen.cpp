@@ -319,10 +319,10 @@ void CrmLeadsScreen::rebuildEmptyState()
     if (key == m_shownEmptyKey)
         return;
     m_shownEmptyKey = key;
-    auto* empty = filtered
-        ? new EmptyState(QStringLiteral("Nenhum lead encontrado"), QStringLiteral("Ajuste a busca ou os filtros aplicados."))
-        : new EmptyState(QStringLiteral("Nenhum lead ainda"),
-            QStringLiteral("Use o botão \"Novo lead\" para cadastrar o primeiro."));
+    auto* empty = filtered ? new EmptyState(QStringLiteral("Nenhum lead encontrado"),
+                      QStringLiteral("Ajuste a busca ou os filtros aplicados."))
+                           : new EmptyState(QStringLiteral("Nenhum lead ainda"),
+                               QStringLiteral("Use o botão \"Novo lead\" para cadastrar o primeiro."));
     empty->setIcon(AppIconKind::handshake);
     m_scaffold->setEmptyState(empty);
 }
@@ -333,7 +333,8 @@ void CrmLeadsScreen::refreshFilters()
     const bool manage = crmUserMay(QStringLiteral("crm.write"));
     AppChipSelect* stage = m_chips.value(QStringLiteral("stage"));
     stage->setOptions(crmNamedOptions(QStringLiteral("Todos os estágios"), m_state->stages()));
-    stage->setManage(AppSelectManage { [this] { m_actions->manageStages(); }, manage, QStringLiteral("Gerenciar estágios") });
+    stage->setManage(
+        AppSelectManage { [this] { m_actions->manageStages(); }, manage, QStringLiteral("Gerenciar estágios") });
     stage->setValue(crmChipShown(query.stageId));
     m_chips.value(QStringLiteral("status"))->setValue(crmChipShown(query.status));
     AppChipSelect* responsible = m_chips.value(QStringLiteral("responsible"));
@@ -343,7 +344,8 @@ void CrmLeadsScreen::refreshFilters()
     responsible->setValue(crmChipShown(query.responsible));
     AppChipSelect* tag = m_chips.value(QStringLiteral("tag"));
     tag->setOptions(crmNamedOptions(QStringLiteral("Todas as etiquetas"), m_state->tags()));
-    tag->setManage(AppSelectManage { [this] { m_actions->manageTags(); }, manage, QStringLiteral("Gerenciar etiquetas") });
+    tag->setManage(
+        AppSelectManage { [this] { m_actions->manageTags(); }, manage, QStringLiteral("Gerenciar etiquetas") });
     tag->setValue(crmChipShown(query.tagId));
     AppChipSelect* source = m_chips.value(QStringLiteral("source"));
     QList<AppSelectOption> sources { labeledValueOption(QStringLiteral("Todas as origens"), QVariant()) };
@@ -374,7 +376,8 @@ void CrmLeadsScreen::openCrmMenu(AppIconButton* opener)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const QColor ink = appColors().inkSoft;
     if (m_state->query().tagId && isNarrow()) {
-        QAction* whatsapp = menu->addAction(themedIcon(u"chat", ink), QStringLiteral("Enviar WhatsApp para a etiqueta"));
+        QAction* whatsapp
+            = menu->addAction(themedIcon(u"chat", ink), QStringLiteral("Enviar WhatsApp para a etiqueta"));
         whatsapp->setEnabled(!m_state->isBusy());
         connect(whatsapp, &QAction::triggered, m_actions,
             [this] { m_actions->bulkWhatsAppDispatch(m_state->query().tagId); });

@@ -11,6 +11,7 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/text_area_lines.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/crm/crm_dialogs.h"
 #include "features/crm/crm_format.h"
@@ -29,16 +30,6 @@ namespace {
 constexpr int crmCallNoteLimit = 5000;
 const QString crmCallSaveError = QStringLiteral("Não foi possível registrar. Tente novamente.");
 
-QLabel* crmPlainLabel(const QString& text, const QString& role = {})
-{
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (!role.isEmpty())
-        label->setProperty("textRole", role);
-    return label;
-}
-
 } // namespace
 
 CrmCallDialog::CrmCallDialog(QWidget* context, QJsonObject record, bool patient)
@@ -49,7 +40,7 @@ CrmCallDialog::CrmCallDialog(QWidget* context, QJsonObject record, bool patient)
 {
     setObjectName(QStringLiteral("crmCallDialog"));
     fields()->setTwoColumns(false);
-    QLabel* name = crmPlainLabel(crmLeadTitle(m_record));
+    QLabel* name = makeWrappedLabel(crmLeadTitle(m_record), nullptr);
     name->setObjectName(QStringLiteral("crmCallSubject"));
     fields()->addFullWidthField(name);
     m_result = new AppSelectField(QStringLiteral("Resultado"));
@@ -80,12 +71,13 @@ CrmCallDialog::CrmCallDialog(QWidget* context, QJsonObject record, bool patient)
         noteFrame->setHelperText(QStringLiteral("%1/%2").arg(text.size()).arg(crmCallNoteLimit));
     });
     fields()->addFullWidthField(noteFrame);
-    fields()->addFullWidthField(crmPlainLabel(QStringLiteral("O registro fica no histórico. “Agendou” registra o "
-                                                             "resultado informado; a consulta é marcada na Agenda."),
-        QStringLiteral("muted")));
+    fields()->addFullWidthField(makeWrappedLabel(
+        QStringLiteral("O registro fica no histórico. “Agendou” registra o resultado informado; a consulta "
+                       "é marcada na Agenda."),
+        nullptr, "muted"));
     if (m_patient)
         addHistoryBlock();
-    m_saveError = crmPlainLabel(crmCallSaveError, QStringLiteral("error"));
+    m_saveError = makeWrappedLabel(crmCallSaveError, nullptr, "error");
     m_saveError->setObjectName(QStringLiteral("crmCallSaveError"));
     m_saveError->hide();
     fields()->addFullWidthField(m_saveError);
@@ -110,8 +102,7 @@ void CrmCallDialog::addHistoryBlock()
     auto* column = new QVBoxLayout(m_historyBox);
     column->setContentsMargins(0, 8, 0, 0);
     column->setSpacing(6);
-    QLabel* title = crmPlainLabel(QStringLiteral("Últimas ligações do paciente"));
-    title->setProperty("textRole", QStringLiteral("title"));
+    QLabel* title = makeWrappedLabel(QStringLiteral("Últimas ligações do paciente"), m_historyBox, "title");
     column->addWidget(title);
     m_historyRows = new QVBoxLayout;
     m_historyRows->setSpacing(6);
@@ -139,8 +130,8 @@ void CrmCallDialog::showHistory()
         delete item;
     }
     if (m_history.status() == LoadStatus::failed) {
-        QPushButton* retry
-            = makeTextButton(QStringLiteral("Não foi possível carregar o histórico.") + QStringLiteral(" Tentar novamente"));
+        QPushButton* retry = makeTextButton(
+            QStringLiteral("Não foi possível carregar o histórico.") + QStringLiteral(" Tentar novamente"));
         retry->setObjectName(QStringLiteral("crmCallHistoryRetry"));
         connect(retry, &QPushButton::clicked, this, &CrmCallDialog::loadHistory);
         m_historyRows->addWidget(retry);
@@ -156,7 +147,7 @@ void CrmCallDialog::showHistory()
         return;
     }
     if (m_history.value()->isEmpty()) {
-        m_historyRows->addWidget(crmPlainLabel(QStringLiteral("Nenhuma ligação registrada."), QStringLiteral("muted")));
+        m_historyRows->addWidget(makeWrappedLabel(QStringLiteral("Nenhuma ligação registrada."), nullptr, "muted"));
         return;
     }
     const ClinicClock& clock = readProvider(clinicClockProvider);
@@ -165,8 +156,8 @@ void CrmCallDialog::showHistory()
         auto* lines = new QVBoxLayout(row);
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(2);
-        lines->addWidget(crmPlainLabel(readText(call, u"content")));
-        lines->addWidget(crmPlainLabel(crmCallHistorySubtitle(call, clock), QStringLiteral("muted")));
+        lines->addWidget(makeWrappedLabel(readText(call, u"content"), row));
+        lines->addWidget(makeWrappedLabel(crmCallHistorySubtitle(call, clock), row, "muted"));
         m_historyRows->addWidget(row);
     }
 }

@@ -32,8 +32,8 @@ QCoro::Task<> crmSendAndKeep(CrmDispatchDialog::Send send, QString message, std:
 } // namespace
 
 CrmDispatchDialog::CrmDispatchDialog(QWidget* context, const QString& intro, Send send)
-    : AppFormDialog(context, QStringLiteral("Enviar WhatsApp em lote"),
-        Sizing { .requestedWidth = 520, .heightFraction = 0.8 })
+    : AppFormDialog(
+        context, QStringLiteral("Enviar WhatsApp em lote"), Sizing { .requestedWidth = 520, .heightFraction = 0.8 })
     , m_send(std::move(send))
 {
     setObjectName(QStringLiteral("crmDispatchDialog"));
@@ -67,8 +67,9 @@ CrmDispatchDialog::CrmDispatchDialog(QWidget* context, const QString& intro, Sen
     setActions({ cancel, submit });
     m_saveAction = new SaveAction(this, submit, QStringLiteral("Enviar WhatsApp em lote"));
     m_saveAction->setFailureNoticeType(AppNoticeType::info);
-    m_saveAction->setFailureWording(
-        [](std::exception_ptr error) { return crmServiceMessageOr(error, QStringLiteral("Não foi possível enfileirar o disparo.")); });
+    m_saveAction->setFailureWording([](std::exception_ptr error) {
+        return crmServiceMessageOr(error, QStringLiteral("Não foi possível enfileirar o disparo."));
+    });
     m_saveAction->lockWhileSaving({ cancel, m_message });
 }
 

@@ -27,6 +27,7 @@
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/crm/crm_dialogs.h"
@@ -61,16 +62,6 @@ QColor crmResultColor(const QString& result)
         break;
     }
     return appColors().inkMuted;
-}
-
-QLabel* crmHistoryLabel(const QString& text, QWidget* parent, const QString& role = {})
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (!role.isEmpty())
-        label->setProperty("textRole", role);
-    return label;
 }
 
 QList<AppSelectOption> crmPairOptions(const QList<QPair<QString, QString>>& pairs)
@@ -139,7 +130,7 @@ QWidget* CrmInteractionsDialog::buildForm()
     chip->setContentsMargins(0, 0, 0, 0);
     auto* clip = new QLabel(m_attachmentChip);
     clip->setPixmap(iconPixmap(QStringLiteral("attach_file"), appColors().inkMuted, 16));
-    m_attachmentName = crmHistoryLabel(QString(), m_attachmentChip);
+    m_attachmentName = makeWrappedLabel(QString(), m_attachmentChip);
     m_attachmentName->setWordWrap(false);
     auto* remove = new AppIconButton(AppIconKind::close, QStringLiteral("Remover anexo"), m_attachmentChip, 16, 28);
     connect(remove, &AppIconButton::clicked, this, [this] {
@@ -166,8 +157,8 @@ QWidget* CrmInteractionsDialog::buildForm()
     m_todo->setObjectName(QStringLiteral("crmInteractionTodo"));
     m_todoFrame = new AppFieldFrame(QStringLiteral("O que fazer"), m_todo);
     m_todoFrame->hide();
-    connect(m_nextAction, &AppDateField::valueChanged, this,
-        [this](QDate day) { m_todoFrame->setVisible(day.isValid()); });
+    connect(
+        m_nextAction, &AppDateField::valueChanged, this, [this](QDate day) { m_todoFrame->setVisible(day.isValid()); });
     next->addWidget(m_nextAction, 1);
     next->addWidget(m_todoFrame, 1);
     column->addLayout(next);
@@ -259,10 +250,10 @@ QWidget* CrmInteractionsDialog::historyRow(const QJsonObject& interaction)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* first = new QHBoxLayout;
-    first->addWidget(crmHistoryLabel(crmInteractionTypeLabel(type), row, QStringLiteral("strong")));
+    first->addWidget(makeWrappedLabel(crmInteractionTypeLabel(type), row, "strong"));
     const QString result = readText(interaction, u"result");
     if (!result.isEmpty()) {
-        QLabel* tag = crmHistoryLabel(crmInteractionResultLabel(result), row);
+        QLabel* tag = makeWrappedLabel(crmInteractionResultLabel(result), row);
         tag->setObjectName(QStringLiteral("crmInteractionResultTag"));
         const QColor color = crmResultColor(result);
         QColor fill = color;
@@ -274,7 +265,7 @@ QWidget* CrmInteractionsDialog::historyRow(const QJsonObject& interaction)
     }
     first->addStretch(1);
     texts->addLayout(first);
-    texts->addWidget(crmHistoryLabel(readText(interaction, u"content"), row));
+    texts->addWidget(makeWrappedLabel(readText(interaction, u"content"), row));
     const QJsonObject file = readMap(interaction, u"stored_file");
     if (!file.isEmpty()) {
         const QString name = readText(file, u"original_name");
@@ -286,9 +277,9 @@ QWidget* CrmInteractionsDialog::historyRow(const QJsonObject& interaction)
         texts->addWidget(link, 0, Qt::AlignLeft);
     }
     if (const std::optional<QString> next = crmNextActionText(interaction))
-        texts->addWidget(crmHistoryLabel(*next, row, QStringLiteral("muted")));
-    texts->addWidget(crmHistoryLabel(
-        crmInteractionFooter(interaction, readProvider(clinicClockProvider)), row, QStringLiteral("muted")));
+        texts->addWidget(makeWrappedLabel(*next, row, "muted"));
+    texts->addWidget(
+        makeWrappedLabel(crmInteractionFooter(interaction, readProvider(clinicClockProvider)), row, "muted"));
     line->addLayout(texts, 1);
     return row;
 }

@@ -25,6 +25,7 @@
 #include "core/widgets/select/app_select_field.h"
 #include "features/crm/crm_dialogs.h"
 #include "features/crm/crm_format.h"
+#include "features/crm/widgets/crm_stage_choice.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -35,18 +36,6 @@
 
 namespace oravela {
 
-namespace {
-
-QList<AppSelectOption> crmEditorStageOptions(const JsonList& stages)
-{
-    QList<AppSelectOption> options;
-    for (const QJsonObject& stage : stages)
-        options.append(labeledValueOption(readText(stage, u"name"), crmLeadId(stage)));
-    return options;
-}
-
-} // namespace
-
 CrmLeadEditorDialog::CrmLeadEditorDialog(QWidget* context, CrmLeadEditorInputs inputs)
     : AppFormDialog(context, QStringLiteral("Editar lead"))
     , m_lead(std::move(inputs.lead))
@@ -56,22 +45,22 @@ CrmLeadEditorDialog::CrmLeadEditorDialog(QWidget* context, CrmLeadEditorInputs i
     , m_opened(crmLeadEditValues(m_lead))
     , m_statusValue(m_opened.status)
     , m_lostReason(m_opened.lostReason)
-    , m_stageId(m_opened.stageId)
     , m_responsibleId(m_opened.responsibleId)
 {
     setObjectName(QStringLiteral("crmLeadEditorDialog"));
     QPushButton* call = makeTextButton(QStringLiteral("Registrar ligação"));
     call->setObjectName(QStringLiteral("crmEditorCall"));
     call->setIcon(themedIcon(QStringLiteral("call"), palette().color(QPalette::ButtonText)));
-    connect(call, &QPushButton::clicked, this,
-        [this] { whileAlive(this, showCrmCallDialog(this, m_lead), [](bool) {}); });
+    connect(
+        call, &QPushButton::clicked, this, [this] { whileAlive(this, showCrmCallDialog(this, m_lead), [](bool) {}); });
     fields()->addFullWidthField(call);
     m_name = addLine(QStringLiteral("Nome"), QStringLiteral("crmEditorName"), m_opened.name);
     m_email = addLine(QStringLiteral("E-mail"), QStringLiteral("crmEditorEmail"), m_opened.email);
     m_phone = addLine(QStringLiteral("Telefone"), QStringLiteral("crmEditorPhone"), QString());
     installInputFormatter(m_phone, AppMasks::phone());
     m_phone->setText(m_opened.phone);
-    m_value = addLine(QStringLiteral("Valor (R$)"), QStringLiteral("crmEditorValue"), QString(), QStringLiteral("0,00"));
+    m_value
+        = addLine(QStringLiteral("Valor (R$)"), QStringLiteral("crmEditorValue"), QString(), QStringLiteral("0,00"));
     installInputFormatter(m_value, AppMasks::currency());
     m_value->setText(m_opened.valueText);
     m_source = addLine(QStringLiteral("Origem"), QStringLiteral("crmEditorSource"), m_opened.source);
@@ -179,37 +168,8 @@ void CrmLeadEditorDialog::addStageField()
 {
     m_stage = new AppSelectField(QStringLiteral("Estágio"));
     m_stage->setObjectName(QStringLiteral("crmEditorStage"));
-    m_stage->setManage(AppSelectManage { [this] { manageStages(); }, true, QStringLiteral("Gerenciar estágios") });
-    connect(m_stage, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
-        if (!value.toString().isEmpty())
-            m_stageId = value.toString();
-    });
+    m_stageChoice = new CrmStageChoice(m_stage, m_stages, m_opened.stageId, this);
     fields()->addField(m_stage);
-    showStages();
-}
-
-void CrmLeadEditorDialog::showStages()
-{
-    m_stage->setOptions(crmEditorStageOptions(m_stages));
-    m_stage->setValue(m_stageId ? QVariant(*m_stageId) : QVariant());
-}
-
-void CrmLeadEditorDialog::manageStages()
-{
-    whileAlive(this, showCrmStagesQuickDialog(this), [this] {
-        whileAlive(
-            this, readProvider(crmFunnelApiProvider).getCrmStages(),
-            [this](JsonList stages) {
-                // An empty answer says nothing about the stages held.
-                if (stages.isEmpty())
-                    return;
-                m_stages = std::move(stages);
-                if (!m_stageId || !recordWithId(m_stages, m_stageId))
-                    m_stageId = crmLeadId(m_stages.first());
-                showStages();
-            },
-            [](std::exception_ptr) {});
-    });
 }
 
 void CrmLeadEditorDialog::addResponsibleField()
@@ -274,7 +234,8 @@ CrmLeadEditValues CrmLeadEditorDialog::values() const
     values.notes = m_notes->toPlainText();
     values.valueText = m_value->text();
     values.responsibleId = m_responsibleId;
-    values.stageId = m_stageId;
+    if (m_stageChoice)
+        values.stageId = m_stageChoice->chosen();
     values.status = m_statusValue;
     values.lostReason = m_lostReason;
     const QDate close = m_closeDate->value();

@@ -14,6 +14,7 @@ namespace oravela {
 
 class AppDateField;
 class AppSelectField;
+class CrmStageChoice;
 class SaveAction;
 
 // What the lead editor opens with besides the lead: the lists it could load.
@@ -56,8 +57,6 @@ private:
     void chooseStatus(const QString& status);
     void askLossReason(bool changingStatus);
     void showLossReason();
-    void showStages();
-    void manageStages();
     void openQuote(const QJsonObject& quote);
     void save();
 
@@ -68,7 +67,6 @@ private:
     CrmLeadEditValues m_opened;
     QString m_statusValue;
     std::optional<QString> m_lostReason;
-    std::optional<QString> m_stageId;
     std::optional<QString> m_responsibleId;
     QLineEdit* m_name;
     QLineEdit* m_email;
@@ -79,6 +77,7 @@ private:
     QPushButton* m_reason = nullptr;
     AppDateField* m_closeDate = nullptr;
     AppSelectField* m_stage = nullptr;
+    CrmStageChoice* m_stageChoice = nullptr;
     AppSelectField* m_responsible = nullptr;
     QPlainTextEdit* m_notes = nullptr;
     SaveAction* m_saveAction = nullptr;

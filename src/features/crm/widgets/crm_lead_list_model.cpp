@@ -17,10 +17,7 @@ void CrmLeadListModel::refreshRows()
         Q_EMIT dataChanged(index(0), index(int(m_leads.size()) - 1));
 }
 
-int CrmLeadListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_leads.size());
-}
+int CrmLeadListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_leads.size()); }
 
 QVariant CrmLeadListModel::data(const QModelIndex& index, int role) const
 {

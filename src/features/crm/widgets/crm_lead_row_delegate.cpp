@@ -98,7 +98,8 @@ CrmLeadRowDelegate::CrmLeadRowDelegate(QAbstractItemView* view, QObject* parent)
     : QStyledItemDelegate(parent)
     , m_view(view)
     , m_hover(new ItemHoverTracker(
-          view, [this](const QModelIndex& index, QPoint position) { return partAt(index, position) != CrmRowPart::none; },
+          view,
+          [this](const QModelIndex& index, QPoint position) { return partAt(index, position) != CrmRowPart::none; },
           this))
 {
 }
@@ -125,7 +126,8 @@ QStringList CrmLeadRowDelegate::contactLines(const QJsonObject& lead) const
     return parts;
 }
 
-CrmLeadRowDelegate::Layout CrmLeadRowDelegate::layout(const QRect& item, const QJsonObject& lead, const QFont& font) const
+CrmLeadRowDelegate::Layout CrmLeadRowDelegate::layout(
+    const QRect& item, const QJsonObject& lead, const QFont& font) const
 {
     Layout parts;
     const int lineHeight = std::max(QFontMetrics(font).height(), crmPillHeight(font));
@@ -240,7 +242,8 @@ void CrmLeadRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->restore();
 }
 
-void CrmLeadRowDelegate::paintTitle(QPainter& painter, const Layout& parts, const QJsonObject& lead, const QFont& font) const
+void CrmLeadRowDelegate::paintTitle(
+    QPainter& painter, const Layout& parts, const QJsonObject& lead, const QFont& font) const
 {
     const AppColorsExt& colors = appColors();
     const QFont strong = crmRowStrong(font);
@@ -260,7 +263,8 @@ void CrmLeadRowDelegate::paintTitle(QPainter& painter, const Layout& parts, cons
     const QString shownName = QFontMetrics(strong).elidedText(name, Qt::ElideRight, nameRoom);
     painter.setFont(strong);
     painter.setPen(colors.ink);
-    painter.drawText(QRect(area.left(), area.top(), nameRoom, area.height()), Qt::AlignLeft | Qt::AlignVCenter, shownName);
+    painter.drawText(
+        QRect(area.left(), area.top(), nameRoom, area.height()), Qt::AlignLeft | Qt::AlignVCenter, shownName);
     int x = area.left() + QFontMetrics(strong).horizontalAdvance(shownName) + 8;
     if (value) {
         painter.setPen(currentAccent().primary);
@@ -273,8 +277,8 @@ void CrmLeadRowDelegate::paintTitle(QPainter& painter, const Layout& parts, cons
     if (status) {
         const QSize size = badgePill::size(font, status->label, true);
         const BadgeColors tone = badgeColors(status->tone);
-        badgePill::paint(painter, QRect(QPoint(x, pillTop), size), status->label, tone, font,
-            themedIcon(status->icon, tone.text));
+        badgePill::paint(
+            painter, QRect(QPoint(x, pillTop), size), status->label, tone, font, themedIcon(status->icon, tone.text));
         x += size.width() + 8;
     }
     if (!stage.isEmpty()) {
@@ -317,7 +321,8 @@ void CrmLeadRowDelegate::paintDetails(QPainter& painter, const Layout& parts, co
             painter.drawText(avatar, Qt::AlignCenter, name.left(1).toUpper());
             painter.setPen(colors.inkSoft);
             const QRect text = rect.adjusted(crmRowAvatar + 6, 0, 0, 0);
-            painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(name, Qt::ElideRight, text.width()));
+            painter.drawText(
+                text, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(name, Qt::ElideRight, text.width()));
             break;
         }
         case CrmDetail::tags: {
@@ -327,7 +332,8 @@ void CrmLeadRowDelegate::paintDetails(QPainter& painter, const Layout& parts, co
                 const QSize size = badgePill::size(small, label);
                 if (x + size.width() > rect.right())
                     break;
-                badgePill::paint(painter, QRect(QPoint(x, rect.top()), size), label, badgeColors(BadgeTone::neutral), small);
+                badgePill::paint(
+                    painter, QRect(QPoint(x, rect.top()), size), label, badgeColors(BadgeTone::neutral), small);
                 x += size.width() + 4;
             }
             break;

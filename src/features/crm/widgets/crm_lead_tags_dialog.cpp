@@ -19,7 +19,8 @@
 
 namespace oravela {
 
-CrmLeadTagsDialog::CrmLeadTagsDialog(QWidget* context, QString leadId, const JsonList& tags, const QStringList& leadTagIds)
+CrmLeadTagsDialog::CrmLeadTagsDialog(
+    QWidget* context, QString leadId, const JsonList& tags, const QStringList& leadTagIds)
     : AppDialog(dialogParentFor(context))
     , m_leadId(std::move(leadId))
     , m_selected(leadTagIds)

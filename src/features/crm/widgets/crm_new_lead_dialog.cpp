@@ -1,7 +1,6 @@
 #include "features/crm/widgets/crm_new_lead_dialog.h"
 
 #include "core/api/crm/crm_api.h"
-#include "core/api/crm_funnel/crm_funnel_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 #include "core/utils/app_masks.h"
@@ -14,6 +13,7 @@
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/crm/crm_format.h"
+#include "features/crm/widgets/crm_stage_choice.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,19 +36,6 @@ QJsonValue crmNewLeadText(const QLineEdit* edit)
     return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
 }
 
-QList<AppSelectOption> crmStageOptions(const JsonList& stages)
-{
-    QList<AppSelectOption> options;
-    for (const QJsonObject& stage : stages)
-        options.append(labeledValueOption(readText(stage, u"name"), crmLeadId(stage)));
-    return options;
-}
-
-bool crmHasStage(const JsonList& stages, const std::optional<QString>& id)
-{
-    return id && recordWithId(stages, id).has_value();
-}
-
 } // namespace
 
 CrmNewLeadDialog::CrmNewLeadDialog(QWidget* context, CrmNewLeadInputs inputs)
@@ -56,9 +43,7 @@ CrmNewLeadDialog::CrmNewLeadDialog(QWidget* context, CrmNewLeadInputs inputs)
     , m_inputs(std::move(inputs))
 {
     setObjectName(QStringLiteral("crmNewLeadDialog"));
-    if (m_inputs.fixedStageId)
-        m_stageId = m_inputs.fixedStageId;
-    else
+    if (!m_inputs.fixedStageId)
         addStageField();
     m_name = addLine(QStringLiteral("Nome"), QStringLiteral("crmNewLeadName"));
     m_lastFrame->setValidator([this]() -> std::optional<QString> { return crmLeadRequiredFieldError(m_name->text()); });
@@ -69,7 +54,8 @@ CrmNewLeadDialog::CrmNewLeadDialog(QWidget* context, CrmNewLeadInputs inputs)
     m_source = addLine(QStringLiteral("Origem"), QStringLiteral("crmNewLeadSource"),
         QStringLiteral("Instagram, indicação, Google..."));
     if (m_inputs.askValue) {
-        m_value = addLine(QStringLiteral("Valor estimado (R$)"), QStringLiteral("crmNewLeadValue"), QStringLiteral("0,00"));
+        m_value
+            = addLine(QStringLiteral("Valor estimado (R$)"), QStringLiteral("crmNewLeadValue"), QStringLiteral("0,00"));
         installInputFormatter(m_value, AppMasks::currency());
         m_value->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     }
@@ -104,46 +90,17 @@ void CrmNewLeadDialog::addStageField()
 {
     m_stage = new AppSelectField(QStringLiteral("Estágio"));
     m_stage->setObjectName(QStringLiteral("crmNewLeadStage"));
-    if (!m_inputs.stages.isEmpty())
-        m_stageId = crmLeadId(m_inputs.stages.first());
-    m_stage->setManage(AppSelectManage { [this] { manageStages(); }, true, QStringLiteral("Gerenciar estágios") });
-    connect(m_stage, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
-        if (!value.toString().isEmpty())
-            m_stageId = value.toString();
-        showStages();
-    });
+    const std::optional<QString> first
+        = m_inputs.stages.isEmpty() ? std::nullopt : std::optional<QString>(crmLeadId(m_inputs.stages.first()));
+    m_stageChoice = new CrmStageChoice(m_stage, m_inputs.stages, first, this);
     fields()->addField(m_stage);
-    showStages();
-}
-
-void CrmNewLeadDialog::showStages()
-{
-    m_stage->setOptions(crmStageOptions(m_inputs.stages));
-    m_stage->setValue(m_stageId ? QVariant(*m_stageId) : QVariant());
-}
-
-void CrmNewLeadDialog::manageStages()
-{
-    whileAlive(this, showCrmStagesQuickDialog(this), [this] {
-        // A failed or empty reload leaves the stages as they were.
-        whileAlive(
-            this, readProvider(crmFunnelApiProvider).getCrmStages(),
-            [this](JsonList stages) {
-                if (stages.isEmpty())
-                    return;
-                m_inputs.stages = std::move(stages);
-                if (!crmHasStage(m_inputs.stages, m_stageId))
-                    m_stageId = crmLeadId(m_inputs.stages.first());
-                showStages();
-            },
-            [](std::exception_ptr) {});
-    });
 }
 
 QJsonObject CrmNewLeadDialog::body() const
 {
     QJsonObject lead;
-    lead.insert("stage_id", m_stageId ? QJsonValue(*m_stageId) : QJsonValue(QJsonValue::Null));
+    const std::optional<QString> stageId = m_stageChoice ? m_stageChoice->chosen() : m_inputs.fixedStageId;
+    lead.insert("stage_id", stageId ? QJsonValue(*stageId) : QJsonValue(QJsonValue::Null));
     lead.insert("name", m_name->text().trimmed());
     lead.insert("email", crmNewLeadText(m_email));
     lead.insert("phone", crmNewLeadText(m_phone));

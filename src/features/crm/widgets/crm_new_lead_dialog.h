@@ -9,6 +9,7 @@ namespace oravela {
 
 class AppFieldFrame;
 class AppSelectField;
+class CrmStageChoice;
 class SaveAction;
 
 // "Novo lead": name, contacts, origin, responsible and the stage (or a stage given by the caller, named in
@@ -30,13 +31,11 @@ public:
 private:
     QLineEdit* addLine(const QString& label, const QString& name, const QString& hint = {});
     void addStageField();
-    void showStages();
-    void manageStages();
     void save();
 
     CrmNewLeadInputs m_inputs;
-    std::optional<QString> m_stageId;
     AppSelectField* m_stage = nullptr;
+    CrmStageChoice* m_stageChoice = nullptr;
     // The frame of the line added last, for its validator.
     AppFieldFrame* m_lastFrame = nullptr;
     QLineEdit* m_name;

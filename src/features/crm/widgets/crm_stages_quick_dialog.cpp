@@ -26,8 +26,8 @@ namespace oravela {
 namespace {
 
 // The same prompt for a new stage and a new name; a blank name sends nothing.
-NamePrompt crmStageNamePrompt(const QString& title, const QString& initial, const QString& failure,
-    std::function<QCoro::Task<>(QString)> save)
+NamePrompt crmStageNamePrompt(
+    const QString& title, const QString& initial, const QString& failure, std::function<QCoro::Task<>(QString)> save)
 {
     NamePrompt prompt;
     prompt.title = title;
@@ -126,8 +126,8 @@ QWidget* CrmStagesQuickDialog::stageRow(const QJsonObject& stage)
 
 void CrmStagesQuickDialog::create()
 {
-    const NamePrompt prompt = crmStageNamePrompt(QStringLiteral("Novo estágio"), QString(),
-        QStringLiteral("Erro ao criar o estágio"), crmCreateStage);
+    const NamePrompt prompt = crmStageNamePrompt(
+        QStringLiteral("Novo estágio"), QString(), QStringLiteral("Erro ao criar o estágio"), crmCreateStage);
     whileAlive(this, promptName(this, prompt), [this](std::optional<QString> saved) {
         if (saved)
             load();

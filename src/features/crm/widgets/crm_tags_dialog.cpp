@@ -12,10 +12,10 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
-#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/crm/crm_dialogs.h"
 #include "features/crm/widgets/crm_list_body.h"
@@ -88,8 +88,8 @@ QWidget* CrmTagsDialog::tagRow(const QJsonObject& tag)
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 4, 0, 4);
     const std::optional<QColor> color = tryParseHexColor(readText(tag, u"color").trimmed());
-    auto* badge = new AppBadge(readText(tag, u"name"), BadgeTone::neutral,
-        color ? appIcon(AppIconKind::sell, *color, 14) : QIcon(), row);
+    auto* badge = new AppBadge(
+        readText(tag, u"name"), BadgeTone::neutral, color ? appIcon(AppIconKind::sell, *color, 14) : QIcon(), row);
     line->addWidget(badge);
     line->addStretch(1);
     auto* edit = new AppIconButton(AppIconKind::edit, QStringLiteral("Editar"), row, 18, 32);
