@@ -7,6 +7,7 @@
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/crm/widgets/crm_assign_dialog.h"
+#include "features/crm/widgets/crm_dispatch_dialog.h"
 #include "features/crm/widgets/crm_lead_editor_dialog.h"
 #include "features/crm/widgets/crm_loss_reason_dialog.h"
 #include "features/crm/widgets/crm_value_range_dialog.h"
@@ -191,6 +192,37 @@ TEST_F(CrmLeadsTest, ARefusedBulkActionShowsTheServiceMessageAndKeepsTheSelectio
     EXPECT_EQ(screen->pageState().selection(), QStringList { "l3" });
     EXPECT_FALSE(screen->pageState().isBusy());
     EXPECT_EQ(devService().store().find("crm_leads", "l3")->value(u"status").toString(), u"open");
+}
+
+TEST_F(CrmLeadsTest, TheTagsWhatsAppMessageGoesToTheTagAndABlankOneIsRefusedInTheDialog)
+{
+    CrmLeadsScreen* screen = open();
+    ASSERT_TRUE(clickRowPart(screen, "Helena Duarte", CrmRowPart::check));
+    ASSERT_TRUE(chooseOption(findNamed<AppChipSelect>(screen, "crmChip_tag"), "Quente"));
+    ASSERT_TRUE(settled(screen, 2));
+    auto* send = findNamed<QWidget>(screen, "crmTagDispatch");
+    ASSERT_TRUE(send && send->isVisible());
+    EXPECT_FALSE(findNamed<QWidget>(screen, "crmRefresh")) << "the refresh button gives way to the sending";
+    QTest::mouseClick(send, Qt::LeftButton);
+    auto* dialog = waitForDialog<CrmDispatchDialog>();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(shows(dialog,
+        "Mensagem para todos com a etiqueta \"Quente\": os leads e as conversas do WhatsApp "
+        "marcadas com ela. Cada número recebe uma vez só. Use {primeiro_nome} ou {nome} para "
+        "personalizar."));
+    type(dialog->messageField(), QStringLiteral("   "));
+    ASSERT_TRUE(click(dialog, "Enviar"));
+    EXPECT_EQ(fieldFrameOf(dialog->messageField())->errorText(), u"Escreva a mensagem.");
+    EXPECT_TRUE(sent("POST", "/v1/crm/leads/bulk-whatsapp-dispatch").empty());
+    dialog->messageField()->clear();
+    type(dialog->messageField(), QStringLiteral(" Olá {primeiro_nome} "));
+    ASSERT_TRUE(click(dialog, "Enviar"));
+    ASSERT_TRUE(
+        waitUntil([this] { return notices().contains(QStringLiteral("Disparo enfileirado para 2 contato(s).")); }));
+    EXPECT_EQ(sent("POST", "/v1/crm/leads/bulk-whatsapp-dispatch").front().json().toObject(),
+        (QJsonObject { { "tag_id", "ct1" }, { "message", "Olá {primeiro_nome}" }, { "phone_field", "whatsapp" } }));
+    EXPECT_TRUE(screen->pageState().selection().isEmpty());
+    EXPECT_FALSE(screen->pageState().isBusy());
 }
 
 TEST_F(CrmLeadsTest, RowsShowTheirLeadsAndFitTheSmallWindows)

@@ -17,6 +17,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QJsonArray>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -175,9 +176,30 @@ CrmLeadRowDelegate::Layout CrmLeadRowDelegate::layout(
 
 int CrmLeadRowDelegate::height(const QJsonObject& lead, const QFont& font) const
 {
-    const Layout parts = layout(QRect(0, 0, 600, 0), lead, font);
-    const int bottom = parts.details.isEmpty() ? parts.title.bottom() + 1 : parts.details.last().second.bottom() + 1;
-    return std::max(bottom, parts.menu.bottom() + 1) + crmRowPad;
+    // Every row asks on each layout of the list: the heights come from metrics measured once per font.
+    if (!m_metrics || m_metrics->font != font) {
+        const QFont small = crmRowSmall(font);
+        m_metrics = RowMetrics { font, std::max(QFontMetrics(font).height(), crmPillHeight(font)),
+            QFontMetrics(small).height(), crmPillHeight(small), CrmConversationSignal::rowHeight(font) };
+    }
+    const RowMetrics& metrics = *m_metrics;
+    int height = metrics.line;
+    const auto add = [&height](int line) { height += crmRowGap + line; };
+    const bool email = !readText(lead, u"email").trimmed().isEmpty();
+    const bool phone = !readText(lead, u"phone").trimmed().isEmpty();
+    const int contacts = m_look.compact ? (email || phone ? 1 : 0) : int(email) + int(phone);
+    for (int i = 0; i < contacts; ++i)
+        add(metrics.small);
+    if (!readText(lead, u"source").trimmed().isEmpty())
+        add(metrics.small);
+    if (lead.value(u"assigned_user").isObject())
+        add(crmRowAvatar);
+    if (!lead.value(u"tags").toArray().isEmpty())
+        add(metrics.pill);
+    if (lead.value(u"conversation").isObject())
+        add(metrics.conversation);
+    // The buttons stand centred on the title line and may reach below it.
+    return crmRowPad + std::max(height, (metrics.line + crmRowButton) / 2) + crmRowPad;
 }
 
 QRect CrmLeadRowDelegate::partRect(const QModelIndex& index, CrmRowPart part) const

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QFont>
 #include <QJsonObject>
 #include <QStyledItemDelegate>
 
 #include <functional>
+#include <optional>
 
 class QAbstractItemView;
 
@@ -62,8 +64,18 @@ private:
 
     QAbstractItemView* m_view;
     ItemHoverTracker* m_hover;
+    struct RowMetrics
+    {
+        QFont font;
+        int line;
+        int small;
+        int pill;
+        int conversation;
+    };
+
     CrmLeadRowLook m_look;
     bool m_partClick = false;
+    mutable std::optional<RowMetrics> m_metrics;
 };
 
 } // namespace oravela
