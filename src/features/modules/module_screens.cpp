@@ -17,7 +17,6 @@ constexpr const char* unbuiltScreens[] = {
     "CopilotScreen",
     "CrmDashboardScreen",
     "CrmFunnelScreen",
-    "CrmLeadsScreen",
     "CrmMessageTemplatesScreen",
     "CrmMetaLeadsScreen",
     "CrmPatientLeadsScreen",

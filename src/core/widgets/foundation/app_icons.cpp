@@ -101,6 +101,10 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("smart_toy");
     case AppIconKind::person:
         return QStringLiteral("person");
+    case AppIconKind::chat:
+        return QStringLiteral("chat");
+    case AppIconKind::handshake:
+        return QStringLiteral("handshake");
     }
     return {};
 }

@@ -55,6 +55,8 @@ enum class AppIconKind {
     verified,
     robot,
     person,
+    chat,
+    handshake,
 };
 
 // The registry name of the icon.
