@@ -77,17 +77,12 @@ QCoro::Task<std::optional<QString>> completeWithGuide(
     auto ask = confirm();
     if (!co_await std::move(ask))
         co_return std::nullopt;
-    bool alreadyExecuted = false;
-    try {
-        auto post = postExecution(id, readText(appointment, u"status"), quickExecutionPayload(composition), {});
-        co_await std::move(post);
-    } catch (...) {
-        if (!isAlreadyExecutedError(std::current_exception()))
-            throw;
-        alreadyExecuted = true;
-    }
-    if (!alreadyExecuted)
+    auto post = postExecution(id, readText(appointment, u"status"), quickExecutionPayload(composition), {});
+    const ExecutionPosting posting = co_await std::move(post);
+    if (!posting.failure)
         co_return QStringLiteral("Realizado: a guia de execução foi lançada");
+    if (!isAlreadyExecutedError(posting.failure))
+        std::rethrow_exception(posting.failure);
     co_await quickSetStatus(id, QStringLiteral("completed"));
     co_return QStringLiteral("Atendimento marcado como realizado (a execução já estava no prontuário)");
 }
