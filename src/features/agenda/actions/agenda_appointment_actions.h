@@ -89,6 +89,12 @@ private:
     void notify(const QString& text) const;
     void navigate(const QString& path) const;
     QCoro::Task<> reload();
+    // Waits for `write`, then reloads the page and says `done` (unless empty); a failure says `failurePrefix`
+    // and its reason. Answers whether the write was stored.
+    QCoro::Task<bool> writeAndReload(QCoro::Task<> write, QString done, QString failurePrefix);
+    // Waits for a message the service sends by WhatsApp (reloading the page after it when `reloads`) and says
+    // how it went: the service's words, `sent`, or `failed`.
+    QCoro::Task<> tellWhatsAppSend(QCoro::Task<RefusableReply> send, bool reloads, QString sent, QString failed);
 
     AgendaPageContext m_page;
     AgendaActionSeams m_seams;
