@@ -53,6 +53,16 @@ QCoro::Task<> agendaActionsSetStatus(QString id, QString status)
     co_await std::move(update);
 }
 
+QCoro::Task<RefusableReply> agendaActionsSendConfirmation(QString id)
+{
+    return agendaActionsApi().sendAppointmentConfirmation(id);
+}
+
+QCoro::Task<RefusableReply> agendaActionsSendRoomLink(QString id)
+{
+    return agendaActionsApi().sendTelemedicineLink(id);
+}
+
 QCoro::Task<> agendaActionsDelete(QString id)
 {
     auto removal = agendaActionsApi().deleteAppointment(id);
@@ -380,16 +390,26 @@ QCoro::Task<bool> AgendaAppointmentActions::defineActivityIfPending(QJsonObject&
     co_return true;
 }
 
-QCoro::Task<> AgendaAppointmentActions::startCare(QJsonObject appointment, bool navigateToRecord)
+QCoro::Task<std::optional<QJsonObject>> AgendaAppointmentActions::prepareCare(QJsonObject appointment)
 {
-    const std::optional<QString> id = appointmentId(appointment);
-    if (!id || !appointmentPatientId(appointment))
-        co_return;
     openTelemedicineRoom(appointment);
     QPointer<AgendaAppointmentActions> self(this);
     auto define = defineActivityIfPending(appointment);
     const bool defined = co_await std::move(define);
     if (!defined || !self || !m_page.isAlive())
+        co_return std::nullopt;
+    co_return appointment;
+}
+
+QCoro::Task<> AgendaAppointmentActions::startCare(QJsonObject appointment, bool navigateToRecord)
+{
+    const std::optional<QString> id = appointmentId(appointment);
+    if (!id || !appointmentPatientId(appointment))
+        co_return;
+    QPointer<AgendaAppointmentActions> self(this);
+    auto prepare = prepareCare(appointment);
+    const std::optional<QJsonObject> ready = co_await std::move(prepare);
+    if (!ready)
         co_return;
     auto write = writeAndReload(
         agendaActionsSetStatus(*id, QStringLiteral("completed")), {}, QStringLiteral("Erro ao iniciar atendimento"));
@@ -433,31 +453,26 @@ QCoro::Task<> AgendaAppointmentActions::markCompleted(QJsonObject appointment)
 
 QCoro::Task<> AgendaAppointmentActions::sendConfirmationMessage(QJsonObject appointment)
 {
-    const std::optional<QString> id = appointmentId(appointment);
-    if (!id)
-        co_return;
-    auto send = tellWhatsAppSend(agendaActionsApi().sendAppointmentConfirmation(*id), true,
+    return tellWhatsAppSend(appointmentId(appointment), &agendaActionsSendConfirmation, true,
         QStringLiteral("Confirmação enviada pelo WhatsApp."),
         QString::fromUtf8("Não foi possível enviar a confirmação agora."));
-    co_await std::move(send);
 }
 
 QCoro::Task<> AgendaAppointmentActions::sendTelemedicineLink(QJsonObject appointment)
 {
-    const std::optional<QString> id = appointmentId(appointment);
-    if (!id)
-        co_return;
-    auto send = tellWhatsAppSend(agendaActionsApi().sendTelemedicineLink(*id), false,
+    return tellWhatsAppSend(appointmentId(appointment), &agendaActionsSendRoomLink, false,
         QStringLiteral("Link enviado pelo WhatsApp."), QString::fromUtf8("Não foi possível enviar o link agora."));
-    co_await std::move(send);
 }
 
 QCoro::Task<> AgendaAppointmentActions::tellWhatsAppSend(
-    QCoro::Task<RefusableReply> send, bool reloads, QString sent, QString failed)
+    std::optional<QString> id, WhatsAppSender sender, bool reloads, QString sent, QString failed)
 {
+    if (!id)
+        co_return;
     QPointer<AgendaAppointmentActions> self(this);
     std::optional<QString> text;
     try {
+        auto send = sender(*id);
         const RefusableReply reply = co_await std::move(send);
         if (!self)
             co_return;
@@ -615,12 +630,12 @@ QCoro::Task<> AgendaAppointmentActions::completeAppointment(QJsonObject appointm
         co_await markCompleted(appointment);
         co_return;
     }
-    openTelemedicineRoom(appointment);
     QPointer<AgendaAppointmentActions> self(this);
-    auto define = defineActivityIfPending(appointment);
-    const bool defined = co_await std::move(define);
-    if (!defined || !self || !m_page.isAlive())
+    auto prepare = prepareCare(appointment);
+    const std::optional<QJsonObject> ready = co_await std::move(prepare);
+    if (!ready)
         co_return;
+    appointment = *ready;
     auto execute = m_seams.executeAppointment(m_page.host, appointment);
     const bool executed = co_await std::move(execute);
     if (!executed || !self)
