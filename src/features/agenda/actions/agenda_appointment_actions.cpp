@@ -406,11 +406,12 @@ QCoro::Task<> AgendaAppointmentActions::startCare(QJsonObject appointment, bool 
     const std::optional<QString> id = appointmentId(appointment);
     if (!id || !appointmentPatientId(appointment))
         co_return;
-    QPointer<AgendaAppointmentActions> self(this);
     auto prepare = prepareCare(appointment);
     const std::optional<QJsonObject> ready = co_await std::move(prepare);
+    // An answer means these actions and the page are still there.
     if (!ready)
         co_return;
+    QPointer<AgendaAppointmentActions> self(this);
     auto write = writeAndReload(
         agendaActionsSetStatus(*id, QStringLiteral("completed")), {}, QStringLiteral("Erro ao iniciar atendimento"));
     const bool started = co_await std::move(write);
@@ -564,25 +565,17 @@ void AgendaAppointmentActions::runRowAction(AppointmentRowActionKind kind, const
 {
     using K = AppointmentRowActionKind;
     using A = AppointmentDetailAction;
-    switch (kind) {
-    case K::primary:
-        runDetailAction(opensRecord(appointment) ? A::startCare : A::complete, appointment);
-        break;
-    case K::whatsApp:
-        runDetailAction(A::whatsapp, appointment);
-        break;
-    case K::sendConfirmation:
-        runDetailAction(A::sendConfirmation, appointment);
-        break;
-    case K::openRecord:
+    if (kind == K::openRecord) {
         openMedicalRecord(appointment);
-        break;
-    case K::printWristband:
-        runDetailAction(A::printWristband, appointment);
-        break;
-    case K::remove:
-        runDetailAction(A::remove, appointment);
-        break;
+        return;
+    }
+    const A primary = opensRecord(appointment) ? A::startCare : A::complete;
+    const std::pair<K, A> actions[]
+        = { { K::primary, primary }, { K::whatsApp, A::whatsapp }, { K::sendConfirmation, A::sendConfirmation },
+              { K::printWristband, A::printWristband }, { K::remove, A::remove } };
+    for (const auto& [row, action] : actions) {
+        if (row == kind)
+            runDetailAction(action, appointment);
     }
 }
 
