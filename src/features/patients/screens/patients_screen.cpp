@@ -25,6 +25,7 @@
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/list_page_scaffold.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_chip_select.h"
@@ -115,20 +116,10 @@ PatientsScreen::~PatientsScreen() = default;
 
 void PatientsScreen::build()
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_scaffold = new PageScaffold(this);
-    m_scaffold->setObjectName(QStringLiteral("patientsScaffold"));
-    layout->addWidget(m_scaffold);
-    m_scaffold->setHeader(new PageHeader(QStringLiteral("Pacientes")));
+    m_scaffold = makeListPageScaffold(
+        this, QStringLiteral("patientsScaffold"), QStringLiteral("Pacientes"), [this] { m_state->load(); });
     m_scaffold->setToolbar(buildToolbar());
     m_scaffold->setContent(buildBody());
-    m_scaffold->setScrollable(false);
-    m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
-        m_state->load();
-        co_return;
-    });
-    connect(m_scaffold, &PageScaffold::retryRequested, m_state, &PatientsPageState::load);
 }
 
 QWidget* PatientsScreen::buildToolbar()
