@@ -279,7 +279,7 @@ TEST_F(RemindersTest, UnreadableCountsAreSaidUnknownAndNeverReassure)
     const QJsonArray unsent { QJsonObject {
                                   { "appointment_id", "1" }, { "status", "failed" }, { "patient_name", "Ana" } },
         QJsonObject { { "appointment_id", "2" }, { "status", "missed" }, { "patient_name", "Bia" } } };
-    for (const QJsonValue total : { QJsonValue("2"), QJsonValue(1e30), QJsonValue(2.5), QJsonValue() }) {
+    for (const QJsonValue& total : { QJsonValue("2"), QJsonValue(1e30), QJsonValue(2.5), QJsonValue() }) {
         SCOPED_TRACE(QJsonDocument(QJsonArray { total }).toJson(QJsonDocument::Compact).toStdString());
         QJsonObject summary { { "sent", "?" }, { "missing", QJsonValue::Null } };
         if (!total.isNull())
