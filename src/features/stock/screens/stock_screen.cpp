@@ -24,6 +24,7 @@
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/list_page_scaffold.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_chip_select.h"
@@ -182,20 +183,10 @@ void StockScreen::autoRefreshTick()
 
 void StockScreen::build()
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_scaffold = new PageScaffold(this);
-    m_scaffold->setObjectName(QStringLiteral("stockScaffold"));
-    layout->addWidget(m_scaffold);
-    m_scaffold->setHeader(new PageHeader(QStringLiteral("Estoque")));
+    m_scaffold = makeListPageScaffold(
+        this, QStringLiteral("stockScaffold"), QStringLiteral("Estoque"), [this] { m_state->load(); });
     m_scaffold->setToolbar(buildToolbar());
     m_scaffold->setContent(buildBody());
-    m_scaffold->setScrollable(false);
-    m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
-        m_state->load();
-        co_return;
-    });
-    connect(m_scaffold, &PageScaffold::retryRequested, m_state, [this] { m_state->load(); });
 }
 
 QWidget* StockScreen::buildToolbar()
