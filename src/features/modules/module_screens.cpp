@@ -33,7 +33,6 @@ constexpr const char* unbuiltScreens[] = {
     "PublicLandingPageScreen",
     "PublicMarketingFormScreen",
     "PublicSurveyScreen",
-    "ReceiptsScreen",
     "ReferralScreen",
     "ReportsScreen",
     "RoadmapScreen",

@@ -383,7 +383,8 @@ TEST_F(FinancialEntryScreenTest, TheRowMenuMarksCancelsAndRefusesToDeletePlanIns
 {
     FinancialScreen* screen = openPage(QStringLiteral("expense"));
     FinancialScheduleTable* table = screen->schedule();
-    EXPECT_EQ(rowMenu(table, "fe47"), QStringList({ "Editar", "Excluir", "Marcar como pago", "Cancelar lançamento" }));
+    EXPECT_EQ(rowMenu(table, "fe47"),
+        QStringList({ "Editar", "Excluir", "Marcar como pago", "Pagar boleto com o saldo", "Cancelar lançamento" }));
     chooseInMenu(QStringLiteral("Marcar como pago"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Marcado como pago.")); }));
     EXPECT_EQ(lastBody("PUT", "/v1/financial/entries/fe47"), QJsonObject({ { "status", "paid" } }))

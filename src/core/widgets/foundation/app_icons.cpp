@@ -95,6 +95,10 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("checklist");
     case AppIconKind::edit:
         return QStringLiteral("edit");
+    case AppIconKind::pix:
+        return QStringLiteral("pix");
+    case AppIconKind::swap:
+        return QStringLiteral("swap_horiz");
     }
     return {};
 }

@@ -52,6 +52,8 @@ enum class AppIconKind {
     autoAwesome,
     checklist,
     edit,
+    pix,
+    swap,
 };
 
 // The registry name of the icon.
