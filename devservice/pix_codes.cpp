@@ -94,15 +94,15 @@ QString demoPixPayload(const QString& key, std::optional<qint64> valueCents, con
     QString text = emvField(QStringLiteral("00"), QStringLiteral("01"))
         + emvField(QStringLiteral("26"),
             emvField(QStringLiteral("00"), QStringLiteral("br.gov.bcb.pix")) + emvField(QStringLiteral("01"), key))
-        + emvField(QStringLiteral("52"), QStringLiteral("0000")) + emvField(QStringLiteral("53"), QStringLiteral("986"));
+        + emvField(QStringLiteral("52"), QStringLiteral("0000"))
+        + emvField(QStringLiteral("53"), QStringLiteral("986"));
     if (valueCents)
         text += emvField(QStringLiteral("54"),
             QStringLiteral("%1.%2").arg(*valueCents / 100).arg(*valueCents % 100, 2, 10, QLatin1Char('0')));
     text += emvField(QStringLiteral("58"), QStringLiteral("BR"))
         + emvField(QStringLiteral("59"), QStringLiteral("CLINICA DEMO ODONTOLOGIA"))
         + emvField(QStringLiteral("60"), QStringLiteral("SAO PAULO"))
-        + emvField(QStringLiteral("62"), emvField(QStringLiteral("05"), reference.left(25)))
-        + QStringLiteral("6304");
+        + emvField(QStringLiteral("62"), emvField(QStringLiteral("05"), reference.left(25))) + QStringLiteral("6304");
     return text + emvCrc(text);
 }
 

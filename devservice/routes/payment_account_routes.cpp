@@ -34,10 +34,11 @@ FakeAnswer accountStatus(const DemoStore& store)
     const QJsonObject account = demoPaymentAccount(store);
     const bool pending = paymentAccountSwitchOn(store, u"account_not_ready");
     const QString documentation = pending ? QStringLiteral("PENDING") : account.value(u"documentation").toString();
-    return FakeAnswer::json(QJsonObject { { "ready", !pending && account.value(u"general_approval").toString() == u"APPROVED" },
-        { "general_approval", pending ? QStringLiteral("PENDING") : account.value(u"general_approval").toString() },
-        { "documentation", documentation }, { "commercial_info", account.value(u"commercial_info") },
-        { "bank_account_info", account.value(u"bank_account_info") } });
+    return FakeAnswer::json(
+        QJsonObject { { "ready", !pending && account.value(u"general_approval").toString() == u"APPROVED" },
+            { "general_approval", pending ? QStringLiteral("PENDING") : account.value(u"general_approval").toString() },
+            { "documentation", documentation }, { "commercial_info", account.value(u"commercial_info") },
+            { "bank_account_info", account.value(u"bank_account_info") } });
 }
 
 // The card payments on their way, one day per credit date, soonest first.
@@ -52,7 +53,8 @@ FakeAnswer upcomingReceipts(const DemoStore& store)
         const QString day = charge.value(u"credit_date").toString();
         QJsonObject& entry = days[day];
         QJsonArray charges = entry.value(u"charges").toArray();
-        charges.append(QJsonObject { { "id", charge.value(u"id") }, { "patient_name", charge.value(u"patient_name") } });
+        charges.append(
+            QJsonObject { { "id", charge.value(u"id") }, { "patient_name", charge.value(u"patient_name") } });
         const qint64 net = charge.value(u"net_cents").toInteger();
         entry = QJsonObject { { "credit_date", day }, { "charges", charges },
             { "net_cents", entry.value(u"net_cents").toInteger() + net } };
@@ -92,9 +94,9 @@ FakeAnswer transfersPage(const DemoStore& store, const RecordedRequest& request)
         { "next_offset", more ? QJsonValue(offset + limit) : QJsonValue() },
         { "prices_hidden", paymentAccountSwitchOn(store, u"prices_hidden") } };
     // The provider hands over old transfers slowly: the last page says so.
-    page.insert("sync_warning", more ? QJsonValue()
-                                     : QJsonValue(QStringLiteral(
-                                         "Transferências com mais de 90 dias ainda estão chegando do Asaas.")));
+    page.insert("sync_warning",
+        more ? QJsonValue()
+             : QJsonValue(QStringLiteral("Transferências com mais de 90 dias ainda estão chegando do Asaas.")));
     return FakeAnswer::json(page);
 }
 
@@ -136,8 +138,8 @@ std::optional<QJsonObject> anticipationOf(const DemoStore& store, const QString&
     if (!charge)
         return std::nullopt;
     const qint64 total = charge->value(u"net_cents").toInteger();
-    const qint64 days
-        = std::max<qint64>(0, store.clock().today().daysTo(QDate::fromString(charge->value(u"credit_date").toString(), Qt::ISODate)));
+    const qint64 days = std::max<qint64>(
+        0, store.clock().today().daysTo(QDate::fromString(charge->value(u"credit_date").toString(), Qt::ISODate)));
     const qint64 fee = std::llround(double(total) * 0.0199 * double(days) / 30.0);
     return QJsonObject { { "charge_id", chargeId }, { "total_cents", total }, { "fee_cents", fee },
         { "net_cents", total - fee }, { "anticipation_days", days },
@@ -155,8 +157,8 @@ void registerAnticipationRoutes(DevContext& context)
     });
     context.onAuthed("PUT", automatic, [&store](const RecordedRequest& r, const QJsonObject&) {
         const bool enabled = r.json().toObject().value(u"enabled").toBool();
-        store.update(QStringLiteral("payment_account"), QStringLiteral("1"),
-            { { "credit_card_automatic_enabled", enabled } });
+        store.update(
+            QStringLiteral("payment_account"), QStringLiteral("1"), { { "credit_card_automatic_enabled", enabled } });
         return FakeAnswer::json(QJsonObject { { "credit_card_automatic_enabled", enabled } });
     });
     context.onAuthed("POST", QStringLiteral("/v1/financial/anticipations/simulate"),
@@ -164,8 +166,8 @@ void registerAnticipationRoutes(DevContext& context)
             const auto simulation = anticipationOf(store, r.json().toObject().value(u"charge_id").toString());
             return simulation ? FakeAnswer::json(*simulation) : DevContext::notFound();
         });
-    context.onAuthed("POST", QStringLiteral("/v1/financial/anticipations"),
-        [&store](const RecordedRequest& r, const QJsonObject&) {
+    context.onAuthed(
+        "POST", QStringLiteral("/v1/financial/anticipations"), [&store](const RecordedRequest& r, const QJsonObject&) {
             const QString id = r.json().toObject().value(u"charge_id").toString();
             const auto simulation = anticipationOf(store, id);
             if (!simulation)

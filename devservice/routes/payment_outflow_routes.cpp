@@ -42,18 +42,18 @@ std::optional<FakeAnswer> outflowRefusal(const DemoStore& store, const QJsonObje
     if (!outflowNeedsCode(store))
         return std::nullopt;
     if (!body.contains(u"confirmation_code"))
-        return FakeAnswer::json(QJsonObject { { "confirmation_required", true },
-                                    { "confirmation_id", newConfirmationId() },
-                                    { "message",
-                                        QStringLiteral("Enviamos um código de 6 dígitos para os contatos de "
-                                                       "confirmação. Digite-o para continuar.") } },
+        return FakeAnswer::json(
+            QJsonObject { { "confirmation_required", true }, { "confirmation_id", newConfirmationId() },
+                { "message",
+                    QStringLiteral("Enviamos um código de 6 dígitos para os contatos de "
+                                   "confirmação. Digite-o para continuar.") } },
             428);
     if (body.value(u"confirmation_code").toString() != demoOutflowCode)
-        return FakeAnswer::json(QJsonObject { { "confirmation_required", true },
-                                    { "confirmation_id", newConfirmationId() },
-                                    { "message",
-                                        QStringLiteral("Código incorreto. Enviamos um novo código para os contatos "
-                                                       "de confirmação.") } },
+        return FakeAnswer::json(
+            QJsonObject { { "confirmation_required", true }, { "confirmation_id", newConfirmationId() },
+                { "message",
+                    QStringLiteral("Código incorreto. Enviamos um novo código para os contatos "
+                                   "de confirmação.") } },
             422);
     return std::nullopt;
 }
@@ -105,17 +105,20 @@ void registerPixReceivingRoutes(DevContext& context)
             return FakeAnswer::json(QJsonObject { { "keys", store.all(pixKeysKey) }, { "static_qr_codes", codes },
                 { "can_manage", true }, { "prices_hidden", hidden } });
         });
-    context.onAuthed("POST", QStringLiteral("/v1/financial/pix-keys"), [&store](const RecordedRequest&, const QJsonObject&) {
-        const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        const QJsonObject created = store.create(pixKeysKey,
-            { { "type", QStringLiteral("EVP") }, { "key", key }, { "status", QStringLiteral("ACTIVE") },
-                { "can_be_deleted", true },
-                { "qr_code", QJsonObject { { "payload", demoPixPayload(key, std::nullopt, QStringLiteral("***")) } } },
-                { "created_at", store.clock().nowText() } });
-        return FakeAnswer::json(QJsonObject { { "key", created }, { "message", QStringLiteral("Chave Pix criada.") } });
-    });
     context.onAuthed(
-        "DELETE", QStringLiteral("/v1/financial/pix-keys/{id}"), [&store](const RecordedRequest& r, const QJsonObject&) {
+        "POST", QStringLiteral("/v1/financial/pix-keys"), [&store](const RecordedRequest&, const QJsonObject&) {
+            const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            const QJsonObject created = store.create(pixKeysKey,
+                { { "type", QStringLiteral("EVP") }, { "key", key }, { "status", QStringLiteral("ACTIVE") },
+                    { "can_be_deleted", true },
+                    { "qr_code",
+                        QJsonObject { { "payload", demoPixPayload(key, std::nullopt, QStringLiteral("***")) } } },
+                    { "created_at", store.clock().nowText() } });
+            return FakeAnswer::json(
+                QJsonObject { { "key", created }, { "message", QStringLiteral("Chave Pix criada.") } });
+        });
+    context.onAuthed("DELETE", QStringLiteral("/v1/financial/pix-keys/{id}"),
+        [&store](const RecordedRequest& r, const QJsonObject&) {
             const auto key = store.find(pixKeysKey, outflowRouteId(r));
             if (!key)
                 return DevContext::notFound();
@@ -136,9 +139,9 @@ void registerPixReceivingRoutes(DevContext& context)
         });
     context.onAuthed("DELETE", QStringLiteral("/v1/financial/pix-qr-codes/{id}"),
         [&store](const RecordedRequest& r, const QJsonObject&) {
-            return store.remove(pixCodesKey, outflowRouteId(r))
-                ? FakeAnswer::json(QJsonObject { { "deleted", true }, { "message", QStringLiteral("QR Pix desativado.") } })
-                : DevContext::notFound();
+            return store.remove(pixCodesKey, outflowRouteId(r)) ? FakeAnswer::json(
+                       QJsonObject { { "deleted", true }, { "message", QStringLiteral("QR Pix desativado.") } })
+                                                                : DevContext::notFound();
         });
 }
 
@@ -174,7 +177,8 @@ FakeAnswer withdraw(DevContext& context, const RecordedRequest& request)
     }
     const QJsonObject transfer = store.create(QStringLiteral("account_transfers"),
         { { "status", QStringLiteral("processing") }, { "created_at", store.clock().nowText() },
-            { "effective_at", QJsonValue() }, { "operation_type", internal ? QStringLiteral("INTERNAL") : QStringLiteral("PIX") },
+            { "effective_at", QJsonValue() },
+            { "operation_type", internal ? QStringLiteral("INTERNAL") : QStringLiteral("PIX") },
             { "bank_summary", QJsonValue() }, { "amount_cents", value }, { "fail_reason", QJsonValue() },
             { "receipt_url", QJsonValue() } });
     loseAnswerWhenAsked(context, request);
@@ -259,16 +263,17 @@ FakeAnswer payBoleto(DevContext& context, const RecordedRequest& request)
             return *refusal;
         store.create(QStringLiteral("bill_payments"),
             { { "boleto_id", boleto->value(u"id") }, { "status", QStringLiteral("SCHEDULED") },
-                { "schedule_date", day.toString(Qt::ISODate) }, { "financial_entry_id", body.value(u"financial_entry_id") } });
+                { "schedule_date", day.toString(Qt::ISODate) },
+                { "financial_entry_id", body.value(u"financial_entry_id") } });
         loseAnswerWhenAsked(context, request);
-        return FakeAnswer::json(QJsonObject {
-            { "message", QStringLiteral("Pagamento agendado para %1.").arg(day.toString(QStringLiteral("dd/MM/yyyy"))) } });
+        return FakeAnswer::json(QJsonObject { { "message",
+            QStringLiteral("Pagamento agendado para %1.").arg(day.toString(QStringLiteral("dd/MM/yyyy"))) } });
     }
     if (const auto refusal = debitOutflow(store, body, boletoTotal(*boleto)))
         return *refusal;
-    store.create(QStringLiteral("bill_payments"), { { "boleto_id", boleto->value(u"id") },
-                                                      { "status", QStringLiteral("PAID") },
-                                                      { "financial_entry_id", body.value(u"financial_entry_id") } });
+    store.create(QStringLiteral("bill_payments"),
+        { { "boleto_id", boleto->value(u"id") }, { "status", QStringLiteral("PAID") },
+            { "financial_entry_id", body.value(u"financial_entry_id") } });
     // The demo's bank confirms at once: the payable is settled.
     if (body.value(u"financial_entry_id").isString()) {
         const QString entryId = body.value(u"financial_entry_id").toString();
@@ -278,8 +283,8 @@ FakeAnswer payBoleto(DevContext& context, const RecordedRequest& request)
                     { "paid_amount_cents", entry->value(u"amount_cents") } });
     }
     loseAnswerWhenAsked(context, request);
-    return FakeAnswer::json(QJsonObject { { "balance_cents", demoAccountBalance(store) },
-        { "message", QStringLiteral("Pagamento enviado ao banco.") } });
+    return FakeAnswer::json(QJsonObject {
+        { "balance_cents", demoAccountBalance(store) }, { "message", QStringLiteral("Pagamento enviado ao banco.") } });
 }
 
 // ---- Paying a Pix code

@@ -167,7 +167,8 @@ TEST_F(OutflowDialogsTest, AWithdrawalAsksTheCodeAgainUntilItIsRight)
             return FakeAnswer::json(QJsonObject { { "transfer", QJsonObject { { "id", "tr-new" } } } });
         ++refusals;
         const QString id = QStringLiteral("conf-%1").arg(refusals);
-        const QString message = refusals == 1 ? QStringLiteral("Enviamos o código.") : QStringLiteral("Código incorreto.");
+        const QString message
+            = refusals == 1 ? QStringLiteral("Enviamos o código.") : QStringLiteral("Código incorreto.");
         return FakeAnswer::json(
             QJsonObject { { "confirmation_required", true }, { "confirmation_id", id }, { "message", message } },
             refusals == 1 ? 428 : 422);
@@ -262,8 +263,8 @@ TEST_F(OutflowDialogsTest, APixCodeIsReadThenPaidFromTheBalance)
     EXPECT_FALSE(dialog->payButton()->isVisible());
     dialog->readButton()->click();
     ASSERT_TRUE(waitUntil([dialog] { return dialog->decoded().has_value(); }));
-    EXPECT_EQ(sent("/v1/financial/pix-payments/decode").back().json().toObject().value(u"payload"),
-        QJsonValue(dentalSulPix))
+    EXPECT_EQ(
+        sent("/v1/financial/pix-payments/decode").back().json().toObject().value(u"payload"), QJsonValue(dentalSulPix))
         << "the code is read without the blanks around it";
     EXPECT_TRUE(shows(dialog, QStringLiteral("DENTAL SUL MATERIAIS")));
     EXPECT_EQ(dialog->payButton()->text(), QString::fromUtf8("Pagar R$\u00a0150,00"));

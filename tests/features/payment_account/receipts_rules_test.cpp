@@ -59,10 +59,11 @@ TEST_F(ReceiptsRules, TheBannerSaysWhatTheAccountStillLacks)
 {
     const QString documents = QString::fromUtf8("A conta de recebimento ainda precisa de documentos no Asaas. Enquanto "
                                                 "isso, saque e alguns recebimentos podem ficar retidos.");
-    const QString notApproved = QString::fromUtf8(
-        "A conta de recebimento ainda não foi aprovada. Saque e alguns recebimentos podem ficar retidos até a aprovação.");
-    const QString rejected = QString::fromUtf8("A conta de recebimento ainda não foi aprovada — os dados comerciais foram "
-                                               "recusados. Saque e alguns recebimentos podem ficar retidos até a aprovação.");
+    const QString notApproved = QString::fromUtf8("A conta de recebimento ainda não foi aprovada. Saque e alguns "
+                                                  "recebimentos podem ficar retidos até a aprovação.");
+    const QString rejected
+        = QString::fromUtf8("A conta de recebimento ainda não foi aprovada — os dados comerciais foram "
+                            "recusados. Saque e alguns recebimentos podem ficar retidos até a aprovação.");
     const struct
     {
         const char* status;
@@ -99,7 +100,8 @@ TEST_F(ReceiptsRules, TransfersShowTheirStatusBankAndDay)
     };
     for (const auto& c : badges) {
         SCOPED_TRACE(c.status);
-        EXPECT_EQ(transferStatusBadge(QString::fromUtf8(c.status)), (ChargeBadge { QString::fromUtf8(c.text), c.tone }));
+        EXPECT_EQ(
+            transferStatusBadge(QString::fromUtf8(c.status)), (ChargeBadge { QString::fromUtf8(c.text), c.tone }));
     }
     EXPECT_EQ(transferRow(receiptsJson(R"({"id": "t"})"), false).badge->text, "Pendente") << "no status at all";
 
@@ -162,7 +164,8 @@ TEST_F(ReceiptsRules, APageOfTransfersMergesByIdInItsPlace)
     // The state: the paging follows the newest page, a failure keeps everything it held.
     ReceiptsPageState state;
     state.applyLoad({ 100, {}, receiptsJson(R"({"items": [{"id": "a"}], "has_more": true, "next_offset": 20,
-        "sync_warning": "Sincronizando"})"), {} });
+        "sync_warning": "Sincronizando"})"),
+        {} });
     EXPECT_EQ(state.nextTransfersOffset(), 20);
     EXPECT_EQ(state.transfersNotice, QStringLiteral("Sincronizando"));
     state.applyTransfersPage(receiptsJson(R"({"items": [{"id": "b"}], "has_more": true})"));
@@ -170,8 +173,8 @@ TEST_F(ReceiptsRules, APageOfTransfersMergesByIdInItsPlace)
     EXPECT_TRUE(state.transfersHasMore);
     EXPECT_EQ(state.nextTransfersOffset(), 0) << "more without an offset asks from the start again";
     EXPECT_FALSE(state.transfersNotice) << "an absent warning clears the older one";
-    EXPECT_THROW(state.applyTransfersPage(receiptsJson(R"({"items": [{"id": null}], "has_more": false})")),
-        ResponseTypeError);
+    EXPECT_THROW(
+        state.applyTransfersPage(receiptsJson(R"({"items": [{"id": null}], "has_more": false})")), ResponseTypeError);
     EXPECT_EQ(receiptsIds(state.transfers), QStringList({ "a", "b" }));
     EXPECT_TRUE(state.transfersHasMore) << "a refused page changes nothing";
 }
@@ -215,7 +218,8 @@ TEST_F(ReceiptsRules, TheBlocksListTheirRecordsInTheOrderThatMatters)
         QStringLiteral("https://pagar.exemplo/ch1"));
 
     const ReceiptRow one = upcomingDayRow(receiptsJson(R"({"credit_date": "2026-12-18", "net_cents": 100,
-        "charges": [{"id": "p1"}]})"), false);
+        "charges": [{"id": "p1"}]})"),
+        false);
     EXPECT_EQ(one.title, QString::fromUtf8("1 cobrança"));
     EXPECT_EQ(one.textAction, "Antecipar");
     const ReceiptRow none = upcomingDayRow(receiptsJson(R"({"credit_date": "2026-12-18"})"), false);
@@ -233,7 +237,8 @@ TEST_F(ReceiptsRules, TheBlocksListTheirRecordsInTheOrderThatMatters)
 
 TEST_F(ReceiptsRules, AWithdrawalIsCoveredOnlyWithItsFee)
 {
-    const QJsonObject quote = receiptsJson(R"({"balance_cents": 10000, "fee_cents": 200, "monthly_free_transfers": 3})");
+    const QJsonObject quote
+        = receiptsJson(R"({"balance_cents": 10000, "fee_cents": 200, "monthly_free_transfers": 3})");
     const struct
     {
         const char* typed;
@@ -259,8 +264,8 @@ TEST_F(ReceiptsRules, AWithdrawalIsCoveredOnlyWithItsFee)
     EXPECT_EQ(WithdrawSums::of(receiptsJson(R"({"monthly_free_transfers": 0})"), {}).coveredNote(),
         "O comprovante aparece quando o banco confirmar");
     EXPECT_FALSE(WithdrawSums::of(std::nullopt, "R$ 1,00").sufficient()) << "no quote, no balance";
-    EXPECT_EQ(WithdrawSums::of(receiptsJson(R"({"balance_cents": 10000.9, "fee_cents": "200"})"), "R$ 100,00")
-                  .totalCents(),
+    EXPECT_EQ(
+        WithdrawSums::of(receiptsJson(R"({"balance_cents": 10000.9, "fee_cents": "200"})"), "R$ 100,00").totalCents(),
         10000)
         << "a fraction is cut, a text is no number";
 }
@@ -283,7 +288,8 @@ TEST_F(ReceiptsRules, ABoletoIsScheduledBetweenItsFirstDayAndItsDueDay)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.simulation);
-        const std::optional<BillScheduleWindow> window = billScheduleWindow(BillSlip::of(receiptsJson(c.simulation)), today);
+        const std::optional<BillScheduleWindow> window
+            = billScheduleWindow(BillSlip::of(receiptsJson(c.simulation)), today);
         EXPECT_EQ(window.has_value(), c.first.has_value());
         if (window && c.first) {
             EXPECT_EQ(window->first, *c.first);
@@ -317,16 +323,18 @@ TEST_F(ReceiptsRules, OnlyATrueFlagWithAnIdAsksForTheCode)
             "confirmation_id": "c2", "message": "  "})")),
             QStringLiteral("c2"), std::nullopt, false },
         { "the text true", outflowFailure(428, receiptsJson(R"({"confirmation_required": "true",
-            "confirmation_id": "c1"})")), std::nullopt, std::nullopt, false },
+            "confirmation_id": "c1"})")),
+            std::nullopt, std::nullopt, false },
         { "the number 1", outflowFailure(428, receiptsJson(R"({"confirmation_required": 1, "confirmation_id": "c1"})")),
             std::nullopt, std::nullopt, false },
         { "false", outflowFailure(428, receiptsJson(R"({"confirmation_required": false, "confirmation_id": "c1"})")),
             std::nullopt, std::nullopt, false },
-        { "no id", outflowFailure(428, receiptsJson(R"({"confirmation_required": true})")), std::nullopt,
-            std::nullopt, false },
+        { "no id", outflowFailure(428, receiptsJson(R"({"confirmation_required": true})")), std::nullopt, std::nullopt,
+            false },
         { "a body that is no object", outflowFailure(428, QJsonArray { true }), std::nullopt, std::nullopt, false },
-        { "no answer", std::make_exception_ptr(RequestFailure(RequestFailure::Kind::ConnectionError,
-                           ApiRequest::post(QStringLiteral("/v1/financial/transfers")))),
+        { "no answer",
+            std::make_exception_ptr(RequestFailure(
+                RequestFailure::Kind::ConnectionError, ApiRequest::post(QStringLiteral("/v1/financial/transfers")))),
             std::nullopt, std::nullopt, false },
         { "another error", std::make_exception_ptr(std::runtime_error("x")), std::nullopt, std::nullopt, false },
     };

@@ -61,9 +61,8 @@ protected:
             [](const QString& location) { readProvider(appRouterProvider).go(location); });
         EXPECT_TRUE(waitUntil([screen] { return !screen->state().loading; }));
         // The optional blocks answer on their own.
-        EXPECT_TRUE(waitUntil([this] {
-            return !service().requestsTo("GET", "/v1/financial/anticipations/automatic").empty();
-        }));
+        EXPECT_TRUE(waitUntil(
+            [this] { return !service().requestsTo("GET", "/v1/financial/anticipations/automatic").empty(); }));
         EXPECT_TRUE(waitUntil([screen] { return screen->state().autoAnticipation.has_value(); }));
         settleLayouts();
         return screen;
@@ -149,8 +148,8 @@ TEST_F(ReceiptsScreenTest, TheAccountShowsItsBalanceAndWhatIsOnItsWay)
     EXPECT_EQ(upcoming->rowAt(0).textAction, "Antecipar");
     EXPECT_EQ(ids(screen->splitsSection()), QStringList({ "sp2", "sp1", "sp3" })) << "what needs attention first";
     EXPECT_EQ(rows(screen->transfersSection())->records().size(), 20);
-    EXPECT_EQ(rows(screen->transfersSection())->rowAt(rowWithStatus(screen->transfersSection(), "processing"))
-                  .badge->text,
+    EXPECT_EQ(
+        rows(screen->transfersSection())->rowAt(rowWithStatus(screen->transfersSection(), "processing")).badge->text,
         "No banco");
     EXPECT_TRUE(screen->moreTransfersButton()->isVisible());
     EXPECT_EQ(service().requestsTo("GET", "/v1/billing/patient-payments/transfers").front().query.toString(),
@@ -212,8 +211,12 @@ TEST_F(ReceiptsScreenTest, AnticipatingADayBringsItsFirstChargeToTheBalance)
     ASSERT_TRUE(waitUntil([dialog] { return !dialog->isSimulating(); }));
     EXPECT_TRUE(shows(dialog, QStringLiteral("Ana Beatriz Souza")));
     EXPECT_TRUE(shows(dialog, QStringLiteral("O Asaas antecipa 2 dias e desconta a taxa agora.")));
-    EXPECT_EQ(service().requestsTo("POST", "/v1/financial/anticipations/simulate").back().json().toObject().value(
-                  u"charge_id"),
+    EXPECT_EQ(service()
+                  .requestsTo("POST", "/v1/financial/anticipations/simulate")
+                  .back()
+                  .json()
+                  .toObject()
+                  .value(u"charge_id"),
         QJsonValue("pay_up1"))
         << "the day's first charge";
     EXPECT_TRUE(dialog->confirmButton()->isEnabled());
@@ -261,12 +264,12 @@ TEST_F(ReceiptsScreenTest, TheAutomaticAnticipationMovesOnlyWithTheServicesAnswe
     EXPECT_FALSE(card->toggle()->isChecked()) << "the service said no";
 
     service().replace("PUT", path, [](const RecordedRequest& request) {
-        return FakeAnswer::json(QJsonObject {
-            { "credit_card_automatic_enabled", request.json().toObject().value(u"enabled") } });
+        return FakeAnswer::json(
+            QJsonObject { { "credit_card_automatic_enabled", request.json().toObject().value(u"enabled") } });
     });
     QTest::mouseClick(card->toggle(), Qt::LeftButton);
-    ASSERT_TRUE(noticeShown(
-        QString::fromUtf8("Antecipação automática ligada: toda venda no cartão passa a ser antecipada.")));
+    ASSERT_TRUE(
+        noticeShown(QString::fromUtf8("Antecipação automática ligada: toda venda no cartão passa a ser antecipada.")));
     ASSERT_TRUE(waitUntil([card] { return card->toggle()->isVisible(); }));
     EXPECT_TRUE(card->isOn());
     EXPECT_TRUE(card->toggle()->isChecked());
@@ -314,9 +317,8 @@ TEST_F(ReceiptsScreenTest, APageOlderThanAReloadIsDropped)
     });
     screen->moreTransfersButton()->click();
     Q_EMIT screen->scaffold()->retryRequested();
-    ASSERT_TRUE(waitUntil([&] {
-        return service().requestsTo("GET", "/v1/billing/patient-payments/transfers").size() == 3;
-    }));
+    ASSERT_TRUE(
+        waitUntil([&] { return service().requestsTo("GET", "/v1/billing/patient-payments/transfers").size() == 3; }));
     ASSERT_TRUE(waitUntil([screen] { return !screen->state().loadingMoreTransfers; }));
     EXPECT_EQ(rows(screen->transfersSection())->records().size(), 20);
     EXPECT_FALSE(ids(screen->transfersSection()).contains("old-1"));

@@ -115,8 +115,7 @@ void ReceiptsScreen::buildContent()
             { openCharge }, QStringLiteral("text"), 2 },
         m_content);
     m_openCharges->setObjectName(QStringLiteral("receiptsOpenCharges"));
-    m_openCharges->setSubtitle(
-        QStringLiteral("O que a cobrança automática está tocando agora, com a próxima ação."));
+    m_openCharges->setSubtitle(QStringLiteral("O que a cobrança automática está tocando agora, com a próxima ação."));
     connect(m_openCharges->rows(), &ReceiptRowList::actionTriggered, this,
         [this](const QJsonObject& charge, const QString&) {
             if (const std::optional<QString> address = openChargeAddress(charge))
@@ -153,8 +152,8 @@ void ReceiptsScreen::buildContent()
         [this](const QJsonObject& transfer, const QString&) {
             openReceiptsLink(this, readText(transfer, u"receipt_url"));
         });
-    m_more = withBusyIcon(makeTextButton(QStringLiteral("Carregar mais transferências"), m_transfers),
-        QStringLiteral("expand_more"));
+    m_more = withBusyIcon(
+        makeTextButton(QStringLiteral("Carregar mais transferências"), m_transfers), QStringLiteral("expand_more"));
     m_more->setObjectName(QStringLiteral("receiptsMoreTransfers"));
     connect(m_more, &QPushButton::clicked, this, [this] { run(loadMoreTransfers()); });
     m_transfers->footer()->addWidget(m_more, 0, Qt::AlignLeft);
@@ -162,7 +161,10 @@ void ReceiptsScreen::buildContent()
     m_column->addStretch(1);
 }
 
-void ReceiptsScreen::run(QCoro::Task<> task) { whileAlive(this, std::move(task), [] {}); }
+void ReceiptsScreen::run(QCoro::Task<> task)
+{
+    whileAlive(this, std::move(task), [] {});
+}
 
 void ReceiptsScreen::load()
 {
@@ -245,7 +247,8 @@ QCoro::Task<> ReceiptsScreen::loadMoreTransfers()
     std::optional<QCoro::Task<QJsonObject>> asking;
     {
         const RequestOwnerGuard owner(this);
-        asking.emplace(readProvider(paymentAccountApiProvider).getPatientPaymentTransfers(m_state.nextTransfersOffset()));
+        asking.emplace(
+            readProvider(paymentAccountApiProvider).getPatientPaymentTransfers(m_state.nextTransfersOffset()));
     }
     QJsonObject page;
     bool failed = false;

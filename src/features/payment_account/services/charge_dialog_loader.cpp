@@ -14,8 +14,7 @@ QCoro::Task<ChargeDialogData> fetchChargeDialogData(QString entryId)
     const PatientChargeApi& charges = readProvider(patientChargeApiProvider);
     std::exception_ptr failure;
     auto entryCharges = settledRequest(charges.getFinancialEntryCharges(entryId), &failure);
-    auto config
-        = settledRequest(readProvider(patientPaymentSettingsApiProvider).getPatientPaymentConfig(), &failure);
+    auto config = settledRequest(readProvider(patientPaymentSettingsApiProvider).getPatientPaymentConfig(), &failure);
     auto cards = settledRequest(charges.getFinancialEntryCards(entryId), &failure);
     ChargeDialogData data;
     data.charges = (co_await std::move(entryCharges)).value_or(JsonList());

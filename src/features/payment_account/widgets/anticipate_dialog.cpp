@@ -63,8 +63,9 @@ AnticipateDialog::AnticipateDialog(QWidget* context, QString chargeId, std::opti
     m_save = new SaveAction(this, m_confirm, QStringLiteral("Não foi possível antecipar"));
     m_save->lockWhileSaving({ m_cancel });
     m_save->setFailureNoticeType(AppNoticeType::info);
-    m_save->setFailureWording(
-        [](std::exception_ptr error) { return messageFromError(error, QStringLiteral("Não foi possível antecipar.")); });
+    m_save->setFailureWording([](std::exception_ptr error) {
+        return messageFromError(error, QStringLiteral("Não foi possível antecipar."));
+    });
     connect(m_save, &SaveAction::savingChanged, this, [this](bool saving) {
         if (!saving)
             renderActions();
@@ -102,8 +103,8 @@ void AnticipateDialog::request()
 {
     if (m_save->isSaving() || !m_simulation || !AnticipationSimulation::of(*m_simulation).allowsRequest())
         return;
-    m_save->run([id = m_chargeId, context = QPointer<QWidget>(parentWidget())] { return sendAnticipation(id, context); },
-        true);
+    m_save->run(
+        [id = m_chargeId, context = QPointer<QWidget>(parentWidget())] { return sendAnticipation(id, context); }, true);
 }
 
 void AnticipateDialog::render()
@@ -141,8 +142,10 @@ QWidget* AnticipateDialog::buildFigures()
     column->addWidget(chargeText(QStringLiteral("O Asaas antecipa ") + QString::number(figures.days)
             + QStringLiteral(" dias e desconta a taxa agora."),
         13, ChargeTextLook::muted, box));
-    column->addWidget(moneyDialogLine(QStringLiteral("Valor da cobrança"), formatCents(figures.totalCents), false, box));
-    column->addWidget(moneyDialogLine(QStringLiteral("Taxa da antecipação"), formatCents(figures.feeCents), false, box));
+    column->addWidget(
+        moneyDialogLine(QStringLiteral("Valor da cobrança"), formatCents(figures.totalCents), false, box));
+    column->addWidget(
+        moneyDialogLine(QStringLiteral("Taxa da antecipação"), formatCents(figures.feeCents), false, box));
     column->addWidget(new DividerLine(box));
     column->addWidget(moneyDialogLine(QStringLiteral("Você recebe"), formatCents(figures.netCents), true, box));
     if (figures.blockedByContract)

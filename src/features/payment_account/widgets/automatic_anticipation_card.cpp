@@ -7,8 +7,8 @@
 #include "features/payment_account/widgets/charge_text.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -28,7 +28,8 @@ AutomaticAnticipationCard::AutomaticAnticipationCard(QWidget* parent)
     row->addWidget(m_icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(chargeText(QStringLiteral("Antecipação automática do cartão"), 14, ChargeTextLook::semiBold, this));
+    texts->addWidget(
+        chargeText(QStringLiteral("Antecipação automática do cartão"), 14, ChargeTextLook::semiBold, this));
     m_subtitle = chargeText({}, 12, ChargeTextLook::muted, this);
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);

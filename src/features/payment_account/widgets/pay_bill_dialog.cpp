@@ -90,8 +90,8 @@ QString billDayText(const QDate& day) { return day.toString(QStringLiteral("dd/M
 
 } // namespace
 
-PayBillDialog::PayBillDialog(QWidget* context, std::optional<QString> entryDescription,
-    std::optional<QString> entryId, std::function<void()> onUnconfirmed)
+PayBillDialog::PayBillDialog(QWidget* context, std::optional<QString> entryDescription, std::optional<QString> entryId,
+    std::function<void()> onUnconfirmed)
     : AppFormDialog(context, QStringLiteral("Pagar conta com o saldo"), FormDialogSizing { .requestedWidth = 480 })
     , m_entryId(std::move(entryId))
     , m_onUnconfirmed(std::move(onUnconfirmed))
@@ -108,9 +108,8 @@ PayBillDialog::PayBillDialog(QWidget* context, std::optional<QString> entryDescr
         QLabel* title = chargeText(*entryDescription, 15, ChargeTextLook::semiBold, content);
         title->setObjectName(QStringLiteral("payBillEntry"));
         heading->addWidget(title);
-        heading->addWidget(chargeText(
-            QStringLiteral("A despesa é baixada assim que o banco confirmar o pagamento."), 12, ChargeTextLook::muted,
-            content));
+        heading->addWidget(chargeText(QStringLiteral("A despesa é baixada assim que o banco confirmar o pagamento."),
+            12, ChargeTextLook::muted, content));
         column->addLayout(heading);
     }
     m_line = new QLineEdit;
@@ -211,7 +210,8 @@ QCoro::Task<> PayBillDialog::pickScheduleDate()
         = billScheduleWindow(BillSlip::of(*m_slip), readProvider(clinicClockProvider).today());
     if (!window) {
         AppNotice::info(this,
-            QStringLiteral("Este boleto não dá para agendar: o vencimento é antes da primeira data que o Asaas aceita."));
+            QStringLiteral(
+                "Este boleto não dá para agendar: o vencimento é antes da primeira data que o Asaas aceita."));
         co_return;
     }
     const QString title = QStringLiteral("Agendar o pagamento");
@@ -326,7 +326,8 @@ QWidget* PayBillDialog::buildScheduleRow(const QJsonObject& simulation, QWidget*
     }
     // An overdue boleto is paid today or not at all.
     if (!slip.overdue) {
-        QPushButton* pick = makeTextButton(m_scheduleDate ? QStringLiteral("Trocar data") : QStringLiteral("Agendar"), row);
+        QPushButton* pick
+            = makeTextButton(m_scheduleDate ? QStringLiteral("Trocar data") : QStringLiteral("Agendar"), row);
         pick->setEnabled(!sending);
         connect(pick, &QPushButton::clicked, this, [this] { whileAlive(this, pickScheduleDate(), [] {}); });
         layout->addWidget(pick);
@@ -349,7 +350,8 @@ void PayBillDialog::renderActions()
 QCoro::Task<std::optional<bool>> showPayBillDialog(QWidget* context, std::optional<QString> entryDescription,
     std::optional<QString> entryId, std::function<void()> onUnconfirmed)
 {
-    auto* dialog = new PayBillDialog(context, std::move(entryDescription), std::move(entryId), std::move(onUnconfirmed));
+    auto* dialog
+        = new PayBillDialog(context, std::move(entryDescription), std::move(entryId), std::move(onUnconfirmed));
     auto running = runAppDialog(dialog, payBillDialogKey);
     const std::optional<QVariant> answer = co_await std::move(running);
     if (!answer || !answer->isValid())

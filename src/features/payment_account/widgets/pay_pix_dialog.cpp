@@ -154,11 +154,7 @@ void PayPixDialog::pay()
 {
     if (m_save->isSaving() || !m_decoded || !PixPaymentRead::of(*m_decoded).payable())
         return;
-    m_save->run(
-        [this] {
-            return sendPixPayment(this, m_attempt, payload(), parentWidget(), m_onUnconfirmed);
-        },
-        true);
+    m_save->run([this] { return sendPixPayment(this, m_attempt, payload(), parentWidget(), m_onUnconfirmed); }, true);
 }
 
 void PayPixDialog::render()

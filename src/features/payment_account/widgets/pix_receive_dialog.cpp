@@ -5,6 +5,7 @@
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -17,7 +18,6 @@
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/notices/app_notice.h"
-#include "core/utils/app_masks.h"
 #include "features/payment_account/models/pix_receiving_rules.h"
 #include "features/payment_account/widgets/charge_text.h"
 #include "features/payment_account/widgets/money_dialog_parts.h"
@@ -51,8 +51,8 @@ std::optional<QPixmap> pixQrPixmap(const QJsonObject& code, int size, qreal rati
     QImage image;
     if (!bytes || !image.loadFromData(*bytes))
         return std::nullopt;
-    QPixmap pixmap = QPixmap::fromImage(
-        image.scaled(QSize(size, size) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    QPixmap pixmap
+        = QPixmap::fromImage(image.scaled(QSize(size, size) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     pixmap.setDevicePixelRatio(ratio);
     return pixmap;
 }
@@ -105,9 +105,10 @@ PixReceiveDialog::PixReceiveDialog(QWidget* context)
     auto* shown = new QVBoxLayout(m_content);
     shown->setContentsMargins(0, 0, 0, 0);
     shown->setSpacing(12);
-    shown->addWidget(chargeText(QStringLiteral("O Pix cai direto no saldo da clínica no Asaas. A chave é aleatória e não "
-                                               "expõe CPF, CNPJ, telefone ou e-mail."),
-        13, ChargeTextLook::muted, m_content));
+    shown->addWidget(
+        chargeText(QStringLiteral("O Pix cai direto no saldo da clínica no Asaas. A chave é aleatória e não "
+                                  "expõe CPF, CNPJ, telefone ou e-mail."),
+            13, ChargeTextLook::muted, m_content));
     m_keysHolder = new QVBoxLayout;
     m_keysHolder->setContentsMargins(0, 0, 0, 0);
     m_keysHolder->setSpacing(8);
@@ -140,9 +141,9 @@ QWidget* PixReceiveDialog::buildQrForm(QWidget* parent)
     column->setContentsMargins(0, 4, 0, 0);
     column->setSpacing(8);
     column->addWidget(chargeText(QStringLiteral("Criar QR estático"), 15, ChargeTextLook::semiBold, form));
-    column->addWidget(chargeText(
-        QStringLiteral("Sem valor, quem paga escolhe quanto enviar. Você também pode fixar um valor."), 12,
-        ChargeTextLook::muted, form));
+    column->addWidget(
+        chargeText(QStringLiteral("Sem valor, quem paga escolhe quanto enviar. Você também pode fixar um valor."), 12,
+            ChargeTextLook::muted, form));
     m_description = new QLineEdit;
     m_description->setObjectName(QStringLiteral("pixQrDescription"));
     m_description->setPlaceholderText(QStringLiteral("Ex.: recepção, campanha ou procedimento"));
@@ -164,7 +165,10 @@ QWidget* PixReceiveDialog::buildQrForm(QWidget* parent)
     return form;
 }
 
-void PixReceiveDialog::run(QCoro::Task<> task) { whileAlive(this, std::move(task), [] {}); }
+void PixReceiveDialog::run(QCoro::Task<> task)
+{
+    whileAlive(this, std::move(task), [] {});
+}
 
 void PixReceiveDialog::setBusy(bool busy)
 {
@@ -216,8 +220,8 @@ QCoro::Task<> PixReceiveDialog::createKey()
         }
     } catch (...) {
         if (self)
-            AppNotice::info(
-                this, messageFromError(std::current_exception(), QStringLiteral("Não foi possível criar a chave Pix.")));
+            AppNotice::info(this,
+                messageFromError(std::current_exception(), QStringLiteral("Não foi possível criar a chave Pix.")));
     }
     if (self)
         setBusy(false);
@@ -230,7 +234,8 @@ QCoro::Task<> PixReceiveDialog::deleteKey(QJsonObject key)
     if (!id || m_busy)
         co_return;
     const ConfirmOptions question { QStringLiteral("Excluir chave Pix?"),
-        QStringLiteral("Cobranças e QR Codes que usam esta chave podem parar de funcionar."), QStringLiteral("Confirmar") };
+        QStringLiteral("Cobranças e QR Codes que usam esta chave podem parar de funcionar."),
+        QStringLiteral("Confirmar") };
     auto asking = confirmAction(this, question);
     const bool confirmed = co_await std::move(asking);
     if (!self || !confirmed || m_busy)
@@ -376,8 +381,8 @@ QWidget* PixReceiveDialog::keyCard(const QJsonObject& key, QWidget* parent)
     const QString status = pixKeyStatus(key);
     QFrame* box = pixCardBox(QStringLiteral("pixKeyCard"), parent);
     auto* column = static_cast<QVBoxLayout*>(box->layout());
-    column->addWidget(new StatusBadge(pixKeyStatusLabel(status),
-                          status == u"ACTIVE" ? BadgeTone::success : BadgeTone::gold, {}, box),
+    column->addWidget(
+        new StatusBadge(pixKeyStatusLabel(status), status == u"ACTIVE" ? BadgeTone::success : BadgeTone::gold, {}, box),
         0, Qt::AlignLeft);
     const QString text = readText(key, u"key");
     if (!text.isEmpty()) {
@@ -388,7 +393,8 @@ QWidget* PixReceiveDialog::keyCard(const QJsonObject& key, QWidget* parent)
     QWidget* buttons = pixButtonRow(box);
     if (!text.isEmpty()) {
         QPushButton* copyKey = makeTextButton(QStringLiteral("Copiar chave"), buttons);
-        connect(copyKey, &QPushButton::clicked, this, [this, text] { copy(text, QStringLiteral("Chave Pix copiada.")); });
+        connect(
+            copyKey, &QPushButton::clicked, this, [this, text] { copy(text, QStringLiteral("Chave Pix copiada.")); });
         buttons->layout()->addWidget(copyKey);
     }
     if (const std::optional<QString> payload = pixKeyOpenPayload(key)) {
@@ -442,8 +448,8 @@ QWidget* PixReceiveDialog::qrCard(const QJsonObject& code, QWidget* parent)
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
     const QString description = readText(code, u"description");
-    column->addWidget(chargeText(description.isEmpty() ? QStringLiteral("QR Pix") : description, 14,
-        ChargeTextLook::semiBold, box));
+    column->addWidget(
+        chargeText(description.isEmpty() ? QStringLiteral("QR Pix") : description, 14, ChargeTextLook::semiBold, box));
     column->addWidget(chargeText(pixQrValueLine(code, m_pricesHidden), 12, ChargeTextLook::muted, box));
     column->addWidget(chargeText(code.value(u"allows_multiple_payments") == QJsonValue(true)
             ? QStringLiteral("Aceita vários pagamentos")

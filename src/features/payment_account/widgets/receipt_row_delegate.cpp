@@ -86,7 +86,8 @@ ReceiptRowDelegate::Layout ReceiptRowDelegate::layout(
 {
     Layout parts;
     parts.box = item.adjusted(0, 0, 0, -gap);
-    const QRect inner = parts.box.adjusted(receiptRowPaddingX, receiptRowPaddingY, -receiptRowPaddingX, -receiptRowPaddingY);
+    const QRect inner
+        = parts.box.adjusted(receiptRowPaddingX, receiptRowPaddingY, -receiptRowPaddingX, -receiptRowPaddingY);
     const int lead = row.date.isEmpty() ? receiptRowIconSize : receiptRowDateWidth;
     parts.lead = QRect(inner.left(), inner.top(), lead, inner.height());
     int right = inner.right() + 1;
@@ -150,7 +151,7 @@ void ReceiptRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QColor border = row.frame == ReceiptRowFrame::accent ? colors.sage700
-        : row.frame == ReceiptRowFrame::danger                ? colors.danger
+        : row.frame == ReceiptRowFrame::danger                 ? colors.danger
                                                                : colors.border;
     painter->setPen(QPen(border, 1));
     painter->setBrush(row.highlighted ? colors.sage50 : QColor(Qt::transparent));
@@ -168,8 +169,8 @@ void ReceiptRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     } else if (!row.icon.isEmpty()) {
         const QRect icon(parts.lead.left(), parts.lead.center().y() - receiptRowIconSize / 2, receiptRowIconSize,
             receiptRowIconSize);
-        painter->drawPixmap(icon,
-            iconPixmap(row.icon, row.iconColor, receiptRowIconSize, painter->device()->devicePixelRatioF()));
+        painter->drawPixmap(
+            icon, iconPixmap(row.icon, row.iconColor, receiptRowIconSize, painter->device()->devicePixelRatioF()));
     }
     paintTexts(*painter, parts.text, row, option.font);
     if (row.badge)
@@ -196,7 +197,8 @@ void ReceiptRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->restore();
 }
 
-void ReceiptRowDelegate::paintTexts(QPainter& painter, const QRect& area, const ReceiptRow& row, const QFont& font) const
+void ReceiptRowDelegate::paintTexts(
+    QPainter& painter, const QRect& area, const ReceiptRow& row, const QFont& font) const
 {
     const AppColorsExt& colors = appColors();
     struct Line
@@ -205,8 +207,7 @@ void ReceiptRowDelegate::paintTexts(QPainter& painter, const QRect& area, const 
         QFont font;
         QColor color;
     };
-    QList<Line> lines { { row.title, receiptTitleFont(font, row),
-        row.titleMuted ? colors.inkMuted : colors.ink } };
+    QList<Line> lines { { row.title, receiptTitleFont(font, row), row.titleMuted ? colors.inkMuted : colors.ink } };
     if (!row.detail.isEmpty())
         lines.append({ row.detail, receiptRowFont(font, 12), row.detailDanger ? colors.danger : colors.inkMuted });
     if (!row.hint.isEmpty())

@@ -47,8 +47,10 @@ ReceiptRowList::ReceiptRowList(ReceiptRowContent content, QWidget* parent)
     m_view->setItemDelegate(m_delegate);
     m_view->installEventFilter(this);
     m_fit->setEnabled(true);
-    connect(m_delegate, &ReceiptRowDelegate::actionTriggered, this,
-        [this](const QModelIndex& index, const QString& key) { Q_EMIT actionTriggered(receiptListRecord(index), key); });
+    connect(
+        m_delegate, &ReceiptRowDelegate::actionTriggered, this, [this](const QModelIndex& index, const QString& key) {
+            Q_EMIT actionTriggered(receiptListRecord(index), key);
+        });
 }
 
 ReceiptRowList::~ReceiptRowList() = default;

@@ -54,8 +54,10 @@ ReceiptsBalanceCard::ReceiptsBalanceCard(QWidget* parent)
 
     m_wideActions = new QWidget(this);
     auto* wide = new FlowLayout(m_wideActions, 8, 8);
-    QPushButton* receive = moneyDialogTonalButton(QStringLiteral("Receber Pix"), QStringLiteral("add_card"), m_wideActions);
-    QPushButton* withdraw = moneyDialogTonalButton(QStringLiteral("Sacar"), QStringLiteral("south_west"), m_wideActions);
+    QPushButton* receive
+        = moneyDialogTonalButton(QStringLiteral("Receber Pix"), QStringLiteral("add_card"), m_wideActions);
+    QPushButton* withdraw
+        = moneyDialogTonalButton(QStringLiteral("Sacar"), QStringLiteral("south_west"), m_wideActions);
     QPushButton* payPix = makeOutlinedButton(QStringLiteral("Pagar Pix"), m_wideActions);
     payPix->setIcon(themedIcon(u"qr_code", colors.sage700));
     for (QPushButton* button : { receive, withdraw, payPix })

@@ -201,8 +201,7 @@ void WithdrawDialog::send()
         transfer.pixKey = m_pixKey->text().trimmed();
     }
     m_save->run(
-        [this, transfer] { return sendWithdrawal(this, m_attempt, transfer, parentWidget(), m_onUnconfirmed); },
-        true);
+        [this, transfer] { return sendWithdrawal(this, m_attempt, transfer, parentWidget(), m_onUnconfirmed); }, true);
 }
 
 void WithdrawDialog::render()
