@@ -11,6 +11,7 @@
 #include "payment_account_demo.h"
 #include "pix_codes.h"
 #include "routes/routes.h"
+#include "text_fold.h"
 
 #include <QJsonArray>
 #include <QUuid>
@@ -189,16 +190,6 @@ FakeAnswer withdraw(DevContext& context, const RecordedRequest& request)
 }
 
 // ---- Boletos
-
-QString digitsOf(const QString& text)
-{
-    QString digits;
-    for (const QChar c : text) {
-        if (c.isDigit())
-            digits.append(c);
-    }
-    return digits;
-}
 
 std::optional<QJsonObject> demoBoleto(const DemoStore& store, const QString& line)
 {

@@ -14,6 +14,7 @@
 #include "core/widgets/notices/app_notice.h"
 #include "features/payment_account/models/money_dialog_reads.h"
 #include "features/payment_account/widgets/charge_text.h"
+#include "features/payment_account/widgets/money_dialog_flow.h"
 #include "features/payment_account/widgets/money_dialog_parts.h"
 #include "features/payments/asaas_seal.h"
 
@@ -171,12 +172,8 @@ void AnticipateDialog::renderActions()
 QCoro::Task<std::optional<bool>> showAnticipateDialog(
     QWidget* context, QString chargeId, std::optional<QString> patientName)
 {
-    auto* dialog = new AnticipateDialog(context, std::move(chargeId), std::move(patientName));
-    auto running = runAppDialog(dialog, AnticipateDialog::dialogKey);
-    const std::optional<QVariant> answer = co_await std::move(running);
-    if (!answer || !answer->isValid())
-        co_return std::nullopt;
-    co_return answer->toBool();
+    return moneyDialogAnswer(
+        new AnticipateDialog(context, std::move(chargeId), std::move(patientName)), AnticipateDialog::dialogKey);
 }
 
 } // namespace oravela

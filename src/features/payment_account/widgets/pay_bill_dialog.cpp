@@ -21,6 +21,7 @@
 #include "features/payment_account/outflow_code_dialog.h"
 #include "features/payment_account/pay_bill.h"
 #include "features/payment_account/widgets/charge_text.h"
+#include "features/payment_account/widgets/money_dialog_flow.h"
 #include "features/payment_account/widgets/money_dialog_parts.h"
 #include "features/payments/asaas_seal.h"
 
@@ -54,36 +55,6 @@ bool billPaymentMayHaveLeft(std::exception_ptr error)
     } catch (...) {
     }
     return false;
-}
-
-struct BillPaymentRequest
-{
-    QString line;
-    std::optional<QString> entryId;
-    std::optional<QString> scheduleDate;
-};
-
-QCoro::Task<> sendBillPayment(QPointer<QWidget> dialog, QPointer<OutflowAttempt> attempt, BillPaymentRequest payment,
-    QPointer<QWidget> noticeContext, std::function<void()> onUnconfirmed)
-{
-    const OutflowCall call = [payment](QJsonObject confirmation) {
-        return readProvider(paymentAccountApiProvider)
-            .payBill(payment.line, confirmation, payment.entryId, payment.scheduleDate);
-    };
-    std::optional<QJsonObject> answer;
-    try {
-        auto sending = withOutflowCode(dialog, call, attempt);
-        answer = co_await std::move(sending);
-    } catch (...) {
-        if (billPaymentMayHaveLeft(std::current_exception()) && onUnconfirmed)
-            onUnconfirmed();
-        throw;
-    }
-    if (!answer)
-        throw SaveCancelled();
-    const QString message = readText(*answer, u"message");
-    if (noticeContext)
-        AppNotice::info(noticeContext, message.isEmpty() ? QStringLiteral("Pagamento enviado.") : message);
 }
 
 QString billDayText(const QDate& day) { return day.toString(QStringLiteral("dd/MM/yyyy")); }
@@ -184,19 +155,12 @@ QCoro::Task<> PayBillDialog::read()
     m_scheduleDate.reset();
     m_attempt->reset();
     render();
-    auto asking = readProvider(paymentAccountApiProvider).simulateBillPayment(typed);
-    std::exception_ptr failure;
-    try {
-        QJsonObject answer = co_await std::move(asking);
-        if (self)
-            m_slip = std::move(answer);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto asking = readForMoneyDialog(this, readProvider(paymentAccountApiProvider).simulateBillPayment(typed),
+        QStringLiteral("Não foi possível ler este boleto."));
+    std::optional<QJsonObject> slip = co_await std::move(asking);
     if (!self)
         co_return;
-    if (failure)
-        AppNotice::info(this, messageFromError(failure, QStringLiteral("Não foi possível ler este boleto.")));
+    m_slip = std::move(slip);
     m_reading = false;
     render();
 }
@@ -236,11 +200,14 @@ void PayBillDialog::pay()
 {
     if (m_save->isSaving() || !m_slip || !BillSlip::of(*m_slip).sufficient)
         return;
-    BillPaymentRequest payment { line(), m_entryId, std::nullopt };
-    if (m_scheduleDate)
-        payment.scheduleDate = m_scheduleDate->toString(Qt::ISODate);
-    m_save->run(
-        [this, payment] { return sendBillPayment(this, m_attempt, payment, parentWidget(), m_onUnconfirmed); }, true);
+    const std::optional<QString> day
+        = m_scheduleDate ? std::optional(m_scheduleDate->toString(Qt::ISODate)) : std::nullopt;
+    const OutflowSend send { this, m_attempt,
+        [line = line(), entryId = m_entryId, day](QJsonObject confirmation) {
+            return readProvider(paymentAccountApiProvider).payBill(line, confirmation, entryId, day);
+        },
+        parentWidget(), QStringLiteral("Pagamento enviado."), m_onUnconfirmed, &billPaymentMayHaveLeft };
+    m_save->run([send] { return sendOutflow(send); }, true);
 }
 
 void PayBillDialog::render()

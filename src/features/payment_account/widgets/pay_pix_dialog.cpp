@@ -17,6 +17,7 @@
 #include "features/payment_account/models/money_dialog_reads.h"
 #include "features/payment_account/outflow_code_dialog.h"
 #include "features/payment_account/widgets/charge_text.h"
+#include "features/payment_account/widgets/money_dialog_flow.h"
 #include "features/payment_account/widgets/money_dialog_parts.h"
 
 #include <QHBoxLayout>
@@ -27,32 +28,6 @@
 #include <QVBoxLayout>
 
 namespace oravela {
-
-namespace {
-
-QCoro::Task<> sendPixPayment(QPointer<QWidget> dialog, QPointer<OutflowAttempt> attempt, QString payload,
-    QPointer<QWidget> noticeContext, std::function<void()> onUnconfirmed)
-{
-    const OutflowCall call = [payload](QJsonObject confirmation) {
-        return readProvider(paymentAccountApiProvider).payPix(payload, confirmation);
-    };
-    std::optional<QJsonObject> answer;
-    try {
-        auto sending = withOutflowCode(dialog, call, attempt);
-        answer = co_await std::move(sending);
-    } catch (...) {
-        if (isOutcomeUnknown(std::current_exception()) && onUnconfirmed)
-            onUnconfirmed();
-        throw;
-    }
-    if (!answer)
-        throw SaveCancelled();
-    const QString message = readText(*answer, u"message");
-    if (noticeContext)
-        AppNotice::info(noticeContext, message.isEmpty() ? QStringLiteral("Pix enviado.") : message);
-}
-
-} // namespace
 
 PayPixDialog::PayPixDialog(QWidget* context, std::function<void()> onUnconfirmed)
     : AppFormDialog(context, QStringLiteral("Pagar Pix com o saldo"), FormDialogSizing { .requestedWidth = 480 })
@@ -133,19 +108,12 @@ QCoro::Task<> PayPixDialog::read()
     m_reading = true;
     m_decoded.reset();
     render();
-    auto asking = readProvider(paymentAccountApiProvider).decodePixPayment(code);
-    std::exception_ptr failure;
-    try {
-        QJsonObject answer = co_await std::move(asking);
-        if (self)
-            m_decoded = std::move(answer);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto asking = readForMoneyDialog(this, readProvider(paymentAccountApiProvider).decodePixPayment(code),
+        QStringLiteral("Não foi possível ler este Pix."));
+    std::optional<QJsonObject> decoded = co_await std::move(asking);
     if (!self)
         co_return;
-    if (failure)
-        AppNotice::info(this, messageFromError(failure, QStringLiteral("Não foi possível ler este Pix.")));
+    m_decoded = std::move(decoded);
     m_reading = false;
     render();
 }
@@ -154,7 +122,12 @@ void PayPixDialog::pay()
 {
     if (m_save->isSaving() || !m_decoded || !PixPaymentRead::of(*m_decoded).payable())
         return;
-    m_save->run([this] { return sendPixPayment(this, m_attempt, payload(), parentWidget(), m_onUnconfirmed); }, true);
+    const OutflowSend send { this, m_attempt,
+        [payload = payload()](QJsonObject confirmation) {
+            return readProvider(paymentAccountApiProvider).payPix(payload, confirmation);
+        },
+        parentWidget(), QStringLiteral("Pix enviado."), m_onUnconfirmed };
+    m_save->run([send] { return sendOutflow(send); }, true);
 }
 
 void PayPixDialog::render()
@@ -217,12 +190,7 @@ void PayPixDialog::renderActions()
 
 QCoro::Task<std::optional<bool>> showPayPixDialog(QWidget* context, std::function<void()> onUnconfirmed)
 {
-    auto* dialog = new PayPixDialog(context, std::move(onUnconfirmed));
-    auto running = runAppDialog(dialog, PayPixDialog::dialogKey);
-    const std::optional<QVariant> answer = co_await std::move(running);
-    if (!answer || !answer->isValid())
-        co_return std::nullopt;
-    co_return answer->toBool();
+    return moneyDialogAnswer(new PayPixDialog(context, std::move(onUnconfirmed)), PayPixDialog::dialogKey);
 }
 
 } // namespace oravela

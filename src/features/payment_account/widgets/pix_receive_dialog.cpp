@@ -204,27 +204,48 @@ QCoro::Task<> PixReceiveDialog::load()
     render();
 }
 
-QCoro::Task<> PixReceiveDialog::createKey()
+QCoro::Task<> PixReceiveDialog::change(
+    QCoro::Task<QJsonObject> request, PixChangeTexts texts, std::function<void(const QJsonObject&)> onAnswer)
 {
     const QPointer<PixReceiveDialog> self(this);
-    if (m_busy)
-        co_return;
     setBusy(true);
     try {
-        auto creating = readProvider(paymentAccountApiProvider).createPixKey();
-        const QJsonObject answer = co_await std::move(creating);
+        const QJsonObject answer = co_await std::move(request);
         if (self) {
-            AppNotice::info(this, pixAnswerMessage(answer, QStringLiteral("Chave Pix criada.")));
-            auto reloading = load();
-            co_await std::move(reloading);
+            if (onAnswer)
+                onAnswer(answer);
+            AppNotice::info(this, pixAnswerMessage(answer, texts.done));
+            // A key changed: what the service holds now is loaded again, still busy.
+            if (texts.reload) {
+                auto reloading = load();
+                co_await std::move(reloading);
+            }
         }
     } catch (...) {
         if (self)
-            AppNotice::info(this,
-                messageFromError(std::current_exception(), QStringLiteral("Não foi possível criar a chave Pix.")));
+            AppNotice::info(this, messageFromError(std::current_exception(), texts.fallback));
     }
     if (self)
         setBusy(false);
+}
+
+QCoro::Task<bool> PixReceiveDialog::confirmed(QString title, QString message)
+{
+    const QPointer<PixReceiveDialog> self(this);
+    const ConfirmOptions question { title, message, QStringLiteral("Confirmar") };
+    auto asking = confirmAction(this, question);
+    const bool yes = co_await std::move(asking);
+    co_return self && yes && !m_busy;
+}
+
+QCoro::Task<> PixReceiveDialog::createKey()
+{
+    if (m_busy)
+        co_return;
+    const PixChangeTexts texts { QStringLiteral("Chave Pix criada."), QStringLiteral("Não foi possível criar a chave Pix."),
+        true };
+    auto changing = change(readProvider(paymentAccountApiProvider).createPixKey(), texts, {});
+    co_await std::move(changing);
 }
 
 QCoro::Task<> PixReceiveDialog::deleteKey(QJsonObject key)
@@ -233,34 +254,19 @@ QCoro::Task<> PixReceiveDialog::deleteKey(QJsonObject key)
     const std::optional<QString> id = jsonIdAsString(key.value(u"id"));
     if (!id || m_busy)
         co_return;
-    const ConfirmOptions question { QStringLiteral("Excluir chave Pix?"),
-        QStringLiteral("Cobranças e QR Codes que usam esta chave podem parar de funcionar."),
-        QStringLiteral("Confirmar") };
-    auto asking = confirmAction(this, question);
-    const bool confirmed = co_await std::move(asking);
-    if (!self || !confirmed || m_busy)
+    auto asking = confirmed(QStringLiteral("Excluir chave Pix?"),
+        QStringLiteral("Cobranças e QR Codes que usam esta chave podem parar de funcionar."));
+    const bool yes = co_await std::move(asking);
+    if (!self || !yes)
         co_return;
-    setBusy(true);
-    try {
-        auto deleting = readProvider(paymentAccountApiProvider).deletePixKey(*id);
-        const QJsonObject answer = co_await std::move(deleting);
-        if (self) {
-            AppNotice::info(this, pixAnswerMessage(answer, QStringLiteral("Chave Pix excluída.")));
-            auto reloading = load();
-            co_await std::move(reloading);
-        }
-    } catch (...) {
-        if (self)
-            AppNotice::info(this,
-                messageFromError(std::current_exception(), QStringLiteral("Não foi possível excluir a chave Pix.")));
-    }
-    if (self)
-        setBusy(false);
+    const PixChangeTexts texts { QStringLiteral("Chave Pix excluída."),
+        QStringLiteral("Não foi possível excluir a chave Pix."), true };
+    auto changing = change(readProvider(paymentAccountApiProvider).deletePixKey(*id), texts, {});
+    co_await std::move(changing);
 }
 
 QCoro::Task<> PixReceiveDialog::createQrCode()
 {
-    const QPointer<PixReceiveDialog> self(this);
     const std::optional<QJsonObject> active = activePixKey(m_keys);
     const QString address = active ? readText(*active, u"key") : QString();
     if (address.isEmpty() || m_busy)
@@ -273,23 +279,15 @@ QCoro::Task<> PixReceiveDialog::createQrCode()
     StaticPixQrCode code { address, std::nullopt, value, m_multiple->toggle()->isChecked() };
     if (const QString description = m_description->text().trimmed(); !description.isEmpty())
         code.description = description;
-    setBusy(true);
-    try {
-        auto creating = readProvider(paymentAccountApiProvider).createStaticPixQrCode(code);
-        const QJsonObject answer = co_await std::move(creating);
-        if (self) {
+    const PixChangeTexts texts { QStringLiteral("QR Pix criado."), QStringLiteral("Não foi possível criar o QR Pix."),
+        false };
+    auto changing = change(readProvider(paymentAccountApiProvider).createStaticPixQrCode(code), texts,
+        [this](const QJsonObject& answer) {
             m_qrCodes.append(readMap(answer, u"qr_code"));
             m_description->clear();
             m_value->clear();
-            AppNotice::info(this, pixAnswerMessage(answer, QStringLiteral("QR Pix criado.")));
-        }
-    } catch (...) {
-        if (self)
-            AppNotice::info(
-                this, messageFromError(std::current_exception(), QStringLiteral("Não foi possível criar o QR Pix.")));
-    }
-    if (self)
-        setBusy(false);
+        });
+    co_await std::move(changing);
 }
 
 QCoro::Task<> PixReceiveDialog::deleteQrCode(QJsonObject code)
@@ -298,27 +296,18 @@ QCoro::Task<> PixReceiveDialog::deleteQrCode(QJsonObject code)
     const std::optional<QString> id = jsonIdAsString(code.value(u"id"));
     if (!id || m_busy)
         co_return;
-    const ConfirmOptions question { QStringLiteral("Desativar este QR Pix?"),
-        QStringLiteral("Novos pagamentos com este código serão recusados."), QStringLiteral("Confirmar") };
-    auto asking = confirmAction(this, question);
-    const bool confirmed = co_await std::move(asking);
-    if (!self || !confirmed || m_busy)
+    auto asking
+        = confirmed(QStringLiteral("Desativar este QR Pix?"), QStringLiteral("Novos pagamentos com este código serão recusados."));
+    const bool yes = co_await std::move(asking);
+    if (!self || !yes)
         co_return;
-    setBusy(true);
-    try {
-        auto deleting = readProvider(paymentAccountApiProvider).deleteStaticPixQrCode(*id);
-        const QJsonObject answer = co_await std::move(deleting);
-        if (self) {
+    const PixChangeTexts texts { QStringLiteral("QR Pix desativado."),
+        QStringLiteral("Não foi possível desativar o QR Pix."), false };
+    auto changing = change(readProvider(paymentAccountApiProvider).deleteStaticPixQrCode(*id), texts,
+        [this, id](const QJsonObject&) {
             m_qrCodes.removeIf([&id](const QJsonObject& held) { return jsonIdAsString(held.value(u"id")) == id; });
-            AppNotice::info(this, pixAnswerMessage(answer, QStringLiteral("QR Pix desativado.")));
-        }
-    } catch (...) {
-        if (self)
-            AppNotice::info(this,
-                messageFromError(std::current_exception(), QStringLiteral("Não foi possível desativar o QR Pix.")));
-    }
-    if (self)
-        setBusy(false);
+        });
+    co_await std::move(changing);
 }
 
 void PixReceiveDialog::copy(const QString& text, const QString& done)

@@ -5,6 +5,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
@@ -12,6 +14,15 @@ class QVBoxLayout;
 namespace oravela {
 
 class AppSwitchRow;
+
+// The words of one change of keys or QR codes: the notice of its success (when the answer says nothing), the
+// fallback of its failure, and whether everything is loaded again afterwards.
+struct PixChangeTexts
+{
+    QString done;
+    QString fallback;
+    bool reload = false;
+};
 
 // "Receber Pix": the account's random Pix keys (created and deleted here) and its static QR codes (created
 // with an optional fixed value and description, copied and deactivated here).
@@ -39,6 +50,11 @@ private:
     QCoro::Task<> deleteKey(QJsonObject key);
     QCoro::Task<> createQrCode();
     QCoro::Task<> deleteQrCode(QJsonObject code);
+    // Runs one create or delete with the dialog busy; `onAnswer` takes the answer while the dialog is open.
+    QCoro::Task<> change(
+        QCoro::Task<QJsonObject> request, PixChangeTexts texts, std::function<void(const QJsonObject&)> onAnswer);
+    // True only on "Confirmar", while the dialog is open and not busy.
+    QCoro::Task<bool> confirmed(QString title, QString message);
     void copy(const QString& text, const QString& done);
     void run(QCoro::Task<> task);
     void setBusy(bool busy);

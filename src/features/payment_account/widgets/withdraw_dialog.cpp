@@ -20,6 +20,7 @@
 #include "features/payment_account/models/money_dialog_reads.h"
 #include "features/payment_account/outflow_code_dialog.h"
 #include "features/payment_account/widgets/charge_text.h"
+#include "features/payment_account/widgets/money_dialog_flow.h"
 #include "features/payment_account/widgets/money_dialog_parts.h"
 #include "features/payments/asaas_seal.h"
 
@@ -32,28 +33,6 @@
 namespace oravela {
 
 namespace {
-
-QCoro::Task<> sendWithdrawal(QPointer<QWidget> dialog, QPointer<OutflowAttempt> attempt,
-    PaymentAccountTransfer transfer, QPointer<QWidget> noticeContext, std::function<void()> onUnconfirmed)
-{
-    const OutflowCall call = [transfer](QJsonObject confirmation) {
-        return readProvider(paymentAccountApiProvider).createTransfer(transfer, confirmation);
-    };
-    std::optional<QJsonObject> answer;
-    try {
-        auto sending = withOutflowCode(dialog, call, attempt);
-        answer = co_await std::move(sending);
-    } catch (...) {
-        if (isOutcomeUnknown(std::current_exception()) && onUnconfirmed)
-            onUnconfirmed();
-        throw;
-    }
-    if (!answer)
-        throw SaveCancelled();
-    const QString message = readText(*answer, u"message");
-    if (noticeContext)
-        AppNotice::info(noticeContext, message.isEmpty() ? QStringLiteral("Saque enviado.") : message);
-}
 
 QLineEdit* withdrawField(const QString& objectName, const QString& hint)
 {
@@ -142,19 +121,12 @@ QCoro::Task<> WithdrawDialog::loadQuote()
     const QPointer<WithdrawDialog> self(this);
     m_loading = true;
     render();
-    auto asking = readProvider(paymentAccountApiProvider).quoteTransfer();
-    std::exception_ptr failure;
-    try {
-        QJsonObject quote = co_await std::move(asking);
-        if (self)
-            m_quote = std::move(quote);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto asking = readForMoneyDialog(
+        this, readProvider(paymentAccountApiProvider).quoteTransfer(), QStringLiteral("Não foi possível ler o saldo."));
+    std::optional<QJsonObject> quote = co_await std::move(asking);
     if (!self)
         co_return;
-    if (failure)
-        AppNotice::info(this, messageFromError(failure, QStringLiteral("Não foi possível ler o saldo.")));
+    m_quote = std::move(quote);
     m_loading = false;
     render();
 }
@@ -200,8 +172,12 @@ void WithdrawDialog::send()
     } else {
         transfer.pixKey = m_pixKey->text().trimmed();
     }
-    m_save->run(
-        [this, transfer] { return sendWithdrawal(this, m_attempt, transfer, parentWidget(), m_onUnconfirmed); }, true);
+    const OutflowSend send { this, m_attempt,
+        [transfer](QJsonObject confirmation) {
+            return readProvider(paymentAccountApiProvider).createTransfer(transfer, confirmation);
+        },
+        parentWidget(), QStringLiteral("Saque enviado."), m_onUnconfirmed };
+    m_save->run([send] { return sendOutflow(send); }, true);
 }
 
 void WithdrawDialog::render()
@@ -255,12 +231,7 @@ void WithdrawDialog::renderActions()
 
 QCoro::Task<std::optional<bool>> showWithdrawDialog(QWidget* context, std::function<void()> onUnconfirmed)
 {
-    auto* dialog = new WithdrawDialog(context, std::move(onUnconfirmed));
-    auto running = runAppDialog(dialog, WithdrawDialog::dialogKey);
-    const std::optional<QVariant> answer = co_await std::move(running);
-    if (!answer || !answer->isValid())
-        co_return std::nullopt;
-    co_return answer->toBool();
+    return moneyDialogAnswer(new WithdrawDialog(context, std::move(onUnconfirmed)), WithdrawDialog::dialogKey);
 }
 
 } // namespace oravela
