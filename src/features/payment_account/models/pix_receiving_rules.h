@@ -18,7 +18,7 @@ QString pixKeyStatus(const QJsonObject& key);
 QString pixKeyStatusLabel(const QString& status);
 // The first key whose status is "ACTIVE", in the service's order.
 std::optional<QJsonObject> activePixKey(const JsonList& keys);
-// The copy-and-paste code of the key's open QR code; none when it has none.
+// What a payer pastes to pay this key any amount; none when the service gave no such code.
 std::optional<QString> pixKeyOpenPayload(const QJsonObject& key);
 
 // The QR code's value line: its fixed value ("Valor fixo protegido" to a user who may not see amounts) or

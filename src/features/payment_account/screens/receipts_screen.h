@@ -21,11 +21,10 @@ class PatientPaymentsSetupState;
 class ReceiptsBalanceCard;
 class ReceiptsSection;
 
-// "Recebimentos": the clinic's payment account. The balance with the money actions (receive by Pix, withdraw,
-// pay a Pix code), the account's approval, and below it the automatic anticipation, the charges the automatic
-// collection works on (the one of `chargeId` first and marked), what patients paid that is on its way, the
-// splits received and the transfers to the clinic's bank, page by page. Without a payment account the page
-// invites to set one up.
+// "Recebimentos": where the clinic follows its own payment account. On top what can be used now and the
+// dialogs that move money in and out; below, in blocks, card sales anticipated automatically, the collections
+// running (`chargeId` first, marked), card money not yet credited, splits from other accounts and what went to
+// the bank (more on request). A clinic without an account is invited to create one instead.
 class ReceiptsScreen : public QWidget
 {
     Q_OBJECT

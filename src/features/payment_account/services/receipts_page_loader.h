@@ -6,8 +6,8 @@
 
 namespace oravela {
 
-// The balance, the upcoming receipts, the first page of transfers and the account status, asked together.
-// The status may fail alone (it reads as empty); a failure of any other fails the load once all have ended.
+// The page's main load: four requests sent at once. Only the account's approval may fail on its own (it then
+// reads as empty); any other failure fails the load, after every request has ended.
 QCoro::Task<ReceiptsLoad> fetchReceiptsLoad();
 
 } // namespace oravela

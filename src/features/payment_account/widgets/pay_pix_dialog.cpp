@@ -123,9 +123,8 @@ void PayPixDialog::pay()
     if (m_save->isSaving() || !m_decoded || !PixPaymentRead::of(*m_decoded).payable())
         return;
     const OutflowSend send { this, m_attempt,
-        [payload = payload()](QJsonObject confirmation) {
-            return readProvider(paymentAccountApiProvider).payPix(payload, confirmation);
-        },
+        [payload = payload()](
+            QJsonObject confirmation) { return readProvider(paymentAccountApiProvider).payPix(payload, confirmation); },
         parentWidget(), QStringLiteral("Pix enviado."), m_onUnconfirmed };
     m_save->run([send] { return sendOutflow(send); }, true);
 }

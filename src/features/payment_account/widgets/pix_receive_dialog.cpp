@@ -235,15 +235,15 @@ QCoro::Task<bool> PixReceiveDialog::confirmed(QString title, QString message)
     const ConfirmOptions question { title, message, QStringLiteral("Confirmar") };
     auto asking = confirmAction(this, question);
     const bool yes = co_await std::move(asking);
-    co_return self && yes && !m_busy;
+    co_return self&& yes && !m_busy;
 }
 
 QCoro::Task<> PixReceiveDialog::createKey()
 {
     if (m_busy)
         co_return;
-    const PixChangeTexts texts { QStringLiteral("Chave Pix criada."), QStringLiteral("Não foi possível criar a chave Pix."),
-        true };
+    const PixChangeTexts texts { QStringLiteral("Chave Pix criada."),
+        QStringLiteral("Não foi possível criar a chave Pix."), true };
     auto changing = change(readProvider(paymentAccountApiProvider).createPixKey(), texts, {});
     co_await std::move(changing);
 }
@@ -281,8 +281,8 @@ QCoro::Task<> PixReceiveDialog::createQrCode()
         code.description = description;
     const PixChangeTexts texts { QStringLiteral("QR Pix criado."), QStringLiteral("Não foi possível criar o QR Pix."),
         false };
-    auto changing = change(readProvider(paymentAccountApiProvider).createStaticPixQrCode(code), texts,
-        [this](const QJsonObject& answer) {
+    auto changing = change(
+        readProvider(paymentAccountApiProvider).createStaticPixQrCode(code), texts, [this](const QJsonObject& answer) {
             m_qrCodes.append(readMap(answer, u"qr_code"));
             m_description->clear();
             m_value->clear();
@@ -296,15 +296,15 @@ QCoro::Task<> PixReceiveDialog::deleteQrCode(QJsonObject code)
     const std::optional<QString> id = jsonIdAsString(code.value(u"id"));
     if (!id || m_busy)
         co_return;
-    auto asking
-        = confirmed(QStringLiteral("Desativar este QR Pix?"), QStringLiteral("Novos pagamentos com este código serão recusados."));
+    auto asking = confirmed(
+        QStringLiteral("Desativar este QR Pix?"), QStringLiteral("Novos pagamentos com este código serão recusados."));
     const bool yes = co_await std::move(asking);
     if (!self || !yes)
         co_return;
     const PixChangeTexts texts { QStringLiteral("QR Pix desativado."),
         QStringLiteral("Não foi possível desativar o QR Pix."), false };
-    auto changing = change(readProvider(paymentAccountApiProvider).deleteStaticPixQrCode(*id), texts,
-        [this, id](const QJsonObject&) {
+    auto changing = change(
+        readProvider(paymentAccountApiProvider).deleteStaticPixQrCode(*id), texts, [this, id](const QJsonObject&) {
             m_qrCodes.removeIf([&id](const QJsonObject& held) { return jsonIdAsString(held.value(u"id")) == id; });
         });
     co_await std::move(changing);

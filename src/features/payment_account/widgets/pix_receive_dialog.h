@@ -24,8 +24,8 @@ struct PixChangeTexts
     bool reload = false;
 };
 
-// "Receber Pix": the account's random Pix keys (created and deleted here) and its static QR codes (created
-// with an optional fixed value and description, copied and deactivated here).
+// "Receber Pix": how money comes into the account by Pix. Random keys are made and removed here; fixed QR
+// codes (any amount, or one set when made) are made, copied and switched off here.
 class PixReceiveDialog : public AppFormDialog
 {
     Q_OBJECT
