@@ -3,7 +3,10 @@
 // by page (a page older than a reload dropped), the charge of the address first, the account's states, the
 // money actions, and receiving by Pix with keys and QR codes.
 
+#include "app/app_screens.h"
 #include "core/desktop/desktop_service.h"
+#include "core/routing/route_table.h"
+#include "core/screens/screen_registry.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/data/app_badge.h"
@@ -326,7 +329,19 @@ TEST_F(ReceiptsScreenTest, APageOlderThanAReloadIsDropped)
 
 TEST_F(ReceiptsScreenTest, TheChargeOfTheAddressComesFirstAndMarked)
 {
-    ReceiptsScreen* screen = openPage(QStringLiteral("ch6"));
+    // Built as the shell builds the page of "/recebimentos?charge=ch6".
+    ScreenRegistry registry;
+    registerFeatureScreens(registry);
+    RouteState state;
+    state.location = RouteLocation::parse(QStringLiteral("/recebimentos?charge=ch6"));
+    const auto match = matchRoute(appRouteTable(), state.location.matchPath());
+    ASSERT_TRUE(match);
+    const NavigateTo go = [](const QString&) {};
+    auto* screen = qobject_cast<ReceiptsScreen*>((*registry.find(match->route->screen))({ *match->route, state, go }, nullptr));
+    ASSERT_TRUE(screen) << "the payment account page, not a placeholder";
+    show(screen);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().loading && !screen->state().openCharges.isEmpty(); }));
+    settleLayouts();
     EXPECT_EQ(ids(screen->openChargesSection()), QStringList({ "ch6", "ch1" }));
     EXPECT_TRUE(rows(screen->openChargesSection())->rowAt(0).highlighted);
     EXPECT_EQ(rows(screen->openChargesSection())->rowAt(0).frame, ReceiptRowFrame::accent);

@@ -12,6 +12,7 @@
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/loading_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/payment_account/models/receipts_page_texts.h"
@@ -64,6 +65,9 @@ ReceiptsScreen::ReceiptsScreen(QString chargeId, QWidget* parent)
     header->setSubtitle(QStringLiteral("O que já está disponível, o que ainda vai entrar e o que caiu na sua conta."));
     m_scaffold->setHeader(header);
     m_scaffold->setErrorMessage(QStringLiteral("Não foi possível carregar os recebimentos. Tente de novo."));
+    // A spinner rather than rows of placeholders: the page is blocks of different shapes, and it is painted
+    // all the while it waits.
+    m_scaffold->setLoading(LoadingState::spinner());
     buildContent();
     m_scaffold->setContent(m_content);
     m_scaffold->setScrollable(true);
@@ -73,7 +77,7 @@ ReceiptsScreen::ReceiptsScreen(QString chargeId, QWidget* parent)
     });
     connect(m_scaffold, &PageScaffold::retryRequested, this, &ReceiptsScreen::load);
     render();
-    afterNextFrame(this, [this] { load(); });
+    load();
 }
 
 ReceiptsScreen::~ReceiptsScreen() = default;
@@ -172,7 +176,6 @@ void ReceiptsScreen::load()
     if (!m_state.balanceCents)
         m_state.loading = true;
     const RequestOwnerGuard owner(this);
-    loadSideBlocks();
     loadInto(this, m_loads, fetchReceiptsLoad(), [this](std::exception_ptr error) { loaded(error); });
     render();
 }
@@ -184,6 +187,16 @@ void ReceiptsScreen::loaded(std::exception_ptr error)
     else
         m_state.applyLoad(*m_loads.value());
     render();
+    if (error)
+        return;
+    // The optional blocks are asked for once the figures are on screen: they come below them, and their
+    // requests would otherwise hold up the ones the page waits for. A newer load asks for its own.
+    afterNextFrame(this, [this, generation = m_generation] {
+        if (generation != m_generation)
+            return;
+        const RequestOwnerGuard owner(this);
+        loadSideBlocks();
+    });
 }
 
 void ReceiptsScreen::loadSideBlocks()

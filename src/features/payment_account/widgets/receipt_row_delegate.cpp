@@ -76,8 +76,11 @@ int ReceiptRowDelegate::heightFor(int lines) const
 QSize ReceiptRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     // As wide as the list; long lists give every row one height, so the view need not measure each.
-    if (m_content.fixedLines > 0)
-        return { 0, heightFor(m_content.fixedLines) };
+    if (m_content.fixedLines > 0) {
+        if (m_fixedHeight == 0)
+            m_fixedHeight = heightFor(m_content.fixedLines);
+        return { 0, m_fixedHeight };
+    }
     return { 0, heightFor(receiptRowLines(m_content.row(receiptRowRecord(index)))) };
 }
 

@@ -97,6 +97,8 @@ private:
     ReceiptRowContent m_content;
     ActionButtonStrip m_buttons;
     ItemHoverTracker* m_hover;
+    // The height of a row of `fixedLines`, measured once.
+    mutable int m_fixedHeight = 0;
 };
 
 } // namespace oravela

@@ -43,7 +43,9 @@ ReceiptsBalanceCard::ReceiptsBalanceCard(QWidget* parent)
     auto* top = new QHBoxLayout;
     auto* figures = new QVBoxLayout;
     figures->setSpacing(2);
-    figures->addWidget(chargeText(QStringLiteral("Disponível agora"), 13, ChargeTextLook::muted, this));
+    QLabel* label = chargeText(QStringLiteral("Disponível agora"), 13, ChargeTextLook::muted, this);
+    label->setWordWrap(false);
+    figures->addWidget(label);
     m_balance = chargeText(QStringLiteral("—"), 30, ChargeTextLook::bold, this);
     m_balance->setObjectName(QStringLiteral("receiptsBalance"));
     m_balance->setWordWrap(false);

@@ -15,12 +15,16 @@ ReceiptsSection::ReceiptsSection(const QString& title, ReceiptRowContent rows, Q
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto* heading = new QVBoxLayout;
-    heading->setSpacing(2);
-    heading->addWidget(chargeText(title, 17, ChargeTextLook::semiBold, this));
+    auto* headingColumn = new QVBoxLayout;
+    headingColumn->setSpacing(2);
+    // Short lines: measured once rather than wrapped at every layout of a long page.
+    QLabel* heading = chargeText(title, 17, ChargeTextLook::semiBold, this);
+    heading->setWordWrap(false);
+    headingColumn->addWidget(heading);
     m_subtitle = chargeText({}, 12, ChargeTextLook::muted, this);
-    heading->addWidget(m_subtitle);
-    column->addLayout(heading);
+    m_subtitle->setWordWrap(false);
+    headingColumn->addWidget(m_subtitle);
+    column->addLayout(headingColumn);
     m_notice = chargeText({}, 12, ChargeTextLook::plain, this);
     m_notice->setObjectName(QStringLiteral("receiptsSectionNotice"));
     m_notice->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().gold700.name()));
@@ -29,6 +33,7 @@ ReceiptsSection::ReceiptsSection(const QString& title, ReceiptRowContent rows, Q
     m_rows = new ReceiptRowList(std::move(rows), this);
     column->addWidget(m_rows);
     m_empty = chargeText({}, 13, ChargeTextLook::muted, this);
+    m_empty->setWordWrap(false);
     m_empty->setObjectName(QStringLiteral("receiptsSectionEmpty"));
     column->addWidget(m_empty);
     m_footer = new QVBoxLayout;
