@@ -27,11 +27,13 @@ QJsonArray receiptsBenchTransfers()
         const QString status = statuses.at(i % statuses.size());
         items.append(QJsonObject { { "id", QStringLiteral("trb%1").arg(i) }, { "status", status },
             { "created_at", "2026-12-10T12:00:00Z" }, { "effective_at", "2026-12-11T12:00:00Z" },
-            { "bank_summary", QJsonObject { { "bank", "Itaú Unibanco" }, { "agency", "0341" }, { "account", "45210-7" } } },
+            { "bank_summary",
+                QJsonObject { { "bank", "Itaú Unibanco" }, { "agency", "0341" }, { "account", "45210-7" } } },
             { "amount_cents", 10000 + i },
             { "fail_reason", status == u"failed" ? QJsonValue("Conta de destino encerrada") : QJsonValue() },
             { "receipt_url",
-                status == u"done" ? QJsonValue(QStringLiteral("https://comprovantes.exemplo/%1").arg(i)) : QJsonValue() } });
+                status == u"done" ? QJsonValue(QStringLiteral("https://comprovantes.exemplo/%1").arg(i))
+                                  : QJsonValue() } });
     }
     return items;
 }
@@ -50,7 +52,8 @@ void BM_ReceiptsPageFiveThousandTransfersFirstFrameVersusPatientsPage(benchmark:
 {
     BenchPageSetup setup;
     tests::FakeService& service = setup.service();
-    service.on("GET", "/v1/billing/patient-payments/balance", tests::FakeAnswer::json(QJsonObject { { "balance_cents", 1845320 } }));
+    service.on("GET", "/v1/billing/patient-payments/balance",
+        tests::FakeAnswer::json(QJsonObject { { "balance_cents", 1845320 } }));
     service.on("GET", "/v1/billing/patient-payments/upcoming",
         tests::FakeAnswer::json(QJsonObject { { "days", QJsonArray() }, { "total_net_cents", 0 } }));
     service.on("GET", "/v1/billing/patient-payments/transfers",
@@ -58,7 +61,8 @@ void BM_ReceiptsPageFiveThousandTransfersFirstFrameVersusPatientsPage(benchmark:
     service.on("GET", "/v1/financial/account-status", tests::FakeAnswer::json(QJsonObject { { "ready", true } }));
     service.on("GET", "/v1/billing/patient-payments/open-charges",
         tests::FakeAnswer::json(QJsonObject { { "charges", QJsonArray() } }));
-    service.on("GET", "/v1/financial/received-splits", tests::FakeAnswer::json(QJsonObject { { "items", QJsonArray() } }));
+    service.on(
+        "GET", "/v1/financial/received-splits", tests::FakeAnswer::json(QJsonObject { { "items", QJsonArray() } }));
     service.on("GET", "/v1/financial/anticipations/automatic",
         tests::FakeAnswer::json(QJsonObject { { "credit_card_automatic_enabled", false } }));
     setup.compareWithPatientsPage(state, "receipts", receiptsBenchFirstFullFrame);

@@ -5,9 +5,9 @@
 
 #include "app/app_screens.h"
 #include "core/desktop/desktop_service.h"
+#include "core/routing/app_router.h"
 #include "core/routing/route_table.h"
 #include "core/screens/screen_registry.h"
-#include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -337,7 +337,8 @@ TEST_F(ReceiptsScreenTest, TheChargeOfTheAddressComesFirstAndMarked)
     const auto match = matchRoute(appRouteTable(), state.location.matchPath());
     ASSERT_TRUE(match);
     const NavigateTo go = [](const QString&) {};
-    auto* screen = qobject_cast<ReceiptsScreen*>((*registry.find(match->route->screen))({ *match->route, state, go }, nullptr));
+    auto* screen
+        = qobject_cast<ReceiptsScreen*>((*registry.find(match->route->screen))({ *match->route, state, go }, nullptr));
     ASSERT_TRUE(screen) << "the payment account page, not a placeholder";
     show(screen);
     ASSERT_TRUE(waitUntil([screen] { return !screen->state().loading && !screen->state().openCharges.isEmpty(); }));
