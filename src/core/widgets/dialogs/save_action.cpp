@@ -110,6 +110,14 @@ void SaveAction::showFailure(std::exception_ptr error)
 
 void SaveAction::showUnconfirmed()
 {
+    if (!m_unconfirmedWording.isEmpty()) {
+        AppNoticeOptions options;
+        options.duration = std::chrono::seconds(10);
+        if (m_dialog)
+            AppNotice::show(m_dialog, m_unconfirmedWording, AppNoticeType::warning, options);
+        Q_EMIT failed(m_unconfirmedWording);
+        return;
+    }
     const QString notice = m_context + QStringLiteral(": ") + ErrorTexts::unconfirmed
         + QStringLiteral(" Tente de novo: o que já foi salvo não se repete.");
     if (m_dialog) {

@@ -48,6 +48,10 @@ public:
     void setFailureNoticeType(AppNoticeType type) { m_noticeType = type; }
     // Words the failure notice instead of "<context>: <reason>", for screens whose failures read otherwise.
     void setFailureWording(std::function<QString(std::exception_ptr)> wording) { m_wording = std::move(wording); }
+    // Words the notice of a save whose answer was lost, for saves the user must check before repeating (money
+    // that may have left): that notice then offers no "Tentar de novo", and the dialog's own button sends the
+    // same keys again.
+    void setUnconfirmedWording(QString wording) { m_unconfirmedWording = std::move(wording); }
 
     void run(Save save, QVariant closeValue = true);
     // The same save for a dialog that stays open once its record is stored (other parts of it go on being
@@ -73,6 +77,7 @@ private:
     QList<QPointer<QWidget>> m_locked;
     AppNoticeType m_noticeType = AppNoticeType::error;
     std::function<QString(std::exception_ptr)> m_wording;
+    QString m_unconfirmedWording;
     bool m_saving = false;
     WriteAction m_writes;
     Save m_lastSave;
