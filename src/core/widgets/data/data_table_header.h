@@ -13,11 +13,18 @@ class DataTableHeader : public QHeaderView
 public:
     explicit DataTableHeader(QWidget* parent = nullptr);
 
+    // Draws the sort mark of `source` instead of its own (the header of a pinned column).
+    void followSortOf(const QHeaderView* source) { m_sortSource = source; }
+    // The width a section needs to show all of `title` with its padding (a sort mark beside it may cut it).
+    int titleRoom(const QString& title) const;
+
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
 
 private:
     QFont titleFont() const;
+
+    const QHeaderView* m_sortSource = nullptr;
 };
 
 } // namespace oravela
