@@ -14,6 +14,7 @@
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/foundation/app_icons.h"
@@ -387,13 +388,16 @@ void AppointmentFormDialog::addWhenFields(FormFieldGrid* grid)
     });
     m_time = new QLineEdit(values.time.toString(u"HH:mm"));
     m_time->setObjectName(QStringLiteral("appointmentTime"));
-    m_time->setInputMask(QStringLiteral("00:00"));
+    // The kit's time mask refuses a digit no time can have ("29:12").
+    installInputFormatter(m_time, AppMasks::newTime());
     auto* timeFrame = new AppFieldFrame(QStringLiteral("Horário"), m_time);
-    timeFrame->setValidator([time = m_time]() -> std::optional<QString> {
-        if (!parseTimeOfDay(time->text()))
-            return QStringLiteral("Informe um horário válido.");
-        return std::nullopt;
-    });
+    timeFrame->setValidator(
+        [time = m_time]() -> std::optional<QString> {
+            if (!parseTimeOfDay(time->text()))
+                return QStringLiteral("Informe um horário válido.");
+            return std::nullopt;
+        },
+        true);
     connect(m_date, &QLineEdit::textEdited, this, &AppointmentFormDialog::readWhen);
     connect(m_time, &QLineEdit::textEdited, this, &AppointmentFormDialog::readWhen);
 
@@ -821,7 +825,7 @@ QCoro::Task<> AppointmentFormDialog::resolveMainSlot()
         co_return;
     self->takeSlotActor(*choice);
     self->m_date->setText(choice->start.date().toString(u"dd/MM/yyyy"));
-    self->m_time->setText(choice->start.time().toString(u"HH:mm"));
+    setMaskedText(self->m_time, choice->start.time().toString(u"HH:mm"));
     self->readWhen();
 }
 

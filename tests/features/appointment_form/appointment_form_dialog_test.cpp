@@ -14,6 +14,8 @@
 #include "core/widgets/fields/app_field_with_add_button.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
+#include "core/time/time_of_day.h"
+#include "core/widgets/fields/app_field_frame.h"
 #include "features/appointment_form/appointment_form_dialog.h"
 #include "features/appointment_form/appointment_form_hooks.h"
 #include "features/appointment_form/models/appointment_form_model.h"
@@ -305,6 +307,22 @@ TEST_F(AppointmentFormTest, AnUnreadableAnswerIsAFailedCheckToo)
         ASSERT_TRUE(waitPausing([&] { return dialog->model().availability().status() == AvailabilityStatus::failed; }))
             << QJsonDocument(answer).toJson().toStdString();
     }
+}
+
+// The time field takes no impossible time: "29:12" typed key by key never shows, and nothing is checked
+// or booked for it.
+TEST_F(AppointmentFormTest, TheTimeFieldRefusesAnImpossibleTime)
+{
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog);
+    auto* time = part<QLineEdit>(dialog, "appointmentTime");
+    retype(time, QStringLiteral("29:12"));
+    EXPECT_NE(time->text(), QStringLiteral("29:12"));
+    EXPECT_TRUE(parseTimeOfDay(time->text()) || fieldFrameOf(time)->errorText() == u"Informe um horário válido.")
+        << time->text().toStdString();
+    retype(time, QStringLiteral("23:59"));
+    EXPECT_EQ(time->text(), QStringLiteral("23:59"));
+    EXPECT_TRUE(fieldFrameOf(time)->errorText().isEmpty());
 }
 
 TEST_F(AppointmentFormTest, AnAnswerForAnEarlierSlotIsDropped)
