@@ -24,6 +24,10 @@ std::optional<qint64> jsonIdAsInt(const QJsonValue& value);
 // the 64-bit range.
 std::optional<qint64> jsonWholePart(const QJsonValue& value);
 
+// A count the service sent: a whole number from 0 up (a digit text too). Anything else (absent, null, a
+// fraction, a negative, a word) is a count the program could not read: nullopt, never 0 (countText says it).
+std::optional<qint64> readCount(const QJsonObject& record, QStringView key);
+
 // Readers with defaults. A value of another type than asked gives the default, except that numbers given
 // as text are read by readInt/readDouble and a text "true"/"false" or 0/1 by readBool. readInt gives the
 // default for a number outside the 64-bit range.
