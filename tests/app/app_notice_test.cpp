@@ -272,8 +272,9 @@ TEST_F(NoticeTest, ANoticeFromAnOpenDialogShowsAboveThatDialog)
 // be put away when the action was done after all.
 TEST_F(NoticeTest, ANewerNoticeOfTheSameActionReplacesTheOlder)
 {
-    const AppNoticeOptions save { .actionLabel = QStringLiteral("Tentar de novo"), .onAction = [] {},
-        .topic = QStringLiteral("save-1") };
+    const AppNoticeOptions save {
+        .actionLabel = QStringLiteral("Tentar de novo"), .onAction = [] {}, .topic = QStringLiteral("save-1")
+    };
     AppNotice::warning(m_page, QStringLiteral("Não foi possível confirmar…"), save);
     AppNotice::info(m_page, QStringLiteral("Outra coisa"));
     AppNotice::success(m_page, QStringLiteral("Paciente cadastrado"), { .topic = QStringLiteral("save-1") });

@@ -5,9 +5,9 @@
 #include "core/routing/app_router.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_model.h"
+#include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/page/fade_through_overlay.h"
 #include "features/auth/choose_clinic_dialog.h"
-#include "core/widgets/dialogs/modal_answers.h"
 
 #include "screen_fixture.h"
 #include "screenshot.h"

@@ -289,8 +289,8 @@ std::optional<AppNoticeType> noticeTypeOf(QWidget& context, const QString& text)
 {
     AppOverlay* overlay = AppOverlay::rootOf(&context);
     std::optional<AppNoticeType> type;
-    for (const AppNoticeHost::Notice& notice : overlay ? AppNoticeHost::of(*overlay).notices()
-                                                       : std::vector<AppNoticeHost::Notice> {}) {
+    for (const AppNoticeHost::Notice& notice :
+        overlay ? AppNoticeHost::of(*overlay).notices() : std::vector<AppNoticeHost::Notice> {}) {
         if (notice.message == text)
             type = notice.type;
     }

@@ -91,9 +91,9 @@ const QSet<QString>& englishWords()
         QStringLiteral("connection"), QStringLiteral("refused"), QStringLiteral("syntax"), QStringLiteral("near"),
         QStringLiteral("unknown"), QStringLiteral("missing"), QStringLiteral("denied"), QStringLiteral("access"),
         QStringLiteral("expected"), QStringLiteral("argument"), QStringLiteral("property"), QStringLiteral("object"),
-        QStringLiteral("type"), QStringLiteral("in"), QStringLiteral("on"), QStringLiteral("at"),
-        QStringLiteral("an"), QStringLiteral("has"), QStringLiteral("have"), QStringLiteral("already"),
-        QStringLiteral("taken"), QStringLiteral("record"), QStringLiteral("failure"), QStringLiteral("while") };
+        QStringLiteral("type"), QStringLiteral("in"), QStringLiteral("on"), QStringLiteral("at"), QStringLiteral("an"),
+        QStringLiteral("has"), QStringLiteral("have"), QStringLiteral("already"), QStringLiteral("taken"),
+        QStringLiteral("record"), QStringLiteral("failure"), QStringLiteral("while") };
     return words;
 }
 

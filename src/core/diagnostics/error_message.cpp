@@ -63,9 +63,6 @@ QString unconfirmedSaveText(std::exception_ptr error)
     return ErrorTexts::unconfirmedSave;
 }
 
-bool tellsOfLostAnswer(const QString& text)
-{
-    return text.contains(u"a resposta do servidor não chegou");
-}
+bool tellsOfLostAnswer(const QString& text) { return text.contains(u"a resposta do servidor não chegou"); }
 
 } // namespace oravela

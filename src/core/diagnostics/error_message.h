@@ -11,7 +11,8 @@ inline const QString generic = QStringLiteral("Não foi possível concluir a ope
 inline const QString unconfirmed = QStringLiteral(
     "Não foi possível confirmar se a operação foi concluída: a resposta do servidor não chegou inteira.");
 // What every dialog says of a save whose answer was lost.
-inline const QString unconfirmedSave = unconfirmed + QStringLiteral(" Tente de novo: o que já foi salvo não se repete.");
+inline const QString unconfirmedSave
+    = unconfirmed + QStringLiteral(" Tente de novo: o que já foi salvo não se repete.");
 } // namespace ErrorTexts
 
 // The reason of any failure caught by a screen: the one way to turn an error into text.

@@ -88,7 +88,8 @@ std::optional<qint64> readCount(const QJsonObject& record, QStringView key)
         const QString text = value.toString().trimmed();
         bool ok = false;
         const qint64 parsed = text.toLongLong(&ok);
-        const bool digits = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+        const bool digits
+            = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
         return ok && digits ? std::optional(parsed) : std::nullopt;
     }
     const std::optional<qint64> whole = jsonWholePart(value);

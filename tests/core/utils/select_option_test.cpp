@@ -113,12 +113,14 @@ TEST(SelectOptionTest, OptionValuesCompareAcrossIntegerTypesAndAbsence)
 // A stored value shows as its option's label, or as "—" when no option has it: never the raw code.
 TEST(SelectOptionTest, AStoredValueShowsItsLabelOrADash)
 {
-    const QList<AppSelectOption> genders = labeledValueOptions(
-        { { QStringLiteral("female"), QStringLiteral("Feminino") }, { QStringLiteral("male"), QStringLiteral("Masculino") } });
+    const QList<AppSelectOption> genders
+        = labeledValueOptions({ { QStringLiteral("female"), QStringLiteral("Feminino") },
+            { QStringLiteral("male"), QStringLiteral("Masculino") } });
     EXPECT_EQ(optionLabelOf(genders, QStringLiteral("female")), QStringLiteral("Feminino"));
     EXPECT_EQ(optionLabelOf(genders, QStringLiteral("nonbinary_x")), QStringLiteral("—"));
     EXPECT_EQ(optionLabelOf(genders, QVariant()), QStringLiteral("—"));
-    EXPECT_EQ(optionLabelOf(genders, QStringLiteral("x"), QStringLiteral("Não informado")), QStringLiteral("Não informado"));
+    EXPECT_EQ(
+        optionLabelOf(genders, QStringLiteral("x"), QStringLiteral("Não informado")), QStringLiteral("Não informado"));
     const QList<AppSelectOption> withNone = options({ { {}, "Não informado" }, { 7, "Sete" } });
     EXPECT_EQ(optionLabelOf(withNone, QVariant()), QStringLiteral("Não informado"));
     EXPECT_EQ(optionLabelOf(withNone, qint64(7)), QStringLiteral("Sete"));
@@ -134,9 +136,10 @@ TEST(SelectOptionTest, CountsReadOnlyFromWholeNumbersAndShowUnknownAsADash)
         const char* key;
         std::optional<qint64> count;
         const char* shown;
-    } cases[] = { { "sent", 12, "12" }, { "zero", 0, "0" }, { "text", 1234, "1.234" }, { "fraction", std::nullopt, "—" },
-        { "negative", std::nullopt, "—" }, { "word", std::nullopt, "—" }, { "blank", std::nullopt, "—" },
-        { "none", std::nullopt, "—" }, { "missing", std::nullopt, "—" }, { "huge", std::nullopt, "—" } };
+    } cases[]
+        = { { "sent", 12, "12" }, { "zero", 0, "0" }, { "text", 1234, "1.234" }, { "fraction", std::nullopt, "—" },
+              { "negative", std::nullopt, "—" }, { "word", std::nullopt, "—" }, { "blank", std::nullopt, "—" },
+              { "none", std::nullopt, "—" }, { "missing", std::nullopt, "—" }, { "huge", std::nullopt, "—" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(readCount(answer, QString::fromLatin1(c.key)), c.count);

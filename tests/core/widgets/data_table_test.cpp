@@ -547,9 +547,9 @@ QList<DataColumn> wideColumns()
     for (int i = 0; i < 6; ++i)
         columns.append(DataColumn::text(QString::number(i), QString::fromUtf8(titles[i])).withWidth(widths[i]));
     columns.append(DataColumn::badges(QStringLiteral("Status"), statusBadge).withWidth(170));
-    DataColumn buttons = DataColumn::actionButtons({ { QStringLiteral("view"), QStringLiteral("visibility"),
-                                                          QStringLiteral("Visualizar") },
-        { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true } });
+    DataColumn buttons = DataColumn::actionButtons(
+        { { QStringLiteral("view"), QStringLiteral("visibility"), QStringLiteral("Visualizar") },
+            { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true } });
     buttons.key = QStringLiteral("actions");
     columns.append(buttons);
     return columns;
@@ -563,8 +563,9 @@ JsonList namedRows()
 {
     JsonList rows;
     for (int id = 1; id <= 30; ++id)
-        rows.append({ { QStringLiteral("id"), id }, { QStringLiteral("name"), QStringLiteral("Resina composta A%1").arg(id) },
-            { QStringLiteral("status"), QStringLiteral("pending") } });
+        rows.append(
+            { { QStringLiteral("id"), id }, { QStringLiteral("name"), QStringLiteral("Resina composta A%1").arg(id) },
+                { QStringLiteral("status"), QStringLiteral("pending") } });
     return rows;
 }
 

@@ -395,8 +395,8 @@ TEST_F(ScheduleTableTest, ANarrowTableShowsCardsWithTheSameFilters)
     resizeWindow(1200, 700);
     settleLayouts();
     EXPECT_FALSE(table->isCompact());
-    EXPECT_LE(table->findChild<QWidget*>(QStringLiteral("scheduleHeader"))->parentWidget()->width(),
-        table->offeredWidth())
+    EXPECT_LE(
+        table->findChild<QWidget*>(QStringLiteral("scheduleHeader"))->parentWidget()->width(), table->offeredWidth())
         << "the wide table fits without scrolling sideways";
     grabToPng(&window(), "financial_schedule_wide_dark");
 }

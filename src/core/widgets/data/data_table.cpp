@@ -240,8 +240,9 @@ DataColumnRoom DataTable::roomOf(int column, bool namesRows) const
     const DataColumn& shown = m_model->column(column);
     if (shown.kind == DataCellKind::actions) {
         // Buttons are never squeezed: a cut one could not be pressed.
-        const int full
-            = shown.width > 0 ? shown.width : ActionButtonStrip(shown.actions).fullWidth() + dataTableMetrics::cellPaddingX;
+        const int full = shown.width > 0
+            ? shown.width
+            : ActionButtonStrip(shown.actions).fullWidth() + dataTableMetrics::cellPaddingX;
         return { full, full };
     }
     const auto* header = static_cast<const DataTableHeader*>(m_view->horizontalHeader());
@@ -292,7 +293,8 @@ void DataTable::holdEdgeColumns(bool overflows, const QList<int>& widths)
         int column;
     } edges[] = { { Qt::LeftEdge, name }, { Qt::RightEdge, actions != name ? actions : -1 } };
     for (const auto& [edge, column] : edges) {
-        DataTablePinnedColumn* pinned = column >= 0 ? pinnedAt(edge) : (edge == Qt::LeftEdge ? m_pinnedStart : m_pinnedEnd);
+        DataTablePinnedColumn* pinned
+            = column >= 0 ? pinnedAt(edge) : (edge == Qt::LeftEdge ? m_pinnedStart : m_pinnedEnd);
         if (!pinned)
             continue;
         if (column < 0)
@@ -314,7 +316,8 @@ DataTablePinnedColumn* DataTable::pinnedAt(Qt::Edge edge)
     connect(pinned, &DataTablePinnedColumn::headerClicked, this, [this](int section) {
         // The pinned header passes its click on as if the table's own header had been clicked.
         QHeaderView* header = m_view->horizontalHeader();
-        const bool again = header->sortIndicatorSection() == section && header->sortIndicatorOrder() == Qt::AscendingOrder;
+        const bool again
+            = header->sortIndicatorSection() == section && header->sortIndicatorOrder() == Qt::AscendingOrder;
         header->setSortIndicator(section, again ? Qt::DescendingOrder : Qt::AscendingOrder);
     });
     return pinned;

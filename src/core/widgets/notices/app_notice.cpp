@@ -17,8 +17,8 @@ QWidget* noticeWindowOver(QWidget* context, const AppOverlay* overlay)
 
 // Every notice passes here: a raw transport dump never reaches the user, and an answer that was lost is
 // told as what it is, a result not yet known, never as an error.
-void showOn(AppOverlay* overlay, const QString& message, AppNoticeType type, const AppNoticeOptions& options,
-    QWidget* over)
+void showOn(
+    AppOverlay* overlay, const QString& message, AppNoticeType type, const AppNoticeOptions& options, QWidget* over)
 {
     const QString text = friendlyNoticeText(message);
     const AppNoticeType shown = type == AppNoticeType::error && tellsOfLostAnswer(text) ? AppNoticeType::warning : type;

@@ -133,8 +133,8 @@ bool AgendaDayGridView::isNarrow() const
     // Narrower than its columns' minimums, the grid lays each appointment out as a card instead, so that
     // the patient's name, the status and the buttons always show.
     const bool fine = m_input.settings.intervalMinutes <= 15;
-    const int wideMinimum = 2 * 16 + 72 + (fine ? 12 : 0) + wideStatusWidth() + gridActionsWidth
-        + gridPatientMinWidth + 3 * gridOtherMinWidth;
+    const int wideMinimum = 2 * 16 + 72 + (fine ? 12 : 0) + wideStatusWidth() + gridActionsWidth + gridPatientMinWidth
+        + 3 * gridOtherMinWidth;
     return viewport()->width() < wideMinimum;
 }
 

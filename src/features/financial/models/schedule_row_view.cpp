@@ -91,9 +91,9 @@ ScheduleColumnWidths scheduleColumnWidths(int offeredWidth, bool withSelection)
         return widths;
     }
     const ScheduleColumnWidths& least = scheduleColumnMinimums;
-    int ScheduleColumnWidths::*const shrinking[] = { &ScheduleColumnWidths::due, &ScheduleColumnWidths::category,
-        &ScheduleColumnWidths::description, &ScheduleColumnWidths::method, &ScheduleColumnWidths::amount,
-        &ScheduleColumnWidths::status };
+    int ScheduleColumnWidths::*const shrinking[]
+        = { &ScheduleColumnWidths::due, &ScheduleColumnWidths::category, &ScheduleColumnWidths::description,
+              &ScheduleColumnWidths::method, &ScheduleColumnWidths::amount, &ScheduleColumnWidths::status };
     int room = 0;
     for (const auto part : shrinking)
         room += widths.*part - least.*part;
