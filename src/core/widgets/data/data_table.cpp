@@ -380,16 +380,22 @@ QRect DataTable::cellRect(const QString& recordId, const QString& key) const
 {
     const std::optional<int> row = m_model->rowOfId(recordId);
     for (int column = 0; row && column < m_model->columnCount(); ++column) {
-        if (m_model->column(column).key != key)
-            continue;
-        const QModelIndex index = m_proxy->mapFromSource(m_model->index(*row, column));
-        for (const DataTablePinnedColumn* pinned : { m_pinnedStart, m_pinnedEnd }) {
-            if (pinned && pinned->column() == column)
-                return pinned->cellRect(index);
-        }
-        return m_view->visualRect(index);
+        if (m_model->column(column).key == key)
+            return shownCellRect(m_proxy->mapFromSource(m_model->index(*row, column)).row(), column);
     }
     return {};
+}
+
+QRect DataTable::shownCellRect(int row, int column) const
+{
+    const QModelIndex index = m_proxy->index(row, column);
+    if (!index.isValid())
+        return {};
+    for (const DataTablePinnedColumn* pinned : { m_pinnedStart, m_pinnedEnd }) {
+        if (pinned && pinned->column() == column)
+            return pinned->cellRect(index);
+    }
+    return m_view->visualRect(index);
 }
 
 void DataTable::activate(const QModelIndex& index)

@@ -48,8 +48,12 @@ public:
     // Where the user sees the cell of `record`'s row in the column `key`, in view coordinates; empty when
     // the row or column is not shown.
     QRect cellRect(const QString& recordId, const QString& key) const;
+    // Where the user sees the cell of the `row`-th row shown and `column`, pinned or not, in view coordinates.
+    QRect shownCellRect(int row, int column) const;
     // The column that names the rows (DataColumn::namesRows), or -1.
     int nameColumn() const;
+    // The last column of buttons, or -1.
+    int actionsColumn() const;
     QString placeholderText() const;
     // Lets the user pick several rows (Ctrl or Shift with a click); such a click selects without
     // activating. The choice survives new records for the ids still listed.
@@ -85,7 +89,6 @@ private:
     int contentFloor(DataCellKind kind) const;
     void holdEdgeColumns(bool overflows, const QList<int>& widths);
     DataTablePinnedColumn* pinnedAt(Qt::Edge edge);
-    int actionsColumn() const;
     void sortByHeader(int section, Qt::SortOrder order);
     void markServerSort(int section);
     void showSortMark();
