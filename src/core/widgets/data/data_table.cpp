@@ -57,21 +57,10 @@ void DataTable::setUpView()
 {
     m_view->setObjectName(QStringLiteral("dataTableView"));
     m_view->setItemDelegate(new KitCellDelegate(m_view));
-    m_view->setShowGrid(false);
     m_view->setAlternatingRowColors(false);
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->setWordWrap(false);
-    m_view->setCornerButtonEnabled(false);
-    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_view->verticalHeader()->hide();
-    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_view->verticalHeader()->setDefaultSectionSize(dataTableMetrics::rowHeight);
-
-    auto* header = new DataTableHeader(m_view);
-    m_view->setHorizontalHeader(header);
+    DataTableHeader* header = setUpDataTableView(m_view);
     header->setSortIndicatorShown(true);
     header->setSortIndicator(-1, Qt::AscendingOrder);
     connect(header, &QHeaderView::sortIndicatorChanged, this, &DataTable::sortByHeader);

@@ -5,6 +5,7 @@
 #include "core/widgets/foundation/app_icons.h"
 
 #include <QPainter>
+#include <QTableView>
 
 namespace oravela {
 
@@ -65,6 +66,22 @@ void DataTableHeader::paintSection(QPainter* painter, const QRect& rect, int log
             appIconPixmap(arrow, colors.inkSoft, arrowSize));
     }
     painter->restore();
+}
+
+DataTableHeader* setUpDataTableView(QTableView* view)
+{
+    view->setShowGrid(false);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setWordWrap(false);
+    view->setCornerButtonEnabled(false);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(dataTableMetrics::rowHeight);
+    auto* header = new DataTableHeader(view);
+    view->setHorizontalHeader(header);
+    return header;
 }
 
 } // namespace oravela

@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 
+class QTableView;
+
 namespace oravela {
 
 // The column titles of the kit's data table, drawn like the kit's sortable header labels: semi-bold soft
@@ -26,5 +28,10 @@ private:
 
     const QHeaderView* m_sortSource = nullptr;
 };
+
+// The look of every kit table view: no grid, whole rows selected, no editing in place, one line of text per
+// cell, rows dataTableMetrics::rowHeight tall scrolled by the pixel, no row numbers, and a DataTableHeader,
+// which it answers.
+DataTableHeader* setUpDataTableView(QTableView* view);
 
 } // namespace oravela

@@ -1,7 +1,6 @@
 #include "core/widgets/data/data_table_pinned_column.h"
 
 #include "core/widgets/data/data_table_header.h"
-#include "core/widgets/data/data_table_metrics.h"
 
 #include <QAbstractItemDelegate>
 #include <QEvent>
@@ -23,25 +22,14 @@ DataTablePinnedColumn::DataTablePinnedColumn(QTableView* main, Qt::Edge edge)
         edge == Qt::LeftEdge ? QStringLiteral("dataTablePinnedStart") : QStringLiteral("dataTablePinnedEnd"));
     m_view->setModel(main->model());
     m_view->setSelectionModel(main->selectionModel());
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(main->selectionMode());
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setItemDelegate(main->itemDelegate());
-    m_view->setShowGrid(false);
-    m_view->setWordWrap(false);
-    m_view->setCornerButtonEnabled(false);
     // Keys stay with the main view: it moves the current row and opens it with Enter.
     m_view->setFocusPolicy(Qt::NoFocus);
-    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_view->verticalHeader()->hide();
-    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_view->verticalHeader()->setDefaultSectionSize(dataTableMetrics::rowHeight);
-
-    auto* header = new DataTableHeader(m_view);
+    DataTableHeader* header = setUpDataTableView(m_view);
     header->followSortOf(main->horizontalHeader());
-    m_view->setHorizontalHeader(header);
     header->setSectionResizeMode(QHeaderView::Fixed);
     connect(header, &QHeaderView::sectionClicked, this, &DataTablePinnedColumn::headerClicked);
     connect(m_view, &QTableView::clicked, this, &DataTablePinnedColumn::clicked);
