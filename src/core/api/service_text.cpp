@@ -32,10 +32,12 @@ bool hasTechnicalMarker(const QString& lower)
 }
 
 // Names only programs write: snake_case identifiers (a constraint, a column, "patients_pkey"), paths of
-// folders and files with their line numbers, stack frames, namespaced class names, "SomethingError".
+// folders and files with their line numbers, stack frames, namespaced class names, "SomethingError", JSON.
+// E-mail addresses and links are left out first: they may hold such names and still belong in a sentence.
 bool hasProgramNames(const QString& text)
 {
-    static const QRegularExpression mailOrLink(QStringLiteral("\\S+@\\S+|\\w+://\\S+"));
+    static const QRegularExpression mailOrLink(
+        QStringLiteral("[\\w.+-]+@[\\w-]+(?:\\.[\\w-]+)+|\\w+://[^\\s\"'<>]+"));
     static const QList<QRegularExpression> patterns {
         QRegularExpression(QStringLiteral("\\b[a-z][a-z0-9]*_[a-z0-9_]+\\b")),
         QRegularExpression(QStringLiteral("(?:^|[\\s(\"'])(?:/[A-Za-z_.][\\w.-]*){2,}")),
@@ -49,6 +51,8 @@ bool hasProgramNames(const QString& text)
         QRegularExpression(QStringLiteral("\\b\\w+(?:::|->)\\w+\\(")),
         QRegularExpression(QStringLiteral("\\b[A-Z][a-z]+(?:[A-Z][a-z]+)*Error\\b")),
         QRegularExpression(QStringLiteral("\\bERROR:\\s")),
+        // A record or list dumped as JSON.
+        QRegularExpression(QStringLiteral("[{\\[]\\s*\"")),
     };
     QString plain = text;
     plain.remove(mailOrLink);

@@ -253,6 +253,8 @@ TEST(ErrorTexts, OnlyRealSentencesForUsersPassFromTheService)
         { "Erro ao processar pedido: connection refused by the server", false },
         { "Cadastro recusado: this field is required", false },
         { "Too Many Attempts.", false },
+        { "Dados inválidos: {\"emails\":[\"ana@x.dev\"],\"confirmation_id\":\"cf1\"}", false },
+        { "Veja em https://ajuda.oravela.dev/pagamentos/pix_automatico como ativar.", true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
