@@ -36,8 +36,7 @@ bool hasTechnicalMarker(const QString& lower)
 // E-mail addresses and links are left out first: they may hold such names and still belong in a sentence.
 bool hasProgramNames(const QString& text)
 {
-    static const QRegularExpression mailOrLink(
-        QStringLiteral("[\\w.+-]+@[\\w-]+(?:\\.[\\w-]+)+|\\w+://[^\\s\"'<>]+"));
+    static const QRegularExpression mailOrLink(QStringLiteral("[\\w.+-]+@[\\w-]+(?:\\.[\\w-]+)+|\\w+://[^\\s\"'<>]+"));
     static const QList<QRegularExpression> patterns {
         QRegularExpression(QStringLiteral("\\b[a-z][a-z0-9]*_[a-z0-9_]+\\b")),
         QRegularExpression(QStringLiteral("(?:^|[\\s(\"'])(?:/[A-Za-z_.][\\w.-]*){2,}")),
