@@ -610,3 +610,31 @@ TEST_F(DataTableWidthsTest, TheNameColumnAndTheButtonsStayOnScreenAtEveryWindowW
         grabToPng(&m_window, QStringLiteral("data_table_widths_%1").arg(c.window));
     }
 }
+
+// A table filled and laid out before its window opens (a dialog builds it first) shows its pinned columns on
+// the rows they belong to, under the table's own titles.
+TEST_F(DataTableWidthsTest, PinnedColumnsOfATableFilledBeforeItShowsStayOnTheirRows)
+{
+    resizeWindow(700);
+    auto* table = new DataTable;
+    table->setColumns(wideColumns());
+    table->setRecords(namedRows());
+    table->resize(600, 400);
+    place(table);
+    table->show();
+    settleLayouts();
+    ASSERT_GT(table->view()->horizontalScrollBar()->maximum(), 0) << "the columns overflow";
+    const int name = table->nameColumn();
+    const int actions = table->actionsColumn();
+    for (const int row : { 0, 3 }) {
+        SCOPED_TRACE(row);
+        const QRect middle = table->view()->visualRect(table->proxy()->index(row, 3));
+        EXPECT_EQ(table->shownCellRect(row, name).top(), middle.top());
+        EXPECT_EQ(table->shownCellRect(row, actions).top(), middle.top());
+    }
+    auto* pinned = table->findChild<QTableView*>(QStringLiteral("dataTablePinnedStart"));
+    ASSERT_TRUE(pinned);
+    EXPECT_EQ(pinned->mapTo(table->view(), QPoint()).y(),
+        table->view()->horizontalHeader()->mapTo(table->view(), QPoint()).y());
+    grabToPng(&m_window, QStringLiteral("data_table_pinned_before_shown"));
+}

@@ -103,7 +103,10 @@ void DataTablePinnedColumn::place()
         return;
     const QRect viewport = m_main->viewport()->geometry();
     const QRect header = m_main->horizontalHeader()->geometry();
-    const int top = m_main->horizontalHeader()->isVisible() ? header.top() : viewport.top();
+    // Hidden by its owner, not merely not shown yet: a table laid out before its dialog opens has its header.
+    const bool titled = !m_main->horizontalHeader()->isHidden();
+    m_view->horizontalHeader()->setVisible(titled);
+    const int top = titled ? header.top() : viewport.top();
     // One pixel more for the rule between the pinned column and those scrolling beneath it.
     const int width = m_width + 1;
     const int left = m_edge == Qt::LeftEdge ? viewport.left() : viewport.right() + 1 - width;
