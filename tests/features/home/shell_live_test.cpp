@@ -321,14 +321,26 @@ TEST_F(ShellLiveTest, APositionNeverGoesOutDuringASupportSession)
     EXPECT_EQ(located.value("geo_longitude").toDouble(), -45.68);
     EXPECT_EQ(located.value("form_factor").toString(), "tablet");
 
-    const std::size_t outside = beats().size();
+    // Beats sent before the change may still be on their way; those of the page opened after it carry its
+    // label, and their bodies are settled as they leave.
     changeUser({ { "impersonation", QJsonObject { { "active", true } } } });
+    router().go("/agenda");
+    const QString before = located.value("label").toString();
+    const auto afterChange = [&] {
+        std::vector<QJsonObject> found;
+        for (const RecordedRequest& beat : beats()) {
+            const QJsonObject body = beat.json().toObject();
+            if (body.value("label").toString() != before)
+                found.push_back(body);
+        }
+        return found;
+    };
+    ASSERT_TRUE(waitUntil([&] { return !afterChange().empty(); }));
     shell->duties()->reportPresence();
-    // A beat's body is settled as it leaves, so every one received from here on left after the change.
-    ASSERT_TRUE(waitUntil([&] { return beats().size() > outside; }));
-    for (std::size_t i = outside; i < beats().size(); ++i) {
-        EXPECT_FALSE(beats()[i].json().toObject().contains("geo_latitude"));
-        EXPECT_FALSE(beats()[i].json().toObject().contains("geo_longitude"));
+    ASSERT_TRUE(waitUntil([&] { return afterChange().size() >= 2; }));
+    for (const QJsonObject& beat : afterChange()) {
+        EXPECT_FALSE(beat.contains("geo_latitude"));
+        EXPECT_FALSE(beat.contains("geo_longitude"));
     }
 }
 
