@@ -22,6 +22,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QLabel>
@@ -153,6 +154,19 @@ TEST_F(ProcedureFormTest, PricingBreaksThePriceDownInCents)
     price->selectAll();
     QTest::keyClick(price, Qt::Key_Backspace);
     EXPECT_EQ(netValue(dialog), u"-R$\u00a090,50") << "an empty price leaves only the costs";
+
+    // Every keystroke goes wherever the focus is, as a user's would: the fee field must keep it.
+    auto* fee = dialog->findChild<QLineEdit*>(QStringLiteral("procedureProfessionalFee"));
+    fee->setFocus();
+    fee->selectAll();
+    QTest::keyClick(fee, Qt::Key_Backspace);
+    for (const char c : std::string("150,00")) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_EQ(focused, fee) << "focus lost before typing " << c;
+        QTest::keyClick(focused, c);
+    }
+    EXPECT_TRUE(fee->text().endsWith(QStringLiteral("150,00"))) << fee->text().toStdString();
+    EXPECT_EQ(netValue(dialog), u"-R$\u00a0190,50");
 }
 
 TEST_F(ProcedureFormTest, WhatASaveSendsDependsOnWhatTheFormCouldSee)

@@ -22,6 +22,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -159,6 +160,21 @@ TEST_F(ProceduresCatalogueTest, APriceTypedIntoItsRowIsSavedOnceAndTellsTheRepri
     EXPECT_EQ(notices().last(),
         u"Valor atualizado. 2 atendimentos em aberto que estavam sem valor passaram a valer esse preço.");
     EXPECT_EQ(shown(tab, QStringLiteral("Limpeza (profilaxia)")).value(u"total_price_cents").toInteger(), 27550);
+
+    service().replace("PUT", "/v1/settings/procedures/102", FakeAnswer::json(QJsonObject { { "message", "x" } }, 500));
+    clickCell(tab, QStringLiteral("Limpeza (profilaxia)"), QStringLiteral("total_price_cents"));
+    editor = tab->findChild<QLineEdit*>(QStringLiteral("procedurePriceEditor"));
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    type(editor, QStringLiteral("30000"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return notices().last().startsWith(u"Erro ao salvar valor"); }));
+    editor = tab->findChild<QLineEdit*>(QStringLiteral("procedurePriceEditor"));
+    ASSERT_TRUE(editor) << "the field comes back";
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(editor->text().endsWith(u"300,00")) << editor->text().toStdString();
+    EXPECT_EQ(shown(tab, QStringLiteral("Limpeza (profilaxia)")).value(u"total_price_cents").toInteger(), 27550);
 }
 
 TEST_F(ProceduresCatalogueTest, TheStatusBadgeSwitchesAProcedureAndTheListReloads)
@@ -214,6 +230,11 @@ TEST_F(ProceduresCatalogueTest, AReaderSeesTheListButChangesNothing)
     answers().answerNext(procedureFormDialogKey, false);
     clickCell(tab, QStringLiteral("Limpeza de pele"), QStringLiteral("label"));
     EXPECT_TRUE(sent("PUT", "/v1/settings/procedures/112").empty());
+    auto* chip = tab->findChild<AppMultiChipSelect*>(QStringLiteral("proceduresCategoryFilter"));
+    chip->toggleMenu();
+    QAbstractButton* manage = button(chip->openPanel(), QStringLiteral("Gerenciar categorias"));
+    ASSERT_TRUE(manage) << "shown, so the reader knows where categories are kept";
+    EXPECT_FALSE(manage->isEnabled());
 }
 
 TEST_F(ProceduresCatalogueTest, AFailedFirstLoadIsAnErrorWithRetry)

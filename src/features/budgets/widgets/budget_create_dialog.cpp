@@ -1,5 +1,6 @@
 #include "features/budgets/widgets/budget_create_dialog.h"
 
+#include "core/async/while_alive.h"
 #include "core/api/patient_file/patient_file_api.h"
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
 #include "core/api/request_owner.h"
@@ -17,6 +18,7 @@
 #include "core/widgets/select/app_select_field.h"
 #include "features/budgets/models/budget_record.h"
 #include "features/budgets/widgets/budget_item_editor.h"
+#include "features/budgets/widgets/budget_procedures_manage.h"
 #include "features/budgets/widgets/budget_label.h"
 #include "features/budgets/widgets/budget_terms_fields.h"
 
@@ -105,6 +107,7 @@ void BudgetCreateDialog::addTermsFields(QDate today)
 void BudgetCreateDialog::addItem(const BudgetItemDraft& draft)
 {
     auto* editor = new BudgetItemEditor(m_procedures, draft);
+    editor->setProceduresManage(budgetProceduresManage([this] { manageProcedures(); }));
     connect(editor, &BudgetItemEditor::changed, this, &BudgetCreateDialog::refresh);
     connect(editor, &BudgetItemEditor::removeRequested, this, [this, editor] { removeItem(editor); });
     m_items.append(editor);
@@ -208,6 +211,17 @@ QCoro::Task<std::optional<QJsonObject>> runBudgetCreateDialog(QWidget* context, 
     if (!closed)
         co_return std::nullopt;
     co_return *created;
+}
+
+void BudgetCreateDialog::manageProcedures()
+{
+    whileAlive(this, manageBudgetProcedures(this), [this](std::optional<JsonList> procedures) {
+        if (!procedures)
+            return;
+        m_procedures = std::move(*procedures);
+        for (BudgetItemEditor* editor : std::as_const(m_items))
+            editor->setProcedures(m_procedures);
+    });
 }
 
 } // namespace oravela

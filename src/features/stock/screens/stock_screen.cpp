@@ -37,6 +37,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QGraphicsOpacityEffect>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -59,6 +60,12 @@ DataColumn stockTextColumn(const QString& key, const QString& title, const char*
           });
     if (tip)
         column.tooltip = [tip = QString::fromLatin1(tip)](const QJsonObject& row) { return row.value(tip).toString(); };
+    return column;
+}
+
+DataColumn lowStockAlerting(DataColumn column)
+{
+    column.alerting = [](const QJsonObject& row) { return row.value(u"_low").toBool(); };
     return column;
 }
 
@@ -96,7 +103,9 @@ QList<DataColumn> stockColumns()
     return { stockTextColumn(QStringLiteral("name"), QStringLiteral("Item"), "_name").namingRows(),
         stockTextColumn(QStringLiteral("category"), QStringLiteral("Categoria"), "_category").withWidth(150),
         stockTextColumn(QStringLiteral("location"), QStringLiteral("Estoque"), "_location").withWidth(140),
-        stockTextColumn(QStringLiteral("current_quantity"), QStringLiteral("Quantidade"), "_quantity").withWidth(170),
+        lowStockAlerting(
+            stockTextColumn(QStringLiteral("current_quantity"), QStringLiteral("Quantidade"), "_quantity"))
+            .withWidth(170),
         stockTextColumn(QStringLiteral("min_quantity"), QStringLiteral("Mínimo"), "_minimum").withWidth(100),
         status.withWidth(170),
         stockTextColumn(QStringLiteral("unit_cost"), QStringLiteral("Custo"), "_cost", "_cost_tip")
@@ -437,6 +446,16 @@ void StockScreen::redraw()
     redrawFilters();
     redrawItemsArea();
     m_progress->setVisible(m_state->isRefreshing());
+    // The rows stay readable but dimmed while newer ones are on their way.
+    if (m_state->isRefreshing() != bool(m_table->graphicsEffect())) {
+        if (m_state->isRefreshing()) {
+            auto* dim = new QGraphicsOpacityEffect(m_table);
+            dim->setOpacity(0.55);
+            m_table->setGraphicsEffect(dim);
+        } else {
+            m_table->setGraphicsEffect(nullptr);
+        }
+    }
     redrawRequestBar();
     QStringList editable;
     if (stockCanMarkRequested())
