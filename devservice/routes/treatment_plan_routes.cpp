@@ -286,7 +286,8 @@ FakeAnswer linkAppointments(DemoStore& store, const RecordedRequest& r)
     QJsonArray linked = plan->value(u"linked_appointment_ids").toArray();
     for (const QJsonValue& id : ids)
         linked.append(id);
-    return planAnswer(store, *store.update(treatmentPlansKey, planRouteId(r), { { "linked_appointment_ids", linked } }));
+    return planAnswer(
+        store, *store.update(treatmentPlansKey, planRouteId(r), { { "linked_appointment_ids", linked } }));
 }
 
 FakeAnswer syncPlanPayments(DemoStore& store, const RecordedRequest& r)

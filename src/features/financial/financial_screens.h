@@ -27,8 +27,7 @@ struct FinancialReceiveExtras
 
 struct FinancialPaymentHooks
 {
-    std::function<QCoro::Task<bool>(QWidget* context, QJsonObject entry, FinancialReceiveExtras extras)>
-        receivePayment;
+    std::function<QCoro::Task<bool>(QWidget* context, QJsonObject entry, FinancialReceiveExtras extras)> receivePayment;
     // Undoes the receipt recorded on an income; true once undone. Offered only where `mayReverseReceipt` says
     // the signed-in user may.
     std::function<QCoro::Task<bool>(QWidget* context, QJsonObject entry)> reverseReceipt;

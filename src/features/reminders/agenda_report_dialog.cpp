@@ -398,7 +398,8 @@ QWidget* AgendaReportDialog::generalPage()
         makeAgendaLineChart(lines("room_series"), QStringLiteral("Média"), nullptr)));
     column->addWidget(reportCard(QStringLiteral("Tempo de espera do paciente"),
         QStringLiteral("Da chegada até entrar no atendimento, com a média do período."),
-        makeAgendaLineChart(lines("wait_series", QStringLiteral(" min")), QStringLiteral("Média do período"), nullptr)));
+        makeAgendaLineChart(
+            lines("wait_series", QStringLiteral(" min")), QStringLiteral("Média do período"), nullptr)));
     return page;
 }
 

@@ -114,7 +114,8 @@ TEST_F(ProfessionalScheduleDialogTest, ListsTheWeekFromMondayAndBuildsASplitDay)
     // Removing one of them leaves the other.
     const qsizetype before = service().requestsTo("GET", "/v1/professionals/1/work-intervals").size();
     QWidget* block = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (block = shownNamed<QWidget>(days, QStringLiteral("professionalScheduleDay6"))); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return (block = shownNamed<QWidget>(days, QStringLiteral("professionalScheduleDay6"))); }));
     QList<IntervalChip*> saturday = block->findChildren<IntervalChip*>();
     ASSERT_EQ(saturday.size(), 2);
     saturday.first()->removeButton()->click();
@@ -139,14 +140,16 @@ TEST_F(ProfessionalScheduleDialogTest, AnEndNotAfterItsStartIsRefusedAndAFailure
     } refused[] = { { QTime(8, 0), QTime(8, 0) }, { QTime(14, 0), QTime(9, 30) } };
     for (const auto& c : refused) {
         addInterval(days, 0, c.start, c.end);
-        ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("O fim deve ser depois do início.")); }));
+        ASSERT_TRUE(
+            waitUntil([this] { return notices().contains(QStringLiteral("O fim deve ser depois do início.")); }));
     }
     EXPECT_TRUE(posts().empty());
 
     service().replace("POST", "/v1/professionals/1/work-intervals",
         FakeAnswer::json(QJsonObject { { "message", "Horário sobreposto" } }, 422));
     addInterval(days, 1, QTime(7, 0), QTime(9, 0));
-    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty() && notices().last().startsWith(u"Erro ao adicionar"); }));
+    ASSERT_TRUE(
+        waitUntil([this] { return !notices().isEmpty() && notices().last().startsWith(u"Erro ao adicionar"); }));
     EXPECT_EQ(notices().last(), u"Erro ao adicionar horário: Horário sobreposto");
     ASSERT_TRUE(settled(days));
     EXPECT_EQ(days->labelsOf(1), QStringList { "08:00–18:00" });

@@ -2,10 +2,10 @@
 // sent for acceptance, approved and received, and the tab's detail dialogs.
 
 #include "core/desktop/desktop_service.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
-#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/select/app_manage_entry.h"

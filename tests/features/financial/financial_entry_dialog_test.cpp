@@ -527,6 +527,7 @@ TEST_F(FinancialEntryScreenTest, AReceivableIsLinkedToThePlanThatCoversItsAppoin
     const auto posts = service().requestsTo("POST", "/v1/treatment-plans/1/link-appointments");
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts.front().json().toObject().value(u"appointment_ids"), QJsonValue(QJsonArray { "5" }));
-    ASSERT_TRUE(waitUntil([&] { return ready(screen) && !entryOf(screen, "fe67").value(u"linkable_plan").isObject(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return ready(screen) && !entryOf(screen, "fe67").value(u"linkable_plan").isObject(); }));
     EXPECT_TRUE(table->partRect(QStringLiteral("fe67"), ScheduleHit::linkPlan).isEmpty());
 }

@@ -470,7 +470,8 @@ TEST_F(FinancialPageTest, TheScheduleExportCarriesTheFiltersOnScreen)
         const qsizetype before = service().requestsTo("GET", "/v1/financial/entries/export").size();
         answers().answerNext(AppChoiceDialog::dialogKey, QStringLiteral("csv"));
         QTest::mouseClick(other->findChild<QPushButton*>(QString::fromLatin1(c.button)), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/financial/entries/export").size() > before; }));
+        ASSERT_TRUE(
+            waitUntil([&] { return service().requestsTo("GET", "/v1/financial/entries/export").size() > before; }));
         EXPECT_EQ(service().requestsTo("GET", "/v1/financial/entries/export").back().queryValue("type"),
             QString::fromLatin1(c.sent));
     }

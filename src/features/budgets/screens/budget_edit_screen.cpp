@@ -1,9 +1,9 @@
 #include "features/budgets/screens/budget_edit_screen.h"
 
-#include "core/async/while_alive.h"
 #include "core/api/patient_file/patient_file_api.h"
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
 #include "core/api/request_owner.h"
+#include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
@@ -25,8 +25,8 @@
 #include "features/budgets/models/budget_views.h"
 #include "features/budgets/widgets/budget_dialogs.h"
 #include "features/budgets/widgets/budget_item_editor.h"
-#include "features/budgets/widgets/budget_procedures_manage.h"
 #include "features/budgets/widgets/budget_label.h"
+#include "features/budgets/widgets/budget_procedures_manage.h"
 #include "features/budgets/widgets/budget_terms_fields.h"
 
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 #include "features/budgets/widgets/budget_create_dialog.h"
 
-#include "core/async/while_alive.h"
 #include "core/api/patient_file/patient_file_api.h"
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
 #include "core/api/request_owner.h"
+#include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/app_masks.h"
@@ -18,8 +18,8 @@
 #include "core/widgets/select/app_select_field.h"
 #include "features/budgets/models/budget_record.h"
 #include "features/budgets/widgets/budget_item_editor.h"
-#include "features/budgets/widgets/budget_procedures_manage.h"
 #include "features/budgets/widgets/budget_label.h"
+#include "features/budgets/widgets/budget_procedures_manage.h"
 #include "features/budgets/widgets/budget_terms_fields.h"
 
 #include <QLabel>

@@ -3,9 +3,10 @@
 #include "core/json/json_read.h"
 #include "core/utils/app_select_option.h"
 
+#include <qcoro/qcorotask.h>
+
 #include <functional>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 class QWidget;
 

@@ -11,13 +11,13 @@
 #include "features/dashboard/widgets/dashboard_card_parts.h"
 #include "features/dashboard/widgets/dashboard_chart_view.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QFrame>
-#include <QScrollBar>
-#include <QScrollArea>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace oravela {

@@ -1,7 +1,5 @@
 #include "features/financial/screens/financial_screen.h"
 
-#include "features/financial/widgets/financial_categories_manager.h"
-
 #include "core/api/financial/financial_api.h"
 #include "core/api/request_owner.h"
 #include "core/async/load_into.h"
@@ -37,6 +35,7 @@
 #include "features/financial/widgets/entry_receipt_dialog.h"
 #include "features/financial/widgets/expense_control_section.h"
 #include "features/financial/widgets/expense_report_section.h"
+#include "features/financial/widgets/financial_categories_manager.h"
 #include "features/financial/widgets/financial_pending_section.h"
 #include "features/financial/widgets/financial_schedule_section.h"
 #include "features/financial/widgets/financial_settings_tab.h"
@@ -376,7 +375,8 @@ FinancialScheduleInputs FinancialScreen::scheduleInputs(bool income)
     inputs.categoryManage = AppSelectManage {
         [this] { whileAlive(this, showFinancialCategoriesManager(this, canDelete()), [this] { load(); }); },
         hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("financial.write")),
-        QStringLiteral("Gerenciar categorias") };
+        QStringLiteral("Gerenciar categorias")
+    };
     inputs.canDelete
         = canTenantAction(readProvider(authProvider).user(), QStringLiteral("financial"), QStringLiteral("delete"));
     inputs.onDelete = [this](const QJsonObject& entry) { m_actions->confirmDelete(entry); };

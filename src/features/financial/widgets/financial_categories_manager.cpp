@@ -55,8 +55,8 @@ FinancialCategoriesManager::FinancialCategoriesManager(bool canDelete, QWidget* 
     m_newName->setObjectName(QStringLiteral("financialCategoriesNewName"));
     m_newName->setPlaceholderText(QStringLiteral("Nova categoria"));
     column->addWidget(m_newName);
-    m_newType->setOptions(labeledValueOptions(
-        { { QStringLiteral("income"), QStringLiteral("Receita") }, { QStringLiteral("expense"), QStringLiteral("Despesa") } }));
+    m_newType->setOptions(labeledValueOptions({ { QStringLiteral("income"), QStringLiteral("Receita") },
+        { QStringLiteral("expense"), QStringLiteral("Despesa") } }));
     m_newType->setValue(QStringLiteral("expense"));
     column->addWidget(m_newType);
     QPushButton* addButton = makeFilledButton(QStringLiteral("Adicionar"), this);
@@ -89,7 +89,8 @@ QCoro::Task<> FinancialCategoriesManager::load()
         m_categories = std::move(categories);
     } catch (...) {
         if (self)
-            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar categorias"), std::current_exception()));
+            AppNotice::error(
+                this, errorNotice(QStringLiteral("Erro ao carregar categorias"), std::current_exception()));
     }
     if (self)
         redraw();

@@ -79,8 +79,8 @@ QWidget* agendaLinesView(
             }
         }
         chart->addSeries(series);
-        QObject::connect(series, &QLineSeries::hovered, series,
-            [name, unit = data.unit](const QPointF& point, bool entered) {
+        QObject::connect(
+            series, &QLineSeries::hovered, series, [name, unit = data.unit](const QPointF& point, bool entered) {
                 if (entered)
                     QToolTip::showText(QCursor::pos(), agendaLineTooltip(name, point.y(), unit));
                 else

@@ -35,9 +35,9 @@
 #include "features/stock/stock_item_record.h"
 #include "features/stock/stock_money.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QGraphicsOpacityEffect>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -103,8 +103,7 @@ QList<DataColumn> stockColumns()
     return { stockTextColumn(QStringLiteral("name"), QStringLiteral("Item"), "_name").namingRows(),
         stockTextColumn(QStringLiteral("category"), QStringLiteral("Categoria"), "_category").withWidth(150),
         stockTextColumn(QStringLiteral("location"), QStringLiteral("Estoque"), "_location").withWidth(140),
-        lowStockAlerting(
-            stockTextColumn(QStringLiteral("current_quantity"), QStringLiteral("Quantidade"), "_quantity"))
+        lowStockAlerting(stockTextColumn(QStringLiteral("current_quantity"), QStringLiteral("Quantidade"), "_quantity"))
             .withWidth(170),
         stockTextColumn(QStringLiteral("min_quantity"), QStringLiteral("Mínimo"), "_minimum").withWidth(100),
         status.withWidth(170),

@@ -92,8 +92,8 @@ PlanTemplatesTab::PlanTemplatesTab(QWidget* parent)
     });
     column->addWidget(m_cards, 1);
     // Under the search field, so what was typed stays in sight and can be cleared.
-    m_noMatch = new EmptyState(
-        QStringLiteral("Nenhum modelo encontrado"), QStringLiteral("Ajuste a busca aplicada."), PageStateIconKind::search);
+    m_noMatch = new EmptyState(QStringLiteral("Nenhum modelo encontrado"), QStringLiteral("Ajuste a busca aplicada."),
+        PageStateIconKind::search);
     m_noMatch->setObjectName(QStringLiteral("planTemplatesNoMatch"));
     QPushButton* clear = makeTextButton(QStringLiteral("Limpar filtros"));
     connect(clear, &QPushButton::clicked, m_search, &QLineEdit::clear);
