@@ -593,7 +593,7 @@ TEST_F(FinancialPageTest, TheCategoriesManagerFiltersAddsAndDeletes)
     retype(manager->findChild<QLineEdit*>(QStringLiteral("financialCategoriesFilter")), QStringLiteral("TAXAS"));
     EXPECT_EQ(manager->shownNames(), QStringList { "Taxas de cartão" });
     retype(manager->findChild<QLineEdit*>(QStringLiteral("financialCategoriesFilter")), QStringLiteral("nada assim"));
-    EXPECT_TRUE(shows(manager, QStringLiteral("Nenhuma categoria encontrada")));
+    EXPECT_TRUE(waitUntil([manager] { return shows(manager, QStringLiteral("Nenhuma categoria encontrada")); }));
     retype(manager->findChild<QLineEdit*>(QStringLiteral("financialCategoriesFilter")), QString());
 
     auto* name = manager->findChild<QLineEdit*>(QStringLiteral("financialCategoriesNewName"));
@@ -607,12 +607,15 @@ TEST_F(FinancialPageTest, TheCategoriesManagerFiltersAddsAndDeletes)
     EXPECT_TRUE(name->text().isEmpty());
 
     retype(manager->findChild<QLineEdit*>(QStringLiteral("financialCategoriesFilter")), QStringLiteral("Cursos"));
+    // The rows of a redraw are shown once the events ran.
     QAbstractButton* remove = nullptr;
-    for (QAbstractButton* candidate : manager->findChildren<QAbstractButton*>()) {
-        if (candidate->toolTip() == u"Excluir" && candidate->isVisible())
-            remove = candidate;
-    }
-    ASSERT_TRUE(remove);
+    ASSERT_TRUE(waitUntil([&] {
+        for (QAbstractButton* candidate : manager->findChildren<QAbstractButton*>()) {
+            if (candidate->toolTip() == u"Excluir" && candidate->isVisible())
+                remove = candidate;
+        }
+        return remove != nullptr;
+    }));
     remove->click();
     ASSERT_TRUE(waitUntil([manager] { return manager->shownNames().isEmpty() && !manager->isBusy(); }));
     settleLayouts();

@@ -11,6 +11,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/select/app_chip_select.h"
+#include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_multi_chip_select.h"
 #include "core/widgets/select/multi_chip_select_panel.h"
 #include "features/procedures/procedure_form.h"
@@ -22,7 +23,6 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -232,7 +232,8 @@ TEST_F(ProceduresCatalogueTest, AReaderSeesTheListButChangesNothing)
     EXPECT_TRUE(sent("PUT", "/v1/settings/procedures/112").empty());
     auto* chip = tab->findChild<AppMultiChipSelect*>(QStringLiteral("proceduresCategoryFilter"));
     chip->toggleMenu();
-    QAbstractButton* manage = button(chip->openPanel(), QStringLiteral("Gerenciar categorias"));
+    ASSERT_TRUE(waitUntil([chip] { return chip->openPanel() != nullptr; }));
+    auto* manage = chip->openPanel()->findChild<AppManageEntry*>();
     ASSERT_TRUE(manage) << "shown, so the reader knows where categories are kept";
     EXPECT_FALSE(manage->isEnabled());
 }

@@ -1,7 +1,6 @@
 // The stock page as a manager uses it: what it asks the service for as they search, filter, sort and page,
 // the kits they unfold, and the order in which answers land.
 
-#include "core/theme/app_colors.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -15,8 +14,6 @@
 #include "screenshot.h"
 #include "stock_screen_fixture.h"
 
-#include <QColor>
-#include <QFont>
 #include <QGraphicsOpacityEffect>
 #include <QJsonArray>
 #include <QPushButton>
@@ -309,41 +306,6 @@ TEST_F(StockScreenTest, PedidoFeitoMarksTheTickedItemsAndTheBadgeTakesTheMarkOff
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", "/v1/stock/items/requested").size() == 2; }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/stock/items/requested").back().json().toObject(),
         (QJsonObject { { "item_ids", QJsonArray { "si1" } }, { "requested", false } }));
-}
-
-TEST_F(StockScreenTest, AQuantityAtOrBelowItsMinimumIsDrawnInTheDangerColour)
-{
-    StockScreen* screen = open();
-    const JsonRecordModel* model = screen->table()->model();
-    int quantityColumn = -1;
-    for (int column = 0; column < model->columnCount(); ++column) {
-        if (model->column(column).key == u"current_quantity")
-            quantityColumn = column;
-    }
-    ASSERT_GE(quantityColumn, 0);
-    const struct
-    {
-        const char* id;
-        bool low;
-    } cases[] = {
-        { "si1", false }, // 18 of at least 10
-        { "si2", true }, // 6 of 8
-        { "si11", true }, // none left of 20
-        { "si14", false }, // reusable, no minimum
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.id);
-        const std::optional<int> row = model->rowOfId(QString::fromLatin1(c.id));
-        ASSERT_TRUE(row);
-        const QModelIndex cell = model->index(*row, quantityColumn);
-        EXPECT_EQ(cell.data(Qt::ForegroundRole).isValid(), c.low);
-        if (c.low) {
-            EXPECT_EQ(qvariant_cast<QColor>(cell.data(Qt::ForegroundRole)), appColors().danger);
-            EXPECT_TRUE(qvariant_cast<QFont>(cell.data(Qt::FontRole)).bold());
-        }
-    }
-    settleLayouts();
-    grabToPng(&window(), "stock_page_low_quantities");
 }
 
 TEST_F(StockScreenTest, TheRowsAreDimmedWhileNewerOnesAreOnTheirWay)

@@ -48,8 +48,6 @@ struct DataColumn
     bool namesRows = false;
     // The cell's tooltip; none when unset or empty.
     std::function<QString(const QJsonObject&)> tooltip;
-    // A cell that calls for attention (stock at its minimum) is drawn bold in the danger colour.
-    std::function<bool(const QJsonObject&)> alerting;
 
     static DataColumn text(QString key, QString title);
     static DataColumn money(QString key, QString title);

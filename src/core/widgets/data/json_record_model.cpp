@@ -1,20 +1,8 @@
 #include "core/widgets/data/json_record_model.h"
 
-#include "core/theme/app_colors.h"
-
-#include <QFont>
-
 namespace oravela {
 
 namespace {
-
-// Only the weight is set (and resolved), so the cell keeps the view's family and size.
-QFont boldOnly()
-{
-    QFont font;
-    font.setBold(true);
-    return font;
-}
 
 std::optional<QString> idOf(const QJsonObject& record) { return jsonIdAsString(record.value(QStringLiteral("id"))); }
 
@@ -101,10 +89,6 @@ QVariant JsonRecordModel::data(const QModelIndex& index, int role) const
         return cell.alignment.toInt();
     case Qt::ToolTipRole:
         return cell.tooltip ? QVariant(cell.tooltip(row)) : QVariant();
-    case Qt::ForegroundRole:
-        return cell.alerting && cell.alerting(row) ? QVariant(appColors().danger) : QVariant();
-    case Qt::FontRole:
-        return cell.alerting && cell.alerting(row) ? QVariant(boldOnly()) : QVariant();
     case SortRole:
         return cell.sortValue(row);
     case RecordRole:

@@ -31,10 +31,8 @@ void KitCellDelegate::paintContent(
     QPainter& painter, const QRect& content, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     painter.save();
-    const QVariant font = index.data(Qt::FontRole);
-    painter.setFont(font.isValid() ? qvariant_cast<QFont>(font).resolve(textFont(option)) : textFont(option));
-    const QVariant color = index.data(Qt::ForegroundRole);
-    painter.setPen(color.isValid() ? qvariant_cast<QColor>(color) : textColor(option));
+    painter.setFont(textFont(option));
+    painter.setPen(textColor(option));
     const QString text
         = painter.fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(), elideMode(), content.width());
     painter.drawText(content, int(alignmentOf(index)), text);

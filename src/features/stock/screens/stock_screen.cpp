@@ -63,12 +63,6 @@ DataColumn stockTextColumn(const QString& key, const QString& title, const char*
     return column;
 }
 
-DataColumn lowStockAlerting(DataColumn column)
-{
-    column.alerting = [](const QJsonObject& row) { return row.value(u"_low").toBool(); };
-    return column;
-}
-
 bool stockRowIsItem(const QJsonObject& row) { return row.value(u"_row").toString() == u"item"; }
 
 bool stockRowPending(const QJsonObject& row)
@@ -103,8 +97,7 @@ QList<DataColumn> stockColumns()
     return { stockTextColumn(QStringLiteral("name"), QStringLiteral("Item"), "_name").namingRows(),
         stockTextColumn(QStringLiteral("category"), QStringLiteral("Categoria"), "_category").withWidth(150),
         stockTextColumn(QStringLiteral("location"), QStringLiteral("Estoque"), "_location").withWidth(140),
-        lowStockAlerting(stockTextColumn(QStringLiteral("current_quantity"), QStringLiteral("Quantidade"), "_quantity"))
-            .withWidth(170),
+        stockTextColumn(QStringLiteral("current_quantity"), QStringLiteral("Quantidade"), "_quantity").withWidth(170),
         stockTextColumn(QStringLiteral("min_quantity"), QStringLiteral("Mínimo"), "_minimum").withWidth(100),
         status.withWidth(170),
         stockTextColumn(QStringLiteral("unit_cost"), QStringLiteral("Custo"), "_cost", "_cost_tip")
