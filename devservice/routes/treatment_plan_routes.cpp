@@ -267,6 +267,29 @@ FakeAnswer approvePlan(DemoStore& store, const RecordedRequest& r)
     return planAnswer(store, *approved);
 }
 
+// Finished appointments become done sessions of the plan; their loose charges now belong to it.
+FakeAnswer linkAppointments(DemoStore& store, const RecordedRequest& r)
+{
+    const auto plan = store.find(treatmentPlansKey, planRouteId(r));
+    if (!plan)
+        return DevContext::notFound();
+    const QJsonArray ids = r.json().toObject().value(u"appointment_ids").toArray();
+    if (ids.isEmpty())
+        return DevContext::unprocessable(QStringLiteral("Escolha ao menos um atendimento."));
+    for (const QJsonValue& value : store.all(financialEntriesKey)) {
+        const QJsonObject entry = value.toObject();
+        if (!ids.contains(QJsonValue(DemoStore::idText(entry.value(u"appointment_id")))))
+            continue;
+        store.update(financialEntriesKey, DemoStore::idText(entry.value(u"id")),
+            { { "linkable_plan", QJsonValue() }, { "treatment_plan_id", DemoStore::idText(plan->value(u"id")) } });
+    }
+    QJsonArray linked = plan->value(u"linked_appointment_ids").toArray();
+    for (const QJsonValue& id : ids)
+        linked.append(id);
+    return planAnswer(
+        store, *store.update(treatmentPlansKey, planRouteId(r), { { "linked_appointment_ids", linked } }));
+}
+
 FakeAnswer syncPlanPayments(DemoStore& store, const RecordedRequest& r)
 {
     const auto plan = store.find(treatmentPlansKey, planRouteId(r));
@@ -359,6 +382,8 @@ void registerTreatmentPlanRoutes(DevContext& context)
         [&store](const RecordedRequest& r, const QJsonObject&) { return duplicatePlan(store, r); });
     context.onAuthed("POST", "/v1/treatment-plans/{id}/approve",
         [&store](const RecordedRequest& r, const QJsonObject&) { return approvePlan(store, r); });
+    context.onAuthed("POST", "/v1/treatment-plans/{id}/link-appointments",
+        [&store](const RecordedRequest& r, const QJsonObject&) { return linkAppointments(store, r); });
     context.onAuthed("PUT", "/v1/treatment-plans/{id}/payments",
         [&store](const RecordedRequest& r, const QJsonObject&) { return syncPlanPayments(store, r); });
     registerTreatmentPlanDashboardRoutes(context);

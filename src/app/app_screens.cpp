@@ -10,6 +10,7 @@
 #include "features/appointment_detail/appointment_insurance_slot.h"
 #include "features/appointment_form/appointment_form_hooks.h"
 #include "features/auth/auth_screens.h"
+#include "features/budgets/budget_hooks.h"
 #include "features/budgets/budgets_screens.h"
 #include "features/clinical_history/clinical_history_panels.h"
 #include "features/clinical_media/clinical_media_hooks.h"
@@ -36,6 +37,7 @@
 #include "features/patient_record/patient_record_screens.h"
 #include "features/patients/patients_screens.h"
 #include "features/payment_account/payment_account_screens.h"
+#include "features/payments/patient_receipt.h"
 #include "features/payments/register_payment_dialog.h"
 #include "features/payments/reverse_receipt_dialog.h"
 #include "features/post_visit/post_visit_hosts.h"
@@ -185,6 +187,7 @@ const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider"
         // Screens the appointment form opens from other modules.
         scope.read(appointmentFormHooksProvider).openProfessionalSchedule = showProfessionalScheduleDialog;
         scope.read(appointmentFormHooksProvider).createTreatmentPlan = showTreatmentPlanFormDialog;
+        scope.read(budgetHooksProvider).proceduresManageContent = createProceduresManageContent;
         installInsuranceHooks(scope);
         scope.read(clinicalMediaHooksProvider).manageExamTags
             = [](QWidget* context) { return showRecordTagsManager(context, QStringLiteral("exame")); };
@@ -252,10 +255,16 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerStockScreens(registry);
     registerFinancialScreens(registry,
         { .receivePayment =
-                [](QWidget* context, QJsonObject entry, JsonList cardMachines) {
+                [](QWidget* context, QJsonObject entry, FinancialReceiveExtras extras) {
+                    const QString id = jsonIdAsString(entry.value(u"id")).value_or(QString());
                     // The page's machines are already loaded: the dialog need not ask for them again.
-                    return showRegisterPaymentDialog(
-                        context, std::move(entry), { .cardMachines = std::move(cardMachines) });
+                    RegisterPaymentOptions options { .cardMachines = std::move(extras.cardMachines),
+                        .onManageMachines = std::move(extras.manageMachines),
+                        .onPrintReceipt = [page = QPointer<QWidget>(context), id] {
+                            if (page)
+                                printPatientReceiptAfterPayment(page, id);
+                        } };
+                    return showRegisterPaymentDialog(context, std::move(entry), std::move(options));
                 },
             .reverseReceipt = showReverseReceiptDialog,
             .mayReverseReceipt = mayReverseReceipt },

@@ -4,12 +4,11 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
-#include "features/agenda_settings/widgets/professional_week_editor.h"
+#include "features/agenda_settings/widgets/professional_schedule_days.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -25,7 +24,7 @@ AppDialog* professionalScheduleDialog(QWidget* context, const QString& name, con
     dialog->setObjectName(QStringLiteral("professionalScheduleDialog"));
     const QString title = QStringLiteral("Horários — ") + name;
     dialog->setWindowTitle(title);
-    dialog->resize(int(DialogMetrics::dialogWidth(context, 560)), 620);
+    dialog->resize(int(DialogMetrics::dialogWidth(context, 420)), 620);
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(24, 20, 24, 20);
     auto* header = new QHBoxLayout;
@@ -37,12 +36,7 @@ AppDialog* professionalScheduleDialog(QWidget* context, const QString& name, con
     QObject::connect(close, &AppIconButton::clicked, dialog, &AppDialog::reject);
     header->addWidget(close);
     column->addLayout(header);
-    auto* scroll = new QScrollArea(dialog);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(new ProfessionalWeekEditor(WorkIntervalsOwner { name, userId }));
-    column->addWidget(scroll, 1);
+    column->addWidget(new ProfessionalScheduleDays(userId, dialog), 1);
     auto* done = makeTextButton(QStringLiteral("Fechar"), dialog);
     QObject::connect(done, &QPushButton::clicked, dialog, &AppDialog::reject);
     column->addWidget(done, 0, Qt::AlignRight);

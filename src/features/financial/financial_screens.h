@@ -17,9 +17,17 @@ class ScreenRegistry;
 // How the financial page takes a receivable's payment, given by the application once that dialog exists.
 // Without it no row offers to receive. `entry` is the receivable as the service holds it now; the answer
 // is true when a payment was registered.
+// What the page hands the receive dialog besides the entry.
+struct FinancialReceiveExtras
+{
+    JsonList cardMachines;
+    // Registers a new card machine from the dialog's machine select.
+    std::function<QCoro::Task<>()> manageMachines;
+};
+
 struct FinancialPaymentHooks
 {
-    std::function<QCoro::Task<bool>(QWidget* context, QJsonObject entry, JsonList cardMachines)> receivePayment;
+    std::function<QCoro::Task<bool>(QWidget* context, QJsonObject entry, FinancialReceiveExtras extras)> receivePayment;
     // Undoes the receipt recorded on an income; true once undone. Offered only where `mayReverseReceipt` says
     // the signed-in user may.
     std::function<QCoro::Task<bool>(QWidget* context, QJsonObject entry)> reverseReceipt;

@@ -362,8 +362,11 @@ QWidget* AgendaReportDialog::generalPage()
     column->setSpacing(12);
     column->addWidget(filterBar());
     column->addWidget(indicators(summary));
-    const auto lines
-        = [&report](const char* key) { return agendaChartLines(report.value(QLatin1String(key)).toArray()); };
+    const auto lines = [&report](const char* key, const QString& unit = {}) {
+        AgendaChartLines read = agendaChartLines(report.value(QLatin1String(key)).toArray());
+        read.unit = unit;
+        return read;
+    };
     column->addWidget(reportCard(QStringLiteral("Agendamentos no período"), {},
         makeAgendaLineChart(lines("series"), {}, nullptr), groupBySelect()));
     column->addWidget(
@@ -395,7 +398,8 @@ QWidget* AgendaReportDialog::generalPage()
         makeAgendaLineChart(lines("room_series"), QStringLiteral("Média"), nullptr)));
     column->addWidget(reportCard(QStringLiteral("Tempo de espera do paciente"),
         QStringLiteral("Da chegada até entrar no atendimento, com a média do período."),
-        makeAgendaLineChart(lines("wait_series"), QStringLiteral("Média do período"), nullptr)));
+        makeAgendaLineChart(
+            lines("wait_series", QStringLiteral(" min")), QStringLiteral("Média do período"), nullptr)));
     return page;
 }
 

@@ -1,5 +1,5 @@
-// A professional's week in the schedule dialog the appointment form opens: what loads, each change sent
-// at once (new hours created before the old ones go), a failure that reloads what the service holds.
+// A professional's week editor, for one with a login: what loads, each change sent at once (new hours
+// created before the old ones go), a failure that reloads what the service holds.
 
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -8,7 +8,6 @@
 #include "core/widgets/fields/interval_chip.h"
 #include "core/widgets/fields/weekday_hours_editor.h"
 #include "features/agenda_settings/models/work_intervals.h"
-#include "features/agenda_settings/professional_schedule_dialog.h"
 #include "features/agenda_settings/widgets/professional_week_editor.h"
 
 #include "screen_fixture.h"
@@ -16,7 +15,6 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
-#include <QDialog>
 #include <QJsonArray>
 #include <QLabel>
 
@@ -38,8 +36,7 @@ protected:
     {
         session();
         resizeWindow(1024, 700);
-        showProfessionalScheduleDialog(&window(), name, QStringLiteral("1"));
-        auto* editor = visibleDialog<QDialog>()->findChild<ProfessionalWeekEditor*>();
+        auto* editor = show(new ProfessionalWeekEditor(WorkIntervalsOwner { name, QStringLiteral("1") }));
         EXPECT_TRUE(waitUntil([editor] { return !editor->isLoading(); }));
         return editor;
     }
@@ -94,7 +91,7 @@ TEST_F(ProfessionalWeekTest, EachChangeIsSentAtOnceAndTheWeekReadAgain)
     ProfessionalWeekEditor* editor = open();
     EXPECT_EQ(chips(editor, "3"), (QStringList { "08:00–18:00", "Almoço (12:00–13:00)" }));
     EXPECT_FALSE(editor->editor()->controlsOf("6").toggle->isChecked());
-    grabToPng(visibleDialog<QDialog>(), "professional_week_1024");
+    grabToPng(editor, "professional_week_1024");
 
     // New hours for Tuesday: created, then the old window deleted.
     answers().answerNext(TimeRangeDialog::dialogKey, QVariantList { "09:00", "17:00" });

@@ -2,12 +2,16 @@
 // sent for acceptance, approved and received, and the tab's detail dialogs.
 
 #include "core/desktop/desktop_service.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/app_select_search_menu.h"
+#include "features/budgets/budget_hooks.h"
 #include "features/budgets/patient_budgets_panel.h"
 #include "features/budgets/widgets/budget_create_dialog.h"
 #include "features/budgets/widgets/budget_item_editor.h"
@@ -337,3 +341,37 @@ TEST_F(PatientBudgetsPanelTest, WhoMayNotSeeMoneyGetsNoCreateButtonAndNoReceivin
 }
 
 } // namespace
+
+// The remove button says why it cannot act, and the procedures managed from an item are read again.
+TEST_F(PatientBudgetsPanelTest, ALoneItemStaysAndManagedProceduresAreReadAgain)
+{
+    scope().read(budgetHooksProvider).proceduresManageContent = [] { return new QLabel(QStringLiteral("Catálogo")); };
+    PatientBudgetsPanel* panel = open(QStringLiteral("3"));
+    ASSERT_TRUE(click(panel, QStringLiteral("Criar primeiro orçamento")));
+    auto* dialog = waitDialog<BudgetCreateDialog>();
+    ASSERT_TRUE(dialog);
+    BudgetItemEditor* first = dialog->itemEditors().first();
+    EXPECT_TRUE(first->removeButton()->isVisible());
+    EXPECT_FALSE(first->removeButton()->isEnabled());
+    EXPECT_EQ(first->removeButton()->toolTip(), u"O orçamento precisa ter pelo menos um item");
+    ASSERT_TRUE(click(dialog, QStringLiteral("Adicionar item")));
+    EXPECT_TRUE(first->removeButton()->isEnabled());
+    EXPECT_EQ(first->removeButton()->toolTip(), u"Remover item");
+    ASSERT_TRUE(chooseOption(first->procedureField(), QStringLiteral("Limpeza (profilaxia)")));
+    const QVariant chosen = first->procedureField()->value();
+
+    const size_t reads = service().requestsTo("GET", "/v1/settings/procedures").size();
+    answers().answerNext(QStringLiteral("manage_dialog"), QVariant());
+    first->procedureField()->open();
+    AppSelectSearchMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+    auto* entry = menu->findChild<AppManageEntry*>();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->text(), u"Gerenciar procedimentos");
+    EXPECT_TRUE(entry->isEnabled()) << "the demo user may change settings";
+    entry->click();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/settings/procedures").size() > reads; }));
+    settleLayouts();
+    EXPECT_EQ(first->procedureField()->value(), chosen) << "the item keeps its procedure";
+    EXPECT_EQ(first->nameField()->text(), QStringLiteral("Limpeza (profilaxia)"));
+}

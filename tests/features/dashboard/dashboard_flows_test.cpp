@@ -19,6 +19,8 @@
 #include <QDialog>
 #include <QJsonArray>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -389,4 +391,25 @@ TEST_F(DashboardScreenTest, AnAlertGroupOpensItsTabsInTheDrilldownAndFitsACompac
     grabToPng(dialog, QStringLiteral("dashboard_alert_drilldown_compact"));
     dialog->reject();
     settle();
+}
+
+// Thirty days of bars keep 48 px each: the chart scrolls sideways and opens on the newest days.
+TEST_F(DashboardScreenTest, ALongSeriesOfBarsScrollsAndOpensAtItsNewestDays)
+{
+    resizeWindow(1024, 700);
+    DashboardScreen* screen = open();
+    auto* card = dashboardNamed<DashboardChartCard>(screen, QStringLiteral("dashboardChart_chart_appointments_14d"));
+    ASSERT_TRUE(card);
+    auto* period = card->findChild<AppChipSelect*>(QStringLiteral("chartPeriod"));
+    ASSERT_TRUE(chooseOption(period, QStringLiteral("30 dias")));
+    QScrollArea* scroll = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        scroll = card->findChild<QScrollArea*>(QStringLiteral("dashboardBarsScroll"));
+        return scroll && card->period() == 30 && scroll->widget()->minimumWidth() >= 30 * 48;
+    }));
+    settle();
+    QScrollBar* bar = scroll->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "30 bars do not fit a card of a 1024 px window";
+    EXPECT_EQ(bar->value(), bar->maximum());
+    grabToPng(card, "dashboard_bars_scrolled_1024");
 }

@@ -31,6 +31,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -477,10 +478,19 @@ TEST_F(FinancialEntryScreenTest, ARecordedReceiptIsUndoneThroughItsDialogWhereTh
     const auto loads = service().requestsTo("GET", "/v1/financial/entries").size();
     const QList<ScheduleMenuItem> items = screen->entryActions()->menuItems(entryOf(screen, "fe2"));
     ASSERT_EQ(items.size(), 1);
-    EXPECT_EQ(items.front().text, QStringLiteral("Desfazer recebimento"));
+    EXPECT_EQ(items.front().text, QStringLiteral("Desfazer o recebimento (volta a ficar em aberto)"));
     screen->entryActions()->runMenuAction(entryOf(screen, "fe2"), items.front().value);
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/financial/entries").size() > loads; }));
     EXPECT_EQ(reversed, QList<QString>({ "fe2" }));
+    EXPECT_TRUE(notices().contains(QStringLiteral("Recebimento desfeito. O lançamento voltou a ficar em aberto.")));
+
+    // A payable whose payment was recorded is undone the same way.
+    QJsonObject paidExpense = entryOf(screen, "fe2");
+    paidExpense.insert("category", QJsonObject { { "type", "expense" } });
+    const QList<ScheduleMenuItem> expenseItems = screen->entryActions()->menuItems(paidExpense);
+    ASSERT_EQ(expenseItems.size(), 1);
+    EXPECT_EQ(expenseItems.front().text, QStringLiteral("Desfazer o pagamento (volta a ficar em aberto)"));
+    EXPECT_EQ(expenseItems.front().value, QStringLiteral("reverse_receipt"));
 }
 
 TEST_F(FinancialEntryScreenTest, TheDemoServiceSplitsACountOfInstalmentsItself)
@@ -498,4 +508,26 @@ TEST_F(FinancialEntryScreenTest, TheDemoServiceSplitsACountOfInstalmentsItself)
     std::sort(parts.begin(), parts.end());
     EXPECT_EQ(parts,
         (QList<QPair<QString, qint64>> { { "2027-01-31", 3333 }, { "2027-02-28", 3333 }, { "2027-03-31", 3334 } }));
+}
+
+// "Vincular ao plano" on a receivable whose appointment the plan covers: asked first, then sent once.
+TEST_F(FinancialEntryScreenTest, AReceivableIsLinkedToThePlanThatCoversItsAppointment)
+{
+    FinancialScreen* screen = openPage(QStringLiteral("income"));
+    FinancialScheduleTable* table = screen->schedule();
+    answers().answerNext(confirmDialogKey, false);
+    clickPart(table, QStringLiteral("fe67"), ScheduleHit::linkPlan);
+    ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(confirmDialogKey); }));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/treatment-plans/1/link-appointments").empty()) << "given up";
+
+    answers().answerNext(confirmDialogKey, true);
+    clickPart(table, QStringLiteral("fe67"), ScheduleHit::linkPlan);
+    ASSERT_TRUE(waitUntil(
+        [&] { return notices().contains(QStringLiteral("Vinculado ao plano \"Reabilitação e clareamento\".")); }));
+    const auto posts = service().requestsTo("POST", "/v1/treatment-plans/1/link-appointments");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts.front().json().toObject().value(u"appointment_ids"), QJsonValue(QJsonArray { "5" }));
+    ASSERT_TRUE(
+        waitUntil([&] { return ready(screen) && !entryOf(screen, "fe67").value(u"linkable_plan").isObject(); }));
+    EXPECT_TRUE(table->partRect(QStringLiteral("fe67"), ScheduleHit::linkPlan).isEmpty());
 }

@@ -14,6 +14,7 @@
 #include "features/financial/screens/financial_screen.h"
 #include "features/financial/widgets/bank_account_dialog.h"
 #include "features/financial/widgets/financial_accounts_settings.h"
+#include "features/financial/widgets/financial_categories_manager.h"
 #include "features/financial/widgets/financial_notice_settings.h"
 #include "features/financial/widgets/financial_pending_section.h"
 #include "features/financial/widgets/financial_schedule_section.h"
@@ -28,6 +29,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -445,6 +447,34 @@ TEST_F(FinancialPageTest, TheScheduleExportCarriesTheFiltersOnScreen)
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return hasNotice(u"Erro ao exportar"); }));
     EXPECT_EQ(opener.opened.size(), 1);
+    const struct
+    {
+        const char* routeType;
+        const char* tab;
+        const char* button;
+        const char* sent;
+    } schedules[] = {
+        { "income", "despesas", "expenseScheduleExport", "expense" },
+        { "expense", "receitas", "incomeScheduleExport", "income" },
+        { "", "receitas", "incomeScheduleExport", "income" },
+    };
+    service().replace("GET", "/v1/financial/entries/export", FakeAnswer::text("a;b\n", 200, "text/csv"));
+    for (const auto& c : schedules) {
+        SCOPED_TRACE(c.routeType);
+        FinancialPageRoute route;
+        if (*c.routeType)
+            route.type = QString::fromLatin1(c.routeType);
+        FinancialScreen* other = openPage(route);
+        other->goToTab(QString::fromLatin1(c.tab), QStringLiteral("cronograma"));
+        settleLayouts();
+        const qsizetype before = service().requestsTo("GET", "/v1/financial/entries/export").size();
+        answers().answerNext(AppChoiceDialog::dialogKey, QStringLiteral("csv"));
+        QTest::mouseClick(other->findChild<QPushButton*>(QString::fromLatin1(c.button)), Qt::LeftButton);
+        ASSERT_TRUE(
+            waitUntil([&] { return service().requestsTo("GET", "/v1/financial/entries/export").size() > before; }));
+        EXPECT_EQ(service().requestsTo("GET", "/v1/financial/entries/export").back().queryValue("type"),
+            QString::fromLatin1(c.sent));
+    }
 
     const struct
     {
@@ -517,4 +547,77 @@ TEST_F(FinancialPageTest, TheReceitaSaudeFileIsSavedForTheChosenProfessionalOnly
     EXPECT_EQ(file.queryValue("format"), QStringLiteral("csv"));
     EXPECT_EQ(file.queryValue("from"), QStringLiteral("2026-12-01")) << "no range on screen: this month";
     EXPECT_TRUE(opener.opened.first().toLocalFile().endsWith(u"receita_saude_2026-12.csv"));
+}
+
+// An address naming an entry opens it: a plan's or budget's instalment through its payment, anything else
+// through its editor.
+TEST_F(FinancialPageTest, AnEntryOfAPlanOrBudgetOpensItsPaymentFromTheAddress)
+{
+    const struct
+    {
+        const char* entry;
+        bool payment;
+    } cases[] = { { "fe91", true }, { "fe90", true }, { "fe46", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        auto received = std::make_shared<QStringList>();
+        FinancialPaymentHooks hooks;
+        hooks.receivePayment = [received](QWidget*, QJsonObject entry, FinancialReceiveExtras) -> QCoro::Task<bool> {
+            received->append(entry.value(u"id").toString());
+            co_return false;
+        };
+        const QString before = readProvider(appRouterProvider).current().location();
+        FinancialPageRoute route;
+        route.entry = QString::fromLatin1(c.entry);
+        auto* screen = show(new FinancialScreen(route, hooks));
+        ASSERT_TRUE(waitUntil([screen] { return !screen->state().isLoading(); }));
+        if (c.payment) {
+            ASSERT_TRUE(waitUntil([&] { return !received->isEmpty(); }));
+            EXPECT_EQ(*received, QStringList { QString::fromLatin1(c.entry) });
+            EXPECT_EQ(readProvider(appRouterProvider).current().location(), before) << "the plan editor stays shut";
+        } else {
+            ASSERT_TRUE(waitUntil([] { return visibleDialog<QDialog>() != nullptr; }));
+            EXPECT_TRUE(received->isEmpty());
+            closeTopLevelsBut(&window());
+        }
+    }
+}
+
+// "Gerenciar categorias": every category in one list, filtered by name; one added with its type and one
+// deleted, each read again from the service.
+TEST_F(FinancialPageTest, TheCategoriesManagerFiltersAddsAndDeletes)
+{
+    session();
+    auto* manager = show(new FinancialCategoriesManager(true));
+    ASSERT_TRUE(waitUntil([manager] { return manager->shownNames().size() >= 15; }));
+    retype(manager->findChild<QLineEdit*>(QStringLiteral("financialCategoriesFilter")), QStringLiteral("TAXAS"));
+    EXPECT_EQ(manager->shownNames(), QStringList { "Taxas de cartão" });
+    retype(manager->findChild<QLineEdit*>(QStringLiteral("financialCategoriesFilter")), QStringLiteral("nada assim"));
+    EXPECT_TRUE(waitUntil([manager] { return shows(manager, QStringLiteral("Nenhuma categoria encontrada")); }));
+    retype(manager->findChild<QLineEdit*>(QStringLiteral("financialCategoriesFilter")), QString());
+
+    auto* name = manager->findChild<QLineEdit*>(QStringLiteral("financialCategoriesNewName"));
+    ASSERT_TRUE(click(manager, QStringLiteral("Adicionar")));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/financial/categories").empty()) << "no name, nothing sent";
+    type(name, QStringLiteral("  Cursos  "));
+    ASSERT_TRUE(click(manager, QStringLiteral("Adicionar")));
+    ASSERT_TRUE(waitUntil([manager] { return manager->shownNames().contains(QStringLiteral("Cursos")); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/financial/categories").back().json().toObject(),
+        (QJsonObject { { "name", "Cursos" }, { "type", "expense" } }));
+    EXPECT_TRUE(name->text().isEmpty());
+
+    retype(manager->findChild<QLineEdit*>(QStringLiteral("financialCategoriesFilter")), QStringLiteral("Cursos"));
+    // The rows of a redraw are shown once the events ran.
+    QAbstractButton* remove = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QAbstractButton* candidate : manager->findChildren<QAbstractButton*>()) {
+            if (candidate->toolTip() == u"Excluir" && candidate->isVisible())
+                remove = candidate;
+        }
+        return remove != nullptr;
+    }));
+    remove->click();
+    ASSERT_TRUE(waitUntil([manager] { return manager->shownNames().isEmpty() && !manager->isBusy(); }));
+    settleLayouts();
+    grabToPng(manager, "financial_categories_manager");
 }

@@ -4,8 +4,11 @@
 
 #include "core/api/http_client.h"
 #include "core/api/patient/patient_api.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/form_validation.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/select/app_select_field.h"
 #include "features/patients/form/patient_custom_fields_section.h"
 #include "features/patients/form/patient_file_field.h"
 #include "features/patients/form/patient_text_field.h"
@@ -345,4 +348,45 @@ TEST_F(PublicPatientRegistrationTest, FailuresAreShownAndTheFormKeepsItsValues)
     EXPECT_TRUE(waitUntil([this] { return notices().contains("CPF inválido."); }));
     EXPECT_EQ(input(form, "first_name")->text(), u"Caio");
     EXPECT_TRUE(input(form, "first_name")->isEnabled());
+}
+
+// Each kind of custom field, required and left blank, as the send button checks it.
+TEST_F(PublicPatientRegistrationTest, ARequiredCustomFieldIsCheckedByItsType)
+{
+    const struct
+    {
+        const char* type;
+        const char* error;
+    } cases[] = {
+        { "text", "Campo obrigatório" },
+        { "date", "Campo obrigatório" },
+        { "select", "Campo obrigatório" },
+        { "boolean", "" },
+    };
+    JsonList definitions;
+    for (const auto& c : cases)
+        definitions.append(QJsonObject { { "key", QString::fromLatin1(c.type) }, { "type", c.type },
+            { "label", c.type }, { "required", true }, { "options", QJsonArray { "Sim", "Não" } } });
+    auto* form = show(new QWidget);
+    auto* section = new PatientCustomFieldsSection(false, form);
+    section->setDefinitions(definitions);
+    section->setValues({});
+    settleLayouts();
+    EXPECT_FALSE(validateAndScrollToFirstError(form));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        QWidget* input = section->inputOf(QString::fromLatin1(c.type));
+        auto* select = qobject_cast<AppSelectField*>(input);
+        const AppFieldFrame* frame = select ? select->frame() : qobject_cast<AppFieldFrame*>(input);
+        EXPECT_EQ(frame ? frame->errorText() : QString(), QString::fromUtf8(c.error));
+    }
+    auto* select = section->findChild<AppSelectField*>();
+    ASSERT_TRUE(select);
+    ASSERT_TRUE(chooseOption(select, QStringLiteral("Sim")));
+    ASSERT_TRUE(chooseOption(select, QStringLiteral("—")));
+    validateAndScrollToFirstError(form);
+    EXPECT_EQ(select->frame()->errorText(), u"Campo obrigatório") << "the dash is no answer";
+    ASSERT_TRUE(chooseOption(select, QStringLiteral("Não")));
+    validateAndScrollToFirstError(form);
+    EXPECT_TRUE(select->frame()->errorText().isEmpty());
 }

@@ -153,6 +153,20 @@ TEST_F(ProcedureFormTest, PricingBreaksThePriceDownInCents)
     price->selectAll();
     QTest::keyClick(price, Qt::Key_Backspace);
     EXPECT_EQ(netValue(dialog), u"-R$\u00a090,50") << "an empty price leaves only the costs";
+
+    // The fee field must stay where it is while its figures follow each key: a field taken out and put back
+    // loses the focus, and the user's next key goes elsewhere.
+    auto* fee = dialog->findChild<QLineEdit*>(QStringLiteral("procedureProfessionalFee"));
+    const QWidget* home = fee->parentWidget();
+    fee->selectAll();
+    QTest::keyClick(fee, Qt::Key_Backspace);
+    for (const char c : std::string("150,00")) {
+        QTest::keyClick(fee, c);
+        ASSERT_EQ(fee->parentWidget(), home) << "moved after typing " << c;
+        ASSERT_FALSE(fee->isHidden()) << "hidden after typing " << c;
+    }
+    EXPECT_TRUE(fee->text().endsWith(QStringLiteral("150,00"))) << fee->text().toStdString();
+    EXPECT_EQ(netValue(dialog), u"-R$\u00a0190,50");
 }
 
 TEST_F(ProcedureFormTest, WhatASaveSendsDependsOnWhatTheFormCouldSee)

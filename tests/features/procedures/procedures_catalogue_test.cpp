@@ -11,6 +11,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/select/app_chip_select.h"
+#include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_multi_chip_select.h"
 #include "core/widgets/select/multi_chip_select_panel.h"
 #include "features/procedures/procedure_form.h"
@@ -159,6 +160,21 @@ TEST_F(ProceduresCatalogueTest, APriceTypedIntoItsRowIsSavedOnceAndTellsTheRepri
     EXPECT_EQ(notices().last(),
         u"Valor atualizado. 2 atendimentos em aberto que estavam sem valor passaram a valer esse preço.");
     EXPECT_EQ(shown(tab, QStringLiteral("Limpeza (profilaxia)")).value(u"total_price_cents").toInteger(), 27550);
+
+    service().replace("PUT", "/v1/settings/procedures/102", FakeAnswer::json(QJsonObject { { "message", "x" } }, 500));
+    clickCell(tab, QStringLiteral("Limpeza (profilaxia)"), QStringLiteral("total_price_cents"));
+    editor = tab->findChild<QLineEdit*>(QStringLiteral("procedurePriceEditor"));
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    type(editor, QStringLiteral("30000"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return notices().last().startsWith(u"Erro ao salvar valor"); }));
+    editor = tab->findChild<QLineEdit*>(QStringLiteral("procedurePriceEditor"));
+    ASSERT_TRUE(editor) << "the field comes back";
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(editor->text().endsWith(u"300,00")) << editor->text().toStdString();
+    EXPECT_EQ(shown(tab, QStringLiteral("Limpeza (profilaxia)")).value(u"total_price_cents").toInteger(), 27550);
 }
 
 TEST_F(ProceduresCatalogueTest, TheStatusBadgeSwitchesAProcedureAndTheListReloads)
@@ -214,6 +230,12 @@ TEST_F(ProceduresCatalogueTest, AReaderSeesTheListButChangesNothing)
     answers().answerNext(procedureFormDialogKey, false);
     clickCell(tab, QStringLiteral("Limpeza de pele"), QStringLiteral("label"));
     EXPECT_TRUE(sent("PUT", "/v1/settings/procedures/112").empty());
+    auto* chip = tab->findChild<AppMultiChipSelect*>(QStringLiteral("proceduresCategoryFilter"));
+    chip->toggleMenu();
+    ASSERT_TRUE(waitUntil([chip] { return chip->openPanel() != nullptr; }));
+    auto* manage = chip->openPanel()->findChild<AppManageEntry*>();
+    ASSERT_TRUE(manage) << "shown, so the reader knows where categories are kept";
+    EXPECT_FALSE(manage->isEnabled());
 }
 
 TEST_F(ProceduresCatalogueTest, AFailedFirstLoadIsAnErrorWithRetry)

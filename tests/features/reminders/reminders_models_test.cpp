@@ -68,6 +68,23 @@ TEST(AgendaReportRules, LinesFollowTheFirstPointAndLeaveGaps)
     EXPECT_EQ(agendaRangeText({ QDate(2026, 1, 2), QDate(2026, 2, 3) }), QStringLiteral("02/01/26 – 03/02/26"));
 }
 
+TEST(AgendaReportRules, ALineTooltipWritesADecimalOnlyForAFraction)
+{
+    const struct
+    {
+        double value;
+        const char* unit;
+        const char* shown;
+    } cases[] = {
+        { 12, " min", "Média do período: 12 min" },
+        { 12.46, " min", "Média do período: 12.5 min" },
+        { 0, "", "Média do período: 0" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(agendaLineTooltip(QStringLiteral("Média do período"), c.value, QString::fromLatin1(c.unit)),
+            QString::fromUtf8(c.shown));
+}
+
 TEST(RescheduleRules, SubtitleAndMessage)
 {
     const struct

@@ -109,3 +109,35 @@ TEST_F(StockItemViewTest, EditOpensTheFormOnTheNewestRecordAndClosingReloadsTheP
     ASSERT_TRUE(click(dialog, "Fechar"));
     ASSERT_TRUE(settled(screen, loads + 1)) << "the page reloads when the view closes";
 }
+
+// Only a user whose list names "stock.delete" decides a pending deletion; an owner without a list waits too.
+TEST_F(StockItemViewTest, ThePendingDeletionIsDecidedOnlyWithTheDeleteRight)
+{
+    const struct
+    {
+        const char* what;
+        QJsonObject user;
+        bool decides;
+    } cases[] = {
+        { "owner without a list", { { "role", "owner" }, { "permissions", QJsonValue() } }, false },
+        { "admin without a list", { { "role", "admin" }, { "permissions", QJsonValue() } }, false },
+        { "reader", { { "role", "staff" }, { "permissions", QJsonArray { "stock.read" } } }, false },
+        { "with the right", { { "role", "staff" }, { "permissions", QJsonArray { "stock.read", "stock.delete" } } },
+            true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        changeUser(c.user);
+        StockScreen* screen = open();
+        ASSERT_TRUE(clickRowAction(screen, "si10", "decide"));
+        StockItemViewDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            dialog = visibleDialog<StockItemViewDialog>();
+            return dialog && shows(dialog, QStringLiteral("Bruno Lima solicitou excluir o item inteiro"));
+        }));
+        EXPECT_EQ(button(dialog, QStringLiteral("Aprovar exclusão")) != nullptr, c.decides);
+        EXPECT_EQ(button(dialog, QStringLiteral("Negar")) != nullptr, c.decides);
+        closeTopLevelsBut(&window());
+        ASSERT_TRUE(waitUntil([] { return visibleDialog<StockItemViewDialog>() == nullptr; }));
+    }
+}

@@ -14,6 +14,7 @@
 #include "screenshot.h"
 #include "stock_screen_fixture.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QJsonArray>
 #include <QPushButton>
 #include <QTabBar>
@@ -305,4 +306,17 @@ TEST_F(StockScreenTest, PedidoFeitoMarksTheTickedItemsAndTheBadgeTakesTheMarkOff
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", "/v1/stock/items/requested").size() == 2; }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/stock/items/requested").back().json().toObject(),
         (QJsonObject { { "item_ids", QJsonArray { "si1" } }, { "requested", false } }));
+}
+
+TEST_F(StockScreenTest, TheRowsAreDimmedWhileNewerOnesAreOnTheirWay)
+{
+    StockScreen* screen = open();
+    EXPECT_EQ(screen->table()->graphicsEffect(), nullptr);
+    service().replace("GET", "/v1/stock/items", FakeAnswer::hanging());
+    searchStock(screen, "luva");
+    ASSERT_TRUE(waitUntil([&] { return screen->state().isRefreshing(); }));
+    auto* dim = qobject_cast<QGraphicsOpacityEffect*>(screen->table()->graphicsEffect());
+    ASSERT_TRUE(dim);
+    EXPECT_DOUBLE_EQ(dim->opacity(), 0.55);
+    EXPECT_FALSE(shownNames(screen).isEmpty()) << "the former rows stay in sight";
 }

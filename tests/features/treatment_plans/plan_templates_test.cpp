@@ -63,7 +63,13 @@ TEST_F(PlanTemplatesTest, ListsTemplatesNewestFirstAndSearchesTitleAndDescriptio
     for (const auto& c : searches) {
         retype(search, QString::fromLatin1(c.query));
         EXPECT_EQ(titles(tab), c.titles) << c.query;
+        EXPECT_EQ(shows(tab, QStringLiteral("Nenhum modelo encontrado")), c.titles.isEmpty()) << c.query;
     }
+    EXPECT_TRUE(search->isVisible()) << "what was typed stays in sight";
+    ASSERT_TRUE(click(tab, QStringLiteral("Limpar filtros")));
+    EXPECT_TRUE(search->text().isEmpty());
+    EXPECT_EQ(titles(tab).size(), 3);
+    EXPECT_FALSE(shows(tab, QStringLiteral("Nenhum modelo encontrado")));
 }
 
 // The date is the clinic's (UTC−3 here): 01:00 UTC on the 5th is still the 4th there.

@@ -67,6 +67,11 @@ QCoro::Task<std::optional<QDate>> showAppDatePicker(
 
 QCoro::Task<std::optional<QTime>> showAppTimePicker(QWidget* context, QTime initialTime)
 {
+    return showAppTimePicker(context, initialTime, QStringLiteral("Selecionar horário"));
+}
+
+QCoro::Task<std::optional<QTime>> showAppTimePicker(QWidget* context, QTime initialTime, QString title)
+{
     auto* edit = new QTimeEdit(initialTime);
     edit->setObjectName(QStringLiteral("appTimePickerEdit"));
     edit->setDisplayFormat(QStringLiteral("HH:mm"));
@@ -76,8 +81,7 @@ QCoro::Task<std::optional<QTime>> showAppTimePicker(QWidget* context, QTime init
     large.setPixelSize(28);
     edit->setFont(large);
     edit->setMinimumHeight(56);
-    AppDialog* dialog
-        = pickerDialog(context, QStringLiteral("Selecionar horário"), edit, [edit] { return QVariant(edit->time()); });
+    AppDialog* dialog = pickerDialog(context, title, edit, [edit] { return QVariant(edit->time()); });
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, timePickerKey);
     if (!answer || !answer->toTime().isValid())
         co_return std::nullopt;

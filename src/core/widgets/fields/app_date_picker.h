@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QString>
 #include <QTime>
 #include <qcoro/qcorotask.h>
 
@@ -24,5 +25,7 @@ QCoro::Task<std::optional<QDate>> showAppDatePicker(
 
 // The time picker on a 24-hour clock; nullopt when cancelled.
 QCoro::Task<std::optional<QTime>> showAppTimePicker(QWidget* context, QTime initialTime);
+// The same under a title that says what the time is for ("Início do expediente").
+QCoro::Task<std::optional<QTime>> showAppTimePicker(QWidget* context, QTime initialTime, QString title);
 
 } // namespace oravela

@@ -3,6 +3,7 @@
 #include "core/api/patient_file/patient_file_api.h"
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
 #include "core/api/request_owner.h"
+#include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
@@ -25,6 +26,7 @@
 #include "features/budgets/widgets/budget_dialogs.h"
 #include "features/budgets/widgets/budget_item_editor.h"
 #include "features/budgets/widgets/budget_label.h"
+#include "features/budgets/widgets/budget_procedures_manage.h"
 #include "features/budgets/widgets/budget_terms_fields.h"
 
 #include <QLineEdit>
@@ -248,6 +250,7 @@ QWidget* BudgetEditScreen::navigation()
 void BudgetEditScreen::addItem(const BudgetItemDraft& draft)
 {
     auto* editor = new BudgetItemEditor(m_procedures, draft);
+    editor->setProceduresManage(budgetProceduresManage([this] { manageProcedures(); }));
     connect(editor, &BudgetItemEditor::changed, this, &BudgetEditScreen::refresh);
     connect(editor, &BudgetItemEditor::removeRequested, this, [this, editor] {
         if (m_items.size() < 2 || editor->draft().sessionsDone > 0)
@@ -396,6 +399,17 @@ QCoro::Task<std::optional<QString>> askBudgetEditReason(QWidget* context)
     if (!answer)
         co_return std::nullopt;
     co_return answer->toString();
+}
+
+void BudgetEditScreen::manageProcedures()
+{
+    whileAlive(this, manageBudgetProcedures(this), [this](std::optional<JsonList> procedures) {
+        if (!procedures)
+            return;
+        m_procedures = std::move(*procedures);
+        for (BudgetItemEditor* editor : std::as_const(m_items))
+            editor->setProcedures(m_procedures);
+    });
 }
 
 } // namespace oravela

@@ -55,6 +55,7 @@ private:
     QWidget* navigation();
     void addItem(const BudgetItemDraft& draft);
     void refresh();
+    void manageProcedures();
     QCoro::Task<> leave();
     QCoro::Task<> save();
 

@@ -3,6 +3,7 @@
 #include "core/api/patient_file/patient_file_api.h"
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
 #include "core/api/request_owner.h"
+#include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/app_masks.h"
@@ -18,6 +19,7 @@
 #include "features/budgets/models/budget_record.h"
 #include "features/budgets/widgets/budget_item_editor.h"
 #include "features/budgets/widgets/budget_label.h"
+#include "features/budgets/widgets/budget_procedures_manage.h"
 #include "features/budgets/widgets/budget_terms_fields.h"
 
 #include <QLabel>
@@ -105,6 +107,7 @@ void BudgetCreateDialog::addTermsFields(QDate today)
 void BudgetCreateDialog::addItem(const BudgetItemDraft& draft)
 {
     auto* editor = new BudgetItemEditor(m_procedures, draft);
+    editor->setProceduresManage(budgetProceduresManage([this] { manageProcedures(); }));
     connect(editor, &BudgetItemEditor::changed, this, &BudgetCreateDialog::refresh);
     connect(editor, &BudgetItemEditor::removeRequested, this, [this, editor] { removeItem(editor); });
     m_items.append(editor);
@@ -208,6 +211,17 @@ QCoro::Task<std::optional<QJsonObject>> runBudgetCreateDialog(QWidget* context, 
     if (!closed)
         co_return std::nullopt;
     co_return *created;
+}
+
+void BudgetCreateDialog::manageProcedures()
+{
+    whileAlive(this, manageBudgetProcedures(this), [this](std::optional<JsonList> procedures) {
+        if (!procedures)
+            return;
+        m_procedures = std::move(*procedures);
+        for (BudgetItemEditor* editor : std::as_const(m_items))
+            editor->setProcedures(m_procedures);
+    });
 }
 
 } // namespace oravela

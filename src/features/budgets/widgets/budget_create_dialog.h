@@ -45,6 +45,7 @@ private:
     void addItem(const BudgetItemDraft& draft = {});
     void removeItem(BudgetItemEditor* editor);
     void refresh();
+    void manageProcedures();
     void submit();
 
     QString m_patientId;

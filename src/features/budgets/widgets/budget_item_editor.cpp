@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -74,8 +75,16 @@ BudgetItemEditor::BudgetItemEditor(const JsonList& procedures, const BudgetItemD
     connect(m_remove, &AppIconButton::clicked, this, &BudgetItemEditor::removeRequested);
     line->addWidget(m_remove, 0, Qt::AlignBottom);
     column->addLayout(line);
-    for (QLineEdit* edit : { m_name, m_quantity, m_value })
+    // Where the row is narrow the item's total gets a line of its own.
+    m_total = new QLabel(this);
+    m_total->setObjectName(QStringLiteral("budgetItemTotal"));
+    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_total->hide();
+    column->addWidget(m_total);
+    for (QLineEdit* edit : { m_name, m_quantity, m_value }) {
         connect(edit, &QLineEdit::textChanged, this, &BudgetItemEditor::changed);
+        connect(edit, &QLineEdit::textChanged, this, &BudgetItemEditor::showTotal);
+    }
     connect(m_quantity, &QLineEdit::textChanged, this, &BudgetItemEditor::showSessionsRule);
     showSessionsRule();
 }
@@ -105,11 +114,42 @@ BudgetItemDraft BudgetItemEditor::draft() const
 
 void BudgetItemEditor::setRemovable(bool removable)
 {
-    // Sessions already performed keep the item: the button stays, disabled, and says why.
-    m_remove->setVisible(removable || m_stored.sessionsDone > 0);
+    // A button that cannot act stays in place, disabled, and says why.
     m_remove->setEnabled(removable && m_stored.sessionsDone == 0);
-    m_remove->setToolTip(m_stored.sessionsDone > 0 ? QStringLiteral("Item com sessões realizadas não pode ser removido")
-                                                   : QStringLiteral("Remover item"));
+    if (m_stored.sessionsDone > 0)
+        m_remove->setToolTip(QStringLiteral("Item com sessões realizadas não pode ser removido"));
+    else if (!removable)
+        m_remove->setToolTip(QStringLiteral("O orçamento precisa ter pelo menos um item"));
+    else
+        m_remove->setToolTip(QStringLiteral("Remover item"));
+}
+
+void BudgetItemEditor::setProcedures(const JsonList& procedures)
+{
+    m_procedures = procedures;
+    const QSignalBlocker quiet(m_procedure);
+    m_procedure->setOptions(procedureOptions(procedures));
+    m_procedure->setValue(m_procedureId.value_or(manualChoice));
+}
+
+void BudgetItemEditor::setProceduresManage(const std::optional<AppSelectManage>& manage)
+{
+    m_procedure->setManage(manage);
+}
+
+void BudgetItemEditor::showTotal()
+{
+    m_total->setText(QStringLiteral("Total do item: ") + formatCents(draft().totalCents()));
+}
+
+void BudgetItemEditor::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    const bool narrow = width() < 600;
+    if (narrow == m_total->isHidden()) {
+        showTotal();
+        m_total->setVisible(narrow);
+    }
 }
 
 void BudgetItemEditor::chooseProcedure(const QVariant& value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "core/utils/app_select_option.h"
 #include "features/budgets/models/budget_item_draft.h"
 
 #include <QFrame>
@@ -25,10 +26,14 @@ public:
 
     BudgetItemDraft draft() const;
     void setRemovable(bool removable);
+    // A catalogue read again (after it was managed): the item keeps its procedure.
+    void setProcedures(const JsonList& procedures);
+    void setProceduresManage(const std::optional<AppSelectManage>& manage);
     QLineEdit* nameField() const { return m_name; }
     QLineEdit* quantityField() const { return m_quantity; }
     QLineEdit* valueField() const { return m_value; }
     AppSelectField* procedureField() const { return m_procedure; }
+    AppIconButton* removeButton() const { return m_remove; }
 
 Q_SIGNALS:
     void changed();
@@ -37,6 +42,8 @@ Q_SIGNALS:
 private:
     void chooseProcedure(const QVariant& value);
     void showSessionsRule();
+    void showTotal();
+    void resizeEvent(QResizeEvent* event) override;
 
     JsonList m_procedures;
     std::optional<QString> m_procedureId;
@@ -44,6 +51,7 @@ private:
     // What the editor does not change: the stored id, the sessions done and the name as loaded.
     BudgetItemDraft m_stored;
     QLabel* m_sessions = nullptr;
+    QLabel* m_total = nullptr;
     AppFieldFrame* m_quantityFrame = nullptr;
     AppSelectField* m_procedure;
     QLineEdit* m_name;

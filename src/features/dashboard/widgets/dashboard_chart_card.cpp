@@ -11,10 +11,13 @@
 #include "features/dashboard/widgets/dashboard_card_parts.h"
 #include "features/dashboard/widgets/dashboard_chart_view.h"
 
+#include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -124,7 +127,22 @@ void DashboardChartCard::redrawChart()
         fade->setOpacity(0.5);
         view->setGraphicsEffect(fade);
     }
-    m_chartLayout->addWidget(view);
+    if (view->kind() != DashboardChartView::Kind::appointments) {
+        m_chartLayout->addWidget(view);
+        return;
+    }
+    // Each bar keeps 48 px; a longer series scrolls sideways, opened at its newest days.
+    view->setMinimumWidth(int(series.size()) * 48 + 44);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("dashboardBarsScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(view);
+    scroll->setMinimumHeight(view->minimumHeight() + scroll->horizontalScrollBar()->sizeHint().height());
+    QScrollBar* bar = scroll->horizontalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, bar, [bar](int, int maximum) { bar->setValue(maximum); });
+    m_chartLayout->addWidget(scroll);
 }
 
 QCoro::Task<> DashboardChartCard::onPeriodChanged(int value)

@@ -156,7 +156,10 @@ void DashboardChartView::paintBars(QPainter& painter)
         painter, area, maximum, [](double v) { return QString::number(qint64(v)); }, 36);
     const int count = int(m_series.size());
     const double slot = area.width() / std::max(1, count);
-    const bool everyOther = count >= 8 && slot < 48;
+    // Scrolling, every bar has its 48 px and its label; fitting, eight or more bars label every second one.
+    const QWidget* viewport = parentWidget();
+    const bool scrolling = viewport && viewport->width() < minimumWidth();
+    const bool everyOther = count >= 8 && !scrolling;
     for (int i = 0; i < count; ++i) {
         const QJsonObject& item = m_series[i];
         const double value = double(dashboardSeriesInt(item, u"count"));

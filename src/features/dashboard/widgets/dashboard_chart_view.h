@@ -21,6 +21,7 @@ public:
 
     DashboardChartView(Kind kind, JsonList series, std::function<void(const QString&)> navigate, QWidget* parent);
 
+    Kind kind() const { return m_kind; }
     // The period of the status chart, for its routes.
     void setRange(const QDate& from, const QDate& to);
     // The text shown instead of a chart; empty when there is something to draw.

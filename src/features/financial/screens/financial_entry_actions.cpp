@@ -2,6 +2,7 @@
 
 #include "core/api/financial/financial_api.h"
 #include "core/api/financial_report/financial_report_api.h"
+#include "core/api/treatment_plan/treatment_plan_api.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
@@ -19,6 +20,7 @@
 #include "features/financial/expense_dialogs.h"
 #include "features/financial/financial_entry_dialogs.h"
 #include "features/financial/models/entry_form_rules.h"
+#include "features/financial/widgets/card_machine_dialog.h"
 #include "features/financial/widgets/document_scan_dialog.h"
 #include "features/payment_account/charge_patient.h"
 #include "features/payment_account/pay_bill.h"
@@ -325,7 +327,11 @@ void FinancialEntryActions::receiveIncome(const QString& id)
     whileAlive(
         m_page, readProvider(financialApiProvider).getFinancialEntry(id),
         [this](QJsonObject fresh) {
-            whileAlive(m_page, m_hooks.receivePayment(m_page, fresh, m_data().cardMachines), [this](bool received) {
+            FinancialReceiveExtras extras { m_data().cardMachines, {} };
+            extras.manageMachines = [page = QPointer<QWidget>(m_page), accounts = m_data().bankAccounts] {
+                return registerCardMachine(page, accounts);
+            };
+            whileAlive(m_page, m_hooks.receivePayment(m_page, fresh, extras), [this](bool received) {
                 if (received)
                     m_reload();
             });
@@ -335,6 +341,14 @@ void FinancialEntryActions::receiveIncome(const QString& id)
         });
 }
 
+QCoro::Task<> FinancialEntryActions::registerCardMachine(QPointer<QWidget> page, JsonList bankAccounts)
+{
+    if (!page)
+        co_return;
+    auto registering = showCardMachineDialog(page, std::nullopt, bankAccounts);
+    co_await std::move(registering);
+}
+
 QList<ScheduleMenuItem> FinancialEntryActions::menuItems(const QJsonObject& entry) const
 {
     QList<ScheduleMenuItem> items;
@@ -342,8 +356,10 @@ QList<ScheduleMenuItem> FinancialEntryActions::menuItems(const QJsonObject& entr
     const bool settled = isSettledEntry(entry);
     if (entryHasRecordedReceipt(entry)) {
         // A recorded receipt is undone in its own dialog, with a reason, by whom the permissions allow.
-        if (income && m_hooks.reverseReceipt && m_hooks.mayReverseReceipt && m_hooks.mayReverseReceipt(entry))
-            items.append({ QStringLiteral("Desfazer recebimento"), QStringLiteral("reverse_receipt") });
+        if (m_hooks.reverseReceipt && m_hooks.mayReverseReceipt && m_hooks.mayReverseReceipt(entry))
+            items.append({ income ? QStringLiteral("Desfazer o recebimento (volta a ficar em aberto)")
+                                  : QStringLiteral("Desfazer o pagamento (volta a ficar em aberto)"),
+                QStringLiteral("reverse_receipt") });
     } else {
         QString text;
         if (settled)
@@ -370,8 +386,44 @@ void FinancialEntryActions::runMenuAction(const QJsonObject& entry, const QStrin
         cancelEntry(entry);
     else if (value == u"reverse_receipt" && m_hooks.reverseReceipt)
         whileAlive(m_page, m_hooks.reverseReceipt(m_page, entry), [this](bool undone) {
-            if (undone)
-                m_reload();
+            if (!undone)
+                return;
+            AppNotice::info(m_page, QStringLiteral("Recebimento desfeito. O lançamento voltou a ficar em aberto."));
+            m_reload();
+        });
+}
+
+void FinancialEntryActions::linkToPlan(const QJsonObject& entry)
+{
+    const QJsonObject plan = readMap(entry, u"linkable_plan");
+    const std::optional<QString> planId = jsonIdAsString(plan.value(u"id"));
+    const std::optional<QString> appointment = jsonIdAsString(entry.value(u"appointment_id"));
+    if (!entry.value(u"linkable_plan").isObject() || !planId || !appointment || appointment->isEmpty())
+        return;
+    const QString status = financialEntryStatus(entry);
+    const bool paidPart = status == u"paid" || status == u"partial";
+    const QString description = readText(entry, u"description");
+    const QString title = readText(plan, u"title");
+    const QString message
+        = QStringLiteral("\"%1\" entra no plano \"%2\" como sessão já feita, na data do atendimento.\n\n%3")
+              .arg(description.isEmpty() ? QStringLiteral("Atendimento") : description, title,
+                  paidPart ? QStringLiteral("O valor já pago passa a contar como parte paga do plano.")
+                           : QStringLiteral("A cobrança avulsa sai: quem cobra agora é o plano."));
+    ConfirmOptions options { QStringLiteral("Vincular ao plano"), message, QStringLiteral("Vincular") };
+    whileAlive(m_page, confirmAction(m_page, options),
+        [this, planId = *planId, appointment = *appointment, title](bool confirmed) {
+            if (!confirmed)
+                return;
+            const QStringList appointments { appointment };
+            whileAlive(
+                m_page, readProvider(treatmentPlanApiProvider).linkAppointmentsToPlan(planId, appointments),
+                [this, title](const QJsonObject&) {
+                    AppNotice::info(m_page, QStringLiteral("Vinculado ao plano \"%1\".").arg(title));
+                    m_reload();
+                },
+                [this](std::exception_ptr error) {
+                    AppNotice::error(m_page, errorNotice(QStringLiteral("Erro ao vincular ao plano"), error));
+                });
         });
 }
 

@@ -5,6 +5,7 @@
 #include "features/financial/services/financial_page_loader.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -36,6 +37,8 @@ public:
     QList<ScheduleMenuItem> menuItems(const QJsonObject& entry) const;
     void runMenuAction(const QJsonObject& entry, const QString& value);
     void confirmDelete(const QJsonObject& entry);
+    // Turns the entry's appointment into a done session of the plan the service offers for it.
+    void linkToPlan(const QJsonObject& entry);
     // A receivable or payable typed into its form (also what a bill read by the service prefills).
     void openNewEntry(FinancialEntryInputs inputs);
 
@@ -57,6 +60,7 @@ private:
     void deleteEntry(const QString& id);
     void writeStatus(const QString& id, const QString& status, const QString& done, const QString& failure);
     JsonList categoriesOf(const QString& type) const;
+    static QCoro::Task<> registerCardMachine(QPointer<QWidget> page, JsonList bankAccounts);
 
     QWidget* m_page;
     FinancialPaymentHooks m_hooks;

@@ -5,6 +5,7 @@
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/auth/unit_scope.h"
 #include "core/auth/unit_scope_listener.h"
 #include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
@@ -34,6 +35,7 @@
 #include "features/financial/widgets/entry_receipt_dialog.h"
 #include "features/financial/widgets/expense_control_section.h"
 #include "features/financial/widgets/expense_report_section.h"
+#include "features/financial/widgets/financial_categories_manager.h"
 #include "features/financial/widgets/financial_pending_section.h"
 #include "features/financial/widgets/financial_schedule_section.h"
 #include "features/financial/widgets/financial_settings_tab.h"
@@ -52,6 +54,9 @@
 namespace oravela {
 
 namespace {
+
+// The page's line under its title, naming the unit it shows.
+QString financialSubtitle() { return unitScopePageSubtitle(QStringLiteral("Receitas, despesas e fluxo de caixa")); }
 
 QString financialScreenTabOfType(const QString& type)
 {
@@ -100,7 +105,7 @@ FinancialScheduleTable* FinancialScreen::schedule() const { return m_expenseSche
 QWidget* FinancialScreen::buildHeader()
 {
     auto* header = new PageHeader(QStringLiteral("Financeiro"));
-    header->setSubtitle(QStringLiteral("Receitas, despesas e fluxo de caixa"));
+    header->setSubtitle(financialSubtitle());
     auto* create = new AppCreateButton(QStringLiteral("Novo"), AppIconKind::add);
     create->setObjectName(QStringLiteral("financialNew"));
     connect(create, &AppCreateButton::clicked, m_actions, &FinancialEntryActions::startNew);
@@ -328,6 +333,9 @@ void FinancialScreen::redraw()
 {
     const bool placeholder = !m_state.hasValue() && m_state.isLoading();
     m_scaffold->setStatus(placeholder ? PageStatus::loading : PageStatus::data);
+    // The unit may have changed since the header was made: every change of scope loads the page again.
+    if (auto* header = qobject_cast<PageHeader*>(m_scaffold->header()))
+        header->setSubtitle(financialSubtitle());
     const FinancialPageData page = data();
     const int overdue
         = page.receivablesSummary.value(u"overdue_count").toInt() + page.expenseSummary.value(u"overdue_count").toInt();
@@ -364,6 +372,11 @@ FinancialScheduleInputs FinancialScreen::scheduleInputs(bool income)
             inputs.categories.append(category);
     }
     inputs.highlightedEntryId = m_openEntryId;
+    inputs.categoryManage = AppSelectManage {
+        [this] { whileAlive(this, showFinancialCategoriesManager(this, canDelete()), [this] { load(); }); },
+        hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("financial.write")),
+        QStringLiteral("Gerenciar categorias")
+    };
     inputs.canDelete
         = canTenantAction(readProvider(authProvider).user(), QStringLiteral("financial"), QStringLiteral("delete"));
     inputs.onDelete = [this](const QJsonObject& entry) { m_actions->confirmDelete(entry); };
@@ -376,6 +389,7 @@ FinancialScheduleInputs FinancialScreen::scheduleInputs(bool income)
         inputs.onRegisterPayment = [this](const QJsonObject& entry) { m_actions->takePayment(entry); };
     if (income) {
         inputs.onCharge = [this](const QJsonObject& entry) { m_actions->chargePatient(entry); };
+        inputs.onLinkPlan = [this](const QJsonObject& entry) { m_actions->linkToPlan(entry); };
         inputs.onShowReceipt
             = [this](const QJsonObject& entry) { whileAlive(this, showEntryReceiptDialog(this, entry), [] {}); };
         return inputs;
@@ -425,7 +439,15 @@ void FinancialScreen::maybeOpenEntry()
     for (const QJsonObject& entry : data().entries) {
         if (financialEntryId(entry) != id)
             continue;
-        afterNextFrame(this, [this, entry] { m_actions->edit(entry); });
+        // A plan's or budget's instalment is settled through its payment, never edited on its own.
+        const bool linked = jsonIdAsString(entry.value(u"treatment_plan_id")).has_value()
+            || jsonIdAsString(entry.value(u"budget_id")).has_value();
+        afterNextFrame(this, [this, entry, linked] {
+            if (linked)
+                m_actions->takePayment(entry);
+            else
+                m_actions->edit(entry);
+        });
         return;
     }
 }

@@ -1,6 +1,7 @@
 #include "features/financial/widgets/schedule_export.h"
 
 #include "core/api/financial_report/financial_report_api.h"
+#include "core/api/request_failure.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/service_files/downloads_folder.h"
@@ -62,6 +63,18 @@ QCoro::Task<> exportReceitaSaudeFile(QPointer<QWidget> where, QString from, QStr
         AppNotice::info(where, *skipped);
 }
 
+// A failed request speaks for itself; anything else (the file not saved) is named with its context.
+QString receitaSaudeFailureText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const RequestFailure&) {
+        return messageFromError(error, QStringLiteral("Erro ao exportar os recibos."));
+    } catch (...) {
+        return errorNotice(QStringLiteral("Erro ao exportar os recibos"), error);
+    }
+}
+
 } // namespace
 
 std::optional<QString> scheduleExportStatus(
@@ -91,6 +104,8 @@ void exportFinancialSchedule(QObject* owner, QWidget* context, const FinancialSc
         filter.dueTo = bounds.last->toString(Qt::ISODate);
     filter.status = scheduleExportStatus(section->pill(), pageFilter.status, section->table()->filters().statusLabel);
     filter.patientId.reset();
+    // The schedule on screen decides, whatever type the page was opened with.
+    filter.type = section->isIncome() ? QStringLiteral("income") : QStringLiteral("expense");
     const QString stamp = filter.dueFrom.value_or(today.toString(QStringLiteral("yyyy-MM")));
     QList<AppChoiceOption> choices {
         { QStringLiteral("pdf"), AppIconKind::description, QStringLiteral("Relatório em PDF"),
@@ -118,7 +133,7 @@ void exportFinancialSchedule(QObject* owner, QWidget* context, const FinancialSc
                     owner, exportReceitaSaudeFile(where, from, to), [] {},
                     [where](std::exception_ptr error) {
                         if (where)
-                            AppNotice::info(where, errorNotice(QStringLiteral("Erro ao exportar os recibos"), error));
+                            AppNotice::info(where, receitaSaudeFailureText(error));
                     });
                 return;
             }

@@ -116,7 +116,7 @@ QWidget* PatientCustomFieldsSection::buildInput(const QJsonObject& definition)
     else if (type == u"boolean")
         input = buildSwitch(key, required ? label + QStringLiteral(" *") : label);
     else if (type == u"select")
-        input = buildSelect(key, definition, required ? label + QStringLiteral(" *") : label);
+        input = buildSelect(key, definition, label, required);
     else
         input = buildText(key, type, label, required);
     m_widgets.insert(key, input);
@@ -155,9 +155,16 @@ QWidget* PatientCustomFieldsSection::buildText(
 }
 
 QWidget* PatientCustomFieldsSection::buildSelect(
-    const QString& key, const QJsonObject& definition, const QString& label)
+    const QString& key, const QJsonObject& definition, const QString& label, bool required)
 {
-    auto* select = new AppSelectField(label, this);
+    auto* select = new AppSelectField(required ? label + QStringLiteral(" *") : label, this);
+    // "—" stands for no choice, so it never answers a required question.
+    if (required)
+        select->setValidator([](const QVariant& value) -> std::optional<QString> {
+            if (value.toString().trimmed().isEmpty())
+                return QStringLiteral("Campo obrigatório");
+            return std::nullopt;
+        });
     QStringList texts;
     for (const QJsonValue& option : definition.value(u"options").toArray())
         texts.append(option.toString());

@@ -38,7 +38,7 @@ private:
     void rebuild();
     QWidget* buildInput(const QJsonObject& definition);
     QWidget* buildText(const QString& key, const QString& type, const QString& label, bool required);
-    QWidget* buildSelect(const QString& key, const QJsonObject& definition, const QString& label);
+    QWidget* buildSelect(const QString& key, const QJsonObject& definition, const QString& label, bool required);
     QWidget* buildSwitch(const QString& key, const QString& label);
     QWidget* buildFile(const QString& key, const QString& label, bool required);
     void pickDate(const QString& key);

@@ -58,6 +58,7 @@ ProcedurePricingPage::ProcedurePricingPage(ProcedureFormValues& values, bool vie
     m_breakdownColumn->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_breakdown);
     column->addStretch(1);
+    buildBreakdown();
     redraw();
 }
 
@@ -180,31 +181,87 @@ void ProcedurePricingPage::setPricingConfig(QJsonObject config)
 
 void ProcedurePricingPage::redraw()
 {
-    m_fee->setVisible(m_values.advancedPricing);
-    m_instalmentChip->setVisible(m_values.advancedPricing);
+    m_simple->setVisible(!m_values.advancedPricing);
+    m_advancedSections->setVisible(m_values.advancedPricing);
     showBreakdown();
+}
+
+namespace {
+
+// A line holding a label and a live control that must stay put while the figures change.
+QWidget* controlRow(const QString& label, QWidget* control, QLabel* trailing = nullptr)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(label), 1);
+    layout->addWidget(control);
+    if (trailing)
+        layout->addWidget(trailing);
+    return row;
+}
+
+void setValueColor(PriceRow* row, const QColor& color)
+{
+    QPalette palette = row->valueText()->palette();
+    palette.setColor(QPalette::WindowText, color);
+    row->valueText()->setPalette(palette);
+}
+
+} // namespace
+
+void ProcedurePricingPage::buildBreakdown()
+{
+    // Built once: the fee field keeps its focus and cursor while every keystroke refreshes the figures.
+    const AppColorsExt& colors = appColors();
+    m_simple = new PriceRow(QStringLiteral("Valor total"), QString(), true);
+    m_breakdownColumn->addWidget(m_simple);
+    m_advancedSections = new QWidget;
+    auto* sections = new QVBoxLayout(m_advancedSections);
+    sections->setContentsMargins(0, 0, 0, 0);
+    sections->setSpacing(12);
+
+    auto* costs = new PricingSection(QStringLiteral("CUSTOS"), colors.danger);
+    m_suppliesRow = new PriceRow(QStringLiteral("Custo de insumos"), QString());
+    m_structuralRow = new PriceRow(QString(), QString());
+    costs->addRow(m_suppliesRow);
+    costs->addRow(m_structuralRow);
+    costs->addRow(controlRow(QStringLiteral("Honorários"), m_fee));
+    costs->addRow(m_feePayableLine);
+    sections->addWidget(costs);
+
+    auto* taxes = new PricingSection(QStringLiteral("TAXAS"), colors.gold600);
+    m_taxRow = new PriceRow(QString(), QString());
+    taxes->addRow(m_taxRow);
+    m_cardFeePercent = new QLabel;
+    taxes->addRow(controlRow(QStringLiteral("Taxa maquininha"), m_instalmentChip, m_cardFeePercent));
+    sections->addWidget(taxes);
+
+    auto* summary = new PricingSection(QStringLiteral("RESUMO FINANCEIRO"), colors.success);
+    m_grossRow = new PriceRow(QStringLiteral("Valor bruto"), QString());
+    summary->addRow(m_grossRow);
+    const QString deductions[] = { QStringLiteral("Custo de insumos"), QStringLiteral("Custo estrutural"),
+        QStringLiteral("Honorários"), QStringLiteral("Imposto"), QStringLiteral("Taxa maquininha") };
+    for (const QString& label : deductions) {
+        auto* row = new PriceRow(minus + label, QString(), false, colors.danger);
+        m_deductionRows.append(row);
+        summary->addRow(row);
+    }
+    m_netRow = new PriceRow(QStringLiteral("Valor líquido"), QString(), true);
+    m_netRow->setObjectName(QStringLiteral("procedureNetValue"));
+    summary->addRow(m_netRow);
+    sections->addWidget(summary);
+    m_breakdownColumn->addWidget(m_advancedSections);
 }
 
 void ProcedurePricingPage::showBreakdown()
 {
-    // The fee field and the instalment chip live on; only the rows are made again.
-    m_fee->setParent(this);
-    m_feePayableLine->setParent(this);
-    m_instalmentChip->setParent(this);
-    m_feePayableLine->hide();
-    m_fee->hide();
-    m_instalmentChip->hide();
-    while (QLayoutItem* item = m_breakdownColumn->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     const bool hidden = m_values.costsHidden || m_values.pricesHidden;
     const auto money = [hidden](qint64 cents) { return hidden ? QStringLiteral("****") : formatCents(cents); };
     const qint64 price = m_values.priceCents.value_or(0);
-    if (!m_values.advancedPricing) {
-        m_breakdownColumn->addWidget(new PriceRow(QStringLiteral("Valor total"), money(price), true));
+    m_simple->valueText()->setText(money(price));
+    if (!m_values.advancedPricing)
         return;
-    }
     PriceBreakdownInputs inputs;
     inputs.priceCents = price;
     inputs.suppliesCents = m_values.supplies ? compositionCostCents(*m_values.supplies) : 0;
@@ -217,49 +274,21 @@ void ProcedurePricingPage::showBreakdown()
     if (m_instalments > 0)
         inputs.cardFee = percentParameter(m_config.value(QStringLiteral("card_fee_%1x").arg(m_instalments)));
     const PriceBreakdown figures = priceBreakdown(inputs);
-    const AppColorsExt& colors = appColors();
 
-    auto* costs = new PricingSection(QStringLiteral("CUSTOS"), colors.danger);
-    costs->addRow(new PriceRow(QStringLiteral("Custo de insumos"), money(figures.suppliesCents)));
-    costs->addRow(new PriceRow(
-        QStringLiteral("Custo estrutural (%1 min)").arg(inputs.durationMinutes), money(figures.structuralCents)));
-    auto* feeRow = new QWidget;
-    auto* feeLayout = new QHBoxLayout(feeRow);
-    feeLayout->setContentsMargins(0, 0, 0, 0);
-    feeLayout->addWidget(new QLabel(QStringLiteral("Honorários")), 1);
-    feeLayout->addWidget(m_fee);
-    m_fee->show();
-    costs->addRow(feeRow);
-    costs->addRow(m_feePayableLine);
-    m_feePayableLine->show();
+    m_suppliesRow->valueText()->setText(money(figures.suppliesCents));
+    m_structuralRow->labelText()->setText(QStringLiteral("Custo estrutural (%1 min)").arg(inputs.durationMinutes));
+    m_structuralRow->valueText()->setText(money(figures.structuralCents));
     showFeePayable();
-    m_breakdownColumn->addWidget(costs);
-
-    auto* taxes = new PricingSection(QStringLiteral("TAXAS"), colors.gold600);
-    taxes->addRow(new PriceRow(QStringLiteral("Imposto (%1)").arg(percentText(inputs.tax)), money(figures.taxCents)));
-    auto* cardRow = new QWidget;
-    auto* cardLayout = new QHBoxLayout(cardRow);
-    cardLayout->setContentsMargins(0, 0, 0, 0);
-    cardLayout->addWidget(new QLabel(QStringLiteral("Taxa maquininha")), 1);
-    cardLayout->addWidget(m_instalmentChip);
-    cardLayout->addWidget(new QLabel(percentText(inputs.cardFee)));
-    m_instalmentChip->show();
-    taxes->addRow(cardRow);
-    m_breakdownColumn->addWidget(taxes);
-
-    auto* summary = new PricingSection(QStringLiteral("RESUMO FINANCEIRO"), colors.success);
-    summary->addRow(new PriceRow(QStringLiteral("Valor bruto"), money(figures.priceCents)));
-    const std::pair<QString, qint64> deductions[] = { { QStringLiteral("Custo de insumos"), figures.suppliesCents },
-        { QStringLiteral("Custo estrutural"), figures.structuralCents },
-        { QStringLiteral("Honorários"), figures.professionalFeeCents }, { QStringLiteral("Imposto"), figures.taxCents },
-        { QStringLiteral("Taxa maquininha"), figures.cardFeeCents } };
-    for (const auto& [label, cents] : deductions)
-        summary->addRow(new PriceRow(minus + label, money(-cents), false, colors.danger));
-    auto* net = new PriceRow(QStringLiteral("Valor líquido"), money(figures.netCents), true,
-        figures.netCents >= 0 ? colors.success : colors.danger);
-    net->setObjectName(QStringLiteral("procedureNetValue"));
-    summary->addRow(net);
-    m_breakdownColumn->addWidget(summary);
+    m_taxRow->labelText()->setText(QStringLiteral("Imposto (%1)").arg(percentText(inputs.tax)));
+    m_taxRow->valueText()->setText(money(figures.taxCents));
+    m_cardFeePercent->setText(percentText(inputs.cardFee));
+    m_grossRow->valueText()->setText(money(figures.priceCents));
+    const qint64 deducted[] = { figures.suppliesCents, figures.structuralCents, figures.professionalFeeCents,
+        figures.taxCents, figures.cardFeeCents };
+    for (int i = 0; i < m_deductionRows.size(); ++i)
+        m_deductionRows[i]->valueText()->setText(money(-deducted[i]));
+    m_netRow->valueText()->setText(money(figures.netCents));
+    setValueColor(m_netRow, figures.netCents >= 0 ? appColors().success : appColors().danger);
 }
 
 } // namespace oravela

@@ -3,6 +3,7 @@
 #include "core/json/json_read.h"
 
 #include <QJsonObject>
+#include <QList>
 #include <QWidget>
 
 class QCheckBox;
@@ -15,6 +16,7 @@ namespace oravela {
 
 class AppChipSelect;
 class AppSwitch;
+class PriceRow;
 struct ProcedureFormValues;
 
 // The "Precificação" tab: the price charged and, with advanced pricing, its breakdown into supplies,
@@ -35,6 +37,7 @@ public:
 
 private:
     void buildControls(QVBoxLayout* column);
+    void buildBreakdown();
     void showBreakdown();
     QWidget* buildFeePayableLine();
     void showFeePayable();
@@ -58,6 +61,15 @@ private:
     QPushButton* m_adjust = nullptr;
     QWidget* m_breakdown = nullptr;
     QVBoxLayout* m_breakdownColumn = nullptr;
+    PriceRow* m_simple = nullptr;
+    QWidget* m_advancedSections = nullptr;
+    PriceRow* m_suppliesRow = nullptr;
+    PriceRow* m_structuralRow = nullptr;
+    PriceRow* m_taxRow = nullptr;
+    QLabel* m_cardFeePercent = nullptr;
+    PriceRow* m_grossRow = nullptr;
+    QList<PriceRow*> m_deductionRows;
+    PriceRow* m_netRow = nullptr;
 };
 
 } // namespace oravela

@@ -181,7 +181,8 @@ QWidget* ProceduresSettingsTab::buildFilters(QWidget* parent)
     });
     row->addWidget(m_search, 1);
 
-    const AppSelectManage manage { [this] { manageCategories(); }, true, QStringLiteral("Gerenciar categorias") };
+    // Offered to all, but only those who may edit can use it: a silent no would look broken.
+    const AppSelectManage manage { [this] { manageCategories(); }, canEdit(), QStringLiteral("Gerenciar categorias") };
     m_categoryChip = new AppMultiChipSelect(QStringLiteral("Categoria"), bar);
     m_categoryChip->setObjectName(QStringLiteral("proceduresCategoryFilter"));
     m_categoryChip->setManage(manage);
@@ -473,13 +474,13 @@ void ProceduresSettingsTab::openPriceEditor(const QJsonObject& procedure, const 
             return;
         m_priceEditor = nullptr;
         edit->setObjectName(QString());
-        savePrice(procedure, AppMasks::parseCurrencyCents(edit->text()));
+        savePrice(procedure, AppMasks::parseCurrencyCents(edit->text()), edit->text());
         edit->hide();
         edit->deleteLater();
     });
 }
 
-void ProceduresSettingsTab::savePrice(const QJsonObject& procedure, std::optional<qint64> cents)
+void ProceduresSettingsTab::savePrice(const QJsonObject& procedure, std::optional<qint64> cents, QString typed)
 {
     const QJsonValue held = procedure.value(u"total_price_cents");
     const std::optional<qint64> current = held.isDouble() ? std::optional(held.toInteger()) : std::nullopt;
@@ -501,8 +502,14 @@ void ProceduresSettingsTab::savePrice(const QJsonObject& procedure, std::optiona
             AppNotice::show(
                 this, repriced ? QStringLiteral("Valor atualizado. ") + *repriced : QStringLiteral("Valor atualizado"));
         },
-        [this](std::exception_ptr error) {
+        [this, procedure, typed](std::exception_ptr error) {
             AppNotice::show(this, errorNotice(QStringLiteral("Erro ao salvar valor"), error));
+            // What was typed comes back in its field, ready for another try, unless another edit began.
+            const QRect cell = m_table->cellRect(procedureId(procedure), QStringLiteral("total_price_cents"));
+            if (m_priceEditor || cell.isEmpty())
+                return;
+            openPriceEditor(procedure, cell);
+            m_priceEditor->setText(typed);
         });
 }
 

@@ -55,7 +55,7 @@ public:
 
     void load(bool withCategories = true);
     void openForm(const std::optional<QJsonObject>& existing, bool viewOnly, const QString& initialLabel = {});
-    void savePrice(const QJsonObject& procedure, std::optional<qint64> cents);
+    void savePrice(const QJsonObject& procedure, std::optional<qint64> cents, QString typed);
     void toggleStatus(const QJsonObject& procedure);
     void duplicate(const QJsonObject& procedure);
     void deleteOne(const QJsonObject& procedure);

@@ -103,4 +103,11 @@ QString agendaRangeText(const AgendaReportRange& range)
     return range.from.toString(format) + QStringLiteral(" – ") + range.to.toString(format);
 }
 
+QString agendaLineTooltip(const QString& name, double value, const QString& unit)
+{
+    const bool whole = value == std::floor(value);
+    const QString shown = whole ? QString::number(qint64(value)) : QString::number(value, 'f', 1);
+    return name + QStringLiteral(": ") + shown + unit;
+}
+
 } // namespace oravela

@@ -46,7 +46,12 @@ struct AgendaChartLines
 {
     QStringList labels;
     QList<std::pair<QString, QList<std::optional<double>>>> lines;
+    // Written after each value in the tooltip ("" or " min").
+    QString unit;
 };
+
+// A line's tooltip: "name: value" and the unit, the value with one decimal only when it has a fraction.
+QString agendaLineTooltip(const QString& name, double value, const QString& unit);
 
 AgendaChartLines agendaChartLines(const QJsonArray& points);
 

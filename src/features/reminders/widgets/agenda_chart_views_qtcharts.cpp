@@ -8,8 +8,10 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QCursor>
 #include <QLineSeries>
 #include <QPieSeries>
+#include <QToolTip>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -77,6 +79,13 @@ QWidget* agendaLinesView(
             }
         }
         chart->addSeries(series);
+        QObject::connect(
+            series, &QLineSeries::hovered, series, [name, unit = data.unit](const QPointF& point, bool entered) {
+                if (entered)
+                    QToolTip::showText(QCursor::pos(), agendaLineTooltip(name, point.y(), unit));
+                else
+                    QToolTip::hideText();
+            });
     }
     addAgendaChartAxes(chart, data.labels.size(), data.labels, top);
     return agendaChartView(chart, height, parent);
@@ -94,6 +103,14 @@ QWidget* agendaDonutView(
         slice->setColor(colors.value(i));
         slice->setBorderColor(appColors().surface);
         slice->setBorderWidth(2);
+        // The share is written on the slice itself, in white.
+        slice->setLabelVisible(true);
+        slice->setLabelPosition(QPieSlice::LabelInsideNormal);
+        slice->setLabelColor(Qt::white);
+        QFont font = slice->labelFont();
+        font.setPixelSize(11);
+        font.setWeight(QFont::DemiBold);
+        slice->setLabelFont(font);
     }
     chart->addSeries(series);
     auto* view = agendaChartView(chart, size, parent);

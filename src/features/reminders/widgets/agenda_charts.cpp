@@ -8,6 +8,7 @@
 #include "core/widgets/foundation/kit_colors.h"
 #include "features/reminders/widgets/agenda_chart_views.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -133,12 +134,18 @@ QWidget* makeAgendaPieChart(
     auto* donut = new QWidget(box);
     auto* donutColumn = new QVBoxLayout(donut);
     donutColumn->setContentsMargins(0, 0, 0, 0);
-    donutColumn->addWidget(views->donut(entries, colors, total, 200, donut));
-    auto* totalLabel = new QLabel(QStringLiteral("%1 %2").arg(total).arg(caption), donut);
-    totalLabel->setTextFormat(Qt::PlainText);
+    // The total sits in the hole: the label shares the donut's cell and lets the mouse through.
+    auto* cell = new QGridLayout;
+    cell->setContentsMargins(0, 0, 0, 0);
+    cell->addWidget(views->donut(entries, colors, total, 200, donut), 0, 0);
+    auto* totalLabel = new QLabel(donut);
+    totalLabel->setObjectName(QStringLiteral("agendaDonutTotal"));
+    totalLabel->setTextFormat(Qt::RichText);
+    totalLabel->setText(QStringLiteral("<b>%1</b><br/><small>%2</small>").arg(total).arg(caption.toHtmlEscaped()));
     totalLabel->setAlignment(Qt::AlignCenter);
-    totalLabel->setProperty("textRole", QStringLiteral("subtitle"));
-    donutColumn->addWidget(totalLabel);
+    totalLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    cell->addWidget(totalLabel, 0, 0, Qt::AlignCenter);
+    donutColumn->addLayout(cell);
     row->addWidget(donut);
     auto* legend = new QWidget(box);
     auto* legendColumn = new QVBoxLayout(legend);

@@ -35,6 +35,7 @@
 #include "features/stock/stock_item_record.h"
 #include "features/stock/stock_money.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -437,6 +438,16 @@ void StockScreen::redraw()
     redrawFilters();
     redrawItemsArea();
     m_progress->setVisible(m_state->isRefreshing());
+    // The rows stay readable but dimmed while newer ones are on their way.
+    if (m_state->isRefreshing() != bool(m_table->graphicsEffect())) {
+        if (m_state->isRefreshing()) {
+            auto* dim = new QGraphicsOpacityEffect(m_table);
+            dim->setOpacity(0.55);
+            m_table->setGraphicsEffect(dim);
+        } else {
+            m_table->setGraphicsEffect(nullptr);
+        }
+    }
     redrawRequestBar();
     QStringList editable;
     if (stockCanMarkRequested())

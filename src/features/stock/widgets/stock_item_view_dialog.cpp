@@ -4,7 +4,6 @@
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
-#include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/badge_tone.h"
 #include "core/time/service_instant.h"
@@ -216,7 +215,7 @@ void StockItemViewDialog::redraw()
     m_column->addWidget(buildHeader());
     if (m_item.value(u"pending_deletion").isObject())
         m_column->addWidget(new StockPendingDeletionBanner(m_item.value(u"pending_deletion").toObject(),
-            hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("stock.delete")),
+            readProvider(authProvider).hasPermission(QStringLiteral("stock.delete")),
             [this](bool approve) { decide(approve); }));
     m_column->addWidget(buildMetrics());
     const JsonList all = m_load.hasValue() ? m_load.value()->lots : JsonList();
@@ -336,7 +335,7 @@ void StockItemViewDialog::makeDefault(const QJsonObject& lot)
             .updateStockLot(stockItemId(m_item), stockItemId(lot), QJsonObject { { "is_deduction_default", true } }),
         [this](const QJsonObject&) { load(); },
         [this](const std::exception_ptr& error) {
-            AppNotice::show(this, errorNotice(QStringLiteral("Erro ao definir o lote padrão"), error));
+            AppNotice::show(this, errorNotice(QStringLiteral("Erro ao marcar lote padrão"), error));
         });
 }
 

@@ -91,6 +91,14 @@ PlanTemplatesTab::PlanTemplatesTab(QWidget* parent)
             remove(planTemplate);
     });
     column->addWidget(m_cards, 1);
+    // Under the search field, so what was typed stays in sight and can be cleared.
+    m_noMatch = new EmptyState(QStringLiteral("Nenhum modelo encontrado"), QStringLiteral("Ajuste a busca aplicada."),
+        PageStateIconKind::search);
+    m_noMatch->setObjectName(QStringLiteral("planTemplatesNoMatch"));
+    QPushButton* clear = makeTextButton(QStringLiteral("Limpar filtros"));
+    connect(clear, &QPushButton::clicked, m_search, &QLineEdit::clear);
+    m_noMatch->setAction(clear);
+    column->addWidget(m_noMatch, 1);
     m_scaffold->setContent(body);
     m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
         load();
@@ -137,10 +145,8 @@ void PlanTemplatesTab::redraw()
             new CountBadge(int(shown.size()), QStringLiteral("modelo"), QStringLiteral("modelos"), BadgeTone::sage));
     static_cast<PageHeader*>(m_scaffold->header())->setActions(actions);
     const bool searching = !m_search->text().trimmed().isEmpty();
-    auto* empty = searching
-        ? new EmptyState(QStringLiteral("Nenhum modelo encontrado"), QStringLiteral("Ajuste a busca aplicada."))
-        : new EmptyState(QStringLiteral("Nenhum modelo ainda"),
-            QStringLiteral("Crie um modelo para agilizar a criação de planos na aba Planos do paciente."));
+    auto* empty = new EmptyState(QStringLiteral("Nenhum modelo ainda"),
+        QStringLiteral("Crie um modelo para agilizar a criação de planos na aba Planos do paciente."));
     empty->setAction(createButton());
     m_scaffold->setEmptyState(empty);
     // The service's reason stays out of the page: the message is always the same.
@@ -148,7 +154,9 @@ void PlanTemplatesTab::redraw()
         m_scaffold->setErrorMessage(QStringLiteral("Não foi possível carregar os modelos."));
     m_scaffold->setStatus(pageStatusOf(m_state, !m_state.hasValue() || m_state.value()->isEmpty()));
     m_cards->setRecords(shown);
-    m_cards->setVisible(!shown.isEmpty() || !searching);
+    const bool noMatch = searching && shown.isEmpty() && m_state.hasValue();
+    m_cards->setVisible(!noMatch);
+    m_noMatch->setVisible(noMatch);
 }
 
 void PlanTemplatesTab::duplicate(const QJsonObject& planTemplate)

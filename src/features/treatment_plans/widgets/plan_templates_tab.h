@@ -14,6 +14,7 @@ namespace oravela {
 
 class CountBadge;
 class DataCardList;
+class EmptyState;
 class PageScaffold;
 
 // The clinic's treatment-plan templates ("Planos de Acompanhamento", the settings tab "planos-modelos"):
@@ -40,6 +41,7 @@ private:
     PageScaffold* m_scaffold = nullptr;
     QLineEdit* m_search = nullptr;
     DataCardList* m_cards = nullptr;
+    EmptyState* m_noMatch = nullptr;
     // The template whose deletion is running: its delete button rests meanwhile.
     std::optional<QString> m_deleting;
 };
