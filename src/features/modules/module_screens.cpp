@@ -22,7 +22,6 @@ constexpr const char* unbuiltScreens[] = {
     "CrmMetaLeadsScreen",
     "CrmPatientLeadsScreen",
     "DeviceConnectorsScreen",
-    "FiscalScreen",
     "LandingPageBuilderScreen",
     "LandingPagesScreen",
     "NpsResultsScreen",

@@ -19,6 +19,7 @@
 #include "features/appointment_form/slot_confirmation.h"
 #include "features/execution/execution_signature.h"
 #include "features/execution/quick_completion.h"
+#include "features/fiscal/emit_nfse_dialog.h"
 #include "features/patients/patient_wristband_preview.h"
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
@@ -92,7 +93,6 @@ AppointmentDetailOptions AgendaAppointmentActions::detailOptions(const QJsonObje
     options.primaryAction
         = opensRecord(appointment) ? QStringLiteral("open_record") : QStringLiteral("execute_service");
     // What the page cannot carry out is not offered.
-    options.hidden.append(A::emitNfse);
     if (!m_seams.callOnPanel)
         options.hidden.append(A::callOnPanel);
     if (!m_seams.addToWaitlist)
@@ -204,6 +204,14 @@ QCoro::Task<> AgendaAppointmentActions::runDetailAction(AppointmentDetailAction 
             co_await std::move(call);
         }
         break;
+    case A::emitNfse: {
+        const std::optional<NfseEmitPrefill> prefill = NfseEmitPrefill::forAppointment(appointment);
+        if (prefill) {
+            auto dialog = EmitNfseDialog::show(m_page.host, prefill);
+            co_await std::move(dialog);
+        }
+        break;
+    }
     case A::addToWaitlist:
         if (m_seams.addToWaitlist) {
             auto waitlist = m_seams.addToWaitlist(appointment);
