@@ -165,6 +165,9 @@ void EmitNfseDialog::buildFields()
     addValueField();
     addServiceCodeField();
     addNotesField();
+    // Fields added to a form already on screen come up hidden; they show once placed.
+    for (QWidget* field : fields()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        field->show();
 }
 
 void EmitNfseDialog::addEmissorField()
@@ -272,6 +275,8 @@ void EmitNfseDialog::refreshMode()
         m_descriptionFrame->setErrorText({});
         m_valueFrame->setErrorText({});
     }
+    // Fields come and go: the dialog takes the height of what it shows now.
+    updateSizing();
 }
 
 QJsonObject EmitNfseDialog::body() const
@@ -291,8 +296,12 @@ QJsonObject EmitNfseDialog::body() const
 
 void EmitNfseDialog::submit()
 {
-    if (m_loading || m_emissoresMissing || m_save->isSaving() || !validateAndScrollToFirstError(this))
+    if (m_loading || m_emissoresMissing || m_save->isSaving())
         return;
+    if (!validateAndScrollToFirstError(this)) {
+        updateSizing();
+        return;
+    }
     const QJsonObject request = body();
     m_save->run([request] { return discardValue(readProvider(fiscalApiProvider).emitFiscalNfse(request)); });
 }

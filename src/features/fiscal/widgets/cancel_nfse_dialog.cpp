@@ -59,8 +59,13 @@ CancelNfseDialog::CancelNfseDialog(QWidget* context, NfseInvoice invoice)
 
 void CancelNfseDialog::submit()
 {
-    if (m_save->isSaving() || !validateAndScrollToFirstError(this))
+    if (m_save->isSaving())
         return;
+    if (!validateAndScrollToFirstError(this)) {
+        // The message under the field takes room: the dialog grows to keep its buttons clear of it.
+        updateSizing();
+        return;
+    }
     const QString id = m_invoice.id;
     const QString reason = m_reason->toPlainText().trimmed();
     m_save->run([id, reason] { return discardValue(readProvider(fiscalApiProvider).cancelFiscalInvoice(id, reason)); });

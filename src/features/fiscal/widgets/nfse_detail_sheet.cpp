@@ -84,6 +84,19 @@ NfseDetailSheet::NfseDetailSheet(QWidget* context, NfseInvoice invoice, NfseDeta
     column->addWidget(wide ? buildWideActions() : buildNarrowActions());
     column->addStretch(1);
     scroll->setWidget(content);
+    m_scroll = scroll;
+}
+
+void NfseDetailSheet::showEvent(QShowEvent* event)
+{
+    // As tall as its content at the width it got, up to most of the window; past that it scrolls.
+    QWidget* content = m_scroll->widget();
+    const int width = std::max(minimumWidth(), this->width());
+    const int wanted = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+    const QWidget* window = dialogParentFor(parentWidget());
+    const int most = window ? int(DialogMetrics::dialogHeight(window->height(), window->width(), 0.85)) : 640;
+    m_scroll->setMinimumHeight(std::min(wanted, most));
+    AppDialog::showEvent(event);
 }
 
 void NfseDetailSheet::addHeader(QVBoxLayout* column)
@@ -116,7 +129,9 @@ void NfseDetailSheet::addVerificationCode(QVBoxLayout* column)
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
-    line->addWidget(detailLabel(QStringLiteral("Código de verificação"), row, QStringLiteral("muted")));
+    QLabel* caption = detailLabel(QStringLiteral("Código de verificação"), row, QStringLiteral("muted"));
+    caption->setWordWrap(false);
+    line->addWidget(caption);
     const QString code = *m_invoice.verificationCode;
     auto* shown = detailLabel(code, row);
     shown->setObjectName(QStringLiteral("nfseDetailCode"));

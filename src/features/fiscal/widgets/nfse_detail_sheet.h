@@ -8,6 +8,7 @@
 #include <functional>
 
 class QGridLayout;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace oravela {
@@ -33,6 +34,9 @@ public:
     // Ends when the sheet closes.
     static QCoro::Task<> show(QWidget* context, NfseInvoice invoice, NfseDetailActions actions);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void addHeader(QVBoxLayout* column);
     void addVerificationCode(QVBoxLayout* column);
@@ -45,6 +49,7 @@ private:
 
     NfseInvoice m_invoice;
     NfseDetailActions m_actions;
+    QScrollArea* m_scroll = nullptr;
 };
 
 } // namespace oravela
