@@ -143,6 +143,7 @@ void EmitNfseDialog::buildFields()
 {
     m_form = new QWidget(m_pages);
     m_pages->layout()->addWidget(m_form);
+    m_form->show();
     auto* column = new QVBoxLayout(m_form);
     column->setContentsMargins(0, 0, 0, 0);
     m_loadErrorRow = new QWidget(m_form);

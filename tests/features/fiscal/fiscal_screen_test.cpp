@@ -287,6 +287,11 @@ TEST_F(FiscalScreenTest, IssuesAFreeInvoiceThroughTheDefaultEmitter)
     EXPECT_TRUE(findNamed<QPlainTextEdit>(dialog, "emitNfseNotes")->isVisible()) << "the national issuer takes notes";
     settleLayouts();
     grabToPng(dialog, "fiscal_emit_dialog");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(&window(), "fiscal_emit_dialog_window_1024");
+    grabToPng(dialog, "fiscal_emit_dialog_1024");
+    resizeWindow(1366, 768);
 
     auto* description = findNamed<QLineEdit>(dialog, "emitNfseDescription");
     auto* value = findNamed<QLineEdit>(dialog, "emitNfseValue");

@@ -35,7 +35,7 @@ void fiscalShowPage(QStackedWidget* pages, int index)
         pages->widget(page)->setSizePolicy(
             QSizePolicy::Preferred, page == index ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     pages->setCurrentIndex(index);
-    pages->adjustSize();
+    pages->updateGeometry();
 }
 
 } // namespace

@@ -79,7 +79,11 @@ FiscalConfigTab::FiscalConfigTab(FiscalConfigCallbacks callbacks, QWidget* paren
     outer->setContentsMargins(0, 0, 0, 0);
     auto* capped = new QWidget(this);
     capped->setMaximumWidth(fiscalConfigMaxWidth);
-    outer->addWidget(capped, 1, Qt::AlignTop | Qt::AlignHCenter);
+    capped->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The column takes the width first; what lies past 960 goes to both sides alike.
+    outer->addStretch(1);
+    outer->addWidget(capped, 1000, Qt::AlignTop);
+    outer->addStretch(1);
     m_column = new QVBoxLayout(capped);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(16);
