@@ -94,6 +94,8 @@ QJsonObject fiscalEmissorSummary(const DemoStore& store, const QJsonObject& emis
     for (const char* key : { "id", "name", "is_default", "provider", "cnpj", "legal_name", "enotas_ambiente",
              "profile_configured", "empresa_provisioned" })
         summary.insert(QLatin1String(key), full.value(QLatin1String(key)));
+    // The plan editor splits its invoice by this flag of the emitters' list.
+    summary.insert("hospital_equivalent", full.value(u"profile").toObject().value(u"hospital_equivalent").toBool());
     return summary;
 }
 
@@ -139,7 +141,8 @@ FakeAnswer fiscalCreateEmpresa(DemoStore& store, const QString& id)
         return DevContext::unprocessable(QStringLiteral("Salve o perfil fiscal antes de habilitar o emissor."));
     const bool nacional = emissor->value(u"provider").toString() == u"nacional";
     const QString empresaId = (nacional ? QStringLiteral("nac-") : QStringLiteral("eno-")) + id;
-    QJsonObject changes { { "empresa_provisioned", true }, { "provider_configured", true }, { "empresa_id", empresaId } };
+    QJsonObject changes { { "empresa_provisioned", true }, { "provider_configured", true },
+        { "empresa_id", empresaId } };
     if (nacional)
         changes.insert("nacional_adhered", true);
     const auto updated = store.update(emissoresKey, id, changes);
@@ -223,20 +226,23 @@ void registerEmissorRoutes(DevContext& context)
                 { { "is_default", true } });
         return FakeAnswer::json(QJsonObject { { "deleted", true } });
     });
-    context.onAuthed("PATCH", item + QStringLiteral("/default"), [&store](const RecordedRequest& r, const QJsonObject&) {
-        if (!store.find(emissoresKey, fiscalRouteId(r)))
-            return DevContext::notFound();
-        for (const QJsonValue& emissor : store.all(emissoresKey)) {
-            const QString id = DemoStore::idText(emissor.toObject().value(u"id"));
-            store.update(emissoresKey, id, { { "is_default", id == fiscalRouteId(r) } });
-        }
-        return FakeAnswer::json(QJsonObject { { "ok", true } });
+    context.onAuthed(
+        "PATCH", item + QStringLiteral("/default"), [&store](const RecordedRequest& r, const QJsonObject&) {
+            if (!store.find(emissoresKey, fiscalRouteId(r)))
+                return DevContext::notFound();
+            for (const QJsonValue& emissor : store.all(emissoresKey)) {
+                const QString id = DemoStore::idText(emissor.toObject().value(u"id"));
+                store.update(emissoresKey, id, { { "is_default", id == fiscalRouteId(r) } });
+            }
+            return FakeAnswer::json(QJsonObject { { "ok", true } });
+        });
+    context.onAuthed("POST", item + QStringLiteral("/empresa"), [&store](const RecordedRequest& r, const QJsonObject&) {
+        return fiscalCreateEmpresa(store, fiscalRouteId(r));
     });
-    context.onAuthed("POST", item + QStringLiteral("/empresa"),
-        [&store](const RecordedRequest& r, const QJsonObject&) { return fiscalCreateEmpresa(store, fiscalRouteId(r)); });
-    context.onAuthed("POST", item + QStringLiteral("/certificate"), [&store](const RecordedRequest& r, const QJsonObject&) {
-        return fiscalAcceptCertificate(store, r, fiscalRouteId(r));
-    });
+    context.onAuthed(
+        "POST", item + QStringLiteral("/certificate"), [&store](const RecordedRequest& r, const QJsonObject&) {
+            return fiscalAcceptCertificate(store, r, fiscalRouteId(r));
+        });
 }
 
 // The clinic-wide endpoints answer for the default emitter.
@@ -247,31 +253,36 @@ void registerClinicRoutes(DevContext& context)
         const auto emissor = fiscalDefaultEmissor(store);
         return emissor ? answer(DemoStore::idText(emissor->value(u"id"))) : DevContext::notFound();
     };
-    context.onAuthed("GET", QStringLiteral("/v1/fiscal/integration"), [&store](const RecordedRequest&, const QJsonObject&) {
-        const auto emissor = fiscalDefaultEmissor(store);
-        if (!emissor)
-            return FakeAnswer::json(QJsonObject { { "provider", "nacional" }, { "provider_configured", false } });
-        QJsonObject integration = fiscalEmissorAnswer(store, *emissor);
-        integration.remove(QStringLiteral("profile"));
-        return FakeAnswer::json(integration);
-    });
-    context.onAuthed("GET", QStringLiteral("/v1/fiscal/settings"), [&store](const RecordedRequest&, const QJsonObject&) {
-        const auto emissor = fiscalDefaultEmissor(store);
-        if (!emissor)
-            return FakeAnswer::json(QJsonObject { { "profile", QJsonValue() }, { "profile_configured", false } });
-        const QJsonObject full = fiscalEmissorAnswer(store, *emissor);
-        return FakeAnswer::json(
-            QJsonObject { { "profile", full.value(u"profile") }, { "profile_configured", full.value(u"profile_configured") } });
-    });
-    context.onAuthed("PUT", QStringLiteral("/v1/fiscal/settings"), [&store, withDefault](const RecordedRequest& r, const QJsonObject&) {
-        return withDefault([&store, &r](const QString& id) {
-            const auto saved = fiscalSaveProfile(store, id, r.json().toObject());
-            return FakeAnswer::json(QJsonObject { { "profile", fiscalEmissorAnswer(store, *saved).value(u"profile") } });
+    context.onAuthed(
+        "GET", QStringLiteral("/v1/fiscal/integration"), [&store](const RecordedRequest&, const QJsonObject&) {
+            const auto emissor = fiscalDefaultEmissor(store);
+            if (!emissor)
+                return FakeAnswer::json(QJsonObject { { "provider", "nacional" }, { "provider_configured", false } });
+            QJsonObject integration = fiscalEmissorAnswer(store, *emissor);
+            integration.remove(QStringLiteral("profile"));
+            return FakeAnswer::json(integration);
         });
-    });
-    context.onAuthed("POST", QStringLiteral("/v1/fiscal/empresa"), [&store, withDefault](const RecordedRequest&, const QJsonObject&) {
-        return withDefault([&store](const QString& id) { return fiscalCreateEmpresa(store, id); });
-    });
+    context.onAuthed(
+        "GET", QStringLiteral("/v1/fiscal/settings"), [&store](const RecordedRequest&, const QJsonObject&) {
+            const auto emissor = fiscalDefaultEmissor(store);
+            if (!emissor)
+                return FakeAnswer::json(QJsonObject { { "profile", QJsonValue() }, { "profile_configured", false } });
+            const QJsonObject full = fiscalEmissorAnswer(store, *emissor);
+            return FakeAnswer::json(QJsonObject {
+                { "profile", full.value(u"profile") }, { "profile_configured", full.value(u"profile_configured") } });
+        });
+    context.onAuthed("PUT", QStringLiteral("/v1/fiscal/settings"),
+        [&store, withDefault](const RecordedRequest& r, const QJsonObject&) {
+            return withDefault([&store, &r](const QString& id) {
+                const auto saved = fiscalSaveProfile(store, id, r.json().toObject());
+                return FakeAnswer::json(
+                    QJsonObject { { "profile", fiscalEmissorAnswer(store, *saved).value(u"profile") } });
+            });
+        });
+    context.onAuthed("POST", QStringLiteral("/v1/fiscal/empresa"),
+        [&store, withDefault](const RecordedRequest&, const QJsonObject&) {
+            return withDefault([&store](const QString& id) { return fiscalCreateEmpresa(store, id); });
+        });
     context.onAuthed("POST", QStringLiteral("/v1/fiscal/empresa/certificate"),
         [&store, withDefault](const RecordedRequest& r, const QJsonObject&) {
             return withDefault([&store, &r](const QString& id) { return fiscalAcceptCertificate(store, r, id); });
@@ -284,9 +295,10 @@ bool invoiceMatches(const QJsonObject& invoice, const RecordedRequest& request)
     const QString patient = request.queryValue(QStringLiteral("patient_id"));
     const QString search = request.queryValue(QStringLiteral("q"));
     const QString from = request.queryValue(QStringLiteral("date_from"));
-    const QString day = (invoice.value(u"issued_at").isString() ? invoice.value(u"issued_at") : invoice.value(u"created_at"))
-                            .toString()
-                            .left(10);
+    const QString day
+        = (invoice.value(u"issued_at").isString() ? invoice.value(u"issued_at") : invoice.value(u"created_at"))
+              .toString()
+              .left(10);
     const QString number = DemoStore::idText(invoice.value(u"nfse_number"));
     const bool found = search.isEmpty() || number.contains(search, Qt::CaseInsensitive)
         || invoice.value(u"service_description").toString().contains(search, Qt::CaseInsensitive)
@@ -365,7 +377,8 @@ FakeAnswer emitInvoice(DemoStore& store, const QJsonObject& body, const QJsonObj
         if (patientId.isEmpty())
             patientId = demoIdOrEmpty(entry->value(u"patient_id"));
     } else if (source == u"appointment") {
-        const auto appointment = store.find(QStringLiteral("appointments"), demoIdOrEmpty(body.value(u"appointment_id")));
+        const auto appointment
+            = store.find(QStringLiteral("appointments"), demoIdOrEmpty(body.value(u"appointment_id")));
         if (!appointment)
             return DevContext::unprocessable(QStringLiteral("Atendimento não encontrado."));
         invoice.insert("appointment_id", appointment->value(u"id"));
@@ -397,9 +410,10 @@ void registerInvoiceRoutes(DevContext& context)
         }
         return FakeAnswer::json(QJsonObject { { "invoices", kept }, { "total", kept.size() } });
     });
-    context.onAuthed("POST", QStringLiteral("/v1/fiscal/nfse"), [&store](const RecordedRequest& r, const QJsonObject& user) {
-        return emitInvoice(store, r.json().toObject(), user);
-    });
+    context.onAuthed(
+        "POST", QStringLiteral("/v1/fiscal/nfse"), [&store](const RecordedRequest& r, const QJsonObject& user) {
+            return emitInvoice(store, r.json().toObject(), user);
+        });
     context.onAuthed("POST", base + "/{id}/sync", [&store](const RecordedRequest& r, const QJsonObject&) {
         const auto invoice = store.find(invoicesKey, fiscalRouteId(r));
         return invoice ? invoiceAnswer(syncInvoice(store, *invoice)) : DevContext::notFound();
@@ -421,7 +435,8 @@ void registerInvoiceRoutes(DevContext& context)
             return DevContext::notFound();
         if (fiscalText(body, u"to").isEmpty())
             return DevContext::unprocessable(QStringLiteral("Informe o destinatário."));
-        return FakeAnswer::json(QJsonObject { { "message", QStringLiteral("Nota enviada para %1.").arg(fiscalText(body, u"to")) } });
+        return FakeAnswer::json(
+            QJsonObject { { "message", QStringLiteral("Nota enviada para %1.").arg(fiscalText(body, u"to")) } });
     });
     context.onAuthed("DELETE", base + "/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
         const auto invoice = store.find(invoicesKey, fiscalRouteId(r));
@@ -441,8 +456,8 @@ void registerInvoiceRoutes(DevContext& context)
                 ++approved;
             }
         }
-        return FakeAnswer::json(QJsonObject {
-            { "approved", approved }, { "message", QStringLiteral("%1 nota(s) enviada(s) para emissão.").arg(approved) } });
+        return FakeAnswer::json(QJsonObject { { "approved", approved },
+            { "message", QStringLiteral("%1 nota(s) enviada(s) para emissão.").arg(approved) } });
     });
     context.onAuthed("POST", base + "/{id}/cancel", [&store](const RecordedRequest& r, const QJsonObject&) {
         const auto invoice = store.find(invoicesKey, fiscalRouteId(r));

@@ -39,8 +39,8 @@ public:
 
     // True once the service accepted the request; nothing when the dialog was closed otherwise. The
     // notice "NFS-e enviada — processando emissão." follows an acceptance.
-    static QCoro::Task<bool> show(
-        QWidget* context, std::optional<NfseEmitPrefill> prefill, std::optional<QString> fiscalProfileId = std::nullopt);
+    static QCoro::Task<bool> show(QWidget* context, std::optional<NfseEmitPrefill> prefill,
+        std::optional<QString> fiscalProfileId = std::nullopt);
 
     bool isLoading() const { return m_loading; }
     // The request as it would be sent now.

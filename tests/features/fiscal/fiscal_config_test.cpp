@@ -43,7 +43,8 @@ protected:
             primary.setPath(QStringLiteral("/dev/postcode/primary"));
             QUrl fallback = service().origin();
             fallback.setPath(QStringLiteral("/dev/postcode/fallback"));
-            return std::make_unique<CepLookupService>(s.read(httpClientProvider), CepServiceBases { primary, fallback });
+            return std::make_unique<CepLookupService>(
+                s.read(httpClientProvider), CepServiceBases { primary, fallback });
         });
         scope().overrideWith(filePickerProvider, [this](ProviderScope&) {
             return std::make_unique<SafeFilePicker>(std::make_unique<ChosenFilePicker>(m_chosen));
@@ -75,11 +76,15 @@ protected:
         return screen->configTab()->form()->textField(QString::fromLatin1(key));
     }
 
-    static QPushButton* saveButton(FiscalScreen* screen) { return findNamed<QPushButton>(screen->configTab(), "fiscalConfigSave"); }
+    static QPushButton* saveButton(FiscalScreen* screen)
+    {
+        return findNamed<QPushButton>(screen->configTab(), "fiscalConfigSave");
+    }
 
     static bool chooseEmissor(FiscalScreen* screen, const QString& name)
     {
-        for (QAbstractButton* chip : screen->configTab()->findChildren<QAbstractButton*>(QStringLiteral("emissorChip"))) {
+        for (QAbstractButton* chip :
+            screen->configTab()->findChildren<QAbstractButton*>(QStringLiteral("emissorChip"))) {
             if (chip->text() == name && chip->isVisible()) {
                 chip->click();
                 return true;
@@ -98,7 +103,8 @@ protected:
 
     void failEmissorReads(const char* id, bool fail)
     {
-        devService().store().update(QStringLiteral("fiscal_emissores"), QString::fromLatin1(id), { { "demo_fail_reads", fail } });
+        devService().store().update(
+            QStringLiteral("fiscal_emissores"), QString::fromLatin1(id), { { "demo_fail_reads", fail } });
     }
 
     QString m_chosen;
@@ -122,7 +128,8 @@ TEST_F(FiscalConfigTest, AnEmitterThatCannotBeReadLocksItsFormAndNothingIsSavedO
 
     ASSERT_TRUE(chooseEmissor(screen, QStringLiteral("Bruno Lima Serviços Odontológicos")));
     ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("GET", "/v1/fiscal/emissores/em2").empty(); }));
-    ASSERT_TRUE(waitUntil([&] { return shows(screen->configTab(), QStringLiteral("Emissor indisponível no momento.")); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return shows(screen->configTab(), QStringLiteral("Emissor indisponível no momento.")); }));
     EXPECT_FALSE(screen->state().configEditable());
     EXPECT_FALSE(saveButton(screen)->isEnabled());
     EXPECT_FALSE(field(screen, "legal_name")->isEnabled());
@@ -170,10 +177,15 @@ TEST_F(FiscalConfigTest, APercentageThatDoesNotReadIsRefusedAndAnEmptiedRateIsCl
     retype(rate, QString());
     saveButton(screen)->click();
     ASSERT_TRUE(waitUntil([&] { return profileSaves() == 1; }));
-    EXPECT_EQ(service().requestsTo("PUT", "/v1/fiscal/emissores/em1").back().json().toObject().value(u"default_iss_rate"),
+    EXPECT_EQ(
+        service().requestsTo("PUT", "/v1/fiscal/emissores/em1").back().json().toObject().value(u"default_iss_rate"),
         QJsonValue(QJsonValue::Null));
     ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Configuração fiscal salva.")); }));
-    const QJsonObject stored = devService().store().find(QStringLiteral("fiscal_emissores"), QStringLiteral("em1"))->value(u"profile").toObject();
+    const QJsonObject stored = devService()
+                                   .store()
+                                   .find(QStringLiteral("fiscal_emissores"), QStringLiteral("em1"))
+                                   ->value(u"profile")
+                                   .toObject();
     EXPECT_TRUE(stored.value(u"default_iss_rate").isNull()) << "the service no longer holds the old rate";
 }
 
@@ -182,7 +194,8 @@ TEST_F(FiscalConfigTest, ACepFillsTheEmptyAddressFieldsOnce)
     FiscalScreen* screen = openConfiguration();
     for (const char* key : { "address_street", "address_neighborhood", "city_ibge_code", "address_number" })
         retype(field(screen, key), QString());
-    const auto lookups = [this] { return service().requestsTo("GET", "/dev/postcode/primary/ws/30130010/json").size(); };
+    const auto lookups
+        = [this] { return service().requestsTo("GET", "/dev/postcode/primary/ws/30130010/json").size(); };
     retype(field(screen, "address_cep"), QStringLiteral("30130010"));
     ASSERT_TRUE(waitUntil([&] { return field(screen, "address_street")->text() == u"Avenida Afonso Pena"; }));
     EXPECT_EQ(field(screen, "address_neighborhood")->text(), u"Centro");
@@ -204,7 +217,8 @@ TEST_F(FiscalConfigTest, ACepFillsTheEmptyAddressFieldsOnce)
             .after(std::chrono::milliseconds(200)));
     retype(field(screen, "address_cep"), QStringLiteral("01310100"));
     retype(field(screen, "address_cep"), QStringLiteral("0131"));
-    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("GET", "/dev/postcode/primary/ws/01310100/json").empty(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return !service().requestsTo("GET", "/dev/postcode/primary/ws/01310100/json").empty(); }));
     ASSERT_TRUE(waitUntil([&] { return !screen->configTab()->form()->isLookingUpCep(); }));
     EXPECT_TRUE(field(screen, "address_street")->text().isEmpty());
 }

@@ -73,8 +73,10 @@ TEST(NfseInvoiceRecord, EdgeCasesOfItsValues)
         { "canceled with one l", { { "status", "canceled" } },
             [](const NfseInvoice& i) { return nfseStatusLabel(i.status) == u"Desconhecido"; } },
         { "no id", {}, [](const NfseInvoice& i) { return i.id.isEmpty() && i.status == NfseStatus::unknown; } },
-        { "an amount with a point", { { "amount_cents", "15.00" } }, [](const NfseInvoice& i) { return !i.amountCents; } },
-        { "an amount with a fraction", { { "amount_cents", 1500.5 } }, [](const NfseInvoice& i) { return !i.amountCents; } },
+        { "an amount with a point", { { "amount_cents", "15.00" } },
+            [](const NfseInvoice& i) { return !i.amountCents; } },
+        { "an amount with a fraction", { { "amount_cents", 1500.5 } },
+            [](const NfseInvoice& i) { return !i.amountCents; } },
         { "a whole ISS rate", { { "iss_rate", 2 } }, [](const NfseInvoice& i) { return i.issRate == 2.0; } },
         { "no download address", { { "pdf_url", "https://n/p.pdf" } },
             [](const NfseInvoice& i) { return i.hasPdf() && i.pdfDownloadUrl == i.pdfUrl; } },
@@ -93,14 +95,16 @@ TEST(NfseInvoiceRecord, EdgeCasesOfItsValues)
 
 TEST(NfseInvoiceRecord, ValuesOfTheWrongKindFailTheList)
 {
-    for (const QJsonObject& record : { QJsonObject { { "verification_code", 12 } },
-             QJsonObject { { "status", true } }, QJsonObject { { "iss_rate", "dois" } },
-             QJsonObject { { "author", QJsonObject { { "full_name", 3 } } } } })
-        EXPECT_THROW(NfseInvoice::listFrom(QJsonArray { record }), FiscalRecordError) << record.keys().join(u',').toStdString();
+    for (const QJsonObject& record : { QJsonObject { { "verification_code", 12 } }, QJsonObject { { "status", true } },
+             QJsonObject { { "iss_rate", "dois" } }, QJsonObject { { "author", QJsonObject { { "full_name", 3 } } } } })
+        EXPECT_THROW(NfseInvoice::listFrom(QJsonArray { record }), FiscalRecordError)
+            << record.keys().join(u',').toStdString();
     EXPECT_TRUE(NfseInvoice::listFrom(QJsonObject { { "id", "a" } }).isEmpty());
     EXPECT_TRUE(NfseInvoice::listFrom(QJsonValue()).isEmpty());
     EXPECT_TRUE(NfseInvoice::listFrom(QJsonValue("x")).isEmpty());
-    EXPECT_EQ(NfseInvoice::listFrom(QJsonArray { QJsonObject { { "id", "a" } }, 3, QJsonObject { { "id", "b" } } }).size(), 2);
+    EXPECT_EQ(
+        NfseInvoice::listFrom(QJsonArray { QJsonObject { { "id", "a" } }, 3, QJsonObject { { "id", "b" } } }).size(),
+        2);
 }
 
 TEST(FiscalStatusRecord, ReadsBothMaps)
@@ -118,7 +122,9 @@ TEST(FiscalStatusRecord, ReadsBothMaps)
                     && !s.inTestEnvironment() && s.missingRequirements.isEmpty();
             } },
         { "no integration map", std::nullopt, { { "configured", true }, { "profile_configured", true } },
-            [](const FiscalStatus& s) { return s.providerConfigured && s.profileConfigured && !s.readyToEmit(fiscalNow); } },
+            [](const FiscalStatus& s) {
+                return s.providerConfigured && s.profileConfigured && !s.readyToEmit(fiscalNow);
+            } },
         { "the service says ready", QJsonObject { { "ready_to_emit", true } }, {},
             [](const FiscalStatus& s) { return s.readyToEmit(fiscalNow) && !s.certificate; } },
         { "the integration's key wins by presence", QJsonObject { { "provider_configured", false } },
@@ -133,7 +139,9 @@ TEST(FiscalStatusRecord, ReadsBothMaps)
             { { "missing_requirements", QJsonArray { "CEP" } } },
             [](const FiscalStatus& s) { return s.missingRequirements.isEmpty(); } },
         { "items become texts", QJsonObject { { "missing_requirements", QJsonArray { "CEP", 3 } } }, {},
-            [](const FiscalStatus& s) { return s.missingRequirements == QStringList { "CEP", "3" }; } },
+            [](const FiscalStatus& s) {
+                return s.missingRequirements == QStringList { "CEP", "3" };
+            } },
         { "a map is no list", QJsonObject { { "missing_requirements", QJsonObject { { "a", 1 } } } }, {},
             [](const FiscalStatus& s) { return s.missingRequirements.isEmpty(); } },
         { "a null list falls back", QJsonObject { { "missing_requirements", QJsonValue() } },
@@ -299,7 +307,8 @@ TEST(NfseCardMenu, EntriesByStatus)
         { { { "status", "other" } }, { A::detail } },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(nfseCardActions(NfseInvoice::fromJson(c.record)), c.entries) << c.record.value(u"status").toString().toStdString();
+        EXPECT_EQ(nfseCardActions(NfseInvoice::fromJson(c.record)), c.entries)
+            << c.record.value(u"status").toString().toStdString();
     EXPECT_EQ(nfseCardActionLabel(A::approve), u"Emitir");
 }
 
@@ -322,8 +331,8 @@ TEST(NfsePeriodFilter, StartsOnTheClinicCalendar)
         { NfsePeriod::last30, QDate(2026, 11, 3), QDate(2026, 10, 4) },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(nfsePeriodDateFrom(c.period, c.today), c.from) << nfsePeriodLabel(c.period).toStdString() << " on "
-                                                                 << c.today.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(nfsePeriodDateFrom(c.period, c.today), c.from)
+            << nfsePeriodLabel(c.period).toStdString() << " on " << c.today.toString(Qt::ISODate).toStdString();
 }
 
 TEST(NfseInvoiceTexts, AmountsTaxesAndTitles)
@@ -338,11 +347,13 @@ TEST(NfseInvoiceTexts, AmountsTaxesAndTitles)
     EXPECT_EQ(nfseIssRateText(2.5), u"2,5 %");
     EXPECT_EQ(nfseCardTitle(invoice({ { "status", "draft" } })), u"NFS-e");
     EXPECT_EQ(nfseCardTitle(invoice({ { "service_description", "Consulta" } })), u"Consulta");
-    EXPECT_EQ(nfseCardTitle(invoice({ { "nfse_number", "77" }, { "service_description", "Consulta" } })), u"NFS-e nº 77");
+    EXPECT_EQ(
+        nfseCardTitle(invoice({ { "nfse_number", "77" }, { "service_description", "Consulta" } })), u"NFS-e nº 77");
     EXPECT_EQ(nfseCardSubtitle(invoice({}), clock), u"—") << "no amount is not R$ 0,00";
-    EXPECT_EQ(nfseCardSubtitle(invoice({ { "amount_cents", 12345 }, { "patient", QJsonObject { { "full_name", "Ana" } } },
-                                   { "created_at", "2026-03-05T01:30:00Z" } }),
-                  clock),
+    EXPECT_EQ(
+        nfseCardSubtitle(invoice({ { "amount_cents", 12345 }, { "patient", QJsonObject { { "full_name", "Ana" } } },
+                             { "created_at", "2026-03-05T01:30:00Z" } }),
+            clock),
         u"R$\u00a0123,45 · Ana · 04/03/2026")
         << "the day on the clinic's clock";
     const std::optional<NfseDetailDate> date

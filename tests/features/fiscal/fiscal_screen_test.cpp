@@ -59,9 +59,8 @@ protected:
 
     static bool settled(FiscalScreen* screen)
     {
-        return waitUntil([screen] {
-            return !screen->loads().isLoading() && screen->loads().status() != LoadStatus::idle;
-        });
+        return waitUntil(
+            [screen] { return !screen->loads().isLoading() && screen->loads().status() != LoadStatus::idle; });
     }
 
     // Waits for the reload that follows an action, and for it to settle.
@@ -73,10 +72,7 @@ protected:
 
     static QListView* cards(FiscalScreen* screen) { return screen->invoicesTab()->list()->view(); }
 
-    static int rowOf(FiscalScreen* screen, const QString& title)
-    {
-        return listedItem(cards(screen), title).row();
-    }
+    static int rowOf(FiscalScreen* screen, const QString& title) { return listedItem(cards(screen), title).row(); }
 
     static void clickCheckbox(FiscalScreen* screen, const QString& title)
     {
@@ -155,7 +151,8 @@ TEST_F(FiscalScreenTest, FiltersAndSearchAskTheServiceAndTheEmptyListClearsThem)
     ASSERT_TRUE(click(screen, QStringLiteral("Limpar filtros")));
     ASSERT_TRUE(reloadedAfter(screen, loads));
     const RecordedRequest& all = service().requestsTo("GET", "/v1/fiscal/invoices").back();
-    EXPECT_TRUE(all.queryValue("status").isEmpty() && all.queryValue("q").isEmpty() && all.queryValue("date_from").isEmpty());
+    EXPECT_TRUE(
+        all.queryValue("status").isEmpty() && all.queryValue("q").isEmpty() && all.queryValue("date_from").isEmpty());
     EXPECT_TRUE(search->text().isEmpty());
     EXPECT_EQ(listedTitles(cards(screen)).size(), 9);
 }
@@ -190,7 +187,8 @@ TEST_F(FiscalScreenTest, SyncingPendingIssuesWhatWasProcessing)
     FiscalScreen* screen = open();
     EXPECT_GE(rowOf(screen, QStringLiteral("Consulta de retorno")), 0);
     const qsizetype loads = service().requestsTo("GET", "/v1/fiscal/invoices").size();
-    ASSERT_TRUE(chooseMenuEntry(findNamed<QAbstractButton>(screen, "fiscalMore"), QStringLiteral("Sincronizar pendentes")));
+    ASSERT_TRUE(
+        chooseMenuEntry(findNamed<QAbstractButton>(screen, "fiscalMore"), QStringLiteral("Sincronizar pendentes")));
     ASSERT_TRUE(noticeShown(QStringLiteral("Sincronização de pendentes solicitada.")));
     ASSERT_TRUE(reloadedAfter(screen, loads));
     EXPECT_LT(rowOf(screen, QStringLiteral("Consulta de retorno")), 0) << "the pending invoice now carries its number";
@@ -302,25 +300,28 @@ TEST_F(FiscalScreenTest, IssuesAFreeInvoiceThroughTheDefaultEmitter)
     type(findNamed<QPlainTextEdit>(dialog, "emitNfseNotes"), QStringLiteral("Pago no cartão"));
 
     // The eNotas emitter takes no notes: they are neither shown nor sent.
-    ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(dialog, "emitNfseEmissor"), QStringLiteral("Bruno Lima Serviços Odontológicos")));
+    ASSERT_TRUE(chooseOption(
+        findNamed<AppSelectField>(dialog, "emitNfseEmissor"), QStringLiteral("Bruno Lima Serviços Odontológicos")));
     EXPECT_FALSE(findNamed<QPlainTextEdit>(dialog, "emitNfseNotes")->isVisible());
     EXPECT_FALSE(dialog->body().contains(u"notes"));
-    ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(dialog, "emitNfseEmissor"), QStringLiteral("Clínica Demo Odontologia")));
+    ASSERT_TRUE(
+        chooseOption(findNamed<AppSelectField>(dialog, "emitNfseEmissor"), QStringLiteral("Clínica Demo Odontologia")));
 
     const qsizetype loads = service().requestsTo("GET", "/v1/fiscal/invoices").size();
     ASSERT_TRUE(click(dialog, QStringLiteral("Emitir")));
     ASSERT_TRUE(noticeShown(QStringLiteral("NFS-e enviada — processando emissão.")));
     const QJsonObject sent = service().requestsTo("POST", "/v1/fiscal/nfse").back().json().toObject();
     EXPECT_EQ(sent,
-        (QJsonObject { { "source_type", "manual" }, { "description", "Consulta de avaliação" }, { "amount_cents", 15000 },
-            { "fiscal_profile_id", "em1" }, { "notes", "Pago no cartão" } }));
+        (QJsonObject { { "source_type", "manual" }, { "description", "Consulta de avaliação" },
+            { "amount_cents", 15000 }, { "fiscal_profile_id", "em1" }, { "notes", "Pago no cartão" } }));
     ASSERT_TRUE(reloadedAfter(screen, loads));
     EXPECT_EQ(listedTitles(cards(screen)).size(), 10);
 }
 
 TEST_F(FiscalScreenTest, WithoutTheEmittersTheDialogIssuesNothing)
 {
-    service().replace("GET", "/v1/fiscal/emissores", FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 503));
+    service().replace(
+        "GET", "/v1/fiscal/emissores", FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 503));
     session();
     auto* host = show(new QWidget);
     whileAlive(host, EmitNfseDialog::show(host, NfseEmitPrefill::manualFor(QStringLiteral("1")), QStringLiteral("em2")),
@@ -329,7 +330,8 @@ TEST_F(FiscalScreenTest, WithoutTheEmittersTheDialogIssuesNothing)
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<EmitNfseDialog>()) && !dialog->isLoading(); }));
     EXPECT_TRUE(shows(dialog, QStringLiteral("Não foi possível carregar os emissores: ")));
     EXPECT_FALSE(findNamed<QAbstractButton>(dialog, "emitNfseSubmit")->isEnabled());
-    EXPECT_EQ(dialog->body().value(u"fiscal_profile_id").toString(), u"em2") << "the caller's emitter is kept, never swapped";
+    EXPECT_EQ(dialog->body().value(u"fiscal_profile_id").toString(), u"em2")
+        << "the caller's emitter is kept, never swapped";
 
     service().replace("GET", "/v1/fiscal/emissores",
         FakeAnswer::json(QJsonObject { { "emissores",

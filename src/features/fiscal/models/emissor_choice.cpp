@@ -25,7 +25,8 @@ std::optional<QString> defaultEmissorId(const QList<EmissorSummary>& emissores)
     return emissores.first().id;
 }
 
-std::optional<QString> keptOrDefaultEmissorId(const QList<EmissorSummary>& emissores, const std::optional<QString>& asked)
+std::optional<QString> keptOrDefaultEmissorId(
+    const QList<EmissorSummary>& emissores, const std::optional<QString>& asked)
 {
     if (emissorWithId(emissores, asked))
         return asked;

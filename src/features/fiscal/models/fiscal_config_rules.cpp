@@ -87,7 +87,8 @@ std::optional<QString> fiscalRequiredForNacional(const QString& provider, const 
 
 std::optional<QString> fiscalServiceCodeError(const QString& provider, const QString& value)
 {
-    if (std::optional<QString> missing = fiscalRequiredForNacional(provider, value, QStringLiteral("o código de serviço")))
+    if (std::optional<QString> missing
+        = fiscalRequiredForNacional(provider, value, QStringLiteral("o código de serviço")))
         return missing;
     static const QRegularExpression sixDigits(QStringLiteral("^\\d{6}$"));
     if (isNacionalProvider(provider) && !sixDigits.match(value.trimmed()).hasMatch())

@@ -82,7 +82,8 @@ FiscalStatus FiscalStatus::from(const std::optional<QJsonObject>& integrationMap
     FiscalStatus read;
     read.provider = fiscalFirstText(integration, status, u"provider").value_or(QStringLiteral("nacional"));
     read.providerConfigured = fiscalProviderConfigured(integration, status);
-    read.profileConfigured = fiscalIsTrue(integration, u"profile_configured") || fiscalIsTrue(status, u"profile_configured");
+    read.profileConfigured
+        = fiscalIsTrue(integration, u"profile_configured") || fiscalIsTrue(status, u"profile_configured");
     read.empresaProvisioned
         = fiscalIsTrue(integration, u"empresa_provisioned") || fiscalIsTrue(status, u"empresa_id_configured");
     read.empresaId = fiscalFirstText(integration, status, u"empresa_id");
@@ -94,8 +95,8 @@ FiscalStatus FiscalStatus::from(const std::optional<QJsonObject>& integrationMap
     read.providerApiUrl = fiscalTextOrNull(status, u"provider_api_url");
     read.certificate = FiscalCertificateInfo::maybeFrom(integration.value(u"certificate"));
     const QJsonValue missing = integration.value(u"missing_requirements");
-    read.missingRequirements = fiscalTextList(
-        missing.isUndefined() || missing.isNull() ? status.value(u"missing_requirements") : missing);
+    read.missingRequirements
+        = fiscalTextList(missing.isUndefined() || missing.isNull() ? status.value(u"missing_requirements") : missing);
     return read;
 }
 
@@ -109,9 +110,6 @@ bool FiscalStatus::readyToEmit(const QDateTime& now) const
     return providerConfigured && profileConfigured && empresaProvisioned && dadosObrigatoriosOk && certificateValid;
 }
 
-bool FiscalStatus::inTestEnvironment() const
-{
-    return provider == u"nacional" && ambiente && *ambiente != u"producao";
-}
+bool FiscalStatus::inTestEnvironment() const { return provider == u"nacional" && ambiente && *ambiente != u"producao"; }
 
 } // namespace oravela

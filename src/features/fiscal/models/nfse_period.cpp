@@ -2,7 +2,10 @@
 
 namespace oravela {
 
-QList<NfsePeriod> nfsePeriods() { return { NfsePeriod::all, NfsePeriod::thisMonth, NfsePeriod::last30, NfsePeriod::last90 }; }
+QList<NfsePeriod> nfsePeriods()
+{
+    return { NfsePeriod::all, NfsePeriod::thisMonth, NfsePeriod::last30, NfsePeriod::last90 };
+}
 
 QString nfsePeriodLabel(NfsePeriod period)
 {

@@ -110,7 +110,8 @@ QCoro::Task<> FiscalEmissorActions::createEmpresa()
         co_await std::move(creating);
         if (!self)
             co_return;
-        m_context.notify(nacional ? QStringLiteral("Emissor Nacional habilitado.") : QStringLiteral("Empresa criada no eNotas."));
+        m_context.notify(
+            nacional ? QStringLiteral("Emissor Nacional habilitado.") : QStringLiteral("Empresa criada no eNotas."));
         m_context.reload();
     } catch (...) {
         if (self)

@@ -189,10 +189,12 @@ void FiscalScreen::rebuildHeaderActions()
     more->setIconName(QStringLiteral("more_vert"));
     more->setObjectName(QStringLiteral("fiscalMore"));
     auto* menu = new QMenu(more);
-    QAction* sync = menu->addAction(QStringLiteral("Sincronizar pendentes"), this, [this] { m_invoiceActions->syncPending(); });
+    QAction* sync
+        = menu->addAction(QStringLiteral("Sincronizar pendentes"), this, [this] { m_invoiceActions->syncPending(); });
     sync->setData(QStringLiteral("sync_pending"));
     sync->setEnabled(!syncing);
-    connect(more, &AppIconButton::clicked, menu, [more, menu] { menu->popup(more->mapToGlobal(more->rect().bottomLeft())); });
+    connect(more, &AppIconButton::clicked, menu,
+        [more, menu] { menu->popup(more->mapToGlobal(more->rect().bottomLeft())); });
     static_cast<PageHeader*>(m_scaffold->header())->setActions({ badge, issue, refresh, more });
 }
 

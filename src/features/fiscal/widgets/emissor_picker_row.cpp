@@ -59,7 +59,8 @@ QWidget* EmissorPickerRow::buildChip(const EmissorSummary& emissor, bool selecte
         auto* menu = new QMenu(more);
         menu->addAction(QStringLiteral("Definir como padrão"), this, [this, id] { Q_EMIT setDefaultRequested(id); });
         menu->addAction(QStringLiteral("Remover"), this, [this, id] { Q_EMIT removeRequested(id); });
-        connect(more, &AppIconButton::clicked, menu, [more, menu] { menu->popup(more->mapToGlobal(more->rect().bottomLeft())); });
+        connect(more, &AppIconButton::clicked, menu,
+            [more, menu] { menu->popup(more->mapToGlobal(more->rect().bottomLeft())); });
         line->addWidget(more);
     }
     return holder;

@@ -18,8 +18,8 @@ class EmissorPickerRow : public QWidget
     Q_OBJECT
 
 public:
-    EmissorPickerRow(const QList<EmissorSummary>& emissores, const std::optional<QString>& selectedId,
-        QWidget* parent = nullptr);
+    EmissorPickerRow(
+        const QList<EmissorSummary>& emissores, const std::optional<QString>& selectedId, QWidget* parent = nullptr);
 
     void setCreating(bool creating);
 

@@ -94,7 +94,8 @@ FiscalCertificateUploader::FiscalCertificateUploader(Inputs inputs, QWidget* par
     });
     column->addWidget(frame);
     m_send = makeFilledButton(
-        m_inputs.certificate ? QStringLiteral("Substituir certificado") : QStringLiteral("Enviar certificado"), content);
+        m_inputs.certificate ? QStringLiteral("Substituir certificado") : QStringLiteral("Enviar certificado"),
+        content);
     m_send->setObjectName(QStringLiteral("fiscalCertificateSend"));
     m_send->setIcon(themedIcon(u"upload", appColors().surface));
     connect(m_send, &QPushButton::clicked, this, &FiscalCertificateUploader::upload);
@@ -164,7 +165,7 @@ void FiscalCertificateUploader::setUploading(bool uploading)
     m_choose->setEnabled(usable);
     m_password->setEnabled(usable);
     m_send->setEnabled(usable);
-    m_send->setText(uploading ? QStringLiteral("Enviando…")
+    m_send->setText(uploading      ? QStringLiteral("Enviando…")
             : m_inputs.certificate ? QStringLiteral("Substituir certificado")
                                    : QStringLiteral("Enviar certificado"));
 }

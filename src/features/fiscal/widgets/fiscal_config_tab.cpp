@@ -225,8 +225,9 @@ QWidget* FiscalConfigTab::buildCompanyRow(QWidget* parent)
     const bool configured = m_inputs.status.profileConfigured;
     QString hint;
     if (nacional)
-        hint = configured ? QStringLiteral("Confirme a adesão do município ao Emissor Nacional para habilitar a emissão.")
-                          : QStringLiteral("Salve o perfil fiscal para habilitar o Emissor Nacional.");
+        hint = configured
+            ? QStringLiteral("Confirme a adesão do município ao Emissor Nacional para habilitar a emissão.")
+            : QStringLiteral("Salve o perfil fiscal para habilitar o Emissor Nacional.");
     else
         hint = configured ? QStringLiteral("Crie a empresa no provedor fiscal (eNotas).")
                           : QStringLiteral("Salve o perfil fiscal para criar a empresa.");

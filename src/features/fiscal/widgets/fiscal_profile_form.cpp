@@ -34,17 +34,11 @@ namespace {
 
 constexpr int profileFormTwoColumnsFrom = 720;
 
-std::optional<QString> profileFormText(const QLineEdit* edit)
-{
-    return edit->text();
-}
+std::optional<QString> profileFormText(const QLineEdit* edit) { return edit->text(); }
 
 QString profileFormShown(const std::optional<QString>& text) { return text.value_or(QString()); }
 
-QString profileFormPercent(const std::optional<double>& value)
-{
-    return value ? fiscalDecimalText(*value) : QString();
-}
+QString profileFormPercent(const std::optional<double>& value) { return value ? fiscalDecimalText(*value) : QString(); }
 
 std::optional<double> profileFormPercentValue(const QLineEdit* edit)
 {
@@ -84,22 +78,21 @@ FiscalProfileForm::FiscalProfileForm(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     buildChoices();
-    for (const auto& [key, label] : std::initializer_list<std::pair<const char*, const char*>> {
-             { "legal_name", "Razão social" }, { "cnpj", "CNPJ" },
-             { "municipal_registration", "Inscrição municipal (opcional)" },
-             { "default_iss_rate", "Alíquota ISS padrão (%) (opcional)" },
-             { "nacional_tot_trib_fed_pct", "Tributos federais aproximados (%) (opcional)" },
-             { "nacional_tot_trib_mun_pct", "Tributos municipais aproximados (%) (opcional)" },
-             { "cnae", "CNAE (opcional)" }, { "city_name", "Município" }, { "city_ibge_code", "" },
-             { "nacional_ibscbs_cst", "CST do IBS/CBS" },
-             { "nacional_ibscbs_class_trib", "Classificação tributária (cClassTrib)" },
-             { "nacional_cnbs", "Código NBS do serviço" },
-             { "nacional_ibscbs_ind_op", "Indicador da operação (opcional)" }, { "address_cep", "CEP" },
-             { "address_street", "Logradouro" }, { "address_number", "Número" },
-             { "address_complement", "Complemento (opcional)" }, { "address_neighborhood", "Bairro" },
-             { "default_service_code", "" },
-             { "default_service_description", "Descrição padrão do serviço (opcional)" },
-             { "rps_serie", "Série do RPS (opcional)" } })
+    for (const auto& [key, label] :
+        std::initializer_list<std::pair<const char*, const char*>> { { "legal_name", "Razão social" },
+            { "cnpj", "CNPJ" }, { "municipal_registration", "Inscrição municipal (opcional)" },
+            { "default_iss_rate", "Alíquota ISS padrão (%) (opcional)" },
+            { "nacional_tot_trib_fed_pct", "Tributos federais aproximados (%) (opcional)" },
+            { "nacional_tot_trib_mun_pct", "Tributos municipais aproximados (%) (opcional)" },
+            { "cnae", "CNAE (opcional)" }, { "city_name", "Município" }, { "city_ibge_code", "" },
+            { "nacional_ibscbs_cst", "CST do IBS/CBS" },
+            { "nacional_ibscbs_class_trib", "Classificação tributária (cClassTrib)" },
+            { "nacional_cnbs", "Código NBS do serviço" },
+            { "nacional_ibscbs_ind_op", "Indicador da operação (opcional)" }, { "address_cep", "CEP" },
+            { "address_street", "Logradouro" }, { "address_number", "Número" },
+            { "address_complement", "Complemento (opcional)" }, { "address_neighborhood", "Bairro" },
+            { "default_service_code", "" }, { "default_service_description", "Descrição padrão do serviço (opcional)" },
+            { "rps_serie", "Série do RPS (opcional)" } })
         addText(QString::fromLatin1(key), QString::fromUtf8(label));
     m_observacoes = profileFormArea(QStringLiteral("fiscalObservacoes"));
     m_frames.insert(QStringLiteral("observacoes"),
@@ -107,7 +100,8 @@ FiscalProfileForm::FiscalProfileForm(QWidget* parent)
     m_template = profileFormArea(QStringLiteral("fiscalDeliveryTemplate"));
     auto* templateFrame = new AppFieldFrame(QStringLiteral("Mensagem ao paciente (opcional)"), m_template, m_store);
     templateFrame->setHelperText(
-        QStringLiteral("Placeholders: {paciente}, {numero}, {valor}, {link}, {clinica}.\nVazio usa o texto padrão."), 2);
+        QStringLiteral("Placeholders: {paciente}, {numero}, {valor}, {link}, {clinica}.\nVazio usa o texto padrão."),
+        2);
     m_frames.insert(QStringLiteral("patient_delivery_template"), templateFrame);
     buildSwitches();
 
@@ -139,9 +133,8 @@ FiscalProfileForm::FiscalProfileForm(QWidget* parent)
                                   .arg(currentAccent().primary.name()));
     auto* codes = new QMenu(menuButton);
     for (const FiscalServiceCode& code : fiscalCommonServiceCodes()) {
-        codes->addAction(code.code + QStringLiteral(" — ") + code.label, this, [this, value = code.code] {
-            m_texts.value(QStringLiteral("default_service_code"))->setText(value);
-        });
+        codes->addAction(code.code + QStringLiteral(" — ") + code.label, this,
+            [this, value = code.code] { m_texts.value(QStringLiteral("default_service_code"))->setText(value); });
     }
     menuButton->setMenu(codes);
     m_serviceCodeMenu = menuButton;
@@ -178,7 +171,8 @@ void FiscalProfileForm::buildChoices()
         field->setOptions(std::move(options));
         return field;
     };
-    m_providerField = select(QStringLiteral("Provedor fiscal"), QStringLiteral("fiscalProvider"), fiscalProviderOptions());
+    m_providerField
+        = select(QStringLiteral("Provedor fiscal"), QStringLiteral("fiscalProvider"), fiscalProviderOptions());
     connect(m_providerField, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         if (value.toString().isEmpty())
             return;
@@ -186,7 +180,8 @@ void FiscalProfileForm::buildChoices()
         updateLabels();
         arrange();
     });
-    m_regimeField = select(QStringLiteral("Regime tributário"), QStringLiteral("fiscalTaxRegime"), fiscalTaxRegimeOptions());
+    m_regimeField
+        = select(QStringLiteral("Regime tributário"), QStringLiteral("fiscalTaxRegime"), fiscalTaxRegimeOptions());
     connect(m_regimeField, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         if (value.toString().isEmpty())
             return;
@@ -224,7 +219,8 @@ void FiscalProfileForm::buildSwitches()
         QStringLiteral("Plano com a nota separada por procedimento emite por aqui a parte dos serviços "
                        "equiparáveis, com a alíquota deste emissor. A outra parte sai pelo emissor normal. Confirme "
                        "com o seu contador."));
-    m_email = addSwitch(QStringLiteral("Enviar e-mail ao paciente"), QStringLiteral("Envia a NFS-e por e-mail quando emitida."));
+    m_email = addSwitch(
+        QStringLiteral("Enviar e-mail ao paciente"), QStringLiteral("Envia a NFS-e por e-mail quando emitida."));
     m_whatsapp = addSwitch(QStringLiteral("Enviar WhatsApp ao paciente"),
         QStringLiteral("Envia a NFS-e pelo WhatsApp da clínica quando emitida."));
 }
@@ -233,11 +229,12 @@ void FiscalProfileForm::setValidators()
 {
     const auto required = [this](const char* key, const char* message) {
         QLineEdit* edit = m_texts.value(QLatin1String(key));
-        m_frames.value(QLatin1String(key))->setValidator([edit, text = QString::fromUtf8(message)]() -> std::optional<QString> {
-            if (edit->text().trimmed().isEmpty())
-                return text;
-            return std::nullopt;
-        });
+        m_frames.value(QLatin1String(key))
+            ->setValidator([edit, text = QString::fromUtf8(message)]() -> std::optional<QString> {
+                if (edit->text().trimmed().isEmpty())
+                    return text;
+                return std::nullopt;
+            });
     };
     required("legal_name", "Informe a razão social");
     required("cnpj", "Informe o CNPJ");
@@ -265,8 +262,8 @@ void FiscalProfileForm::updateLabels()
 {
     const bool nacional = isNacionalProvider(m_provider);
     AppFieldFrame* ibge = m_frames.value(QStringLiteral("city_ibge_code"));
-    ibge->setLabel(nacional ? QStringLiteral("Código IBGE do município")
-                            : QStringLiteral("Código IBGE do município (opcional)"));
+    ibge->setLabel(
+        nacional ? QStringLiteral("Código IBGE do município") : QStringLiteral("Código IBGE do município (opcional)"));
     ibge->setHelperText(nacional ? QStringLiteral("Preenchido automaticamente pelo CEP.") : QString());
     AppFieldFrame* code = m_frames.value(QStringLiteral("default_service_code"));
     code->setLabel(nacional ? QStringLiteral("Código de serviço nacional")
@@ -278,7 +275,8 @@ void FiscalProfileForm::updateLabels()
     m_frames.value(QStringLiteral("nacional_tot_trib_fed_pct"))
         ->setHelperText(QStringLiteral("Percentual que sai impresso na nota (Lei 12.741). Sua contabilidade informa; "
                                        "em branco, a nota não mostra percentual."));
-    m_frames.value(QStringLiteral("nacional_ibscbs_cst"))->setHelperText(QStringLiteral("3 dígitos. O seu contador informa."));
+    m_frames.value(QStringLiteral("nacional_ibscbs_cst"))
+        ->setHelperText(QStringLiteral("3 dígitos. O seu contador informa."));
     m_frames.value(QStringLiteral("nacional_ibscbs_class_trib"))
         ->setHelperText(QStringLiteral("6 dígitos. O seu contador informa."));
     m_frames.value(QStringLiteral("nacional_cnbs"))
@@ -517,8 +515,7 @@ void FiscalProfileForm::resizeEvent(QResizeEvent* event)
 
 void FiscalProfileForm::lookUpCep()
 {
-    const std::optional<QString> digits
-        = fiscalCepToLookUp(m_texts.value(QStringLiteral("address_cep"))->text());
+    const std::optional<QString> digits = fiscalCepToLookUp(m_texts.value(QStringLiteral("address_cep"))->text());
     if (!digits || *digits == m_lastCep)
         return;
     // Looked up once, whatever the answer.

@@ -53,8 +53,8 @@ FiscalProviderStatusCard::FiscalProviderStatusCard(const FiscalStatus& status, Q
     auto* icon = new QLabel(header);
     icon->setPixmap(iconPixmap(ready ? u"verified_user" : u"tune", ready ? colors.success : pendingAccent, 24));
     headerLine->addWidget(icon);
-    auto* title = new QLabel(ready ? QStringLiteral("Pronto para emitir NFS-e")
-                                   : QStringLiteral("Integração fiscal em configuração"),
+    auto* title = new QLabel(
+        ready ? QStringLiteral("Pronto para emitir NFS-e") : QStringLiteral("Integração fiscal em configuração"),
         header);
     title->setObjectName(QStringLiteral("fiscalStatusTitle"));
     title->setProperty("textRole", QStringLiteral("subtitle"));
@@ -66,8 +66,8 @@ FiscalProviderStatusCard::FiscalProviderStatusCard(const FiscalStatus& status, Q
     auto* badges = new QWidget(content);
     badges->setObjectName(QStringLiteral("fiscalStatusBadges"));
     auto* flow = new FlowLayout(badges, 8, 8);
-    flow->addWidget(fiscalReadinessBadge(
-        status.providerConfigured, QStringLiteral("Provedor configurado"), QStringLiteral("Provedor pendente"), badges));
+    flow->addWidget(fiscalReadinessBadge(status.providerConfigured, QStringLiteral("Provedor configurado"),
+        QStringLiteral("Provedor pendente"), badges));
     flow->addWidget(fiscalReadinessBadge(
         status.profileConfigured, QStringLiteral("Perfil salvo"), QStringLiteral("Perfil pendente"), badges));
     const bool nacional = status.provider == u"nacional";

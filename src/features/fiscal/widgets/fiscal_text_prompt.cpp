@@ -13,7 +13,8 @@ namespace oravela {
 
 QCoro::Task<std::optional<QString>> askFiscalText(QWidget* context, FiscalTextPrompt prompt)
 {
-    auto* dialog = new AppFormDialog(context, prompt.title, FormDialogSizing { .requestedWidth = 420, .heightFraction = 0.5 });
+    auto* dialog
+        = new AppFormDialog(context, prompt.title, FormDialogSizing { .requestedWidth = 420, .heightFraction = 0.5 });
     dialog->setObjectName(QStringLiteral("fiscalTextPrompt"));
     auto* edit = new QLineEdit(prompt.text);
     edit->setObjectName(QStringLiteral("fiscalTextPromptInput"));

@@ -108,8 +108,7 @@ void NfseDetailSheet::addHeader(QVBoxLayout* column)
     auto* title = detailLabel(nfseDetailTitle(m_invoice), titleRow, QStringLiteral("title"));
     title->setObjectName(QStringLiteral("nfseDetailTitle"));
     line->addWidget(title, 1);
-    line->addWidget(
-        new StatusBadge(nfseStatusLabel(m_invoice.status), nfseStatusTone(m_invoice.status), {}, titleRow));
+    line->addWidget(new StatusBadge(nfseStatusLabel(m_invoice.status), nfseStatusTone(m_invoice.status), {}, titleRow));
     auto* close = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"), titleRow);
     connect(close, &AppIconButton::clicked, this, &NfseDetailSheet::reject);
     line->addWidget(close, 0);
@@ -214,15 +213,13 @@ QWidget* NfseDetailSheet::buildWideActions()
         connect(view, &QPushButton::clicked, this, [pdf = invoice.pdfUrl] { openDetailDocument(pdf); });
         flow->addWidget(view);
         QPushButton* download = detailButton(QStringLiteral("Baixar PDF"), QStringLiteral("download"), false, actions);
-        connect(download, &QPushButton::clicked, this,
-            [pdf = invoice.pdfDownloadUrl] { openDetailDocument(pdf); });
+        connect(download, &QPushButton::clicked, this, [pdf = invoice.pdfDownloadUrl] { openDetailDocument(pdf); });
         flow->addWidget(download);
     }
     if (m_actions.send) {
-        for (const auto& [label, icon, channel] :
-            { std::tuple { "Enviar por e-mail", "mail", "email" }, std::tuple { "Enviar por WhatsApp", "chat", "whatsapp" } }) {
-            QPushButton* send
-                = detailButton(QString::fromUtf8(label), QString::fromLatin1(icon), false, actions);
+        for (const auto& [label, icon, channel] : { std::tuple { "Enviar por e-mail", "mail", "email" },
+                 std::tuple { "Enviar por WhatsApp", "chat", "whatsapp" } }) {
+            QPushButton* send = detailButton(QString::fromUtf8(label), QString::fromLatin1(icon), false, actions);
             connect(send, &QPushButton::clicked, this,
                 [this, channel = QString::fromLatin1(channel)] { m_actions.send(channel); });
             flow->addWidget(send);
@@ -308,8 +305,8 @@ void NfseDetailSheet::cancelInvoice()
 
 QCoro::Task<> NfseDetailSheet::show(QWidget* context, NfseInvoice invoice, NfseDetailActions actions)
 {
-    auto running = runAppDialog(new NfseDetailSheet(context, std::move(invoice), std::move(actions)),
-        QStringLiteral("nfse_detail"));
+    auto running = runAppDialog(
+        new NfseDetailSheet(context, std::move(invoice), std::move(actions)), QStringLiteral("nfse_detail"));
     co_await std::move(running);
 }
 

@@ -128,7 +128,8 @@ NfseInvoiceCardDelegate::Part NfseInvoiceCardDelegate::partAt(const QRect& item,
     return parts.card.contains(position) ? Part::card : Part::none;
 }
 
-void NfseInvoiceCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void NfseInvoiceCardDelegate::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const AppColorsExt& colors = appColors();
     const int row = index.row();
@@ -182,7 +183,8 @@ void NfseInvoiceCardDelegate::paintTexts(QPainter& painter, const Layout& parts,
     painter.setPen(appColors().ink);
     painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetrics(titleFont).elidedText(nfseCardTitle(invoice), Qt::ElideRight, title.width()));
-    const QRect subtitle(parts.text.left(), title.bottom() + 5, parts.text.width(), QFontMetrics(subtitleFont).height());
+    const QRect subtitle(
+        parts.text.left(), title.bottom() + 5, parts.text.width(), QFontMetrics(subtitleFont).height());
     painter.setFont(subtitleFont);
     painter.setPen(appColors().inkMuted);
     painter.drawText(subtitle, Qt::AlignLeft | Qt::AlignVCenter,

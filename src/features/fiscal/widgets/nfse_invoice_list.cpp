@@ -83,7 +83,8 @@ void NfseInvoiceList::openMenu(int row, QPoint at)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const NfseCardAction action : nfseCardActions(invoice)) {
         // The invoice is copied: the list may be replaced while the menu is open.
-        menu->addAction(nfseCardActionLabel(action), this, [this, invoice, action] { Q_EMIT actionChosen(invoice, action); });
+        menu->addAction(
+            nfseCardActionLabel(action), this, [this, invoice, action] { Q_EMIT actionChosen(invoice, action); });
     }
     menu->popup(at);
 }

@@ -105,7 +105,8 @@ QWidget* NfseInvoicesTab::buildSelectionRow(QWidget* parent)
     m_selectionCount = new QLabel(m_selectionRow);
     m_selectionCount->setObjectName(QStringLiteral("nfseSelectionCount"));
     line->addWidget(m_selectionCount);
-    auto* approve = new AppActionChip(QStringLiteral("Emitir selecionadas"), AppIconKind::checklist, {}, m_selectionRow);
+    auto* approve
+        = new AppActionChip(QStringLiteral("Emitir selecionadas"), AppIconKind::checklist, {}, m_selectionRow);
     approve->setObjectName(QStringLiteral("nfseApproveSelected"));
     connect(approve, &AppActionChip::clicked, this, &NfseInvoicesTab::approveSelectedRequested);
     line->addWidget(approve);
@@ -126,7 +127,8 @@ void NfseInvoicesTab::showView(const NfseInvoicesView& view)
         return;
     }
     m_pages->setCurrentIndex(1);
-    m_selectionCount->setText(QString::number(view.selectedDrafts.size()) + QStringLiteral(" pré-pronta(s) selecionada(s)"));
+    m_selectionCount->setText(
+        QString::number(view.selectedDrafts.size()) + QStringLiteral(" pré-pronta(s) selecionada(s)"));
     m_selectionRow->setVisible(!view.selectedDrafts.isEmpty());
     m_list->setInvoices(view.invoices, view.selectedDrafts);
 }
