@@ -66,7 +66,7 @@ protected:
     // Waits for the reload that follows an action, and for it to settle.
     bool reloadedAfter(FiscalScreen* screen, qsizetype invoiceLoads)
     {
-        return waitUntil([&] { return service().requestsTo("GET", "/v1/fiscal/invoices").size() > invoiceLoads; })
+        return waitUntil([&] { return service().requestsTo("GET", "/v1/fiscal/invoices").size() > std::size_t(invoiceLoads); })
             && settled(screen);
     }
 
@@ -150,7 +150,7 @@ TEST_F(FiscalScreenTest, FiltersAndSearchAskTheServiceAndTheEmptyListClearsThem)
     loads = service().requestsTo("GET", "/v1/fiscal/invoices").size();
     ASSERT_TRUE(click(screen, QStringLiteral("Limpar filtros")));
     ASSERT_TRUE(reloadedAfter(screen, loads));
-    const RecordedRequest& all = service().requestsTo("GET", "/v1/fiscal/invoices").back();
+    const RecordedRequest all = service().requestsTo("GET", "/v1/fiscal/invoices").back();
     EXPECT_TRUE(
         all.queryValue("status").isEmpty() && all.queryValue("q").isEmpty() && all.queryValue("date_from").isEmpty());
     EXPECT_TRUE(search->text().isEmpty());

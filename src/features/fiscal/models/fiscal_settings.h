@@ -26,8 +26,8 @@ struct NfseCustomization
     QJsonObject toJson() const;
 };
 
-// The fiscal identity and defaults of the clinic or of one emitter. fromJson throws FiscalRecordError for
-// a text key holding another kind of value; numbers that do not read are simply absent.
+// Who issues (company data, tax regime, address) and the invoice defaults, for the clinic or one emitter.
+// Reading throws FiscalRecordError when a text key carries a number or a map; an unreadable number is left out.
 struct FiscalProfile
 {
     std::optional<QString> id;

@@ -36,19 +36,15 @@ QCoro::Task<> FiscalEmissorActions::createEmissor()
     const std::optional<QString> name = co_await std::move(asking);
     if (!self || !name || name->isEmpty())
         co_return;
-    try {
-        auto creating = emissorActionsApi().createFiscalEmissor(*name);
-        const QJsonObject answer = co_await std::move(creating);
-        if (!self)
-            co_return;
-        const QJsonValue id = answer.value(u"emissor").toObject().value(u"id");
-        if (id.isString())
-            m_context.state->selectEmissor(id.toString());
-        m_context.reload();
-    } catch (...) {
-        if (self)
-            m_context.notifyFailure(std::current_exception(), QStringLiteral("Erro ao criar emissor."));
-    }
+    auto creating
+        = fiscalRequest(m_context, emissorActionsApi().createFiscalEmissor(*name), QStringLiteral("Erro ao criar emissor."));
+    const std::optional<QJsonObject> answer = co_await std::move(creating);
+    if (!self || !answer)
+        co_return;
+    const QJsonValue id = answer->value(u"emissor").toObject().value(u"id");
+    if (id.isString())
+        m_context.state->selectEmissor(id.toString());
+    m_context.reload();
 }
 
 void FiscalEmissorActions::selectEmissor(const QString& id)
@@ -61,15 +57,11 @@ void FiscalEmissorActions::selectEmissor(const QString& id)
 QCoro::Task<> FiscalEmissorActions::setDefaultEmissor(QString id)
 {
     const QPointer<FiscalEmissorActions> self(this);
-    try {
-        auto setting = emissorActionsApi().setDefaultFiscalEmissor(id);
-        co_await std::move(setting);
-        if (self)
-            m_context.reload();
-    } catch (...) {
-        if (self)
-            m_context.notifyFailure(std::current_exception(), QStringLiteral("Erro ao alterar padrão."));
-    }
+    auto setting = fiscalRequest(
+        m_context, emissorActionsApi().setDefaultFiscalEmissor(id), QStringLiteral("Erro ao alterar padrão."));
+    const std::optional<QJsonObject> answer = co_await std::move(setting);
+    if (self && answer)
+        m_context.reload();
 }
 
 QCoro::Task<> FiscalEmissorActions::deleteEmissor(QString id)
@@ -84,19 +76,15 @@ QCoro::Task<> FiscalEmissorActions::deleteEmissor(QString id)
     const bool confirmed = co_await std::move(asking);
     if (!self || !confirmed)
         co_return;
-    try {
-        auto removing = emissorActionsApi().deleteFiscalEmissor(id);
-        co_await std::move(removing);
-        if (!self)
-            co_return;
-        // The next load chooses the default emitter again.
-        if (m_context.state->selectedEmissorId() == id)
-            m_context.state->selectEmissor(std::nullopt);
-        m_context.reload();
-    } catch (...) {
-        if (self)
-            m_context.notifyFailure(std::current_exception(), QStringLiteral("Erro ao remover emissor."));
-    }
+    auto removing = fiscalRequest(m_context, fiscalWithoutAnswer(emissorActionsApi().deleteFiscalEmissor(id)),
+        QStringLiteral("Erro ao remover emissor."));
+    const std::optional<QJsonObject> answer = co_await std::move(removing);
+    if (!self || !answer)
+        co_return;
+    // The next load chooses the default emitter again.
+    if (m_context.state->selectedEmissorId() == id)
+        m_context.state->selectEmissor(std::nullopt);
+    m_context.reload();
 }
 
 QCoro::Task<> FiscalEmissorActions::createEmpresa()
@@ -104,19 +92,14 @@ QCoro::Task<> FiscalEmissorActions::createEmpresa()
     const QPointer<FiscalEmissorActions> self(this);
     const std::optional<QString> emissorId = m_context.state->selectedEmissorId();
     const bool nacional = m_context.state->data().status.provider == u"nacional";
-    try {
-        auto creating = emissorId ? emissorActionsApi().createFiscalEmpresaForEmissor(*emissorId)
-                                  : emissorActionsApi().createFiscalEmpresa();
-        co_await std::move(creating);
-        if (!self)
-            co_return;
-        m_context.notify(
-            nacional ? QStringLiteral("Emissor Nacional habilitado.") : QStringLiteral("Empresa criada no eNotas."));
-        m_context.reload();
-    } catch (...) {
-        if (self)
-            m_context.notifyFailure(std::current_exception(), QStringLiteral("Erro ao habilitar o emissor."));
-    }
+    auto creating = fiscalRequest(m_context,
+        emissorId ? emissorActionsApi().createFiscalEmpresaForEmissor(*emissorId) : emissorActionsApi().createFiscalEmpresa(),
+        QStringLiteral("Erro ao habilitar o emissor."));
+    const std::optional<QJsonObject> answer = co_await std::move(creating);
+    if (!self || !answer)
+        co_return;
+    m_context.notify(nacional ? QStringLiteral("Emissor Nacional habilitado.") : QStringLiteral("Empresa criada no eNotas."));
+    m_context.reload();
 }
 
 QCoro::Task<bool> FiscalEmissorActions::saveProfile(FiscalProfile profile)
@@ -127,20 +110,15 @@ QCoro::Task<bool> FiscalEmissorActions::saveProfile(FiscalProfile profile)
     const QPointer<FiscalEmissorActions> self(this);
     const std::optional<QString> emissorId = m_context.state->selectedEmissorId();
     const QJsonObject body = profile.toJson();
-    try {
-        auto saving = emissorId ? emissorActionsApi().updateFiscalEmissor(*emissorId, body)
-                                : emissorActionsApi().updateFiscalSettings(body);
-        co_await std::move(saving);
-        if (!self)
-            co_return false;
-        m_context.notify(QStringLiteral("Configuração fiscal salva."));
-        m_context.reload();
-        co_return true;
-    } catch (...) {
-        if (self)
-            m_context.notifyFailure(std::current_exception(), QStringLiteral("Erro ao salvar configuração."));
-    }
-    co_return false;
+    auto saving = fiscalRequest(m_context,
+        emissorId ? emissorActionsApi().updateFiscalEmissor(*emissorId, body) : emissorActionsApi().updateFiscalSettings(body),
+        QStringLiteral("Erro ao salvar configuração."));
+    const std::optional<QJsonObject> answer = co_await std::move(saving);
+    if (!self || !answer)
+        co_return false;
+    m_context.notify(QStringLiteral("Configuração fiscal salva."));
+    m_context.reload();
+    co_return true;
 }
 
 } // namespace oravela

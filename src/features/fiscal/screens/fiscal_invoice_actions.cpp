@@ -107,31 +107,23 @@ QCoro::Task<> FiscalInvoiceActions::sendInvoice(NfseInvoice invoice, QString cha
     // An emptied field or a closed dialog sends nothing and says nothing.
     if (!self || !recipient || recipient->isEmpty())
         co_return;
-    try {
-        auto sending = invoiceActionsApi().sendFiscalInvoice(invoice.id, channel, *recipient);
-        const QJsonObject answer = co_await std::move(sending);
-        if (self)
-            m_context.notify(invoiceActionsMessage(answer, QStringLiteral("Nota enviada.")));
-    } catch (...) {
-        if (self)
-            m_context.notifyFailure(std::current_exception(), QStringLiteral("Não foi possível enviar a nota."));
-    }
+    auto sending = fiscalRequest(m_context, invoiceActionsApi().sendFiscalInvoice(invoice.id, channel, *recipient),
+        QStringLiteral("Não foi possível enviar a nota."));
+    const std::optional<QJsonObject> answer = co_await std::move(sending);
+    if (self && answer)
+        m_context.notify(invoiceActionsMessage(*answer, QStringLiteral("Nota enviada.")));
 }
 
 QCoro::Task<> FiscalInvoiceActions::syncInvoice(QString invoiceId)
 {
     const QPointer<FiscalInvoiceActions> self(this);
-    try {
-        auto syncing = invoiceActionsApi().syncFiscalInvoice(invoiceId);
-        co_await std::move(syncing);
-        if (!self)
-            co_return;
-        m_context.notify(QStringLiteral("Sincronização solicitada."));
-        m_context.reload();
-    } catch (...) {
-        if (self)
-            m_context.notifyFailure(std::current_exception(), QStringLiteral("Erro ao sincronizar."));
-    }
+    auto syncing = fiscalRequest(
+        m_context, invoiceActionsApi().syncFiscalInvoice(invoiceId), QStringLiteral("Erro ao sincronizar."));
+    const std::optional<QJsonObject> answer = co_await std::move(syncing);
+    if (!self || !answer)
+        co_return;
+    m_context.notify(QStringLiteral("Sincronização solicitada."));
+    m_context.reload();
 }
 
 QCoro::Task<> FiscalInvoiceActions::syncPending()
@@ -141,20 +133,16 @@ QCoro::Task<> FiscalInvoiceActions::syncPending()
     const QPointer<FiscalInvoiceActions> self(this);
     m_syncingPending = true;
     m_context.redraw();
-    try {
-        auto syncing = invoiceActionsApi().syncPendingFiscalInvoices();
-        co_await std::move(syncing);
-        if (self) {
-            m_context.notify(QStringLiteral("Sincronização de pendentes solicitada."));
-            m_context.reload();
-        }
-    } catch (...) {
-        if (self)
-            m_context.notifyFailure(std::current_exception(), QStringLiteral("Erro ao sincronizar pendentes."));
-    }
+    auto syncing = fiscalRequest(
+        m_context, invoiceActionsApi().syncPendingFiscalInvoices(), QStringLiteral("Erro ao sincronizar pendentes."));
+    const std::optional<QJsonObject> answer = co_await std::move(syncing);
     if (!self)
         co_return;
     m_syncingPending = false;
+    if (answer) {
+        m_context.notify(QStringLiteral("Sincronização de pendentes solicitada."));
+        m_context.reload();
+    }
     m_context.redraw();
 }
 
@@ -170,15 +158,11 @@ QCoro::Task<> FiscalInvoiceActions::discardDraft(NfseInvoice invoice)
     const bool confirmed = co_await std::move(asking);
     if (!self || !confirmed)
         co_return;
-    try {
-        auto discarding = invoiceActionsApi().discardFiscalInvoice(invoice.id);
-        co_await std::move(discarding);
-        if (self)
-            m_context.reload();
-    } catch (...) {
-        if (self)
-            m_context.notifyFailure(std::current_exception(), QStringLiteral("Erro ao descartar."));
-    }
+    auto discarding = fiscalRequest(
+        m_context, invoiceActionsApi().discardFiscalInvoice(invoice.id), QStringLiteral("Erro ao descartar."));
+    const std::optional<QJsonObject> answer = co_await std::move(discarding);
+    if (self && answer)
+        m_context.reload();
 }
 
 QCoro::Task<> FiscalInvoiceActions::approveDrafts(QStringList ids)
@@ -186,19 +170,15 @@ QCoro::Task<> FiscalInvoiceActions::approveDrafts(QStringList ids)
     if (ids.isEmpty())
         co_return;
     const QPointer<FiscalInvoiceActions> self(this);
-    try {
-        auto approving = invoiceActionsApi().approveFiscalInvoices(ids);
-        const QJsonObject answer = co_await std::move(approving);
-        if (!self)
-            co_return;
-        m_context.notify(invoiceActionsMessage(answer, QStringLiteral("Notas enviadas para emissão.")));
-        m_context.state->clearSelection();
-        m_context.reload();
-    } catch (...) {
-        // The picked drafts stay picked for another try.
-        if (self)
-            m_context.notifyFailure(std::current_exception(), QStringLiteral("Erro ao emitir notas."));
-    }
+    auto approving = fiscalRequest(
+        m_context, invoiceActionsApi().approveFiscalInvoices(ids), QStringLiteral("Erro ao emitir notas."));
+    const std::optional<QJsonObject> answer = co_await std::move(approving);
+    // After a failure the picked drafts stay picked for another try.
+    if (!self || !answer)
+        co_return;
+    m_context.notify(invoiceActionsMessage(*answer, QStringLiteral("Notas enviadas para emissão.")));
+    m_context.state->clearSelection();
+    m_context.reload();
 }
 
 QCoro::Task<> FiscalInvoiceActions::cancelInvoice(NfseInvoice invoice)

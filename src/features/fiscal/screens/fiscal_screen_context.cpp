@@ -27,4 +27,22 @@ void FiscalScreenContext::notifyFailure(std::exception_ptr error, const QString&
         reportUnexpectedError(error);
 }
 
+QCoro::Task<std::optional<QJsonObject>> fiscalRequest(
+    FiscalScreenContext context, QCoro::Task<QJsonObject> call, QString fallback)
+{
+    try {
+        QJsonObject answer = co_await std::move(call);
+        co_return answer;
+    } catch (...) {
+        context.notifyFailure(std::current_exception(), fallback);
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<QJsonObject> fiscalWithoutAnswer(QCoro::Task<> call)
+{
+    co_await std::move(call);
+    co_return QJsonObject {};
+}
+
 } // namespace oravela

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QPointer>
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 
 #include <exception>
 #include <functional>
+#include <optional>
 
 namespace oravela {
 
@@ -25,5 +28,11 @@ struct FiscalScreenContext
     // unexpected.
     void notifyFailure(std::exception_ptr error, const QString& fallback) const;
 };
+
+// Awaits `call`; a failure is told with `fallback` (while the page lives). The answer, or none after a failure.
+QCoro::Task<std::optional<QJsonObject>> fiscalRequest(
+    FiscalScreenContext context, QCoro::Task<QJsonObject> call, QString fallback);
+// An endpoint without an answer, for fiscalRequest.
+QCoro::Task<QJsonObject> fiscalWithoutAnswer(QCoro::Task<> call);
 
 } // namespace oravela

@@ -11,8 +11,8 @@ namespace oravela {
 
 class SaveAction;
 
-// Asks the service to cancel one issued invoice with the clinic's justification (five characters at least).
-// Closes only once the request was accepted; a refusal keeps what was typed.
+// The cancellation of an issued NFS-e: a reason of five characters or more goes to the service, and the
+// dialog stays open with the reason typed until the service took it.
 class CancelNfseDialog : public AppFormDialog
 {
     Q_OBJECT

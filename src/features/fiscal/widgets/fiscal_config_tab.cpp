@@ -9,6 +9,7 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/fiscal/widgets/emissor_picker_row.h"
 #include "features/fiscal/widgets/fiscal_certificate_uploader.h"
@@ -25,16 +26,6 @@ namespace oravela {
 namespace {
 
 constexpr int fiscalConfigMaxWidth = 960;
-
-QLabel* configText(const QString& text, QWidget* parent, const QString& role = {})
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (!role.isEmpty())
-        label->setProperty("textRole", role);
-    return label;
-}
 
 QWidget* configTintedBox(const QString& name, const QColor& tint, QWidget* parent)
 {
@@ -154,7 +145,7 @@ void FiscalConfigTab::rebuildTop()
         setupColumn->addWidget(buildCompanyRow(setup));
     setup->setEnabled(m_inputs.editable);
     column->addWidget(setup);
-    m_column->replaceWidget(m_top, top);
+    delete m_column->replaceWidget(m_top, top);
     delete m_top;
     m_top = top;
 }
@@ -167,13 +158,13 @@ QWidget* FiscalConfigTab::buildLockBanner(QWidget* parent)
     line->setSpacing(8);
     if (m_inputs.lockReason.isEmpty()) {
         line->addWidget(new BusySpinner(16, appColors().sage600, box));
-        line->addWidget(configText(QStringLiteral("Carregando a configuração do emissor…"), box), 1);
+        line->addWidget(makeWrappedLabel(QStringLiteral("Carregando a configuração do emissor…"), box), 1);
         return box;
     }
     auto* icon = new QLabel(box);
     icon->setPixmap(iconPixmap(u"error_outline", appColors().danger, 18));
     line->addWidget(icon, 0, Qt::AlignTop);
-    line->addWidget(configText(QStringLiteral("Não foi possível carregar a configuração deste emissor, e nada pode ser "
+    line->addWidget(makeWrappedLabel(QStringLiteral("Não foi possível carregar a configuração deste emissor, e nada pode ser "
                                               "salvo até ela carregar: ")
                             + m_inputs.lockReason,
                         box),
@@ -199,7 +190,7 @@ QWidget* FiscalConfigTab::buildGuide(QWidget* parent) const
     auto* icon = new QLabel(box);
     icon->setPixmap(iconPixmap(missing.isEmpty() ? u"check_circle" : u"info", currentAccent().primary, 18));
     headline->addWidget(icon, 0, Qt::AlignTop);
-    headline->addWidget(configText(missing.isEmpty()
+    headline->addWidget(makeWrappedLabel(missing.isEmpty()
                                 ? QStringLiteral("Tudo pronto para emitir pelo Emissor Nacional.")
                                 : QStringLiteral("Emissor Nacional (gratuito, direto na prefeitura). Preencha os dados "
                                                  "abaixo — nós montamos, assinamos e enviamos a nota para você."),
@@ -207,9 +198,9 @@ QWidget* FiscalConfigTab::buildGuide(QWidget* parent) const
         1);
     column->addLayout(headline);
     if (!missing.isEmpty()) {
-        column->addWidget(configText(QStringLiteral("Ainda falta:"), box, QStringLiteral("subtitle")));
+        column->addWidget(makeWrappedLabel(QStringLiteral("Ainda falta:"), box, "subtitle"));
         for (const QString& requirement : missing)
-            column->addWidget(configText(QStringLiteral("•  ") + requirement, box));
+            column->addWidget(makeWrappedLabel(QStringLiteral("•  ") + requirement, box));
     }
     return box;
 }
@@ -231,7 +222,7 @@ QWidget* FiscalConfigTab::buildCompanyRow(QWidget* parent)
     else
         hint = configured ? QStringLiteral("Crie a empresa no provedor fiscal (eNotas).")
                           : QStringLiteral("Salve o perfil fiscal para criar a empresa.");
-    line->addWidget(configText(hint, row, QStringLiteral("muted")), 1);
+    line->addWidget(makeWrappedLabel(hint, row, "muted"), 1);
     if (m_creatingEmpresa) {
         line->addWidget(new BusySpinner(20, appColors().sage600, row));
         return row;

@@ -6,6 +6,7 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "features/fiscal/widgets/fiscal_certificate_badge.h"
 
 #include <QHBoxLayout>
@@ -21,15 +22,6 @@ AppBadge* fiscalReadinessBadge(bool done, const QString& doneText, const QString
     const BadgeTone tone = done ? BadgeTone::success : BadgeTone::gold;
     const QString icon = done ? QStringLiteral("check_circle") : QStringLiteral("schedule");
     return new AppBadge(done ? doneText : pendingText, tone, themedIcon(icon, badgeColors(tone).text), parent);
-}
-
-QLabel* fiscalCardNote(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setProperty("textRole", QStringLiteral("caption"));
-    return label;
 }
 
 } // namespace
@@ -61,7 +53,7 @@ FiscalProviderStatusCard::FiscalProviderStatusCard(const FiscalStatus& status, Q
     headerLine->addWidget(title, 1);
     column->addWidget(header);
     if (status.message && !status.message->isEmpty())
-        column->addWidget(fiscalCardNote(*status.message, content));
+        column->addWidget(makeWrappedLabel(*status.message, content, "caption"));
 
     auto* badges = new QWidget(content);
     badges->setObjectName(QStringLiteral("fiscalStatusBadges"));
@@ -78,7 +70,7 @@ FiscalProviderStatusCard::FiscalProviderStatusCard(const FiscalStatus& status, Q
     column->addWidget(badges);
 
     if (status.certificate && status.certificate->cn && !status.certificate->cn->isEmpty())
-        column->addWidget(fiscalCardNote(QStringLiteral("Titular: ") + *status.certificate->cn, content));
+        column->addWidget(makeWrappedLabel(QStringLiteral("Titular: ") + *status.certificate->cn, content, "caption"));
     if (status.inTestEnvironment()) {
         auto* test = new QWidget(content);
         test->setObjectName(QStringLiteral("fiscalTestEnvironment"));
@@ -88,7 +80,7 @@ FiscalProviderStatusCard::FiscalProviderStatusCard(const FiscalStatus& status, Q
         auto* flask = new QLabel(test);
         flask->setPixmap(iconPixmap(u"science", pendingAccent, 18));
         line->addWidget(flask, 0, Qt::AlignTop);
-        auto* text = fiscalCardNote(
+        auto* text = makeWrappedLabel(
             QStringLiteral("Ambiente de teste (produção restrita): as notas emitidas agora não têm valor fiscal. "
                            "Avisamos quando a emissão valendo estiver liberada."),
             test);

@@ -14,6 +14,7 @@
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/fiscal/models/nfse_invoice_texts.h"
 
@@ -30,16 +31,6 @@
 namespace oravela {
 
 namespace {
-
-QLabel* detailLabel(const QString& text, QWidget* parent, const QString& role = {})
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (!role.isEmpty())
-        label->setProperty("textRole", role);
-    return label;
-}
 
 QPushButton* detailButton(const QString& text, const QString& icon, bool filled, QWidget* parent)
 {
@@ -105,7 +96,7 @@ void NfseDetailSheet::addHeader(QVBoxLayout* column)
     auto* line = new QHBoxLayout(titleRow);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(12);
-    auto* title = detailLabel(nfseDetailTitle(m_invoice), titleRow, QStringLiteral("title"));
+    auto* title = makeWrappedLabel(nfseDetailTitle(m_invoice), titleRow, "title");
     title->setObjectName(QStringLiteral("nfseDetailTitle"));
     line->addWidget(title, 1);
     line->addWidget(new StatusBadge(nfseStatusLabel(m_invoice.status), nfseStatusTone(m_invoice.status), {}, titleRow));
@@ -115,7 +106,7 @@ void NfseDetailSheet::addHeader(QVBoxLayout* column)
     column->addWidget(titleRow);
     if (m_invoice.serviceDescription && !m_invoice.serviceDescription->isEmpty()) {
         column->addSpacing(8);
-        column->addWidget(detailLabel(*m_invoice.serviceDescription, nullptr, QStringLiteral("muted")));
+        column->addWidget(makeWrappedLabel(*m_invoice.serviceDescription, nullptr, "muted"));
     }
     column->addSpacing(12);
 }
@@ -128,11 +119,11 @@ void NfseDetailSheet::addVerificationCode(QVBoxLayout* column)
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
-    QLabel* caption = detailLabel(QStringLiteral("Código de verificação"), row, QStringLiteral("muted"));
+    QLabel* caption = makeWrappedLabel(QStringLiteral("Código de verificação"), row, "muted");
     caption->setWordWrap(false);
     line->addWidget(caption);
     const QString code = *m_invoice.verificationCode;
-    auto* shown = detailLabel(code, row);
+    auto* shown = makeWrappedLabel(code, row);
     shown->setObjectName(QStringLiteral("nfseDetailCode"));
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     line->addWidget(shown);
@@ -175,8 +166,8 @@ void NfseDetailSheet::addValueRow(QGridLayout* grid, const QString& label, const
 {
     const int row = grid->rowCount();
     QWidget* parent = grid->parentWidget();
-    grid->addWidget(detailLabel(label, parent, QStringLiteral("muted")), row, 0, Qt::AlignTop);
-    grid->addWidget(detailLabel(value, parent), row, 1, Qt::AlignTop);
+    grid->addWidget(makeWrappedLabel(label, parent, "muted"), row, 0, Qt::AlignTop);
+    grid->addWidget(makeWrappedLabel(value, parent), row, 1, Qt::AlignTop);
 }
 
 void NfseDetailSheet::addError(QVBoxLayout* column)
@@ -196,7 +187,7 @@ void NfseDetailSheet::addError(QVBoxLayout* column)
     auto* icon = new QLabel(box);
     icon->setPixmap(appIconPixmap(AppIconKind::errorOutline, danger, 18));
     line->addWidget(icon, 0, Qt::AlignTop);
-    auto* text = detailLabel(*m_invoice.errorMessage, box, QStringLiteral("danger"));
+    auto* text = makeWrappedLabel(*m_invoice.errorMessage, box, "danger");
     text->setObjectName(QStringLiteral("nfseDetailErrorText"));
     line->addWidget(text, 1);
     column->addWidget(box);

@@ -21,9 +21,8 @@ struct NfseDetailActions
     std::function<void(QString channel)> send = {};
 };
 
-// One invoice in full: number and status, amounts and taxes, people, dates, the provider's error, and its
-// documents (viewed and downloaded in the browser through the service-link check), sending and cancelling.
-// It calls no endpoint itself.
+// Everything about one NFS-e on one sheet, with buttons for its PDF and XML (opened through the service-link
+// check), for sending it and for cancelling it; the page does the sending and cancelling, the sheet only asks.
 class NfseDetailSheet : public AppDialog
 {
     Q_OBJECT
