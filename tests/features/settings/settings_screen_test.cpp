@@ -113,7 +113,8 @@ QString contentKind(QWidget* content)
         { u"proceduresSettingsTab", "procedures" }, { u"procedureCategoriesTab", "procedure categories" },
         { u"pricingSettingsTab", "pricing" }, { u"telemedicineSettingsTab", "telemedicine" },
         { u"documentsScreen", "document templates" }, { u"whatsAppConfigScreen", "whatsapp" },
-        { u"professionalsSettingsTab", "professionals" }, { u"agendaProfessionalsTab", "agenda professionals" } };
+        { u"professionalsSettingsTab", "professionals" }, { u"agendaProfessionalsTab", "agenda professionals" },
+        { u"healthInsurersSettingsTab", "health insurers" } };
     for (const auto& [name, kind] : others) {
         if (content && content->objectName() == QStringView(name))
             return QString::fromLatin1(kind);
@@ -147,6 +148,8 @@ TEST_F(SettingsPageTest, EveryAddressAndAliasOpensItsTab)
         // Not a tab at all, or one behind a rollout flag: the first tab shows, the address stays.
         { "/configuracoes?tab=convenios", "geral", "Instituição", "clinic data" },
     };
+    // A user of a clinic where insurers are not rolled out yet.
+    changeUser({ { "feature_flags", QJsonObject { { "patients.duplicates", true } } } });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.location);
         SettingsScreen* screen = open(QString::fromLatin1(c.location));
