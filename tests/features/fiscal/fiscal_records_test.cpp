@@ -157,8 +157,8 @@ TEST(FiscalStatusRecord, ReadsBothMaps)
     for (const auto& c : cases)
         EXPECT_TRUE(c.holds(FiscalStatus::from(c.integration, c.status))) << c.name;
     EXPECT_THROW(FiscalStatus::from(QJsonObject { { "provider", 1 } }, {}), FiscalRecordError);
-    const QList<FiscalCapability> capabilities = FiscalCapability::listFrom(
-        QJsonArray { QJsonObject { { "key", "cancel" }, { "available", true } }, "x", QJsonObject { { "key", "drafts" } } });
+    const QList<FiscalCapability> capabilities = FiscalCapability::listFrom(QJsonArray {
+        QJsonObject { { "key", "cancel" }, { "available", true } }, "x", QJsonObject { { "key", "drafts" } } });
     ASSERT_EQ(capabilities.size(), 2);
     EXPECT_EQ(capabilities.front().label, u"cancel") << "without a label the key stands for it";
     EXPECT_TRUE(capabilities.front().available);

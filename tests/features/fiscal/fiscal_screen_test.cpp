@@ -66,8 +66,9 @@ protected:
     // Waits for the reload that follows an action, and for it to settle.
     bool reloadedAfter(FiscalScreen* screen, qsizetype invoiceLoads)
     {
-        return waitUntil([&] { return service().requestsTo("GET", "/v1/fiscal/invoices").size() > std::size_t(invoiceLoads); })
-            && settled(screen);
+        return waitUntil([&] {
+            return service().requestsTo("GET", "/v1/fiscal/invoices").size() > std::size_t(invoiceLoads);
+        }) && settled(screen);
     }
 
     static QListView* cards(FiscalScreen* screen) { return screen->invoicesTab()->list()->view(); }

@@ -36,8 +36,8 @@ QCoro::Task<> FiscalEmissorActions::createEmissor()
     const std::optional<QString> name = co_await std::move(asking);
     if (!self || !name || name->isEmpty())
         co_return;
-    auto creating
-        = fiscalRequest(m_context, emissorActionsApi().createFiscalEmissor(*name), QStringLiteral("Erro ao criar emissor."));
+    auto creating = fiscalRequest(
+        m_context, emissorActionsApi().createFiscalEmissor(*name), QStringLiteral("Erro ao criar emissor."));
     const std::optional<QJsonObject> answer = co_await std::move(creating);
     if (!self || !answer)
         co_return;
@@ -93,12 +93,14 @@ QCoro::Task<> FiscalEmissorActions::createEmpresa()
     const std::optional<QString> emissorId = m_context.state->selectedEmissorId();
     const bool nacional = m_context.state->data().status.provider == u"nacional";
     auto creating = fiscalRequest(m_context,
-        emissorId ? emissorActionsApi().createFiscalEmpresaForEmissor(*emissorId) : emissorActionsApi().createFiscalEmpresa(),
+        emissorId ? emissorActionsApi().createFiscalEmpresaForEmissor(*emissorId)
+                  : emissorActionsApi().createFiscalEmpresa(),
         QStringLiteral("Erro ao habilitar o emissor."));
     const std::optional<QJsonObject> answer = co_await std::move(creating);
     if (!self || !answer)
         co_return;
-    m_context.notify(nacional ? QStringLiteral("Emissor Nacional habilitado.") : QStringLiteral("Empresa criada no eNotas."));
+    m_context.notify(
+        nacional ? QStringLiteral("Emissor Nacional habilitado.") : QStringLiteral("Empresa criada no eNotas."));
     m_context.reload();
 }
 
@@ -111,7 +113,8 @@ QCoro::Task<bool> FiscalEmissorActions::saveProfile(FiscalProfile profile)
     const std::optional<QString> emissorId = m_context.state->selectedEmissorId();
     const QJsonObject body = profile.toJson();
     auto saving = fiscalRequest(m_context,
-        emissorId ? emissorActionsApi().updateFiscalEmissor(*emissorId, body) : emissorActionsApi().updateFiscalSettings(body),
+        emissorId ? emissorActionsApi().updateFiscalEmissor(*emissorId, body)
+                  : emissorActionsApi().updateFiscalSettings(body),
         QStringLiteral("Erro ao salvar configuração."));
     const std::optional<QJsonObject> answer = co_await std::move(saving);
     if (!self || !answer)

@@ -164,10 +164,11 @@ QWidget* FiscalConfigTab::buildLockBanner(QWidget* parent)
     auto* icon = new QLabel(box);
     icon->setPixmap(iconPixmap(u"error_outline", appColors().danger, 18));
     line->addWidget(icon, 0, Qt::AlignTop);
-    line->addWidget(makeWrappedLabel(QStringLiteral("Não foi possível carregar a configuração deste emissor, e nada pode ser "
-                                              "salvo até ela carregar: ")
-                            + m_inputs.lockReason,
-                        box),
+    line->addWidget(
+        makeWrappedLabel(QStringLiteral("Não foi possível carregar a configuração deste emissor, e nada pode ser "
+                                        "salvo até ela carregar: ")
+                + m_inputs.lockReason,
+            box),
         1);
     QPushButton* retry = makeTextButton(QStringLiteral("Tentar novamente"), box);
     retry->setObjectName(QStringLiteral("fiscalConfigRetry"));
