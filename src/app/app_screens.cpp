@@ -27,6 +27,8 @@
 #include "features/documents/documents_screens.h"
 #include "features/execution/execute_appointment_dialog.h"
 #include "features/financial/financial_screens.h"
+#include "features/fiscal/emit_nfse_dialog.h"
+#include "features/fiscal/fiscal_screens.h"
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/medical_records_screens.h"
 #include "features/modules/module_screens.h"
@@ -70,6 +72,16 @@
 namespace oravela {
 
 namespace {
+
+// The financial page's "Emitir NFS-e" of a settled receivable.
+QCoro::Task<bool> emitNfseForFinancialEntry(QWidget* context, QJsonObject entry)
+{
+    const std::optional<NfseEmitPrefill> prefill = NfseEmitPrefill::forFinancialEntry(entry);
+    if (!prefill)
+        co_return false;
+    auto dialog = EmitNfseDialog::show(context, prefill);
+    co_return co_await std::move(dialog);
+}
 
 // What the record's "Documentos" tab holds: the documents panel of each kind, over the prescriptions and the
 // exams of the patient for those two kinds.
@@ -267,8 +279,10 @@ void registerFeatureScreens(ScreenRegistry& registry)
                     return showRegisterPaymentDialog(context, std::move(entry), std::move(options));
                 },
             .reverseReceipt = showReverseReceiptDialog,
-            .mayReverseReceipt = mayReverseReceipt },
+            .mayReverseReceipt = mayReverseReceipt,
+            .emitNfse = emitNfseForFinancialEntry },
         { .mayShow = canSeeInsuranceBilling, .createTab = createInsuranceBillingTab });
+    registerFiscalScreens(registry);
     registerDashboardScreens(registry);
     registerTreatmentPlansScreens(registry);
     registerSignaturesScreens(registry);

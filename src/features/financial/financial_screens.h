@@ -14,8 +14,8 @@ namespace oravela {
 
 class ScreenRegistry;
 
-// How the financial page takes a receivable's payment, given by the application once that dialog exists.
-// Without it no row offers to receive. `entry` is the receivable as the service holds it now; the answer
+// How the financial page takes a receivable's payment and issues its invoice, given by the application. Without
+// the payment hook no row offers to receive. `entry` is the receivable as the service holds it now; the answer
 // is true when a payment was registered.
 // What the page hands the receive dialog besides the entry.
 struct FinancialReceiveExtras
@@ -32,6 +32,9 @@ struct FinancialPaymentHooks
     // the signed-in user may.
     std::function<QCoro::Task<bool>(QWidget* context, QJsonObject entry)> reverseReceipt;
     std::function<bool(const QJsonObject& entry)> mayReverseReceipt;
+    // Issues the service invoice of a settled receivable; true once the service took the request. Without
+    // it no row offers "Emitir NFS-e".
+    std::function<QCoro::Task<bool>(QWidget* context, QJsonObject entry)> emitNfse;
 };
 
 // The page's "Convênios" tab, given by the application once insurance billing exists; without it the tab is

@@ -21,7 +21,6 @@ constexpr const char* unbuiltScreens[] = {
     "CrmMetaLeadsScreen",
     "CrmPatientLeadsScreen",
     "DeviceConnectorsScreen",
-    "FiscalScreen",
     "LandingPageBuilderScreen",
     "LandingPagesScreen",
     "NpsResultsScreen",

@@ -140,11 +140,11 @@ TEST_F(BusinessRoutesTest, ChargesSettingsAndInvoicesKeepNoSecret)
         api().fiscal().uploadFiscalCertificateForEmissor("em2", { .pfxBase64 = "TUlJ", .password = "s3nha" }));
     const QString emissor
         = QString::fromUtf8(QJsonDocument(waitForTask(api().fiscal().getFiscalEmissor("em2"))).toJson());
-    EXPECT_TRUE(certificate.value("certificate").toObject().value("uploaded").toBool());
+    EXPECT_FALSE(certificate.value("certificate").toObject().value("valid_until").toString().isEmpty());
     EXPECT_FALSE(emissor.contains(QStringLiteral("s3nha")) || emissor.contains(QStringLiteral("TUlJ")));
 
     const QJsonObject drafts = waitForTask(api().fiscal().getFiscalInvoices({ .status = "draft" }));
-    EXPECT_EQ(drafts.value("invoices").toArray().size(), 2);
+    EXPECT_EQ(drafts.value("invoices").toArray().size(), 3);
     EXPECT_EQ(failureStatusOf(api().fiscal().discardFiscalInvoice("nf1")), 422);
     EXPECT_TRUE(waitForTask(api().fiscal().discardFiscalInvoice("nf3")).value("deleted").toBool());
 }

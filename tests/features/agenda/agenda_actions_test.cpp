@@ -22,6 +22,7 @@
 #include "features/agenda/widgets/agenda_day_grid_view.h"
 #include "features/appointment_detail/appointment_detail_dialog.h"
 #include "features/appointment_form/appointment_form_dialog.h"
+#include "features/fiscal/emit_nfse_dialog.h"
 #include "features/patient_documents/signature_delivery.h"
 
 #include "agenda_page_driver.h"
@@ -265,6 +266,26 @@ TEST_F(AgendaActionsTest, ChipMovesSendTheNewStatusAndLeaveTheReloadedOneOnScree
     pickOnChip(appointment, "archived");
     EXPECT_TRUE(puts(appointment).empty());
     EXPECT_EQ(shown(idOf(appointment)).value("status"), "scheduled");
+}
+
+// A completed appointment's detail issues its service invoice through the one emission dialog.
+TEST_F(AgendaActionsTest, ACompletedAppointmentIssuesItsInvoice)
+{
+    open();
+    const QJsonObject appointment = booked();
+    waitForTask(
+        readProvider(appointmentApiProvider).updateAppointment(idOf(appointment), { { "status", "completed" } }));
+    waitForTask(screen->state().reload());
+    ASSERT_TRUE(showsStatus(appointment, "completed"));
+    ASSERT_TRUE(choose(shown(idOf(appointment)), QStringLiteral("Emitir NFS-e")));
+    EmitNfseDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<EmitNfseDialog>()) && !dialog->isLoading(); }));
+    const QJsonObject body = dialog->body();
+    EXPECT_EQ(body.value(u"source_type").toString(), u"appointment");
+    EXPECT_EQ(body.value(u"appointment_id").toString(), idOf(appointment));
+    EXPECT_EQ(body.value(u"patient_id").toString(), appointment.value("patient_id").toVariant().toString());
+    EXPECT_FALSE(body.contains(u"amount_cents")) << "the service prices what it issues from";
+    dialog->reject();
 }
 
 TEST_F(AgendaActionsTest, FailedChipMovePutsTheOldStatusBackAndSaysWhy)

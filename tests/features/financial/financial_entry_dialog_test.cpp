@@ -493,6 +493,33 @@ TEST_F(FinancialEntryScreenTest, ARecordedReceiptIsUndoneThroughItsDialogWhereTh
     EXPECT_EQ(expenseItems.front().value, QStringLiteral("reverse_receipt"));
 }
 
+// A settled receivable issues its service invoice through the application's hook; an open one does not offer it.
+TEST_F(FinancialEntryScreenTest, ASettledReceivableOffersItsServiceInvoice)
+{
+    QList<QJsonObject> issued;
+    FinancialPaymentHooks hooks;
+    hooks.emitNfse = [&issued](QWidget*, QJsonObject entry) -> QCoro::Task<bool> {
+        issued.append(entry);
+        co_return true;
+    };
+    FinancialPageRoute route;
+    route.type = QStringLiteral("income");
+    auto* screen = show(new FinancialScreen(route, hooks));
+    ASSERT_TRUE(waitUntil([screen] { return ready(screen); }));
+    const QJsonObject paid = entryOf(screen, "fe2");
+    const QList<ScheduleMenuItem> items = screen->entryActions()->menuItems(paid);
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_EQ(items.back().text, QStringLiteral("Emitir NFS-e"));
+    QJsonObject open = paid;
+    open.insert(QStringLiteral("status"), QStringLiteral("pending"));
+    open.insert(QStringLiteral("paid_amount_cents"), 0);
+    for (const ScheduleMenuItem& item : screen->entryActions()->menuItems(open))
+        EXPECT_NE(item.value, QStringLiteral("emit_nfse"));
+    screen->entryActions()->runMenuAction(paid, items.back().value);
+    ASSERT_TRUE(waitUntil([&] { return !issued.isEmpty(); }));
+    EXPECT_EQ(issued.front().value(u"id").toString(), u"fe2");
+}
+
 TEST_F(FinancialEntryScreenTest, TheDemoServiceSplitsACountOfInstalmentsItself)
 {
     NewEntryValues values = incomeValues();

@@ -6,6 +6,8 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/page/page_body.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/fiscal/emit_nfse_dialog.h"
 #include "features/patient_record/models/patient_invoice_rows.h"
 #include "features/patient_record/widgets/patient_fiscal_invoices_panel.h"
 
@@ -16,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QJsonArray>
+#include <QLineEdit>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -97,8 +100,6 @@ TEST(PatientInvoiceRows, BadgesTitlesAndAmounts)
     EXPECT_EQ(patientInvoiceSubtitle(QJsonObject {}), u"R$\u00a00,00");
     EXPECT_TRUE(patientInvoiceSubtitle(QJsonObject { { "amount_cents", 123456 }, { "created_at", "2026-03-05" } })
                     .startsWith(u"R$\u00a01.234,56 · "));
-    EXPECT_TRUE(patientInvoicesReadyToEmit({}, {})) << "no status known: ready";
-    EXPECT_FALSE(patientInvoicesReadyToEmit({}, QJsonObject { { "ready", false } }));
 }
 
 TEST(PatientInvoiceRows, OnlyHttpsOrTheServiceOriginIsOpened)
@@ -163,11 +164,35 @@ TEST_F(PatientFiscalInvoicesPanelTest, OpensOnlySafeAddressesOfTheService)
 TEST_F(PatientFiscalInvoicesPanelTest, WithoutInvoicesOffersTheFiscalSetupWhenNotReady)
 {
     serveInvoices({});
-    service().replace("GET", "/v1/fiscal/status", FakeAnswer::json(QJsonObject { { "ready", false } }));
+    // Configured, but without the national issuer's adhesion nor a certificate: not ready.
+    service().replace("GET", "/v1/fiscal/status", FakeAnswer::json(QJsonObject { { "configured", true } }));
+    service().replace("GET", "/v1/fiscal/integration",
+        FakeAnswer::json(QJsonObject { { "provider", "nacional" }, { "profile_configured", true } }));
     PatientFiscalInvoicesPanel* panel = open();
     EXPECT_TRUE(shows(panel, QStringLiteral("Emissão fiscal não configurada")));
     ASSERT_TRUE(click(panel, QStringLiteral("Configurar Fiscal")));
     EXPECT_EQ(went, QStringList { "/fiscal" });
+}
+
+TEST_F(PatientFiscalInvoicesPanelTest, IssuesAFreeInvoiceOfThePatientAndReloads)
+{
+    serveInvoices({});
+    PatientFiscalInvoicesPanel* panel = open(QStringLiteral("3"));
+    ASSERT_TRUE(shows(panel, QStringLiteral("Nenhuma nota fiscal"))) << "the demo clinic's issuer is ready";
+    ASSERT_TRUE(click(panel, QStringLiteral("Emitir NFS-e")));
+    EmitNfseDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<EmitNfseDialog>()) && !dialog->isLoading(); }));
+    EXPECT_FALSE(findNamed<AppSelectField>(dialog, "emitNfseSource")) << "a free invoice: no origin to choose";
+    type(findNamed<QLineEdit>(dialog, "emitNfseDescription"), QStringLiteral("Consulta"));
+    type(findNamed<QLineEdit>(dialog, "emitNfseValue"), QStringLiteral("150,00"));
+    const qsizetype loads = service().requestsTo("GET", "/v1/fiscal/invoices").size();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Emitir")));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/fiscal/nfse").empty(); }));
+    const QJsonObject sent = service().requestsTo("POST", "/v1/fiscal/nfse").back().json().toObject();
+    EXPECT_EQ(sent.value(u"source_type").toString(), u"manual");
+    EXPECT_EQ(sent.value(u"patient_id").toString(), u"3");
+    EXPECT_EQ(sent.value(u"amount_cents").toInteger(), 15000);
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/fiscal/invoices").size() > loads; }));
 }
 
 TEST_F(PatientFiscalInvoicesPanelTest, AFailedStatusCountsAsReadyButFailedInvoicesShowTheError)

@@ -19,6 +19,7 @@
 #include "features/appointment_form/slot_confirmation.h"
 #include "features/execution/execution_signature.h"
 #include "features/execution/quick_completion.h"
+#include "features/fiscal/emit_nfse_dialog.h"
 #include "features/patients/patient_wristband_preview.h"
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
@@ -108,7 +109,6 @@ AppointmentDetailOptions AgendaAppointmentActions::detailOptions(const QJsonObje
     options.primaryAction
         = opensRecord(appointment) ? QStringLiteral("open_record") : QStringLiteral("execute_service");
     // What the page cannot carry out is not offered.
-    options.hidden.append(A::emitNfse);
     if (!m_seams.callOnPanel)
         options.hidden.append(A::callOnPanel);
     if (!m_seams.addToWaitlist)
@@ -203,6 +203,12 @@ QCoro::Task<> AgendaAppointmentActions::runDetailAction(AppointmentDetailAction 
     } else if (action == A::addToWaitlist && m_seams.addToWaitlist) {
         auto waitlist = m_seams.addToWaitlist(appointment);
         co_await std::move(waitlist);
+    } else if (action == A::emitNfse) {
+        const std::optional<NfseEmitPrefill> prefill = NfseEmitPrefill::forAppointment(appointment);
+        if (prefill) {
+            auto dialog = EmitNfseDialog::show(m_page.host, prefill);
+            co_await std::move(dialog);
+        }
     }
 }
 

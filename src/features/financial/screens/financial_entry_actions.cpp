@@ -369,6 +369,8 @@ QList<ScheduleMenuItem> FinancialEntryActions::menuItems(const QJsonObject& entr
             text = income ? QStringLiteral("Marcar como recebido") : QStringLiteral("Marcar como pago");
         items.append({ text, QStringLiteral("toggle_status") });
     }
+    if (income && settled && m_hooks.emitNfse && financialEntryId(entry))
+        items.append({ QStringLiteral("Emitir NFS-e"), QStringLiteral("emit_nfse") });
     if (!income && !settled)
         items.append({ QStringLiteral("Pagar boleto com o saldo"), QStringLiteral("pay_bill") });
     if (!income && !settled && financialEntryStatus(entry) != u"cancelled" && !entryHasRecordedReceipt(entry))
@@ -384,6 +386,8 @@ void FinancialEntryActions::runMenuAction(const QJsonObject& entry, const QStrin
         payBill(entry);
     else if (value == u"cancel_entry")
         cancelEntry(entry);
+    else if (value == u"emit_nfse" && m_hooks.emitNfse)
+        whileAlive(m_page, m_hooks.emitNfse(m_page, entry), [](bool) {});
     else if (value == u"reverse_receipt" && m_hooks.reverseReceipt)
         whileAlive(m_page, m_hooks.reverseReceipt(m_page, entry), [this](bool undone) {
             if (!undone)

@@ -62,13 +62,6 @@ QString patientInvoiceSubtitle(const QJsonObject& invoice)
 
 bool patientInvoiceIssued(const QJsonObject& invoice) { return invoice.value(u"status").toString() == u"issued"; }
 
-bool patientInvoicesReadyToEmit(const QJsonObject& integration, const QJsonObject& status)
-{
-    if (status.isEmpty())
-        return true;
-    return status.value(u"ready").toBool(true) && integration.value(u"connected").toBool(true);
-}
-
 void PatientInvoiceSelection::toggle(const QString& id)
 {
     if (!m_ids.removeOne(id))

@@ -20,8 +20,6 @@ QString patientInvoiceTitle(const QJsonObject& invoice);
 // The amount and, when the invoice has a readable date, " · dd/MM/yyyy".
 QString patientInvoiceSubtitle(const QJsonObject& invoice);
 bool patientInvoiceIssued(const QJsonObject& invoice);
-// Whether the clinic can issue: no status known counts as ready.
-bool patientInvoicesReadyToEmit(const QJsonObject& integration, const QJsonObject& status);
 
 // The invoices chosen for a resend, in the order they were chosen. Only issued invoices can be chosen,
 // and after a reload only those still issued stay chosen.

@@ -8,6 +8,7 @@
 #include "core/desktop/service_link.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -18,6 +19,8 @@
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_body.h"
+#include "features/fiscal/emit_nfse_dialog.h"
+#include "features/fiscal/fiscal_records.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -30,6 +33,20 @@ namespace oravela {
 namespace {
 
 const QString invoicesResendFailed = QStringLiteral("Não foi possível reenviar as notas.");
+
+// Whether the clinic can issue now. No status known counts as ready, and so does one that cannot be read: the
+// panel only hints, the emission dialog and the service decide.
+bool patientInvoicesReadyToEmit(const QJsonObject& integration, const QJsonObject& status)
+{
+    if (status.isEmpty())
+        return true;
+    try {
+        const FiscalStatus read = FiscalStatus::from(integration, status);
+        return read.readyToEmit(readProvider(clinicClockProvider).currentInstant());
+    } catch (const FiscalRecordError&) {
+        return true;
+    }
+}
 
 // The status and the integration are hints: when either fails the clinic counts as ready.
 QCoro::Task<PatientInvoicesData> loadPatientInvoices(QString patientId)
@@ -154,7 +171,7 @@ QWidget* PatientFiscalInvoicesPanel::buildEmpty(QWidget* parent)
             QStringLiteral("As notas fiscais emitidas para este paciente aparecerão aqui."), PageStateIconKind::inbox,
             parent);
         auto* issue = new AppCreateButton(QStringLiteral("Emitir NFS-e"), AppIconKind::add);
-        connect(issue, &AppCreateButton::clicked, this, openFiscal);
+        connect(issue, &AppCreateButton::clicked, this, &PatientFiscalInvoicesPanel::issueInvoice);
         empty->setAction(issue);
         return empty;
     }
@@ -204,8 +221,10 @@ QWidget* PatientFiscalInvoicesPanel::buildActions(QWidget* parent)
                         : new AppCreateButton(QStringLiteral("Configurar Fiscal"), AppIconKind::settings,
                             AppCreateButtonStyle::settings, true, row);
     issue->setEnabled(!(ready && m_resending));
-    // Issuing happens on the fiscal page until the emission dialog is part of the program.
-    connect(issue, &AppCreateButton::clicked, this, [this] { m_go(QStringLiteral("/fiscal")); });
+    if (ready)
+        connect(issue, &AppCreateButton::clicked, this, &PatientFiscalInvoicesPanel::issueInvoice);
+    else
+        connect(issue, &AppCreateButton::clicked, this, [this] { m_go(QStringLiteral("/fiscal")); });
     line->addWidget(issue);
     return row;
 }
@@ -276,6 +295,14 @@ void PatientFiscalInvoicesPanel::activateRow(const QJsonObject& invoice)
         m_selection.toggle(jsonIdAsString(invoice.value(u"id")).value_or(QString()));
         redraw();
     }
+}
+
+void PatientFiscalInvoicesPanel::issueInvoice()
+{
+    whileAlive(this, EmitNfseDialog::show(this, NfseEmitPrefill::manualFor(m_patientId)), [this](bool accepted) {
+        if (accepted)
+            load();
+    });
 }
 
 void PatientFiscalInvoicesPanel::resendSelected()

@@ -18,7 +18,7 @@ struct PatientInvoicesData
 };
 
 // The service invoices issued for one patient: open their PDF or XML, resend the issued ones by e-mail,
-// or go to the fiscal page to issue or to set issuing up.
+// issue a new one, or go to the fiscal page to set issuing up.
 class PatientFiscalInvoicesPanel : public QWidget
 {
     Q_OBJECT
@@ -32,6 +32,8 @@ public:
 
 private:
     void redraw();
+    // A free invoice of this patient, through the one emission dialog; the list reloads once it was accepted.
+    void issueInvoice();
     void resendSelected();
     QWidget* buildActions(QWidget* parent);
     QWidget* buildRow(const QJsonObject& invoice, QWidget* parent);

@@ -11,6 +11,8 @@ struct CepLookupResult
     QString neighbourhood;
     QString city;
     QString state;
+    // The municipality's IBGE code, when the service gave one.
+    QString ibgeCode = {};
 };
 
 } // namespace oravela

@@ -77,7 +77,7 @@ QCoro::Task<CepLookupResult> CepLookupService::lookup(QString cep) const
         const QJsonObject address = primary.json.toObject();
         if (primary.json.isObject() && !address.isEmpty() && address.value(u"erro") != QJsonValue(true))
             co_return CepLookupResult { cepText(address, u"logradouro"), cepText(address, u"bairro"),
-                cepText(address, u"localidade"), cepText(address, u"uf") };
+                cepText(address, u"localidade"), cepText(address, u"uf"), cepText(address, u"ibge") };
     } catch (const RequestFailure& failure) {
         primaryError = RequestFailure::isTimeout(failure.kind())
             ? QStringLiteral("Busca de CEP demorou demais. Tente novamente ou preencha manualmente.")

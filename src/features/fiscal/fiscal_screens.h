@@ -1,0 +1,10 @@
+#pragma once
+
+namespace oravela {
+
+class ScreenRegistry;
+
+// "FiscalScreen" ("/fiscal").
+void registerFiscalScreens(ScreenRegistry& registry);
+
+} // namespace oravela

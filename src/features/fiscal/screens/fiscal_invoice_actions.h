@@ -1,0 +1,37 @@
+#pragma once
+
+#include "features/fiscal/models/nfse_card_actions.h"
+#include "features/fiscal/models/nfse_invoice.h"
+#include "features/fiscal/screens/fiscal_screen_context.h"
+
+#include <QObject>
+#include <QStringList>
+#include <qcoro/qcorotask.h>
+
+namespace oravela {
+
+// What the fiscal page does with its invoices: the detail, sending, syncing, discarding and approving
+// drafts, cancelling, and opening their documents. Each change ends with a reload of the page.
+class FiscalInvoiceActions : public QObject
+{
+    Q_OBJECT
+
+public:
+    FiscalInvoiceActions(FiscalScreenContext context, QObject* parent);
+
+    void run(const NfseInvoice& invoice, NfseCardAction action);
+    QCoro::Task<> openDetail(NfseInvoice invoice);
+    QCoro::Task<> sendInvoice(NfseInvoice invoice, QString channel);
+    QCoro::Task<> syncInvoice(QString invoiceId);
+    QCoro::Task<> syncPending();
+    QCoro::Task<> discardDraft(NfseInvoice invoice);
+    QCoro::Task<> approveDrafts(QStringList ids);
+    QCoro::Task<> cancelInvoice(NfseInvoice invoice);
+    bool isSyncingPending() const { return m_syncingPending; }
+
+private:
+    FiscalScreenContext m_context;
+    bool m_syncingPending = false;
+};
+
+} // namespace oravela

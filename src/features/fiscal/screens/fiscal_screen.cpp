@@ -1,0 +1,238 @@
+#include "features/fiscal/screens/fiscal_screen.h"
+
+#include "core/api/request_owner.h"
+#include "core/async/load_into.h"
+#include "core/async/while_alive.h"
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_create_button.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/dialogs/save_action.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "core/widgets/page/wide_content_cap.h"
+#include "features/fiscal/emit_nfse_dialog.h"
+#include "features/fiscal/screens/fiscal_emissor_actions.h"
+#include "features/fiscal/screens/fiscal_invoice_actions.h"
+#include "features/fiscal/services/fiscal_page_loader.h"
+#include "features/fiscal/widgets/fiscal_config_tab.h"
+#include "features/fiscal/widgets/nfse_invoices_tab.h"
+
+#include <QMenu>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+void fiscalShowPage(QStackedWidget* pages, int index)
+{
+    // Only the page shown counts for the height, so a short list is not as tall as the configuration.
+    for (int page = 0; page < pages->count(); ++page)
+        pages->widget(page)->setSizePolicy(
+            QSizePolicy::Preferred, page == index ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    pages->setCurrentIndex(index);
+    pages->updateGeometry();
+}
+
+} // namespace
+
+FiscalScreen::FiscalScreen(QWidget* parent)
+    : QWidget(parent)
+    , m_scaffold(new PageScaffold(this))
+{
+    setObjectName(QStringLiteral("fiscalScreen"));
+    const FiscalScreenContext context { this, &m_state, [this] { load(); }, [this] { redraw(); } };
+    m_invoiceActions = new FiscalInvoiceActions(context, this);
+    m_emissorActions = new FiscalEmissorActions(context, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scaffold);
+    m_scaffold->setHeader(buildHeader());
+    m_tabs = new AppTabBar({ AppTab { QStringLiteral("Notas"), AppIconKind::description },
+        AppTab { QStringLiteral("Configuração"), AppIconKind::settings } });
+    m_tabs->setObjectName(QStringLiteral("fiscalTabs"));
+    m_scaffold->setToolbar(m_tabs);
+    m_pages = new QStackedWidget;
+    m_invoicesTab = new NfseInvoicesTab(m_pages);
+    m_pages->addWidget(m_invoicesTab);
+    connectInvoicesTab();
+    rebuildConfigTab();
+    connect(m_tabs, &AppTabBar::currentChanged, this, [this](int index) { fiscalShowPage(m_pages, index); });
+    fiscalShowPage(m_pages, 0);
+    m_scaffold->setContent(new WideContentCap(m_pages));
+    m_scaffold->setScrollable(true);
+    m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
+        load();
+        co_return;
+    });
+    connect(m_scaffold, &PageScaffold::retryRequested, this, &FiscalScreen::load);
+    redraw();
+    load();
+}
+
+FiscalScreen::~FiscalScreen() = default;
+
+PageHeader* FiscalScreen::buildHeader()
+{
+    auto* header = new PageHeader(QStringLiteral("Fiscal"));
+    header->setSubtitle(QStringLiteral("Emissão e gestão de NFS-e"));
+    return header;
+}
+
+void FiscalScreen::connectInvoicesTab()
+{
+    NfseInvoicesTab* tab = m_invoicesTab;
+    connect(tab, &NfseInvoicesTab::searchRequested, this, [this](const QString& text) {
+        if (m_state.applySearch(text))
+            load();
+    });
+    connect(tab, &NfseInvoicesTab::searchCleared, this, [this] {
+        m_invoicesTab->clearSearchField();
+        m_state.applySearch(QString());
+        load();
+    });
+    connect(tab, &NfseInvoicesTab::statusChosen, this, [this](std::optional<NfseStatus> status) {
+        m_state.setStatusFilter(status);
+        load();
+    });
+    connect(tab, &NfseInvoicesTab::periodChosen, this, [this](NfsePeriod period) {
+        m_state.setPeriod(period);
+        load();
+    });
+    connect(tab, &NfseInvoicesTab::clearFiltersRequested, this, [this] {
+        m_invoicesTab->clearSearchField();
+        m_state.clearFilters();
+        load();
+    });
+    connect(tab, &NfseInvoicesTab::actionChosen, m_invoiceActions, &FiscalInvoiceActions::run);
+    connect(tab, &NfseInvoicesTab::draftSelectionChanged, this, [this](const NfseInvoice& invoice, bool selected) {
+        m_state.setDraftSelected(invoice.id, selected);
+        redraw();
+    });
+    connect(tab, &NfseInvoicesTab::approveSelectedRequested, this,
+        [this] { m_invoiceActions->approveDrafts(m_state.selectedDrafts()); });
+}
+
+void FiscalScreen::load()
+{
+    std::optional<QCoro::Task<FiscalPageData>> task;
+    {
+        const RequestOwnerGuard owner(this);
+        task.emplace(loadFiscalPage(m_state.query(readProvider(clinicClockProvider).today())));
+    }
+    loadInto(this, m_loads, std::move(*task), [this](std::exception_ptr error) { loaded(error); });
+    redraw();
+}
+
+void FiscalScreen::loaded(std::exception_ptr error)
+{
+    if (error) {
+        m_error = fiscalLoadErrorText(error);
+    } else {
+        m_error.clear();
+        m_state.apply(*m_loads.value());
+    }
+    redraw();
+}
+
+void FiscalScreen::redraw()
+{
+    const FiscalPageData& data = m_state.data();
+    rebuildHeaderActions();
+    if (m_configIdentity != m_state.configIdentity())
+        rebuildConfigTab();
+    m_invoicesTab->showView(NfseInvoicesView { data.invoices, m_state.statusFilter(), m_state.period(),
+        m_state.hasActiveFilters(), m_state.selectedDrafts() });
+    FiscalConfigInputs inputs;
+    inputs.status = data.status;
+    inputs.settings = data.settings;
+    inputs.emissores = data.emissores;
+    inputs.selectedEmissorId = m_state.selectedEmissorId();
+    inputs.editable = m_state.configEditable();
+    inputs.lockReason = m_state.data().emissorId == m_state.selectedEmissorId() ? data.settingsError : QString();
+    m_configTab->setInputs(std::move(inputs));
+    const bool nothingHeld = data.invoices.isEmpty() && data.emissores.isEmpty();
+    if (m_loads.status() == LoadStatus::failed) {
+        m_scaffold->setErrorMessage(m_error);
+        m_scaffold->setStatus(PageStatus::error);
+    } else if ((m_loads.isLoading() || m_loads.status() == LoadStatus::idle) && nothingHeld && !m_loads.hasValue()) {
+        m_scaffold->setStatus(PageStatus::loading);
+    } else {
+        m_scaffold->setStatus(PageStatus::data);
+    }
+}
+
+void FiscalScreen::rebuildHeaderActions()
+{
+    const int count = int(m_state.data().invoices.size());
+    const bool ready = m_state.data().status.readyToEmit(readProvider(clinicClockProvider).currentInstant());
+    const bool syncing = m_invoiceActions->isSyncingPending();
+    if (m_shownCount == count && m_shownReady == ready && m_shownSyncing == syncing)
+        return;
+    m_shownCount = count;
+    m_shownReady = ready;
+    m_shownSyncing = syncing;
+    auto* badge = new CountBadge(count, QStringLiteral("nota"), QStringLiteral("notas"), BadgeTone::sage);
+    badge->setObjectName(QStringLiteral("fiscalCount"));
+    auto* issue = new AppCreateButton(QStringLiteral("Emitir NFS-e"), AppIconKind::add);
+    issue->setObjectName(QStringLiteral("fiscalEmit"));
+    issue->setEnabled(ready);
+    connect(issue, &AppCreateButton::clicked, this, &FiscalScreen::openEmit);
+    auto* refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
+    refresh->setObjectName(QStringLiteral("fiscalRefresh"));
+    connect(refresh, &AppIconButton::clicked, this, &FiscalScreen::load);
+    auto* more = new AppIconButton(AppIconKind::remove, QStringLiteral("Mais ações"));
+    more->setIconName(QStringLiteral("more_vert"));
+    more->setObjectName(QStringLiteral("fiscalMore"));
+    auto* menu = new QMenu(more);
+    QAction* sync
+        = menu->addAction(QStringLiteral("Sincronizar pendentes"), this, [this] { m_invoiceActions->syncPending(); });
+    sync->setData(QStringLiteral("sync_pending"));
+    sync->setEnabled(!syncing);
+    connect(more, &AppIconButton::clicked, menu,
+        [more, menu] { menu->popup(more->mapToGlobal(more->rect().bottomLeft())); });
+    static_cast<PageHeader*>(m_scaffold->header())->setActions({ badge, issue, refresh, more });
+}
+
+void FiscalScreen::rebuildConfigTab()
+{
+    // Another emitter (or another profile) gets a form of its own, filled from its own values.
+    m_configIdentity = m_state.configIdentity();
+    FiscalConfigCallbacks callbacks;
+    callbacks.saveProfile
+        = [this](FiscalProfile profile) { return discardValue(m_emissorActions->saveProfile(std::move(profile))); };
+    callbacks.createEmpresa = [this] { return m_emissorActions->createEmpresa(); };
+    callbacks.certificateSent = [this] { load(); };
+    callbacks.selectEmissor = [this](const QString& id) { m_emissorActions->selectEmissor(id); };
+    callbacks.createEmissor = [this] { return m_emissorActions->createEmissor(); };
+    callbacks.setDefaultEmissor = [this](const QString& id) { m_emissorActions->setDefaultEmissor(id); };
+    callbacks.removeEmissor = [this](const QString& id) { m_emissorActions->deleteEmissor(id); };
+    callbacks.retry = [this] { load(); };
+    auto* tab = new FiscalConfigTab(std::move(callbacks), m_pages);
+    if (m_configTab) {
+        const int index = m_pages->indexOf(m_configTab);
+        m_pages->insertWidget(index, tab);
+        m_pages->removeWidget(m_configTab);
+        m_configTab->deleteLater();
+    } else {
+        m_pages->addWidget(tab);
+    }
+    m_configTab = tab;
+    fiscalShowPage(m_pages, m_tabs ? m_tabs->currentIndex() : 0);
+}
+
+void FiscalScreen::openEmit()
+{
+    whileAlive(this, EmitNfseDialog::show(this, std::nullopt, m_state.selectedEmissorId()), [this](bool accepted) {
+        if (accepted)
+            load();
+    });
+}
+
+} // namespace oravela
+
+#include "moc_fiscal_screen.cpp"

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/state/load_state.h"
+#include "features/fiscal/models/fiscal_page_state.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QStackedWidget;
+
+namespace oravela {
+
+class AppCreateButton;
+class AppTabBar;
+class CountBadge;
+class FiscalConfigTab;
+class FiscalEmissorActions;
+class FiscalInvoiceActions;
+class NfseInvoicesTab;
+class PageHeader;
+class PageScaffold;
+
+// "Fiscal" ("/fiscal"): the clinic's service invoices ("Notas") and their issuing setup ("Configuração").
+// The page holds every piece of fiscal state; both tabs only show what it hands them and call back. Loads go
+// through one LoadState: the newest wins, an older answer is dropped.
+class FiscalScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FiscalScreen(QWidget* parent = nullptr);
+    ~FiscalScreen() override;
+
+    void load();
+    const FiscalPageState& state() const { return m_state; }
+    const LoadState<FiscalPageData>& loads() const { return m_loads; }
+    NfseInvoicesTab* invoicesTab() const { return m_invoicesTab; }
+    FiscalConfigTab* configTab() const { return m_configTab; }
+    AppTabBar* tabBar() const { return m_tabs; }
+    PageScaffold* scaffold() const { return m_scaffold; }
+
+private:
+    PageHeader* buildHeader();
+    void connectInvoicesTab();
+    void loaded(std::exception_ptr error);
+    void redraw();
+    void rebuildHeaderActions();
+    void rebuildConfigTab();
+    void openEmit();
+
+    FiscalPageState m_state;
+    LoadState<FiscalPageData> m_loads;
+    QString m_error;
+    PageScaffold* m_scaffold;
+    AppTabBar* m_tabs = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    NfseInvoicesTab* m_invoicesTab = nullptr;
+    FiscalConfigTab* m_configTab = nullptr;
+    QString m_configIdentity;
+    FiscalInvoiceActions* m_invoiceActions;
+    FiscalEmissorActions* m_emissorActions;
+    std::optional<int> m_shownCount;
+    std::optional<bool> m_shownReady;
+    std::optional<bool> m_shownSyncing;
+};
+
+} // namespace oravela

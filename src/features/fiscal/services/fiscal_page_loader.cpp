@@ -1,0 +1,85 @@
+#include "features/fiscal/services/fiscal_page_loader.h"
+
+#include "core/api/request_failure.h"
+#include "core/diagnostics/error_message.h"
+#include "core/state/provider_scope.h"
+#include "features/fiscal/models/emissor_choice.h"
+
+namespace oravela {
+
+namespace {
+
+struct FiscalSettingsMaps
+{
+    QJsonObject settings;
+    std::optional<QJsonObject> integration;
+};
+
+QCoro::Task<QList<EmissorSummary>> fiscalLoaderEmissores()
+{
+    const FiscalApi& fiscal = readProvider(fiscalApiProvider);
+    QJsonObject answer;
+    try {
+        auto asking = fiscal.getFiscalEmissores();
+        answer = co_await std::move(asking);
+    } catch (const RequestFailure&) {
+        co_return QList<EmissorSummary> {};
+    }
+    co_return emissoresFrom(answer);
+}
+
+QCoro::Task<FiscalSettingsMaps> fiscalLoaderClinicMaps()
+{
+    const FiscalApi& fiscal = readProvider(fiscalApiProvider);
+    FiscalSettingsMaps maps;
+    auto settings = fiscal.getFiscalSettings();
+    maps.settings = co_await std::move(settings);
+    try {
+        auto integration = fiscal.getFiscalIntegration();
+        maps.integration = co_await std::move(integration);
+    } catch (const RequestFailure&) {
+        maps.integration.reset();
+    }
+    co_return maps;
+}
+
+} // namespace
+
+QCoro::Task<FiscalPageData> loadFiscalPage(FiscalPageQuery query)
+{
+    const FiscalApi& fiscal = readProvider(fiscalApiProvider);
+    FiscalPageData data;
+    auto statusTask = fiscal.getFiscalStatus();
+    const QJsonObject statusMap = co_await std::move(statusTask);
+    auto emissoresTask = fiscalLoaderEmissores();
+    data.emissores = co_await std::move(emissoresTask);
+    data.emissorId = query.emissorId ? query.emissorId : defaultEmissorId(data.emissores);
+    FiscalSettingsMaps maps;
+    data.settingsLoaded = true;
+    if (!data.emissorId) {
+        auto clinic = fiscalLoaderClinicMaps();
+        maps = co_await std::move(clinic);
+    } else {
+        try {
+            auto emissor = fiscal.getFiscalEmissor(*data.emissorId);
+            maps.settings = co_await std::move(emissor);
+            maps.integration = maps.settings;
+        } catch (const RequestFailure& failure) {
+            data.settingsLoaded = false;
+            data.settingsError = failure.userText(QStringLiteral("Não foi possível carregar o emissor."));
+        }
+    }
+    data.status = FiscalStatus::from(maps.integration, statusMap);
+    data.settings = FiscalSettings::fromJson(maps.settings);
+    auto invoicesTask = fiscal.getFiscalInvoices(query.filter);
+    const QJsonObject invoices = co_await std::move(invoicesTask);
+    data.invoices = NfseInvoice::listFrom(invoices.value(u"invoices"));
+    co_return data;
+}
+
+QString fiscalLoadErrorText(std::exception_ptr error)
+{
+    return messageFromError(std::move(error), QStringLiteral("Não foi possível carregar o módulo fiscal."));
+}
+
+} // namespace oravela

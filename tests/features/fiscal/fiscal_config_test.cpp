@@ -1,0 +1,262 @@
+// The fiscal page's configuration as a user meets it on the demo clinic: switching emitters (an emitter that
+// cannot be read locks its form, and nothing is saved over it), the fiscal address filled from the CEP, and
+// the certificate sent with its password.
+
+#include "core/state/provider_scope.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/fiscal/screens/fiscal_screen.h"
+#include "features/fiscal/widgets/fiscal_config_tab.h"
+#include "features/fiscal/widgets/fiscal_profile_form.h"
+#include "features/patients/postcode_lookup.h"
+
+#include "chosen_file_picker.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class FiscalConfigTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        // The postcode lookups go to the development service's stand-in of the public services.
+        scope().overrideWith(cepLookupServiceProvider, [this](ProviderScope& s) {
+            QUrl primary = service().origin();
+            primary.setPath(QStringLiteral("/dev/postcode/primary"));
+            QUrl fallback = service().origin();
+            fallback.setPath(QStringLiteral("/dev/postcode/fallback"));
+            return std::make_unique<CepLookupService>(
+                s.read(httpClientProvider), CepServiceBases { primary, fallback });
+        });
+        scope().overrideWith(filePickerProvider, [this](ProviderScope&) {
+            return std::make_unique<SafeFilePicker>(std::make_unique<ChosenFilePicker>(m_chosen));
+        });
+        resizeWindow(1366, 768);
+    }
+
+    FiscalScreen* openConfiguration()
+    {
+        session();
+        auto* screen = show(new FiscalScreen);
+        EXPECT_TRUE(waitUntil([screen] { return screen->state().configEditable(); }));
+        screen->tabBar()->setCurrentIndex(1);
+        settle();
+        return screen;
+    }
+
+    // Lets the layouts that hang on the width (wrapping badges, two columns) finish, as the event loop would.
+    static void settle()
+    {
+        for (int pass = 0; pass < 3; ++pass) {
+            QApplication::processEvents();
+            settleLayouts();
+        }
+    }
+
+    static QLineEdit* field(FiscalScreen* screen, const char* key)
+    {
+        return screen->configTab()->form()->textField(QString::fromLatin1(key));
+    }
+
+    static QPushButton* saveButton(FiscalScreen* screen)
+    {
+        return findNamed<QPushButton>(screen->configTab(), "fiscalConfigSave");
+    }
+
+    static bool chooseEmissor(FiscalScreen* screen, const QString& name)
+    {
+        for (QAbstractButton* chip :
+            screen->configTab()->findChildren<QAbstractButton*>(QStringLiteral("emissorChip"))) {
+            if (chip->text() == name && chip->isVisible()) {
+                chip->click();
+                return true;
+            }
+        }
+        ADD_FAILURE() << "no chip " << name.toStdString();
+        return false;
+    }
+
+    qsizetype profileSaves()
+    {
+        return service().requestsTo("PUT", "/v1/fiscal/emissores/em1").size()
+            + service().requestsTo("PUT", "/v1/fiscal/emissores/em2").size()
+            + service().requestsTo("PUT", "/v1/fiscal/settings").size();
+    }
+
+    void failEmissorReads(const char* id, bool fail)
+    {
+        devService().store().update(
+            QStringLiteral("fiscal_emissores"), QString::fromLatin1(id), { { "demo_fail_reads", fail } });
+    }
+
+    QString m_chosen;
+};
+
+} // namespace
+
+TEST_F(FiscalConfigTest, AnEmitterThatCannotBeReadLocksItsFormAndNothingIsSavedOverIt)
+{
+    failEmissorReads("em2", true);
+    FiscalScreen* screen = openConfiguration();
+    EXPECT_EQ(field(screen, "legal_name")->text(), u"Clínica Demo Odontologia Ltda");
+    grabToPng(&window(), "fiscal_config_1366");
+    grabToPng(screen->configTab()->form(), "fiscal_profile_form_1366");
+    resizeWindow(1024, 700);
+    settle();
+    grabToPng(&window(), "fiscal_config_1024");
+    grabToPng(screen->configTab()->form(), "fiscal_profile_form_1024");
+    resizeWindow(1366, 768);
+    settle();
+
+    ASSERT_TRUE(chooseEmissor(screen, QStringLiteral("Bruno Lima Serviços Odontológicos")));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("GET", "/v1/fiscal/emissores/em2").empty(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return shows(screen->configTab(), QStringLiteral("Emissor indisponível no momento.")); }));
+    EXPECT_FALSE(screen->state().configEditable());
+    EXPECT_FALSE(saveButton(screen)->isEnabled());
+    EXPECT_FALSE(field(screen, "legal_name")->isEnabled());
+    EXPECT_NE(field(screen, "legal_name")->text(), u"Clínica Demo Odontologia Ltda")
+        << "another emitter's values never stand in for this one's";
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/fiscal/settings").empty()) << "no clinic profile in its place";
+    saveButton(screen)->click();
+    settle();
+    EXPECT_EQ(profileSaves(), 0);
+    grabToPng(&window(), "fiscal_config_locked");
+
+    // Once it reads, the form holds that emitter's own values and saves to it alone.
+    failEmissorReads("em2", false);
+    ASSERT_TRUE(click(screen->configTab(), QStringLiteral("Tentar novamente")));
+    ASSERT_TRUE(waitUntil([&] { return screen->state().configEditable(); }));
+    EXPECT_EQ(field(screen, "legal_name")->text(), u"Bruno Lima Serviços Odontológicos");
+    EXPECT_EQ(field(screen, "default_iss_rate")->text(), u"3,0");
+    EXPECT_EQ(screen->configTab()->form()->chosenProvider(), u"enotas");
+    retype(field(screen, "default_iss_rate"), QStringLiteral("2,5"));
+    retype(field(screen, "rps_serie"), QStringLiteral("A"));
+    saveButton(screen)->click();
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Configuração fiscal salva.")); }));
+    ASSERT_EQ(service().requestsTo("PUT", "/v1/fiscal/emissores/em2").size(), 1);
+    const QJsonObject saved = service().requestsTo("PUT", "/v1/fiscal/emissores/em2").back().json().toObject();
+    EXPECT_EQ(saved.value(u"default_iss_rate").toDouble(), 2.5);
+    EXPECT_EQ(saved.value(u"rps_serie").toString(), u"A");
+    EXPECT_EQ(saved.value(u"legal_name").toString(), u"Bruno Lima Serviços Odontológicos");
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/fiscal/emissores/em1").empty());
+}
+
+TEST_F(FiscalConfigTest, APercentageThatDoesNotReadIsRefusedAndAnEmptiedRateIsCleared)
+{
+    FiscalScreen* screen = openConfiguration();
+    QLineEdit* rate = field(screen, "default_iss_rate");
+    EXPECT_EQ(rate->text(), u"2,0");
+    retype(rate, QStringLiteral("2,,5"));
+    saveButton(screen)->click();
+    EXPECT_EQ(fieldFrameOf(rate)->errorText(), u"Informe um número, como 2,5");
+    ASSERT_TRUE(waitUntil([&] {
+        return notices().contains(QStringLiteral("Faltam campos obrigatórios. Veja o que ficou em vermelho."));
+    }));
+    settleLayouts();
+    EXPECT_EQ(profileSaves(), 0);
+
+    retype(rate, QString());
+    saveButton(screen)->click();
+    ASSERT_TRUE(waitUntil([&] { return profileSaves() == 1; }));
+    EXPECT_EQ(
+        service().requestsTo("PUT", "/v1/fiscal/emissores/em1").back().json().toObject().value(u"default_iss_rate"),
+        QJsonValue(QJsonValue::Null));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Configuração fiscal salva.")); }));
+    const QJsonObject stored = devService()
+                                   .store()
+                                   .find(QStringLiteral("fiscal_emissores"), QStringLiteral("em1"))
+                                   ->value(u"profile")
+                                   .toObject();
+    EXPECT_TRUE(stored.value(u"default_iss_rate").isNull()) << "the service no longer holds the old rate";
+}
+
+TEST_F(FiscalConfigTest, ACepFillsTheEmptyAddressFieldsOnce)
+{
+    FiscalScreen* screen = openConfiguration();
+    for (const char* key : { "address_street", "address_neighborhood", "city_ibge_code", "address_number" })
+        retype(field(screen, key), QString());
+    const auto lookups
+        = [this] { return service().requestsTo("GET", "/dev/postcode/primary/ws/30130010/json").size(); };
+    retype(field(screen, "address_cep"), QStringLiteral("30130010"));
+    ASSERT_TRUE(waitUntil([&] { return field(screen, "address_street")->text() == u"Avenida Afonso Pena"; }));
+    EXPECT_EQ(field(screen, "address_neighborhood")->text(), u"Centro");
+    EXPECT_EQ(field(screen, "city_ibge_code")->text(), u"3106200");
+    EXPECT_EQ(field(screen, "city_name")->text(), u"São Paulo") << "a city already typed stays";
+    EXPECT_TRUE(field(screen, "address_number")->text().isEmpty()) << "the number is never filled";
+    ASSERT_TRUE(waitUntil([&] { return !screen->configTab()->form()->isLookingUpCep(); }));
+
+    // The same postcode typed again is not looked up again.
+    QTest::keyClick(field(screen, "address_cep"), Qt::Key_Backspace);
+    type(field(screen, "address_cep"), QStringLiteral("0"));
+    settleLayouts();
+    EXPECT_EQ(lookups(), 1);
+
+    // An answer for a postcode no longer in the field fills nothing.
+    retype(field(screen, "address_street"), QString());
+    service().replace("GET", "/dev/postcode/primary/ws/01310100/json",
+        FakeAnswer::json(QJsonObject { { "logradouro", "Avenida Paulista" }, { "bairro", "Bela Vista" } })
+            .after(std::chrono::milliseconds(200)));
+    retype(field(screen, "address_cep"), QStringLiteral("01310100"));
+    retype(field(screen, "address_cep"), QStringLiteral("0131"));
+    ASSERT_TRUE(
+        waitUntil([&] { return !service().requestsTo("GET", "/dev/postcode/primary/ws/01310100/json").empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !screen->configTab()->form()->isLookingUpCep(); }));
+    EXPECT_TRUE(field(screen, "address_street")->text().isEmpty());
+}
+
+TEST_F(FiscalConfigTest, TheCertificateGoesWithItsFileAndPassword)
+{
+    FiscalScreen* screen = openConfiguration();
+    FiscalConfigTab* tab = screen->configTab();
+    auto* send = findNamed<QPushButton>(tab, "fiscalCertificateSend");
+    ASSERT_TRUE(send);
+    EXPECT_EQ(send->text(), u"Substituir certificado");
+    auto* password = findNamed<QLineEdit>(tab, "fiscalCertificatePassword");
+    send->click();
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Selecione o certificado (.pfx/.p12).")); }));
+    EXPECT_TRUE(fieldFrameOf(password)->errorText().isEmpty()) << "the file is asked for before the password";
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/fiscal/emissores/em1/certificate").empty());
+
+    QTemporaryDir folder;
+    m_chosen = folder.filePath(QStringLiteral("clinica.pfx"));
+    QFile file(m_chosen);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\x30\x82\x01\x0a pkcs12", 12));
+    file.close();
+    ASSERT_TRUE(click(tab, QStringLiteral("Selecionar certificado (.pfx/.p12)")));
+    ASSERT_TRUE(waitUntil([&] { return button(tab, QStringLiteral("clinica.pfx")) != nullptr; }));
+    send->click();
+    EXPECT_EQ(fieldFrameOf(password)->errorText(), u"Informe a senha do certificado.");
+    type(password, QStringLiteral("s3nha"));
+    send->click();
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Certificado enviado.")); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/fiscal/emissores/em1/certificate").back().json().toObject(),
+        (QJsonObject { { "pfx_base64", QString::fromLatin1(QByteArray("\x30\x82\x01\x0a pkcs12", 12).toBase64()) },
+            { "password", "s3nha" } }));
+    // The page reloads and shows the new validity, a year from now.
+    ASSERT_TRUE(waitUntil([&] {
+        const AppBadge* badge = findNamed<AppBadge>(screen->configTab(), "fiscalCertificateBadge");
+        return badge && badge->label() == u"Válido até 16/12/2027";
+    }));
+    auto* passwordAfter = findNamed<QLineEdit>(screen->configTab(), "fiscalCertificatePassword");
+    EXPECT_TRUE(passwordAfter->text().isEmpty());
+}

@@ -1,0 +1,344 @@
+// The fiscal page's invoices as a user meets them on the demo clinic: filters and search, drafts approved in
+// bulk and discarded, pending ones synced, the detail with its code and sending, cancelling with a reason and
+// issuing a free invoice.
+
+#include "core/async/while_alive.h"
+#include "core/desktop/desktop_service.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/fiscal/emit_nfse_dialog.h"
+#include "features/fiscal/screens/fiscal_screen.h"
+#include "features/fiscal/widgets/cancel_nfse_dialog.h"
+#include "features/fiscal/widgets/nfse_detail_sheet.h"
+#include "features/fiscal/widgets/nfse_invoice_list.h"
+#include "features/fiscal/widgets/nfse_invoices_tab.h"
+
+#include "recording_desktop.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class FiscalScreenTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<DesktopService>(desktopServiceProvider, desktop);
+        resizeWindow(1366, 768);
+    }
+
+    FiscalScreen* open()
+    {
+        session();
+        auto* screen = show(new FiscalScreen);
+        EXPECT_TRUE(settled(screen));
+        return screen;
+    }
+
+    static bool settled(FiscalScreen* screen)
+    {
+        return waitUntil(
+            [screen] { return !screen->loads().isLoading() && screen->loads().status() != LoadStatus::idle; });
+    }
+
+    // Waits for the reload that follows an action, and for it to settle.
+    bool reloadedAfter(FiscalScreen* screen, qsizetype invoiceLoads)
+    {
+        return waitUntil([&] {
+            return service().requestsTo("GET", "/v1/fiscal/invoices").size() > std::size_t(invoiceLoads);
+        }) && settled(screen);
+    }
+
+    static QListView* cards(FiscalScreen* screen) { return screen->invoicesTab()->list()->view(); }
+
+    static int rowOf(FiscalScreen* screen, const QString& title) { return listedItem(cards(screen), title).row(); }
+
+    static void clickCheckbox(FiscalScreen* screen, const QString& title)
+    {
+        const QRect box = screen->invoicesTab()->list()->checkboxRect(rowOf(screen, title));
+        QTest::mouseClick(cards(screen)->viewport(), Qt::LeftButton, {}, box.center());
+    }
+
+    static bool chooseCardEntry(FiscalScreen* screen, const QString& title, const QString& entry)
+    {
+        const QRect menu = screen->invoicesTab()->list()->menuButtonRect(rowOf(screen, title));
+        return chooseMenuEntry(cards(screen)->viewport(), menu.center(), entry);
+    }
+
+    static QWidget* shownDialogNamed(const QString& name)
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->objectName() == name)
+                return widget;
+        }
+        return nullptr;
+    }
+
+    bool noticeShown(const QString& text)
+    {
+        return waitUntil([&] { return notices().contains(text); });
+    }
+
+    RecordingDesktopService desktop;
+};
+
+} // namespace
+
+TEST_F(FiscalScreenTest, FiltersAndSearchAskTheServiceAndTheEmptyListClearsThem)
+{
+    FiscalScreen* screen = open();
+    EXPECT_EQ(listedTitles(cards(screen)).size(), 9);
+    EXPECT_EQ(findNamed<AppBadge>(screen, "fiscalCount")->label(), u"9 notas");
+    grabToPng(&window(), "fiscal_invoices_1366");
+    resizeWindow(1024, 700);
+    grabToPng(&window(), "fiscal_invoices_1024");
+    resizeWindow(1366, 768);
+
+    NfseInvoicesTab* tab = screen->invoicesTab();
+    qsizetype loads = service().requestsTo("GET", "/v1/fiscal/invoices").size();
+    ASSERT_TRUE(chooseOption(findNamed<AppChipSelect>(tab, "nfseStatusFilter"), QStringLiteral("Pré-pronta")));
+    ASSERT_TRUE(reloadedAfter(screen, loads));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/fiscal/invoices").back().queryValue("status"), u"draft");
+    EXPECT_EQ(listedTitles(cards(screen)),
+        (QStringList { "Plano de tratamento — parcela 1", "Limpeza (profilaxia)", "Clareamento — sessão 2" }));
+
+    // Enter searches at once; the same text again, padded with spaces, asks nothing more.
+    loads = service().requestsTo("GET", "/v1/fiscal/invoices").size();
+    FilterBarSearchField* search = tab->filterBar()->searchField();
+    type(search, QStringLiteral("Limpeza"));
+    QTest::keyClick(search, Qt::Key_Return);
+    ASSERT_TRUE(reloadedAfter(screen, loads));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/fiscal/invoices").back().queryValue("q"), u"Limpeza");
+    EXPECT_EQ(listedTitles(cards(screen)), QStringList { "Limpeza (profilaxia)" });
+    loads = service().requestsTo("GET", "/v1/fiscal/invoices").size();
+    retype(search, QStringLiteral("  Limpeza "));
+    QTest::keyClick(search, Qt::Key_Return);
+    settleLayouts();
+    EXPECT_EQ(service().requestsTo("GET", "/v1/fiscal/invoices").size(), loads);
+
+    // Thirty days on the clinic's calendar: 16 December less 30 days.
+    ASSERT_TRUE(chooseOption(findNamed<AppChipSelect>(tab, "nfsePeriodFilter"), QStringLiteral("Últimos 30 dias")));
+    ASSERT_TRUE(reloadedAfter(screen, loads));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/fiscal/invoices").back().queryValue("date_from"), u"2026-11-16");
+
+    loads = service().requestsTo("GET", "/v1/fiscal/invoices").size();
+    ASSERT_TRUE(chooseOption(findNamed<AppChipSelect>(tab, "nfseStatusFilter"), QStringLiteral("Erro")));
+    ASSERT_TRUE(reloadedAfter(screen, loads));
+    EXPECT_TRUE(shows(screen, QStringLiteral("Nenhuma nota encontrada")));
+    grabToPng(&window(), "fiscal_invoices_empty");
+    loads = service().requestsTo("GET", "/v1/fiscal/invoices").size();
+    ASSERT_TRUE(click(screen, QStringLiteral("Limpar filtros")));
+    ASSERT_TRUE(reloadedAfter(screen, loads));
+    const RecordedRequest all = service().requestsTo("GET", "/v1/fiscal/invoices").back();
+    EXPECT_TRUE(
+        all.queryValue("status").isEmpty() && all.queryValue("q").isEmpty() && all.queryValue("date_from").isEmpty());
+    EXPECT_TRUE(search->text().isEmpty());
+    EXPECT_EQ(listedTitles(cards(screen)).size(), 9);
+}
+
+TEST_F(FiscalScreenTest, ApprovesTwoPickedDraftsAndDiscardsAnother)
+{
+    FiscalScreen* screen = open();
+    clickCheckbox(screen, QStringLiteral("Plano de tratamento — parcela 1"));
+    ASSERT_TRUE(waitUntil([&] { return screen->state().selectedDrafts().size() == 1; }));
+    clickCheckbox(screen, QStringLiteral("Limpeza (profilaxia)"));
+    ASSERT_TRUE(waitUntil([&] { return shows(screen, QStringLiteral("2 pré-pronta(s) selecionada(s)")); }));
+    EXPECT_EQ(screen->state().selectedDrafts(), (QStringList { "nf3", "nf4" }));
+    grabToPng(&window(), "fiscal_invoices_selection");
+
+    const qsizetype loads = service().requestsTo("GET", "/v1/fiscal/invoices").size();
+    ASSERT_TRUE(click(screen, QStringLiteral("Emitir selecionadas")));
+    ASSERT_TRUE(noticeShown(QStringLiteral("2 nota(s) enviada(s) para emissão.")));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/fiscal/invoices/approve").back().json().toObject(),
+        (QJsonObject { { "invoice_ids", QJsonArray { "nf3", "nf4" } } }));
+    ASSERT_TRUE(reloadedAfter(screen, loads));
+    EXPECT_TRUE(screen->state().selectedDrafts().isEmpty());
+    EXPECT_FALSE(shows(screen, QStringLiteral("pré-pronta(s) selecionada(s)")));
+
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(chooseCardEntry(screen, QStringLiteral("Clareamento — sessão 2"), QStringLiteral("Descartar")));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("DELETE", "/v1/fiscal/invoices/nf5").empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return rowOf(screen, QStringLiteral("Clareamento — sessão 2")) < 0; }));
+}
+
+TEST_F(FiscalScreenTest, SyncingPendingIssuesWhatWasProcessing)
+{
+    FiscalScreen* screen = open();
+    EXPECT_GE(rowOf(screen, QStringLiteral("Consulta de retorno")), 0);
+    const qsizetype loads = service().requestsTo("GET", "/v1/fiscal/invoices").size();
+    ASSERT_TRUE(
+        chooseMenuEntry(findNamed<QAbstractButton>(screen, "fiscalMore"), QStringLiteral("Sincronizar pendentes")));
+    ASSERT_TRUE(noticeShown(QStringLiteral("Sincronização de pendentes solicitada.")));
+    ASSERT_TRUE(reloadedAfter(screen, loads));
+    EXPECT_LT(rowOf(screen, QStringLiteral("Consulta de retorno")), 0) << "the pending invoice now carries its number";
+    const int cancelling = rowOf(screen, QStringLiteral("NFS-e nº 2026000099"));
+    ASSERT_GE(cancelling, 0);
+    EXPECT_EQ(screen->state().data().invoices.at(cancelling).status, NfseStatus::cancelled)
+        << "and the pending cancellation ended";
+}
+
+TEST_F(FiscalScreenTest, TheDetailCopiesItsCodeAndSendsOnlyToARecipient)
+{
+    FiscalScreen* screen = open();
+    ASSERT_TRUE(clickListed(cards(screen), QStringLiteral("NFS-e nº 2026000101")));
+    NfseDetailSheet* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = visibleDialog<NfseDetailSheet>()) != nullptr; }));
+    EXPECT_TRUE(shows(sheet, QStringLiteral("R$\u00a05,00"))) << "ISS is gross minus net";
+    EXPECT_TRUE(shows(sheet, QStringLiteral("2,0 %")));
+    EXPECT_TRUE(shows(sheet, QStringLiteral("Dra. Helena Prado")));
+    settleLayouts();
+    grabToPng(sheet, "fiscal_detail_sheet");
+
+    QApplication::clipboard()->clear();
+    for (QAbstractButton* b : sheet->findChildren<QAbstractButton*>()) {
+        if (b->toolTip() == u"Copiar código")
+            b->click();
+    }
+    ASSERT_TRUE(noticeShown(QStringLiteral("Código copiado")));
+    EXPECT_EQ(QApplication::clipboard()->text(), u"A1B2-C3D4");
+
+    ASSERT_TRUE(click(sheet, QStringLiteral("Ver nota")));
+    EXPECT_EQ(desktop.opened.value(0), QUrl("https://nfse.exemplo/nf1.pdf"));
+    ASSERT_TRUE(click(sheet, QStringLiteral("Baixar PDF")));
+    EXPECT_EQ(desktop.opened.value(1), QUrl("https://nfse.exemplo/nf1.pdf?download=1"));
+
+    // The field comes with the patient's e-mail; emptied, nothing goes out and nothing is said.
+    ASSERT_TRUE(click(sheet, QStringLiteral("Enviar por e-mail")));
+    QWidget* prompt = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (prompt = shownDialogNamed(QStringLiteral("fiscalTextPrompt"))) != nullptr; }));
+    auto* recipient = findNamed<QLineEdit>(prompt, "fiscalTextPromptInput");
+    EXPECT_EQ(recipient->text(), u"maria.silva1@exemplo.com.br");
+    retype(recipient, QString());
+    ASSERT_TRUE(click(prompt, QStringLiteral("Enviar")));
+    ASSERT_TRUE(waitUntil([&] { return shownDialogNamed(QStringLiteral("fiscalTextPrompt")) == nullptr; }));
+    settleLayouts();
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/fiscal/invoices/nf1/send").empty());
+    EXPECT_TRUE(sheet->isVisible()) << "the sheet stays open";
+
+    ASSERT_TRUE(click(sheet, QStringLiteral("Enviar por WhatsApp")));
+    ASSERT_TRUE(waitUntil([&] { return (prompt = shownDialogNamed(QStringLiteral("fiscalTextPrompt"))) != nullptr; }));
+    recipient = findNamed<QLineEdit>(prompt, "fiscalTextPromptInput");
+    retype(recipient, QStringLiteral(" 11 98137-1211 "));
+    QTest::keyClick(recipient, Qt::Key_Return);
+    ASSERT_TRUE(noticeShown(QStringLiteral("Nota enviada para 11 98137-1211.")));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/fiscal/invoices/nf1/send").back().json().toObject(),
+        (QJsonObject { { "channel", "whatsapp" }, { "to", "11 98137-1211" } }));
+    sheet->reject();
+}
+
+TEST_F(FiscalScreenTest, CancellingNeedsFiveCharactersOfReason)
+{
+    FiscalScreen* screen = open();
+    ASSERT_TRUE(chooseCardEntry(screen, QStringLiteral("NFS-e nº 2026000101"), QStringLiteral("Cancelar")));
+    CancelNfseDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<CancelNfseDialog>()) != nullptr; }));
+    auto* reason = findNamed<QPlainTextEdit>(dialog, "cancelNfseReason");
+    type(reason, QStringLiteral("  abcd  "));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar NFS-e")));
+    EXPECT_EQ(fieldFrameOf(reason)->errorText(), u"Informe uma justificativa (mín. 5 caracteres)");
+    settleLayouts();
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/fiscal/invoices/nf1/cancel").empty());
+    settleLayouts();
+    grabToPng(dialog, "fiscal_cancel_dialog");
+
+    reason->setPlainText(QStringLiteral("  abcde "));
+    const qsizetype loads = service().requestsTo("GET", "/v1/fiscal/invoices").size();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar NFS-e")));
+    ASSERT_TRUE(noticeShown(QStringLiteral("Cancelamento enviado — processando.")));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/fiscal/invoices/nf1/cancel").back().json().toObject(),
+        (QJsonObject { { "reason", "abcde" } }));
+    ASSERT_TRUE(reloadedAfter(screen, loads));
+    EXPECT_EQ(screen->state().data().invoices.at(rowOf(screen, QStringLiteral("NFS-e nº 2026000101"))).status,
+        NfseStatus::pendingCancel);
+}
+
+TEST_F(FiscalScreenTest, IssuesAFreeInvoiceThroughTheDefaultEmitter)
+{
+    FiscalScreen* screen = open();
+    auto* issue = findNamed<QAbstractButton>(screen, "fiscalEmit");
+    ASSERT_TRUE(issue && issue->isEnabled()) << "the default emitter is ready";
+    issue->click();
+    EmitNfseDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<EmitNfseDialog>()) && !dialog->isLoading(); }));
+    EXPECT_TRUE(findNamed<AppSelectField>(dialog, "emitNfseEmissor")->isVisible()) << "two emitters: the choice shows";
+    EXPECT_TRUE(findNamed<QPlainTextEdit>(dialog, "emitNfseNotes")->isVisible()) << "the national issuer takes notes";
+    settleLayouts();
+    grabToPng(dialog, "fiscal_emit_dialog");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(&window(), "fiscal_emit_dialog_window_1024");
+    grabToPng(dialog, "fiscal_emit_dialog_1024");
+    resizeWindow(1366, 768);
+
+    auto* description = findNamed<QLineEdit>(dialog, "emitNfseDescription");
+    auto* value = findNamed<QLineEdit>(dialog, "emitNfseValue");
+    type(description, QStringLiteral("Consulta de avaliação"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Emitir")));
+    EXPECT_EQ(fieldFrameOf(value)->errorText(), u"Informe um valor válido");
+    type(value, QStringLiteral("150,00"));
+    type(findNamed<QPlainTextEdit>(dialog, "emitNfseNotes"), QStringLiteral("Pago no cartão"));
+
+    // The eNotas emitter takes no notes: they are neither shown nor sent.
+    ASSERT_TRUE(chooseOption(
+        findNamed<AppSelectField>(dialog, "emitNfseEmissor"), QStringLiteral("Bruno Lima Serviços Odontológicos")));
+    EXPECT_FALSE(findNamed<QPlainTextEdit>(dialog, "emitNfseNotes")->isVisible());
+    EXPECT_FALSE(dialog->body().contains(u"notes"));
+    ASSERT_TRUE(
+        chooseOption(findNamed<AppSelectField>(dialog, "emitNfseEmissor"), QStringLiteral("Clínica Demo Odontologia")));
+
+    const qsizetype loads = service().requestsTo("GET", "/v1/fiscal/invoices").size();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Emitir")));
+    ASSERT_TRUE(noticeShown(QStringLiteral("NFS-e enviada — processando emissão.")));
+    const QJsonObject sent = service().requestsTo("POST", "/v1/fiscal/nfse").back().json().toObject();
+    EXPECT_EQ(sent,
+        (QJsonObject { { "source_type", "manual" }, { "description", "Consulta de avaliação" },
+            { "amount_cents", 15000 }, { "fiscal_profile_id", "em1" }, { "notes", "Pago no cartão" } }));
+    ASSERT_TRUE(reloadedAfter(screen, loads));
+    EXPECT_EQ(listedTitles(cards(screen)).size(), 10);
+}
+
+TEST_F(FiscalScreenTest, WithoutTheEmittersTheDialogIssuesNothing)
+{
+    service().replace(
+        "GET", "/v1/fiscal/emissores", FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 503));
+    session();
+    auto* host = show(new QWidget);
+    whileAlive(host, EmitNfseDialog::show(host, NfseEmitPrefill::manualFor(QStringLiteral("1")), QStringLiteral("em2")),
+        [](bool) {});
+    EmitNfseDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<EmitNfseDialog>()) && !dialog->isLoading(); }));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Não foi possível carregar os emissores: ")));
+    EXPECT_FALSE(findNamed<QAbstractButton>(dialog, "emitNfseSubmit")->isEnabled());
+    EXPECT_EQ(dialog->body().value(u"fiscal_profile_id").toString(), u"em2")
+        << "the caller's emitter is kept, never swapped";
+
+    service().replace("GET", "/v1/fiscal/emissores",
+        FakeAnswer::json(QJsonObject { { "emissores",
+            QJsonArray { QJsonObject { { "id", "em2" }, { "name", "B" }, { "provider", "enotas" } } } } }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Tentar novamente")));
+    ASSERT_TRUE(waitUntil([&] { return findNamed<QAbstractButton>(dialog, "emitNfseSubmit")->isEnabled(); }));
+    EXPECT_FALSE(findNamed<AppSelectField>(dialog, "emitNfseEmissor")->isVisible()) << "one emitter: no choice";
+    dialog->reject();
+}
