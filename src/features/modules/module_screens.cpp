@@ -46,7 +46,6 @@ constexpr const char* unbuiltScreens[] = {
     "TimeClockPunchScreen",
     "TimeClockReportScreen",
     "TimeClockSettingsScreen",
-    "WhatsAppChatScreen",
 };
 
 } // namespace
