@@ -75,7 +75,10 @@ QJsonObject withConversationDerived(const DemoStore& store, QJsonObject conversa
             assignee = QJsonObject { { "id", user->value(u"id") }, { "name", user->value(u"name") } };
     }
     conversation.insert(QStringLiteral("assignee"), assignee);
-    const qsizetype held = messagesOf(store, DemoStore::idText(conversation.value(u"id"))).size();
+    const QString id = DemoStore::idText(conversation.value(u"id"));
+    const QJsonArray all = store.all(messageRecords);
+    const auto held = std::count_if(all.begin(), all.end(),
+        [&id](const QJsonValue& message) { return DemoStore::idText(message.toObject().value(u"conversation_id")) == id; });
     if (held > 0)
         conversation.insert(QStringLiteral("messages_count"), held);
     return conversation;

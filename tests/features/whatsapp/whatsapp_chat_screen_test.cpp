@@ -23,6 +23,10 @@
 #include "features/whatsapp/screens/whatsapp_message_sender.h"
 #include "features/whatsapp/widgets/whatsapp_chat_panel.h"
 #include "features/whatsapp/widgets/whatsapp_conversation_pane.h"
+#include "features/whatsapp/widgets/whatsapp_new_conversation_dialog.h"
+#include "features/whatsapp/whatsapp_qr_dialog.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/modal_answers.h"
 
 #include "chosen_file_picker.h"
 #include "dev_context.h"
@@ -41,6 +45,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -507,4 +512,127 @@ TEST_F(WhatsAppChatScreenTest, TheLayoutFollowsTheWidth)
     resizeWindow(1024, 700);
     settleLayouts();
     grabToPng(&window(), "whatsapp_chat_1024_empty");
+}
+
+TEST_F(WhatsAppChatScreenTest, TheNewConversationDialogSendsTheRecipientItChose)
+{
+    WhatsAppChatScreen* screen = open();
+    WhatsAppChatFilters filtered = screen->state().filters();
+    filtered.instance = QStringLiteral("w3");
+    screen->state().setFilters(filtered);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isRefreshingList(); }));
+    QTest::mouseClick(findNamed<QWidget>(screen, QStringLiteral("whatsAppCreateButton")), Qt::LeftButton);
+    WhatsAppNewConversationDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<WhatsAppNewConversationDialog>()) != nullptr; }));
+    EXPECT_FALSE(dialog->submitButton()->isEnabled()) << "no patient chosen yet";
+
+    // The newest search fills the list, whatever order the answers come in.
+    service().replace("GET", "/v1/patients", std::function<FakeAnswer(const RecordedRequest&)>([](const RecordedRequest& r) {
+        const QString q = r.queryValue("q");
+        const QJsonObject patient { { "id", q == u"Jos" ? 2 : 1 },
+            { "full_name", q == u"Jos" ? "José Carlos Pereira" : "Maria Aparecida da Silva" }, { "phone", "(11) 98174-1422" } };
+        return FakeAnswer::json(QJsonObject { { "patients", QJsonArray { patient } } }).after(q == u"Jos" ? 50ms : 400ms);
+    }));
+    type(dialog->searchField(), QStringLiteral("Jo"));
+    clock.advance(350ms);
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/patients").empty(); }));
+    type(dialog->searchField(), QStringLiteral("s"));
+    clock.advance(350ms);
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->isSearching(); }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients").back().queryValue("fields"), u"list");
+    ASSERT_EQ(dialog->results().size(), 1);
+    EXPECT_EQ(dialog->results().first().value(u"full_name"), "José Carlos Pereira");
+    QTest::qWait(500);
+    ASSERT_EQ(dialog->results().size(), 1);
+    EXPECT_EQ(dialog->results().first().value(u"full_name"), "José Carlos Pereira") << "the older answer came later";
+    grabToPng(dialog, "whatsapp_new_conversation_search");
+
+    ASSERT_TRUE(click(dialog, QStringLiteral("Número")));
+    type(dialog->phoneField(), QStringLiteral("119999888"));
+    EXPECT_FALSE(dialog->submitButton()->isEnabled()) << "nine digits are not a phone";
+    type(dialog->phoneField(), QStringLiteral("7"));
+    EXPECT_EQ(dialog->phoneField()->text(), u"(11) 99998-887") << "the mobile mask, as typed";
+    EXPECT_TRUE(dialog->submitButton()->isEnabled());
+    type(dialog->subjectField(), QStringLiteral("  Dúvida sobre a consulta  "));
+    service().replace("POST", "/v1/atendimento/conversations",
+        FakeAnswer::json(QJsonObject { { "conversation",
+                             QJsonObject { { "id", "novo-1" }, { "channel", "whatsapp" }, { "status", "open" },
+                                 { "phone", "1199998887" }, { "whatsapp_instance_id", "w3" } } } },
+            201)
+            .after(300ms));
+    dialog->submitButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/atendimento/conversations").empty(); }));
+    EXPECT_FALSE(dialog->dialogTitle()->closeButton()->isEnabled()) << "the title's close waits for the answer";
+    dialog->reject();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(service().requestsTo("POST", "/v1/atendimento/conversations").back().json().toObject(),
+        (QJsonObject { { "channel", "whatsapp" }, { "subject", "Dúvida sobre a consulta" },
+            { "whatsapp_instance_id", "w3" }, { "phone", "1199998887" } }));
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().selectedId() == u"novo-1"; }));
+    EXPECT_EQ(screen->state().filters().instance, u"w3") << "created on the chosen number, the filter stays";
+}
+
+TEST_F(WhatsAppChatScreenTest, TheBottomBarSaysWhyNothingCanBeWritten)
+{
+    WhatsAppChatScreen* screen = open();
+    const auto bottomShows = [screen](const QString& text) { return shows(screen->chatPanel(), text); };
+    // A conversation of the number whose session dropped.
+    std::optional<QJsonObject> disconnected;
+    for (const QJsonObject& conversation : screen->state().conversations()) {
+        if (conversation.value(u"whatsapp_instance_id").toString() == u"w2" && conversation.value(u"status").toString() == u"open") {
+            disconnected = conversation;
+            break;
+        }
+    }
+    ASSERT_TRUE(disconnected);
+    screen->state().selectConversation(*disconnected);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isLoadingMessages(); }));
+    const auto barButton = [screen](const QString& text) {
+        QAbstractButton* found = button(screen->chatPanel(), text);
+        return found && found->isVisible();
+    };
+    ASSERT_TRUE(waitUntil([&] { return barButton(QStringLiteral("WhatsApp desconectado — reconectar agora")); }));
+    grabToPng(&window(), "whatsapp_chat_reconnect");
+    answers().answerNext(WhatsAppQrDialog::dialogKey, true);
+    const auto statusReads = [this] { return service().requestsTo("GET", "/v1/whatsapp/instances/w2/connection-status").size(); };
+    const std::size_t before = statusReads();
+    ASSERT_TRUE(click(screen->chatPanel(), QStringLiteral("WhatsApp desconectado — reconectar agora")));
+    ASSERT_TRUE(waitUntil([&] { return statusReads() > before; })) << "a pairing checks the numbers again";
+
+    WhatsAppChatFilters archived = whatsAppChipTapped(screen->state().filters(), WhatsAppListChip::archived);
+    screen->state().setFilters(archived);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isRefreshingList() && !screen->state().conversations().isEmpty(); }));
+    screen->state().selectConversation(screen->state().conversations().first());
+    ASSERT_TRUE(waitUntil([&] { return bottomShows(QStringLiteral("Conversa arquivada")); }));
+    EXPECT_TRUE(barButton(QStringLiteral("Desarquivar")));
+    EXPECT_EQ(screen->chatPanel()->stateChip()->text(), u"Arquivada");
+    EXPECT_FALSE(screen->chatPanel()->stateChip()->isEnabled());
+    grabToPng(&window(), "whatsapp_chat_archived");
+
+    changeUser({ { "permissions", QJsonArray { "whatsapp.view" } }, { "role", "staff" } });
+    screen->state().setFilters(whatsAppChipTapped(screen->state().filters(), WhatsAppListChip::all));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isRefreshingList(); }));
+    ASSERT_TRUE(openConversation(screen, QStringLiteral("Ana Beatriz Souza")));
+    EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("whatsAppChatBottom"))->isVisible())
+        << "a user who may not write sees no bar at all";
+}
+
+TEST_F(WhatsAppChatScreenTest, AnUnchangedPollRedrawsNothing)
+{
+    WhatsAppChatScreen* screen = open();
+    ASSERT_TRUE(openConversation(screen, QStringLiteral("Ana Beatriz Souza")));
+    clock.advance(5s);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isPolling(); }));
+    QSignalSpy listResets(&screen->conversationPane()->list()->conversations(), &QAbstractItemModel::modelReset);
+    QSignalSpy listChanges(&screen->conversationPane()->list()->conversations(), &QAbstractItemModel::dataChanged);
+    QSignalSpy threadChanges(&screen->chatPanel()->thread()->thread(), &QAbstractItemModel::dataChanged);
+    QSignalSpy threadResets(&screen->chatPanel()->thread()->thread(), &QAbstractItemModel::modelReset);
+    QSignalSpy messages(&screen->state(), &WhatsAppChatState::messagesChanged);
+    const std::size_t requests = service().requests().size();
+    clock.advance(5s);
+    ASSERT_TRUE(waitUntil([&] { return service().requests().size() >= requests + 2; }));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isPolling(); }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/atendimento/conversations").back().queryValue("stamp").isEmpty(), false);
+    EXPECT_EQ(listResets.size() + listChanges.size() + threadChanges.size() + threadResets.size() + messages.size(), 0)
+        << "an unchanged answer changes no row";
 }

@@ -65,9 +65,12 @@ ConversationComposer::ConversationComposer(ConversationComposerOptions options, 
     , m_spinner(new BusySpinner(20, Qt::white, m_row))
 {
     setObjectName(QStringLiteral("conversationComposer"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#conversationComposer { background: %1; border-top: 1px solid %2; }")
+                      .arg(appColors().surface.name(), appColors().border.name()));
     m_stack->addWidget(m_row);
     auto* row = new QHBoxLayout(m_row);
-    row->setContentsMargins(8, 8, 8, 8);
+    row->setContentsMargins(8, 8, 8 + m_options.endRoom, 8);
     row->setSpacing(4);
     for (QHBoxLayout* slot : { m_leading, m_beforeField }) {
         slot->setContentsMargins(0, 0, 0, 0);
@@ -177,10 +180,11 @@ void ConversationComposer::redraw()
     m_attach->setEnabled(!m_sending);
 }
 
-// One to `maxLines` lines: the field grows with the text, then scrolls.
+// One to `maxLines` lines: the field grows with the text, then scrolls. A plain text document measures its
+// height in lines, wrapped ones included.
 void ConversationComposer::fitEditor()
 {
-    const int wrapped = m_editor->document()->documentLayout() ? int(m_editor->document()->size().height()) : 1;
+    const int wrapped = int(m_editor->document()->size().height());
     const int lines = std::clamp(std::max(wrapped, int(m_editor->document()->blockCount())), 1, m_options.maxLines);
     m_editor->setFixedHeight(lines * m_editor->fontMetrics().lineSpacing() + 18);
 }

@@ -23,6 +23,8 @@ struct ConversationComposerOptions
     bool voiceNotes = true;
     QColor accent = QColor::fromRgba(0xFF00A884);
     int maxLines = 5;
+    // Room kept free at the row's right end (for a button floating over the page's corner).
+    int endRoom = 0;
 };
 
 // The bottom bar of a conversation: buttons the page adds in front, the attachment button, a text field of

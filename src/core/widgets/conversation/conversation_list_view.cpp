@@ -22,6 +22,8 @@ ConversationListView::ConversationListView(
     setModel(m_model);
     setItemDelegate(m_delegate);
     setFrameShape(QFrame::NoFrame);
+    setStyleSheet(QStringLiteral("QListView#conversationList { border: none; border-radius: 0; background: %1; }")
+                      .arg(appColors().surface.name()));
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);

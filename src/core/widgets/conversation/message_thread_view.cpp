@@ -37,9 +37,8 @@ MessageThreadView::MessageThreadView(
     setResizeMode(QListView::Adjust);
     setMouseTracking(true);
     verticalScrollBar()->setSingleStep(24);
-    QPalette colors = palette();
-    colors.setColor(QPalette::Base, appColors().background);
-    setPalette(colors);
+    setStyleSheet(QStringLiteral("QListView#messageThread { border: none; border-radius: 0; background: %1; }")
+                      .arg(appColors().background.name()));
     new ItemHoverTracker(
         this,
         [this](const QModelIndex& index, QPoint position) {

@@ -21,6 +21,7 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/pressable_widget.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/whatsapp/models/whatsapp_chat_rules.h"
@@ -227,8 +228,10 @@ QWidget* WhatsAppChatPanel::stripWith(
     const QString& icon, const QString& text, const QString& action, std::function<void()> run)
 {
     auto* strip = new QWidget(m_bottom);
+    strip->setObjectName(QStringLiteral("whatsAppStateStrip"));
     strip->setAttribute(Qt::WA_StyledBackground);
-    strip->setStyleSheet(QStringLiteral("background: %1;").arg(appColors().background.name()));
+    strip->setStyleSheet(QStringLiteral("#whatsAppStateStrip { background: %1; border-top: 1px solid %2; }")
+                             .arg(blendColor(appColors().surface, appColors().ink, 0.06).name(), appColors().border.name()));
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(12, 10, 12, 10);
     row->addStretch();
@@ -251,6 +254,7 @@ QWidget* WhatsAppChatPanel::buildBottom()
     m_bottom->setObjectName(QStringLiteral("whatsAppChatBottom"));
     ConversationComposerOptions options;
     options.accent = whatsAppAccent;
+    options.endRoom = 63;
     m_composer = new ConversationComposer(options, m_bottom);
     connect(m_composer, &ConversationComposer::sendRequested, this, [this] { m_sender->sendMessage(); });
     connect(m_composer, &ConversationComposer::attachRequested, this, [this] { m_sender->pickAndSendAttachment(this); });
@@ -332,6 +336,9 @@ void WhatsAppChatPanel::redrawChips()
     const WhatsAppConversationState state = whatsAppConversationState(m_state.selected().value_or(QJsonObject()));
     for (QPushButton* chip : { m_stateChip, m_stripChip }) {
         chip->setText(whatsAppConversationStateLabel(state));
+        QFont font = chip->font();
+        font.setPixelSize(12);
+        chip->setFixedWidth(QFontMetrics(font).horizontalAdvance(chip->text()) + 24);
         chip->setEnabled(state != WhatsAppConversationState::archived);
         chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-size: 12px; border: none; "
                                            "border-radius: 8px; padding: 0 10px; min-height: 26px; max-height: 26px; }")

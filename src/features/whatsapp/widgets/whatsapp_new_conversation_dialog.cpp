@@ -104,7 +104,8 @@ WhatsAppNewConversationDialog::WhatsAppNewConversationDialog(QWidget* context, s
     m_save->setFailureNoticeType(AppNoticeType::info);
     m_save->setFailureWording(
         [](std::exception_ptr error) { return messageFromError(error, QStringLiteral("Erro ao criar conversa.")); });
-    m_save->lockWhileSaving({ m_cancel, m_modes, m_recipient, m_subject });
+    // The title's close is locked too: the conversation being created must reach the page.
+    m_save->lockWhileSaving({ m_cancel, m_modes, m_recipient, m_subject, dialogTitle()->closeButton() });
     connect(m_save, &SaveAction::failed, this, [this](const QString& notice) {
         m_error = notice;
         redraw();
@@ -292,6 +293,9 @@ void WhatsAppNewConversationDialog::redraw()
         item->setData(Qt::UserRole, name);
     }
     m_resultList->setVisible(!m_patient && !m_results.isEmpty());
+    // As tall as its rows, up to 200 px.
+    const int rowHeight = m_resultList->sizeHintForRow(0) > 0 ? m_resultList->sizeHintForRow(0) : 28;
+    m_resultList->setFixedHeight(std::min(200, int(m_results.size()) * rowHeight + 6));
     m_noResults->setVisible(
         !m_patient && m_results.isEmpty() && !m_search->text().trimmed().isEmpty() && !m_searching);
     m_chosen->setVisible(m_patient.has_value());
