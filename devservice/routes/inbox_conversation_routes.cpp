@@ -64,21 +64,24 @@ QJsonObject withConversationDerived(const DemoStore& store, QJsonObject conversa
 {
     QJsonValue patient = QJsonValue::Null;
     if (hasConversationValue(conversation, u"patient_id")) {
-        if (const auto found = store.find(QStringLiteral("patients"), DemoStore::idText(conversation.value(u"patient_id"))))
+        if (const auto found
+            = store.find(QStringLiteral("patients"), DemoStore::idText(conversation.value(u"patient_id"))))
             patient = QJsonObject { { "id", found->value(u"id") }, { "full_name", found->value(u"full_name") },
                 { "photo_url", found->value(u"photo_url") }, { "phone", found->value(u"phone") } };
     }
     conversation.insert(QStringLiteral("patient"), patient);
     QJsonValue assignee = QJsonValue::Null;
     if (hasConversationValue(conversation, u"assigned_to")) {
-        if (const auto user = store.find(QStringLiteral("users"), DemoStore::idText(conversation.value(u"assigned_to"))))
+        if (const auto user
+            = store.find(QStringLiteral("users"), DemoStore::idText(conversation.value(u"assigned_to"))))
             assignee = QJsonObject { { "id", user->value(u"id") }, { "name", user->value(u"name") } };
     }
     conversation.insert(QStringLiteral("assignee"), assignee);
     const QString id = DemoStore::idText(conversation.value(u"id"));
     const QJsonArray all = store.all(messageRecords);
-    const auto held = std::count_if(all.begin(), all.end(),
-        [&id](const QJsonValue& message) { return DemoStore::idText(message.toObject().value(u"conversation_id")) == id; });
+    const auto held = std::count_if(all.begin(), all.end(), [&id](const QJsonValue& message) {
+        return DemoStore::idText(message.toObject().value(u"conversation_id")) == id;
+    });
     if (held > 0)
         conversation.insert(QStringLiteral("messages_count"), held);
     return conversation;
@@ -110,7 +113,8 @@ bool conversationMatches(const DemoStore& store, const QJsonObject& conversation
     const auto same = [&conversation](QStringView key, const QString& wanted) {
         return DemoStore::idText(conversation.value(key)) == wanted;
     };
-    if ((asked("channel") && !same(u"channel", value("channel"))) || (asked("status") && !same(u"status", value("status")))
+    if ((asked("channel") && !same(u"channel", value("channel")))
+        || (asked("status") && !same(u"status", value("status")))
         || (asked("patient_id") && !same(u"patient_id", value("patient_id")))
         || (asked("instance_id") && !same(u"whatsapp_instance_id", value("instance_id")))
         || (asked("assigned_to") && !same(u"assigned_to", value("assigned_to"))))
@@ -130,7 +134,8 @@ bool conversationMatches(const DemoStore& store, const QJsonObject& conversation
     const QStringList texts { conversation.value(u"contact_name").toString(), conversation.value(u"phone").toString(),
         conversation.value(u"subject").toString(), conversation.value(u"last_message_preview").toString(),
         patient.value(u"full_name").toString() };
-    return std::any_of(texts.cbegin(), texts.cend(), [&search](const QString& text) { return foldedText(text).contains(search); });
+    return std::any_of(
+        texts.cbegin(), texts.cend(), [&search](const QString& text) { return foldedText(text).contains(search); });
 }
 
 FakeAnswer conversationList(const DemoStore& store, const RecordedRequest& request)
@@ -194,7 +199,8 @@ FakeAnswer createConversation(DemoStore& store, const RecordedRequest& request)
     record.insert(QStringLiteral("whatsapp_instance_id"), instanceId);
     if (const auto instance = store.find(QStringLiteral("whatsapp_instances"), instanceId))
         record.insert(QStringLiteral("whatsapp_instance"),
-            QJsonObject { { "id", instanceId }, { "name", instance->value(u"name") }, { "phone", instance->value(u"phone") } });
+            QJsonObject {
+                { "id", instanceId }, { "name", instance->value(u"name") }, { "phone", instance->value(u"phone") } });
     return conversationAnswer(store, store.create(conversationRecords, record), 201);
 }
 
@@ -210,7 +216,8 @@ FakeAnswer updateConversation(DemoStore& store, const RecordedRequest& request)
         // The switch stands for a service that does not know archiving yet: it answers the record unchanged.
         if (!conversationSwitch(store, u"archive_unsupported")) {
             changes.insert(QStringLiteral("is_archived"), archived);
-            changes.insert(QStringLiteral("archived_at"), archived ? QJsonValue(store.clock().nowText()) : QJsonValue::Null);
+            changes.insert(
+                QStringLiteral("archived_at"), archived ? QJsonValue(store.clock().nowText()) : QJsonValue::Null);
         }
     }
     if (changes.contains(u"read")) {
@@ -250,8 +257,8 @@ FakeAnswer conversationMessages(DemoStore& store, const RecordedRequest& request
     const QString stamp = conversationStamp(QJsonArray { page, derived, hasMore });
     if (before.isEmpty() && request.queryValue(QStringLiteral("stamp")) == stamp)
         return FakeAnswer::json(QJsonObject { { "unchanged", true }, { "stamp", stamp }, { "conversation", derived } });
-    return FakeAnswer::json(QJsonObject {
-        { "conversation", derived }, { "messages", page }, { "has_more", hasMore }, { "stamp", stamp } });
+    return FakeAnswer::json(
+        QJsonObject { { "conversation", derived }, { "messages", page }, { "has_more", hasMore }, { "stamp", stamp } });
 }
 
 QString messageMediaType(const QString& mime)
@@ -277,9 +284,11 @@ FakeAnswer sendMessage(DemoStore& store, const RecordedRequest& request)
     message.insert(QStringLiteral("conversation_id"), id);
     message.insert(QStringLiteral("delivery_status"), QStringLiteral("sent"));
     if (hasConversationValue(message, u"stored_file_id")) {
-        if (const auto file = store.find(QStringLiteral("stored_files"), DemoStore::idText(message.value(u"stored_file_id")))) {
-            message.insert(QStringLiteral("stored_file"), QJsonObject { { "id", file->value(u"id") },
-                { "mime_type", file->value(u"mime_type") }, { "original_name", file->value(u"original_name") } });
+        if (const auto file
+            = store.find(QStringLiteral("stored_files"), DemoStore::idText(message.value(u"stored_file_id")))) {
+            message.insert(QStringLiteral("stored_file"),
+                QJsonObject { { "id", file->value(u"id") }, { "mime_type", file->value(u"mime_type") },
+                    { "original_name", file->value(u"original_name") } });
             message.insert(QStringLiteral("media_type"), messageMediaType(file->value(u"mime_type").toString()));
         }
     }
@@ -298,13 +307,16 @@ void registerInboxConversationRoutes(DevContext& context)
     DemoStore& store = context.store();
     const QString list = QStringLiteral("/v1/atendimento/conversations");
     const QString one = list + QStringLiteral("/{id}");
-    context.onAuthed("GET", list, [&store](const RecordedRequest& r, const QJsonObject&) { return conversationList(store, r); });
-    context.onAuthed("POST", list, [&store](const RecordedRequest& r, const QJsonObject&) { return createConversation(store, r); });
+    context.onAuthed(
+        "GET", list, [&store](const RecordedRequest& r, const QJsonObject&) { return conversationList(store, r); });
+    context.onAuthed(
+        "POST", list, [&store](const RecordedRequest& r, const QJsonObject&) { return createConversation(store, r); });
     context.onAuthed("GET", one, [&store](const RecordedRequest& r, const QJsonObject&) {
         const auto conversation = store.find(conversationRecords, conversationRouteId(r));
         return conversation ? conversationAnswer(store, *conversation) : DevContext::notFound();
     });
-    context.onAuthed("PUT", one, [&store](const RecordedRequest& r, const QJsonObject&) { return updateConversation(store, r); });
+    context.onAuthed(
+        "PUT", one, [&store](const RecordedRequest& r, const QJsonObject&) { return updateConversation(store, r); });
     context.onAuthed("GET", one + QStringLiteral("/messages"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return conversationMessages(store, r); });
     context.onAuthed("POST", one + QStringLiteral("/messages"),

@@ -39,21 +39,29 @@ TEST_F(InboxConversationRoutesTest, TheListFiltersLikeTheService)
         std::function<bool(const QJsonObject&)> holds;
     } cases[] = {
         { "not archived", { .archived = false },
-            [](const QJsonObject& c) { return !c.value(u"is_archived").toBool() && c.value(u"archived_at").isNull(); } },
+            [](const QJsonObject& c) {
+                return !c.value(u"is_archived").toBool() && c.value(u"archived_at").isNull();
+            } },
         { "archived", { .archived = true }, [](const QJsonObject& c) { return c.value(u"is_archived").toBool(); } },
         { "unread", { .unread = true }, [](const QJsonObject& c) { return c.value(u"unread_count").toInt() > 0; } },
-        { "leads", { .contact = QStringLiteral("leads") }, [](const QJsonObject& c) { return c.value(u"lead").isObject(); } },
+        { "leads", { .contact = QStringLiteral("leads") },
+            [](const QJsonObject& c) { return c.value(u"lead").isObject(); } },
         { "unlinked", { .contact = QStringLiteral("unlinked") },
             [](const QJsonObject& c) { return c.value(u"patient").isNull() && !c.value(u"lead").isObject(); } },
-        { "patients", { .contact = QStringLiteral("patients") }, [](const QJsonObject& c) { return c.value(u"patient").isObject(); } },
+        { "patients", { .contact = QStringLiteral("patients") },
+            [](const QJsonObject& c) { return c.value(u"patient").isObject(); } },
         { "mine", { .assignedTo = QStringLiteral("1") },
             [](const QJsonObject& c) { return c.value(u"assignee").toObject().value(u"name") == "Ana Souza"; } },
-        { "nobody's", { .unassigned = true }, [](const QJsonObject& c) { return c.value(u"assigned_to").isUndefined(); } },
+        { "nobody's", { .unassigned = true },
+            [](const QJsonObject& c) { return c.value(u"assigned_to").isUndefined(); } },
         { "one number", { .instanceId = QStringLiteral("w3") },
             [](const QJsonObject& c) { return c.value(u"whatsapp_instance_id") == "w3"; } },
-        { "closed", { .status = QStringLiteral("closed") }, [](const QJsonObject& c) { return c.value(u"status") == "closed"; } },
+        { "closed", { .status = QStringLiteral("closed") },
+            [](const QJsonObject& c) { return c.value(u"status") == "closed"; } },
         { "a name", { .q = QStringLiteral("beatriz souza") },
-            [](const QJsonObject& c) { return c.value(u"patient").toObject().value(u"full_name") == "Ana Beatriz Souza"; } },
+            [](const QJsonObject& c) {
+                return c.value(u"patient").toObject().value(u"full_name") == "Ana Beatriz Souza";
+            } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,13 +100,17 @@ TEST_F(InboxConversationRoutesTest, AnUnchangedListAndThreadAnswerWithTheirStamp
 TEST_F(InboxConversationRoutesTest, ChangesAndNewConversations)
 {
     InboxApi& inbox = api().inbox();
-    const QJsonObject archived = waitForTask(inbox.updateAtendimentoConversation(QStringLiteral("wa001"), { { "archived", true } }));
+    const QJsonObject archived
+        = waitForTask(inbox.updateAtendimentoConversation(QStringLiteral("wa001"), { { "archived", true } }));
     EXPECT_TRUE(archived.value(u"is_archived").toBool());
     EXPECT_FALSE(archived.value(u"archived_at").toString().isEmpty());
-    const QJsonObject unread = waitForTask(inbox.updateAtendimentoConversation(QStringLiteral("wa002"), { { "read", false } }));
+    const QJsonObject unread
+        = waitForTask(inbox.updateAtendimentoConversation(QStringLiteral("wa002"), { { "read", false } }));
     EXPECT_GE(unread.value(u"unread_count").toInt(), 1);
-    devService().store().update(QStringLiteral("whatsapp_demo_settings"), QStringLiteral("1"), { { "archive_unsupported", true } });
-    const QJsonObject kept = waitForTask(inbox.updateAtendimentoConversation(QStringLiteral("wa002"), { { "archived", true } }));
+    devService().store().update(
+        QStringLiteral("whatsapp_demo_settings"), QStringLiteral("1"), { { "archive_unsupported", true } });
+    const QJsonObject kept
+        = waitForTask(inbox.updateAtendimentoConversation(QStringLiteral("wa002"), { { "archived", true } }));
     EXPECT_FALSE(kept.value(u"is_archived").toBool()) << "the switch answers the record unchanged";
 
     const QJsonObject created = waitForTask(inbox.createAtendimentoConversation(

@@ -161,8 +161,8 @@ void VoiceNoteRecordingBar::render()
         m_status->setText(QStringLiteral("Abrindo o microfone…"));
         break;
     case Phase::recording:
-        m_status->setText(QStringLiteral("Gravando ") + voiceNoteClock(m_recorder->elapsedSeconds()) + QStringLiteral(" de ")
-            + voiceNoteClock(limitSeconds));
+        m_status->setText(QStringLiteral("Gravando ") + voiceNoteClock(m_recorder->elapsedSeconds())
+            + QStringLiteral(" de ") + voiceNoteClock(limitSeconds));
         break;
     case Phase::sending:
         m_status->setText(QStringLiteral("Enviando áudio…"));

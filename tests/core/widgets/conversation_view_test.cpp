@@ -117,7 +117,8 @@ TEST_F(ConversationViewTest, AThreadTakesOnlyItsOwnAnswersAndKeepsThePlace)
     EXPECT_EQ(thread.rowCount(), 100) << "an answer for another conversation is dropped";
 
     QSignalSpy resets(&thread, &QAbstractItemModel::modelReset);
-    EXPECT_EQ(thread.refresh(QStringLiteral("a"), conversationViewMessages(100, 100)), MessageThreadModel::Change::none);
+    EXPECT_EQ(
+        thread.refresh(QStringLiteral("a"), conversationViewMessages(100, 100)), MessageThreadModel::Change::none);
     QScrollBar* bar = view->verticalScrollBar();
     bar->setValue(bar->maximum() / 2);
     const QModelIndex top = view->indexAt(QPoint(view->viewport()->width() / 2, 30));
@@ -133,7 +134,8 @@ TEST_F(ConversationViewTest, AThreadTakesOnlyItsOwnAnswersAndKeepsThePlace)
 
     view->refresh(QStringLiteral("a"), conversationViewMessages(50, 152), false);
     EXPECT_EQ(thread.rowCount(), 153);
-    EXPECT_EQ(view->indexAt(QPoint(view->viewport()->width() / 2, 30)).data(MessageThreadModel::IdRole).toString(), topId)
+    EXPECT_EQ(
+        view->indexAt(QPoint(view->viewport()->width() / 2, 30)).data(MessageThreadModel::IdRole).toString(), topId)
         << "new messages at the end do not move a reader who is up the thread";
     EXPECT_EQ(resets.size(), 0);
 }
@@ -141,7 +143,8 @@ TEST_F(ConversationViewTest, AThreadTakesOnlyItsOwnAnswersAndKeepsThePlace)
 TEST_F(ConversationViewTest, AnEqualListChangesNothingAndAChangedRowOnlyItself)
 {
     ConversationListModel model(conversationViewTiles());
-    const JsonList first { QJsonObject { { "id", "a" }, { "title", "Ana" } }, QJsonObject { { "id", "b" }, { "title", "Bia" } } };
+    const JsonList first { QJsonObject { { "id", "a" }, { "title", "Ana" } },
+        QJsonObject { { "id", "b" }, { "title", "Bia" } } };
     EXPECT_TRUE(model.setConversations(first, true));
     EXPECT_EQ(model.rowCount(), 3) << "with the row for more";
     EXPECT_TRUE(model.isMoreRow(2));

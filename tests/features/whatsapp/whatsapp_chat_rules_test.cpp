@@ -55,14 +55,15 @@ TEST_F(WhatsAppTimeLabelTest, ConversationTimesReadOnTheClinicsClock)
         QJsonObject conversation;
         QString label;
     } cases[] = {
-        { "today at 14:05 clinic time", whatsAppRulesRecord({ { "last_message_at", "2026-12-16T17:05:00Z" } }), "14:05" },
+        { "today at 14:05 clinic time", whatsAppRulesRecord({ { "last_message_at", "2026-12-16T17:05:00Z" } }),
+            "14:05" },
         { "yesterday", whatsAppRulesRecord({ { "last_message_at", "2026-12-15T13:00:00Z" } }), "Ontem" },
         { "23 hours ago is still yesterday", whatsAppRulesRecord({ { "last_message_at", "2026-12-15T15:30:00Z" } }),
             "Ontem" },
         { "three days ago", whatsAppRulesRecord({ { "last_message_at", "2026-12-13T13:00:00Z" } }), "13/12/2026" },
         { "a day still to come", whatsAppRulesRecord({ { "last_message_at", "2026-12-17T13:00:00Z" } }), "17/12/2026" },
-        { "just after midnight UTC is the evening before", whatsAppRulesRecord({ { "last_message_at", "2026-12-16T01:30:00Z" } }),
-            "Ontem" },
+        { "just after midnight UTC is the evening before",
+            whatsAppRulesRecord({ { "last_message_at", "2026-12-16T01:30:00Z" } }), "Ontem" },
         { "creation when nothing was written",
             whatsAppRulesRecord({ { "last_message_at", QJsonValue::Null }, { "created_at", "2026-12-16T12:00:00Z" } }),
             "09:00" },
@@ -82,7 +83,8 @@ TEST_F(WhatsAppTimeLabelTest, ConversationTimesReadOnTheClinicsClock)
 TEST_F(WhatsAppTimeLabelTest, DividersMarkTheFirstMessageOfEachDay)
 {
     const QJsonObject morning = whatsAppRulesRecord({ { "created_at", "2026-12-15T12:00:00Z" } });
-    const QJsonObject evening = whatsAppRulesRecord({ { "sent_at", "2026-12-16T02:00:00Z" }, { "created_at", "2026-12-16T09:00:00Z" } });
+    const QJsonObject evening
+        = whatsAppRulesRecord({ { "sent_at", "2026-12-16T02:00:00Z" }, { "created_at", "2026-12-16T09:00:00Z" } });
     const QJsonObject next = whatsAppRulesRecord({ { "created_at", "2026-12-16T12:00:00Z" } });
     const QJsonObject timeless = whatsAppRulesRecord({ { "body", "sem hora" } });
     const struct
@@ -121,8 +123,10 @@ TEST(WhatsAppAvatarRules, InitialsNumbersAndColours)
         EXPECT_EQ(initialsForLabel(QString::fromUtf8(c.label)), QString::fromUtf8(c.initials));
         EXPECT_EQ(isPhoneLabel(QString::fromUtf8(c.label)), c.phone);
     }
-    EXPECT_EQ(contactAvatarColors(QStringLiteral("  Maria Silva "), true), contactAvatarColors(QStringLiteral("maria silva"), true));
-    EXPECT_EQ(contactAvatarColors(QStringLiteral("+55 (11) 98888-7777"), true).foreground, QColor::fromRgba(0xFF00A884));
+    EXPECT_EQ(contactAvatarColors(QStringLiteral("  Maria Silva "), true),
+        contactAvatarColors(QStringLiteral("maria silva"), true));
+    EXPECT_EQ(
+        contactAvatarColors(QStringLiteral("+55 (11) 98888-7777"), true).foreground, QColor::fromRgba(0xFF00A884));
     const ContactAvatarColors grey { QColor::fromRgba(0xFFE0E0E0), QColor::fromRgba(0xFF757575) };
     EXPECT_EQ(contactAvatarColors(QStringLiteral("+55 (11) 98888-7777"), false), grey);
     EXPECT_EQ(contactAvatarColors(QStringLiteral("Ana"), false), grey);
@@ -144,11 +148,14 @@ TEST(WhatsAppTileRules, TitlePreviewAndUnreadBadge)
         const char* title;
         const char* header;
     } cases[] = {
-        { "a group with a subject", whatsAppRulesRecord({ { "is_group", true }, { "subject", "Família" }, { "patient", patient } }),
-            "Família", "Família" },
-        { "a group without one", whatsAppRulesRecord({ { "is_group", true }, { "patient", patient } }), "Ana Lima", "Ana Lima" },
+        { "a group with a subject",
+            whatsAppRulesRecord({ { "is_group", true }, { "subject", "Família" }, { "patient", patient } }), "Família",
+            "Família" },
+        { "a group without one", whatsAppRulesRecord({ { "is_group", true }, { "patient", patient } }), "Ana Lima",
+            "Ana Lima" },
         { "an empty group", whatsAppRulesRecord({ { "is_group", true } }), "Sem assunto", "Grupo" },
-        { "a patient's", whatsAppRulesRecord({ { "subject", "Dúvida" }, { "patient", patient } }), "Ana Lima", "Ana Lima" },
+        { "a patient's", whatsAppRulesRecord({ { "subject", "Dúvida" }, { "patient", patient } }), "Ana Lima",
+            "Ana Lima" },
         { "a subject alone", whatsAppRulesRecord({ { "subject", "Dúvida" } }), "Dúvida", "Dúvida" },
         { "neither", {}, "Sem assunto", "Conversa" },
     };
@@ -163,12 +170,14 @@ TEST(WhatsAppTileRules, TitlePreviewAndUnreadBadge)
     EXPECT_EQ(whatsAppConversationPreview(whatsAppRulesRecord({ { "last_message_preview", "  Oi  " } })), u"Oi");
     EXPECT_EQ(whatsAppConversationPreview(whatsAppRulesRecord({ { "messages_count", 3 } })), u"Mensagem sem texto");
     EXPECT_EQ(whatsAppConversationPreview({}), u"Sem mensagens");
-    EXPECT_EQ(whatsAppOwnerFirstName(whatsAppRulesRecord({ { "assignee", QJsonObject { { "name", "  Carla  Mendes" } } } })),
+    EXPECT_EQ(
+        whatsAppOwnerFirstName(whatsAppRulesRecord({ { "assignee", QJsonObject { { "name", "  Carla  Mendes" } } } })),
         u"Carla");
     const QJsonObject archivedOpen { { "status", "open" }, { "archived_at", "2026-12-01T10:00:00Z" } };
     EXPECT_EQ(whatsAppConversationState(archivedOpen), WhatsAppConversationState::archived);
     EXPECT_FALSE(whatsAppHasContactChips(whatsAppRulesRecord({ { "tags", QJsonArray() }, { "lead", QJsonObject() } })));
-    EXPECT_TRUE(whatsAppHasContactChips(whatsAppRulesRecord({ { "lead", QJsonObject { { "stage", QJsonObject() } } } })));
+    EXPECT_TRUE(
+        whatsAppHasContactChips(whatsAppRulesRecord({ { "lead", QJsonObject { { "stage", QJsonObject() } } } })));
 }
 
 TEST(WhatsAppFilterRules, TheTeamAndContactChip)
@@ -218,7 +227,8 @@ TEST(WhatsAppMarkupRules, MarkedPiecesOfAMessage)
         const char* text;
         QList<MarkupSpan> spans;
     } cases[] = {
-        { "um *negrito* aqui", { span("um ", Style::plain), span("negrito", Style::bold), span(" aqui", Style::plain) } },
+        { "um *negrito* aqui",
+            { span("um ", Style::plain), span("negrito", Style::bold), span(" aqui", Style::plain) } },
         { "* solto *", { span("* solto *", Style::plain) } },
         { "*solto *", { span("*solto *", Style::plain) } },
         { "1*2*3", { span("1", Style::plain), span("2", Style::bold), span("3", Style::plain) } },
@@ -281,11 +291,13 @@ TEST(WhatsAppSendRules, RecipientSendingNumberAndRefusals)
     const auto refusal = [](const QJsonValue& body) {
         return std::make_exception_ptr(RequestFailure(ApiRequest {}, 422, body, QByteArray()));
     };
-    EXPECT_EQ(whatsAppSendErrorText(refusal(QJsonObject { { "message", "Número bloqueado." } }), "Erro ao enviar mensagem"),
+    EXPECT_EQ(
+        whatsAppSendErrorText(refusal(QJsonObject { { "message", "Número bloqueado." } }), "Erro ao enviar mensagem"),
         u"Número bloqueado.");
     EXPECT_TRUE(whatsAppSendErrorText(refusal(QJsonObject { { "message", "" } }), "Erro ao enviar mensagem")
                     .startsWith(u"Erro ao enviar mensagem: "));
-    EXPECT_EQ(whatsAppSendErrorText(std::make_exception_ptr(PlainFailure(QStringLiteral("sem rede"))), "Erro ao enviar anexo"),
+    EXPECT_EQ(whatsAppSendErrorText(
+                  std::make_exception_ptr(PlainFailure(QStringLiteral("sem rede"))), "Erro ao enviar anexo"),
         u"Erro ao enviar anexo: sem rede");
     EXPECT_EQ(whatsAppVoiceNoteFileName(QStringLiteral("consulta.m4a")), u"audio.m4a");
     EXPECT_EQ(whatsAppPatientInitial(QStringLiteral(" ana")), u"A");

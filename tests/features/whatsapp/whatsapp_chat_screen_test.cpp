@@ -18,15 +18,15 @@
 #include "core/widgets/conversation/message_bubble_delegate.h"
 #include "core/widgets/conversation/message_thread_model.h"
 #include "core/widgets/conversation/message_thread_view.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "features/whatsapp/screens/whatsapp_chat_screen.h"
 #include "features/whatsapp/screens/whatsapp_message_sender.h"
+#include "features/whatsapp/whatsapp_qr_dialog.h"
 #include "features/whatsapp/widgets/whatsapp_chat_panel.h"
 #include "features/whatsapp/widgets/whatsapp_conversation_pane.h"
 #include "features/whatsapp/widgets/whatsapp_new_conversation_dialog.h"
-#include "features/whatsapp/whatsapp_qr_dialog.h"
-#include "core/widgets/dialogs/app_dialog_title.h"
-#include "core/widgets/dialogs/modal_answers.h"
 
 #include "chosen_file_picker.h"
 #include "dev_context.h"
@@ -80,8 +80,9 @@ protected:
         scope().overrideWithValue<AppLifecycle>(appLifecycleProvider, lifecycle);
         scope().overrideWithValue<DesktopService>(desktopServiceProvider, desktop);
         scope().overrideWithValue<DownloadsFolder>(downloadsFolderProvider, downloads);
-        scope().overrideWith(filePickerProvider,
-            [this](ProviderScope&) { return std::make_unique<SafeFilePicker>(std::make_unique<ListedFilesPicker>(picked)); });
+        scope().overrideWith(filePickerProvider, [this](ProviderScope&) {
+            return std::make_unique<SafeFilePicker>(std::make_unique<ListedFilesPicker>(picked));
+        });
         resizeWindow(1366, 768);
         session();
     }
@@ -149,7 +150,8 @@ protected:
             settleLayouts();
             if (!waitUntil([view, file] { return !view->media().isLoading(file); }))
                 return false;
-            const MessageBubbleGeometry at = view->bubbles().geometryOf(thread.contentAt(row), view->bubbles().rowWidth());
+            const MessageBubbleGeometry at
+                = view->bubbles().geometryOf(thread.contentAt(row), view->bubbles().rowWidth());
             const QRect target = part == MessageBubbleHit::Part::download ? at.downloadButton : at.openButton;
             const QPoint point = view->visualRect(index).topLeft() + target.center();
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, point);
@@ -288,7 +290,8 @@ TEST_F(WhatsAppChatScreenTest, AThreadAnsweredAfterAnotherConversationWasOpenedC
             seen.append(message.value(u"body").toString());
     });
     screen->state().selectConversation(*conversationOf(screen, "wa001"));
-    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/atendimento/conversations/wa001/messages").empty(); }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return !service().requestsTo("GET", "/v1/atendimento/conversations/wa001/messages").empty(); }));
     screen->state().selectConversation(*conversationOf(screen, "wa002"));
     ASSERT_TRUE(waitUntil([screen] { return !screen->state().isLoadingMessages(); }));
     EXPECT_EQ(screen->state().selectedId(), u"wa002");
@@ -300,13 +303,16 @@ TEST_F(WhatsAppChatScreenTest, PollsEveryFiveSecondsAndNotWhileHidden)
 {
     WhatsAppChatScreen* screen = open();
     ASSERT_TRUE(openConversation(screen, QStringLiteral("Ana Beatriz Souza")));
-    const auto threadReads = [this] { return service().requestsTo("GET", "/v1/atendimento/conversations/wa001/messages").size(); };
+    const auto threadReads
+        = [this] { return service().requestsTo("GET", "/v1/atendimento/conversations/wa001/messages").size(); };
     const std::size_t listsBefore = lists().size();
     const std::size_t threadsBefore = threadReads();
     clock.advance(5s);
     ASSERT_TRUE(waitUntil([&] { return threadReads() > threadsBefore; }));
     EXPECT_EQ(lists().size(), listsBefore + 1);
-    EXPECT_EQ(service().requestsTo("GET", "/v1/atendimento/conversations/wa001/messages").back().queryValue("mark_read"), u"1");
+    EXPECT_EQ(
+        service().requestsTo("GET", "/v1/atendimento/conversations/wa001/messages").back().queryValue("mark_read"),
+        u"1");
     ASSERT_TRUE(waitUntil([screen] { return !screen->state().isPolling(); }));
     const std::size_t answered = service().requests().size();
 
@@ -327,8 +333,9 @@ TEST_F(WhatsAppChatScreenTest, AnArchiveTheServiceIgnoresKeepsTheConversationOpe
     ASSERT_TRUE(chooseMenuEntry(screen->chatPanel()->menuButton(), QStringLiteral("Arquivar conversa")));
     ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices().back(),
-        QStringLiteral("Erro ao arquivar conversa: A API ainda não suporta arquivamento. Aguarde o deploy da API e tente "
-                       "novamente."));
+        QStringLiteral(
+            "Erro ao arquivar conversa: A API ainda não suporta arquivamento. Aguarde o deploy da API e tente "
+            "novamente."));
     EXPECT_EQ(screen->state().selectedId(), u"wa001");
     EXPECT_EQ(service().requestsTo("PUT", "/v1/atendimento/conversations/wa001").back().json().toObject(),
         (QJsonObject { { "archived", true } }));
@@ -373,7 +380,8 @@ TEST_F(WhatsAppChatScreenTest, ARefusedSendPutsTheTrimmedTextBackInTheServicesWo
     typeInComposer(screen, QStringLiteral("  Confirmado!  "));
     pressEnter(screen);
     ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
-    EXPECT_EQ(notices().back(), QStringLiteral("O número da clínica está desconectado. Reconecte o WhatsApp para enviar."));
+    EXPECT_EQ(
+        notices().back(), QStringLiteral("O número da clínica está desconectado. Reconecte o WhatsApp para enviar."));
     ASSERT_TRUE(waitUntil([screen] { return !screen->chatPanel()->sender().isSending(); }));
     EXPECT_EQ(composer(screen)->text(), u"Confirmado!");
     EXPECT_EQ(screen->state().messages().size(), shown);
@@ -392,7 +400,8 @@ TEST_F(WhatsAppChatScreenTest, ASendThatEndsAfterTheUserMovedOnStaysWithItsConve
     ASSERT_TRUE(openConversation(screen, QStringLiteral("Ana Beatriz Souza")));
     typeInComposer(screen, QStringLiteral("Para a Ana"));
     pressEnter(screen);
-    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/atendimento/conversations/wa001/messages").empty(); }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return !service().requestsTo("POST", "/v1/atendimento/conversations/wa001/messages").empty(); }));
     ASSERT_TRUE(openConversation(screen, QStringLiteral("Maria Aparecida da Silva")));
     ASSERT_TRUE(waitUntil([screen] { return !screen->chatPanel()->sender().isSending(); }));
     EXPECT_EQ(screen->state().selectedId(), u"c1");
@@ -419,7 +428,8 @@ TEST_F(WhatsAppChatScreenTest, ARefusedAttachmentPutsItsCaptionBack)
     EXPECT_FALSE(fileId.isEmpty());
     EXPECT_EQ(service().requestsTo("POST", "/v1/files/upload-url").back().json().toObject().value(u"resource_type"),
         "whatsapp_media");
-    ASSERT_TRUE(waitUntil([screen] { return screen->state().messages().last().value(u"stored_file_id").toString() != QString(); }));
+    ASSERT_TRUE(waitUntil(
+        [screen] { return screen->state().messages().last().value(u"stored_file_id").toString() != QString(); }));
     EXPECT_TRUE(composer(screen)->text().isEmpty());
 
     demoSwitch("refuse_sending", true);
@@ -427,7 +437,8 @@ TEST_F(WhatsAppChatScreenTest, ARefusedAttachmentPutsItsCaptionBack)
     QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("composerAttach")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return posts().size() == 2 && !screen->chatPanel()->sender().isSending(); }));
     EXPECT_EQ(composer(screen)->text(), u"Versão corrigida") << "the caption comes back";
-    EXPECT_TRUE(notices().contains(QStringLiteral("O número da clínica está desconectado. Reconecte o WhatsApp para enviar.")));
+    EXPECT_TRUE(
+        notices().contains(QStringLiteral("O número da clínica está desconectado. Reconecte o WhatsApp para enviar.")));
 }
 
 TEST_F(WhatsAppChatScreenTest, AVoiceNoteIsRecordedUploadedAndSent)
@@ -527,12 +538,15 @@ TEST_F(WhatsAppChatScreenTest, TheNewConversationDialogSendsTheRecipientItChose)
     EXPECT_FALSE(dialog->submitButton()->isEnabled()) << "no patient chosen yet";
 
     // The newest search fills the list, whatever order the answers come in.
-    service().replace("GET", "/v1/patients", std::function<FakeAnswer(const RecordedRequest&)>([](const RecordedRequest& r) {
-        const QString q = r.queryValue("q");
-        const QJsonObject patient { { "id", q == u"Jos" ? 2 : 1 },
-            { "full_name", q == u"Jos" ? "José Carlos Pereira" : "Maria Aparecida da Silva" }, { "phone", "(11) 98174-1422" } };
-        return FakeAnswer::json(QJsonObject { { "patients", QJsonArray { patient } } }).after(q == u"Jos" ? 50ms : 400ms);
-    }));
+    service().replace(
+        "GET", "/v1/patients", std::function<FakeAnswer(const RecordedRequest&)>([](const RecordedRequest& r) {
+            const QString q = r.queryValue("q");
+            const QJsonObject patient { { "id", q == u"Jos" ? 2 : 1 },
+                { "full_name", q == u"Jos" ? "José Carlos Pereira" : "Maria Aparecida da Silva" },
+                { "phone", "(11) 98174-1422" } };
+            return FakeAnswer::json(QJsonObject { { "patients", QJsonArray { patient } } })
+                .after(q == u"Jos" ? 50ms : 400ms);
+        }));
     type(dialog->searchField(), QStringLiteral("Jo"));
     clock.advance(350ms);
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/patients").empty(); }));
@@ -579,7 +593,8 @@ TEST_F(WhatsAppChatScreenTest, TheBottomBarSaysWhyNothingCanBeWritten)
     // A conversation of the number whose session dropped.
     std::optional<QJsonObject> disconnected;
     for (const QJsonObject& conversation : screen->state().conversations()) {
-        if (conversation.value(u"whatsapp_instance_id").toString() == u"w2" && conversation.value(u"status").toString() == u"open") {
+        if (conversation.value(u"whatsapp_instance_id").toString() == u"w2"
+            && conversation.value(u"status").toString() == u"open") {
             disconnected = conversation;
             break;
         }
@@ -594,14 +609,16 @@ TEST_F(WhatsAppChatScreenTest, TheBottomBarSaysWhyNothingCanBeWritten)
     ASSERT_TRUE(waitUntil([&] { return barButton(QStringLiteral("WhatsApp desconectado — reconectar agora")); }));
     grabToPng(&window(), "whatsapp_chat_reconnect");
     answers().answerNext(WhatsAppQrDialog::dialogKey, true);
-    const auto statusReads = [this] { return service().requestsTo("GET", "/v1/whatsapp/instances/w2/connection-status").size(); };
+    const auto statusReads
+        = [this] { return service().requestsTo("GET", "/v1/whatsapp/instances/w2/connection-status").size(); };
     const std::size_t before = statusReads();
     ASSERT_TRUE(click(screen->chatPanel(), QStringLiteral("WhatsApp desconectado — reconectar agora")));
     ASSERT_TRUE(waitUntil([&] { return statusReads() > before; })) << "a pairing checks the numbers again";
 
     WhatsAppChatFilters archived = whatsAppChipTapped(screen->state().filters(), WhatsAppListChip::archived);
     screen->state().setFilters(archived);
-    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isRefreshingList() && !screen->state().conversations().isEmpty(); }));
+    ASSERT_TRUE(waitUntil(
+        [screen] { return !screen->state().isRefreshingList() && !screen->state().conversations().isEmpty(); }));
     screen->state().selectConversation(screen->state().conversations().first());
     ASSERT_TRUE(waitUntil([&] { return bottomShows(QStringLiteral("Conversa arquivada")); }));
     EXPECT_TRUE(barButton(QStringLiteral("Desarquivar")));

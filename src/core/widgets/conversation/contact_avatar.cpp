@@ -12,8 +12,8 @@ namespace oravela {
 
 namespace {
 
-constexpr QRgb avatarPalette[] = { 0xFF6BCB77, 0xFF4D96FF, 0xFFFF6B6B, 0xFFFFB347, 0xFF9B59B6, 0xFF1ABC9C, 0xFFE67E22,
-    0xFF3498DB };
+constexpr QRgb avatarPalette[]
+    = { 0xFF6BCB77, 0xFF4D96FF, 0xFFFF6B6B, 0xFFFFB347, 0xFF9B59B6, 0xFF1ABC9C, 0xFFE67E22, 0xFF3498DB };
 constexpr QRgb avatarPhoneGreen = 0xFF00A884;
 
 std::optional<QUrl> avatarAddressOf(const QString& text) { return conversationOpenableAddress(text); }
@@ -98,8 +98,8 @@ std::optional<QPixmap> ContactAvatarPainter::loadedPicture(const QUrl& address, 
         return std::nullopt;
     }
     const int pixels = qMax(1, qRound(side * ratio));
-    QPixmap scaled = QPixmap::fromImage(
-        image->scaled(pixels, pixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+    QPixmap scaled
+        = QPixmap::fromImage(image->scaled(pixels, pixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
     scaled.setDevicePixelRatio(ratio);
     m_scaled.insert(key, new QPixmap(scaled));
     return scaled;
@@ -117,7 +117,8 @@ void ContactAvatarPainter::paint(QPainter& painter, const QRectF& box, const Con
         circle.addEllipse(box);
         painter.setClipPath(circle);
         const QSizeF size = picture->deviceIndependentSize();
-        painter.drawPixmap(QPointF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2), *picture);
+        painter.drawPixmap(
+            QPointF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2), *picture);
         painter.setClipping(false);
     } else {
         paintPlaceholder(painter, box, spec);

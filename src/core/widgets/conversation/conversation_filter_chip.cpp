@@ -80,7 +80,8 @@ void ConversationFilterChip::paintEvent(QPaintEvent*)
     int x = 12;
     if (!m_iconName.isEmpty()) {
         const QColor iconColor = m_selected ? color : colors.inkMuted;
-        painter.drawPixmap(x, (height() - filterChipIconSize) / 2, iconPixmap(m_iconName, iconColor, filterChipIconSize));
+        painter.drawPixmap(
+            x, (height() - filterChipIconSize) / 2, iconPixmap(m_iconName, iconColor, filterChipIconSize));
         x += filterChipIconSize + 4;
     }
     QFont font = labelFont();

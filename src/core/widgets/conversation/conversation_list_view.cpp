@@ -11,8 +11,7 @@
 
 namespace oravela {
 
-ConversationListView::ConversationListView(
-    ConversationListAdapter adapter, ConversationListLook look, QWidget* parent)
+ConversationListView::ConversationListView(ConversationListAdapter adapter, ConversationListLook look, QWidget* parent)
     : QListView(parent)
     , m_model(new ConversationListModel(std::move(adapter), this))
     , m_delegate(new ConversationTileDelegate(*m_model, look, this))

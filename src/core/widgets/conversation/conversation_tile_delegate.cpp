@@ -60,7 +60,8 @@ QSize ConversationTileDelegate::sizeHint(const QStyleOptionViewItem& option, con
     return { width, rowHeight + (m_model.hasChipsAt(index.row()) ? chipsLineHeight : 0) };
 }
 
-void ConversationTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void ConversationTileDelegate::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     if (m_model.isMoreRow(index.row()))
         return; // the view shows its spinner there
@@ -115,8 +116,8 @@ void ConversationTileDelegate::paintTile(
         const int width = QFontMetrics(font).horizontalAdvance(owner);
         painter.setFont(font);
         painter.setPen(colors.inkMuted);
-        painter.drawText(QRect(titleRight - width, first.top(), width, first.height()),
-            Qt::AlignVCenter | Qt::AlignRight, owner);
+        painter.drawText(
+            QRect(titleRight - width, first.top(), width, first.height()), Qt::AlignVCenter | Qt::AlignRight, owner);
         titleRight -= width + 8;
     }
     const QFont titleFont = tileFont(painter.font(), 14, tile.unread() ? QFont::ExtraBold : QFont::DemiBold);
@@ -139,22 +140,23 @@ void ConversationTileDelegate::paintTile(
         paintChips(painter, QRect(left + 4, rect.top() + rowHeight - 6, right - left - 4, 18), tile.chips);
 }
 
-int ConversationTileDelegate::paintTrailing(QPainter& painter, const QRect& line, const ConversationTileContent& tile) const
+int ConversationTileDelegate::paintTrailing(
+    QPainter& painter, const QRect& line, const ConversationTileContent& tile) const
 {
     const int centerY = line.center().y() + 1;
     int right = line.right();
     if (tile.unread()) {
         const QFont font = tileFont(painter.font(), 11, QFont::Bold);
-        right = paintTilePill(
-                    painter, right, centerY, conversationUnreadText(tile.unreadCount), font, m_look.accent, Qt::white, 20)
+        right = paintTilePill(painter, right, centerY, conversationUnreadText(tile.unreadCount), font, m_look.accent,
+                    Qt::white, 20)
             - 6;
     } else if (!tile.countText.isEmpty()) {
         const QFont font = tileFont(painter.font(), 11);
         const int width = QFontMetrics(font).horizontalAdvance(tile.countText);
         painter.setFont(font);
         painter.setPen(appColors().inkMuted);
-        painter.drawText(QRect(right - width, line.top(), width, line.height()), Qt::AlignVCenter | Qt::AlignRight,
-            tile.countText);
+        painter.drawText(
+            QRect(right - width, line.top(), width, line.height()), Qt::AlignVCenter | Qt::AlignRight, tile.countText);
         right -= width + 6;
     }
     if (!tile.statusText.isEmpty()) {
@@ -165,7 +167,8 @@ int ConversationTileDelegate::paintTrailing(QPainter& painter, const QRect& line
     return right;
 }
 
-void ConversationTileDelegate::paintChips(QPainter& painter, const QRect& line, const QList<ConversationChip>& chips) const
+void ConversationTileDelegate::paintChips(
+    QPainter& painter, const QRect& line, const QList<ConversationChip>& chips) const
 {
     painter.save();
     painter.setClipRect(line);
@@ -183,7 +186,8 @@ void ConversationTileDelegate::paintChips(QPainter& painter, const QRect& line, 
         painter.drawRoundedRect(QRectF(pill).adjusted(0.5, 0.5, -0.5, -0.5), pill.height() / 2.0, pill.height() / 2.0);
         int textLeft = pill.left() + 7;
         if (icon > 0) {
-            painter.drawPixmap(textLeft, pill.top() + (pill.height() - 11) / 2, iconPixmap(chip.iconName, chip.color, 11));
+            painter.drawPixmap(
+                textLeft, pill.top() + (pill.height() - 11) / 2, iconPixmap(chip.iconName, chip.color, 11));
             textLeft += icon;
         }
         painter.setPen(chip.color);

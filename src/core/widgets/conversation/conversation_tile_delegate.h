@@ -26,8 +26,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    void paintTile(QPainter& painter, const QRect& rect, const ConversationTileContent& tile, bool selected,
-        bool hovered) const;
+    void paintTile(
+        QPainter& painter, const QRect& rect, const ConversationTileContent& tile, bool selected, bool hovered) const;
     // Answers where the next piece of the line may end (from the right).
     int paintTrailing(QPainter& painter, const QRect& line, const ConversationTileContent& tile) const;
     void paintChips(QPainter& painter, const QRect& line, const QList<ConversationChip>& chips) const;

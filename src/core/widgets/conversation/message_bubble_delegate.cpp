@@ -1,8 +1,8 @@
 #include "core/widgets/conversation/message_bubble_delegate.h"
-#include "core/widgets/conversation/conversation_links.h"
 
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/conversation/conversation_links.h"
 #include "core/widgets/conversation/message_media_addresses.h"
 #include "core/widgets/conversation/message_thread_model.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -59,8 +59,8 @@ void paintBubbleSpinner(QPainter& painter, const QRect& box, int size)
 // Addresses written in a text, without the punctuation that usually ends a sentence after them.
 QList<QPair<QPair<int, int>, QString>> bubbleLinksIn(const QString& text)
 {
-    static const QRegularExpression address(QStringLiteral(R"(https?://[^\s<>"]+)"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression address(
+        QStringLiteral(R"(https?://[^\s<>"]+)"), QRegularExpression::CaseInsensitiveOption);
     QList<QPair<QPair<int, int>, QString>> links;
     auto it = address.globalMatch(text);
     while (it.hasNext()) {
@@ -217,13 +217,13 @@ MessageBubbleGeometry MessageBubbleDelegate::geometryOf(const MessageBubbleConte
         y += pillHeight + 8;
     }
     const int slot = content.outgoing ? 0 : bubbleAvatarSlot;
-    const int bubbleMax
-        = std::max(96, std::min(maxBubbleWidth, width - 2 * bubbleSide - bubbleFreeMargin - slot));
+    const int bubbleMax = std::max(96, std::min(maxBubbleWidth, width - 2 * bubbleSide - bubbleFreeMargin - slot));
     const int inner = bubbleMax - 2 * bubblePadding;
     int contentWidth = 0;
     int cy = 6;
     if (!content.senderName.isEmpty()) {
-        const int senderWidth = std::min(inner, QFontMetrics(smallFont(12, QFont::DemiBold)).horizontalAdvance(content.senderName));
+        const int senderWidth
+            = std::min(inner, QFontMetrics(smallFont(12, QFont::DemiBold)).horizontalAdvance(content.senderName));
         at.sender = QRect(0, cy, senderWidth, 16);
         contentWidth = std::max(contentWidth, senderWidth);
         cy += 18;
@@ -317,7 +317,8 @@ void MessageBubbleDelegate::paintOlderRow(QPainter& painter, const QRect& row) c
     painter.setPen(QPen(appColors().border, 1));
     painter.setBrush(appColors().surface);
     painter.drawRoundedRect(QRectF(button).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-    painter.drawPixmap(button.left() + 14, button.center().y() - 8, iconPixmap(u"history", currentAccent().primary, 16));
+    painter.drawPixmap(
+        button.left() + 14, button.center().y() - 8, iconPixmap(u"history", currentAccent().primary, 16));
     painter.setFont(font);
     painter.setPen(currentAccent().primary);
     painter.drawText(button.adjusted(36, 0, -12, 0), Qt::AlignVCenter | Qt::AlignLeft, label);
@@ -351,7 +352,8 @@ void MessageBubbleDelegate::paintBubble(QPainter& painter, const QRect& row, con
         paintMedia(painter, at, content);
     if (!at.text.isNull()) {
         if (content.revoked)
-            painter.drawPixmap(at.text.left() - bubbleRevokedIcon, at.text.top() + 2, iconPixmap(u"block", colors.inkMuted, 14));
+            painter.drawPixmap(
+                at.text.left() - bubbleRevokedIcon, at.text.top() + 2, iconPixmap(u"block", colors.inkMuted, 14));
         const LaidText text = layText(content, at.textWidth);
         painter.setPen(colors.ink);
         if (text.layout)
@@ -424,7 +426,8 @@ void MessageBubbleDelegate::paintMedia(
         painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
             QFontMetrics(painter.font()).elidedText(label, Qt::ElideRight, text.width()));
         if (!audio)
-            painter.drawPixmap(at.media.right() - 22, at.media.center().y() - 8, iconPixmap(u"open_in_new", colors.inkMuted, 16));
+            painter.drawPixmap(
+                at.media.right() - 22, at.media.center().y() - 8, iconPixmap(u"open_in_new", colors.inkMuted, 16));
     }
     if (loading)
         return;

@@ -1,8 +1,8 @@
 #include "core/widgets/conversation/message_thread_view.h"
 
 #include "core/theme/app_colors.h"
-#include "core/widgets/conversation/message_bubble_delegate.h"
 #include "core/widgets/conversation/conversation_links.h"
+#include "core/widgets/conversation/message_bubble_delegate.h"
 #include "core/widgets/conversation/message_thread_model.h"
 #include "core/widgets/data/item_hover_tracker.h"
 #include "core/widgets/foundation/network_image_cache.h"
@@ -194,7 +194,10 @@ void MessageThreadView::remeasure(const QList<int>& rows)
         viewport()->update();
 }
 
-void MessageThreadView::mediaChanged(const QString& storedFileId) { remeasure(m_model->drawnRowsWithFile(storedFileId)); }
+void MessageThreadView::mediaChanged(const QString& storedFileId)
+{
+    remeasure(m_model->drawnRowsWithFile(storedFileId));
+}
 
 void MessageThreadView::pictureArrived(const QUrl& address)
 {

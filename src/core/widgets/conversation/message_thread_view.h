@@ -26,8 +26,8 @@ class MessageThreadView : public QListView
     Q_OBJECT
 
 public:
-    MessageThreadView(MessageBubbleAdapter adapter, MessageMediaAddresses::Fetch fetchAddress,
-        MessageThreadLook look, QWidget* parent = nullptr);
+    MessageThreadView(MessageBubbleAdapter adapter, MessageMediaAddresses::Fetch fetchAddress, MessageThreadLook look,
+        QWidget* parent = nullptr);
     ~MessageThreadView() override;
 
     // The thread of a conversation (none: empty), from its newest message.

@@ -87,10 +87,7 @@ WhatsAppChatFilters whatsAppChipTapped(WhatsAppChatFilters filters, WhatsAppList
     return filters;
 }
 
-bool whatsAppHasActiveFilters(const WhatsAppChatFilters& filters)
-{
-    return whatsAppClearedFilters(filters) != filters;
-}
+bool whatsAppHasActiveFilters(const WhatsAppChatFilters& filters) { return whatsAppClearedFilters(filters) != filters; }
 
 WhatsAppChatFilters whatsAppClearedFilters(const WhatsAppChatFilters& filters)
 {

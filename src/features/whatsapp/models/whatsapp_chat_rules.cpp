@@ -78,7 +78,10 @@ QString whatsAppPatientPhoto(const QJsonObject& conversation)
     return conversation.value(u"patient").toObject().value(u"photo_url").toString();
 }
 
-qint64 whatsAppUnreadCount(const QJsonObject& conversation) { return std::max<qint64>(0, readInt(conversation, u"unread_count")); }
+qint64 whatsAppUnreadCount(const QJsonObject& conversation)
+{
+    return std::max<qint64>(0, readInt(conversation, u"unread_count"));
+}
 
 qint64 whatsAppMessagesCount(const QJsonObject& conversation)
 {

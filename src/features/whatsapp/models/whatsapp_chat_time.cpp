@@ -7,8 +7,8 @@ namespace oravela {
 
 namespace {
 
-std::optional<QDateTime> whatsAppFirstTime(const QJsonObject& record, std::initializer_list<QStringView> keys,
-    const ClinicClock& clock)
+std::optional<QDateTime> whatsAppFirstTime(
+    const QJsonObject& record, std::initializer_list<QStringView> keys, const ClinicClock& clock)
 {
     for (const QStringView key : keys) {
         const QJsonValue value = record.value(key);
@@ -34,7 +34,8 @@ QString WhatsAppDayDivider::labelFor(const QDate& day, const QDate& today)
 
 QString whatsAppConversationTimeLabel(const QJsonObject& conversation, const ClinicClock& clock)
 {
-    const std::optional<QDateTime> at = whatsAppFirstTime(conversation, { u"last_message_at", u"created_at", u"updated_at" }, clock);
+    const std::optional<QDateTime> at
+        = whatsAppFirstTime(conversation, { u"last_message_at", u"created_at", u"updated_at" }, clock);
     if (!at)
         return {};
     const QDate today = clock.today();

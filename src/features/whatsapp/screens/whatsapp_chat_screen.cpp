@@ -76,7 +76,8 @@ WhatsAppChatScreen::WhatsAppChatScreen(WhatsAppChatRoute route, QWidget* parent)
 
     connect(m_state, &WhatsAppChatState::changed, this, &WhatsAppChatScreen::relayout);
     connect(m_state, &WhatsAppChatState::selectionChanged, this, &WhatsAppChatScreen::relayout);
-    connect(m_state, &WhatsAppChatState::noticeRequested, this, [this](const QString& text) { AppNotice::info(this, text); });
+    connect(m_state, &WhatsAppChatState::noticeRequested, this,
+        [this](const QString& text) { AppNotice::info(this, text); });
     connect(m_pane, &WhatsAppConversationPane::createRequested, this, [this] { createConversation(); });
     connect(m_empty, &WhatsAppChatEmptyState::createRequested, this, [this] { createConversation(); });
     connect(m_pane, &WhatsAppConversationPane::reconnectRequested, this, [this] { reconnect(); });

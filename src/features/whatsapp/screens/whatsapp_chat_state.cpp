@@ -47,11 +47,11 @@ template <typename T> QCoro::Task<WhatsAppCaptured<T>> whatsAppCapture(QCoro::Ta
 WhatsAppChatState::WhatsAppChatState(WhatsAppChatRoute route, QObject* parent)
     : QObject(parent)
     , m_route(std::move(route))
-    , m_statuses(new WhatsAppStatusRefresher(
-          WhatsAppStatusRefresher::Source { .instances = [this] { return m_instances; },
-              .apply = [this](JsonList fresh) { setInstances(std::move(fresh)); },
-              .enabled = [this] { return !m_instances.isEmpty() && !inBackground(); } },
-          this))
+    , m_statuses(
+          new WhatsAppStatusRefresher(WhatsAppStatusRefresher::Source { .instances = [this] { return m_instances; },
+                                          .apply = [this](JsonList fresh) { setInstances(std::move(fresh)); },
+                                          .enabled = [this] { return !m_instances.isEmpty() && !inBackground(); } },
+              this))
 {
 }
 
@@ -62,8 +62,9 @@ bool WhatsAppChatState::inBackground() const { return readProvider(appLifecycleP
 void WhatsAppChatState::start()
 {
     load();
-    m_pollTimer = readProvider(appClockProvider).start(
-        whatsAppChatPollInterval, TimerRepeat::periodic, [this] { pollRefresh(); });
+    m_pollTimer = readProvider(appClockProvider).start(whatsAppChatPollInterval, TimerRepeat::periodic, [this] {
+        pollRefresh();
+    });
     m_statuses->startPolling(whatsAppChatStatusInterval);
     connect(&readProvider(appLifecycleProvider), &AppLifecycle::shownAgain, this, [this] { pollRefresh(); });
 }
@@ -109,8 +110,8 @@ QCoro::Task<> WhatsAppChatState::load()
         const RequestOwnerGuard guard(this);
         const WhatsAppApi& whatsApp = readProvider(whatsAppApiProvider);
         // The filters in force (none at the first load): a reload after a change of unit keeps them.
-        const ConversationFilter filter = whatsAppConversationFilter(
-            m_filters, m_conversationLimit, whatsAppMyUserId(readProvider(authProvider).user().value_or(QJsonObject())));
+        const ConversationFilter filter = whatsAppConversationFilter(m_filters, m_conversationLimit,
+            whatsAppMyUserId(readProvider(authProvider).user().value_or(QJsonObject())));
         conversations.emplace(
             whatsAppCapture(readProvider(inboxApiProvider).getAtendimentoConversations(whatsAppChannel, filter)));
         templates.emplace(whatsAppCapture(whatsApp.getWhatsAppTemplates()));
@@ -184,7 +185,8 @@ QCoro::Task<> WhatsAppChatState::loadConversations(bool silent)
     std::optional<JsonList> list;
     std::exception_ptr failure;
     try {
-        QCoro::Task<JsonList> fetching = readProvider(inboxApiProvider).getAtendimentoConversations(whatsAppChannel, filter);
+        QCoro::Task<JsonList> fetching
+            = readProvider(inboxApiProvider).getAtendimentoConversations(whatsAppChannel, filter);
         list = co_await std::move(fetching);
     } catch (...) {
         failure = std::current_exception();
@@ -250,7 +252,8 @@ QCoro::Task<> WhatsAppChatState::selectConversation(QJsonObject conversation)
     std::optional<InboxThreadPage> page;
     std::exception_ptr failure;
     try {
-        QCoro::Task<InboxThreadPage> fetching = readProvider(inboxApiProvider).getAtendimentoMessages(id, messageLimit, true);
+        QCoro::Task<InboxThreadPage> fetching
+            = readProvider(inboxApiProvider).getAtendimentoMessages(id, messageLimit, true);
         page = co_await std::move(fetching);
     } catch (...) {
         failure = std::current_exception();
@@ -366,7 +369,8 @@ QCoro::Task<bool> WhatsAppChatState::refreshOpenThread()
     const qsizetype shown = m_messages.size();
     std::optional<InboxThreadPage> page;
     try {
-        QCoro::Task<InboxThreadPage> fetching = readProvider(inboxApiProvider).getAtendimentoMessages(id, messageLimit, true);
+        QCoro::Task<InboxThreadPage> fetching
+            = readProvider(inboxApiProvider).getAtendimentoMessages(id, messageLimit, true);
         page = co_await std::move(fetching);
     } catch (...) {
         // The next poll tries again.

@@ -13,7 +13,10 @@ namespace oravela {
 
 namespace {
 
-QString whatsAppActionIdOf(const QJsonObject& record) { return jsonIdAsString(record.value(u"id")).value_or(QString()); }
+QString whatsAppActionIdOf(const QJsonObject& record)
+{
+    return jsonIdAsString(record.value(u"id")).value_or(QString());
+}
 
 } // namespace
 

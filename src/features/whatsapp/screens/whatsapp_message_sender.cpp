@@ -66,7 +66,8 @@ QCoro::Task<> WhatsAppMessageSender::sendMessage()
     OutgoingInboxMessage outgoing;
     outgoing.body = text;
     try {
-        QCoro::Task<QJsonObject> sending = readProvider(inboxApiProvider).createAtendimentoMessage(*conversationId, outgoing);
+        QCoro::Task<QJsonObject> sending
+            = readProvider(inboxApiProvider).createAtendimentoMessage(*conversationId, outgoing);
         const QJsonObject sent = co_await std::move(sending);
         if (self)
             m_state.appendSentMessage(*conversationId, sent);
@@ -89,7 +90,8 @@ QCoro::Task<> WhatsAppMessageSender::pickAndSendAttachment(QWidget* context)
         co_return;
     QPointer<WhatsAppMessageSender> self(this);
     const FilePickOptions options { .multiple = false, .extensions = attachmentExtensions };
-    QCoro::Task<std::optional<QList<ChosenFile>>> picking = readProvider(filePickerProvider).pickFiles(context, options);
+    QCoro::Task<std::optional<QList<ChosenFile>>> picking
+        = readProvider(filePickerProvider).pickFiles(context, options);
     const std::optional<QList<ChosenFile>> picked = co_await std::move(picking);
     if (!self || !picked || picked->isEmpty())
         co_return;
@@ -108,7 +110,8 @@ QCoro::Task<> WhatsAppMessageSender::pickAndSendAttachment(QWidget* context)
         OutgoingInboxMessage outgoing;
         outgoing.body = caption;
         outgoing.storedFileId = storedFileId;
-        QCoro::Task<QJsonObject> sending = readProvider(inboxApiProvider).createAtendimentoMessage(*conversationId, outgoing);
+        QCoro::Task<QJsonObject> sending
+            = readProvider(inboxApiProvider).createAtendimentoMessage(*conversationId, outgoing);
         const QJsonObject sent = co_await std::move(sending);
         if (self)
             m_state.appendSentMessage(*conversationId, sent);
@@ -138,7 +141,8 @@ QCoro::Task<> WhatsAppMessageSender::sendVoiceNoteTo(QString conversationId, QSt
     OutgoingInboxMessage outgoing;
     outgoing.storedFileId = storedFileId;
     try {
-        QCoro::Task<QJsonObject> sending = readProvider(inboxApiProvider).createAtendimentoMessage(conversationId, outgoing);
+        QCoro::Task<QJsonObject> sending
+            = readProvider(inboxApiProvider).createAtendimentoMessage(conversationId, outgoing);
         const QJsonObject sent = co_await std::move(sending);
         if (self)
             m_state.appendSentMessage(conversationId, sent);

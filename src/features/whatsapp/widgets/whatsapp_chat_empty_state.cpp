@@ -27,7 +27,8 @@ WhatsAppChatEmptyState::WhatsAppChatEmptyState(WhatsAppChatState& state, QWidget
     logo->setFixedSize(88, 88);
     logo->setAlignment(Qt::AlignCenter);
     logo->setPixmap(iconPixmap(u"chat", whatsAppAccent, 44));
-    logo->setStyleSheet(QStringLiteral("background: %1; border-radius: 44px;").arg(withOpacity(whatsAppAccent, 0.12).name(QColor::HexArgb)));
+    logo->setStyleSheet(QStringLiteral("background: %1; border-radius: 44px;")
+                            .arg(withOpacity(whatsAppAccent, 0.12).name(QColor::HexArgb)));
     column->addWidget(logo, 0, Qt::AlignCenter);
     column->addSpacing(12);
     m_title->setProperty("textRole", QStringLiteral("subtitle"));
@@ -62,8 +63,9 @@ void WhatsAppChatEmptyState::redraw()
     }
     m_title->setText(m_state.instancesChecked() ? QStringLiteral("Nenhum número de WhatsApp cadastrado")
                                                 : QStringLiteral("Não deu para conferir o número"));
-    m_text->setText(m_state.instancesChecked() ? QStringLiteral("Cadastre um número nas configurações para começar")
-                                               : QStringLiteral("A configuração do WhatsApp continua em Configurações"));
+    m_text->setText(m_state.instancesChecked()
+            ? QStringLiteral("Cadastre um número nas configurações para começar")
+            : QStringLiteral("A configuração do WhatsApp continua em Configurações"));
     m_button->setText(QStringLiteral("Configurar WhatsApp"));
     m_button->setIcon(appIcon(AppIconKind::settings, Qt::white, 18));
 }

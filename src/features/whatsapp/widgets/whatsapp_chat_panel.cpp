@@ -13,8 +13,8 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/conversation/contact_avatar.h"
-#include "core/widgets/conversation/conversation_links.h"
 #include "core/widgets/conversation/conversation_composer.h"
+#include "core/widgets/conversation/conversation_links.h"
 #include "core/widgets/conversation/message_thread_model.h"
 #include "core/widgets/conversation/message_thread_view.h"
 #include "core/widgets/data/patient_link.h"
@@ -68,7 +68,8 @@ QString whatsAppMessageFileId(const QJsonObject& message)
 QString whatsAppMessageFileName(const QJsonObject& message)
 {
     // A name from outside is only ever a name: any folder in it goes.
-    const QString name = QFileInfo(message.value(u"stored_file").toObject().value(u"original_name").toString()).fileName();
+    const QString name
+        = QFileInfo(message.value(u"stored_file").toObject().value(u"original_name").toString()).fileName();
     return name.trimmed().isEmpty() ? QStringLiteral("anexo") : name;
 }
 
@@ -217,8 +218,8 @@ QWidget* WhatsAppChatPanel::buildThread()
         whatsAppFetchAddress, MessageThreadLook { whatsAppAccent }, m_threadStack);
     connect(m_thread, &MessageThreadView::olderRequested, this, [this] { m_state.loadOlderMessages(); });
     connect(m_thread, &MessageThreadView::openRequested, this, [this](const QJsonObject& m) { openAttachment(m); });
-    connect(m_thread, &MessageThreadView::downloadRequested, this,
-        [this](const QJsonObject& m) { downloadAttachment(m); });
+    connect(
+        m_thread, &MessageThreadView::downloadRequested, this, [this](const QJsonObject& m) { downloadAttachment(m); });
     connect(m_thread, &MessageThreadView::linkActivated, this, &WhatsAppChatPanel::openLink);
     m_threadStack->addWidget(m_thread);
     return m_threadStack;
@@ -230,8 +231,9 @@ QWidget* WhatsAppChatPanel::stripWith(
     auto* strip = new QWidget(m_bottom);
     strip->setObjectName(QStringLiteral("whatsAppStateStrip"));
     strip->setAttribute(Qt::WA_StyledBackground);
-    strip->setStyleSheet(QStringLiteral("#whatsAppStateStrip { background: %1; border-top: 1px solid %2; }")
-                             .arg(blendColor(appColors().surface, appColors().ink, 0.06).name(), appColors().border.name()));
+    strip->setStyleSheet(
+        QStringLiteral("#whatsAppStateStrip { background: %1; border-top: 1px solid %2; }")
+            .arg(blendColor(appColors().surface, appColors().ink, 0.06).name(), appColors().border.name()));
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(12, 10, 12, 10);
     row->addStretch();
@@ -257,7 +259,8 @@ QWidget* WhatsAppChatPanel::buildBottom()
     options.endRoom = 63;
     m_composer = new ConversationComposer(options, m_bottom);
     connect(m_composer, &ConversationComposer::sendRequested, this, [this] { m_sender->sendMessage(); });
-    connect(m_composer, &ConversationComposer::attachRequested, this, [this] { m_sender->pickAndSendAttachment(this); });
+    connect(
+        m_composer, &ConversationComposer::attachRequested, this, [this] { m_sender->pickAndSendAttachment(this); });
     connect(m_composer, &ConversationComposer::recordRequested, this, &WhatsAppChatPanel::startRecording);
     m_bottom->insertWidget(bottomComposer, m_composer);
     m_archivedStrip = stripWith(QStringLiteral("archive"), QStringLiteral("Conversa arquivada"),
@@ -271,7 +274,8 @@ QWidget* WhatsAppChatPanel::buildBottom()
     reconnectRow->setContentsMargins(12, 10, 71, 10);
     QPushButton* reconnect = makeFilledButton(QString(), m_reconnectBar);
     reconnect->setObjectName(QStringLiteral("whatsAppReconnectBar"));
-    reconnect->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; }").arg(whatsAppAccent.name()));
+    reconnect->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; }").arg(whatsAppAccent.name()));
     connect(reconnect, &QPushButton::clicked, this, &WhatsAppChatPanel::reconnectRequested);
     reconnectRow->addWidget(reconnect, 1);
     m_bottom->insertWidget(bottomReconnect, m_reconnectBar);
@@ -313,8 +317,8 @@ void WhatsAppChatPanel::redrawHeader()
     m_avatar->setSpec(whatsAppHeaderAvatar(conversation));
     delete m_name;
     const std::optional<QString> patientId = whatsAppLinkedPatientId(conversation);
-    auto* name = new PatientLink(whatsAppDisplayName(conversation), patientId, PatientLink::Options { .color = Qt::white },
-        m_names->parentWidget());
+    auto* name = new PatientLink(whatsAppDisplayName(conversation), patientId,
+        PatientLink::Options { .color = Qt::white }, m_names->parentWidget());
     name->setObjectName(QStringLiteral("whatsAppChatName"));
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     name->setTextFormat(Qt::PlainText);
@@ -373,7 +377,8 @@ void WhatsAppChatPanel::redrawBottom()
         shown = bottomReconnect;
     auto* reconnect = m_reconnectBar->findChild<QPushButton*>(QStringLiteral("whatsAppReconnectBar"));
     reconnect->setText(whatsAppReconnectBarText(m_state.instances(), m_state.instancesChecked()));
-    reconnect->setIcon(appIcon(m_state.instances().isEmpty() ? AppIconKind::settings : AppIconKind::qrCode, Qt::white, 18));
+    reconnect->setIcon(
+        appIcon(m_state.instances().isEmpty() ? AppIconKind::settings : AppIconKind::qrCode, Qt::white, 18));
     // Only the bar shown counts for the height.
     for (int page = 0; page < m_bottom->count(); ++page)
         m_bottom->widget(page)->setSizePolicy(
@@ -392,8 +397,8 @@ void WhatsAppChatPanel::openMenu()
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     if (!archived) {
-        const QString toggle = whatsAppIsOpen(conversation) ? QStringLiteral("Fechar conversa")
-                                                            : QStringLiteral("Reabrir conversa");
+        const QString toggle
+            = whatsAppIsOpen(conversation) ? QStringLiteral("Fechar conversa") : QStringLiteral("Reabrir conversa");
         connect(menu->addAction(toggle), &QAction::triggered, this, [this] { m_actions->toggleStatus(); });
     }
     connect(menu->addAction(QStringLiteral("Marcar como não lida")), &QAction::triggered, this,

@@ -87,7 +87,8 @@ ConversationTileContent whatsAppConversationTile(const QJsonObject& conversation
 ConversationListAdapter whatsAppConversationListAdapter()
 {
     return ConversationListAdapter {
-        .id = [](const QJsonObject& conversation) { return jsonIdAsString(conversation.value(u"id")).value_or(QString()); },
+        .id
+        = [](const QJsonObject& conversation) { return jsonIdAsString(conversation.value(u"id")).value_or(QString()); },
         .tile = whatsAppConversationTile,
         .hasChips = whatsAppHasContactChips,
     };
@@ -117,10 +118,9 @@ MessageBubbleAdapter whatsAppMessageBubbleAdapter(std::function<QJsonObject()> o
         if (!bubble.outgoing && whatsAppIsGroup(conversation))
             bubble.senderName = message.value(u"sender_name").toString().trimmed();
         if (!bubble.outgoing && previous && whatsAppOutgoing(*previous)) {
-            bubble.avatar = bubble.senderName.isEmpty()
-                ? ContactAvatarSpec { whatsAppDisplayName(conversation),
-                      conversation.value(u"whatsapp_avatar_url").toString(), whatsAppPatientPhoto(conversation), 14 }
-                : ContactAvatarSpec { bubble.senderName, {}, {}, 14 };
+            bubble.avatar = bubble.senderName.isEmpty() ? ContactAvatarSpec { whatsAppDisplayName(conversation),
+                conversation.value(u"whatsapp_avatar_url").toString(), whatsAppPatientPhoto(conversation), 14 }
+                                                        : ContactAvatarSpec { bubble.senderName, {}, {}, 14 };
         }
         bubble.revoked = message.value(u"revoked") == QJsonValue(true);
         bubble.media = whatsAppMessageMedia(message);

@@ -97,10 +97,12 @@ WhatsAppConversationPane::WhatsAppConversationPane(WhatsAppChatState& state, QWi
     m_search->setObjectName(QStringLiteral("whatsAppSearch"));
     m_search->setPlaceholderText(QStringLiteral("Buscar conversa..."));
     m_search->addAction(QIcon(iconPixmap(u"search", appColors().inkMuted, 18)), QLineEdit::LeadingPosition);
-    QAction* clear = m_search->addAction(QIcon(iconPixmap(u"close", appColors().inkMuted, 18)), QLineEdit::TrailingPosition);
+    QAction* clear
+        = m_search->addAction(QIcon(iconPixmap(u"close", appColors().inkMuted, 18)), QLineEdit::TrailingPosition);
     clear->setToolTip(QStringLiteral("Limpar busca"));
     clear->setVisible(false);
-    connect(m_search, &QLineEdit::textChanged, clear, [clear](const QString& text) { clear->setVisible(!text.isEmpty()); });
+    connect(
+        m_search, &QLineEdit::textChanged, clear, [clear](const QString& text) { clear->setVisible(!text.isEmpty()); });
     connect(clear, &QAction::triggered, this, [this] {
         m_search->clear();
         submitSearch();
@@ -133,8 +135,8 @@ WhatsAppConversationPane::WhatsAppConversationPane(WhatsAppChatState& state, QWi
 
     connect(&m_state, &WhatsAppChatState::changed, this, &WhatsAppConversationPane::redraw);
     connect(&m_state, &WhatsAppChatState::conversationsChanged, this, &WhatsAppConversationPane::redrawList);
-    connect(&m_state, &WhatsAppChatState::selectionChanged, this,
-        [this] { m_list->setSelectedId(m_state.selectedId()); });
+    connect(
+        &m_state, &WhatsAppChatState::selectionChanged, this, [this] { m_list->setSelectedId(m_state.selectedId()); });
     redraw();
     redrawList();
 }
@@ -226,9 +228,8 @@ QWidget* WhatsAppConversationPane::buildFilters()
     for (const WhatsAppChipSpec& spec : whatsAppListChips()) {
         auto* chip = new ConversationFilterChip(spec.label, content);
         chip->setAccent(spec.accent);
-        connect(chip, &ConversationFilterChip::clicked, this, [this, which = spec.chip] {
-            m_state.setFilters(whatsAppChipTapped(m_state.filters(), which));
-        });
+        connect(chip, &ConversationFilterChip::clicked, this,
+            [this, which = spec.chip] { m_state.setFilters(whatsAppChipTapped(m_state.filters(), which)); });
         row->addWidget(chip);
         m_chips.append({ int(spec.chip), chip });
     }
@@ -252,7 +253,8 @@ QWidget* WhatsAppConversationPane::buildFilters()
 QWidget* WhatsAppConversationPane::buildBody()
 {
     m_body = new QStackedWidget(this);
-    m_list = new ConversationListView(whatsAppConversationListAdapter(), ConversationListLook { whatsAppAccent }, m_body);
+    m_list
+        = new ConversationListView(whatsAppConversationListAdapter(), ConversationListLook { whatsAppAccent }, m_body);
     connect(m_list, &ConversationListView::conversationChosen, this,
         [this](const QJsonObject& conversation) { m_state.selectConversation(conversation); });
     connect(m_list, &ConversationListView::endReached, this, [this] { m_state.loadMoreConversations(); });
@@ -351,7 +353,8 @@ void WhatsAppConversationPane::redraw()
     m_statusDot->setPixmap(whatsAppDot(whatsAppDotColor(whatsAppStatusDot(instances))));
     m_statusText->setText(checking ? QStringLiteral("Verificando conexão...")
                                    : whatsAppConnectionLabel(instances, m_state.instancesChecked()));
-    const bool tappable = !checking && (!whatsAppAllInstancesConnected(instances) || whatsAppAnyDeliveryFailing(instances));
+    const bool tappable
+        = !checking && (!whatsAppAllInstancesConnected(instances) || whatsAppAnyDeliveryFailing(instances));
     m_statusLine->setCursor(tappable ? Qt::PointingHandCursor : Qt::ArrowCursor);
     m_refresh->setEnabled(!m_state.isRefreshingList() && !checking);
     m_strip->setVisible(!whatsAppAllInstancesConnected(instances));

@@ -296,8 +296,7 @@ void WhatsAppNewConversationDialog::redraw()
     // As tall as its rows, up to 200 px.
     const int rowHeight = m_resultList->sizeHintForRow(0) > 0 ? m_resultList->sizeHintForRow(0) : 28;
     m_resultList->setFixedHeight(std::min(200, int(m_results.size()) * rowHeight + 6));
-    m_noResults->setVisible(
-        !m_patient && m_results.isEmpty() && !m_search->text().trimmed().isEmpty() && !m_searching);
+    m_noResults->setVisible(!m_patient && m_results.isEmpty() && !m_search->text().trimmed().isEmpty() && !m_searching);
     m_chosen->setVisible(m_patient.has_value());
     if (m_patient) {
         m_chosenInitial->setText(whatsAppPatientInitial(whatsAppPatientName(*m_patient)));
