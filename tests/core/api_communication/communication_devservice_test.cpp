@@ -47,7 +47,8 @@ TEST_F(CommunicationRoutesTest, DemoListsHaveTheirShapes)
     EXPECT_EQ(waitForTask(api().socialMarketing().getSocialPosts("scheduled")).size(), 1);
     EXPECT_FALSE(waitForTask(api().socialMarketing().getMetaPageMappings()).isEmpty());
     const QJsonObject board = waitForTask(api().tasks().getTaskBoard());
-    EXPECT_EQ(board.value("pipe_id").toString(), "tp1");
+    // Without a pipe the service answers the signed-in member's own board.
+    EXPECT_EQ(board.value("pipe_id").toString(), "tp-ana");
     EXPECT_EQ(board.value("columns").toArray().size(), 3);
     EXPECT_FALSE(waitForTask(api().tasks().getArchivedTasks()).isEmpty());
     EXPECT_FALSE(waitForTask(api().teamChat().getTeamChatMembers()).isEmpty());

@@ -54,6 +54,11 @@ enum class AppIconKind {
     edit,
     verified,
     robot,
+    person,
+    chat,
+    handshake,
+    pix,
+    swap,
 };
 
 // The registry name of the icon.

@@ -1,0 +1,32 @@
+#include "core/utils/board_move_gate.h"
+
+namespace oravela {
+
+BoardMoveGate::Verdict BoardMoveGate::answer(Ticket ticket)
+{
+    if (ticket == m_moves)
+        return Verdict::apply;
+    if (m_inFlight > 0) {
+        m_reloadDue = true;
+        return Verdict::drop;
+    }
+    return Verdict::dropAndReload;
+}
+
+void BoardMoveGate::moveStarted()
+{
+    ++m_moves;
+    ++m_inFlight;
+}
+
+bool BoardMoveGate::moveFinished()
+{
+    if (m_inFlight > 0)
+        --m_inFlight;
+    if (m_inFlight > 0 || !m_reloadDue)
+        return false;
+    m_reloadDue = false;
+    return true;
+}
+
+} // namespace oravela

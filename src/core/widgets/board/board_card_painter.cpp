@@ -1,0 +1,19 @@
+#include "core/widgets/board/board_card_painter.h"
+
+#include <QSize>
+
+namespace oravela {
+
+QString BoardCardPainter::partAt(const QJsonObject&, const QSize&, QPoint, const QFont&) const { return {}; }
+
+QString BoardCardPainter::toolTipOf(const QJsonObject&, const QString&) const { return {}; }
+
+QList<BoardCardMenuEntry> BoardCardPainter::menuEntries(const QJsonObject&) const { return {}; }
+
+QString BoardCardPainter::cardTitle(const QJsonObject& card) const
+{
+    const QString title = card.value(u"title").toString();
+    return title.isEmpty() ? card.value(u"name").toString() : title;
+}
+
+} // namespace oravela

@@ -1,0 +1,91 @@
+#include "core/widgets/board/board_column_header.h"
+
+#include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/color/color_dot.h"
+#include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/kit_colors.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+BoardColumnHeader::BoardColumnHeader(const QString& name, std::optional<QColor> color, int count, QWidget* parent)
+    : QWidget(parent)
+    , m_color(std::move(color))
+    , m_column(new QVBoxLayout(this))
+    , m_row(new QHBoxLayout)
+{
+    setObjectName(QStringLiteral("boardColumnHeader"));
+    m_column->setContentsMargins(12, 10, 8, 10);
+    m_column->setSpacing(4);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(8);
+    m_column->addLayout(m_row);
+    if (m_color) {
+        auto* dot = new ColorDot(*m_color, 10, this);
+        m_row->addWidget(dot, 0, Qt::AlignVCenter);
+    }
+    auto* title = new ElidedLabel(name, this);
+    title->setObjectName(QStringLiteral("boardColumnName"));
+    QFont titleFont = title->font();
+    titleFont.setPixelSize(16);
+    titleFont.setWeight(QFont::Medium);
+    title->setFont(titleFont);
+    m_row->addWidget(title, 1);
+    auto* shown = new QLabel(QString::number(count), this);
+    shown->setObjectName(QStringLiteral("boardColumnCount"));
+    shown->setProperty("textRole", QStringLiteral("muted"));
+    m_row->addWidget(shown);
+}
+
+void BoardColumnHeader::setTrailing(const QList<QWidget*>& controls)
+{
+    for (QWidget* control : controls) {
+        control->setParent(this);
+        m_row->addWidget(control, 0, Qt::AlignVCenter);
+    }
+}
+
+void BoardColumnHeader::setTools(const QList<BoardColumnTool>& tools)
+{
+    delete m_tools;
+    m_tools = nullptr;
+    if (tools.isEmpty())
+        return;
+    m_tools = new QWidget(this);
+    m_tools->setObjectName(QStringLiteral("boardColumnTools"));
+    auto* flow = new FlowLayout(m_tools, 0, 0, Qt::AlignRight);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (const BoardColumnTool& tool : tools) {
+        auto* button = new AppIconButton(AppIconKind::edit, tool.tooltip, m_tools, 20, 32);
+        button->setIconName(tool.icon);
+        button->setObjectName(QStringLiteral("boardColumnTool_") + tool.key);
+        connect(button, &AppIconButton::clicked, this, [this, key = tool.key] { emit toolTriggered(key); });
+        flow->addWidget(button);
+    }
+    m_column->addWidget(m_tools);
+}
+
+void BoardColumnHeader::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor fill = m_color ? withOpacity(*m_color, 0.15) : appColors().borderSoft;
+    // Rounded at the top, like the panel it heads.
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    const QRectF area = rect();
+    path.addRoundedRect(area, 8, 8);
+    path.addRect(area.adjusted(0, area.height() / 2, 0, 0));
+    painter.fillPath(path, fill);
+}
+
+} // namespace oravela
+
+#include "moc_board_column_header.cpp"

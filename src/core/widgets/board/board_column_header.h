@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QHBoxLayout;
+class QVBoxLayout;
+
+namespace oravela {
+
+// A button of a column's tools (edit-board mode): the key it reports, its icon and its tooltip.
+struct BoardColumnTool
+{
+    QString key;
+    QString icon;
+    QString tooltip;
+};
+
+// The head of a board column on its colour (15 %), or on the soft surface without one: a dot in the
+// colour, the name cut with "…", the number of cards shown, then the screen's own controls; under it, when
+// given, the column's tools in a right-aligned row that wraps.
+class BoardColumnHeader : public QWidget
+{
+    Q_OBJECT
+
+public:
+    BoardColumnHeader(const QString& name, std::optional<QColor> color, int count, QWidget* parent = nullptr);
+
+    // Controls after the count (ownership taken).
+    void setTrailing(const QList<QWidget*>& controls);
+    void setTools(const QList<BoardColumnTool>& tools);
+    std::optional<QColor> color() const { return m_color; }
+
+Q_SIGNALS:
+    void toolTriggered(const QString& key);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::optional<QColor> m_color;
+    QVBoxLayout* m_column;
+    QHBoxLayout* m_row;
+    QWidget* m_tools = nullptr;
+};
+
+} // namespace oravela

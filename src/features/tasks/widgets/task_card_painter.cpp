@@ -1,0 +1,467 @@
+#include "features/tasks/widgets/task_card_painter.h"
+
+#include "core/rich_text/rich_text_content.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/badge_tone.h"
+#include "core/time/clinic_clock.h"
+#include "core/utils/member_options.h"
+#include "core/widgets/data/badge_pill.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/select/app_select_avatar.h"
+#include "features/tasks/models/task_bodies.h"
+#include "features/tasks/models/task_due_status.h"
+#include "features/tasks/models/task_records.h"
+#include "features/tasks/widgets/task_card_metrics.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+namespace oravela {
+
+namespace {
+
+constexpr int taskCardPadding = 10;
+constexpr int taskCardGap = 4;
+constexpr int taskCardButton = 36;
+constexpr int taskCardButtonIcon = 18;
+constexpr int taskCardSmallIcon = 14;
+constexpr int taskCardWhatsApp = 32;
+constexpr int taskCardAvatar = 20;
+
+// Up to `maxLines` wrapped lines, the last one cut with "…" when the text goes on.
+void paintTaskText(QPainter& painter, const QRect& rect, const QString& text, const QFont& font, int maxLines)
+{
+    const QFontMetrics metrics(font);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int y = rect.top();
+    for (int line = 0; line < maxLines; ++line) {
+        QTextLine shown = layout.createLine();
+        if (!shown.isValid())
+            break;
+        shown.setLineWidth(rect.width());
+        const bool last = line == maxLines - 1;
+        const int start = shown.textStart();
+        if (last && start + shown.textLength() < text.size()) {
+            const QString rest = metrics.elidedText(text.mid(start), Qt::ElideRight, rect.width());
+            painter.drawText(
+                QRect(rect.left(), y, rect.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, rest);
+            break;
+        }
+        painter.drawText(QRect(rect.left(), y, rect.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+            text.mid(start, shown.textLength()));
+        y += metrics.height();
+    }
+    layout.endLayout();
+}
+
+QString taskCardDescription(const QJsonObject& task)
+{
+    const QString stored = task.value(u"description").toString();
+    if (stored.trimmed().isEmpty())
+        return {};
+    // Older records hold HTML: the card shows its text only.
+    const QString text
+        = RichTextContent::looksLikeHtml(stored) ? RichTextContent::plainTextFromStored({}, stored) : stored;
+    return text.simplified();
+}
+
+void paintTaskIcon(QPainter& painter, const QRect& rect, const QString& icon, const QColor& color, int size)
+{
+    const QPixmap pixmap = iconPixmap(icon, color, size, painter.device()->devicePixelRatioF());
+    const QRect target(rect.center().x() - size / 2 + 1, rect.center().y() - size / 2 + 1, size, size);
+    painter.drawPixmap(target, pixmap);
+}
+
+} // namespace
+
+QColor taskPriorityColor(const std::optional<QString>& priority)
+{
+    const AppColorsExt& colors = appColors();
+    const QColor base = priority == u"high" ? colors.danger : priority == u"low" ? colors.success : colors.gold500;
+    return withOpacity(base, 0.16);
+}
+
+struct TaskCardPainter::Facts
+{
+    QString title;
+    QString description;
+    bool done = false;
+    std::optional<TaskDueStatus> due;
+    std::optional<QColor> accent;
+    QColor fill;
+    QString priorityLabel;
+    BadgeTone tone = BadgeTone::neutral;
+    bool showAssignee = false;
+    QString assigneeName;
+    QString assigneeAvatar;
+    std::optional<QJsonObject> patient;
+    QString patientName;
+    bool patientWhatsApp = false;
+    QString forwardedBy;
+    TaskChecklistCount checklist;
+    qint64 comments = 0;
+    bool canMoveLeft = false;
+    bool canMoveRight = false;
+};
+
+struct TaskCardPainter::Layout
+{
+    struct Button
+    {
+        QString part;
+        QString icon;
+        QRect rect;
+    };
+
+    int height = 0;
+    QRect title;
+    int titleLines = 1;
+    QRect due;
+    QRect description;
+    int descriptionLines = 1;
+    QRect patientIcon;
+    QRect patientName;
+    QRect whatsApp;
+    QRect forwarder;
+    QList<Button> buttons;
+    QRect badge;
+    QRect avatar;
+    QRect assigneeName;
+    QRect checklist;
+    QRect comments;
+    bool footerWraps = false;
+};
+
+TaskCardPainter::TaskCardPainter() = default;
+
+TaskCardPainter::~TaskCardPainter() = default;
+
+TaskCardPainter::Facts TaskCardPainter::factsOf(const QJsonObject& card) const
+{
+    const AppColorsExt& colors = appColors();
+    Facts facts;
+    facts.title = card.value(u"title").toString();
+    facts.description = taskCardDescription(card);
+    facts.done = card.value(taskCardInDoneColumnKey).toBool() || isTaskDoneStatus(card);
+    const ClinicClock& clock = readProvider(clinicClockProvider);
+    facts.due = taskDueStatus(card.value(u"due_date"), facts.done, m_today.isValid() ? m_today : clock.today(), clock);
+    if (facts.due && (facts.due->urgency == TaskDueUrgency::overdue || facts.due->urgency == TaskDueUrgency::today))
+        facts.accent = colors.danger;
+    else if (facts.due && facts.due->urgency == TaskDueUrgency::soon)
+        facts.accent = colors.gold500;
+    facts.fill = facts.done ? colors.borderSoft : taskPriorityColor(taskPriority(card));
+    const std::optional<QString> priority = taskPriority(card);
+    if (priority == u"high") {
+        facts.priorityLabel = QStringLiteral("Alta");
+        facts.tone = BadgeTone::danger;
+    } else if (priority == u"low") {
+        facts.priorityLabel = QStringLiteral("Baixa");
+    }
+    const QJsonValue assignee = card.value(u"assigned_user");
+    facts.showAssignee = assignee.isObject() && (!m_pipeOwnerId || taskAssigneeId(card) != m_pipeOwnerId);
+    if (facts.showAssignee) {
+        facts.assigneeName = memberLabel(assignee.toObject()).trimmed();
+        facts.assigneeAvatar = assignee.toObject().value(u"avatar_url").toString();
+    }
+    facts.patient = taskPatient(card);
+    if (facts.patient)
+        facts.patientName = readText(*facts.patient, u"full_name", QStringLiteral("Paciente"));
+    facts.patientWhatsApp = facts.patient && m_showWhatsApp && jsonIdAsString(facts.patient->value(u"id"));
+    const QJsonValue forwardedBy = card.value(u"forwarded_by");
+    if (forwardedBy.isObject() && !facts.showAssignee)
+        facts.forwardedBy = QStringLiteral("de ") + memberLabel(forwardedBy.toObject());
+    facts.checklist = taskChecklistCount(card);
+    facts.comments = jsonWholePart(card.value(u"comments_count")).value_or(0);
+    facts.canMoveLeft = card.value(taskCardCanMoveLeftKey).toBool();
+    facts.canMoveRight = card.value(taskCardCanMoveRightKey).toBool();
+    return facts;
+}
+
+TaskCardPainter::Layout TaskCardPainter::layoutOf(const Facts& facts, int width, TaskCardMetrics& metrics) const
+{
+    using Role = TaskCardMetrics::Role;
+    Layout layout;
+    const int left = taskCardPadding;
+    const int inner = std::max(40, width - 2 * taskCardPadding);
+    const int smallHeight = metrics.height(Role::small);
+    const auto lines
+        = [&metrics](Role role, const QString& text, int room) { return metrics.width(role, text) <= room ? 1 : 2; };
+    int y = taskCardPadding;
+
+    // Title and deadline.
+    int dueWidth = 0;
+    if (facts.due) {
+        const Role due = facts.accent ? Role::dueAccent : Role::dueMuted;
+        dueWidth = metrics.width(due, facts.due->label) + 2;
+        layout.due = QRect(left + inner - dueWidth, y, dueWidth, metrics.height(due));
+    }
+    const int titleWidth = std::max(20, inner - (facts.due ? dueWidth + 8 : 0));
+    layout.titleLines = lines(Role::title, facts.title, titleWidth);
+    layout.title = QRect(left, y, titleWidth, layout.titleLines * metrics.height(Role::title));
+    y += std::max(layout.title.height(), layout.due.height());
+
+    if (!facts.description.isEmpty()) {
+        y += taskCardGap;
+        layout.descriptionLines = lines(Role::small, facts.description, inner);
+        layout.description = QRect(left, y, inner, layout.descriptionLines * smallHeight);
+        y += layout.description.height();
+    }
+    if (facts.patient) {
+        y += taskCardGap;
+        const int line = facts.patientWhatsApp ? taskCardWhatsApp : std::max(taskCardSmallIcon, smallHeight);
+        layout.patientIcon = QRect(left, y, taskCardSmallIcon, line);
+        const int nameRight = left + inner - (facts.patientWhatsApp ? taskCardWhatsApp + 4 : 0);
+        const int nameLeft = left + taskCardSmallIcon + 4;
+        const int nameWidth = std::min(nameRight - nameLeft, metrics.width(Role::small, facts.patientName));
+        layout.patientName = QRect(nameLeft, y, std::max(0, nameWidth), line);
+        if (facts.patientWhatsApp)
+            layout.whatsApp = QRect(left + inner - taskCardWhatsApp, y, taskCardWhatsApp, taskCardWhatsApp);
+        y += line;
+    }
+    if (!facts.forwardedBy.isEmpty()) {
+        y += taskCardGap;
+        layout.forwarder = QRect(left, y, inner, std::max(taskCardSmallIcon, smallHeight));
+        y += layout.forwarder.height();
+    }
+
+    // Footer: moves, badge and assignee; counters; actions.
+    y += taskCardGap;
+    const int actions = 3;
+    const int arrows = (facts.canMoveLeft ? 1 : 0) + (facts.canMoveRight ? 1 : 0);
+    const bool counters = facts.checklist.total > 0 || facts.comments > 0;
+    const int estimate = taskCardButton * (arrows + actions) + (facts.priorityLabel.isEmpty() ? 0 : 60)
+        + (facts.showAssignee ? 80 : 0) + (facts.checklist.total > 0 ? 56 : 0) + (facts.comments > 0 ? 40 : 0);
+    layout.footerWraps = estimate > inner;
+    const int firstLine = y;
+    const int secondLine = layout.footerWraps ? y + taskCardButton + taskCardGap : y;
+
+    int x = left;
+    if (facts.canMoveLeft) {
+        layout.buttons.append({ taskCardPart::moveLeft, QStringLiteral("arrow_back"), QRect(x, firstLine, 36, 36) });
+        x += taskCardButton;
+    }
+    if (facts.canMoveRight) {
+        layout.buttons.append(
+            { taskCardPart::moveRight, QStringLiteral("arrow_forward"), QRect(x, firstLine, 36, 36) });
+        x += taskCardButton;
+    }
+    if (!facts.priorityLabel.isEmpty()) {
+        x += arrows > 0 ? 4 : 0;
+        const QSize badge = metrics.badgeSize(facts.priorityLabel);
+        layout.badge = QRect(x, firstLine + (taskCardButton - badge.height()) / 2, badge.width(), badge.height());
+        x += badge.width();
+    }
+    // The actions sit at the right end of the last footer line.
+    const int actionsLeft = left + inner - actions * taskCardButton;
+    const QStringList actionParts { taskCardPart::forward, taskCardPart::edit, taskCardPart::remove };
+    const QStringList actionIcons { QStringLiteral("send"), QStringLiteral("edit"), QStringLiteral("delete") };
+    for (int index = 0; index < actions; ++index) {
+        layout.buttons.append({ actionParts.at(index), actionIcons.at(index),
+            QRect(actionsLeft + index * taskCardButton, secondLine, taskCardButton, taskCardButton) });
+    }
+
+    // Counters, measured first so the assignee's name gets what is left of its line.
+    const auto counterWidth
+        = [&metrics](const QString& text) { return taskCardSmallIcon + 4 + metrics.width(Role::small, text); };
+    const QString checklistText = QStringLiteral("%1/%2").arg(facts.checklist.done).arg(facts.checklist.total);
+    const QString commentsText = QString::number(facts.comments);
+    int countersWidth = 0;
+    if (facts.checklist.total > 0)
+        countersWidth += counterWidth(checklistText) + 8;
+    if (facts.comments > 0)
+        countersWidth += counterWidth(commentsText);
+
+    if (facts.showAssignee) {
+        x += 4;
+        const int lineRight = layout.footerWraps ? left + inner : actionsLeft - (counters ? countersWidth + 8 : 0) - 4;
+        layout.avatar = QRect(x, firstLine + (taskCardButton - taskCardAvatar) / 2, taskCardAvatar, taskCardAvatar);
+        x += taskCardAvatar + 6;
+        const int wanted = metrics.width(Role::small, facts.assigneeName);
+        const int nameWidth = std::clamp(lineRight - x, 0, wanted);
+        if (nameWidth >= 16 && !facts.assigneeName.isEmpty()) {
+            layout.assigneeName = QRect(x, firstLine, nameWidth, taskCardButton);
+            x += nameWidth;
+        }
+    }
+    int cx = layout.footerWraps ? left : x + (counters ? 8 : 0);
+    if (facts.checklist.total > 0) {
+        layout.checklist = QRect(cx, secondLine, counterWidth(checklistText), taskCardButton);
+        cx += layout.checklist.width() + 8;
+    }
+    if (facts.comments > 0)
+        layout.comments = QRect(cx, secondLine, counterWidth(commentsText), taskCardButton);
+
+    layout.height = secondLine + taskCardButton + taskCardPadding - 4;
+    return layout;
+}
+
+TaskCardMetrics& TaskCardPainter::metricsFor(const QFont& font) const
+{
+    const QString key = font.key();
+    if (!m_metrics || key != m_metricsFont) {
+        m_metrics = std::make_unique<TaskCardMetrics>(font);
+        m_metricsFont = key;
+    }
+    return *m_metrics;
+}
+
+int TaskCardPainter::cardHeight(const QJsonObject& card, int width, const QFont& font) const
+{
+    return layoutOf(factsOf(card), width, metricsFor(font)).height;
+}
+
+bool TaskCardPainter::footerWraps(const QJsonObject& card, int width, const QFont& font) const
+{
+    return layoutOf(factsOf(card), width, metricsFor(font)).footerWraps;
+}
+
+void TaskCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJsonObject& card,
+    const BoardCardPaintState& state, const QFont& font) const
+{
+    using Role = TaskCardMetrics::Role;
+    const AppColorsExt& colors = appColors();
+    const Facts facts = factsOf(card);
+    TaskCardMetrics& metrics = metricsFor(font);
+    const Layout layout = layoutOf(facts, rect.width(), metrics);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    // Opaque shapes only (the tint is mixed into the surface): blending a whole card costs many times more.
+    painter.setPen(Qt::NoPen);
+    const QColor fill = blendColor(colors.surface, QColor(facts.fill.rgb()), facts.fill.alphaF());
+    const QRectF shape = QRectF(rect);
+    if (facts.accent || state.focused) {
+        painter.setBrush(facts.accent.value_or(colors.sage300));
+        painter.drawRoundedRect(shape, 6, 6);
+    }
+    const qreal inset = facts.accent ? 2.0 : (state.focused ? 1.5 : 0.0);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(shape.adjusted(inset, inset, -inset, -inset), 6 - inset / 2, 6 - inset / 2);
+
+    painter.setFont(metrics.font(Role::title));
+    painter.setPen(colors.ink);
+    paintTaskText(painter, layout.title, facts.title, metrics.font(Role::title), layout.titleLines);
+    if (facts.due) {
+        painter.setFont(metrics.font(facts.accent ? Role::dueAccent : Role::dueMuted));
+        painter.setPen(facts.accent.value_or(colors.inkMuted));
+        painter.drawText(layout.due, Qt::AlignRight | Qt::AlignVCenter, facts.due->label);
+    }
+    const QFont& small = metrics.font(Role::small);
+    if (!facts.description.isEmpty()) {
+        painter.setFont(small);
+        painter.setPen(colors.inkMuted);
+        paintTaskText(painter, layout.description, facts.description, small, layout.descriptionLines);
+    }
+    const auto hovered = [&state](const QRect& part) { return state.mouse && part.contains(*state.mouse); };
+    const auto roundHover = [&painter, &colors](const QRect& area) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(blendColor(colors.surface, colors.ink, 0.08));
+        painter.drawEllipse(area);
+    };
+    if (facts.patient) {
+        paintTaskIcon(painter, layout.patientIcon, QStringLiteral("person"), colors.inkMuted, taskCardSmallIcon);
+        QFont link = small;
+        link.setUnderline(true);
+        painter.setFont(link);
+        painter.setPen(hovered(layout.patientName) ? colors.ink : colors.inkSoft);
+        painter.drawText(layout.patientName, Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetrics(link).elidedText(facts.patientName, Qt::ElideRight, layout.patientName.width()));
+        if (facts.patientWhatsApp) {
+            if (hovered(layout.whatsApp))
+                roundHover(layout.whatsApp);
+            paintTaskIcon(painter, layout.whatsApp, QStringLiteral("chat"), QColor(0xFF25D366), 18);
+        }
+    }
+    if (!facts.forwardedBy.isEmpty()) {
+        paintTaskIcon(painter, QRect(layout.forwarder.topLeft(), QSize(taskCardSmallIcon, layout.forwarder.height())),
+            QStringLiteral("restore"), colors.inkMuted, taskCardSmallIcon);
+        painter.setFont(small);
+        painter.setPen(colors.inkMuted);
+        const QRect text = layout.forwarder.adjusted(taskCardSmallIcon + 4, 0, 0, 0);
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetrics(small).elidedText(facts.forwardedBy, Qt::ElideRight, text.width()));
+    }
+    for (const Layout::Button& button : layout.buttons) {
+        if (hovered(button.rect))
+            roundHover(button.rect.adjusted(2, 2, -2, -2));
+        paintTaskIcon(painter, button.rect, button.icon, colors.inkMuted, taskCardButtonIcon);
+    }
+    if (!facts.priorityLabel.isEmpty())
+        badgePill::paint(painter, layout.badge, facts.priorityLabel, badgeColors(facts.tone), font);
+    if (facts.showAssignee) {
+        paintAvatar(painter, layout.avatar, facts.assigneeName, facts.assigneeAvatar);
+        if (layout.assigneeName.isValid()) {
+            painter.setFont(small);
+            painter.setPen(colors.inkSoft);
+            painter.drawText(layout.assigneeName, Qt::AlignLeft | Qt::AlignVCenter,
+                QFontMetrics(small).elidedText(facts.assigneeName, Qt::ElideRight, layout.assigneeName.width()));
+        }
+    }
+    const auto paintCounter = [&](const QRect& area, const QString& icon, const QString& text) {
+        if (!area.isValid())
+            return;
+        paintTaskIcon(painter, QRect(area.left(), area.top(), taskCardSmallIcon, area.height()), icon, colors.inkMuted,
+            taskCardSmallIcon);
+        painter.setFont(small);
+        painter.setPen(colors.inkMuted);
+        painter.drawText(area.adjusted(taskCardSmallIcon + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+    };
+    paintCounter(layout.checklist, QStringLiteral("checklist"),
+        QStringLiteral("%1/%2").arg(facts.checklist.done).arg(facts.checklist.total));
+    paintCounter(layout.comments, QStringLiteral("chat"), QString::number(facts.comments));
+}
+
+QString TaskCardPainter::partAt(const QJsonObject& card, const QSize& size, QPoint point, const QFont& font) const
+{
+    const Facts facts = factsOf(card);
+    const Layout layout = layoutOf(facts, size.width(), metricsFor(font));
+    for (const Layout::Button& button : layout.buttons) {
+        if (button.rect.contains(point))
+            return button.part;
+    }
+    if (facts.patientWhatsApp && layout.whatsApp.contains(point))
+        return taskCardPart::whatsApp;
+    if (facts.patient && jsonIdAsString(facts.patient->value(u"id")) && layout.patientName.contains(point))
+        return taskCardPart::patient;
+    return {};
+}
+
+QString TaskCardPainter::toolTipOf(const QJsonObject& card, const QString& part) const
+{
+    if (part == taskCardPart::moveLeft)
+        return QStringLiteral("Mover para coluna anterior");
+    if (part == taskCardPart::moveRight)
+        return QStringLiteral("Mover para próxima coluna");
+    if (part == taskCardPart::forward)
+        return QStringLiteral("Encaminhar");
+    if (part == taskCardPart::edit)
+        return QStringLiteral("Editar");
+    if (part == taskCardPart::remove)
+        return QStringLiteral("Excluir ou arquivar");
+    if (part == taskCardPart::whatsApp)
+        return QStringLiteral("Abrir conversa no WhatsApp");
+    if (part == taskCardPart::patient)
+        return readText(readMap(card, u"patient"), u"full_name", QStringLiteral("Paciente"));
+    return {};
+}
+
+QList<BoardCardMenuEntry> TaskCardPainter::menuEntries(const QJsonObject& card) const
+{
+    QList<BoardCardMenuEntry> entries { { QString(), QStringLiteral("Abrir") } };
+    if (card.value(taskCardCanMoveLeftKey).toBool())
+        entries.append({ taskCardPart::moveLeft, toolTipOf(card, taskCardPart::moveLeft) });
+    if (card.value(taskCardCanMoveRightKey).toBool())
+        entries.append({ taskCardPart::moveRight, toolTipOf(card, taskCardPart::moveRight) });
+    entries.append({ taskCardPart::forward, toolTipOf(card, taskCardPart::forward) });
+    entries.append({ taskCardPart::remove, toolTipOf(card, taskCardPart::remove) });
+    return entries;
+}
+
+} // namespace oravela

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/widgets/board/board_card_painter.h"
+
+#include <QColor>
+#include <QDate>
+
+#include <memory>
+#include <optional>
+
+namespace oravela {
+
+class TaskCardMetrics;
+
+// Keys the task page adds to its copy of each shown card: facts of the column the card is shown in.
+inline const QString taskCardInDoneColumnKey = QStringLiteral("board_in_done_column");
+inline const QString taskCardCanMoveLeftKey = QStringLiteral("board_can_move_left");
+inline const QString taskCardCanMoveRightKey = QStringLiteral("board_can_move_right");
+
+// The parts of a task card a click can hit (the card itself is the empty part).
+namespace taskCardPart {
+inline const QString moveLeft = QStringLiteral("move_left");
+inline const QString moveRight = QStringLiteral("move_right");
+inline const QString forward = QStringLiteral("forward");
+inline const QString edit = QStringLiteral("edit");
+inline const QString remove = QStringLiteral("remove");
+inline const QString patient = QStringLiteral("patient");
+inline const QString whatsApp = QStringLiteral("whatsapp");
+} // namespace taskCardPart
+
+// The card colour of a priority: the alert red for "high", the green for "low", the gold accent for any
+// other value; 16 % opaque.
+QColor taskPriorityColor(const std::optional<QString>& priority);
+
+// Paints the card of a task on the board: coloured by priority (grey once finished), bordered by its
+// deadline (red overdue, today or tomorrow; gold in two or three days), with the title and the deadline
+// label, two lines of description, the patient with the WhatsApp button, who forwarded it, and a footer
+// of moves, priority badge, assignee, checklist and comment counters and the actions.
+class TaskCardPainter : public BoardCardPainter
+{
+public:
+    TaskCardPainter();
+    ~TaskCardPainter() override;
+
+    // Whether the patient line offers the WhatsApp button (the user may use the module).
+    void setShowWhatsApp(bool show) { m_showWhatsApp = show; }
+    // The owner of the member pipe shown (none on a thematic pipe): that member's own tasks show no avatar.
+    void setPipeOwnerId(std::optional<QString> ownerId) { m_pipeOwnerId = std::move(ownerId); }
+    // Today on the clinic's calendar (the deadline labels count from it).
+    void setToday(QDate today) { m_today = today; }
+
+    int cardHeight(const QJsonObject& card, int width, const QFont& font) const override;
+    void paintCard(QPainter& painter, const QRect& rect, const QJsonObject& card, const BoardCardPaintState& state,
+        const QFont& font) const override;
+    QString partAt(const QJsonObject& card, const QSize& size, QPoint point, const QFont& font) const override;
+    QString toolTipOf(const QJsonObject& card, const QString& part) const override;
+    QList<BoardCardMenuEntry> menuEntries(const QJsonObject& card) const override;
+
+    // Whether the card's footer takes two lines at this width.
+    bool footerWraps(const QJsonObject& card, int width, const QFont& font) const;
+
+private:
+    struct Facts;
+    struct Layout;
+    Facts factsOf(const QJsonObject& card) const;
+    Layout layoutOf(const Facts& facts, int width, TaskCardMetrics& metrics) const;
+    // The fonts and text widths of cards in this base font (kept while the font stays).
+    TaskCardMetrics& metricsFor(const QFont& font) const;
+
+    mutable std::unique_ptr<TaskCardMetrics> m_metrics;
+    mutable QString m_metricsFont;
+    bool m_showWhatsApp = false;
+    std::optional<QString> m_pipeOwnerId;
+    QDate m_today;
+};
+
+} // namespace oravela

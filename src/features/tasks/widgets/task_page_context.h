@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/screens/screen_registry.h"
+#include "features/tasks/models/task_board_state.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace oravela {
+
+// What the task page's flows (dialogs and their requests) need of the page: where to open dialogs and
+// notices, its state (to read the board and reload it) and how to go to another address. Every flow
+// checks `alive()` after each wait.
+struct TaskPageContext
+{
+    QPointer<QWidget> page;
+    QPointer<TaskBoardState> state;
+    NavigateTo go;
+
+    bool alive() const { return page && state; }
+    void reload() const
+    {
+        if (state)
+            state->load();
+    }
+};
+
+} // namespace oravela

@@ -1,0 +1,180 @@
+// The kit's board as a user meets it: cards painted in columns, a click reporting the part it hit, a card
+// dropped on a filtered column answered with its place in the stored order, the landing strips while a card
+// is dragged, and a board of a thousand cards laid out without a widget per card.
+
+#include "core/utils/board_order.h"
+#include "core/widgets/board/board_card_delegate.h"
+#include "core/widgets/board/board_card_list.h"
+#include "core/widgets/board/board_card_mime.h"
+#include "core/widgets/board/board_card_model.h"
+#include "core/widgets/board/board_card_painter.h"
+#include "core/widgets/board/board_column_header.h"
+#include "core/widgets/board/board_column_panel.h"
+#include "core/widgets/board/board_view.h"
+
+#include "kit_test.h"
+#include "wait_for.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+// Cards 40 px high with a "remove" button in their right 30 px.
+class BoardTestPainter : public BoardCardPainter
+{
+public:
+    int cardHeight(const QJsonObject&, int, const QFont&) const override { return 40; }
+    void paintCard(QPainter& painter, const QRect& rect, const QJsonObject& card, const BoardCardPaintState&,
+        const QFont&) const override
+    {
+        painter.fillRect(rect, Qt::white);
+        painter.drawText(rect, card.value(u"title").toString());
+    }
+    QString partAt(const QJsonObject&, const QSize& size, QPoint point, const QFont&) const override
+    {
+        return point.x() >= size.width() - 30 ? QStringLiteral("remove") : QString();
+    }
+};
+
+QJsonObject boardViewCard(const QString& id) { return { { "id", id }, { "title", id.toUpper() } }; }
+
+BoardColumnData boardViewColumn(const QString& id, const QStringList& stored, const QStringList& shown)
+{
+    BoardColumnData column;
+    column.column = { { "id", id }, { "name", id } };
+    column.storedCardIds = stored;
+    for (const QString& card : shown)
+        column.shownCards.append(boardViewCard(card));
+    return column;
+}
+
+class BoardViewTest : public KitTest
+{
+protected:
+    BoardViewTest()
+    {
+        resizeWindow(1200, 700);
+        m_board = place(new BoardView(std::make_shared<BoardTestPainter>()));
+        m_board->setHeaderFactory([](const BoardColumnData& column, int) {
+            return new BoardColumnHeader(column.id(), QColor(0xFF1565C0), int(column.shownCards.size()));
+        });
+        QObject::connect(m_board, &BoardView::cardDropped, m_board,
+            [this](const QJsonObject& card, const QString& column, int position) {
+                m_drops.append(card.value(u"id").toString() + u'>' + column + u'@' + QString::number(position));
+            });
+        // The page shows what it was given on its next turn.
+        waitUntil([this] { return m_board->isVisible(); });
+    }
+
+    // Lets the dragged card go at `at` of `target` (a list's viewport or a panel), as a drop of the system would.
+    void dropOn(QWidget* target, QPoint at, const QString& cardId, const QString& fromColumn)
+    {
+        QMimeData* mime = boardCardMime({ cardId, fromColumn });
+        QDragEnterEvent enter(at, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDropEvent drop(QPointF(at), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        delete mime;
+    }
+
+    QPoint cardCentre(const QString& columnId, int row)
+    {
+        settleLayouts();
+        return m_board->cardList(columnId)->cardRectAt(row).center();
+    }
+
+    BoardView* m_board = nullptr;
+    QStringList m_drops;
+};
+
+} // namespace
+
+TEST_F(BoardViewTest, DropsAreAnsweredInTheStoredOrderOfTheColumn)
+{
+    // "todo" holds a…e but shows only c and e (a filter), sorted with e first.
+    m_board->setColumns({ boardViewColumn("todo", { "a", "b", "c", "d", "e" }, { "e", "c" }),
+        boardViewColumn("done", { "x", "y" }, { "x", "y" }) });
+    BoardCardList* todo = m_board->cardList("todo");
+    ASSERT_NE(todo, nullptr);
+    EXPECT_EQ(listedTitles(todo), (QStringList { "E", "C", "" })) << "the cards, then the end zone";
+
+    // x let go on c: before c in the stored order (index 2), not at the place c is shown (1).
+    dropOn(todo->viewport(), cardCentre("todo", 1), "x", "done");
+    // y let go on e: index 4.
+    dropOn(todo->viewport(), cardCentre("todo", 0), "y", "done");
+    // e let go below the cards, on the end zone: the end of its own column counted without it.
+    dropOn(todo->viewport(), todo->cardRectAt(1).bottomLeft() + QPoint(10, 12), "e", "todo");
+    // On the panel's header: the end as well.
+    BoardColumnPanel* done = m_board->panel("done");
+    dropOn(done, done->header()->geometry().center(), "c", "todo");
+    ASSERT_TRUE(waitUntil([this] { return m_drops.size() == 4; }));
+    EXPECT_EQ(m_drops, (QStringList { "x>todo@2", "y>todo@4", "e>todo@4", "c>done@2" }));
+}
+
+TEST_F(BoardViewTest, ClicksReportTheCardAndThePartHit)
+{
+    m_board->setColumns({ boardViewColumn("todo", { "a", "b" }, { "a", "b" }) });
+    QStringList clicks;
+    QObject::connect(m_board, &BoardView::cardActivated, m_board,
+        [&clicks](const QJsonObject& card, const QString& column, const QString& part) {
+            clicks.append(card.value(u"id").toString() + u'/' + column + u'/' + part);
+        });
+    BoardCardList* list = m_board->cardList("todo");
+    settleLayouts();
+    const QRect second = list->cardRectAt(1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center() - QPoint(second.width() / 4, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(second.right() - 10, second.center().y()));
+    list->setCurrentIndex(list->model()->index(0, 0));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(clicks, (QStringList { "b/todo/", "b/todo/remove", "a/todo/" }));
+}
+
+TEST_F(BoardViewTest, EveryColumnOffersALandingStripWhileACardIsDragged)
+{
+    m_board->setColumns({ boardViewColumn("todo", { "a" }, { "a" }), boardViewColumn("empty", {}, {}) });
+    const auto endZone = [this](const QString& column) {
+        BoardCardList* list = m_board->cardList(column);
+        settleLayouts();
+        const QModelIndex end = list->model()->index(list->model()->rowCount() - 1, 0);
+        return list->visualRect(end).height();
+    };
+    EXPECT_EQ(endZone("todo"), BoardCardDelegate::endZoneIdle);
+    m_board->setDraggingCardId("a");
+    EXPECT_EQ(endZone("todo"), BoardCardDelegate::endZoneDragging);
+    EXPECT_EQ(endZone("empty"), BoardCardDelegate::endZoneDraggingEmpty);
+    // A reload during the drag keeps the strips.
+    m_board->setColumns({ boardViewColumn("todo", { "a" }, { "a" }), boardViewColumn("empty", {}, {}) });
+    EXPECT_EQ(endZone("empty"), BoardCardDelegate::endZoneDraggingEmpty);
+    m_board->setDraggingCardId({});
+    EXPECT_EQ(endZone("empty"), BoardCardDelegate::endZoneIdle);
+}
+
+TEST_F(BoardViewTest, AThousandCardsAreRowsOfAModelNotWidgets)
+{
+    QList<BoardColumnData> columns;
+    for (int column = 0; column < 4; ++column) {
+        QStringList ids;
+        for (int card = 0; card < 250; ++card)
+            ids.append(QStringLiteral("c%1-%2").arg(column).arg(card));
+        columns.append(boardViewColumn(QStringLiteral("col%1").arg(column), ids, ids));
+    }
+    const int widgetsBefore = int(m_board->findChildren<QWidget*>().size());
+    m_board->setColumns(columns);
+    settleLayouts();
+    for (BoardColumnPanel* panel : m_board->panels())
+        EXPECT_EQ(panel->cardList()->model()->rowCount(), 251);
+    // Four panels with their headers and lists: a few dozen widgets, whatever the number of cards.
+    EXPECT_LT(int(m_board->findChildren<QWidget*>().size()) - widgetsBefore, 120);
+    // Columns of another board go; the ones kept are reused.
+    BoardCardList* kept = m_board->cardList("col1");
+    m_board->setColumns({ columns.at(1) });
+    EXPECT_EQ(m_board->cardList("col1"), kept);
+    EXPECT_EQ(m_board->panels().size(), 1);
+}

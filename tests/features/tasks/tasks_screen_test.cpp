@@ -1,0 +1,744 @@
+// The task boards as a clinic's team meets them against the development service, signed in as the demo
+// owner (Dra. Ana Souza, whose own board opens first): pipes switched under a slow answer, cards dragged
+// with a filter on and moved by their arrows, a refused move, columns swapped and deleted, tasks created,
+// edited, forwarded, archived, restored and purged, pipes deleted, the team summary, comments and
+// attachments, and a task opened from the address.
+
+#include "core/api/api_call_log.h"
+#include "core/desktop/desktop_service.h"
+#include "core/widgets/board/board_card_list.h"
+#include "core/widgets/board/board_card_mime.h"
+#include "core/widgets/board/board_card_model.h"
+#include "core/widgets/board/board_card_painter.h"
+#include "core/widgets/board/board_column_panel.h"
+#include "core/widgets/board/board_view.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/sortable_header_label.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/rich_text/delta_text_document.h"
+#include "core/widgets/rich_text/rich_content_preview.h"
+#include "core/widgets/rich_text/rich_text_edit.h"
+#include "core/widgets/rich_text/rich_text_editor.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/patients/patient_picker_field.h"
+#include "features/tasks/screens/tasks_screen.h"
+#include "features/tasks/task_create_form.h"
+#include "features/tasks/widgets/task_archive_dialogs.h"
+#include "features/tasks/widgets/task_attachments_section.h"
+#include "features/tasks/widgets/task_card_painter.h"
+#include "features/tasks/widgets/task_checklist_editor.h"
+#include "features/tasks/widgets/task_comments_section.h"
+#include "features/tasks/widgets/task_dialogs.h"
+#include "features/tasks/widgets/task_forward_dialog.h"
+#include "features/tasks/widgets/task_pipe_chip_row.h"
+#include "features/tasks/widgets/team_summary_dialog.h"
+
+#include "chosen_file_picker.h"
+#include "fake_service.h"
+#include "patient_picker_driver.h"
+#include "recording_desktop.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QCheckBox>
+#include <QDropEvent>
+#include <QImage>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace oravela;
+using namespace oravela::tests;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Whether a list under `root` names `text` (rows cut with "…" are ElidedLabels).
+bool tasksListed(QWidget* root, const QString& text)
+{
+    const QList<ElidedLabel*> labels = root->findChildren<ElidedLabel*>();
+    return std::any_of(labels.begin(), labels.end(),
+        [&text](const ElidedLabel* label) { return label->isVisible() && label->text() == text; });
+}
+
+// Whether a comment shown under `root` reads `text`.
+bool commentReads(QWidget* root, const QString& text)
+{
+    const QList<RichContentPreview*> previews = root->findChildren<RichContentPreview*>();
+    return std::any_of(previews.begin(), previews.end(), [&text](const RichContentPreview* preview) {
+        return preview->isVisible() && preview->document() && preview->document()->toPlainText().contains(text);
+    });
+}
+
+class TasksScreenTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        scope().overrideWith(filePickerProvider, [this](ProviderScope&) {
+            return std::make_unique<SafeFilePicker>(std::make_unique<ListedFilesPicker>(m_paths));
+        });
+        scope().overrideWithValue<DesktopService>(desktopServiceProvider, m_desktop);
+        session();
+    }
+
+    void TearDown() override
+    {
+        closeDialogsAndWait(&window());
+        ScreenTest::TearDown();
+    }
+
+    // The page, once the board of `pipeColumn`'s pipe shows.
+    TasksScreen* open(std::optional<QString> task = std::nullopt, const QString& pipeColumn = QStringLiteral("k1"))
+    {
+        m_screen = show(new TasksScreen(std::move(task)));
+        EXPECT_TRUE(waitUntil([&] { return list(pipeColumn) != nullptr; }));
+        return m_screen;
+    }
+
+    BoardCardList* list(const QString& columnId) const
+    {
+        BoardCardList* found = m_screen->board()->cardList(columnId);
+        return found && found->isVisible() ? found : nullptr;
+    }
+
+    // The cards a column shows, top to bottom.
+    QStringList shown(const QString& columnId) const
+    {
+        QStringList ids;
+        if (BoardCardList* cards = list(columnId)) {
+            for (const QJsonObject& card : cards->cardModel()->cards())
+                ids.append(card.value(u"id").toString());
+        }
+        return ids;
+    }
+
+    // The column's tasks as the service keeps them.
+    QStringList stored(const QString& columnId)
+    {
+        QList<QJsonObject> tasks;
+        for (const QJsonValue& value : devService().store().all(QStringLiteral("tasks"))) {
+            const QJsonObject task = value.toObject();
+            if (task.value(u"column_id").toString() == columnId && !task.contains(u"archived_at"))
+                tasks.append(task);
+        }
+        std::stable_sort(tasks.begin(), tasks.end(), [](const QJsonObject& a, const QJsonObject& b) {
+            return a.value(u"position").toInteger() < b.value(u"position").toInteger();
+        });
+        QStringList ids;
+        for (const QJsonObject& task : tasks)
+            ids.append(task.value(u"id").toString());
+        return ids;
+    }
+
+    void flag(const QString& collection, const QString& id, const QString& key)
+    {
+        devService().store().update(collection, id, QJsonObject { { key, true } });
+    }
+
+    // A point of the card `cardId` in its list's viewport where the part is drawn ("" for the card itself).
+    QPoint partOf(const QString& columnId, const QString& cardId, const QString& part)
+    {
+        BoardCardList* cards = list(columnId);
+        const int row = cards->cardModel()->rowOf(cardId);
+        cards->scrollTo(cards->model()->index(row, 0));
+        settleLayouts();
+        const QRect rect = cards->cardRectAt(row);
+        const QJsonObject card = cards->cardModel()->cards().at(row);
+        for (int y = 2; y < rect.height(); y += 2) {
+            for (int x = 2; x < rect.width(); x += 2) {
+                if (cards->painter()->partAt(card, rect.size(), { x, y }, cards->font()) == part)
+                    return rect.topLeft() + QPoint(x, y);
+            }
+        }
+        ADD_FAILURE() << "no part " << part.toStdString() << " on " << cardId.toStdString();
+        return {};
+    }
+
+    void clickCard(const QString& columnId, const QString& cardId, const QString& part = {})
+    {
+        const QPoint at = partOf(columnId, cardId, part);
+        QTest::mouseClick(list(columnId)->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    // Lets the card go on `ontoCardId` of the column (its end when empty), as the system's drop would.
+    void drop(const QString& cardId, const QString& fromColumn, const QString& toColumn, const QString& ontoCardId)
+    {
+        BoardCardList* target = list(toColumn);
+        const QPoint at = ontoCardId.isEmpty() ? QPoint(20, target->viewport()->height() - 4)
+                                               : partOf(toColumn, ontoCardId, QStringLiteral("")) + QPoint(0, 0);
+        QMimeData* mime = boardCardMime({ cardId, fromColumn });
+        QDragEnterEvent enter(at, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target->viewport(), &enter);
+        QDropEvent dropped(QPointF(at), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target->viewport(), &dropped);
+        delete mime;
+    }
+
+    void choosePipe(const QString& pipeId, const QString& firstColumn)
+    {
+        QWidget* chip = m_screen->chipRow()->chipOf(pipeId);
+        ASSERT_NE(chip, nullptr);
+        QTest::mouseClick(chip, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return list(firstColumn) != nullptr; }));
+    }
+
+    qsizetype boardLoads() { return service().requestsTo("GET", "/v1/tasks/board").size(); }
+
+    void toggleEditMode() { QTest::mouseClick(findNamed<QAbstractButton>(m_screen, "tasksEditBoard"), Qt::LeftButton); }
+
+    AppIconButton* columnTool(const QString& columnId, const QString& key)
+    {
+        BoardColumnPanel* panel = m_screen->board()->panel(columnId);
+        return panel ? panel->header()->findChild<AppIconButton*>(QStringLiteral("boardColumnTool_") + key) : nullptr;
+    }
+
+    TaskEditDialog* openEdit(const QString& columnId, const QString& cardId)
+    {
+        clickCard(columnId, cardId);
+        TaskEditDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<TaskEditDialog>()) != nullptr; }));
+        return dialog;
+    }
+
+    QTemporaryDir m_folder;
+    QStringList m_paths;
+    RecordingDesktopService m_desktop;
+    TasksScreen* m_screen = nullptr;
+};
+
+} // namespace
+
+TEST_F(TasksScreenTest, TheOwnersBoardShowsEveryDeadlineAndPriority)
+{
+    open();
+    EXPECT_EQ(m_screen->state().selectedPipeId(), "tp-ana");
+    EXPECT_EQ(shown("k1"), (QStringList { "t1", "t2", "t3", "t4", "t10", "t7" })) << "the archived task stays out";
+    EXPECT_EQ(shown("k3"), (QStringList { "t8", "t9" }));
+    EXPECT_EQ(m_screen->findChild<PageHeader*>()->subtitle(), "10 de 10 tarefas");
+    const TaskCardPainter& painter = static_cast<const TaskCardPainter&>(m_screen->board()->painter());
+    const auto card = [this](const QString& column, const QString& id) {
+        return list(column)->cardModel()->cards().at(list(column)->cardModel()->rowOf(id));
+    };
+    // Ana's own tasks show no avatar on her board, and t4 then says who forwarded it.
+    EXPECT_EQ(painter.toolTipOf(card("k1", "t3"), taskCardPart::patient), "Maria Aparecida da Silva");
+    EXPECT_FALSE(partOf("k1", "t3", taskCardPart::whatsApp).isNull());
+    EXPECT_FALSE(painter.footerWraps(card("k3", "t8"), 800, m_screen->font()));
+    EXPECT_TRUE(card("k3", "t9").value(taskCardInDoneColumnKey).toBool());
+    EXPECT_FALSE(card("k1", "t1").value(taskCardCanMoveLeftKey).toBool());
+    EXPECT_TRUE(card("k1", "t1").value(taskCardCanMoveRightKey).toBool());
+    grabToPng(&window(), "tasks_board_1366");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(&window(), "tasks_board_1024");
+}
+
+TEST_F(TasksScreenTest, APipeChosenWhileAnotherLoadsEndsOnTheLastOneChosen)
+{
+    open();
+    const qsizetype loads = boardLoads();
+    // The next board answer (Clínica's) comes late; the one after it (Compras) at once.
+    service().injectFault("GET", "/v1/tasks/board", { FakeFault::Kind::late, 400ms });
+    QTest::mouseClick(m_screen->chipRow()->chipOf("tp1"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return boardLoads() == loads + 1; }));
+    choosePipe("tp-compras", "cc1");
+    // Clínica's answer arrives after Compras was shown, and is dropped.
+    ASSERT_TRUE(waitUntil([this] {
+        return scope().read(apiCallLogProvider).entries().filter(QStringLiteral("GET /v1/tasks/board")).size() >= 3;
+    }));
+    EXPECT_EQ(m_screen->state().selectedPipeId(), "tp-compras");
+    EXPECT_NE(list("cc1"), nullptr);
+    EXPECT_EQ(m_screen->board()->cardList("c1"), nullptr);
+    EXPECT_EQ(m_screen->chipRow()->selectedPipeId(), "tp-compras");
+}
+
+TEST_F(TasksScreenTest, ACardDraggedWithAFilterOnLandsInTheStoredOrder)
+{
+    open();
+    m_screen->filterBar()->setExpanded(true);
+    ASSERT_TRUE(chooseOption(findNamed<AppChipSelect>(m_screen, "taskAssigneeFilter"), "Dra. Ana Souza"));
+    ASSERT_TRUE(waitUntil([this] { return shown("k1") == QStringList({ "t1", "t3", "t4" }); }));
+    grabToPng(&window(), "tasks_board_filtered");
+    EXPECT_EQ(m_screen->findChild<PageHeader*>()->subtitle(), "5 de 10 tarefas");
+    // t5 let go on t4, shown third: it lands before t4 in the stored order (index 3), not at index 2.
+    drop("t5", "k2", "k1", "t4");
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PATCH", "/v1/tasks/t5/move").empty(); }));
+    const QJsonObject sent = service().requestsTo("PATCH", "/v1/tasks/t5/move").back().json().toObject();
+    EXPECT_EQ(sent, (QJsonObject { { "column_id", "k1" }, { "position", 3 } }));
+    EXPECT_EQ(shown("k1"), (QStringList { "t1", "t3", "t5", "t4" })) << "shown at once";
+    EXPECT_EQ(stored("k1"), (QStringList { "t1", "t2", "t3", "t5", "t4", "t10", "t7" }));
+    EXPECT_EQ(stored("k2"), QStringList { "t6" });
+
+    // With "Nome do cartão" t1 is shown third; a card let go on it lands before it where it is stored (0).
+    ASSERT_TRUE(chooseMenuEntry(
+        m_screen->board()->panel("k1")->header()->findChild<AppIconButton*>("taskColumnSort"), "Nome do cartão"));
+    ASSERT_TRUE(waitUntil([this] { return shown("k1") == QStringList({ "t3", "t4", "t1", "t5" }); }));
+    drop("t8", "k3", "k1", "t1");
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PATCH", "/v1/tasks/t8/move").empty(); }));
+    EXPECT_EQ(service().requestsTo("PATCH", "/v1/tasks/t8/move").back().json().toObject().value(u"position"), 0);
+    EXPECT_EQ(stored("k1").first(), "t8");
+}
+
+TEST_F(TasksScreenTest, ARefusedMoveIsToldAndTheCardGoesBack)
+{
+    flag(QStringLiteral("tasks"), QStringLiteral("t2"), QStringLiteral("demo_refuse_move"));
+    open();
+    const qsizetype loads = boardLoads();
+    clickCard("k1", "t2", taskCardPart::moveRight);
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PATCH", "/v1/tasks/t2/move").empty(); }));
+    EXPECT_EQ(service().requestsTo("PATCH", "/v1/tasks/t2/move").back().json().toObject(),
+        (QJsonObject { { "column_id", "k2" }, { "position", 0 } }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains("Erro ao mover tarefa: Esta tarefa não pode mudar de lugar agora."); }));
+    ASSERT_TRUE(waitUntil([&] { return boardLoads() > loads && shown("k1").contains("t2"); }));
+    EXPECT_EQ(shown("k2"), (QStringList { "t5", "t6" }));
+}
+
+TEST_F(TasksScreenTest, AMoveKeepsItsPlaceAgainstAnOlderReload)
+{
+    open();
+    // A reload asked before the move answers after it: the board is not put back as it was.
+    service().injectFault("GET", "/v1/tasks/board", { FakeFault::Kind::late, 300ms });
+    const qsizetype before = boardLoads();
+    QTest::mouseClick(findNamed<QAbstractButton>(m_screen, "tasksRefresh"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return boardLoads() == before + 1; }));
+    const qsizetype loads = boardLoads();
+    clickCard("k1", "t1", taskCardPart::moveRight);
+    EXPECT_EQ(shown("k2").first(), "t1");
+    ASSERT_TRUE(waitUntil([&] { return boardLoads() > loads; })) << "loaded again once the move was stored";
+    ASSERT_TRUE(waitUntil([this] { return m_screen->state().board().status() == LoadStatus::ready; }));
+    EXPECT_EQ(shown("k2").first(), "t1");
+    EXPECT_EQ(stored("k2").first(), "t1");
+}
+
+TEST_F(TasksScreenTest, ASwapWhoseSecondWriteFailsReloadsTheBoard)
+{
+    flag(QStringLiteral("task_columns"), QStringLiteral("cc2"), QStringLiteral("demo_fail_position"));
+    open();
+    choosePipe("tp-compras", "cc1");
+    toggleEditMode();
+    ASSERT_TRUE(waitUntil([this] { return columnTool("cc1", "right") != nullptr; }));
+    EXPECT_EQ(columnTool("cc1", "left"), nullptr) << "the first column has no left arrow";
+    EXPECT_EQ(columnTool("cc2", "right"), nullptr) << "the last column has no right arrow";
+    EXPECT_EQ(columnTool("cc1", "delete"), nullptr) << "a column showing cards cannot be deleted";
+    EXPECT_NE(columnTool("cc2", "delete"), nullptr);
+    EXPECT_TRUE(
+        shows(m_screen, "Modo de edição: renomeie, mova e exclua colunas pelos botões no cabeçalho de cada uma."));
+    settleLayouts();
+    grabToPng(&window(), "tasks_board_edit_mode");
+    const qsizetype loads = boardLoads();
+    QTest::mouseClick(columnTool("cc1", "right"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("PUT", "/v1/tasks/columns/cc2").size() == 1; }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/tasks/columns/cc1").back().json().toObject(),
+        (QJsonObject { { "position", 1 } }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/tasks/columns/cc2").back().json().toObject(),
+        (QJsonObject { { "position", 0 } }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains("Erro ao mover coluna: Não foi possível mudar a ordem da coluna."); }));
+    ASSERT_TRUE(waitUntil([&] { return boardLoads() > loads; })) << "the half-stored swap is shown as stored";
+}
+
+TEST_F(TasksScreenTest, DeletingTheLastColumnOfAThematicPipeOffersThePipe)
+{
+    open();
+    choosePipe("tp-marketing", "cm1");
+    toggleEditMode();
+    ASSERT_TRUE(waitUntil([this] { return columnTool("cm1", "delete") != nullptr; }));
+    answers().answerNext(confirmDialogKey, true);
+    QTest::mouseClick(columnTool("cm1", "delete"), Qt::LeftButton);
+    QDialog* question = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (question = visibleDialog<QDialog>({ &window() })) != nullptr && shows(question, "ficou sem colunas");
+    }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/tasks/columns/cm1").size(), 1u);
+    EXPECT_TRUE(shows(m_screen, "Esta pipeline não tem colunas"));
+    ASSERT_TRUE(click(question, "Excluir pipeline"));
+    ASSERT_TRUE(
+        waitUntil([this] { return service().requestsTo("DELETE", "/v1/tasks/pipes/tp-marketing").size() == 1; }));
+    ASSERT_TRUE(waitUntil([this] { return m_screen->state().selectedPipeId() == "tp-ana"; }));
+    EXPECT_EQ(m_screen->chipRow()->chipOf("tp-marketing"), nullptr);
+}
+
+TEST_F(TasksScreenTest, AMembersPipeWithoutColumnsIsNotOfferedForDeletion)
+{
+    open();
+    QTest::mouseClick(m_screen->chipRow()->chipOf("tp-elisa"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return shows(m_screen, "A pipeline de Elisa Martins não tem colunas"); }));
+    EXPECT_EQ(findNamed<QWidget>(m_screen, "taskEmptyPipeDelete"), nullptr);
+    grabToPng(&window(), "tasks_member_pipe_without_columns");
+    EXPECT_TRUE(chooseMenuEntry(findNamed<QAbstractButton>(m_screen, "tasksPipeMenu"), "Excluir este quadro?"));
+    QDialog* explanation = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (explanation = visibleDialog<QDialog>({ &window() })) != nullptr; }));
+    EXPECT_TRUE(shows(explanation, "Este quadro é de Elisa Martins"));
+    QStringList asked;
+    QObject::connect(
+        m_screen, &TasksScreen::navigationRequested, m_screen, [&asked](const QString& to) { asked.append(to); });
+    ASSERT_TRUE(click(explanation, "Abrir Equipe"));
+    ASSERT_TRUE(waitUntil([&] { return !asked.isEmpty(); }));
+    EXPECT_EQ(asked.first(), "/configuracoes?tab=profissionais");
+}
+
+TEST_F(TasksScreenTest, CreatingATaskRefusesABlankTitleAndSendsOnlyWhatWasSet)
+{
+    open();
+    QTest::mouseClick(
+        m_screen->board()->panel("k2")->header()->findChild<AppIconButton*>("taskColumnAdd"), Qt::LeftButton);
+    TaskCreateDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<TaskCreateDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(dialog, "Nova tarefa — Fazendo"));
+    ASSERT_TRUE(waitUntil([&] {
+        settleLayouts();
+        return dialog->form().patientField()->isVisible();
+    }));
+    grabToPng(dialog, "tasks_create_dialog");
+    type(dialog->form().titleField(), "   ");
+    ASSERT_TRUE(click(dialog, "Criar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("O título da tarefa é obrigatório."); }));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/tasks").empty());
+    retype(dialog->form().titleField(), "Comprar fio dental");
+    ASSERT_TRUE(chooseOption(dialog->form().priorityField(), "Alta"));
+    ASSERT_TRUE(click(dialog, "Criar"));
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("POST", "/v1/tasks").size() == 1; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/tasks").back().json().toObject(),
+        (QJsonObject { { "column_id", "k2" }, { "title", "Comprar fio dental" }, { "priority", "high" } }));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskCreateDialog>() == nullptr; }));
+    ASSERT_TRUE(waitUntil([this] { return shown("k2").size() == 3; }));
+}
+
+TEST_F(TasksScreenTest, ATaskOnSomebodyElsesBoardSaysWhose)
+{
+    open();
+    choosePipe("tp-bruno", "kb1");
+    QTest::mouseClick(
+        m_screen->board()->panel("kb1")->header()->findChild<AppIconButton*>("taskColumnAdd"), Qt::LeftButton);
+    TaskCreateDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<TaskCreateDialog>()) != nullptr; }));
+    type(dialog->form().titleField(), "Ver exame");
+    ASSERT_TRUE(click(dialog, "Criar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Tarefa criada no quadro de Dr. Bruno Lima."); }));
+}
+
+TEST_F(TasksScreenTest, EditingClearsWithNullsAndKeepsTheChecklistClean)
+{
+    open();
+    TaskEditDialog* dialog = openEdit("k1", "t4");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->titleField()->text(), "Enviar orçamento ao José");
+    EXPECT_EQ(dialog->assigneeField()->value().toString(), "1");
+    EXPECT_EQ(dialog->dueDateField()->value(), QDate(2026, 12, 17));
+    ASSERT_TRUE(waitUntil([&] {
+        settleLayouts();
+        return findNamed<QWidget>(dialog, "taskPatientWhatsApp")->isVisible() && dialog->comments()->isVisible();
+    }));
+    grabToPng(dialog, "tasks_edit_dialog_1366");
+    resizeWindow(1024, 700);
+    ASSERT_TRUE(waitUntil([&] {
+        settleLayouts();
+        return dialog->width() <= 1024;
+    }));
+    grabToPng(dialog, "tasks_edit_dialog_1024");
+    ASSERT_TRUE(chooseOption(dialog->assigneeField(), "Ninguém"));
+    auto* clearDue = dialog->dueDateField()->findChild<AppIconButton*>();
+    ASSERT_NE(clearDue, nullptr);
+    QTest::mouseClick(clearDue, Qt::LeftButton);
+    EXPECT_FALSE(dialog->dueDateField()->value().isValid());
+    ASSERT_TRUE(removePickedPatient(dialog->patientField()));
+    ASSERT_TRUE(click(dialog, "Adicionar item"));
+    ASSERT_TRUE(click(dialog, "Adicionar item"));
+    QList<QLineEdit*> items = dialog->checklist()->findChildren<QLineEdit*>("taskChecklistText");
+    ASSERT_TRUE(waitUntil([&] {
+        items = dialog->checklist()->findChildren<QLineEdit*>("taskChecklistText");
+        return std::count_if(items.begin(), items.end(), [](QLineEdit* e) { return e->isVisible(); }) == 2;
+    }));
+    items.removeIf([](QLineEdit* e) { return !e->isVisible(); });
+    type(items.at(0), "Ligar antes");
+    type(items.at(1), "   ");
+    QList<QCheckBox*> ticks = dialog->checklist()->findChildren<QCheckBox*>("taskChecklistDone");
+    ticks.removeIf([](QCheckBox* box) { return !box->isVisible(); });
+    QTest::mouseClick(ticks.at(0), Qt::LeftButton);
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("PUT", "/v1/tasks/t4").size() == 1; }));
+    const QJsonObject sent = service().requestsTo("PUT", "/v1/tasks/t4").back().json().toObject();
+    EXPECT_TRUE(sent.value(u"assigned_user_id").isNull());
+    EXPECT_TRUE(sent.value(u"due_date").isNull());
+    EXPECT_TRUE(sent.value(u"patient_id").isNull());
+    EXPECT_EQ(sent.value(u"title"), "Enviar orçamento ao José");
+    EXPECT_EQ(sent.value(u"description"), "Ele pediu o orçamento do clareamento por WhatsApp.");
+    EXPECT_EQ(sent.value(u"checklist"), (QJsonArray { QJsonObject { { "text", "Ligar antes" }, { "done", true } } }));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskEditDialog>() == nullptr; }));
+    const std::optional<QJsonObject> saved = devService().store().find("tasks", "t4");
+    EXPECT_FALSE(saved->contains(u"assigned_user_id"));
+}
+
+TEST_F(TasksScreenTest, LeavingTheEditFormForThePatientsRecordAsksWhenSomethingWasTyped)
+{
+    open();
+    QStringList asked;
+    QObject::connect(
+        m_screen, &TasksScreen::navigationRequested, m_screen, [&asked](const QString& to) { asked.append(to); });
+    TaskEditDialog* dialog = openEdit("k1", "t4");
+    ASSERT_NE(dialog, nullptr);
+    retype(dialog->titleField(), "Enviar orçamento revisado");
+    answers().answerNext(confirmDialogKey, false);
+    ASSERT_TRUE(click(dialog, "Abrir ficha"));
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(confirmDialogKey); }));
+    EXPECT_TRUE(dialog->isVisible()) << "kept editing";
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(click(dialog, "Abrir ficha"));
+    ASSERT_TRUE(waitUntil([&] { return !asked.isEmpty(); }));
+    EXPECT_EQ(asked.first(), "/pacientes/2/prontuario");
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/tasks/t4").empty());
+}
+
+TEST_F(TasksScreenTest, WithoutTheMembersTheFirstLoadOffersARetryAndTheFormKeepsTheAssignee)
+{
+    service().replace("GET", "/v1/access/members", FakeAnswer::json(QJsonObject { { "message", "falhou" } }, 500));
+    m_screen = show(new TasksScreen);
+    ASSERT_TRUE(waitUntil([this] { return m_screen->state().view() == TaskBoardState::View::error; }));
+    EXPECT_TRUE(shows(m_screen, "Não foi possível carregar as tarefas. Toque em “Tentar novamente”."));
+    service().replace("GET", "/v1/access/members", FakeAnswer::json(QJsonObject { { "members", QJsonArray() } }));
+    ASSERT_TRUE(click(m_screen, "Tentar novamente"));
+    ASSERT_TRUE(waitUntil([this] { return list("k1") != nullptr; }));
+    // A task whose assignee the members do not list keeps that person among the choices.
+    const QJsonObject task { { "id", "t3" }, { "title", "Confirmar retorno da Maria" }, { "assigned_user_id", 1 },
+        { "assigned_user", QJsonObject { { "id", 1 }, { "name", "Dra. Ana Souza" } } } };
+    const QList<AppSelectOption> options = taskAssigneeOptions({}, task);
+    ASSERT_EQ(options.size(), 2);
+    EXPECT_EQ(options.at(1).label, "Dra. Ana Souza");
+    EXPECT_EQ(options.at(1).value.toString(), "1");
+    EXPECT_EQ(taskAssigneeOptions({ { { "id", 1 }, { "name", "Ana" } } }, task).size(), 2) << "listed once";
+}
+
+TEST_F(TasksScreenTest, AForwardRefusedByTheServiceKeepsTheNote)
+{
+    service().replace("POST", "/v1/tasks/t4/forward",
+        FakeAnswer::json(QJsonObject { { "message", "Dr. Bruno está de férias." } }, 422));
+    open();
+    clickCard("k1", "t4", taskCardPart::forward);
+    TaskForwardDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<TaskForwardDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(dialog, "Esta tarefa veio de Dr. Bruno Lima. Deixe assim para devolver."));
+    EXPECT_EQ(dialog->chosenUserId(), "2");
+    type(dialog->noteField(), "Orçamento revisado");
+    ASSERT_TRUE(click(dialog, "Encaminhar"));
+    ASSERT_TRUE(
+        waitUntil([this] { return notices().contains("Erro ao encaminhar tarefa: Dr. Bruno está de férias."); }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->noteField()->toPlainText(), "Orçamento revisado");
+    EXPECT_EQ(service().requestsTo("POST", "/v1/tasks/t4/forward").back().json().toObject(),
+        (QJsonObject { { "assigned_user_id", 2 }, { "note", "Orçamento revisado" } }));
+    // Once the service takes it, the board reloads and says to whom.
+    service().replace("POST", "/v1/tasks/t4/forward", FakeAnswer::json(QJsonObject { { "task", QJsonObject {} } }));
+    ASSERT_TRUE(click(dialog, "Encaminhar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Tarefa encaminhada para Dr. Bruno Lima."); }));
+}
+
+TEST_F(TasksScreenTest, ArchiveRestoreAndAPurgeThatStopsHalfway)
+{
+    open();
+    // Archived from the board, then restored from the archive.
+    answers().answerNext(taskRemoveDialogKey, 0);
+    clickCard("k1", "t10", taskCardPart::remove);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Tarefa arquivada. Ela fica em Tarefas arquivadas."); }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/tasks/t10").back().queryValue("force"), "");
+    ASSERT_TRUE(waitUntil([this] { return !shown("k1").contains("t10"); }));
+    ASSERT_TRUE(chooseMenuEntry(findNamed<QAbstractButton>(m_screen, "tasksPipeMenu"), "Tarefas arquivadas"));
+    QDialog* archive = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (archive = findNamed<QDialog>(&window(), "taskArchivedDialog")) && archive->isVisible(); }));
+    EXPECT_TRUE(tasksListed(archive, "Treinamento da equipe no novo prontuário"));
+    EXPECT_TRUE(tasksListed(archive, "Renovar alvará"));
+    grabToPng(archive, "tasks_archived_dialog");
+    ASSERT_TRUE(click(archive, "Restaurar"));
+    ASSERT_TRUE(waitUntil([this] { return shown("k1").contains("t10"); }));
+    ASSERT_TRUE(waitUntil([&] { return !tasksListed(archive, "Treinamento da equipe no novo prontuário"); }));
+
+    // A purge refused by the service keeps its row.
+    flag(QStringLiteral("tasks"), QStringLiteral("t90"), QStringLiteral("demo_fail_purge"));
+    answers().answerNext(confirmDialogKey, true);
+    QTest::mouseClick(archive->findChild<AppIconButton*>("taskArchivedPurge"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains("Erro ao excluir tarefa: Falha ao apagar os anexos da tarefa."); }));
+    EXPECT_TRUE(tasksListed(archive, "Renovar alvará"));
+    archive->reject();
+
+    // A purge from the board whose second call fails: archived, reloaded, and said so.
+    flag(QStringLiteral("tasks"), QStringLiteral("t7"), QStringLiteral("demo_fail_purge"));
+    answers().answerNext(taskRemoveDialogKey, 1);
+    clickCard("k1", "t7", taskCardPart::remove);
+    ASSERT_TRUE(waitUntil([this] {
+        return notices().contains("A tarefa foi arquivada, mas não excluída: Falha ao apagar os anexos da tarefa.");
+    }));
+    const auto deletes = service().requestsTo("DELETE", "/v1/tasks/t7");
+    ASSERT_EQ(deletes.size(), 2u);
+    EXPECT_EQ(deletes.at(1).queryValue("force"), "1");
+    ASSERT_TRUE(waitUntil([this] { return !shown("k1").contains("t7"); }));
+}
+
+TEST_F(TasksScreenTest, APipeThatStillHoldsTasksIsOfferedTheArchive)
+{
+    open();
+    choosePipe("tp-compras", "cc1");
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(chooseMenuEntry(findNamed<QAbstractButton>(m_screen, "tasksPipeMenu"), "Excluir pipeline"));
+    QDialog* offer = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (offer = visibleDialog<QDialog>({ &window() })) != nullptr && shows(offer, "ainda tem"); }));
+    EXPECT_TRUE(shows(offer, "A pipeline ainda tem 1 tarefa."));
+    EXPECT_TRUE(shows(offer, "Quer arquivar \"Compras\" em vez de excluir?"));
+    ASSERT_TRUE(click(offer, "Arquivar"));
+    ASSERT_TRUE(
+        waitUntil([this] { return service().requestsTo("POST", "/v1/tasks/pipes/tp-compras/archive").size() == 1; }));
+    ASSERT_TRUE(waitUntil([this] { return m_screen->state().selectedPipeId() == "tp-ana"; }));
+    EXPECT_EQ(m_screen->chipRow()->chipOf("tp-compras"), nullptr);
+    EXPECT_EQ(m_screen->state().data()->archivedPipes.size(), 2);
+}
+
+TEST_F(TasksScreenTest, TheTeamSummarySortsByOverdueTasks)
+{
+    open();
+    QTest::mouseClick(findNamed<QAbstractButton>(m_screen, "tasksTeamSummary"), Qt::LeftButton);
+    TeamSummaryBody* body = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (body = findNamed<TeamSummaryBody>(&window(), "teamSummaryBody")) && body->isVisible(); }));
+    auto* overdue = body->findChild<SortableHeaderLabel*>("teamSummaryHeader2");
+    QTest::mouseClick(overdue, Qt::LeftButton);
+    overdue = body->findChild<SortableHeaderLabel*>("teamSummaryHeader2");
+    ASSERT_TRUE(waitUntil([&] { return body->sortColumn() == 2; }));
+    QTest::mouseClick(body->findChildren<SortableHeaderLabel*>("teamSummaryHeader2").last(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !body->sortAscending(); }));
+    const JsonList rows = body->shownRows();
+    ASSERT_GE(rows.size(), 2);
+    EXPECT_EQ(rows.at(0).value(u"name"), "Dr. Bruno Lima");
+    EXPECT_EQ(rows.at(0).value(u"overdue_count"), 2);
+    EXPECT_EQ(rows.at(1).value(u"name"), "Dra. Ana Souza");
+    EXPECT_TRUE(body->findChildren<AppIconButton*>("teamSummaryAttention").size() >= 5)
+        << "the owner may call attention";
+    ASSERT_TRUE(waitUntil([&] { return tasksListed(body, "Dr. Bruno Lima") || shows(body, "2"); }));
+    settleLayouts();
+    grabToPng(body->window(), "tasks_team_summary");
+}
+
+TEST_F(TasksScreenTest, CommentsSendWithCtrlEnterAndAFailedListSaysSo)
+{
+    open();
+    TaskEditDialog* dialog = openEdit("k1", "t3");
+    ASSERT_NE(dialog, nullptr);
+    TaskCommentsSection* comments = dialog->comments();
+    ASSERT_TRUE(waitUntil([&] { return !comments->isLoading(); }));
+    EXPECT_TRUE(commentReads(comments, "Ela prefere ser chamada à tarde."));
+    QTextEdit* composer = comments->composer()->textEdit();
+    composer->setFocus();
+    type(composer, "Liguei, confirmou.");
+    QTest::keyClick(composer, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("POST", "/v1/tasks/t3/comments").size() == 1; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/tasks/t3/comments").back().json().toObject().value(u"body"),
+        "Liguei, confirmou.");
+    ASSERT_TRUE(waitUntil([&] { return comments->comments().size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return commentReads(comments, "Liguei, confirmou."); }));
+    // An empty composer sends nothing.
+    QTest::keyClick(composer, Qt::Key_Return, Qt::ControlModifier);
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskEditDialog>() == nullptr; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/tasks/t3/comments").size(), 1u);
+
+    flag(QStringLiteral("tasks"), QStringLiteral("t1"), QStringLiteral("demo_fail_comments"));
+    dialog = openEdit("k1", "t1");
+    ASSERT_TRUE(waitUntil([&] { return dialog->comments()->loadFailed(); }));
+    EXPECT_TRUE(shows(dialog->comments(), "Não foi possível carregar os comentários."));
+    EXPECT_FALSE(shows(dialog->comments(), "Nenhum comentário ainda."));
+}
+
+TEST_F(TasksScreenTest, AttachingRefusesFilesOverTenMegabytesAndSendsThePicture)
+{
+    const QString big = m_folder.filePath("grande.bin");
+    QFile file(big);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(11 * 1024 * 1024, 'x'));
+    file.close();
+    const QString png = m_folder.filePath("foto.png");
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(png));
+    m_paths = { big, png };
+    open();
+    TaskEditDialog* dialog = openEdit("k1", "t3");
+    ASSERT_NE(dialog, nullptr);
+    TaskAttachmentsSection* attachments = dialog->attachments();
+    ASSERT_TRUE(waitUntil([&] { return !attachments->isLoading(); }));
+    EXPECT_TRUE(shows(attachments, "Nenhum anexo."));
+    QTest::mouseClick(findNamed<QAbstractButton>(attachments, "task-attach-file"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Arquivo acima de 10 MB não entra: grande.bin"); }));
+    ASSERT_TRUE(waitUntil([&] { return attachments->attachments().size() == 1 && !attachments->isLoading(); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/tasks/t3/attachments").back().json().toObject().value(u"file_name"),
+        "foto.png");
+    EXPECT_EQ(attachments->attachments().first().value(u"file_type"), "image/png");
+    EXPECT_FALSE(
+        attachments->addressOf(attachments->attachments().first().value(u"id").toVariant().toString()).isEmpty());
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskEditDialog>() == nullptr; }));
+
+    // A PDF opens outside only from an address fit for the browser; a failed list says so with a retry.
+    service().replace("GET", "/v1/files/{id}/download-url",
+        FakeAnswer::json(QJsonObject { { "download_url", "https://files.oravela.dev/pedido.pdf" } }));
+    dialog = openEdit("k1", "t1");
+    ASSERT_TRUE(waitUntil(
+        [&] { return dialog->attachments()->attachments().size() == 2 && !dialog->attachments()->isLoading(); }));
+    dialog->attachments()->open(dialog->attachments()->attachments().at(1));
+    ASSERT_EQ(m_desktop.opened.size(), 1);
+    EXPECT_EQ(m_desktop.opened.first().toString(), "https://files.oravela.dev/pedido.pdf");
+    service().replace("GET", "/v1/files/{id}/download-url",
+        FakeAnswer::json(QJsonObject { { "download_url", "file:///etc/passwd" } }));
+    dialog->attachments()->load();
+    ASSERT_TRUE(waitUntil([&] { return !dialog->attachments()->isLoading(); }));
+    dialog->attachments()->open(dialog->attachments()->attachments().at(1));
+    EXPECT_EQ(m_desktop.opened.size(), 1) << "a local file is never handed to the system";
+    grabToPng(dialog, "tasks_edit_dialog_attachments");
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskEditDialog>() == nullptr; }));
+    flag(QStringLiteral("tasks"), QStringLiteral("t2"), QStringLiteral("demo_fail_attachments"));
+    dialog = openEdit("k1", "t2");
+    ASSERT_TRUE(waitUntil([&] { return dialog->attachments()->loadFailed(); }));
+    EXPECT_TRUE(shows(dialog->attachments(), "Não foi possível carregar os anexos."));
+}
+
+TEST_F(TasksScreenTest, TheTaskNamedInTheAddressOpensOnce)
+{
+    open(QStringLiteral("t1"));
+    TaskEditDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<TaskEditDialog>()) != nullptr; }));
+    EXPECT_EQ(dialog->titleField()->text(), "Repor luvas nitrílicas");
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskEditDialog>() == nullptr; }));
+    const qsizetype loads = boardLoads();
+    QTest::mouseClick(findNamed<QAbstractButton>(m_screen, "tasksRefresh"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(
+        [&] { return boardLoads() == loads + 1 && m_screen->state().board().status() == LoadStatus::ready; }));
+    // The dialog loads the members for itself: once, for the first board only.
+    EXPECT_EQ(service().requestsTo("GET", "/v1/access/members").size(), size_t(boardLoads() + 1));
+}
+
+TEST_F(TasksScreenTest, ATaskOnAnotherPipeOpensNothing)
+{
+    open(QStringLiteral("tk1"));
+    ASSERT_TRUE(waitUntil([this] { return m_screen->state().board().status() == LoadStatus::ready; }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/access/members").size(), size_t(boardLoads()))
+        << "no dialog asked for them";
+}
