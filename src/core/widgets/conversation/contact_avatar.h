@@ -15,9 +15,9 @@ namespace oravela {
 
 class NetworkImageCache;
 
-// The round picture of a conversation's contact: its own picture when it loads, else the linked person's
-// photo, else a placeholder (a group icon, a person icon for a contact known only by a number, or one or
-// two initials) in a colour that stays the same for the same name.
+// The round picture of a conversation's contact. Tried in turn: the contact's own picture, the linked
+// person's photo, then a drawn stand-in — groups get the group icon, bare numbers the person icon, names
+// their initials — whose colour is picked from the name, so a contact keeps its colour everywhere.
 struct ContactAvatarSpec
 {
     QString label;
