@@ -1,5 +1,5 @@
-// The inbox: what hangs on one conversation (its messages and reminders) is kept apart per conversation, and
-// the WhatsApp group that gets a patient's reminders.
+// The inbox: a conversation's reminders, and the WhatsApp group that gets a patient's reminders (the
+// conversations and their messages are in inbox_conversation_routes.cpp).
 
 #include "dev_context.h"
 #include "routes/routes.h"
@@ -23,25 +23,6 @@ QJsonArray ofConversation(const DemoStore& store, const QString& collection, con
     return kept;
 }
 
-FakeAnswer inboxMessages(const DemoStore& store, const RecordedRequest& request)
-{
-    const QString id = inboxRouteId(request);
-    const std::optional<QJsonObject> conversation = store.find(QStringLiteral("conversations"), id);
-    if (!conversation)
-        return DevContext::notFound();
-    // No stamp: the client asks for the whole thread every time, which the demo can afford.
-    return FakeAnswer::json(QJsonObject { { "conversation", *conversation },
-        { "messages", ofConversation(store, QStringLiteral("conversation_messages"), id) }, { "has_more", false } });
-}
-
-QJsonObject outgoingInboxMessage(const RecordedRequest& request)
-{
-    QJsonObject message = request.json().toObject();
-    message.insert("conversation_id", inboxRouteId(request));
-    message.insert("status", QStringLiteral("sent"));
-    return message; // the store stamps created_at
-}
-
 const QString reminderGroupsKey = QStringLiteral("whatsapp_groups");
 const QString reminderChoicesKey = QStringLiteral("patient_reminder_groups");
 
@@ -63,8 +44,8 @@ QJsonArray reminderLinked(const DemoStore& store, const QString& patientId)
         if (DemoStore::idText(conversation.value(u"patient_id")) == patientId
             && conversation.value(u"channel").toString() == u"whatsapp")
             linked.append(QJsonObject { { "id", conversation.value(u"id") }, { "is_group", false },
-                { "subject", conversation.value(u"contact_name") }, { "phone", conversation.value(u"contact") },
-                { "archived", conversation.value(u"archived").toBool() } });
+                { "subject", conversation.value(u"contact_name") }, { "phone", conversation.value(u"phone") },
+                { "archived", conversation.value(u"is_archived").toBool() } });
     }
     for (const QJsonValue& value : store.all(reminderGroupsKey)) {
         const QJsonObject group = value.toObject();
@@ -107,14 +88,9 @@ FakeAnswer saveReminderGroup(DemoStore& store, const RecordedRequest& request)
 void registerInboxRoutes(DevContext& context)
 {
     context.loadArea(QStringLiteral("inbox"));
+    registerInboxConversationRoutes(context);
     DemoStore& store = context.store();
     const QString conversation = QStringLiteral("/v1/atendimento/conversations/{id}");
-    context.onAuthed("GET", conversation + "/messages",
-        [&store](const RecordedRequest& r, const QJsonObject&) { return inboxMessages(store, r); });
-    context.onAuthed("POST", conversation + "/messages", [&store](const RecordedRequest& r, const QJsonObject&) {
-        const QJsonObject message = store.create(QStringLiteral("conversation_messages"), outgoingInboxMessage(r));
-        return FakeAnswer::json(QJsonObject { { "message", message } }, 201);
-    });
     const QString reminderGroup = QStringLiteral("/v1/patients/{id}/reminder-group");
     context.onAuthed("GET", reminderGroup,
         [&store](const RecordedRequest& r, const QJsonObject&) { return reminderGroupRecord(store, inboxRouteId(r)); });

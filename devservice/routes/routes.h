@@ -91,6 +91,9 @@ void registerTimeClockRoutes(DevContext& context);
 // The release site of the desktop updater (outside the API).
 void registerReleaseRoutes(DevContext& context);
 void registerInboxRoutes(DevContext& context);
+// The conversations with their filters, stamps and derived fields, and their messages with paging, marking read
+// and sending (called by registerInboxRoutes).
+void registerInboxConversationRoutes(DevContext& context);
 // The clinic's WhatsApp numbers (QR pairing, official validation), teams with the first-responder rule and
 // the dispatch routes; its switches make the gateway absent or a read or save fail.
 void registerWhatsAppRoutes(DevContext& context);

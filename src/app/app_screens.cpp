@@ -63,6 +63,7 @@
 #include "features/treatment_plans/treatment_plan_form.h"
 #include "features/treatment_plans/treatment_plans_screens.h"
 #include "features/whatsapp/whatsapp_config_screen.h"
+#include "features/whatsapp/whatsapp_screens.h"
 
 #include <QPointer>
 
@@ -287,6 +288,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerTreatmentPlansScreens(registry);
     registerSignaturesScreens(registry);
     registerPaymentAccountScreens(registry);
+    registerWhatsAppScreens(registry);
     registerTasksScreens(registry);
     registerCrmScreens(registry);
     registerModulePlaceholders(registry);

@@ -36,6 +36,8 @@ public:
     void pause();
     void resume();
 
+    // False when the system refuses this program the microphone.
+    bool microphoneAllowed() const { return m_capture->microphoneAllowed(); }
     bool isRecording() const { return m_startedAt.has_value(); }
     bool isPaused() const { return m_pausedAt.has_value(); }
     // Whole recorded seconds of the running take; 0 when idle.

@@ -1,6 +1,7 @@
 #include "core/rich_text/whatsapp_markup.h"
 
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace oravela {
 
@@ -97,6 +98,34 @@ QString quillDeltaToWhatsApp(const QJsonArray& ops)
         }
     }
     return writer.finish();
+}
+
+QList<MarkupSpan> whatsAppMarkdownSpans(const QString& text)
+{
+    // "." never matches a line break here, so a piece stays on its line.
+    static const QRegularExpression markup(QStringLiteral(
+        R"((\*(?=\S)(.+?)(?<=\S)\*)|(_(?=\S)(.+?)(?<=\S)_)|(~(?=\S)(.+?)(?<=\S)~)|(`(?=\S)(.+?)(?<=\S)`))"));
+    QList<MarkupSpan> spans;
+    qsizetype at = 0;
+    auto it = markup.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.capturedStart() > at)
+            spans.append({ text.mid(at, match.capturedStart() - at), MarkupSpan::Style::plain });
+        const QChar marker = text.at(match.capturedStart());
+        MarkupSpan::Style style = MarkupSpan::Style::mono;
+        if (marker == u'*')
+            style = MarkupSpan::Style::bold;
+        else if (marker == u'_')
+            style = MarkupSpan::Style::italic;
+        else if (marker == u'~')
+            style = MarkupSpan::Style::strike;
+        spans.append({ match.captured(0).mid(1, match.capturedLength() - 2), style });
+        at = match.capturedEnd();
+    }
+    if (at < text.size())
+        spans.append({ text.mid(at), MarkupSpan::Style::plain });
+    return spans;
 }
 
 } // namespace oravela

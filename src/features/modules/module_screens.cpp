@@ -42,7 +42,6 @@ constexpr const char* unbuiltScreens[] = {
     "TimeClockPunchScreen",
     "TimeClockReportScreen",
     "TimeClockSettingsScreen",
-    "WhatsAppChatScreen",
 };
 
 } // namespace

@@ -7,16 +7,7 @@
 
 namespace oravela {
 
-namespace {
-
-struct DeliveryLook
-{
-    AppIconKind icon;
-    QColor color;
-    QString tooltip;
-};
-
-DeliveryLook lookFor(const QString& status)
+WhatsAppDeliveryLook whatsAppDeliveryLook(const QString& status)
 {
     const QColor muted = appColors().inkMuted;
     if (status == u"pending")
@@ -34,20 +25,18 @@ DeliveryLook lookFor(const QString& status)
                        "WhatsApp ou estar sem conexão.") };
 }
 
-} // namespace
-
 WhatsAppDeliveryIcon::WhatsAppDeliveryIcon(const QString& status, QWidget* parent)
     : QWidget(parent)
     , m_status(status)
 {
     setObjectName(QStringLiteral("whatsAppDeliveryIcon"));
     setFixedSize(12, 12);
-    setToolTip(lookFor(status).tooltip);
+    setToolTip(whatsAppDeliveryLook(status).tooltip);
 }
 
 void WhatsAppDeliveryIcon::paintEvent(QPaintEvent*)
 {
-    const DeliveryLook look = lookFor(m_status);
+    const WhatsAppDeliveryLook look = whatsAppDeliveryLook(m_status);
     QPainter painter(this);
     painter.drawPixmap(rect(), appIconPixmap(look.icon, look.color, 12));
 }

@@ -1,8 +1,22 @@
 #pragma once
 
+#include "core/widgets/foundation/app_icons.h"
+
+#include <QColor>
 #include <QWidget>
 
 namespace oravela {
+
+// How a delivery state is marked: the icon, its colour and the explanation.
+struct WhatsAppDeliveryLook
+{
+    AppIconKind icon;
+    QColor color;
+    QString tooltip;
+};
+
+// "pending", "sent", "delivered", "read", "failed"; anything else looks like "sent".
+WhatsAppDeliveryLook whatsAppDeliveryLook(const QString& status);
 
 // The 12 px delivery mark of a WhatsApp message with its explanation as tooltip ("pending", "sent",
 // "delivered", "read", "failed"; anything else looks like "sent").

@@ -45,6 +45,12 @@ QCoro::Task<void> refusedPresignedUpload()
     co_return;
 }
 
+QCoro::Task<QByteArray> refusedDownload()
+{
+    throw PlainFailure(QStringLiteral("URL de download inválida."));
+    co_return QByteArray();
+}
+
 } // namespace
 
 const Provider<FileApi> fileApiProvider { "fileApiProvider", areaOnHttpClient<FileApi> };
@@ -107,6 +113,17 @@ QCoro::Task<void> FileApi::uploadToPresignedUrl(const QByteArray& bytes, const Q
         std::chrono::milliseconds(0), ResponseKind::Bytes };
     request.uploadProgress = std::move(progress);
     return m_api.fetchNothing(std::move(request));
+}
+
+QCoro::Task<QByteArray> FileApi::downloadFromAddress(const QString& url) const
+{
+    if (!isAllowedApiOrigin(QUrl(url)))
+        return refusedDownload();
+    ApiRequest request = ApiRequest::get(QString());
+    request.channel = ApiChannel::Presigned;
+    request.absoluteUrl = QUrl(url);
+    request.options = CallOptions::pdf();
+    return m_api.fetchBytes(std::move(request));
 }
 
 QCoro::Task<QJsonObject> FileApi::completeStoredFileUpload(const QString& storedFileId) const

@@ -40,6 +40,9 @@ public:
     // Readers take "download_url".
     QCoro::Task<QJsonObject> getStoredFileDownloadUrl(
         const QString& storedFileId, bool attachment = false, bool original = false) const;
+    // The bytes behind a download address the service handed out: a plain GET without the session's
+    // headers. An address that is neither https nor this machine's loopback fails before anything is sent.
+    QCoro::Task<QByteArray> downloadFromAddress(const QString& url) const;
     // Readers take "enabled".
     QCoro::Task<QJsonObject> getFilesStorageConfig() const;
 

@@ -1,0 +1,160 @@
+// The WhatsApp page against a loopback service: its list holding 10,000 conversations, and a conversation of
+// 5,000 messages, each from building the page to the first painted frame that shows them, against opening
+// the patients page in the same run; then one scroll step of each, repainted, which must fit in a frame.
+
+#include "core/widgets/conversation/conversation_list_model.h"
+#include "core/widgets/conversation/conversation_list_view.h"
+#include "core/widgets/conversation/message_thread_model.h"
+#include "core/widgets/conversation/message_thread_view.h"
+#include "features/whatsapp/screens/whatsapp_chat_screen.h"
+#include "features/whatsapp/widgets/whatsapp_chat_panel.h"
+#include "features/whatsapp/widgets/whatsapp_conversation_pane.h"
+
+#include "bench_page_setup.h"
+
+#include <QJsonArray>
+#include <QScrollBar>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace oravela;
+
+constexpr int whatsAppBenchConversations = 10000;
+constexpr int whatsAppBenchMessages = 5000;
+
+QJsonArray whatsAppBenchConversationList(int count)
+{
+    static const QStringList names { "Ana Lima", "João Souza", "Maria Araújo", "José Pereira", "Lúcia Simões" };
+    QJsonArray conversations;
+    for (int i = 0; i < count; ++i) {
+        QJsonObject conversation { { "id", QStringLiteral("wb%1").arg(i) }, { "channel", "whatsapp" },
+            { "status", "open" }, { "is_archived", false }, { "unread_count", i % 7 == 0 ? 3 : 0 },
+            { "messages_count", 12 }, { "last_message_preview", "Posso remarcar minha consulta para sexta?" },
+            { "last_message_at", QStringLiteral("2026-12-%1T12:00:00Z").arg(1 + i % 16, 2, 10, QLatin1Char('0')) },
+            { "patient",
+                QJsonObject { { "id", i }, { "full_name", names.at(i % names.size()) + u' ' + QString::number(i) } } },
+            { "whatsapp_instance",
+                QJsonObject { { "id", "w1" }, { "name", "Recepção" }, { "phone", "1133334444" } } } };
+        if (i % 5 == 0)
+            conversation.insert("tags", QJsonArray { QJsonObject { { "name", "Retorno" }, { "color", "#2E7D32" } } });
+        conversations.append(conversation);
+    }
+    return conversations;
+}
+
+QJsonArray whatsAppBenchThread()
+{
+    QJsonArray messages;
+    const QDateTime start(QDate(2026, 11, 1), QTime(9, 0), QTimeZone::utc());
+    for (int i = 0; i < whatsAppBenchMessages; ++i) {
+        messages.append(QJsonObject { { "id", QStringLiteral("mb%1").arg(i) },
+            { "direction", i % 3 == 0 ? "in" : "out" },
+            { "body",
+                i % 4 == 0 ? QStringLiteral("Bom dia! Sua consulta está *confirmada* para amanhã às 10h, até lá.")
+                           : QStringLiteral("Obrigada, até amanhã.") },
+            { "delivery_status", "read" }, { "created_at", start.addSecs(qint64(i) * 900).toString(Qt::ISODate) } });
+    }
+    return messages;
+}
+
+void whatsAppBenchRoutes(tests::FakeService& service, int conversations)
+{
+    using tests::FakeAnswer;
+    service.on("GET", "/v1/atendimento/conversations",
+        FakeAnswer::json(QJsonObject { { "conversations", whatsAppBenchConversationList(conversations) } }));
+    const QJsonObject open = whatsAppBenchConversationList(1).first().toObject();
+    service.on("GET", "/v1/atendimento/conversations/{id}/messages",
+        FakeAnswer::json(
+            QJsonObject { { "conversation", open }, { "messages", whatsAppBenchThread() }, { "has_more", false } }));
+    service.on("GET", "/v1/whatsapp/templates", FakeAnswer::json(QJsonObject { { "templates", QJsonArray() } }));
+    service.on("GET", "/v1/whatsapp/instances",
+        FakeAnswer::json(QJsonObject { { "instances",
+            QJsonArray { QJsonObject { { "id", "w1" }, { "name", "Recepção" }, { "provider", "meta" },
+                { "status", "connected" }, { "phone", "1133334444" } } } } }));
+    service.on("GET", "/v1/settings/organization", FakeAnswer::json(QJsonObject { { "organization", QJsonObject() } }));
+    service.on("GET", "/v1/whatsapp/teams", FakeAnswer::json(QJsonObject { { "teams", QJsonArray() } }));
+}
+
+WhatsAppChatScreen* whatsAppBenchScreen(QWidget* page) { return static_cast<WhatsAppChatScreen*>(page); }
+
+qint64 whatsAppBenchListFirstFrame()
+{
+    return benchPageFirstFullFrame(
+        QSize(1366, 768), [](QWidget* window) { return new WhatsAppChatScreen({}, window); },
+        [](QWidget* page) -> QWidget* {
+            ConversationListView* list = whatsAppBenchScreen(page)->conversationPane()->list();
+            return list->conversations().conversationCount() < whatsAppBenchConversations ? nullptr : list->viewport();
+        });
+}
+
+qint64 whatsAppBenchThreadFirstFrame()
+{
+    WhatsAppChatRoute route;
+    route.conversation = QStringLiteral("wb0");
+    return benchPageFirstFullFrame(
+        QSize(1366, 768), [route](QWidget* window) { return new WhatsAppChatScreen(route, window); },
+        [](QWidget* page) -> QWidget* {
+            MessageThreadView* thread = whatsAppBenchScreen(page)->chatPanel()->thread();
+            return thread->thread().rowCount() < whatsAppBenchMessages || !thread->isVisible() ? nullptr
+                                                                                               : thread->viewport();
+        });
+}
+
+void BM_WhatsAppListOfTenThousandFirstFrameVersusPatientsPage(benchmark::State& state)
+{
+    BenchPageSetup setup;
+    whatsAppBenchRoutes(setup.service(), whatsAppBenchConversations);
+    setup.compareWithPatientsPage(state, "whatsapp_list", whatsAppBenchListFirstFrame);
+}
+
+void BM_WhatsAppThreadOfFiveThousandFirstFrameVersusPatientsPage(benchmark::State& state)
+{
+    BenchPageSetup setup;
+    whatsAppBenchRoutes(setup.service(), 1);
+    setup.compareWithPatientsPage(state, "whatsapp_thread", whatsAppBenchThreadFirstFrame);
+}
+
+// One step of the wheel (three lines) on a shown list, to its repainted frame.
+qint64 whatsAppBenchScrollStep(QAbstractItemView* view, QElapsedTimer& clock)
+{
+    QScrollBar* bar = view->verticalScrollBar();
+    clock.restart();
+    bar->setValue(bar->value() + 3 * bar->singleStep());
+    return benchUntilPainted(view->viewport(), clock);
+}
+
+void BM_WhatsAppScrollStep(benchmark::State& state)
+{
+    BenchPageSetup setup;
+    whatsAppBenchRoutes(setup.service(), whatsAppBenchConversations);
+    QWidget window;
+    window.resize(1366, 768);
+    WhatsAppChatRoute route;
+    route.conversation = QStringLiteral("wb0");
+    auto* screen = new WhatsAppChatScreen(route, &window);
+    screen->resize(window.size());
+    window.show();
+    ConversationListView* list = screen->conversationPane()->list();
+    MessageThreadView* thread = screen->chatPanel()->thread();
+    while (list->conversations().conversationCount() < whatsAppBenchConversations
+        || thread->thread().rowCount() < whatsAppBenchMessages)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    thread->verticalScrollBar()->setValue(thread->verticalScrollBar()->maximum() / 2);
+    QElapsedTimer clock;
+    qint64 listNs = 0;
+    qint64 threadNs = 0;
+    for (auto _ : state) {
+        listNs += whatsAppBenchScrollStep(list, clock);
+        threadNs += whatsAppBenchScrollStep(thread, clock);
+    }
+    state.counters["list_step_ms"] = double(listNs) / 1e6 / double(state.iterations());
+    state.counters["thread_step_ms"] = double(threadNs) / 1e6 / double(state.iterations());
+}
+
+} // namespace
+
+BENCHMARK(BM_WhatsAppListOfTenThousandFirstFrameVersusPatientsPage)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WhatsAppThreadOfFiveThousandFirstFrameVersusPatientsPage)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WhatsAppScrollStep)->Iterations(50)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,193 @@
+#include "core/widgets/conversation/contact_avatar.h"
+
+#include "core/widgets/conversation/conversation_links.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/network_image_cache.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
+
+namespace oravela {
+
+namespace {
+
+constexpr QRgb avatarPalette[]
+    = { 0xFF6BCB77, 0xFF4D96FF, 0xFFFF6B6B, 0xFFFFB347, 0xFF9B59B6, 0xFF1ABC9C, 0xFFE67E22, 0xFF3498DB };
+constexpr QRgb avatarPhoneGreen = 0xFF00A884;
+
+std::optional<QUrl> avatarAddressOf(const QString& text) { return conversationOpenableAddress(text); }
+
+} // namespace
+
+bool isPhoneLabel(const QString& label)
+{
+    static const QRegularExpression phone(QStringLiteral(R"(^[\d\s\(\)\-\+]+$)"));
+    const QString trimmed = label.trimmed();
+    const auto digits = std::count_if(trimmed.cbegin(), trimmed.cend(), [](QChar c) { return c.isDigit(); });
+    return digits >= 8 && phone.match(trimmed).hasMatch();
+}
+
+QString initialsForLabel(const QString& label)
+{
+    const QString trimmed = label.trimmed();
+    if (trimmed.isEmpty())
+        return QStringLiteral("?");
+    const QStringList parts = trimmed.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    if (parts.size() >= 2)
+        return (parts.first().left(1) + parts.last().left(1)).toUpper();
+    return trimmed.left(2).toUpper();
+}
+
+quint32 contactLabelHash(const QString& label)
+{
+    quint32 hash = 0;
+    for (const QChar unit : label) {
+        hash += unit.unicode();
+        hash += hash << 10;
+        hash ^= hash >> 6;
+    }
+    hash += hash << 3;
+    hash ^= hash >> 11;
+    hash += hash << 15;
+    hash &= 0x3FFFFFFF;
+    return hash == 0 ? 1 : hash;
+}
+
+ContactAvatarColors contactAvatarColors(const QString& label, bool colored)
+{
+    if (!colored)
+        return { QColor::fromRgba(0xFFE0E0E0), QColor::fromRgba(0xFF757575) };
+    if (isPhoneLabel(label)) {
+        QColor background = QColor::fromRgba(avatarPhoneGreen);
+        background.setAlphaF(0.18);
+        return { background, QColor::fromRgba(avatarPhoneGreen) };
+    }
+    const quint32 hash = contactLabelHash(label.trimmed().toLower());
+    return { QColor::fromRgba(avatarPalette[hash % std::size(avatarPalette)]), Qt::white };
+}
+
+ContactAvatarPainter::ContactAvatarPainter(NetworkImageCache* images)
+    : m_images(images)
+    , m_scaled(64)
+{
+}
+
+std::optional<QUrl> ContactAvatarPainter::activeAddress(const ContactAvatarSpec& spec) const
+{
+    for (const QString& text : { spec.pictureUrl, spec.photoUrl }) {
+        const std::optional<QUrl> address = avatarAddressOf(text);
+        if (!address || !m_images)
+            continue;
+        const std::optional<QImage> image = m_images->imageFor(*address);
+        // A null image failed lately: the next source is tried.
+        if (!image || !image->isNull())
+            return address;
+    }
+    return std::nullopt;
+}
+
+std::optional<QPixmap> ContactAvatarPainter::loadedPicture(const QUrl& address, int side, qreal ratio)
+{
+    const QString key = address.toString() + u'|' + QString::number(side) + u'|' + QString::number(ratio);
+    if (const QPixmap* kept = m_scaled.object(key))
+        return *kept;
+    const std::optional<QImage> image = m_images->imageFor(address);
+    if (!image) {
+        m_images->request(address);
+        return std::nullopt;
+    }
+    const int pixels = qMax(1, qRound(side * ratio));
+    QPixmap scaled
+        = QPixmap::fromImage(image->scaled(pixels, pixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+    scaled.setDevicePixelRatio(ratio);
+    m_scaled.insert(key, new QPixmap(scaled));
+    return scaled;
+}
+
+void ContactAvatarPainter::paint(QPainter& painter, const QRectF& box, const ContactAvatarSpec& spec)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    std::optional<QPixmap> picture;
+    if (const std::optional<QUrl> address = activeAddress(spec))
+        picture = loadedPicture(*address, qCeil(box.width()), painter.device()->devicePixelRatioF());
+    if (picture) {
+        QPainterPath circle;
+        circle.addEllipse(box);
+        painter.setClipPath(circle);
+        const QSizeF size = picture->deviceIndependentSize();
+        painter.drawPixmap(
+            QPointF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2), *picture);
+        painter.setClipping(false);
+    } else {
+        paintPlaceholder(painter, box, spec);
+    }
+    if (spec.outlined) {
+        QColor ring = Qt::white;
+        ring.setAlphaF(0.24);
+        painter.setPen(QPen(ring, 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(box.adjusted(0.75, 0.75, -0.75, -0.75));
+    }
+    painter.restore();
+}
+
+void ContactAvatarPainter::paintPlaceholder(QPainter& painter, const QRectF& box, const ContactAvatarSpec& spec) const
+{
+    const ContactAvatarColors colors = contactAvatarColors(spec.label, spec.colored);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colors.background);
+    painter.drawEllipse(box);
+    const double radius = box.width() / 2;
+    if (spec.group || isPhoneLabel(spec.label)) {
+        const int size = qMax(1, qRound(spec.group ? radius : radius * 0.95));
+        const QPixmap icon = iconPixmap(spec.group ? u"groups" : u"person", colors.foreground, size);
+        painter.drawPixmap(QPointF(box.center().x() - size / 2.0, box.center().y() - size / 2.0), icon);
+        return;
+    }
+    QFont font = painter.font();
+    font.setPixelSize(qMax(1, qRound(radius * 0.72)));
+    font.setWeight(QFont::DemiBold);
+    painter.setFont(font);
+    painter.setPen(colors.foreground);
+    painter.drawText(box, Qt::AlignCenter, initialsForLabel(spec.label));
+}
+
+ContactAvatar::ContactAvatar(QWidget* parent)
+    : QWidget(parent)
+    , m_painter(currentImageCache())
+{
+    setObjectName(QStringLiteral("contactAvatar"));
+    if (NetworkImageCache* images = currentImageCache())
+        connect(images, &NetworkImageCache::imageReady, this, [this](const QUrl& ready) {
+            if (m_painter.activeAddress(m_spec) == ready || avatarAddressOf(m_spec.pictureUrl) == ready
+                || avatarAddressOf(m_spec.photoUrl) == ready)
+                update();
+        });
+}
+
+void ContactAvatar::setSpec(const ContactAvatarSpec& spec)
+{
+    if (spec == m_spec)
+        return;
+    m_spec = spec;
+    setFixedSize(sizeHint());
+    update();
+}
+
+QSize ContactAvatar::sizeHint() const
+{
+    const int side = qCeil(m_spec.radius * 2);
+    return { side, side };
+}
+
+void ContactAvatar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    m_painter.paint(painter, QRectF(QPointF(0, 0), QSizeF(m_spec.radius * 2, m_spec.radius * 2)), m_spec);
+}
+
+} // namespace oravela
+
+#include "moc_contact_avatar.cpp"

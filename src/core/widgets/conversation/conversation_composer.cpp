@@ -1,0 +1,208 @@
+#include "core/widgets/conversation/conversation_composer.h"
+
+#include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/kit_colors.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QStackedLayout>
+#include <QTextBlock>
+
+namespace oravela {
+
+namespace {
+
+// The round filled button at the composer's end (send, microphone).
+class ComposerRoundButton final : public AppIconButton
+{
+public:
+    ComposerRoundButton(AppIconKind kind, const QString& tooltip, const QColor& fill, QWidget* parent)
+        : AppIconButton(kind, tooltip, parent, 20, 40)
+        , m_fill(fill)
+    {
+    }
+
+    void setIconShown(bool shown)
+    {
+        m_iconShown = shown;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(isEnabled() ? m_fill : withOpacity(m_fill, 0.45));
+        painter.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
+        if (m_iconShown)
+            painter.drawPixmap(iconRect(), appIconPixmap(iconKind(), Qt::white, iconRect().width()));
+    }
+
+private:
+    QColor m_fill;
+    bool m_iconShown = true;
+};
+
+} // namespace
+
+ConversationComposer::ConversationComposer(ConversationComposerOptions options, QWidget* parent)
+    : QWidget(parent)
+    , m_options(std::move(options))
+    , m_stack(new QStackedLayout(this))
+    , m_row(new QWidget(this))
+    , m_leading(new QHBoxLayout)
+    , m_beforeField(new QHBoxLayout)
+    , m_attach(new AppIconButton(AppIconKind::attachFile, m_options.attachTooltip, m_row, 22, 40))
+    , m_editor(new QPlainTextEdit(m_row))
+    , m_send(new ComposerRoundButton(AppIconKind::send, QStringLiteral("Enviar"), m_options.accent, m_row))
+    , m_mic(new ComposerRoundButton(AppIconKind::mic, QStringLiteral("Gravar áudio"), m_options.accent, m_row))
+    , m_spinner(new BusySpinner(20, Qt::white, m_row))
+{
+    setObjectName(QStringLiteral("conversationComposer"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#conversationComposer { background: %1; border-top: 1px solid %2; }")
+                      .arg(appColors().surface.name(), appColors().border.name()));
+    m_stack->addWidget(m_row);
+    auto* row = new QHBoxLayout(m_row);
+    row->setContentsMargins(8, 8, 8 + m_options.endRoom, 8);
+    row->setSpacing(4);
+    for (QHBoxLayout* slot : { m_leading, m_beforeField }) {
+        slot->setContentsMargins(0, 0, 0, 0);
+        slot->setSpacing(2);
+    }
+    row->addLayout(m_leading);
+    m_attach->setObjectName(QStringLiteral("composerAttach"));
+    m_attach->setVisible(m_options.attachments);
+    row->addWidget(m_attach, 0, Qt::AlignBottom);
+    row->addLayout(m_beforeField);
+    m_editor->setObjectName(QStringLiteral("composerEditor"));
+    m_editor->setPlaceholderText(m_options.placeholder);
+    m_editor->setTabChangesFocus(true);
+    m_editor->setFrameShape(QFrame::NoFrame);
+    m_editor->setStyleSheet(QStringLiteral("QPlainTextEdit#composerEditor { border-radius: 18px; padding: 4px 10px; "
+                                           "background: %1; }")
+                                .arg(blendColor(appColors().surface, appColors().ink, 0.06).name()));
+    m_editor->installEventFilter(this);
+    row->addWidget(m_editor, 1, Qt::AlignBottom);
+    for (AppIconButton* button : { m_send, m_mic })
+        row->addWidget(button, 0, Qt::AlignBottom);
+    m_send->setObjectName(QStringLiteral("composerSend"));
+    m_mic->setObjectName(QStringLiteral("composerMic"));
+    m_spinner->setParent(m_send);
+    m_spinner->move(10, 10);
+    connect(m_attach, &AppIconButton::clicked, this, [this] {
+        if (!m_sending)
+            Q_EMIT attachRequested();
+    });
+    connect(m_send, &AppIconButton::clicked, this, [this] {
+        if (canSend())
+            Q_EMIT sendRequested();
+    });
+    connect(m_mic, &AppIconButton::clicked, this, &ConversationComposer::recordRequested);
+    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
+        fitEditor();
+        redraw();
+        Q_EMIT textEdited(text());
+    });
+    fitEditor();
+    redraw();
+}
+
+ConversationComposer::~ConversationComposer() = default;
+
+QString ConversationComposer::text() const { return m_editor->toPlainText(); }
+
+void ConversationComposer::setText(const QString& text)
+{
+    m_editor->setPlainText(text);
+    m_editor->moveCursor(QTextCursor::End);
+}
+
+void ConversationComposer::clear() { m_editor->clear(); }
+
+void ConversationComposer::focusEditor()
+{
+    if (!m_replacement)
+        m_editor->setFocus(Qt::OtherFocusReason);
+}
+
+bool ConversationComposer::canSend() const { return !m_sending && !text().trimmed().isEmpty(); }
+
+void ConversationComposer::setSending(bool sending)
+{
+    if (sending == m_sending)
+        return;
+    m_sending = sending;
+    redraw();
+}
+
+void ConversationComposer::addLeadingWidget(QWidget* widget)
+{
+    widget->setParent(m_row);
+    m_leading->addWidget(widget, 0, Qt::AlignBottom);
+}
+
+void ConversationComposer::addBeforeFieldWidget(QWidget* widget)
+{
+    widget->setParent(m_row);
+    m_beforeField->addWidget(widget, 0, Qt::AlignBottom);
+}
+
+void ConversationComposer::setReplacement(QWidget* bar)
+{
+    if (m_replacement) {
+        m_stack->removeWidget(m_replacement);
+        m_replacement->deleteLater();
+    }
+    m_replacement = bar;
+    if (bar) {
+        m_stack->addWidget(bar);
+        m_stack->setCurrentWidget(bar);
+    } else {
+        m_stack->setCurrentWidget(m_row);
+    }
+}
+
+void ConversationComposer::redraw()
+{
+    const bool showSend = m_sending || !text().trimmed().isEmpty() || !m_options.voiceNotes;
+    m_send->setVisible(showSend);
+    m_send->setEnabled(canSend());
+    static_cast<ComposerRoundButton*>(m_send)->setIconShown(!m_sending);
+    m_spinner->setVisible(m_sending);
+    m_mic->setVisible(!showSend);
+    m_attach->setEnabled(!m_sending);
+}
+
+// One to `maxLines` lines: the field grows with the text, then scrolls. A plain text document measures its
+// height in lines, wrapped ones included.
+void ConversationComposer::fitEditor()
+{
+    const int wrapped = int(m_editor->document()->size().height());
+    const int lines = std::clamp(std::max(wrapped, int(m_editor->document()->blockCount())), 1, m_options.maxLines);
+    m_editor->setFixedHeight(lines * m_editor->fontMetrics().lineSpacing() + 18);
+}
+
+bool ConversationComposer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_editor && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // The keypad's Enter is Key_Enter and goes on to the field; so do repeats and Shift+Enter.
+        if (key->key() == Qt::Key_Return && !key->isAutoRepeat() && !(key->modifiers() & Qt::ShiftModifier)) {
+            if (canSend())
+                Q_EMIT sendRequested();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace oravela
+
+#include "moc_conversation_composer.cpp"

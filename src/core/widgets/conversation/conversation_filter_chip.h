@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QString>
+
+namespace oravela {
+
+// A small rounded chip of a conversation list's filter rows: outlined when not chosen; tinted, bordered and
+// labelled in its accent colour (the theme's primary when none is given) when chosen.
+class ConversationFilterChip : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    ConversationFilterChip(const QString& label, QWidget* parent = nullptr);
+
+    void setSelected(bool selected);
+    bool isSelected() const { return m_selected; }
+    void setAccent(const QColor& accent);
+    // An icon of the registry by name (14 px), before the label.
+    void setIconName(const QString& name);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QColor accent() const;
+    QFont labelFont() const;
+
+    bool m_selected = false;
+    QColor m_accent;
+    QString m_iconName;
+    bool m_hovered = false;
+};
+
+} // namespace oravela

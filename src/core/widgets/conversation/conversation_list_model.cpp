@@ -1,0 +1,133 @@
+#include "core/widgets/conversation/conversation_list_model.h"
+
+namespace oravela {
+
+QString conversationUnreadText(int count) { return count > 99 ? QStringLiteral("99+") : QString::number(count); }
+
+ConversationListModel::ConversationListModel(ConversationListAdapter adapter, QObject* parent)
+    : QAbstractListModel(parent)
+    , m_adapter(std::move(adapter))
+{
+}
+
+bool ConversationListModel::sameRows(const JsonList& conversations, const std::vector<bool>& chips) const
+{
+    if (conversations.size() != m_conversations.size() || chips != m_hasChips)
+        return false;
+    for (qsizetype row = 0; row < conversations.size(); ++row) {
+        if (m_adapter.id(conversations.at(row)) != m_ids.at(row))
+            return false;
+    }
+    return true;
+}
+
+bool ConversationListModel::setConversations(const JsonList& conversations, bool hasMore)
+{
+    if (conversations == m_conversations && hasMore == m_hasMore)
+        return false;
+    std::vector<bool> chips;
+    chips.reserve(std::size_t(conversations.size()));
+    for (const QJsonObject& conversation : conversations)
+        chips.push_back(m_adapter.hasChips(conversation));
+    if (sameRows(conversations, chips)) {
+        // Same rows of the same heights: only what they show changed, so the view keeps its place.
+        std::vector<int> changed;
+        for (qsizetype row = 0; row < conversations.size(); ++row) {
+            if (conversations.at(row) != m_conversations.at(row)) {
+                m_tiles[std::size_t(row)].reset();
+                changed.push_back(int(row));
+            }
+        }
+        m_conversations = conversations;
+        for (const int row : changed)
+            Q_EMIT dataChanged(index(row), index(row));
+        if (hasMore != m_hasMore) {
+            const int at = int(m_conversations.size());
+            if (hasMore)
+                beginInsertRows({}, at, at);
+            else
+                beginRemoveRows({}, at, at);
+            m_hasMore = hasMore;
+            hasMore ? endInsertRows() : endRemoveRows();
+        }
+        return true;
+    }
+    beginResetModel();
+    m_conversations = conversations;
+    m_hasChips = std::move(chips);
+    m_ids.clear();
+    m_ids.reserve(conversations.size());
+    for (const QJsonObject& conversation : conversations)
+        m_ids.append(m_adapter.id(conversation));
+    m_tiles.assign(std::size_t(conversations.size()), std::nullopt);
+    m_hasMore = hasMore;
+    endResetModel();
+    return true;
+}
+
+void ConversationListModel::setSelectedId(const std::optional<QString>& id)
+{
+    if (id == m_selectedId)
+        return;
+    const std::optional<QString> previous = m_selectedId;
+    m_selectedId = id;
+    for (const std::optional<QString>& changed : { previous, id }) {
+        if (!changed)
+            continue;
+        if (const std::optional<int> row = rowOfId(*changed))
+            Q_EMIT dataChanged(index(*row), index(*row));
+    }
+}
+
+int ConversationListModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return int(m_conversations.size()) + (m_hasMore ? 1 : 0);
+}
+
+QString ConversationListModel::idAt(int row) const { return m_ids.at(row); }
+
+const ConversationTileContent& ConversationListModel::tileAt(int row) const
+{
+    std::optional<ConversationTileContent>& tile = m_tiles[std::size_t(row)];
+    if (!tile)
+        tile = m_adapter.tile(m_conversations.at(row));
+    return *tile;
+}
+
+bool ConversationListModel::isSelected(int row) const
+{
+    return m_selectedId && row < int(m_ids.size()) && m_ids.at(row) == *m_selectedId;
+}
+
+std::optional<int> ConversationListModel::rowOfId(const QString& id) const
+{
+    const qsizetype row = m_ids.indexOf(id);
+    return row < 0 ? std::nullopt : std::optional<int>(int(row));
+}
+
+QVariant ConversationListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    if (isMoreRow(index.row()))
+        return role == Qt::DisplayRole || role == Qt::AccessibleTextRole ? QVariant(QStringLiteral("Carregando mais"))
+                                                                         : QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+        return tileAt(index.row()).title;
+    case Qt::AccessibleTextRole: {
+        const ConversationTileContent& tile = tileAt(index.row());
+        return QString(tile.title + QStringLiteral(", ") + tile.preview);
+    }
+    case IdRole:
+        return idAt(index.row());
+    default:
+        return {};
+    }
+}
+
+} // namespace oravela
+
+#include "moc_conversation_list_model.cpp"

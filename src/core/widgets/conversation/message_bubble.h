@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/rich_text/whatsapp_markup.h"
+#include "core/widgets/conversation/contact_avatar.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace oravela {
+
+enum class MessageMediaKind { image, audio, video, file };
+
+// The stored file a message carries.
+struct MessageMediaContent
+{
+    QString storedFileId;
+    MessageMediaKind kind = MessageMediaKind::file;
+    // The file's name as the fallback tile shows it.
+    QString label;
+
+    bool operator==(const MessageMediaContent&) const = default;
+};
+
+// The mark after a sent message's time (its delivery state).
+struct MessageDeliveryMark
+{
+    QString iconName;
+    QColor color;
+    QString tooltip;
+
+    bool operator==(const MessageDeliveryMark&) const = default;
+};
+
+// What one message of a thread shows, worked out by the feature's adapter from its records; the thread
+// knows no record keys of its own.
+struct MessageBubbleContent
+{
+    QString id;
+    bool outgoing = false;
+    // A day divider above the bubble ("Hoje", "Ontem", a date).
+    std::optional<QString> dayLabel;
+    // Incoming bubbles keep room for an avatar beside them; `avatar` is drawn there when given.
+    std::optional<ContactAvatarSpec> avatar;
+    QString senderName;
+    std::optional<MessageMediaContent> media;
+    bool revoked = false;
+    QList<MarkupSpan> text;
+    QString timeText;
+    std::optional<MessageDeliveryMark> delivery;
+    // A secondary click offers the message's actions.
+    bool hasActions = false;
+
+    bool operator==(const MessageBubbleContent&) const = default;
+};
+
+// How a feature's message records become bubbles; a bubble may depend on the message before it (its
+// divider, its avatar), so the adapter gets the whole thread and the message's place in it.
+using MessageBubbleAdapter = std::function<MessageBubbleContent(const JsonList& messages, qsizetype index)>;
+
+// The colours of a thread's bubbles and marks.
+struct MessageThreadLook
+{
+    QColor accent = QColor::fromRgba(0xFF00A884);
+};
+
+} // namespace oravela

@@ -1,0 +1,540 @@
+#include "core/widgets/conversation/message_bubble_delegate.h"
+
+#include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/conversation/conversation_links.h"
+#include "core/widgets/conversation/message_media_addresses.h"
+#include "core/widgets/conversation/message_thread_model.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/network_image_cache.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
+#include <QToolTip>
+
+namespace oravela {
+
+namespace {
+
+constexpr int bubbleSide = 8; // free space at the row's edges
+constexpr int bubbleFreeMargin = 48;
+constexpr int bubbleAvatarSlot = 34;
+constexpr int bubblePadding = 8;
+constexpr QSize bubblePictureBox { 240, 180 };
+constexpr int bubbleMediaLineHeight = 36;
+constexpr int bubbleActionHeight = 24;
+constexpr int bubbleRevokedIcon = 18;
+
+QColor incomingBubbleColor() { return blendColor(appColors().surface, appColors().ink, 0.06); }
+
+QString bubbleMediaIcon(MessageMediaKind kind)
+{
+    switch (kind) {
+    case MessageMediaKind::image:
+        return QStringLiteral("image");
+    case MessageMediaKind::video:
+        return QStringLiteral("videocam");
+    case MessageMediaKind::audio:
+        return QStringLiteral("graphic_eq");
+    case MessageMediaKind::file:
+        break;
+    }
+    return QStringLiteral("description");
+}
+
+// A three-quarter arc standing for work in progress.
+void paintBubbleSpinner(QPainter& painter, const QRect& box, int size)
+{
+    const QRectF arc(box.center().x() - size / 2.0, box.center().y() - size / 2.0, size, size);
+    painter.setPen(QPen(appColors().inkMuted, 2, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawArc(arc.adjusted(1, 1, -1, -1), 90 * 16, 270 * 16);
+}
+
+// Addresses written in a text, without the punctuation that usually ends a sentence after them.
+QList<QPair<QPair<int, int>, QString>> bubbleLinksIn(const QString& text)
+{
+    static const QRegularExpression address(
+        QStringLiteral(R"(https?://[^\s<>"]+)"), QRegularExpression::CaseInsensitiveOption);
+    QList<QPair<QPair<int, int>, QString>> links;
+    auto it = address.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        QString found = match.captured(0);
+        while (!found.isEmpty() && QStringLiteral(".,;:!?)]}'").contains(found.back()))
+            found.chop(1);
+        if (!found.isEmpty())
+            links.append({ { int(match.capturedStart()), int(found.size()) }, found });
+    }
+    return links;
+}
+
+QString bubbleActionLabel(bool download) { return download ? QStringLiteral("Baixar") : QStringLiteral("Abrir"); }
+
+} // namespace
+
+MessageBubbleDelegate::MessageBubbleDelegate(
+    const MessageThreadModel& model, MessageMediaAddresses& media, MessageThreadLook look, QObject* parent)
+    : QStyledItemDelegate(parent)
+    , m_model(model)
+    , m_media(media)
+    , m_look(std::move(look))
+    , m_avatars(currentImageCache())
+    , m_pictures(48)
+{
+}
+
+QFont MessageBubbleDelegate::bodyFont() const
+{
+    QFont font;
+    font.setPixelSize(14);
+    return font;
+}
+
+QFont MessageBubbleDelegate::smallFont(int pixels, QFont::Weight weight) const
+{
+    QFont font;
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
+}
+
+MessageBubbleDelegate::LaidText MessageBubbleDelegate::layText(const MessageBubbleContent& content, int width) const
+{
+    LaidText laid;
+    QString text;
+    QList<QTextLayout::FormatRange> ranges;
+    if (content.revoked) {
+        text = QStringLiteral("Mensagem apagada");
+        QTextCharFormat format;
+        format.setFontItalic(true);
+        format.setForeground(appColors().inkMuted);
+        ranges.append({ 0, int(text.size()), format });
+    } else {
+        for (const MarkupSpan& span : content.text) {
+            QTextCharFormat format;
+            switch (span.style) {
+            case MarkupSpan::Style::bold:
+                format.setFontWeight(QFont::Bold);
+                break;
+            case MarkupSpan::Style::italic:
+                format.setFontItalic(true);
+                break;
+            case MarkupSpan::Style::strike:
+                format.setFontStrikeOut(true);
+                break;
+            case MarkupSpan::Style::mono:
+                format.setFontFamilies({ QStringLiteral("monospace") });
+                break;
+            case MarkupSpan::Style::plain:
+                break;
+            }
+            if (span.style != MarkupSpan::Style::plain)
+                ranges.append({ int(text.size()), int(span.text.size()), format });
+            text += span.text;
+        }
+        laid.links = bubbleLinksIn(text);
+        for (const auto& link : laid.links) {
+            QTextCharFormat format;
+            format.setForeground(m_look.accent.darker(120));
+            format.setFontUnderline(true);
+            ranges.append({ link.first.first, link.first.second, format });
+        }
+    }
+    if (text.isEmpty())
+        return laid;
+    // A text layout breaks lines only at the line separator.
+    text.replace(u'\n', QChar::LineSeparator);
+    laid.layout = std::make_unique<QTextLayout>(text, bodyFont());
+    laid.layout->setFormats(ranges);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    laid.layout->setTextOption(option);
+    laid.layout->beginLayout();
+    qreal y = 0;
+    qreal widest = 0;
+    for (QTextLine line = laid.layout->createLine(); line.isValid(); line = laid.layout->createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    laid.layout->endLayout();
+    laid.size = QSize(qCeil(widest), qCeil(y));
+    return laid;
+}
+
+std::optional<QUrl> MessageBubbleDelegate::pictureAddress(const MessageBubbleContent& content) const
+{
+    if (!content.media || content.media->kind != MessageMediaKind::image)
+        return std::nullopt;
+    const std::optional<QString> address = m_media.address(content.media->storedFileId);
+    return address ? conversationOpenableAddress(*address) : std::nullopt;
+}
+
+bool MessageBubbleDelegate::mediaLoading(const MessageBubbleContent& content) const
+{
+    return content.media && m_media.isLoading(content.media->storedFileId)
+        && !m_media.address(content.media->storedFileId);
+}
+
+QSize MessageBubbleDelegate::mediaSize(const MessageBubbleContent& content, int width) const
+{
+    const MessageMediaContent& media = *content.media;
+    if (media.kind == MessageMediaKind::image) {
+        const std::optional<QString> address = m_media.address(media.storedFileId);
+        bool failed = m_media.hasFailed(media.storedFileId) || (address && !conversationOpenableAddress(*address));
+        if (const std::optional<QUrl> picture = pictureAddress(content); picture && currentImageCache()) {
+            const std::optional<QImage> image = currentImageCache()->imageFor(*picture);
+            failed = failed || (image && image->isNull());
+        }
+        if (!failed) {
+            const int boxWidth = std::min(bubblePictureBox.width(), width);
+            return { boxWidth, boxWidth * bubblePictureBox.height() / bubblePictureBox.width() };
+        }
+    }
+    if (media.kind == MessageMediaKind::audio)
+        return { std::min(240, width), bubbleMediaLineHeight };
+    const int label = QFontMetrics(smallFont(13)).horizontalAdvance(media.label);
+    return { std::min(width, label + 20 + 16 + 28), bubbleMediaLineHeight };
+}
+
+MessageBubbleGeometry MessageBubbleDelegate::geometryOf(const MessageBubbleContent& content, int width) const
+{
+    MessageBubbleGeometry at;
+    int y = 2;
+    if (content.dayLabel) {
+        const QFontMetrics metrics(smallFont(11));
+        const int pillWidth = metrics.horizontalAdvance(*content.dayLabel) + 16;
+        const int pillHeight = metrics.height() + 4;
+        y += 6;
+        at.dividerPill = QRect((width - pillWidth) / 2, y, pillWidth, pillHeight);
+        y += pillHeight + 8;
+    }
+    const int slot = content.outgoing ? 0 : bubbleAvatarSlot;
+    const int bubbleMax = std::max(96, std::min(maxBubbleWidth, width - 2 * bubbleSide - bubbleFreeMargin - slot));
+    const int inner = bubbleMax - 2 * bubblePadding;
+    int contentWidth = 0;
+    int cy = 6;
+    if (!content.senderName.isEmpty()) {
+        const int senderWidth
+            = std::min(inner, QFontMetrics(smallFont(12, QFont::DemiBold)).horizontalAdvance(content.senderName));
+        at.sender = QRect(0, cy, senderWidth, 16);
+        contentWidth = std::max(contentWidth, senderWidth);
+        cy += 18;
+    }
+    if (content.media && !content.revoked) {
+        const QSize media = mediaSize(content, inner);
+        at.media = QRect(QPoint(0, cy), media);
+        contentWidth = std::max(contentWidth, media.width());
+        cy += media.height() + 4;
+        const QFontMetrics metrics(smallFont(12));
+        const int open = metrics.horizontalAdvance(bubbleActionLabel(false)) + 15 + 14;
+        const int download = metrics.horizontalAdvance(bubbleActionLabel(true)) + 15 + 14;
+        at.openButton = QRect(0, cy, open, bubbleActionHeight);
+        at.downloadButton = QRect(open + 4, cy, download, bubbleActionHeight);
+        contentWidth = std::max(contentWidth, open + 4 + download);
+        cy += bubbleActionHeight + 2;
+    }
+    const int indent = content.revoked ? bubbleRevokedIcon : 0;
+    at.textWidth = inner - indent;
+    const LaidText text = layText(content, at.textWidth);
+    if (!text.size.isEmpty()) {
+        at.text = QRect(indent, cy, text.size.width(), text.size.height());
+        contentWidth = std::max(contentWidth, text.size.width() + indent);
+        cy += text.size.height() + 2;
+    }
+    if (!content.timeText.isEmpty()) {
+        const int timeWidth = QFontMetrics(smallFont(10)).horizontalAdvance(content.timeText);
+        const int markWidth = content.delivery ? 16 : 0;
+        contentWidth = std::max(contentWidth, timeWidth + markWidth);
+        at.time = QRect(0, cy, timeWidth, 14);
+        if (content.delivery)
+            at.delivery = QRect(0, cy + 1, 12, 12);
+        cy += 14;
+    }
+    cy += 6;
+    const int bubbleWidth = std::clamp(contentWidth + 2 * bubblePadding, 56, bubbleMax);
+    const int bubbleLeft = content.outgoing ? width - bubbleSide - bubbleWidth : bubbleSide + slot;
+    const QPoint origin(bubbleLeft + bubblePadding, y);
+    for (QRect* part : { &at.sender, &at.media, &at.openButton, &at.downloadButton, &at.text })
+        if (!part->isNull())
+            part->translate(origin);
+    if (!at.time.isNull()) {
+        const int right = bubbleLeft + bubbleWidth - bubblePadding;
+        const int markWidth = content.delivery ? 16 : 0;
+        at.time.moveLeft(right - markWidth - at.time.width());
+        at.time.translate(0, y);
+        if (content.delivery)
+            at.delivery = QRect(right - 12, at.time.top() + 1, 12, 12);
+    }
+    at.bubble = QRect(bubbleLeft, y, bubbleWidth, cy);
+    if (!content.outgoing && content.avatar)
+        at.avatar = QRect(bubbleSide, y, 28, 28);
+    at.height = y + cy + 4;
+    return at;
+}
+
+QSize MessageBubbleDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    const int width = m_rowWidth;
+    if (m_model.isOlderRow(index.row()))
+        return { width, olderRowHeight };
+    if (const std::optional<int> kept = m_model.keptHeight(index.row(), width))
+        return { width, *kept };
+    const int height = geometryOf(m_model.contentAt(index.row()), width).height;
+    m_model.keepHeight(index.row(), width, height);
+    return { width, height };
+}
+
+void MessageBubbleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (m_model.isOlderRow(index.row()))
+        paintOlderRow(*painter, option.rect);
+    else
+        paintBubble(*painter, QRect(option.rect.topLeft(), QSize(m_rowWidth, option.rect.height())),
+            m_model.contentAt(index.row()));
+    painter->restore();
+}
+
+void MessageBubbleDelegate::paintOlderRow(QPainter& painter, const QRect& row) const
+{
+    if (m_model.olderLoading()) {
+        paintBubbleSpinner(painter, row, 24);
+        return;
+    }
+    const QFont font = smallFont(13, QFont::DemiBold);
+    const QString label = QStringLiteral("Carregar mensagens anteriores");
+    const int width = QFontMetrics(font).horizontalAdvance(label) + 18 + 32;
+    const QRect button(row.center().x() - width / 2, row.top() + 10, width, 32);
+    painter.setPen(QPen(appColors().border, 1));
+    painter.setBrush(appColors().surface);
+    painter.drawRoundedRect(QRectF(button).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+    painter.drawPixmap(
+        button.left() + 14, button.center().y() - 8, iconPixmap(u"history", currentAccent().primary, 16));
+    painter.setFont(font);
+    painter.setPen(currentAccent().primary);
+    painter.drawText(button.adjusted(36, 0, -12, 0), Qt::AlignVCenter | Qt::AlignLeft, label);
+}
+
+void MessageBubbleDelegate::paintBubble(QPainter& painter, const QRect& row, const MessageBubbleContent& content) const
+{
+    const AppColorsExt& colors = appColors();
+    painter.translate(row.topLeft());
+    const MessageBubbleGeometry at = geometryOf(content, row.width());
+    if (!at.dividerPill.isNull()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(incomingBubbleColor());
+        painter.drawRoundedRect(at.dividerPill, 8, 8);
+        painter.setFont(smallFont(11));
+        painter.setPen(colors.inkMuted);
+        painter.drawText(at.dividerPill, Qt::AlignCenter, *content.dayLabel);
+    }
+    if (!at.avatar.isNull())
+        m_avatars.paint(painter, QRectF(at.avatar), *content.avatar);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(content.outgoing ? currentAccent().primaryContainer : incomingBubbleColor());
+    painter.drawRoundedRect(at.bubble, 8, 8);
+    if (!at.sender.isNull()) {
+        painter.setFont(smallFont(12, QFont::DemiBold));
+        painter.setPen(currentAccent().primary);
+        painter.drawText(at.sender, Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetrics(painter.font()).elidedText(content.senderName, Qt::ElideRight, at.sender.width()));
+    }
+    if (!at.media.isNull())
+        paintMedia(painter, at, content);
+    if (!at.text.isNull()) {
+        if (content.revoked)
+            painter.drawPixmap(
+                at.text.left() - bubbleRevokedIcon, at.text.top() + 2, iconPixmap(u"block", colors.inkMuted, 14));
+        const LaidText text = layText(content, at.textWidth);
+        painter.setPen(colors.ink);
+        if (text.layout)
+            text.layout->draw(&painter, at.text.topLeft());
+    }
+    if (!at.time.isNull()) {
+        painter.setFont(smallFont(10));
+        painter.setPen(colors.inkMuted);
+        painter.drawText(at.time, Qt::AlignVCenter | Qt::AlignRight, content.timeText);
+        if (content.delivery)
+            painter.drawPixmap(at.delivery, iconPixmap(content.delivery->iconName, content.delivery->color, 12));
+    }
+}
+
+void MessageBubbleDelegate::paintMedia(
+    QPainter& painter, const MessageBubbleGeometry& at, const MessageBubbleContent& content) const
+{
+    const MessageMediaContent& media = *content.media;
+    m_media.ensure(media.storedFileId);
+    const AppColorsExt& colors = appColors();
+    const bool loading = mediaLoading(content);
+    const std::optional<QUrl> picture = pictureAddress(content);
+    NetworkImageCache* images = currentImageCache();
+    const bool pictureBox = media.kind == MessageMediaKind::image && at.media.height() > bubbleMediaLineHeight;
+    if (pictureBox) {
+        std::optional<QImage> image;
+        if (picture && images) {
+            image = images->imageFor(*picture);
+            if (!image)
+                images->request(*picture);
+        }
+        if (!image || image->isNull()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(withOpacity(colors.ink, 0.05));
+            painter.drawRoundedRect(at.media, 6, 6);
+            paintBubbleSpinner(painter, at.media, 20);
+        } else {
+            const QString key = picture->toString() + u'|' + QString::number(at.media.width());
+            QPixmap* scaled = m_pictures.object(key);
+            if (!scaled) {
+                const qreal ratio = painter.device()->devicePixelRatioF();
+                QPixmap made = QPixmap::fromImage(image->scaled(qRound(at.media.width() * ratio),
+                    qRound(at.media.height() * ratio), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+                made.setDevicePixelRatio(ratio);
+                scaled = new QPixmap(made);
+                m_pictures.insert(key, scaled);
+            }
+            QPainterPath clip;
+            clip.addRoundedRect(at.media, 6, 6);
+            painter.save();
+            painter.setClipPath(clip);
+            const QSizeF size = scaled->deviceIndependentSize();
+            painter.drawPixmap(
+                QPointF(at.media.center().x() - size.width() / 2, at.media.center().y() - size.height() / 2), *scaled);
+            painter.restore();
+        }
+    } else if (loading) {
+        paintBubbleSpinner(painter, at.media, 20);
+    } else {
+        const bool audio = media.kind == MessageMediaKind::audio && m_media.address(media.storedFileId);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withOpacity(colors.ink, 0.06));
+        painter.drawRoundedRect(at.media, 6, 6);
+        const QString icon = audio ? QStringLiteral("play_circle") : bubbleMediaIcon(media.kind);
+        painter.drawPixmap(at.media.left() + 8, at.media.center().y() - 10, iconPixmap(icon, colors.inkSoft, 20));
+        const QString label = audio ? QStringLiteral("Reproduzir áudio") : media.label;
+        painter.setFont(smallFont(13));
+        painter.setPen(colors.ink);
+        const QRect text = at.media.adjusted(34, 0, audio ? -8 : -28, 0);
+        painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+            QFontMetrics(painter.font()).elidedText(label, Qt::ElideRight, text.width()));
+        if (!audio)
+            painter.drawPixmap(
+                at.media.right() - 22, at.media.center().y() - 8, iconPixmap(u"open_in_new", colors.inkMuted, 16));
+    }
+    if (loading)
+        return;
+    painter.setFont(smallFont(12));
+    const bool downloading = m_media.isDownloading(media.storedFileId);
+    for (const bool download : { false, true }) {
+        const QRect button = download ? at.downloadButton : at.openButton;
+        const QColor ink = download && downloading ? colors.inkMuted : currentAccent().primary;
+        if (download && downloading)
+            paintBubbleSpinner(painter, QRect(button.left() + 4, button.top() + 5, 14, 14), 14);
+        else
+            painter.drawPixmap(button.left() + 4, button.center().y() - 7,
+                iconPixmap(download ? u"download" : u"open_in_new", ink, 15));
+        painter.setPen(ink);
+        painter.drawText(button.adjusted(23, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, bubbleActionLabel(download));
+    }
+}
+
+MessageBubbleHit MessageBubbleDelegate::hitAt(const QModelIndex& index, const QRect& rowRect, QPoint point) const
+{
+    if (!index.isValid())
+        return {};
+    if (m_model.isOlderRow(index.row()))
+        return { m_model.olderLoading() ? MessageBubbleHit::Part::none : MessageBubbleHit::Part::older, {} };
+    const MessageBubbleContent& content = m_model.contentAt(index.row());
+    const MessageBubbleGeometry at = geometryOf(content, m_rowWidth);
+    const QPoint local = point - rowRect.topLeft();
+    if (content.media && !content.revoked && !mediaLoading(content)) {
+        if (at.media.contains(local) || at.openButton.contains(local))
+            return { MessageBubbleHit::Part::open, {} };
+        if (at.downloadButton.contains(local))
+            return { m_media.isDownloading(content.media->storedFileId) ? MessageBubbleHit::Part::none
+                                                                        : MessageBubbleHit::Part::download,
+                {} };
+    }
+    if (at.text.contains(local) && !content.revoked) {
+        const LaidText text = layText(content, at.textWidth);
+        const QPointF inText = local - at.text.topLeft();
+        for (int line = 0; text.layout && line < text.layout->lineCount(); ++line) {
+            const QTextLine textLine = text.layout->lineAt(line);
+            if (!textLine.rect().contains(inText))
+                continue;
+            const int cursor = textLine.xToCursor(inText.x(), QTextLine::CursorOnCharacter);
+            for (const auto& link : text.links) {
+                if (cursor >= link.first.first && cursor < link.first.first + link.first.second)
+                    return { MessageBubbleHit::Part::link, link.second };
+            }
+        }
+    }
+    if (at.bubble.contains(local))
+        return { MessageBubbleHit::Part::bubble, {} };
+    return {};
+}
+
+bool MessageBubbleDelegate::editorEvent(
+    QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event->type() != QEvent::MouseButtonRelease && event->type() != QEvent::MouseButtonPress)
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint point = mouse->position().toPoint();
+    const MessageBubbleHit hit = hitAt(index, option.rect, point);
+    if (mouse->button() == Qt::RightButton) {
+        if (event->type() != QEvent::MouseButtonPress || hit.part == MessageBubbleHit::Part::none
+            || m_model.isOlderRow(index.row()) || !m_model.contentAt(index.row()).hasActions)
+            return false;
+        Q_EMIT actionsRequested(index.row(), mouse->globalPosition().toPoint());
+        return true;
+    }
+    if (event->type() != QEvent::MouseButtonRelease || mouse->button() != Qt::LeftButton)
+        return false;
+    switch (hit.part) {
+    case MessageBubbleHit::Part::older:
+        Q_EMIT olderRequested();
+        return true;
+    case MessageBubbleHit::Part::open:
+        Q_EMIT openRequested(index.row());
+        return true;
+    case MessageBubbleHit::Part::download:
+        Q_EMIT downloadRequested(index.row());
+        return true;
+    case MessageBubbleHit::Part::link:
+        Q_EMIT linkActivated(hit.link);
+        return true;
+    case MessageBubbleHit::Part::bubble:
+    case MessageBubbleHit::Part::none:
+        break;
+    }
+    return false;
+}
+
+bool MessageBubbleDelegate::helpEvent(
+    QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (!index.isValid() || m_model.isOlderRow(index.row()))
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const MessageBubbleContent& content = m_model.contentAt(index.row());
+    const MessageBubbleGeometry at = geometryOf(content, m_rowWidth);
+    const QPoint local = event->pos() - option.rect.topLeft();
+    if (content.delivery && at.delivery.adjusted(-3, -3, 3, 3).contains(local)) {
+        QToolTip::showText(event->globalPos(), content.delivery->tooltip, view);
+        return true;
+    }
+    QToolTip::hideText();
+    return true;
+}
+
+} // namespace oravela
+
+#include "moc_message_bubble_delegate.cpp"

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "core/widgets/conversation/contact_avatar.h"
+#include "core/widgets/conversation/message_bubble.h"
+
+#include <QCache>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
+
+#include <optional>
+
+namespace oravela {
+
+class MessageMediaAddresses;
+class MessageThreadModel;
+
+// Where the parts of one bubble row lie, in the row's coordinates.
+struct MessageBubbleGeometry
+{
+    int height = 0;
+    QRect dividerPill;
+    QRect avatar;
+    QRect bubble;
+    QRect sender;
+    QRect media;
+    QRect openButton;
+    QRect downloadButton;
+    QRect text;
+    // The width the text is wrapped at.
+    int textWidth = 0;
+    QRect time;
+    QRect delivery;
+};
+
+// What a point of a row acts on.
+struct MessageBubbleHit
+{
+    enum class Part { none, older, open, download, link, bubble };
+
+    Part part = Part::none;
+    QString link;
+};
+
+// Paints a MessageThreadModel: the day divider, the avatar or its gap, the bubble with the sender, the
+// media (a picture, an audio bar, or a file tile) with "Abrir" and "Baixar", the text with its markup and
+// links, the time and the delivery mark; and the "older messages" row. Heights are measured once per
+// message and width and kept by the model.
+class MessageBubbleDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    MessageBubbleDelegate(const MessageThreadModel& model, MessageMediaAddresses& media, MessageThreadLook look,
+        QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+        const QModelIndex& index) override;
+
+    // The width of every row (the view's viewport), which bubbles are laid out for.
+    void setRowWidth(int width) { m_rowWidth = std::max(1, width); }
+    int rowWidth() const { return m_rowWidth; }
+    MessageBubbleGeometry geometryOf(const MessageBubbleContent& content, int width) const;
+    MessageBubbleHit hitAt(const QModelIndex& index, const QRect& rowRect, QPoint point) const;
+
+    static constexpr int olderRowHeight = 52;
+    static constexpr int maxBubbleWidth = 300;
+
+Q_SIGNALS:
+    void olderRequested();
+    void openRequested(int row);
+    void downloadRequested(int row);
+    void linkActivated(const QString& address);
+    void actionsRequested(int row, QPoint globalPosition);
+
+protected:
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+        const QModelIndex& index) override;
+
+private:
+    struct LaidText
+    {
+        std::unique_ptr<QTextLayout> layout;
+        QSize size;
+        QList<QPair<QPair<int, int>, QString>> links; // (start, length) → address
+    };
+
+    LaidText layText(const MessageBubbleContent& content, int width) const;
+    QSize mediaSize(const MessageBubbleContent& content, int width) const;
+    bool mediaLoading(const MessageBubbleContent& content) const;
+    std::optional<QUrl> pictureAddress(const MessageBubbleContent& content) const;
+    void paintBubble(QPainter& painter, const QRect& row, const MessageBubbleContent& content) const;
+    void paintMedia(QPainter& painter, const MessageBubbleGeometry& at, const MessageBubbleContent& content) const;
+    void paintOlderRow(QPainter& painter, const QRect& row) const;
+    QFont bodyFont() const;
+    QFont smallFont(int pixels, QFont::Weight weight = QFont::Normal) const;
+
+    const MessageThreadModel& m_model;
+    MessageMediaAddresses& m_media;
+    MessageThreadLook m_look;
+    mutable ContactAvatarPainter m_avatars;
+    mutable QCache<QString, QPixmap> m_pictures;
+    int m_rowWidth = 600;
+};
+
+} // namespace oravela

@@ -1,0 +1,221 @@
+#include "core/widgets/conversation/message_thread_view.h"
+
+#include "core/theme/app_colors.h"
+#include "core/widgets/conversation/conversation_links.h"
+#include "core/widgets/conversation/message_bubble_delegate.h"
+#include "core/widgets/conversation/message_thread_model.h"
+#include "core/widgets/data/item_hover_tracker.h"
+#include "core/widgets/foundation/network_image_cache.h"
+
+#include <QPropertyAnimation>
+#include <QScrollBar>
+
+namespace oravela {
+
+namespace {
+
+constexpr int threadAtEndSlack = 6;
+
+} // namespace
+
+MessageThreadView::MessageThreadView(
+    MessageBubbleAdapter adapter, MessageMediaAddresses::Fetch fetchAddress, MessageThreadLook look, QWidget* parent)
+    : QListView(parent)
+    , m_model(new MessageThreadModel(std::move(adapter), this))
+    , m_media(new MessageMediaAddresses(std::move(fetchAddress), this))
+    , m_delegate(new MessageBubbleDelegate(*m_model, *m_media, look, this))
+{
+    setObjectName(QStringLiteral("messageThread"));
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    setFrameShape(QFrame::NoFrame);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFocusPolicy(Qt::NoFocus);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setResizeMode(QListView::Adjust);
+    setMouseTracking(true);
+    verticalScrollBar()->setSingleStep(24);
+    setStyleSheet(QStringLiteral("QListView#messageThread { border: none; border-radius: 0; background: %1; }")
+                      .arg(appColors().background.name()));
+    new ItemHoverTracker(
+        this,
+        [this](const QModelIndex& index, QPoint position) {
+            const MessageBubbleHit::Part part = m_delegate->hitAt(index, visualRect(index), position).part;
+            return part != MessageBubbleHit::Part::none && part != MessageBubbleHit::Part::bubble;
+        },
+        this);
+    connect(m_delegate, &MessageBubbleDelegate::olderRequested, this, &MessageThreadView::olderRequested);
+    connect(m_delegate, &MessageBubbleDelegate::linkActivated, this, &MessageThreadView::linkActivated);
+    connect(m_delegate, &MessageBubbleDelegate::openRequested, this, [this](int row) {
+        if (const std::optional<QJsonObject> message = messageOfRow(row))
+            Q_EMIT openRequested(*message);
+    });
+    connect(m_delegate, &MessageBubbleDelegate::downloadRequested, this, [this](int row) {
+        if (const std::optional<QJsonObject> message = messageOfRow(row))
+            Q_EMIT downloadRequested(*message);
+    });
+    connect(m_delegate, &MessageBubbleDelegate::actionsRequested, this, [this](int row, QPoint at) {
+        if (const std::optional<QJsonObject> message = messageOfRow(row))
+            Q_EMIT actionsRequested(*message, at);
+    });
+    connect(m_media, &MessageMediaAddresses::changed, this, &MessageThreadView::mediaChanged);
+    if (NetworkImageCache* images = currentImageCache())
+        connect(images, &NetworkImageCache::imageReady, this, &MessageThreadView::pictureArrived);
+}
+
+MessageThreadView::~MessageThreadView() = default;
+
+std::optional<QJsonObject> MessageThreadView::messageOfRow(int row) const
+{
+    const std::optional<qsizetype> at = m_model->messageIndexOf(row);
+    if (!at)
+        return std::nullopt;
+    return m_model->messages().at(*at);
+}
+
+void MessageThreadView::showThread(const std::optional<QString>& conversationId, const JsonList& messages)
+{
+    if (m_glide)
+        m_glide->stop();
+    if (conversationId != m_model->conversationId())
+        m_media->clear();
+    m_delegate->setRowWidth(viewport()->width());
+    m_model->showThread(conversationId, messages);
+    doItemsLayout();
+    scrollToBottom();
+}
+
+bool MessageThreadView::refresh(const QString& conversationId, const JsonList& messages, bool followNewest)
+{
+    if (m_model->conversationId() != conversationId)
+        return false;
+    MessageThreadModel::Change change = MessageThreadModel::Change::none;
+    keepPlaceWhile([&] { change = m_model->refresh(conversationId, messages); });
+    if (followNewest && change == MessageThreadModel::Change::appended)
+        scrollToNewest();
+    return true;
+}
+
+void MessageThreadView::setOlder(bool hasOlder, bool loading)
+{
+    if (hasOlder == m_model->hasOlderRow() && loading == m_model->olderLoading())
+        return;
+    keepPlaceWhile([&] { m_model->setOlder(hasOlder, loading); });
+}
+
+void MessageThreadView::resizeEvent(QResizeEvent* event)
+{
+    const bool atEnd = isAtNewest();
+    m_delegate->setRowWidth(viewport()->width());
+    QListView::resizeEvent(event);
+    if (atEnd) {
+        doItemsLayout();
+        scrollToBottom();
+    }
+}
+
+bool MessageThreadView::isAtNewest() const
+{
+    const QScrollBar* bar = verticalScrollBar();
+    return bar->value() >= bar->maximum() - threadAtEndSlack;
+}
+
+void MessageThreadView::scrollToNewest()
+{
+    QScrollBar* bar = verticalScrollBar();
+    if (!isVisible()) {
+        bar->setValue(bar->maximum());
+        return;
+    }
+    if (!m_glide) {
+        m_glide = new QPropertyAnimation(bar, "value", this);
+        m_glide->setDuration(300);
+        m_glide->setEasingCurve(QEasingCurve::OutCubic);
+    }
+    m_glide->stop();
+    m_glide->setStartValue(bar->value());
+    m_glide->setEndValue(bar->maximum());
+    m_glide->start();
+}
+
+std::optional<MessageThreadView::Anchor> MessageThreadView::topAnchor() const
+{
+    for (int y = 1; y < viewport()->height(); y += 24) {
+        const QModelIndex top = indexAt(QPoint(viewport()->width() / 2, y));
+        if (!top.isValid())
+            continue;
+        if (m_model->isOlderRow(top.row()))
+            continue;
+        return Anchor { m_model->data(top, MessageThreadModel::IdRole).toString(), visualRect(top).top() };
+    }
+    return std::nullopt;
+}
+
+void MessageThreadView::restore(const Anchor& anchor)
+{
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (m_model->data(m_model->index(row), MessageThreadModel::IdRole).toString() != anchor.id)
+            continue;
+        const QRect now = visualRect(m_model->index(row));
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + now.top() - anchor.offset);
+        return;
+    }
+}
+
+void MessageThreadView::keepPlaceWhile(const std::function<void()>& change)
+{
+    const bool atEnd = isAtNewest();
+    const std::optional<Anchor> anchor = atEnd ? std::nullopt : topAnchor();
+    change();
+    doItemsLayout();
+    if (atEnd)
+        scrollToBottom();
+    else if (anchor)
+        restore(*anchor);
+}
+
+void MessageThreadView::remeasure(const QList<int>& rows)
+{
+    bool resized = false;
+    const int width = m_delegate->rowWidth();
+    for (const int row : rows) {
+        const std::optional<int> before = m_model->keptHeight(row, width);
+        m_model->forgetHeight(row);
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, width, 0);
+        const int after = m_delegate->sizeHint(option, m_model->index(row)).height();
+        resized = resized || before != after;
+    }
+    if (resized)
+        keepPlaceWhile([] {});
+    else
+        viewport()->update();
+}
+
+void MessageThreadView::mediaChanged(const QString& storedFileId)
+{
+    remeasure(m_model->drawnRowsWithFile(storedFileId));
+}
+
+void MessageThreadView::pictureArrived(const QUrl& address)
+{
+    QList<int> rows;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (m_model->isOlderRow(row) || !m_model->keptHeight(row, m_delegate->rowWidth()))
+            continue;
+        const MessageBubbleContent& content = m_model->contentAt(row);
+        if (!content.media || content.media->kind != MessageMediaKind::image)
+            continue;
+        const std::optional<QString> known = m_media->address(content.media->storedFileId);
+        if (known && conversationOpenableAddress(*known) == address)
+            rows.append(row);
+    }
+    if (!rows.isEmpty())
+        remeasure(rows);
+}
+
+} // namespace oravela
+
+#include "moc_message_thread_view.cpp"

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/widgets/conversation/message_bubble.h"
+#include "core/widgets/conversation/message_media_addresses.h"
+
+#include <QListView>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+class QPropertyAnimation;
+
+namespace oravela {
+
+class MessageBubbleDelegate;
+class MessageThreadModel;
+
+// The thread of the open conversation: one painted bubble per message (a five-thousand-message thread
+// scrolls like a short one), opened at its newest message. Refreshes name their conversation and are
+// dropped for any other; they keep the reader's place (the message at the top stays put, older messages
+// put in front included) unless the reader was at the newest end, which then stays in view.
+class MessageThreadView : public QListView
+{
+    Q_OBJECT
+
+public:
+    MessageThreadView(MessageBubbleAdapter adapter, MessageMediaAddresses::Fetch fetchAddress, MessageThreadLook look,
+        QWidget* parent = nullptr);
+    ~MessageThreadView() override;
+
+    // The thread of a conversation (none: empty), from its newest message.
+    void showThread(const std::optional<QString>& conversationId, const JsonList& messages);
+    // Answers whether the answer was for the conversation shown. With `followNewest`, messages added at the
+    // end are scrolled into view.
+    bool refresh(const QString& conversationId, const JsonList& messages, bool followNewest);
+    void setOlder(bool hasOlder, bool loading);
+    // Glides (300 ms) to the newest message when shown, else jumps there.
+    void scrollToNewest();
+    bool isAtNewest() const;
+
+    MessageThreadModel& thread() const { return *m_model; }
+    MessageMediaAddresses& media() const { return *m_media; }
+    MessageBubbleDelegate& bubbles() const { return *m_delegate; }
+
+Q_SIGNALS:
+    void olderRequested();
+    void openRequested(const QJsonObject& message);
+    void downloadRequested(const QJsonObject& message);
+    void actionsRequested(const QJsonObject& message, QPoint globalPosition);
+    void linkActivated(const QString& address);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Anchor
+    {
+        QString id;
+        int offset = 0;
+    };
+
+    void keepPlaceWhile(const std::function<void()>& change);
+    std::optional<Anchor> topAnchor() const;
+    void restore(const Anchor& anchor);
+    void remeasure(const QList<int>& rows);
+    void mediaChanged(const QString& storedFileId);
+    void pictureArrived(const QUrl& address);
+    std::optional<QJsonObject> messageOfRow(int row) const;
+
+    MessageThreadModel* m_model;
+    MessageMediaAddresses* m_media;
+    MessageBubbleDelegate* m_delegate;
+    QPointer<QPropertyAnimation> m_glide;
+};
+
+} // namespace oravela

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/api/inbox/conversation_filter.h"
+#include "core/json/json_read.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace oravela {
+
+// The filters of the WhatsApp page's list. All but the team go to the service; the team is applied to the
+// loaded list.
+struct WhatsAppChatFilters
+{
+    QString search;
+    std::optional<QString> status; // "open" or "closed"
+    std::optional<QString> owner; // "mine" or "none"
+    bool archivedOnly = false;
+    bool unreadOnly = false;
+    std::optional<QString> contact; // "patients", "leads" or "unlinked"
+    std::optional<QString> instance;
+    std::optional<QString> team;
+
+    bool operator==(const WhatsAppChatFilters&) const = default;
+};
+
+// A choice of the contact, owner and team menu; no key for "any".
+struct WhatsAppFilterChoice
+{
+    std::optional<QString> key;
+    QString label;
+};
+
+const QList<WhatsAppFilterChoice>& whatsAppContactChoices();
+const QList<WhatsAppFilterChoice>& whatsAppOwnerChoices();
+
+enum class WhatsAppListChip { all, mine, unread, open, closed, archived };
+
+bool whatsAppChipSelected(const WhatsAppChatFilters& filters, WhatsAppListChip chip);
+WhatsAppChatFilters whatsAppChipTapped(WhatsAppChatFilters filters, WhatsAppListChip chip);
+// A filter other than the team is set (then "Limpar" shows).
+bool whatsAppHasActiveFilters(const WhatsAppChatFilters& filters);
+// Everything back to "any" but the team.
+WhatsAppChatFilters whatsAppClearedFilters(const WhatsAppChatFilters& filters);
+
+// The list request: channel aside, what the service is asked for.
+ConversationFilter whatsAppConversationFilter(
+    const WhatsAppChatFilters& filters, qint64 limit, const std::optional<qint64>& myUserId);
+// The loaded conversations the list shows: those of the chosen team and, under "Todas", not the closed ones.
+JsonList whatsAppVisibleConversations(
+    const JsonList& conversations, const WhatsAppChatFilters& filters, const JsonList& teams);
+
+// The label of the team and contact chip: the contact choice, the team's name, or both joined by " · ".
+QString whatsAppContactChipLabel(const WhatsAppChatFilters& filters, const JsonList& teams);
+bool whatsAppContactChipSelected(const WhatsAppChatFilters& filters, const JsonList& teams);
+
+} // namespace oravela

@@ -1,0 +1,176 @@
+#include "features/whatsapp/screens/whatsapp_chat_screen.h"
+
+#include "core/auth/unit_scope_listener.h"
+#include "core/routing/app_router.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/utils/after_next_frame.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/whatsapp/models/whatsapp_chat_rules.h"
+#include "features/whatsapp/whatsapp_instances.h"
+#include "features/whatsapp/whatsapp_qr_dialog.h"
+#include "features/whatsapp/widgets/whatsapp_chat_empty_state.h"
+#include "features/whatsapp/widgets/whatsapp_chat_panel.h"
+#include "features/whatsapp/widgets/whatsapp_conversation_adapters.h"
+#include "features/whatsapp/widgets/whatsapp_conversation_pane.h"
+#include "features/whatsapp/widgets/whatsapp_new_conversation_dialog.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+std::optional<QString> whatsAppRouteText(const RouteState& state, const QString& key)
+{
+    const std::optional<QString> value = state.query(key);
+    if (!value || value->isEmpty())
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+WhatsAppChatRoute WhatsAppChatScreen::routeOf(const RouteState& state)
+{
+    return WhatsAppChatRoute { whatsAppRouteText(state, QStringLiteral("conversation")),
+        whatsAppRouteText(state, QStringLiteral("patient")), whatsAppRouteText(state, QStringLiteral("phone")),
+        whatsAppRouteText(state, QStringLiteral("draft")) };
+}
+
+WhatsAppChatScreen::WhatsAppChatScreen(WhatsAppChatRoute route, QWidget* parent)
+    : QWidget(parent)
+    , m_state(new WhatsAppChatState(std::move(route), this))
+    , m_pages(new QStackedWidget(this))
+    , m_content(new QWidget(m_pages))
+    , m_pane(new WhatsAppConversationPane(*m_state, m_content))
+    , m_divider(new QWidget(m_content))
+    , m_right(new QStackedWidget(m_content))
+    , m_empty(new WhatsAppChatEmptyState(*m_state, m_right))
+    , m_chat(new WhatsAppChatPanel(*m_state, m_right))
+{
+    setObjectName(QStringLiteral("whatsAppChatScreen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pages);
+    auto* loading = new QWidget(m_pages);
+    auto* loadingColumn = new QVBoxLayout(loading);
+    loadingColumn->addWidget(new BusySpinner(32, whatsAppAccent, loading), 0, Qt::AlignCenter);
+    m_pages->addWidget(loading);
+    m_pages->addWidget(m_content);
+    auto* row = new QHBoxLayout(m_content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_pane);
+    m_divider->setFixedWidth(1);
+    m_divider->setAttribute(Qt::WA_StyledBackground);
+    m_divider->setStyleSheet(QStringLiteral("background: %1;").arg(appColors().border.name()));
+    row->addWidget(m_divider);
+    m_right->addWidget(m_empty);
+    m_right->addWidget(m_chat);
+    row->addWidget(m_right, 1);
+
+    connect(m_state, &WhatsAppChatState::changed, this, &WhatsAppChatScreen::relayout);
+    connect(m_state, &WhatsAppChatState::selectionChanged, this, &WhatsAppChatScreen::relayout);
+    connect(m_state, &WhatsAppChatState::noticeRequested, this,
+        [this](const QString& text) { AppNotice::info(this, text); });
+    connect(m_pane, &WhatsAppConversationPane::createRequested, this, [this] { createConversation(); });
+    connect(m_empty, &WhatsAppChatEmptyState::createRequested, this, [this] { createConversation(); });
+    connect(m_pane, &WhatsAppConversationPane::reconnectRequested, this, [this] { reconnect(); });
+    connect(m_chat, &WhatsAppChatPanel::reconnectRequested, this, [this] { reconnect(); });
+    connect(m_pane, &WhatsAppConversationPane::settingsRequested, this, &WhatsAppChatScreen::openSettings);
+    connect(m_empty, &WhatsAppChatEmptyState::settingsRequested, this, &WhatsAppChatScreen::openSettings);
+    new UnitScopeListener(this, [this] { m_state->load(); });
+    relayout();
+    afterNextFrame(this, [this] { m_state->start(); });
+}
+
+WhatsAppChatScreen::~WhatsAppChatScreen() = default;
+
+void WhatsAppChatScreen::takeRouteState(const RouteState& state) { m_state->takeRoute(routeOf(state)); }
+
+void WhatsAppChatScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void WhatsAppChatScreen::relayout()
+{
+    m_pages->setCurrentIndex(m_state->isLoading() ? 0 : 1);
+    const int width = this->width();
+    const bool selected = m_state->selected().has_value();
+    m_right->setCurrentIndex(selected ? 1 : 0);
+    if (width < twoPaneWidth) {
+        m_wide = false;
+        m_pane->setVisible(!selected);
+        m_divider->setVisible(false);
+        m_right->setVisible(selected);
+        m_pane->setMinimumWidth(0);
+        m_pane->setMaximumWidth(QWIDGETSIZE_MAX);
+        m_pane->setUnderFab(!selected);
+        m_chat->setCompact(true, true);
+        return;
+    }
+    m_wide = width >= wideWidth;
+    // The patient panel comes with its own issue: until then the whole width is the list's and the chat's.
+    const int room = width;
+    const int list = std::clamp(int(room * 0.4), 280, 640);
+    m_pane->setVisible(true);
+    m_pane->setFixedWidth(list);
+    m_pane->setUnderFab(false);
+    m_divider->setVisible(true);
+    m_right->setVisible(true);
+    m_chat->setCompact(room - list - 1 < 600, false);
+}
+
+QCoro::Task<> WhatsAppChatScreen::createConversation()
+{
+    QPointer<WhatsAppChatScreen> self(this);
+    QCoro::Task<std::optional<QJsonObject>> showing
+        = WhatsAppNewConversationDialog::show(this, m_state->filters().instance);
+    const std::optional<QJsonObject> created = co_await std::move(showing);
+    if (!self || !created)
+        co_return;
+    WhatsAppChatFilters filters = m_state->filters();
+    if (filters.instance && jsonIdAsString(created->value(u"whatsapp_instance_id")) != filters.instance)
+        filters.instance.reset();
+    filters.status.reset();
+    filters.archivedOnly = false;
+    filters.unreadOnly = false;
+    filters.contact.reset();
+    filters.search.clear();
+    m_pane->clearSearch();
+    m_state->setFilters(filters, false);
+    co_await m_state->loadConversations();
+    if (!self)
+        co_return;
+    co_await m_state->selectConversation(*created);
+}
+
+QCoro::Task<> WhatsAppChatScreen::reconnect()
+{
+    QPointer<WhatsAppChatScreen> self(this);
+    const QJsonObject target = instanceToConnect(m_state->instances(), m_state->filters().instance);
+    if (target.isEmpty()) {
+        openSettings();
+        co_return;
+    }
+    const QString id = whatsAppInstanceId(target);
+    const QString name = whatsAppInstanceLabel(target);
+    QCoro::Task<bool> pairing = showWhatsAppQrDialog(this, id, name);
+    const bool connected = co_await std::move(pairing);
+    if (!self || !connected)
+        co_return;
+    co_await m_state->refreshConnectionStatus(false);
+}
+
+void WhatsAppChatScreen::openSettings() { Q_EMIT navigationRequested(QStringLiteral("/configuracoes?tab=whatsapp")); }
+
+} // namespace oravela
+
+#include "moc_whatsapp_chat_screen.cpp"

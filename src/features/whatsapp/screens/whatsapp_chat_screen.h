@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/screens/route_inputs_receiver.h"
+#include "features/whatsapp/screens/whatsapp_chat_state.h"
+
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+class QStackedWidget;
+
+namespace oravela {
+
+class WhatsAppChatEmptyState;
+class WhatsAppChatPanel;
+class WhatsAppConversationPane;
+
+// The WhatsApp page at "/whatsapp": the conversation list beside the open conversation (or, below 720 px,
+// one of them at a time, the conversation with a way back). The list takes 0.4 of the width, between 280
+// and 640 px; the conversation goes compact when less than 600 px remain for it. A new address of the page
+// ("?conversation=", "?patient=", "?phone=", "&draft=") opens its conversation in place.
+class WhatsAppChatScreen : public QWidget, public RouteInputsReceiver
+{
+    Q_OBJECT
+
+public:
+    static constexpr int twoPaneWidth = 720;
+    static constexpr int wideWidth = 1100;
+
+    explicit WhatsAppChatScreen(WhatsAppChatRoute route, QWidget* parent = nullptr);
+    ~WhatsAppChatScreen() override;
+
+    WhatsAppChatState& state() const { return *m_state; }
+    WhatsAppConversationPane* conversationPane() const { return m_pane; }
+    WhatsAppChatPanel* chatPanel() const { return m_chat; }
+    WhatsAppChatEmptyState* emptyState() const { return m_empty; }
+    bool isWideLayout() const { return m_wide; }
+
+    void takeRouteState(const RouteState& state) override;
+    static WhatsAppChatRoute routeOf(const RouteState& state);
+
+Q_SIGNALS:
+    void navigationRequested(const QString& location);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void relayout();
+    QCoro::Task<> createConversation();
+    QCoro::Task<> reconnect();
+    void openSettings();
+
+    WhatsAppChatState* m_state;
+    QStackedWidget* m_pages;
+    QWidget* m_content;
+    WhatsAppConversationPane* m_pane;
+    QWidget* m_divider;
+    QStackedWidget* m_right;
+    WhatsAppChatEmptyState* m_empty;
+    WhatsAppChatPanel* m_chat;
+    bool m_wide = false;
+};
+
+} // namespace oravela

@@ -1,0 +1,488 @@
+#include "features/whatsapp/screens/whatsapp_chat_state.h"
+
+#include "core/api/inbox/inbox_api.h"
+#include "core/api/request_owner.h"
+#include "core/api/unit/unit_api.h"
+#include "core/api/whatsapp/whatsapp_api.h"
+#include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
+#include "core/state/app_lifecycle.h"
+#include "core/state/provider_scope.h"
+#include "core/time/app_clock.h"
+#include "features/whatsapp/models/whatsapp_chat_rules.h"
+#include "features/whatsapp/whatsapp_status_refresher.h"
+
+#include <QPointer>
+
+namespace oravela {
+
+namespace {
+
+constexpr std::chrono::seconds whatsAppChatPollInterval { 5 };
+constexpr std::chrono::seconds whatsAppChatStatusInterval { 30 };
+const QString whatsAppChannel = QStringLiteral("whatsapp");
+
+QString whatsAppChatIdOf(const QJsonObject& record) { return jsonIdAsString(record.value(u"id")).value_or(QString()); }
+
+// One call of the full load: its value, or the failure in its place.
+template <typename T> struct WhatsAppCaptured
+{
+    std::optional<T> value;
+    std::exception_ptr failure;
+};
+
+template <typename T> QCoro::Task<WhatsAppCaptured<T>> whatsAppCapture(QCoro::Task<T> task)
+{
+    WhatsAppCaptured<T> captured;
+    try {
+        captured.value = co_await std::move(task);
+    } catch (...) {
+        captured.failure = std::current_exception();
+    }
+    co_return captured;
+}
+
+} // namespace
+
+WhatsAppChatState::WhatsAppChatState(WhatsAppChatRoute route, QObject* parent)
+    : QObject(parent)
+    , m_route(std::move(route))
+    , m_statuses(
+          new WhatsAppStatusRefresher(WhatsAppStatusRefresher::Source { .instances = [this] { return m_instances; },
+                                          .apply = [this](JsonList fresh) { setInstances(std::move(fresh)); },
+                                          .enabled = [this] { return !m_instances.isEmpty() && !inBackground(); } },
+              this))
+{
+}
+
+WhatsAppChatState::~WhatsAppChatState() = default;
+
+bool WhatsAppChatState::inBackground() const { return readProvider(appLifecycleProvider).inBackground(); }
+
+void WhatsAppChatState::start()
+{
+    load();
+    m_pollTimer = readProvider(appClockProvider).start(whatsAppChatPollInterval, TimerRepeat::periodic, [this] {
+        pollRefresh();
+    });
+    m_statuses->startPolling(whatsAppChatStatusInterval);
+    connect(&readProvider(appLifecycleProvider), &AppLifecycle::shownAgain, this, [this] { pollRefresh(); });
+}
+
+JsonList WhatsAppChatState::visibleConversations() const
+{
+    return whatsAppVisibleConversations(m_conversations, m_filters, m_teams);
+}
+
+bool WhatsAppChatState::hasOlderMessages() const
+{
+    return m_open.id() && readProvider(inboxApiProvider).atendimentoHasOlder(*m_open.id());
+}
+
+void WhatsAppChatState::setConversations(JsonList conversations)
+{
+    if (conversations == m_conversations)
+        return;
+    m_conversations = std::move(conversations);
+    Q_EMIT conversationsChanged();
+}
+
+void WhatsAppChatState::setInstances(JsonList instances)
+{
+    if (instances == m_instances)
+        return;
+    m_instances = std::move(instances);
+    Q_EMIT changed();
+}
+
+QCoro::Task<> WhatsAppChatState::load()
+{
+    QPointer<WhatsAppChatState> self(this);
+    m_loading = true;
+    Q_EMIT changed();
+    const quint64 request = ++m_listRequest;
+    std::optional<QCoro::Task<WhatsAppCaptured<JsonList>>> conversations;
+    std::optional<QCoro::Task<WhatsAppCaptured<JsonList>>> templates;
+    std::optional<QCoro::Task<WhatsAppCaptured<JsonList>>> instances;
+    std::optional<QCoro::Task<WhatsAppCaptured<QJsonObject>>> organization;
+    std::optional<QCoro::Task<WhatsAppCaptured<QJsonObject>>> teams;
+    {
+        const RequestOwnerGuard guard(this);
+        const WhatsAppApi& whatsApp = readProvider(whatsAppApiProvider);
+        // The filters in force (none at the first load): a reload after a change of unit keeps them.
+        const ConversationFilter filter = whatsAppConversationFilter(m_filters, m_conversationLimit,
+            whatsAppMyUserId(readProvider(authProvider).user().value_or(QJsonObject())));
+        conversations.emplace(
+            whatsAppCapture(readProvider(inboxApiProvider).getAtendimentoConversations(whatsAppChannel, filter)));
+        templates.emplace(whatsAppCapture(whatsApp.getWhatsAppTemplates()));
+        instances.emplace(whatsAppCapture(whatsApp.getWhatsAppInstances()));
+        organization.emplace(whatsAppCapture(readProvider(unitApiProvider).getOrganization()));
+        teams.emplace(whatsAppCapture(whatsApp.getWhatsAppTeams()));
+    }
+    const WhatsAppCaptured<JsonList> conversationList = co_await std::move(*conversations);
+    const WhatsAppCaptured<JsonList> templateList = co_await std::move(*templates);
+    const WhatsAppCaptured<JsonList> instanceList = co_await std::move(*instances);
+    const WhatsAppCaptured<QJsonObject> organizationReply = co_await std::move(*organization);
+    const WhatsAppCaptured<QJsonObject> teamsReply = co_await std::move(*teams);
+    if (!self)
+        co_return;
+    if (conversationList.value) {
+        m_conversationsFailed = false;
+        if (request == m_listRequest)
+            setConversations(*conversationList.value);
+    } else {
+        m_conversationsFailed = true;
+    }
+    if (templateList.value)
+        m_templates = *templateList.value;
+    if (instanceList.value) {
+        m_statuses->listReplaced();
+        setInstances(*instanceList.value);
+        m_instancesChecked = true;
+    }
+    if (teamsReply.value)
+        applyTeams(*teamsReply.value);
+    if (organizationReply.value && organizationReply.value->value(u"organization").isObject())
+        m_organization = organizationReply.value->value(u"organization").toObject();
+    if (!m_instances.isEmpty() && instanceList.value)
+        m_statuses->refresh();
+    if (conversationList.failure)
+        notify(messageFromError(conversationList.failure, QStringLiteral("Erro ao carregar conversas.")));
+    m_loading = false;
+    Q_EMIT changed();
+    Q_EMIT conversationsChanged();
+    co_await maybeOpenForInitialTarget();
+}
+
+void WhatsAppChatState::applyTeams(const QJsonObject& reply)
+{
+    JsonList teams;
+    for (const QJsonValue& team : reply.value(u"teams").toArray()) {
+        if (team.isObject())
+            teams.append(team.toObject());
+    }
+    m_teams = teams;
+    if (!m_teamDefaultApplied) {
+        m_teamDefaultApplied = true;
+        m_filters.team = jsonIdAsString(reply.value(u"my_team_id"));
+    }
+    const bool known = std::any_of(m_teams.cbegin(), m_teams.cend(),
+        [this](const QJsonObject& team) { return jsonIdAsString(team.value(u"id")) == m_filters.team; });
+    if (m_filters.team && !known)
+        m_filters.team.reset();
+}
+
+QCoro::Task<> WhatsAppChatState::loadConversations(bool silent)
+{
+    QPointer<WhatsAppChatState> self(this);
+    const quint64 request = ++m_listRequest;
+    if (!silent) {
+        ++m_visibleReloads;
+        Q_EMIT changed();
+    }
+    const ConversationFilter filter = whatsAppConversationFilter(
+        m_filters, m_conversationLimit, whatsAppMyUserId(readProvider(authProvider).user().value_or(QJsonObject())));
+    std::optional<JsonList> list;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<JsonList> fetching
+            = readProvider(inboxApiProvider).getAtendimentoConversations(whatsAppChannel, filter);
+        list = co_await std::move(fetching);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    // Each visible reload takes its own mark down, overtaken or not, so the line never stays.
+    if (!silent)
+        --m_visibleReloads;
+    if (request != m_listRequest) {
+        if (!silent)
+            Q_EMIT changed();
+        co_return;
+    }
+    if (list) {
+        setConversations(*list);
+        const std::optional<QString> open = m_open.id();
+        const bool stillListed = open
+            && std::any_of(m_conversations.cbegin(), m_conversations.cend(),
+                [&open](const QJsonObject& conversation) { return whatsAppChatIdOf(conversation) == *open; });
+        if (open && !listHasMore() && !stillListed)
+            clearSelection();
+    } else if (!silent) {
+        notify(errorNotice(QStringLiteral("Erro ao carregar conversas"), failure));
+    }
+    // A silent reload changes no flag; its list tells by itself.
+    if (!silent)
+        Q_EMIT changed();
+}
+
+QCoro::Task<> WhatsAppChatState::loadMoreConversations()
+{
+    if (m_loadingMore || !listHasMore())
+        co_return;
+    QPointer<WhatsAppChatState> self(this);
+    m_loadingMore = true;
+    m_conversationLimit += conversationPage;
+    Q_EMIT changed();
+    co_await loadConversations(true);
+    if (!self)
+        co_return;
+    m_loadingMore = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> WhatsAppChatState::selectConversation(QJsonObject conversation)
+{
+    QPointer<WhatsAppChatState> self(this);
+    const QString id = whatsAppChatIdOf(conversation);
+    if (id.isEmpty())
+        co_return;
+    QJsonObject read = conversation;
+    read.insert(QStringLiteral("unread_count"), 0);
+    setConversations(whatsAppMergeConversation(m_conversations, read));
+    m_selected = conversation;
+    const OpenConversation::Ticket ticket = m_open.open(id);
+    m_loadingMessages = true;
+    m_loadingOlder = false;
+    m_messages.clear();
+    Q_EMIT selectionChanged();
+    Q_EMIT messagesChanged(false);
+    Q_EMIT changed();
+    std::optional<InboxThreadPage> page;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<InboxThreadPage> fetching
+            = readProvider(inboxApiProvider).getAtendimentoMessages(id, messageLimit, true);
+        page = co_await std::move(fetching);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // An answer for a conversation no longer open would put its messages, and the next send, under another.
+    if (!self || !m_open.isCurrent(id, ticket))
+        co_return;
+    if (page) {
+        m_messages = page->messages;
+        if (page->conversation)
+            takeConversation(*page->conversation);
+    } else {
+        notify(errorNotice(QStringLiteral("Erro ao carregar mensagens"), failure));
+    }
+    m_loadingMessages = false;
+    Q_EMIT messagesChanged(false);
+    Q_EMIT changed();
+    Q_EMIT composerFocusRequested();
+}
+
+void WhatsAppChatState::clearSelection()
+{
+    if (!m_open.id() && !m_selected)
+        return;
+    m_open.close();
+    m_selected.reset();
+    m_messages.clear();
+    m_loadingMessages = false;
+    m_loadingOlder = false;
+    Q_EMIT selectionChanged();
+    Q_EMIT messagesChanged(false);
+    Q_EMIT changed();
+}
+
+void WhatsAppChatState::takeConversation(const QJsonObject& conversation)
+{
+    const QString id = whatsAppChatIdOf(conversation);
+    setConversations(whatsAppMergeConversation(m_conversations, conversation));
+    if (m_open.isOpen(id) && m_selected != conversation) {
+        m_selected = conversation;
+        Q_EMIT selectionChanged();
+    }
+}
+
+void WhatsAppChatState::appendSentMessage(const QString& conversationId, const QJsonObject& message)
+{
+    if (!m_open.isOpen(conversationId))
+        return;
+    const QString id = whatsAppChatIdOf(message);
+    const bool held = !id.isEmpty()
+        && std::any_of(m_messages.cbegin(), m_messages.cend(),
+            [&id](const QJsonObject& shown) { return whatsAppChatIdOf(shown) == id; });
+    if (held)
+        return;
+    m_messages.append(message);
+    Q_EMIT messagesChanged(true);
+}
+
+QCoro::Task<> WhatsAppChatState::loadOlderMessages()
+{
+    const std::optional<QString> open = m_open.id();
+    if (!open || m_loadingOlder)
+        co_return;
+    QPointer<WhatsAppChatState> self(this);
+    const QString id = *open;
+    const OpenConversation::Ticket ticket = m_open.ticket();
+    m_loadingOlder = true;
+    Q_EMIT changed();
+    std::optional<JsonList> older;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<JsonList> fetching = readProvider(inboxApiProvider).loadOlderAtendimentoMessages(id);
+        older = co_await std::move(fetching);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || !m_open.isCurrent(id, ticket))
+        co_return;
+    m_loadingOlder = false;
+    if (older && !older->isEmpty()) {
+        m_messages = *older;
+        Q_EMIT messagesChanged(false);
+    } else if (failure) {
+        notify(errorNotice(QStringLiteral("Não foi possível carregar as mensagens anteriores"), failure));
+    }
+    Q_EMIT changed();
+}
+
+QCoro::Task<> WhatsAppChatState::pollRefresh()
+{
+    if (m_loading || m_polling || inBackground())
+        co_return;
+    QPointer<WhatsAppChatState> self(this);
+    m_polling = true;
+    co_await loadConversations(true);
+    if (!self)
+        co_return;
+    if (m_open.id() && !m_loadingMessages) {
+        QCoro::Task<bool> refreshing = refreshOpenThread();
+        co_await std::move(refreshing);
+        if (!self)
+            co_return;
+    }
+    m_polling = false;
+}
+
+// The poll's read of the open thread (which also marks it read); its failures say nothing.
+QCoro::Task<bool> WhatsAppChatState::refreshOpenThread()
+{
+    QPointer<WhatsAppChatState> self(this);
+    const QString id = *m_open.id();
+    const OpenConversation::Ticket ticket = m_open.ticket();
+    const qsizetype shown = m_messages.size();
+    std::optional<InboxThreadPage> page;
+    try {
+        QCoro::Task<InboxThreadPage> fetching
+            = readProvider(inboxApiProvider).getAtendimentoMessages(id, messageLimit, true);
+        page = co_await std::move(fetching);
+    } catch (...) {
+        // The next poll tries again.
+    }
+    if (!self || !page || !m_open.isCurrent(id, ticket))
+        co_return false;
+    if (page->conversation)
+        takeConversation(*page->conversation);
+    if (page->messages != m_messages) {
+        m_messages = page->messages;
+        Q_EMIT messagesChanged(m_messages.size() > shown);
+    }
+    co_return true;
+}
+
+QCoro::Task<> WhatsAppChatState::refreshConnectionStatus(bool silent)
+{
+    QPointer<WhatsAppChatState> self(this);
+    if (!silent) {
+        m_checkingConnection = true;
+        Q_EMIT changed();
+    }
+    QCoro::Task<bool> refreshing = m_statuses->refresh();
+    co_await std::move(refreshing);
+    if (!self || silent)
+        co_return;
+    m_checkingConnection = false;
+    Q_EMIT changed();
+}
+
+void WhatsAppChatState::setFilters(const WhatsAppChatFilters& filters, bool reload)
+{
+    if (filters == m_filters)
+        return;
+    WhatsAppChatFilters withoutTeam = filters;
+    withoutTeam.team = m_filters.team;
+    const bool asks = withoutTeam != m_filters;
+    m_filters = filters;
+    Q_EMIT changed();
+    Q_EMIT conversationsChanged();
+    if (asks && reload)
+        loadConversations();
+}
+
+void WhatsAppChatState::takeRoute(const WhatsAppChatRoute& route)
+{
+    if (route == m_route)
+        return;
+    m_route = route;
+    if (!route.hasTarget() || m_loading)
+        return;
+    m_targetHandled = false;
+    maybeOpenForInitialTarget();
+}
+
+QCoro::Task<> WhatsAppChatState::maybeOpenForInitialTarget()
+{
+    if (!m_route.hasTarget() || m_targetHandled)
+        co_return;
+    m_targetHandled = true;
+    QPointer<WhatsAppChatState> self(this);
+    const WhatsAppChatRoute route = m_route;
+    std::optional<QJsonObject> target;
+    try {
+        QCoro::Task<std::optional<QJsonObject>> finding = findOrCreateTarget();
+        target = co_await std::move(finding);
+    } catch (...) {
+        if (self)
+            notify(messageFromError(std::current_exception(), QStringLiteral("Erro ao abrir conversa.")));
+        co_return;
+    }
+    if (!self || !target)
+        co_return;
+    co_await selectConversation(*target);
+    if (!self)
+        co_return;
+    // The draft goes only into the conversation it came with.
+    const QString draft = route.draft.value_or(QString());
+    if (!draft.isEmpty() && m_open.isOpen(whatsAppChatIdOf(*target)))
+        Q_EMIT draftRequested(draft);
+}
+
+QCoro::Task<std::optional<QJsonObject>> WhatsAppChatState::findOrCreateTarget()
+{
+    QPointer<WhatsAppChatState> self(this);
+    const WhatsAppChatRoute route = m_route;
+    for (const QJsonObject& conversation : m_conversations) {
+        if (route.conversation ? whatsAppChatIdOf(conversation) == *route.conversation
+                               : route.patient && jsonIdAsString(conversation.value(u"patient_id")) == route.patient) {
+            const QJsonObject listed = conversation;
+            co_return listed;
+        }
+    }
+    InboxApi& inbox = readProvider(inboxApiProvider);
+    if (route.conversation) {
+        QCoro::Task<QJsonObject> fetching = inbox.getAtendimentoConversation(*route.conversation);
+        const QJsonObject fetched = co_await std::move(fetching);
+        co_return fetched;
+    }
+    QJsonObject body { { "channel", whatsAppChannel } };
+    if (route.patient)
+        body.insert(QStringLiteral("patient_id"), *route.patient);
+    else
+        body.insert(QStringLiteral("phone"), route.phone.value_or(QString()));
+    QCoro::Task<QJsonObject> creating = inbox.createAtendimentoConversation(body);
+    const QJsonObject created = co_await std::move(creating);
+    if (!self)
+        co_return std::nullopt;
+    co_await loadConversations(true);
+    co_return created;
+}
+
+} // namespace oravela
+
+#include "moc_whatsapp_chat_state.cpp"

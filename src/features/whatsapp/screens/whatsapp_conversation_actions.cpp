@@ -1,0 +1,147 @@
+#include "features/whatsapp/screens/whatsapp_conversation_actions.h"
+
+#include "core/api/inbox/inbox_api.h"
+#include "core/api/request_failure.h"
+#include "core/diagnostics/error_message.h"
+#include "core/state/provider_scope.h"
+#include "features/whatsapp/models/whatsapp_chat_rules.h"
+#include "features/whatsapp/screens/whatsapp_chat_state.h"
+
+#include <QPointer>
+
+namespace oravela {
+
+namespace {
+
+QString whatsAppActionIdOf(const QJsonObject& record)
+{
+    return jsonIdAsString(record.value(u"id")).value_or(QString());
+}
+
+} // namespace
+
+WhatsAppConversationActions::WhatsAppConversationActions(WhatsAppChatState& state, QObject* parent)
+    : QObject(parent)
+    , m_state(state)
+{
+}
+
+void WhatsAppConversationActions::setBusy(int delta)
+{
+    m_busy += delta;
+    Q_EMIT busyChanged(m_busy > 0);
+}
+
+QCoro::Task<> WhatsAppConversationActions::updateConversation(QJsonObject conversation, QJsonObject changes)
+{
+    QPointer<WhatsAppConversationActions> self(this);
+    setBusy(1);
+    try {
+        QCoro::Task<QJsonObject> saving
+            = readProvider(inboxApiProvider).updateAtendimentoConversation(whatsAppActionIdOf(conversation), changes);
+        const QJsonObject saved = co_await std::move(saving);
+        if (self)
+            m_state.takeConversation(saved);
+    } catch (...) {
+        if (self)
+            m_state.notify(errorNotice(QStringLiteral("Erro ao atualizar a conversa"), std::current_exception()));
+    }
+    if (self)
+        setBusy(-1);
+}
+
+QCoro::Task<> WhatsAppConversationActions::linkPatient(QJsonObject conversation, std::optional<QJsonObject> patient)
+{
+    const QJsonValue patientId = patient ? patient->value(u"id") : QJsonValue(QJsonValue::Null);
+    const QJsonObject changes { { "patient_id", patientId } };
+    co_await updateConversation(conversation, changes);
+}
+
+QCoro::Task<> WhatsAppConversationActions::toggleArchive()
+{
+    if (!m_state.selected())
+        co_return;
+    QPointer<WhatsAppConversationActions> self(this);
+    const QJsonObject conversation = *m_state.selected();
+    const QString id = whatsAppActionIdOf(conversation);
+    const bool wasArchived = whatsAppIsArchived(conversation);
+    const bool wanted = !wasArchived;
+    setBusy(1);
+    try {
+        const QJsonObject changes { { "archived", wanted } };
+        QCoro::Task<QJsonObject> saving = readProvider(inboxApiProvider).updateAtendimentoConversation(id, changes);
+        const QJsonObject saved = co_await std::move(saving);
+        if (whatsAppIsArchived(saved) != wanted)
+            throw PlainFailure(
+                QStringLiteral("A API ainda não suporta arquivamento. Aguarde o deploy da API e tente novamente."));
+        if (!self)
+            co_return;
+        if (wanted && m_state.selectedId() == id)
+            m_state.clearSelection();
+        m_state.takeConversation(saved);
+        co_await m_state.loadConversations(true);
+        if (self)
+            m_state.notify(wanted ? QStringLiteral("Conversa arquivada") : QStringLiteral("Conversa desarquivada"));
+    } catch (...) {
+        if (self) {
+            const QString context = wasArchived ? QStringLiteral("Erro ao desarquivar conversa")
+                                                : QStringLiteral("Erro ao arquivar conversa");
+            m_state.notify(errorNotice(context, std::current_exception()));
+        }
+    }
+    if (self)
+        setBusy(-1);
+}
+
+QCoro::Task<> WhatsAppConversationActions::toggleStatus()
+{
+    if (!m_state.selected() || whatsAppIsArchived(*m_state.selected()))
+        co_return;
+    QPointer<WhatsAppConversationActions> self(this);
+    const QJsonObject conversation = *m_state.selected();
+    setBusy(1);
+    try {
+        const QString status = whatsAppIsOpen(conversation) ? QStringLiteral("closed") : QStringLiteral("open");
+        const QJsonObject changes { { "status", status } };
+        QCoro::Task<QJsonObject> saving
+            = readProvider(inboxApiProvider).updateAtendimentoConversation(whatsAppActionIdOf(conversation), changes);
+        const QJsonObject saved = co_await std::move(saving);
+        if (!self)
+            co_return;
+        m_state.takeConversation(saved);
+        co_await m_state.loadConversations(true);
+    } catch (...) {
+        if (self)
+            m_state.notify(errorNotice(QStringLiteral("Erro ao atualizar status"), std::current_exception()));
+    }
+    if (self)
+        setBusy(-1);
+}
+
+QCoro::Task<> WhatsAppConversationActions::markUnread()
+{
+    if (!m_state.selected())
+        co_return;
+    QPointer<WhatsAppConversationActions> self(this);
+    const QString id = whatsAppActionIdOf(*m_state.selected());
+    setBusy(1);
+    try {
+        const QJsonObject changes { { "read", false } };
+        QCoro::Task<QJsonObject> saving = readProvider(inboxApiProvider).updateAtendimentoConversation(id, changes);
+        const QJsonObject saved = co_await std::move(saving);
+        if (!self)
+            co_return;
+        if (m_state.selectedId() == id)
+            m_state.clearSelection();
+        m_state.takeConversation(saved);
+    } catch (...) {
+        if (self)
+            m_state.notify(errorNotice(QStringLiteral("Erro ao marcar como não lida"), std::current_exception()));
+    }
+    if (self)
+        setBusy(-1);
+}
+
+} // namespace oravela
+
+#include "moc_whatsapp_conversation_actions.cpp"

@@ -1,0 +1,497 @@
+#include "features/whatsapp/widgets/whatsapp_chat_panel.h"
+
+#include "core/api/file/file_api.h"
+#include "core/api/request_failure.h"
+#include "core/audio/voice_note_recording_bar.h"
+#include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
+#include "core/navigation/permissions.h"
+#include "core/service_files/downloads_folder.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/utils/app_masks.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/conversation/contact_avatar.h"
+#include "core/widgets/conversation/conversation_composer.h"
+#include "core/widgets/conversation/conversation_links.h"
+#include "core/widgets/conversation/message_thread_model.h"
+#include "core/widgets/conversation/message_thread_view.h"
+#include "core/widgets/data/patient_link.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/clipboard.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/pressable_widget.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/whatsapp/models/whatsapp_chat_rules.h"
+#include "features/whatsapp/screens/whatsapp_chat_state.h"
+#include "features/whatsapp/screens/whatsapp_conversation_actions.h"
+#include "features/whatsapp/screens/whatsapp_message_sender.h"
+#include "features/whatsapp/widgets/whatsapp_conversation_adapters.h"
+#include "features/whatsapp/widgets/whatsapp_header_band.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+enum WhatsAppBottom { bottomComposer, bottomArchived, bottomClosed, bottomReconnect, bottomNothing };
+
+QString whatsAppStateChipColor(WhatsAppConversationState state)
+{
+    switch (state) {
+    case WhatsAppConversationState::archived:
+        return QStringLiteral("#546E7A");
+    case WhatsAppConversationState::closed:
+        return QStringLiteral("#757575");
+    case WhatsAppConversationState::open:
+        break;
+    }
+    return QStringLiteral("#388E3C");
+}
+
+QString whatsAppMessageFileId(const QJsonObject& message)
+{
+    if (const std::optional<QString> id = jsonIdAsString(message.value(u"stored_file_id")))
+        return *id;
+    return jsonIdAsString(message.value(u"stored_file").toObject().value(u"id")).value_or(QString());
+}
+
+QString whatsAppMessageFileName(const QJsonObject& message)
+{
+    // A name from outside is only ever a name: any folder in it goes.
+    const QString name
+        = QFileInfo(message.value(u"stored_file").toObject().value(u"original_name").toString()).fileName();
+    return name.trimmed().isEmpty() ? QStringLiteral("anexo") : name;
+}
+
+QCoro::Task<void> whatsAppNothingToDeliver() { co_return; }
+
+QCoro::Task<QString> whatsAppFetchAddress(QString storedFileId)
+{
+    QCoro::Task<QJsonObject> asking = readProvider(fileApiProvider).getStoredFileDownloadUrl(storedFileId);
+    const QJsonObject reply = co_await std::move(asking);
+    co_return reply.value(u"download_url").toString();
+}
+
+} // namespace
+
+WhatsAppChatPanel::WhatsAppChatPanel(WhatsAppChatState& state, QWidget* parent)
+    : QWidget(parent)
+    , m_state(state)
+{
+    setObjectName(QStringLiteral("whatsAppChatPanel"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildHeader());
+    m_chipStrip = new QWidget(this);
+    m_chipStrip->setAttribute(Qt::WA_StyledBackground);
+    m_chipStrip->setStyleSheet(QStringLiteral("background: %1;").arg(whatsAppBand.name()));
+    auto* strip = new QHBoxLayout(m_chipStrip);
+    strip->setContentsMargins(12, 0, 12, 8);
+    strip->addStretch();
+    m_stripChip = makeStateChip(m_chipStrip);
+    strip->addWidget(m_stripChip);
+    layout->addWidget(m_chipStrip);
+    layout->addWidget(buildThread(), 1);
+    layout->addWidget(buildBottom());
+    m_sender = new WhatsAppMessageSender(m_state,
+        WhatsAppComposerAccess { .text = [this] { return m_composer->text(); },
+            .setText = [this](QString text) { m_composer->setText(text); },
+            .focus = [this] { m_composer->focusEditor(); } },
+        this);
+    m_actions = new WhatsAppConversationActions(m_state, this);
+    connect(m_sender, &WhatsAppMessageSender::sendingChanged, m_composer, &ConversationComposer::setSending);
+    connect(&m_state, &WhatsAppChatState::selectionChanged, this, &WhatsAppChatPanel::selectionChanged);
+    connect(&m_state, &WhatsAppChatState::changed, this, [this] {
+        redrawBottom();
+        m_thread->setOlder(m_state.hasOlderMessages() && !m_state.isLoadingMessages(), m_state.isLoadingOlder());
+    });
+    connect(&m_state, &WhatsAppChatState::messagesChanged, this, &WhatsAppChatPanel::redrawThread);
+    connect(&m_state, &WhatsAppChatState::composerFocusRequested, m_composer, &ConversationComposer::focusEditor);
+    connect(&m_state, &WhatsAppChatState::draftRequested, this, [this](const QString& draft) {
+        m_composer->setText(draft);
+        m_composer->focusEditor();
+    });
+    setCompact(false, false);
+    selectionChanged();
+}
+
+WhatsAppChatPanel::~WhatsAppChatPanel() = default;
+
+QPushButton* WhatsAppChatPanel::makeStateChip(QWidget* parent)
+{
+    auto* chip = new QPushButton(parent);
+    chip->setObjectName(QStringLiteral("whatsAppStateChip"));
+    chip->setCursor(Qt::PointingHandCursor);
+    chip->setFixedHeight(26);
+    connect(chip, &QPushButton::clicked, this, [this] {
+        if (m_state.selected() && !whatsAppIsArchived(*m_state.selected()))
+            m_actions->toggleStatus();
+    });
+    return chip;
+}
+
+QPushButton* WhatsAppChatPanel::stateChip() const { return m_compact ? m_stripChip : m_stateChip; }
+
+QWidget* WhatsAppChatPanel::buildHeader()
+{
+    auto* band = new WhatsAppHeaderBand(this);
+    m_back = band->addIconButton(AppIconKind::chevronLeft, QStringLiteral("Voltar"));
+    m_back->setIconName(QStringLiteral("arrow_back"));
+    m_back->setObjectName(QStringLiteral("whatsAppBack"));
+    connect(m_back, &AppIconButton::clicked, this, [this] { m_state.clearSelection(); });
+    m_avatar = new ContactAvatar(band);
+    band->row()->addWidget(m_avatar);
+    auto* names = new QWidget(band);
+    m_names = new QVBoxLayout(names);
+    m_names->setContentsMargins(0, 0, 0, 0);
+    m_names->setSpacing(1);
+    m_phoneLine = new PressableWidget(names);
+    m_phoneLine->setObjectName(QStringLiteral("whatsAppHeaderPhone"));
+    m_phoneLine->setCursor(Qt::PointingHandCursor);
+    m_phoneLine->setToolTip(QStringLiteral("Copiar número"));
+    auto* phoneRow = new QHBoxLayout(m_phoneLine);
+    phoneRow->setContentsMargins(0, 0, 0, 0);
+    phoneRow->setSpacing(4);
+    m_phone = whatsAppBandLabel(QString(), 12, 0.7, m_phoneLine);
+    phoneRow->addWidget(m_phone);
+    auto* copy = new QLabel(m_phoneLine);
+    copy->setPixmap(iconPixmap(u"content_copy", QColor(255, 255, 255, 180), 13));
+    phoneRow->addWidget(copy);
+    phoneRow->addStretch();
+    connect(static_cast<PressableWidget*>(m_phoneLine), &PressableWidget::clicked, this, [this] {
+        if (copyToClipboard(m_phone->text(), this))
+            AppNotice::info(this, QStringLiteral("Número copiado"));
+    });
+    m_names->addWidget(m_phoneLine);
+    m_via = whatsAppBandLabel(QString(), 11, 0.7, names);
+    m_via->setObjectName(QStringLiteral("whatsAppSendingVia"));
+    m_names->addWidget(m_via);
+    band->row()->addWidget(names, 1);
+    m_bandChips = new QWidget(band);
+    auto* chips = new QHBoxLayout(m_bandChips);
+    chips->setContentsMargins(0, 0, 0, 0);
+    m_stateChip = makeStateChip(m_bandChips);
+    chips->addWidget(m_stateChip);
+    band->row()->addWidget(m_bandChips);
+    m_menu = band->addIconButton(AppIconKind::chevronRight, QStringLiteral("Mais opções"));
+    m_menu->setIconName(QStringLiteral("more_vert"));
+    m_menu->setObjectName(QStringLiteral("whatsAppChatMenu"));
+    connect(m_menu, &AppIconButton::clicked, this, &WhatsAppChatPanel::openMenu);
+    return band;
+}
+
+QWidget* WhatsAppChatPanel::buildThread()
+{
+    m_threadStack = new QStackedWidget(this);
+    auto* loading = new QWidget(m_threadStack);
+    auto* loadingColumn = new QVBoxLayout(loading);
+    loadingColumn->addStretch();
+    loadingColumn->addWidget(new BusySpinner(28, whatsAppAccent, loading), 0, Qt::AlignCenter);
+    loadingColumn->addStretch();
+    m_threadStack->addWidget(loading);
+    auto* empty = new QWidget(m_threadStack);
+    auto* emptyColumn = new QVBoxLayout(empty);
+    emptyColumn->addStretch();
+    auto* icon = new QLabel(empty);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setPixmap(iconPixmap(u"chat", appColors().inkMuted, 48));
+    emptyColumn->addWidget(icon);
+    auto* text = new QLabel(QStringLiteral("Nenhuma mensagem ainda"), empty);
+    text->setAlignment(Qt::AlignCenter);
+    text->setProperty("textRole", QStringLiteral("muted"));
+    emptyColumn->addWidget(text);
+    emptyColumn->addStretch();
+    m_threadStack->addWidget(empty);
+    m_thread = new MessageThreadView(
+        whatsAppMessageBubbleAdapter([this] { return m_state.selected().value_or(QJsonObject()); }),
+        whatsAppFetchAddress, MessageThreadLook { whatsAppAccent }, m_threadStack);
+    connect(m_thread, &MessageThreadView::olderRequested, this, [this] { m_state.loadOlderMessages(); });
+    connect(m_thread, &MessageThreadView::openRequested, this, [this](const QJsonObject& m) { openAttachment(m); });
+    connect(
+        m_thread, &MessageThreadView::downloadRequested, this, [this](const QJsonObject& m) { downloadAttachment(m); });
+    connect(m_thread, &MessageThreadView::linkActivated, this, &WhatsAppChatPanel::openLink);
+    m_threadStack->addWidget(m_thread);
+    return m_threadStack;
+}
+
+QWidget* WhatsAppChatPanel::stripWith(
+    const QString& icon, const QString& text, const QString& action, std::function<void()> run)
+{
+    auto* strip = new QWidget(m_bottom);
+    strip->setObjectName(QStringLiteral("whatsAppStateStrip"));
+    strip->setAttribute(Qt::WA_StyledBackground);
+    strip->setStyleSheet(
+        QStringLiteral("#whatsAppStateStrip { background: %1; border-top: 1px solid %2; }")
+            .arg(blendColor(appColors().surface, appColors().ink, 0.06).name(), appColors().border.name()));
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->addStretch();
+    auto* mark = new QLabel(strip);
+    mark->setPixmap(iconPixmap(icon, appColors().inkMuted, 18));
+    row->addWidget(mark);
+    auto* label = new QLabel(text, strip);
+    label->setProperty("textRole", QStringLiteral("muted"));
+    row->addWidget(label);
+    QPushButton* button = makeTextButton(action, strip);
+    connect(button, &QPushButton::clicked, this, std::move(run));
+    row->addWidget(button);
+    row->addStretch();
+    return strip;
+}
+
+QWidget* WhatsAppChatPanel::buildBottom()
+{
+    m_bottom = new QStackedWidget(this);
+    m_bottom->setObjectName(QStringLiteral("whatsAppChatBottom"));
+    ConversationComposerOptions options;
+    options.accent = whatsAppAccent;
+    options.endRoom = 63;
+    m_composer = new ConversationComposer(options, m_bottom);
+    connect(m_composer, &ConversationComposer::sendRequested, this, [this] { m_sender->sendMessage(); });
+    connect(
+        m_composer, &ConversationComposer::attachRequested, this, [this] { m_sender->pickAndSendAttachment(this); });
+    connect(m_composer, &ConversationComposer::recordRequested, this, &WhatsAppChatPanel::startRecording);
+    m_bottom->insertWidget(bottomComposer, m_composer);
+    m_archivedStrip = stripWith(QStringLiteral("archive"), QStringLiteral("Conversa arquivada"),
+        QStringLiteral("Desarquivar"), [this] { m_actions->toggleArchive(); });
+    m_bottom->insertWidget(bottomArchived, m_archivedStrip);
+    m_closedStrip = stripWith(QStringLiteral("lock"), QStringLiteral("Conversa fechada"), QStringLiteral("Reabrir"),
+        [this] { m_actions->toggleStatus(); });
+    m_bottom->insertWidget(bottomClosed, m_closedStrip);
+    m_reconnectBar = new QWidget(m_bottom);
+    auto* reconnectRow = new QHBoxLayout(m_reconnectBar);
+    reconnectRow->setContentsMargins(12, 10, 71, 10);
+    QPushButton* reconnect = makeFilledButton(QString(), m_reconnectBar);
+    reconnect->setObjectName(QStringLiteral("whatsAppReconnectBar"));
+    reconnect->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; }").arg(whatsAppAccent.name()));
+    connect(reconnect, &QPushButton::clicked, this, &WhatsAppChatPanel::reconnectRequested);
+    reconnectRow->addWidget(reconnect, 1);
+    m_bottom->insertWidget(bottomReconnect, m_reconnectBar);
+    m_nothing = new QWidget(m_bottom);
+    m_nothing->setFixedHeight(0);
+    m_bottom->insertWidget(bottomNothing, m_nothing);
+    return m_bottom;
+}
+
+void WhatsAppChatPanel::setCompact(bool compact, bool showBack)
+{
+    m_compact = compact;
+    m_showBack = showBack;
+    m_back->setVisible(showBack);
+    m_bandChips->setVisible(!compact);
+    m_chipStrip->setVisible(compact);
+}
+
+VoiceNoteRecordingBar* WhatsAppChatPanel::recordingBar() const { return m_recording; }
+
+void WhatsAppChatPanel::selectionChanged()
+{
+    const std::optional<QString> id = m_state.selectedId();
+    if (id != m_shownConversation) {
+        // A take belongs to the conversation it was recorded in.
+        if (m_recording && m_recording->phase() != VoiceNoteRecordingBar::Phase::sending)
+            m_recording->cancel();
+        m_shownConversation = id;
+        m_thread->showThread(id, m_state.messages());
+    }
+    redrawHeader();
+    redrawBottom();
+    redrawThread(false);
+}
+
+void WhatsAppChatPanel::redrawHeader()
+{
+    const QJsonObject conversation = m_state.selected().value_or(QJsonObject());
+    m_avatar->setSpec(whatsAppHeaderAvatar(conversation));
+    delete m_name;
+    const std::optional<QString> patientId = whatsAppLinkedPatientId(conversation);
+    auto* name = new PatientLink(whatsAppDisplayName(conversation), patientId,
+        PatientLink::Options { .color = Qt::white }, m_names->parentWidget());
+    name->setObjectName(QStringLiteral("whatsAppChatName"));
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    name->setTextFormat(Qt::PlainText);
+    name->setStyleSheet(QStringLiteral("color: white; font-weight: 600; font-size: 15px; background: transparent;"));
+    m_names->insertWidget(0, name);
+    name->show();
+    m_name = name;
+    const std::optional<QString> phone = whatsAppHeaderPhone(conversation);
+    m_phoneLine->setVisible(phone.has_value());
+    m_phone->setText(phone ? AppMasks::formatPhone(*phone) : QString());
+    const std::optional<QJsonObject> sending = whatsAppSendingInstanceFor(conversation, m_state.instances());
+    m_via->setVisible(sending.has_value());
+    m_via->setText(sending ? QStringLiteral("Enviando via ") + whatsAppInstanceSendLabel(*sending) : QString());
+    redrawChips();
+}
+
+void WhatsAppChatPanel::redrawChips()
+{
+    const WhatsAppConversationState state = whatsAppConversationState(m_state.selected().value_or(QJsonObject()));
+    for (QPushButton* chip : { m_stateChip, m_stripChip }) {
+        chip->setText(whatsAppConversationStateLabel(state));
+        QFont font = chip->font();
+        font.setPixelSize(12);
+        chip->setFixedWidth(QFontMetrics(font).horizontalAdvance(chip->text()) + 24);
+        chip->setEnabled(state != WhatsAppConversationState::archived);
+        chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-size: 12px; border: none; "
+                                           "border-radius: 8px; padding: 0 10px; min-height: 26px; max-height: 26px; }")
+                                .arg(whatsAppStateChipColor(state)));
+    }
+}
+
+void WhatsAppChatPanel::redrawThread(bool followNewest)
+{
+    const std::optional<QString> id = m_state.selectedId();
+    if (id)
+        m_thread->refresh(*id, m_state.messages(), followNewest);
+    m_thread->setOlder(m_state.hasOlderMessages() && !m_state.isLoadingMessages(), m_state.isLoadingOlder());
+    if (m_state.isLoadingMessages())
+        m_threadStack->setCurrentIndex(0);
+    else
+        m_threadStack->setCurrentIndex(m_state.messages().isEmpty() ? 1 : 2);
+}
+
+void WhatsAppChatPanel::redrawBottom()
+{
+    const QJsonObject conversation = m_state.selected().value_or(QJsonObject());
+    const UserMap& user = readProvider(authProvider).user();
+    int shown = bottomComposer;
+    if (whatsAppIsArchived(conversation))
+        shown = bottomArchived;
+    else if (!whatsAppIsOpen(conversation))
+        shown = bottomClosed;
+    else if (!hasTenantPermission(user, QStringLiteral("whatsapp.write")))
+        shown = bottomNothing;
+    else if (whatsAppIsDisconnected(conversation, m_state.instances()))
+        shown = bottomReconnect;
+    auto* reconnect = m_reconnectBar->findChild<QPushButton*>(QStringLiteral("whatsAppReconnectBar"));
+    reconnect->setText(whatsAppReconnectBarText(m_state.instances(), m_state.instancesChecked()));
+    reconnect->setIcon(
+        appIcon(m_state.instances().isEmpty() ? AppIconKind::settings : AppIconKind::qrCode, Qt::white, 18));
+    // Only the bar shown counts for the height.
+    for (int page = 0; page < m_bottom->count(); ++page)
+        m_bottom->widget(page)->setSizePolicy(
+            QSizePolicy::Preferred, page == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    m_bottom->setCurrentIndex(shown);
+    m_bottom->setVisible(shown != bottomNothing);
+    m_bottom->adjustSize();
+}
+
+void WhatsAppChatPanel::openMenu()
+{
+    if (!m_state.selected())
+        return;
+    const QJsonObject conversation = *m_state.selected();
+    const bool archived = whatsAppIsArchived(conversation);
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (!archived) {
+        const QString toggle
+            = whatsAppIsOpen(conversation) ? QStringLiteral("Fechar conversa") : QStringLiteral("Reabrir conversa");
+        connect(menu->addAction(toggle), &QAction::triggered, this, [this] { m_actions->toggleStatus(); });
+    }
+    connect(menu->addAction(QStringLiteral("Marcar como não lida")), &QAction::triggered, this,
+        [this] { m_actions->markUnread(); });
+    const QString archive = archived ? QStringLiteral("Desarquivar conversa") : QStringLiteral("Arquivar conversa");
+    connect(menu->addAction(archive), &QAction::triggered, this, [this] { m_actions->toggleArchive(); });
+    menu->popup(m_menu->mapToGlobal(QPoint(0, m_menu->height())));
+}
+
+void WhatsAppChatPanel::startRecording()
+{
+    const std::optional<QString> id = m_state.selectedId();
+    if (!id || m_recording)
+        return;
+    auto* bar = new VoiceNoteRecordingBar(
+        [sender = QPointer<WhatsAppMessageSender>(m_sender), conversation = *id](RecordedConsultationAudio audio) {
+            return sender ? sender->deliverVoiceNote(conversation, std::move(audio)) : whatsAppNothingToDeliver();
+        });
+    m_recording = bar;
+    connect(bar, &VoiceNoteRecordingBar::closed, this, [this, bar] {
+        if (m_recording == bar)
+            m_composer->setReplacement(nullptr);
+    });
+    m_composer->setReplacement(bar);
+}
+
+QCoro::Task<> WhatsAppChatPanel::openAttachment(QJsonObject message)
+{
+    QPointer<WhatsAppChatPanel> self(this);
+    const QString fileId = whatsAppMessageFileId(message);
+    std::optional<QString> address = m_thread->media().address(fileId);
+    if (!address) {
+        QCoro::Task<std::optional<QString>> fetching = m_thread->media().fetchNow(fileId);
+        address = co_await std::move(fetching);
+        if (!self)
+            co_return;
+    }
+    if (!address) {
+        AppNotice::info(this, QStringLiteral("Arquivo indisponível para visualização."));
+        co_return;
+    }
+    if (!conversationOpenableAddress(*address)) {
+        AppNotice::info(this, QStringLiteral("URL do anexo inválida."));
+        co_return;
+    }
+    if (!openConversationAddress(*address))
+        AppNotice::info(this, QStringLiteral("Não foi possível abrir o anexo."));
+}
+
+QCoro::Task<> WhatsAppChatPanel::downloadAttachment(QJsonObject message)
+{
+    const QString fileId = whatsAppMessageFileId(message);
+    MessageMediaAddresses& media = m_thread->media();
+    if (media.isDownloading(fileId))
+        co_return;
+    QPointer<WhatsAppChatPanel> self(this);
+    QPointer<MessageMediaAddresses> addresses(&media);
+    media.setDownloading(fileId, true);
+    try {
+        std::optional<QString> address = media.address(fileId);
+        if (!address) {
+            QCoro::Task<std::optional<QString>> fetching = media.fetchNow(fileId);
+            address = co_await std::move(fetching);
+        }
+        if (!self)
+            co_return;
+        if (!address) {
+            AppNotice::info(this, QStringLiteral("Arquivo indisponível para download."));
+        } else {
+            if (!conversationOpenableAddress(*address))
+                throw PlainFailure(QStringLiteral("URL de download inválida."));
+            QCoro::Task<QByteArray> downloading = readProvider(fileApiProvider).downloadFromAddress(*address);
+            const QByteArray bytes = co_await std::move(downloading);
+            if (!self)
+                co_return;
+            const QFileInfo name(whatsAppMessageFileName(message));
+            readProvider(downloadsFolderProvider).save(bytes, name.completeBaseName(), u'.' + name.suffix());
+            AppNotice::info(this, QStringLiteral("Anexo salvo em Downloads."));
+        }
+    } catch (...) {
+        if (self)
+            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao baixar anexo"), std::current_exception()));
+    }
+    if (addresses)
+        addresses->setDownloading(fileId, false);
+}
+
+void WhatsAppChatPanel::openLink(const QString& address)
+{
+    if (!openConversationAddress(address))
+        AppNotice::info(this, QStringLiteral("Não foi possível abrir o link."));
+}
+
+} // namespace oravela
+
+#include "moc_whatsapp_chat_panel.cpp"

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QPointer>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace oravela {
+
+class AppIconButton;
+class ContactAvatar;
+class ConversationComposer;
+class MessageThreadView;
+class VoiceNoteRecordingBar;
+class WhatsAppChatState;
+class WhatsAppConversationActions;
+class WhatsAppMessageSender;
+
+// The open conversation of the WhatsApp page: the band with the contact, its number and the sending
+// number, the state chip and the menu of actions; the thread; and at the bottom the composer, or what stands
+// in for it (an archived or closed conversation's strip, the reconnect bar of a disconnected number, nothing
+// for a user who may not write). Compact, the chips go to a strip under the band; with `showBack` the band
+// starts with "Voltar".
+class WhatsAppChatPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    WhatsAppChatPanel(WhatsAppChatState& state, QWidget* parent = nullptr);
+    ~WhatsAppChatPanel() override;
+
+    void setCompact(bool compact, bool showBack);
+    bool isCompact() const { return m_compact; }
+    ConversationComposer* composer() const { return m_composer; }
+    MessageThreadView* thread() const { return m_thread; }
+    WhatsAppMessageSender& sender() const { return *m_sender; }
+    WhatsAppConversationActions& actions() const { return *m_actions; }
+    VoiceNoteRecordingBar* recordingBar() const;
+    // The state chip shown now (in the band, or in the strip under it when compact).
+    QPushButton* stateChip() const;
+    AppIconButton* menuButton() const { return m_menu; }
+
+Q_SIGNALS:
+    void reconnectRequested();
+
+private:
+    QWidget* buildHeader();
+    QWidget* buildThread();
+    QWidget* buildBottom();
+    QPushButton* makeStateChip(QWidget* parent);
+    QWidget* stripWith(const QString& icon, const QString& text, const QString& action, std::function<void()> run);
+    void openMenu();
+    void startRecording();
+    QCoro::Task<> openAttachment(QJsonObject message);
+    QCoro::Task<> downloadAttachment(QJsonObject message);
+    void openLink(const QString& address);
+    void redrawHeader();
+    void redrawThread(bool followNewest);
+    void redrawBottom();
+    void redrawChips();
+    void selectionChanged();
+
+    WhatsAppChatState& m_state;
+    WhatsAppMessageSender* m_sender;
+    WhatsAppConversationActions* m_actions;
+    bool m_compact = false;
+    bool m_showBack = false;
+    AppIconButton* m_back = nullptr;
+    ContactAvatar* m_avatar = nullptr;
+    QVBoxLayout* m_names = nullptr;
+    QWidget* m_name = nullptr;
+    QWidget* m_phoneLine = nullptr;
+    QLabel* m_phone = nullptr;
+    QLabel* m_via = nullptr;
+    QWidget* m_bandChips = nullptr;
+    QWidget* m_chipStrip = nullptr;
+    QPushButton* m_stateChip = nullptr;
+    QPushButton* m_stripChip = nullptr;
+    AppIconButton* m_menu = nullptr;
+    QStackedWidget* m_threadStack = nullptr;
+    MessageThreadView* m_thread = nullptr;
+    QStackedWidget* m_bottom = nullptr;
+    ConversationComposer* m_composer = nullptr;
+    QLabel* m_reconnectText = nullptr;
+    QWidget* m_archivedStrip = nullptr;
+    QWidget* m_closedStrip = nullptr;
+    QWidget* m_reconnectBar = nullptr;
+    QWidget* m_nothing = nullptr;
+    QPointer<VoiceNoteRecordingBar> m_recording;
+    std::optional<QString> m_shownConversation;
+};
+
+} // namespace oravela

@@ -1,0 +1,169 @@
+// The kit's conversation view on made-up records: the composer's keys and sending lock, the open
+// conversation's tickets, a thread that takes only its own conversation's answers and keeps the reader's
+// place when older messages come in front, and a list whose equal or merely changed answers rebuild nothing.
+
+#include "core/widgets/conversation/conversation_composer.h"
+#include "core/widgets/conversation/conversation_list_model.h"
+#include "core/widgets/conversation/message_thread_model.h"
+#include "core/widgets/conversation/message_thread_view.h"
+#include "core/widgets/conversation/open_conversation.h"
+
+#include "kit_test.h"
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace oravela;
+using oravela::tests::KitTest;
+
+namespace {
+
+using ConversationViewTest = KitTest;
+
+JsonList conversationViewMessages(int first, int count)
+{
+    JsonList messages;
+    for (int i = first; i < first + count; ++i)
+        messages.append(QJsonObject { { "id", QStringLiteral("m%1").arg(i) },
+            { "body", QStringLiteral("Mensagem %1 com algum texto para ocupar a linha").arg(i) } });
+    return messages;
+}
+
+MessageBubbleAdapter conversationViewBubbles()
+{
+    return [](const JsonList& messages, qsizetype index) {
+        MessageBubbleContent bubble;
+        bubble.id = messages.at(index).value(u"id").toString();
+        bubble.outgoing = index % 2 == 0;
+        bubble.text = { { messages.at(index).value(u"body").toString(), MarkupSpan::Style::plain } };
+        bubble.timeText = QStringLiteral("10:00");
+        return bubble;
+    };
+}
+
+QCoro::Task<QString> conversationViewNoAddress(QString) { co_return QString(); }
+
+ConversationListAdapter conversationViewTiles()
+{
+    return { .id = [](const QJsonObject& c) { return c.value(u"id").toString(); },
+        .tile =
+            [](const QJsonObject& c) {
+                ConversationTileContent tile;
+                tile.id = c.value(u"id").toString();
+                tile.title = c.value(u"title").toString();
+                return tile;
+            },
+        .hasChips = [](const QJsonObject& c) { return c.value(u"chips").toBool(); } };
+}
+
+} // namespace
+
+TEST_F(ConversationViewTest, EnterSendsShiftAndTheKeypadBreakTheLineAndASendLocksIt)
+{
+    auto* composer = place(new ConversationComposer());
+    QSignalSpy sends(composer, &ConversationComposer::sendRequested);
+    QPlainTextEdit* editor = composer->editor();
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(sends.size(), 0) << "nothing typed";
+    EXPECT_TRUE(composer->findChild<QWidget*>(QStringLiteral("composerMic"))->isVisibleTo(composer));
+    QTest::keyClicks(editor, QStringLiteral("oi"));
+    EXPECT_TRUE(composer->findChild<QWidget*>(QStringLiteral("composerSend"))->isVisibleTo(composer));
+    QTest::keyClick(editor, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(editor, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClicks(editor, QStringLiteral("tudo bem"));
+    EXPECT_EQ(composer->text(), u"oi\n\ntudo bem");
+    EXPECT_EQ(sends.size(), 0);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(sends.size(), 1);
+    EXPECT_EQ(composer->text(), u"oi\n\ntudo bem") << "Enter never breaks the line";
+    composer->setSending(true);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(sends.size(), 1) << "no second send while one runs";
+    EXPECT_FALSE(composer->findChild<QWidget*>(QStringLiteral("composerAttach"))->isEnabled());
+    composer->setSending(false);
+    auto* bar = new QWidget;
+    composer->setReplacement(bar);
+    EXPECT_EQ(composer->replacement(), bar);
+    composer->setReplacement(nullptr);
+    EXPECT_FALSE(composer->replacement());
+}
+
+TEST_F(ConversationViewTest, AnAnswerCountsOnlyForTheOpeningItWasAskedUnder)
+{
+    OpenConversation open;
+    const OpenConversation::Ticket first = open.open(QStringLiteral("a"));
+    EXPECT_TRUE(open.isCurrent(QStringLiteral("a"), first));
+    const OpenConversation::Ticket second = open.open(QStringLiteral("b"));
+    EXPECT_FALSE(open.isCurrent(QStringLiteral("a"), first));
+    EXPECT_TRUE(open.isCurrent(QStringLiteral("b"), second));
+    open.open(QStringLiteral("a"));
+    EXPECT_FALSE(open.isCurrent(QStringLiteral("a"), first)) << "a later opening of A asks again itself";
+    open.close();
+    EXPECT_FALSE(open.id());
+}
+
+TEST_F(ConversationViewTest, AThreadTakesOnlyItsOwnAnswersAndKeepsThePlace)
+{
+    auto* view = place(new MessageThreadView(conversationViewBubbles(), conversationViewNoAddress, {}));
+    resizeWindow(700, 500);
+    view->showThread(QStringLiteral("a"), conversationViewMessages(100, 100));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view->isAtNewest()) << "opened at the newest message";
+    MessageThreadModel& thread = view->thread();
+    EXPECT_FALSE(view->refresh(QStringLiteral("b"), conversationViewMessages(1, 3), true));
+    EXPECT_EQ(thread.rowCount(), 100) << "an answer for another conversation is dropped";
+
+    QSignalSpy resets(&thread, &QAbstractItemModel::modelReset);
+    EXPECT_EQ(
+        thread.refresh(QStringLiteral("a"), conversationViewMessages(100, 100)), MessageThreadModel::Change::none);
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    const QModelIndex top = view->indexAt(QPoint(view->viewport()->width() / 2, 30));
+    const QString topId = top.data(MessageThreadModel::IdRole).toString();
+    const int topY = view->visualRect(top).top();
+    view->setOlder(true, false);
+    ASSERT_TRUE(view->refresh(QStringLiteral("a"), conversationViewMessages(50, 150), false));
+    EXPECT_EQ(resets.size(), 0) << "older messages go in front, nothing is rebuilt";
+    EXPECT_EQ(thread.rowCount(), 151);
+    const QModelIndex again = view->indexAt(QPoint(view->viewport()->width() / 2, 30));
+    EXPECT_EQ(again.data(MessageThreadModel::IdRole).toString(), topId);
+    EXPECT_EQ(view->visualRect(again).top(), topY) << "the reader's place stays";
+
+    view->refresh(QStringLiteral("a"), conversationViewMessages(50, 152), false);
+    EXPECT_EQ(thread.rowCount(), 153);
+    EXPECT_EQ(
+        view->indexAt(QPoint(view->viewport()->width() / 2, 30)).data(MessageThreadModel::IdRole).toString(), topId)
+        << "new messages at the end do not move a reader who is up the thread";
+    EXPECT_EQ(resets.size(), 0);
+}
+
+TEST_F(ConversationViewTest, AnEqualListChangesNothingAndAChangedRowOnlyItself)
+{
+    ConversationListModel model(conversationViewTiles());
+    const JsonList first { QJsonObject { { "id", "a" }, { "title", "Ana" } },
+        QJsonObject { { "id", "b" }, { "title", "Bia" } } };
+    EXPECT_TRUE(model.setConversations(first, true));
+    EXPECT_EQ(model.rowCount(), 3) << "with the row for more";
+    EXPECT_TRUE(model.isMoreRow(2));
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    EXPECT_FALSE(model.setConversations(first, true));
+    JsonList renamed = first;
+    renamed[1] = QJsonObject { { "id", "b" }, { "title", "Beatriz" } };
+    EXPECT_TRUE(model.setConversations(renamed, true));
+    EXPECT_EQ(resets.size(), 0);
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes.front().at(0).toModelIndex().row(), 1);
+    EXPECT_EQ(model.tileAt(1).title, u"Beatriz");
+    model.setSelectedId(QStringLiteral("b"));
+    EXPECT_TRUE(model.isSelected(1));
+    JsonList chips = renamed;
+    chips[0].insert("chips", true);
+    model.setConversations(chips, false);
+    EXPECT_EQ(resets.size(), 1) << "a row that grows a line lays the list out again";
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_TRUE(model.isSelected(1)) << "the selection follows the id";
+}

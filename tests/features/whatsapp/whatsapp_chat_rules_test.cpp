@@ -1,0 +1,305 @@
+// The WhatsApp page's rules as tables: the time labels and day dividers on the clinic's clock, the avatar's
+// initials, number labels and colours, the row's title and unread badge, the team and contact chip, the
+// markup, the recipient check, the sending number and its label, and the text of a refused send.
+
+#include "core/api/request_failure.h"
+#include "core/rich_text/whatsapp_markup.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/conversation/contact_avatar.h"
+#include "core/widgets/conversation/conversation_tile.h"
+#include "features/whatsapp/models/whatsapp_chat_filters.h"
+#include "features/whatsapp/models/whatsapp_chat_rules.h"
+#include "features/whatsapp/models/whatsapp_chat_time.h"
+#include "features/whatsapp/screens/whatsapp_message_sender.h"
+#include "features/whatsapp/widgets/whatsapp_new_conversation_dialog.h"
+
+#include <QJsonArray>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+
+namespace {
+
+// Wednesday 16 December 2026, 11:30 at a clinic three hours behind UTC.
+class WhatsAppRulesClock : public ::testing::Test
+{
+protected:
+    WhatsAppRulesClock()
+    {
+        clock.setOffsetMinutes(-180);
+        clock.setInstantSource([] { return QDateTime(QDate(2026, 12, 16), QTime(14, 30), QTimeZone::utc()); });
+    }
+
+    ClinicClock clock;
+};
+
+using WhatsAppTimeLabelTest = WhatsAppRulesClock;
+
+QJsonObject whatsAppRulesRecord(std::initializer_list<QPair<QString, QJsonValue>> pairs)
+{
+    QJsonObject record;
+    for (const auto& [key, value] : pairs)
+        record.insert(key, value);
+    return record;
+}
+
+} // namespace
+
+TEST_F(WhatsAppTimeLabelTest, ConversationTimesReadOnTheClinicsClock)
+{
+    const struct
+    {
+        const char* name;
+        QJsonObject conversation;
+        QString label;
+    } cases[] = {
+        { "today at 14:05 clinic time", whatsAppRulesRecord({ { "last_message_at", "2026-12-16T17:05:00Z" } }),
+            "14:05" },
+        { "yesterday", whatsAppRulesRecord({ { "last_message_at", "2026-12-15T13:00:00Z" } }), "Ontem" },
+        { "23 hours ago is still yesterday", whatsAppRulesRecord({ { "last_message_at", "2026-12-15T15:30:00Z" } }),
+            "Ontem" },
+        { "three days ago", whatsAppRulesRecord({ { "last_message_at", "2026-12-13T13:00:00Z" } }), "13/12/2026" },
+        { "a day still to come", whatsAppRulesRecord({ { "last_message_at", "2026-12-17T13:00:00Z" } }), "17/12/2026" },
+        { "just after midnight UTC is the evening before",
+            whatsAppRulesRecord({ { "last_message_at", "2026-12-16T01:30:00Z" } }), "Ontem" },
+        { "creation when nothing was written",
+            whatsAppRulesRecord({ { "last_message_at", QJsonValue::Null }, { "created_at", "2026-12-16T12:00:00Z" } }),
+            "09:00" },
+        { "last change when neither", whatsAppRulesRecord({ { "updated_at", "2026-12-14T12:00:00Z" } }), "14/12/2026" },
+        { "none of them", {}, "" },
+        { "a text that does not read", whatsAppRulesRecord({ { "last_message_at", "ontem" } }), "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(whatsAppConversationTimeLabel(c.conversation, clock), c.label);
+    }
+    EXPECT_EQ(WhatsAppDayDivider::labelFor(QDate(2026, 12, 16), QDate(2026, 12, 16)), u"Hoje");
+    EXPECT_EQ(WhatsAppDayDivider::labelFor(QDate(2026, 12, 15), QDate(2026, 12, 16)), u"Ontem");
+    EXPECT_EQ(WhatsAppDayDivider::labelFor(QDate(2026, 12, 17), QDate(2026, 12, 16)), u"17/12/2026");
+}
+
+TEST_F(WhatsAppTimeLabelTest, DividersMarkTheFirstMessageOfEachDay)
+{
+    const QJsonObject morning = whatsAppRulesRecord({ { "created_at", "2026-12-15T12:00:00Z" } });
+    const QJsonObject evening
+        = whatsAppRulesRecord({ { "sent_at", "2026-12-16T02:00:00Z" }, { "created_at", "2026-12-16T09:00:00Z" } });
+    const QJsonObject next = whatsAppRulesRecord({ { "created_at", "2026-12-16T12:00:00Z" } });
+    const QJsonObject timeless = whatsAppRulesRecord({ { "body", "sem hora" } });
+    const struct
+    {
+        const char* name;
+        QJsonObject message;
+        std::optional<QJsonObject> previous;
+        std::optional<QDate> day;
+    } cases[] = {
+        { "the oldest shown", morning, std::nullopt, QDate(2026, 12, 15) },
+        { "same clinic day (sent_at first)", evening, morning, std::nullopt },
+        { "the next day", next, evening, QDate(2026, 12, 16) },
+        { "a message without time", timeless, next, std::nullopt },
+        { "after one without time", next, timeless, QDate(2026, 12, 16) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WhatsAppDayDivider::dividerDay(c.message, c.previous, clock), c.day);
+    }
+    EXPECT_EQ(whatsAppMessageTime(next, clock), u"09:00");
+    EXPECT_EQ(whatsAppMessageTime(timeless, clock), QString());
+}
+
+TEST(WhatsAppAvatarRules, InitialsNumbersAndColours)
+{
+    const struct
+    {
+        const char* label;
+        const char* initials;
+        bool phone;
+    } cases[] = { { "maria aparecida da silva", "MS", false }, { "Joaquim", "JO", false }, { "é", "É", false },
+        { "   ", "?", false }, { "+55 (11) 98888-7777", "+9", true }, { "1234-567", "12", false },
+        { "11 9 8888 7777", "17", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(initialsForLabel(QString::fromUtf8(c.label)), QString::fromUtf8(c.initials));
+        EXPECT_EQ(isPhoneLabel(QString::fromUtf8(c.label)), c.phone);
+    }
+    EXPECT_EQ(contactAvatarColors(QStringLiteral("  Maria Silva "), true),
+        contactAvatarColors(QStringLiteral("maria silva"), true));
+    EXPECT_EQ(
+        contactAvatarColors(QStringLiteral("+55 (11) 98888-7777"), true).foreground, QColor::fromRgba(0xFF00A884));
+    const ContactAvatarColors grey { QColor::fromRgba(0xFFE0E0E0), QColor::fromRgba(0xFF757575) };
+    EXPECT_EQ(contactAvatarColors(QStringLiteral("+55 (11) 98888-7777"), false), grey);
+    EXPECT_EQ(contactAvatarColors(QStringLiteral("Ana"), false), grey);
+    // The one-at-a-time hash, kept to 30 bits: "maria silva" falls on the seventh colour.
+    EXPECT_EQ(contactLabelHash(QStringLiteral("a")), 0x0A2E9442u);
+    EXPECT_EQ(contactAvatarColors(QStringLiteral("Maria Silva"), true).background, QColor::fromRgba(0xFFE67E22));
+    EXPECT_EQ(contactAvatarColors(QStringLiteral("a"), true).background,
+        contactAvatarColors(QStringLiteral("A"), true).background);
+    EXPECT_EQ(contactLabelHash(QString()), 1u) << "an empty label never hashes to 0";
+}
+
+TEST(WhatsAppTileRules, TitlePreviewAndUnreadBadge)
+{
+    const QJsonObject patient { { "full_name", "Ana Lima" }, { "photo_url", "https://img.example/ana.png" } };
+    const struct
+    {
+        const char* name;
+        QJsonObject conversation;
+        const char* title;
+        const char* header;
+    } cases[] = {
+        { "a group with a subject",
+            whatsAppRulesRecord({ { "is_group", true }, { "subject", "Família" }, { "patient", patient } }), "Família",
+            "Família" },
+        { "a group without one", whatsAppRulesRecord({ { "is_group", true }, { "patient", patient } }), "Ana Lima",
+            "Ana Lima" },
+        { "an empty group", whatsAppRulesRecord({ { "is_group", true } }), "Sem assunto", "Grupo" },
+        { "a patient's", whatsAppRulesRecord({ { "subject", "Dúvida" }, { "patient", patient } }), "Ana Lima",
+            "Ana Lima" },
+        { "a subject alone", whatsAppRulesRecord({ { "subject", "Dúvida" } }), "Dúvida", "Dúvida" },
+        { "neither", {}, "Sem assunto", "Conversa" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(whatsAppConversationTitle(c.conversation), QString::fromUtf8(c.title));
+        EXPECT_EQ(whatsAppDisplayName(c.conversation), QString::fromUtf8(c.header));
+    }
+    EXPECT_EQ(whatsAppPatientPhoto(whatsAppRulesRecord({ { "is_group", true }, { "patient", patient } })), QString());
+    EXPECT_EQ(conversationUnreadText(100), u"99+");
+    EXPECT_EQ(conversationUnreadText(99), u"99");
+    EXPECT_EQ(whatsAppConversationPreview(whatsAppRulesRecord({ { "last_message_preview", "  Oi  " } })), u"Oi");
+    EXPECT_EQ(whatsAppConversationPreview(whatsAppRulesRecord({ { "messages_count", 3 } })), u"Mensagem sem texto");
+    EXPECT_EQ(whatsAppConversationPreview({}), u"Sem mensagens");
+    EXPECT_EQ(
+        whatsAppOwnerFirstName(whatsAppRulesRecord({ { "assignee", QJsonObject { { "name", "  Carla  Mendes" } } } })),
+        u"Carla");
+    const QJsonObject archivedOpen { { "status", "open" }, { "archived_at", "2026-12-01T10:00:00Z" } };
+    EXPECT_EQ(whatsAppConversationState(archivedOpen), WhatsAppConversationState::archived);
+    EXPECT_FALSE(whatsAppHasContactChips(whatsAppRulesRecord({ { "tags", QJsonArray() }, { "lead", QJsonObject() } })));
+    EXPECT_TRUE(
+        whatsAppHasContactChips(whatsAppRulesRecord({ { "lead", QJsonObject { { "stage", QJsonObject() } } } })));
+}
+
+TEST(WhatsAppFilterRules, TheTeamAndContactChip)
+{
+    const JsonList teams { QJsonObject { { "id", "tm1" }, { "name", "Recepção" }, { "is_default", true } },
+        QJsonObject { { "id", "tm2" }, { "name", "Comercial" } } };
+    const struct
+    {
+        const char* name;
+        std::optional<QString> team;
+        std::optional<QString> contact;
+        const char* label;
+    } cases[] = {
+        { "a team and a contact type", QStringLiteral("tm1"), QStringLiteral("leads"), "Recepção · Leads" },
+        { "a team alone", QStringLiteral("tm1"), std::nullopt, "Recepção" },
+        { "a team nobody loaded", QStringLiteral("tm9"), QStringLiteral("leads"), "Leads" },
+        { "nothing chosen", std::nullopt, std::nullopt, "Todos os contatos" },
+        { "a contact type alone", std::nullopt, QStringLiteral("unlinked"), "Sem vínculo" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WhatsAppChatFilters filters;
+        filters.team = c.team;
+        filters.contact = c.contact;
+        EXPECT_EQ(whatsAppContactChipLabel(filters, teams), QString::fromUtf8(c.label));
+    }
+    const JsonList conversations { QJsonObject { { "id", "a" }, { "status", "open" } },
+        QJsonObject { { "id", "b" }, { "status", "closed" } },
+        QJsonObject { { "id", "c" }, { "status", "open" }, { "whatsapp_team_id", "tm2" } } };
+    WhatsAppChatFilters filters;
+    filters.team = QStringLiteral("tm1");
+    EXPECT_EQ(whatsAppVisibleConversations(conversations, filters, teams).size(), 1) << "the default team, open only";
+    filters = whatsAppChipTapped(filters, WhatsAppListChip::closed);
+    EXPECT_EQ(whatsAppVisibleConversations(conversations, filters, teams).size(), 2);
+    filters.search = QStringLiteral("ana");
+    EXPECT_TRUE(whatsAppHasActiveFilters(filters));
+    EXPECT_EQ(whatsAppClearedFilters(filters).team, u"tm1") << "Limpar keeps the team";
+    EXPECT_FALSE(whatsAppHasActiveFilters(whatsAppClearedFilters(filters)));
+}
+
+TEST(WhatsAppMarkupRules, MarkedPiecesOfAMessage)
+{
+    using Style = MarkupSpan::Style;
+    const auto span = [](const char* text, Style style) { return MarkupSpan { QString::fromUtf8(text), style }; };
+    const struct
+    {
+        const char* text;
+        QList<MarkupSpan> spans;
+    } cases[] = {
+        { "um *negrito* aqui",
+            { span("um ", Style::plain), span("negrito", Style::bold), span(" aqui", Style::plain) } },
+        { "* solto *", { span("* solto *", Style::plain) } },
+        { "*solto *", { span("*solto *", Style::plain) } },
+        { "1*2*3", { span("1", Style::plain), span("2", Style::bold), span("3", Style::plain) } },
+        { "_itálico_ e ~riscado~ e `código`",
+            { span("itálico", Style::italic), span(" e ", Style::plain), span("riscado", Style::strike),
+                span(" e ", Style::plain), span("código", Style::mono) } },
+        { "*a _b_ c*", { span("a _b_ c", Style::bold) } },
+        { "fim *\n* começo", { span("fim *\n* começo", Style::plain) } },
+        { "", {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(whatsAppMarkdownSpans(QString::fromUtf8(c.text)), c.spans);
+    }
+}
+
+TEST(WhatsAppSendRules, RecipientSendingNumberAndRefusals)
+{
+    const struct
+    {
+        bool hasPatient;
+        bool patientMode;
+        const char* phone;
+        std::optional<QString> error;
+    } recipients[] = { { false, true, "", QStringLiteral("Selecione um paciente.") }, { true, true, "", std::nullopt },
+        { false, false, "(11) 9999-999", QStringLiteral("Informe um telefone válido.") },
+        { false, false, "(11) 9999-9999", std::nullopt } };
+    for (const auto& c : recipients) {
+        SCOPED_TRACE(c.phone);
+        EXPECT_EQ(whatsAppConversationRecipientError(c.hasPatient, c.patientMode, QString::fromUtf8(c.phone)), c.error);
+    }
+
+    const QJsonObject earlier { { "id", "a" }, { "status", "connected" }, { "updated_at", "2026-12-09T12:00:00Z" } };
+    // 13:00 UTC, later than the other, though its text sorts first.
+    const QJsonObject later { { "id", "b" }, { "status", "connected" }, { "updated_at", "2026-12-09T10:00:00-03:00" } };
+    QJsonObject preferred = earlier;
+    preferred.insert("is_default", true);
+    const QJsonObject off { { "id", "c" }, { "status", "disconnected" }, { "updated_at", "2026-12-10T00:00:00Z" } };
+    const QJsonObject own { { "whatsapp_instance", QJsonObject { { "id", "z" } } } };
+    EXPECT_EQ(whatsAppSendingInstanceFor(own, { later })->value("id"), "z");
+    EXPECT_EQ(whatsAppSendingInstanceFor({}, { earlier, later, off })->value("id"), "b");
+    EXPECT_EQ(whatsAppSendingInstanceFor({}, { later, preferred })->value("id"), "a");
+    EXPECT_FALSE(whatsAppSendingInstanceFor({}, { off }));
+    EXPECT_TRUE(whatsAppIsDisconnected(own, { later })) << "its number is not among the loaded ones";
+
+    const struct
+    {
+        const char* name;
+        const char* phone;
+        const char* label;
+    } labels[] = { { "Recepção", "(11) 3333", "Recepção · (11) 3333" }, { " Igual ", "Igual", "Igual" },
+        { "", "(11) 3333", "(11) 3333" }, { "Só nome", "", "Só nome" }, { "", "", "WhatsApp" } };
+    for (const auto& c : labels) {
+        SCOPED_TRACE(c.label);
+        const QJsonObject instance { { "name", QString::fromUtf8(c.name) }, { "phone", QString::fromUtf8(c.phone) } };
+        EXPECT_EQ(whatsAppInstanceSendLabel(instance), QString::fromUtf8(c.label));
+    }
+    EXPECT_EQ(whatsAppInstanceLabel(QJsonObject { { "phone", " 1133 " } }), u"1133");
+
+    const auto refusal = [](const QJsonValue& body) {
+        return std::make_exception_ptr(RequestFailure(ApiRequest {}, 422, body, QByteArray()));
+    };
+    EXPECT_EQ(
+        whatsAppSendErrorText(refusal(QJsonObject { { "message", "Número bloqueado." } }), "Erro ao enviar mensagem"),
+        u"Número bloqueado.");
+    EXPECT_TRUE(whatsAppSendErrorText(refusal(QJsonObject { { "message", "" } }), "Erro ao enviar mensagem")
+                    .startsWith(u"Erro ao enviar mensagem: "));
+    EXPECT_EQ(whatsAppSendErrorText(
+                  std::make_exception_ptr(PlainFailure(QStringLiteral("sem rede"))), "Erro ao enviar anexo"),
+        u"Erro ao enviar anexo: sem rede");
+    EXPECT_EQ(whatsAppVoiceNoteFileName(QStringLiteral("consulta.m4a")), u"audio.m4a");
+    EXPECT_EQ(whatsAppPatientInitial(QStringLiteral(" ana")), u"A");
+    EXPECT_EQ(whatsAppPatientInitial(QString()), u"?");
+}

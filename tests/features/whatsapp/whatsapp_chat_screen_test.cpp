@@ -1,0 +1,655 @@
+// The WhatsApp page against the development service, time moved by hand: the address that opens a patient's
+// conversation (and its draft), the filters as the service gets them, paging, a late thread for a conversation
+// left meanwhile, the poll and its pause, archiving a service refuses, the composer's keys, refused and
+// interrupted sends, an attachment and a voice note, opening and saving a file, and the layouts by width.
+
+#include "core/audio/audio_capture.h"
+#include "core/audio/voice_note_recording_bar.h"
+#include "core/desktop/desktop_service.h"
+#include "core/service_files/downloads_folder.h"
+#include "core/state/app_lifecycle.h"
+#include "core/state/provider_scope.h"
+#include "core/time/app_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/conversation/conversation_composer.h"
+#include "core/widgets/conversation/conversation_filter_chip.h"
+#include "core/widgets/conversation/conversation_list_model.h"
+#include "core/widgets/conversation/conversation_list_view.h"
+#include "core/widgets/conversation/message_bubble_delegate.h"
+#include "core/widgets/conversation/message_thread_model.h"
+#include "core/widgets/conversation/message_thread_view.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/files/safe_file_picker.h"
+#include "features/whatsapp/screens/whatsapp_chat_screen.h"
+#include "features/whatsapp/screens/whatsapp_message_sender.h"
+#include "features/whatsapp/whatsapp_qr_dialog.h"
+#include "features/whatsapp/widgets/whatsapp_chat_panel.h"
+#include "features/whatsapp/widgets/whatsapp_conversation_pane.h"
+#include "features/whatsapp/widgets/whatsapp_new_conversation_dialog.h"
+
+#include "chosen_file_picker.h"
+#include "dev_context.h"
+#include "manual_clock.h"
+#include "recording_desktop.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "stand_in_audio_capture.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A window the test hides and shows.
+class WhatsAppTestLifecycle final : public AppLifecycle
+{
+public:
+    bool inBackground() const override { return background; }
+    void comeBack()
+    {
+        background = false;
+        announceShownAgain();
+    }
+    bool background = false;
+};
+
+class WhatsAppChatScreenTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        scope().overrideWith(audioCaptureFactoryProvider,
+            [this](ProviderScope&) { return std::make_unique<StandInAudioCaptureFactory>(microphone); });
+        ScreenTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, clock);
+        scope().overrideWithValue<AppLifecycle>(appLifecycleProvider, lifecycle);
+        scope().overrideWithValue<DesktopService>(desktopServiceProvider, desktop);
+        scope().overrideWithValue<DownloadsFolder>(downloadsFolderProvider, downloads);
+        scope().overrideWith(filePickerProvider, [this](ProviderScope&) {
+            return std::make_unique<SafeFilePicker>(std::make_unique<ListedFilesPicker>(picked));
+        });
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    WhatsAppChatScreen* open(WhatsAppChatRoute route = {})
+    {
+        auto* screen = show(new WhatsAppChatScreen(std::move(route)));
+        EXPECT_TRUE(waitUntil([screen] { return !screen->state().isLoading(); }));
+        return screen;
+    }
+
+    std::vector<RecordedRequest> lists() { return service().requestsTo("GET", "/v1/atendimento/conversations"); }
+
+    static std::optional<QJsonObject> conversationOf(WhatsAppChatScreen* screen, const QString& id)
+    {
+        for (const QJsonObject& conversation : screen->state().conversations()) {
+            if (conversation.value(u"id").toString() == id)
+                return conversation;
+        }
+        return std::nullopt;
+    }
+
+    // Opens a conversation by clicking its row.
+    static bool openConversation(WhatsAppChatScreen* screen, const QString& title)
+    {
+        if (!clickListed(screen->conversationPane()->list(), title))
+            return false;
+        return waitUntil([screen] { return screen->state().selected() && !screen->state().isLoadingMessages(); });
+    }
+
+    static ConversationComposer* composer(WhatsAppChatScreen* screen) { return screen->chatPanel()->composer(); }
+
+    static void typeInComposer(WhatsAppChatScreen* screen, const QString& text)
+    {
+        composer(screen)->editor()->setFocus();
+        type(composer(screen)->editor(), text);
+    }
+
+    static void pressEnter(WhatsAppChatScreen* screen, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(composer(screen)->editor(), Qt::Key_Return, modifiers);
+    }
+
+    static QStringList shownBodies(WhatsAppChatScreen* screen)
+    {
+        const MessageThreadModel& thread = screen->chatPanel()->thread()->thread();
+        QStringList bodies;
+        for (int row = 0; row < thread.rowCount(); ++row)
+            bodies.append(thread.index(row).data().toString());
+        return bodies;
+    }
+
+    // Clicks a part of the bubble of a message (scrolled into view first).
+    static bool clickBubble(WhatsAppChatScreen* screen, const QString& messageId, MessageBubbleHit::Part part)
+    {
+        MessageThreadView* view = screen->chatPanel()->thread();
+        const MessageThreadModel& thread = view->thread();
+        for (int row = 0; row < thread.rowCount(); ++row) {
+            const QModelIndex index = thread.index(row);
+            if (index.data(MessageThreadModel::IdRole).toString() != messageId)
+                continue;
+            view->scrollTo(index);
+            // A bubble being drawn asks for its file's address; its buttons answer once it is known.
+            const QString file = thread.contentAt(row).media ? thread.contentAt(row).media->storedFileId : QString();
+            settleLayouts();
+            if (!waitUntil([view, file] { return !view->media().isLoading(file); }))
+                return false;
+            const MessageBubbleGeometry at
+                = view->bubbles().geometryOf(thread.contentAt(row), view->bubbles().rowWidth());
+            const QRect target = part == MessageBubbleHit::Part::download ? at.downloadButton : at.openButton;
+            const QPoint point = view->visualRect(index).topLeft() + target.center();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, point);
+            return true;
+        }
+        return false;
+    }
+
+    void demoSwitch(const char* key, bool on)
+    {
+        devService().store().update(
+            QStringLiteral("whatsapp_demo_settings"), QStringLiteral("1"), { { QString::fromLatin1(key), on } });
+    }
+
+    ManualClock clock;
+    WhatsAppTestLifecycle lifecycle;
+    StandInMicrophone microphone;
+    RecordingDesktopService desktop;
+    QTemporaryDir folder;
+    DownloadsFolder downloads { folder.path() };
+    QStringList picked;
+};
+
+} // namespace
+
+TEST_F(WhatsAppChatScreenTest, APatientsAddressCreatesTheConversationOpensItAndFillsTheDraft)
+{
+    WhatsAppChatRoute route;
+    route.patient = QStringLiteral("2");
+    route.phone = QStringLiteral("11999998888");
+    route.draft = QStringLiteral("Olá, José! Tudo bem?");
+    WhatsAppChatScreen* screen = open(route);
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().selected() && !screen->state().isLoadingMessages(); }));
+    const auto created = service().requestsTo("POST", "/v1/atendimento/conversations");
+    ASSERT_EQ(created.size(), 1U);
+    EXPECT_EQ(created.front().json().toObject(), (QJsonObject { { "channel", "whatsapp" }, { "patient_id", "2" } }))
+        << "the phone beside a patient is not sent";
+    EXPECT_EQ(screen->state().selected()->value(u"patient").toObject().value(u"full_name"), "José Carlos Pereira");
+    ASSERT_TRUE(waitUntil([screen] { return composer(screen)->text() == u"Olá, José! Tudo bem?"; }));
+    EXPECT_TRUE(shows(screen, QStringLiteral("Nenhuma mensagem ainda")));
+
+    WhatsAppChatRoute draftOnly;
+    draftOnly.draft = QStringLiteral("Só o rascunho");
+    WhatsAppChatScreen* other = open(draftOnly);
+    EXPECT_FALSE(other->state().selected());
+    EXPECT_TRUE(composer(other)->text().isEmpty()) << "a draft alone has nowhere to go";
+    EXPECT_EQ(service().requestsTo("POST", "/v1/atendimento/conversations").size(), 1U);
+}
+
+TEST_F(WhatsAppChatScreenTest, TheFiltersReachTheServiceAsItsKeys)
+{
+    WhatsAppChatScreen* screen = open();
+    WhatsAppConversationPane* pane = screen->conversationPane();
+    const auto first = lists().front();
+    EXPECT_EQ(first.queryValue("channel"), u"whatsapp");
+    EXPECT_EQ(first.queryValue("limit"), u"100");
+    const auto chipNamed = [pane](const QString& label) {
+        for (auto* chip : pane->findChildren<ConversationFilterChip*>()) {
+            if (chip->text() == label && chip->isVisible())
+                return chip;
+        }
+        return static_cast<ConversationFilterChip*>(nullptr);
+    };
+    const struct
+    {
+        const char* chip;
+        const char* query;
+    } cases[] = {
+        { "Abertas", "archived=0&channel=whatsapp&limit=100&status=open" },
+        { "Fechadas", "archived=0&channel=whatsapp&limit=100&status=closed" },
+        { "Não lidas", "archived=0&channel=whatsapp&limit=100&unread=1" },
+        { "Arquivadas", "archived=1&channel=whatsapp&limit=100" },
+        { "Minhas", "archived=1&assigned_to=1&channel=whatsapp&limit=100" },
+        { "Todas", "archived=0&assigned_to=1&channel=whatsapp&limit=100" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chip);
+        const std::size_t before = lists().size();
+        ConversationFilterChip* chip = chipNamed(QString::fromUtf8(c.chip));
+        ASSERT_TRUE(chip);
+        QTest::mouseClick(chip, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return lists().size() > before && !screen->state().isRefreshingList(); }));
+        QStringList keys;
+        for (const auto& [key, value] : lists().back().queryItems()) {
+            if (key != u"stamp")
+                keys.append(key + u'=' + value);
+        }
+        keys.sort();
+        EXPECT_EQ(keys.join(u'&'), QString::fromUtf8(c.query));
+    }
+    // "Não lidas" then "Arquivadas": the archived list asks for no unread filter.
+    WhatsAppChatFilters filters = whatsAppChipTapped(screen->state().filters(), WhatsAppListChip::unread);
+    filters = whatsAppChipTapped(filters, WhatsAppListChip::archived);
+    EXPECT_FALSE(filters.unreadOnly);
+    const std::size_t before = lists().size();
+    WhatsAppChatFilters team = screen->state().filters();
+    team.team = QStringLiteral("tm2");
+    screen->state().setFilters(team);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lists().size(), before) << "the team filters the loaded list";
+    grabToPng(&window(), "whatsapp_chat_filters");
+}
+
+TEST_F(WhatsAppChatScreenTest, ScrollingToTheSpinnerRowAsksForTheNextHundred)
+{
+    WhatsAppChatScreen* screen = open();
+    ConversationListView* list = screen->conversationPane()->list();
+    ASSERT_TRUE(list->conversations().hasMore());
+    EXPECT_TRUE(screen->findChild<QLabel*>(QStringLiteral("whatsAppCount"))->text().endsWith(u'+'));
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    ASSERT_TRUE(waitUntil([this] { return lists().back().queryValue("limit") == u"200"; }));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isLoadingMore(); }));
+    EXPECT_GT(screen->state().conversations().size(), 100);
+    EXPECT_FALSE(list->conversations().hasMore()) << "the demo holds fewer than 200";
+}
+
+TEST_F(WhatsAppChatScreenTest, AThreadAnsweredAfterAnotherConversationWasOpenedChangesNothing)
+{
+    const auto thread = [](const QString& conversation, const QString& body) {
+        QJsonObject message { { "direction", "in" }, { "created_at", "2026-12-16T14:00:00Z" } };
+        message.insert(QStringLiteral("id"), QString(conversation + QStringLiteral("-m")));
+        message.insert(QStringLiteral("body"), body);
+        return QJsonObject { { "conversation", QJsonObject { { "id", conversation }, { "status", "open" } } },
+            { "messages", QJsonArray { message } } };
+    };
+    service().replace("GET", "/v1/atendimento/conversations/{id}/messages",
+        std::function<FakeAnswer(const RecordedRequest&)>([thread](const RecordedRequest& request) {
+            if (request.params.value("id") == u"wa001")
+                return FakeAnswer::json(thread("wa001", "mensagem da Ana")).after(150ms);
+            return FakeAnswer::json(thread("wa002", "mensagem de outro paciente")).after(500ms);
+        }));
+    WhatsAppChatScreen* screen = open();
+    QStringList seen;
+    QObject::connect(&screen->state(), &WhatsAppChatState::messagesChanged, screen, [&seen, screen] {
+        for (const QJsonObject& message : screen->state().messages())
+            seen.append(message.value(u"body").toString());
+    });
+    screen->state().selectConversation(*conversationOf(screen, "wa001"));
+    ASSERT_TRUE(waitUntil(
+        [this] { return !service().requestsTo("GET", "/v1/atendimento/conversations/wa001/messages").empty(); }));
+    screen->state().selectConversation(*conversationOf(screen, "wa002"));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isLoadingMessages(); }));
+    EXPECT_EQ(screen->state().selectedId(), u"wa002");
+    EXPECT_EQ(shownBodies(screen), QStringList { "mensagem de outro paciente" });
+    EXPECT_FALSE(seen.contains(u"mensagem da Ana")) << "the late thread never showed under the other conversation";
+}
+
+TEST_F(WhatsAppChatScreenTest, PollsEveryFiveSecondsAndNotWhileHidden)
+{
+    WhatsAppChatScreen* screen = open();
+    ASSERT_TRUE(openConversation(screen, QStringLiteral("Ana Beatriz Souza")));
+    const auto threadReads
+        = [this] { return service().requestsTo("GET", "/v1/atendimento/conversations/wa001/messages").size(); };
+    const std::size_t listsBefore = lists().size();
+    const std::size_t threadsBefore = threadReads();
+    clock.advance(5s);
+    ASSERT_TRUE(waitUntil([&] { return threadReads() > threadsBefore; }));
+    EXPECT_EQ(lists().size(), listsBefore + 1);
+    EXPECT_EQ(
+        service().requestsTo("GET", "/v1/atendimento/conversations/wa001/messages").back().queryValue("mark_read"),
+        u"1");
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isPolling(); }));
+    const std::size_t answered = service().requests().size();
+
+    lifecycle.background = true;
+    clock.advance(15s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lists().size(), listsBefore + 1) << "a hidden window asks nothing";
+    EXPECT_EQ(service().requests().size(), answered);
+    lifecycle.comeBack();
+    ASSERT_TRUE(waitUntil([&] { return lists().size() == listsBefore + 2; })) << "showing the window polls at once";
+}
+
+TEST_F(WhatsAppChatScreenTest, AnArchiveTheServiceIgnoresKeepsTheConversationOpen)
+{
+    demoSwitch("archive_unsupported", true);
+    WhatsAppChatScreen* screen = open();
+    ASSERT_TRUE(openConversation(screen, QStringLiteral("Ana Beatriz Souza")));
+    ASSERT_TRUE(chooseMenuEntry(screen->chatPanel()->menuButton(), QStringLiteral("Arquivar conversa")));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices().back(),
+        QStringLiteral(
+            "Erro ao arquivar conversa: A API ainda não suporta arquivamento. Aguarde o deploy da API e tente "
+            "novamente."));
+    EXPECT_EQ(screen->state().selectedId(), u"wa001");
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/atendimento/conversations/wa001").back().json().toObject(),
+        (QJsonObject { { "archived", true } }));
+
+    demoSwitch("archive_unsupported", false);
+    ASSERT_TRUE(chooseMenuEntry(screen->chatPanel()->menuButton(), QStringLiteral("Arquivar conversa")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Conversa arquivada"); }));
+    EXPECT_FALSE(screen->state().selected()) << "an archived conversation leaves the page";
+}
+
+TEST_F(WhatsAppChatScreenTest, EnterSendsAndShiftEnterBreaksTheLine)
+{
+    WhatsAppChatScreen* screen = open();
+    ASSERT_TRUE(openConversation(screen, QStringLiteral("Ana Beatriz Souza")));
+    const auto posts = [this] { return service().requestsTo("POST", "/v1/atendimento/conversations/wa001/messages"); };
+    pressEnter(screen);
+    typeInComposer(screen, QStringLiteral("   "));
+    pressEnter(screen);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(posts().empty()) << "nothing to send";
+    EXPECT_EQ(composer(screen)->text(), u"   ") << "and no line break either";
+    composer(screen)->clear();
+    typeInComposer(screen, QStringLiteral("Linha um"));
+    pressEnter(screen, Qt::ShiftModifier);
+    typeInComposer(screen, QStringLiteral("linha *dois*"));
+    EXPECT_EQ(composer(screen)->text(), u"Linha um\nlinha *dois*");
+    pressEnter(screen);
+    ASSERT_TRUE(waitUntil([&] { return posts().size() == 1 && !screen->chatPanel()->sender().isSending(); }));
+    EXPECT_EQ(posts().front().json().toObject(),
+        (QJsonObject { { "direction", "out" }, { "body", "Linha um\nlinha *dois*" } }));
+    EXPECT_TRUE(composer(screen)->text().isEmpty());
+    EXPECT_EQ(shownBodies(screen).back(), u"Linha um\nlinha dois") << "shown once the service returned it";
+    grabToPng(&window(), "whatsapp_chat_sent");
+}
+
+TEST_F(WhatsAppChatScreenTest, ARefusedSendPutsTheTrimmedTextBackInTheServicesWords)
+{
+    demoSwitch("refuse_sending", true);
+    WhatsAppChatScreen* screen = open();
+    ASSERT_TRUE(openConversation(screen, QStringLiteral("Ana Beatriz Souza")));
+    const qsizetype shown = screen->state().messages().size();
+    typeInComposer(screen, QStringLiteral("  Confirmado!  "));
+    pressEnter(screen);
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_EQ(
+        notices().back(), QStringLiteral("O número da clínica está desconectado. Reconecte o WhatsApp para enviar."));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->chatPanel()->sender().isSending(); }));
+    EXPECT_EQ(composer(screen)->text(), u"Confirmado!");
+    EXPECT_EQ(screen->state().messages().size(), shown);
+}
+
+TEST_F(WhatsAppChatScreenTest, ASendThatEndsAfterTheUserMovedOnStaysWithItsConversation)
+{
+    const auto delayed = [this](const RecordedRequest& request) {
+        const QJsonObject message { { "id", "late-1" }, { "direction", "out" }, { "body", "Para a Ana" },
+            { "conversation_id", request.params.value("id") }, { "created_at", "2026-12-16T14:29:00Z" } };
+        return FakeAnswer::json(QJsonObject { { "message", message } }, 201).after(300ms);
+    };
+    service().replace("POST", "/v1/atendimento/conversations/{id}/messages",
+        std::function<FakeAnswer(const RecordedRequest&)>(delayed));
+    WhatsAppChatScreen* screen = open();
+    ASSERT_TRUE(openConversation(screen, QStringLiteral("Ana Beatriz Souza")));
+    typeInComposer(screen, QStringLiteral("Para a Ana"));
+    pressEnter(screen);
+    ASSERT_TRUE(waitUntil(
+        [this] { return !service().requestsTo("POST", "/v1/atendimento/conversations/wa001/messages").empty(); }));
+    ASSERT_TRUE(openConversation(screen, QStringLiteral("Maria Aparecida da Silva")));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->chatPanel()->sender().isSending(); }));
+    EXPECT_EQ(screen->state().selectedId(), u"c1");
+    EXPECT_FALSE(shownBodies(screen).contains(u"Para a Ana")) << "no stray bubble in the other conversation";
+}
+
+TEST_F(WhatsAppChatScreenTest, ARefusedAttachmentPutsItsCaptionBack)
+{
+    const QString pdf = folder.filePath(QStringLiteral("orcamento.pdf"));
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4\n%%EOF\n");
+    file.close();
+    picked = QStringList { pdf };
+    WhatsAppChatScreen* screen = open();
+    ASSERT_TRUE(openConversation(screen, QStringLiteral("Ana Beatriz Souza")));
+    const auto posts = [this] { return service().requestsTo("POST", "/v1/atendimento/conversations/wa001/messages"); };
+    typeInComposer(screen, QStringLiteral("Segue o orçamento"));
+    QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("composerAttach")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return posts().size() == 1 && !screen->chatPanel()->sender().isSending(); }));
+    const QJsonObject sent = posts().front().json().toObject();
+    EXPECT_EQ(sent.value(u"body"), "Segue o orçamento");
+    const QString fileId = sent.value(u"stored_file_id").toString();
+    EXPECT_FALSE(fileId.isEmpty());
+    EXPECT_EQ(service().requestsTo("POST", "/v1/files/upload-url").back().json().toObject().value(u"resource_type"),
+        "whatsapp_media");
+    ASSERT_TRUE(waitUntil(
+        [screen] { return screen->state().messages().last().value(u"stored_file_id").toString() != QString(); }));
+    EXPECT_TRUE(composer(screen)->text().isEmpty());
+
+    demoSwitch("refuse_sending", true);
+    typeInComposer(screen, QStringLiteral("Versão corrigida"));
+    QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("composerAttach")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return posts().size() == 2 && !screen->chatPanel()->sender().isSending(); }));
+    EXPECT_EQ(composer(screen)->text(), u"Versão corrigida") << "the caption comes back";
+    EXPECT_TRUE(
+        notices().contains(QStringLiteral("O número da clínica está desconectado. Reconecte o WhatsApp para enviar.")));
+}
+
+TEST_F(WhatsAppChatScreenTest, AVoiceNoteIsRecordedUploadedAndSent)
+{
+    WhatsAppChatScreen* screen = open();
+    ASSERT_TRUE(openConversation(screen, QStringLiteral("Ana Beatriz Souza")));
+    QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("composerMic")), Qt::LeftButton);
+    VoiceNoteRecordingBar* bar = screen->chatPanel()->recordingBar();
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(waitUntil([bar] { return bar->phase() == VoiceNoteRecordingBar::Phase::recording; }));
+    clock.advance(4s);
+    EXPECT_TRUE(shows(bar, QStringLiteral("Gravando 0:04 de 5:00")));
+    grabToPng(&window(), "whatsapp_chat_recording");
+    microphone.nextTake = QByteArray(4000, 'v');
+    ASSERT_TRUE(click(bar, QStringLiteral("Enviar áudio")));
+    const auto posts = [this] { return service().requestsTo("POST", "/v1/atendimento/conversations/wa001/messages"); };
+    ASSERT_TRUE(waitUntil([&] { return posts().size() == 1; }));
+    const QJsonObject upload = service().requestsTo("POST", "/v1/files/upload-url").back().json().toObject();
+    EXPECT_EQ(upload.value(u"original_name"), "audio.m4a");
+    EXPECT_EQ(upload.value(u"mime_type"), "audio/mp4");
+    EXPECT_EQ(upload.value(u"resource_type"), "whatsapp_media");
+    const QJsonObject sent = posts().front().json().toObject();
+    EXPECT_FALSE(sent.contains(u"body"));
+    EXPECT_FALSE(sent.value(u"stored_file_id").toString().isEmpty());
+    ASSERT_TRUE(waitUntil([screen] { return !screen->chatPanel()->recordingBar(); })) << "the bar closes after sending";
+}
+
+TEST_F(WhatsAppChatScreenTest, OpeningAndSavingAFileGoOnlyThroughSafeAddresses)
+{
+    WhatsAppChatScreen* screen = open();
+    ASSERT_TRUE(openConversation(screen, QStringLiteral("Ana Beatriz Souza")));
+    ASSERT_TRUE(clickBubble(screen, QStringLiteral("wal0246"), MessageBubbleHit::Part::download));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Anexo salvo em Downloads."); }))
+        << notices().join(u" | ").toStdString();
+    const QStringList saved = QDir(folder.path()).entryList(QDir::Files);
+    EXPECT_TRUE(saved.contains(u"orcamento-clareamento.pdf")) << saved.join(u", ").toStdString();
+
+    ASSERT_TRUE(clickBubble(screen, QStringLiteral("wal0246"), MessageBubbleHit::Part::open));
+    ASSERT_TRUE(waitUntil([this] { return !desktop.opened.isEmpty(); }));
+    EXPECT_TRUE(desktop.opened.back().path().startsWith(u"/dev-storage/"));
+
+    service().replace("GET", "/v1/files/{id}/download-url",
+        FakeAnswer::json(QJsonObject { { "download_url", "http://arquivos.example.net/orcamento.pdf" } }));
+    ASSERT_TRUE(openConversation(screen, QStringLiteral("Maria Aparecida da Silva")));
+    ASSERT_TRUE(openConversation(screen, QStringLiteral("Ana Beatriz Souza")));
+    const qsizetype before = desktop.opened.size();
+    ASSERT_TRUE(clickBubble(screen, QStringLiteral("wal0246"), MessageBubbleHit::Part::open));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"URL do anexo inválida."); }));
+    EXPECT_EQ(desktop.opened.size(), before) << "a foreign address never reaches the browser";
+}
+
+TEST_F(WhatsAppChatScreenTest, TheLayoutFollowsTheWidth)
+{
+    WhatsAppChatScreen* screen = open();
+    ASSERT_TRUE(openConversation(screen, QStringLiteral("Ana Beatriz Souza")));
+    const struct
+    {
+        int width;
+        bool listShown;
+        int listWidth;
+        bool compact;
+        bool wide;
+    } cases[] = { { 719, false, 0, true, false }, { 720, true, 288, true, false }, { 1099, true, 439, false, false },
+        { 1100, true, 440, false, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        resizeWindow(c.width, 720);
+        settleLayouts();
+        EXPECT_EQ(screen->conversationPane()->isVisible(), c.listShown);
+        if (c.listShown)
+            EXPECT_EQ(screen->conversationPane()->width(), c.listWidth);
+        EXPECT_EQ(screen->chatPanel()->isCompact(), c.compact);
+        EXPECT_EQ(screen->isWideLayout(), c.wide);
+        EXPECT_TRUE(screen->chatPanel()->isVisible());
+        grabToPng(&window(), QStringLiteral("whatsapp_chat_%1").arg(c.width));
+    }
+    resizeWindow(719, 720);
+    settleLayouts();
+    QTest::mouseClick(findNamed<QWidget>(screen, QStringLiteral("whatsAppBack")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([screen] { return screen->conversationPane()->isVisible(); }));
+    EXPECT_FALSE(screen->state().selected());
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(&window(), "whatsapp_chat_1024_empty");
+}
+
+TEST_F(WhatsAppChatScreenTest, TheNewConversationDialogSendsTheRecipientItChose)
+{
+    WhatsAppChatScreen* screen = open();
+    WhatsAppChatFilters filtered = screen->state().filters();
+    filtered.instance = QStringLiteral("w3");
+    screen->state().setFilters(filtered);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isRefreshingList(); }));
+    QTest::mouseClick(findNamed<QWidget>(screen, QStringLiteral("whatsAppCreateButton")), Qt::LeftButton);
+    WhatsAppNewConversationDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<WhatsAppNewConversationDialog>()) != nullptr; }));
+    EXPECT_FALSE(dialog->submitButton()->isEnabled()) << "no patient chosen yet";
+
+    // The newest search fills the list, whatever order the answers come in.
+    service().replace(
+        "GET", "/v1/patients", std::function<FakeAnswer(const RecordedRequest&)>([](const RecordedRequest& r) {
+            const QString q = r.queryValue("q");
+            const QJsonObject patient { { "id", q == u"Jos" ? 2 : 1 },
+                { "full_name", q == u"Jos" ? "José Carlos Pereira" : "Maria Aparecida da Silva" },
+                { "phone", "(11) 98174-1422" } };
+            return FakeAnswer::json(QJsonObject { { "patients", QJsonArray { patient } } })
+                .after(q == u"Jos" ? 50ms : 400ms);
+        }));
+    type(dialog->searchField(), QStringLiteral("Jo"));
+    clock.advance(350ms);
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/patients").empty(); }));
+    type(dialog->searchField(), QStringLiteral("s"));
+    clock.advance(350ms);
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->isSearching(); }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients").back().queryValue("fields"), u"list");
+    ASSERT_EQ(dialog->results().size(), 1);
+    EXPECT_EQ(dialog->results().first().value(u"full_name"), "José Carlos Pereira");
+    QTest::qWait(500);
+    ASSERT_EQ(dialog->results().size(), 1);
+    EXPECT_EQ(dialog->results().first().value(u"full_name"), "José Carlos Pereira") << "the older answer came later";
+    grabToPng(dialog, "whatsapp_new_conversation_search");
+
+    ASSERT_TRUE(click(dialog, QStringLiteral("Número")));
+    type(dialog->phoneField(), QStringLiteral("119999888"));
+    EXPECT_FALSE(dialog->submitButton()->isEnabled()) << "nine digits are not a phone";
+    type(dialog->phoneField(), QStringLiteral("7"));
+    EXPECT_EQ(dialog->phoneField()->text(), u"(11) 99998-887") << "the mobile mask, as typed";
+    EXPECT_TRUE(dialog->submitButton()->isEnabled());
+    type(dialog->subjectField(), QStringLiteral("  Dúvida sobre a consulta  "));
+    service().replace("POST", "/v1/atendimento/conversations",
+        FakeAnswer::json(QJsonObject { { "conversation",
+                             QJsonObject { { "id", "novo-1" }, { "channel", "whatsapp" }, { "status", "open" },
+                                 { "phone", "1199998887" }, { "whatsapp_instance_id", "w3" } } } },
+            201)
+            .after(300ms));
+    dialog->submitButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/atendimento/conversations").empty(); }));
+    EXPECT_FALSE(dialog->dialogTitle()->closeButton()->isEnabled()) << "the title's close waits for the answer";
+    dialog->reject();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(service().requestsTo("POST", "/v1/atendimento/conversations").back().json().toObject(),
+        (QJsonObject { { "channel", "whatsapp" }, { "subject", "Dúvida sobre a consulta" },
+            { "whatsapp_instance_id", "w3" }, { "phone", "1199998887" } }));
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().selectedId() == u"novo-1"; }));
+    EXPECT_EQ(screen->state().filters().instance, u"w3") << "created on the chosen number, the filter stays";
+}
+
+TEST_F(WhatsAppChatScreenTest, TheBottomBarSaysWhyNothingCanBeWritten)
+{
+    WhatsAppChatScreen* screen = open();
+    const auto bottomShows = [screen](const QString& text) { return shows(screen->chatPanel(), text); };
+    // A conversation of the number whose session dropped.
+    std::optional<QJsonObject> disconnected;
+    for (const QJsonObject& conversation : screen->state().conversations()) {
+        if (conversation.value(u"whatsapp_instance_id").toString() == u"w2"
+            && conversation.value(u"status").toString() == u"open") {
+            disconnected = conversation;
+            break;
+        }
+    }
+    ASSERT_TRUE(disconnected);
+    screen->state().selectConversation(*disconnected);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isLoadingMessages(); }));
+    const auto barButton = [screen](const QString& text) {
+        QAbstractButton* found = button(screen->chatPanel(), text);
+        return found && found->isVisible();
+    };
+    ASSERT_TRUE(waitUntil([&] { return barButton(QStringLiteral("WhatsApp desconectado — reconectar agora")); }));
+    grabToPng(&window(), "whatsapp_chat_reconnect");
+    answers().answerNext(WhatsAppQrDialog::dialogKey, true);
+    const auto statusReads
+        = [this] { return service().requestsTo("GET", "/v1/whatsapp/instances/w2/connection-status").size(); };
+    const std::size_t before = statusReads();
+    ASSERT_TRUE(click(screen->chatPanel(), QStringLiteral("WhatsApp desconectado — reconectar agora")));
+    ASSERT_TRUE(waitUntil([&] { return statusReads() > before; })) << "a pairing checks the numbers again";
+
+    WhatsAppChatFilters archived = whatsAppChipTapped(screen->state().filters(), WhatsAppListChip::archived);
+    screen->state().setFilters(archived);
+    ASSERT_TRUE(waitUntil(
+        [screen] { return !screen->state().isRefreshingList() && !screen->state().conversations().isEmpty(); }));
+    screen->state().selectConversation(screen->state().conversations().first());
+    ASSERT_TRUE(waitUntil([&] { return bottomShows(QStringLiteral("Conversa arquivada")); }));
+    EXPECT_TRUE(barButton(QStringLiteral("Desarquivar")));
+    EXPECT_EQ(screen->chatPanel()->stateChip()->text(), u"Arquivada");
+    EXPECT_FALSE(screen->chatPanel()->stateChip()->isEnabled());
+    grabToPng(&window(), "whatsapp_chat_archived");
+
+    changeUser({ { "permissions", QJsonArray { "whatsapp.view" } }, { "role", "staff" } });
+    screen->state().setFilters(whatsAppChipTapped(screen->state().filters(), WhatsAppListChip::all));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isRefreshingList(); }));
+    ASSERT_TRUE(openConversation(screen, QStringLiteral("Ana Beatriz Souza")));
+    EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("whatsAppChatBottom"))->isVisible())
+        << "a user who may not write sees no bar at all";
+}
+
+TEST_F(WhatsAppChatScreenTest, AnUnchangedPollRedrawsNothing)
+{
+    WhatsAppChatScreen* screen = open();
+    ASSERT_TRUE(openConversation(screen, QStringLiteral("Ana Beatriz Souza")));
+    clock.advance(5s);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isPolling(); }));
+    QSignalSpy listResets(&screen->conversationPane()->list()->conversations(), &QAbstractItemModel::modelReset);
+    QSignalSpy listChanges(&screen->conversationPane()->list()->conversations(), &QAbstractItemModel::dataChanged);
+    QSignalSpy threadChanges(&screen->chatPanel()->thread()->thread(), &QAbstractItemModel::dataChanged);
+    QSignalSpy threadResets(&screen->chatPanel()->thread()->thread(), &QAbstractItemModel::modelReset);
+    QSignalSpy messages(&screen->state(), &WhatsAppChatState::messagesChanged);
+    const std::size_t requests = service().requests().size();
+    clock.advance(5s);
+    ASSERT_TRUE(waitUntil([&] { return service().requests().size() >= requests + 2; }));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isPolling(); }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/atendimento/conversations").back().queryValue("stamp").isEmpty(), false);
+    EXPECT_EQ(listResets.size() + listChanges.size() + threadChanges.size() + threadResets.size() + messages.size(), 0)
+        << "an unchanged answer changes no row";
+}
