@@ -26,6 +26,7 @@
 #include "features/execution/execute_appointment_dialog.h"
 #include "features/financial/financial_screens.h"
 #include "features/medical_records/medical_record_state.h"
+#include "features/marketing/marketing_screens.h"
 #include "features/medical_records/medical_records_screens.h"
 #include "features/modules/module_screens.h"
 #include "features/patient_documents/patient_contracts_panel.h"
@@ -211,6 +212,7 @@ void addFeatureSettingsTabs(SettingsTabRegistry& tabs)
     registerDocumentTemplatesSettingsTabs(tabs);
     registerAgendaSettingsTabs(tabs);
     registerAccessSettingsTabs(tabs);
+    registerMarketingSettingsTabs(tabs);
     tabs.add(QStringLiteral("convenios"),
         [](const SettingsRouteInputs&, QWidget* parent) { return createHealthInsurersSettingsTab(parent); });
     // Added here: the settings page reaches the WhatsApp feature through the patients' screens, so that feature
@@ -264,6 +266,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerSignaturesScreens(registry);
     registerPaymentAccountScreens(registry);
     registerTasksScreens(registry);
+    registerMarketingScreens(registry);
     registerModulePlaceholders(registry);
 
     const QStringList missing = registry.missingFrom(appRouteTable());

@@ -31,7 +31,6 @@ constexpr const char* unbuiltScreens[] = {
     "PlatformAdminScreen",
     "ProfileScreen",
     "PublicLandingPageScreen",
-    "PublicMarketingFormScreen",
     "PublicSurveyScreen",
     "ReceiptsScreen",
     "ReferralScreen",

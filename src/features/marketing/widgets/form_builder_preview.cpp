@@ -1,0 +1,114 @@
+#include "features/marketing/widgets/form_builder_preview.h"
+
+#include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "features/marketing/widgets/marketing_question_view.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QLabel* previewText(const QString& text, const char* role, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    if (role)
+        label->setProperty("textRole", QLatin1String(role));
+    return label;
+}
+
+} // namespace
+
+FormBuilderPreview::FormBuilderPreview(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("formBuilderPreview"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(buildHeader());
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("formBuilderPreviewBox"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    const AppColorsExt& colors = appColors();
+    m_scroll->setStyleSheet(
+        QStringLiteral("QScrollArea#formBuilderPreviewBox { background: %1; border: 1px solid %2; border-radius: 12px; }")
+            .arg(colors.background.name(), colors.borderSoft.name()));
+    column->addWidget(m_scroll, 1);
+}
+
+QWidget* FormBuilderPreview::buildHeader()
+{
+    m_header = new QWidget(this);
+    auto* row = new QHBoxLayout(m_header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    auto* eye = new QLabel(m_header);
+    eye->setPixmap(iconPixmap(u"visibility", appColors().inkMuted, 18, devicePixelRatioF()));
+    row->addWidget(eye);
+    row->addWidget(previewText(QStringLiteral("Pré-visualização"), "muted", m_header));
+    row->addStretch(1);
+    auto* open = new AppIconButton(AppIconKind::openInNew, QStringLiteral("Abrir em nova aba"), m_header, 18, 32);
+    open->setObjectName(QStringLiteral("formBuilderPreviewOpen"));
+    connect(open, &AppIconButton::clicked, this, [this] { Q_EMIT openRequested(m_slug); });
+    row->addWidget(open);
+    m_open = open;
+    return m_header;
+}
+
+void FormBuilderPreview::show(const Content& content)
+{
+    m_slug = content.slug;
+    m_open->setVisible(!content.slug.isEmpty());
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("formBuilderPreviewPage"));
+    // A picture: no click, key or focus reaches what it draws.
+    page->setAttribute(Qt::WA_TransparentForMouseEvents);
+    page->setFocusPolicy(Qt::NoFocus);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(16);
+    if (!content.welcome.isEmpty())
+        column->addWidget(previewText(content.welcome, "title", page));
+    if (!content.description.isEmpty())
+        column->addWidget(previewText(content.description, nullptr, page));
+    if (content.questions.isEmpty()) {
+        QLabel* none = previewText(QStringLiteral("Adicione campos para visualizar o formulário."), "muted", page);
+        none->setAlignment(Qt::AlignHCenter);
+        column->addWidget(none);
+    }
+    for (const QJsonObject& question : content.questions)
+        column->addWidget(new MarketingQuestionView(question, MarketingQuestionView::Mode::preview, page));
+    QPushButton* send = makeFilledButton(QStringLiteral("Enviar"), page);
+    send->setFocusPolicy(Qt::NoFocus);
+    column->addWidget(send);
+    if (!content.thankYou.isEmpty()) {
+        QLabel* after = previewText(QStringLiteral("Após enviar: ") + content.thankYou, "caption", page);
+        after->setObjectName(QStringLiteral("formBuilderPreviewThanks"));
+        QFont italic = after->font();
+        italic.setItalic(true);
+        after->setFont(italic);
+        column->addWidget(after);
+    }
+    column->addStretch(1);
+    const int scrolled = m_scroll->verticalScrollBar() ? m_scroll->verticalScrollBar()->value() : 0;
+    delete m_scroll->takeWidget();
+    m_scroll->setWidget(page);
+    m_scroll->verticalScrollBar()->setValue(scrolled);
+}
+
+} // namespace oravela
+
+#include "moc_form_builder_preview.cpp"
