@@ -43,6 +43,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -289,6 +290,9 @@ TEST_F(MarketingFormsTest, EditingMovesAndDuplicatesQuestionsAndKeepsAbsentKeysA
     FormQuestionCard* pain = cards.at(12);
     EXPECT_EQ(pain->minimumInput()->text(), u"1") << "a scale stored without ends reads 1 to 10";
     EXPECT_EQ(pain->maximumInput()->text(), u"10");
+    builder->findChild<QScrollArea*>(QStringLiteral("formBuilderEditor"))->ensureWidgetVisible(pain);
+    settleLayouts();
+    grabToPng(builder, "marketing_form_builder_cards_light");
     type(pain->maximumInput(), QStringLiteral(",5"));
     EXPECT_EQ(pain->maximumInput()->text(), u"105") << "a comma cannot be typed into a scale's end";
 

@@ -96,6 +96,9 @@ void FormBuilderDialog::buildLayout(QWidget* context)
     m_editorScroll->setFrameShape(QFrame::NoFrame);
     m_editorScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_editorScroll->setWidget(buildEditor());
+    // The editor sits on the dialog's own surface.
+    m_editorScroll->viewport()->setAutoFillBackground(false);
+    m_editorScroll->widget()->setAutoFillBackground(false);
     body->addWidget(m_editorScroll, 1);
     if (m_wide) {
         m_preview = new FormBuilderPreview(this);

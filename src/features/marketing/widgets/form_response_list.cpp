@@ -7,6 +7,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 
 #include <QListView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -185,6 +186,20 @@ FormResponseList::FormResponseList(QWidget* parent)
     m_view->setMouseTracking(true);
     connect(m_delegate, &FormResponseDelegate::linkClicked, this,
         [this](const QModelIndex& index) { Q_EMIT linkRequested(responseAt(index)); });
+    m_view->installEventFilter(this);
+}
+
+bool FormResponseList::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter on the answer the keyboard reached does what its record button does.
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_view->currentIndex().isValid()) {
+            Q_EMIT linkRequested(responseAt(m_view->currentIndex()));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FormResponseList::setResponses(JsonList responses) { m_model->setRecords(std::move(responses)); }

@@ -56,6 +56,9 @@ public:
 Q_SIGNALS:
     void linkRequested(const QJsonObject& response);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     JsonRecordModel* m_model;
     QListView* m_view;
