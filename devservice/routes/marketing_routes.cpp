@@ -67,7 +67,8 @@ QJsonArray marketingResponsesOf(const DemoStore& store, const QString& formId)
             continue;
         const QString patientId = DemoStore::idText(response.value(u"patient_id"));
         if (const auto patient = store.find(QStringLiteral("patients"), patientId))
-            response.insert("patient", QJsonObject { { "id", patient->value(u"id") }, { "full_name", patient->value(u"full_name") } });
+            response.insert("patient",
+                QJsonObject { { "id", patient->value(u"id") }, { "full_name", patient->value(u"full_name") } });
         responses.prepend(response);
     }
     return responses;
@@ -118,7 +119,8 @@ FakeAnswer exportMarketingResponses(const DemoStore& store, const QString& formI
             cell = marketingExportCell(cell);
         lines.append(cells.join(u','));
     }
-    return FakeAnswer::json(QJsonObject { { "csv", QString(lines.join(u'\n') + u'\n') }, { "total", int(responses.size()) } });
+    return FakeAnswer::json(
+        QJsonObject { { "csv", QString(lines.join(u'\n') + u'\n') }, { "total", int(responses.size()) } });
 }
 
 void marketingCountResponses(DemoStore& store, const QString& formId)
@@ -195,8 +197,8 @@ FakeAnswer linkMarketingResponse(DemoStore& store, const RecordedRequest& reques
     if (!patient)
         return DevContext::unprocessable(QStringLiteral("Paciente não encontrado."));
     store.update(marketingResponsesKey, responseId, QJsonObject { { "patient_id", patient->value(u"id") } });
-    return FakeAnswer::json(QJsonObject {
-        { "patient", QJsonObject { { "id", patient->value(u"id") }, { "full_name", patient->value(u"full_name") } } } });
+    return FakeAnswer::json(QJsonObject { { "patient",
+        QJsonObject { { "id", patient->value(u"id") }, { "full_name", patient->value(u"full_name") } } } });
 }
 
 FakeAnswer importGoogleForm(const DemoStore& store, const RecordedRequest& request)
@@ -204,7 +206,8 @@ FakeAnswer importGoogleForm(const DemoStore& store, const RecordedRequest& reque
     const QString url = request.json().toObject().value(u"url").toString().trimmed();
     if (!url.contains(u"docs.google.com/forms") && !url.contains(u"forms.gle/"))
         return DevContext::unprocessable(QStringLiteral("Esse link não é de um formulário do Google Forms."));
-    QJsonObject imported = store.find(QStringLiteral("google_form_imports"), QStringLiteral("demo")).value_or(QJsonObject());
+    QJsonObject imported
+        = store.find(QStringLiteral("google_form_imports"), QStringLiteral("demo")).value_or(QJsonObject());
     imported.remove(QStringLiteral("id"));
     return FakeAnswer::json(imported);
 }
@@ -235,7 +238,8 @@ QJsonObject marketingPublicClinic(const DemoStore& store)
     const QJsonObject organization
         = store.find(QStringLiteral("organization"), QStringLiteral("1")).value_or(QJsonObject());
     return { { "name", organization.value(u"name").toString(QStringLiteral("Clínica Demonstração")) },
-        { "brand_color", organization.value(u"settings").toObject().value(u"brand_color").toString(QStringLiteral("#0F766E")) },
+        { "brand_color",
+            organization.value(u"settings").toObject().value(u"brand_color").toString(QStringLiteral("#0F766E")) },
         { "logo_url", marketingDemoSettings(store).value(u"clinic_logo_url") } };
 }
 
@@ -263,7 +267,8 @@ FakeAnswer submitPublicMarketingForm(DemoStore& store, const RecordedRequest& re
         return *refused;
     const QJsonObject form = std::get<QJsonObject>(found);
     const QJsonObject body = request.json().toObject();
-    if (marketingDemoSettings(store).value(u"captcha_enabled").toBool() && body.value(u"captcha_token").toString().isEmpty())
+    if (marketingDemoSettings(store).value(u"captcha_enabled").toBool()
+        && body.value(u"captcha_token").toString().isEmpty())
         return DevContext::unprocessable(QStringLiteral("Complete a verificação anti-spam."));
     const QJsonArray fields = form.value(u"fields").toArray();
     QHash<int, QString> given;

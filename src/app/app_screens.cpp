@@ -25,8 +25,8 @@
 #include "features/documents/documents_screens.h"
 #include "features/execution/execute_appointment_dialog.h"
 #include "features/financial/financial_screens.h"
-#include "features/medical_records/medical_record_state.h"
 #include "features/marketing/marketing_screens.h"
+#include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/medical_records_screens.h"
 #include "features/modules/module_screens.h"
 #include "features/patient_documents/patient_contracts_panel.h"
@@ -212,7 +212,10 @@ void addFeatureSettingsTabs(SettingsTabRegistry& tabs)
     registerDocumentTemplatesSettingsTabs(tabs);
     registerAgendaSettingsTabs(tabs);
     registerAccessSettingsTabs(tabs);
-    registerMarketingSettingsTabs(tabs);
+    // Added here: the settings page reaches the marketing feature through the patient record, so that feature
+    // cannot include the page's registry.
+    tabs.add(QStringLiteral("formularios"),
+        [](const SettingsRouteInputs&, QWidget* parent) { return createMarketingFormsTab(parent); });
     tabs.add(QStringLiteral("convenios"),
         [](const SettingsRouteInputs&, QWidget* parent) { return createHealthInsurersSettingsTab(parent); });
     // Added here: the settings page reaches the WhatsApp feature through the patients' screens, so that feature

@@ -3,7 +3,6 @@
 #include "core/screens/screen_registry.h"
 #include "features/marketing/screens/marketing_forms_screen.h"
 #include "features/marketing/screens/public_marketing_form_screen.h"
-#include "features/settings/settings_tab_registry.h"
 
 namespace oravela {
 
@@ -16,10 +15,6 @@ void registerMarketingScreens(ScreenRegistry& registry)
     });
 }
 
-void registerMarketingSettingsTabs(SettingsTabRegistry& tabs)
-{
-    tabs.add(QStringLiteral("formularios"),
-        [](const SettingsRouteInputs&, QWidget* parent) { return new MarketingFormsScreen(parent); });
-}
+QWidget* createMarketingFormsTab(QWidget* parent) { return new MarketingFormsScreen(parent); }
 
 } // namespace oravela

@@ -23,10 +23,7 @@ namespace {
 
 QJsonObject rulesJson(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
 
-JsonList rulesQuestions(const char* text)
-{
-    return toJsonList(QJsonDocument::fromJson(QByteArray(text)).array());
-}
+JsonList rulesQuestions(const char* text) { return toJsonList(QJsonDocument::fromJson(QByteArray(text)).array()); }
 
 } // namespace
 
@@ -47,15 +44,16 @@ TEST(MarketingQuestionReader, AbsentKeysReadTheSameEverywhere)
     const MarketingQuestion reversed
         = readMarketingQuestion(rulesJson(R"({"field_type":"scale","min":7,"max":3,"required":true})"));
     EXPECT_TRUE(reversed.scaleValues().isEmpty());
-    EXPECT_TRUE(readMarketingQuestion(rulesJson(R"({"field_type":"scale","min":0,"max":100000})")).scaleValues().isEmpty())
+    EXPECT_TRUE(
+        readMarketingQuestion(rulesJson(R"({"field_type":"scale","min":0,"max":100000})")).scaleValues().isEmpty())
         << "a span no one can draw gives no chips rather than a hundred thousand";
 
     const MarketingQuestion choice
         = readMarketingQuestion(rulesJson(R"({"field_type":"radio","options":["A",5,true],"required":true})"));
     EXPECT_EQ(choice.options, (QStringList { "A", "5", "true" }));
     EXPECT_EQ(choice.shownLabel(), u" *");
-    EXPECT_EQ(readMarketingQuestion(rulesJson(R"({"field_type":"section","label":"Saúde","required":true})"))
-                  .shownLabel(),
+    EXPECT_EQ(
+        readMarketingQuestion(rulesJson(R"({"field_type":"section","label":"Saúde","required":true})")).shownLabel(),
         u"Saúde")
         << "a section never shows the required mark";
 }
@@ -86,11 +84,13 @@ TEST(MarketingFormCheck, NamesTheFirstQuestionToFix)
     } cases[] = {
         { "  ", R"([{"label":"a"}])", "O nome do formulário é obrigatório." },
         { "Anamnese", "[]", "Adicione pelo menos uma pergunta." },
-        { "Anamnese", R"([{"label":"Nome"},{"field_type":"section","label":"Saúde"},{"field_type":"section","label":" "}])",
+        { "Anamnese",
+            R"([{"label":"Nome"},{"field_type":"section","label":"Saúde"},{"field_type":"section","label":" "}])",
             "Escreva o texto da pergunta 3." },
         { "Anamnese", R"([{"label":"Nome"},{"field_type":"select","label":"Origem","options":[" ",""]}])",
             "Escreva as opções de resposta da pergunta 2." },
-        { "Anamnese", R"([{"field_type":"checkbox","label":"Áreas"}])", "Escreva as opções de resposta da pergunta 1." },
+        { "Anamnese", R"([{"field_type":"checkbox","label":"Áreas"}])",
+            "Escreva as opções de resposta da pergunta 1." },
         { "Anamnese", R"([{"label":"Nome"},{"field_type":"scale","label":"Dor","min":7,"max":3}])",
             "Na pergunta 2, a nota mínima precisa ser menor que a máxima." },
         { "Anamnese", R"([{"field_type":"scale","label":"Dor","min":5,"max":5}])",
@@ -158,7 +158,8 @@ TEST(MarketingFormDraft, ANewFormStartsPublishedAndANewQuestionRequired)
     draft.name = QStringLiteral("  Captação  ");
     EXPECT_EQ(draft.saveError(), u"Adicione pelo menos uma pergunta.");
     draft.addQuestion();
-    EXPECT_EQ(draft.questionMaps().first(), rulesJson(R"({"field_type":"text","label":"","required":true,"position":0})"));
+    EXPECT_EQ(
+        draft.questionMaps().first(), rulesJson(R"({"field_type":"text","label":"","required":true,"position":0})"));
     EXPECT_EQ(draft.saveError(), u"Escreva o texto da pergunta 1.");
     const QJsonObject body = draft.body();
     EXPECT_EQ(body.value(u"status"), QJsonValue("published"));
@@ -177,17 +178,18 @@ TEST(MarketingFormAnswers, IndexedFromTheListSectionsCountedBlanksLeftOut)
         {"field_type":"checkbox","label":"Áreas","options":["A","B"]},
         {"label":"Obs."},
         {"field_type":"section","label":"Fim"}])")
-                                                        .array());
+                                                       .array());
     EXPECT_EQ(fields.at(1).value(u"field_index"), QJsonValue(1));
     QStringList ticked = toggledMarketingChoice({}, QStringLiteral("B"), true);
     ticked = toggledMarketingChoice(ticked, QStringLiteral("A"), true);
     EXPECT_EQ(ticked, (QStringList { "B", "A" }));
-    EXPECT_EQ(toggledMarketingChoice(toggledMarketingChoice(ticked, QStringLiteral("B"), false), QStringLiteral("B"), true),
+    EXPECT_EQ(
+        toggledMarketingChoice(toggledMarketingChoice(ticked, QStringLiteral("B"), false), QStringLiteral("B"), true),
         (QStringList { "A", "B" }));
     const QHash<int, QString> typed { { 0, "seção" }, { 1, " Maria " }, { 2, ticked.join(QStringLiteral(", ")) },
         { 3, "   " }, { 4, "x" } };
-    const QJsonArray answers = collectMarketingAnswers(
-        fields, [&typed](int index) { return typed.contains(index) ? std::optional(typed.value(index)) : std::nullopt; });
+    const QJsonArray answers = collectMarketingAnswers(fields,
+        [&typed](int index) { return typed.contains(index) ? std::optional(typed.value(index)) : std::nullopt; });
     EXPECT_EQ(answers,
         QJsonDocument::fromJson(R"([{"field_index":1,"value":" Maria "},{"field_index":2,"value":"B, A"}])").array());
 
@@ -225,7 +227,8 @@ TEST(MarketingRecordList, SearchesLabelsFiltersStatusAndSortsNewestFirst)
     EXPECT_EQ(names(), (QStringList { "Novo" }));
     EXPECT_TRUE(filter.isActive());
 
-    EXPECT_EQ(marketingPublicLink(QStringLiteral("https://app.test/"), QStringLiteral("/f/"), QStringLiteral("anamnese inicial")),
+    EXPECT_EQ(marketingPublicLink(
+                  QStringLiteral("https://app.test/"), QStringLiteral("/f/"), QStringLiteral("anamnese inicial")),
         u"https://app.test/f/anamnese%20inicial");
     EXPECT_EQ(marketingPublicLink(QStringLiteral("https://app.test"), QStringLiteral("/f/"), QStringLiteral("a/b?c")),
         u"https://app.test/f/a%2Fb%3Fc")
@@ -301,7 +304,8 @@ TEST(MarketingResponseTexts, ImportExportAndGoogleNotices)
     EXPECT_EQ(marketingImportedCount(rulesJson(R"({"imported":"2"})")), 2);
     EXPECT_EQ(marketingExportNotice(QStringLiteral("Anamnese"), rulesJson(R"({"csv":"x","total":4})")),
         u"CSV de \"Anamnese\" copiado (4 respostas). Cole em uma planilha.");
-    EXPECT_EQ(marketingExportNotice(QStringLiteral("A"), {}), u"CSV de \"A\" copiado (0 respostas). Cole em uma planilha.");
+    EXPECT_EQ(
+        marketingExportNotice(QStringLiteral("A"), {}), u"CSV de \"A\" copiado (0 respostas). Cole em uma planilha.");
     EXPECT_EQ(marketingGoogleImportNotice(rulesJson(R"({"fields":[{}],"skipped":["Foto","Grade"]})")),
         u"1 pergunta importada. Ficaram de fora: Foto, Grade.");
     EXPECT_EQ(marketingGoogleImportNotice({}), u"0 perguntas importadas.");

@@ -3,6 +3,7 @@
 // refused save, a reversed scale, Google Forms), and the answers (patient link, export, CSV import).
 
 #include "core/desktop/desktop_service.h"
+#include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/json_record_model.h"
@@ -10,14 +11,13 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
-#include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
-#include "core/theme/state/theme_mode_notifier.h"
 #include "features/marketing/screens/marketing_forms_screen.h"
 #include "features/marketing/widgets/form_builder_dialog.h"
 #include "features/marketing/widgets/form_builder_preview.h"
@@ -156,7 +156,8 @@ protected:
 
     QJsonObject lastBody(const QByteArray& method, const QString& path) const
     {
-        const std::vector<RecordedRequest> sent = const_cast<MarketingFormsTest*>(this)->service().requestsTo(method, path);
+        const std::vector<RecordedRequest> sent
+            = const_cast<MarketingFormsTest*>(this)->service().requestsTo(method, path);
         return sent.empty() ? QJsonObject() : sent.back().json().toObject();
     }
 
@@ -239,7 +240,8 @@ TEST_F(MarketingFormsTest, ASecondSwitchOfTheSameFormWaitsForTheFirst)
     ASSERT_TRUE(clickPart(screen, QStringLiteral("Pesquisa de satisfação"), CardPart::toggle));
     ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/marketing/forms/mf3").empty(); }));
     EXPECT_TRUE(screen->page()->state().isToggling(QStringLiteral("mf3")));
-    const QRect busy = screen->page()->cards()->partRect(rowOf(screen, QStringLiteral("Pesquisa de satisfação")), CardPart::toggle);
+    const QRect busy
+        = screen->page()->cards()->partRect(rowOf(screen, QStringLiteral("Pesquisa de satisfação")), CardPart::toggle);
     QTest::mouseClick(screen->page()->cards()->view()->viewport(), Qt::LeftButton, {}, busy.center());
     grabToPng(&window(), "marketing_forms_switch_busy");
     QTest::qWait(0);
@@ -311,9 +313,8 @@ TEST_F(MarketingFormsTest, EditingMovesAndDuplicatesQuestionsAndKeepsAbsentKeysA
     EXPECT_EQ(cardLabels(builder).mid(0, 3), (QStringList { "Dados pessoais", "Data de nascimento", "Nome completo" }));
     // The scale's end typed above is refused before anything is sent.
     ASSERT_TRUE(click(builder, QStringLiteral("Salvar")));
-    ASSERT_TRUE(waitUntil([&] {
-        return noticesOn(window()).contains(u"Na pergunta 14, a escala pode ter no máximo 21 notas.");
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return noticesOn(window()).contains(u"Na pergunta 14, a escala pode ter no máximo 21 notas."); }));
     EXPECT_TRUE(service().requestsTo("PUT", "/v1/marketing/forms/mf1").empty());
     retype(pain->maximumInput(), QStringLiteral("5"));
     ASSERT_TRUE(click(builder, QStringLiteral("Salvar")));
@@ -330,8 +331,8 @@ TEST_F(MarketingFormsTest, EditingMovesAndDuplicatesQuestionsAndKeepsAbsentKeysA
     EXPECT_EQ(fields.at(7).toObject().value(u"required"), QJsonValue(false));
     EXPECT_EQ(fields.at(13).toObject().value(u"min"), QJsonValue(1));
     EXPECT_EQ(fields.at(13).toObject().value(u"max"), QJsonValue(5));
-    EXPECT_EQ(lastBody("PUT", "/v1/marketing/forms/mf1").value(u"concierge").toObject().value(u"enabled"),
-        QJsonValue(false));
+    EXPECT_EQ(
+        lastBody("PUT", "/v1/marketing/forms/mf1").value(u"concierge").toObject().value(u"enabled"), QJsonValue(false));
     ASSERT_TRUE(waitUntil([&] { return noticesOn(window()).contains(u"Formulário atualizado"); }));
 }
 
@@ -373,9 +374,8 @@ TEST_F(MarketingFormsTest, AReversedScaleIsRefusedByItsQuestionNumber)
     ASSERT_TRUE(builder->preview());
     EXPECT_TRUE(builder->preview()->findChildren<AppTabChip*>().isEmpty()) << "a reversed scale draws no chips";
     ASSERT_TRUE(click(builder, QStringLiteral("Salvar")));
-    ASSERT_TRUE(waitUntil([&] {
-        return noticesOn(window()).contains(u"Na pergunta 2, a nota mínima precisa ser menor que a máxima.");
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return noticesOn(window()).contains(u"Na pergunta 2, a nota mínima precisa ser menor que a máxima."); }));
     EXPECT_TRUE(service().requestsTo("POST", "/v1/marketing/forms").empty());
     retype(second->minimumInput(), QString());
     ASSERT_TRUE(click(builder, QStringLiteral("Salvar")));
@@ -385,8 +385,8 @@ TEST_F(MarketingFormsTest, AReversedScaleIsRefusedByItsQuestionNumber)
     ASSERT_TRUE(chooseOption(second->typeField(), QStringLiteral("Lista suspensa")));
     EXPECT_TRUE(shows(second, QStringLiteral("Escreva pelo menos uma opção.")));
     ASSERT_TRUE(click(builder, QStringLiteral("Salvar")));
-    ASSERT_TRUE(waitUntil(
-        [&] { return noticesOn(window()).contains(u"Escreva as opções de resposta da pergunta 2."); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return noticesOn(window()).contains(u"Escreva as opções de resposta da pergunta 2."); }));
     EXPECT_TRUE(service().requestsTo("POST", "/v1/marketing/forms").empty());
 }
 
@@ -397,13 +397,14 @@ TEST_F(MarketingFormsTest, ImportsAGoogleFormIntoTheBuilderAndLeavesItAloneOnARe
     ASSERT_TRUE(builder);
     answers().answerNext(googleFormLinkDialogKey, QStringLiteral("https://example.com/nao-e-forms"));
     ASSERT_TRUE(click(builder, QStringLiteral("Importar do Google Forms")));
-    ASSERT_TRUE(waitUntil(
-        [&] { return noticesOn(window()).contains(u"Esse link não é de um formulário do Google Forms."); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return noticesOn(window()).contains(u"Esse link não é de um formulário do Google Forms."); }));
     EXPECT_TRUE(builder->cards().isEmpty());
 
     answers().answerNext(googleFormLinkDialogKey, QStringLiteral("   "));
     ASSERT_TRUE(click(builder, QStringLiteral("Importar do Google Forms")));
-    EXPECT_EQ(service().requestsTo("POST", "/v1/marketing/forms/import-google").size(), 1u) << "a blank link sends nothing";
+    EXPECT_EQ(service().requestsTo("POST", "/v1/marketing/forms/import-google").size(), 1u)
+        << "a blank link sends nothing";
 
     answers().answerNext(googleFormLinkDialogKey, QStringLiteral("  https://forms.gle/abc123  "));
     ASSERT_TRUE(click(builder, QStringLiteral("Importar do Google Forms")));
@@ -411,9 +412,11 @@ TEST_F(MarketingFormsTest, ImportsAGoogleFormIntoTheBuilderAndLeavesItAloneOnARe
         return noticesOn(window()).contains(
             u"3 perguntas importadas. Ficaram de fora: Envie uma foto do sorriso, Grade de horários.");
     }));
-    EXPECT_EQ(lastBody("POST", "/v1/marketing/forms/import-google"), (QJsonObject { { "url", "https://forms.gle/abc123" } }));
+    EXPECT_EQ(
+        lastBody("POST", "/v1/marketing/forms/import-google"), (QJsonObject { { "url", "https://forms.gle/abc123" } }));
     EXPECT_EQ(cardLabels(builder), (QStringList { "Seu nome", "Seu e-mail", "Qual tratamento te interessa?" }));
-    EXPECT_EQ(builder->findChild<QLineEdit*>(QStringLiteral("formBuilderName"))->text(), u"Cadastro de interesse (Google)");
+    EXPECT_EQ(
+        builder->findChild<QLineEdit*>(QStringLiteral("formBuilderName"))->text(), u"Cadastro de interesse (Google)");
     EXPECT_TRUE(builder->findChild<QLineEdit*>(QStringLiteral("formBuilderWelcome"))->text().isEmpty());
 }
 
@@ -430,18 +433,20 @@ TEST_F(MarketingFormsTest, LinksAnAnswerToAPatientAndExportsTheAnswersSafely)
     settleLayouts();
     grabToPng(dialog, "marketing_form_responses_light");
 
-    answers().answerNext(PatientSearchDialog::dialogKey, QJsonObject { { "id", 2 }, { "full_name", "José Carlos Pereira" } });
+    answers().answerNext(
+        PatientSearchDialog::dialogKey, QJsonObject { { "id", 2 }, { "full_name", "José Carlos Pereira" } });
     QTest::mouseClick(dialog->list()->view()->viewport(), Qt::LeftButton, {}, dialog->list()->linkRect(1).center());
-    ASSERT_TRUE(waitUntil([&] {
-        return noticesOn(window()).contains(u"Resposta na ficha de José Carlos Pereira, aba Formulários.");
-    }));
-    EXPECT_EQ(lastBody("PUT", "/v1/marketing/forms/mf1/responses/mr2/patient"), (QJsonObject { { "patient_id", "2" } }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return noticesOn(window()).contains(u"Resposta na ficha de José Carlos Pereira, aba Formulários."); }));
+    EXPECT_EQ(
+        lastBody("PUT", "/v1/marketing/forms/mf1/responses/mr2/patient"), (QJsonObject { { "patient_id", "2" } }));
     EXPECT_EQ(formResponseLinkLabel(model->record(1)), u"Na ficha de José Carlos Pereira (trocar)");
 
     QApplication::clipboard()->setText(QStringLiteral("antes"));
     ASSERT_TRUE(click(dialog, QStringLiteral("Exportar CSV")));
     ASSERT_TRUE(waitUntil([&] {
-        return noticesOn(window()).contains(u"CSV de \"Anamnese inicial\" copiado (3 respostas). Cole em uma planilha.");
+        return noticesOn(window()).contains(
+            u"CSV de \"Anamnese inicial\" copiado (3 respostas). Cole em uma planilha.");
     }));
     const QString copied = QApplication::clipboard()->text();
     EXPECT_TRUE(copied.startsWith(u"Data;Nome;E-mail;")) << copied.toStdString();

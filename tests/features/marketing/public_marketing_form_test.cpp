@@ -104,8 +104,7 @@ TEST_F(PublicMarketingFormTest, ARequiredQuestionLeftBlankStopsTheSendThenTheTha
 
     type(input<QLineEdit>(screen, QStringLiteral("Nome completo")), QStringLiteral("   "));
     ASSERT_TRUE(click(screen, QStringLiteral("Enviar")));
-    EXPECT_EQ(shownErrors(screen),
-        (QStringList { "Nome completo", "Data de nascimento", "Telefone / WhatsApp" }));
+    EXPECT_EQ(shownErrors(screen), (QStringList { "Nome completo", "Data de nascimento", "Telefone / WhatsApp" }));
     EXPECT_TRUE(shows(screen, QStringLiteral("Responda esta pergunta para enviar")));
     EXPECT_TRUE(sentBody(QStringLiteral("anamnese inicial")).isEmpty()) << "nothing is sent";
 
@@ -117,10 +116,12 @@ TEST_F(PublicMarketingFormTest, ARequiredQuestionLeftBlankStopsTheSendThenTheTha
     // On the box itself: a check row is as wide as the form, but only its box and text take the click.
     QTest::mouseClick(boxes.at(1), Qt::LeftButton, {}, QPoint(8, boxes.at(1)->height() / 2));
     QTest::mouseClick(boxes.at(0), Qt::LeftButton, {}, QPoint(8, boxes.at(0)->height() / 2));
-    QList<AppTabChip*> chips = question(screen, QStringLiteral("De 1 a 10, quanto dói hoje?"))->findChildren<AppTabChip*>();
+    QList<AppTabChip*> chips
+        = question(screen, QStringLiteral("De 1 a 10, quanto dói hoje?"))->findChildren<AppTabChip*>();
     ASSERT_EQ(chips.size(), 10) << "a scale stored without ends offers 1 to 10";
     QTest::mouseClick(chips.at(6), Qt::LeftButton);
-    ASSERT_TRUE(chooseOption(input<AppSelectField>(screen, QStringLiteral("Como soube da clínica?")), QStringLiteral("Google")));
+    ASSERT_TRUE(chooseOption(
+        input<AppSelectField>(screen, QStringLiteral("Como soube da clínica?")), QStringLiteral("Google")));
     ASSERT_TRUE(click(screen, QStringLiteral("Enviar")));
     ASSERT_TRUE(waitUntil([&] { return screen->isSent(); }));
     const QJsonObject body = sentBody(QStringLiteral("anamnese inicial"));
@@ -177,9 +178,8 @@ TEST_F(PublicMarketingFormTest, ThePatientTokenGoesBackAsTheLinkCarriedIt)
     for (const auto& c : cases) {
         PublicMarketingFormScreen* screen = open(QStringLiteral("pesquisa-satisfacao"), c.token);
         SCOPED_TRACE(c.token.value_or(QStringLiteral("(none)")).toStdString());
-        QTest::mouseClick(question(screen, QStringLiteral("Como você avalia seu atendimento?"))
-                              ->findChildren<AppTabChip*>()
-                              .at(0),
+        QTest::mouseClick(
+            question(screen, QStringLiteral("Como você avalia seu atendimento?"))->findChildren<AppTabChip*>().at(0),
             Qt::LeftButton);
         ASSERT_TRUE(click(screen, QStringLiteral("Enviar")));
         ASSERT_TRUE(waitUntil([&] { return screen->isSent(); }));
@@ -187,8 +187,8 @@ TEST_F(PublicMarketingFormTest, ThePatientTokenGoesBackAsTheLinkCarriedIt)
         EXPECT_EQ(body.contains(u"patient_token"), c.sent);
         if (c.token)
             EXPECT_EQ(body.value(u"patient_token"), QJsonValue(*c.token));
-        EXPECT_EQ(body.value(u"answers").toArray(),
-            QJsonDocument::fromJson(R"([{"field_index":0,"value":"0"}])").array());
+        EXPECT_EQ(
+            body.value(u"answers").toArray(), QJsonDocument::fromJson(R"([{"field_index":0,"value":"0"}])").array());
         EXPECT_TRUE(shows(screen, QStringLiteral("Obrigado pelo seu feedback!")));
     }
     // The patient's own link files the answer on the patient's record.

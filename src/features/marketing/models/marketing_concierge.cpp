@@ -23,7 +23,8 @@ std::optional<qint64> conciergeWholeNumber(const QJsonValue& value)
 qint64 conciergeAttempts(const QJsonObject& concierge)
 {
     const qint64 messages = readArray(concierge, u"followup_messages").size();
-    const qint64 attempts = conciergeWholeNumber(concierge.value(u"followup_attempts")).value_or(std::max<qint64>(1, messages));
+    const qint64 attempts
+        = conciergeWholeNumber(concierge.value(u"followup_attempts")).value_or(std::max<qint64>(1, messages));
     return std::clamp<qint64>(attempts, 1, 5);
 }
 
@@ -68,7 +69,8 @@ QString marketingConciergeSummary(const QJsonObject& concierge)
     const bool days = concierge.value(u"followup_interval_unit").toString() == u"days";
     const QString unit = days ? (interval == 1 ? QStringLiteral("dia") : QStringLiteral("dias"))
                               : (interval == 1 ? QStringLiteral("hora") : QStringLiteral("horas"));
-    const QString times = attempts == 1 ? QStringLiteral("1 vez") : QString::number(attempts) + QStringLiteral(" vezes");
+    const QString times
+        = attempts == 1 ? QStringLiteral("1 vez") : QString::number(attempts) + QStringLiteral(" vezes");
     return QStringLiteral("Cobra ") + times + QStringLiteral(" por ") + conciergeChannels(concierge)
         + QStringLiteral(", a cada ") + QString::number(interval) + u' ' + unit + u'.';
 }

@@ -41,8 +41,8 @@ JsonList MarketingFormDraft::questionMaps() const
 
 void MarketingFormDraft::addQuestion()
 {
-    m_questions.append(keyed({ { "field_type", "text" }, { "label", "" }, { "required", true },
-        { "position", int(m_questions.size()) } }));
+    m_questions.append(keyed(
+        { { "field_type", "text" }, { "label", "" }, { "required", true }, { "position", int(m_questions.size()) } }));
     m_lastAdded = m_questions.last().key;
 }
 

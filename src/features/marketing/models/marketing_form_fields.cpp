@@ -50,10 +50,7 @@ MarketingFieldFamily marketingFieldFamily(const QString& type)
     return MarketingFieldFamily::textLike;
 }
 
-bool isMarketingTextLike(const QString& type)
-{
-    return marketingFieldFamily(type) == MarketingFieldFamily::textLike;
-}
+bool isMarketingTextLike(const QString& type) { return marketingFieldFamily(type) == MarketingFieldFamily::textLike; }
 
 bool isMarketingChoice(const QString& type) { return marketingFieldFamily(type) == MarketingFieldFamily::choice; }
 

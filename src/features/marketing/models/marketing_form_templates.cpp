@@ -86,8 +86,8 @@ const QList<MarketingFormTemplate>& marketingFormTemplates()
             QStringLiteral("Sua opinião nos ajuda a melhorar."), QStringLiteral("Obrigado pelo seu feedback!"),
             satisfactionFields() },
         { QStringLiteral("Pré-consulta / Anamnese"), QStringLiteral("medical_services"),
-            QStringLiteral("Ajude-nos a preparar seu atendimento."), QStringLiteral("Informações recebidas. Até breve!"),
-            anamnesisFields() },
+            QStringLiteral("Ajude-nos a preparar seu atendimento."),
+            QStringLiteral("Informações recebidas. Até breve!"), anamnesisFields() },
     };
     return templates;
 }

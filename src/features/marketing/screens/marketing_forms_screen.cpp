@@ -65,7 +65,8 @@ MarketingListPageSpec marketingFormsSpec()
     spec.statusLabel = QStringLiteral("Situação");
     spec.allStatusesLabel = QStringLiteral("Todas as situações");
     spec.statusOptions = { { QStringLiteral("published"), QStringLiteral("Recebendo respostas") },
-        { QStringLiteral("draft"), QStringLiteral("Pausado") }, { QStringLiteral("archived"), QStringLiteral("Arquivado") } };
+        { QStringLiteral("draft"), QStringLiteral("Pausado") },
+        { QStringLiteral("archived"), QStringLiteral("Arquivado") } };
     spec.labels = marketingFormStatusLabels;
     spec.searchKeys = { QStringLiteral("name"), QStringLiteral("description"), QStringLiteral("public_slug") };
     spec.cardIcon = QStringLiteral("assignment");
@@ -73,9 +74,10 @@ MarketingListPageSpec marketingFormsSpec()
     spec.emptyTitleNone = QStringLiteral("Nenhum formulário cadastrado");
     spec.emptyTitleFiltered = QStringLiteral("Nenhum formulário encontrado");
     spec.emptyMessageNone = QStringLiteral("Crie formulários para captar leads e integrar com o CRM.");
-    spec.emptyMessageReadOnly = QStringLiteral("Seu usuário não tem a permissão \"Editar marketing\" para criar "
-                                               "formulários. Peça ao responsável da clínica em Configurações › Equipe › "
-                                               "Permissões.");
+    spec.emptyMessageReadOnly
+        = QStringLiteral("Seu usuário não tem a permissão \"Editar marketing\" para criar "
+                         "formulários. Peça ao responsável da clínica em Configurações › Equipe › "
+                         "Permissões.");
     spec.loadError = QStringLiteral("Não foi possível carregar os formulários.");
     spec.fetch = [] { return readProvider(marketingApiProvider).getMarketingForms(); };
     return spec;
@@ -99,7 +101,8 @@ MarketingFormsScreen::MarketingFormsScreen(QWidget* parent)
     hooks.toggle = [](const QJsonObject& form) -> std::optional<MarketingCardSwitch> {
         const bool published = isMarketingPublished(form);
         return MarketingCardSwitch { published, false,
-            published ? QStringLiteral("Pausar (o link para de abrir)") : QStringLiteral("Voltar a receber respostas") };
+            published ? QStringLiteral("Pausar (o link para de abrir)")
+                      : QStringLiteral("Voltar a receber respostas") };
     };
     hooks.open = [this](const QJsonObject& form, bool compact) -> std::optional<MarketingCardOpen> {
         if (!showsOpenButton(compact))
@@ -181,8 +184,9 @@ void MarketingFormsScreen::togglePublished(const QJsonObject& form, bool publish
 
 void MarketingFormsScreen::deleteForm(const QString& id)
 {
-    const ConfirmOptions question { QStringLiteral("Excluir formulário"), QStringLiteral("Deseja excluir este formulário?"),
-        QStringLiteral("Excluir"), QStringLiteral("Cancelar"), true };
+    const ConfirmOptions question { QStringLiteral("Excluir formulário"),
+        QStringLiteral("Deseja excluir este formulário?"), QStringLiteral("Excluir"), QStringLiteral("Cancelar"),
+        true };
     whileAlive(this, confirmAction(this, question), [this, id](bool confirmed) {
         if (!confirmed)
             return;

@@ -8,7 +8,6 @@
 #include "core/routing/route_location.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
-#include "core/widgets/foundation/kit_colors.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/hex_color.h"
 #include "core/utils/after_next_frame.h"
@@ -16,6 +15,7 @@
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/clinic_brand_bar.h"
 #include "features/marketing/models/marketing_form_answers.h"
@@ -64,8 +64,7 @@ QString publicFormLoadFailure(std::exception_ptr error)
 
 } // namespace
 
-PublicMarketingFormScreen::PublicMarketingFormScreen(
-    QString slug, std::optional<QString> patientToken, QWidget* parent)
+PublicMarketingFormScreen::PublicMarketingFormScreen(QString slug, std::optional<QString> patientToken, QWidget* parent)
     : QWidget(parent)
     , m_slug(std::move(slug))
     , m_patientToken(std::move(patientToken))
@@ -150,8 +149,7 @@ void PublicMarketingFormScreen::render()
     QString title = m_clinicName.isEmpty() ? formName : m_clinicName;
     if (title.isEmpty())
         title = QStringLiteral("Formulário");
-    m_brand = new ClinicBrandBar(
-        { title, m_clinicName.isEmpty() ? QString() : formName, m_brandColor, m_logo }, this);
+    m_brand = new ClinicBrandBar({ title, m_clinicName.isEmpty() ? QString() : formName, m_brandColor, m_logo }, this);
     QPushButton* login = makeTextButton(QStringLiteral("Entrar"));
     login->setObjectName(QStringLiteral("publicFormLogin"));
     const QColor ink = brandForeground(m_brandColor.value_or(QColor::fromRgba(ClinicBrandBar::defaultColor)));
@@ -259,8 +257,7 @@ QWidget* PublicMarketingFormScreen::buildSent()
     icon->setPixmap(iconPixmap(u"check_circle", appColors().success, 64, devicePixelRatioF()));
     icon->setAlignment(Qt::AlignHCenter);
     column->addWidget(icon);
-    QLabel* thanks
-        = publicFormText(m_thankYou.isEmpty() ? QStringLiteral("Obrigado!") : m_thankYou, "title", view);
+    QLabel* thanks = publicFormText(m_thankYou.isEmpty() ? QStringLiteral("Obrigado!") : m_thankYou, "title", view);
     thanks->setAlignment(Qt::AlignHCenter);
     column->addWidget(thanks);
     column->addStretch(2);

@@ -6,7 +6,6 @@
 #include "core/desktop/service_link.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
-#include "core/widgets/foundation/kit_colors.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -15,12 +14,13 @@
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
-#include "core/widgets/fields/app_switch_row.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/fields/app_switch_row.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/marketing/models/marketing_concierge.h"
@@ -131,8 +131,7 @@ void FormBuilderDialog::fitToWindow()
     const int windowWidth = window ? window->width() : 1280;
     const int windowHeight = window ? window->height() : 800;
     if (m_wide) {
-        setFixedSize(std::min(1080, windowWidth - DialogMetrics::windowMargin),
-            std::min(680, int(windowHeight * 0.8)));
+        setFixedSize(std::min(1080, windowWidth - DialogMetrics::windowMargin), std::min(680, int(windowHeight * 0.8)));
         return;
     }
     setFixedSize(int(DialogMetrics::dialogWidth(windowWidth, 460)),
@@ -218,7 +217,8 @@ void FormBuilderDialog::addFormFields(FormFieldGrid* grid)
     connect(m_status, &AppSelectField::valueChanged, this,
         [this](const QVariant& value) { m_draft.status = value.isNull() ? QString() : value.toString(); });
     grid->addField(m_status);
-    const auto text = [this, grid](const QString& label, const QString& value, const char* name, QString MarketingFormDraft::*field) {
+    const auto text = [this, grid](const QString& label, const QString& value, const char* name,
+                          QString MarketingFormDraft::*field) {
         auto* edit = new QLineEdit(value);
         edit->setObjectName(QLatin1String(name));
         grid->addField(new AppFieldFrame(label, edit));
@@ -365,9 +365,9 @@ void FormBuilderDialog::refreshPreview()
 {
     if (!m_preview)
         return;
-    m_preview->show({ m_draft.description, m_draft.questionMaps(),
-        m_existing ? readText(*m_existing, u"public_slug") : QString(), m_draft.thankYouMessage,
-        m_draft.welcomeMessage });
+    m_preview->show(
+        { m_draft.description, m_draft.questionMaps(), m_existing ? readText(*m_existing, u"public_slug") : QString(),
+            m_draft.thankYouMessage, m_draft.welcomeMessage });
 }
 
 void FormBuilderDialog::applyTemplate(const QJsonObject& form)

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "features/marketing/models/marketing_form_draft.h"
-
 #include "core/widgets/dialogs/app_dialog.h"
+#include "features/marketing/models/marketing_form_draft.h"
 
 #include <QHash>
 #include <QJsonObject>

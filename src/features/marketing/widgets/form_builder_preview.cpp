@@ -43,9 +43,9 @@ FormBuilderPreview::FormBuilderPreview(QWidget* parent)
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setFocusPolicy(Qt::NoFocus);
     const AppColorsExt& colors = appColors();
-    m_scroll->setStyleSheet(
-        QStringLiteral("QScrollArea#formBuilderPreviewBox { background: %1; border: 1px solid %2; border-radius: 12px; }")
-            .arg(colors.background.name(), colors.borderSoft.name()));
+    m_scroll->setStyleSheet(QStringLiteral(
+        "QScrollArea#formBuilderPreviewBox { background: %1; border: 1px solid %2; border-radius: 12px; }")
+                                .arg(colors.background.name(), colors.borderSoft.name()));
     column->addWidget(m_scroll, 1);
 }
 

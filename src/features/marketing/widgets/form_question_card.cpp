@@ -217,7 +217,8 @@ void FormQuestionCard::buildExtras(const QString& placeholder, const QString& de
     column->setSpacing(8);
     m_placeholder = new QLineEdit(placeholder, m_extrasBox);
     m_placeholder->setObjectName(QStringLiteral("formQuestionPlaceholder"));
-    m_placeholderFrame = new AppFieldFrame(QStringLiteral("Texto de exemplo dentro do campo"), m_placeholder, m_extrasBox);
+    m_placeholderFrame
+        = new AppFieldFrame(QStringLiteral("Texto de exemplo dentro do campo"), m_placeholder, m_extrasBox);
     column->addWidget(m_placeholderFrame);
     m_description = new QPlainTextEdit(description, m_extrasBox);
     m_description->setObjectName(QStringLiteral("formQuestionDescription"));
@@ -253,8 +254,8 @@ QWidget* FormQuestionCard::buildWideFooter()
     auto* remove = new AppIconButton(AppIconKind::close, QStringLiteral("Excluir pergunta"), holder, 20, 36);
     remove->setIconName(QStringLiteral("delete"));
     remove->setIconColor(appColors().danger);
-    for (QWidget* part : { static_cast<QWidget*>(m_up), static_cast<QWidget*>(m_down),
-             static_cast<QWidget*>(duplicate), static_cast<QWidget*>(remove) })
+    for (QWidget* part : { static_cast<QWidget*>(m_up), static_cast<QWidget*>(m_down), static_cast<QWidget*>(duplicate),
+             static_cast<QWidget*>(remove) })
         row->addWidget(part);
     connect(m_up, &AppIconButton::clicked, this, &FormQuestionCard::moveUpRequested);
     connect(m_down, &AppIconButton::clicked, this, &FormQuestionCard::moveDownRequested);

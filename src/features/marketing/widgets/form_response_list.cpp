@@ -1,13 +1,13 @@
 #include "features/marketing/widgets/form_response_list.h"
 
 #include "core/theme/accent_palette.h"
-#include "core/widgets/foundation/kit_colors.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 
-#include <QListView>
 #include <QKeyEvent>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -121,7 +121,8 @@ void FormResponseDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         painter->setFont(small);
         painter->setPen(colors.inkMuted);
         painter->drawText(QRect(row.left() + responsePadding, top, textWidth, QFontMetrics(small).height()),
-            Qt::AlignLeft | Qt::AlignVCenter, painter->fontMetrics().elidedText(email.toString(), Qt::ElideRight, textWidth));
+            Qt::AlignLeft | Qt::AlignVCenter,
+            painter->fontMetrics().elidedText(email.toString(), Qt::ElideRight, textWidth));
     }
     const QRect link = linkRectIn(row, response);
     const QColor accent = currentAccent().primary;
@@ -154,7 +155,8 @@ bool FormResponseDelegate::editorEvent(
     if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease)
         return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() != Qt::LeftButton || !linkRectIn(option.rect, responseAt(index)).contains(mouse->position().toPoint()))
+    if (mouse->button() != Qt::LeftButton
+        || !linkRectIn(option.rect, responseAt(index)).contains(mouse->position().toPoint()))
         return false;
     if (event->type() == QEvent::MouseButtonRelease)
         Q_EMIT linkClicked(index);

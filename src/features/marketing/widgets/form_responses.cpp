@@ -24,7 +24,8 @@ QCoro::Task<> showFormResponses(QWidget* context, QString formId, QString formNa
             responses = co_await std::move(request);
         } catch (...) {
             if (alive)
-                AppNotice::show(alive, errorNotice(QStringLiteral("Erro ao carregar respostas"), std::current_exception()));
+                AppNotice::show(
+                    alive, errorNotice(QStringLiteral("Erro ao carregar respostas"), std::current_exception()));
             co_return;
         }
         if (!alive)
@@ -75,8 +76,8 @@ QCoro::Task<bool> importFormResponsesCsv(QWidget* context, QString formId)
         reply = co_await std::move(request);
     } catch (...) {
         if (alive)
-            AppNotice::error(
-                alive, messageFromError(std::current_exception(), QStringLiteral("Não foi possível importar esse arquivo.")));
+            AppNotice::error(alive,
+                messageFromError(std::current_exception(), QStringLiteral("Não foi possível importar esse arquivo.")));
         co_return false;
     }
     if (!alive)

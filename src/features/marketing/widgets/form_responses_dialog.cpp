@@ -106,8 +106,9 @@ void FormResponsesDialog::link(const QJsonObject& response)
                 }
                 m_list->setPatient(responseId, outcome.patient);
                 const QString name = outcome.patient ? readText(*outcome.patient, u"full_name") : QString();
-                AppNotice::success(this, QStringLiteral("Resposta na ficha de ")
-                        + (name.isEmpty() ? QStringLiteral("paciente") : name) + QStringLiteral(", aba Formulários."));
+                AppNotice::success(this,
+                    QStringLiteral("Resposta na ficha de ") + (name.isEmpty() ? QStringLiteral("paciente") : name)
+                        + QStringLiteral(", aba Formulários."));
             });
     });
 }

@@ -63,7 +63,8 @@ public:
 QCoro::Task<std::optional<QJsonObject>> importGoogleForm(QWidget* context)
 {
     const QPointer<QWidget> alive(context);
-    const std::optional<QVariant> answer = co_await runAppDialog(new GoogleFormLinkDialog(context), googleFormLinkDialogKey);
+    const std::optional<QVariant> answer
+        = co_await runAppDialog(new GoogleFormLinkDialog(context), googleFormLinkDialogKey);
     const QString url = answer ? answer->toString().trimmed() : QString();
     if (url.isEmpty() || !alive)
         co_return std::nullopt;
@@ -73,7 +74,9 @@ QCoro::Task<std::optional<QJsonObject>> importGoogleForm(QWidget* context)
         reply = co_await std::move(request);
     } catch (...) {
         if (alive)
-            AppNotice::error(alive, messageFromError(std::current_exception(), QStringLiteral("Não foi possível importar esse formulário.")));
+            AppNotice::error(alive,
+                messageFromError(
+                    std::current_exception(), QStringLiteral("Não foi possível importar esse formulário.")));
         co_return std::nullopt;
     }
     if (!alive)

@@ -1,12 +1,12 @@
 #include "features/marketing/widgets/marketing_card_delegate.h"
 
 #include "core/theme/accent_palette.h"
-#include "core/widgets/foundation/kit_colors.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/item_hover_tracker.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -66,8 +66,9 @@ MarketingCardDelegate::MarketingCardDelegate(MarketingCardContent content, QAbst
           this))
     , m_spin(new QVariantAnimation(this))
 {
-    m_spin->setStartValue(0.0);
-    m_spin->setEndValue(360.0);
+    // In sixteenths of a degree, as arcs are drawn.
+    m_spin->setStartValue(0);
+    m_spin->setEndValue(360 * 16);
     m_spin->setDuration(900);
     m_spin->setLoopCount(-1);
     connect(m_spin, &QVariantAnimation::valueChanged, m_view->viewport(), qOverload<>(&QWidget::update));
@@ -133,7 +134,8 @@ MarketingCardDelegate::Part MarketingCardDelegate::partAt(const QModelIndex& ind
     if (!index.isValid())
         return Part::none;
     const QJsonObject record = marketingCardRecord(index);
-    return partAt(layout(marketingCardRect(m_view->visualRect(index), index), record, m_view->font()), record, position);
+    return partAt(
+        layout(marketingCardRect(m_view->visualRect(index), index), record, m_view->font()), record, position);
 }
 
 QRect MarketingCardDelegate::partRect(const QModelIndex& index, Part part) const
@@ -170,7 +172,8 @@ void MarketingCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->setRenderHint(QPainter::Antialiasing);
     const bool focused = option.state.testFlag(QStyle::State_HasFocus) && m_view->hasFocus();
     const bool hovered = hover && m_activatable && parts.card.contains(*hover);
-    painter->setPen(focused ? QPen(currentAccent().primary, 1.5) : QPen(hovered ? colors.border : colors.borderSoft, 1));
+    painter->setPen(
+        focused ? QPen(currentAccent().primary, 1.5) : QPen(hovered ? colors.border : colors.borderSoft, 1));
     painter->setBrush(colors.surface);
     painter->drawRoundedRect(QRectF(parts.card).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     if (parts.circle.isValid()) {
@@ -226,8 +229,7 @@ void MarketingCardDelegate::paintToggle(QPainter& painter, const QRect& area, co
             area.center().y() - marketingSpinnerSize / 2.0 + 2, marketingSpinnerSize - 4, marketingSpinnerSize - 4);
         painter.setPen(QPen(primary, 2.5, Qt::SolidLine, Qt::RoundCap));
         painter.setBrush(Qt::NoBrush);
-        const int start = int(-m_spin->currentValue().toDouble() * 16);
-        painter.drawArc(ring, start, 270 * 16);
+        painter.drawArc(ring, -m_spin->currentValue().toInt(), 270 * 16);
         return;
     }
     const QRectF track(area.center().x() - marketingSwitchWidth / 2.0, area.center().y() - marketingSwitchHeight / 2.0,

@@ -1,7 +1,6 @@
 #include "features/marketing/widgets/marketing_question_view.h"
 
 #include "core/utils/app_masks.h"
-#include "features/marketing/models/marketing_form_answers.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_time_field.h"
@@ -11,6 +10,7 @@
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/marketing/models/marketing_form_answers.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -182,15 +182,14 @@ QWidget* MarketingQuestionView::buildSelect()
         options.append({ option, option });
     m_select->setOptions(options);
     const QString empty = m_question.placeholder.isEmpty() && m_mode == Mode::preview ? QStringLiteral("Selecione")
-                                                                                       : m_question.placeholder;
+                                                                                      : m_question.placeholder;
     m_select->setPlaceholder(empty);
     m_select->setValue(QVariant());
     m_select->setReadOnly(m_mode == Mode::preview);
     if (!m_question.description.isEmpty())
         m_select->setHelperText(m_question.description);
-    connect(m_select, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
-        m_choice = value.isNull() ? std::nullopt : std::optional(value.toString());
-    });
+    connect(m_select, &AppSelectField::valueChanged, this,
+        [this](const QVariant& value) { m_choice = value.isNull() ? std::nullopt : std::optional(value.toString()); });
     m_inputs.append(m_select);
     return m_select;
 }

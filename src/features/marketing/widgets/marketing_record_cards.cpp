@@ -29,7 +29,8 @@ MarketingRecordCards::MarketingRecordCards(MarketingCardContent content, QWidget
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
     DataColumn title;
-    title.reader = [read = m_content.title](const QJsonObject& record) { return QVariant(read ? read(record) : QString()); };
+    title.reader
+        = [read = m_content.title](const QJsonObject& record) { return QVariant(read ? read(record) : QString()); };
     m_model->setColumns({ title });
     m_view->setObjectName(QStringLiteral("marketingCardsView"));
     m_view->setStyleSheet(QStringLiteral("QListView#marketingCardsView { background: transparent; border: none; }"));
