@@ -1,5 +1,5 @@
 #pragma once
 
-// What other features read of a marketing form's follow-up settings (the patient record's forms panel
-// sends a form through the concierge when the map's `enabled` is true).
+// The one reader of a marketing form's follow-up settings for other features too: the patient record's
+// forms panel asks it whether the concierge dispatches a form.
 #include "features/marketing/models/marketing_concierge.h"

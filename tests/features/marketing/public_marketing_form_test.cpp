@@ -185,8 +185,9 @@ TEST_F(PublicMarketingFormTest, ThePatientTokenGoesBackAsTheLinkCarriedIt)
         ASSERT_TRUE(waitUntil([&] { return screen->isSent(); }));
         const QJsonObject body = sentBody(QStringLiteral("pesquisa-satisfacao"));
         EXPECT_EQ(body.contains(u"patient_token"), c.sent);
-        if (c.token)
+        if (c.token) {
             EXPECT_EQ(body.value(u"patient_token"), QJsonValue(*c.token));
+        }
         EXPECT_EQ(
             body.value(u"answers").toArray(), QJsonDocument::fromJson(R"([{"field_index":0,"value":"0"}])").array());
         EXPECT_TRUE(shows(screen, QStringLiteral("Obrigado pelo seu feedback!")));

@@ -6,19 +6,6 @@
 
 namespace oravela {
 
-namespace {
-
-QString marketingOptionText(const QJsonValue& value)
-{
-    if (value.isString())
-        return value.toString();
-    if (value.isNull() || value.isUndefined())
-        return {};
-    return value.toVariant().toString();
-}
-
-} // namespace
-
 const QList<MarketingFieldType>& marketingFieldTypes()
 {
     using F = MarketingFieldFamily;
@@ -80,7 +67,7 @@ MarketingQuestion readMarketingQuestion(const QJsonObject& question)
     read.placeholder = readText(question, u"placeholder");
     read.description = readText(question, u"description");
     for (const QJsonValue& option : question.value(u"options").toArray())
-        read.options.append(marketingOptionText(option));
+        read.options.append(marketingValueText(option));
     const qint64 min = readInt(question, u"min", 1);
     const qint64 max = readInt(question, u"max", 10);
     // Ends past what an int holds are no scale anyone draws: they read as reversed.
@@ -88,6 +75,15 @@ MarketingQuestion readMarketingQuestion(const QJsonObject& question)
     read.min = fits ? int(min) : 1;
     read.max = fits ? int(max) : 0;
     return read;
+}
+
+QString marketingValueText(const QJsonValue& value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isNull() || value.isUndefined())
+        return {};
+    return value.toVariant().toString();
 }
 
 } // namespace oravela

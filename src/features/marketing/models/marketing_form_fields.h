@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -53,5 +54,9 @@ struct MarketingQuestion
 };
 
 MarketingQuestion readMarketingQuestion(const QJsonObject& question);
+
+// A value shown as text (an option, an answer): a text as it is, nothing for null, any other value its text
+// form.
+QString marketingValueText(const QJsonValue& value);
 
 } // namespace oravela

@@ -18,6 +18,7 @@
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/clinic_brand_bar.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "features/marketing/models/marketing_form_answers.h"
 #include "features/marketing/models/marketing_record_list.h"
 #include "features/marketing/widgets/marketing_question_view.h"
@@ -34,16 +35,6 @@ namespace oravela {
 namespace {
 
 constexpr int publicFormMaxWidth = 560;
-
-QLabel* publicFormText(const QString& text, const char* role, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (role)
-        label->setProperty("textRole", QLatin1String(role));
-    return label;
-}
 
 QString publicFormLoadFailure(std::exception_ptr error)
 {
@@ -65,17 +56,11 @@ QString publicFormLoadFailure(std::exception_ptr error)
 } // namespace
 
 PublicMarketingFormScreen::PublicMarketingFormScreen(QString slug, std::optional<QString> patientToken, QWidget* parent)
-    : QWidget(parent)
+    : ClinicPublicPage(parent)
     , m_slug(std::move(slug))
     , m_patientToken(std::move(patientToken))
-    , m_column(new QVBoxLayout(this))
-    , m_content(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("publicMarketingFormScreen"));
-    setAutoFillBackground(true);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(0);
-    m_column->addLayout(m_content, 1);
     render();
     afterNextFrame(this, [this] { load(); });
 }
@@ -112,10 +97,7 @@ void PublicMarketingFormScreen::takeForm(const QJsonObject& form)
     m_fields = indexedMarketingFields(form.value(u"fields").toArray());
     m_form = form;
     m_form.insert(QStringLiteral("fields"), toJsonArray(m_fields));
-    const QJsonObject clinic = form.value(u"clinic").toObject();
-    m_clinicName = readText(clinic, u"name").trimmed();
-    m_brandColor = parseBrandColor(readText(clinic, u"brand_color"));
-    m_logo = ClinicBrandBar::decodeLogo(readOptionalText(clinic, u"logo_url"));
+    takeClinic(form.value(u"clinic").toObject());
     render();
 }
 
@@ -144,40 +126,26 @@ void PublicMarketingFormScreen::finishLoading()
 
 void PublicMarketingFormScreen::render()
 {
-    delete m_brand;
     const QString formName = readText(m_form, u"name");
-    QString title = m_clinicName.isEmpty() ? formName : m_clinicName;
+    QString title = clinicName().isEmpty() ? formName : clinicName();
     if (title.isEmpty())
         title = QStringLiteral("Formulário");
-    m_brand = new ClinicBrandBar({ title, m_clinicName.isEmpty() ? QString() : formName, m_brandColor, m_logo }, this);
     QPushButton* login = makeTextButton(QStringLiteral("Entrar"));
     login->setObjectName(QStringLiteral("publicFormLogin"));
-    const QColor ink = brandForeground(m_brandColor.value_or(QColor::fromRgba(ClinicBrandBar::defaultColor)));
+    const QColor ink = brandForeground(brandColor().value_or(QColor::fromRgba(ClinicBrandBar::defaultColor)));
     login->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(ink.name(QColor::HexArgb)));
     connect(login, &QPushButton::clicked, this, [this] { Q_EMIT navigationRequested(QStringLiteral("/login")); });
-    m_brand->setTrailing(login);
-    m_column->insertWidget(0, m_brand);
-    m_brand->show();
-    if (m_view) {
-        m_view->hide();
-        m_view->deleteLater();
-    }
-    m_view = buildView();
-    m_content->addWidget(m_view, 1);
-    m_view->show();
+    showBrand(title, clinicName().isEmpty() ? QString() : formName, login);
+    showView(buildView());
 }
 
 QWidget* PublicMarketingFormScreen::buildView()
 {
     m_questions.clear();
-    if (m_loading) {
-        auto* wait = new QWidget(this);
-        auto* line = new QVBoxLayout(wait);
-        line->addWidget(new BusySpinner(32, currentAccent().primary, wait), 0, Qt::AlignCenter);
-        return wait;
-    }
+    if (m_loading)
+        return waitingView(this);
     if (!m_error.isEmpty()) {
-        QLabel* text = publicFormText(m_error, nullptr, this);
+        QLabel* text = makeWrappedLabel(m_error, this);
         text->setObjectName(QStringLiteral("publicFormError"));
         text->setAlignment(Qt::AlignCenter);
         return text;
@@ -209,10 +177,10 @@ QWidget* PublicMarketingFormScreen::buildForm()
     column->setSpacing(16);
     const QString welcome = readText(m_form, u"welcome_message");
     if (!welcome.isEmpty())
-        column->addWidget(publicFormText(welcome, "subtitle", form));
+        column->addWidget(makeWrappedLabel(welcome, form, "subtitle"));
     const QString description = readText(m_form, u"description");
     if (!description.isEmpty())
-        column->addWidget(publicFormText(description, nullptr, form));
+        column->addWidget(makeWrappedLabel(description, form));
     if (m_captchaOn) {
         column->addWidget(new BrowserAnswerOffer(browserLink(), form));
         column->addStretch(1);
@@ -257,7 +225,7 @@ QWidget* PublicMarketingFormScreen::buildSent()
     icon->setPixmap(iconPixmap(u"check_circle", appColors().success, 64, devicePixelRatioF()));
     icon->setAlignment(Qt::AlignHCenter);
     column->addWidget(icon);
-    QLabel* thanks = publicFormText(m_thankYou.isEmpty() ? QStringLiteral("Obrigado!") : m_thankYou, "title", view);
+    QLabel* thanks = makeWrappedLabel(m_thankYou.isEmpty() ? QStringLiteral("Obrigado!") : m_thankYou, view, "title");
     thanks->setAlignment(Qt::AlignHCenter);
     column->addWidget(thanks);
     column->addStretch(2);

@@ -1,31 +1,27 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "features/public_forms/clinic_public_page.h"
 
-#include <QByteArray>
-#include <QColor>
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
-#include <QWidget>
 
 #include <exception>
 #include <optional>
 
 class QPushButton;
-class QVBoxLayout;
 
 namespace oravela {
 
 class BusySpinner;
-class ClinicBrandBar;
 class MarketingQuestionView;
 
 // The page at "/f/:slug" where a visitor or a patient answers a clinic's published form, signed in or not:
 // the clinic's bar, the welcome and introduction, one input per question and "Enviar", then the thank-you.
 // A personal link's `p` goes back with the answers as it came. When the service asks for a captcha, which
 // the desktop cannot draw, the page says the form is answered in the browser and opens it there.
-class PublicMarketingFormScreen : public QWidget
+class PublicMarketingFormScreen : public ClinicPublicPage
 {
     Q_OBJECT
 
@@ -65,18 +61,11 @@ private:
     QString m_error;
     QJsonObject m_form;
     JsonList m_fields;
-    QString m_clinicName;
-    std::optional<QColor> m_brandColor;
-    std::optional<QByteArray> m_logo;
     bool m_captchaOn = false;
     QString m_siteKey;
     // Nothing here ever yields one: the desktop draws no challenge.
     std::optional<QString> m_captchaToken;
     QString m_thankYou;
-    QVBoxLayout* m_column;
-    QVBoxLayout* m_content;
-    ClinicBrandBar* m_brand = nullptr;
-    QPointer<QWidget> m_view;
     QPointer<QWidget> m_questionsBox;
     QList<QPointer<MarketingQuestionView>> m_questions;
     QPointer<QPushButton> m_send;

@@ -23,6 +23,7 @@
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "features/marketing/models/marketing_concierge.h"
 #include "features/marketing/models/marketing_form_templates.h"
 #include "features/marketing/models/marketing_record_list.h"
@@ -43,16 +44,6 @@
 namespace oravela {
 
 namespace {
-
-QLabel* builderText(const QString& text, const char* role, QWidget* parent = nullptr)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (role)
-        label->setProperty("textRole", QLatin1String(role));
-    return label;
-}
 
 QPushButton* builderChip(const QString& label, const QString& icon, QWidget* parent)
 {
@@ -176,7 +167,7 @@ void FormBuilderDialog::addTemplateStrip(FormFieldGrid* grid)
     auto* column = new QVBoxLayout(strip);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(builderText(QStringLiteral("Comece com um modelo"), "subtitle", strip));
+    column->addWidget(makeWrappedLabel(QStringLiteral("Comece com um modelo"), strip, "subtitle"));
     auto* chips = new QWidget(strip);
     auto* flow = new FlowLayout(chips, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
@@ -240,7 +231,7 @@ void FormBuilderDialog::addFormFields(FormFieldGrid* grid)
     grid->addFullWidthField(crm);
     grid->addFullWidthField(buildConciergeRow());
     grid->addFullWidthField(new DividerLine);
-    m_questionsHeading = builderText(QString(), "subtitle");
+    m_questionsHeading = makeWrappedLabel(QString(), nullptr, "subtitle");
     m_questionsHeading->setObjectName(QStringLiteral("formBuilderQuestionsHeading"));
     grid->addFullWidthField(m_questionsHeading);
 }
@@ -259,8 +250,8 @@ QWidget* FormBuilderDialog::buildConciergeRow()
     line->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(builderText(QStringLiteral("Zurodivir deste formulário"), nullptr, row));
-    QLabel* summary = builderText(marketingConciergeSummary(m_draft.concierge()), "muted", row);
+    texts->addWidget(makeWrappedLabel(QStringLiteral("Zurodivir deste formulário"), row));
+    QLabel* summary = makeWrappedLabel(marketingConciergeSummary(m_draft.concierge()), row, "muted");
     summary->setObjectName(QStringLiteral("formBuilderConciergeSummary"));
     texts->addWidget(summary);
     line->addLayout(texts, 1);

@@ -4,6 +4,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "features/marketing/widgets/marketing_question_view.h"
 
 #include <QHBoxLayout>
@@ -14,20 +15,6 @@
 #include <QVBoxLayout>
 
 namespace oravela {
-
-namespace {
-
-QLabel* previewText(const QString& text, const char* role, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (role)
-        label->setProperty("textRole", QLatin1String(role));
-    return label;
-}
-
-} // namespace
 
 FormBuilderPreview::FormBuilderPreview(QWidget* parent)
     : QWidget(parent)
@@ -58,7 +45,7 @@ QWidget* FormBuilderPreview::buildHeader()
     auto* eye = new QLabel(m_header);
     eye->setPixmap(iconPixmap(u"visibility", appColors().inkMuted, 18, devicePixelRatioF()));
     row->addWidget(eye);
-    row->addWidget(previewText(QStringLiteral("Pré-visualização"), "muted", m_header));
+    row->addWidget(makeWrappedLabel(QStringLiteral("Pré-visualização"), m_header, "muted"));
     row->addStretch(1);
     auto* open = new AppIconButton(AppIconKind::openInNew, QStringLiteral("Abrir em nova aba"), m_header, 18, 32);
     open->setObjectName(QStringLiteral("formBuilderPreviewOpen"));
@@ -81,11 +68,11 @@ void FormBuilderPreview::show(const Content& content)
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(16);
     if (!content.welcome.isEmpty())
-        column->addWidget(previewText(content.welcome, "title", page));
+        column->addWidget(makeWrappedLabel(content.welcome, page, "title"));
     if (!content.description.isEmpty())
-        column->addWidget(previewText(content.description, nullptr, page));
+        column->addWidget(makeWrappedLabel(content.description, page));
     if (content.questions.isEmpty()) {
-        QLabel* none = previewText(QStringLiteral("Adicione campos para visualizar o formulário."), "muted", page);
+        QLabel* none = makeWrappedLabel(QStringLiteral("Adicione campos para visualizar o formulário."), page, "muted");
         none->setAlignment(Qt::AlignHCenter);
         column->addWidget(none);
     }
@@ -95,7 +82,7 @@ void FormBuilderPreview::show(const Content& content)
     send->setFocusPolicy(Qt::NoFocus);
     column->addWidget(send);
     if (!content.thankYou.isEmpty()) {
-        QLabel* after = previewText(QStringLiteral("Após enviar: ") + content.thankYou, "caption", page);
+        QLabel* after = makeWrappedLabel(QStringLiteral("Após enviar: ") + content.thankYou, page, "caption");
         after->setObjectName(QStringLiteral("formBuilderPreviewThanks"));
         QFont italic = after->font();
         italic.setItalic(true);

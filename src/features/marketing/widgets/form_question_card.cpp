@@ -7,6 +7,7 @@
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/select/app_select_field.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "features/marketing/models/marketing_form_fields.h"
 
 #include <QHBoxLayout>
@@ -23,16 +24,6 @@
 namespace oravela {
 
 namespace {
-
-QLabel* questionCardText(const QString& text, const char* role, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (role)
-        label->setProperty("textRole", QLatin1String(role));
-    return label;
-}
 
 QWidget* questionCardRow(QWidget* parent, QHBoxLayout** row)
 {
@@ -88,7 +79,7 @@ void FormQuestionCard::buildHeading(const QString& label)
 {
     QHBoxLayout* row = nullptr;
     QWidget* holder = questionCardRow(this, &row);
-    m_number = questionCardText(QStringLiteral("1."), "muted", holder);
+    m_number = makeWrappedLabel(QStringLiteral("1."), holder, "muted");
     m_number->setObjectName(QStringLiteral("formQuestionNumber"));
     row->addWidget(m_number, 0, Qt::AlignTop);
     m_label = new QLineEdit(label, holder);
@@ -124,7 +115,7 @@ void FormQuestionCard::buildTypeRow(bool required)
     m_required->setChecked(required);
     m_required->setToolTip(QStringLiteral("O paciente precisa responder para enviar"));
     switchRow->addWidget(m_required);
-    switchRow->addWidget(questionCardText(QStringLiteral("Obrigatória"), nullptr, m_requiredBox));
+    switchRow->addWidget(makeWrappedLabel(QStringLiteral("Obrigatória"), m_requiredBox));
     connect(m_required, &AppSwitch::toggled, this, &FormQuestionCard::emitChange);
     row->addWidget(m_requiredBox, 0, Qt::AlignBottom);
     layout()->addWidget(holder);
@@ -136,8 +127,8 @@ void FormQuestionCard::buildOptions(const QStringList& options)
     auto* column = new QVBoxLayout(m_optionsBox);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(questionCardText(QStringLiteral("Opções de resposta"), "caption", m_optionsBox));
-    m_optionsWarning = questionCardText(QStringLiteral("Escreva pelo menos uma opção."), "danger", m_optionsBox);
+    column->addWidget(makeWrappedLabel(QStringLiteral("Opções de resposta"), m_optionsBox, "caption"));
+    m_optionsWarning = makeWrappedLabel(QStringLiteral("Escreva pelo menos uma opção."), m_optionsBox, "danger");
     m_optionsWarning->setObjectName(QStringLiteral("formQuestionOptionsWarning"));
     column->addWidget(m_optionsWarning);
     auto* rows = new QWidget(m_optionsBox);

@@ -4,6 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "features/marketing/models/marketing_form_fields.h"
 #include "core/widgets/foundation/kit_colors.h"
 
 #include <QKeyEvent>
@@ -29,15 +30,6 @@ QFont responseFont(QFont font, int pixels, QFont::Weight weight = QFont::Normal)
     return font;
 }
 
-QString responseValueText(const QJsonValue& value)
-{
-    if (value.isString())
-        return value.toString();
-    if (value.isNull() || value.isUndefined())
-        return {};
-    return value.toVariant().toString();
-}
-
 } // namespace
 
 QString formResponseName(const QJsonObject& response)
@@ -57,8 +49,8 @@ QStringList formResponseLines(const QJsonObject& response)
 {
     QStringList lines;
     for (const QJsonObject& answer : readList(response, u"answers"))
-        lines.append(responseValueText(answer.value(u"label")) + QStringLiteral(": ")
-            + responseValueText(answer.value(u"value")));
+        lines.append(marketingValueText(answer.value(u"label")) + QStringLiteral(": ")
+            + marketingValueText(answer.value(u"value")));
     return lines;
 }
 

@@ -10,6 +10,7 @@
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/select/app_select_field.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "features/marketing/models/marketing_form_answers.h"
 
 #include <QButtonGroup>
@@ -25,16 +26,6 @@ namespace oravela {
 namespace {
 
 const QString marketingUnanswered = QStringLiteral("Responda esta pergunta para enviar");
-
-QLabel* marketingQuestionText(const QString& text, const char* role, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (role)
-        label->setProperty("textRole", QLatin1String(role));
-    return label;
-}
 
 void marketingStill(QWidget* widget)
 {
@@ -72,9 +63,9 @@ MarketingQuestionView::~MarketingQuestionView() = default;
 
 void MarketingQuestionView::buildSection()
 {
-    m_column->addWidget(marketingQuestionText(m_question.label, "subtitle", this));
+    m_column->addWidget(makeWrappedLabel(m_question.label, this, "subtitle"));
     if (!m_question.description.isEmpty())
-        m_column->addWidget(marketingQuestionText(m_question.description, "caption", this));
+        m_column->addWidget(makeWrappedLabel(m_question.description, this, "caption"));
     m_column->addWidget(new DividerLine(this));
 }
 
@@ -84,13 +75,13 @@ QWidget* MarketingQuestionView::labelBlock(bool withDescription)
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    QLabel* label = marketingQuestionText(m_question.shownLabel(), nullptr, block);
+    QLabel* label = makeWrappedLabel(m_question.shownLabel(), block);
     QFont font = label->font();
     font.setWeight(QFont::Medium);
     label->setFont(font);
     column->addWidget(label);
     if (withDescription && !m_question.description.isEmpty())
-        column->addWidget(marketingQuestionText(m_question.description, "caption", block));
+        column->addWidget(makeWrappedLabel(m_question.description, block, "caption"));
     return block;
 }
 
