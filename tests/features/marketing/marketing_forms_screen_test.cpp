@@ -262,6 +262,18 @@ TEST_F(MarketingFormsTest, BuildsAFormFromTheSatisfactionTemplate)
     EXPECT_TRUE(shows(builder, QStringLiteral("Desligada — nenhum envio automático.")));
     settleLayouts();
     grabToPng(builder, "marketing_form_builder_light");
+    readProvider(themeModeProvider).set(ThemeMode::dark);
+    resizeWindow(1024, 700);
+    settleLayouts();
+    EXPECT_LE(builder->width(), 1024 - 64);
+    EXPECT_LE(builder->height(), 700);
+    grabToPng(builder, "marketing_form_builder_1024_dark");
+    resizeWindow(800, 700);
+    settleLayouts();
+    EXPECT_FALSE(builder->preview()->isVisible()) << "a window under 960 px keeps the editor alone";
+    EXPECT_LE(builder->width(), 460);
+    grabToPng(builder, "marketing_form_builder_narrow_dark");
+    resizeWindow(1366, 768);
     ASSERT_TRUE(click(builder, QStringLiteral("Salvar")));
     ASSERT_TRUE(waitUntil([&] { return !visibleDialog<FormBuilderDialog>(); }));
     const QJsonObject body = lastBody("POST", "/v1/marketing/forms");

@@ -91,14 +91,13 @@ void FormBuilderDialog::buildLayout(QWidget* context)
     m_editorScroll->viewport()->setAutoFillBackground(false);
     m_editorScroll->widget()->setAutoFillBackground(false);
     body->addWidget(m_editorScroll, 1);
-    if (m_wide) {
-        m_preview = new FormBuilderPreview(this);
-        connect(m_preview, &FormBuilderPreview::openRequested, this, [this](const QString& slug) {
-            if (!openServiceLink(marketingPublicLink(BuildConfig::webOrigin(), QStringLiteral("/f/"), slug)))
-                AppNotice::show(this, QStringLiteral("Não foi possível abrir o link"));
-        });
-        body->addWidget(m_preview, 1);
-    }
+    m_preview = new FormBuilderPreview(this);
+    connect(m_preview, &FormBuilderPreview::openRequested, this, [this](const QString& slug) {
+        if (!openServiceLink(marketingPublicLink(BuildConfig::webOrigin(), QStringLiteral("/f/"), slug)))
+            AppNotice::show(this, QStringLiteral("Não foi possível abrir o link"));
+    });
+    m_preview->setVisible(m_wide);
+    body->addWidget(m_preview, 1);
     column->addLayout(body, 1);
     m_cancel = makeTextButton(QStringLiteral("Cancelar"), this);
     m_cancel->setObjectName(QStringLiteral("formBuilderCancel"));
@@ -107,7 +106,16 @@ void FormBuilderDialog::buildLayout(QWidget* context)
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_saveButton, &QPushButton::clicked, this, &FormBuilderDialog::save);
     column->addWidget(new DialogActions({ m_cancel, m_saveButton }, this));
-    Q_UNUSED(context);
+    // The dialog follows its window: a resize may bring the preview in or take it away.
+    if (QWidget* host = dialogParentFor(context))
+        host->window()->installEventFilter(this);
+}
+
+bool FormBuilderDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched->isWidgetType() && isVisible())
+        fitToWindow();
+    return AppDialog::eventFilter(watched, event);
 }
 
 void FormBuilderDialog::showEvent(QShowEvent* event)
@@ -121,6 +129,13 @@ void FormBuilderDialog::fitToWindow()
     const QWidget* window = AppBreakpoints::applicationWindow(parentWidget());
     const int windowWidth = window ? window->width() : 1280;
     const int windowHeight = window ? window->height() : 800;
+    const bool wide = windowWidth >= wideFrom;
+    if (wide != m_wide) {
+        m_wide = wide;
+        m_grid->setTwoColumns(wide);
+        m_preview->setVisible(wide);
+        refreshPreview();
+    }
     if (m_wide) {
         setFixedSize(std::min(1080, windowWidth - DialogMetrics::windowMargin), std::min(680, int(windowHeight * 0.8)));
         return;
@@ -137,6 +152,7 @@ QWidget* FormBuilderDialog::buildEditor()
     column->setSpacing(12);
     auto* grid = new FormFieldGrid(editor);
     grid->setTwoColumns(m_wide);
+    m_grid = grid;
     if (!isEditing())
         addTemplateStrip(grid);
     addFormFields(grid);
@@ -354,7 +370,7 @@ void FormBuilderDialog::refreshCount()
 
 void FormBuilderDialog::refreshPreview()
 {
-    if (!m_preview)
+    if (!m_wide)
         return;
     m_preview->show(
         { m_draft.description, m_draft.questionMaps(), m_existing ? readText(*m_existing, u"public_slug") : QString(),

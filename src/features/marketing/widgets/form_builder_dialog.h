@@ -47,12 +47,14 @@ public:
     bool isEditing() const { return m_existing.has_value(); }
     const MarketingFormDraft& draft() const { return m_draft; }
     QList<FormQuestionCard*> cards() const;
+    // Shown on wide windows only.
     FormBuilderPreview* preview() const { return m_preview; }
 
     void applyTemplate(const QJsonObject& form);
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildLayout(QWidget* context);
@@ -75,6 +77,7 @@ private:
     bool m_wide = false;
     QScrollArea* m_editorScroll = nullptr;
     FormBuilderPreview* m_preview = nullptr;
+    FormFieldGrid* m_grid = nullptr;
     QLineEdit* m_name = nullptr;
     QPlainTextEdit* m_description = nullptr;
     AppSelectField* m_status = nullptr;

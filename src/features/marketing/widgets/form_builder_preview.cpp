@@ -7,6 +7,7 @@
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/marketing/widgets/marketing_question_view.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -29,11 +30,25 @@ FormBuilderPreview::FormBuilderPreview(QWidget* parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setFocusPolicy(Qt::NoFocus);
-    const AppColorsExt& colors = appColors();
-    m_scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea#formBuilderPreviewBox { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                                .arg(colors.background.name(), colors.borderSoft.name()));
+    applyColors();
     column->addWidget(m_scroll, 1);
+}
+
+void FormBuilderPreview::applyColors()
+{
+    const AppColorsExt& colors = appColors();
+    const QString sheet =
+        QStringLiteral("QScrollArea#formBuilderPreviewBox { background: %1; border: 1px solid %2; border-radius: 12px; }")
+            .arg(colors.background.name(), colors.borderSoft.name());
+    if (sheet != m_scroll->styleSheet())
+        m_scroll->setStyleSheet(sheet);
+}
+
+void FormBuilderPreview::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_scroll)
+        applyColors();
 }
 
 QWidget* FormBuilderPreview::buildHeader()

@@ -32,8 +32,13 @@ public:
 Q_SIGNALS:
     void openRequested(const QString& slug);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QWidget* buildHeader();
+    // The box's colours follow the theme.
+    void applyColors();
 
     QWidget* m_header = nullptr;
     QWidget* m_open = nullptr;

@@ -55,8 +55,7 @@ FormQuestionCard::FormQuestionCard(const QJsonObject& question, QWidget* parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("formQuestionCard"));
-    setStyleSheet(QStringLiteral("QFrame#formQuestionCard { border: 1px solid %1; border-radius: 12px; }")
-                      .arg(appColors().borderSoft.name()));
+    applyBorder();
     const MarketingQuestion read = readMarketingQuestion(question);
     m_typeKey = read.type;
     m_extrasShown = !read.placeholder.trimmed().isEmpty() || !read.description.trimmed().isEmpty();
@@ -381,6 +380,22 @@ void FormQuestionCard::emitChange()
 {
     showOptionsWarning();
     Q_EMIT changed(toMap());
+}
+
+void FormQuestionCard::applyBorder()
+{
+    const QString sheet = QStringLiteral("QFrame#formQuestionCard { border: 1px solid %1; border-radius: 12px; }")
+                              .arg(appColors().borderSoft.name());
+    // Setting the same sheet again would repolish and bring another palette change.
+    if (sheet != styleSheet())
+        setStyleSheet(sheet);
+}
+
+void FormQuestionCard::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyBorder();
 }
 
 void FormQuestionCard::resizeEvent(QResizeEvent* event)

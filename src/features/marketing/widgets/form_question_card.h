@@ -56,8 +56,10 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void applyBorder();
     void buildHeading(const QString& label);
     void buildTypeRow(bool required);
     void buildOptions(const QStringList& options);
