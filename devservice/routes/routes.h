@@ -80,6 +80,8 @@ void registerFinancialPaymentRoutes(DevContext& context);
 // The cash closing, the sales report and the treatment-plans overview (called by registerFinancialRoutes).
 void registerRevenueRoutes(DevContext& context);
 void registerPaymentAccountRoutes(DevContext& context);
+// Money leaving the payment account and Pix receiving (called by registerPaymentAccountRoutes).
+void registerPaymentOutflowRoutes(DevContext& context);
 void registerFiscalRoutes(DevContext& context);
 void registerStockRoutes(DevContext& context);
 // The stock items, their kit components and suppliers (called by registerStockRoutes).
@@ -92,6 +94,9 @@ void registerInboxRoutes(DevContext& context);
 // The clinic's WhatsApp numbers (QR pairing, official validation), teams with the first-responder rule and
 // the dispatch routes; its switches make the gateway absent or a read or save fail.
 void registerWhatsAppRoutes(DevContext& context);
+// The CRM leads with their interactions, tags, bulk actions and loss reasons, and the concierge's reply
+// suggestions.
+void registerCrmRoutes(DevContext& context);
 void registerAppointmentPlanRoutes(DevContext& context);
 // Treatment plans and templates: list, writes, trash, copies, approval and the payment split (their demo
 // records are in the agenda area).
@@ -166,6 +171,7 @@ inline void registerAllRoutes(DevContext& context)
     registerReleaseRoutes(context);
     registerInboxRoutes(context);
     registerWhatsAppRoutes(context);
+    registerCrmRoutes(context);
     registerAppointmentPlanRoutes(context);
     registerTreatmentPlanRoutes(context);
     registerAppointmentMoneyRoutes(context);

@@ -20,6 +20,7 @@
 #include "features/convenios/appointment_payer_field.h"
 #include "features/convenios/health_insurers_settings.h"
 #include "features/convenios/insurance_billing.h"
+#include "features/crm/crm_screens.h"
 #include "features/dashboard/dashboard_screens.h"
 #include "features/document_templates/document_templates_settings_tabs.h"
 #include "features/documents/documents_screens.h"
@@ -269,6 +270,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerSignaturesScreens(registry);
     registerPaymentAccountScreens(registry);
     registerTasksScreens(registry);
+    registerCrmScreens(registry);
     registerMarketingScreens(registry);
     registerModulePlaceholders(registry);
 
