@@ -33,9 +33,10 @@ QJsonArray marketingBenchForms()
             { "description", QStringLiteral("Campanha %1").arg(i % 40) }, { "status", statuses.at(i % 4) },
             { "public_slug", QStringLiteral("captacao-%1").arg(i) }, { "response_count", i % 90 },
             { "integrate_crm", i % 3 == 0 }, { "concierge", QJsonObject { { "enabled", i % 5 == 0 } } },
-            { "updated_at", QStringLiteral("2026-%1-%2T12:00:00Z")
-                                .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
-                                .arg(i % 28 + 1, 2, 10, QLatin1Char('0')) } });
+            { "updated_at",
+                QStringLiteral("2026-%1-%2T12:00:00Z")
+                    .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
+                    .arg(i % 28 + 1, 2, 10, QLatin1Char('0')) } });
     }
     return forms;
 }
@@ -47,15 +48,18 @@ QJsonArray marketingBenchResponses()
         QJsonObject response { { "id", QStringLiteral("r%1").arg(i) },
             { "respondent_name", QStringLiteral("Paciente %1").arg(i) },
             { "answers",
-                QJsonArray { QJsonObject { { "label", "Nome completo" }, { "value", QStringLiteral("Paciente %1").arg(i) } },
+                QJsonArray {
+                    QJsonObject { { "label", "Nome completo" }, { "value", QStringLiteral("Paciente %1").arg(i) } },
                     QJsonObject { { "label", "O que podemos melhorar?" },
-                        { "value", QStringLiteral("Um texto mais longo da resposta %1, que quebra em mais de uma linha "
-                                                  "quando o diálogo é estreito.")
-                                       .arg(i) } } } } };
+                        { "value",
+                            QStringLiteral("Um texto mais longo da resposta %1, que quebra em mais de uma linha "
+                                           "quando o diálogo é estreito.")
+                                .arg(i) } } } } };
         if (i % 2 == 0)
             response.insert("respondent_email", QStringLiteral("paciente%1@exemplo.com.br").arg(i));
         if (i % 3 == 0)
-            response.insert("patient", QJsonObject { { "id", i }, { "full_name", QStringLiteral("Paciente %1").arg(i) } });
+            response.insert(
+                "patient", QJsonObject { { "id", i }, { "full_name", QStringLiteral("Paciente %1").arg(i) } });
         responses.append(response);
     }
     return responses;

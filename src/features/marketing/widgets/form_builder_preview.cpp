@@ -37,9 +37,9 @@ FormBuilderPreview::FormBuilderPreview(QWidget* parent)
 void FormBuilderPreview::applyColors()
 {
     const AppColorsExt& colors = appColors();
-    const QString sheet =
-        QStringLiteral("QScrollArea#formBuilderPreviewBox { background: %1; border: 1px solid %2; border-radius: 12px; }")
-            .arg(colors.background.name(), colors.borderSoft.name());
+    const QString sheet = QStringLiteral(
+        "QScrollArea#formBuilderPreviewBox { background: %1; border: 1px solid %2; border-radius: 12px; }")
+                              .arg(colors.background.name(), colors.borderSoft.name());
     if (sheet != m_scroll->styleSheet())
         m_scroll->setStyleSheet(sheet);
 }

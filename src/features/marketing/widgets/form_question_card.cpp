@@ -6,8 +6,8 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/foundation/icon_registry.h"
-#include "core/widgets/select/app_select_field.h"
 #include "core/widgets/foundation/wrapped_label.h"
+#include "core/widgets/select/app_select_field.h"
 #include "features/marketing/models/marketing_form_fields.h"
 
 #include <QHBoxLayout>

@@ -4,8 +4,8 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/foundation/icon_registry.h"
-#include "features/marketing/models/marketing_form_fields.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "features/marketing/models/marketing_form_fields.h"
 
 #include <QKeyEvent>
 #include <QListView>

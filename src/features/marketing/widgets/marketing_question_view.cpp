@@ -7,10 +7,10 @@
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/select/app_select_field.h"
-#include "core/widgets/foundation/wrapped_label.h"
 #include "features/marketing/models/marketing_form_answers.h"
 
 #include <QButtonGroup>
