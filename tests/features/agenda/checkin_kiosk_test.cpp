@@ -182,7 +182,11 @@ TEST_F(CheckinKioskTest, PatientConfirmsTheArrivalAndTheKioskStartsOver)
     QStringList searched;
     for (const RecordedRequest& r : service().requestsTo("GET", "/v1/patients"))
         searched << r.queryValue("q");
-    EXPECT_EQ(searched, (QStringList { kioskMariaCpf, "803.692.581-85" }));
+    // Both spellings are asked at once, so they may arrive in either order.
+    searched.sort();
+    QStringList spellings { kioskMariaCpf, "803.692.581-85" };
+    spellings.sort();
+    EXPECT_EQ(searched, spellings);
     const auto days = service().requestsTo("GET", "/v1/appointments");
     ASSERT_EQ(days.size(), 1u);
     EXPECT_EQ(days[0].queryValue("date"), today().toString(Qt::ISODate));
