@@ -138,6 +138,10 @@ void registerTranscriptionRoutes(DevContext& context);
 // decisions and the record assistant (called by registerTranscriptionRoutes).
 void registerTranscriptionAiRoutes(DevContext& context);
 
+// Marketing forms: a new form's slug, the answers (list, export, CSV import, patient), the Google Forms import
+// and the public form page with the captcha settings.
+void registerMarketingRoutes(DevContext& context);
+
 // Health insurers and their price tables, the TISS terms and ANS operators, patients' insurance cards.
 void registerTissRoutes(DevContext& context);
 // TISS guides of insurer appointments, batches with their files, sending and returns, the summary (called by
@@ -184,6 +188,7 @@ inline void registerAllRoutes(DevContext& context)
     registerPatientDocumentRoutes(context);
     registerTranscriptionRoutes(context);
     registerTissRoutes(context);
+    registerMarketingRoutes(context);
     context.loadOtherAreas();
 }
 

@@ -29,6 +29,7 @@
 #include "features/financial/financial_screens.h"
 #include "features/fiscal/emit_nfse_dialog.h"
 #include "features/fiscal/fiscal_screens.h"
+#include "features/marketing/marketing_screens.h"
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/medical_records_screens.h"
 #include "features/modules/module_screens.h"
@@ -228,6 +229,10 @@ void addFeatureSettingsTabs(SettingsTabRegistry& tabs)
     registerDocumentTemplatesSettingsTabs(tabs);
     registerAgendaSettingsTabs(tabs);
     registerAccessSettingsTabs(tabs);
+    // Added here: the settings page reaches the marketing feature through the patient record, so that feature
+    // cannot include the page's registry.
+    tabs.add(QStringLiteral("formularios"),
+        [](const SettingsRouteInputs&, QWidget* parent) { return createMarketingFormsTab(parent); });
     tabs.add(QStringLiteral("convenios"),
         [](const SettingsRouteInputs&, QWidget* parent) { return createHealthInsurersSettingsTab(parent); });
     // Added here: the settings page reaches the WhatsApp feature through the patients' screens, so that feature
@@ -291,6 +296,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerWhatsAppScreens(registry);
     registerTasksScreens(registry);
     registerCrmScreens(registry);
+    registerMarketingScreens(registry);
     registerModulePlaceholders(registry);
 
     const QStringList missing = registry.missingFrom(appRouteTable());

@@ -29,7 +29,6 @@ constexpr const char* unbuiltScreens[] = {
     "PlatformAdminScreen",
     "ProfileScreen",
     "PublicLandingPageScreen",
-    "PublicMarketingFormScreen",
     "PublicSurveyScreen",
     "ReferralScreen",
     "ReportsScreen",

@@ -114,7 +114,7 @@ QString contentKind(QWidget* content)
         { u"pricingSettingsTab", "pricing" }, { u"telemedicineSettingsTab", "telemedicine" },
         { u"documentsScreen", "document templates" }, { u"whatsAppConfigScreen", "whatsapp" },
         { u"professionalsSettingsTab", "professionals" }, { u"agendaProfessionalsTab", "agenda professionals" },
-        { u"healthInsurersSettingsTab", "health insurers" } };
+        { u"healthInsurersSettingsTab", "health insurers" }, { u"marketingFormsScreen", "marketing forms" } };
     for (const auto& [name, kind] : others) {
         if (content && content->objectName() == QStringView(name))
             return QString::fromLatin1(kind);

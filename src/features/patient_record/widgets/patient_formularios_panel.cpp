@@ -18,6 +18,7 @@
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_body.h"
 #include "core/widgets/page/page_header.h"
+#include "features/marketing/marketing_form_concierge.h"
 #include "features/patient_record/models/patient_form_sends.h"
 #include "features/patient_record/widgets/send_form_dialog.h"
 
@@ -50,9 +51,10 @@ QCoro::Task<PatientFormsData> loadPatientForms(QString patientId)
     co_return data;
 }
 
+// The concierge sends a form whose follow-up settings are switched on.
 bool patientFormAutoSends(const QJsonObject& form)
 {
-    return form.value(u"concierge").toObject().value(u"enabled") == QJsonValue(true);
+    return marketingFormConcierge(form).value(u"enabled") == QJsonValue(true);
 }
 
 QLabel* patientFormsMuted(const QString& text, QWidget* parent)

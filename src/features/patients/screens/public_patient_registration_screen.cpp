@@ -6,17 +6,12 @@
 #include "core/async/while_alive.h"
 #include "core/routing/route_location.h"
 #include "core/state/provider_scope.h"
-#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
-#include "core/theme/hex_color.h"
 #include "core/utils/after_next_frame.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/foundation/app_icons.h"
-#include "core/widgets/foundation/busy_spinner.h"
-#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
-#include "core/widgets/page/clinic_brand_bar.h"
 #include "features/patients/widgets/public_registration_form.h"
 
 #include <QLabel>
@@ -66,16 +61,10 @@ QString publicRegistrationSendFailure(std::exception_ptr error)
 } // namespace
 
 PublicPatientRegistrationScreen::PublicPatientRegistrationScreen(QString token, QWidget* parent)
-    : QWidget(parent)
+    : ClinicPublicPage(parent)
     , m_token(std::move(token))
-    , m_column(new QVBoxLayout(this))
-    , m_content(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("publicPatientRegistrationScreen"));
-    setAutoFillBackground(true);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(0);
-    m_column->addLayout(m_content, 1);
     render();
     afterNextFrame(this, [this] { load(); });
 }
@@ -126,46 +115,22 @@ void PublicPatientRegistrationScreen::takeFailure(std::exception_ptr error)
     render();
 }
 
-void PublicPatientRegistrationScreen::takeClinic(const QJsonObject& clinic)
-{
-    m_clinicName = clinic.value(u"name").toString().trimmed();
-    m_brandColor = parseBrandColor(clinic.value(u"brand_color").toString());
-    const QJsonValue logo = clinic.value(u"logo_url");
-    m_logo = ClinicBrandBar::decodeLogo(logo.isString() ? std::optional(logo.toString()) : std::nullopt);
-}
-
 QString PublicPatientRegistrationScreen::clinicOr(const QString& fallback) const
 {
-    return m_clinicName.isEmpty() ? fallback : m_clinicName;
+    return clinicName().isEmpty() ? fallback : clinicName();
 }
 
 void PublicPatientRegistrationScreen::render()
 {
-    delete m_brand;
-    ClinicBrandBar::Content content { m_clinicName.isEmpty() ? QStringLiteral("Cadastro de paciente") : m_clinicName,
-        m_clinicName.isEmpty() ? QString() : QStringLiteral("Cadastro de paciente"), m_brandColor, m_logo };
-    m_brand = new ClinicBrandBar(content, this);
-    m_column->insertWidget(0, m_brand);
-    m_brand->show();
-    if (m_view) {
-        m_view->hide();
-        m_view->deleteLater();
-    }
-    m_view = buildView();
-    m_content->addWidget(m_view, 1, Qt::Alignment());
-    if (m_view->maximumWidth() < QWIDGETSIZE_MAX)
-        m_content->setAlignment(m_view, Qt::AlignHCenter);
-    m_view->show();
+    const QString page = QStringLiteral("Cadastro de paciente");
+    showBrand(clinicOr(page), clinicName().isEmpty() ? QString() : page);
+    showView(buildView());
 }
 
 QWidget* PublicPatientRegistrationScreen::buildView()
 {
-    if (m_loading) {
-        auto* wait = new QWidget(this);
-        auto* line = new QVBoxLayout(wait);
-        line->addWidget(new BusySpinner(32, currentAccent().primary, wait), 0, Qt::AlignCenter);
-        return wait;
-    }
+    if (m_loading)
+        return waitingView(this);
     if (!m_error.isEmpty() && m_linkUsed)
         return buildUnusableLink();
     if (!m_error.isEmpty()) {
@@ -182,7 +147,7 @@ QWidget* PublicPatientRegistrationScreen::buildView()
     auto* page = new QWidget(scroll);
     auto* centre = new QHBoxLayout(page);
     centre->setContentsMargins(16, 0, 16, 0);
-    m_form = new PublicRegistrationForm(m_reply, m_brandColor, m_captchaEnabled && !m_captchaSiteKey.isEmpty(), page);
+    m_form = new PublicRegistrationForm(m_reply, brandColor(), m_captchaEnabled && !m_captchaSiteKey.isEmpty(), page);
     m_form->setMaximumWidth(publicRegistrationMaxWidth);
     m_form->setWide(width() >= publicRegistrationWideFrom);
     centre->addWidget(m_form);

@@ -1,23 +1,20 @@
 #pragma once
 
-#include <QColor>
+#include "features/public_forms/clinic_public_page.h"
+
 #include <QJsonObject>
 #include <QPointer>
-#include <QWidget>
 
 #include <exception>
 #include <optional>
 
-class QVBoxLayout;
-
 namespace oravela {
 
-class ClinicBrandBar;
 class PublicRegistrationForm;
 
 // The page a patient opens from a self-registration link, without signing in: loads what the link asks
 // for, lets the patient fill it in and send it, and thanks them. A link already used gets its own view.
-class PublicPatientRegistrationScreen : public QWidget
+class PublicPatientRegistrationScreen : public ClinicPublicPage
 {
     Q_OBJECT
 
@@ -37,7 +34,6 @@ private:
     void load();
     void take(const QJsonObject& reply);
     void takeFailure(std::exception_ptr error);
-    void takeClinic(const QJsonObject& clinic);
     void render();
     QWidget* buildView();
     QWidget* buildUnusableLink();
@@ -56,14 +52,7 @@ private:
     bool m_captchaEnabled = false;
     QString m_captchaSiteKey;
     std::optional<QString> m_captchaToken;
-    QString m_clinicName;
-    std::optional<QColor> m_brandColor;
-    std::optional<QByteArray> m_logo;
     QJsonObject m_reply;
-    QVBoxLayout* m_column;
-    QVBoxLayout* m_content;
-    ClinicBrandBar* m_brand = nullptr;
-    QPointer<QWidget> m_view;
     QPointer<PublicRegistrationForm> m_form;
 };
 

@@ -1,0 +1,92 @@
+#include "features/marketing/models/marketing_record_list.h"
+
+#include "core/routing/route_location.h"
+#include "core/time/service_instant.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+
+#include <algorithm>
+
+namespace oravela {
+
+namespace {
+
+QDateTime marketingRecordDate(const QJsonObject& record)
+{
+    for (const char16_t* key : { u"updated_at", u"created_at" }) {
+        const std::optional<QDateTime> instant = parseServiceInstant(record.value(QStringView(key)));
+        if (instant && instant->isValid())
+            return *instant;
+    }
+    return QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+}
+
+bool marketingRecordMatches(const QJsonObject& record, const MarketingListFilter& filter, const QString& query)
+{
+    if (filter.status && readText(record, u"status") != *filter.status)
+        return false;
+    if (query.isEmpty())
+        return true;
+    for (const QString& key : filter.searchKeys) {
+        if (readText(record, key).toLower().contains(query))
+            return true;
+    }
+    return marketingStatusLabel(record, filter.labels).toLower().contains(query);
+}
+
+} // namespace
+
+QString marketingStatusLabel(const QJsonObject& record, const MarketingStatusLabels& labels)
+{
+    const QString status = readText(record, u"status");
+    if (status == u"published")
+        return labels.published;
+    if (status == u"archived")
+        return labels.archived;
+    return labels.other;
+}
+
+bool isMarketingPublished(const QJsonObject& record) { return readText(record, u"status") == u"published"; }
+
+JsonList filteredMarketingRecords(const JsonList& records, const MarketingListFilter& filter)
+{
+    const QString query = filter.search.trimmed().toLower();
+    std::vector<std::pair<QDateTime, qsizetype>> kept;
+    for (qsizetype index = 0; index < records.size(); ++index) {
+        if (marketingRecordMatches(records.at(index), filter, query))
+            kept.emplace_back(marketingRecordDate(records.at(index)), index);
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    JsonList shown;
+    shown.reserve(qsizetype(kept.size()));
+    for (const auto& [date, index] : kept)
+        shown.append(records.at(index));
+    return shown;
+}
+
+QString marketingRecordJson(const QJsonObject& record)
+{
+    // Qt indents by four; a line of the document starts with its indentation only (texts keep their line
+    // breaks escaped), so halving the leading blanks gives two per level.
+    const QStringList lines = QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Indented)).split(u'\n');
+    QStringList halved;
+    halved.reserve(lines.size());
+    for (const QString& line : lines) {
+        qsizetype blanks = 0;
+        while (blanks < line.size() && line.at(blanks) == u' ')
+            ++blanks;
+        halved.append(QString(blanks / 2, u' ') + line.mid(blanks));
+    }
+    return halved.join(u'\n').trimmed();
+}
+
+QString marketingPublicLink(const QString& webOrigin, const QString& prefix, const QString& slug)
+{
+    QString origin = webOrigin;
+    while (origin.endsWith(u'/'))
+        origin.chop(1);
+    return origin + prefix + encodePathSegment(slug);
+}
+
+} // namespace oravela

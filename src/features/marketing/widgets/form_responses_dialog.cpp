@@ -1,0 +1,118 @@
+#include "features/marketing/widgets/form_responses_dialog.h"
+
+#include "core/api/marketing/marketing_api.h"
+#include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_breakpoints.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/dialog_actions.h"
+#include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/marketing/widgets/form_response_list.h"
+#include "features/marketing/widgets/form_responses.h"
+#include "features/patients/patient_picker_field.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+// What linking answered: the patient the service put on the answer, or the failure to tell.
+struct FormResponseLinkOutcome
+{
+    std::optional<QJsonObject> patient;
+    std::exception_ptr error;
+};
+
+QCoro::Task<FormResponseLinkOutcome> linkFormResponse(QString formId, QString responseId, QString patientId)
+{
+    FormResponseLinkOutcome outcome;
+    try {
+        QCoro::Task<std::optional<QJsonObject>> request
+            = readProvider(marketingApiProvider).linkMarketingFormResponsePatient(formId, responseId, patientId);
+        outcome.patient = co_await std::move(request);
+    } catch (...) {
+        outcome.error = std::current_exception();
+    }
+    co_return outcome;
+}
+
+} // namespace
+
+FormResponsesDialog::FormResponsesDialog(QWidget* context, QString formId, QString formName, JsonList responses)
+    : AppDialog(dialogParentFor(context))
+    , m_formId(std::move(formId))
+    , m_formName(std::move(formName))
+{
+    setObjectName(QStringLiteral("formResponsesDialog"));
+    const QString title = QStringLiteral("Respostas — ") + m_formName;
+    setWindowTitle(title);
+    setFixedWidth(int(DialogMetrics::dialogWidth(context, 520)));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 20);
+    column->setSpacing(12);
+    column->addWidget(new AppDialogTitle(title, this));
+    if (responses.isEmpty()) {
+        auto* none = new QLabel(QStringLiteral("Nenhuma resposta registrada"), this);
+        none->setObjectName(QStringLiteral("formResponsesNone"));
+        none->setAlignment(Qt::AlignCenter);
+        none->setProperty("textRole", QStringLiteral("muted"));
+        none->setMinimumHeight(400);
+        column->addWidget(none, 1);
+    } else {
+        m_list = new FormResponseList(this);
+        m_list->setFixedHeight(400);
+        m_list->setResponses(std::move(responses));
+        connect(m_list, &FormResponseList::linkRequested, this, &FormResponsesDialog::link);
+        column->addWidget(m_list, 1);
+    }
+    QPushButton* import = makeTextButton(QStringLiteral("Importar CSV do Google"), this);
+    QPushButton* exportCsv = makeTextButton(QStringLiteral("Exportar CSV"), this);
+    QPushButton* close = makeFilledButton(QStringLiteral("Fechar"), this);
+    connect(import, &QPushButton::clicked, this, &FormResponsesDialog::import);
+    connect(exportCsv, &QPushButton::clicked, this,
+        [this] { whileAlive(this, exportFormResponses(this, m_formId, m_formName), [] {}); });
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    column->addWidget(new DialogActions({ import, exportCsv, close }, this));
+}
+
+void FormResponsesDialog::import()
+{
+    whileAlive(this, importFormResponsesCsv(this, m_formId), [this](bool imported) {
+        if (imported)
+            closeWith(reloadAnswer);
+    });
+}
+
+void FormResponsesDialog::link(const QJsonObject& response)
+{
+    const QString responseId = jsonIdAsString(response.value(u"id")).value_or(QString());
+    whileAlive(this, showPatientSearchPicker(this), [this, responseId](const std::optional<QJsonObject>& patient) {
+        const std::optional<QString> patientId = patient ? jsonIdAsString(patient->value(u"id")) : std::nullopt;
+        if (!patientId || !m_list || !m_list->model()->rowOfId(responseId))
+            return;
+        whileAlive(this, linkFormResponse(m_formId, responseId, *patientId),
+            [this, responseId](const FormResponseLinkOutcome& outcome) {
+                if (outcome.error) {
+                    AppNotice::error(
+                        this, messageFromError(outcome.error, QStringLiteral("Não foi possível pôr na ficha.")));
+                    return;
+                }
+                m_list->setPatient(responseId, outcome.patient);
+                const QString name = outcome.patient ? readText(*outcome.patient, u"full_name") : QString();
+                AppNotice::success(this,
+                    QStringLiteral("Resposta na ficha de ") + (name.isEmpty() ? QStringLiteral("paciente") : name)
+                        + QStringLiteral(", aba Formulários."));
+            });
+    });
+}
+
+} // namespace oravela
+
+#include "moc_form_responses_dialog.cpp"

@@ -1,0 +1,322 @@
+#include "features/marketing/widgets/marketing_record_list_page.h"
+
+#include "core/api/request_owner.h"
+#include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
+#include "core/theme/app_breakpoints.h"
+#include "core/widgets/buttons/app_create_button.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/foundation/clipboard.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/loading_state.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "features/marketing/widgets/marketing_record_cards.h"
+
+#include <QMenu>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QString marketingListRecordId(const QJsonObject& record)
+{
+    return jsonIdAsString(record.value(u"id")).value_or(QString());
+}
+
+BadgeTone marketingStatusTone(const QJsonObject& record)
+{
+    const QString status = readText(record, u"status");
+    if (status == u"published")
+        return BadgeTone::success;
+    if (status == u"archived")
+        return BadgeTone::neutral;
+    return BadgeTone::gold;
+}
+
+} // namespace
+
+MarketingRecordListPage::MarketingRecordListPage(
+    MarketingListPageSpec spec, MarketingListPageHooks hooks, QWidget* parent)
+    : QWidget(parent)
+    , m_spec(std::move(spec))
+    , m_hooks(std::move(hooks))
+{
+    setObjectName(m_spec.name);
+    m_filter.searchKeys = m_spec.searchKeys;
+    m_filter.labels = m_spec.labels;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scaffold = new PageScaffold(this);
+    m_scaffold->setObjectName(m_spec.name + QStringLiteral("Scaffold"));
+    layout->addWidget(m_scaffold);
+    auto* header = new PageHeader(m_spec.title);
+    header->setSubtitle(m_spec.subtitle);
+    m_scaffold->setHeader(header);
+    m_scaffold->setToolbar(buildFilters());
+    m_cards = new MarketingRecordCards(cardContent());
+    m_cards->setObjectName(m_spec.name + QStringLiteral("Cards"));
+    m_scaffold->setContent(m_cards);
+    m_scaffold->setLoading(LoadingState::list(6));
+    m_scaffold->setScrollable(false);
+    m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
+        load();
+        co_return;
+    });
+    connect(m_scaffold, &PageScaffold::retryRequested, this, &MarketingRecordListPage::load);
+    connect(m_cards, &MarketingRecordCards::activated, this, [this](const QJsonObject& record) {
+        if (m_canChange)
+            Q_EMIT recordActivated(record);
+    });
+    connect(m_cards, &MarketingRecordCards::toggleRequested, this, &MarketingRecordListPage::toggleRequested);
+    connect(m_cards, &MarketingRecordCards::openRequested, this, &MarketingRecordListPage::openRequested);
+    connect(m_cards, &MarketingRecordCards::menuRequested, this, &MarketingRecordListPage::showMenu);
+    rebuildHeader();
+    rebuildEmptyState();
+    redraw();
+}
+
+MarketingRecordListPage::~MarketingRecordListPage() = default;
+
+QWidget* MarketingRecordListPage::buildFilters()
+{
+    m_filterBar = new FilterBar(QStringLiteral("Buscar"), m_spec.searchHint);
+    m_filterBar->setObjectName(m_spec.name + QStringLiteral("Filters"));
+    m_filterBar->setClearFiltersEnabled(true);
+    m_statusChip = new AppChipSelect(m_spec.statusLabel);
+    m_statusChip->setObjectName(m_spec.name + QStringLiteral("StatusFilter"));
+    QList<AppSelectOption> options { { QVariant(), m_spec.allStatusesLabel } };
+    for (const auto& [value, label] : m_spec.statusOptions)
+        options.append({ value, label });
+    m_statusChip->setOptions(options);
+    m_statusChip->setValue(QVariant());
+    connect(m_statusChip, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
+        m_filter.status = value.isNull() ? std::nullopt : std::optional(value.toString());
+        redraw();
+    });
+    m_filterBar->setFilters({ m_statusChip });
+    connect(m_filterBar, &FilterBar::searchTextChanged, this, [this](const QString& text) {
+        m_filter.search = text.trimmed();
+        redraw();
+    });
+    connect(m_filterBar, &FilterBar::clearRequested, this, [this] {
+        m_filterBar->searchField()->clear();
+        m_filter.search.clear();
+        redraw();
+    });
+    connect(m_filterBar, &FilterBar::clearFiltersRequested, this, &MarketingRecordListPage::clearFilters);
+    return m_filterBar;
+}
+
+MarketingCardContent MarketingRecordListPage::cardContent()
+{
+    MarketingCardContent content;
+    content.leadingIcon = [this] { return isCompact() ? QString() : m_spec.cardIcon; };
+    content.title = [](const QJsonObject& record) { return readText(record, u"name"); };
+    content.subtitle = [this](const QJsonObject& record) {
+        return m_hooks.subtitle ? m_hooks.subtitle(record, isCompact()) : QString();
+    };
+    content.badge = [this](const QJsonObject& record) -> std::optional<MarketingCardBadge> {
+        if (isCompact())
+            return std::nullopt;
+        return MarketingCardBadge { marketingStatusLabel(record, m_spec.labels), marketingStatusTone(record) };
+    };
+    content.toggle = [this](const QJsonObject& record) -> std::optional<MarketingCardSwitch> {
+        if (!m_canChange || !m_hooks.toggle)
+            return std::nullopt;
+        std::optional<MarketingCardSwitch> toggle = m_hooks.toggle(record);
+        if (toggle)
+            toggle->busy = m_state.isToggling(marketingListRecordId(record));
+        return toggle;
+    };
+    content.open = [this](const QJsonObject& record) -> std::optional<MarketingCardOpen> {
+        return m_hooks.open ? m_hooks.open(record, isCompact()) : std::nullopt;
+    };
+    content.menu = [this](const QJsonObject& record) { return m_hooks.menu && m_hooks.menu(record); };
+    return content;
+}
+
+bool MarketingRecordListPage::isCompact() const { return AppBreakpoints::isCompact(this); }
+
+void MarketingRecordListPage::setRights(bool canWrite, bool canChange)
+{
+    if (canWrite == m_canWrite && canChange == m_canChange)
+        return;
+    m_canWrite = canWrite;
+    m_canChange = canChange;
+    m_cards->setActivatable(canChange);
+    rebuildHeader();
+    rebuildEmptyState();
+    redraw();
+}
+
+void MarketingRecordListPage::setBusy(bool busy)
+{
+    m_busy = busy;
+    for (const QPointer<AppCreateButton>& create : std::as_const(m_createButtons)) {
+        if (create)
+            create->setEnabled(!busy);
+    }
+}
+
+AppCreateButton* MarketingRecordListPage::makeCreateButton()
+{
+    auto* create = new AppCreateButton(m_spec.createLabel, AppIconKind::add);
+    create->setEnabled(!m_busy);
+    connect(create, &AppCreateButton::clicked, this, &MarketingRecordListPage::createRequested);
+    m_createButtons.removeAll(nullptr);
+    m_createButtons.append(create);
+    return create;
+}
+
+void MarketingRecordListPage::rebuildHeader()
+{
+    const int shown = int(filteredRecords().size());
+    const HeaderShown now { shown, m_canWrite, m_state.load().isLoading() };
+    if (m_shownHeader == now)
+        return;
+    m_shownHeader = now;
+    QList<QWidget*> actions;
+    actions.append(new CountBadge(shown, m_spec.countSingular, m_spec.countPlural, BadgeTone::sage));
+    if (m_canWrite) {
+        AppCreateButton* create = makeCreateButton();
+        create->setObjectName(m_spec.name + QStringLiteral("Create"));
+        actions.append(create);
+    }
+    m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
+    m_refresh->setObjectName(m_spec.name + QStringLiteral("Refresh"));
+    m_refresh->setEnabled(!m_state.load().isLoading());
+    connect(m_refresh, &AppIconButton::clicked, this, &MarketingRecordListPage::load);
+    actions.append(m_refresh);
+    static_cast<PageHeader*>(m_scaffold->header())->setActions(actions);
+}
+
+void MarketingRecordListPage::rebuildEmptyState()
+{
+    const bool none = !m_state.hasRecords();
+    const std::pair<bool, bool> now { none, m_canWrite };
+    if (m_shownEmpty == now)
+        return;
+    m_shownEmpty = now;
+    QString message = QStringLiteral("Ajuste a busca ou os filtros aplicados.");
+    if (none)
+        message = m_canWrite ? m_spec.emptyMessageNone : m_spec.emptyMessageReadOnly;
+    auto* empty = new EmptyState(none ? m_spec.emptyTitleNone : m_spec.emptyTitleFiltered, message);
+    empty->setObjectName(m_spec.name + QStringLiteral("Empty"));
+    empty->setIconName(m_spec.emptyIcon);
+    if (none && m_canWrite)
+        empty->setAction(makeCreateButton());
+    m_scaffold->setEmptyState(empty);
+}
+
+void MarketingRecordListPage::load()
+{
+    const RequestOwnerGuard owner(this);
+    const auto ticket = m_state.beginLoad();
+    whileAlive(
+        this, m_spec.fetch(),
+        [this, ticket](JsonList records) {
+            if (m_state.takeLoad(ticket, std::move(records)))
+                redraw();
+        },
+        [this, ticket](std::exception_ptr error) {
+            if (!m_state.failLoad(ticket, m_spec.loadError))
+                return;
+            // With the list still on screen the failure is told, the list stays.
+            if (m_state.load().hasValue())
+                AppNotice::show(this, errorNotice(m_spec.loadError, error));
+            redraw();
+        });
+    redraw();
+}
+
+JsonList MarketingRecordListPage::filteredRecords() const
+{
+    return filteredMarketingRecords(m_state.records(), m_filter);
+}
+
+void MarketingRecordListPage::clearFilters()
+{
+    m_filterBar->searchField()->clear();
+    m_filter.search.clear();
+    m_filter.status.reset();
+    m_statusChip->setValue(QVariant());
+    redraw();
+}
+
+void MarketingRecordListPage::redraw()
+{
+    const JsonList shown = filteredRecords();
+    m_filterBar->setHasActiveFilters(m_filter.isActive());
+    rebuildHeader();
+    rebuildEmptyState();
+    if (m_state.load().status() == LoadStatus::failed)
+        m_scaffold->setErrorMessage(m_state.load().error());
+    m_scaffold->setStatus(pageStatusOf(m_state.load(), shown.isEmpty()));
+    m_cards->setRecords(shown);
+}
+
+void MarketingRecordListPage::changeStatus(const QJsonObject& record, const QString& status,
+    std::function<QCoro::Task<QJsonObject>(QString id)> change, const QString& done, const QString& failurePrefix)
+{
+    const QString id = marketingListRecordId(record);
+    if (id.isEmpty() || !m_state.beginToggle(id))
+        return;
+    m_cards->refresh();
+    whileAlive(
+        this, change(id),
+        [this, id, status, done](const QJsonObject&) {
+            m_state.confirmStatus(id, status);
+            m_state.endToggle(id);
+            redraw();
+            AppNotice::show(this, done);
+        },
+        [this, id, failurePrefix](std::exception_ptr error) {
+            m_state.endToggle(id);
+            redraw();
+            // The change may have been stored: the list asks the service again.
+            if (isOutcomeUnknown(error))
+                load();
+            AppNotice::show(this, errorNotice(failurePrefix, error));
+        });
+}
+
+void MarketingRecordListPage::copyRecordJson(const QJsonObject& record, const QString& done)
+{
+    if (copyToClipboard(marketingRecordJson(record), this))
+        AppNotice::show(this, done);
+}
+
+void MarketingRecordListPage::showMenu(const QJsonObject& record, QPoint at)
+{
+    if (!m_hooks.fillMenu)
+        return;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    m_hooks.fillMenu(*menu, record, isCompact());
+    if (menu->isEmpty()) {
+        menu->deleteLater();
+        return;
+    }
+    menu->popup(at);
+}
+
+void MarketingRecordListPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool compact = isCompact();
+    if (m_shownCompact != compact) {
+        m_shownCompact = compact;
+        m_cards->refresh();
+    }
+}
+
+} // namespace oravela
+
+#include "moc_marketing_record_list_page.cpp"
