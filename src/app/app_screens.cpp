@@ -47,6 +47,7 @@
 #include "features/signatures/signatures_screens.h"
 #include "features/stock/stock_screens.h"
 #include "features/tasks/tasks_screens.h"
+#include "features/time_clock/time_clock_screens.h"
 #include "features/treatment_plans/patient_treatment_plans_panel.h"
 #include "features/treatment_plans/treatment_plan_approval.h"
 #include "features/treatment_plans/treatment_plan_form.h"
@@ -228,6 +229,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerSignaturesScreens(registry);
     registerPaymentAccountScreens(registry);
     registerTasksScreens(registry);
+    registerTimeClockScreens(registry);
     registerModulePlaceholders(registry);
 
     const QStringList missing = registry.missingFrom(appRouteTable());

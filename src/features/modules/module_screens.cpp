@@ -41,10 +41,7 @@ constexpr const char* unbuiltScreens[] = {
     "SocialPostsScreen",
     "SorvenaScreen",
     "SuppliersScreen",
-    "TimeClockKioskScreen",
-    "TimeClockPunchScreen",
     "TimeClockReportScreen",
-    "TimeClockSettingsScreen",
     "WhatsAppChatScreen",
 };
 

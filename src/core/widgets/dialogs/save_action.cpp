@@ -103,7 +103,7 @@ void SaveAction::showFailure(std::exception_ptr error)
     // The service answered: the next save is a new action with keys of its own.
     m_writes.renew();
     const QString notice = m_wording ? m_wording(error) : errorNotice(m_context, error);
-    if (m_dialog)
+    if (m_dialog && m_noticeShown)
         AppNotice::show(m_dialog, notice, m_noticeType);
     Q_EMIT failed(notice);
 }

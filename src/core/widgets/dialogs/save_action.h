@@ -46,6 +46,9 @@ public:
     // Controls locked while saving besides the save button (cancel, the fields).
     void lockWhileSaving(const QList<QWidget*>& controls);
     void setFailureNoticeType(AppNoticeType type) { m_noticeType = type; }
+    // For a dialog that shows the reason inside itself (listening to `failed`): no notice for a refusal.
+    // A lost answer still gets its notice with "Tentar de novo".
+    void setFailureNoticeShown(bool shown) { m_noticeShown = shown; }
     // Words the failure notice instead of "<context>: <reason>", for screens whose failures read otherwise.
     void setFailureWording(std::function<QString(std::exception_ptr)> wording) { m_wording = std::move(wording); }
 
@@ -72,6 +75,7 @@ private:
     QString m_context;
     QList<QPointer<QWidget>> m_locked;
     AppNoticeType m_noticeType = AppNoticeType::error;
+    bool m_noticeShown = true;
     std::function<QString(std::exception_ptr)> m_wording;
     bool m_saving = false;
     WriteAction m_writes;
