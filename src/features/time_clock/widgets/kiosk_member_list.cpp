@@ -100,6 +100,7 @@ void KioskMemberList::renderMembers()
                 m_choose(member);
         });
         m_flow->addWidget(button);
+        button->show();
         m_buttons.append(button);
     }
 }

@@ -145,6 +145,8 @@ void PunchClockCard::buildActions()
             line->addWidget(add(QStringLiteral("Registrar saída"), QStringLiteral("logout"), true, m_actions.punch), 1);
             auto* lunch = add(QStringLiteral("Almoço"), QStringLiteral("restaurant"), false, m_actions.lunch);
             lunch->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+            // The style's padding is not in the hint: room for the icon, the text and both paddings.
+            lunch->setMinimumWidth(lunch->fontMetrics().horizontalAdvance(lunch->text()) + 20 + 56);
             line->addWidget(lunch);
             column->addLayout(line);
             break;
@@ -155,6 +157,7 @@ void PunchClockCard::buildActions()
         }
     }
     m_actionsSlot->addWidget(m_actionsBox);
+    m_actionsBox->show();
     setBusy(m_busy);
 }
 

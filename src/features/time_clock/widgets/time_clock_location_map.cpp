@@ -64,15 +64,18 @@ void TimeClockLocationMap::setOnTap(OnTap onTap)
 
 void TimeClockLocationMap::setView(const std::optional<TimeClockPoint>& point, const std::optional<double>& radiusMetres)
 {
+    const bool first = !m_viewSet;
     const bool hadPoint = m_point.has_value();
     const bool pointMoved = point && point != m_point;
     const bool radiusChanged = radiusMetres != m_radius;
+    m_viewSet = true;
     m_point = point;
     m_radius = radiusMetres;
     m_canvas->setMarker(point, radiusMetres);
     if (pointMoved)
         m_canvas->setCamera({ *point, hadPoint ? m_canvas->camera().zoom : pointZoom });
-    if (radiusChanged || (pointMoved && !hadPoint && radiusMetres))
+    // A place opened with its circle starts fitted to it; later, only a new radius refits.
+    if ((first && point) || (!first && radiusChanged))
         fitRadius();
 }
 

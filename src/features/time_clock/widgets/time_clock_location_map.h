@@ -65,6 +65,7 @@ private:
     OnTap m_onTap;
     bool m_tileFailed = false;
     bool m_fitPending = false;
+    bool m_viewSet = false;
 };
 
 } // namespace oravela

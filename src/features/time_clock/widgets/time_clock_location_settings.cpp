@@ -114,6 +114,7 @@ void TimeClockLocationSettings::render()
     }
     m_body = buildBody();
     m_bodySlot->addWidget(m_body);
+    m_body->show();
 }
 
 QWidget* TimeClockLocationSettings::buildBody()

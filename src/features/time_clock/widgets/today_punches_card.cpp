@@ -70,6 +70,7 @@ void TodayPunchesCard::setEntries(const JsonList& entries)
     for (const QJsonObject& entry : entries)
         column->addWidget(buildRow(entry, m_rows));
     m_rowsSlot->addWidget(m_rows);
+    m_rows->show();
 }
 
 QWidget* TodayPunchesCard::buildRow(const QJsonObject& entry, QWidget* parent)
