@@ -31,7 +31,8 @@ QJsonObject kioskMemberOf(const QJsonObject& member)
         { "avatar_url", member.value(u"avatar_url") }, { "has_pin", member.value(u"has_pin").toBool() },
         { "face_enrolled", member.value(u"face_enrolled").toBool() },
         { "location_policy", setting.value(u"location_policy").toString(QStringLiteral("any")) } };
-    for (const char* flag : { "require_selfie", "require_geolocation", "capture_geolocation", "require_face_recognition" })
+    for (const char* flag :
+        { "require_selfie", "require_geolocation", "capture_geolocation", "require_face_recognition" })
         kiosk.insert(QLatin1String(flag), setting.value(QLatin1String(flag)).toBool());
     return kiosk;
 }
@@ -79,12 +80,13 @@ FakeAnswer kioskPunch(DemoStore& store, const RecordedRequest& request, const QJ
     if (const std::optional<FakeAnswer> refusal = clockPunchRefusal(store, member, body, selfie))
         return *refusal;
     const QJsonObject entry = recordClockPunch(store, member, body, QStringLiteral("kiosk"), selfie);
-    store.update(clockKiosksKey, DemoStore::idText(kiosk.value(u"id")), { { "last_used_at", store.clock().nowText() } });
+    store.update(
+        clockKiosksKey, DemoStore::idText(kiosk.value(u"id")), { { "last_used_at", store.clock().nowText() } });
     const QString type = entry.value(u"type").toString();
     const bool entering = type == u"in" || type == u"lunch_in";
-    return FakeAnswer::json(QJsonObject { { "type", type }, { "name", member.value(u"name") },
-        { "punched_at_local", entry.value(u"time") },
-        { "message", entering ? QStringLiteral("Entrada registrada.") : QStringLiteral("Saída registrada.") } });
+    return FakeAnswer::json(
+        QJsonObject { { "type", type }, { "name", member.value(u"name") }, { "punched_at_local", entry.value(u"time") },
+            { "message", entering ? QStringLiteral("Entrada registrada.") : QStringLiteral("Saída registrada.") } });
 }
 
 // A plain 256-pixel tile: land, a grid and a band of "streets" that moves with the tile's place, so panning

@@ -143,7 +143,8 @@ std::optional<FakeAnswer> clockPunchRefusal(
             QJsonObject { { "punch", QJsonArray { QStringLiteral("O ponto está bloqueado nesta demonstração.") } } });
     if (setting.value(u"require_selfie").toBool() && !hasSelfie)
         return DevContext::unprocessable(QStringLiteral("A selfie é obrigatória."),
-            QJsonObject { { "selfie", QJsonArray { QStringLiteral("A selfie é obrigatória para registrar o ponto.") } } });
+            QJsonObject {
+                { "selfie", QJsonArray { QStringLiteral("A selfie é obrigatória para registrar o ponto.") } } });
     if (setting.value(u"require_face_recognition").toBool() && !member.value(u"face_enrolled").toBool())
         return DevContext::unprocessable(QStringLiteral("Cadastre sua foto antes de bater o ponto."));
     const QJsonValue latitude = body.value(u"geo_latitude");
@@ -162,10 +163,12 @@ QJsonObject recordClockPunch(
     const ClockPlaceVerdict verdict = clockPlaceVerdict(store, latitude, longitude);
     const QJsonObject setting = clockSetting(member);
     QJsonObject punch { { "user_id", member.value(u"user_id") }, { "day", store.clock().todayText() },
-        { "time", store.clock().clinicNow().toString(QStringLiteral("HH:mm")) }, { "punched_at", store.clock().nowText() },
+        { "time", store.clock().clinicNow().toString(QStringLiteral("HH:mm")) },
+        { "punched_at", store.clock().nowText() },
         { "type", nextClockType(today, body.value(u"kind").toString() == u"lunch") }, { "source", source },
         { "manual", false }, { "adjusted", false }, { "note", QJsonValue() },
-        { "location_status", setting.value(u"location_policy").toString() == u"any" && verdict.status != u"unavailable"
+        { "location_status",
+            setting.value(u"location_policy").toString() == u"any" && verdict.status != u"unavailable"
                 ? QStringLiteral("unrestricted")
                 : verdict.status },
         { "location_name", verdict.name }, { "distance_meters", verdict.distance },

@@ -113,7 +113,8 @@ FakeAnswer clockPunch(DemoStore& store, const RecordedRequest& request, const QJ
     if (clockSwitch(store, u"drop_punch_answer"))
         return FakeAnswer::dropped();
     const bool entering = entry.value(u"type").toString() == u"in" || entry.value(u"type").toString() == u"lunch_in";
-    const QString message = (entering ? QStringLiteral("Entrada registrada às ") : QStringLiteral("Saída registrada às "))
+    const QString message
+        = (entering ? QStringLiteral("Entrada registrada às ") : QStringLiteral("Saída registrada às "))
         + entry.value(u"time").toString() + u'.';
     return FakeAnswer::json(QJsonObject { { "entry", entry }, { "message", message } });
 }
@@ -166,8 +167,9 @@ void registerClockPunchRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
     const QString base = QStringLiteral("/v1/time-clock/");
-    context.onAuthed("GET", base + "status",
-        [&store](const RecordedRequest&, const QJsonObject& user) { return FakeAnswer::json(clockStatus(store, user)); });
+    context.onAuthed("GET", base + "status", [&store](const RecordedRequest&, const QJsonObject& user) {
+        return FakeAnswer::json(clockStatus(store, user));
+    });
     context.onAuthed("POST", base + "punch",
         [&store](const RecordedRequest& r, const QJsonObject& user) { return clockPunch(store, r, user); });
     context.onAuthed("POST", base + "check-location", [&store](const RecordedRequest& r, const QJsonObject& user) {
@@ -180,8 +182,8 @@ void registerClockPunchRoutes(DevContext& context)
         if (const std::optional<FakeAnswer> refusal = clockLocationRefusal(store, *member, latitude, longitude))
             return *refusal;
         const ClockPlaceVerdict verdict = clockPlaceVerdict(store, latitude, longitude);
-        return FakeAnswer::json(QJsonObject { { "location_status", verdict.status },
-            { "location_name", verdict.name }, { "distance_meters", verdict.distance } });
+        return FakeAnswer::json(QJsonObject { { "location_status", verdict.status }, { "location_name", verdict.name },
+            { "distance_meters", verdict.distance } });
     });
     context.onAuthed("POST", base + "face-enrollment", [&store](const RecordedRequest& r, const QJsonObject& user) {
         const QJsonObject body = r.json().toObject();

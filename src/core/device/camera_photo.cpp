@@ -4,12 +4,11 @@
 
 namespace oravela {
 
-const Provider<CameraCapture> cameraCaptureProvider { "cameraCaptureProvider", [](ProviderScope&) {
-                                                         return std::make_unique<CameraCapture>(
-                                                             [](QWidget*, CameraSide) -> QCoro::Task<CameraPhoto> {
-                                                                 co_return CameraPhoto::noCamera();
-                                                             });
-                                                     } };
+const Provider<CameraCapture> cameraCaptureProvider { "cameraCaptureProvider",
+    [](ProviderScope&) {
+        return std::make_unique<CameraCapture>(
+            [](QWidget*, CameraSide) -> QCoro::Task<CameraPhoto> { co_return CameraPhoto::noCamera(); });
+    } };
 
 QCoro::Task<CameraPhoto> captureCameraPhoto(QWidget* context, CameraSide side)
 {

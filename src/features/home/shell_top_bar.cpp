@@ -146,7 +146,8 @@ void ShellTopBar::renderTimeClockShortcut()
     if (!allowed)
         return;
     const std::function<bool()> gate = m_mayRemind;
-    m_timeClock = new TimeClockShortcut(account, [gate] { return gate && gate(); }, true, this);
+    m_timeClock = new TimeClockShortcut(
+        account, [gate] { return gate && gate(); }, true, this);
     connect(m_timeClock, &TimeClockShortcut::offerChanged, this, [this] {
         if (m_width > 0)
             setWindowWidth(m_width);

@@ -31,8 +31,8 @@ constexpr QSize shortcutDialogMax { 760, 740 };
 QSize shortcutDialogSize(const QWidget* parent)
 {
     const QWidget* window = parent ? parent->window() : nullptr;
-    const QSize room = window ? window->size() - QSize(2 * shortcutDialogMargin, 2 * shortcutDialogMargin)
-                              : shortcutDialogMax;
+    const QSize room
+        = window ? window->size() - QSize(2 * shortcutDialogMargin, 2 * shortcutDialogMargin) : shortcutDialogMax;
     return { std::min(room.width(), shortcutDialogMax.width()), std::min(room.height(), shortcutDialogMax.height()) };
 }
 
@@ -116,8 +116,7 @@ QCoro::Task<void> TimeClockShortcut::refresh()
         m_status = std::move(status);
         m_hasStatus = true;
         renderButton();
-        const std::optional<PunchReminder> reminder
-            = pendingPunchReminder(m_status, readProvider(clinicClockProvider));
+        const std::optional<PunchReminder> reminder = pendingPunchReminder(m_status, readProvider(clinicClockProvider));
         if (reminder && !m_shown.contains(reminder->id) && mayPopUp()) {
             Preferences& preferences = readProvider(preferencesProvider);
             const QString key = punchReminderPreferenceKey(m_accountKey);

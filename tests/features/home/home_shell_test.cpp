@@ -19,10 +19,10 @@
 #include "features/home/shell_drawer.h"
 #include "features/home/shell_duties.h"
 #include "features/home/shell_top_bar.h"
-#include "features/time_clock/time_clock_shortcut.h"
 #include "features/home/sidebar_footer_actions.h"
 #include "features/home/top_bar_brand.h"
 #include "features/modules/module_placeholder_page.h"
+#include "features/time_clock/time_clock_shortcut.h"
 
 #include "dev_context.h"
 #include "routes/routes.h"

@@ -9,8 +9,8 @@
 #include "features/settings/widgets/mentor_links_settings_tab.h"
 
 #include "screen_fixture.h"
-#include "stand_in_camera.h"
 #include "screenshot.h"
+#include "stand_in_camera.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
@@ -32,7 +32,8 @@ protected:
     {
         ScreenTest::SetUp();
         // A face photo when the test has one, else the camera gives nothing.
-        const StandInCamera camera(scope(), [this] { return m_photo ? CameraPhoto::taken(*m_photo) : CameraPhoto::noCamera(); });
+        const StandInCamera camera(
+            scope(), [this] { return m_photo ? CameraPhoto::taken(*m_photo) : CameraPhoto::noCamera(); });
     }
 
     MentorLinksSettingsTab* openTab()

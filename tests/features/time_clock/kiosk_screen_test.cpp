@@ -83,7 +83,10 @@ protected:
         return kiosk->pinPad() ? kiosk->pinPad()->confirmKey() : nullptr;
     }
 
-    std::vector<RecordedRequest> kioskPunches() { return service().requestsTo("POST", "/v1/public/time-clock/demo-kiosk/punch"); }
+    std::vector<RecordedRequest> kioskPunches()
+    {
+        return service().requestsTo("POST", "/v1/public/time-clock/demo-kiosk/punch");
+    }
 
     ManualClock clock;
 };
@@ -135,7 +138,8 @@ TEST_F(KioskScreenTest, AMemberFindsTheirNameAndPunchesWithThePin)
     const size_t reads = service().requestsTo("GET", "/v1/public/time-clock/demo-kiosk").size();
     clock.advance(TimeClockKioskScreen::returnDelay);
     EXPECT_EQ(kiosk->step(), TimeClockKioskScreen::Step::memberList);
-    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/public/time-clock/demo-kiosk").size() > reads; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return service().requestsTo("GET", "/v1/public/time-clock/demo-kiosk").size() > reads; }));
     EXPECT_TRUE(kiosk->memberList()->searchField()->text().isEmpty());
 }
 
@@ -148,7 +152,8 @@ TEST_F(KioskScreenTest, TheServiceSaysWhichPunchItRecorded)
     ASSERT_TRUE(choose(kiosk, "Ana Souza"));
     typePin(kiosk, "1234");
     service().replace("POST", "/v1/public/time-clock/demo-kiosk/punch",
-        FakeAnswer::json(QJsonObject { { "type", "lunch_out" }, { "name", "Ana Souza" }, { "punched_at_local", "12:01" } }));
+        FakeAnswer::json(
+            QJsonObject { { "type", "lunch_out" }, { "name", "Ana Souza" }, { "punched_at_local", "12:01" } }));
     confirmKey(kiosk)->click();
     ASSERT_TRUE(waitUntil([kiosk] { return kiosk->step() == TimeClockKioskScreen::Step::done; }));
     EXPECT_EQ(findNamed<QLabel>(kiosk, "kioskConfirmation")->text(), u"Saída registrada");
@@ -182,15 +187,16 @@ TEST_F(KioskScreenTest, RulesOfTheMemberBeforeAnythingIsSent)
 
 TEST_F(KioskScreenTest, ASelfieGoesInsideThePunch)
 {
-    devService().store().update("time_clock_settings", "7",
-        { { "setting", QJsonObject { { "enabled", true }, { "require_selfie", true } } } });
+    devService().store().update(
+        "time_clock_settings", "7", { { "setting", QJsonObject { { "enabled", true }, { "require_selfie", true } } } });
     const StandInCamera camera(scope(), [] { return CameraPhoto::taken("face"); });
     auto* kiosk = open();
     ASSERT_TRUE(choose(kiosk, "Marcos Vieira"));
     typePin(kiosk, "7777");
     confirmKey(kiosk)->click();
     ASSERT_TRUE(waitUntil([kiosk] { return kiosk->step() == TimeClockKioskScreen::Step::done; }));
-    EXPECT_EQ(kioskPunches().back().json().toObject().value("selfie_base64"), QString::fromLatin1(QByteArray("face").toBase64()));
+    EXPECT_EQ(kioskPunches().back().json().toObject().value("selfie_base64"),
+        QString::fromLatin1(QByteArray("face").toBase64()));
     EXPECT_TRUE(service().requestsTo("POST", "/v1/files/upload-url").empty()) << "no stored file from a kiosk";
 }
 
@@ -215,8 +221,9 @@ TEST_F(KioskScreenTest, WithoutTheServiceItKeepsTrying)
 {
     bool down = true;
     service().replace("GET", "/v1/public/time-clock/demo-kiosk", [&down](const RecordedRequest&) {
-        return down ? FakeAnswer::dropped()
-                    : FakeAnswer::json(QJsonObject { { "clinic_name", "Clínica Demonstração" }, { "members", QJsonArray {} } });
+        return down
+            ? FakeAnswer::dropped()
+            : FakeAnswer::json(QJsonObject { { "clinic_name", "Clínica Demonstração" }, { "members", QJsonArray {} } });
     });
     auto* kiosk = open();
     EXPECT_EQ(kiosk->errorText(), u"Sem conexão com o servidor. Reconectando automaticamente…");
@@ -230,10 +237,12 @@ TEST_F(KioskScreenTest, WithoutTheServiceItKeepsTrying)
 TEST_F(KioskScreenTest, LinksWithoutAKnownDevice)
 {
     auto* unconfigured = open(QString());
-    EXPECT_EQ(unconfigured->errorText(), u"Dispositivo não configurado. Abra o link do kiosk gerado em Ponto → Configurações.");
+    EXPECT_EQ(unconfigured->errorText(),
+        u"Dispositivo não configurado. Abra o link do kiosk gerado em Ponto → Configurações.");
     EXPECT_TRUE(service().requestsTo("GET", "/v1/public/time-clock/").empty());
     auto* removed = open(QStringLiteral("antigo"));
     EXPECT_EQ(removed->errorText(), u"Dispositivo desativado. Peça ao administrador um novo link.");
     clock.advance(TimeClockKioskScreen::retryInterval);
-    EXPECT_EQ(service().requestsTo("GET", "/v1/public/time-clock/antigo").size(), 1u) << "a removed device is not retried";
+    EXPECT_EQ(service().requestsTo("GET", "/v1/public/time-clock/antigo").size(), 1u)
+        << "a removed device is not retried";
 }

@@ -46,7 +46,8 @@ protected:
     {
         auto* screen = show(new TimeClockSettingsScreen);
         TimeClockLocationSettings* section = screen->locations();
-        EXPECT_TRUE(waitUntil([section] { return section->state().hasValue() || !section->state().error().isEmpty(); }));
+        EXPECT_TRUE(
+            waitUntil([section] { return section->state().hasValue() || !section->state().error().isEmpty(); }));
         return section;
     }
 
@@ -97,8 +98,9 @@ TEST_F(LocationSettingsTest, APlaceIsAddedByTappingTheMap)
     EXPECT_EQ(dialog->latitudeField()->text(), QString::number(tapped.latitude, 'f', 6));
     EXPECT_EQ(dialog->map()->camera().zoom, 16) << "the first tap brings the camera to the pin";
     retype(dialog->radiusField(), "5");
-    EXPECT_NEAR(dialog->map()->canvas()->radiusPixels() * mapMetresPerPixel(tapped.latitude, dialog->map()->camera().zoom),
-        10, 0.01)
+    EXPECT_NEAR(
+        dialog->map()->canvas()->radiusPixels() * mapMetresPerPixel(tapped.latitude, dialog->map()->camera().zoom), 10,
+        0.01)
         << "a radius under ten draws the smallest circle";
     click(dialog, "Salvar local");
     EXPECT_EQ(fieldFrameOf(dialog->radiusField())->errorText(), u"Informe de 10 a 5.000 metros.");
@@ -146,8 +148,8 @@ TEST_F(LocationSettingsTest, ARefusedSaveKeepsTheDialogAndEverythingTyped)
     ASSERT_TRUE(waitUntil([dialog] { return visibleDialog<TimeClockLocationDialog>() != dialog; }));
     ASSERT_EQ(saves().size(), 2u);
     EXPECT_EQ(saves().back().json().toObject().value("locations").toArray().at(0).toObject().value("id"), "loc-centro");
-    ASSERT_TRUE(waitUntil(
-        [section] { return section->locations().first().value("name").toString() == u"Unidade Paulista"; }));
+    ASSERT_TRUE(
+        waitUntil([section] { return section->locations().first().value("name").toString() == u"Unidade Paulista"; }));
 }
 
 TEST_F(LocationSettingsTest, APlaceIsRemovedOnlyWhenConfirmed)

@@ -43,14 +43,15 @@ protected:
         dev::DemoStore& store = devService().store();
         QJsonObject setting = store.find("time_clock_settings", "1")->value("setting").toObject();
         setting.insert("show_punch_reminder", true);
-        setting.insert("schedule",
-            QJsonObject { { "3", QJsonArray { QJsonObject { { "start", start }, { "end", "18:00" } } } } });
+        setting.insert(
+            "schedule", QJsonObject { { "3", QJsonArray { QJsonObject { { "start", start }, { "end", "18:00" } } } } });
         store.update("time_clock_settings", "1", { { "setting", setting } });
     }
 
     TimeClockShortcut* openShortcut()
     {
-        auto* shortcut = show(new TimeClockShortcut("1:1", [this] { return mayRemind; }, false));
+        auto* shortcut = show(new TimeClockShortcut(
+            "1:1", [this] { return mayRemind; }, false));
         EXPECT_TRUE(waitUntil([shortcut] { return !shortcut->status().isEmpty(); }));
         return shortcut;
     }

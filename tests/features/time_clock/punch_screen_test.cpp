@@ -45,7 +45,10 @@ public:
         : m_allowed(allowed)
     {
     }
-    GeoPermission checkPermission() override { return m_allowed ? GeoPermission::whileInUse : GeoPermission::deniedForever; }
+    GeoPermission checkPermission() override
+    {
+        return m_allowed ? GeoPermission::whileInUse : GeoPermission::deniedForever;
+    }
     QCoro::Task<GeoPermission> requestPermission() override { co_return checkPermission(); }
     QCoro::Task<GeoPosition> currentPosition(GeoAccuracy, std::chrono::milliseconds) override
     {
@@ -66,8 +69,9 @@ protected:
     {
         ScreenTest::SetUp();
         scope().overrideWithValue<AppClock>(appClockProvider, clock);
-        scope().overrideWith(geoFacilityProvider,
-            [this](ProviderScope&) { return std::unique_ptr<GeoFacility>(std::make_unique<PunchTestGeo>(positionAllowed)); });
+        scope().overrideWith(geoFacilityProvider, [this](ProviderScope&) {
+            return std::unique_ptr<GeoFacility>(std::make_unique<PunchTestGeo>(positionAllowed));
+        });
         session();
         resizeWindow(1024, 700);
         // A plain member: nothing asked of the device.
@@ -87,7 +91,10 @@ protected:
         store.update("time_clock_settings", "1", update);
     }
 
-    void switchOn(const char* name) { devService().store().update("time_clock_demo_switches", "1", { { name, true } }); }
+    void switchOn(const char* name)
+    {
+        devService().store().update("time_clock_demo_switches", "1", { { name, true } });
+    }
 
     TimeClockPunchScreen* open()
     {
@@ -98,10 +105,7 @@ protected:
 
     std::vector<RecordedRequest> punches() { return service().requestsTo("POST", "/v1/time-clock/punch"); }
 
-    static JsonList todayEntries(TimeClockPunchScreen* screen)
-    {
-        return readList(screen->status(), u"entries_today");
-    }
+    static JsonList todayEntries(TimeClockPunchScreen* screen) { return readList(screen->status(), u"entries_today"); }
 
     bool punchAndWait(TimeClockPunchScreen* screen, const QString& label)
     {
@@ -128,11 +132,13 @@ TEST_F(PunchScreenTest, AWholeDayFromEntryToExit)
     auto* screen = open();
     EXPECT_EQ(badgeOf(screen), u"Fora");
     EXPECT_TRUE(shows(screen, "Nenhuma batida registrada hoje."));
-    EXPECT_EQ(screen->todayCard()->workedText(), u"Trabalhado: 00h00 · Jornada: 09h00") << "a Wednesday of 08–12, 13–18";
+    EXPECT_EQ(screen->todayCard()->workedText(), u"Trabalhado: 00h00 · Jornada: 09h00")
+        << "a Wednesday of 08–12, 13–18";
 
     ASSERT_TRUE(punchAndWait(screen, "Registrar entrada"));
     ASSERT_TRUE(waitUntil([screen] { return badgeOf(screen) == u"Dentro"; }));
-    EXPECT_TRUE(noticesOn(window()).contains("Entrada registrada às 11:30.")) << noticesOn(window()).join("|").toStdString();
+    EXPECT_TRUE(noticesOn(window()).contains("Entrada registrada às 11:30."))
+        << noticesOn(window()).join("|").toStdString();
     EXPECT_FALSE(punches().back().json().toObject().contains("kind")) << "an entry sends no kind";
     EXPECT_FALSE(punches().back().json().toObject().contains("geo_latitude"));
     EXPECT_TRUE(button(screen, "Registrar saída") && button(screen, "Almoço"));
@@ -214,7 +220,8 @@ TEST_F(PunchScreenTest, ARefusalShowsTheServicesFirstReason)
     auto* screen = open();
     switchOn("refuse_punch");
     ASSERT_TRUE(punchAndWait(screen, "Registrar entrada"));
-    ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains("O ponto está bloqueado nesta demonstração."); }));
+    ASSERT_TRUE(
+        waitUntil([this] { return noticesOn(window()).contains("O ponto está bloqueado nesta demonstração."); }));
     EXPECT_EQ(punches().size(), 1u) << "a refusal is not tried again";
     EXPECT_EQ(badgeOf(screen), u"Fora");
 }
@@ -228,7 +235,8 @@ TEST_F(PunchScreenTest, ASelfieMemberPunchesWithTheCamerasPhoto)
     EXPECT_EQ(screen->findChild<QLabel*>("punchRequirements")->text(), u"selfie obrigatória ao bater o ponto");
 
     click(screen, "Registrar entrada");
-    ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains("A selfie é obrigatória para registrar o ponto."); }));
+    ASSERT_TRUE(
+        waitUntil([this] { return noticesOn(window()).contains("A selfie é obrigatória para registrar o ponto."); }));
     EXPECT_TRUE(punches().empty()) << "nothing is sent without the photo";
 
     next = CameraPhoto::taken(QByteArray("\xFF\xD8 selfie", 9));
@@ -278,8 +286,8 @@ TEST_F(PunchScreenTest, AFarPlaceIsRefusedUnderTheBlockRule)
     // Without a position, required, nothing is sent.
     click(screen, "Registrar entrada");
     ASSERT_TRUE(waitUntil([this] {
-        return noticesOn(window()).contains(
-            "A localização é obrigatória. Ligue a localização do celular e permita o acesso ao aplicativo nos ajustes.");
+        return noticesOn(window()).contains("A localização é obrigatória. Ligue a localização do celular e permita o "
+                                            "acesso ao aplicativo nos ajustes.");
     }));
     EXPECT_TRUE(punches().empty());
     EXPECT_TRUE(service().requestsTo("POST", "/v1/time-clock/check-location").empty());
@@ -294,9 +302,9 @@ TEST_F(PunchScreenTest, AFarPlaceIsRefusedUnderTheBlockRule)
     ASSERT_TRUE(waitUntil([screen] { return !screen->flow()->isBusy(); }));
     EXPECT_TRUE(punches().empty()) << "the refused check stops the punch";
     const QStringList shown = noticesOn(window());
-    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
-        [](const QString& text) { return text.startsWith("Você está fora dos locais permitidos"); }))
-        << shown.join(" | ").toStdString();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const QString& text) {
+        return text.startsWith("Você está fora dos locais permitidos");
+    })) << shown.join(" | ").toStdString();
 }
 
 TEST_F(PunchScreenTest, TheFaceIsEnrolledBeforeTheFirstPunch)

@@ -50,7 +50,8 @@ QString segmentsText(const QJsonArray& segments)
 {
     QStringList parts;
     for (const QJsonValue& segment : segments)
-        parts.append(segment.toObject().value(u"start").toString() + u'-' + segment.toObject().value(u"end").toString());
+        parts.append(
+            segment.toObject().value(u"start").toString() + u'-' + segment.toObject().value(u"end").toString());
     return parts.join(QStringLiteral(", "));
 }
 
@@ -117,7 +118,8 @@ TEST(TimeClockRecords, WorkedMinutesStateAndFormats)
     EXPECT_EQ(timeClockPunchState({}), PunchState::out);
     EXPECT_EQ(timeClockPunchState(exitFirst), PunchState::out);
 
-    const JsonList atLunch { clockEntry("in", "2026-12-16T11:00:00Z"), clockEntry("lunch_out", "2026-12-16T17:25:00Z") };
+    const JsonList atLunch { clockEntry("in", "2026-12-16T11:00:00Z"),
+        clockEntry("lunch_out", "2026-12-16T17:25:00Z") };
     EXPECT_EQ(timeClockPunchState(atLunch), PunchState::lunch);
     EXPECT_EQ(timeClockLunchText(*timeClockLunchSeconds(atLunch, now)), u"1h05m");
     EXPECT_FALSE(timeClockLunchSeconds(lunchDay, now));
@@ -253,7 +255,8 @@ TEST(TimeClockCoordinates, ReadingPlacesAndTheirBadges)
         { QStringLiteral("12."), true, std::nullopt }, { QStringLiteral("91"), true, std::nullopt },
         { QJsonValue(true), true, std::nullopt }, { QJsonValue(), true, std::nullopt } };
     for (const auto& v : values)
-        EXPECT_EQ(timeClockCoordinate(v.value, v.latitude), v.read) << QJsonDocument(QJsonArray { v.value }).toJson().constData();
+        EXPECT_EQ(timeClockCoordinate(v.value, v.latitude), v.read)
+            << QJsonDocument(QJsonArray { v.value }).toJson().constData();
 
     const QJsonObject texts { { "geo_latitude", "-23.5505" }, { "geo_longitude", "-46.6333" } };
     EXPECT_EQ(timeClockEntryCoordinates(texts), (TimeClockPoint { -23.5505, -46.6333 }));
@@ -352,10 +355,12 @@ TEST(PunchReminderRule, DueNearABoundaryOncePerPunch)
         // The same moment written in UTC: the boundary is the clinic's 08:00, not 10:50's.
         { "written in UTC", status("2026-05-04T10:50:00Z", none), "2026-05-04:start:08:00" },
         { "UTC day after the clinic's", status("2026-05-05T00:05:00Z", none), nullptr },
-        { "punched 30 minutes before", status("2026-05-04T07:55:00-03:00", QJsonArray { clockEntry("in", "2026-05-04T07:30:00-03:00") }),
+        { "punched 30 minutes before",
+            status("2026-05-04T07:55:00-03:00", QJsonArray { clockEntry("in", "2026-05-04T07:30:00-03:00") }),
             nullptr },
         { "punched 30 and a half minutes before",
-            status("2026-05-04T07:55:00-03:00", QJsonArray { clockEntry("in", "2026-05-04T07:29:30-03:00") }), nullptr },
+            status("2026-05-04T07:55:00-03:00", QJsonArray { clockEntry("in", "2026-05-04T07:29:30-03:00") }),
+            nullptr },
         { "punched 31 minutes before",
             status("2026-05-04T07:55:00-03:00", QJsonArray { clockEntry("in", "2026-05-04T07:29:00-03:00") }),
             "2026-05-04:start:08:00" },
@@ -364,7 +369,8 @@ TEST(PunchReminderRule, DueNearABoundaryOncePerPunch)
             "2026-05-04:start:08:00" },
         { "exit after twelve", status("2026-05-04T12:05:00-03:00", none, "out"), "2026-05-04:end:12:00" },
         { "exit punched for lunch",
-            status("2026-05-04T12:05:00-03:00", QJsonArray { clockEntry("lunch_out", "2026-05-04T12:01:00-03:00") }, "out"),
+            status("2026-05-04T12:05:00-03:00", QJsonArray { clockEntry("lunch_out", "2026-05-04T12:01:00-03:00") },
+                "out"),
             nullptr },
         { "second start of the day", status("2026-05-04T12:55:00-03:00", none), "2026-05-04:start:13:00" },
         { "Sunday reads key 0", status("2026-05-03T08:52:00-03:00", none), "2026-05-03:start:09:00" },
@@ -437,8 +443,9 @@ TEST(TimeClockLocationForm, FieldsAndTheRecordSent)
     EXPECT_TRUE(locationLongitudeError("200"));
 
     const QJsonObject record = timeClockLocationRecord("id-1", { "  Clínica Centro ", "   ", "-23,5", "-46.6", "150" });
-    EXPECT_EQ(record, (QJsonObject { { "id", "id-1" }, { "name", "Clínica Centro" }, { "address", QJsonValue() },
-                          { "latitude", -23.5 }, { "longitude", -46.6 }, { "radius_meters", 150 } }));
+    EXPECT_EQ(record,
+        (QJsonObject { { "id", "id-1" }, { "name", "Clínica Centro" }, { "address", QJsonValue() },
+            { "latitude", -23.5 }, { "longitude", -46.6 }, { "radius_meters", 150 } }));
     const JsonList places { { { "id", "a" } }, { { "id", "b" } } };
     EXPECT_EQ(withTimeClockLocation(places, { { "id", "c" } }, std::nullopt).last().value("id"), "c");
     EXPECT_EQ(withTimeClockLocation(places, { { "id", "B" } }, 1).at(1).value("id"), "B");
@@ -455,8 +462,9 @@ TEST(TimeClockErrorText, FirstFieldErrorThenMessageThenFallback)
         const char* text;
     } cases[] = {
         { "field errors",
-            clockFailure(422, QJsonObject { { "message", "Dados inválidos" },
-                                  { "errors", QJsonObject { { "geo", QJsonArray { "Fora do raio", "outro" } } } } }),
+            clockFailure(422,
+                QJsonObject { { "message", "Dados inválidos" },
+                    { "errors", QJsonObject { { "geo", QJsonArray { "Fora do raio", "outro" } } } } }),
             "Fora do raio" },
         { "empty errors", clockFailure(422, QJsonObject { { "errors", QJsonObject {} }, { "message", "Recusado" } }),
             "Recusado" },

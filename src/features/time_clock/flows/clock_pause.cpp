@@ -18,7 +18,8 @@ void ClockPause::await_suspend(std::coroutine_handle<> waiting)
 {
     // Resumed from the event loop rather than inside the timer's own call, which then still runs.
     *m_timer = m_clock->start(m_wait, TimerRepeat::once, [waiting] {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [waiting] { waiting.resume(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [waiting] { waiting.resume(); }, Qt::QueuedConnection);
     });
 }
 

@@ -64,8 +64,7 @@ void TimeClockPunchFlow::notify(const QString& text) const
 
 TimeClockPunchFlow::Baseline TimeClockPunchFlow::baselineNow() const
 {
-    return { timeClockEntryIds(timeClockEntriesToday(m_host.status())),
-        m_host.now().addSecs(-punchClockSlackSeconds) };
+    return { timeClockEntryIds(timeClockEntriesToday(m_host.status())), m_host.now().addSecs(-punchClockSlackSeconds) };
 }
 
 void TimeClockPunchFlow::rememberUnconfirmed(const Baseline& baseline)
@@ -111,8 +110,7 @@ QCoro::Task<void> TimeClockPunchFlow::runPunch(QString kind)
     const QJsonObject status = m_host.status();
     const PunchRules rules = PunchRules::of(status);
     const Baseline baseline = baselineNow();
-    QCoro::Task<PunchPreparation> preparing
-        = preparePunch(m_page, rules, &checkMemberLocation, SelfieForm::storedFile);
+    QCoro::Task<PunchPreparation> preparing = preparePunch(m_page, rules, &checkMemberLocation, SelfieForm::storedFile);
     const PunchPreparation prepared = co_await std::move(preparing);
     if (!self || !m_page || prepared.stop == PunchPreparation::Stop::gone)
         co_return;
@@ -138,7 +136,8 @@ QCoro::Task<void> TimeClockPunchFlow::runPunch(QString kind)
     co_await std::move(refreshing);
 }
 
-QCoro::Task<std::optional<QJsonObject>> TimeClockPunchFlow::send(PreparedPunch prepared, QString kind, Baseline baseline)
+QCoro::Task<std::optional<QJsonObject>> TimeClockPunchFlow::send(
+    PreparedPunch prepared, QString kind, Baseline baseline)
 {
     QPointer<TimeClockPunchFlow> self(this);
     TimeClockPunch punch;
@@ -239,9 +238,10 @@ QCoro::Task<void> TimeClockPunchFlow::enrollFace()
         co_return;
     QPointer<TimeClockPunchFlow> self(this);
     const ConfirmOptions consent { .title = QStringLiteral("Cadastrar foto para o ponto"),
-        .message = QStringLiteral("A clínica habilitou a conferência facial. Capture uma foto sua, sozinho e de frente. "
-                                  "Ela será usada para comparar seu rosto nas próximas batidas, somente nesta clínica. "
-                                  "Para trocar o cadastro depois, peça ao responsável pelo ponto."),
+        .message
+        = QStringLiteral("A clínica habilitou a conferência facial. Capture uma foto sua, sozinho e de frente. "
+                         "Ela será usada para comparar seu rosto nas próximas batidas, somente nesta clínica. "
+                         "Para trocar o cadastro depois, peça ao responsável pelo ponto."),
         .confirmLabel = QStringLiteral("Entendi, cadastrar foto") };
     QCoro::Task<bool> asking = confirmAction(m_page, consent);
     const bool agreed = co_await std::move(asking);

@@ -46,8 +46,7 @@ QCoro::Task<PunchPreparation> preparePunch(
             co_return stoppedPreparation(Stop::positionRequired);
     }
     if (rules.checksLocation()) {
-        const std::optional<double> latitude
-            = punch.position ? std::optional(punch.position->latitude) : std::nullopt;
+        const std::optional<double> latitude = punch.position ? std::optional(punch.position->latitude) : std::nullopt;
         const std::optional<double> longitude
             = punch.position ? std::optional(punch.position->longitude) : std::nullopt;
         QCoro::Task<void> checked = check(latitude, longitude);

@@ -44,8 +44,8 @@ QList<MinuteSpan> storedSpans(const QJsonValue& storedDay)
             = spanOf(segmentTime(segment.value(u"start")), segmentTime(segment.value(u"end"))))
             spans.append(*span);
     }
-    std::stable_sort(spans.begin(), spans.end(),
-        [](const MinuteSpan& a, const MinuteSpan& b) { return a.start < b.start; });
+    std::stable_sort(
+        spans.begin(), spans.end(), [](const MinuteSpan& a, const MinuteSpan& b) { return a.start < b.start; });
     return spans;
 }
 
@@ -116,9 +116,7 @@ QList<JornadaDayEntry> jornadaDayFromSegments(const QJsonValue& storedDay)
         else
             merged.append(spans[i]);
     }
-    QList<JornadaDayEntry> outline {
-        { jornadaHmText(merged.first().start), jornadaHmText(merged.last().end), false }
-    };
+    QList<JornadaDayEntry> outline { { jornadaHmText(merged.first().start), jornadaHmText(merged.last().end), false } };
     for (qsizetype i = 1; i < merged.size(); ++i)
         outline.append({ jornadaHmText(merged[i - 1].end), jornadaHmText(merged[i].start), true });
     return outline;
@@ -126,8 +124,8 @@ QList<JornadaDayEntry> jornadaDayFromSegments(const QJsonValue& storedDay)
 
 JornadaSegments jornadaSegmentsFromDay(const QList<JornadaDayEntry>& outline, const QString& label)
 {
-    const auto work = std::find_if(
-        outline.cbegin(), outline.cend(), [](const JornadaDayEntry& entry) { return !entry.isBreak; });
+    const auto work
+        = std::find_if(outline.cbegin(), outline.cend(), [](const JornadaDayEntry& entry) { return !entry.isBreak; });
     if (work == outline.cend())
         return {};
     const std::optional<MinuteSpan> day = spanOf(work->start, work->end);
@@ -144,8 +142,8 @@ JornadaSegments jornadaSegmentsFromDay(const QList<JornadaDayEntry>& outline, co
             return { {}, outsideDayError(label, entry, *work) };
         pauses.append({ std::max(pause->start, day->start), std::min(pause->end, day->end) });
     }
-    std::stable_sort(pauses.begin(), pauses.end(),
-        [](const MinuteSpan& a, const MinuteSpan& b) { return a.start < b.start; });
+    std::stable_sort(
+        pauses.begin(), pauses.end(), [](const MinuteSpan& a, const MinuteSpan& b) { return a.start < b.start; });
     QJsonArray segments;
     int cursor = day->start;
     for (const MinuteSpan& pause : std::as_const(pauses)) {

@@ -80,8 +80,8 @@ TimeClockPoint mapDestination(const TimeClockPoint& origin, double bearingDegree
     cosSigma = std::cos(sigma);
     cos2SigmaM = std::cos(2 * sigma1 + sigma);
     const double x = sinU1 * sinSigma - cosU1 * cosSigma * cosAlpha1;
-    const double latitude = std::atan2(sinU1 * cosSigma + cosU1 * sinSigma * cosAlpha1,
-        (1 - wgs84F) * std::sqrt(sinAlpha * sinAlpha + x * x));
+    const double latitude = std::atan2(
+        sinU1 * cosSigma + cosU1 * sinSigma * cosAlpha1, (1 - wgs84F) * std::sqrt(sinAlpha * sinAlpha + x * x));
     const double lambda = std::atan2(sinSigma * sinAlpha1, cosU1 * cosSigma - sinU1 * sinSigma * cosAlpha1);
     const double c = wgs84F / 16 * cosSqAlpha * (4 + wgs84F * (4 - 3 * cosSqAlpha));
     const double l = lambda

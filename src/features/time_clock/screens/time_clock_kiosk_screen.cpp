@@ -181,7 +181,8 @@ void TimeClockKioskScreen::load()
                 m_errorText = kioskRemoved;
             } else {
                 m_errorText = kioskOffline;
-                m_retryTimer = readProvider(appClockProvider).start(retryInterval, TimerRepeat::once, [this] { load(); });
+                m_retryTimer
+                    = readProvider(appClockProvider).start(retryInterval, TimerRepeat::once, [this] { load(); });
             }
             setStep(Step::deviceError);
         });
@@ -325,8 +326,8 @@ QWidget* TimeClockKioskScreen::buildPinStep()
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setSpacing(12);
-    column->addWidget(new AppSelectAvatar(name, member.value(u"avatar_url").toString(), 56, content), 0,
-        Qt::AlignHCenter);
+    column->addWidget(
+        new AppSelectAvatar(name, member.value(u"avatar_url").toString(), 56, content), 0, Qt::AlignHCenter);
     auto* title = new QLabel(name, content);
     title->setProperty("textRole", QStringLiteral("subtitle"));
     title->setAlignment(Qt::AlignCenter);
@@ -374,8 +375,8 @@ QWidget* TimeClockKioskScreen::buildDone()
     confirmation->setProperty("textRole", QStringLiteral("title"));
     confirmation->setAlignment(Qt::AlignCenter);
     column->addWidget(confirmation);
-    auto* who = new QLabel(answer.value(u"name").toString() + QStringLiteral(" — ")
-            + answer.value(u"punched_at_local").toString(),
+    auto* who = new QLabel(
+        answer.value(u"name").toString() + QStringLiteral(" — ") + answer.value(u"punched_at_local").toString(),
         content);
     who->setObjectName(QStringLiteral("kioskConfirmationWho"));
     who->setProperty("textRole", QStringLiteral("muted"));

@@ -76,7 +76,10 @@ QDateTime TimeClockPunchScreen::now() const { return deviceNow().addSecs(m_offse
 
 PunchState TimeClockPunchScreen::punchState() const { return timeClockPunchState(timeClockEntriesToday(status())); }
 
-int TimeClockPunchScreen::workedMinutes() const { return timeClockWorkedMinutes(timeClockEntriesToday(status()), now()); }
+int TimeClockPunchScreen::workedMinutes() const
+{
+    return timeClockWorkedMinutes(timeClockEntriesToday(status()), now());
+}
 
 QCoro::Task<void> TimeClockPunchScreen::load(bool showLoading)
 {
@@ -157,10 +160,21 @@ QWidget* TimeClockPunchScreen::buildBody()
     cards->setContentsMargins(0, 0, 0, 0);
     cards->setSpacing(16);
     const QPointer<TimeClockPunchScreen> self(this);
-    m_punchCard = new PunchClockCard(PunchCardActions {
-        .punch = [self] { if (self) self->m_flow->punch(QStringLiteral("work")); },
-        .lunch = [self] { if (self) self->m_flow->punch(QStringLiteral("lunch")); },
-        .enrollFace = [self] { if (self) self->m_flow->enrollFace(); } });
+    m_punchCard = new PunchClockCard(PunchCardActions { .punch =
+                                                            [self] {
+                                                                if (self)
+                                                                    self->m_flow->punch(QStringLiteral("work"));
+                                                            },
+        .lunch =
+            [self] {
+                if (self)
+                    self->m_flow->punch(QStringLiteral("lunch"));
+            },
+        .enrollFace =
+            [self] {
+                if (self)
+                    self->m_flow->enrollFace();
+            } });
     m_punchCard->setStatus(current);
     m_punchCard->setBusy(m_flow->isBusy());
     cards->addWidget(punchSurface(m_punchCard, column));

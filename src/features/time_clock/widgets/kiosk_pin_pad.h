@@ -40,7 +40,6 @@ private:
     QLabel* m_message;
     QPushButton* m_confirm = nullptr;
     int m_filled = 0;
-
 };
 
 } // namespace oravela

@@ -92,7 +92,8 @@ void PunchClockCard::setStatus(const QJsonObject& status)
 void PunchClockCard::setNow(const QDateTime& wallClock, const QDateTime& instant)
 {
     m_clock->setText(wallClock.toString(QStringLiteral("HH:mm:ss")));
-    m_date->setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(wallClock.date(), QStringLiteral("dddd, d 'de' MMMM")));
+    m_date->setText(
+        QLocale(QLocale::Portuguese, QLocale::Brazil).toString(wallClock.date(), QStringLiteral("dddd, d 'de' MMMM")));
     const std::optional<qint64> lunch = timeClockLunchSeconds(m_entries, instant);
     m_lunch->setVisible(lunch.has_value());
     if (lunch)
@@ -133,11 +134,13 @@ void PunchClockCard::buildActions()
     if (timeClockNeedsFaceEnrollment(m_status)) {
         column->addWidget(makeWrappedLabel(
             QStringLiteral("Antes da primeira batida com conferência facial, cadastre uma foto sua."), m_actionsBox));
-        column->addWidget(add(QStringLiteral("Cadastrar minha foto"), QStringLiteral("face"), true, m_actions.enrollFace));
+        column->addWidget(
+            add(QStringLiteral("Cadastrar minha foto"), QStringLiteral("face"), true, m_actions.enrollFace));
     } else {
         switch (timeClockPunchState(m_entries)) {
         case PunchState::lunch:
-            column->addWidget(add(QStringLiteral("Voltar do almoço"), QStringLiteral("restaurant"), true, m_actions.lunch));
+            column->addWidget(
+                add(QStringLiteral("Voltar do almoço"), QStringLiteral("restaurant"), true, m_actions.lunch));
             break;
         case PunchState::working: {
             auto* line = new QHBoxLayout;

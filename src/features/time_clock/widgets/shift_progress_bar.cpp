@@ -51,8 +51,8 @@ void ShiftProgressBar::paintEvent(QPaintEvent*)
     painter.setClipPath(clip);
     painter.fillRect(track, withOpacity(accent.primary, 0.14));
     const QColor done = accent.tertiary.isValid() ? accent.tertiary : accent.secondary;
-    painter.fillRect(
-        QRectF(track.left(), track.top(), track.width() * fill(), track.height()), isComplete() ? done : accent.primary);
+    painter.fillRect(QRectF(track.left(), track.top(), track.width() * fill(), track.height()),
+        isComplete() ? done : accent.primary);
 }
 
 } // namespace oravela

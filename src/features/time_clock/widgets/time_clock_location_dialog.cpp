@@ -62,7 +62,8 @@ TimeClockLocationDialog::TimeClockLocationDialog(QWidget* context, std::optional
     const TimeClockLocationForm start = timeClockLocationFormOf(m_initial);
     m_saveError = locationErrorLabel(QStringLiteral("timeClockLocationSaveError"));
     fields()->addFullWidthField(m_saveError);
-    m_name = addTextField(QStringLiteral("time-clock-location-name"), QStringLiteral("Nome do local"), start.name, false);
+    m_name
+        = addTextField(QStringLiteral("time-clock-location-name"), QStringLiteral("Nome do local"), start.name, false);
     m_name->setPlaceholderText(QStringLiteral("Ex.: Clínica Centro"));
     m_radius = addTextField(
         QStringLiteral("time-clock-location-radius"), QStringLiteral("Raio permitido (metros)"), start.radius, false);
@@ -72,9 +73,10 @@ TimeClockLocationDialog::TimeClockLocationDialog(QWidget* context, std::optional
         QStringLiteral("Endereço ou referência (opcional)"), start.address, true);
     addLocateRow();
     addMapBlock();
-    m_latitude = addTextField(QStringLiteral("time-clock-location-latitude"), QStringLiteral("Latitude"), start.latitude, false);
-    m_longitude
-        = addTextField(QStringLiteral("time-clock-location-longitude"), QStringLiteral("Longitude"), start.longitude, false);
+    m_latitude = addTextField(
+        QStringLiteral("time-clock-location-latitude"), QStringLiteral("Latitude"), start.latitude, false);
+    m_longitude = addTextField(
+        QStringLiteral("time-clock-location-longitude"), QStringLiteral("Longitude"), start.longitude, false);
     for (QLineEdit* coordinate : { m_latitude, m_longitude })
         coordinate->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     addValidators();
@@ -190,7 +192,10 @@ void TimeClockLocationDialog::setPoint(const TimeClockPoint& point)
     redrawMap();
 }
 
-QString TimeClockLocationDialog::saveError() const { return m_saveError->isVisible() ? m_saveError->text() : QString(); }
+QString TimeClockLocationDialog::saveError() const
+{
+    return m_saveError->isVisible() ? m_saveError->text() : QString();
+}
 
 QString TimeClockLocationDialog::locationMessage() const
 {

@@ -62,7 +62,8 @@ void TimeClockLocationMap::setOnTap(OnTap onTap)
     m_canvas->setTappable(bool(m_onTap));
 }
 
-void TimeClockLocationMap::setView(const std::optional<TimeClockPoint>& point, const std::optional<double>& radiusMetres)
+void TimeClockLocationMap::setView(
+    const std::optional<TimeClockPoint>& point, const std::optional<double>& radiusMetres)
 {
     const bool first = !m_viewSet;
     const bool hadPoint = m_point.has_value();

@@ -240,7 +240,8 @@ QCoro::Task<void> TimeClockLocationSettings::saveList(JsonList places)
             co_return;
         setSaving(false);
         AppNotice::show(this,
-            timeClockErrorText(std::current_exception(), QStringLiteral("Não foi possível salvar os locais. Tente novamente.")));
+            timeClockErrorText(
+                std::current_exception(), QStringLiteral("Não foi possível salvar os locais. Tente novamente.")));
     }
 }
 

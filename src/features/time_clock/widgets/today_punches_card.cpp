@@ -97,7 +97,8 @@ QWidget* TodayPunchesCard::buildRow(const QJsonObject& entry, QWidget* parent)
         line->addWidget(place);
     }
     if (timeClockFlag(entry, u"adjusted")) {
-        line->addWidget(newTimeClockBadge(QStringLiteral("Ajustada"), TimeClockTone::gold, QStringLiteral("edit"), row));
+        line->addWidget(
+            newTimeClockBadge(QStringLiteral("Ajustada"), TimeClockTone::gold, QStringLiteral("edit"), row));
     } else {
         auto* source = new QLabel(timeClockSource(entry.value(u"source").toString()).shortLabel, row);
         source->setProperty("textRole", QStringLiteral("caption"));
