@@ -11,9 +11,9 @@
 
 namespace oravela {
 
-// The weekly schedule of a member (`schedule` of the member setting and of the punch status): weekday keys
-// "0" (Sunday) to "6", each a list of work segments {start, end} written "HH:mm", in time order, apart by a
-// break of at least one minute, never crossing midnight; a day off is absent and an empty week is null.
+// A member's week as stored: a map from the day's digit (Sunday is "0") to its working stretches, each
+// {start, end} in "HH:mm", sorted, with a gap of a minute or more between two and none past midnight. Days
+// without work are left out, and a week without any is null.
 
 // "08:00" (one-digit hours and blanks around are read too) as minutes since midnight. None for anything
 // else, and for a time past the end of the day: minutes from 60 on, hours past 24, 24 with minutes.

@@ -24,10 +24,11 @@ class ClockTimer;
 class KioskMemberList;
 class KioskPinPad;
 
-// The public time clock of a clinic tablet ("/ponto-kiosk?token=…"): the clinic's bar, a large clock and
-// the members enabled on the time clock; a member taps their name, types the PIN and punches, with a
-// selfie and the position when their rules ask. The service decides the entry type. The device is known by
-// its token; a removed device (404) says so, and a device that cannot reach the service keeps trying.
+// A shared tablet of the clinic used as its time clock ("/ponto-kiosk?token=…"), without signing in. People
+// pick themselves from the list under the clock, confirm with their PIN and punch; their own rules decide
+// whether a photo or the position go too, and the service decides whether it is an entry or an exit. The
+// link's token names the device: a device deleted by the clinic says so, one that cannot reach the service
+// retries by itself.
 class TimeClockKioskScreen : public QWidget
 {
     Q_OBJECT
