@@ -34,6 +34,19 @@ void registerProfileRoutes(DevContext& context)
         });
 }
 
+// The team. "fail_reads" of the "members" record of demo_switches makes the list fail, for the screens that
+// must not act on a team they could not read.
+void registerMemberListRoute(DevContext& context)
+{
+    DemoStore& store = context.store();
+    context.onAuthed("GET", "/v1/access/members", [&store](const RecordedRequest&, const QJsonObject&) {
+        const auto switches = store.find(QStringLiteral("demo_switches"), QStringLiteral("members"));
+        if (switches && switches->value(u"fail_reads").toBool())
+            return FakeAnswer::json(QJsonObject { { "message", "Equipe indisponível no momento." } }, 503);
+        return wrapped("members", store.all(QStringLiteral("members")));
+    });
+}
+
 void registerExperienceAdRoutes(DevContext& context)
 {
     context.onAuthed("GET", "/v1/experience/ads",
@@ -94,11 +107,13 @@ void registerAccountRoutes(DevContext& context)
 {
     context.loadArea(QStringLiteral("account"));
     registerProfileRoutes(context);
+    registerMemberListRoute(context);
     registerExperienceAdRoutes(context);
     registerUnitRoutes(context);
     registerAccountUnitRoutes(context);
     registerAccountBrandRoutes(context);
     registerAccountMentorRoutes(context);
+    registerAccessTeamRoutes(context);
 }
 
 } // namespace oravela::dev

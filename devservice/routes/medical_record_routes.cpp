@@ -71,7 +71,8 @@ void registerRecordSideRoutes(DevContext& context)
         const QJsonArray found = ofPatientWhere(store, "open_quotes", r.queryValue("patient_id"));
         const QJsonObject quotes = found.isEmpty() ? QJsonObject {} : found.first().toObject();
         return FakeAnswer::json(QJsonObject { { "total", quotes.value("total").toInt() },
-            { "total_value_cents", quotes.value("total_value_cents").toInteger() } });
+            { "total_value_cents", quotes.value("total_value_cents").toInteger() },
+            { "quotes", quotes.value("quotes").toArray() } });
     });
     // Rows up to the day asked ("to"), compared as days.
     context.onAuthed(

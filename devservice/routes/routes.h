@@ -2,6 +2,11 @@
 
 #include "dev_context.h"
 
+#include <QSet>
+#include <QStringList>
+
+#include <optional>
+
 namespace oravela::dev {
 
 // One function per area with endpoints of its own; each loads the area's demo data and generic routes
@@ -15,6 +20,15 @@ void registerAccountRoutes(DevContext& context);
 void registerAccountUnitRoutes(DevContext& context);
 void registerAccountBrandRoutes(DevContext& context);
 void registerAccountMentorRoutes(DevContext& context);
+// Called by registerAccountRoutes: the team's lookup, invitations, ownership and removals, then the access
+// profiles (their assignability per viewer) and the permissions catalogue.
+void registerAccessTeamRoutes(DevContext& context);
+void registerAccessProfileRoutes(DevContext& context);
+// A JSON list of keys as texts; the keys it stands for (".write" as the module's create, update and delete);
+// what the signed-in user may hand out (none for an owner or administrator without a list: anything).
+QStringList permissionKeyTexts(const QJsonValue& value);
+QSet<QString> expandedPermissionKeys(const QStringList& keys);
+std::optional<QSet<QString>> grantablePermissionsOf(const QJsonObject& user);
 void registerClinicalRoutes(DevContext& context);
 // A patient's budgets: writes, edit history, acceptance link and the plan made from a budget (the list is
 // a generic patient list).
@@ -66,6 +80,8 @@ void registerFinancialPaymentRoutes(DevContext& context);
 // The cash closing, the sales report and the treatment-plans overview (called by registerFinancialRoutes).
 void registerRevenueRoutes(DevContext& context);
 void registerPaymentAccountRoutes(DevContext& context);
+// Money leaving the payment account and Pix receiving (called by registerPaymentAccountRoutes).
+void registerPaymentOutflowRoutes(DevContext& context);
 void registerFiscalRoutes(DevContext& context);
 void registerStockRoutes(DevContext& context);
 // The stock items, their kit components and suppliers (called by registerStockRoutes).
@@ -78,6 +94,9 @@ void registerInboxRoutes(DevContext& context);
 // The clinic's WhatsApp numbers (QR pairing, official validation), teams with the first-responder rule and
 // the dispatch routes; its switches make the gateway absent or a read or save fail.
 void registerWhatsAppRoutes(DevContext& context);
+// The CRM leads with their interactions, tags, bulk actions and loss reasons, and the concierge's reply
+// suggestions.
+void registerCrmRoutes(DevContext& context);
 void registerAppointmentPlanRoutes(DevContext& context);
 // Treatment plans and templates: list, writes, trash, copies, approval and the payment split (their demo
 // records are in the agenda area).
@@ -116,6 +135,12 @@ void registerTranscriptionRoutes(DevContext& context);
 // decisions and the record assistant (called by registerTranscriptionRoutes).
 void registerTranscriptionAiRoutes(DevContext& context);
 
+// Health insurers and their price tables, the TISS terms and ANS operators, patients' insurance cards.
+void registerTissRoutes(DevContext& context);
+// TISS guides of insurer appointments, batches with their files, sending and returns, the summary (called by
+// registerTissRoutes).
+void registerTissBillingRoutes(DevContext& context);
+
 inline void registerAllRoutes(DevContext& context)
 {
     registerAuthRoutes(context);
@@ -142,6 +167,7 @@ inline void registerAllRoutes(DevContext& context)
     registerReleaseRoutes(context);
     registerInboxRoutes(context);
     registerWhatsAppRoutes(context);
+    registerCrmRoutes(context);
     registerAppointmentPlanRoutes(context);
     registerTreatmentPlanRoutes(context);
     registerAppointmentMoneyRoutes(context);
@@ -154,6 +180,7 @@ inline void registerAllRoutes(DevContext& context)
     registerTaskRoutes(context);
     registerPatientDocumentRoutes(context);
     registerTranscriptionRoutes(context);
+    registerTissRoutes(context);
     context.loadOtherAreas();
 }
 

@@ -275,42 +275,6 @@ void registerRoomRoutes(DevContext& context)
         });
 }
 
-// ---- Health insurers -----------------------------------------------------------------------------------
-
-void registerInsurerRoutes(DevContext& context)
-{
-    DemoStore& store = context.store();
-    const QString prices = QStringLiteral("/v1/settings/health-insurers/{id}/prices");
-    context.onAuthed("GET", prices, [&store](const RecordedRequest& r, const QJsonObject&) {
-        QJsonArray found;
-        for (const QJsonValue& price : store.all("health_insurer_prices")) {
-            if (DemoStore::idText(price.toObject().value(u"insurer_id")) == idParam(r))
-                found.append(price);
-        }
-        return wrapped("prices", found);
-    });
-    // The same PUT creates a missing price or replaces an existing one.
-    context.onAuthed("PUT", prices + "/{procedure}", [&store](const RecordedRequest& r, const QJsonObject&) {
-        if (!store.find("health_insurers", idParam(r)))
-            return DevContext::notFound();
-        const QString procedureId = r.params.value("procedure");
-        const QString id = idParam(r) + u'-' + procedureId;
-        QJsonObject price = r.json().toObject();
-        price.insert("insurer_id", idParam(r));
-        price.insert("procedure_id", procedureId);
-        const auto saved = store.update("health_insurer_prices", id, price);
-        if (saved)
-            return wrapped("price", *saved);
-        price.insert("id", id);
-        return wrapped("price", store.create("health_insurer_prices", price));
-    });
-    context.onAuthed("DELETE", prices + "/{procedure}", [&store](const RecordedRequest& r, const QJsonObject&) {
-        return store.remove("health_insurer_prices", idParam(r) + u'-' + r.params.value("procedure"))
-            ? FakeAnswer::empty(204)
-            : DevContext::notFound();
-    });
-}
-
 // ---- Print templates -----------------------------------------------------------------------------------
 
 // One default template per kind: a template made the default takes the mark from the others of its kind.
@@ -520,7 +484,6 @@ void registerSettingsRoutes(DevContext& context)
     context.loadArea(QStringLiteral("settings"));
     registerProcedureRoutes(context);
     registerRoomRoutes(context);
-    registerInsurerRoutes(context);
     registerPrintRoutes(context);
     registerIntegrationRoutes(context);
     registerAiRoutes(context);

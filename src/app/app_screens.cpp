@@ -2,10 +2,12 @@
 
 #include "core/routing/route_table.h"
 #include "core/state/provider_scope.h"
+#include "features/access/access_settings_tabs.h"
 #include "features/agenda/agenda_screens.h"
 #include "features/agenda_settings/agenda_settings_dialog.h"
 #include "features/agenda_settings/agenda_settings_screens.h"
 #include "features/agenda_settings/professional_schedule_dialog.h"
+#include "features/appointment_detail/appointment_insurance_slot.h"
 #include "features/appointment_form/appointment_form_hooks.h"
 #include "features/auth/auth_screens.h"
 #include "features/budgets/budgets_screens.h"
@@ -14,6 +16,11 @@
 #include "features/clinical_media/patient_exams_panel.h"
 #include "features/clinical_media/patient_photos_panel.h"
 #include "features/clinical_notes/clinical_notes_panels.h"
+#include "features/convenios/appointment_insurance_section.h"
+#include "features/convenios/appointment_payer_field.h"
+#include "features/convenios/health_insurers_settings.h"
+#include "features/convenios/insurance_billing.h"
+#include "features/crm/crm_screens.h"
 #include "features/dashboard/dashboard_screens.h"
 #include "features/document_templates/document_templates_settings_tabs.h"
 #include "features/documents/documents_screens.h"
@@ -110,6 +117,31 @@ void appendRecordingText(const MedicalRecordPanelContext& record, const Recordin
 
 } // namespace
 
+void installInsuranceHooks(ProviderScope& scope)
+{
+    scope.read(appointmentFormHooksProvider).payerField = [](AppointmentPayerInputs inputs) {
+        auto* field = new AppointmentPayerField(inputs.patientId, inputs.payer.insurerId, inputs.payer.cardId);
+        QObject::connect(field, &AppointmentPayerField::changed, field,
+            [changed = inputs.changed](const std::optional<QString>& insurer, const std::optional<QString>& card) {
+                if (changed)
+                    changed({ insurer, card });
+            });
+        const QPointer<AppointmentPayerField> alive(field);
+        return AppointmentPayerControl { field, [alive](std::optional<QString> patientId) {
+                                            if (alive)
+                                                alive->setPatientId(std::move(patientId));
+                                        } };
+    };
+    scope.read(appointmentInsuranceSlotProvider).create = [] {
+        auto* section = new AppointmentInsuranceSection;
+        const QPointer<AppointmentInsuranceSection> alive(section);
+        return AppointmentInsuranceBlock { section, [alive](const QJsonObject& appointment) {
+                                              if (alive)
+                                                  alive->setAppointment(appointment);
+                                          } };
+    };
+}
+
 // A module that lands adds its panels here.
 MedicalRecordSlots programMedicalRecordSlots()
 {
@@ -154,6 +186,7 @@ const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider"
         // Screens the appointment form opens from other modules.
         scope.read(appointmentFormHooksProvider).openProfessionalSchedule = showProfessionalScheduleDialog;
         scope.read(appointmentFormHooksProvider).createTreatmentPlan = showTreatmentPlanFormDialog;
+        installInsuranceHooks(scope);
         scope.read(clinicalMediaHooksProvider).manageExamTags
             = [](QWidget* context) { return showRecordTagsManager(context, QStringLiteral("exame")); };
         // The post-visit opens the record's tabs that are there; approving a quote waits for the plans'
@@ -179,6 +212,9 @@ void addFeatureSettingsTabs(SettingsTabRegistry& tabs)
     registerPrintTemplatesSettingsTabs(tabs);
     registerDocumentTemplatesSettingsTabs(tabs);
     registerAgendaSettingsTabs(tabs);
+    registerAccessSettingsTabs(tabs);
+    tabs.add(QStringLiteral("convenios"),
+        [](const SettingsRouteInputs&, QWidget* parent) { return createHealthInsurersSettingsTab(parent); });
     // Added here: the settings page reaches the WhatsApp feature through the patients' screens, so that feature
     // cannot include the page's registry. A new "whatsapp_tab" moves its sub-tab in place.
     tabs.add(
@@ -201,9 +237,9 @@ void registerFeatureScreens(ScreenRegistry& registry)
     addFeatureSettingsTabs(settingsTabs);
     registerSettingsScreens(registry, std::move(settingsTabs));
     registerPatientsScreens(registry);
-    registerPatientRecordScreens(registry, { .plansPanel = [](const QString& patientId) -> QWidget* {
-        return new PatientTreatmentPlansPanel(patientId);
-    } });
+    registerPatientRecordScreens(registry,
+        { .plansPanel = [](const QString& patientId) -> QWidget* { return new PatientTreatmentPlansPanel(patientId); },
+            .insuranceCards = createPatientInsuranceCardsSection });
     registerBudgetsScreens(registry);
     registerDocumentsScreens(registry);
     registerPrescriptionsScreens(registry);
@@ -223,13 +259,15 @@ void registerFeatureScreens(ScreenRegistry& registry)
                         context, std::move(entry), { .cardMachines = std::move(cardMachines) });
                 },
             .reverseReceipt = showReverseReceiptDialog,
-            .mayReverseReceipt = mayReverseReceipt });
+            .mayReverseReceipt = mayReverseReceipt },
+        { .mayShow = canSeeInsuranceBilling, .createTab = createInsuranceBillingTab });
     registerDashboardScreens(registry);
     registerTreatmentPlansScreens(registry);
     registerSignaturesScreens(registry);
     registerPaymentAccountScreens(registry);
     registerTasksScreens(registry);
     registerTimeClockScreens(registry);
+    registerCrmScreens(registry);
     registerModulePlaceholders(registry);
 
     const QStringList missing = registry.missingFrom(appRouteTable());

@@ -18,6 +18,11 @@ void addFeatureSettingsTabs(SettingsTabRegistry& tabs);
 // Fills `registry` with the screens of every feature of the program.
 void registerFeatureScreens(ScreenRegistry& registry);
 
+class ProviderScope;
+
+// The appointment form's "Quem paga" and the appointment detail's insurance block, filled into their slots.
+void installInsuranceHooks(ProviderScope& scope);
+
 // What the clinical record page holds of the other modules (its tabs, side panels and actions).
 MedicalRecordSlots programMedicalRecordSlots();
 

@@ -16,6 +16,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
+#include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
@@ -340,6 +341,8 @@ void AppointmentFormDialog::addPeopleFields(FormFieldGrid* grid)
         [this](const std::optional<QJsonObject>& patient) {
             m_money->setPatient(patient);
             m_model->setPatient(patient);
+            if (m_setPayerPatient)
+                m_setPayerPatient(patient ? jsonIdAsString(patient->value("id")) : std::nullopt);
         });
     grid->addFullWidthField(m_patientSection);
     grid->addFullWidthField(buildPendingPlanHint());
@@ -387,13 +390,16 @@ void AppointmentFormDialog::addWhenFields(FormFieldGrid* grid)
     });
     m_time = new QLineEdit(values.time.toString(u"HH:mm"));
     m_time->setObjectName(QStringLiteral("appointmentTime"));
-    m_time->setInputMask(QStringLiteral("00:00"));
+    // The kit's time mask refuses a digit no time can have ("29:12").
+    installInputFormatter(m_time, AppMasks::newTime());
     auto* timeFrame = new AppFieldFrame(QStringLiteral("Horário"), m_time);
-    timeFrame->setValidator([time = m_time]() -> std::optional<QString> {
-        if (!parseTimeOfDay(time->text()))
-            return QStringLiteral("Informe um horário válido.");
-        return std::nullopt;
-    });
+    timeFrame->setValidator(
+        [time = m_time]() -> std::optional<QString> {
+            if (!parseTimeOfDay(time->text()))
+                return QStringLiteral("Informe um horário válido.");
+            return std::nullopt;
+        },
+        true);
     connect(m_date, &QLineEdit::textEdited, this, &AppointmentFormDialog::readWhen);
     connect(m_time, &QLineEdit::textEdited, this, &AppointmentFormDialog::readWhen);
 
@@ -452,6 +458,7 @@ void AppointmentFormDialog::addActivityFields(FormFieldGrid* grid)
     m_activity->setManage(AppSelectManage {
         [this] { manageCatalogue(createProceduresManageContent()); }, manage, QStringLiteral("Gerenciar atividades") });
     grid->addFieldRow({ m_category, m_subcategory, m_activity });
+    addPayerField(grid);
 
     const AppointmentFormValues& values = m_model->values();
     m_duration = formDigitsEdit(QStringLiteral("appointmentDuration"));
@@ -481,6 +488,28 @@ void AppointmentFormDialog::addActivityFields(FormFieldGrid* grid)
         m_model->changeValues([text = notes->toPlainText()](AppointmentFormValues& values) { values.notes = text; });
     });
     grid->addFullWidthField(new AppFieldFrame(QStringLiteral("Observações"), notes));
+}
+
+void AppointmentFormDialog::addPayerField(FormFieldGrid* grid)
+{
+    const AppointmentFormHooks& hooks = readProvider(appointmentFormHooksProvider);
+    if (!hooks.payerField)
+        return;
+    const AppointmentFormValues& values = m_model->values();
+    AppointmentPayerInputs inputs;
+    inputs.patientId = values.patient ? jsonIdAsString(values.patient->value("id")) : std::nullopt;
+    inputs.payer = { values.healthInsurerId, values.patientInsuranceCardId };
+    inputs.changed = [model = QPointer(m_model)](AppointmentPayer payer) {
+        if (model)
+            model->changeValues([&payer](AppointmentFormValues& changed) {
+                changed.healthInsurerId = payer.insurerId;
+                changed.patientInsuranceCardId = payer.cardId;
+            });
+    };
+    const AppointmentPayerControl payer = hooks.payerField(std::move(inputs));
+    m_setPayerPatient = payer.setPatient;
+    if (payer.widget)
+        grid->addFullWidthField(payer.widget);
 }
 
 void AppointmentFormDialog::addRecurrenceFields(FormFieldGrid* grid)
@@ -821,7 +850,7 @@ QCoro::Task<> AppointmentFormDialog::resolveMainSlot()
         co_return;
     self->takeSlotActor(*choice);
     self->m_date->setText(choice->start.date().toString(u"dd/MM/yyyy"));
-    self->m_time->setText(choice->start.time().toString(u"HH:mm"));
+    setMaskedText(self->m_time, choice->start.time().toString(u"HH:mm"));
     self->readWhen();
 }
 

@@ -70,6 +70,7 @@ private:
     // Shows `content` to manage the catalogue, then reads the catalogue again.
     void manageCatalogue(QWidget* content);
     void addRecurrenceFields(FormFieldGrid* grid);
+    void addPayerField(FormFieldGrid* grid);
     QWidget* buildWeekdayChips();
     // The field with its minus and plus 5 minutes buttons.
     QWidget* durationStepper(QWidget* frame, QLineEdit* edit, const QString& name, bool room);
@@ -96,6 +97,8 @@ private:
     void makeMoneyPanel();
 
     AppointmentFormModel* m_model = nullptr;
+    // Tells the payer field, when there is one, which patient's cards to offer.
+    std::function<void(std::optional<QString>)> m_setPayerPatient;
     AppointmentSave m_save;
 
     AppTabBar* m_tabs = nullptr;

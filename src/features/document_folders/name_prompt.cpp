@@ -73,7 +73,8 @@ QCoro::Task<std::optional<QString>> promptName(QWidget* context, NamePrompt prom
     };
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(save, &QPushButton::clicked, dialog, submit);
-    QObject::connect(edit, &QLineEdit::returnPressed, dialog, submit);
+    if (prompt.submitOnEnter)
+        QObject::connect(edit, &QLineEdit::returnPressed, dialog, submit);
     dialog->setActions({ cancel, save });
     QTimer::singleShot(0, edit, [edit] {
         edit->setFocus(Qt::OtherFocusReason);

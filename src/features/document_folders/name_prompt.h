@@ -18,12 +18,14 @@ struct NamePrompt
     // "<failureContext>: <reason>" when the save fails.
     QString failureContext;
     std::function<QCoro::Task<>(QString name)> save;
+    // Where a name is one of several edits in a row, Enter only ends the typing and "Salvar" saves.
+    bool submitOnEnter = true;
 };
 
 // ModalAnswers key: a test answers with the name as if typed and saved.
 inline const QString namePromptKey = QStringLiteral("documentNamePrompt");
 
-// The dialog "Nome" with "Cancelar" and "Salvar" (Enter saves). The trimmed name is saved while the dialog
+// The dialog "Nome" with "Cancelar" and "Salvar" (Enter saves unless told). The trimmed name is saved while the dialog
 // stays open, so a failure keeps what was typed for another try; a blank name is a cancel and sends
 // nothing. Gives the saved name, or none.
 QCoro::Task<std::optional<QString>> promptName(QWidget* context, NamePrompt prompt);

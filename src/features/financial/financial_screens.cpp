@@ -5,16 +5,16 @@
 
 namespace oravela {
 
-void registerFinancialScreens(ScreenRegistry& registry, FinancialPaymentHooks hooks)
+void registerFinancialScreens(ScreenRegistry& registry, FinancialPaymentHooks hooks, FinancialInsuranceHooks insurance)
 {
-    registry.add(QStringLiteral("FinancialScreen"), [hooks](const ScreenRequest& request, QWidget* parent) {
+    registry.add(QStringLiteral("FinancialScreen"), [hooks, insurance](const ScreenRequest& request, QWidget* parent) {
         FinancialPageRoute route;
         route.status = request.state.query(QStringLiteral("status"));
         route.type = request.state.query(QStringLiteral("type"));
         route.month = request.state.query(QStringLiteral("month"));
         route.entry = request.state.query(QStringLiteral("entry"));
         route.relatorio = request.state.query(QStringLiteral("relatorio"));
-        return new FinancialScreen(route, hooks, parent);
+        return new FinancialScreen(route, hooks, parent, insurance);
     });
 }
 

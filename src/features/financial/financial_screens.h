@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "core/navigation/permissions.h"
 
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
@@ -25,7 +26,16 @@ struct FinancialPaymentHooks
     std::function<bool(const QJsonObject& entry)> mayReverseReceipt;
 };
 
+// The page's "Convênios" tab, given by the application once insurance billing exists; without it the tab is
+// not shown. `mayShow` is asked once, when the page is made, with the signed-in user.
+struct FinancialInsuranceHooks
+{
+    std::function<bool(const UserMap& user)> mayShow;
+    std::function<QWidget*(QWidget* parent)> createTab;
+};
+
 // "FinancialScreen" ("/financeiro").
-void registerFinancialScreens(ScreenRegistry& registry, FinancialPaymentHooks hooks = {});
+void registerFinancialScreens(
+    ScreenRegistry& registry, FinancialPaymentHooks hooks = {}, FinancialInsuranceHooks insurance = {});
 
 } // namespace oravela

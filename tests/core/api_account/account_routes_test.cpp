@@ -33,7 +33,7 @@ QStringList namesOf(const JsonList& records)
 TEST_F(AccountRoutesTest, TeamUnitsAndBranding)
 {
     const JsonList members = waitForTask(api().accessMembers().getMembers());
-    ASSERT_EQ(members.size(), 5);
+    ASSERT_EQ(members.size(), 9);
     EXPECT_EQ(members.first().value(u"role").toString(), QStringLiteral("owner"));
     EXPECT_FALSE(waitForTask(api().accessProfiles().getAccessProfiles()).isEmpty());
 
@@ -41,6 +41,45 @@ TEST_F(AccountRoutesTest, TeamUnitsAndBranding)
 
     const QJsonObject organization = waitForTask(api().units().getOrganization()).value(u"organization").toObject();
     EXPECT_EQ(organization.value(u"settings").toObject().value(u"brand_color").toString(), QStringLiteral("#0F766E"));
+}
+
+// The team's own routes: who an e-mail belongs to, the refused invitation, a profile still held, and whose
+// permissions a profile's change reaches.
+TEST_F(AccountRoutesTest, TeamLookupInvitesAndProfiles)
+{
+    const struct
+    {
+        const char* email;
+        bool member;
+        bool account;
+    } lookups[] = { { "bruno@clinica-demo.dev", true, false }, { "PAULA@clinica-demo.dev", false, true },
+        { "fernanda@clinica-demo.dev", false, false }, { "ninguem@clinica-demo.dev", false, false } };
+    for (const auto& l : lookups) {
+        const QJsonObject found = waitForTask(api().accessMembers().lookupMemberByEmail(QString::fromLatin1(l.email)));
+        EXPECT_EQ(found.value(u"is_member").toBool(), l.member) << l.email;
+        EXPECT_EQ(found.value(u"has_account").toBool(), l.account) << l.email;
+    }
+
+    const auto statusOf = [](auto task) {
+        try {
+            waitForTask(std::move(task));
+        } catch (...) {
+            return failureStatus(std::current_exception());
+        }
+        return 0;
+    };
+    const MemberInvitation refused { "bloqueado@clinica-demo.dev", "Bloqueado", "staff" };
+    EXPECT_EQ(statusOf(api().accessMembers().inviteMember(refused)), 422);
+
+    // The removed member's agenda entry comes back to be offered.
+    const QJsonObject removal = waitForTask(api().accessMembers().removeMember(3));
+    EXPECT_EQ(removal.value(u"agenda_professional").toObject().value(u"id").toString(), u"303");
+
+    const AccessProfileFields fields { "Profissional de saúde", { "dashboard.read", "agenda.read", "agenda.create" } };
+    const QJsonObject kept = waitForTask(api().accessProfiles().updateAccessProfile(QStringLiteral("2"), fields));
+    EXPECT_EQ(kept.value(u"customized_members").toArray(), (QJsonArray { "Dr. Diego Rocha" }));
+    EXPECT_EQ(statusOf(api().accessProfiles().deleteAccessProfile(QStringLiteral("3"))), 422)
+        << "Recepção still has members";
 }
 
 TEST_F(AccountRoutesTest, ChangesAreKept)

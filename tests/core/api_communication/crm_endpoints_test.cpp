@@ -116,6 +116,16 @@ TEST_F(CrmEndpointsTest, LeadChangesAndBulkActions)
             "POST", "/v1/crm/leads/bulk", "",
             QJsonObject { { "lead_ids", QJsonArray { "l1", "l2" } }, { "action", "assign" },
                 { "assigned_user_id", QJsonValue::Null } } },
+        { "bulk assignment sends the member id as a number",
+            [](Api a) {
+                return result(a.crm().bulkCrmLeadsAction(
+                    { "l1" }, "assign", std::nullopt, crmWith<CrmBulkChange>([](CrmBulkChange& c) {
+                        c.assignedUserId = 12;
+                        c.includeAssignedUserId = true;
+                    })));
+            },
+            "POST", "/v1/crm/leads/bulk", "",
+            QJsonObject { { "lead_ids", QJsonArray { "l1" } }, { "action", "assign" }, { "assigned_user_id", 12 } } },
         { "bulk loss leaves the assignee out",
             [](Api a) {
                 return result(a.crm().bulkCrmLeadsAction(
@@ -123,7 +133,7 @@ TEST_F(CrmEndpointsTest, LeadChangesAndBulkActions)
                         c.status = "lost";
                         c.stageId = "s1";
                         c.tagId = "t1";
-                        c.assignedUserId = "7";
+                        c.assignedUserId = 7;
                     })));
             },
             "POST", "/v1/crm/leads/bulk", "",

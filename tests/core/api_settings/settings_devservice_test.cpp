@@ -57,9 +57,19 @@ TEST_F(SettingsRoutesTest, CatalogueRoomsAndInsurers)
     EXPECT_TRUE(waitForTask(api().rooms().deleteAgendaProfessional("304")).value("deactivated").toBool());
     EXPECT_TRUE(waitForTask(api().rooms().getTelemedicineSettings()).value("consent_required").toBool());
 
-    EXPECT_EQ(waitForTask(api().insurerSettings().getHealthInsurers()).size(), 3);
+    EXPECT_EQ(waitForTask(api().insurerSettings().getHealthInsurers()).size(), 5) << "of the three kinds";
     waitForTask(api().insurerSettings().saveHealthInsurerPrice("403", "101", { { "price_cents", 8000 } }));
-    EXPECT_EQ(waitForTask(api().insurerSettings().getHealthInsurerPrices("403")).size(), 1);
+    const JsonList rows = waitForTask(api().insurerSettings().getHealthInsurerPrices("403"));
+    EXPECT_EQ(rows.size(), devService().store().all("procedures").size()) << "one row per service of the clinic";
+    int priced = 0;
+    for (const QJsonObject& row : rows) {
+        if (!row.value(u"price").isObject())
+            continue;
+        ++priced;
+        EXPECT_EQ(row.value(u"procedure_id").toString(), u"101");
+        EXPECT_EQ(row.value(u"price").toObject().value(u"price_cents").toInteger(), 8000);
+    }
+    EXPECT_EQ(priced, 1);
 }
 
 TEST_F(SettingsRoutesTest, DocumentsIntegrationsAiAndNavigation)

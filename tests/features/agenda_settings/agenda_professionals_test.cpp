@@ -9,6 +9,7 @@
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/page/embedded_settings_section.h"
+#include "core/widgets/page/page_scaffold.h"
 #include "features/agenda_settings/models/agenda_people.h"
 #include "features/agenda_settings/widgets/agenda_config_dialog.h"
 #include "features/agenda_settings/widgets/agenda_professionals_tab.h"
@@ -167,12 +168,42 @@ protected:
 
 } // namespace
 
+// "prof-sem-acesso" of the settings page: the same list as a page of its own, with its header, count and
+// create button, and without "settings.write" neither.
+TEST_F(AgendaProfessionalsTabTest, ThePageFormHasItsOwnHeader)
+{
+    session();
+    resizeWindow(1366, 768);
+    auto* tab = show(new AgendaProfessionalsSettingsTab(AgendaProfessionalsSettingsTab::Form::page, nullptr));
+    ASSERT_TRUE(tab->scaffold());
+    EXPECT_FALSE(tab->section());
+    EXPECT_TRUE(waitUntil([tab] { return tab->state().hasValue() && !tab->state().isLoading(); }));
+    EXPECT_TRUE(waitUntil([tab] { return !shownNames(tab).isEmpty(); }));
+    EXPECT_EQ(tab->scaffold()->status(), PageStatus::data);
+    EXPECT_TRUE(shows(tab, QStringLiteral("Profissionais na agenda")));
+    EXPECT_TRUE(
+        shows(tab, QStringLiteral("A chave define quem aparece na agenda; o relógio abre a jornada da pessoa.")));
+    auto* count = tab->findChild<CountBadge*>(QStringLiteral("agendaProfessionalsCount"));
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->label(), u"10 profissionais");
+    EXPECT_TRUE(button(tab, QStringLiteral("Novo profissional")));
+    settleLayouts();
+    grabToPng(&window(), "agenda_professionals_page_1366");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(&window(), "agenda_professionals_page_1024");
+
+    changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "agenda.read" } } });
+    EXPECT_TRUE(waitUntil([tab] { return !button(tab, QStringLiteral("Novo profissional")); }));
+}
+
 TEST_F(AgendaProfessionalsTabTest, ListsTheTeamTheAgendaOnlyPeopleAndTheImportedNames)
 {
     AgendaProfessionalsSettingsTab* tab = open();
     EXPECT_EQ(shownNames(tab),
         (QStringList { "Dr. Bruno Lima", "Dr. Diego Rocha", "Dra. Ana Souza", "Dra. Carla Mendes", "Dra. Helena Prado",
-            "Elisa Martins", "Dr. Marcos Teixeira", "Dra. Júlia Castro", "Fisioterapia (agenda antiga)" }))
+            "Elisa Martins", "Fernanda Alves", "Gustavo Pires", "Igor Nunes", "Juliana Reis", "Dr. Marcos Teixeira",
+            "Dra. Júlia Castro", "Fisioterapia (agenda antiga)" }))
         << "the imported \"dra. ana souza \" is Ana's row";
     EXPECT_TRUE(shows(tab, QStringLiteral("Com agendamento marcado, sem cadastro")));
     EXPECT_TRUE(shows(tab, QStringLiteral("Nomes que vieram nos agendamentos importados")));
@@ -191,7 +222,7 @@ TEST_F(AgendaProfessionalsTabTest, ListsTheTeamTheAgendaOnlyPeopleAndTheImported
     // Only a professional without a login can be deleted.
     EXPECT_TRUE(row(tab, QStringLiteral("Dra. Helena Prado"))->findChild<AppIconButton*>("agendaPersonDelete"));
     EXPECT_FALSE(row(tab, QStringLiteral("Dr. Diego Rocha"))->findChild<AppIconButton*>("agendaPersonDelete"));
-    EXPECT_EQ(tab->section()->countBadge()->label(), u"6 profissionais") << "the imported names are not counted";
+    EXPECT_EQ(tab->section()->countBadge()->label(), u"10 profissionais") << "the imported names are not counted";
     grabToPng(&window(), "agenda_professionals_1366");
     resizeWindow(1024, 700);
     settleLayouts();

@@ -2,6 +2,7 @@
 // the other keys of a shared configuration, and after a failed load offers a retry instead of a form whose
 // defaults could overwrite what is stored.
 
+#include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -194,6 +196,17 @@ TEST_F(RecordSettingsDialogTest, MembersRefusedOrUnreachableReadDifferently)
         FakeAnswer::json(QJsonObject { { "members", QJsonArray { QJsonObject { { "id", 5 }, { "name", "Lia" } } } } }));
     QTest::mouseClick(tab->findChild<ErrorState*>("membersLoadError")->retryButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([tab] { return tab->members().size() == 1; }));
+}
+
+// "Abrir gestão da equipe" leaves the dialog for the team page, whatever the members list shows.
+TEST_F(RecordSettingsDialogTest, OpeningTheTeamPageClosesTheDialog)
+{
+    RecordSettingsDialog* dialog = open();
+    const QPointer<RecordSettingsDialog> shown(dialog);
+    dialog->showTab(QStringLiteral("Permissões"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Abrir gestão da equipe")));
+    EXPECT_TRUE(waitUntil([&shown] { return !shown || !shown->isVisible(); }));
+    EXPECT_EQ(scope().read(appRouterProvider).current().location(), u"/configuracoes?tab=profissionais");
 }
 
 TEST_F(RecordSettingsDialogTest, SharingAnExclusiveRecordAndARefusedLoad)

@@ -112,7 +112,9 @@ QString contentKind(QWidget* content)
     const std::pair<const char16_t*, const char*> others[] = { { u"planTemplatesTab", "plan templates" },
         { u"proceduresSettingsTab", "procedures" }, { u"procedureCategoriesTab", "procedure categories" },
         { u"pricingSettingsTab", "pricing" }, { u"telemedicineSettingsTab", "telemedicine" },
-        { u"documentsScreen", "document templates" }, { u"whatsAppConfigScreen", "whatsapp" } };
+        { u"documentsScreen", "document templates" }, { u"whatsAppConfigScreen", "whatsapp" },
+        { u"professionalsSettingsTab", "professionals" }, { u"agendaProfessionalsTab", "agenda professionals" },
+        { u"healthInsurersSettingsTab", "health insurers" } };
     for (const auto& [name, kind] : others) {
         if (content && content->objectName() == QStringView(name))
             return QString::fromLatin1(kind);
@@ -134,17 +136,20 @@ TEST_F(SettingsPageTest, EveryAddressAndAliasOpensItsTab)
         { "/configuracoes", "geral", "Instituição", "clinic data" },
         { "/configuracoes?tab=notificacoes", "geral", "Instituição", "clinic data" },
         { "/configuracoes?tab=planos", "planos-modelos", "Serviços", "plan templates" },
-        { "/configuracoes?tab=procedimentos-equipe", "profissionais", "Equipe", "Em breve" },
+        { "/configuracoes?tab=procedimentos-equipe", "profissionais", "Equipe", "professionals" },
         { "/configuracoes?tab=unidades", "unidades", "Equipe", "units" },
+        { "/configuracoes?tab=prof-sem-acesso", "prof-sem-acesso", "Equipe", "agenda professionals" },
         { "/configuracoes?tab=salas", "salas", "Equipe", "rooms" },
         { "/configuracoes?tab=personalizacao", "personalizacao", "Instituição", "personalization" },
         { "/configuracoes?tab=assinatura-vinculos", "assinatura-vinculos", "Assinatura", "mentor links" },
         { "/configuracoes?tab=impressoes", "impressoes", "Instituição", "print" },
         { "/documentos", "documentos", "Modelos", "document templates" },
-        { "/gestao-acesso?tab=perfis", "profissionais", "Equipe", "Em breve" },
+        { "/gestao-acesso?tab=perfis", "profissionais", "Equipe", "professionals" },
         // Not a tab at all, or one behind a rollout flag: the first tab shows, the address stays.
         { "/configuracoes?tab=convenios", "geral", "Instituição", "clinic data" },
     };
+    // A user of a clinic where insurers are not rolled out yet.
+    changeUser({ { "feature_flags", QJsonObject { { "patients.duplicates", true } } } });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.location);
         SettingsScreen* screen = open(QString::fromLatin1(c.location));

@@ -97,6 +97,8 @@ TEST_F(UnitsTabTest, ListsTheUnitsWithTheirLines)
 TEST_F(UnitsTabTest, ACreatedUnitReachesTheSessionAndOpensItsSetup)
 {
     UnitsSettingsTab* tab = openTab();
+    // A clinic where insurers are not rolled out yet.
+    changeUser({ { "feature_flags", QJsonObject {} } });
     answers().answerNext(UnitSetupDialog::dialogKey, false);
     click(tab, QStringLiteral("Nova unidade"));
     auto* dialog = visibleDialog<UnitFormDialog>();

@@ -96,7 +96,8 @@ QCoro::Task<QJsonObject> CrmApi::bulkCrmLeadsAction(const QStringList& leadIds, 
         .opt("stage_id", change.stageId)
         .opt("tag_id", change.tagId);
     if (change.includeAssignedUserId)
-        body.put("assigned_user_id", valueOrNull(change.assignedUserId));
+        body.put("assigned_user_id",
+            change.assignedUserId ? QJsonValue(*change.assignedUserId) : QJsonValue(QJsonValue::Null));
     return m_api.fetchObject(ApiRequest::post(apiPath({ u"crm", u"leads", u"bulk" })).withBody(body));
 }
 

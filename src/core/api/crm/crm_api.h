@@ -37,14 +37,14 @@ struct CrmLeadExportFilter
     QStringList columns = {};
 };
 
-// What a bulk action changes besides its kind. The assignee goes only with `includeAssignedUserId`, so
-// that a null assignee (unassigning) can be sent.
+// What a bulk action changes besides its kind. The assignee (a member id, an integer for the service) goes
+// only with `includeAssignedUserId`, so that a null assignee (unassigning) can be sent.
 struct CrmBulkChange
 {
     std::optional<QString> status = std::nullopt;
     std::optional<QString> stageId = std::nullopt;
     std::optional<QString> tagId = std::nullopt;
-    std::optional<QString> assignedUserId = std::nullopt;
+    std::optional<qint64> assignedUserId = std::nullopt;
     bool includeAssignedUserId = false;
 };
 

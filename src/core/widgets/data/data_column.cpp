@@ -132,6 +132,18 @@ DataColumn& DataColumn::withWidth(int pixels)
     return *this;
 }
 
+DataColumn& DataColumn::withMinWidth(int pixels)
+{
+    minWidth = pixels;
+    return *this;
+}
+
+DataColumn& DataColumn::namingRows()
+{
+    namesRows = true;
+    return *this;
+}
+
 QVariant DataColumn::value(const QJsonObject& record) const
 {
     if (reader)

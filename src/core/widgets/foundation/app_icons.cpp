@@ -101,6 +101,14 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("smart_toy");
     case AppIconKind::person:
         return QStringLiteral("person");
+    case AppIconKind::chat:
+        return QStringLiteral("chat");
+    case AppIconKind::handshake:
+        return QStringLiteral("handshake");
+    case AppIconKind::pix:
+        return QStringLiteral("pix");
+    case AppIconKind::swap:
+        return QStringLiteral("swap_horiz");
     }
     return {};
 }

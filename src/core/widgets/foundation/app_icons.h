@@ -55,6 +55,10 @@ enum class AppIconKind {
     verified,
     robot,
     person,
+    chat,
+    handshake,
+    pix,
+    swap,
 };
 
 // The registry name of the icon.

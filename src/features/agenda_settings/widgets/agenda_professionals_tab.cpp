@@ -11,13 +11,19 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_surface_card.h"
+#include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/embedded_settings_section.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/loading_state.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_select_avatar.h"
 #include "features/agenda_settings/widgets/agenda_config_dialog.h"
 
@@ -67,6 +73,11 @@ QString agendaPersonKey(const AgendaPerson& person) { return person.name.toLower
 } // namespace
 
 AgendaProfessionalsSettingsTab::AgendaProfessionalsSettingsTab(QWidget* parent)
+    : AgendaProfessionalsSettingsTab(Form::embedded, parent)
+{
+}
+
+AgendaProfessionalsSettingsTab::AgendaProfessionalsSettingsTab(Form form, QWidget* parent)
     : QWidget(parent)
     , m_list(new QWidget)
     , m_rows(new QVBoxLayout(m_list))
@@ -76,8 +87,19 @@ AgendaProfessionalsSettingsTab::AgendaProfessionalsSettingsTab(QWidget* parent)
     m_rows->setSpacing(8);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    if (form == Form::page)
+        buildPage(this);
+    else
+        buildSection(this);
+    connect(&readProvider(authProvider), &AuthNotifier::changed, this, &AgendaProfessionalsSettingsTab::redraw);
+    m_compact = AppBreakpoints::isCompact(this);
+    load();
+}
+
+void AgendaProfessionalsSettingsTab::buildSection(QWidget* parent)
+{
     // The list takes the height of its rows; the tab scrolls them inside its host.
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = new QScrollArea(parent);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -95,12 +117,59 @@ AgendaProfessionalsSettingsTab::AgendaProfessionalsSettingsTab(QWidget* parent)
     bodyColumn->addWidget(m_section);
     bodyColumn->addStretch(1);
     scroll->setWidget(body);
-    layout->addWidget(scroll);
+    parent->layout()->addWidget(scroll);
     connect(m_section, &EmbeddedSettingsSection::createRequested, this, [this] { openConfig(std::nullopt, {}); });
     connect(m_section, &EmbeddedSettingsSection::retryRequested, this, &AgendaProfessionalsSettingsTab::load);
-    connect(&readProvider(authProvider), &AuthNotifier::changed, this, &AgendaProfessionalsSettingsTab::redraw);
-    m_compact = AppBreakpoints::isCompact(this);
-    load();
+}
+
+void AgendaProfessionalsSettingsTab::buildPage(QWidget* parent)
+{
+    m_scaffold = new PageScaffold(parent);
+    m_scaffold->setObjectName(QStringLiteral("agendaProfessionalsPage"));
+    auto* header = new PageHeader(QStringLiteral("Profissionais na agenda"));
+    header->setSubtitle(QStringLiteral("A chave define quem aparece na agenda; o relógio abre a jornada da pessoa."));
+    m_scaffold->setHeader(header);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_list);
+    column->addStretch(1);
+    m_scaffold->setContent(content);
+    m_scaffold->setLoading(LoadingState::list(6));
+    m_scaffold->setScrollable(true);
+    m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
+        load();
+        co_return;
+    });
+    connect(m_scaffold, &PageScaffold::retryRequested, this, &AgendaProfessionalsSettingsTab::load);
+    parent->layout()->addWidget(m_scaffold);
+}
+
+void AgendaProfessionalsSettingsTab::showPageState(int count)
+{
+    const bool write = canWrite();
+    if (m_shownHeader != std::pair(write, count)) {
+        m_shownHeader = std::pair(write, count);
+        auto* badge
+            = new CountBadge(count, QStringLiteral("profissional"), QStringLiteral("profissionais"), BadgeTone::sage);
+        badge->setObjectName(QStringLiteral("agendaProfessionalsCount"));
+        QList<QWidget*> actions { badge };
+        const auto createButton = [this] {
+            auto* create = new AppCreateButton(QStringLiteral("Novo profissional"), AppIconKind::personAdd);
+            connect(create, &AppCreateButton::clicked, this, [this] { openConfig(std::nullopt, {}); });
+            return create;
+        };
+        if (write)
+            actions.append(createButton());
+        static_cast<PageHeader*>(m_scaffold->header())->setActions(actions);
+        auto* empty = new EmptyState(QStringLiteral("Nenhum profissional na agenda"),
+            write ? QStringLiteral("Cadastre quem usa só a agenda (sem login) ou ligue a chave de quem já é da equipe.")
+                  : QStringLiteral("Peça ao administrador para cadastrar."));
+        empty->setIcon(AppIconKind::personAdd);
+        if (write)
+            empty->setAction(createButton());
+        m_scaffold->setEmptyState(empty);
+    }
 }
 
 bool AgendaProfessionalsSettingsTab::canWrite() const
@@ -172,7 +241,14 @@ void AgendaProfessionalsSettingsTab::redraw()
         }
     }
     const int total = int(rows.size() + imported.size());
-    m_section->setState(pageStatusOf(m_state, total == 0), int(rows.size()));
+    if (m_section) {
+        m_section->setState(pageStatusOf(m_state, total == 0), int(rows.size()));
+        return;
+    }
+    showPageState(int(rows.size()));
+    if (m_state.status() == LoadStatus::failed)
+        m_scaffold->setErrorMessage(QStringLiteral("Erro ao carregar profissionais: ") + m_state.error());
+    m_scaffold->setStatus(pageStatusOf(m_state, total == 0));
 }
 
 void AgendaProfessionalsSettingsTab::addSection(const QString& title, const QString& text)

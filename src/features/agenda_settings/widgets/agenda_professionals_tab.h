@@ -15,6 +15,7 @@ class QVBoxLayout;
 namespace oravela {
 
 class EmbeddedSettingsSection;
+class PageScaffold;
 
 // What the professionals list reads in one load.
 struct AgendaProfessionalsData
@@ -30,16 +31,23 @@ struct AgendaProfessionalsData
 // team members, people registered for the agenda only and names that come from imported appointments,
 // joined by name. A switch puts a person in or out of the agenda, the clock opens the person's hours and
 // blocks, a tap the person's whole agenda configuration; a registered professional without a login may be
-// deleted. Without "settings.write" only the clock works.
+// deleted. Without "settings.write" only the clock works. Embedded it is a section of the agenda settings;
+// as a page it is the settings page's "prof-sem-acesso", with its own header.
 class AgendaProfessionalsSettingsTab : public QWidget
 {
     Q_OBJECT
 
 public:
+    enum class Form { embedded, page };
+
     explicit AgendaProfessionalsSettingsTab(QWidget* parent = nullptr);
+    AgendaProfessionalsSettingsTab(Form form, QWidget* parent);
 
     void load();
+    // The embedded form's section; null in the page form.
     EmbeddedSettingsSection* section() const { return m_section; }
+    // The page form's frame; null in the embedded form.
+    PageScaffold* scaffold() const { return m_scaffold; }
     const LoadState<AgendaProfessionalsData>& state() const { return m_state; }
     // The rows as shown: members and professionals, then the imported names.
     QList<AgendaPerson> people() const;
@@ -51,6 +59,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void buildSection(QWidget* parent);
+    void buildPage(QWidget* parent);
+    void showPageState(int count);
     bool canWrite() const;
     void redraw();
     void addSection(const QString& title, const QString& text);
@@ -65,6 +76,8 @@ private:
     LoadState<AgendaProfessionalsData> m_state;
     QSet<QString> m_savingNames;
     EmbeddedSettingsSection* m_section = nullptr;
+    PageScaffold* m_scaffold = nullptr;
+    std::optional<std::pair<bool, int>> m_shownHeader;
     QWidget* m_list = nullptr;
     QVBoxLayout* m_rows = nullptr;
     bool m_compact = false;

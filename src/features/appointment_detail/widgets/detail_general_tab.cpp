@@ -10,6 +10,7 @@
 #include "domain/appointments/appointment_detail_rules.h"
 #include "domain/appointments/appointment_status.h"
 #include "domain/appointments/service_instants.h"
+#include "features/appointment_detail/appointment_insurance_slot.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -89,6 +90,11 @@ DetailGeneralTab::DetailGeneralTab(JsonList members, QWidget* parent)
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(16, 16, 16, 16);
     m_column->setSpacing(12);
+    // The insurance block outlives the facts redrawn above it, so a load under way is not lost.
+    if (const AppointmentInsuranceSlot& insurance = readProvider(appointmentInsuranceSlotProvider); insurance.create)
+        m_insurance = insurance.create();
+    if (m_insurance.widget)
+        m_column->addWidget(m_insurance.widget);
     m_column->addWidget(buildNotes());
     m_column->addStretch(1);
 }
@@ -139,8 +145,12 @@ void DetailGeneralTab::showAppointment(const QJsonObject& appointment)
 {
     delete m_details;
     m_details = buildDetails(appointment);
+    // With the insurance block under them, the facts no longer fit the page: it scrolls instead of squeezing them.
+    m_details->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_column->insertWidget(0, m_details);
     m_details->show();
+    if (m_insurance.show)
+        m_insurance.show(appointment);
 }
 
 QWidget* DetailGeneralTab::buildDraftBanner()
@@ -221,7 +231,9 @@ QWidget* DetailGeneralTab::buildDetails(const QJsonObject& appointment)
             generalRow(QStringLiteral("Agendado por"), *creator, section, QStringLiteral("appointmentDetailCreator")),
             row, 1);
     const QString insurer = readText(appointment, u"health_insurer_name", readText(appointment, u"insurance_name"));
-    if (!appointment.value(u"health_insurer_id").isNull() && !appointment.value(u"health_insurer_id").isUndefined())
+    const bool insured
+        = !appointment.value(u"health_insurer_id").isNull() && !appointment.value(u"health_insurer_id").isUndefined();
+    if (insured && !m_insurance.widget)
         grid->addWidget(
             generalRow(QString::fromUtf8("Convênio"), insurer, section, QStringLiteral("appointmentDetailInsurer")),
             row + 1, 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "features/appointment_detail/appointment_insurance_slot.h"
 
 #include <QJsonObject>
 #include <QWidget>
@@ -50,6 +51,7 @@ private:
     QWidget* m_photos = nullptr;
     QPlainTextEdit* m_notes = nullptr;
     BusySpinner* m_saving = nullptr;
+    AppointmentInsuranceBlock m_insurance;
 };
 
 } // namespace oravela

@@ -3,14 +3,18 @@
 #include "core/api/medical_record/medical_record_api.h"
 #include "core/api/request_failure.h"
 #include "core/diagnostics/error_message.h"
+#include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_select_field.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -65,6 +69,17 @@ MembersAccessTab::MembersAccessTab(QWidget* parent)
         this);
     intro->setWordWrap(true);
     column->addWidget(intro);
+    auto* openTeam = makeTextButton(QStringLiteral("Abrir gestão da equipe"), this);
+    openTeam->setObjectName(QStringLiteral("openTeamManagement"));
+    openTeam->setIcon(themedIcon(u"group", palette().color(QPalette::ButtonText)));
+    connect(openTeam, &QPushButton::clicked, this, [this] {
+        // The settings dialog goes first, so the team page is not hidden behind it.
+        if (auto* dialog = qobject_cast<QDialog*>(window()))
+            dialog->reject();
+        readProvider(appRouterProvider).go(QStringLiteral("/equipe"));
+    });
+    column->addWidget(openTeam, 0, Qt::AlignLeft);
+    column->addWidget(new DividerLine(this));
     auto* loading = new QWidget(m_pages);
     auto* center = new QVBoxLayout(loading);
     center->addWidget(new BusySpinner(28, appColors().sage600, loading), 0, Qt::AlignCenter);

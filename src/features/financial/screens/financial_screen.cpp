@@ -71,7 +71,8 @@ QDate financialScreenToday() { return readProvider(clinicClockProvider).today();
 
 } // namespace
 
-FinancialScreen::FinancialScreen(FinancialPageRoute route, FinancialPaymentHooks hooks, QWidget* parent)
+FinancialScreen::FinancialScreen(
+    FinancialPageRoute route, FinancialPaymentHooks hooks, QWidget* parent, FinancialInsuranceHooks insurance)
     : QWidget(parent)
     , m_period { QStringLiteral("current_month"), {}, {} }
 {
@@ -84,6 +85,7 @@ FinancialScreen::FinancialScreen(FinancialPageRoute route, FinancialPaymentHooks
     layout->addWidget(m_scaffold);
     m_scaffold->setHeader(buildHeader());
     buildTabs();
+    addInsuranceTab(insurance);
     m_scaffold->setContent(m_tabs);
     m_scaffold->setScrollable(false);
     connect(m_scaffold, &PageScaffold::retryRequested, this, &FinancialScreen::load);
@@ -221,6 +223,22 @@ void FinancialScreen::addCardReceivablesTab(FinancialTabPanel* receitas)
         if (key == u"maquininhas" && layout->isEmpty())
             layout->addWidget(new CardReceivablesSection(holder));
     });
+}
+
+void FinancialScreen::addInsuranceTab(const FinancialInsuranceHooks& insurance)
+{
+    if (!insurance.createTab || !insurance.mayShow || !insurance.mayShow(readProvider(authProvider).user()))
+        return;
+    // Insurance billing loads its own lists, only once someone opens its tab.
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_tabs->addTab(QStringLiteral("convenios"), QStringLiteral("Convênios"), holder);
+    connect(m_tabs, &FinancialTabPanel::currentChanged, holder,
+        [holder, layout, create = insurance.createTab](const QString& key) {
+            if (key == u"convenios" && layout->isEmpty())
+                layout->addWidget(create(holder));
+        });
 }
 
 void FinancialScreen::addScheduleExport(FinancialTabPanel* tabs, FinancialScheduleSection* section)

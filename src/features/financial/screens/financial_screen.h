@@ -37,8 +37,8 @@ class FinancialScreen : public QWidget
     Q_OBJECT
 
 public:
-    explicit FinancialScreen(
-        FinancialPageRoute route = {}, FinancialPaymentHooks hooks = {}, QWidget* parent = nullptr);
+    explicit FinancialScreen(FinancialPageRoute route = {}, FinancialPaymentHooks hooks = {}, QWidget* parent = nullptr,
+        FinancialInsuranceHooks insurance = {});
     ~FinancialScreen() override;
 
     const LoadState<FinancialPageData>& state() const { return m_state; }
@@ -76,6 +76,7 @@ private:
     // The receivables schedule with no status filter, loaded again.
     void openIncomeSchedule();
     void addCardReceivablesTab(FinancialTabPanel* receitas);
+    void addInsuranceTab(const FinancialInsuranceHooks& insurance);
     void maybeOpenEntry();
     void payTicked();
     void openNotices();

@@ -3,6 +3,7 @@
 #include "core/rich_text/rich_text_content.h"
 #include "core/time/service_instant.h"
 #include "core/utils/app_masks.h"
+#include "core/utils/gender_text.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/foundation/divider_line.h"
@@ -75,11 +76,12 @@ PatientDetailsTab::PatientDetailsTab(QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     layout->addWidget(scroll);
     auto* inner = new QWidget(scroll);
-    auto* innerColumn = new QVBoxLayout(inner);
-    innerColumn->setContentsMargins(0, 0, 0, 24);
+    m_inner = new QVBoxLayout(inner);
+    m_inner->setContentsMargins(0, 0, 0, 24);
+    m_inner->setSpacing(16);
     m_card = new AppSurfaceCard(inner);
-    innerColumn->addWidget(m_card);
-    innerColumn->addStretch(1);
+    m_inner->addWidget(m_card);
+    m_inner->addStretch(1);
     scroll->setWidget(inner);
 }
 
@@ -89,6 +91,8 @@ void PatientDetailsTab::setPatient(const QJsonObject& patient, const JsonList& c
     m_customFields = customFields;
     rebuild();
 }
+
+void PatientDetailsTab::addSection(QWidget* section) { m_inner->insertWidget(m_inner->count() - 1, section); }
 
 void PatientDetailsTab::resizeEvent(QResizeEvent* event)
 {
@@ -170,7 +174,7 @@ void PatientDetailsTab::rebuild()
                 masked(QStringLiteral("cpf"), AppMasks::formatDocument(detailsText(p, "document"))) },
             { QStringLiteral("RG"), masked(QStringLiteral("rg"), detailsText(p, "rg")) },
             { QStringLiteral("Nascimento"), patientSheetDate(detailsText(p, "birth_date")) },
-            { QStringLiteral("Gênero"), patientGenderLabel(detailsText(p, "gender")) },
+            { QStringLiteral("Gênero"), genderLabel(detailsText(p, "gender")) },
             { QStringLiteral("Nome da mãe"), detailsText(p, "mother_name") } },
         columns, content));
     add(section(QStringLiteral("Contato"),

@@ -22,6 +22,8 @@ public:
     explicit PatientDetailsTab(QWidget* parent = nullptr);
 
     void setPatient(const QJsonObject& patient, const JsonList& customFields);
+    // A block of another module under the sheet (ownership taken); the sheet's redraws leave it in place.
+    void addSection(QWidget* section);
     int columns() const { return m_columns; }
 
 protected:
@@ -36,6 +38,7 @@ private:
     QJsonObject m_patient;
     JsonList m_customFields;
     AppSurfaceCard* m_card = nullptr;
+    QVBoxLayout* m_inner = nullptr;
     int m_columns = 0;
 };
 

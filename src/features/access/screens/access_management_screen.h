@@ -1,0 +1,109 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/state/load_state.h"
+#include "features/access/models/access_member_rules.h"
+#include "features/access/models/permission_catalog.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QHBoxLayout;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace oravela {
+
+class AccessProfilesTab;
+class AppTabBar;
+class CollaboratorDashboardTab;
+class MembersTab;
+
+// The clinic's team and access page: members, access profiles, who is online, the audit log and the
+// members' activity, on five tabs. It owns the lists its tabs show and the permissions catalogue, loads them
+// (the newest answer of each wins) and carries out every write its tabs ask for.
+class AccessManagementScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum Tab { membersTab = 0, profilesTab = 1, sessionsTab = 2, auditTab = 3, productivityTab = 4 };
+
+    // `initialTab`: "perfis", "sessoes" or "auditoria" (anything else opens the members); `initialMember`:
+    // the member whose profile opens once the members are loaded.
+    AccessManagementScreen(
+        std::optional<QString> initialTab, std::optional<QString> initialMember, QWidget* parent = nullptr);
+    ~AccessManagementScreen() override;
+
+    static int tabIndexOf(const std::optional<QString>& slug);
+    int currentTab() const;
+    void showTab(int index);
+
+    const LoadState<JsonList>& members() const { return m_members; }
+    const LoadState<JsonList>& profiles() const { return m_profiles; }
+    const LoadState<JsonList>& collaborators() const { return m_collaborators; }
+    const std::optional<QJsonObject>& catalogue() const { return m_catalogue; }
+    MembersTab* membersView() const { return m_membersTab; }
+    AccessProfilesTab* profilesView() const { return m_profilesTab; }
+    CollaboratorDashboardTab* productivityView() const { return m_productivityTab; }
+    MemberViewer viewer() const;
+
+    QCoro::Task<> reloadAll();
+    QCoro::Task<> loadMembers();
+    QCoro::Task<> loadProfiles();
+    QCoro::Task<> loadCollaborators();
+
+    QCoro::Task<> openMemberProfile(QJsonObject member);
+    void openOwnProfile();
+    QCoro::Task<> resendInvite(QJsonObject member);
+    QCoro::Task<> removeMember(QJsonObject member);
+    QCoro::Task<> transferOwnership(QJsonObject member);
+    QCoro::Task<> showInviteDialog();
+    QCoro::Task<> showCreateProfileDialog();
+    QCoro::Task<> showEditProfileDialog(QJsonObject profile);
+    QCoro::Task<> confirmDeleteProfile(QJsonObject profile);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void build();
+    QWidget* buildPages(QWidget* parent);
+    void rebuildActions();
+    void tabChanged(int index);
+    // The newest load of one list wins; a failure says `failurePrefix` and the reason, or nothing when empty.
+    QCoro::Task<> loadList(
+        LoadState<JsonList>* state, std::function<QCoro::Task<JsonList>()> request, QString failurePrefix);
+    QCoro::Task<> loadCatalogue();
+    void maybeOpenInitialMember();
+    std::optional<qint64> currentUserId() const;
+    bool holds(const QString& permission) const;
+    // The profile dialogs open only with the catalogue's permission groups; without them the user is told
+    // and a missing catalogue is asked for again.
+    bool catalogueReady();
+    void redraw();
+
+    std::optional<QString> m_initialMember;
+    int m_initialTab;
+    LoadState<JsonList> m_members;
+    LoadState<JsonList> m_profiles;
+    LoadState<JsonList> m_collaborators;
+    std::optional<QJsonObject> m_catalogue;
+    bool m_catalogueLoading = false;
+    AppTabBar* m_tabs = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    QWidget* m_strip = nullptr;
+    QVBoxLayout* m_top = nullptr;
+    MembersTab* m_membersTab = nullptr;
+    AccessProfilesTab* m_profilesTab = nullptr;
+    CollaboratorDashboardTab* m_productivityTab = nullptr;
+    QWidget* m_auditTab = nullptr;
+    bool m_compact = false;
+    QString m_actionsKey;
+};
+
+} // namespace oravela

@@ -1,0 +1,535 @@
+#include "features/convenios/widgets/health_insurer_prices_view.h"
+
+#include "core/api/insurer_settings/insurer_settings_api.h"
+#include "core/api/request_owner.h"
+#include "core/api/tiss/tiss_api.h"
+#include "core/async/load_into.h"
+#include "core/async/while_alive.h"
+#include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
+#include "core/navigation/permissions.h"
+#include "core/state/provider_scope.h"
+#include "core/utils/app_masks.h"
+#include "core/utils/money_text.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/data/data_table.h"
+#include "core/widgets/data/json_record_model.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "features/convenios/models/health_insurer_record.h"
+#include "features/convenios/models/insurer_price_rules.h"
+#include "features/convenios/models/keyed_serial_queue.h"
+#include "features/convenios/models/tiss_vocabulary.h"
+#include "features/convenios/widgets/tiss_page_state.h"
+#include "features/convenios/widgets/tiss_search_field.h"
+#include "features/convenios/widgets/tiss_table_cells.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+inline const QString tussTable = QStringLiteral("22");
+
+QCoro::Task<JsonList> searchTussTerms(QString text)
+{
+    return readProvider(tissApiProvider).getTissTerms(text, tussTable);
+}
+
+// One save of a row, run by the row's queue: the service's stored entry comes back into the table.
+QCoro::Task<> saveInsurerPrice(QPointer<HealthInsurerPricesView> view, QString insurerId, QString procedureId,
+    QJsonObject changes, std::function<void(std::optional<QJsonObject>, std::exception_ptr)> done)
+{
+    std::optional<QJsonObject> stored;
+    std::exception_ptr failure;
+    try {
+        const InsurerSettingsApi& api = readProvider(insurerSettingsApiProvider);
+        QCoro::Task<QJsonObject> saving = api.saveHealthInsurerPrice(insurerId, procedureId, changes);
+        stored = co_await std::move(saving);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (view)
+        done(stored, failure);
+}
+
+QCoro::Task<> removeInsurerPrice(QPointer<HealthInsurerPricesView> view, QString insurerId, QString procedureId,
+    std::function<void(std::exception_ptr)> done)
+{
+    std::exception_ptr failure;
+    try {
+        const InsurerSettingsApi& api = readProvider(insurerSettingsApiProvider);
+        QCoro::Task<> removing = api.deleteHealthInsurerPrice(insurerId, procedureId);
+        co_await std::move(removing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (view)
+        done(failure);
+}
+
+QString priceRowTuss(const QJsonObject& row)
+{
+    const QJsonObject price = insurerPriceOf(row);
+    const QString code = readText(price, u"tuss_code");
+    if (code.isEmpty())
+        return QStringLiteral("—");
+    const QString term = readText(price, u"tuss_term");
+    return term.isEmpty() ? code : code + u'\n' + term;
+}
+
+std::optional<QJsonObject> recordWithProcedure(const JsonList& rows, const QString& procedureId)
+{
+    for (const QJsonObject& row : rows) {
+        if (insurerPriceProcedureId(row) == procedureId)
+            return row;
+    }
+    return std::nullopt;
+}
+
+// The rows as the table holds them: each keyed by its service.
+JsonList priceTableRecords(const JsonList& rows)
+{
+    JsonList records;
+    records.reserve(rows.size());
+    for (QJsonObject row : rows) {
+        row.insert("id", insurerPriceProcedureId(row));
+        records.append(row);
+    }
+    return records;
+}
+
+} // namespace
+
+HealthInsurerPricesView::HealthInsurerPricesView(QJsonObject insurer, std::function<void()> onBack, QWidget* parent)
+    : QWidget(parent)
+    , m_insurer(std::move(insurer))
+    , m_onBack(std::move(onBack))
+    , m_queue(new KeyedSerialQueue(this))
+{
+    setObjectName(QStringLiteral("healthInsurerPricesView"));
+    build();
+    connect(&readProvider(authProvider), &AuthNotifier::changed, this, &HealthInsurerPricesView::redraw);
+    load();
+}
+
+HealthInsurerPricesView::~HealthInsurerPricesView() = default;
+
+bool HealthInsurerPricesView::canEdit() const
+{
+    return hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("settings.write"));
+}
+
+bool HealthInsurerPricesView::showMoney() const
+{
+    return userSeesValues(readProvider(authProvider).user().value_or(QJsonObject()));
+}
+
+void HealthInsurerPricesView::build()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scaffold = new PageScaffold(this);
+    m_scaffold->setObjectName(QStringLiteral("insurerPricesScaffold"));
+    layout->addWidget(m_scaffold);
+    auto* header = new PageHeader(QStringLiteral("Tabela de preços · ") + readText(m_insurer, u"name"));
+    auto* back = new AppIconButton(AppIconKind::chevronLeft, QStringLiteral("Voltar para convênios"));
+    back->setObjectName(QStringLiteral("insurerPricesBack"));
+    connect(back, &QAbstractButton::clicked, this, [this] {
+        if (m_onBack)
+            m_onBack();
+    });
+    header->setLeading(back);
+    m_scaffold->setHeader(header);
+
+    m_filter = new FilterBar(QStringLiteral("Buscar"), QStringLiteral("Serviço ou código TUSS"));
+    m_filter->setObjectName(QStringLiteral("insurerPricesSearch"));
+    connect(m_filter, &FilterBar::searchTextChanged, this, [this](const QString& text) {
+        m_search = text;
+        redraw();
+    });
+    connect(m_filter, &FilterBar::clearRequested, this, [this] {
+        m_filter->searchField()->clear();
+        m_search.clear();
+        redraw();
+    });
+    m_scaffold->setToolbar(m_filter);
+
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_table = new DataTable(body);
+    m_table->setObjectName(QStringLiteral("insurerPricesTable"));
+    connect(m_table, &DataTable::cellEditRequested, this, &HealthInsurerPricesView::editCell);
+    connect(m_table, &DataTable::actionTriggered, this, [this](const QJsonObject& row, const QString& key) {
+        if (key == u"remove")
+            remove(row);
+    });
+    column->addWidget(m_table, 1);
+    m_noMatch = new QLabel(body);
+    m_noMatch->setObjectName(QStringLiteral("insurerPricesNoMatch"));
+    m_noMatch->setTextFormat(Qt::PlainText);
+    m_noMatch->setAlignment(Qt::AlignCenter);
+    m_noMatch->setProperty("textRole", QStringLiteral("muted"));
+    column->addWidget(m_noMatch, 1);
+    m_scaffold->setContent(body);
+    m_scaffold->setScrollable(false);
+    m_scaffold->setEmptyState(new EmptyState(QStringLiteral("Nenhum serviço ativo"),
+        QStringLiteral("Cadastre os serviços em Configurações › Serviços › Atividades para montar a tabela do "
+                       "convênio.")));
+    connect(m_scaffold, &PageScaffold::retryRequested, this, &HealthInsurerPricesView::load);
+}
+
+void HealthInsurerPricesView::load()
+{
+    m_error.clear();
+    const RequestOwnerGuard owner(this);
+    loadInto(this, m_state, readProvider(insurerSettingsApiProvider).getHealthInsurerPrices(healthInsurerId(m_insurer)),
+        [this](std::exception_ptr error) {
+            if (error)
+                m_error = messageFromError(error, QStringLiteral("Não foi possível carregar a tabela."));
+            redraw();
+        });
+    redraw();
+}
+
+JsonList HealthInsurerPricesView::visibleRows() const
+{
+    return insurerPriceRowsMatching(m_state.value().value_or(JsonList {}), m_search);
+}
+
+void HealthInsurerPricesView::refreshHeader(qint64 priced)
+{
+    const bool edit = canEdit();
+    auto* header = static_cast<PageHeader*>(m_scaffold->header());
+    header->setSubtitle(edit ? QStringLiteral("Código TUSS, valor no convênio e senha de cada serviço. Cada campo "
+                                              "grava ao sair dele.")
+                             : QStringLiteral("Código TUSS, valor no convênio e senha de cada serviço."));
+    if (m_shownPriced == priced && m_shownEdit == edit)
+        return;
+    m_shownPriced = priced;
+    m_shownEdit = edit;
+    auto* count = new CountBadge(
+        int(priced), QStringLiteral("serviço na tabela"), QStringLiteral("serviços na tabela"), BadgeTone::sage);
+    count->setObjectName(QStringLiteral("insurerPricesCount"));
+    header->setActions({ count });
+}
+
+void HealthInsurerPricesView::redraw()
+{
+    const bool edit = canEdit();
+    const bool money = showMoney();
+    const JsonList rows = m_state.value().value_or(JsonList {});
+    refreshHeader(insurerPricedRowsCount(rows));
+    showTissListState(m_scaffold, m_state, rows.isEmpty(), m_error);
+    m_filter->setVisible(!rows.isEmpty());
+    if (m_shownColumns != std::pair(edit, money)) {
+        m_shownColumns = std::pair(edit, money);
+        setUpColumns(edit, money);
+    }
+    const JsonList visible = visibleRows();
+    m_table->setRecords(priceTableRecords(visible));
+    const bool noMatch = !rows.isEmpty() && visible.isEmpty();
+    m_table->setVisible(!noMatch);
+    m_noMatch->setVisible(noMatch);
+    m_noMatch->setText(
+        QStringLiteral("Nenhum serviço encontrado para \"") + m_search.trimmed() + QStringLiteral("\"."));
+}
+
+void HealthInsurerPricesView::setUpColumns(bool edit, bool money)
+{
+    QList<DataColumn> columns;
+    columns.append(DataColumn::text(QStringLiteral("procedure_label"), QStringLiteral("Serviço"))
+                       .readBy([](const QJsonObject& row) -> QVariant {
+                           const QString name = readText(row, u"procedure_label");
+                           return row.value(u"procedure_active") == QJsonValue(false)
+                               ? name + QStringLiteral("\nServiço inativo")
+                               : name;
+                       })
+                       .namingRows());
+    // Beside the name, so it stays in view where the table scrolls sideways.
+    if (edit) {
+        RecordAction removal { QStringLiteral("remove"), QStringLiteral("delete"), QStringLiteral("Tirar da tabela"),
+            true, insurerPriceRowPriced };
+        columns.append(DataColumn::actionButtons({ removal }).withWidth(56));
+    }
+    columns.append(DataColumn::text(QStringLiteral("private"), QStringLiteral("Particular"))
+                       .readBy([money](const QJsonObject& row) -> QVariant {
+                           return moneyFromCents(tissCents(row, u"private_price_cents"), QStringLiteral("—"), !money);
+                       })
+                       .withWidth(122));
+    columns.append(DataColumn::text(QStringLiteral("tuss"), QStringLiteral("Código TUSS"))
+                       .readBy([](const QJsonObject& row) -> QVariant { return priceRowTuss(row); })
+                       .withWidth(232));
+    columns.append(DataColumn::text(QStringLiteral("price"), QStringLiteral("Valor no convênio"))
+                       .readBy([money](const QJsonObject& row) -> QVariant {
+                           return moneyFromCents(insurerPriceCents(row), QStringLiteral("—"), !money);
+                       })
+                       .withWidth(180));
+    columns.append(DataColumn::text(QStringLiteral("authorization"), QStringLiteral("Precisa de senha"))
+                       .readBy([edit](const QJsonObject& row) -> QVariant {
+                           if (edit)
+                               return TissCheckDelegate::stateText(insurerPriceNeedsAuthorization(row), true);
+                           return insurerPriceNeedsAuthorization(row) ? QStringLiteral("Sim") : QStringLiteral("Não");
+                       })
+                       .withWidth(170));
+    columns.append(DataColumn::text(QStringLiteral("guide_type"), QStringLiteral("Tipo de guia"))
+                       .readBy([edit](const QJsonObject& row) -> QVariant {
+                           const std::optional<QString> label
+                               = tissGuideTypeLabel(readText(insurerPriceOf(row), u"guide_type"));
+                           return label.value_or(edit ? QStringLiteral("Pelo código") : QStringLiteral("—"));
+                       })
+                       .withWidth(152));
+    m_table->setColumns(columns);
+    m_table->view()->setItemDelegateForColumn(0, new TissTwoLineDelegate(m_table->view()));
+    const int shift = edit ? 1 : 0;
+    m_table->view()->setItemDelegateForColumn(2 + shift, new TissTwoLineDelegate(m_table->view()));
+    if (edit)
+        m_table->view()->setItemDelegateForColumn(4 + shift, new TissCheckDelegate(m_table->view()));
+    QStringList editable;
+    if (edit)
+        editable = { QStringLiteral("tuss"), QStringLiteral("authorization"), QStringLiteral("guide_type") };
+    if (edit && money)
+        editable.append(QStringLiteral("price"));
+    m_table->setEditableColumns(editable);
+}
+
+void HealthInsurerPricesView::editCell(const QJsonObject& row, const QString& key, const QRect& cell)
+{
+    if (!canEdit())
+        return;
+    const QString procedureId = insurerPriceProcedureId(row);
+    if (key == u"price" && showMoney())
+        openPriceEditor(row, cell);
+    else if (key == u"tuss")
+        openTussEditor(row, cell);
+    else if (key == u"authorization")
+        save(procedureId,
+            QJsonObject { { "requires_authorization",
+                lastAsked(row, QStringLiteral("requires_authorization")) != QJsonValue(true) } });
+    else if (key == u"guide_type")
+        openGuideMenu(row, cell);
+}
+
+QRect HealthInsurerPricesView::overCell(const QRect& cell, int minimumWidth) const
+{
+    const QPoint at = m_table->view()->viewport()->mapTo(const_cast<HealthInsurerPricesView*>(this), cell.topLeft());
+    return QRect(at, QSize(std::max(cell.width(), minimumWidth), cell.height()));
+}
+
+void HealthInsurerPricesView::openPriceEditor(const QJsonObject& row, const QRect& cell)
+{
+    delete m_priceEditor;
+    // Over the cell, outside the table, so its Enter does not reach the table's own.
+    auto* edit = new QLineEdit(this);
+    m_priceEditor = edit;
+    edit->setObjectName(QStringLiteral("insurerPriceEditor"));
+    edit->setPlaceholderText(QStringLiteral("R$ 0,00"));
+    installInputFormatter(edit, AppMasks::currency());
+    if (const std::optional<qint64> cents = insurerPriceCents(row))
+        setMaskedText(edit, formatCents(*cents));
+    edit->setGeometry(overCell(cell, 0).adjusted(4, 8, -4, -8));
+    edit->show();
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    const QString procedureId = insurerPriceProcedureId(row);
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit, procedureId] {
+        if (edit != m_priceEditor)
+            return;
+        m_priceEditor = nullptr;
+        commitPrice(procedureId, edit->text());
+        edit->hide();
+        edit->deleteLater();
+    });
+}
+
+void HealthInsurerPricesView::commitPrice(const QString& procedureId, const QString& typed)
+{
+    const std::optional<QJsonObject> row = recordWithProcedure(m_state.value().value_or(JsonList {}), procedureId);
+    if (!row)
+        return;
+    const std::optional<qint64> last = jsonWholePart(lastAsked(*row, QStringLiteral("price_cents")));
+    // Emptying the field is no way to drop a price (the row's remove button is): it shows the stored one again.
+    if (const std::optional<qint64> cents = insurerPriceToSend(typed, last))
+        save(procedureId, QJsonObject { { "price_cents", *cents } });
+}
+
+void HealthInsurerPricesView::openTussEditor(const QJsonObject& row, const QRect& cell)
+{
+    delete m_tussEditor;
+    auto* editor
+        = new TissSearchField({ .search = searchTussTerms,
+                                  .optionLabel = tissTermLabel,
+                                  .selectedLabel = [](const QJsonObject& term) { return readText(term, u"code"); },
+                                  .clearable = true,
+                                  .hint = QStringLiteral("Buscar código"),
+                                  .dense = true },
+            this);
+    m_tussEditor = editor;
+    editor->setObjectName(QStringLiteral("insurerTussEditor"));
+    editor->setValueText(readText(insurerPriceOf(row), u"tuss_code"));
+    const QRect area = overCell(cell, 280);
+    editor->setGeometry(area.left(), area.top() + 6, area.width(), std::max(area.height() - 12, 36));
+    editor->show();
+    editor->input()->setFocus(Qt::OtherFocusReason);
+    editor->input()->selectAll();
+    const QString procedureId = insurerPriceProcedureId(row);
+    const auto close = [this, editor] {
+        if (m_tussEditor == editor)
+            m_tussEditor = nullptr;
+        editor->hide();
+        editor->deleteLater();
+    };
+    connect(editor, &TissSearchField::selected, this, [this, procedureId, close](const QJsonObject& term) {
+        save(procedureId,
+            QJsonObject { { "tuss_table", tussTable }, { "tuss_code", readText(term, u"code") },
+                { "tuss_term", readText(term, u"term") } });
+        close();
+    });
+    connect(editor, &TissSearchField::cleared, this, [this, procedureId, close] {
+        save(procedureId,
+            QJsonObject {
+                { "tuss_code", QJsonValue(QJsonValue::Null) }, { "tuss_term", QJsonValue(QJsonValue::Null) } });
+        close();
+    });
+    editor->input()->installEventFilter(this);
+}
+
+void HealthInsurerPricesView::openGuideMenu(const QJsonObject& row, const QRect& cell)
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("insurerGuideTypeMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QString procedureId = insurerPriceProcedureId(row);
+    for (const auto& [value, label] : tissGuideTypes()) {
+        QAction* action = menu->addAction(label);
+        connect(action, &QAction::triggered, this, [this, procedureId, value] { chooseGuideType(procedureId, value); });
+    }
+    menu->popup(mapToGlobal(overCell(cell, 0).bottomLeft()));
+}
+
+void HealthInsurerPricesView::chooseGuideType(const QString& procedureId, const QString& type)
+{
+    const std::optional<QJsonObject> row = recordWithProcedure(m_state.value().value_or(JsonList {}), procedureId);
+    if (!row || type.isEmpty() || lastAsked(*row, QStringLiteral("guide_type")) == QJsonValue(type))
+        return;
+    save(procedureId, QJsonObject { { "guide_type", type } });
+}
+
+QJsonValue HealthInsurerPricesView::lastAsked(const QJsonObject& row, const QString& key) const
+{
+    const auto asked = m_asked.constFind(insurerPriceProcedureId(row) + u'/' + key);
+    if (asked != m_asked.constEnd())
+        return asked->second;
+    return insurerPriceOf(row).value(key);
+}
+
+void HealthInsurerPricesView::save(const QString& procedureId, const QJsonObject& changes)
+{
+    QList<std::pair<QString, int>> sequences;
+    for (auto change = changes.constBegin(); change != changes.constEnd(); ++change) {
+        const int sequence = ++m_sequence;
+        m_asked.insert(procedureId + u'/' + change.key(), { sequence, change.value() });
+        sequences.append({ change.key(), sequence });
+    }
+    QPointer<HealthInsurerPricesView> self(this);
+    const QString insurerId = healthInsurerId(m_insurer);
+    m_queue->enqueue(procedureId, [self, insurerId, procedureId, changes, sequences] {
+        return saveInsurerPrice(self, insurerId, procedureId, changes,
+            [self, procedureId, sequences](std::optional<QJsonObject> stored, std::exception_ptr failure) {
+                for (const auto& [key, sequence] : sequences)
+                    self->settled(procedureId, key, sequence);
+                if (failure) {
+                    AppNotice::error(self, messageFromError(failure, QStringLiteral("Não foi possível salvar.")));
+                    self->redraw();
+                    return;
+                }
+                self->setPrice(procedureId, *stored);
+                AppNotice::success(self, QStringLiteral("Tabela do convênio atualizada"));
+            });
+    });
+}
+
+void HealthInsurerPricesView::settled(const QString& procedureId, const QString& key, int sequence)
+{
+    const QString slot = procedureId + u'/' + key;
+    const auto asked = m_asked.constFind(slot);
+    if (asked != m_asked.constEnd() && asked->first == sequence)
+        m_asked.remove(slot);
+}
+
+void HealthInsurerPricesView::remove(const QJsonObject& row)
+{
+    if (!canEdit())
+        return;
+    const QString procedureId = insurerPriceProcedureId(row);
+    const QString insurerName = readText(m_insurer, u"name", QStringLiteral("convênio"));
+    const ConfirmOptions question { QStringLiteral("Tirar da tabela"),
+        QStringLiteral("Tirar \"") + readText(row, u"procedure_label") + QStringLiteral("\" da tabela de ")
+            + (insurerName.isEmpty() ? QStringLiteral("convênio") : insurerName)
+            + QStringLiteral("? O código TUSS e o valor deste serviço no convênio se perdem."),
+        QStringLiteral("Tirar da tabela"), QStringLiteral("Cancelar") };
+    whileAlive(this, confirmAction(this, question), [this, procedureId](bool confirmed) {
+        if (!confirmed)
+            return;
+        QPointer<HealthInsurerPricesView> self(this);
+        const QString insurerId = healthInsurerId(m_insurer);
+        m_queue->enqueue(procedureId, [self, insurerId, procedureId] {
+            return removeInsurerPrice(self, insurerId, procedureId, [self, procedureId](std::exception_ptr failure) {
+                if (failure) {
+                    AppNotice::error(
+                        self, messageFromError(failure, QStringLiteral("Não foi possível tirar da tabela.")));
+                    return;
+                }
+                self->setPrice(procedureId, QJsonValue(QJsonValue::Null));
+                AppNotice::success(self, QStringLiteral("Serviço tirado da tabela"));
+            });
+        });
+    });
+}
+
+void HealthInsurerPricesView::setPrice(const QString& procedureId, const QJsonValue& price)
+{
+    JsonList* rows = m_state.edit();
+    if (!rows)
+        return;
+    *rows = withInsurerPrice(*rows, procedureId, price);
+    const std::optional<QJsonObject> row = recordWithProcedure(*rows, procedureId);
+    refreshHeader(insurerPricedRowsCount(*rows));
+    if (row) {
+        QJsonObject shown = *row;
+        shown.insert("id", procedureId);
+        m_table->model()->replaceRecord(shown);
+    }
+}
+
+bool HealthInsurerPricesView::eventFilter(QObject* watched, QEvent* event)
+{
+    // The TUSS editor goes when its field is left without a choice.
+    if (m_tussEditor && watched == m_tussEditor->input() && event->type() == QEvent::FocusOut
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        TissSearchField* editor = m_tussEditor;
+        m_tussEditor = nullptr;
+        editor->hide();
+        editor->deleteLater();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace oravela
+
+#include "moc_health_insurer_prices_view.cpp"

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/state/load_state.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+
+namespace oravela {
+
+class DataTable;
+class FilterBar;
+class KeyedSerialQueue;
+class PageScaffold;
+class TissSearchField;
+
+// What one insurer pays for each of the clinic's services, beside the private price: TUSS code, amount,
+// authorization password and guide type. A cell is written as soon as it is committed (leaving the amount,
+// any other choice right away), and one service's writes are sent one after another.
+class HealthInsurerPricesView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    HealthInsurerPricesView(QJsonObject insurer, std::function<void()> onBack, QWidget* parent = nullptr);
+    ~HealthInsurerPricesView() override;
+
+    void load();
+    const LoadState<JsonList>& state() const { return m_state; }
+    DataTable* table() const { return m_table; }
+    // The rows the search shows, in the service's order.
+    JsonList visibleRows() const;
+
+    // What a click on a row's cell does, by the cell's column key ("tuss", "price", "authorization",
+    // "guide_type").
+    void editCell(const QJsonObject& row, const QString& key, const QRect& cell);
+    // The editors open now (null when none is).
+    QLineEdit* priceEditor() const { return m_priceEditor; }
+    TissSearchField* tussEditor() const { return m_tussEditor; }
+    void commitPrice(const QString& procedureId, const QString& typed);
+    void save(const QString& procedureId, const QJsonObject& changes);
+    void chooseGuideType(const QString& procedureId, const QString& type);
+    void remove(const QJsonObject& row);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void setUpColumns(bool edit, bool money);
+    void redraw();
+    void refreshHeader(qint64 priced);
+    void setPrice(const QString& procedureId, const QJsonValue& price);
+    void settled(const QString& procedureId, const QString& key, int sequence);
+    void openPriceEditor(const QJsonObject& row, const QRect& cell);
+    void openTussEditor(const QJsonObject& row, const QRect& cell);
+    void openGuideMenu(const QJsonObject& row, const QRect& cell);
+    QRect overCell(const QRect& cell, int minimumWidth) const;
+    // The value the row last asked for under `key` (its stored one when nothing is on its way).
+    QJsonValue lastAsked(const QJsonObject& row, const QString& key) const;
+    bool canEdit() const;
+    bool showMoney() const;
+
+    QJsonObject m_insurer;
+    std::function<void()> m_onBack;
+    LoadState<JsonList> m_state;
+    QString m_error;
+    QString m_search;
+    PageScaffold* m_scaffold = nullptr;
+    FilterBar* m_filter = nullptr;
+    DataTable* m_table = nullptr;
+    QLabel* m_noMatch = nullptr;
+    KeyedSerialQueue* m_queue = nullptr;
+    // Per service and key, the value of the newest save on its way, with that save's number.
+    QHash<QString, std::pair<int, QJsonValue>> m_asked;
+    int m_sequence = 0;
+    QPointer<QLineEdit> m_priceEditor;
+    QPointer<TissSearchField> m_tussEditor;
+    std::optional<qint64> m_shownPriced;
+    std::optional<bool> m_shownEdit;
+    std::optional<std::pair<bool, bool>> m_shownColumns;
+};
+
+} // namespace oravela

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/state/load_state.h"
+#include "core/time/period_selection.h"
+#include "features/convenios/models/tiss_guide_selection.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+
+namespace oravela {
+
+class AppChipSelect;
+class AppCreateButton;
+class AppIconButton;
+class CountBadge;
+class DataTable;
+class PageScaffold;
+
+// "Guias" of the insurance billing: the clinic's TISS guides by insurer, status and period, and the ready
+// guides ticked to make one batch of one insurer and guide type.
+class TissGuidesSection : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TissGuidesSection(std::function<void()> openBatches, QWidget* parent = nullptr);
+    ~TissGuidesSection() override;
+
+    void load();
+    const LoadState<JsonList>& state() const { return m_state; }
+    // The guides shown: the insurer filter, then the chosen order.
+    const JsonList& visibleGuides() const { return m_shown; }
+    const TissGuideSelection& selection() const { return m_selection; }
+    DataTable* table() const { return m_table; }
+
+    void setInsurerFilter(std::optional<QString> insurerId);
+    void setStatusFilter(std::optional<QString> status);
+    void setPeriod(const PeriodSelection& period);
+    void toggle(const QJsonObject& guide);
+    void toggleBulk();
+    void createBatch();
+
+private:
+    void build();
+    QWidget* buildStrip();
+    void setUpColumns(bool mayCreate, bool money);
+    void redraw();
+    void refreshSelection();
+    JsonList shownGuides() const;
+    bool mayCreate() const;
+    bool filtered() const;
+
+    std::function<void()> m_openBatches;
+    LoadState<JsonList> m_state;
+    QString m_error;
+    QList<std::pair<QString, QString>> m_insurerNames;
+    std::optional<QString> m_insurerFilter;
+    std::optional<QString> m_statusFilter;
+    PeriodSelection m_period { QStringLiteral("all"), {}, {} };
+    TissGuideSelection m_selection;
+    bool m_creating = false;
+    std::optional<QString> m_sortKey;
+    bool m_ascending = true;
+    std::optional<std::pair<bool, bool>> m_shownColumns;
+    JsonList m_shown;
+    std::optional<bool> m_shownFiltered;
+
+    PageScaffold* m_scaffold = nullptr;
+    CountBadge* m_count = nullptr;
+    AppIconButton* m_refresh = nullptr;
+    AppChipSelect* m_insurerChip = nullptr;
+    AppChipSelect* m_statusChip = nullptr;
+    AppCreateButton* m_createBatch = nullptr;
+    QCheckBox* m_bulk = nullptr;
+    DataTable* m_table = nullptr;
+};
+
+} // namespace oravela

@@ -1,0 +1,164 @@
+#include "features/convenios/widgets/tiss_table_cells.h"
+
+#include "core/theme/app_colors.h"
+#include "core/widgets/data/badge_pill.h"
+#include "core/widgets/data/data_column.h"
+#include "core/widgets/data/json_record_model.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "features/convenios/models/tiss_vocabulary.h"
+#include "features/convenios/widgets/tiss_labels.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+namespace oravela {
+
+namespace {
+
+QFont tissSmallFont(const QFont& font)
+{
+    // The theme may size its fonts in pixels rather than points.
+    QFont small = font;
+    if (font.pointSizeF() > 0)
+        small.setPointSizeF(font.pointSizeF() * 0.88);
+    else if (font.pixelSize() > 0)
+        small.setPixelSize(std::max(1, font.pixelSize() * 88 / 100));
+    return small;
+}
+
+} // namespace
+
+void TissTwoLineDelegate::paintContent(
+    QPainter& painter, const QRect& content, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const qsizetype split = text.indexOf(u'\n');
+    const QString first = split < 0 ? text : text.left(split);
+    const QString second = split < 0 ? QString() : text.mid(split + 1);
+    const Qt::Alignment horizontal = alignmentOf(index) & Qt::AlignHorizontal_Mask;
+    painter.save();
+    QFont font = option.font;
+    if (index.data(JsonRecordModel::RecordRole).toJsonObject().value(tissStrongKey) == QJsonValue(true))
+        font.setWeight(QFont::DemiBold);
+    painter.setFont(font);
+    painter.setPen(appColors().ink);
+    const QFontMetrics metrics(font);
+    const QFont small = tissSmallFont(option.font);
+    const QFontMetrics smallMetrics(small);
+    const int height = metrics.height() + (second.isEmpty() ? 0 : smallMetrics.height());
+    const int top = content.top() + (content.height() - height) / 2;
+    painter.drawText(QRect(content.left(), top, content.width(), metrics.height()), int(horizontal | Qt::AlignVCenter),
+        metrics.elidedText(first, Qt::ElideRight, content.width()));
+    if (!second.isEmpty()) {
+        painter.setFont(small);
+        painter.setPen(appColors().inkMuted);
+        painter.drawText(QRect(content.left(), top + metrics.height(), content.width(), smallMetrics.height()),
+            int(horizontal | Qt::AlignVCenter), smallMetrics.elidedText(second, Qt::ElideRight, content.width()));
+    }
+    painter.restore();
+}
+
+void TissIssuesDelegate::paintContent(
+    QPainter& painter, const QRect& content, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QJsonObject guide = index.data(JsonRecordModel::RecordRole).toJsonObject();
+    const JsonList issues = tissGuideEditable(guide) ? TissIssuesList::issuesOf(guide.value(u"issues")) : JsonList {};
+    painter.save();
+    const QFont small = tissSmallFont(option.font);
+    painter.setFont(small);
+    const QFontMetrics metrics(small);
+    if (issues.isEmpty()) {
+        painter.setPen(appColors().ink);
+        painter.drawText(content, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("—"));
+        painter.restore();
+        return;
+    }
+    const int shown = issues.size() > 2 ? 1 : int(issues.size());
+    const int lines = shown + (issues.size() > 2 ? 1 : 0);
+    int top = content.top() + (content.height() - lines * metrics.height()) / 2;
+    for (int i = 0; i < shown; ++i) {
+        const bool blocking = TissIssuesList::isBlocking(issues.at(i));
+        const QColor color = blocking ? appColors().danger : appColors().inkMuted;
+        const QRect line(content.left(), top, content.width(), metrics.height());
+        painter.drawPixmap(
+            QRect(line.left(), line.top(), line.height(), line.height()), iconFor(blocking, line.height()));
+        painter.setPen(color);
+        const QRect text = line.adjusted(line.height() + 4, 0, 0, 0);
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+            metrics.elidedText(issues.at(i).value(u"message").toString(), Qt::ElideRight, text.width()));
+        top += metrics.height();
+    }
+    if (issues.size() > 2) {
+        painter.setPen(appColors().inkMuted);
+        painter.drawText(QRect(content.left(), top, content.width(), metrics.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("+ %1 pendências").arg(issues.size() - 1));
+    }
+    painter.restore();
+}
+
+QPixmap TissIssuesDelegate::iconFor(bool blocking, int size) const
+{
+    const auto key = qMakePair(blocking, size);
+    auto cached = m_icons.constFind(key);
+    if (cached == m_icons.constEnd()) {
+        const QColor color = blocking ? appColors().danger : appColors().inkMuted;
+        cached = m_icons.insert(key, themedIcon(blocking ? u"error_outline" : u"info", color).pixmap(size, size));
+    }
+    return *cached;
+}
+
+QString TissCheckDelegate::stateText(bool ticked, bool enabled)
+{
+    return QString::fromLatin1(ticked ? "on" : "off") + (enabled ? QString() : QStringLiteral("-disabled"));
+}
+
+void TissCheckDelegate::paintContent(
+    QPainter& painter, const QRect& content, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QString state = index.data(Qt::DisplayRole).toString();
+    if (state.isEmpty())
+        return;
+    QStyleOptionButton box;
+    box.rect = QRect(content.left(), content.center().y() - 9, 18, 18);
+    box.state = (state.startsWith(u"on") ? QStyle::State_On : QStyle::State_Off)
+        | (state.endsWith(u"-disabled") ? QStyle::State_None : QStyle::State_Enabled);
+    QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &painter, option.widget);
+}
+
+TissBadgeLineDelegate::TissBadgeLineDelegate(std::function<QString(const QJsonObject&)> line, QObject* parent)
+    : KitCellDelegate(parent)
+    , m_line(std::move(line))
+{
+}
+
+void TissBadgeLineDelegate::paintContent(
+    QPainter& painter, const QRect& content, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QVariant value = index.data(JsonRecordModel::BadgeRole);
+    if (!value.canConvert<DataBadge>())
+        return;
+    const DataBadge badge = value.value<DataBadge>();
+    const QString line = m_line ? m_line(index.data(JsonRecordModel::RecordRole).toJsonObject()) : QString();
+    const QFont small = tissSmallFont(option.font);
+    const QFontMetrics smallMetrics(small);
+    const QSize full = badgePill::size(option.font, badge.label);
+    const int height = full.height() + (line.isEmpty() ? 0 : smallMetrics.height() + 2);
+    const int top = content.top() + (content.height() - height) / 2;
+    const QRect pill(content.left(), top, std::min(full.width(), content.width()), full.height());
+    badgePill::paint(painter, pill, badge.label, badgeColors(badge.tone), option.font);
+    if (line.isEmpty())
+        return;
+    painter.save();
+    painter.setFont(small);
+    painter.setPen(appColors().inkMuted);
+    painter.drawText(QRect(content.left(), pill.bottom() + 2, content.width(), smallMetrics.height()),
+        Qt::AlignLeft | Qt::AlignVCenter, smallMetrics.elidedText(line, Qt::ElideRight, content.width()));
+    painter.restore();
+}
+
+} // namespace oravela
+
+#include "moc_tiss_table_cells.cpp"

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/widgets/data/kit_cell_delegate.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QPixmap>
+
+#include <functional>
+
+namespace oravela {
+
+// The cells of this module's tables that the kit's table does not draw.
+
+// A value with a muted second line under it: the display text "first\nsecond". A record holding
+// `tissStrongKey` true (a total row) draws its first line in semi-bold.
+class TissTwoLineDelegate : public KitCellDelegate
+{
+    Q_OBJECT
+
+public:
+    static inline const QString tissStrongKey = QStringLiteral("_strong");
+
+    using KitCellDelegate::KitCellDelegate;
+
+protected:
+    void paintContent(QPainter& painter, const QRect& content, const QStyleOptionViewItem& option,
+        const QModelIndex& index) const override;
+};
+
+// The issues of an open guide, a line each (at most two, then "+ n"), red for a blocking one.
+class TissIssuesDelegate : public KitCellDelegate
+{
+    Q_OBJECT
+
+public:
+    using KitCellDelegate::KitCellDelegate;
+
+protected:
+    void paintContent(QPainter& painter, const QRect& content, const QStyleOptionViewItem& option,
+        const QModelIndex& index) const override;
+
+private:
+    // The two icons at the size of a line, drawn once rather than for every row painted.
+    QPixmap iconFor(bool blocking, int size) const;
+
+    mutable QHash<QPair<bool, int>, QPixmap> m_icons;
+};
+
+// A tick box: the display text "on", "off" or "off-disabled" ("on-disabled"); empty draws nothing.
+class TissCheckDelegate : public KitCellDelegate
+{
+    Q_OBJECT
+
+public:
+    using KitCellDelegate::KitCellDelegate;
+
+    static QString stateText(bool ticked, bool enabled);
+
+protected:
+    void paintContent(QPainter& painter, const QRect& content, const QStyleOptionViewItem& option,
+        const QModelIndex& index) const override;
+};
+
+// A status pill with a muted line under it (the line comes from the row's record).
+class TissBadgeLineDelegate : public KitCellDelegate
+{
+    Q_OBJECT
+
+public:
+    TissBadgeLineDelegate(std::function<QString(const QJsonObject&)> line, QObject* parent);
+
+protected:
+    void paintContent(QPainter& painter, const QRect& content, const QStyleOptionViewItem& option,
+        const QModelIndex& index) const override;
+
+private:
+    std::function<QString(const QJsonObject&)> m_line;
+};
+
+} // namespace oravela

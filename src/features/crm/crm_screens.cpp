@@ -1,0 +1,15 @@
+#include "features/crm/crm_screens.h"
+
+#include "core/screens/screen_registry.h"
+#include "features/crm/screens/crm_leads_screen.h"
+
+namespace oravela {
+
+void registerCrmScreens(ScreenRegistry& registry)
+{
+    registry.add(QStringLiteral("CrmLeadsScreen"), [](const ScreenRequest& r, QWidget* parent) {
+        return new CrmLeadsScreen(r.state.query(QStringLiteral("lead")), parent);
+    });
+}
+
+} // namespace oravela

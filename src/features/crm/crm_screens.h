@@ -1,0 +1,10 @@
+#pragma once
+
+namespace oravela {
+
+class ScreenRegistry;
+
+// The CRM's pages: the leads ("/crm", query "lead" opens that lead's editor after the first load).
+void registerCrmScreens(ScreenRegistry& registry);
+
+} // namespace oravela

@@ -1,0 +1,351 @@
+#include "features/crm/screens/crm_leads_actions.h"
+
+#include "core/api/access_member/access_member_api.h"
+#include "core/api/crm_funnel/crm_funnel_api.h"
+#include "core/api/request_failure.h"
+#include "core/api/request_owner.h"
+#include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
+#include "core/routing/app_router.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/clipboard.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/crm/crm_dialogs.h"
+#include "features/crm/crm_format.h"
+#include "features/crm/models/crm_lead_menus.h"
+#include "features/crm/models/crm_leads_page_state.h"
+#include "features/crm/widgets/crm_assign_dialog.h"
+#include "features/crm/widgets/crm_dispatch_dialog.h"
+#include "features/crm/widgets/crm_lead_tags_dialog.h"
+#include "features/crm/widgets/crm_option_picker_dialog.h"
+
+#include <QJsonDocument>
+#include <QPointer>
+
+namespace oravela {
+
+namespace {
+
+QString crmServiceMessage(std::exception_ptr error, const QString& fallback)
+{
+    const QString message = readText(failureBodyObject(error), u"message").trimmed();
+    return message.isEmpty() ? fallback : message;
+}
+
+QList<QPair<QString, QString>> crmPickOptions(const JsonList& records)
+{
+    QList<QPair<QString, QString>> options;
+    for (const QJsonObject& record : records)
+        options.append({ crmLeadId(record), readText(record, u"name") });
+    return options;
+}
+
+// Two spaces a level; the object's keys come sorted, as QJsonObject holds them.
+QString crmLeadJsonText(const QJsonObject& lead)
+{
+    const QString fourSpaces = QString::fromUtf8(QJsonDocument(lead).toJson(QJsonDocument::Indented));
+    QStringList lines = fourSpaces.split(u'\n');
+    for (QString& line : lines) {
+        qsizetype indent = 0;
+        while (indent < line.size() && line.at(indent) == u' ')
+            ++indent;
+        line = QString(indent / 2, u' ') + line.mid(indent);
+    }
+    return lines.join(u'\n').trimmed();
+}
+
+} // namespace
+
+CrmLeadsActions::CrmLeadsActions(QWidget* context, CrmLeadsPageState& state)
+    : QObject(context)
+    , m_context(context)
+    , m_state(state)
+{
+}
+
+void CrmLeadsActions::editLead(const QJsonObject& lead)
+{
+    whileAlive(this, editFlow(lead), [] {});
+}
+
+QCoro::Task<> CrmLeadsActions::editFlow(QJsonObject lead)
+{
+    QPointer<CrmLeadsActions> self(this);
+    QCoro::Task<bool> editing = showCrmEditLeadDialog(m_context, lead);
+    const bool saved = co_await std::move(editing);
+    if (self && saved)
+        m_state.load();
+}
+
+void CrmLeadsActions::createLead()
+{
+    whileAlive(this, createFlow(), [] {});
+}
+
+QCoro::Task<> CrmLeadsActions::createFlow()
+{
+    QPointer<CrmLeadsActions> self(this);
+    CrmNewLeadInputs inputs;
+    try {
+        QCoro::Task<JsonList> stages = readProvider(crmFunnelApiProvider).getCrmStages();
+        QCoro::Task<JsonList> members = readProvider(accessMemberApiProvider).getMembers();
+        inputs.stages = co_await std::move(stages);
+        inputs.members = co_await std::move(members);
+    } catch (...) {
+        if (self)
+            AppNotice::info(m_context, errorNotice(QStringLiteral("Erro ao carregar dados"), std::current_exception()));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    if (inputs.stages.isEmpty()) {
+        AppNotice::info(m_context, QStringLiteral("Cadastre um estágio no funil antes de criar leads"));
+        co_return;
+    }
+    QCoro::Task<bool> creating = showCrmNewLeadDialog(m_context, inputs);
+    const bool created = co_await std::move(creating);
+    if (self && created)
+        m_state.load();
+}
+
+void CrmLeadsActions::openInteractions(const QJsonObject& lead)
+{
+    whileAlive(this, showCrmLeadInteractionsDialog(m_context, lead), [] {});
+}
+
+void CrmLeadsActions::registerCall(const QJsonObject& lead)
+{
+    whileAlive(this, showCrmCallDialog(m_context, lead), [](bool) {});
+}
+
+void CrmLeadsActions::setStatus(const QJsonObject& lead, const QString& status)
+{
+    whileAlive(this, statusFlow(lead, status), [] {});
+}
+
+QCoro::Task<> CrmLeadsActions::statusFlow(QJsonObject lead, QString status)
+{
+    QPointer<CrmLeadsActions> self(this);
+    std::optional<QString> reason;
+    if (status == u"lost") {
+        QCoro::Task<std::optional<QString>> asking = showCrmLossReasonDialog(m_context);
+        reason = co_await std::move(asking);
+        if (!self || !reason)
+            co_return;
+    }
+    try {
+        const QString id = crmLeadId(lead);
+        std::optional<QCoro::Task<QJsonObject>> changing;
+        {
+            const RequestOwnerGuard owner(this);
+            changing.emplace(readProvider(crmApiProvider).setCrmLeadStatus(id, status, reason));
+        }
+        co_await std::move(*changing);
+    } catch (...) {
+        if (self)
+            AppNotice::info(
+                m_context, errorNotice(QStringLiteral("Erro ao atualizar status"), std::current_exception()));
+        co_return;
+    }
+    if (self)
+        m_state.load();
+}
+
+void CrmLeadsActions::deleteLead(const QJsonObject& lead)
+{
+    whileAlive(this, deleteFlow(lead), [] {});
+}
+
+QCoro::Task<> CrmLeadsActions::deleteFlow(QJsonObject lead)
+{
+    QPointer<CrmLeadsActions> self(this);
+    bool deleted = false;
+    try {
+        QCoro::Task<bool> deleting = deleteCrmLeadWithConfirmation(m_context, lead);
+        deleted = co_await std::move(deleting);
+    } catch (...) {
+        if (self)
+            AppNotice::info(m_context, errorNotice(QStringLiteral("Erro ao excluir lead"), std::current_exception()));
+        co_return;
+    }
+    if (self && deleted)
+        m_state.load();
+}
+
+void CrmLeadsActions::manageLeadTags(const QJsonObject& lead)
+{
+    // However the dialog closes, the rows show the tags as they now are.
+    whileAlive(this, showCrmLeadTagsDialog(m_context, crmLeadId(lead), m_state.tags(), crmLeadTagIds(lead)),
+        [this] { m_state.load(); });
+}
+
+void CrmLeadsActions::copyLeadJson(const QJsonObject& lead)
+{
+    if (copyToClipboard(crmLeadJsonText(lead), m_context))
+        AppNotice::info(m_context, QStringLiteral("JSON do lead copiado"));
+}
+
+void CrmLeadsActions::manageTags()
+{
+    whileAlive(this, showCrmTagsDialog(m_context), [this] { m_state.loadTags(); });
+}
+
+void CrmLeadsActions::manageStages()
+{
+    AppRouter& router = readProvider(appRouterProvider);
+    router.push(QStringLiteral("/crm/funil"));
+    // Back on the leads page, its stage options follow what the funnel changed.
+    auto* back = new QObject(this);
+    connect(&router, &AppRouter::currentChanged, back, [this, back, &router] {
+        if (router.current().state.path() != u"/crm")
+            return;
+        back->deleteLater();
+        m_state.loadStages();
+    });
+}
+
+void CrmLeadsActions::runBulkEntry(const QString& value)
+{
+    if (value == u"whatsapp_dispatch")
+        bulkWhatsAppDispatch(std::nullopt);
+    else if (value == u"move_stage")
+        bulkMoveStage();
+    else if (value == u"assign")
+        bulkAssign();
+    else if (value == u"won" || value == u"lost" || value == u"open")
+        runBulk(QStringLiteral("set_status"), CrmBulkChange { .status = value });
+    else if (value == u"add_tag" || value == u"remove_tag")
+        bulkTag(value == u"add_tag");
+    else if (value == u"delete")
+        runBulk(QStringLiteral("delete"), {}, crmBulkDeleteQuestion(m_state.selection().size()));
+}
+
+void CrmLeadsActions::bulkMoveStage()
+{
+    if (m_state.stages().isEmpty()) {
+        AppNotice::info(m_context, QStringLiteral("Cadastre um estágio no funil primeiro."));
+        return;
+    }
+    whileAlive(this, pickCrmOption(m_context, crmPickOptions(m_state.stages()), QStringLiteral("Mover para o estágio")),
+        [this](std::optional<QString> stageId) {
+            if (stageId)
+                runBulk(QStringLiteral("move_stage"), CrmBulkChange { .stageId = *stageId });
+        });
+}
+
+void CrmLeadsActions::bulkAssign()
+{
+    whileAlive(
+        this, askCrmAssignee(m_context, m_state.members()), [this](std::optional<std::optional<QString>> member) {
+            if (!member)
+                return;
+            CrmBulkChange change;
+            change.assignedUserId = crmMemberIdAsInt(*member);
+            change.includeAssignedUserId = true;
+            runBulk(QStringLiteral("assign"), change);
+        });
+}
+
+void CrmLeadsActions::bulkTag(bool add)
+{
+    if (m_state.tags().isEmpty()) {
+        AppNotice::info(m_context, QStringLiteral("Nenhuma etiqueta cadastrada. Use \"Gerenciar etiquetas\"."));
+        return;
+    }
+    const QString title = add ? QStringLiteral("Adicionar etiqueta") : QStringLiteral("Remover etiqueta");
+    whileAlive(this, pickCrmOption(m_context, crmPickOptions(m_state.tags()), title),
+        [this, add](std::optional<QString> tagId) {
+            if (tagId)
+                runBulk(
+                    add ? QStringLiteral("add_tag") : QStringLiteral("remove_tag"), CrmBulkChange { .tagId = *tagId });
+        });
+}
+
+void CrmLeadsActions::runBulk(QString action, CrmBulkChange change, std::optional<QString> confirmMessage)
+{
+    whileAlive(this, bulkFlow(std::move(action), std::move(change), std::move(confirmMessage)), [] {});
+}
+
+QCoro::Task<> CrmLeadsActions::bulkFlow(QString action, CrmBulkChange change, std::optional<QString> confirmMessage)
+{
+    QPointer<CrmLeadsActions> self(this);
+    if (m_state.selection().isEmpty() || m_state.isBusy())
+        co_return;
+    std::optional<QString> reason;
+    if (change.status == u"lost") {
+        QCoro::Task<std::optional<QString>> asking = showCrmLossReasonDialog(m_context);
+        reason = co_await std::move(asking);
+        if (!self || !reason)
+            co_return;
+    }
+    if (confirmMessage) {
+        ConfirmOptions question;
+        question.title = QStringLiteral("Confirmar ação em lote");
+        question.message = *confirmMessage;
+        question.confirmLabel = QStringLiteral("Confirmar");
+        QCoro::Task<bool> asking = confirmAction(m_context, question);
+        const bool confirmed = co_await std::move(asking);
+        if (!self || !confirmed)
+            co_return;
+    }
+    m_state.setBusy(true);
+    const QStringList ids = m_state.selection();
+    try {
+        std::optional<QCoro::Task<QJsonObject>> sending;
+        {
+            const RequestOwnerGuard owner(this);
+            sending.emplace(readProvider(crmApiProvider).bulkCrmLeadsAction(ids, action, reason, change));
+        }
+        const QJsonObject reply = co_await std::move(*sending);
+        if (!self)
+            co_return;
+        const QString message = readText(reply, u"message").trimmed();
+        AppNotice::info(m_context, message.isEmpty() ? QStringLiteral("Ação aplicada.") : message);
+        m_state.clearSelection();
+        m_state.load();
+        m_state.loadSources();
+    } catch (...) {
+        if (!self)
+            co_return;
+        AppNotice::info(m_context,
+            crmServiceMessage(std::current_exception(), QStringLiteral("Não foi possível aplicar a ação em lote.")));
+    }
+    m_state.setBusy(false);
+}
+
+void CrmLeadsActions::bulkWhatsAppDispatch(std::optional<QString> tagId)
+{
+    whileAlive(this, dispatchFlow(std::move(tagId)), [] {});
+}
+
+QCoro::Task<> CrmLeadsActions::dispatchFlow(std::optional<QString> tagId)
+{
+    QPointer<CrmLeadsActions> self(this);
+    if ((!tagId && m_state.selection().isEmpty()) || m_state.isBusy())
+        co_return;
+    std::optional<QString> tagName;
+    if (tagId) {
+        const std::optional<QJsonObject> tag = recordWithId(m_state.tags(), tagId);
+        tagName = tag ? readText(*tag, u"name") : QString();
+    }
+    const QString intro = crmDispatchIntro(m_state.selection().size(), tagName);
+    const QStringList ids = m_state.selection();
+    m_state.setBusy(true);
+    CrmDispatchDialog::Send send = [ids, tagId](QString message) {
+        return readProvider(crmApiProvider).bulkWhatsAppDispatchCrmLeads(ids, message, tagId);
+    };
+    QCoro::Task<std::optional<QString>> dispatching = runCrmDispatch(m_context, intro, send);
+    const std::optional<QString> queued = co_await std::move(dispatching);
+    if (!self)
+        co_return;
+    m_state.setBusy(false);
+    if (!queued)
+        co_return;
+    AppNotice::info(m_context, *queued);
+    m_state.clearSelection();
+}
+
+} // namespace oravela
+
+#include "moc_crm_leads_actions.cpp"

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/state/load_state.h"
+#include "core/widgets/dialogs/app_form_dialog.h"
+
+#include <QJsonObject>
+
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QVBoxLayout;
+
+namespace oravela {
+
+class AppSelectField;
+class SaveAction;
+
+// "Registrar ligação" for a lead or a patient: the result, a note and, for a patient, the last calls. Closes
+// with true once the service registered the call; a refused one leaves the dialog as it was, with the reason.
+class CrmCallDialog : public AppFormDialog
+{
+    Q_OBJECT
+
+public:
+    static inline const QString dialogKey = QStringLiteral("crmCall");
+
+    CrmCallDialog(QWidget* context, QJsonObject record, bool patient);
+
+    AppSelectField* resultSelect() const { return m_result; }
+    QPlainTextEdit* noteField() const { return m_note; }
+
+private:
+    void addHistoryBlock();
+    void loadHistory();
+    void showHistory();
+    void save();
+
+    QJsonObject m_record;
+    bool m_patient;
+    AppSelectField* m_result;
+    QPlainTextEdit* m_note;
+    QLabel* m_saveError;
+    QPushButton* m_saveButton;
+    SaveAction* m_saveAction;
+    LoadState<JsonList> m_history;
+    QWidget* m_historyBox = nullptr;
+    QVBoxLayout* m_historyRows = nullptr;
+};
+
+} // namespace oravela

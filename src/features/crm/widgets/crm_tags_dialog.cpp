@@ -1,0 +1,142 @@
+#include "features/crm/widgets/crm_tags_dialog.h"
+
+#include "core/api/crm/crm_api.h"
+#include "core/api/request_owner.h"
+#include "core/async/load_into.h"
+#include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/badge_tone.h"
+#include "core/utils/color_text.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/dialog_actions.h"
+#include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/crm/crm_dialogs.h"
+#include "features/crm/widgets/crm_list_body.h"
+#include "features/crm/widgets/crm_tag_form_dialog.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+CrmTagsDialog::CrmTagsDialog(QWidget* context)
+    : AppDialog(dialogParentFor(context))
+    , m_body(new CrmListBody(QStringLiteral("Nenhuma etiqueta cadastrada.")))
+{
+    setObjectName(QStringLiteral("crmTagsDialog"));
+    setWindowTitle(QStringLiteral("Gerenciar etiquetas"));
+    setFixedWidth(int(DialogMetrics::dialogWidth(context, 400)));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 24);
+    column->setSpacing(16);
+    column->addWidget(new AppDialogTitle(QStringLiteral("Gerenciar etiquetas")));
+    m_body->setFixedHeight(360);
+    column->addWidget(m_body);
+    connect(m_body, &CrmListBody::retryRequested, this, &CrmTagsDialog::load);
+    QPushButton* close = makeTextButton(QStringLiteral("Fechar"));
+    QPushButton* create = makeFilledButton(QStringLiteral("Nova etiqueta"));
+    create->setIcon(appIcon(AppIconKind::add, Qt::white, 18));
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(create, &QPushButton::clicked, this, [this] { openForm(std::nullopt); });
+    column->addWidget(new DialogActions({ close, create }));
+    load();
+}
+
+void CrmTagsDialog::load()
+{
+    std::optional<QCoro::Task<JsonList>> task;
+    {
+        const RequestOwnerGuard owner(this);
+        task.emplace(readProvider(crmApiProvider).getCrmTags());
+    }
+    loadInto(this, m_tags, std::move(*task), [this](std::exception_ptr error) {
+        if (error)
+            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao carregar etiquetas"), error));
+        redraw();
+    });
+    redraw();
+}
+
+void CrmTagsDialog::redraw()
+{
+    if (m_tags.status() == LoadStatus::failed && !m_tags.hasValue()) {
+        m_body->showError(QStringLiteral("Não foi possível carregar as etiquetas."));
+        return;
+    }
+    if (!m_tags.hasValue()) {
+        m_body->showLoading();
+        return;
+    }
+    QList<QWidget*> rows;
+    for (const QJsonObject& tag : *m_tags.value())
+        rows.append(tagRow(tag));
+    m_body->showRows(rows);
+}
+
+QWidget* CrmTagsDialog::tagRow(const QJsonObject& tag)
+{
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("crmTagRow"));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 4, 0, 4);
+    const std::optional<QColor> color = tryParseHexColor(readText(tag, u"color").trimmed());
+    auto* badge = new AppBadge(
+        readText(tag, u"name"), BadgeTone::neutral, color ? appIcon(AppIconKind::sell, *color, 14) : QIcon(), row);
+    line->addWidget(badge);
+    line->addStretch(1);
+    auto* edit = new AppIconButton(AppIconKind::edit, QStringLiteral("Editar"), row, 18, 32);
+    auto* remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Excluir"), row, 18, 32);
+    remove->setIconName(QStringLiteral("delete"));
+    line->addWidget(edit);
+    line->addWidget(remove);
+    connect(edit, &AppIconButton::clicked, this, [this, tag] { openForm(tag); });
+    connect(remove, &AppIconButton::clicked, this, [this, tag] { this->remove(tag); });
+    return row;
+}
+
+void CrmTagsDialog::openForm(std::optional<QJsonObject> editing)
+{
+    whileAlive(this, runAppDialog(new CrmTagFormDialog(this, std::move(editing)), CrmTagFormDialog::dialogKey),
+        [this](std::optional<QVariant> saved) {
+            if (saved && saved->toBool())
+                load();
+        });
+}
+
+void CrmTagsDialog::remove(QJsonObject tag)
+{
+    ConfirmOptions question;
+    question.title = QStringLiteral("Excluir etiqueta");
+    question.message = QStringLiteral("Excluir a etiqueta \"") + readText(tag, u"name") + QStringLiteral("\"?");
+    question.confirmLabel = QStringLiteral("Excluir");
+    question.destructive = true;
+    whileAlive(this, confirmAction(this, question), [this, tag](bool confirmed) {
+        if (!confirmed)
+            return;
+        const QString id = jsonIdAsString(tag.value(u"id")).value_or(QString());
+        const RequestOwnerGuard owner(this);
+        whileAlive(
+            this, readProvider(crmApiProvider).deleteCrmTag(id), [this] { load(); },
+            [this](std::exception_ptr error) {
+                AppNotice::info(this, errorNotice(QStringLiteral("Erro ao excluir etiqueta"), error));
+            });
+    });
+}
+
+QCoro::Task<> showCrmTagsDialog(QWidget* context)
+{
+    QCoro::Task<std::optional<QVariant>> asking = runAppDialog(new CrmTagsDialog(context), QString());
+    co_await std::move(asking);
+}
+
+} // namespace oravela
+
+#include "moc_crm_tags_dialog.cpp"

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/state/load_state.h"
+#include "core/widgets/dialogs/app_dialog.h"
+
+namespace oravela {
+
+class CrmListBody;
+
+// "Gerenciar etiquetas": the clinic's lead tags with their edit and delete buttons and "Nova etiqueta". A
+// failed load says so with a retry instead of an empty list.
+class CrmTagsDialog : public AppDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CrmTagsDialog(QWidget* context);
+
+    const LoadState<JsonList>& tags() const { return m_tags; }
+    void load();
+
+private:
+    void redraw();
+    QWidget* tagRow(const QJsonObject& tag);
+    void openForm(std::optional<QJsonObject> editing);
+    void remove(QJsonObject tag);
+
+    LoadState<JsonList> m_tags;
+    CrmListBody* m_body;
+};
+
+} // namespace oravela

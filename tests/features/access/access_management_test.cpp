@@ -1,0 +1,629 @@
+// The team and access page as the demo clinic's people use it: its addresses, the members list and its
+// menus, adding members (new, with an account, refused), removing one and taking him off the agenda,
+// handing over the clinic, the access profiles with their propagation question and limits, what a staff
+// login may hand out, and the productivity table.
+
+#include "app/router_view.h"
+#include "core/auth/auth_notifier.h"
+#include "core/routing/app_router.h"
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/data/data_table.h"
+#include "core/widgets/data/json_record_model.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/page_body.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/access/screens/access_management_screen.h"
+#include "features/access/widgets/access_profile_form_dialog.h"
+#include "features/access/widgets/access_profiles_tab.h"
+#include "features/access/widgets/add_member_dialog.h"
+#include "features/access/widgets/collaborator_dashboard_tab.h"
+#include "features/access/widgets/member_row_delegate.h"
+#include "features/access/widgets/members_tab.h"
+#include "features/access/widgets/permission_chip.h"
+#include "features/access/widgets/permission_tree_editor.h"
+#include "features/access/widgets/professionals_settings_tab.h"
+#include "features/access/widgets/profile_propagation_question.h"
+#include "features/auth/choose_clinic_dialog.h"
+#include "features/settings/screens/settings_screen.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class AccessPageTest : public ScreenTest
+{
+protected:
+    AccessManagementScreen* openPage(std::optional<QString> tab = std::nullopt)
+    {
+        session();
+        auto* page = show(new AccessManagementScreen(std::move(tab), std::nullopt));
+        EXPECT_TRUE(waitUntil([page] {
+            return page->members().status() == LoadStatus::ready && page->profiles().status() == LoadStatus::ready
+                && page->catalogue().has_value();
+        }));
+        return page;
+    }
+
+    void signInAsStaff()
+    {
+        AuthNotifier& auth = scope().read(authProvider);
+        waitUntil([&] { return !auth.isRestoring(); });
+        ASSERT_TRUE(waitForTask(auth.login(QStringLiteral("equipe@oravela.dev"), QStringLiteral("demo1234"))));
+    }
+
+    std::optional<RecordedRequest> sent(const QByteArray& method, const QString& path)
+    {
+        const auto requests = service().requestsTo(method, path);
+        return requests.empty() ? std::nullopt : std::optional<RecordedRequest>(requests.back());
+    }
+
+    static QStringList listedMembers(AccessManagementScreen* page)
+    {
+        QStringList names;
+        for (const QJsonObject& member : page->membersView()->shownMembers())
+            names.append(member.value(u"name").toString());
+        return names;
+    }
+
+    // Where the row's action (menu or own profile button) is drawn, in the list's viewport; none without one.
+    static std::optional<QPoint> actionOf(AccessManagementScreen* page, const QString& name)
+    {
+        QListView* list = page->membersView()->list();
+        settleLayouts();
+        const QModelIndex index = listedItem(list, name);
+        list->scrollTo(index);
+        settleLayouts();
+        const QJsonObject member = index.data(JsonRecordModel::RecordRole).toJsonObject();
+        const QRect action = page->membersView()->delegate()->actionRect(list->visualRect(index), member);
+        return action.isValid() ? std::optional<QPoint>(action.center()) : std::nullopt;
+    }
+
+    // The entries of a row's menu, the menu closed again; none for a row without a menu.
+    static QStringList menuOf(AccessManagementScreen* page, const QString& name)
+    {
+        const std::optional<QPoint> at = actionOf(page, name);
+        if (!at)
+            return {};
+        QTest::mouseClick(page->membersView()->list()->viewport(), Qt::LeftButton, {}, *at);
+        QMenu* menu = nullptr;
+        if (!waitUntil([&menu] { return (menu = visibleDialog<QMenu>()) != nullptr; }))
+            return {};
+        QStringList entries;
+        for (const QAction* action : menu->actions())
+            entries.append(action->text());
+        menu->close();
+        return entries;
+    }
+
+    static bool chooseRowEntry(AccessManagementScreen* page, const QString& name, const QString& entry)
+    {
+        return chooseMenuEntry(
+            page->membersView()->list()->viewport(), actionOf(page, name).value_or(QPoint(-1, -1)), entry);
+    }
+
+    bool noticeStartsWith(QStringView prefix) const
+    {
+        const QStringList shown = notices();
+        return std::any_of(
+            shown.begin(), shown.end(), [prefix](const QString& notice) { return notice.startsWith(prefix); });
+    }
+
+    template <typename Dialog> static Dialog* waitForDialog()
+    {
+        Dialog* dialog = nullptr;
+        waitUntil([&dialog] { return (dialog = visibleDialog<Dialog>()) != nullptr; });
+        return dialog;
+    }
+
+    static PermissionChip* chipOf(QWidget* root, const QString& key)
+    {
+        for (PermissionChip* chip : root->findChildren<PermissionChip*>()) {
+            if (chip->property("permissionKey").toString() == key)
+                return chip;
+        }
+        return nullptr;
+    }
+
+    AddMemberDialog* startInvite(AccessManagementScreen* page, const QString& email)
+    {
+        page->showTab(AccessManagementScreen::membersTab);
+        EXPECT_TRUE(click(page, QStringLiteral("Adicionar")));
+        auto* dialog = waitForDialog<AddMemberDialog>();
+        if (!dialog)
+            return nullptr;
+        type(dialog->emailField(), email);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("addMemberSubmit")), Qt::LeftButton);
+        waitUntil([dialog] { return !dialog->isBusy() && dialog->step() == AddMemberDialog::Step::details; },
+            std::chrono::seconds(2));
+        return dialog;
+    }
+
+    AccessProfileFormDialog* editProfile(AccessManagementScreen* page, const QString& name)
+    {
+        page->showTab(AccessManagementScreen::profilesTab);
+        QWidget* shown = nullptr;
+        waitUntil([&] {
+            for (QWidget* card : page->profilesView()->findChildren<QWidget*>(QStringLiteral("accessProfileCard"))) {
+                if (card->property("profileName").toString() == name && card->isVisible())
+                    shown = card;
+            }
+            return shown != nullptr;
+        });
+        if (!shown) {
+            ADD_FAILURE() << "no profile card " << name.toStdString();
+            return nullptr;
+        }
+        QTest::mouseClick(shown, Qt::LeftButton);
+        return waitForDialog<AccessProfileFormDialog>();
+    }
+
+    static void save(QDialog* dialog, const char* button)
+    {
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+    }
+};
+
+} // namespace
+
+TEST_F(AccessPageTest, OpensFromItsAddresses)
+{
+    session();
+    answers().answerNext(ChooseClinicDialog::dialogKey, std::nullopt);
+    auto* view = show(new RouterView);
+    AppRouter& router = scope().read(appRouterProvider);
+    const auto accessPage = [view]() -> AccessManagementScreen* {
+        auto* settings = qobject_cast<SettingsScreen*>(view->page());
+        auto* tab = settings ? qobject_cast<ProfessionalsSettingsTab*>(settings->tabContent()) : nullptr;
+        return tab ? qobject_cast<AccessManagementScreen*>(tab->accessPage()) : nullptr;
+    };
+    router.go(QStringLiteral("/equipe"));
+    ASSERT_TRUE(waitUntil([&] { return accessPage() && accessPage()->members().status() == LoadStatus::ready; }));
+    EXPECT_EQ(router.current().location(), u"/configuracoes?tab=profissionais");
+    EXPECT_EQ(accessPage()->currentTab(), AccessManagementScreen::membersTab);
+    settleLayouts();
+    grabToPng(&window(), "access_page_members");
+
+    router.go(QStringLiteral("/gestao-acesso?tab=perfis"));
+    ASSERT_TRUE(
+        waitUntil([&] { return accessPage() && accessPage()->currentTab() == AccessManagementScreen::profilesTab; }));
+
+    // A member named by the address has his profile opened once the list is there.
+    router.go(QStringLiteral("/configuracoes?tab=profissionais&member=3"));
+    EXPECT_TRUE(waitUntil([&] { return router.current().location() == u"/perfil/3"; }));
+    router.pop();
+    // The owner's own id opens nothing.
+    router.go(QStringLiteral("/configuracoes?tab=profissionais&member=1"));
+    ASSERT_TRUE(waitUntil([&] { return accessPage() && accessPage()->members().status() == LoadStatus::ready; }));
+    settleLayouts();
+    EXPECT_EQ(router.current().location(), u"/configuracoes?tab=profissionais&member=1");
+}
+
+TEST_F(AccessPageTest, MembersShowTheirStateAndSearch)
+{
+    AccessManagementScreen* page = openPage();
+    EXPECT_EQ(listedMembers(page),
+        (QStringList { "Dra. Ana Souza", "Dr. Bruno Lima", "Dra. Carla Mendes", "Dr. Diego Rocha", "Elisa Martins",
+            "Fernanda Alves", "Gustavo Pires", "Igor Nunes", "Juliana Reis" }));
+    ASSERT_TRUE(page->findChild<CountBadge*>(QStringLiteral("membersCount")));
+    EXPECT_EQ(page->findChild<CountBadge*>(QStringLiteral("membersCount"))->label(), u"9 membros");
+    settleLayouts();
+    grabToPng(&window(), "access_members_1280");
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        resizeWindow(size.width(), size.height());
+        settleLayouts();
+        grabToPng(&window(), QStringLiteral("access_members_%1").arg(size.width()));
+    }
+
+    // The owner's own row has the profile button; others the menu the owner may use.
+    ASSERT_TRUE(actionOf(page, QStringLiteral("Dra. Ana Souza")));
+    QTest::mouseClick(
+        page->membersView()->list()->viewport(), Qt::LeftButton, {}, *actionOf(page, QStringLiteral("Dra. Ana Souza")));
+    EXPECT_TRUE(waitUntil([this] { return scope().read(appRouterProvider).current().location() == u"/meu-perfil"; }));
+    EXPECT_EQ(menuOf(page, QStringLiteral("Dr. Bruno Lima")),
+        (QStringList { "Editar dados e acesso", "Transferir titularidade", "Remover" }));
+    EXPECT_EQ(menuOf(page, QStringLiteral("Fernanda Alves")),
+        (QStringList { "Reenviar convite", "Editar dados e acesso", "Transferir titularidade", "Remover" }));
+    ASSERT_TRUE(chooseRowEntry(page, QStringLiteral("Fernanda Alves"), QStringLiteral("Reenviar convite")));
+    EXPECT_TRUE(waitUntil(
+        [this] { return notices().contains(u"Convite reenviado para fernanda@clinica-demo.dev. Vale por 7 dias."); }));
+    ASSERT_TRUE(chooseRowEntry(page, QStringLiteral("Elisa Martins"), QStringLiteral("Enviar acesso de novo")));
+    EXPECT_TRUE(waitUntil([this] {
+        return notices().contains(
+            u"Acesso reenviado para elisa@clinica-demo.dev. O e-mail ensina a criar a própria senha.");
+    }));
+    EXPECT_TRUE(sent("POST", "/v1/access/members/5/resend-invite"));
+
+    const struct
+    {
+        const char* search;
+        QStringList names;
+    } searches[] = {
+        { "administrador", { "Dr. Bruno Lima" } },
+        { "RECEPÇÃO", { "Fernanda Alves", "Juliana Reis" } },
+        { "zzz", {} },
+        { "",
+            { "Dra. Ana Souza", "Dr. Bruno Lima", "Dra. Carla Mendes", "Dr. Diego Rocha", "Elisa Martins",
+                "Fernanda Alves", "Gustavo Pires", "Igor Nunes", "Juliana Reis" } },
+    };
+    for (const auto& s : searches) {
+        retype(page->membersView()->search(), QString::fromUtf8(s.search));
+        EXPECT_EQ(listedMembers(page), s.names) << s.search;
+        EXPECT_EQ(page->findChild<CountBadge*>(QStringLiteral("membersCount")) != nullptr, !s.names.isEmpty());
+    }
+    retype(page->membersView()->search(), QStringLiteral("zzz"));
+    EXPECT_TRUE(shows(page, QStringLiteral("Nenhum membro encontrado")));
+}
+
+TEST_F(AccessPageTest, InvitesANewPersonAndAnExistingAccount)
+{
+    AccessManagementScreen* page = openPage();
+    AddMemberDialog* dialog = startInvite(page, QStringLiteral("nova@clinica-demo.dev"));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->mode(), AddMemberDialog::Mode::create);
+    EXPECT_GE(dialog->passwordField()->text().size(), 12) << "a password is generated";
+    type(dialog->nameField(), QStringLiteral("Nova Pessoa"));
+    ASSERT_TRUE(chooseOption(dialog->accessField(), QStringLiteral("Recepção")));
+    ASSERT_TRUE(dialog->editor()) << "the catalogue has a tree: the member's own permissions start from the profile";
+    EXPECT_TRUE(dialog->editor()->state().holds(QStringLiteral("agenda.create")));
+    settleLayouts();
+    grabToPng(dialog, "access_add_member_create");
+    save(dialog, "addMemberSubmit");
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains(u"Membro cadastrado. O endereço de acesso foi enviado por e-mail"); }));
+    const QJsonObject body = sent("POST", "/v1/access/invite")->json().toObject();
+    EXPECT_EQ(body.value(u"email").toString(), u"nova@clinica-demo.dev");
+    EXPECT_EQ(body.value(u"role").toString(), u"staff");
+    EXPECT_EQ(body.value(u"access_profile_id").toString(), u"3");
+    EXPECT_TRUE(body.value(u"password").isString());
+    EXPECT_TRUE(body.value(u"permissions").toArray().contains(QJsonValue("agenda.create")));
+    EXPECT_TRUE(listedMembers(page).contains(u"Nova Pessoa"));
+
+    // An e-mail with an account is invited: its name comes with it and no password is asked.
+    dialog = startInvite(page, QStringLiteral("paula@clinica-demo.dev"));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->mode(), AddMemberDialog::Mode::invite);
+    EXPECT_EQ(dialog->nameField()->text(), u"Paula Ramos");
+    EXPECT_FALSE(dialog->passwordField()->isVisible());
+    ASSERT_TRUE(chooseOption(dialog->accessField(), QStringLiteral("Administrador")));
+    save(dialog, "addMemberSubmit");
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Convite enviado"); }));
+    const QJsonObject invite = sent("POST", "/v1/access/invite")->json().toObject();
+    EXPECT_FALSE(invite.contains(u"password"));
+    EXPECT_EQ(invite.value(u"role").toString(), u"admin");
+    EXPECT_TRUE(invite.value(u"access_profile_id").isNull()) << "an administrator has no profile";
+
+    // An active member never leaves the first step.
+    dialog = startInvite(page, QStringLiteral("bruno@clinica-demo.dev"));
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([dialog] { return !fieldFrameOf(dialog->emailField())->errorText().isEmpty(); }));
+    EXPECT_EQ(dialog->step(), AddMemberDialog::Step::email);
+    EXPECT_EQ(fieldFrameOf(dialog->emailField())->errorText(), u"Este e-mail já pertence a um membro ativo.");
+    dialog->reject();
+}
+
+TEST_F(AccessPageTest, ARefusedInviteKeepsEverythingTyped)
+{
+    resizeWindow(1366, 768);
+    AccessManagementScreen* page = openPage();
+    AddMemberDialog* dialog = startInvite(page, QStringLiteral("bloqueado@clinica-demo.dev"));
+    ASSERT_TRUE(dialog);
+    retype(dialog->passwordField(), QStringLiteral("MinhaSenha2026"));
+    type(dialog->nameField(), QStringLiteral("Pessoa Bloqueada"));
+    ASSERT_TRUE(chooseOption(dialog->accessField(), QStringLiteral("Profissional de saúde")));
+    ASSERT_TRUE(dialog->editor());
+    PermissionChip* update = chipOf(dialog->editor(), QStringLiteral("patients.update"));
+    ASSERT_TRUE(update);
+    QTest::mouseClick(update, Qt::LeftButton);
+    EXPECT_FALSE(dialog->editor()->state().holds(QStringLiteral("patients.update")));
+    save(dialog, "addMemberSubmit");
+    ASSERT_TRUE(waitUntil([this] { return noticeStartsWith(u"Erro ao adicionar membro: "); }));
+    settleLayouts();
+    grabToPng(&window(), "access_add_member_refused_1366");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->emailField()->text(), u"bloqueado@clinica-demo.dev");
+    EXPECT_EQ(dialog->passwordField()->text(), u"MinhaSenha2026");
+    EXPECT_FALSE(dialog->editor()->state().holds(QStringLiteral("patients.update")));
+    for (const QString& notice : notices())
+        EXPECT_FALSE(notice.contains(u"MinhaSenha2026")) << "no password in a notice";
+    dialog->reject();
+}
+
+TEST_F(AccessPageTest, RemovesAMemberAndTakesHimOffTheAgenda)
+{
+    AccessManagementScreen* page = openPage();
+    answers().answerNext(confirmDialogKey, true); // "Remover membro"
+    answers().answerNext(confirmDialogKey, true); // "Tirar da agenda também?"
+    ASSERT_TRUE(chooseRowEntry(page, QStringLiteral("Dra. Carla Mendes"), QStringLiteral("Remover")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Dra. Carla Mendes saiu da agenda"); }));
+    EXPECT_TRUE(notices().contains(u"Membro removido"));
+    EXPECT_TRUE(sent("DELETE", "/v1/access/members/3"));
+    EXPECT_EQ(
+        sent("PUT", "/v1/settings/agenda-professionals/303")->json().toObject(), (QJsonObject { { "active", false } }));
+    ASSERT_TRUE(waitUntil([page] { return !listedMembers(page).contains(u"Dra. Carla Mendes"); }));
+
+    // Removing oneself asks nothing.
+    const size_t deletes = service().requestsTo("DELETE", "/v1/access/members/1").size();
+    page->removeMember(page->members().value()->first());
+    EXPECT_TRUE(notices().contains(u"Você não pode remover a si mesmo."));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/access/members/1").size(), deletes);
+}
+
+TEST_F(AccessPageTest, HandsTheClinicToAnotherMember)
+{
+    AccessManagementScreen* page = openPage();
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(chooseRowEntry(page, QStringLiteral("Dr. Bruno Lima"), QStringLiteral("Transferir titularidade")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Titularidade transferida para Dr. Bruno Lima"); }));
+    EXPECT_TRUE(sent("POST", "/v1/access/members/2/transfer-ownership"));
+    // The session's role follows, and the list with it.
+    EXPECT_TRUE(waitUntil([this] { return session().user()->value(u"role").toString() == u"admin"; }));
+    ASSERT_TRUE(waitUntil([page] { return !page->viewer().currentUserIsOwner; }));
+    EXPECT_EQ(menuOf(page, QStringLiteral("Dr. Bruno Lima")), QStringList())
+        << "nobody edits the owner's row from here";
+}
+
+TEST_F(AccessPageTest, CreatesEditsAndDeletesProfiles)
+{
+    AccessManagementScreen* page = openPage(QStringLiteral("perfis"));
+    ASSERT_TRUE(click(page, QStringLiteral("Novo perfil")));
+    auto* form = waitForDialog<AccessProfileFormDialog>();
+    ASSERT_TRUE(form && form->editor());
+    type(form->findChild<QLineEdit*>(QStringLiteral("profileName")), QStringLiteral("Financeiro"));
+    QTest::mouseClick(chipOf(form->editor(), QStringLiteral("financial.read")), Qt::LeftButton);
+    QTest::mouseClick(chipOf(form->editor(), QStringLiteral("financial.discount")), Qt::LeftButton);
+    settleLayouts();
+    grabToPng(form, "access_profile_form");
+    save(form, "profileSave");
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Perfil criado com sucesso"); }));
+    const QJsonObject created = sent("POST", "/v1/access/profiles")->json().toObject();
+    EXPECT_EQ(created.value(u"name").toString(), u"Financeiro");
+    EXPECT_EQ(created.value(u"permissions").toArray(), (QJsonArray { "financial.read", "financial.discount" }));
+    EXPECT_EQ(created.value(u"permissions_meta").toObject(),
+        (QJsonObject { { "financial.discount", QJsonObject { { "max_percentage", 100 } } } }));
+    EXPECT_FALSE(created.contains(u"dashboard_layout")) << "a new profile without a panel sends none";
+
+    // A change some members would miss asks first; closing the question keeps the form as it was.
+    form = editProfile(page, QStringLiteral("Profissional de saúde"));
+    ASSERT_TRUE(form);
+    QTest::mouseClick(chipOf(form->editor(), QStringLiteral("agenda.create")), Qt::LeftButton);
+    answers().answerNext(profilePropagationKey, std::nullopt);
+    save(form, "profileSave");
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(profilePropagationKey); }));
+    settleLayouts();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(sent("PUT", "/v1/access/profiles/2"));
+    EXPECT_TRUE(form->editor()->state().holds(QStringLiteral("agenda.create")));
+    answers().answerNext(profilePropagationKey, true);
+    save(form, "profileSave");
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Perfil atualizado, também para Dr. Diego Rocha"); }));
+    const QJsonObject updated = sent("PUT", "/v1/access/profiles/2")->json().toObject();
+    EXPECT_EQ(updated.value(u"apply_to_customized"), QJsonValue(true));
+    EXPECT_TRUE(updated.value(u"dashboard_layout").isObject()) << "the stored panel goes back";
+
+    // A legacy profile saved untouched asks nothing and keeps its limits.
+    form = editProfile(page, QStringLiteral("Gestão"));
+    ASSERT_TRUE(form);
+    save(form, "profileSave");
+    ASSERT_TRUE(waitUntil([this] { return sent("PUT", "/v1/access/profiles/1").has_value(); }));
+    const QJsonObject legacy = sent("PUT", "/v1/access/profiles/1")->json().toObject();
+    EXPECT_FALSE(legacy.contains(u"apply_to_customized"));
+    EXPECT_FALSE(legacy.value(u"permissions").toArray().contains(QJsonValue("patients.write")));
+    EXPECT_TRUE(legacy.value(u"permissions").toArray().contains(QJsonValue("patients.delete")));
+    EXPECT_EQ(legacy.value(u"permissions_meta").toObject(),
+        (QJsonObject { { "financial.discount", QJsonObject { { "max_percentage", 10 } } },
+            { "financial.history", QJsonObject { { "value", 6 }, { "unit", "month" } } } }));
+    EXPECT_TRUE(legacy.value(u"dashboard_layout").isNull()) << "an edit without a panel clears it";
+    EXPECT_TRUE(waitUntil([this] { return noticeStartsWith(u"Perfil atualizado. Gustavo Pires segue"); }))
+        << "the member with his own keys is told apart";
+
+    // A profile members still hold is refused; a free one goes.
+    answers().answerNext(confirmDialogKey, true);
+    page->confirmDeleteProfile(page->profiles().value()->at(2));
+    ASSERT_TRUE(waitUntil([this] { return noticeStartsWith(u"Erro ao excluir perfil: "); }));
+    answers().answerNext(confirmDialogKey, true);
+    const QJsonObject financeiro = page->profiles().value()->last();
+    ASSERT_EQ(financeiro.value(u"name").toString(), u"Financeiro");
+    page->confirmDeleteProfile(financeiro);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Perfil excluído"); }));
+    EXPECT_EQ(page->profiles().value()->size(), 3);
+}
+
+TEST_F(AccessPageTest, ADiscountAboveOneHundredIsRefused)
+{
+    resizeWindow(1024, 700);
+    AccessManagementScreen* page = openPage(QStringLiteral("perfis"));
+    AccessProfileFormDialog* form = editProfile(page, QStringLiteral("Gestão"));
+    ASSERT_TRUE(form);
+    settleLayouts();
+    grabToPng(form, "access_profile_form_1024");
+    auto* limit = form->findChild<QLineEdit*>(QStringLiteral("max_percentage_financial.discount"));
+    ASSERT_TRUE(limit && limit->isVisible());
+    EXPECT_EQ(limit->text(), u"10");
+    retype(limit, QStringLiteral("150"));
+    save(form, "profileSave");
+    EXPECT_EQ(fieldFrameOf(limit)->errorText(), u"Informe um limite entre 0,01% e 100%.");
+    retype(limit, QStringLiteral("1e2"));
+    EXPECT_EQ(fieldFrameOf(limit)->errorText(), u"Informe um limite entre 0,01% e 100%.")
+        << "what is not stored says so";
+    EXPECT_FALSE(sent("PUT", "/v1/access/profiles/1"));
+    retype(limit, QStringLiteral("12,5"));
+    EXPECT_TRUE(fieldFrameOf(limit)->errorText().isEmpty());
+    save(form, "profileSave");
+    ASSERT_TRUE(waitUntil([this] { return sent("PUT", "/v1/access/profiles/1").has_value(); }));
+    EXPECT_EQ(sent("PUT", "/v1/access/profiles/1")
+                  ->json()
+                  .toObject()
+                  .value(u"permissions_meta")
+                  .toObject()
+                  .value(u"financial.discount"),
+        (QJsonObject { { "max_percentage", 12.5 } }));
+}
+
+TEST_F(AccessPageTest, AStaffLoginHandsOutOnlyWhatItHas)
+{
+    signInAsStaff();
+    AccessManagementScreen* page = openPage();
+    EXPECT_EQ(menuOf(page, QStringLiteral("Elisa Martins")),
+        (QStringList { "Enviar acesso de novo", "Editar dados e acesso" }))
+        << "no removal without access.members.delete";
+
+    page->showTab(AccessManagementScreen::profilesTab);
+    page->showEditProfileDialog(page->profiles().value()->first());
+    EXPECT_TRUE(notices().contains(
+        u"Este perfil dá permissões que você não tem, então só um administrador da clínica pode editá-lo."));
+
+    AddMemberDialog* dialog = startInvite(page, QStringLiteral("nova@clinica-demo.dev"));
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(chooseOption(dialog->accessField(), QStringLiteral("Gestão")));
+    EXPECT_EQ(dialog->accessField()->frame()->helperText(),
+        u"Você não pode entregar este perfil: ele dá permissões que você mesma não tem.");
+    const auto banner = [dialog] { return dialog->editor()->findChild<QWidget*>(QStringLiteral("ungrantableBanner")); };
+    ASSERT_TRUE(waitUntil([&banner] { return banner() && banner()->isVisible(); }));
+    settleLayouts();
+    PermissionChip* discount = chipOf(dialog->editor(), QStringLiteral("financial.discount"));
+    ASSERT_TRUE(discount);
+    EXPECT_EQ(discount->look(), PermissionChipLook::heldNotGrantable);
+    EXPECT_TRUE(discount->isSelected());
+    EXPECT_TRUE(shows(banner(), QStringLiteral("permissões que o seu acesso não tem (em vermelho)")));
+    settleLayouts();
+    grabToPng(dialog, "access_add_member_staff");
+    grabToPng(dialog->editor(), "access_add_member_staff_tree");
+    ASSERT_TRUE(click(banner(), QStringLiteral("Desmarcar essas")));
+    EXPECT_FALSE(banner()->isVisible());
+    EXPECT_FALSE(dialog->editor()->state().holds(QStringLiteral("financial.read")));
+    EXPECT_EQ(discount->look(), PermissionChipLook::notGrantable);
+    dialog->reject();
+}
+
+TEST_F(AccessPageTest, ProductivitySortsByTheTappedHeader)
+{
+    AccessManagementScreen* page = openPage();
+    page->showTab(AccessManagementScreen::productivityTab);
+    CollaboratorDashboardTab* tab = page->productivityView();
+    ASSERT_TRUE(waitUntil([page] { return page->collaborators().status() == LoadStatus::ready; }));
+    const auto names = [tab] {
+        QStringList shown;
+        for (const QJsonObject& row : tab->shownRows())
+            shown.append(row.value(u"name").toString());
+        return shown;
+    };
+    EXPECT_EQ(names(),
+        (QStringList { "Dra. Ana Souza", "Dr. Bruno Lima", "Dra. Carla Mendes", "Elisa Martins", "Gustavo Pires" }));
+    const QTableView* view = tab->table()->view();
+    ASSERT_TRUE(view->isVisible());
+    EXPECT_EQ(view->model()->index(3, 2).data().toString(), u"nunca");
+    EXPECT_EQ(view->model()->index(4, 2).data().toString(), u"—");
+    const auto clickHeader = [view](const QString& title) {
+        QHeaderView* header = view->horizontalHeader();
+        for (int column = 0; column < header->count(); ++column) {
+            if (header->model()->headerData(column, Qt::Horizontal).toString() == title) {
+                QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                    QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2));
+                return;
+            }
+        }
+        ADD_FAILURE() << "no header " << title.toStdString();
+    };
+    clickHeader(QStringLiteral("Sessões"));
+    EXPECT_EQ(names(),
+        (QStringList { "Elisa Martins", "Dr. Bruno Lima", "Dra. Carla Mendes", "Dra. Ana Souza", "Gustavo Pires" }));
+    clickHeader(QStringLiteral("Sessões"));
+    EXPECT_EQ(names(),
+        (QStringList { "Gustavo Pires", "Dra. Ana Souza", "Dra. Carla Mendes", "Dr. Bruno Lima", "Elisa Martins" }));
+    clickHeader(QStringLiteral("Status"));
+    EXPECT_EQ(names(),
+        (QStringList { "Dra. Ana Souza", "Dra. Carla Mendes", "Dr. Bruno Lima", "Elisa Martins", "Gustavo Pires" }));
+    settleLayouts();
+    grabToPng(&window(), "access_productivity");
+    resizeWindow(480, 800);
+    settleLayouts();
+    EXPECT_TRUE(waitUntil([tab] { return tab->list()->isVisible(); })) << "a list on compact windows";
+    settleLayouts();
+    grabToPng(&window(), "access_productivity_compact");
+}
+
+TEST_F(AccessPageTest, TheProfessionalsTabFollowsTheUsersRights)
+{
+    session();
+    changeUser({ { "role", "admin" }, { "permissions", QJsonArray { "agenda.read" } } });
+    auto* tab = show(new ProfessionalsSettingsTab(std::nullopt, std::nullopt));
+    EXPECT_FALSE(tab->accessPage());
+    EXPECT_TRUE(waitUntil(
+        [tab] { return shows(tab, QStringLiteral("Adicione e edite membros em Configurações → Profissionais.")); }));
+    changeUser({ { "role", "staff" } });
+    EXPECT_TRUE(
+        waitUntil([tab] { return shows(tab, QStringLiteral("Peça ao administrador para cadastrar profissionais.")); }));
+    settleLayouts();
+    grabToPng(&window(), "access_professionals_card");
+    changeUser({ { "permissions", QJsonArray { "access.read" } } });
+    EXPECT_TRUE(tab->accessPage());
+    EXPECT_FALSE(findNamed<QWidget>(tab, QStringLiteral("accessInvite"))) << "adding needs access.invites.create";
+}
+
+TEST_F(AccessPageTest, WithoutACatalogueTheProfileFormsStayClosedUntilItLoads)
+{
+    service().replace("GET", "/v1/access/permissions-catalog", FakeAnswer::json(QJsonObject {}, 500));
+    session();
+    auto* page = show(new AccessManagementScreen(QStringLiteral("perfis"), std::nullopt));
+    ASSERT_TRUE(waitUntil([page] { return page->profiles().status() == LoadStatus::ready; }));
+    ASSERT_TRUE(
+        waitUntil([this] { return service().requestsTo("GET", "/v1/access/permissions-catalog").size() == 1; }));
+    page->showEditProfileDialog(page->profiles().value()->first());
+    EXPECT_TRUE(notices().contains(u"Catálogo de permissões indisponível."));
+    EXPECT_FALSE(visibleDialog<AccessProfileFormDialog>());
+
+    const QJsonObject catalogue { { "permission_groups",
+        QJsonObject { { "Pacientes", QJsonObject { { "patients.read", "Ver pacientes" } } } } } };
+    service().replace("GET", "/v1/access/permissions-catalog", FakeAnswer::json(catalogue));
+    QTest::mouseClick(findNamed<QWidget>(page, QStringLiteral("accessRefresh")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([page] { return page->catalogue().has_value(); })) << "the refresh asks for it again";
+    page->showEditProfileDialog(page->profiles().value()->first());
+    auto* form = waitForDialog<AccessProfileFormDialog>();
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->editor()) << "no tree: the flat group lists";
+    ASSERT_TRUE(form->groupLists());
+    // The lists edit no limits: a save sends the stored ones back, so the discount limit survives.
+    save(form, "profileSave");
+    ASSERT_TRUE(waitUntil([this] { return sent("PUT", "/v1/access/profiles/1").has_value(); }));
+    const QJsonObject body = sent("PUT", "/v1/access/profiles/1")->json().toObject();
+    EXPECT_EQ(body.value(u"permissions_meta").toObject(),
+        (QJsonObject { { "financial.discount", QJsonObject { { "max_percentage", 10 } } },
+            { "financial.history", QJsonObject { { "value", 6 }, { "unit", "month" } } } }));
+    EXPECT_TRUE(body.value(u"permissions").toArray().contains(QJsonValue("financial.discount")));
+    EXPECT_FALSE(body.contains(u"apply_to_customized")) << "nothing changed, nobody was asked";
+}
+
+TEST_F(AccessPageTest, TheEmailIsReadOnlyWhileItIsLookedUp)
+{
+    AccessManagementScreen* page = openPage();
+    service().replace("GET", "/v1/access/members/lookup", FakeAnswer::hanging());
+    ASSERT_TRUE(click(page, QStringLiteral("Adicionar")));
+    auto* dialog = waitForDialog<AddMemberDialog>();
+    ASSERT_TRUE(dialog);
+    type(dialog->emailField(), QStringLiteral("nova@clinica-demo.dev"));
+    QTest::keyClick(dialog->emailField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->isBusy(); }));
+    EXPECT_TRUE(dialog->emailField()->isReadOnly());
+    EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("addMemberSubmit"))->isEnabled());
+    dialog->reject();
+}

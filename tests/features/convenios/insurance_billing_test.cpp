@@ -1,0 +1,256 @@
+// Billing an insurer from the financial page's "Convênios" as a user would, against the development service:
+// ready guides ticked for one batch, the batch generated and followed to "Lotes", sent with its protocol, the
+// insurer's return with a glosa (refused without its reason), and the summary showing what was paid and glossed.
+
+#include "core/time/app_clock.h"
+#include "core/utils/money_text.h"
+#include "core/widgets/data/data_table.h"
+#include "core/widgets/data/json_record_model.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "features/convenios/insurance_billing.h"
+#include "features/convenios/models/tiss_vocabulary.h"
+#include "features/convenios/widgets/insurance_billing_tab.h"
+#include "features/convenios/widgets/insurance_summary_section.h"
+#include "features/convenios/widgets/mark_sent_dialog.h"
+#include "features/convenios/widgets/tiss_batch_return_dialog.h"
+#include "features/convenios/widgets/tiss_batches_section.h"
+#include "features/convenios/widgets/tiss_guides_section.h"
+#include "features/convenios/widgets/tiss_search_field.h"
+#include "features/convenios/widgets/tiss_table_cells.h"
+
+#include "manual_clock.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "tiss_records.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+using namespace oravela;
+using namespace oravela::tests;
+using namespace std::chrono_literals;
+
+namespace {
+
+class InsuranceBillingTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, clock);
+        resizeWindow(1366, 768);
+    }
+
+    InsuranceBillingTab* openTab()
+    {
+        session();
+        auto* tab = show(new InsuranceBillingTab);
+        EXPECT_TRUE(waitUntil([tab] { return guides(tab) && guides(tab)->state().status() == LoadStatus::ready; }));
+        return tab;
+    }
+
+    static TissGuidesSection* guides(InsuranceBillingTab* tab)
+    {
+        return qobject_cast<TissGuidesSection*>(tab->section());
+    }
+    static TissBatchesSection* batches(InsuranceBillingTab* tab)
+    {
+        return qobject_cast<TissBatchesSection*>(tab->section());
+    }
+
+    static QJsonObject guide(TissGuidesSection* section, const QString& id)
+    {
+        for (const QJsonObject& record : *section->state().value()) {
+            if (record.value(u"id").toString() == id)
+                return record;
+        }
+        return {};
+    }
+
+    // What the tick cell of a guide shows: "on", "off" and "-disabled" when it cannot be ticked.
+    static QString tickOf(TissGuidesSection* section, const QString& id)
+    {
+        const JsonRecordModel* model = section->table()->model();
+        const std::optional<int> row = model->rowOfId(id);
+        return row ? model->index(*row, 0).data().toString() : QString();
+    }
+
+    ManualClock clock;
+};
+
+} // namespace
+
+TEST_F(InsuranceBillingTest, OnlyReadyGuidesOfTheFirstOnesInsurerAndTypeCanBeTicked)
+{
+    InsuranceBillingTab* tab = openTab();
+    TissGuidesSection* section = guides(tab);
+    grabToPng(&window(), "insurance_guides");
+    EXPECT_EQ(tickOf(section, QStringLiteral("tg1")), u"off");
+    EXPECT_EQ(tickOf(section, QStringLiteral("tg13")), u"off-disabled") << "a draft";
+    section->toggle(guide(section, QStringLiteral("tg1")));
+    EXPECT_EQ(tickOf(section, QStringLiteral("tg1")), u"on");
+    EXPECT_EQ(tickOf(section, QStringLiteral("tg14")), u"off");
+    EXPECT_EQ(tickOf(section, QStringLiteral("tg4")), u"off-disabled") << "an SP/SADT guide of the same insurer";
+    EXPECT_EQ(tickOf(section, QStringLiteral("tg20")), u"off-disabled") << "another insurer";
+    auto* bulk = section->findChild<QCheckBox*>(QStringLiteral("tissGuidesBulk"));
+    EXPECT_EQ(bulk->checkState(), Qt::PartiallyChecked);
+    EXPECT_TRUE(button(section, QStringLiteral("Gerar lote com 1 guia")));
+
+    // Choosing an insurer filters on the client and keeps what was ticked.
+    const std::size_t reads = service().requestsTo("GET", "/v1/tiss/guides").size();
+    section->setInsurerFilter(QStringLiteral("402"));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/tiss/guides").size(), reads);
+    EXPECT_TRUE(button(section, QStringLiteral("Gerar lote com 1 guia")));
+    section->setInsurerFilter(std::nullopt);
+
+    section->setStatusFilter(QStringLiteral("draft"));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/tiss/guides").size() == reads + 1; }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/tiss/guides").back().queryValue(QStringLiteral("status")), u"draft");
+    ASSERT_TRUE(waitUntil([section] { return section->state().status() == LoadStatus::ready; }));
+    EXPECT_TRUE(section->selection().isEmpty()) << "no ready guide left listed";
+}
+
+TEST_F(InsuranceBillingTest, AnInsurerIsBilledFromGuidesToItsReturn)
+{
+    InsuranceBillingTab* tab = openTab();
+    TissGuidesSection* section = guides(tab);
+    section->toggle(guide(section, QStringLiteral("tg1")));
+    section->toggle(guide(section, QStringLiteral("tg14")));
+    click(section, QStringLiteral("Gerar lote com 2 guias"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Lote 13 gerado com 2 guias.")); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/tiss/batches").front().json().toObject(),
+        (QJsonObject { { "health_insurer_id", "401" }, { "guide_ids", QJsonArray { "tg1", "tg14" } } }));
+    ASSERT_TRUE(click(&window(), QStringLiteral("Ver lotes")));
+    ASSERT_TRUE(waitUntil([tab] { return batches(tab) && batches(tab)->state().status() == LoadStatus::ready; }));
+    EXPECT_EQ(tab->tabs()->currentIndex(), 1);
+    TissBatchesSection* lots = batches(tab);
+    const QJsonObject created = lots->visibleBatches().first();
+    EXPECT_EQ(created.value(u"number").toString(), u"13");
+    EXPECT_EQ(created.value(u"total_cents").toInteger(), 18000);
+    grabToPng(&window(), "insurance_batches");
+    resizeWindow(1024, 700);
+    grabToPng(&window(), "insurance_batches_1024");
+
+    lots->markSent(created);
+    auto* sent = visibleDialog<MarkSentDialog>();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->dateField()->value(), QDate(2026, 12, 16)) << "the clinic's today";
+    type(sent->protocolField(), QStringLiteral(" PRT-77 "));
+    grabDialogToPng(sent, "mark_sent_dialog");
+    click(sent, QStringLiteral("Marcar como enviado"));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<MarkSentDialog>(); }));
+    EXPECT_EQ(
+        service()
+            .requestsTo("PUT", "/v1/tiss/batches/" + jsonIdAsString(created.value(u"id")).value_or(QString()) + "/sent")
+            .front()
+            .json()
+            .toObject(),
+        (QJsonObject { { "protocol_number", "PRT-77" }, { "sent_at", "2026-12-16" } }));
+    ASSERT_TRUE(waitUntil([this] {
+        return notices().contains(
+            QStringLiteral("Lote marcado como enviado. A conta a receber do convênio já está em Receitas."));
+    }));
+    ASSERT_TRUE(waitUntil([lots] { return lots->visibleBatches().first().value(u"status").toString() == u"sent"; }));
+
+    lots->registerReturn(lots->visibleBatches().first());
+    TissBatchReturnDialog* back = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (back = visibleDialog<TissBatchReturnDialog>()) && back->pending(); }));
+    ASSERT_EQ(back->pending()->size(), 2);
+    EXPECT_EQ(back->summary()->text(),
+        QStringLiteral("Cobrado ") + formatCents(18000) + QStringLiteral(" · Pago ") + formatCents(18000)
+            + QStringLiteral(" · Glosa ") + formatCents(0));
+    EXPECT_TRUE(back->glossField(1)->isHidden()) << "paid in full: no glosa";
+    retype(back->paidField(1), QStringLiteral("6000"));
+    EXPECT_TRUE(waitUntil([back] { return back->glossField(1)->isVisible(); })) << "paid less: a glosa";
+    const std::size_t returnsBefore
+        = service()
+              .requestsTo(
+                  "POST", "/v1/tiss/batches/" + jsonIdAsString(created.value(u"id")).value_or(QString()) + "/return")
+              .size();
+    click(back, QStringLiteral("Lançar retorno"));
+    EXPECT_EQ(back->glossField(1)->frame()->errorText(), u"Escolha o motivo da glosa");
+    EXPECT_EQ(service()
+                  .requestsTo("POST",
+                      "/v1/tiss/batches/" + jsonIdAsString(created.value(u"id")).value_or(QString()) + "/return")
+                  .size(),
+        returnsBefore)
+        << "refused before anything is sent";
+
+    back->glossField(1)->input()->setFocus();
+    type(back->glossField(1)->input(), QStringLiteral("valor"));
+    clock.advance(TissSearchField::searchPause);
+    ASSERT_TRUE(waitUntil([back] { return !back->glossField(1)->offered().isEmpty(); }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/tiss/terms").back().queryValue(QStringLiteral("table")), u"38");
+    back->glossField(1)->choose(back->glossField(1)->offered().first());
+    grabDialogToPng(back, "tiss_return_dialog");
+    click(back, QStringLiteral("Lançar retorno"));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<TissBatchReturnDialog>(); }));
+    const QJsonObject body
+        = service()
+              .requestsTo(
+                  "POST", "/v1/tiss/batches/" + jsonIdAsString(created.value(u"id")).value_or(QString()) + "/return")
+              .back()
+              .json()
+              .toObject();
+    EXPECT_EQ(body.value(u"paid_at").toString(), u"2026-12-16");
+    EXPECT_EQ(body.value(u"guides").toArray(),
+        (QJsonArray { QJsonObject { { "id", "tg1" }, { "paid_cents", 9000 } },
+            QJsonObject { { "id", "tg14" }, { "paid_cents", 6000 }, { "gloss_code", "1705" } } }));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Retorno do convênio lançado")); }));
+    ASSERT_TRUE(
+        waitUntil([lots] { return lots->visibleBatches().first().value(u"status").toString() == u"partially_paid"; }));
+
+    tab->showSection(2);
+    auto* summary = qobject_cast<InsuranceSummarySection*>(tab->section());
+    ASSERT_TRUE(summary);
+    ASSERT_TRUE(waitUntil([summary] { return summary->state().status() == LoadStatus::ready; }));
+    const JsonList rows = summary->shownRows();
+    const auto odonto = std::find_if(rows.begin(), rows.end(),
+        [](const QJsonObject& row) { return row.value(u"insurer_name").toString() == u"Odonto Vida"; });
+    ASSERT_NE(odonto, rows.end());
+    const JsonRecordModel* model = summary->table()->model();
+    const int row = *model->rowOfId(QStringLiteral("401"));
+    EXPECT_EQ(model->index(row, 5).data().toString(), formatCents(15000)) << "received";
+    EXPECT_EQ(model->index(row, 6).data().toString(), formatCents(3000)) << "glossed";
+    EXPECT_EQ(model->index(row, 7).data().toString(), u"16,7%");
+    EXPECT_EQ(rows.last().value(u"insurer_name").toString(), u"Total");
+    resizeWindow(1366, 768);
+    grabToPng(&window(), "insurance_summary");
+}
+
+TEST_F(InsuranceBillingTest, AClosedBatchIsUndoneAndItsGuidesAreReadyAgain)
+{
+    InsuranceBillingTab* tab = openTab();
+    tab->showSection(1);
+    TissBatchesSection* lots = batches(tab);
+    ASSERT_TRUE(waitUntil([lots] { return lots->state().status() == LoadStatus::ready; }));
+    ASSERT_EQ(lots->visibleBatches().size(), 3);
+    const QJsonObject closed = lots->visibleBatches().last();
+    const QJsonObject partial = lots->visibleBatches().at(0);
+    EXPECT_EQ(closed.value(u"status").toString(), u"closed");
+    EXPECT_EQ(tissCompetence(closed.value(u"competence")), u"12/2026");
+
+    answers().answerNext(confirmDialogKey, false);
+    lots->undo(closed);
+    waitUntil([] { return false; }, 100ms);
+    EXPECT_TRUE(service().requestsTo("DELETE", "/v1/tiss/batches/tb1").empty()) << "cancelled: nothing sent";
+    answers().answerNext(confirmDialogKey, true);
+    lots->undo(closed);
+    ASSERT_TRUE(waitUntil([this] {
+        return notices().contains(QStringLiteral("Lote desfeito. As guias voltaram para a lista de prontas."));
+    }));
+    ASSERT_TRUE(waitUntil([lots] { return lots->visibleBatches().size() == 2; }));
+    EXPECT_EQ(dev::tissGuideById(devService().store(), QStringLiteral("tg2"))->value(u"status").toString(), u"ready");
+    Q_UNUSED(partial);
+}

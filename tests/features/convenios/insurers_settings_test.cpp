@@ -1,0 +1,245 @@
+// The insurers settings tab, its form and one insurer's price table, driven as a user would against the
+// development service: a new payer of another kind, an ANS operator found in the list, deactivating, a refused
+// delete, and cells of the price table that save as they are left.
+
+#include "core/time/app_clock.h"
+#include "core/utils/money_text.h"
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/data/data_card_list.h"
+#include "core/widgets/data/data_table.h"
+#include "core/widgets/data/json_record_model.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/convenios/widgets/health_insurer_form_dialog.h"
+#include "features/convenios/widgets/health_insurer_prices_view.h"
+#include "features/convenios/widgets/health_insurers_settings_tab.h"
+#include "features/convenios/widgets/tiss_search_field.h"
+
+#include "manual_clock.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QTableView>
+
+using namespace oravela;
+using namespace oravela::tests;
+using namespace std::chrono_literals;
+
+namespace {
+
+class InsurersSettingsTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, clock);
+        resizeWindow(1366, 768);
+    }
+
+    HealthInsurersSettingsTab* openTab()
+    {
+        session();
+        auto* tab = show(new HealthInsurersSettingsTab);
+        EXPECT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
+        return tab;
+    }
+
+    static QJsonObject insurer(HealthInsurersSettingsTab* tab, const QString& name)
+    {
+        for (const QJsonObject& record : *tab->state().value()) {
+            if (record.value(u"name").toString() == name)
+                return record;
+        }
+        return {};
+    }
+
+    // Types into a search field and lets the pause pass.
+    void search(TissSearchField* field, const QString& text)
+    {
+        field->input()->setFocus();
+        type(field->input(), text);
+        clock.advance(TissSearchField::searchPause);
+        EXPECT_TRUE(waitUntil([field] { return !field->offered().isEmpty(); }));
+    }
+
+    ManualClock clock;
+};
+
+std::optional<qint64> insurerPriceOfRow(HealthInsurerPricesView* view, int row)
+{
+    return jsonWholePart(view->state().value()->at(row).value(u"price").toObject().value(u"price_cents"));
+}
+
+} // namespace
+
+TEST_F(InsurersSettingsTest, ListsTheThreeKindsWithTheirCounts)
+{
+    HealthInsurersSettingsTab* tab = openTab();
+    EXPECT_EQ(tab->state().value()->size(), 5);
+    const RecordCardContent content = tab->cardContent();
+    EXPECT_EQ(content.subtitle(insurer(tab, QStringLiteral("Odonto Vida"))),
+        u"Operadora da ANS · Registro ANS 301337 · 5 serviços com preço");
+    EXPECT_EQ(content.subtitle(insurer(tab, QStringLiteral("Caixa dos Servidores Municipais"))),
+        u"Outro pagador · 0 serviços com preço");
+    EXPECT_EQ(content.pill(insurer(tab, QStringLiteral("Plano Dental Bem Estar")))->label, u"Inativo");
+    EXPECT_EQ(content.subtitle(QJsonObject { { "ans_registry", "123456" }, { "prices_count", 1 } }),
+        u"Operadora da ANS · Registro ANS 123456 · 1 serviço com preço");
+    EXPECT_EQ(content.subtitle(QJsonObject { { "kind", "discount_card" }, { "ans_registry", "123456" } }),
+        u"Cartão de desconto · 0 serviços com preço")
+        << "no registry for other kinds";
+    ASSERT_TRUE(tab->findChild<CountBadge*>());
+    EXPECT_EQ(tab->findChild<CountBadge*>()->label(), u"5 convênios");
+    grabToPng(&window(), "insurers_tab");
+    resizeWindow(1024, 700);
+    grabToPng(&window(), "insurers_tab_1024");
+}
+
+TEST_F(InsurersSettingsTest, ANewOtherPayerGoesWithoutTheAnsKeys)
+{
+    HealthInsurersSettingsTab* tab = openTab();
+    tab->openForm(std::nullopt);
+    auto* dialog = visibleDialog<HealthInsurerFormDialog>();
+    ASSERT_TRUE(dialog);
+    grabDialogToPng(dialog, "insurer_form_new");
+    EXPECT_TRUE(dialog->operatorSearch()->isVisible());
+    ASSERT_TRUE(chooseOption(
+        dialog->findChild<AppSelectField*>(QStringLiteral("insurerKind")), QStringLiteral("Outro pagador")));
+    EXPECT_FALSE(dialog->operatorSearch()->isVisible()) << "no ANS search for another payer";
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("insurerName"));
+    auto* validity = dialog->findChild<QLineEdit*>(QStringLiteral("insurerAuthorizationValidity"));
+    type(validity, QStringLiteral("0"));
+    click(dialog, QStringLiteral("Salvar"));
+    EXPECT_EQ(fieldFrameOf(name)->errorText(), u"Informe o nome do convênio");
+    EXPECT_EQ(fieldFrameOf(validity)->errorText(), u"Use um número de 1 a 365");
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/settings/health-insurers").empty());
+
+    type(name, QStringLiteral("Caixa dos Bancários"));
+    retype(validity, QStringLiteral("45"));
+    click(dialog, QStringLiteral("Salvar"));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<HealthInsurerFormDialog>(); }));
+    const QJsonObject sent = service().requestsTo("POST", "/v1/settings/health-insurers").front().json().toObject();
+    EXPECT_EQ(sent.value(u"kind").toString(), u"other");
+    EXPECT_EQ(sent.value(u"name").toString(), u"Caixa dos Bancários");
+    EXPECT_EQ(sent.value(u"authorization_validity_days").toInteger(), 45);
+    for (const char* key : { "ans_registry", "billing_channel", "tiss_version" })
+        EXPECT_FALSE(sent.contains(QLatin1String(key))) << key;
+    EXPECT_TRUE(sent.value(u"is_active").toBool());
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Convênio salvo")); }));
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().value()->size() == 6; }));
+}
+
+TEST_F(InsurersSettingsTest, AnOperatorOfTheAnsListFillsTheForm)
+{
+    HealthInsurersSettingsTab* tab = openTab();
+    tab->openForm(insurer(tab, QStringLiteral("Sorriso Pleno Saúde")));
+    auto* dialog = visibleDialog<HealthInsurerFormDialog>();
+    ASSERT_TRUE(dialog);
+    search(dialog->operatorSearch(), QStringLiteral("horiz"));
+    const auto operators = service().requestsTo("GET", "/v1/tiss/operators");
+    ASSERT_EQ(operators.size(), 1u) << "one request for the whole word";
+    EXPECT_EQ(operators.front().queryValue(QStringLiteral("q")), u"horiz");
+    dialog->operatorSearch()->choose(dialog->operatorSearch()->offered().first());
+    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("insurerName"))->text(),
+        u"Cooperativa Odontológica Horizonte Ltda.")
+        << "a blank trade name gives the legal one";
+    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("insurerCnpj"))->text(), u"56.789.012/0001-43");
+    grabDialogToPng(dialog, "insurer_form_edit");
+    click(dialog, QStringLiteral("Salvar"));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<HealthInsurerFormDialog>(); }));
+    const QJsonObject sent = service().requestsTo("PUT", "/v1/settings/health-insurers/402").front().json().toObject();
+    EXPECT_EQ(sent.value(u"ans_registry").toString(), u"355010");
+    EXPECT_EQ(sent.value(u"billing_channel").toString(), u"webservice");
+    EXPECT_EQ(sent.value(u"tiss_version").toString(), u"4.02.00");
+    EXPECT_EQ(sent.value(u"payment_term_days").toInteger(), 45);
+}
+
+TEST_F(InsurersSettingsTest, DeactivatingAndARefusedDeleteKeepTheList)
+{
+    HealthInsurersSettingsTab* tab = openTab();
+    tab->toggleActive(insurer(tab, QStringLiteral("Odonto Vida")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Convênio desativado")); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/settings/health-insurers/401").front().json().toObject(),
+        (QJsonObject { { "is_active", false } }));
+    ASSERT_TRUE(waitUntil([&] { return insurer(tab, QStringLiteral("Odonto Vida")).value(u"is_active") == false; }));
+
+    answers().answerNext(confirmDialogKey, true);
+    tab->deleteInsurer(insurer(tab, QStringLiteral("Odonto Vida")));
+    ASSERT_TRUE(waitUntil([this] {
+        return notices().contains(
+            QStringLiteral("Este convênio tem carteirinhas de pacientes. Desative-o em vez de excluir."));
+    }));
+    EXPECT_EQ(tab->state().value()->size(), 5) << "the list stays as it was";
+    EXPECT_EQ(tab->findChild<PageScaffold*>(QStringLiteral("healthInsurersScaffold"))->status(), PageStatus::data);
+}
+
+TEST_F(InsurersSettingsTest, APriceLeftAndATickAtOnceReachTheServiceInOrder)
+{
+    HealthInsurersSettingsTab* tab = openTab();
+    tab->openPrices(insurer(tab, QStringLiteral("Odonto Vida")));
+    HealthInsurerPricesView* view = tab->pricesView();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(waitUntil([view] { return view->state().status() == LoadStatus::ready; }));
+    EXPECT_EQ(view->findChild<CountBadge*>(QStringLiteral("insurerPricesCount"))->label(), u"5 serviços na tabela");
+    grabToPng(&window(), "insurer_prices");
+    resizeWindow(1024, 700);
+    grabToPng(&window(), "insurer_prices_1024");
+
+    // The first save answers late: the second waits for it.
+    service().replace("PUT", "/v1/settings/health-insurers/401/prices/103", [](const RecordedRequest& request) {
+        QJsonObject price = request.json().toObject();
+        const bool first = price.contains(u"price_cents");
+        price.insert("price_cents", 21000);
+        FakeAnswer answer = FakeAnswer::json(QJsonObject { { "price", price } });
+        return first ? answer.after(1500ms) : answer;
+    });
+    const QJsonObject row = view->state().value()->at(2);
+    ASSERT_EQ(row.value(u"procedure_label").toString(), u"Restauração em resina");
+    view->editCell(
+        row, QStringLiteral("price"), view->table()->cellRect(QStringLiteral("103"), QStringLiteral("price")));
+    ASSERT_TRUE(view->priceEditor());
+    type(view->priceEditor(), QStringLiteral("21000"));
+    EXPECT_EQ(view->priceEditor()->text(), formatCents(21000));
+    view->table()->view()->setFocus();
+    view->editCell(row, QStringLiteral("authorization"), {});
+    ASSERT_TRUE(waitUntil(
+        [this] { return !service().requestsTo("PUT", "/v1/settings/health-insurers/401/prices/103").empty(); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/settings/health-insurers/401/prices/103").size(), 1u)
+        << "the tick waits for the price";
+    ASSERT_TRUE(waitUntil(
+        [this] { return service().requestsTo("PUT", "/v1/settings/health-insurers/401/prices/103").size() == 2; }));
+    const auto puts = service().requestsTo("PUT", "/v1/settings/health-insurers/401/prices/103");
+    EXPECT_EQ(puts.at(0).json().toObject(), (QJsonObject { { "price_cents", 21000 } }));
+    EXPECT_EQ(puts.at(1).json().toObject(), (QJsonObject { { "requires_authorization", true } }));
+    ASSERT_TRUE(waitUntil([view] {
+        return view->state().value()->at(2).value(u"price").toObject().value(u"requires_authorization") == true;
+    }));
+}
+
+TEST_F(InsurersSettingsTest, BackToThePriceOfBeforeIsSentWhileAnotherIsOnItsWay)
+{
+    HealthInsurersSettingsTab* tab = openTab();
+    tab->openPrices(insurer(tab, QStringLiteral("Odonto Vida")));
+    HealthInsurerPricesView* view = tab->pricesView();
+    ASSERT_TRUE(waitUntil([view] { return view->state().status() == LoadStatus::ready; }));
+    service().replace("PUT", "/v1/settings/health-insurers/401/prices/102", [](const RecordedRequest& request) {
+        return FakeAnswer::json(QJsonObject { { "price", request.json().toObject() } }).after(300ms);
+    });
+    view->commitPrice(QStringLiteral("102"), QStringLiteral("R$ 200,00"));
+    view->commitPrice(QStringLiteral("102"), QStringLiteral("R$ 140,00"));
+    view->commitPrice(QStringLiteral("102"), QStringLiteral("R$ 140,00"));
+    view->commitPrice(QStringLiteral("102"), QString());
+    ASSERT_TRUE(waitUntil(
+        [this] { return service().requestsTo("PUT", "/v1/settings/health-insurers/401/prices/102").size() == 2; }));
+    const auto puts = service().requestsTo("PUT", "/v1/settings/health-insurers/401/prices/102");
+    EXPECT_EQ(puts.at(1).json().toObject().value(u"price_cents").toInteger(), 14000)
+        << "the stored 140 is asked for again after 200";
+    ASSERT_TRUE(waitUntil([view] { return insurerPriceOfRow(view, 1) == 14000; }));
+}

@@ -1,0 +1,176 @@
+// The appointment's insurance block and the guide editor against the development service: what each guide
+// shows, the token that takes the reason's place, a refused save that keeps the dialog, a date the guide holds
+// in a form no one can read that saving leaves alone, and a guide that can no longer change.
+
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/convenios/appointment_insurance_section.h"
+#include "features/convenios/widgets/tiss_guide_dialog.h"
+#include "features/convenios/widgets/tiss_labels.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace oravela;
+using namespace oravela::tests;
+using namespace std::chrono_literals;
+
+namespace {
+
+class TissGuideTest : public ScreenTest
+{
+protected:
+    QJsonObject appointment(const QString& id) { return *devService().store().find("appointments", id); }
+
+    AppointmentInsuranceSection* openSection(const QString& id)
+    {
+        session();
+        auto* section = show(new AppointmentInsuranceSection);
+        section->setAppointment(appointment(id));
+        EXPECT_TRUE(waitUntil([section] { return !section->isLoading(); }));
+        return section;
+    }
+
+    TissGuideDialog* openGuide(AppointmentInsuranceSection* section)
+    {
+        section->openGuide();
+        TissGuideDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<TissGuideDialog>()) != nullptr; }));
+        return dialog;
+    }
+
+    static QString labelText(QWidget* root, const QString& name)
+    {
+        const auto* label = findNamed<QLabel>(root, name);
+        return label ? label->text() : QString();
+    }
+};
+
+} // namespace
+
+TEST_F(TissGuideTest, EachGuideShowsItsStatusLineAndWhatIsMissing)
+{
+    AppointmentInsuranceSection* section = openSection(QStringLiteral("13"));
+    EXPECT_EQ(labelText(section, QStringLiteral("appointmentInsurerName")), u"Odonto Vida");
+    EXPECT_EQ(labelText(section, QStringLiteral("appointmentGuideLine")), u"Guia 2026008 · SP/SADT · código 82000182");
+    EXPECT_TRUE(section->findChild<TissIssuesList*>()) << "a draft with issues lists them";
+    EXPECT_TRUE(shows(section, QStringLiteral("Número da carteirinha não informado.")));
+    grabToPng(&window(), "appointment_insurance_draft");
+
+    section->setAppointment(appointment(QStringLiteral("33")));
+    ASSERT_TRUE(waitUntil([section] { return !section->isLoading(); }));
+    EXPECT_EQ(labelText(section, QStringLiteral("appointmentInsuranceHint")),
+        u"Nada pendente: a guia fica pronta quando o atendimento for concluído.");
+
+    section->setAppointment(appointment(QStringLiteral("2")));
+    ASSERT_TRUE(waitUntil([section] { return !section->isLoading(); }));
+    EXPECT_FALSE(section->findChild<TissIssuesList*>()) << "a batched guide shows no issues";
+    EXPECT_FALSE(findNamed<QLabel>(section, QStringLiteral("appointmentInsuranceHint")));
+
+    section->setAppointment(appointment(QStringLiteral("22")));
+    ASSERT_TRUE(waitUntil([section] { return !section->isLoading(); }));
+    EXPECT_EQ(labelText(section, QStringLiteral("appointmentInsuranceHint")),
+        u"Cartão de desconto: o paciente paga o preço do cartão, sem guia de convênio.");
+    EXPECT_FALSE(findNamed<QWidget>(section, QStringLiteral("appointment-tiss-guide")));
+
+    const std::size_t reads = service().requestsTo("GET", "/v1/appointments/3/tiss-guide").size();
+    section->setAppointment(appointment(QStringLiteral("3")));
+    EXPECT_FALSE(section->isVisible()) << "no insurer, no block";
+    EXPECT_EQ(service().requestsTo("GET", "/v1/appointments/3/tiss-guide").size(), reads);
+}
+
+TEST_F(TissGuideTest, ATokenTakesTheReasonsPlaceAndARefusedSaveKeepsTheDialog)
+{
+    AppointmentInsuranceSection* section = openSection(QStringLiteral("9"));
+    TissGuideDialog* dialog = openGuide(section);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->reasonField()->value().toString(), u"03");
+    EXPECT_TRUE(dialog->reasonField()->isEnabled());
+    EXPECT_FALSE(dialog->careTypeField()) << "a consultation guide asks no care type";
+    EXPECT_TRUE(dialog->consultationTypeField()->isVisible());
+    auto* token = dialog->findChild<QLineEdit*>(QStringLiteral("tissGuideToken"));
+    type(token, QStringLiteral("4829"));
+    EXPECT_FALSE(dialog->reasonField()->value().isValid()) << "with a token the reason shows empty";
+    EXPECT_FALSE(dialog->reasonField()->isEnabled());
+    EXPECT_EQ(dialog->reasonField()->frame()->helperText(), u"Com o token, não precisa de motivo.");
+    grabDialogToPng(dialog, "tiss_guide_dialog");
+
+    service().replace("PUT", "/v1/appointments/9/tiss-guide",
+        FakeAnswer::json(QJsonObject { { "message", "Token recusado pela operadora." } }, 422));
+    click(dialog, QStringLiteral("Salvar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Token recusado pela operadora.")); }));
+    EXPECT_TRUE(dialog->isVisible()) << "the dialog stays with what was typed";
+    EXPECT_EQ(token->text(), u"4829");
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/appointments/9/tiss-guide").front().json().toObject(),
+        (QJsonObject { { "validation_code", "4829" }, { "validation_absence_reason", QJsonValue::Null } }))
+        << "only what changed goes";
+
+    retype(token, QString());
+    EXPECT_EQ(dialog->reasonField()->value().toString(), u"03") << "erasing the token brings the reason back";
+    EXPECT_TRUE(dialog->payload().isEmpty());
+}
+
+TEST_F(TissGuideTest, SavingOtherFieldsLeavesAnUnreadableStoredDate)
+{
+    AppointmentInsuranceSection* section = openSection(QStringLiteral("13"));
+    TissGuideDialog* dialog = openGuide(section);
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->careTypeField()) << "an SP/SADT guide";
+    EXPECT_FALSE(dialog->consultationTypeField()->isVisible()) << "no care type yet: no consultation type";
+    ASSERT_TRUE(chooseOption(dialog->careTypeField(), QStringLiteral("Consulta")));
+    EXPECT_TRUE(dialog->consultationTypeField()->isVisible());
+    type(dialog->findChild<QLineEdit*>(QStringLiteral("tissGuideCardNumber")), QStringLiteral("6161 7171"));
+    click(dialog, QStringLiteral("Salvar"));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<TissGuideDialog>(); }));
+    const QJsonObject sent = service().requestsTo("PUT", "/v1/appointments/13/tiss-guide").front().json().toObject();
+    EXPECT_EQ(sent, (QJsonObject { { "card_number", "6161 7171" }, { "care_type", "04" }, { "care_character", "1" } }));
+    EXPECT_EQ(devService().store().find("tiss_guides", "tg13")->value(u"authorization_date").toString(), u"31/12/2026");
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Guia do convênio salva")); }));
+    EXPECT_FALSE(shows(section, QStringLiteral("Número da carteirinha não informado.")))
+        << "the answer replaces the guide";
+}
+
+TEST_F(TissGuideTest, AGuideInABatchOpensOnlyToBeRead)
+{
+    AppointmentInsuranceSection* section = openSection(QStringLiteral("2"));
+    TissGuideDialog* dialog = openGuide(section);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(labelText(dialog, QStringLiteral("tissGuideReadOnlyNote")),
+        u"A guia não muda mais: ela já entrou num lote ou foi cancelada.");
+    EXPECT_FALSE(button(dialog, QStringLiteral("Salvar")));
+    EXPECT_FALSE(dialog->findChild<QLineEdit*>(QStringLiteral("tissGuidePassword"))->isEnabled());
+    EXPECT_TRUE(dialog->findChild<QWidget*>(QStringLiteral("tissGuideIndication")));
+    grabDialogToPng(dialog, "tiss_guide_dialog_read_only");
+    click(dialog, QStringLiteral("Fechar"));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<TissGuideDialog>(); }));
+
+    // A user who may not change the agenda reads even a ready guide.
+    changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "agenda.view" } } });
+    section->setAppointment(appointment(QStringLiteral("14")));
+    ASSERT_TRUE(waitUntil([section] { return !section->isLoading(); }));
+    dialog = openGuide(section);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(labelText(dialog, QStringLiteral("tissGuideReadOnlyNote")),
+        u"Seu perfil vê a guia, mas não edita o agendamento.");
+}
+
+TEST_F(TissGuideTest, AnotherAppointmentWhileLoadingNeverShowsTheFirstGuide)
+{
+    session();
+    service().replace("GET", "/v1/appointments/13/tiss-guide",
+        FakeAnswer::json(QJsonObject { { "guide", QJsonObject { { "id", "old" }, { "insurer_name", "Antigo" } } } })
+            .after(400ms));
+    auto* section = show(new AppointmentInsuranceSection);
+    section->setAppointment(appointment(QStringLiteral("13")));
+    section->setAppointment(appointment(QStringLiteral("14")));
+    ASSERT_TRUE(waitUntil([section] { return !section->isLoading(); }));
+    waitUntil([] { return false; }, 800ms);
+    ASSERT_TRUE(section->guide());
+    EXPECT_EQ(section->guide()->value(u"id").toString(), u"tg14");
+}

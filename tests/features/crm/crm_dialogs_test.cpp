@@ -1,0 +1,299 @@
+// The CRM's dialogs as a salesperson uses them from the leads page: the lead editor (with its member list
+// failing and with a refused save), the tags, a call, an interaction with an attachment and the AI's reply
+// suggestions when the assistant is missing or busy.
+
+#include "core/async/while_alive.h"
+#include "core/routing/app_router.h"
+#include "core/widgets/color/app_color_picker_field.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/crm/crm_conversation_signal.h"
+#include "features/crm/crm_dialogs.h"
+#include "features/crm/widgets/crm_call_dialog.h"
+#include "features/crm/widgets/crm_interactions_dialog.h"
+#include "features/crm/widgets/crm_lead_editor_dialog.h"
+#include "features/crm/widgets/crm_tag_form_dialog.h"
+#include "features/crm/widgets/crm_tags_dialog.h"
+#include "features/whatsapp/whatsapp_quick_chat_dialog.h"
+
+#include "chosen_file_picker.h"
+#include "crm_leads_fixture.h"
+#include "screenshot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class CrmDialogsTest : public CrmLeadsTest
+{
+protected:
+    AppRouter& router() { return scope().read(appRouterProvider); }
+
+    CrmLeadEditorDialog* openEditor(CrmLeadsScreen* screen, const QString& name)
+    {
+        EXPECT_TRUE(clickRowPart(screen, name, CrmRowPart::edit));
+        return waitForDialog<CrmLeadEditorDialog>();
+    }
+
+    CrmInteractionsDialog* openInteractions(CrmLeadsScreen* screen, const QString& name)
+    {
+        EXPECT_TRUE(clickRowPart(screen, name, CrmRowPart::history));
+        auto* dialog = waitForDialog<CrmInteractionsDialog>();
+        EXPECT_TRUE(dialog && waitUntil([dialog] { return !dialog->history().isLoading(); }));
+        return dialog;
+    }
+};
+
+} // namespace
+
+TEST_F(CrmDialogsTest, AMemberListThatFailsKeepsTheResponsibleAndAnUnreadDateIsKept)
+{
+    devService().store().update("demo_switches", "members", { { "fail_reads", true } });
+    CrmLeadsScreen* screen = open();
+    CrmLeadEditorDialog* editor = openEditor(screen, "Diego Rocha");
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(waitUntil([this] {
+        const QStringList shown = notices();
+        return std::any_of(shown.cbegin(), shown.cend(),
+            [](const QString& text) { return text.startsWith(u"Erro ao carregar membros: "); });
+    }));
+    EXPECT_FALSE(editor->stageSelect()) << "the stages are not asked for after the members failed";
+    EXPECT_FALSE(editor->closeDateField()->value().isValid()) << "\"31/12\" is no date the editor can show";
+    retype(editor->nameField(), QStringLiteral("Diego Rocha Filho"));
+    ASSERT_TRUE(click(editor, "Salvar"));
+    ASSERT_TRUE(waitUntil([this] { return !sent("PUT", "/v1/crm/leads/l7").empty(); }));
+    const QJsonObject body = sent("PUT", "/v1/crm/leads/l7").front().json().toObject();
+    EXPECT_EQ(body.value(u"name").toString(), u"Diego Rocha Filho");
+    EXPECT_FALSE(body.contains(u"assigned_user_id"));
+    EXPECT_FALSE(body.contains(u"expected_close_date"));
+    EXPECT_EQ(body.value(u"stage_id").toString(), u"cs1") << "the lead's own stage stays";
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmLeadEditorDialog>() == nullptr; }));
+    const QJsonObject stored = *devService().store().find("crm_leads", "l7");
+    EXPECT_EQ(stored.value(u"assigned_user_id").toString(), u"3");
+    EXPECT_EQ(stored.value(u"expected_close_date").toString(), u"31/12");
+}
+
+TEST_F(CrmDialogsTest, ARefusedSaveKeepsTheEditorWithWhatWasTyped)
+{
+    service().replace("PUT", "/v1/crm/leads/{id}",
+        FakeAnswer::json(QJsonObject { { "message", "Lead bloqueado para edição." } }, 422));
+    CrmLeadsScreen* screen = open();
+    CrmLeadEditorDialog* editor = openEditor(screen, "Fernanda Alves");
+    ASSERT_TRUE(editor);
+    retype(editor->nameField(), QString());
+    ASSERT_TRUE(click(editor, "Salvar"));
+    EXPECT_EQ(fieldFrameOf(editor->nameField())->errorText(), u"O nome do lead é obrigatório.");
+    EXPECT_TRUE(sent("PUT", "/v1/crm/leads/l1").empty());
+    type(editor->nameField(), QStringLiteral("Fernanda A."));
+    retype(editor->valueField(), QStringLiteral("150000"));
+    EXPECT_EQ(editor->valueField()->text(), u"R$\u00A01.500,00");
+    ASSERT_TRUE(chooseOption(editor->responsibleSelect(), "Ninguém"));
+    ASSERT_TRUE(click(editor, "Salvar"));
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains(QStringLiteral("Erro ao salvar lead: Lead bloqueado para edição.")); }));
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->nameField()->text(), u"Fernanda A.");
+    const QJsonObject body = sent("PUT", "/v1/crm/leads/l1").front().json().toObject();
+    EXPECT_EQ(body.value(u"value").toDouble(), 1500.0);
+    EXPECT_EQ(body.value(u"assigned_user_id"), QJsonValue(QJsonValue::Null));
+    EXPECT_EQ(body.value(u"stage_id").toString(), u"cs1");
+    EXPECT_EQ(devService().store().find("crm_leads", "l1")->value(u"name").toString(), u"Fernanda Alves");
+}
+
+TEST_F(CrmDialogsTest, AConvertedLeadListsItsOpenQuotesWhichOpenTheRecord)
+{
+    CrmLeadsScreen* screen = open();
+    CrmLeadEditorDialog* editor = openEditor(screen, "Igor Santos");
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(shows(editor, "Orçamentos em aberto"));
+    ASSERT_TRUE(click(editor, "Implante unitário — Orçado · R$\u00A01.500,00"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmLeadEditorDialog>() == nullptr; }));
+    EXPECT_EQ(router().current().location(), u"/pacientes/1/prontuario?tab=planos&plan=p-101");
+}
+
+TEST_F(CrmDialogsTest, ATagCreatedInTheTagsDialogIsListedAndAFailedLoadOffersARetry)
+{
+    CrmLeadsScreen* screen = open();
+    ASSERT_TRUE(chooseCrmMenuEntry(screen, "Gerenciar etiquetas"));
+    auto* tags = waitForDialog<CrmTagsDialog>();
+    ASSERT_TRUE(tags);
+    ASSERT_TRUE(waitUntil([tags] { return tags->tags().hasValue(); }));
+    ASSERT_TRUE(click(tags, "Nova etiqueta"));
+    auto* form = waitForDialog<CrmTagFormDialog>();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->colorField()->color(), u"#3B82F6");
+    ASSERT_TRUE(click(form, "Criar"));
+    EXPECT_EQ(fieldFrameOf(form->nameField())->errorText(), u"Informe o nome da etiqueta.");
+    type(form->nameField(), QStringLiteral("Retorno"));
+    ASSERT_TRUE(click(form, "Criar"));
+    ASSERT_TRUE(waitUntil([this] { return !sent("POST", "/v1/crm/tags").empty(); }));
+    EXPECT_EQ(sent("POST", "/v1/crm/tags").front().json().toObject(),
+        (QJsonObject { { "name", "Retorno" }, { "color", "#3B82F6" } }));
+    ASSERT_TRUE(waitUntil([tags] { return tags->tags().value()->size() == 4; }));
+    EXPECT_EQ(tags->tags().value()->last().value(u"name").toString(), u"Retorno");
+    ASSERT_TRUE(click(tags, "Fechar"));
+    ASSERT_TRUE(waitUntil([this] { return sent("GET", "/v1/crm/tags").size() >= 3; })) << "the page reloads its tags";
+
+    devService().store().update("crm_demo_switches", "tags", { { "fail_reads", true } });
+    ASSERT_TRUE(chooseCrmMenuEntry(screen, "Gerenciar etiquetas"));
+    auto* failing = waitForDialog<CrmTagsDialog>();
+    ASSERT_TRUE(failing);
+    ASSERT_TRUE(waitUntil([failing] { return failing->tags().status() == LoadStatus::failed; }));
+    EXPECT_TRUE(shows(failing, "Não foi possível carregar as etiquetas."));
+    EXPECT_FALSE(shows(failing, "Nenhuma etiqueta cadastrada."));
+    devService().store().update("crm_demo_switches", "tags", { { "fail_reads", false } });
+    ASSERT_TRUE(click(failing, "Tentar novamente"));
+    ASSERT_TRUE(waitUntil([failing] { return failing->tags().hasValue(); }));
+    EXPECT_EQ(failing->tags().value()->size(), 4);
+}
+
+TEST_F(CrmDialogsTest, ACallIsRegisteredWithItsResultAndAPatientCallShowsTheLastCalls)
+{
+    CrmLeadsScreen* screen = open();
+    ASSERT_TRUE(chooseRowMenuEntry(screen, "Helena Duarte", "Registrar ligação"));
+    auto* call = waitForDialog<CrmCallDialog>();
+    ASSERT_TRUE(call);
+    EXPECT_FALSE(findNamed<QWidget>(call, "crmCallHistory")) << "a lead has no history block";
+    ASSERT_TRUE(click(call, "Registrar ligação"));
+    EXPECT_EQ(call->resultSelect()->frame()->errorText(), u"Escolha o resultado da ligação.");
+    ASSERT_TRUE(chooseOption(call->resultSelect(), "Atendeu"));
+    ASSERT_TRUE(click(call, "Registrar ligação"));
+    ASSERT_TRUE(waitUntil([this] { return !sent("POST", "/v1/crm/leads/l3/interactions").empty(); }));
+    EXPECT_EQ(sent("POST", "/v1/crm/leads/l3/interactions").front().json().toObject(),
+        (QJsonObject { { "type", "call" }, { "result", "answered" }, { "content", "Ligação: Atendeu" } }));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmCallDialog>() == nullptr; }));
+    EXPECT_TRUE(sent("GET", "/v1/crm/patients/l3/interactions").empty());
+
+    bool saved = false;
+    whileAlive(screen, showCrmCallDialog(screen, QJsonObject { { "id", "1" }, { "name", "Maria" } }, true),
+        [&saved](bool answer) { saved = answer; });
+    auto* patient = waitForDialog<CrmCallDialog>();
+    ASSERT_TRUE(patient);
+    ASSERT_TRUE(waitUntil([patient] { return shows(patient, "Confirmou o retorno da semana que vem."); }));
+    EXPECT_TRUE(shows(patient, "Sem autor · ")) << "a call without its author";
+    ASSERT_TRUE(chooseOption(patient->resultSelect(), "Não atendeu"));
+    ASSERT_TRUE(click(patient, "Registrar ligação"));
+    ASSERT_TRUE(waitUntil([&saved] { return saved; }));
+    EXPECT_EQ(sent("POST", "/v1/crm/patients/1/interactions").front().json().toObject().value(u"content").toString(),
+        u"Ligação: Não atendeu");
+}
+
+TEST_F(CrmDialogsTest, AnInteractionCarriesItsUploadedAttachmentAndTheHistoryReloads)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("exame.pdf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4\n%%EOF\n");
+    file.close();
+    scope().overrideWith(filePickerProvider,
+        [&path](ProviderScope&) { return std::make_unique<SafeFilePicker>(std::make_unique<ChosenFilePicker>(path)); });
+    CrmLeadsScreen* screen = open();
+    CrmInteractionsDialog* dialog = openInteractions(screen, "Fernanda Alves");
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(shows(dialog, "Próxima ação: "));
+    ASSERT_TRUE(click(dialog, "Registrar interação"));
+    EXPECT_EQ(fieldFrameOf(dialog->descriptionField())->errorText(), u"Descreva a interação");
+    ASSERT_TRUE(click(dialog, "Anexar"));
+    ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, "exame.pdf"); }));
+    type(dialog->descriptionField(), QStringLiteral("Mandou o exame"));
+    ASSERT_TRUE(chooseOption(dialog->resultSelect(), "Positivo"));
+    answers().answerNext(datePickerKey, QDate(2026, 12, 18));
+    dialog->nextActionField()->open();
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->todoField()->isVisible(); }));
+    type(dialog->todoField(), QStringLiteral("Ligar de volta"));
+    ASSERT_TRUE(click(dialog, "Registrar interação"));
+    ASSERT_TRUE(waitUntil([this] { return !sent("POST", "/v1/crm/leads/l1/interactions").empty(); }));
+    const QJsonObject body = sent("POST", "/v1/crm/leads/l1/interactions").front().json().toObject();
+    EXPECT_EQ(body.value(u"content").toString(), u"Mandou o exame");
+    EXPECT_EQ(body.value(u"result").toString(), u"positive");
+    EXPECT_EQ(body.value(u"next_action_date").toString(), u"2026-12-18");
+    EXPECT_EQ(body.value(u"next_action_description").toString(), u"Ligar de volta");
+    EXPECT_FALSE(body.value(u"stored_file_id").toString().isEmpty());
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->history().hasValue() && dialog->history().value()->size() == 4; }));
+    EXPECT_TRUE(dialog->descriptionField()->toPlainText().isEmpty());
+    EXPECT_FALSE(dialog->todoField()->isVisible());
+    EXPECT_TRUE(shows(dialog, "Mandou o exame"));
+    grabToPng(dialog, QStringLiteral("crm_interactions"));
+}
+
+TEST_F(CrmDialogsTest, SuggestionsSayWhenTheAssistantIsMissingOrBusyAndAskBeforeReplacingText)
+{
+    CrmLeadsScreen* screen = open();
+    CrmInteractionsDialog* dialog = openInteractions(screen, "Fernanda Alves");
+    ASSERT_TRUE(dialog);
+    const struct
+    {
+        int status;
+        const char* notice;
+    } failures[] = {
+        { 501, "IA Zurodivir não configurada nesta instância." },
+        { 429, "IA ocupada no momento. Tente novamente em instantes." },
+    };
+    for (const auto& c : failures) {
+        SCOPED_TRACE(c.status);
+        devService().store().update("crm_demo_switches", "suggest_reply", { { "status", c.status } });
+        ASSERT_TRUE(click(dialog, "Sugerir (IA)"));
+        ASSERT_TRUE(waitUntil([this, &c] { return notices().contains(QString::fromUtf8(c.notice)); }));
+        ASSERT_TRUE(waitUntil([dialog] { return !dialog->isSuggesting(); }));
+        EXPECT_TRUE(dialog->descriptionField()->toPlainText().isEmpty());
+    }
+    devService().store().update("crm_demo_switches", "suggest_reply", { { "status", 200 } });
+    type(dialog->descriptionField(), QStringLiteral("meu rascunho"));
+    answers().answerNext(confirmDialogKey, false);
+    ASSERT_TRUE(click(dialog, "Sugerir (IA)"));
+    ASSERT_TRUE(waitUntil([this] { return !sent("POST", "/v1/concierge/suggest-reply").empty(); }));
+    EXPECT_EQ(sent("POST", "/v1/concierge/suggest-reply").back().json().toObject().value(u"message").toString(),
+        u"Mandou a foto do raio-x que fez em outra clínica. Quer saber se dá para começar este mês.");
+    ASSERT_TRUE(waitUntil([this] {
+        return !sent("POST", "/v1/concierge/suggest-reply/{id}/feedback").empty()
+            || !devService().store().all("concierge_suggestion_feedback").isEmpty();
+    }));
+    EXPECT_EQ(dialog->descriptionField()->toPlainText(), u"meu rascunho") << "declined: the typed text stays";
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(click(dialog, "Sugerir (IA)"));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->descriptionField()->toPlainText().startsWith(u"Olá!"); }));
+    ASSERT_TRUE(dialog->pendingSuggestionId().has_value());
+    ASSERT_TRUE(click(dialog, "Registrar interação"));
+    ASSERT_TRUE(waitUntil([this] { return devService().store().all("concierge_suggestion_feedback").size() == 2; }));
+    EXPECT_EQ(devService().store().all("concierge_suggestion_feedback").last().toObject().value(u"accepted"), true);
+}
+
+TEST_F(CrmDialogsTest, AFailedFirstHistoryLoadOffersARetryAndSuggestsNothing)
+{
+    devService().store().update("crm_demo_switches", "interactions", { { "fail_reads", true } });
+    CrmLeadsScreen* screen = open();
+    whileAlive(screen,
+        showCrmLeadInteractionsDialog(screen, QJsonObject { { "id", "l1" }, { "name", "Fernanda" } }, true), [] {});
+    auto* dialog = waitForDialog<CrmInteractionsDialog>();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->history().status() == LoadStatus::failed; }));
+    EXPECT_TRUE(shows(dialog, "Não foi possível carregar as interações."));
+    EXPECT_TRUE(sent("POST", "/v1/concierge/suggest-reply").empty());
+    devService().store().update("crm_demo_switches", "interactions", { { "fail_reads", false } });
+    ASSERT_TRUE(click(dialog, "Tentar novamente"));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->history().hasValue(); }));
+    EXPECT_TRUE(shows(dialog, "Pediu informações sobre implante unitário."));
+}
+
+TEST_F(CrmDialogsTest, TheConversationMarkOpensTheLeadsChat)
+{
+    CrmLeadsScreen* screen = open();
+    answers().answerNext(WhatsAppQuickChatDialog::dialogKey, std::nullopt);
+    ASSERT_TRUE(clickRowPart(screen, "Diego Rocha", CrmRowPart::conversation));
+    EXPECT_FALSE(answers().hasPending(WhatsAppQuickChatDialog::dialogKey)) << "the quick chat was asked for";
+    EXPECT_TRUE(visibleDialog<CrmLeadEditorDialog>() == nullptr);
+}

@@ -1,0 +1,242 @@
+// The leads page as a salesperson works it against the demo clinic: the lead the address names, the filters and
+// the search, ticking leads and acting on them in bulk, and what a refused bulk action leaves.
+
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "features/crm/widgets/crm_assign_dialog.h"
+#include "features/crm/widgets/crm_dispatch_dialog.h"
+#include "features/crm/widgets/crm_lead_editor_dialog.h"
+#include "features/crm/widgets/crm_loss_reason_dialog.h"
+#include "features/crm/widgets/crm_value_range_dialog.h"
+#include "features/crm/widgets/crm_value_range_filter.h"
+
+#include "crm_leads_fixture.h"
+#include "screenshot.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+AppDialog* crmConfirmDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == u"confirmDialog" && widget->isVisible())
+            return qobject_cast<AppDialog*>(widget);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(CrmLeadsTest, TheLeadTheAddressNamesOpensEvenWhenTheListHidesIt)
+{
+    service().replace("GET", "/v1/crm/leads",
+        FakeAnswer::json(
+            QJsonObject { { "leads", QJsonArray { QJsonObject { { "id", "l1" }, { "name", "Fernanda" } } } } }));
+    CrmLeadsScreen* screen = open(QStringLiteral("l3"));
+    EXPECT_EQ(shownNames(screen), QStringList { "Fernanda" });
+    auto* editor = waitForDialog<CrmLeadEditorDialog>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->nameField()->text(), u"Helena Duarte");
+    EXPECT_EQ(sent("GET", "/v1/crm/leads/l3").size(), 1u);
+}
+
+TEST_F(CrmLeadsTest, AnAddressLeadNoOneCanReadOpensNothing)
+{
+    CrmLeadsScreen* screen = open(QStringLiteral("nao-existe"));
+    ASSERT_TRUE(waitUntil([this] { return !sent("GET", "/v1/crm/leads/nao-existe").empty(); }));
+    EXPECT_FALSE(visibleDialog<CrmLeadEditorDialog>());
+    EXPECT_EQ(shownNames(screen).size(), 8);
+    EXPECT_TRUE(notices().isEmpty());
+}
+
+TEST_F(CrmLeadsTest, FiltersAndTheSearchGoToTheServiceAndClearingKeepsTheSort)
+{
+    CrmLeadsScreen* screen = open();
+    EXPECT_EQ(leadRequests().back().queryValue("sort"), u"recent");
+    ASSERT_TRUE(chooseOption(findNamed<AppChipSelect>(screen, "crmChip_status"), "Ganho"));
+    ASSERT_TRUE(settled(screen, 2));
+    EXPECT_EQ(leadRequests().back().queryValue("status"), u"won");
+    EXPECT_EQ(shownNames(screen), QStringList { "Igor Santos" });
+    ASSERT_TRUE(chooseOption(findNamed<AppChipSelect>(screen, "crmChip_status"), "Todos os status"));
+    ASSERT_TRUE(chooseOption(findNamed<AppChipSelect>(screen, "crmChip_responsible"), "Sem responsável"));
+    ASSERT_TRUE(settled(screen, 4));
+    EXPECT_EQ(leadRequests().back().queryValue("assigned_user_id"), u"none");
+    EXPECT_FALSE(leadRequests().back().query.hasQueryItem("status"));
+    EXPECT_EQ(shownNames(screen), QStringList { "Karina Lopes" });
+    ASSERT_TRUE(chooseOption(findNamed<AppChipSelect>(screen, "crmChip_sort"), "Maior valor"));
+    ASSERT_TRUE(chooseOption(findNamed<AppChipSelect>(screen, "crmChip_tag"), "Quente"));
+    FilterBarSearchField* search = screen->findChild<FilterBarSearchField*>();
+    search->setText(QStringLiteral("  ana "));
+    QTest::keyClick(search, Qt::Key_Return);
+    ASSERT_TRUE(settled(screen, 7));
+    const RecordedRequest filtered = leadRequests().back();
+    EXPECT_EQ(filtered.queryValue("q"), u"ana");
+    EXPECT_EQ(filtered.queryValues("tags[]"), QStringList { "ct1" });
+    EXPECT_EQ(filtered.queryValue("sort"), u"value");
+    const size_t before = leadRequests().size();
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(leadRequests().size(), before) << "the same search again asks nothing";
+
+    Q_EMIT screen->findChild<FilterBar*>()->clearFiltersRequested();
+    ASSERT_TRUE(settled(screen, before + 1));
+    const RecordedRequest cleared = leadRequests().back();
+    for (const char* key : { "q", "tags[]", "assigned_user_id", "stage_id", "min_value" })
+        EXPECT_FALSE(cleared.query.hasQueryItem(QString::fromLatin1(key))) << key;
+    EXPECT_EQ(cleared.queryValue("sort"), u"value") << "the sort is no filter";
+    EXPECT_TRUE(search->text().isEmpty());
+    EXPECT_EQ(shownNames(screen).size(), 8);
+}
+
+TEST_F(CrmLeadsTest, AValueRangeThatIsNoAmountStaysInTheDialogAndThousandsAreThousands)
+{
+    CrmLeadsScreen* screen = open();
+    auto* chip = findNamed<QWidget>(screen, "crmValueRangeChip");
+    QTest::mouseClick(chip, Qt::LeftButton);
+    auto* dialog = waitForDialog<CrmValueRangeDialog>();
+    ASSERT_TRUE(dialog);
+    type(dialog->minField(), QStringLiteral("abc"));
+    ASSERT_TRUE(click(dialog, "Aplicar"));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(fieldFrameOf(dialog->minField())->errorText(), u"Informe um valor como 1.500,00.");
+    retype(dialog->minField(), QStringLiteral("1.500"));
+    ASSERT_TRUE(click(dialog, "Aplicar"));
+    ASSERT_TRUE(settled(screen, 2));
+    EXPECT_EQ(leadRequests().back().queryValue("min_value"), u"1500");
+    EXPECT_FALSE(leadRequests().back().query.hasQueryItem("max_value"));
+    EXPECT_EQ(shownNames(screen), (QStringList { "Fernanda Alves", "Gustavo Pereira", "Helena Duarte" }))
+        << "\"1500,50\" is worth 1500.5";
+}
+
+TEST_F(CrmLeadsTest, SelectAllThenMarkLostWithoutAReasonSendsAnEmptyReason)
+{
+    CrmLeadsScreen* screen = open();
+    ASSERT_TRUE(chooseCrmMenuEntry(screen, "Selecionar todos"));
+    EXPECT_EQ(screen->pageState().selection().size(), 8);
+    EXPECT_TRUE(shows(screen, "8 selecionados"));
+    ASSERT_TRUE(chooseBulkEntry(screen, "Marcar como perdido"));
+    auto* reason = waitForDialog<CrmLossReasonDialog>();
+    ASSERT_TRUE(reason);
+    ASSERT_TRUE(click(reason, "Marcar como perdido"));
+    ASSERT_TRUE(waitUntil([this] { return !sent("POST", "/v1/crm/leads/bulk").empty(); }));
+    const QJsonObject body = sent("POST", "/v1/crm/leads/bulk").front().json().toObject();
+    EXPECT_EQ(body.value(u"action").toString(), u"set_status");
+    EXPECT_EQ(body.value(u"status").toString(), u"lost");
+    EXPECT_EQ(body.value(u"lost_reason"), QJsonValue(QString())) << "\"Não informar\" is an empty reason";
+    EXPECT_EQ(body.value(u"lead_ids").toArray().size(), 8);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("8 lead(s) atualizado(s).")); }));
+    ASSERT_TRUE(settled(screen, 2));
+    EXPECT_TRUE(screen->pageState().selection().isEmpty());
+    EXPECT_FALSE(findNamed<QWidget>(screen, "crmBulkBar")->isVisible());
+    EXPECT_EQ(devService().store().find("crm_leads", "l1")->value(u"status").toString(), u"lost");
+}
+
+TEST_F(CrmLeadsTest, AssigningNobodySendsANullResponsible)
+{
+    CrmLeadsScreen* screen = open();
+    ASSERT_TRUE(clickRowPart(screen, "Fernanda Alves", CrmRowPart::check));
+    ASSERT_TRUE(clickRowPart(screen, "Helena Duarte", CrmRowPart::check));
+    EXPECT_EQ(screen->pageState().selection(), (QStringList { "l1", "l3" }));
+    EXPECT_TRUE(visibleDialog<CrmLeadEditorDialog>() == nullptr) << "ticking opens nothing";
+    ASSERT_TRUE(chooseBulkEntry(screen, "Atribuir responsável"));
+    auto* assign = waitForDialog<CrmAssignDialog>();
+    ASSERT_TRUE(assign);
+    ASSERT_TRUE(click(assign, "Atribuir"));
+    ASSERT_TRUE(waitUntil([this] { return !sent("POST", "/v1/crm/leads/bulk").empty(); }));
+    const QJsonObject body = sent("POST", "/v1/crm/leads/bulk").front().json().toObject();
+    EXPECT_EQ(body.value(u"action").toString(), u"assign");
+    EXPECT_EQ(body.value(u"lead_ids").toArray(), (QJsonArray { "l1", "l3" }));
+    EXPECT_TRUE(body.contains(u"assigned_user_id"));
+    EXPECT_EQ(body.value(u"assigned_user_id"), QJsonValue(QJsonValue::Null));
+}
+
+TEST_F(CrmLeadsTest, DeletingThreeAsksNamingThreeAndSendsOnlyAfterConfirming)
+{
+    CrmLeadsScreen* screen = open();
+    for (const char* name : { "Fernanda Alves", "Gustavo Pereira", "Júlia Ramos" })
+        ASSERT_TRUE(clickRowPart(screen, QString::fromUtf8(name), CrmRowPart::check));
+    ASSERT_TRUE(chooseBulkEntry(screen, "Excluir selecionados"));
+    AppDialog* question = nullptr;
+    ASSERT_TRUE(waitUntil([&question] { return (question = crmConfirmDialog()) != nullptr; }));
+    EXPECT_TRUE(shows(question, "Excluir 3 lead(s) selecionado(s)? Esta ação não pode ser desfeita."));
+    ASSERT_TRUE(click(question, "Cancelar"));
+    ASSERT_TRUE(waitUntil([] { return crmConfirmDialog() == nullptr; }));
+    EXPECT_TRUE(sent("POST", "/v1/crm/leads/bulk").empty());
+    EXPECT_EQ(screen->pageState().selection().size(), 3);
+
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(chooseBulkEntry(screen, "Excluir selecionados"));
+    ASSERT_TRUE(waitUntil([this] { return !sent("POST", "/v1/crm/leads/bulk").empty(); }));
+    EXPECT_EQ(sent("POST", "/v1/crm/leads/bulk").front().json().toObject().value(u"action").toString(), u"delete");
+    ASSERT_TRUE(waitUntil([screen] { return listedTitles(screen->list()).size() == 5; }));
+    EXPECT_FALSE(shownNames(screen).contains(QStringLiteral("Gustavo Pereira")));
+}
+
+TEST_F(CrmLeadsTest, ARefusedBulkActionShowsTheServiceMessageAndKeepsTheSelection)
+{
+    devService().store().update("crm_demo_switches", "bulk", { { "refuse", true } });
+    CrmLeadsScreen* screen = open();
+    ASSERT_TRUE(clickRowPart(screen, "Helena Duarte", CrmRowPart::check));
+    ASSERT_TRUE(chooseBulkEntry(screen, "Marcar como ganho"));
+    ASSERT_TRUE(waitUntil([this] {
+        return notices().contains(QStringLiteral("As ações em lote estão pausadas enquanto o funil é reorganizado."));
+    }));
+    EXPECT_EQ(screen->pageState().selection(), QStringList { "l3" });
+    EXPECT_FALSE(screen->pageState().isBusy());
+    EXPECT_EQ(devService().store().find("crm_leads", "l3")->value(u"status").toString(), u"open");
+}
+
+TEST_F(CrmLeadsTest, TheTagsWhatsAppMessageGoesToTheTagAndABlankOneIsRefusedInTheDialog)
+{
+    CrmLeadsScreen* screen = open();
+    ASSERT_TRUE(clickRowPart(screen, "Helena Duarte", CrmRowPart::check));
+    ASSERT_TRUE(chooseOption(findNamed<AppChipSelect>(screen, "crmChip_tag"), "Quente"));
+    ASSERT_TRUE(settled(screen, 2));
+    auto* send = findNamed<QWidget>(screen, "crmTagDispatch");
+    ASSERT_TRUE(send && send->isVisible());
+    EXPECT_FALSE(findNamed<QWidget>(screen, "crmRefresh")) << "the refresh button gives way to the sending";
+    QTest::mouseClick(send, Qt::LeftButton);
+    auto* dialog = waitForDialog<CrmDispatchDialog>();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(shows(dialog,
+        "Mensagem para todos com a etiqueta \"Quente\": os leads e as conversas do WhatsApp "
+        "marcadas com ela. Cada número recebe uma vez só. Use {primeiro_nome} ou {nome} para "
+        "personalizar."));
+    type(dialog->messageField(), QStringLiteral("   "));
+    ASSERT_TRUE(click(dialog, "Enviar"));
+    EXPECT_EQ(fieldFrameOf(dialog->messageField())->errorText(), u"Escreva a mensagem.");
+    EXPECT_TRUE(sent("POST", "/v1/crm/leads/bulk-whatsapp-dispatch").empty());
+    dialog->messageField()->clear();
+    type(dialog->messageField(), QStringLiteral(" Olá {primeiro_nome} "));
+    ASSERT_TRUE(click(dialog, "Enviar"));
+    ASSERT_TRUE(
+        waitUntil([this] { return notices().contains(QStringLiteral("Disparo enfileirado para 2 contato(s).")); }));
+    EXPECT_EQ(sent("POST", "/v1/crm/leads/bulk-whatsapp-dispatch").front().json().toObject(),
+        (QJsonObject { { "tag_id", "ct1" }, { "message", "Olá {primeiro_nome}" }, { "phone_field", "whatsapp" } }));
+    EXPECT_TRUE(screen->pageState().selection().isEmpty());
+    EXPECT_FALSE(screen->pageState().isBusy());
+}
+
+TEST_F(CrmLeadsTest, RowsShowTheirLeadsAndFitTheSmallWindows)
+{
+    CrmLeadsScreen* screen = open();
+    EXPECT_EQ(screen->findChild<CountBadge*>()->label(), u"8 leads");
+    grabToPng(&window(), QStringLiteral("crm_leads_1366"));
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(&window(), QStringLiteral("crm_leads_1024"));
+    resizeWindow(560, 700);
+    settleLayouts();
+    EXPECT_FALSE(
+        screen->rowDelegate()->partRect(listedItem(screen->list(), "Fernanda Alves"), CrmRowPart::edit).isValid())
+        << "compact rows keep only their menu";
+    grabToPng(&window(), QStringLiteral("crm_leads_560"));
+}
