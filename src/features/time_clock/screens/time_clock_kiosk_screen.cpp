@@ -329,6 +329,7 @@ QWidget* TimeClockKioskScreen::buildPinStep()
     column->addWidget(
         new AppSelectAvatar(name, member.value(u"avatar_url").toString(), 56, content), 0, Qt::AlignHCenter);
     auto* title = new QLabel(name, content);
+    title->setTextFormat(Qt::PlainText);
     title->setProperty("textRole", QStringLiteral("subtitle"));
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
@@ -379,6 +380,7 @@ QWidget* TimeClockKioskScreen::buildDone()
         answer.value(u"name").toString() + QStringLiteral(" — ") + answer.value(u"punched_at_local").toString(),
         content);
     who->setObjectName(QStringLiteral("kioskConfirmationWho"));
+    who->setTextFormat(Qt::PlainText);
     who->setProperty("textRole", QStringLiteral("muted"));
     who->setAlignment(Qt::AlignCenter);
     column->addWidget(who);

@@ -82,6 +82,7 @@ KioskPinPad::KioskPinPad(const QColor& accent, const QColor& accentForeground, A
     m_message->setObjectName(QStringLiteral("kioskPinMessage"));
     m_message->setProperty("textRole", QStringLiteral("danger"));
     m_message->setAlignment(Qt::AlignCenter);
+    m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
     m_message->hide();
     column->addWidget(m_message);

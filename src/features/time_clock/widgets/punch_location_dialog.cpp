@@ -27,6 +27,7 @@ namespace {
 QLabel* punchLocationLine(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     return label;
 }

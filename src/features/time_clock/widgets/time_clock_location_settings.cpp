@@ -165,6 +165,7 @@ QWidget* TimeClockLocationSettings::buildPlace(const QJsonObject& place, qsizety
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     auto* name = new QLabel(place.value(u"name").toString(), block);
+    name->setTextFormat(Qt::PlainText);
     name->setProperty("textRole", QStringLiteral("subtitle"));
     column->addWidget(name);
     const QString address = place.value(u"address").toString();
