@@ -38,6 +38,7 @@ public:
     bool isCompact() const { return m_compact; }
     const QJsonObject& status() const { return m_status; }
     bool isDialogOpen() const { return m_dialogOpen; }
+    bool isRefreshing() const { return m_refreshing; }
     AppDialog* dialog() const { return m_dialog; }
     QAbstractButton* button() const { return m_button; }
 

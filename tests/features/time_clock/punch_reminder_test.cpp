@@ -102,7 +102,7 @@ TEST_F(PunchReminderTest, TheReminderOpensOncePerBoundaryAlsoAfterARestart)
 
     // The program starts again: a new shortcut in place of the old one.
     TimeClockShortcut* again = openShortcut();
-    settleLayouts();
+    ASSERT_TRUE(waitUntil([again] { return !again->isRefreshing(); }));
     EXPECT_FALSE(again->isDialogOpen()) << "the preference remembers it";
 
     // A later boundary of the day comes and replaces the stored one.
@@ -118,7 +118,7 @@ TEST_F(PunchReminderTest, NotWhileSomethingElseIsOnTop)
 {
     mayRemind = false;
     TimeClockShortcut* shortcut = openShortcut();
-    settleLayouts();
+    ASSERT_TRUE(waitUntil([shortcut] { return !shortcut->isRefreshing(); }));
     EXPECT_FALSE(shortcut->isDialogOpen());
     EXPECT_FALSE(readProvider(preferencesProvider).contains("punch-reminder:1:1")) << "not announced, not remembered";
     mayRemind = true;
@@ -140,8 +140,8 @@ TEST_F(PunchReminderTest, TheButtonOpensThePunchAndGoesForAMemberOffTheClock)
     ASSERT_TRUE(waitUntil([page] { return page->state().hasValue(); }));
     const size_t reads = statusReads();
     closeDialog(shortcut);
-    // Closing the dialog reads the status again.
-    ASSERT_TRUE(waitUntil([&] { return statusReads() > reads; }));
+    // Closing the dialog reads the status again; the next tick must not find that read still running.
+    ASSERT_TRUE(waitUntil([&] { return statusReads() > reads && !shortcut->isRefreshing(); }));
     settleLayouts();
 
     QJsonObject setting = devService().store().find("time_clock_settings", "1")->value("setting").toObject();
