@@ -9,6 +9,9 @@ if(ORAVELA_POSTCODE_STAND_IN)
 else()
     set(ORAVELA_POSTCODE_STAND_IN_VALUE false)
 endif()
+# Empty: the map tiles come from the API origin's "/tiles" (the development service draws stand-in tiles there).
+# A build for the clinics sets an OpenStreetMap tile server, e.g. "https://tile.openstreetmap.org".
+set(ORAVELA_MAP_TILE_ORIGIN "" CACHE STRING "Origin of the map's raster tiles ({z}/{x}/{y}.png below it)")
 set(ORAVELA_RELEASE_ID "0000000000000000000000000000000000000000" CACHE STRING "Commit id of the build")
 
 # A plain-http origin is only acceptable on this machine's loopback.

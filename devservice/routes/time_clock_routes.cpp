@@ -1,22 +1,23 @@
-// The time clock: the signed-in member's state and punches, the period report computed from the punches
-// (with its CSV), manual entries, excused days and the import of a clock file.
+// The time clock: the signed-in member's status and punches (the service picks the type), the place check
+// and face enrolment, the allowed places, the period report computed from the punches (with its CSV), manual
+// entries, excused days and the import of a clock file. The public kiosk and the map tiles are in
+// time_clock_kiosk_routes.cpp.
 
 #include "demo_files.h"
 #include "dev_context.h"
 #include "routes/routes.h"
+#include "routes/time_clock_records.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QJsonArray>
+#include <QSet>
 #include <QTime>
-
-#include <cmath>
 
 namespace oravela::dev {
 
 namespace {
 
-const QString punchesKey = QStringLiteral("time_clock_entries");
 const QString excusesKey = QStringLiteral("time_clock_day_excuses");
 
 QString clockRouteId(const RecordedRequest& request) { return request.params.value(QStringLiteral("id")); }
@@ -70,21 +71,96 @@ QJsonArray clockReport(const DemoStore& store, const RecordedRequest& request)
     return rows;
 }
 
-FakeAnswer punch(DemoStore& store, const RecordedRequest& request, const QJsonObject& user)
+// The status of the signed-in member, in the shape the punch screen and the reminder read.
+QJsonObject clockStatus(const DemoStore& store, const QJsonObject& user)
+{
+    const QString userId = DemoStore::idText(user.value(u"id"));
+    const QJsonArray today = clockEntriesOf(store, userId, store.clock().todayText());
+    QJsonObject status { { "server_time", store.clock().nowText() }, { "entries_today", today } };
+    const std::optional<QJsonObject> member = clockMember(store, userId);
+    if (!member || !clockEnabled(*member)) {
+        status.insert("enabled", false);
+        return status;
+    }
+    const QJsonObject setting = clockSetting(*member);
+    const QString last = today.isEmpty() ? QString() : today.last().toObject().value(u"type").toString();
+    const QString weekday = QString::number(store.clock().today().dayOfWeek() % 7);
+    for (const char* flag : { "require_geolocation", "capture_geolocation", "require_selfie",
+             "require_face_recognition", "show_punch_reminder" })
+        status.insert(QLatin1String(flag), setting.value(QLatin1String(flag)).toBool());
+    status.insert("enabled", true);
+    status.insert("location_policy", setting.value(u"location_policy").toString(QStringLiteral("any")));
+    status.insert("face_enrolled", member->value(u"face_enrolled").toBool());
+    status.insert("schedule_type", setting.value(u"schedule_type").toString(QStringLiteral("fixed")));
+    status.insert("schedule", setting.value(u"schedule"));
+    status.insert("expected_minutes_today", scheduledClockMinutes(setting, weekday));
+    status.insert("next_type", last == u"in" || last == u"lunch_in" ? QStringLiteral("out") : QStringLiteral("in"));
+    return status;
+}
+
+FakeAnswer clockPunch(DemoStore& store, const RecordedRequest& request, const QJsonObject& user)
 {
     const QJsonObject body = request.json().toObject();
-    const QString userId = DemoStore::idText(user.value(u"id"));
-    const QJsonArray today = punchesOf(store, userId, store.clock().todayText(), store.clock().todayText());
-    const bool lunch = body.value(u"kind").toString() == u"lunch";
-    const QString last = today.isEmpty() ? QString() : today.last().toObject().value(u"type").toString();
-    const QString type = lunch ? (last == u"lunch_out" ? QStringLiteral("lunch_in") : QStringLiteral("lunch_out"))
-                               : (last.isEmpty() || last == u"out" ? QStringLiteral("in") : QStringLiteral("out"));
-    const QJsonObject created = store.create(punchesKey,
-        { { "user_id", user.value(u"id") }, { "day", store.clock().todayText() },
-            { "time", store.clock().clinicNow().toString(QStringLiteral("HH:mm")) }, { "type", type },
-            { "source", QStringLiteral("app") }, { "manual", false },
-            { "selfie_stored_file_id", body.value(u"selfie_stored_file_id") } });
-    return FakeAnswer::json(QJsonObject { { "entry", created } });
+    const std::optional<QJsonObject> member = clockMember(store, DemoStore::idText(user.value(u"id")));
+    if (!member)
+        return DevContext::unprocessable(QStringLiteral("Você não participa do controle de ponto."));
+    const bool selfie = body.value(u"selfie_stored_file_id").isString();
+    if (const std::optional<FakeAnswer> refusal = clockPunchRefusal(store, *member, body, selfie))
+        return *refusal;
+    const QJsonObject entry = recordClockPunch(store, *member, body, QStringLiteral("app"), selfie);
+    // Recorded, then the answer lost on its way: what a connection that drops after the service did the work
+    // looks like.
+    if (clockSwitch(store, u"drop_punch_answer"))
+        return FakeAnswer::dropped();
+    const bool entering = entry.value(u"type").toString() == u"in" || entry.value(u"type").toString() == u"lunch_in";
+    const QString message
+        = (entering ? QStringLiteral("Entrada registrada às ") : QStringLiteral("Saída registrada às "))
+        + entry.value(u"time").toString() + u'.';
+    return FakeAnswer::json(QJsonObject { { "entry", entry }, { "message", message } });
+}
+
+// A whole set of allowed places as sent, or the reason it is refused.
+std::optional<QString> clockLocationsRefusal(const QJsonArray& places)
+{
+    if (places.size() > 50)
+        return QStringLiteral("Cadastre no máximo 50 locais.");
+    QSet<QString> names;
+    for (const QJsonValue& value : places) {
+        const QJsonObject place = value.toObject();
+        const QString name = place.value(u"name").toString().trimmed();
+        const double radius = place.value(u"radius_meters").toDouble();
+        if (name.isEmpty() || name.size() > 120 || radius < 10 || radius > 5000
+            || std::abs(place.value(u"latitude").toDouble(999)) > 90
+            || std::abs(place.value(u"longitude").toDouble(999)) > 180)
+            return QStringLiteral("Confira o nome, o raio e as coordenadas de cada local.");
+        if (names.contains(name.toLower()))
+            return QStringLiteral("Já existe um local chamado “") + name + QStringLiteral("”.");
+        names.insert(name.toLower());
+    }
+    return std::nullopt;
+}
+
+void registerClockPlaceRoutes(DevContext& context)
+{
+    DemoStore& store = context.store();
+    const QString locations = QStringLiteral("/v1/time-clock/locations");
+    context.onAuthed("GET", locations, [&store](const RecordedRequest&, const QJsonObject&) {
+        return FakeAnswer::json(QJsonObject { { "locations", store.all(clockLocationsKey) } });
+    });
+    context.onAuthed("PUT", locations, [&store](const RecordedRequest& r, const QJsonObject&) {
+        const QJsonValue sent = r.json().toObject().value(u"locations");
+        if (!sent.isArray())
+            return DevContext::unprocessable(QStringLiteral("Envie a lista de locais."));
+        if (const std::optional<QString> refusal = clockLocationsRefusal(sent.toArray()))
+            return DevContext::unprocessable(*refusal);
+        store.replaceAll(clockLocationsKey, sent.toArray());
+        return FakeAnswer::json(QJsonObject { { "locations", store.all(clockLocationsKey) } });
+    });
+    context.onAuthed("DELETE", QStringLiteral("/v1/time-clock/settings/{id}/face"),
+        [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto member = store.update(clockMembersKey, clockRouteId(r), { { "face_enrolled", false } });
+            return member ? FakeAnswer::empty() : DevContext::notFound();
+        });
 }
 
 void registerClockPunchRoutes(DevContext& context)
@@ -92,36 +168,55 @@ void registerClockPunchRoutes(DevContext& context)
     DemoStore& store = context.store();
     const QString base = QStringLiteral("/v1/time-clock/");
     context.onAuthed("GET", base + "status", [&store](const RecordedRequest&, const QJsonObject& user) {
-        const QJsonArray today = punchesOf(
-            store, DemoStore::idText(user.value(u"id")), store.clock().todayText(), store.clock().todayText());
-        const QString last = today.isEmpty() ? QString() : today.last().toObject().value(u"type").toString();
-        return FakeAnswer::json(QJsonObject { { "enabled", true }, { "today", today },
-            { "clocked_in", !last.isEmpty() && last != u"out" }, { "last_type", last }, { "face_enrolled", false } });
+        return FakeAnswer::json(clockStatus(store, user));
     });
     context.onAuthed("POST", base + "punch",
-        [&store](const RecordedRequest& r, const QJsonObject& user) { return punch(store, r, user); });
-    context.onAuthed("POST", base + "check-location", [&store](const RecordedRequest& r, const QJsonObject&) {
+        [&store](const RecordedRequest& r, const QJsonObject& user) { return clockPunch(store, r, user); });
+    context.onAuthed("POST", base + "check-location", [&store](const RecordedRequest& r, const QJsonObject& user) {
         const QJsonObject body = r.json().toObject();
-        if (body.value(u"geo_latitude").isNull() || body.value(u"geo_longitude").isNull())
-            return FakeAnswer::json(
-                QJsonObject { { "allowed", false }, { "reason", QStringLiteral("Sem localização.") } });
-        for (const QJsonValue& place : store.all(QStringLiteral("time_clock_places"))) {
-            // About 111 km per degree: close enough for a radius of a few hundred metres.
-            const double dLat
-                = (body.value(u"geo_latitude").toDouble() - place.toObject().value(u"latitude").toDouble()) * 111000;
-            const double dLon
-                = (body.value(u"geo_longitude").toDouble() - place.toObject().value(u"longitude").toDouble()) * 111000;
-            if (std::hypot(dLat, dLon) <= place.toObject().value(u"radius_m").toDouble())
-                return FakeAnswer::json(QJsonObject { { "allowed", true }, { "place", place } });
-        }
-        return FakeAnswer::json(
-            QJsonObject { { "allowed", false }, { "reason", QStringLiteral("Fora do local permitido.") } });
+        const std::optional<QJsonObject> member = clockMember(store, DemoStore::idText(user.value(u"id")));
+        if (!member)
+            return DevContext::unprocessable(QStringLiteral("Você não participa do controle de ponto."));
+        const QJsonValue latitude = body.value(u"geo_latitude");
+        const QJsonValue longitude = body.value(u"geo_longitude");
+        if (const std::optional<FakeAnswer> refusal = clockLocationRefusal(store, *member, latitude, longitude))
+            return *refusal;
+        const ClockPlaceVerdict verdict = clockPlaceVerdict(store, latitude, longitude);
+        return FakeAnswer::json(QJsonObject { { "location_status", verdict.status }, { "location_name", verdict.name },
+            { "distance_meters", verdict.distance } });
     });
-    context.onAuthed("POST", base + "face-enrollment", [](const RecordedRequest& r, const QJsonObject&) {
-        return r.json().toObject().value(u"consent").toBool()
-            ? FakeAnswer::empty()
-            : DevContext::unprocessable(QStringLiteral("Consentimento obrigatório."));
+    context.onAuthed("POST", base + "face-enrollment", [&store](const RecordedRequest& r, const QJsonObject& user) {
+        const QJsonObject body = r.json().toObject();
+        if (!body.value(u"consent").toBool())
+            return DevContext::unprocessable(QStringLiteral("Consentimento obrigatório."));
+        if (!body.value(u"selfie_stored_file_id").isString())
+            return DevContext::unprocessable(QStringLiteral("Envie a foto do cadastro."));
+        const std::optional<QJsonObject> member = clockMember(store, DemoStore::idText(user.value(u"id")));
+        if (!member)
+            return DevContext::unprocessable(QStringLiteral("Você não participa do controle de ponto."));
+        store.update(clockMembersKey, DemoStore::idText(member->value(u"id")), { { "face_enrolled", true } });
+        return FakeAnswer::empty();
     });
+}
+
+// A member whose schedule is to be near now gets today's segment starting a few minutes after the service
+// starts, so entering the program shows the punch reminder.
+void placeScheduleNearNow(DemoStore& store)
+{
+    const QTime now = store.clock().clinicNow().time();
+    const int start = std::min(23 * 60 + 30, (now.hour() * 60 + now.minute()) / 5 * 5 + 5);
+    const int end = std::min(23 * 60 + 59, start + 4 * 60);
+    const auto hm = [](int minutes) { return QTime(minutes / 60, minutes % 60).toString(QStringLiteral("HH:mm")); };
+    const QString weekday = QString::number(store.clock().today().dayOfWeek() % 7);
+    for (const QJsonValue& value : store.all(clockMembersKey)) {
+        QJsonObject setting = value.toObject().value(u"setting").toObject();
+        if (!setting.value(u"demo_schedule_near_now").toBool())
+            continue;
+        QJsonObject schedule = setting.value(u"schedule").toObject();
+        schedule.insert(weekday, QJsonArray { QJsonObject { { "start", hm(start) }, { "end", hm(end) } } });
+        setting.insert("schedule", schedule);
+        store.update(clockMembersKey, DemoStore::idText(value.toObject().value(u"id")), { { "setting", setting } });
+    }
 }
 
 void registerClockReportRoutes(DevContext& context)
@@ -196,7 +291,11 @@ void registerClockEntryRoutes(DevContext& context)
 void registerTimeClockRoutes(DevContext& context)
 {
     context.loadArea(QStringLiteral("time_clock"));
+    placeScheduleNearNow(context.store());
     registerClockPunchRoutes(context);
+    registerClockPlaceRoutes(context);
+    registerTimeClockKioskRoutes(context);
+    registerMapTileRoutes(context);
     registerClockReportRoutes(context);
     registerClockEntryRoutes(context);
 }

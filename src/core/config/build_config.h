@@ -13,6 +13,9 @@ struct BuildConfig
     static QString releaseBase();
     static QString crashDsn();
     static QString releaseId();
+    // Where the map's raster tiles are served ("{z}/{x}/{y}.png" below it); empty for the API origin's
+    // "/tiles".
+    static QString mapTileOrigin();
     // Postcode lookups ask the development service's stand-in rather than the public services.
     static bool postcodeStandIn();
 };

@@ -4,6 +4,7 @@
 #include "core/api/error_texts.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/device/camera_photo.h"
 #include "core/geo/geolocation.h"
 #include "core/routing/session_landing.h"
 #include "core/state/provider_scope.h"
@@ -11,7 +12,6 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "features/auth/auth_form_parts.h"
 #include "features/auth/legal_document_reader.h"
-#include "features/auth/legal_selfie_capture.h"
 #include "features/auth/models/legal_documents.h"
 #include "features/auth/widgets/auth_error_banner.h"
 #include "features/auth/widgets/auth_icons.h"
@@ -358,9 +358,9 @@ void LegalAcceptanceScreen::submit()
         rebuild();
     };
     whileAlive(
-        this, readProvider(legalSelfieCaptureProvider)(this),
-        [this, noPhoto](std::optional<QByteArray> photo) {
-            if (!photo || photo->isEmpty()) {
+        this, captureCameraPhoto(this),
+        [this, noPhoto](CameraPhoto photo) {
+            if (!photo.hasPhoto()) {
                 noPhoto();
                 return;
             }
@@ -368,7 +368,7 @@ void LegalAcceptanceScreen::submit()
                 m_cameraHelp = false;
                 rebuild();
             }
-            accept(photo);
+            accept(photo.jpeg);
         },
         [noPhoto](std::exception_ptr) { noPhoto(); });
 }

@@ -113,6 +113,8 @@ HomeShell::HomeShell(QWidget* parent)
     bodyRow->addWidget(m_pageColumn, 1);
     bodyRow->addWidget(m_notifications);
     connect(m_topBar->searchButton(), &QAbstractButton::clicked, m_duties, &ShellDuties::openGlobalSearch);
+    m_topBar->setPunchReminderGate(
+        [duties = QPointer<ShellDuties>(m_duties)] { return duties && duties->mayRemindToPunch(); });
 
     m_bottomNav = new MobileBottomNav(
         goTo, [this] { m_drawer->open(); }, this);

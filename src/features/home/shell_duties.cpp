@@ -30,6 +30,7 @@
 #include "features/home/menu_customizer.h"
 #include "features/home/models/presence_beat.h"
 #include "features/home/notification_tap.h"
+#include "features/recording/recording_controller.h"
 #include "features/recording/recording_session_guard.h"
 #include "features/update/whats_new_dialog.h"
 
@@ -198,6 +199,12 @@ void ShellDuties::refreshPresenceGeo()
 bool ShellDuties::isOnTop() const
 {
     return m_shell->isVisible() && !m_palette && readProvider(openDialogsObserverProvider).openCount() == 0;
+}
+
+bool ShellDuties::mayRemindToPunch() const
+{
+    return isOnTop() && !m_auth.isImpersonated() && !readProvider(recordingSessionOpenProvider).isOpen()
+        && !readProvider(recordingProvider).isActive() && !m_router.current().state.path().startsWith(u"/ponto");
 }
 
 void ShellDuties::drainSignals()

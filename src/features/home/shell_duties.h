@@ -46,6 +46,9 @@ public:
     bool isAttentionShowing() const { return m_attentionShowing; }
     // No dialog, palette or other page lies over the shell.
     bool isOnTop() const;
+    // The punch reminder may open now: the shell is on top, no consultation is being recorded (or started,
+    // paused or stopped), the session is not a support session and the page is not a time-clock one.
+    bool mayRemindToPunch() const;
     // Counts every look for a quiet moment to show the pending survey, for tests.
     int surveyLooks() const { return m_surveyLooks; }
 

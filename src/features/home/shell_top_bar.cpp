@@ -1,6 +1,7 @@
 #include "features/home/shell_top_bar.h"
 
 #include "core/auth/auth_notifier.h"
+#include "core/json/json_read.h"
 #include "core/navigation/nav_catalogue.h"
 #include "core/navigation/permissions.h"
 #include "core/routing/app_router.h"
@@ -16,6 +17,7 @@
 #include "features/home/profile_pill.h"
 #include "features/home/quick_slot_buttons.h"
 #include "features/home/top_bar_brand.h"
+#include "features/time_clock/time_clock_shortcut.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -91,10 +93,13 @@ void ShellTopBar::setWindowWidth(int width)
     if (wide) {
         m_brand->setMark(TopBarBrandMark::none, brandHeight);
     } else {
-        // The time-clock shortcut is not part of this bar yet, so the fit starts without it.
-        const MobileTopBarFit fit = mobileTopBarFit(false, width);
+        const MobileTopBarFit fit = mobileTopBarFit(showsTimeClockShortcut(), width);
         m_brand->setMark(fit.mark, brandHeight);
+        if (m_timeClock)
+            m_timeClock->setCompact(!fit.timeClockLabel);
     }
+    if (wide && m_timeClock)
+        m_timeClock->setCompact(width < extraWideFrom);
     m_units->setVisible(wide);
     m_quickSlots->setVisible(wide);
     m_search->setCompact(width < extraWideFrom);
@@ -107,8 +112,48 @@ void ShellTopBar::renderUser()
     const std::optional<QJsonObject>& user = m_auth.user();
     m_profile->setUser(
         user ? user->value(u"name").toString() : QString(), user ? user->value(u"avatar_url").toString() : QString());
+    renderTimeClockShortcut();
     if (m_width > 0)
         setWindowWidth(m_width);
+}
+
+void ShellTopBar::setPunchReminderGate(std::function<bool()> mayRemind)
+{
+    m_mayRemind = std::move(mayRemind);
+    m_timeClockKey.clear();
+    renderTimeClockShortcut();
+}
+
+bool ShellTopBar::showsTimeClockShortcut() const { return m_timeClock && m_timeClock->offersButton(); }
+
+void ShellTopBar::renderTimeClockShortcut()
+{
+    // Only inside a shell that can tell when a reminder may open.
+    if (!m_mayRemind)
+        return;
+    const std::optional<QJsonObject>& user = m_auth.user();
+    const std::optional<QString> tenant = user ? jsonIdAsString(user->value(u"current_tenant_id")) : std::nullopt;
+    const std::optional<QString> id = user ? jsonIdAsString(user->value(u"id")) : std::nullopt;
+    // The owners and admins of a clinic without permission lists pass, as in the time-clock shell.
+    const bool allowed = tenant && id && hasTenantPermission(user, QStringLiteral("ponto.read"));
+    const QString account = allowed ? *tenant + u':' + *id : QString();
+    // Another clinic or user is a new shortcut with state of its own.
+    if (QStringLiteral("ponto:") + account == m_timeClockKey && (m_timeClock != nullptr) == allowed)
+        return;
+    m_timeClockKey = QStringLiteral("ponto:") + account;
+    delete m_timeClock;
+    m_timeClock = nullptr;
+    if (!allowed)
+        return;
+    const std::function<bool()> gate = m_mayRemind;
+    m_timeClock = new TimeClockShortcut(
+        account, [gate] { return gate && gate(); }, true, this);
+    connect(m_timeClock, &TimeClockShortcut::offerChanged, this, [this] {
+        if (m_width > 0)
+            setWindowWidth(m_width);
+    });
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    row->insertWidget(row->indexOf(m_search), m_timeClock);
 }
 
 void ShellTopBar::paintEvent(QPaintEvent*)

@@ -13,6 +13,7 @@ class ImpersonationChip;
 class ProfilePill;
 class QuickSlotButtons;
 class UnitSwitcher;
+class TimeClockShortcut;
 class TopBarBrand;
 
 // The logged-in shell's top bar: the horizontal logo on wide windows, the fitted brand on narrow ones, and
@@ -31,12 +32,17 @@ public:
     // Lays the bar out for a window width.
     void setWindowWidth(int width);
     GlobalSearchBarButton* searchButton() const { return m_search; }
+    // What answers whether the punch reminder may open now (the shell's duties).
+    void setPunchReminderGate(std::function<bool()> mayRemind);
+    TimeClockShortcut* timeClockShortcut() const { return m_timeClock; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void renderUser();
+    void renderTimeClockShortcut();
+    bool showsTimeClockShortcut() const;
 
     AuthNotifier& m_auth;
     QWidget* m_leading;
@@ -48,6 +54,9 @@ private:
     GlobalSearchBarButton* m_search;
     NotificationsBell* m_bell;
     QuickSlotButtons* m_quickSlots;
+    TimeClockShortcut* m_timeClock = nullptr;
+    QString m_timeClockKey;
+    std::function<bool()> m_mayRemind;
     int m_width = 0;
 };
 

@@ -37,10 +37,7 @@ constexpr const char* unbuiltScreens[] = {
     "SocialPostsScreen",
     "SorvenaScreen",
     "SuppliersScreen",
-    "TimeClockKioskScreen",
-    "TimeClockPunchScreen",
     "TimeClockReportScreen",
-    "TimeClockSettingsScreen",
 };
 
 } // namespace

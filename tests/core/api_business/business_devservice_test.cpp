@@ -170,10 +170,12 @@ TEST_F(BusinessRoutesTest, StockSuppliersAndTimeClock)
     EXPECT_EQ(waitForTask(api().stock().getStockItemSuppliers("si1")).size(), 1);
 
     waitForTask(api().timeClock().punchTimeClock());
-    EXPECT_TRUE(waitForTask(api().timeClock().getTimeClockStatus()).value("clocked_in").toBool());
+    const QJsonObject clock = waitForTask(api().timeClock().getTimeClockStatus());
+    EXPECT_EQ(clock.value("next_type").toString(), "out") << "the punch was an entry";
+    EXPECT_EQ(clock.value("entries_today").toArray().size(), 1);
     const QJsonObject report = waitForTask(api().timeClock().getTimeClockReport(demoDay(-14), demoDay(0)));
     EXPECT_GT(report.value("members").toArray().first().toObject().value("worked_minutes").toInt(), 0);
     EXPECT_TRUE(waitForTask(api().timeClock().exportTimeClockReport(demoDay(-14), demoDay(0))).startsWith("user_id;"));
-    EXPECT_EQ(waitForTask(api().timeClock().getTimeClockSettings()).size(), 4);
+    EXPECT_EQ(waitForTask(api().timeClock().getTimeClockSettings()).size(), 10);
     EXPECT_FALSE(waitForTask(api().timeClock().getTimeClockKiosks()).isEmpty());
 }

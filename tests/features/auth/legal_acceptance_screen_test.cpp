@@ -10,10 +10,10 @@
 #include "core/geo/unavailable_geo_facility.h"
 #include "features/auth/legal_acceptance_prompt.h"
 #include "features/auth/legal_acceptance_screen.h"
-#include "features/auth/legal_selfie_capture.h"
 #include "features/auth/models/legal_documents.h"
 
 #include "screen_fixture.h"
+#include "stand_in_camera.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
@@ -133,10 +133,8 @@ TEST_F(LegalAcceptanceScreenTest, APhotoIsNeededToSignAndGoesWithADeniedPosition
 {
     serveStatus({ legalTestDocument("contrato-1", {}, true) });
     std::optional<QByteArray> photo;
-    scope().overrideWith(legalSelfieCaptureProvider, [&photo](ProviderScope&) {
-        return std::make_unique<LegalSelfieCapture>(
-            [&photo](QWidget*) -> QCoro::Task<std::optional<QByteArray>> { co_return photo; });
-    });
+    const StandInCamera camera(
+        scope(), [&photo] { return photo ? CameraPhoto::taken(*photo) : CameraPhoto::noCamera(); });
     auto* screen = show(new LegalAcceptanceScreen([](bool) {}));
     ASSERT_TRUE(waitUntil([&] { return button(screen, "Tirar foto e assinar") != nullptr; }));
     tick(screen, "Li e aceito Contrato contrato-1")->click();

@@ -17,10 +17,12 @@
 #include "features/home/navigation_panel.h"
 #include "features/home/navigation_rail.h"
 #include "features/home/shell_drawer.h"
+#include "features/home/shell_duties.h"
 #include "features/home/shell_top_bar.h"
 #include "features/home/sidebar_footer_actions.h"
 #include "features/home/top_bar_brand.h"
 #include "features/modules/module_placeholder_page.h"
+#include "features/time_clock/time_clock_shortcut.h"
 
 #include "dev_context.h"
 #include "routes/routes.h"
@@ -152,9 +154,14 @@ TEST_F(HomeShellTest, SidebarRailAndBottomBarFollowTheWindowWidth)
     EXPECT_EQ(bottomNav->selectedIndex(), 2);
     save(&view, "shell_narrow");
 
-    view.resize(400, 760);
+    // The time-clock shortcut of the demo owner takes the width the narrow bar keeps for it.
+    ASSERT_NE(topBar->timeClockShortcut(), nullptr);
+    view.resize(379, 760);
+    EXPECT_TRUE(topBar->timeClockShortcut()->isCompact()) << "no room for its label";
+    view.resize(526, 760);
     EXPECT_EQ(topBar->findChild<TopBarBrand*>(QStringLiteral("topBarBrand"))->mark(), TopBarBrandMark::seal);
-    view.resize(403, 760);
+    EXPECT_FALSE(topBar->timeClockShortcut()->isCompact());
+    view.resize(527, 760);
     EXPECT_EQ(topBar->findChild<TopBarBrand*>(QStringLiteral("topBarBrand"))->mark(), TopBarBrandMark::wordmark);
     QTest::mouseClick(
         bottomNav->findChildren<QAbstractButton*>(QStringLiteral("bottomNavDestination")).last(), Qt::LeftButton);
@@ -170,6 +177,32 @@ TEST_F(HomeShellTest, SidebarRailAndBottomBarFollowTheWindowWidth)
     EXPECT_TRUE(navRail->isVisible());
     QTest::mouseClick(navRail->findChild<QAbstractButton*>(QStringLiteral("navRailPin")), Qt::LeftButton);
     EXPECT_TRUE(navPanel->isVisible());
+}
+
+TEST_F(HomeShellTest, ThePunchReminderWaitsForAQuietShell)
+{
+    AuthNotifier& session = signIn(ownerUser());
+    router().go("/agenda");
+    RouterView view;
+    view.resize(1280, 800);
+    view.show();
+    HomeShell* shell = view.shell();
+    ASSERT_TRUE(shell);
+    auto* topBar = shell->findChild<ShellTopBar*>(QStringLiteral("shellTopBar"));
+    ASSERT_NE(topBar->timeClockShortcut(), nullptr) << "an owner without a permission list has the shortcut";
+    EXPECT_TRUE(shell->duties()->mayRemindToPunch());
+    router().go("/ponto/configuracoes");
+    EXPECT_FALSE(shell->duties()->mayRemindToPunch()) << "the time clock's own pages";
+    router().go("/agenda");
+    QJsonObject support = session.user().value_or(QJsonObject());
+    support.insert("impersonation", QJsonObject { { "active", true } });
+    session.updateUser(support);
+    EXPECT_FALSE(shell->duties()->mayRemindToPunch()) << "a support session is never reminded";
+
+    QJsonObject member = sampleUser(1, 10, "Ana Souza");
+    member.insert("permissions", QJsonArray { "agenda.read" });
+    session.updateUser(member);
+    EXPECT_EQ(topBar->timeClockShortcut(), nullptr) << "without ponto.read no shortcut";
 }
 
 TEST_F(HomeShellTest, SidebarShowsOnlyWhatTheUserMaySeeAndTheGateRefusesTheRest)

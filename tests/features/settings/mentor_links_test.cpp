@@ -5,12 +5,12 @@
 #include "core//time/clinic_clock.h"
 #include "core/api/academy/academy_api.h"
 #include "core/widgets/dialogs/modal_answers.h"
-#include "features/auth/legal_selfie_capture.h"
 #include "features/settings/widgets/mentor_link_dialogs.h"
 #include "features/settings/widgets/mentor_links_settings_tab.h"
 
 #include "screen_fixture.h"
 #include "screenshot.h"
+#include "stand_in_camera.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
@@ -32,10 +32,8 @@ protected:
     {
         ScreenTest::SetUp();
         // A face photo when the test has one, else the camera gives nothing.
-        scope().overrideWith(legalSelfieCaptureProvider, [this](ProviderScope&) {
-            return std::make_unique<LegalSelfieCapture>(
-                [this](QWidget*) -> QCoro::Task<std::optional<QByteArray>> { co_return m_photo; });
-        });
+        const StandInCamera camera(
+            scope(), [this] { return m_photo ? CameraPhoto::taken(*m_photo) : CameraPhoto::noCamera(); });
     }
 
     MentorLinksSettingsTab* openTab()

@@ -120,6 +120,24 @@ QCoro::Task<QJsonObject> TimeClockApi::updateTimeClockSetting(qint64 userId, con
         ApiRequest::put(apiPath({ u"time-clock", u"settings", QString::number(userId) })).withBody(setting));
 }
 
+QCoro::Task<JsonList> TimeClockApi::getTimeClockLocations() const
+{
+    return m_api.fetchList(ApiRequest::get(timeClockPath(u"locations")), "locations");
+}
+
+QCoro::Task<JsonList> TimeClockApi::saveTimeClockLocations(const JsonList& locations) const
+{
+    return m_api.fetchList(ApiRequest::put(timeClockPath(u"locations"))
+                               .withBody(JsonBody().put("locations", toJsonArray(locations)).toObject()),
+        "locations");
+}
+
+QCoro::Task<void> TimeClockApi::deleteTimeClockFace(qint64 userId) const
+{
+    return m_api.fetchNothing(
+        ApiRequest::del(apiPath({ u"time-clock", u"settings", QString::number(userId), u"face" })));
+}
+
 QCoro::Task<JsonList> TimeClockApi::getTimeClockKiosks() const
 {
     return m_api.fetchList(ApiRequest::get(timeClockPath(u"kiosks")), "kiosks");

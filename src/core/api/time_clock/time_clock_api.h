@@ -29,8 +29,8 @@ struct TimeClockEntry
 };
 
 // The staff time clock: state and punching, location check, face enrolment, the period report and its
-// export, member totals, manual entries, excused days, member settings, kiosks and the import of an
-// electronic clock's file. User ids are integers; dates are "yyyy-MM-dd" texts.
+// export, member totals, manual entries, excused days, member settings and enrolled faces, allowed places,
+// kiosks and the import of an electronic clock's file. User ids are integers; dates are "yyyy-MM-dd" texts.
 class TimeClockApi final
 {
 public:
@@ -58,6 +58,13 @@ public:
     // One settings record per member.
     QCoro::Task<JsonList> getTimeClockSettings() const;
     QCoro::Task<QJsonObject> updateTimeClockSetting(qint64 userId, const QJsonObject& setting) const;
+
+    // The clinic's allowed punch places; a save replaces the whole set and answers it as stored. An answer
+    // without a "locations" list is a shape error.
+    QCoro::Task<JsonList> getTimeClockLocations() const;
+    QCoro::Task<JsonList> saveTimeClockLocations(const JsonList& locations) const;
+    // Forgets the member's enrolled face photo.
+    QCoro::Task<void> deleteTimeClockFace(qint64 userId) const;
 
     QCoro::Task<JsonList> getTimeClockKiosks() const;
     QCoro::Task<QJsonObject> createTimeClockKiosk(

@@ -108,7 +108,7 @@ void SaveAction::showFailure(std::exception_ptr error)
     // The service answered: the next save is a new action with keys of its own.
     m_writes.renew();
     const QString notice = m_wording ? m_wording(error) : errorNotice(m_context, error);
-    if (m_dialog) {
+    if (m_dialog && m_noticeShown) {
         AppNoticeOptions options;
         options.topic = m_topic;
         AppNotice::show(m_dialog, notice, m_noticeType, options);

@@ -47,6 +47,9 @@ public:
     // Controls locked while saving besides the save button (cancel, the fields).
     void lockWhileSaving(const QList<QWidget*>& controls);
     void setFailureNoticeType(AppNoticeType type) { m_noticeType = type; }
+    // For a dialog that shows the reason inside itself (listening to `failed`): no notice for a refusal.
+    // A lost answer still gets its notice with "Tentar de novo".
+    void setFailureNoticeShown(bool shown) { m_noticeShown = shown; }
     // Words the failure notice instead of "<context>: <reason>", for screens whose failures read otherwise.
     void setFailureWording(std::function<QString(std::exception_ptr)> wording) { m_wording = std::move(wording); }
     // Words the notice of a save whose answer was lost, for saves the user must check before repeating (money
@@ -79,6 +82,7 @@ private:
     QString m_topic;
     QList<QPointer<QWidget>> m_locked;
     AppNoticeType m_noticeType = AppNoticeType::error;
+    bool m_noticeShown = true;
     std::function<QString(std::exception_ptr)> m_wording;
     QString m_unconfirmedWording;
     bool m_saving = false;

@@ -2,6 +2,7 @@
 
 #include "core/api/file/file_api.h"
 #include "core/api/request_failure.h"
+#include "core/device/camera_photo.h"
 #include "core/json/json_read.h"
 #include "core/service_files/stored_file_uploader.h"
 #include "core/state/provider_scope.h"
@@ -13,7 +14,6 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/icon_registry.h"
-#include "features/auth/legal_selfie_capture.h"
 #include "features/settings/models/mentor_link_rules.h"
 
 #include <QCheckBox>
@@ -60,13 +60,13 @@ QWidget* mentorMarkedLine(const QString& icon, const QColor& color, const QStrin
 // their own sentence.
 QCoro::Task<QJsonObject> signMentorAgreement(QPointer<QWidget> context, MentorAgreementSend send)
 {
-    QCoro::Task<std::optional<QByteArray>> capture = readProvider(legalSelfieCaptureProvider)(context);
-    const std::optional<QByteArray> photo = co_await std::move(capture);
-    if (!photo || !context)
+    QCoro::Task<CameraPhoto> capture = captureCameraPhoto(context);
+    const CameraPhoto photo = co_await std::move(capture);
+    if (!photo.hasPhoto() || !context)
         throw PlainFailure(faceRequired);
     QString faceId;
     try {
-        faceId = co_await uploadStoredFileFromBytes(readProvider(fileApiProvider), *photo,
+        faceId = co_await uploadStoredFileFromBytes(readProvider(fileApiProvider), photo.jpeg,
             QStringLiteral("assinatura_vinculo.jpg"), QStringLiteral("image/jpeg"),
             QStringLiteral("mentor_link_consent"));
     } catch (...) {

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace oravela {
+
+class ScreenRegistry;
+
+// "TimeClockPunchScreen" ("/ponto"), "TimeClockSettingsScreen" ("/ponto/configuracoes") and the public
+// "TimeClockKioskScreen" ("/ponto-kiosk", query `token`).
+void registerTimeClockScreens(ScreenRegistry& registry);
+
+} // namespace oravela

@@ -1,0 +1,244 @@
+// The allowed punch places at "/ponto/configuracoes" as a manager uses them: a place added by tapping the
+// map, one edited by typing its coordinates (a refused save keeps the dialog and every value), one removed
+// after the question, and the limit of fifty places.
+
+#include "core/state/provider_scope.h"
+#include "core/widgets/buttons/app_create_button.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "features/time_clock/screens/time_clock_settings_screen.h"
+#include "features/time_clock/widgets/map_canvas.h"
+#include "features/time_clock/widgets/map_tile_loader.h"
+#include "features/time_clock/widgets/time_clock_location_dialog.h"
+#include "features/time_clock/widgets/time_clock_location_map.h"
+#include "features/time_clock/widgets/time_clock_location_settings.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class LocationSettingsTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        session();
+        resizeWindow(1366, 768);
+    }
+
+    TimeClockLocationSettings* open()
+    {
+        auto* screen = show(new TimeClockSettingsScreen);
+        TimeClockLocationSettings* section = screen->locations();
+        EXPECT_TRUE(
+            waitUntil([section] { return section->state().hasValue() || !section->state().error().isEmpty(); }));
+        return section;
+    }
+
+    static QStringList names(const JsonList& places)
+    {
+        QStringList shown;
+        for (const QJsonObject& place : places)
+            shown.append(place.value("name").toString());
+        return shown;
+    }
+
+    static TimeClockLocationDialog* openDialog()
+    {
+        TimeClockLocationDialog* dialog = nullptr;
+        waitUntil([&dialog] { return (dialog = visibleDialog<TimeClockLocationDialog>()) != nullptr; });
+        return dialog;
+    }
+
+    std::vector<RecordedRequest> saves() { return service().requestsTo("PUT", "/v1/time-clock/locations"); }
+};
+
+} // namespace
+
+TEST_F(LocationSettingsTest, APlaceIsAddedByTappingTheMap)
+{
+    TimeClockLocationSettings* section = open();
+    EXPECT_EQ(names(section->locations()), (QStringList { "Unidade Centro", "Unidade Jardins" }));
+    EXPECT_TRUE(shows(section, "Raio permitido: 150 m"));
+    section->createButton()->click();
+    TimeClockLocationDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->map()->camera().zoom, 3) << "no pin yet: Brazil";
+    EXPECT_EQ(dialog->map()->camera().centre, TimeClockLocationMap::brazilCentre);
+    EXPECT_EQ(dialog->radiusField()->text(), u"100");
+
+    click(dialog, "Salvar local");
+    EXPECT_EQ(fieldFrameOf(dialog->nameField())->errorText(), u"Informe o nome do local.");
+    EXPECT_EQ(fieldFrameOf(dialog->latitudeField())->errorText(), u"Escolha no mapa ou informe latitude de -90 a 90.");
+    EXPECT_TRUE(saves().empty());
+
+    type(dialog->nameField(), "Clínica Moema");
+    type(dialog->addressField(), "   ");
+    settleLayouts();
+    MapCanvas* canvas = dialog->map()->canvas();
+    const QPoint middle = canvas->rect().center();
+    const TimeClockPoint tapped = canvas->pointAt(middle);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, middle);
+    EXPECT_EQ(dialog->latitudeField()->text(), QString::number(tapped.latitude, 'f', 6));
+    EXPECT_EQ(dialog->map()->camera().zoom, 16) << "the first tap brings the camera to the pin";
+    retype(dialog->radiusField(), "5");
+    EXPECT_NEAR(
+        dialog->map()->canvas()->radiusPixels() * mapMetresPerPixel(tapped.latitude, dialog->map()->camera().zoom), 10,
+        0.01)
+        << "a radius under ten draws the smallest circle";
+    click(dialog, "Salvar local");
+    EXPECT_EQ(fieldFrameOf(dialog->radiusField())->errorText(), u"Informe de 10 a 5.000 metros.");
+    retype(dialog->radiusField(), "250");
+    grabToPng(dialog, "time_clock_location_dialog");
+    click(dialog, "Salvar local");
+    ASSERT_TRUE(waitUntil([dialog] { return visibleDialog<TimeClockLocationDialog>() != dialog; }));
+
+    ASSERT_EQ(saves().size(), 1u);
+    const QJsonArray sent = saves().front().json().toObject().value("locations").toArray();
+    ASSERT_EQ(sent.size(), 3);
+    const QJsonObject added = sent.last().toObject();
+    EXPECT_EQ(added.keys(), (QStringList { "address", "id", "latitude", "longitude", "name", "radius_meters" }));
+    EXPECT_TRUE(added.value("address").isNull()) << "a blank address is no address";
+    EXPECT_EQ(added.value("radius_meters"), 250);
+    EXPECT_EQ(added.value("id").toString().size(), 36) << "a new id made on this computer";
+    ASSERT_TRUE(waitUntil([section] { return section->locations().size() == 3; }));
+    EXPECT_TRUE(waitUntil([this] { return noticesOn(window()).contains("Local de ponto salvo."); }));
+}
+
+TEST_F(LocationSettingsTest, ARefusedSaveKeepsTheDialogAndEverythingTyped)
+{
+    // A place the service gave with keys of its own goes back as it came.
+    devService().store().update("time_clock_locations", "loc-jardins", { { "created_by", 1 } });
+    TimeClockLocationSettings* section = open();
+    click(section, "Editar local");
+    TimeClockLocationDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->map()->camera().centre.latitude > -23.6, true);
+    EXPECT_EQ(dialog->nameField()->text(), u"Unidade Centro");
+    retype(dialog->nameField(), "Unidade Jardins");
+    retype(dialog->latitudeField(), "-23,5600");
+    click(dialog, "Salvar local");
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->saveError().isEmpty(); }));
+    EXPECT_EQ(dialog->saveError(), u"Já existe um local chamado “Unidade Jardins”.");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->latitudeField()->text(), u"-23,5600");
+    const QJsonArray first = saves().front().json().toObject().value("locations").toArray();
+    EXPECT_EQ(first.at(0).toObject().value("latitude").toDouble(), -23.56);
+    EXPECT_EQ(first.at(1).toObject().value("created_by"), 1) << "the other place travels back whole";
+    EXPECT_FALSE(first.at(0).toObject().contains("created_by"));
+
+    retype(dialog->nameField(), "Unidade Paulista");
+    click(dialog, "Salvar local");
+    ASSERT_TRUE(waitUntil([dialog] { return visibleDialog<TimeClockLocationDialog>() != dialog; }));
+    ASSERT_EQ(saves().size(), 2u);
+    EXPECT_EQ(saves().back().json().toObject().value("locations").toArray().at(0).toObject().value("id"), "loc-centro");
+    ASSERT_TRUE(
+        waitUntil([section] { return section->locations().first().value("name").toString() == u"Unidade Paulista"; }));
+}
+
+TEST_F(LocationSettingsTest, APlaceIsRemovedOnlyWhenConfirmed)
+{
+    TimeClockLocationSettings* section = open();
+    answers().answerNext(confirmDialogKey, false);
+    click(section, "Remover local");
+    settleLayouts();
+    EXPECT_TRUE(saves().empty()) << "a dismissed question sends nothing";
+
+    answers().answerNext(confirmDialogKey, true);
+    click(section, "Remover local");
+    ASSERT_TRUE(waitUntil([section] { return section->locations().size() == 1; }));
+    EXPECT_EQ(names(section->locations()), (QStringList { "Unidade Jardins" }));
+    EXPECT_TRUE(noticesOn(window()).contains("Local de ponto removido."));
+
+    service().replace("PUT", "/v1/time-clock/locations",
+        FakeAnswer::json(QJsonObject { { "message", "Locais bloqueados pela matriz." } }, 403));
+    answers().answerNext(confirmDialogKey, true);
+    click(section, "Remover local");
+    ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains("Locais bloqueados pela matriz."); }));
+    EXPECT_EQ(names(section->locations()), (QStringList { "Unidade Jardins" })) << "nothing removed on screen";
+}
+
+TEST_F(LocationSettingsTest, FiftyPlacesAreTheMost)
+{
+    QJsonArray places;
+    for (int i = 0; i < 49; ++i)
+        places.append(QJsonObject { { "id", QString::number(i) }, { "name", QStringLiteral("Local %1").arg(i) },
+            { "latitude", -23.5 }, { "longitude", -46.6 }, { "radius_meters", 100 } });
+    devService().store().replaceAll("time_clock_locations", places);
+    TimeClockLocationSettings* section = open();
+    EXPECT_TRUE(section->createButton()->isEnabled());
+    places.append(QJsonObject { { "id", "50" }, { "name", "Local 50" }, { "latitude", -23.5 }, { "longitude", -46.6 },
+        { "radius_meters", 100 } });
+    section->storeList(toJsonList(places));
+    EXPECT_FALSE(section->createButton()->isEnabled());
+}
+
+TEST_F(LocationSettingsTest, AFailedLoadOffersTheRetry)
+{
+    bool failing = true;
+    service().replace("GET", "/v1/time-clock/locations", [&failing](const RecordedRequest&) {
+        return failing ? FakeAnswer::json(QJsonObject { { "sem", "lista" } })
+                       : FakeAnswer::json(QJsonObject { { "locations", QJsonArray {} } });
+    });
+    TimeClockLocationSettings* section = open();
+    EXPECT_TRUE(shows(section, "Não foi possível carregar os locais do ponto.")) << "an answer without the list fails";
+    EXPECT_FALSE(section->createButton()->isEnabled());
+    failing = false;
+    click(section, "Tentar novamente");
+    ASSERT_TRUE(waitUntil([section] { return section->state().hasValue(); }));
+    EXPECT_TRUE(shows(section, "Nenhum local cadastrado"));
+    EXPECT_TRUE(section->createButton()->isEnabled());
+}
+
+TEST_F(LocationSettingsTest, TheMapTilesAndTheirFailure)
+{
+    TimeClockLocationSettings* section = open();
+    click(section, "Editar local");
+    TimeClockLocationDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    TimeClockLocationMap* map = dialog->map();
+    ASSERT_TRUE(waitUntil([map] { return map->tiles()->pendingCount() == 0 && map->canvas()->hasBeenDrawn(); }));
+    std::vector<RecordedRequest> tiles;
+    for (const RecordedRequest& request : service().requests()) {
+        if (request.path.startsWith("/tiles/"))
+            tiles.push_back(request);
+    }
+    ASSERT_FALSE(tiles.empty());
+    grabToPng(dialog, "time_clock_location_tiles");
+    EXPECT_TRUE(tiles.front().header("User-Agent").contains("dev.oravela.app"));
+    EXPECT_FALSE(map->showsTileFailure());
+
+    devService().store().update("time_clock_demo_switches", "1", { { "fail_tiles", true } });
+    findNamed<QAbstractButton>(map, "mapZoomOut")->click();
+    ASSERT_TRUE(waitUntil([map] { return map->showsTileFailure(); }));
+    devService().store().update("time_clock_demo_switches", "1", { { "fail_tiles", false } });
+    click(map, "Mapa não carregou. Tentar novamente");
+    EXPECT_FALSE(map->showsTileFailure());
+    ASSERT_TRUE(waitUntil([map] { return map->tiles()->pendingCount() == 0; }));
+    EXPECT_FALSE(map->showsTileFailure());
+
+    const int zoom = map->camera().zoom;
+    for (int i = 0; i < 25; ++i)
+        map->canvas()->zoomBy(1);
+    EXPECT_EQ(map->camera().zoom, mapMaxZoom);
+    for (int i = 0; i < 25; ++i)
+        map->canvas()->zoomBy(-1);
+    EXPECT_EQ(map->camera().zoom, mapMinZoom);
+    EXPECT_NE(zoom, mapMinZoom);
+}
