@@ -145,7 +145,10 @@ QJsonArray withClockStatuses(const QJsonArray& records, const QDateTime& now)
         const QDateTime start = QDateTime::fromString(appointment.value("starts_at").toString(), Qt::ISODate);
         const QDateTime end = QDateTime::fromString(appointment.value("ends_at").toString(), Qt::ISODate);
         if (!appointment.contains("status") && start.isValid() && end.isValid()) {
-            const QString status = demoStatus(start, end, now, idOf(appointment.value("id")));
+            // An executed visit is done, whatever the hour: a booked one with an execution says two things.
+            const QString status = appointment.value("has_execution").toBool()
+                ? QStringLiteral("completed")
+                : demoStatus(start, end, now, idOf(appointment.value("id")));
             appointment.insert("status", status);
             if (status == u"waiting")
                 appointment.insert("waiting_started_at", isoText(std::min(now, start).addSecs(-600)));

@@ -11,10 +11,7 @@ namespace oravela {
 const Provider<QuickSlotsNotifier> quickSlotsProvider { "quickSlotsProvider",
     [](ProviderScope& scope) {
         auto notifier = std::make_unique<QuickSlotsNotifier>(scope.read(sidebarApiProvider));
-        AuthNotifier& auth = scope.read(authProvider);
-        QuickSlotsNotifier* raw = notifier.get();
-        raw->setUser(auth.user());
-        QObject::connect(&auth, &Notifier::changed, raw, [&auth, raw] { raw->setUser(auth.user()); });
+        followSessionUser(notifier.get(), scope.read(authProvider));
         return notifier;
     } };
 
@@ -36,11 +33,8 @@ QuickSlotList QuickSlotsNotifier::normalize(const QuickSlotList& list)
 
 void QuickSlotsNotifier::setUser(std::optional<QJsonObject> user)
 {
-    const bool same = sameUserAndClinic(m_user, user);
-    m_user = std::move(user);
-    if (same && m_session > 0)
+    if (!takeSessionUser(m_user, std::move(user), m_session))
         return;
-    ++m_session;
     m_loaded.reset();
     m_saved.reset();
     m_canSave = false;

@@ -13,6 +13,16 @@ std::optional<QString> sessionIdentityField(const std::optional<QJsonObject>& us
 
 } // namespace
 
+bool takeSessionUser(std::optional<QJsonObject>& held, std::optional<QJsonObject> user, quint64& session)
+{
+    const bool same = sameUserAndClinic(held, user);
+    held = std::move(user);
+    if (same && session > 0)
+        return false;
+    ++session;
+    return true;
+}
+
 bool sameUserAndClinic(const std::optional<QJsonObject>& previous, const std::optional<QJsonObject>& next)
 {
     return sessionIdentityField(previous, u"id") == sessionIdentityField(next, u"id")

@@ -15,10 +15,7 @@ namespace oravela {
 const Provider<SidebarPrefsNotifier> sidebarPrefsProvider { "sidebarPrefsProvider",
     [](ProviderScope& scope) {
         auto notifier = std::make_unique<SidebarPrefsNotifier>(scope.read(sidebarApiProvider));
-        AuthNotifier& auth = scope.read(authProvider);
-        SidebarPrefsNotifier* raw = notifier.get();
-        raw->setUser(auth.user());
-        QObject::connect(&auth, &Notifier::changed, raw, [&auth, raw] { raw->setUser(auth.user()); });
+        followSessionUser(notifier.get(), scope.read(authProvider));
         return notifier;
     } };
 
@@ -41,11 +38,8 @@ QStringList SidebarPrefsNotifier::sanitize(const QJsonValue& list)
 
 void SidebarPrefsNotifier::setUser(std::optional<QJsonObject> user)
 {
-    const bool same = sameUserAndClinic(m_user, user);
-    m_user = std::move(user);
-    if (same && m_session > 0)
+    if (!takeSessionUser(m_user, std::move(user), m_session))
         return;
-    ++m_session;
     m_loaded.reset();
     m_saved.reset();
     m_canSave = false;

@@ -24,6 +24,16 @@ QList<QTime> buildAgendaTimeSlots(const AgendaScheduleSettings& settings)
     return slotTimes;
 }
 
+std::optional<QString> agendaWindowProblem(const AgendaScheduleSettings& settings)
+{
+    if (settings.startMinute < settings.endMinute)
+        return std::nullopt;
+    const auto time = [](int minute) { return QTime(minute / 60 % 24, minute % 60).toString(QStringLiteral("HH:mm")); };
+    return QStringLiteral("O horário da agenda vai das %1 às %2, e o fim não vem depois do início: a grade do dia não "
+                          "pode ser desenhada com esse horário. Ajuste o início e o fim nas configurações da agenda.")
+        .arg(time(settings.startMinute), time(settings.endMinute));
+}
+
 AgendaScheduleSettings agendaScheduleCovering(
     const AgendaScheduleSettings& settings, const JsonList& records, const ClinicClock& clock)
 {

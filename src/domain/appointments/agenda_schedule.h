@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTime>
 
+#include <optional>
+
 namespace oravela {
 
 class ClinicClock;
@@ -25,6 +27,9 @@ struct AgendaScheduleSettings
 };
 
 QList<QTime> buildAgendaTimeSlots(const AgendaScheduleSettings& settings);
+// Why a day grid cannot be drawn from the window (its end not after its start), in the words the agenda
+// shows; nothing when it can.
+std::optional<QString> agendaWindowProblem(const AgendaScheduleSettings& settings);
 // The window widened by whole intervals until every record's clinic start and end fit in the day.
 AgendaScheduleSettings agendaScheduleCovering(
     const AgendaScheduleSettings& settings, const JsonList& records, const ClinicClock& clock);

@@ -92,9 +92,12 @@ DetailActionsPlan detailActionsPlan(
     const bool opensRecord = primaryAction == u"open_record";
     const bool executed = readBool(appointment, u"has_execution");
     const bool executeLate = status == u"completed" && !opensRecord && !executed;
-    const bool offerRecord = status == u"completed" && (executed || opensRecord) && patient;
+    // A visit whose execution is stored is not executed again, whatever its status says: the service would
+    // refuse it. It leads to the record instead, like a completed one.
+    const bool executedAhead = executed && !opensRecord && active;
+    const bool offerRecord = (status == u"completed" || executedAhead) && (executed || opensRecord) && patient;
     plan.primary = opensRecord ? A::startCare : A::complete;
-    if ((active || executeLate) && !hidden.contains(plan.primary))
+    if (((active && !executedAhead) || executeLate) && !hidden.contains(plan.primary))
         plan.lead = DetailActionsPlan::Lead::primary;
     else if (offerRecord)
         plan.lead = DetailActionsPlan::Lead::record;

@@ -3,6 +3,7 @@
 #include "core/api/error_texts.h"
 #include "core/api/request_failure.h"
 #include "core/theme/app_colors.h"
+#include "features/auth/widgets/auth_error_banner.h"
 #include "features/auth/widgets/auth_page_layout.h"
 #include "features/auth/widgets/auth_text_link.h"
 
@@ -51,6 +52,29 @@ QWidget* authQuestionRow(const QString& question, AuthTextLink* link)
     layout->addWidget(link);
     layout->addStretch(1);
     return row;
+}
+
+AuthErrorBanner* addAuthFormHeading(QVBoxLayout* column, const QString& title, const QString& line)
+{
+    column->addWidget(authTitle(title));
+    column->addSpacing(8);
+    column->addWidget(authLine(line));
+    auto* banner = new AuthErrorBanner;
+    column->addSpacing(16);
+    column->addWidget(banner);
+    column->addSpacing(16);
+    return banner;
+}
+
+AuthTextLink* addAuthFormEnd(QVBoxLayout* column, QWidget* submit, std::function<void()> toLogin)
+{
+    column->addSpacing(24);
+    column->addWidget(submit);
+    auto* login = new AuthTextLink(QStringLiteral("Entrar"), AuthTextLink::Tone::primary);
+    QObject::connect(login, &QAbstractButton::clicked, login, std::move(toLogin));
+    column->addSpacing(8);
+    column->addWidget(authQuestionRow(QStringLiteral("Lembrou a senha?"), login));
+    return login;
 }
 
 QWidget* authDivider()

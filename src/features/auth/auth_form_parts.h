@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <initializer_list>
 
 class QLabel;
@@ -11,6 +12,7 @@ class QWidget;
 
 namespace oravela {
 
+class AuthErrorBanner;
 class AuthTextLink;
 
 // Pieces the auth pages compose their cards from.
@@ -21,6 +23,11 @@ QLabel* authLine(const QString& text);
 QLabel* authNote(const QString& text);
 // A centred row "question + text button" ("Lembrou a senha?" Entrar).
 QWidget* authQuestionRow(const QString& question, AuthTextLink* link);
+// The top of a password form: its title, the line under it, and the error banner between two gaps.
+AuthErrorBanner* addAuthFormHeading(QVBoxLayout* column, const QString& title, const QString& line);
+// The bottom of a password form: the submit button, then "Lembrou a senha?" with the "Entrar" link, which
+// runs `toLogin`.
+AuthTextLink* addAuthFormEnd(QVBoxLayout* column, QWidget* submit, std::function<void()> toLogin);
 // A horizontal divider line in the border colour.
 QWidget* authDivider();
 // Fills `screen` with the auth frame around `content`.

@@ -33,13 +33,8 @@ QWidget* ForgotPasswordScreen::buildForm()
 {
     auto* view = new QWidget;
     auto* column = authColumn(view);
-    column->addWidget(authTitle(QStringLiteral("Recuperar senha")));
-    column->addSpacing(8);
-    column->addWidget(authLine(QStringLiteral("Informe seu e-mail para receber o link de redefinição")));
-    m_banner = new AuthErrorBanner;
-    column->addSpacing(16);
-    column->addWidget(m_banner);
-    column->addSpacing(16);
+    m_banner = addAuthFormHeading(column, QStringLiteral("Recuperar senha"),
+        QStringLiteral("Informe seu e-mail para receber o link de redefinição"));
 
     m_email = new AuthTextField(QStringLiteral("E-mail"), AuthIconKind::email);
     m_email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
@@ -51,13 +46,7 @@ QWidget* ForgotPasswordScreen::buildForm()
 
     m_submit = new GoldGradientButton(QStringLiteral("Enviar link"));
     connect(m_submit, &QAbstractButton::clicked, this, &ForgotPasswordScreen::submit);
-    column->addSpacing(24);
-    column->addWidget(m_submit);
-
-    m_login = new AuthTextLink(QStringLiteral("Entrar"), AuthTextLink::Tone::primary);
-    connect(m_login, &QAbstractButton::clicked, this, [this] { Q_EMIT navigationRequested(QStringLiteral("/login")); });
-    column->addSpacing(8);
-    column->addWidget(authQuestionRow(QStringLiteral("Lembrou a senha?"), m_login));
+    m_login = addAuthFormEnd(column, m_submit, [this] { Q_EMIT navigationRequested(QStringLiteral("/login")); });
     return view;
 }
 

@@ -31,13 +31,8 @@ QWidget* ResetPasswordScreen::buildForm()
 {
     auto* view = new QWidget;
     auto* column = authColumn(view);
-    column->addWidget(authTitle(QStringLiteral("Nova senha")));
-    column->addSpacing(8);
-    column->addWidget(authLine(QStringLiteral("Defina uma nova senha para ") + m_email));
-    m_banner = new AuthErrorBanner;
-    column->addSpacing(16);
-    column->addWidget(m_banner);
-    column->addSpacing(16);
+    m_banner = addAuthFormHeading(
+        column, QStringLiteral("Nova senha"), QStringLiteral("Defina uma nova senha para ") + m_email);
 
     m_password = new AuthTextField(QStringLiteral("Nova senha"), AuthIconKind::lock);
     m_password->makePasswordField();
@@ -55,13 +50,7 @@ QWidget* ResetPasswordScreen::buildForm()
 
     m_submit = new GoldGradientButton(QStringLiteral("Redefinir senha"));
     connect(m_submit, &QAbstractButton::clicked, this, &ResetPasswordScreen::submit);
-    column->addSpacing(24);
-    column->addWidget(m_submit);
-
-    m_login = new AuthTextLink(QStringLiteral("Entrar"), AuthTextLink::Tone::primary);
-    connect(m_login, &QAbstractButton::clicked, this, [this] { Q_EMIT navigationRequested(QStringLiteral("/login")); });
-    column->addSpacing(8);
-    column->addWidget(authQuestionRow(QStringLiteral("Lembrou a senha?"), m_login));
+    m_login = addAuthFormEnd(column, m_submit, [this] { Q_EMIT navigationRequested(QStringLiteral("/login")); });
     return view;
 }
 

@@ -3,6 +3,7 @@
 #include "core/json/json_read.h"
 #include "core/utils/age_text.h"
 #include "core/utils/app_masks.h"
+#include "core/utils/gender_text.h"
 #include "features/documents/models/placeholder_fill.h"
 
 #include <QRegularExpression>
@@ -49,16 +50,6 @@ QString shownDate(const QString& text)
     }
     const QDate date = QDate::fromString(text, Qt::ISODate);
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : text;
-}
-
-QString genderWord(const QString& text)
-{
-    const QString lower = text.toLower();
-    if (lower == u"male" || lower == u"m" || lower == u"masculino")
-        return QStringLiteral("Masculino");
-    if (lower == u"female" || lower == u"f" || lower == u"feminino")
-        return QStringLiteral("Feminino");
-    return text;
 }
 
 QString withoutRqe(const QString& text)
@@ -165,7 +156,7 @@ void putPatient(VariableValues& values, const QJsonObject& patient, const QDate&
     const QString documentText = fieldText(patient, u"document");
     const QString document = AppMasks::formatDocument(documentText);
     const QString birth = fieldText(patient, u"birth_date");
-    const QString gender = genderWord(fieldText(patient, u"gender"));
+    const QString gender = genderLabel(fieldText(patient, u"gender"));
     const QString address = joinedParts({ fieldText(patient, u"street"), fieldText(patient, u"number"),
         fieldText(patient, u"complement"), fieldText(patient, u"neighborhood"), fieldText(patient, u"city"),
         fieldText(patient, u"state"), fieldText(patient, u"cep") });

@@ -626,25 +626,17 @@ QCoro::Task<bool> ExecuteAppointmentDialog::submitForBatch()
     m_submitting = true;
     m_error->clear();
     refresh();
-    std::exception_ptr failure;
-    QJsonObject reply;
-    try {
-        const QJsonObject statusExtra = m_embedding.addedInSession ? m_form.performerAsProfessional() : QJsonObject();
-        auto post = postExecution(
-            id, readText(m_appointment, u"status"), m_form.executeBody(m_embedding.embedded), statusExtra);
-        reply = co_await std::move(post);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const QJsonObject statusExtra = m_embedding.addedInSession ? m_form.performerAsProfessional() : QJsonObject();
+    auto post
+        = postExecution(id, readText(m_appointment, u"status"), m_form.executeBody(m_embedding.embedded), statusExtra);
+    const ExecutionPosting posting = co_await std::move(post);
     if (!self)
         co_return false;
-    if (failure) {
-        failSubmission(isAlreadyExecutedError(failure)
-                ? QStringLiteral("Este atendimento já foi executado. O que foi preenchido aqui não foi gravado: "
-                                 "copie o que precisar antes de fechar.")
-                : errorNotice(QStringLiteral("Erro ao executar"), failure));
+    if (posting.failure) {
+        failSubmission(executionFailureText(posting));
         co_return false;
     }
+    const QJsonObject& reply = posting.reply;
     m_appointment.insert("status", QStringLiteral("in_progress"));
     m_executed = true;
     m_saver->stop();

@@ -70,25 +70,24 @@ QCoro::Task<std::optional<QString>> completeWithGuide(
     AppointmentApi& api = readProvider(appointmentApiProvider);
     auto load = api.getExecutionComposition(id);
     const QJsonObject composition = co_await std::move(load);
+    const QString completed = QStringLiteral("completed");
     if (readText(readMap(composition, u"procedure"), u"post_booking_action") == u"open_record") {
-        co_await quickSetStatus(id, QStringLiteral("completed"));
+        auto mark = quickSetStatus(id, completed);
+        co_await std::move(mark);
         co_return QStringLiteral("Atendimento marcado como realizado");
     }
     auto ask = confirm();
-    if (!co_await std::move(ask))
+    const bool confirmed = co_await std::move(ask);
+    if (!confirmed)
         co_return std::nullopt;
-    bool alreadyExecuted = false;
-    try {
-        auto post = postExecution(id, readText(appointment, u"status"), quickExecutionPayload(composition), {});
-        co_await std::move(post);
-    } catch (...) {
-        if (!isAlreadyExecutedError(std::current_exception()))
-            throw;
-        alreadyExecuted = true;
-    }
-    if (!alreadyExecuted)
+    auto post = postExecution(id, readText(appointment, u"status"), quickExecutionPayload(composition), {});
+    const ExecutionPosting posting = co_await std::move(post);
+    if (!posting.failure)
         co_return QStringLiteral("Realizado: a guia de execução foi lançada");
-    co_await quickSetStatus(id, QStringLiteral("completed"));
+    if (!isAlreadyExecutedError(posting.failure))
+        std::rethrow_exception(posting.failure);
+    auto mark = quickSetStatus(id, completed);
+    co_await std::move(mark);
     co_return QStringLiteral("Atendimento marcado como realizado (a execução já estava no prontuário)");
 }
 

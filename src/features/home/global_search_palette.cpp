@@ -10,6 +10,7 @@
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "features/home/palette_row_button.h"
@@ -28,17 +29,6 @@
 namespace oravela {
 
 namespace {
-
-QFrame* paletteDivider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, appColors().border);
-    line->setPalette(palette);
-    return line;
-}
 
 QLabel* paletteMuted(const QString& text, QWidget* parent)
 {
@@ -111,7 +101,7 @@ void GlobalSearchPalette::buildCard()
     fieldRow->addWidget(m_spinner);
     fieldRow->addWidget(m_clear);
     column->addLayout(fieldRow);
-    column->addWidget(paletteDivider(m_card));
+    column->addWidget(new DividerLine(m_card, 0, &AppColorsExt::border));
 
     m_messageBox = new QWidget(m_card);
     auto* messageColumn = new QVBoxLayout(m_messageBox);
@@ -146,7 +136,7 @@ void GlobalSearchPalette::buildCard()
     footerRow->addWidget(paletteMuted(QStringLiteral("↵ abrir"), m_footer));
     footerRow->addStretch();
     footerRow->addWidget(paletteMuted(QStringLiteral("Esc fechar"), m_footer));
-    column->addWidget(paletteDivider(m_card));
+    column->addWidget(new DividerLine(m_card, 0, &AppColorsExt::border));
     column->addWidget(m_footer);
 }
 

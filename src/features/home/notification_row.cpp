@@ -4,6 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/time/service_instant.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/wrapped_label.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -16,20 +17,6 @@ namespace {
 
 constexpr int notificationDotSize = 8;
 constexpr int notificationTextLeft = 36;
-
-QLabel* notificationText(const QString& text, QWidget* parent, const QColor& color, int pixelSize)
-{
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
-    return label;
-}
 
 } // namespace
 
@@ -44,7 +31,7 @@ NotificationRow::NotificationRow(const QJsonObject& record, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(notificationTextLeft, 10, 16, 10);
     column->setSpacing(2);
-    QLabel* titleLabel = notificationText(title, this, appColors().ink, 14);
+    QLabel* titleLabel = makeRowTextLabel(title, this, appColors().ink, 14);
     titleLabel->setObjectName(QStringLiteral("notificationTitle"));
     QFont titleFont = titleLabel->font();
     titleFont.setWeight(isUnread() ? QFont::DemiBold : QFont::Normal);
@@ -52,9 +39,9 @@ NotificationRow::NotificationRow(const QJsonObject& record, QWidget* parent)
     column->addWidget(titleLabel);
     const QString body = record.value(u"body").toString();
     if (!body.isEmpty())
-        column->addWidget(notificationText(body, this, appColors().inkSoft, 13));
+        column->addWidget(makeRowTextLabel(body, this, appColors().inkSoft, 13));
     column->addWidget(
-        notificationText(formatWhen(record.value(u"created_at").toString()), this, appColors().inkMuted, 12));
+        makeRowTextLabel(formatWhen(record.value(u"created_at").toString()), this, appColors().inkMuted, 12));
 }
 
 bool NotificationRow::isUnread() const { return m_record.value(u"read_at").isNull(); }

@@ -4,6 +4,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "features/home/notification_row.h"
@@ -17,21 +18,6 @@
 #include <QToolButton>
 
 namespace oravela {
-
-namespace {
-
-QFrame* notificationsDivider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, appColors().border);
-    line->setPalette(palette);
-    return line;
-}
-
-} // namespace
 
 NotificationsPanel::NotificationsPanel(QWidget* parent)
     : QWidget(parent)
@@ -73,7 +59,7 @@ NotificationsPanel::NotificationsPanel(QWidget* parent)
     actions->addStretch();
     actions->addWidget(m_markAll);
     column->addLayout(actions);
-    column->addWidget(notificationsDivider(this));
+    column->addWidget(new DividerLine(this, 0, &AppColorsExt::border));
 
     m_empty = new QLabel(QStringLiteral("Nenhuma notificação por aqui."), this);
     m_empty->setAlignment(Qt::AlignCenter);
@@ -116,7 +102,7 @@ void NotificationsPanel::renderRows()
     int at = 0;
     for (const QJsonObject& record : std::as_const(m_shown)) {
         if (at > 0)
-            m_rows->insertWidget(at++, notificationsDivider(m_list));
+            m_rows->insertWidget(at++, new DividerLine(m_list, 0, &AppColorsExt::border));
         auto* row = new NotificationRow(record, m_list);
         connect(row, &QAbstractButton::clicked, this, [this, row] { activate(row); });
         m_rows->insertWidget(at++, row);

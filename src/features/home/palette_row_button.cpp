@@ -4,6 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/wrapped_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,18 +15,11 @@ namespace oravela {
 
 namespace {
 
+// At most two lines: a long name never makes one result taller than the others.
 QLabel* paletteRowText(const QString& text, QWidget* parent, const QColor& color, int pixelSize)
 {
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    label->setMaximumHeight(QFontMetrics(label->font()).lineSpacing() * 2 + 4);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
+    QLabel* label = makeRowTextLabel(text, parent, color, pixelSize);
+    label->setMaximumHeight(label->fontMetrics().lineSpacing() * 2 + 4);
     return label;
 }
 

@@ -28,7 +28,6 @@ constexpr const char* unbuiltScreens[] = {
     "PublicLandingPageScreen",
     "PublicMarketingFormScreen",
     "PublicSurveyScreen",
-    "ReceiptsScreen",
     "ReferralScreen",
     "ReportsScreen",
     "RoadmapScreen",

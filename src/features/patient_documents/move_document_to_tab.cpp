@@ -52,7 +52,9 @@ QCoro::Task<bool> moveDocumentToTab(QWidget* context, QString documentId)
     DocumentAndTypes loaded;
     try {
         QCoro::Task<DocumentAndTypes> load = loadDocumentAndTypes(documentId);
-        loaded = co_await std::move(load);
+        // Awaited into a new local: assigned straight into `loaded`, GCC 12 -O2 freed its list twice.
+        DocumentAndTypes result = co_await std::move(load);
+        loaded = std::move(result);
     } catch (...) {
         if (guard)
             AppNotice::error(guard, QStringLiteral("Erro ao abrir o documento."));

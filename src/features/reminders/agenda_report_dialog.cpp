@@ -106,18 +106,23 @@ KpiCard* kpi(const QString& label, const QString& value, const QString& icon, co
     return card;
 }
 
+// Counts the service could not give are shown as "—", never as 0.
+QString agendaReportCount(const QJsonObject& summary, QStringView key)
+{
+    return agendaCountText(agendaCount(summary, key));
+}
+
 QWidget* indicators(const QJsonObject& summary)
 {
-    const int withoutOutcome = agendaFigure(summary, u"without_outcome");
+    const std::optional<int> withoutOutcome = agendaCount(summary, u"without_outcome", 0);
     const double rate = summary.value(u"no_show_rate").toDouble();
     const QJsonValue wait = summary.value(u"avg_wait_minutes");
-    auto* attended = kpi(QStringLiteral("Atendidos"), QString::number(agendaFigure(summary, u"attended")),
+    auto* attended = kpi(QStringLiteral("Atendidos"), agendaReportCount(summary, u"attended"),
         QStringLiteral("done_all"),
-        withoutOutcome >= 1 ? QStringLiteral("%1 passaram sem fechar").arg(withoutOutcome) : QString());
+        withoutOutcome.value_or(0) >= 1 ? QStringLiteral("%1 passaram sem fechar").arg(*withoutOutcome) : QString());
     auto* missed = kpi(QStringLiteral("Faltas e cancelamentos"), agendaRateText(rate), QStringLiteral("block"),
         QStringLiteral("%1 faltas · %2 cancelamentos")
-            .arg(agendaFigure(summary, u"no_show"))
-            .arg(agendaFigure(summary, u"cancelled")));
+            .arg(agendaReportCount(summary, u"no_show"), agendaReportCount(summary, u"cancelled")));
     if (rate > 0)
         missed->setLook({ {}, {}, appColors().danger, {} });
     auto* waiting = wait.isDouble()
@@ -125,12 +130,12 @@ QWidget* indicators(const QJsonObject& summary)
             QStringLiteral("hourglass"))
         : kpi(QStringLiteral("Espera média"), QStringLiteral("—"), QStringLiteral("hourglass"),
             QStringLiteral("Ninguém passou pela espera"));
-    return new KpiRow({ kpi(QStringLiteral("Agendamentos"), QString::number(agendaFigure(summary, u"total")),
-                            QStringLiteral("event")),
-        attended, missed,
-        kpi(QStringLiteral("Pacientes novos"), QString::number(agendaFigure(summary, u"new_patients")),
-            QStringLiteral("person_add_alt")),
-        waiting });
+    return new KpiRow(
+        { kpi(QStringLiteral("Agendamentos"), agendaReportCount(summary, u"total"), QStringLiteral("event")), attended,
+            missed,
+            kpi(QStringLiteral("Pacientes novos"), agendaReportCount(summary, u"new_patients"),
+                QStringLiteral("person_add_alt")),
+            waiting });
 }
 
 QString professionalTotals(const QJsonArray& professionals)
@@ -138,9 +143,9 @@ QString professionalTotals(const QJsonArray& professionals)
     QStringList parts;
     for (const QJsonValue& value : professionals) {
         const QJsonObject entry = value.toObject();
-        QString part = QStringLiteral("%1: %2 agendamentos")
-                           .arg(entry.value(u"label").toString(QStringLiteral("—")))
-                           .arg(agendaFigure(entry, u"count"));
+        QString part
+            = QStringLiteral("%1: %2 agendamentos")
+                  .arg(entry.value(u"label").toString(QStringLiteral("—")), agendaReportCount(entry, u"count"));
         if (entry.value(u"avg_wait_minutes").isDouble())
             part += QStringLiteral(" · %1 min de espera").arg(agendaFigure(entry, u"avg_wait_minutes"));
         parts.append(part);

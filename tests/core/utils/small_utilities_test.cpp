@@ -1,5 +1,6 @@
 #include "core/utils/age_text.h"
 #include "core/utils/email_typo.h"
+#include "core/utils/gender_text.h"
 #include "core/utils/phone_call_uri.h"
 #include "core/utils/secure_password.h"
 #include "core/utils/table_sort.h"
@@ -7,6 +8,31 @@
 #include <gtest/gtest.h>
 
 using namespace oravela;
+
+// Every spelling the register has held reads as one key and one label; anything else is shown as unknown,
+// never as the raw value.
+TEST(GenderTextTest, KnownSpellingsHaveOneLabelAndTheRestIsADash)
+{
+    const struct
+    {
+        const char* text;
+        std::optional<QString> key;
+        const char* label;
+    } cases[] = {
+        { "female", "female", "Feminino" },
+        { " F ", "female", "Feminino" },
+        { "Masculino", "male", "Masculino" },
+        { "o", "other", "Outro" },
+        { "nao_binario", std::nullopt, "—" },
+        { "<b>x</b>", std::nullopt, "—" },
+        { "  ", std::nullopt, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(genderKey(QString::fromUtf8(c.text)), c.key);
+        EXPECT_EQ(genderLabel(QString::fromUtf8(c.text)), QString::fromUtf8(c.label));
+    }
+}
 
 TEST(EmailTypoTest, SuggestsOnlyOneEditAwayFromAKnownDomain)
 {

@@ -3,6 +3,7 @@
 
 #include "features/agenda/actions/appointment_action_rules.h"
 #include "features/agenda/actions/define_activity_rules.h"
+#include "features/agenda/models/appointment_row_actions.h"
 
 #include "wait_for.h"
 
@@ -130,6 +131,18 @@ TEST(AgendaActionRules, MenuOffersWhatTheStatusAllows)
     EXPECT_FALSE(noPatient.contains("WhatsApp"));
     EXPECT_FALSE(noPatient.contains("Marcar como realizado"));
     EXPECT_FALSE(noPatient.contains("Voltar para agendado"));
+
+    // A visit whose execution is stored offers no second one, in the menu or as the row's first button.
+    for (const bool executed : { false, true }) {
+        SCOPED_TRACE(executed);
+        const QJsonObject confirmed
+            = actionRulesRecord({ { "status", "confirmed" }, { "patient_id", "1" }, { "has_execution", executed } });
+        EXPECT_EQ(labels(confirmed, { .execute = true }).contains("Executar atendimento"), !executed);
+        bool primary = false;
+        for (const AppointmentRowAction& action : appointmentRowActions(confirmed, false))
+            primary = primary || action.kind == AppointmentRowActionKind::primary;
+        EXPECT_EQ(primary, !executed);
+    }
 }
 
 TEST(AgendaActionRules, PendingCategoryOffersItsSubcategoryActivitiesOrElseTheParents)

@@ -89,13 +89,15 @@ protected:
         return waitUntil([this] { return !screen->state().isFetching() && !screen->state().isLoading(); });
     }
 
-    // A booked appointment with a patient, set back to "scheduled" on the service and on screen.
+    // A booked appointment with a patient and no execution yet, set back to "scheduled" on the service and on
+    // screen.
     QJsonObject booked(int skip = 0)
     {
         // A copy: the reload below replaces the page's list, and with it the records it held.
         const JsonList listed = screen->state().appointments();
         for (const QJsonObject& appointment : listed) {
-            if (appointment.value("patient_id").toVariant().toString().isEmpty() || skip-- > 0)
+            if (appointment.value("patient_id").toVariant().toString().isEmpty()
+                || appointment.value("has_execution").toBool() || skip-- > 0)
                 continue;
             const QString id = appointment.value("id").toVariant().toString();
             waitForTask(readProvider(appointmentApiProvider).updateAppointment(id, { { "status", "scheduled" } }));

@@ -145,6 +145,31 @@ TEST_F(AgendaScreenTest, OpensOnTheClinicDayAndStepsCalendarDaysFromTheNeighbour
     EXPECT_EQ(screen->state().query().position.date, day);
 }
 
+// Opening hours the service holds inverted (20:00 to 06:00) leave no slot to draw: the day says so instead of
+// showing an empty grid without a word.
+TEST_F(AgendaScreenTest, AWindowThatCannotBeDrawnIsSaid)
+{
+    service().replace("GET", "/v1/settings/organization",
+        FakeAnswer::json(QJsonObject { { "organization",
+            QJsonObject { { "settings",
+                QJsonObject { { "agenda", QJsonObject { { "start_minute", 1200 }, { "end_minute", 360 } } } } } } } }));
+    AgendaScreen* screen = open();
+    auto* warning = screen->findChild<QLabel*>(QStringLiteral("agendaWindowWarning"));
+    ASSERT_NE(warning, nullptr);
+    ASSERT_TRUE(waitUntil([warning] { return warning->isVisible(); }));
+    EXPECT_TRUE(warning->text().contains(QString::fromUtf8("das 20:00 às 06:00"))) << warning->text().toStdString();
+    EXPECT_EQ(warning->textFormat(), Qt::PlainText);
+    grabToPng(&window(), "agenda_inverted_window");
+
+    screen->state().chooseView(AgendaView::week);
+    ASSERT_TRUE(settled(screen));
+    EXPECT_FALSE(warning->isVisible()) << "the week draws its hours from the appointments";
+    screen->state().chooseView(AgendaView::day);
+    ASSERT_TRUE(settled(screen));
+    screen->state().setSchedule(AgendaScheduleSettings { 480, 1080, 30 });
+    EXPECT_FALSE(warning->isVisible());
+}
+
 TEST_F(AgendaScreenTest, SwitchesViewsAndRemembersTheChoice)
 {
     AgendaScreen* screen = open();

@@ -449,6 +449,42 @@ TEST_F(AgendaToolbarTest, ShortWindowsFoldTheToolbarAndLeaveTheHeightToTheAgenda
     grabToPng(&window(), "agenda_folded_1024x700");
 }
 
+// The chip of a day with reminders missing comes with the day's answer: it has its own place, so the arrows and
+// "Hoje" stay under the pointer (a second click on ">" never opens the report instead).
+TEST_F(AgendaToolbarTest, TheCoverageChipNeverMovesTheDayControls)
+{
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        SCOPED_TRACE(size.width());
+        resizeWindow(size.width(), size.height());
+        service().replace("GET", "/v1/agenda/reminder-coverage",
+            FakeAnswer::json(QJsonObject { { "summary", QJsonObject { { "missing", 0 } } } }));
+        AgendaScreen* screen = open();
+        screen->setHostedDialogs(true, true);
+        settleLayouts();
+        QPushButton* chip = agendaPart<QPushButton>(screen, "agenda-coverage-gap");
+        ASSERT_FALSE(chip->isVisible());
+        QList<QWidget*> controls { button(screen, "Hoje") };
+        for (AppIconButton* arrow : screen->findChildren<AppIconButton*>()) {
+            if (arrow->toolTip() == QString::fromUtf8("Próximo") || arrow->toolTip() == QString::fromUtf8("Anterior"))
+                controls.append(arrow);
+        }
+        ASSERT_EQ(controls.size(), 3);
+        QList<QPoint> before;
+        for (QWidget* control : controls)
+            before.append(control->mapTo(&window(), QPoint()));
+        service().replace("GET", "/v1/agenda/reminder-coverage",
+            FakeAnswer::json(QJsonObject { { "summary", QJsonObject { { "missing", 12 } } } }));
+        screen->state().load();
+        ASSERT_TRUE(waitUntil([chip] { return chip->isVisible(); }));
+        settleLayouts();
+        for (qsizetype i = 0; i < controls.size(); ++i)
+            EXPECT_EQ(controls[i]->mapTo(&window(), QPoint()), before[i]) << controls[i]->toolTip().toStdString();
+        EXPECT_EQ(chip->text(), "12 sem lembrete");
+        EXPECT_GE(chip->width(), chip->sizeHint().width()) << "the whole label shows";
+        grabToPng(&window(), QStringLiteral("agenda_coverage_chip_%1").arg(size.width()));
+    }
+}
+
 // The date title is shown whole at every width class, also with the coverage chip taking room in its row.
 TEST_F(AgendaToolbarTest, TheDateTitleIsNeverCut)
 {

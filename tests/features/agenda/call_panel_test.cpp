@@ -25,6 +25,8 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +185,32 @@ TEST_F(CallPanelTest, ShowsNewCallsAndChimesOnlyOnceTheSoundIsOn)
     EXPECT_EQ(current(panel), u"Ana Beatriz");
     EXPECT_EQ(chimes.plays, 1) << "a call coming back first is not new";
     EXPECT_EQ(service().requestsTo("GET", "/v1/agenda/calls").size(), 7u);
+}
+
+// The panel fills the window, and the whole screen once the sound is on: Esc, Alt+Left and the back button
+// lead to the agenda, and the window leaves the full screen the panel asked for.
+TEST_F(CallPanelTest, EscAltLeftAndTheBackButtonLeaveThePanel)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(CallPanelScreen*)> leave;
+    } ways[] = {
+        { "Esc", [](CallPanelScreen* panel) { QTest::keyClick(panel, Qt::Key_Escape); } },
+        { "Alt+Left", [](CallPanelScreen* panel) { QTest::keyClick(panel, Qt::Key_Left, Qt::AltModifier); } },
+        { "the back button", [](CallPanelScreen* panel) { ASSERT_TRUE(click(panel, "Agenda")); } },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        CallPanelScreen* panel = open();
+        QSignalSpy went(panel, &CallPanelScreen::navigationRequested);
+        ASSERT_TRUE(click(panel, "Ligar o som e tela cheia"));
+        ASSERT_TRUE(waitUntil([panel] { return panel->window()->isFullScreen(); }));
+        way.leave(panel);
+        ASSERT_EQ(went.size(), 1);
+        EXPECT_EQ(went.first().first().toString(), u"/agenda");
+        EXPECT_TRUE(waitUntil([panel] { return !panel->window()->isFullScreen(); }));
+    }
 }
 
 TEST_F(CallPanelTest, LostConnectionKeepsTheCallsOnScreen)

@@ -312,6 +312,17 @@ TEST_F(CheckinKioskTest, StaffLeaveOnlyWithTheirPassword)
     for (const QString& text : shownTexts(screen))
         EXPECT_FALSE(text.contains("Sair")) << "no visible way out for patients";
 
+    // The keys that lead back elsewhere ask for the password too.
+    for (const auto& [key, modifiers] :
+        { std::pair(Qt::Key_Escape, Qt::NoModifier), std::pair(Qt::Key_Left, Qt::AltModifier) }) {
+        QTest::keyClick(screen, key, modifiers);
+        CheckinKioskExitDialog* asked = nullptr;
+        ASSERT_TRUE(waitUntil([&asked] { return (asked = visibleDialog<CheckinKioskExitDialog>()) != nullptr; }));
+        asked->reject();
+        ASSERT_TRUE(waitUntil([] { return visibleDialog<CheckinKioskExitDialog>() == nullptr; }));
+        EXPECT_TRUE(leaving.isEmpty());
+    }
+
     QPushButton* corner = screen->findChild<QPushButton*>("kiosk-staff-exit");
     ASSERT_NE(corner, nullptr);
     for (int tap = 1; tap < CheckinKioskScreen::exitTaps; ++tap)

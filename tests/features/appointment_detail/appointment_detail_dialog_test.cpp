@@ -182,6 +182,22 @@ protected:
 
 } // namespace
 
+TEST_F(AppointmentDetailDialogTest, AnEmptyHistorySaysSoInWholeLines)
+{
+    AppointmentDetailDialog* dialog = open(appointment());
+    ASSERT_TRUE(dialog);
+    QLabel* empty = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (empty = named(dialog, "appointmentDetailHistoryEmpty")) != nullptr; }));
+    settleLayouts();
+    const QWidget* column = empty->parentWidget();
+    EXPECT_EQ(empty->width(), column->width()) << "the text has the column's width to wrap in";
+    EXPECT_GE(empty->height(), empty->heightForWidth(empty->width())) << "no line is cut";
+    EXPECT_GE(empty->width(), empty->fontMetrics().horizontalAdvance(empty->text())) << "one line at this width";
+    grabToPng(dialog, "appointment_detail_empty_history_1366");
+    dialog->reject();
+    EXPECT_EQ(result(), std::nullopt);
+}
+
 TEST_F(AppointmentDetailDialogTest, ShowsThePatientTheNoShowsAndWhoBooked)
 {
     answerPatient({ { "id", "p1" }, { "full_name", "Ana Lima" }, { "birth_date", "1990-05-20" },

@@ -124,6 +124,25 @@ protected:
         ASSERT_TRUE(choosePatientInPicker(part<PatientPickerField>(dialog, "appointmentPatient"), name));
     }
 
+    // The form opened for Maria Aparecida on its plan tab, once her plan is listed (and, with `resinTicked`,
+    // its second resin session ticked and covered); no tab when that did not happen.
+    std::pair<AppointmentFormDialog*, PlanTab*> openMariasPlan(bool resinTicked = false)
+    {
+        AppointmentFormDialog* dialog = open();
+        if (!dialog)
+            return {};
+        pickPatient(dialog, QStringLiteral("Maria Aparecida"));
+        part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
+        PlanTab* tab = part<PlanTab>(dialog, "appointmentPlanTab");
+        if (!waitUntil([&] { return shows(tab, QStringLiteral("Reabilitação e clareamento")); }))
+            return { dialog, nullptr };
+        if (!resinTicked)
+            return { dialog, tab };
+        planTabSessionBox(tab, QStringLiteral("Sessão 2 · Restauração em resina"))->click();
+        const bool covered = waitUntil([&] { return !tab->isLoading() && !tab->coverage().key.isEmpty(); });
+        return { dialog, covered ? tab : nullptr };
+    }
+
     std::vector<RecordedRequest> coverageAsked() { return service().requestsTo("GET", "/v1/treatment-plans/coverage"); }
 
     std::optional<std::optional<QJsonObject>> closedWith;
@@ -131,12 +150,10 @@ protected:
 
 TEST_F(PlanTabTest, TickingPlanSessionsSetsTheActivityTheBannerAndThePayload)
 {
-    AppointmentFormDialog* dialog = open();
-    ASSERT_NE(dialog, nullptr);
-    pickPatient(dialog, QStringLiteral("Maria Aparecida"));
-    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
-    PlanTab* tab = part<PlanTab>(dialog, "appointmentPlanTab");
-    ASSERT_TRUE(waitUntil([&] { return shows(tab, QStringLiteral("Reabilitação e clareamento")); }));
+    const std::pair<AppointmentFormDialog*, PlanTab*> opened = openMariasPlan();
+    AppointmentFormDialog* dialog = opened.first;
+    PlanTab* tab = opened.second;
+    ASSERT_NE(tab, nullptr);
     ASSERT_FALSE(coverageAsked().empty());
     EXPECT_EQ(coverageAsked().back().queryValue("patient_id"), QStringLiteral("1"));
     EXPECT_TRUE(coverageAsked().back().queryValue("procedure_id").isEmpty());
@@ -189,14 +206,10 @@ TEST_F(PlanTabTest, TickingPlanSessionsSetsTheActivityTheBannerAndThePayload)
 
 TEST_F(PlanTabTest, FurtherPlanSessionsJoinTheVisitAndPlanSuppliesItsComposition)
 {
-    AppointmentFormDialog* dialog = open();
-    ASSERT_NE(dialog, nullptr);
-    pickPatient(dialog, QStringLiteral("Maria Aparecida"));
-    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
-    PlanTab* tab = part<PlanTab>(dialog, "appointmentPlanTab");
-    ASSERT_TRUE(waitUntil([&] { return shows(tab, QStringLiteral("Reabilitação e clareamento")); }));
-    planTabSessionBox(tab, QStringLiteral("Sessão 2 · Restauração em resina"))->click();
-    ASSERT_TRUE(waitUntil([&] { return !tab->isLoading() && !tab->coverage().key.isEmpty(); }));
+    const std::pair<AppointmentFormDialog*, PlanTab*> opened = openMariasPlan(true);
+    AppointmentFormDialog* dialog = opened.first;
+    PlanTab* tab = opened.second;
+    ASSERT_NE(tab, nullptr);
     const auto asked = coverageAsked().size();
 
     // A second service session follows the main one in the same visit; the main link stays.
@@ -243,14 +256,10 @@ TEST_F(PlanTabTest, FurtherPlanSessionsJoinTheVisitAndPlanSuppliesItsComposition
 
 TEST_F(PlanTabTest, AFurtherActivitySoldInThePlanIsOfferedItsSession)
 {
-    AppointmentFormDialog* dialog = open();
-    ASSERT_NE(dialog, nullptr);
-    pickPatient(dialog, QStringLiteral("Maria Aparecida"));
-    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
-    PlanTab* tab = part<PlanTab>(dialog, "appointmentPlanTab");
-    ASSERT_TRUE(waitUntil([&] { return shows(tab, QStringLiteral("Reabilitação e clareamento")); }));
-    planTabSessionBox(tab, QStringLiteral("Sessão 2 · Restauração em resina"))->click();
-    ASSERT_TRUE(waitUntil([&] { return !tab->isLoading() && !tab->coverage().key.isEmpty(); }));
+    const std::pair<AppointmentFormDialog*, PlanTab*> opened = openMariasPlan(true);
+    AppointmentFormDialog* dialog = opened.first;
+    PlanTab* tab = opened.second;
+    ASSERT_NE(tab, nullptr);
 
     // Booked by hand on the general tab, outside the plan that sells it.
     part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(0);

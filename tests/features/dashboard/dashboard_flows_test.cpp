@@ -15,6 +15,7 @@
 #include "dashboard_screen_fixture.h"
 #include "screenshot.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QJsonArray>
 #include <QMenu>
@@ -286,6 +287,45 @@ TEST_F(DashboardScreenTest, TheWhatsNewDialogOpensOnceAfterTheFirstLoad)
     }));
     settle();
     EXPECT_FALSE(dashboardOpenDialog(QStringLiteral("dashboardWhatsNewDialog")));
+}
+
+// "Entendi" acknowledges the news: later visits of the dashboard open nothing by themselves until a new
+// campaign comes; the header's button still shows them all. Closing it acknowledges nothing.
+TEST_F(DashboardScreenTest, TheWhatsNewDialogStaysClosedOnceAcknowledged)
+{
+    // A visit on which the dialog opens by itself, left with `leaveWith`.
+    const auto visitOpening = [this](const char* leaveWith) {
+        open(true);
+        QDialog* dialog = nullptr;
+        if (!waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("dashboardWhatsNewDialog"))); }))
+            return false;
+        bool left = false;
+        for (QAbstractButton* control : dialog->findChildren<QAbstractButton*>()) {
+            if (!left && (control->text() == QString::fromUtf8(leaveWith) || control->toolTip() == leaveWith)) {
+                control->click();
+                left = true;
+            }
+        }
+        settle();
+        return left && !dashboardOpenDialog(QStringLiteral("dashboardWhatsNewDialog"));
+    };
+    EXPECT_TRUE(visitOpening("Fechar"));
+    EXPECT_TRUE(visitOpening("Entendi")) << "closing acknowledged nothing";
+    open(true);
+    settle();
+    EXPECT_FALSE(dashboardOpenDialog(QStringLiteral("dashboardWhatsNewDialog"))) << "acknowledged on the visit before";
+
+    DashboardScreen* screen = open(true);
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("dashboardWhatsNew")));
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("dashboardWhatsNewDialog"))); }));
+    EXPECT_TRUE(click(dialog, QStringLiteral("Entendi")));
+    settle();
+
+    devService().store().create(QStringLiteral("experience_campaigns"),
+        QJsonObject { { "id", "novidade-estoque" }, { "format", "modal" }, { "title", "Estoque por lote" } });
+    EXPECT_TRUE(visitOpening("Entendi")) << "a new campaign opens it again";
 }
 
 TEST_F(DashboardScreenTest, ALateAnswerOfAnOlderLoadNeverReplacesANewerOne)

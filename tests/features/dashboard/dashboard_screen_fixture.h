@@ -32,12 +32,13 @@ protected:
         ScreenTest::TearDown();
     }
 
-    // The what's-new dialog the first load opens is answered at once unless the test wants to see it.
+    // The what's-new dialog the first load opens is closed at once (not acknowledged) unless the test wants to
+    // see it.
     DashboardScreen* open(bool keepWhatsNew = false)
     {
         session();
         if (!keepWhatsNew)
-            answers().answerNext(QStringLiteral("dashboardWhatsNew"), true);
+            answers().answerNext(QStringLiteral("dashboardWhatsNew"), std::nullopt);
         auto* screen = show(new DashboardScreen(nullptr));
         EXPECT_TRUE(waitUntil([screen] { return screen->state().hasValue() && !screen->state().isLoading(); }));
         EXPECT_TRUE(waitUntil([screen] { return screen->findChild<QWidget*>(QStringLiteral("dashboardCardGrid")); }));

@@ -224,6 +224,53 @@ TEST_F(ExecuteDialogTest, AnAlreadyExecutedAnswerSaysSoAndKeepsWhatWasTyped)
     EXPECT_TRUE(button(dialog, "Executar serviço")->isEnabled());
 }
 
+// The visit is moved to "in_progress" before the execution is posted; a refusal puts its earlier status back,
+// and says so when that fails too.
+TEST_F(ExecuteDialogTest, ARefusedExecutionLeavesTheVisitsStatusAsItWas)
+{
+    const struct
+    {
+        const char* name;
+        const char* message;
+        bool restoreFails;
+        const char* shown;
+    } cases[] = {
+        { "already executed", "Este agendamento já foi executado.", false, "Este atendimento já foi executado." },
+        { "refused", "Lote vencido.", false, "Erro ao executar: Lote vencido." },
+        { "refused, and the status cannot go back", "Lote vencido.", true,
+            "O agendamento ficou \"Em atendimento\": ajuste o status na agenda." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().replace("POST", "/v1/appointments/{id}/execute",
+            FakeAnswer::json(QJsonObject { { "message", QString::fromUtf8(c.message) } }, 422));
+        if (c.restoreFails) {
+            // The move to "in_progress" is answered without being stored; putting the status back fails.
+            service().replace("PUT", "/v1/appointments/{id}", [](const RecordedRequest& request) {
+                return request.json().toObject().value("status") == "in_progress"
+                    ? FakeAnswer::json(QJsonObject { { "appointment", QJsonObject { { "id", "47" } } } })
+                    : FakeAnswer::json(QJsonObject { { "message", "fora do ar" } }, 503);
+            });
+        }
+        service().clearRequests();
+        ASSERT_EQ(devService().store().find("appointments", "47")->value("status"), "confirmed");
+        ExecuteAppointmentDialog* dialog = open("47");
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(execute(dialog));
+        ASSERT_TRUE(waitUntil([dialog, &c] { return shows(dialog, QString::fromUtf8(c.shown)); }));
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(button(dialog, "Executar serviço")->isEnabled());
+        QStringList statuses;
+        for (const RecordedRequest& put : service().requestsTo("PUT", "/v1/appointments/47"))
+            statuses.append(put.json().toObject().value("status").toString());
+        EXPECT_EQ(statuses, (QStringList { "in_progress", "confirmed" }));
+        EXPECT_EQ(devService().store().find("appointments", "47")->value("status"), "confirmed");
+        EXPECT_EQ(shows(dialog, QString::fromUtf8("ficou \"Em atendimento\"")), c.restoreFails);
+        dialog->closeWith(false);
+        ASSERT_TRUE(waitUntil([this] { return result->has_value(); }));
+    }
+}
+
 TEST_F(ExecuteDialogTest, TheChosenPerformerIsTheOneSent)
 {
     ExecuteAppointmentDialog* dialog = open("47");

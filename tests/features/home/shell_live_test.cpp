@@ -30,6 +30,7 @@
 #include "widget_driver.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -149,6 +150,11 @@ TEST_F(ShellLiveTest, ARowOfThePanelMarksItReadAndOpensItsPageThroughTheRouter)
     }
     ASSERT_NE(confirmed, nullptr);
     EXPECT_TRUE(confirmed->isUnread());
+    // What the service writes in a notification is shown as written, never read as markup.
+    for (const QLabel* text : panel->findChildren<QLabel*>(QString(), Qt::FindChildrenRecursively)) {
+        if (qobject_cast<NotificationRow*>(text->parentWidget()))
+            EXPECT_EQ(text->textFormat(), Qt::PlainText) << text->text().toStdString();
+    }
     QTest::mouseClick(confirmed, Qt::LeftButton);
     EXPECT_EQ(router().current().state.path(), "/agenda");
     EXPECT_FALSE(notifications().isOpen());

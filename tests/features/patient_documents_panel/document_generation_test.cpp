@@ -115,16 +115,25 @@ protected:
         QTest::mouseClick(panel->composer()->generateButton(), Qt::LeftButton);
     }
 
-    // The preview dialog that is on screen now and other than `seen`, once its PDF is there.
-    DocumentPrintPreviewDialog* nextPreview(DocumentPrintPreviewDialog* seen = nullptr)
+    // The preview dialog on screen now that no earlier call returned, once its PDF is there. Marked rather
+    // than compared by address: a new dialog may take the address of one already deleted.
+    DocumentPrintPreviewDialog* nextPreview()
     {
         DocumentPrintPreviewDialog* dialog = nullptr;
-        const bool shown = waitUntil([&dialog, seen] {
-            dialog = visibleDialog<DocumentPrintPreviewDialog>();
-            return dialog && dialog != seen && !dialog->isGenerating() && !dialog->isLoadingTemplates();
+        const bool shown = waitUntil([&dialog] {
+            dialog = nullptr;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* candidate = qobject_cast<DocumentPrintPreviewDialog*>(widget);
+                if (candidate && candidate->isVisible() && !candidate->property("returnedByTest").toBool())
+                    dialog = candidate;
+            }
+            return dialog && !dialog->isGenerating() && !dialog->isLoadingTemplates();
         });
         EXPECT_TRUE(shown);
-        return shown ? dialog : nullptr;
+        if (!shown)
+            return nullptr;
+        dialog->setProperty("returnedByTest", true);
+        return dialog;
     }
 
     void retypeTitle(const QString& title) { retype(panel->composer()->titleField(), title); }
@@ -157,7 +166,7 @@ TEST_F(DocumentGenerationTest, SignedWithTheA1CertificateThenSentFromTheReadyDia
     answers().answerNext(LocalA1SignDialog::dialogKey, true);
     ASSERT_TRUE(click(preview, "Assinar"));
     ASSERT_TRUE(noticeShown("Documento assinado com certificado A1"));
-    DocumentPrintPreviewDialog* ready = nextPreview(preview);
+    DocumentPrintPreviewDialog* ready = nextPreview();
     ASSERT_NE(ready, nullptr);
     EXPECT_TRUE(shows(ready, "Documento pronto"));
     EXPECT_EQ(button(ready, "Voltar às opções"), nullptr);
@@ -222,18 +231,18 @@ TEST_F(DocumentGenerationTest, AFailedCloudSignatureGoesBackToTheOptions)
     }
     ASSERT_TRUE(click(preview, "Assinar"));
     ASSERT_TRUE(noticeShown("O VIDaaS recusou a assinatura."));
-    DocumentPrintPreviewDialog* ready = nextPreview(preview);
+    DocumentPrintPreviewDialog* ready = nextPreview();
     ASSERT_NE(ready, nullptr);
     ASSERT_TRUE(click(ready, "Fechar"));
     // Back at the options: the sign row is offered again, with the certificate that was chosen.
-    DocumentPrintPreviewDialog* again = nextPreview(ready);
+    DocumentPrintPreviewDialog* again = nextPreview();
     ASSERT_NE(again, nullptr);
     EXPECT_NE(button(again, "Assinar"), nullptr);
     EXPECT_EQ(again->findChild<CertificateCards*>()->selected(), "vidaas");
     // Left without signing: the draft question comes.
     answers().answerNext(DocumentGeneration::draftExitKey, QStringLiteral("keepDraft"));
     ASSERT_TRUE(click(again, "Continuar"));
-    DocumentPrintPreviewDialog* readyAgain = nextPreview(again);
+    DocumentPrintPreviewDialog* readyAgain = nextPreview();
     ASSERT_NE(readyAgain, nullptr);
     EXPECT_NE(button(readyAgain, "Voltar às opções"), nullptr);
     ASSERT_TRUE(click(readyAgain, "Fechar"));

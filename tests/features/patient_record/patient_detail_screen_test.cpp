@@ -233,6 +233,30 @@ TEST_F(PatientDetailScreenTest, AFailedLoadTellsWhyAndLeavesForThePatients)
     EXPECT_TRUE(notices().last().startsWith(u"Erro ao carregar paciente: "));
 }
 
+// Before the patient is read nothing is known of it: no status badge ("Ativo" is a guess) and no action on it.
+TEST_F(PatientDetailScreenTest, WhileLoadingNoStatusOrActionIsShown)
+{
+    service().replace("GET", "/v1/patients/1", FakeAnswer::hanging());
+    session();
+    auto* screen = show(new PatientDetailScreen(QStringLiteral("1"), {}, {}));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/patients/1").empty(); }));
+    EXPECT_EQ(screen->findChild<QWidget*>(QStringLiteral("patientStatusBadge")), nullptr);
+    for (const char* label : { "Editar", "Prontuário" })
+        EXPECT_EQ(button(headerOf(screen), QString::fromUtf8(label)), nullptr) << label;
+    QStringList tips;
+    for (const QWidget* action : headerOf(screen)->actions())
+        tips.append(action->toolTip());
+    EXPECT_FALSE(tips.contains(QString::fromUtf8("Mais ações")));
+    EXPECT_TRUE(tips.contains(QStringLiteral("Voltar para pacientes")));
+
+    service().replace("GET", "/v1/patients/1",
+        FakeAnswer::json(QJsonObject { { "patient", QJsonObject { { "id", 1 }, { "full_name", "Ana" } } } }));
+    screen->load();
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().status() == LoadStatus::ready; }));
+    EXPECT_NE(screen->findChild<QWidget*>(QStringLiteral("patientStatusBadge")), nullptr);
+    EXPECT_NE(button(headerOf(screen), QStringLiteral("Editar")), nullptr);
+}
+
 TEST_F(PatientDetailScreenTest, OnlyTheNewestLoadIsShown)
 {
     int calls = 0;

@@ -3,6 +3,7 @@
 
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
+#include "core/utils/gender_text.h"
 #include "features/patient_record/models/patient_appointment_filter.h"
 #include "features/patient_record/models/patient_form_sends.h"
 #include "features/patient_record/models/patient_record_data.h"
@@ -66,8 +67,8 @@ TEST(PatientSheetValues, HiddenDataIsDottedAndPhonesCarryTheirCountryCode)
     EXPECT_EQ(patientWhatsappText(patient), u"+55 (11) 91234-5678") << "same as phone wins over the stored number";
     EXPECT_EQ(
         patientWhatsappText(recordModelsJson(R"({"whatsapp": "9", "whatsapp_country_code": "+351"})")), u"+351 9");
-    EXPECT_EQ(patientGenderLabel("F"), u"Feminino");
-    EXPECT_EQ(patientGenderLabel("nao_binario"), u"nao_binario");
+    EXPECT_EQ(genderLabel("F"), u"Feminino");
+    EXPECT_EQ(genderLabel("nao_binario"), QString::fromUtf8("—")) << "a value no option has is not printed raw";
 }
 
 TEST(PatientSheetValues, CustomFieldsFollowTheirDefinitions)

@@ -1,6 +1,7 @@
 // The patient form's rules without widgets: dates, gender codes, masks, the saved record built from the
 // form's values, a loaded record read into them, the prefill of a new patient and the field settings.
 
+#include "core/utils/gender_text.h"
 #include "core/utils/openable_link.h"
 #include "features/patients/models/patient_field_settings.h"
 #include "features/patients/models/patient_form_payload.h"
@@ -56,10 +57,10 @@ TEST(PatientFormModels, BirthDatesAreReadAsDayMonthYearAndMustExist)
 
 TEST(PatientFormModels, GenderCodesAndMasks)
 {
-    EXPECT_EQ(normalizeGender(QStringLiteral(" Feminino ")), QStringLiteral("female"));
-    EXPECT_EQ(normalizeGender(QStringLiteral("M")), QStringLiteral("male"));
-    EXPECT_EQ(normalizeGender(QStringLiteral("outro")), QStringLiteral("other"));
-    EXPECT_EQ(normalizeGender(QStringLiteral("x")), std::nullopt);
+    EXPECT_EQ(genderKey(QStringLiteral(" Feminino ")), QStringLiteral("female"));
+    EXPECT_EQ(genderKey(QStringLiteral("M")), QStringLiteral("male"));
+    EXPECT_EQ(genderKey(QStringLiteral("outro")), QStringLiteral("other"));
+    EXPECT_EQ(genderKey(QStringLiteral("x")), std::nullopt);
     EXPECT_EQ(maskDigits(QStringLiteral("11987654321"), QStringLiteral("(00) 00000-0000")),
         QStringLiteral("(11) 98765-4321"));
     EXPECT_EQ(maskDigits(QStringLiteral("0131"), QStringLiteral("00000-000")), QStringLiteral("0131"));

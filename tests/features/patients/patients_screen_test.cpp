@@ -791,6 +791,10 @@ TEST_F(PatientBulkActionsTest, RowsStayUnderThePointerWhileTheBarAndTheFiltersCo
         return viewport->mapTo(screen, shownTable(screen)->cellRect(id, QStringLiteral("full_name")).center());
     };
     const QPoint before = rowOnScreen(third);
+    // No band is held free for the bar: the list starts under the search at the page's usual gap.
+    const QWidget* search = filterBarOf(screen);
+    const int searchBottom = search->mapTo(screen, QPoint(0, search->height())).y();
+    EXPECT_LE(shownTable(screen)->mapTo(screen, QPoint()).y() - searchBottom, 16);
     const struct
     {
         const char* name;
@@ -819,6 +823,11 @@ TEST_F(PatientBulkActionsTest, RowsStayUnderThePointerWhileTheBarAndTheFiltersCo
             << rowOnScreen(third).y() << " vs " << before.y();
     }
     EXPECT_TRUE(selectionBarOf(screen)->isVisibleTo(screen));
+    const QHeaderView* header = shownTable(screen)->view()->horizontalHeader();
+    EXPECT_EQ(QRect(selectionBarOf(screen)->mapTo(screen, QPoint()), selectionBarOf(screen)->size()),
+        QRect(header->mapTo(screen, QPoint()), header->size()))
+        << "the bar lies over the column titles";
+    grabToPng(screen->window(), "patients_selection_bar");
     EXPECT_FALSE(filterBarOf(screen)->isMerged());
     EXPECT_EQ(shownTable(screen)->selectedIds().size(), 3) << "the click ticked the row that was under it";
 }
@@ -838,6 +847,7 @@ TEST_F(PatientBulkActionsTest, ARefusedRowIsNamedAndStaysPickedWhileTheOthersCha
         return FakeAnswer::json(QJsonObject { { "patient", *devService().store().update("patients", id, changes) } });
     });
     pick(screen, ids);
+
     answers().answerNext(patientBulkStatusDialogKey, QStringLiteral("Inativo"));
     ASSERT_TRUE(click(screen, QStringLiteral("Alterar status")));
     ASSERT_TRUE(waitUntil([&] { return notices().size() == 2 && !screen->pageState().isChangingStatus(); }));

@@ -94,26 +94,44 @@ TEST(RescheduleRules, SubtitleAndMessage)
 
 TEST(CoverageRules, SummaryWordsAndRowOrder)
 {
+    const QList<QJsonObject> sentRow { object(R"({"status":"sent"})") };
+    const QList<QJsonObject> failedRow { object(R"({"status":"failed"})"), object(R"({"status":"sent"})") };
     const struct
     {
         const char* summary;
+        QList<QJsonObject> rows;
         const char* first;
         bool problem;
+        bool unknown;
         const char* second;
     } cases[] = {
-        { R"({"total":1,"sent":1,"missing":0})", "Todas as 1 consulta recebeu o lembrete", false, "" },
-        { R"({"total":5,"sent":2,"missing":2,"confirmed":1})", "2 de 5 consultas sem lembrete", true,
+        { R"({"total":1,"sent":1,"missing":0})", sentRow, "Todas as 1 consulta recebeu o lembrete", false, false, "" },
+        { R"({"total":5,"sent":2,"missing":2,"confirmed":1})", {}, "2 de 5 consultas sem lembrete", true, false,
             "1 paciente confirmou a presença" },
-        { R"({"total":4,"sent":2,"confirmed":3})", "2 de 4 com lembrete enviado, o resto ainda vai sair", false,
-            "3 pacientes confirmaram a presença" },
+        { R"({"total":4,"sent":2,"confirmed":3})", {}, "2 de 4 com lembrete enviado, o resto ainda vai sair", false,
+            false, "3 pacientes confirmaram a presença" },
+        // Counts that cannot be read are never taken for 0, and nothing reassures without them.
+        { R"({"total":"5","sent":"5","missing":0})", failedRow,
+            "Não foi possível ler quantas consultas receberam o lembrete.", false, true, "" },
+        { R"({"total":2.5,"sent":2.5})", sentRow, "Não foi possível ler quantas consultas receberam o lembrete.", false,
+            true, "" },
+        { R"({"total":3,"sent":3,"missing":"x","confirmed":"dois"})", sentRow,
+            "Não foi possível ler quantas consultas receberam o lembrete.", false, true, "" },
+        { R"({"sent":1,"missing":1})", failedRow, "1 consulta sem lembrete", true, false, "" },
+        // The counts say every reminder left, the list shows one that did not: no reassurance.
+        { R"({"total":2,"sent":2,"missing":0})", failedRow, "2 de 2 com lembrete enviado", true, false, "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.summary);
-        const auto lines = coverageSummaryLines(object(c.summary));
+        const auto lines = coverageSummaryLines(object(c.summary), c.rows);
         EXPECT_EQ(lines.first, QString::fromUtf8(c.first));
         EXPECT_EQ(lines.firstIsProblem, c.problem);
+        EXPECT_EQ(lines.firstIsUnknown, c.unknown);
         EXPECT_EQ(lines.second, QString::fromUtf8(c.second));
     }
+    EXPECT_TRUE(coverageDayIsEmpty(object(R"({"total":0})"), {}));
+    EXPECT_FALSE(coverageDayIsEmpty(object(R"({"total":0})"), failedRow)) << "a listed appointment is one";
+    EXPECT_FALSE(coverageDayIsEmpty(object(R"({"total":"0"})"), {})) << "an unread count is not none";
     const auto rows = coverageRowsInOrder(object(R"({"appointments":[{"appointment_id":"1","status":"sent"},
         {"appointment_id":"2","status":"pending"},{"appointment_id":"3","status":"failed","detail":" Sem sinal "}]})"));
     ASSERT_EQ(rows.size(), 3);

@@ -32,6 +32,7 @@
 
 #include <QCheckBox>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -269,6 +270,30 @@ TEST_F(RemindersTest, TheCoverageOfADayShowsEveryState)
             == today().addDays(1).toString(Qt::ISODate);
     }));
     EXPECT_EQ(view->day(), today().addDays(1));
+}
+
+// Counts that cannot be read say so over the list: never "Todas as 0 consultas receberam o lembrete" above
+// reminders that did not leave, nor "Nenhuma consulta" above a list of them.
+TEST_F(RemindersTest, UnreadableCountsAreSaidUnknownAndNeverReassure)
+{
+    const QJsonArray unsent { QJsonObject {
+                                  { "appointment_id", "1" }, { "status", "failed" }, { "patient_name", "Ana" } },
+        QJsonObject { { "appointment_id", "2" }, { "status", "missed" }, { "patient_name", "Bia" } } };
+    for (const QJsonValue& total : { QJsonValue("2"), QJsonValue(1e30), QJsonValue(2.5), QJsonValue() }) {
+        SCOPED_TRACE(QJsonDocument(QJsonArray { total }).toJson(QJsonDocument::Compact).toStdString());
+        QJsonObject summary { { "sent", "?" }, { "missing", QJsonValue::Null } };
+        if (!total.isNull())
+            summary.insert("total", total);
+        service().replace("GET", "/v1/agenda/reminder-coverage",
+            FakeAnswer::json(QJsonObject { { "summary", summary }, { "appointments", unsent } }));
+        auto* view = show(new ReminderCoverageView(
+            [](QDate day) { return readProvider(agendaApiProvider).getReminderCoverage(day); }, today(), std::nullopt));
+        ASSERT_TRUE(waitUntil([view] { return shows(view, QStringLiteral("Ana")); }));
+        EXPECT_TRUE(shows(view, QStringLiteral("Não foi possível ler quantas consultas receberam o lembrete.")));
+        EXPECT_FALSE(shows(view, QStringLiteral("Todas as")));
+        EXPECT_FALSE(shows(view, QStringLiteral("Nenhuma consulta")));
+        EXPECT_FALSE(shows(view, QStringLiteral(" 0 ")));
+    }
 }
 
 TEST_F(RemindersTest, TheReportExportsItsPdfWithoutTheGrouping)

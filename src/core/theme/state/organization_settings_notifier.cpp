@@ -35,9 +35,7 @@ OrganizationSettingsNotifier::OrganizationSettingsNotifier(OrganizationLoader lo
 
 void OrganizationSettingsNotifier::followSession(OrganizationSettingsNotifier& notifier, ProviderScope& scope)
 {
-    AuthNotifier& auth = scope.read(authProvider);
-    notifier.setUser(auth.user());
-    connect(&auth, &Notifier::changed, &notifier, [&auth, &notifier] { notifier.setUser(auth.user()); });
+    followSessionUser(&notifier, scope.read(authProvider));
 }
 
 void OrganizationSettingsNotifier::setUser(std::optional<QJsonObject> user)

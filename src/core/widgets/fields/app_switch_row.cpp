@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/wrapped_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,6 +49,20 @@ void AppSwitchRow::setSubtitle(const QString& subtitle)
 }
 
 QString AppSwitchRow::subtitle() const { return m_subtitle->text(); }
+
+QWidget* makeSwitchWithTexts(AppSwitch* toggle, const QString& title, const QString& subtitle, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(makeWrappedLabel(title, row));
+    texts->addWidget(makeWrappedLabel(subtitle, row, "muted"));
+    line->addLayout(texts, 1);
+    toggle->setParent(row);
+    line->addWidget(toggle, 0, Qt::AlignTop);
+    return row;
+}
 
 } // namespace oravela
 

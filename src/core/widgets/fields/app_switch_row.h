@@ -28,4 +28,8 @@ private:
     AppSwitch* m_switch;
 };
 
+// A switch made elsewhere beside its title and, muted under it, its explanation; the switch at the top.
+QWidget* makeSwitchWithTexts(
+    AppSwitch* toggle, const QString& title, const QString& subtitle, QWidget* parent = nullptr);
+
 } // namespace oravela

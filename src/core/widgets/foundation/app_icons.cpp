@@ -105,6 +105,10 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("chat");
     case AppIconKind::handshake:
         return QStringLiteral("handshake");
+    case AppIconKind::pix:
+        return QStringLiteral("pix");
+    case AppIconKind::swap:
+        return QStringLiteral("swap_horiz");
     }
     return {};
 }

@@ -57,6 +57,8 @@ enum class AppIconKind {
     person,
     chat,
     handshake,
+    pix,
+    swap,
 };
 
 // The registry name of the icon.

@@ -14,4 +14,17 @@ QLabel* makeWrappedLabel(const QString& text, QWidget* parent, const char* role)
     return label;
 }
 
+QLabel* makeRowTextLabel(const QString& text, QWidget* parent, const QColor& color, int pixelSize)
+{
+    QLabel* label = makeWrappedLabel(text, parent);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    label->setFont(font);
+    return label;
+}
+
 } // namespace oravela

@@ -53,6 +53,22 @@ QCoro::Task<> agendaActionsSetStatus(QString id, QString status)
     co_await std::move(update);
 }
 
+QCoro::Task<RefusableReply> agendaActionsSendConfirmation(QString id)
+{
+    return agendaActionsApi().sendAppointmentConfirmation(id);
+}
+
+QCoro::Task<RefusableReply> agendaActionsSendRoomLink(QString id)
+{
+    return agendaActionsApi().sendTelemedicineLink(id);
+}
+
+QCoro::Task<> agendaActionsDelete(QString id)
+{
+    auto removal = agendaActionsApi().deleteAppointment(id);
+    co_await std::move(removal);
+}
+
 // The activity chosen for an appointment booked by category alone; `saved` receives the stored record.
 QCoro::Task<> agendaActionsDefineActivity(QString id, QJsonObject update, std::shared_ptr<QJsonObject> saved)
 {
@@ -154,64 +170,39 @@ QCoro::Task<> AgendaAppointmentActions::runDetailAction(AppointmentDetailAction 
         co_await runSimpleTransition(*transition, appointment);
         co_return;
     }
-    switch (action) {
-    case A::edit:
-        co_await openEditDialog(appointment);
-        break;
-    case A::cancel:
-        co_await confirmCancel(appointment);
-        break;
-    case A::remove:
-        co_await confirmDelete(appointment);
-        break;
-    case A::startCare:
-        co_await startCare(appointment);
-        break;
-    case A::startCareNewTab:
-        co_await startCare(appointment, false);
-        break;
-    case A::complete:
-        co_await completeAppointment(appointment);
-        break;
-    case A::markCompleted:
-        co_await markCompleted(appointment);
-        break;
-    case A::createTask:
-        if (m_seams.createTask)
-            m_seams.createTask(followUpTaskTitle(appointment));
-        break;
-    case A::whatsapp:
-        co_await openWhatsAppChat(appointment);
-        break;
-    case A::sendConfirmation:
-        co_await sendConfirmationMessage(appointment);
-        break;
-    case A::printWristband:
-        co_await printWristband(appointment);
-        break;
-    case A::requestSignature:
-        co_await requestSignature(appointment);
-        break;
-    case A::startTelemedicine:
-        co_await openTelemedicine(appointment);
-        break;
-    case A::sendTelemedicineLink:
-        co_await sendTelemedicineLink(appointment);
-        break;
-    case A::callOnPanel:
-        if (m_seams.callOnPanel) {
-            auto call = m_seams.callOnPanel(m_page.host, appointment);
-            co_await std::move(call);
+    // The actions that take the appointment alone; the rest need a flow of the page or an argument.
+    using Run = QCoro::Task<> (AgendaAppointmentActions::*)(QJsonObject);
+    static const std::pair<A, Run> runs[] = {
+        { A::edit, &AgendaAppointmentActions::openEditDialog },
+        { A::cancel, &AgendaAppointmentActions::confirmCancel },
+        { A::remove, &AgendaAppointmentActions::confirmDelete },
+        { A::complete, &AgendaAppointmentActions::completeAppointment },
+        { A::markCompleted, &AgendaAppointmentActions::markCompleted },
+        { A::whatsapp, &AgendaAppointmentActions::openWhatsAppChat },
+        { A::sendConfirmation, &AgendaAppointmentActions::sendConfirmationMessage },
+        { A::printWristband, &AgendaAppointmentActions::printWristband },
+        { A::requestSignature, &AgendaAppointmentActions::requestSignature },
+        { A::startTelemedicine, &AgendaAppointmentActions::openTelemedicine },
+        { A::sendTelemedicineLink, &AgendaAppointmentActions::sendTelemedicineLink },
+    };
+    for (const std::pair<A, Run> entry : runs) {
+        if (entry.first == action) {
+            auto run = (this->*entry.second)(appointment);
+            co_await std::move(run);
+            co_return;
         }
-        break;
-    case A::addToWaitlist:
-        if (m_seams.addToWaitlist) {
-            auto waitlist = m_seams.addToWaitlist(appointment);
-            co_await std::move(waitlist);
-        }
-        break;
-    default:
-        break;
+    }
+    if (action == A::startCare || action == A::startCareNewTab) {
+        auto care = startCare(appointment, action == A::startCare);
+        co_await std::move(care);
+    } else if (action == A::createTask && m_seams.createTask) {
+        m_seams.createTask(followUpTaskTitle(appointment));
+    } else if (action == A::callOnPanel && m_seams.callOnPanel) {
+        auto call = m_seams.callOnPanel(m_page.host, appointment);
+        co_await std::move(call);
+    } else if (action == A::addToWaitlist && m_seams.addToWaitlist) {
+        auto waitlist = m_seams.addToWaitlist(appointment);
+        co_await std::move(waitlist);
     }
 }
 
@@ -237,18 +228,26 @@ QCoro::Task<> AgendaAppointmentActions::runSimpleTransition(SimpleStatusTransiti
     const std::optional<QString> id = appointmentId(appointment);
     if (!id)
         co_return;
+    auto write = writeAndReload(
+        agendaActionsSetStatus(*id, transition.status), transition.successNotice, transition.errorPrefix);
+    co_await std::move(write);
+}
+
+QCoro::Task<bool> AgendaAppointmentActions::writeAndReload(QCoro::Task<> write, QString done, QString failurePrefix)
+{
     QPointer<AgendaAppointmentActions> self(this);
     try {
-        auto update = agendaActionsApi().updateAppointment(*id, QJsonObject { { "status", transition.status } });
-        co_await std::move(update);
+        co_await std::move(write);
         if (!self)
-            co_return;
+            co_return false;
         co_await reload();
-        if (self)
-            notify(transition.successNotice);
+        if (self && !done.isEmpty())
+            notify(done);
+        co_return true;
     } catch (...) {
         if (self)
-            notify(errorNotice(transition.errorPrefix, std::current_exception()));
+            notify(errorNotice(failurePrefix, std::current_exception()));
+        co_return false;
     }
 }
 
@@ -312,18 +311,9 @@ QCoro::Task<> AgendaAppointmentActions::confirmDelete(QJsonObject appointment)
     const bool yes = co_await std::move(question);
     if (!yes || !self)
         co_return;
-    try {
-        auto removal = agendaActionsApi().deleteAppointment(*id);
-        co_await std::move(removal);
-        if (!self)
-            co_return;
-        co_await reload();
-        if (self)
-            notify(QString::fromUtf8("Agendamento excluído"));
-    } catch (...) {
-        if (self)
-            notify(errorNotice(QStringLiteral("Erro ao excluir"), std::current_exception()));
-    }
+    auto write = writeAndReload(
+        agendaActionsDelete(*id), QString::fromUtf8("Agendamento excluído"), QStringLiteral("Erro ao excluir"));
+    co_await std::move(write);
 }
 
 QCoro::Task<> AgendaAppointmentActions::confirmCancel(QJsonObject appointment)
@@ -400,29 +390,33 @@ QCoro::Task<bool> AgendaAppointmentActions::defineActivityIfPending(QJsonObject&
     co_return true;
 }
 
-QCoro::Task<> AgendaAppointmentActions::startCare(QJsonObject appointment, bool navigateToRecord)
+QCoro::Task<std::optional<QJsonObject>> AgendaAppointmentActions::prepareCare(QJsonObject appointment)
 {
-    const std::optional<QString> id = appointmentId(appointment);
-    if (!id || !appointmentPatientId(appointment))
-        co_return;
     openTelemedicineRoom(appointment);
     QPointer<AgendaAppointmentActions> self(this);
     auto define = defineActivityIfPending(appointment);
     const bool defined = co_await std::move(define);
     if (!defined || !self || !m_page.isAlive())
+        co_return std::nullopt;
+    co_return appointment;
+}
+
+QCoro::Task<> AgendaAppointmentActions::startCare(QJsonObject appointment, bool navigateToRecord)
+{
+    const std::optional<QString> id = appointmentId(appointment);
+    if (!id || !appointmentPatientId(appointment))
         co_return;
-    try {
-        auto update = agendaActionsApi().updateAppointment(*id, QJsonObject { { "status", "completed" } });
-        co_await std::move(update);
-        if (!self)
-            co_return;
-        co_await reload();
-        if (self && navigateToRecord)
-            openMedicalRecord(appointment);
-    } catch (...) {
-        if (self)
-            notify(errorNotice(QStringLiteral("Erro ao iniciar atendimento"), std::current_exception()));
-    }
+    auto prepare = prepareCare(appointment);
+    const std::optional<QJsonObject> ready = co_await std::move(prepare);
+    // An answer means these actions and the page are still there.
+    if (!ready)
+        co_return;
+    QPointer<AgendaAppointmentActions> self(this);
+    auto write = writeAndReload(
+        agendaActionsSetStatus(*id, QStringLiteral("completed")), {}, QStringLiteral("Erro ao iniciar atendimento"));
+    const bool started = co_await std::move(write);
+    if (started && self && navigateToRecord)
+        openMedicalRecord(appointment);
 }
 
 QCoro::Task<> AgendaAppointmentActions::markCompleted(QJsonObject appointment)
@@ -460,39 +454,37 @@ QCoro::Task<> AgendaAppointmentActions::markCompleted(QJsonObject appointment)
 
 QCoro::Task<> AgendaAppointmentActions::sendConfirmationMessage(QJsonObject appointment)
 {
-    const std::optional<QString> id = appointmentId(appointment);
-    if (!id)
-        co_return;
-    QPointer<AgendaAppointmentActions> self(this);
-    std::optional<QString> text;
-    try {
-        auto send = agendaActionsApi().sendAppointmentConfirmation(*id);
-        const RefusableReply reply = co_await std::move(send);
-        if (!self)
-            co_return;
-        co_await reload();
-        text = whatsAppSendNotice(reply, QStringLiteral("Confirmação enviada pelo WhatsApp."));
-    } catch (...) {
-    }
-    if (self)
-        notify(text.value_or(QString::fromUtf8("Não foi possível enviar a confirmação agora.")));
+    return tellWhatsAppSend(appointmentId(appointment), &agendaActionsSendConfirmation, true,
+        QStringLiteral("Confirmação enviada pelo WhatsApp."),
+        QString::fromUtf8("Não foi possível enviar a confirmação agora."));
 }
 
 QCoro::Task<> AgendaAppointmentActions::sendTelemedicineLink(QJsonObject appointment)
 {
-    const std::optional<QString> id = appointmentId(appointment);
+    return tellWhatsAppSend(appointmentId(appointment), &agendaActionsSendRoomLink, false,
+        QStringLiteral("Link enviado pelo WhatsApp."), QString::fromUtf8("Não foi possível enviar o link agora."));
+}
+
+QCoro::Task<> AgendaAppointmentActions::tellWhatsAppSend(
+    std::optional<QString> id, WhatsAppSender sender, bool reloads, QString sent, QString failed)
+{
     if (!id)
         co_return;
     QPointer<AgendaAppointmentActions> self(this);
     std::optional<QString> text;
     try {
-        auto send = agendaActionsApi().sendTelemedicineLink(*id);
+        auto send = sender(*id);
         const RefusableReply reply = co_await std::move(send);
-        text = whatsAppSendNotice(reply, QStringLiteral("Link enviado pelo WhatsApp."));
+        if (!self)
+            co_return;
+        if (reloads)
+            co_await reload();
+        text = whatsAppSendNotice(reply, sent);
     } catch (...) {
+        // Whatever went wrong, the notice below says the message did not leave.
     }
     if (self)
-        notify(text.value_or(QString::fromUtf8("Não foi possível enviar o link agora.")));
+        notify(text.value_or(failed));
 }
 
 QCoro::Task<> AgendaAppointmentActions::openTelemedicine(QJsonObject appointment)
@@ -573,25 +565,17 @@ void AgendaAppointmentActions::runRowAction(AppointmentRowActionKind kind, const
 {
     using K = AppointmentRowActionKind;
     using A = AppointmentDetailAction;
-    switch (kind) {
-    case K::primary:
-        runDetailAction(opensRecord(appointment) ? A::startCare : A::complete, appointment);
-        break;
-    case K::whatsApp:
-        runDetailAction(A::whatsapp, appointment);
-        break;
-    case K::sendConfirmation:
-        runDetailAction(A::sendConfirmation, appointment);
-        break;
-    case K::openRecord:
+    if (kind == K::openRecord) {
         openMedicalRecord(appointment);
-        break;
-    case K::printWristband:
-        runDetailAction(A::printWristband, appointment);
-        break;
-    case K::remove:
-        runDetailAction(A::remove, appointment);
-        break;
+        return;
+    }
+    const A primary = opensRecord(appointment) ? A::startCare : A::complete;
+    const std::pair<K, A> actions[]
+        = { { K::primary, primary }, { K::whatsApp, A::whatsapp }, { K::sendConfirmation, A::sendConfirmation },
+              { K::printWristband, A::printWristband }, { K::remove, A::remove } };
+    for (const auto& [row, action] : actions) {
+        if (row == kind)
+            runDetailAction(action, appointment);
     }
 }
 
@@ -639,12 +623,12 @@ QCoro::Task<> AgendaAppointmentActions::completeAppointment(QJsonObject appointm
         co_await markCompleted(appointment);
         co_return;
     }
-    openTelemedicineRoom(appointment);
     QPointer<AgendaAppointmentActions> self(this);
-    auto define = defineActivityIfPending(appointment);
-    const bool defined = co_await std::move(define);
-    if (!defined || !self || !m_page.isAlive())
+    auto prepare = prepareCare(appointment);
+    const std::optional<QJsonObject> ready = co_await std::move(prepare);
+    if (!ready)
         co_return;
+    appointment = *ready;
     auto execute = m_seams.executeAppointment(m_page.host, appointment);
     const bool executed = co_await std::move(execute);
     if (!executed || !self)

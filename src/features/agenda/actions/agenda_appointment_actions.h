@@ -70,6 +70,9 @@ public:
     // True when the caller may go on: no pending category, or the user just defined the activity (the
     // record then holds what the service answered).
     QCoro::Task<bool> defineActivityIfPending(QJsonObject& appointment);
+    // Before the care: the video room opens (for a video visit) and a pending activity is defined. The
+    // appointment as it now stands, or nothing when the care does not go on.
+    QCoro::Task<std::optional<QJsonObject>> prepareCare(QJsonObject appointment);
 
     QCoro::Task<> sendConfirmationMessage(QJsonObject appointment);
     QCoro::Task<> sendTelemedicineLink(QJsonObject appointment);
@@ -89,6 +92,14 @@ private:
     void notify(const QString& text) const;
     void navigate(const QString& path) const;
     QCoro::Task<> reload();
+    // Waits for `write`, then reloads the page and says `done` (unless empty); a failure says `failurePrefix`
+    // and its reason. Answers whether the write was stored.
+    QCoro::Task<bool> writeAndReload(QCoro::Task<> write, QString done, QString failurePrefix);
+    // Has the service send a message of appointment `id` by WhatsApp (reloading the page after it when
+    // `reloads`) and says how it went: the service's words, `sent`, or `failed`.
+    using WhatsAppSender = QCoro::Task<RefusableReply> (*)(QString id);
+    QCoro::Task<> tellWhatsAppSend(
+        std::optional<QString> id, WhatsAppSender sender, bool reloads, QString sent, QString failed);
 
     AgendaPageContext m_page;
     AgendaActionSeams m_seams;

@@ -151,7 +151,9 @@ QList<AppointmentMenuEntry> appointmentMenuEntries(
             entries.append({ action, QString::fromUtf8(label) });
     };
     add(open && patient && options.opensRecord, A::startCare, "Iniciar atendimento");
-    add(open && options.execute && !options.opensRecord, A::complete, "Executar atendimento");
+    // A visit whose execution is stored is not offered a second one: the service refuses it.
+    const bool executed = readBool(appointment, u"has_execution");
+    add(open && options.execute && !options.opensRecord && !executed, A::complete, "Executar atendimento");
     add(open && !options.opensRecord, A::markCompleted, "Marcar como realizado");
     add(true, A::edit, "Editar");
     add(status == u"scheduled", A::confirm, "Confirmar");

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace oravela {
 
@@ -31,6 +32,9 @@ const QString callPanelStyle = QStringLiteral(R"(
 #callPanel QListView { background: transparent; border: none; }
 #callPanel QPushButton#call-panel-sound-on { color: #0B1F3A; background: #4FD1C5; border: none;
     border-radius: 10px; padding: 10px 18px; font-size: 16px; font-weight: 700; }
+#callPanel QPushButton#call-panel-leave { color: rgba(255, 255, 255, 153); background: transparent; border: none;
+    border-radius: 10px; padding: 8px 12px; font-size: 16px; }
+#callPanel QPushButton#call-panel-leave:hover { background: rgba(255, 255, 255, 20); }
 )");
 
 const QColor callPanelTeal(0x4F, 0xD1, 0xC5);
@@ -73,6 +77,9 @@ CallPanelScreen::CallPanelScreen(std::chrono::milliseconds pollInterval, QWidget
     layout->setSpacing(24);
     buildTopBar(layout);
     buildCallArea(layout);
+    // The panel fills the window (the whole screen once the sound is on): these keys lead back from it.
+    for (const QKeySequence& keys : { QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left) })
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &CallPanelScreen::leave);
     redraw();
     afterNextFrame(this, [this] { poll(); });
     m_timer = readProvider(appClockProvider).start(pollInterval, TimerRepeat::periodic, [this] { poll(); });
@@ -86,6 +93,13 @@ void CallPanelScreen::buildTopBar(QVBoxLayout* layout)
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
+    auto* leave = new QPushButton(
+        themedIcon(QStringLiteral("arrow_back"), QColor(255, 255, 255, 153)), QStringLiteral("Agenda"), bar);
+    leave->setObjectName(QStringLiteral("call-panel-leave"));
+    leave->setToolTip(QStringLiteral("Voltar para a agenda (Esc)"));
+    leave->setCursor(Qt::PointingHandCursor);
+    connect(leave, &QPushButton::clicked, this, &CallPanelScreen::leave);
+    row->addWidget(leave);
     auto* icon = new QLabel(bar);
     icon->setPixmap(iconPixmap(QStringLiteral("campaign"), callPanelTeal, 28));
     row->addWidget(icon);
@@ -233,8 +247,20 @@ void CallPanelScreen::turnSoundOn()
 {
     m_soundOn = true;
     redraw();
-    if (QWidget* top = window(); top && top->isWindow() && !top->isFullScreen())
+    if (QWidget* top = window(); top && top->isWindow() && !top->isFullScreen()) {
+        m_madeFullScreen = true;
+        m_stateBeforeFullScreen = top->windowState();
         top->showFullScreen();
+    }
+}
+
+void CallPanelScreen::leave()
+{
+    // The window gets back the size it had before the panel filled the screen.
+    if (QWidget* top = window(); m_madeFullScreen && top && top->isFullScreen())
+        top->setWindowState(m_stateBeforeFullScreen & ~Qt::WindowFullScreen);
+    m_madeFullScreen = false;
+    Q_EMIT navigationRequested(QStringLiteral("/agenda"));
 }
 
 void CallPanelScreen::redraw()

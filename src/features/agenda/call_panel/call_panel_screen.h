@@ -44,6 +44,8 @@ private:
     void poll();
     void announce();
     void turnSoundOn();
+    // Back to the agenda, out of the full screen the panel asked for.
+    void leave();
     void redraw();
     void buildTopBar(QVBoxLayout* layout);
     void buildCallArea(QVBoxLayout* layout);
@@ -54,6 +56,8 @@ private:
 
     CallPanelFeed m_feed;
     bool m_soundOn = false;
+    bool m_madeFullScreen = false;
+    Qt::WindowStates m_stateBeforeFullScreen;
     int m_inFlight = 0;
     std::unique_ptr<ClockTimer> m_timer;
     std::unique_ptr<CallChime> m_chime;

@@ -136,6 +136,9 @@ void CheckinKioskScreen::keyPressEvent(QKeyEvent* event)
         press(QStringLiteral("<"));
     else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_step == Step::typing)
         search();
+    // The keys that lead back elsewhere ask for the staff's password here too, like the hidden corner.
+    else if (event->key() == Qt::Key_Escape || (event->key() == Qt::Key_Left && event->modifiers() & Qt::AltModifier))
+        askStaffExit();
     else
         QWidget::keyPressEvent(event);
 }

@@ -18,8 +18,8 @@ namespace oravela {
 class ClockTimer;
 
 // The reception's arrival kiosk: the patient types the CPF, confirms the appointment of the day and the
-// kiosk empties itself again. No control leaves it: staff leave through a hidden corner tapped five times
-// and their password (CheckinKioskExitDialog).
+// kiosk empties itself again. No control leaves it: staff leave through a hidden corner tapped five times, or
+// Esc (Alt+Left), and their password (CheckinKioskExitDialog).
 class CheckinKioskScreen : public QWidget
 {
     Q_OBJECT

@@ -20,7 +20,9 @@ QList<AppointmentRowAction> appointmentRowActions(const QJsonObject& appointment
     using Kind = AppointmentRowActionKind;
     const QString status = appointment.value(u"status").toString();
     QList<AppointmentRowAction> actions;
-    if (status == u"confirmed" || status == u"waiting" || status == u"in_progress") {
+    // An executed visit is not executed again (the service refuses it); its record opens below.
+    const bool executed = !opensRecord && appointment.value(u"has_execution").toBool();
+    if (!executed && (status == u"confirmed" || status == u"waiting" || status == u"in_progress")) {
         QString label = QStringLiteral("Executar");
         if (opensRecord)
             label = QString::fromUtf8("Iniciar consulta (abre o prontuário)");

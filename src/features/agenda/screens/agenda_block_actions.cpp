@@ -111,6 +111,40 @@ BlockTimeSave agendaBlocksCreation(const AgendaPageContext& page)
                QList<QJsonObject> payloads) { return agendaBlocksCreate(host, state, created, std::move(payloads)); };
 }
 
+// Before a block is made: the unit to write in (in the all-units scope) and the professionals to offer.
+// Answers whether to go on with the page still there.
+QCoro::Task<bool> agendaBlocksReadyToCreate(AgendaPageContext page, QString purpose)
+{
+    if (!page.isAlive())
+        co_return false;
+    auto prompt = promptUnitSelectionForWrite(page.host, purpose);
+    const bool writable = co_await std::move(prompt);
+    if (!writable || !page.isAlive())
+        co_return false;
+    auto members = agendaBlocksEnsureMembers(page.state);
+    co_await std::move(members);
+    co_return page.isAlive();
+}
+
+// The blocks made through the dialog, stored and the page reloaded; nothing when the dialog was left, the page
+// went or the save failed (which is told with `failure`).
+QCoro::Task<std::optional<QList<QJsonObject>>> agendaBlocksCreateThroughDialog(
+    AgendaPageContext page, BlockTimeInputs inputs, QString failure)
+{
+    try {
+        auto dialog = BlockTimeDialog::show(page.host, std::move(inputs), agendaBlocksCreation(page));
+        std::optional<QList<QJsonObject>> payloads = co_await std::move(dialog);
+        if (!page.isAlive() || !payloads || payloads->isEmpty())
+            co_return std::nullopt;
+        page.state->load();
+        co_return payloads;
+    } catch (...) {
+        if (page.isAlive())
+            agendaBlocksTellFailure(page.host, failure, std::current_exception());
+    }
+    co_return std::nullopt;
+}
+
 } // namespace
 
 AgendaBlockActions::AgendaBlockActions(AgendaPageContext page, QObject* parent)
@@ -195,47 +229,27 @@ QCoro::Task<> AgendaBlockActions::openBlockDialog(
     std::optional<QString> professional, std::optional<QString> room, QString time, std::optional<QDate> day)
 {
     const AgendaPageContext page = m_page;
-    const QPointer<QWidget> host = page.host;
-    if (!page.isAlive())
-        co_return;
-    auto prompt = promptUnitSelectionForWrite(host, QStringLiteral("bloquear um horário"));
-    const bool writable = co_await std::move(prompt);
-    if (!writable || !page.isAlive())
-        co_return;
-    auto members = agendaBlocksEnsureMembers(page.state);
-    co_await std::move(members);
-    if (!page.isAlive())
+    auto ready = agendaBlocksReadyToCreate(page, QStringLiteral("bloquear um horário"));
+    const bool go = co_await std::move(ready);
+    if (!go)
         co_return;
     BlockTimeInputs inputs = agendaBlocksInputs(*page.state, day.value_or(page.state->query().position.date));
     inputs.defaultTime = time;
     inputs.initialProfessional = professional;
     inputs.initialRoom = room;
-    try {
-        auto dialog = BlockTimeDialog::show(host, std::move(inputs), agendaBlocksCreation(page));
-        const auto payloads = co_await std::move(dialog);
-        if (!page.isAlive() || !payloads || payloads->isEmpty())
-            co_return;
-        page.state->load();
-        AppNotice::show(host, QString::fromUtf8("Horário bloqueado"));
-    } catch (...) {
-        if (page.isAlive())
-            agendaBlocksTellFailure(host, QString::fromUtf8("Erro ao bloquear horário"), std::current_exception());
-    }
+    auto create
+        = agendaBlocksCreateThroughDialog(page, std::move(inputs), QString::fromUtf8("Erro ao bloquear horário"));
+    const std::optional<QList<QJsonObject>> made = co_await std::move(create);
+    if (made)
+        AppNotice::show(page.host, QString::fromUtf8("Horário bloqueado"));
 }
 
 QCoro::Task<> AgendaBlockActions::openBulkBlockDialog()
 {
     const AgendaPageContext page = m_page;
-    const QPointer<QWidget> host = page.host;
-    if (!page.isAlive())
-        co_return;
-    auto prompt = promptUnitSelectionForWrite(host, QString::fromUtf8("bloquear horários"));
-    const bool writable = co_await std::move(prompt);
-    if (!writable || !page.isAlive())
-        co_return;
-    auto members = agendaBlocksEnsureMembers(page.state);
-    co_await std::move(members);
-    if (!page.isAlive())
+    auto ready = agendaBlocksReadyToCreate(page, QString::fromUtf8("bloquear horários"));
+    const bool go = co_await std::move(ready);
+    if (!go)
         co_return;
     BlockTimeInputs inputs = agendaBlocksInputs(*page.state, page.state->query().position.date);
     for (const QString& name : page.state->reference().agendaProfessionalNames) {
@@ -247,19 +261,12 @@ QCoro::Task<> AgendaBlockActions::openBulkBlockDialog()
     // Several at once offer every name; no member list narrows them.
     inputs.members.clear();
     inputs.several = true;
-    try {
-        auto dialog = BlockTimeDialog::show(host, std::move(inputs), agendaBlocksCreation(page));
-        const auto payloads = co_await std::move(dialog);
-        if (!page.isAlive() || !payloads || payloads->isEmpty())
-            co_return;
-        page.state->load();
-        AppNotice::show(host,
-            payloads->size() == 1 ? QStringLiteral("Bloqueio criado")
-                                  : QString::number(payloads->size()) + QStringLiteral(" bloqueios criados"));
-    } catch (...) {
-        if (page.isAlive())
-            agendaBlocksTellFailure(host, QStringLiteral("Erro ao bloquear"), std::current_exception());
-    }
+    auto create = agendaBlocksCreateThroughDialog(page, std::move(inputs), QStringLiteral("Erro ao bloquear"));
+    const std::optional<QList<QJsonObject>> made = co_await std::move(create);
+    if (made)
+        AppNotice::show(page.host,
+            made->size() == 1 ? QStringLiteral("Bloqueio criado")
+                              : QString::number(made->size()) + QStringLiteral(" bloqueios criados"));
 }
 
 } // namespace oravela

@@ -152,6 +152,12 @@ void AgendaPageToolbar::redrawCoverage()
     const auto label = agendaCoverageGapLabel(hint.missing.value_or(0), hint.whatsappDown);
     // Without a report, only the chip that leads to the WhatsApp settings has somewhere to go.
     const bool leads = hint.whatsappDown || m_reportAvailable;
+    // On a line of its own the day view keeps the chip's place whether it shows or not, so the day below never
+    // moves when the day's answer brings it; in the date row it takes room from the title alone.
+    QSizePolicy policy = m_coverage->sizePolicy();
+    policy.setRetainSizeWhenHidden(
+        m_frame->coverageOnOwnLine() && m_state.query().isPlainDay() && !m_state.query().isSearching());
+    m_coverage->setSizePolicy(policy);
     m_coverage->setVisible(label.has_value() && leads && !m_state.query().isSearching());
     m_coverage->setText(label.value_or(QString()));
     m_coverage->setToolTip(agendaCoverageTooltip(hint));

@@ -156,6 +156,13 @@ void AgendaScreen::build()
     m_banner->setWordWrap(true);
     m_banner->setProperty("textRole", QStringLiteral("muted"));
     column->addWidget(m_banner);
+    m_windowWarning = new QLabel(body);
+    m_windowWarning->setObjectName(QStringLiteral("agendaWindowWarning"));
+    m_windowWarning->setTextFormat(Qt::PlainText);
+    m_windowWarning->setWordWrap(true);
+    m_windowWarning->setProperty("textRole", QStringLiteral("danger"));
+    m_windowWarning->hide();
+    column->addWidget(m_windowWarning);
     m_content = new AgendaPageContent(*m_state, body);
     column->addWidget(m_content, 1);
     m_scaffold->setContent(body);
@@ -336,6 +343,11 @@ void AgendaScreen::redraw()
     const QString banner = agendaFilterBannerText(*m_state);
     m_banner->setText(banner);
     m_banner->setVisible(!banner.isEmpty());
+    // A window the day grid cannot be drawn from is said, not left as an empty grid.
+    const std::optional<QString> window = agendaWindowProblem(m_state->schedule());
+    const bool dayGrid = query.position.view == AgendaView::day && !query.isSearching() && !m_state->isLoading();
+    m_windowWarning->setText(window.value_or(QString()));
+    m_windowWarning->setVisible(window && dayGrid);
     m_content->redraw();
 }
 

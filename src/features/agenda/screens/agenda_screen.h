@@ -107,6 +107,7 @@ private:
     AgendaSettingsOpener m_settingsOpener;
     AgendaPageFilters* m_filters = nullptr;
     QLabel* m_banner = nullptr;
+    QLabel* m_windowWarning = nullptr;
     AgendaPageContent* m_content = nullptr;
     AgendaCreationFlow* m_creation = nullptr;
     AgendaAppointmentActions* m_actions = nullptr;

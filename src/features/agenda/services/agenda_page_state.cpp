@@ -65,6 +65,31 @@ QCoro::Task<std::optional<AgendaScheduleSettings>> agendaPageSchedule()
     co_return std::nullopt;
 }
 
+// The professionals, rooms and procedures the page names, and the clinic's opening hours, asked together.
+struct AgendaPageCatalogues
+{
+    AgendaReferenceData reference;
+    std::optional<AgendaScheduleSettings> hours;
+
+    // The default opening hours stay until the clinic's own could be read.
+    void moveTo(AgendaReferenceData& shownReference, AgendaScheduleSettings& shownHours)
+    {
+        shownReference = std::move(reference);
+        if (hours)
+            shownHours = *hours;
+    }
+};
+
+QCoro::Task<AgendaPageCatalogues> agendaPageCatalogues()
+{
+    auto reference = loadAgendaReferenceData();
+    auto schedule = agendaPageSchedule();
+    AgendaPageCatalogues catalogues;
+    catalogues.reference = co_await std::move(reference);
+    catalogues.hours = co_await std::move(schedule);
+    co_return catalogues;
+}
+
 QCoro::Task<AgendaDayCoverage> agendaPageCoverage(QDate day)
 {
     auto task = readProvider(agendaApiProvider).getReminderCoverage(day);
@@ -128,15 +153,11 @@ AgendaPageState::AgendaPageState(QObject* parent, AgendaOutsideReload outside)
 QCoro::Task<> AgendaPageState::loadCatalogues()
 {
     QPointer<AgendaPageState> self(this);
-    auto reference = loadAgendaReferenceData();
-    auto schedule = agendaPageSchedule();
-    AgendaReferenceData loaded = co_await std::move(reference);
-    const std::optional<AgendaScheduleSettings> hours = co_await std::move(schedule);
+    auto load = agendaPageCatalogues();
+    AgendaPageCatalogues catalogues = co_await std::move(load);
     if (!self)
         co_return;
-    m_reference = std::move(loaded);
-    if (hours)
-        m_schedule = *hours;
+    catalogues.moveTo(m_reference, m_schedule);
     notifyChanged();
 }
 
@@ -177,15 +198,11 @@ QCoro::Task<> AgendaPageState::start()
     if (const auto own = readProvider(preferencesProvider).text(agendaPageSelfKey()); own && !m_query.filtersTouched)
         mine = AgendaPrefetch { agendaPrefetchKey(at.date, at.view, *own),
             fetchAgendaPair(at.date, at.view, AgendaFilterValues { .professional = *own }) };
-    auto reference = loadAgendaReferenceData();
-    auto schedule = agendaPageSchedule();
-    AgendaReferenceData loaded = co_await std::move(reference);
-    const std::optional<AgendaScheduleSettings> hours = co_await std::move(schedule);
+    auto load = agendaPageCatalogues();
+    AgendaPageCatalogues catalogues = co_await std::move(load);
     if (!self)
         co_return;
-    m_reference = std::move(loaded);
-    if (hours)
-        m_schedule = *hours;
+    catalogues.moveTo(m_reference, m_schedule);
     applyOwnAgendaDefault();
     AgendaPageSettled settled = agendaPageSettled();
     startRange(std::move(early), std::move(mine), std::move(settled.done));

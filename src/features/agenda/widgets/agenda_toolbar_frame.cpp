@@ -76,9 +76,11 @@ void AgendaToolbarFrame::arrangeWide()
     for (QWidget* part : { m_parts.views, m_parts.split, m_parts.packages, static_cast<QWidget*>(m_divider),
              m_parts.today, m_parts.previous })
         row->addWidget(part);
+    // The chip stands between the title and the next arrow: when it comes, only the title gives it room and
+    // the arrows stay under the pointer.
     row->addWidget(m_parts.dateChip, 1);
-    row->addWidget(m_parts.next);
     row->addWidget(m_parts.coverage);
+    row->addWidget(m_parts.next);
     m_rows->addLayout(row);
     m_divider->show();
     m_parts.report->hide();
@@ -105,14 +107,14 @@ void AgendaToolbarFrame::arrangeNarrow()
     auto* second = new QHBoxLayout;
     second->addWidget(m_parts.previous);
     second->addWidget(m_parts.dateChip, 1);
+    if (!m_coverageOwnLine)
+        second->addWidget(m_parts.coverage);
     second->addWidget(m_parts.next);
     second->addWidget(m_parts.today);
     m_rows->addLayout(first);
     m_rows->addLayout(second);
     if (m_coverageOwnLine)
         m_rows->addWidget(m_parts.coverage, 0, Qt::AlignLeft);
-    else
-        second->addWidget(m_parts.coverage);
     m_divider->hide();
     m_parts.report->show();
 }

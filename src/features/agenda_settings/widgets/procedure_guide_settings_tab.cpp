@@ -11,6 +11,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/fields/app_switch_row.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/forms/follow_up_attempts_editor.h"
 #include "core/widgets/foundation/busy_spinner.h"
@@ -94,27 +95,6 @@ ProcedureGuideSettingsTab::ProcedureGuideSettingsTab(QWidget* parent)
     load();
 }
 
-QWidget* ProcedureGuideSettingsTab::switchRow(AppSwitch* toggle, const QString& title, const QString& subtitle)
-{
-    auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    auto* texts = new QVBoxLayout;
-    auto* heading = new QLabel(title, row);
-    heading->setTextFormat(Qt::PlainText);
-    heading->setWordWrap(true);
-    texts->addWidget(heading);
-    auto* detail = new QLabel(subtitle, row);
-    detail->setTextFormat(Qt::PlainText);
-    detail->setWordWrap(true);
-    detail->setProperty("textRole", QStringLiteral("muted"));
-    texts->addWidget(detail);
-    line->addLayout(texts, 1);
-    toggle->setParent(row);
-    line->addWidget(toggle, 0, Qt::AlignTop);
-    return row;
-}
-
 QWidget* ProcedureGuideSettingsTab::buildForm()
 {
     auto* scroll = new QScrollArea(m_pages);
@@ -127,7 +107,7 @@ QWidget* ProcedureGuideSettingsTab::buildForm()
     column->setContentsMargins(0, 0, 8, 0);
     column->setSpacing(12);
     m_send->setObjectName(QStringLiteral("guideSendOnExecution"));
-    column->addWidget(switchRow(m_send, QStringLiteral("Enviar a guia para assinatura ao concluir"),
+    column->addWidget(makeSwitchWithTexts(m_send, QStringLiteral("Enviar a guia para assinatura ao concluir"),
         QStringLiteral("Ao executar o atendimento, o paciente recebe o link da guia no WhatsApp. Desligado, a guia só "
                        "sai quando alguém enviar à mão.")));
     m_instance->setObjectName(QStringLiteral("guideInstance"));
@@ -145,7 +125,7 @@ QWidget* ProcedureGuideSettingsTab::buildForm()
     charges->setProperty("textRole", QStringLiteral("subtitle"));
     column->addWidget(charges);
     m_followUp->setObjectName(QStringLiteral("guideFollowUp"));
-    column->addWidget(switchRow(m_followUp, QStringLiteral("Cobrar quem não assinou"),
+    column->addWidget(makeSwitchWithTexts(m_followUp, QStringLiteral("Cobrar quem não assinou"),
         QStringLiteral("Reenvia o link enquanto a guia estiver pendente. Qualquer resposta do paciente encerra a "
                        "cobrança.")));
     m_followUpBlock = new QWidget(form);
@@ -154,7 +134,7 @@ QWidget* ProcedureGuideSettingsTab::buildForm()
     m_attempts->setParent(m_followUpBlock);
     block->addWidget(m_attempts);
     m_task->setObjectName(QStringLiteral("guideCreateTask"));
-    block->addWidget(switchRow(m_task, QStringLiteral("Criar tarefa quando não responder"),
+    block->addWidget(makeSwitchWithTexts(m_task, QStringLiteral("Criar tarefa quando não responder"),
         QStringLiteral("Esgotadas as cobranças, abre uma tarefa para a equipe procurar o paciente.")));
     column->addWidget(m_followUpBlock);
     connect(m_followUp, &AppSwitch::toggled, m_followUpBlock, &QWidget::setVisible);

@@ -33,7 +33,6 @@ private:
     QCoro::Task<> load();
     QCoro::Task<> save();
     QWidget* buildForm();
-    QWidget* switchRow(AppSwitch* toggle, const QString& title, const QString& subtitle);
     void offerInstances(const JsonList& instances);
     void manageWhatsApp();
     void redraw();

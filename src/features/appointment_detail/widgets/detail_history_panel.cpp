@@ -97,7 +97,10 @@ void DetailHistoryPanel::rebuild()
     } else if (m_history->isEmpty()) {
         auto* empty = makeWrappedLabel(QStringLiteral("Nenhum agendamento encontrado"), m_body, "muted");
         empty->setObjectName(QStringLiteral("appointmentDetailHistoryEmpty"));
-        m_bodyLayout->addWidget(empty, 0, Qt::AlignCenter);
+        // The text centres inside a label as wide as the column: a wrapped label given an alignment in the
+        // layout keeps its narrow first guess and cuts its lines.
+        empty->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        m_bodyLayout->addWidget(empty);
         empty->show();
     } else {
         for (const QJsonObject& appointment : *m_history) {

@@ -25,6 +25,7 @@
 #include "features/clinical_history/widgets/procedure_categories_manage.h"
 #include "features/clinical_history/widgets/record_deletion.h"
 #include "features/clinical_history/widgets/record_edit_dialog.h"
+#include "features/clinical_history/widgets/record_tab_filters.h"
 #include "features/clinical_history/widgets/record_versions_dialog.h"
 #include "features/clinical_history/widgets/record_view_dialog.h"
 #include "features/clinical_history/widgets/same_title_origin.h"
@@ -176,13 +177,8 @@ void ClinicalHistoryPanel::buildFilters()
         m_filter.authorIds = historyTextsOf(values);
         refresh();
     });
-    // The chip resolves presets on the computer's day; the clinic's day is the one that counts.
     connect(m_period, &PeriodFilter::selectionChanged, this, [this](const PeriodSelection& chosen) {
-        const PeriodSelection period
-            = chosen.preset == u"custom" ? chosen : PeriodFilter::resolve(chosen.preset, m_clock.now().date());
-        m_filter.periodPreset = period.preset;
-        m_filter.start = period.start.isValid() ? std::optional(period.start) : std::nullopt;
-        m_filter.end = period.end.isValid() ? std::optional(period.end) : std::nullopt;
+        applyChipPeriod(m_filter, chosen, m_clock.now().date());
         refresh();
     });
     connect(m_filterBar, &FilterBar::searchTextChanged, this, [this](const QString& text) {
@@ -389,9 +385,7 @@ void ClinicalHistoryPanel::focusEntry(const QString& key)
 void ClinicalHistoryPanel::clearFilters()
 {
     m_filter.clear();
-    const QSignalBlocker quiet(m_filterBar->searchField());
-    m_filterBar->searchField()->clear();
-    m_filterBar->setFilters({});
+    resetRecordFilterBar(m_filterBar);
     buildFilters();
     refresh();
 }
@@ -399,32 +393,20 @@ void ClinicalHistoryPanel::clearFilters()
 // Once per page, after the first load: the user's saved defaults for this tab.
 void ClinicalHistoryPanel::applySavedDefaults()
 {
-    if (m_savedDefaultsAsked || !m_record.state->hasLoaded())
-        return;
-    m_savedDefaultsAsked = true;
-    m_savedDefaultsPending = true;
-    const QString userId
-        = jsonIdAsString(readProvider(authProvider).user().value_or(QJsonObject()).value(u"id")).value_or(QString());
-    whileAlive(
-        this, readProvider(medicalRecordApiProvider).getRecordFilterPreferences(),
-        [this, userId](const QJsonObject& filters) {
-            m_savedDefaultsPending = false;
-            const QJsonValue saved = filters.value(u"historico");
-            if (!saved.isObject())
-                return;
-            const QJsonObject history = saved.toObject();
-            const QString subTab = readText(history, u"sub_tab");
-            if (!subTab.isEmpty())
-                m_filter.subTab = subTab;
-            const QStringList types = readTexts(history, u"record_types");
-            if (!types.isEmpty())
-                m_filter.recordTypes = types;
-            if (readBool(history, u"only_mine") && !userId.trimmed().isEmpty())
-                m_filter.authorIds = { userId.trimmed() };
-            refresh();
-        },
-        // Without them the tab keeps its first filters; nothing to tell the user.
-        [this](const std::exception_ptr&) { m_savedDefaultsPending = false; });
+    m_savedDefaults.askOnce(this, m_record.state->hasLoaded(), [this](const QJsonObject& history) {
+        const QString subTab = readText(history, u"sub_tab");
+        if (!subTab.isEmpty())
+            m_filter.subTab = subTab;
+        const QStringList types = readTexts(history, u"record_types");
+        if (!types.isEmpty())
+            m_filter.recordTypes = types;
+        const QString userId = jsonIdAsString(readProvider(authProvider).user().value_or(QJsonObject()).value(u"id"))
+                                   .value_or(QString())
+                                   .trimmed();
+        if (readBool(history, u"only_mine") && !userId.isEmpty())
+            m_filter.authorIds = { userId };
+        refresh();
+    });
 }
 
 void ClinicalHistoryPanel::downloadHistoryPdf()

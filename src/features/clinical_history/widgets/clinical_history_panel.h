@@ -2,6 +2,7 @@
 
 #include "features/clinical_history/models/history_filter.h"
 #include "features/clinical_history/models/procedure_catalog.h"
+#include "features/clinical_history/widgets/record_tab_filters.h"
 #include "features/medical_records/medical_record_slots.h"
 #include "features/medical_records/medical_record_state.h"
 
@@ -43,7 +44,7 @@ public:
     RecordViewDialog* openViewer() const { return m_viewer; }
     HistoryTimelineList* timeline() const { return m_timeline; }
     // The user's saved defaults were asked for and have not answered yet.
-    bool awaitsSavedDefaults() const { return m_savedDefaultsPending; }
+    bool awaitsSavedDefaults() const { return m_savedDefaults.isPending(); }
 
 private:
     void buildFilters();
@@ -78,8 +79,7 @@ private:
     QList<HistoryEntry> m_visible;
     // The sources as last drawn.
     MedicalRecordSources m_drawn;
-    bool m_savedDefaultsAsked = false;
-    bool m_savedDefaultsPending = false;
+    SavedRecordFilters m_savedDefaults { QStringLiteral("historico") };
     PageHeader* m_header;
     QWidget* m_subTabs;
     FilterBar* m_filterBar;

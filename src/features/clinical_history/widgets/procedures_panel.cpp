@@ -23,6 +23,7 @@
 #include "features/clinical_history/widgets/procedure_edit_dialog.h"
 #include "features/clinical_history/widgets/procedure_row_delegate.h"
 #include "features/clinical_history/widgets/record_deletion.h"
+#include "features/clinical_history/widgets/record_tab_filters.h"
 #include "features/clinical_history/widgets/record_view_dialog.h"
 #include "features/medical_records/medical_record_state.h"
 
@@ -126,27 +127,14 @@ void ProceduresPanel::catalogChanged() { refresh(); }
 // Once per page, after the first load: the user's saved defaults for this tab.
 void ProceduresPanel::applySavedDefaults()
 {
-    if (m_savedDefaultsAsked || !m_record.state->hasLoaded())
-        return;
-    m_savedDefaultsAsked = true;
-    m_savedDefaultsPending = true;
-    whileAlive(
-        this, readProvider(medicalRecordApiProvider).getRecordFilterPreferences(),
-        [this](const QJsonObject& filters) {
-            m_savedDefaultsPending = false;
-            const QJsonValue saved = filters.value(u"procedimentos");
-            if (!saved.isObject())
-                return;
-            const QString userName
-                = readProvider(authProvider).user().value_or(QJsonObject()).value(u"name").toString();
-            applySavedProcedureDefaults(m_filter, saved.toObject(), m_clock.now().date(), userName);
-            // The period chip shows the chosen period only when built with it.
-            m_filterBar->setFilters({});
-            buildFilters();
-            refresh();
-        },
-        // Without them the tab keeps its first filters; nothing to tell the user.
-        [this](const std::exception_ptr&) { m_savedDefaultsPending = false; });
+    m_savedDefaults.askOnce(this, m_record.state->hasLoaded(), [this](const QJsonObject& saved) {
+        const QString userName = readProvider(authProvider).user().value_or(QJsonObject()).value(u"name").toString();
+        applySavedProcedureDefaults(m_filter, saved, m_clock.now().date(), userName);
+        // The period chip shows the chosen period only when built with it.
+        m_filterBar->setFilters({});
+        buildFilters();
+        refresh();
+    });
 }
 
 void ProceduresPanel::buildFilters()
@@ -187,13 +175,8 @@ void ProceduresPanel::buildFilters()
         m_filter.professional = value.toString();
         refreshList();
     });
-    // The chip resolves presets on the computer's day; the clinic's day is the one that counts.
     connect(m_period, &PeriodFilter::selectionChanged, this, [this](const PeriodSelection& chosen) {
-        const PeriodSelection period
-            = chosen.preset == u"custom" ? chosen : PeriodFilter::resolve(chosen.preset, m_clock.now().date());
-        m_filter.periodPreset = period.preset;
-        m_filter.start = period.start.isValid() ? std::optional(period.start) : std::nullopt;
-        m_filter.end = period.end.isValid() ? std::optional(period.end) : std::nullopt;
+        applyChipPeriod(m_filter, chosen, m_clock.now().date());
         refreshList();
     });
     connect(m_filterBar, &FilterBar::searchTextChanged, this, [this](const QString& text) {
@@ -207,9 +190,7 @@ void ProceduresPanel::buildFilters()
 void ProceduresPanel::clearFilters()
 {
     m_filter = ProcedureFilter();
-    const QSignalBlocker quiet(m_filterBar->searchField());
-    m_filterBar->searchField()->clear();
-    m_filterBar->setFilters({});
+    resetRecordFilterBar(m_filterBar);
     buildFilters();
     refresh();
 }

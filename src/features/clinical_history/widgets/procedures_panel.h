@@ -3,6 +3,7 @@
 #include "core/widgets/data/record_action.h"
 #include "features/clinical_history/models/procedure_catalog.h"
 #include "features/clinical_history/models/procedure_rows.h"
+#include "features/clinical_history/widgets/record_tab_filters.h"
 #include "features/medical_records/medical_record_slots.h"
 
 #include <QHash>
@@ -38,7 +39,7 @@ public:
     const JsonList& shownRows() const { return m_shown; }
     const ProcedureFilter& filter() const { return m_filter; }
     // The user's saved defaults were asked for and have not answered yet.
-    bool awaitsSavedDefaults() const { return m_savedDefaultsPending; }
+    bool awaitsSavedDefaults() const { return m_savedDefaults.isPending(); }
     PageHeader* header() const { return m_header; }
     QListView* list() const { return m_list; }
     ProcedureRowDelegate* rowDelegate() const { return m_rows; }
@@ -94,8 +95,7 @@ private:
     // Where the opened row was scrolled to, while the user has not scrolled since: a later layout at another
     // width moves the row, so it is placed again.
     std::optional<int> m_openedScroll;
-    bool m_savedDefaultsAsked = false;
-    bool m_savedDefaultsPending = false;
+    SavedRecordFilters m_savedDefaults { QStringLiteral("procedimentos") };
 };
 
 } // namespace oravela

@@ -8,6 +8,7 @@
 #include "core/time/period_selection.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/fields/app_switch_row.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/app_tab_chip.h"
@@ -156,7 +157,7 @@ QWidget* MedicalRecordFiltersTab::buildHistorySection()
         chipRow(record_filter_defaults::categories(), m_categories, QStringLiteral("historyCategory_"), section));
     m_onlyMine = new AppSwitch(section);
     m_onlyMine->setObjectName(QStringLiteral("historyOnlyMine"));
-    column->addWidget(switchRow(m_onlyMine, QStringLiteral("Mostrar só os meus registros"),
+    column->addWidget(makeSwitchWithTexts(m_onlyMine, QStringLiteral("Mostrar só os meus registros"),
         QStringLiteral("Abre o Histórico já filtrado no que você mesmo lançou."), section));
     for (auto it = m_subTabs.cbegin(); it != m_subTabs.cend(); ++it) {
         connect(it.value(), &QAbstractButton::clicked, this, [this, key = it.key()] {
@@ -246,7 +247,7 @@ QWidget* MedicalRecordFiltersTab::buildProceduresSection()
     });
     m_onlyMyProcedures = new AppSwitch(section);
     m_onlyMyProcedures->setObjectName(QStringLiteral("proceduresOnlyMine"));
-    column->addWidget(switchRow(m_onlyMyProcedures, QStringLiteral("Mostrar só os meus procedimentos"),
+    column->addWidget(makeSwitchWithTexts(m_onlyMyProcedures, QStringLiteral("Mostrar só os meus procedimentos"),
         QStringLiteral("Abre a aba já filtrada no que você mesmo executou."), section));
     connect(m_onlyMyProcedures, &AppSwitch::toggled, this, [this](bool on) { m_procedures.onlyMine = on; });
     form()->addWidget(section);

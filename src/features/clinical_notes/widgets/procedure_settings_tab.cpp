@@ -4,6 +4,7 @@
 #include "core/state/provider_scope.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/fields/app_switch_row.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +23,7 @@ ProcedureSettingsTab::ProcedureSettingsTab(QWidget* parent)
 {
     setObjectName(QStringLiteral("procedureSettingsTab"));
     m_enabled->setObjectName(QStringLiteral("executionGuideEnabled"));
-    form()->addWidget(switchRow(m_enabled, QStringLiteral("Enviar guia de execução para assinatura"),
+    form()->addWidget(makeSwitchWithTexts(m_enabled, QStringLiteral("Enviar guia de execução para assinatura"),
         QStringLiteral("Toda execução nova gera a guia em PDF e já envia para o paciente assinar, sem precisar "
                        "marcar nada na hora de concluir."),
         this));

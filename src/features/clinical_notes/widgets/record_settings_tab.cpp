@@ -124,26 +124,6 @@ void RecordSettingsTab::redraw()
     m_save->setVisible(!m_saveLabel.isEmpty());
 }
 
-QWidget* RecordSettingsTab::switchRow(AppSwitch* toggle, const QString& title, const QString& subtitle, QWidget* parent)
-{
-    auto* row = new QWidget(parent);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    auto* texts = new QVBoxLayout;
-    auto* heading = new QLabel(title, row);
-    heading->setTextFormat(Qt::PlainText);
-    heading->setWordWrap(true);
-    texts->addWidget(heading);
-    auto* detail = new QLabel(subtitle, row);
-    detail->setTextFormat(Qt::PlainText);
-    detail->setWordWrap(true);
-    detail->setProperty("textRole", QStringLiteral("muted"));
-    texts->addWidget(detail);
-    line->addLayout(texts, 1);
-    line->addWidget(toggle, 0, Qt::AlignTop);
-    return row;
-}
-
 QPushButton* RecordSettingsTab::variableButton(
     QPlainTextEdit* field, const QList<std::pair<QString, QString>>& variables)
 {

@@ -43,8 +43,6 @@ protected:
     void load();
     // The save button's words for what the tab shows now, or no button at all (empty).
     void setSaveLabel(const QString& label);
-    // A title and its muted detail beside a switch.
-    static QWidget* switchRow(AppSwitch* toggle, const QString& title, const QString& subtitle, QWidget* parent);
     // A button that puts a variable's token where the cursor is (at the end without one).
     QPushButton* variableButton(QPlainTextEdit* field, const QList<std::pair<QString, QString>>& variables);
 

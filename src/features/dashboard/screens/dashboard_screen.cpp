@@ -24,6 +24,7 @@
 #include "features/agenda/appointment_action_host.h"
 #include "features/dashboard/models/dashboard_card_id.h"
 #include "features/dashboard/models/dashboard_overview_rules.h"
+#include "features/dashboard/models/whats_new_seen.h"
 #include "features/dashboard/services/dashboard_layout_notifier.h"
 #include "features/dashboard/widgets/campaign_banners.h"
 #include "features/dashboard/widgets/dashboard_alerts_card.h"
@@ -106,7 +107,7 @@ void DashboardScreen::buildHeader()
     m_whatsNewButton->setBadgeColor(dashboardGold());
     connect(m_whatsNewButton, &QAbstractButton::clicked, this, [this] {
         if (m_state.value())
-            DashboardWhatsNewDialog::show(this, whatsNewCampaigns(m_state.value()->campaigns));
+            showWhatsNew(whatsNewCampaigns(m_state.value()->campaigns));
     });
     m_editButton = new AppIconButton(AppIconKind::tune, QStringLiteral("Personalizar"));
     m_editButton->setObjectName(QStringLiteral("dashboardEdit"));
@@ -158,10 +159,24 @@ void DashboardScreen::maybeShowWhatsNew()
     if (m_whatsNewShown || !m_state.hasValue())
         return;
     const JsonList campaigns = whatsNewCampaigns(m_state.value()->campaigns);
-    if (campaigns.isEmpty())
+    const QJsonValue seen
+        = readProvider(preferencesProvider).value(WhatsNewSeen::key(readProvider(authProvider).user()));
+    if (campaigns.isEmpty() || !WhatsNewSeen::hasNew(campaigns, seen))
         return;
     m_whatsNewShown = true;
-    afterNextFrame(this, [this, campaigns] { DashboardWhatsNewDialog::show(this, campaigns); });
+    afterNextFrame(this, [this, campaigns] { showWhatsNew(campaigns); });
+}
+
+void DashboardScreen::showWhatsNew(const JsonList& campaigns)
+{
+    whileAlive(this, DashboardWhatsNewDialog::show(this, campaigns), [campaigns](bool understood) {
+        if (!understood)
+            return;
+        Preferences& preferences = readProvider(preferencesProvider);
+        const QString key = WhatsNewSeen::key(readProvider(authProvider).user());
+        // What cannot be written to disk still holds for this run.
+        static_cast<void>(preferences.setValue(key, WhatsNewSeen::withSeen(preferences.value(key), campaigns)));
+    });
 }
 
 void DashboardScreen::navigate(const QString& route) { readProvider(appRouterProvider).go(route); }

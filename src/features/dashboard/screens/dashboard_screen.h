@@ -41,6 +41,7 @@ private:
     void onLoaded(std::exception_ptr error);
     void reloadAlerts();
     void maybeShowWhatsNew();
+    void showWhatsNew(const JsonList& campaigns);
     void navigate(const QString& route);
     void skipGettingStarted(const QString& key);
     QWidget* buildCard(const QString& id, bool fillHeight, QWidget* parent);

@@ -170,10 +170,11 @@ DashboardWhatsNewDialog::DashboardWhatsNewDialog(QWidget* context, const JsonLis
     layout->addLayout(buttons);
 }
 
-QCoro::Task<> DashboardWhatsNewDialog::show(QWidget* context, JsonList campaigns)
+QCoro::Task<bool> DashboardWhatsNewDialog::show(QWidget* context, JsonList campaigns)
 {
     auto task = runAppDialog(new DashboardWhatsNewDialog(context, campaigns), QString::fromLatin1(dialogKey));
-    co_await std::move(task);
+    const std::optional<QVariant> answer = co_await std::move(task);
+    co_return answer && answer->toBool();
 }
 
 } // namespace oravela

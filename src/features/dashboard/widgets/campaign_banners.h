@@ -27,7 +27,7 @@ private:
 };
 
 // The dashboard's news campaigns in one dialog (not the update module's changelog): each can be dismissed
-// or followed; closing dismisses nothing.
+// or followed; closing dismisses nothing, and "Entendi" tells the caller they were seen.
 class DashboardWhatsNewDialog final : public AppDialog
 {
     Q_OBJECT
@@ -37,7 +37,8 @@ public:
 
     DashboardWhatsNewDialog(QWidget* context, const JsonList& campaigns);
 
-    static QCoro::Task<> show(QWidget* context, JsonList campaigns);
+    // Answers true when the user acknowledged the news with "Entendi".
+    static QCoro::Task<bool> show(QWidget* context, JsonList campaigns);
 };
 
 // Tells the service a campaign was dismissed, without waiting; a failure is ignored.

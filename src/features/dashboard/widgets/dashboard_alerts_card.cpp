@@ -67,14 +67,9 @@ DashboardAlertsCard::DashboardAlertsCard(DashboardAlertsInputs inputs, QWidget* 
     , m_inputs(std::move(inputs))
 {
     setObjectName(QStringLiteral("dashboardAlertsCard"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    AppSurfaceCard* card = makeDashboardCard(this);
-    outer->addWidget(card);
-    auto* content = new QWidget(card);
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    const DashboardCardFrame frame = fillWithDashboardCard(this);
+    QWidget* content = frame.content;
+    QVBoxLayout* layout = frame.column;
     layout->addWidget(buildHeader(content));
     m_chips = buildSectorChips(content);
     if (m_chips)
@@ -83,17 +78,8 @@ DashboardAlertsCard::DashboardAlertsCard(DashboardAlertsInputs inputs, QWidget* 
     m_rowsLayout = new QVBoxLayout(m_rows);
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(8);
-    if (m_inputs.fillHeight) {
-        auto* scroll = new QScrollArea(content);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setWidget(m_rows);
-        layout->addWidget(scroll, 1);
-    } else {
-        m_rows->setParent(content);
-        layout->addWidget(m_rows);
-    }
-    card->setContent(content);
+    addDashboardRows(frame, m_rows, m_inputs.fillHeight);
+    frame.card->setContent(content);
     rebuildRows();
 }
 

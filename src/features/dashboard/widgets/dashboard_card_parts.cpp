@@ -6,6 +6,8 @@
 #include "core/widgets/foundation/wrapped_label.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace oravela {
 
@@ -14,6 +16,34 @@ AppSurfaceCard* makeDashboardCard(QWidget* parent)
     auto* card = new AppSurfaceCard(parent);
     card->setPadding({ 16, 16, 16, 16 });
     return card;
+}
+
+DashboardCardFrame fillWithDashboardCard(QWidget* owner, int spacing)
+{
+    auto* outer = new QVBoxLayout(owner);
+    outer->setContentsMargins(0, 0, 0, 0);
+    DashboardCardFrame frame;
+    frame.card = makeDashboardCard(owner);
+    outer->addWidget(frame.card);
+    frame.content = new QWidget(frame.card);
+    frame.column = new QVBoxLayout(frame.content);
+    frame.column->setContentsMargins(0, 0, 0, 0);
+    frame.column->setSpacing(spacing);
+    return frame;
+}
+
+void addDashboardRows(const DashboardCardFrame& frame, QWidget* rows, bool fillHeight)
+{
+    if (!fillHeight) {
+        rows->setParent(frame.content);
+        frame.column->addWidget(rows);
+        return;
+    }
+    auto* scroll = new QScrollArea(frame.content);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(rows);
+    frame.column->addWidget(scroll, 1);
 }
 
 QLabel* dashboardTitle(const QString& text, QWidget* parent)

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QLabel;
+class QVBoxLayout;
 class QWidget;
 
 namespace oravela {
@@ -12,6 +13,18 @@ class AppSurfaceCard;
 
 // The small pieces every dashboard card is made of.
 AppSurfaceCard* makeDashboardCard(QWidget* parent);
+// A dashboard card filling `owner`, and the column its content is built in (`spacing` apart); the caller
+// hands `content` to the card with setContent once it is built.
+struct DashboardCardFrame
+{
+    AppSurfaceCard* card = nullptr;
+    QWidget* content = nullptr;
+    QVBoxLayout* column = nullptr;
+};
+DashboardCardFrame fillWithDashboardCard(QWidget* owner, int spacing = 12);
+// Puts `rows` at the end of the frame's column: in a scroll area taking the rest of a card that fills its
+// cell's height, else as they are.
+void addDashboardRows(const DashboardCardFrame& frame, QWidget* rows, bool fillHeight);
 QLabel* dashboardTitle(const QString& text, QWidget* parent);
 QLabel* dashboardMuted(const QString& text, QWidget* parent);
 QLabel* dashboardIcon(const QString& iconName, const QColor& color, int size, QWidget* parent);

@@ -44,14 +44,9 @@ DashboardChartCard::DashboardChartCard(
     , m_period(m_definition.defaultPeriod)
 {
     setObjectName(QStringLiteral("dashboardChart_") + m_cardId);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    AppSurfaceCard* card = makeDashboardCard(this);
-    outer->addWidget(card);
-    auto* content = new QWidget(card);
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(20);
+    const DashboardCardFrame frame = fillWithDashboardCard(this, 20);
+    QWidget* content = frame.content;
+    QVBoxLayout* layout = frame.column;
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
     auto* titles = new QVBoxLayout;
@@ -69,7 +64,7 @@ DashboardChartCard::DashboardChartCard(
     m_chartLayout = new QVBoxLayout(m_chartHost);
     m_chartLayout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_chartHost);
-    card->setContent(content);
+    frame.card->setContent(content);
     refreshOptions();
     connect(m_selector, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
         if (value.isValid())

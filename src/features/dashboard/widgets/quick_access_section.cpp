@@ -100,14 +100,9 @@ QuickAccessSection::QuickAccessSection(
     , m_navigate(std::move(navigate))
 {
     setObjectName(QStringLiteral("quickAccessSection"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    AppSurfaceCard* card = makeDashboardCard(this);
-    outer->addWidget(card);
-    auto* content = new QWidget(card);
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    const DashboardCardFrame frame = fillWithDashboardCard(this);
+    QWidget* content = frame.content;
+    QVBoxLayout* layout = frame.column;
     auto* header = new QHBoxLayout;
     header->addWidget(dashboardTitle(QString::fromUtf8("Acesso rápido"), content), 1);
     auto* edit
@@ -120,7 +115,7 @@ QuickAccessSection::QuickAccessSection(
     auto* flow = new FlowLayout(m_shortcuts, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_shortcuts);
-    card->setContent(content);
+    frame.card->setContent(content);
     connect(&readProvider(quickAccessProvider), &Notifier::changed, this, &QuickAccessSection::rebuild);
     rebuild();
 }

@@ -28,11 +28,11 @@ QCoro::Task<QJsonObject> requestsExecuteExtra(QJsonObject extra, QString mainSer
     co_return co_await std::move(post);
 }
 
-// After a failed execution the added service goes back to being scheduled; answers whether it did.
-QCoro::Task<bool> requestsRestoreScheduled(QString id)
+// After a failed execution the appointment goes back to `status`; answers whether it did.
+QCoro::Task<bool> requestsRestoreStatus(QString id, QString status)
 {
     try {
-        auto update = readProvider(appointmentApiProvider).updateAppointment(id, { { "status", "scheduled" } });
+        auto update = readProvider(appointmentApiProvider).updateAppointment(id, { { "status", status } });
         co_await std::move(update);
         co_return true;
     } catch (...) {
@@ -53,16 +53,45 @@ bool isAlreadyExecutedError(std::exception_ptr error)
     }
 }
 
-QCoro::Task<QJsonObject> postExecution(QString appointmentId, QString status, QJsonObject body, QJsonObject statusExtra)
+QCoro::Task<ExecutionPosting> postExecution(
+    QString appointmentId, QString status, QJsonObject body, QJsonObject statusExtra)
 {
     AppointmentApi& api = readProvider(appointmentApiProvider);
-    if (status != u"in_progress" && status != u"completed") {
-        statusExtra.insert("status", QStringLiteral("in_progress"));
-        auto update = api.updateAppointment(appointmentId, statusExtra);
-        co_await std::move(update);
+    ExecutionPosting posting;
+    const bool moves = status != u"in_progress" && status != u"completed";
+    try {
+        if (moves) {
+            statusExtra.insert("status", QStringLiteral("in_progress"));
+            auto update = api.updateAppointment(appointmentId, statusExtra);
+            co_await std::move(update);
+        }
+    } catch (...) {
+        posting.failure = std::current_exception();
+        co_return posting;
     }
-    auto post = api.executeAppointment(appointmentId, body);
-    co_return co_await std::move(post);
+    try {
+        auto post = api.executeAppointment(appointmentId, body);
+        posting.reply = co_await std::move(post);
+        co_return posting;
+    } catch (...) {
+        posting.failure = std::current_exception();
+    }
+    if (moves && !isOutcomeUnknown(posting.failure)) {
+        auto restore = requestsRestoreStatus(appointmentId, status.isEmpty() ? QStringLiteral("scheduled") : status);
+        posting.leftInProgress = !co_await std::move(restore);
+    }
+    co_return posting;
+}
+
+QString executionFailureText(const ExecutionPosting& posting)
+{
+    QString text = isAlreadyExecutedError(posting.failure)
+        ? QStringLiteral("Este atendimento já foi executado. O que foi preenchido aqui não foi gravado: copie o que "
+                         "precisar antes de fechar.")
+        : errorNotice(QStringLiteral("Erro ao executar"), posting.failure);
+    if (posting.leftInProgress)
+        text += QStringLiteral(" O agendamento ficou \"Em atendimento\": ajuste o status na agenda.");
+    return text;
 }
 
 QCoro::Task<std::optional<QJsonArray>> compositionSupplies(QString appointmentId)
@@ -113,7 +142,7 @@ QCoro::Task<QStringList> executeVisitExtras(
             continue;
         bool scheduled = !started;
         if (started) {
-            auto restore = requestsRestoreScheduled(id);
+            auto restore = requestsRestoreStatus(id, QStringLiteral("scheduled"));
             scheduled = co_await std::move(restore);
         }
         notices.append(requestsQuoted(service)

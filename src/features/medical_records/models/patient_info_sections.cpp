@@ -2,6 +2,7 @@
 
 #include "core/time/service_instant.h"
 #include "core/utils/age_text.h"
+#include "core/utils/gender_text.h"
 
 #include <QJsonArray>
 #include <QStringList>
@@ -97,7 +98,9 @@ QList<PatientInfoSection> patientInfoSections(const QJsonObject& patient, const 
     addPatientInfoRow(sections[0].rows, QStringLiteral("Nascimento"), patientBirthInfo(patient, today));
     addPatientInfoRow(sections[0].rows, QStringLiteral("CPF"), text(u"document"));
     addPatientInfoRow(sections[0].rows, QStringLiteral("RG"), text(u"rg"));
-    addPatientInfoRow(sections[0].rows, QStringLiteral("Sexo"), text(u"gender"));
+    const std::optional<QString> gender = text(u"gender");
+    addPatientInfoRow(
+        sections[0].rows, QStringLiteral("Sexo"), gender ? std::optional(genderLabel(*gender)) : std::nullopt);
     addPatientInfoRow(sections[0].rows, QStringLiteral("Nome da mãe"), text(u"mother_name"));
     sections[1].title = QStringLiteral("Contato");
     addPatientInfoRow(sections[1].rows, QStringLiteral("Telefone"), text(u"phone"));

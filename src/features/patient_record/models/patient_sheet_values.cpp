@@ -19,19 +19,6 @@ QString patientSheetPhone(const QJsonObject& patient, const char* numberKey, con
     return code + u' ' + number;
 }
 
-// The several spellings the register has held for a gender, reduced to one key.
-QString patientSheetGenderKey(const QString& gender)
-{
-    const QString text = gender.trimmed().toLower();
-    if (text == u"female" || text == u"f" || text == u"feminino")
-        return QStringLiteral("female");
-    if (text == u"male" || text == u"m" || text == u"masculino")
-        return QStringLiteral("male");
-    if (text == u"other" || text == u"outro")
-        return QStringLiteral("other");
-    return gender;
-}
-
 QString patientSheetCustomText(const QString& type, const QJsonValue& value)
 {
     if (type == u"boolean")
@@ -65,18 +52,6 @@ QString patientWhatsappText(const QJsonObject& patient)
     if (patient.value(u"whatsapp_same_as_phone").toBool(false))
         return patientPhoneText(patient);
     return patientSheetPhone(patient, "whatsapp", "whatsapp_country_code");
-}
-
-QString patientGenderLabel(const QString& gender)
-{
-    const QString key = patientSheetGenderKey(gender);
-    if (key == u"female")
-        return QStringLiteral("Feminino");
-    if (key == u"male")
-        return QStringLiteral("Masculino");
-    if (key == u"other")
-        return QStringLiteral("Outro");
-    return gender;
 }
 
 QList<PatientSheetField> patientCustomSheetFields(const QJsonObject& patient, const JsonList& definitions)

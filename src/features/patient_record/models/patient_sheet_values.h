@@ -32,7 +32,6 @@ QString patientPiiDisplayValue(const QJsonObject& patient, const QString& key, c
 // "+55 (11) 9…" with the stored country code, or empty without a phone.
 QString patientPhoneText(const QJsonObject& patient);
 QString patientWhatsappText(const QJsonObject& patient);
-QString patientGenderLabel(const QString& gender);
 // The clinic's custom fields that have an answer for this patient, in the order of the definitions.
 QList<PatientSheetField> patientCustomSheetFields(const QJsonObject& patient, const JsonList& definitions);
 // Width of a box spanning `span` of `columns` columns in `width`, with 12 px gaps.

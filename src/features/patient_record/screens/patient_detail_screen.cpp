@@ -329,28 +329,24 @@ void PatientDetailScreen::redraw()
             ? QString()
             : QStringLiteral("Prontuário nº ") + recordNumber.toVariant().toString());
     m_header->setLeading(PatientAvatar::fromMap(p, 18, true));
-    const QString status = patientRecordStatus(p);
-    auto* badge = new StatusBadge(status, patientStatusTone(status));
-    badge->setObjectName(QStringLiteral("patientStatusBadge"));
+    // Until the patient is read, no status is known and nothing can be done with it but leave or reload.
+    StatusBadge* badge = nullptr;
+    if (!loading) {
+        const QString status = patientRecordStatus(p);
+        badge = new StatusBadge(status, patientStatusTone(status));
+        badge->setObjectName(QStringLiteral("patientStatusBadge"));
+    }
     m_header->setTrailing(badge);
 
     auto* back = new AppIconButton(AppIconKind::chevronLeft, QStringLiteral("Voltar para pacientes"));
     connect(back, &AppIconButton::clicked, this, &PatientDetailScreen::goBack);
-    const QString base = QStringLiteral("/pacientes/") + encodePathSegment(m_id);
-    auto* edit = new AppCreateButton(QStringLiteral("Editar"), AppIconKind::tune, AppCreateButtonStyle::primary, true);
-    connect(edit, &AppCreateButton::clicked, this, [this, base] { go(base + QStringLiteral("/editar")); });
-    auto* record
-        = new AppCreateButton(QStringLiteral("Prontuário"), AppIconKind::copy, AppCreateButtonStyle::tonal, true);
-    connect(
-        record, &AppCreateButton::clicked, this, [this, base] { go(base + QStringLiteral("/prontuario?de=ficha")); });
-    m_menuButton = new AppIconButton(AppIconKind::expandMore, QStringLiteral("Mais ações"));
-    connect(m_menuButton, &AppIconButton::clicked, this, &PatientDetailScreen::openMenu);
+    QList<QWidget*> actions { back };
+    m_menuButton = nullptr;
+    if (!loading)
+        actions << patientActions(name);
     m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
     m_refresh->setEnabled(!(m_state.isLoading() && loading));
     connect(m_refresh, &AppIconButton::clicked, this, &PatientDetailScreen::load);
-    QList<QWidget*> actions { back, edit, record, m_menuButton };
-    if (!loading)
-        actions.append(new PatientReminderGroupAction(m_id, name));
     actions.append(m_refresh);
     m_header->setActions(actions);
 
@@ -361,6 +357,20 @@ void PatientDetailScreen::redraw()
         if (m_timeline)
             m_timeline->setEvents(m_state.value()->timeline);
     }
+}
+
+QList<QWidget*> PatientDetailScreen::patientActions(const QString& name)
+{
+    const QString base = QStringLiteral("/pacientes/") + encodePathSegment(m_id);
+    auto* edit = new AppCreateButton(QStringLiteral("Editar"), AppIconKind::tune, AppCreateButtonStyle::primary, true);
+    connect(edit, &AppCreateButton::clicked, this, [this, base] { go(base + QStringLiteral("/editar")); });
+    auto* record
+        = new AppCreateButton(QStringLiteral("Prontuário"), AppIconKind::copy, AppCreateButtonStyle::tonal, true);
+    connect(
+        record, &AppCreateButton::clicked, this, [this, base] { go(base + QStringLiteral("/prontuario?de=ficha")); });
+    m_menuButton = new AppIconButton(AppIconKind::expandMore, QStringLiteral("Mais ações"));
+    connect(m_menuButton, &AppIconButton::clicked, this, &PatientDetailScreen::openMenu);
+    return { edit, record, m_menuButton, new PatientReminderGroupAction(m_id, name) };
 }
 
 void PatientDetailScreen::redrawNotices()
@@ -435,6 +445,8 @@ void PatientDetailScreen::decidePendingDeletion(bool approve)
 
 void PatientDetailScreen::openMenu()
 {
+    if (!m_menuButton)
+        return;
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("patientRecordMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);

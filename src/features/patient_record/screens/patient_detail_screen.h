@@ -48,6 +48,8 @@ private:
     void build();
     void redraw();
     void redrawNotices();
+    // What the header offers for a patient once read: edit, record, more actions, reminder group.
+    QList<QWidget*> patientActions(const QString& name);
     void redrawTabLabels();
     void showTab(int index);
     QWidget* buildPanel(int index);

@@ -2,6 +2,7 @@
 
 #include "core/time/service_instant.h"
 #include "core/utils/app_masks.h"
+#include "core/utils/gender_text.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -85,18 +86,6 @@ std::optional<QDate> parsePatientBirthDate(const QString& text)
         return std::nullopt;
     const QDate date(digits.mid(4, 4).toInt(), digits.mid(2, 2).toInt(), digits.left(2).toInt());
     return date.isValid() ? std::optional(date) : std::nullopt;
-}
-
-std::optional<QString> normalizeGender(const QString& text)
-{
-    const QString code = text.trimmed().toLower();
-    if (code == u"female" || code == u"f" || code == u"feminino")
-        return QStringLiteral("female");
-    if (code == u"male" || code == u"m" || code == u"masculino")
-        return QStringLiteral("male");
-    if (code == u"other" || code == u"o" || code == u"outro")
-        return QStringLiteral("other");
-    return std::nullopt;
 }
 
 QString maskDigits(const QString& text, const QString& pattern)
@@ -280,7 +269,7 @@ PatientFormValues patientFormValuesFromRecord(const QJsonObject& patient, const 
     v.medicationsInUse = readText(patient, u"medications_in_use");
     v.importantNotes = readText(patient, u"important_notes");
     v.aiAllowed = readBool(patient, u"ai_assistants_enabled", true);
-    v.gender = normalizeGender(readText(patient, u"gender"));
+    v.gender = genderKey(readText(patient, u"gender"));
     v.howFound = jsonIdAsString(patient.value(u"how_found"));
     v.status = readText(patient, u"status", QStringLiteral("Ativo"));
     v.sameWhatsapp = readBool(patient, u"whatsapp_same_as_phone", false);

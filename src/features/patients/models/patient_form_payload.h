@@ -13,8 +13,6 @@ namespace oravela {
 
 // Eight digits of a typed date read as day, month, year; none when they are not eight or no real date.
 std::optional<QDate> parsePatientBirthDate(const QString& text);
-// "female", "male" or "other" from the codes and words the service may hold; none for anything else.
-std::optional<QString> normalizeGender(const QString& text);
 // The digits of `text` laid into `pattern` ("0" for a digit), stopping where the digits run out.
 QString maskDigits(const QString& text, const QString& pattern);
 // True when how-found is the referral answer.

@@ -21,9 +21,11 @@
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_model.h"
+#include "core/widgets/data/table_header_cover.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/list_page_scaffold.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_chip_select.h"
@@ -32,6 +34,7 @@
 #include "features/patients/widgets/birthdays_dialog.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -113,20 +116,10 @@ PatientsScreen::~PatientsScreen() = default;
 
 void PatientsScreen::build()
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_scaffold = new PageScaffold(this);
-    m_scaffold->setObjectName(QStringLiteral("patientsScaffold"));
-    layout->addWidget(m_scaffold);
-    m_scaffold->setHeader(new PageHeader(QStringLiteral("Pacientes")));
+    m_scaffold = makeListPageScaffold(
+        this, QStringLiteral("patientsScaffold"), QStringLiteral("Pacientes"), [this] { m_state->load(); });
     m_scaffold->setToolbar(buildToolbar());
     m_scaffold->setContent(buildBody());
-    m_scaffold->setScrollable(false);
-    m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
-        m_state->load();
-        co_return;
-    });
-    connect(m_scaffold, &PageScaffold::retryRequested, m_state, &PatientsPageState::load);
 }
 
 QWidget* PatientsScreen::buildToolbar()
@@ -194,7 +187,7 @@ QWidget* PatientsScreen::buildBody()
     m_table->setServerSort(true);
     m_table->setMultiSelection(true);
     connectTable();
-    column->addWidget(buildSelectionBar(body));
+    buildSelectionBar();
     column->addWidget(m_table, 1);
     m_footer = buildFooter(body);
     column->addWidget(m_footer);
@@ -250,12 +243,14 @@ QWidget* PatientsScreen::buildFooter(QWidget* parent)
     return footer;
 }
 
-QWidget* PatientsScreen::buildSelectionBar(QWidget* parent)
+void PatientsScreen::buildSelectionBar()
 {
-    m_selectionBar = new QWidget(parent);
+    // Over the column titles: ticking a second row never pushes the rows under the pointer, and no band is
+    // kept free for the bar while nothing is picked.
+    m_selectionBar = makeTableHeaderCover(m_table->view()->horizontalHeader(), m_table);
     m_selectionBar->setObjectName(QStringLiteral("patientsSelectionBar"));
     auto* row = new QHBoxLayout(m_selectionBar);
-    row->setContentsMargins(0, 0, 0, 0);
+    row->setContentsMargins(16, 0, 16, 0);
     row->setSpacing(12);
     m_selectionLabel = new QLabel(m_selectionBar);
     m_bulkStatusButton = makeOutlinedButton(QStringLiteral("Alterar status"), m_selectionBar);
@@ -266,18 +261,12 @@ QWidget* PatientsScreen::buildSelectionBar(QWidget* parent)
     row->addStretch(1);
     connect(m_bulkStatusButton, &QPushButton::clicked, m_actions, &PatientsPageActions::changeSelectedStatus);
     connect(clear, &QPushButton::clicked, m_state, &PatientsPageState::clearSelection);
-    m_selectionBar->hide();
-    return m_selectionBar;
 }
 
 void PatientsScreen::updateSelectionBar()
 {
     const qsizetype count = m_state->selection().size();
-    // A single row is the one the user is on, not a choice of several. The bar's place stays taken while it is
-    // hidden, so ticking a second row never pushes the rows under the pointer.
-    QSizePolicy policy = m_selectionBar->sizePolicy();
-    policy.setRetainSizeWhenHidden(patientsCanUpdate());
-    m_selectionBar->setSizePolicy(policy);
+    // A single row is the one the user is on, not a choice of several.
     m_selectionBar->setVisible(count > 1 && patientsCanUpdate());
     m_selectionLabel->setText(QStringLiteral("%1 selecionados").arg(count));
     m_bulkStatusButton->setEnabled(!m_state->isChangingStatus());

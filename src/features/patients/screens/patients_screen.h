@@ -47,7 +47,7 @@ private:
     QWidget* buildBody();
     void connectTable();
     QWidget* buildFooter(QWidget* parent);
-    QWidget* buildSelectionBar(QWidget* parent);
+    void buildSelectionBar();
     void updateSelectionBar();
     void redraw();
     void rebuildHeaderActions();

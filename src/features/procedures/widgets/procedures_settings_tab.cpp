@@ -18,6 +18,7 @@
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/list_page_scaffold.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/page/page_status.h"
@@ -156,12 +157,7 @@ void ProceduresSettingsTab::build()
     connect(m_table, &DataTable::selectionChanged, this, &ProceduresSettingsTab::showSelection);
     column->addWidget(m_table, 1);
     m_scaffold->setContent(body);
-    m_scaffold->setScrollable(false);
-    m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
-        load();
-        co_return;
-    });
-    connect(m_scaffold, &PageScaffold::retryRequested, this, [this] { load(); });
+    setListPageReload(m_scaffold, [this] { load(); });
     redraw();
 }
 

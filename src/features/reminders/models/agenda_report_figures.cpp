@@ -77,6 +77,20 @@ int agendaFigure(const QJsonObject& summary, QStringView key)
     return int(*value);
 }
 
+std::optional<int> agendaCount(const QJsonObject& summary, QStringView key, std::optional<int> absentAs)
+{
+    const QJsonValue value = summary.value(key);
+    if (value.isUndefined())
+        return absentAs;
+    const auto whole = jsonWholePart(value);
+    // A fraction is no count either: 2.5 appointments were not read right.
+    if (!whole || double(*whole) != value.toDouble() || *whole < 0 || *whole > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(*whole);
+}
+
+QString agendaCountText(std::optional<int> count) { return count ? QString::number(*count) : QString::fromUtf8("—"); }
+
 QString agendaRateText(double rate)
 {
     const bool whole = std::floor(rate) == rate;

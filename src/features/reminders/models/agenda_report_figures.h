@@ -52,6 +52,11 @@ AgendaChartLines agendaChartLines(const QJsonArray& points);
 
 // Whole figures of the summary: cut toward zero, 0 when missing.
 int agendaFigure(const QJsonObject& summary, QStringView key);
+// A count of the summary: a whole number from 0 up; nothing when it cannot be read. A key the service left out
+// reads as `absentAs`.
+std::optional<int> agendaCount(const QJsonObject& summary, QStringView key, std::optional<int> absentAs = std::nullopt);
+// The count as shown: "—" when it is not known, never 0.
+QString agendaCountText(std::optional<int> count);
 // "12%", "12.5%".
 QString agendaRateText(double rate);
 // The period chip: "dd/MM/yy – dd/MM/yy".

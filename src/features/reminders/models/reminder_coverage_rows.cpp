@@ -50,33 +50,64 @@ QString coverageAnswerText(const QJsonObject& row)
     return {};
 }
 
-CoverageSummaryLines coverageSummaryLines(const QJsonObject& summary)
+namespace {
+
+QString coverageConsultas(int count) { return count == 1 ? QStringLiteral("consulta") : QStringLiteral("consultas"); }
+
+bool coverageListsAProblem(const QList<QJsonObject>& rows)
 {
-    const int total = agendaFigure(summary, u"total");
-    const int sent = agendaFigure(summary, u"sent");
-    const int missing = agendaFigure(summary, u"missing");
-    const int confirmed = agendaFigure(summary, u"confirmed");
-    CoverageSummaryLines lines;
-    if (missing >= 1) {
-        lines.first = QStringLiteral("%1 de %2 %3 sem lembrete")
-                          .arg(missing)
-                          .arg(total)
-                          .arg(total == 1 ? QStringLiteral("consulta") : QStringLiteral("consultas"));
-        lines.firstIsProblem = true;
-    } else if (sent == total) {
-        lines.first = QStringLiteral("Todas as %1 %2 o lembrete")
-                          .arg(total)
-                          .arg(total == 1 ? QStringLiteral("consulta recebeu") : QStringLiteral("consultas receberam"));
-    } else {
-        lines.first = QStringLiteral("%1 de %2 com lembrete enviado, o resto ainda vai sair").arg(sent).arg(total);
+    for (const QJsonObject& row : rows) {
+        if (coverageStateOf(readText(row, u"status")).tone == CoverageTone::problem)
+            return true;
     }
-    if (confirmed > 0) {
-        lines.second
-            = QStringLiteral("%1 %2 a presença")
-                  .arg(confirmed)
-                  .arg(confirmed == 1 ? QStringLiteral("paciente confirmou") : QStringLiteral("pacientes confirmaram"));
+    return false;
+}
+
+// Nothing when nobody confirmed, or when the count cannot be read: no figure is made up.
+QString coverageConfirmedLine(std::optional<int> confirmed)
+{
+    if (!confirmed || *confirmed < 1)
+        return {};
+    return QStringLiteral("%1 %2 a presença")
+        .arg(*confirmed)
+        .arg(*confirmed == 1 ? QStringLiteral("paciente confirmou") : QStringLiteral("pacientes confirmaram"));
+}
+
+} // namespace
+
+CoverageSummaryLines coverageSummaryLines(const QJsonObject& summary, const QList<QJsonObject>& rows)
+{
+    const std::optional<int> total = agendaCount(summary, u"total");
+    const std::optional<int> sent = agendaCount(summary, u"sent");
+    // The service leaves out what it has none of.
+    const std::optional<int> missing = agendaCount(summary, u"missing", 0);
+    CoverageSummaryLines lines;
+    lines.second = coverageConfirmedLine(agendaCount(summary, u"confirmed", 0));
+    if (missing && *missing >= 1) {
+        lines.first = total
+            ? QStringLiteral("%1 de %2 %3 sem lembrete").arg(*missing).arg(*total).arg(coverageConsultas(*total))
+            : QStringLiteral("%1 %2 sem lembrete").arg(*missing).arg(coverageConsultas(*missing));
+        lines.firstIsProblem = true;
+    } else if (!total || !sent || !missing) {
+        lines.first = QStringLiteral("Não foi possível ler quantas consultas receberam o lembrete.");
+        lines.firstIsUnknown = true;
+    } else if (coverageListsAProblem(rows)) {
+        lines.first = QStringLiteral("%1 de %2 com lembrete enviado").arg(*sent).arg(*total);
+        lines.firstIsProblem = true;
+    } else if (*sent == *total) {
+        lines.first
+            = QStringLiteral("Todas as %1 %2 o lembrete")
+                  .arg(*total)
+                  .arg(*total == 1 ? QStringLiteral("consulta recebeu") : QStringLiteral("consultas receberam"));
+    } else {
+        lines.first = QStringLiteral("%1 de %2 com lembrete enviado, o resto ainda vai sair").arg(*sent).arg(*total);
     }
     return lines;
+}
+
+bool coverageDayIsEmpty(const QJsonObject& summary, const QList<QJsonObject>& rows)
+{
+    return rows.isEmpty() && agendaCount(summary, u"total") == 0;
 }
 
 QList<QJsonObject> coverageRowsInOrder(const QJsonObject& coverage)

@@ -27,11 +27,17 @@ struct CoverageSummaryLines
 {
     QString first;
     bool firstIsProblem = false;
+    // The counts could not be read: the line says so, neither good news nor bad.
+    bool firstIsUnknown = false;
     // Empty when nobody confirmed.
     QString second;
 };
 
-CoverageSummaryLines coverageSummaryLines(const QJsonObject& summary);
+// The words over the day's list. A count that cannot be read is said to be unknown, never taken for 0, and
+// nothing reassures while one of the `rows` listed did not get its reminder.
+CoverageSummaryLines coverageSummaryLines(const QJsonObject& summary, const QList<QJsonObject>& rows = {});
+// No appointment that day: the service counts none and lists none.
+bool coverageDayIsEmpty(const QJsonObject& summary, const QList<QJsonObject>& rows);
 // Problems first, then what is still to leave, then what left; otherwise the service's order.
 QList<QJsonObject> coverageRowsInOrder(const QJsonObject& coverage);
 bool coverageAutomationOff(const QJsonObject& coverage);

@@ -154,11 +154,13 @@ void ReminderCoverageView::redraw()
         paintCoverageText(banner, appColors().danger);
         column->addWidget(banner);
     }
-    const bool empty = summary.value(u"total").toDouble() <= 0;
-    if (!empty) {
-        const CoverageSummaryLines lines = coverageSummaryLines(summary);
-        auto* first = makeWrappedLabel(lines.first, m_body, "subtitle");
-        paintCoverageText(first, lines.firstIsProblem ? appColors().danger : appColors().success);
+    const QList<QJsonObject> rows = coverageRowsInOrder(coverage);
+    if (!coverageDayIsEmpty(summary, rows)) {
+        const CoverageSummaryLines lines = coverageSummaryLines(summary, rows);
+        auto* first = makeWrappedLabel(lines.first, m_body, lines.firstIsUnknown ? "muted" : "subtitle");
+        first->setObjectName(QStringLiteral("coverageSummary"));
+        if (!lines.firstIsUnknown)
+            paintCoverageText(first, lines.firstIsProblem ? appColors().danger : appColors().success);
         column->addWidget(first);
         if (!lines.second.isEmpty()) {
             auto* second = makeWrappedLabel(lines.second, m_body);
@@ -169,7 +171,7 @@ void ReminderCoverageView::redraw()
         column->addWidget(makeWrappedLabel(QStringLiteral("Nenhuma consulta marcada neste dia."), m_body, "muted"));
     }
     bool firstRow = true;
-    for (const QJsonObject& row : coverageRowsInOrder(coverage)) {
+    for (const QJsonObject& row : rows) {
         if (!firstRow)
             column->addWidget(new DividerLine(m_body));
         firstRow = false;

@@ -67,13 +67,12 @@ PlanRevenueWizardDialog::PlanRevenueWizardDialog(QWidget* context, QString patie
     m_pricing = new PlanPricingPage(&m_form);
     connect(m_pricing, &PlanPricingPage::edited, this, &PlanRevenueWizardDialog::redraw);
     addPage(m_pricing);
-    m_payment = new RevenuePaymentStepCard(&m_form.payment, planWizardToday());
-    connect(m_payment, &RevenuePaymentStepCard::changed, this, &PlanRevenueWizardDialog::redraw);
-    addPage(m_payment);
-    m_notes = addNotesPage(QStringLiteral("Notas adicionais sobre o plano..."), &m_form.notes);
-    m_review = stepPage();
+    const ClosingPages closing
+        = addClosingPages(&m_form.payment, QStringLiteral("Notas adicionais sobre o plano..."), &m_form.notes);
+    m_payment = closing.payment;
+    m_notes = closing.notes;
+    m_review = closing.review;
     m_reviewColumn = columnOf(m_review);
-    addPage(m_review);
     m_inputs = { m_seller, m_importCard, m_createCard, m_template, m_title, m_addItem, m_pricing, m_payment, m_notes };
 
     rebuildComposition();
@@ -107,14 +106,7 @@ QWidget* PlanRevenueWizardDialog::originPage()
 {
     QWidget* page = stepPage();
     QVBoxLayout* column = columnOf(page);
-    column->addWidget(new AppFieldFrame(
-        QStringLiteral("Paciente"), makeRevenueReadOnlyEdit(QStringLiteral("revenuePatient"), m_patientName)));
-    m_seller = makeRevenueSellerSelect({});
-    column->addWidget(m_seller);
-    connect(m_seller, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
-        m_form.soldBy = revenueSellerOf(value);
-        redraw();
-    });
+    m_seller = addPatientAndSeller(column, m_patientName, &m_form.soldBy);
     auto* card = new RevenueSectionCard;
     card->column()->addWidget(makeWrappedLabel(QStringLiteral("Como deseja criar?"), card, "subtitle"));
     auto* cards = new QHBoxLayout;
@@ -315,15 +307,9 @@ void PlanRevenueWizardDialog::rebuildReview()
     lines.append(revenueReviewRow(QStringLiteral("Total"), formatCentsBR(m_form.integralCents()), true));
     m_reviewColumn->addWidget(revenueReviewCard(
         QStringLiteral("Composição (") + QString::number(m_form.items.size()) + QStringLiteral(" itens)"), lines));
-    m_reviewColumn->addWidget(revenueReviewCard(QStringLiteral("Precificação"),
-        { revenueReviewRow(QStringLiteral("Total Bruto"), formatCentsBR(m_form.integralCents())),
-            revenueReviewRow(QStringLiteral("Desconto"), m_form.discount.reviewText()),
-            revenueReviewRow(QStringLiteral("Valor Final"), formatCentsBR(m_form.finalCents()), true) }));
-    m_reviewColumn->addWidget(revenuePaymentReviewCard(m_form.payment, m_form.bankAccounts));
-    if (!m_form.notes.trimmed().isEmpty()) {
-        m_reviewColumn->addWidget(
-            revenueReviewCard(QStringLiteral("Observações"), { makeWrappedLabel(m_form.notes.trimmed(), nullptr) }));
-    }
+    m_reviewColumn->addWidget(revenuePricingReviewCard(
+        QStringLiteral("Total Bruto"), m_form.integralCents(), m_form.discount.reviewText(), m_form.finalCents()));
+    addPaymentAndNotesReview(m_reviewColumn, m_form.payment, m_form.bankAccounts, m_form.notes);
     m_reviewColumn->addStretch(1);
 }
 

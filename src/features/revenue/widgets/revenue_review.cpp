@@ -81,6 +81,15 @@ RevenueSectionCard* revenueReviewCard(const QString& title, const QList<QWidget*
     return card;
 }
 
+RevenueSectionCard* revenuePricingReviewCard(
+    const QString& integralLabel, qint64 integralCents, const QString& discount, qint64 finalCents)
+{
+    return revenueReviewCard(QStringLiteral("Precificação"),
+        { revenueReviewRow(integralLabel, formatCentsBR(integralCents)),
+            revenueReviewRow(QStringLiteral("Desconto"), discount),
+            revenueReviewRow(QStringLiteral("Valor Final"), formatCentsBR(finalCents), true) });
+}
+
 RevenueSectionCard* revenuePaymentReviewCard(const RevenuePaymentData& data, const JsonList& bankAccounts)
 {
     QList<QWidget*> rows;

@@ -17,6 +17,9 @@ class RevenueSectionCard;
 QWidget* revenueReviewRow(const QString& label, const QString& value, bool highlight = false);
 // A section card with a small muted title over the given rows (ownership taken).
 RevenueSectionCard* revenueReviewCard(const QString& title, const QList<QWidget*>& rows);
+// "Precificação": the price before the discount (under `integralLabel`), the discount and the final price.
+RevenueSectionCard* revenuePricingReviewCard(
+    const QString& integralLabel, qint64 integralCents, const QString& discount, qint64 finalCents);
 // "Pagamento": the simple or hybrid payment as it will be stored, account names from `bankAccounts`.
 RevenueSectionCard* revenuePaymentReviewCard(const RevenuePaymentData& data, const JsonList& bankAccounts);
 

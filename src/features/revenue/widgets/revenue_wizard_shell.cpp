@@ -6,6 +6,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
@@ -19,8 +20,14 @@
 #include "core/widgets/foundation/layout_items.h"
 #include "core/widgets/foundation/stop_scroll_chain.h"
 #include "core/widgets/foundation/wrapped_label.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/revenue/models/revenue_seller.h"
+#include "features/revenue/widgets/revenue_fields.h"
 #include "features/revenue/widgets/revenue_leave_question.h"
+#include "features/revenue/widgets/revenue_payment_step_card.h"
+#include "features/revenue/widgets/revenue_review.h"
 #include "features/revenue/widgets/revenue_save_steps.h"
+#include "features/revenue/widgets/revenue_section_card.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -119,6 +126,42 @@ QWidget* RevenueWizardShell::stepPage()
 }
 
 QVBoxLayout* RevenueWizardShell::columnOf(QWidget* page) { return qobject_cast<QVBoxLayout*>(page->layout()); }
+
+RevenueWizardShell::ClosingPages RevenueWizardShell::addClosingPages(
+    RevenuePaymentData* payment, const QString& notesHint, QString* notes)
+{
+    ClosingPages pages;
+    pages.payment = new RevenuePaymentStepCard(payment, readProvider(clinicClockProvider).today());
+    connect(pages.payment, &RevenuePaymentStepCard::changed, this, [this] { redraw(); });
+    addPage(pages.payment);
+    pages.notes = addNotesPage(notesHint, notes);
+    pages.review = stepPage();
+    addPage(pages.review);
+    return pages;
+}
+
+AppSelectField* RevenueWizardShell::addPatientAndSeller(
+    QVBoxLayout* column, const QString& patientName, std::optional<qint64>* soldBy)
+{
+    column->addWidget(new AppFieldFrame(
+        QStringLiteral("Paciente"), makeRevenueReadOnlyEdit(QStringLiteral("revenuePatient"), patientName)));
+    AppSelectField* seller = makeRevenueSellerSelect({});
+    column->addWidget(seller);
+    connect(seller, &AppSelectField::valueChanged, this, [this, soldBy](const QVariant& value) {
+        *soldBy = revenueSellerOf(value);
+        redraw();
+    });
+    return seller;
+}
+
+void RevenueWizardShell::addPaymentAndNotesReview(
+    QVBoxLayout* column, const RevenuePaymentData& payment, const JsonList& bankAccounts, const QString& notes)
+{
+    column->addWidget(revenuePaymentReviewCard(payment, bankAccounts));
+    if (!notes.trimmed().isEmpty())
+        column->addWidget(
+            revenueReviewCard(QStringLiteral("Observações"), { makeWrappedLabel(notes.trimmed(), nullptr) }));
+}
 
 QPlainTextEdit* RevenueWizardShell::addNotesPage(const QString& hint, QString* notes)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "features/revenue/models/revenue_outcome.h"
 #include "features/revenue/models/revenue_wizard_step.h"
@@ -10,6 +11,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <memory>
+#include <optional>
 
 class QHBoxLayout;
 class QLabel;
@@ -21,7 +23,10 @@ class QVBoxLayout;
 namespace oravela {
 
 class AppDialogTitle;
+class AppSelectField;
+class RevenuePaymentStepCard;
 class SaveAction;
+struct RevenuePaymentData;
 
 // The frame both revenue wizards share: the title and its line, the strip of step chips, the current step
 // in a scrolling body, and "Voltar" / "Próximo" ("Criar Receita" on the last step); and what both do to
@@ -64,6 +69,21 @@ protected:
     static QVBoxLayout* columnOf(QWidget* page);
     // The "Obs." step on `notes`: every edit is kept there and the wizard redrawn.
     QPlainTextEdit* addNotesPage(const QString& hint, QString* notes);
+    // The steps both wizards end with: the payment on `payment` (a change redraws the wizard), the notes
+    // (as addNotesPage) and the review's empty page.
+    struct ClosingPages
+    {
+        RevenuePaymentStepCard* payment = nullptr;
+        QPlainTextEdit* notes = nullptr;
+        QWidget* review = nullptr;
+    };
+    ClosingPages addClosingPages(RevenuePaymentData* payment, const QString& notesHint, QString* notes);
+    // The patient (read only) and the seller of the first step; the seller picked goes to `soldBy` and the
+    // wizard is redrawn.
+    AppSelectField* addPatientAndSeller(QVBoxLayout* column, const QString& patientName, std::optional<qint64>* soldBy);
+    // The review's last cards: the payment, then the notes when any were typed.
+    static void addPaymentAndNotesReview(
+        QVBoxLayout* column, const RevenuePaymentData& payment, const JsonList& bankAccounts, const QString& notes);
     // The signed-in user takes card sales in instalments as one machine charge.
     static bool cardReceivablesOn();
 

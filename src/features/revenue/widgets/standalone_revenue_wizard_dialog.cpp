@@ -43,13 +43,12 @@ StandaloneRevenueWizardDialog::StandaloneRevenueWizardDialog(QWidget* context, Q
     m_form.payment.cardReceivables = cardReceivablesOn();
     addPage(servicePage());
     addPage(pricingPage());
-    m_payment = new RevenuePaymentStepCard(&m_form.payment, standaloneToday());
-    connect(m_payment, &RevenuePaymentStepCard::changed, this, &StandaloneRevenueWizardDialog::redraw);
-    addPage(m_payment);
-    m_notes = addNotesPage(QStringLiteral("Notas adicionais sobre a receita..."), &m_form.notes);
-    m_review = stepPage();
+    const ClosingPages closing
+        = addClosingPages(&m_form.payment, QStringLiteral("Notas adicionais sobre a receita..."), &m_form.notes);
+    m_payment = closing.payment;
+    m_notes = closing.notes;
+    m_review = closing.review;
     m_reviewColumn = columnOf(m_review);
-    addPage(m_review);
     m_inputs = { m_name, m_seller, m_service, m_quantity, m_integral, m_discountMode, m_discount, m_final, m_notes,
         m_payment };
 
@@ -89,14 +88,7 @@ QWidget* StandaloneRevenueWizardDialog::servicePage()
         m_form.name = text;
         redraw();
     });
-    column->addWidget(new AppFieldFrame(
-        QStringLiteral("Paciente"), makeRevenueReadOnlyEdit(QStringLiteral("revenuePatient"), m_patientName)));
-    m_seller = makeRevenueSellerSelect({});
-    column->addWidget(m_seller);
-    connect(m_seller, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
-        m_form.soldBy = revenueSellerOf(value);
-        redraw();
-    });
+    m_seller = addPatientAndSeller(column, m_patientName, &m_form.soldBy);
     m_service = new AppSelectField(QStringLiteral("Serviço"));
     m_service->setObjectName(QStringLiteral("revenueService"));
     m_service->setSortByLabel(true);
@@ -221,15 +213,9 @@ void StandaloneRevenueWizardDialog::rebuildReview()
             revenueReviewRow(QStringLiteral("Responsável"), revenueSellerName(m_form.members, m_form.soldBy)),
             revenueReviewRow(QStringLiteral("Serviço"), procedure.isEmpty() ? QStringLiteral("—") : procedure),
             revenueReviewRow(QStringLiteral("Quantidade"), QString::number(m_form.quantity())) }));
-    m_reviewColumn->addWidget(revenueReviewCard(QStringLiteral("Precificação"),
-        { revenueReviewRow(QStringLiteral("Valor Integral"), formatCentsBR(m_form.integralCents())),
-            revenueReviewRow(QStringLiteral("Desconto"), m_form.discount.reviewText()),
-            revenueReviewRow(QStringLiteral("Valor Final"), formatCentsBR(m_form.finalCents()), true) }));
-    m_reviewColumn->addWidget(revenuePaymentReviewCard(m_form.payment, m_form.bankAccounts));
-    if (!m_form.notes.trimmed().isEmpty()) {
-        m_reviewColumn->addWidget(
-            revenueReviewCard(QStringLiteral("Observações"), { makeWrappedLabel(m_form.notes.trimmed(), nullptr) }));
-    }
+    m_reviewColumn->addWidget(revenuePricingReviewCard(
+        QStringLiteral("Valor Integral"), m_form.integralCents(), m_form.discount.reviewText(), m_form.finalCents()));
+    addPaymentAndNotesReview(m_reviewColumn, m_form.payment, m_form.bankAccounts, m_form.notes);
     m_reviewColumn->addStretch(1);
 }
 

@@ -24,6 +24,7 @@
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/list_page_scaffold.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_chip_select.h"
@@ -91,14 +92,19 @@ QList<DataColumn> stockColumns()
             [](const QJsonObject& row) { return stockRowIsItem(row) && !stockRowPending(row); } },
     });
     actions.key = QStringLiteral("actions");
-    return { stockTextColumn(QStringLiteral("name"), QStringLiteral("Item"), "_name"),
+    // Amounts keep their room when the page is narrow: an amount read in part reads wrong.
+    return { stockTextColumn(QStringLiteral("name"), QStringLiteral("Item"), "_name").namingRows(),
         stockTextColumn(QStringLiteral("category"), QStringLiteral("Categoria"), "_category").withWidth(150),
         stockTextColumn(QStringLiteral("location"), QStringLiteral("Estoque"), "_location").withWidth(140),
         stockTextColumn(QStringLiteral("current_quantity"), QStringLiteral("Quantidade"), "_quantity").withWidth(170),
         stockTextColumn(QStringLiteral("min_quantity"), QStringLiteral("Mínimo"), "_minimum").withWidth(100),
         status.withWidth(170),
-        stockTextColumn(QStringLiteral("unit_cost"), QStringLiteral("Custo"), "_cost", "_cost_tip").withWidth(120),
-        stockTextColumn(QStringLiteral("sale_price"), QStringLiteral("Venda"), "_sale", "_sale_tip").withWidth(120),
+        stockTextColumn(QStringLiteral("unit_cost"), QStringLiteral("Custo"), "_cost", "_cost_tip")
+            .withWidth(120)
+            .withMinWidth(112),
+        stockTextColumn(QStringLiteral("sale_price"), QStringLiteral("Venda"), "_sale", "_sale_tip")
+            .withWidth(120)
+            .withMinWidth(112),
         actions.withWidth(100) };
 }
 
@@ -182,20 +188,10 @@ void StockScreen::autoRefreshTick()
 
 void StockScreen::build()
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_scaffold = new PageScaffold(this);
-    m_scaffold->setObjectName(QStringLiteral("stockScaffold"));
-    layout->addWidget(m_scaffold);
-    m_scaffold->setHeader(new PageHeader(QStringLiteral("Estoque")));
+    m_scaffold = makeListPageScaffold(
+        this, QStringLiteral("stockScaffold"), QStringLiteral("Estoque"), [this] { m_state->load(); });
     m_scaffold->setToolbar(buildToolbar());
     m_scaffold->setContent(buildBody());
-    m_scaffold->setScrollable(false);
-    m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
-        m_state->load();
-        co_return;
-    });
-    connect(m_scaffold, &PageScaffold::retryRequested, m_state, [this] { m_state->load(); });
 }
 
 QWidget* StockScreen::buildToolbar()

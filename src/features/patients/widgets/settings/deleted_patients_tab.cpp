@@ -10,6 +10,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 
 #include <QHBoxLayout>
@@ -21,52 +22,19 @@ namespace oravela {
 
 namespace {
 
-QLabel* deletedText(const QString& text, QWidget* parent = nullptr)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
 bool deletedByMerge(const QJsonObject& entry)
 {
     return entry.contains(u"merged_into") && !entry.value(u"merged_into").isNull()
         && !entry.value(u"merged_into").isUndefined();
 }
 
-QCoro::Task<> deletedChanged(DeletedPatientsTab::Changed changed)
-{
-    if (changed)
-        co_await changed();
-}
-
 } // namespace
 
 DeletedPatientsTab::DeletedPatientsTab(Changed onPatientsChanged, QWidget* parent)
-    : QWidget(parent)
-    , m_onPatientsChanged(std::move(onPatientsChanged))
-{
-    setObjectName(QStringLiteral("deletedPatientsTab"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    QLabel* intro = deletedText(
+    : PatientSettingsList(QStringLiteral("deletedPatientsTab"),
         QStringLiteral("Quem foi excluído fica aqui por 60 dias. Restaurar devolve o cadastro com todo o histórico."),
-        this);
-    intro->setProperty("textRole", QStringLiteral("muted"));
-    column->addWidget(intro);
-    m_status = deletedText(QString(), this);
-    m_status->setAlignment(Qt::AlignCenter);
-    column->addWidget(m_status);
-    m_retry = makeOutlinedButton(QStringLiteral("Tentar novamente"), this);
-    connect(m_retry, &QPushButton::clicked, this, &DeletedPatientsTab::load);
-    column->addWidget(m_retry, 0, Qt::AlignHCenter);
-    auto* rows = new QWidget(this);
-    m_rows = new QVBoxLayout(rows);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(rows);
-    column->addStretch(1);
+        std::move(onPatientsChanged), parent)
+{
     load();
 }
 
@@ -88,47 +56,32 @@ QStringList DeletedPatientsTab::detailLines(const QJsonObject& entry, const Clin
 
 void DeletedPatientsTab::load()
 {
-    m_loading = true;
-    m_failed = false;
+    setPhase(Phase::loading);
     redraw();
     const RequestOwnerGuard owner(this);
     whileAlive(
         this, readProvider(patientApiProvider).getDeletedPatients(),
         [this](JsonList entries) {
             m_entries = std::move(entries);
-            m_loading = false;
+            setPhase(Phase::shown);
             redraw();
         },
         [this](std::exception_ptr) {
-            m_failed = true;
-            m_loading = false;
+            setPhase(Phase::failed);
             redraw();
         });
 }
 
 void DeletedPatientsTab::redraw()
 {
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* gone = item->widget()) {
-            gone->hide();
-            gone->deleteLater();
-        }
-        delete item;
-    }
-    if (m_loading)
-        m_status->setText(QStringLiteral("Carregando..."));
-    else if (m_failed)
-        m_status->setText(QStringLiteral("Erro ao carregar os pacientes excluídos"));
-    else
-        m_status->setText(QStringLiteral("Nenhum paciente excluído nos últimos 60 dias."));
-    m_status->setVisible(m_loading || m_failed || m_entries.isEmpty());
-    m_retry->setVisible(m_failed);
-    if (m_loading || m_failed)
+    showPhase(QStringLiteral("Carregando..."), QStringLiteral("Erro ao carregar os pacientes excluídos"),
+        QStringLiteral("Nenhum paciente excluído nos últimos 60 dias."), !m_entries.isEmpty());
+    if (phase() != Phase::shown)
         return;
     for (qsizetype index = 0; index < m_entries.size(); ++index) {
         if (index > 0)
-            m_rows->addWidget(new DividerLine);
-        m_rows->addWidget(entryRow(m_entries[index]));
+            rows()->addWidget(new DividerLine);
+        rows()->addWidget(entryRow(m_entries[index]));
     }
 }
 
@@ -139,12 +92,9 @@ QWidget* DeletedPatientsTab::entryRow(const QJsonObject& entry)
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 8, 0, 8);
     auto* texts = new QVBoxLayout;
-    texts->addWidget(deletedText(readText(entry, u"full_name"), row));
-    for (const QString& detail : detailLines(entry, readProvider(clinicClockProvider))) {
-        QLabel* label = deletedText(detail, row);
-        label->setProperty("textRole", QStringLiteral("muted"));
-        texts->addWidget(label);
-    }
+    texts->addWidget(makeWrappedLabel(readText(entry, u"full_name"), row));
+    for (const QString& detail : detailLines(entry, readProvider(clinicClockProvider)))
+        texts->addWidget(makeWrappedLabel(detail, row, "muted"));
     line->addLayout(texts, 1);
     const QString id = jsonIdAsString(entry.value(u"id")).value_or(QString());
     QPushButton* restoreButton = makeOutlinedButton(m_restoring == id
@@ -194,7 +144,7 @@ void DeletedPatientsTab::sendRestore(const QJsonObject& entry)
             redraw();
             AppNotice::show(this, readText(entry, u"full_name") + QStringLiteral(" voltou para a lista de pacientes."),
                 AppNoticeType::success);
-            whileAlive(this, deletedChanged(m_onPatientsChanged), [] {});
+            tellPatientsChanged({});
         },
         [this](std::exception_ptr error) {
             m_restoring.clear();

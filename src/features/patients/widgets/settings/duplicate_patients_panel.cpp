@@ -6,6 +6,7 @@
 #include "core/state/provider_scope.h"
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/patients/widgets/patient_merge_dialog.h"
 
@@ -18,56 +19,21 @@ namespace oravela {
 
 namespace {
 
-QLabel* duplicatesText(const QString& text, QWidget* parent = nullptr)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
 QString duplicatesCount(qint64 count, const QString& one, const QString& many)
 {
     return QStringLiteral("%1 %2").arg(count).arg(count == 1 ? one : many);
 }
 
-// The callback's task, or one that does nothing when the caller gave none.
-QCoro::Task<> duplicatesChanged(DuplicatePatientsPanel::Changed changed)
-{
-    if (changed)
-        co_await changed();
-}
-
 } // namespace
 
 DuplicatePatientsPanel::DuplicatePatientsPanel(Changed onPatientsChanged, QWidget* parent)
-    : QWidget(parent)
-    , m_onPatientsChanged(std::move(onPatientsChanged))
-{
-    setObjectName(QStringLiteral("duplicatePatientsPanel"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    QLabel* intro = duplicatesText(
+    : PatientSettingsList(QStringLiteral("duplicatePatientsPanel"),
         QStringLiteral("Cadastros que parecem ser da mesma pessoa: mesmo CPF, mesmo nome completo ou mesmo telefone. "
                        "Fica sempre o que tem mais histórico; em \"Juntar\" você confere tudo antes de confirmar."),
-        this);
-    intro->setProperty("textRole", QStringLiteral("muted"));
-    column->addWidget(intro);
-    m_count = duplicatesText(QString(), this);
-    column->addWidget(m_count);
-    m_status = duplicatesText(QString(), this);
-    m_status->setAlignment(Qt::AlignCenter);
-    column->addWidget(m_status);
-    m_retry = makeOutlinedButton(QStringLiteral("Tentar novamente"), this);
-    connect(m_retry, &QPushButton::clicked, this, &DuplicatePatientsPanel::load);
-    column->addWidget(m_retry, 0, Qt::AlignHCenter);
-    auto* cards = new QWidget(this);
-    m_cards = new QVBoxLayout(cards);
-    m_cards->setContentsMargins(0, 0, 0, 0);
-    m_cards->setSpacing(8);
-    column->addWidget(cards);
-    column->addStretch(1);
+        std::move(onPatientsChanged), parent)
+    , m_count(addLine())
+{
+    rows()->setSpacing(8);
     load();
 }
 
@@ -110,8 +76,7 @@ QString DuplicatePatientsPanel::details(const QJsonObject& patient)
 
 void DuplicatePatientsPanel::load()
 {
-    m_loading = true;
-    m_failed = false;
+    setPhase(Phase::loading);
     redraw();
     const RequestOwnerGuard owner(this);
     whileAlive(
@@ -119,39 +84,25 @@ void DuplicatePatientsPanel::load()
         [this](QJsonObject reply) {
             m_total = readInt(reply, u"total");
             m_groups = readList(reply, u"groups");
-            m_loading = false;
+            setPhase(Phase::shown);
             redraw();
         },
         [this](std::exception_ptr) {
-            m_failed = true;
-            m_loading = false;
+            setPhase(Phase::failed);
             redraw();
         });
 }
 
 void DuplicatePatientsPanel::redraw()
 {
-    while (QLayoutItem* item = m_cards->takeAt(0)) {
-        if (QWidget* gone = item->widget()) {
-            gone->hide();
-            gone->deleteLater();
-        }
-        delete item;
-    }
-    const bool shown = !m_loading && !m_failed;
+    const bool shown = phase() == Phase::shown;
     m_count->setText(shown ? countLine(m_total, m_groups.size()) : QString());
     m_count->setVisible(!m_count->text().isEmpty());
-    if (m_loading)
-        m_status->setText(QStringLiteral("Procurando..."));
-    else if (m_failed)
-        m_status->setText(QStringLiteral("Erro ao procurar cadastros repetidos"));
-    else
-        m_status->setText(QStringLiteral("Nenhum cadastro repetido encontrado."));
-    m_status->setVisible(!shown || m_groups.isEmpty());
-    m_retry->setVisible(m_failed);
+    showPhase(QStringLiteral("Procurando..."), QStringLiteral("Erro ao procurar cadastros repetidos"),
+        QStringLiteral("Nenhum cadastro repetido encontrado."), !m_groups.isEmpty());
     if (shown) {
         for (const QJsonObject& group : m_groups)
-            m_cards->addWidget(groupCard(group));
+            rows()->addWidget(groupCard(group));
     }
 }
 
@@ -161,23 +112,17 @@ QWidget* DuplicatePatientsPanel::groupCard(const QJsonObject& group)
     card->setObjectName(QStringLiteral("duplicateGroupCard"));
     card->setFrameShape(QFrame::StyledPanel);
     auto* column = new QVBoxLayout(card);
-    QLabel* reason = duplicatesText(reasonLabel(readText(group, u"reason")), card);
-    reason->setProperty("textRole", QStringLiteral("title"));
-    column->addWidget(reason);
+    column->addWidget(makeWrappedLabel(reasonLabel(readText(group, u"reason")), card, "title"));
     const JsonList patients = readList(group, u"patients");
     for (qsizetype index = 0; index < patients.size(); ++index) {
         const QJsonObject& patient = patients[index];
         auto* row = new QHBoxLayout;
         auto* texts = new QVBoxLayout;
-        texts->addWidget(duplicatesText(readText(patient, u"full_name"), card));
-        QLabel* line = duplicatesText(details(patient), card);
-        line->setProperty("textRole", QStringLiteral("muted"));
-        texts->addWidget(line);
+        texts->addWidget(makeWrappedLabel(readText(patient, u"full_name"), card));
+        texts->addWidget(makeWrappedLabel(details(patient), card, "muted"));
         row->addLayout(texts, 1);
         if (index == 0) {
-            QLabel* stays = duplicatesText(QStringLiteral("Fica este"), card);
-            stays->setProperty("textRole", QStringLiteral("primary"));
-            row->addWidget(stays);
+            row->addWidget(makeWrappedLabel(QStringLiteral("Fica este"), card, "primary"));
         } else {
             QPushButton* join = makeOutlinedButton(QStringLiteral("Juntar"), card);
             connect(join, &QPushButton::clicked, this,
@@ -196,7 +141,7 @@ void DuplicatePatientsPanel::merge(const QJsonObject& staying, const QJsonObject
             return;
         AppNotice::show(this, QStringLiteral("Cadastros juntados em %1.").arg(readText(staying, u"full_name")),
             AppNoticeType::success);
-        whileAlive(this, duplicatesChanged(m_onPatientsChanged), [this] { load(); });
+        tellPatientsChanged([this] { load(); });
     });
 }
 
