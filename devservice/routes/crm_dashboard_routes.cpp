@@ -86,7 +86,8 @@ QJsonArray crmSourceCounts(const DemoStore& store, const QList<QJsonObject>& lea
     QStringList order;
     QHash<QString, qint64> counts;
     for (const QJsonObject& lead : leads) {
-        const QString source = lead.contains(u"source") ? lead.value(u"source").toString() : QStringLiteral("Sem origem");
+        const QString source
+            = lead.contains(u"source") ? lead.value(u"source").toString() : QStringLiteral("Sem origem");
         if (!counts.contains(source))
             order.append(source);
         ++counts[source];
@@ -155,15 +156,16 @@ QJsonObject crmDashboardAnswer(const DemoStore& store, const RecordedRequest& r)
         }
     }
     const qint64 total = leads.size();
-    QJsonObject answer { { "total_leads", total }, { "open_count", open }, { "won_count", won },
-        { "lost_count", lost }, { "conversion_rate", total > 0 ? std::round(won * 1000.0 / total) / 10.0 : 0.0 },
+    QJsonObject answer { { "total_leads", total }, { "open_count", open }, { "won_count", won }, { "lost_count", lost },
+        { "conversion_rate", total > 0 ? std::round(won * 1000.0 / total) / 10.0 : 0.0 },
         { "pipeline_value", crmCommaAmount(pipeline) }, { "won_value", wonValue },
         { "counts_by_stage", crmStageCounts(store, leads) },
         { "leads_by_source", crmSourceCounts(store, leads, !r.queryValue(QStringLiteral("source")).isEmpty()) },
         { "ad_platform_performance", crmFigureRows(store, QStringLiteral("ad_platforms")) },
         { "top_responsibles", crmTopResponsibles(store, leads) },
         { "follow_ups", crmFigureRows(store, QStringLiteral("follow_ups")) } };
-    QJsonObject activity = store.find(QStringLiteral("crm_dashboard_figures"), QStringLiteral("activity")).value_or(QJsonObject());
+    QJsonObject activity
+        = store.find(QStringLiteral("crm_dashboard_figures"), QStringLiteral("activity")).value_or(QJsonObject());
     activity.remove(QStringLiteral("id"));
     answer.insert("activity", activity);
     crmSortLeads(leads, QStringLiteral("recent"));
@@ -205,8 +207,9 @@ QString crmExportCell(const DemoStore& store, const QJsonObject& lead, const QSt
     }
     if (column == u"status") {
         const QString status = crmLeadStatusOf(lead);
-        return status == u"won" ? QStringLiteral("Ganho") : status == u"lost" ? QStringLiteral("Perdido")
-                                                                              : QStringLiteral("Em aberto");
+        return status == u"won" ? QStringLiteral("Ganho")
+            : status == u"lost" ? QStringLiteral("Perdido")
+                                : QStringLiteral("Em aberto");
     }
     if (column == u"value")
         return QString::number(crmAmount(lead.value(u"value")).value_or(0), 'f', 2).replace(u'.', u',');
@@ -255,11 +258,12 @@ FakeAnswer crmExportLeads(const DemoStore& store, const RecordedRequest& r)
 void registerCrmDashboardRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
-    context.onAuthed("GET", QStringLiteral("/v1/crm/dashboard"), [&store](const RecordedRequest& r, const QJsonObject&) {
-        if (crmReadFails(store, QStringLiteral("dashboard")))
-            return crmUnavailable();
-        return FakeAnswer::json(crmDashboardAnswer(store, r));
-    });
+    context.onAuthed(
+        "GET", QStringLiteral("/v1/crm/dashboard"), [&store](const RecordedRequest& r, const QJsonObject&) {
+            if (crmReadFails(store, QStringLiteral("dashboard")))
+                return crmUnavailable();
+            return FakeAnswer::json(crmDashboardAnswer(store, r));
+        });
     context.onAuthed("PUT", QStringLiteral("/v1/crm/dashboard/loss-reasons"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return crmSaveLossReasons(store, r); });
     context.onAuthed("GET", QStringLiteral("/v1/crm/leads/export"),

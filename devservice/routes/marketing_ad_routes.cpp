@@ -49,7 +49,8 @@ FakeAnswer saveAdIntegrations(DemoStore& store, const RecordedRequest& r)
         changes.insert("google_webhook_key", QString(u"gk_" + QUuid::createUuid().toString(QUuid::Id128).left(12)));
     store.update(adSettings, QStringLiteral("integration"), changes);
     QJsonObject answer = adIntegrationsAnswer(store);
-    answer.insert("message", regenerate ? QStringLiteral("Nova chave do Google gerada.") : QStringLiteral("Integrações salvas."));
+    answer.insert(
+        "message", regenerate ? QStringLiteral("Nova chave do Google gerada.") : QStringLiteral("Integrações salvas."));
     return FakeAnswer::json(answer);
 }
 
@@ -104,8 +105,8 @@ FakeAnswer updateMetaMapping(DemoStore& store, const RecordedRequest& r)
 {
     if (const auto refused = metaMappingRefusal(store))
         return *refused;
-    const auto mapping
-        = store.update(metaMappings, r.params.value(QStringLiteral("id")), metaMappingChanges(r.json().toObject(), store));
+    const auto mapping = store.update(
+        metaMappings, r.params.value(QStringLiteral("id")), metaMappingChanges(r.json().toObject(), store));
     return mapping ? FakeAnswer::json(QJsonObject { { "mapping", *mapping } }) : DevContext::notFound();
 }
 
@@ -115,15 +116,17 @@ void registerMarketingAdRoutes(DevContext& context)
 {
     context.loadArea(QStringLiteral("marketing"));
     DemoStore& store = context.store();
-    context.onAuthed("GET", QStringLiteral("/v1/marketing/meta/settings"), [&store](const RecordedRequest&, const QJsonObject&) {
-        return FakeAnswer::json(adSetting(store, QStringLiteral("meta")));
-    });
-    context.onAuthed("GET", QStringLiteral("/v1/marketing/ad-integrations"), [&store](const RecordedRequest&, const QJsonObject&) {
-        const auto failing = marketingSwitch(store, QStringLiteral("ad_integrations"));
-        if (failing && failing->value(u"fail_reads").toBool())
-            return FakeAnswer::json(QJsonObject { { "message", "Indisponível no momento." } }, 503);
-        return FakeAnswer::json(adIntegrationsAnswer(store));
-    });
+    context.onAuthed(
+        "GET", QStringLiteral("/v1/marketing/meta/settings"), [&store](const RecordedRequest&, const QJsonObject&) {
+            return FakeAnswer::json(adSetting(store, QStringLiteral("meta")));
+        });
+    context.onAuthed(
+        "GET", QStringLiteral("/v1/marketing/ad-integrations"), [&store](const RecordedRequest&, const QJsonObject&) {
+            const auto failing = marketingSwitch(store, QStringLiteral("ad_integrations"));
+            if (failing && failing->value(u"fail_reads").toBool())
+                return FakeAnswer::json(QJsonObject { { "message", "Indisponível no momento." } }, 503);
+            return FakeAnswer::json(adIntegrationsAnswer(store));
+        });
     context.onAuthed("PUT", QStringLiteral("/v1/marketing/ad-integrations"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return saveAdIntegrations(store, r); });
     context.onAuthed("POST", QStringLiteral("/v1/marketing/meta/pages"),

@@ -12,10 +12,10 @@
 #include "core/widgets/select/app_select_field.h"
 #include "features/crm/models/crm_dashboard_state.h"
 #include "features/crm/screens/crm_dashboard_screen.h"
+#include "features/crm/screens/crm_leads_screen.h"
 #include "features/crm/screens/crm_message_templates_screen.h"
 #include "features/crm/screens/crm_meta_leads_screen.h"
 #include "features/crm/screens/crm_patient_leads_screen.h"
-#include "features/crm/screens/crm_leads_screen.h"
 #include "features/crm/widgets/crm_activity_panel.h"
 #include "features/crm/widgets/crm_call_dialog.h"
 #include "features/crm/widgets/crm_lead_editor_dialog.h"
@@ -172,8 +172,8 @@ TEST_F(CrmDashboardTest, ARecentLeadIsEditedAndCalledAndThePageReloads)
     ASSERT_TRUE(settled(screen, 2));
     EXPECT_EQ(devService().store().find("crm_leads", "l8")->value(u"name").toString(), u"Ana Lima Prado");
 
-    ASSERT_TRUE(click(screen->findChildren<AppInteractiveListRow*>(QStringLiteral("crmRecentLead")).first(),
-        "Registrar ligação"));
+    ASSERT_TRUE(click(
+        screen->findChildren<AppInteractiveListRow*>(QStringLiteral("crmRecentLead")).first(), "Registrar ligação"));
     auto* call = waitForDialog<CrmCallDialog>();
     ASSERT_TRUE(call);
     ASSERT_TRUE(chooseOption(call->resultSelect(), "Atendeu"));
@@ -210,8 +210,8 @@ TEST_F(CrmDashboardTest, LossReasonsPastTheLimitStayAndAValidListIsKept)
     EXPECT_TRUE(editor->reasonsField()->toPlainText().contains(QStringLiteral("Agenda cheia")));
 
     service().replace("PUT", "/v1/crm/dashboard/loss-reasons", [this](const RecordedRequest& r) {
-        devService().store().update("crm_settings", "loss_reasons",
-            { { "loss_reason_options", r.json().toObject().value(u"reasons") } });
+        devService().store().update(
+            "crm_settings", "loss_reasons", { { "loss_reason_options", r.json().toObject().value(u"reasons") } });
         return FakeAnswer::empty();
     });
     ASSERT_TRUE(click(editor, "Salvar motivos"));

@@ -58,7 +58,8 @@ TEST(CrmDashboardRules, OriginsAreDistinctNamedAndSortedByCharacterCode)
 TEST(CrmDashboardRules, TheChosenOriginStaysOfferedBesideTheUnfilteredOnes)
 {
     EXPECT_EQ(crmSourceOptions({ "google", "site" }, QStringLiteral("site")), (QStringList { "google", "site" }));
-    EXPECT_EQ(crmSourceOptions({ "google", "site" }, QStringLiteral("feira")), (QStringList { "feira", "google", "site" }));
+    EXPECT_EQ(
+        crmSourceOptions({ "google", "site" }, QStringLiteral("feira")), (QStringList { "feira", "google", "site" }));
     EXPECT_EQ(crmSourceOptions({}, QStringLiteral("site")), QStringList { "site" });
     EXPECT_EQ(crmSourceOptions({ "site" }, std::nullopt), QStringList { "site" });
 }
@@ -110,10 +111,10 @@ TEST(CrmDashboardRules, AFollowUpDayIsACalendarDateAndOverdueOnesSaySo)
         const char* expected;
     } cases[] = {
         { "description and day", { { "description", "Ligar" }, { "date", "2026-12-14" } }, "Ligar · 14/12/2026" },
-        { "a midnight instant keeps its day",
-            { { "date", "2026-12-15T00:00:00Z" }, { "is_overdue", false } }, "15/12/2026" },
-        { "overdue without a readable day", { { "description", "Ligar" }, { "date", "amanhã" }, { "is_overdue", true } },
-            "Ligar · Atrasado · " },
+        { "a midnight instant keeps its day", { { "date", "2026-12-15T00:00:00Z" }, { "is_overdue", false } },
+            "15/12/2026" },
+        { "overdue without a readable day",
+            { { "description", "Ligar" }, { "date", "amanhã" }, { "is_overdue", true } }, "Ligar · Atrasado · " },
         { "overdue", { { "date", "2026-12-10" }, { "is_overdue", true } }, "Atrasado · 10/12/2026" },
         { "nothing", {}, "" },
     };
@@ -171,8 +172,8 @@ TEST(CrmLeadExport, ColumnsTravelInTheirOrderAndOnlyWhenSomeAreLeftOut)
     chosen.remove(QStringLiteral("tags"));
     const QStringList ten = crmExportColumnsInOrder(chosen);
     EXPECT_EQ(ten,
-        (QStringList { "name", "phone", "whatsapp", "email", "stage", "assigned", "status", "source", "value",
-            "created_at" }));
+        (QStringList {
+            "name", "phone", "whatsapp", "email", "stage", "assigned", "status", "source", "value", "created_at" }));
     EXPECT_EQ(crmLeadExportFilter(query, ten).columns, ten);
     EXPECT_FALSE(crmLeadExportFilter(CrmLeadsQuery(), ten).q) << "no search, no q";
     EXPECT_EQ(crmLeadExportFileName(QDate(2026, 3, 5)), u"leads_05-03-2026");
@@ -181,10 +182,12 @@ TEST(CrmLeadExport, ColumnsTravelInTheirOrderAndOnlyWhenSomeAreLeftOut)
 TEST(MetaLeadsRules, ALoadReadsTheAddressesAndOnlyTrueSwitchesOn)
 {
     const QJsonObject integrations { { "integration",
-                                         QJsonObject { { "meta_capi_enabled", true }, { "google_leads_enabled", "true" },
-                                             { "google_offline_enabled", 1 }, { "meta_pixel_id", "77" } } },
+                                         QJsonObject { { "meta_capi_enabled", true },
+                                             { "google_leads_enabled", "true" }, { "google_offline_enabled", 1 },
+                                             { "meta_pixel_id", "77" } } },
         { "webhook_urls", QJsonObject { { "meta", "https://m" }, { "google", "https://g" } } } };
-    const MetaLeadsSettings fallback = metaLeadsSettingsFrom(QJsonObject { { "verify_token", "vt" } }, {}, integrations);
+    const MetaLeadsSettings fallback
+        = metaLeadsSettingsFrom(QJsonObject { { "verify_token", "vt" } }, {}, integrations);
     EXPECT_EQ(fallback.metaWebhookUrl, u"https://m") << "without its own address the Meta webhook is the integrations'";
     EXPECT_EQ(fallback.googleWebhookUrl, u"https://g");
     EXPECT_EQ(fallback.verifyToken, u"vt");
@@ -193,7 +196,8 @@ TEST(MetaLeadsRules, ALoadReadsTheAddressesAndOnlyTrueSwitchesOn)
     EXPECT_FALSE(adIntegrationFlag(fallback.integration, u"google_offline_enabled"));
     EXPECT_EQ(adIntegrationText(fallback.integration, u"meta_pixel_id"), u"77");
     EXPECT_EQ(adIntegrationText(fallback.integration, u"google_ads_customer_id"), u"");
-    const MetaLeadsSettings own = metaLeadsSettingsFrom(QJsonObject { { "webhook_url", "https://own" } }, {}, integrations);
+    const MetaLeadsSettings own
+        = metaLeadsSettingsFrom(QJsonObject { { "webhook_url", "https://own" } }, {}, integrations);
     EXPECT_EQ(own.metaWebhookUrl, u"https://own");
     for (const QJsonValue& notAMap : { QJsonValue(QJsonValue::Null), QJsonValue(QJsonArray { 1 }) }) {
         const MetaLeadsSettings none = metaLeadsSettingsFrom({}, {}, QJsonObject { { "integration", notAMap } });
@@ -212,8 +216,8 @@ TEST(MetaLeadsRules, ASaveSendsEveryKeyWithBlankIdsAsNull)
     const QJsonObject body = adIntegrationsBody(inputs, false);
     EXPECT_EQ(body,
         (QJsonObject { { "meta_pixel_id", QJsonValue::Null }, { "meta_capi_enabled", false },
-            { "google_leads_enabled", true }, { "google_offline_enabled", false },
-            { "google_ads_customer_id", "123" }, { "google_conversion_action_id", QJsonValue::Null } }));
+            { "google_leads_enabled", true }, { "google_offline_enabled", false }, { "google_ads_customer_id", "123" },
+            { "google_conversion_action_id", QJsonValue::Null } }));
     EXPECT_EQ(adIntegrationsBody(inputs, true).value(u"regenerate_google_key"), QJsonValue(true));
 }
 
@@ -247,12 +251,20 @@ TEST(MetaLeadsRules, MappingsAreSearchedFilteredAndSortedByName)
 
 TEST(MetaLeadsRules, AMappingSaveAndCopyCarryNoMoreThanTheyShould)
 {
-    MetaMappingInputs editing { .isNew = false, .pageId = QStringLiteral("99"), .pageName = QStringLiteral(" Sol "),
-        .platform = QString(), .accessToken = QStringLiteral("  "), .active = false };
+    MetaMappingInputs editing { .isNew = false,
+        .pageId = QStringLiteral("99"),
+        .pageName = QStringLiteral(" Sol "),
+        .platform = QString(),
+        .accessToken = QStringLiteral("  "),
+        .active = false };
     EXPECT_EQ(metaMappingBody(editing),
         (QJsonObject { { "page_name", "Sol" }, { "platform", "facebook" }, { "is_active", false } }));
-    MetaMappingInputs linking { .isNew = true, .pageId = QStringLiteral(" 123 "), .pageName = QString(),
-        .platform = QStringLiteral("instagram"), .accessToken = QStringLiteral(" tok "), .active = true };
+    MetaMappingInputs linking { .isNew = true,
+        .pageId = QStringLiteral(" 123 "),
+        .pageName = QString(),
+        .platform = QStringLiteral("instagram"),
+        .accessToken = QStringLiteral(" tok "),
+        .active = true };
     EXPECT_EQ(metaMappingBody(linking),
         (QJsonObject { { "page_name", "" }, { "platform", "instagram" }, { "is_active", true }, { "page_id", "123" },
             { "access_token", "tok" } }));

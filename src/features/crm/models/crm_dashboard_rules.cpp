@@ -106,8 +106,9 @@ QString crmConversionRateText(const QJsonValue& value)
 
 QString crmOneDecimalRateText(const QJsonValue& value, bool numberOnly)
 {
-    const std::optional<double> rate
-        = numberOnly ? (value.isDouble() ? std::optional<double>(value.toDouble()) : std::nullopt) : jsonNumAsDouble(value);
+    const std::optional<double> rate = numberOnly
+        ? (value.isDouble() ? std::optional<double>(value.toDouble()) : std::nullopt)
+        : jsonNumAsDouble(value);
     return crmRateNumber(rate.value_or(0.0), 1) + u'%';
 }
 

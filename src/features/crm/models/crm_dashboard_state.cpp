@@ -49,10 +49,7 @@ bool CrmDashboardState::hasActiveFilters() const
     return m_filter.period || m_filter.assignedUserId || m_filter.source;
 }
 
-QStringList CrmDashboardState::sourceOptions() const
-{
-    return crmSourceOptions(m_unfilteredSources, m_filter.source);
-}
+QStringList CrmDashboardState::sourceOptions() const { return crmSourceOptions(m_unfilteredSources, m_filter.source); }
 
 void CrmDashboardState::load()
 {

@@ -47,6 +47,9 @@ CrmLeadExportFilter crmLeadExportFilter(const CrmLeadsQuery& query, const QStrin
     return filter;
 }
 
-QString crmLeadExportFileName(QDate day) { return QStringLiteral("leads_") + day.toString(QStringLiteral("dd-MM-yyyy")); }
+QString crmLeadExportFileName(QDate day)
+{
+    return QStringLiteral("leads_") + day.toString(QStringLiteral("dd-MM-yyyy"));
+}
 
 } // namespace oravela

@@ -16,7 +16,7 @@ struct CrmLeadsQuery;
 
 // Column keys with the labels the columns dialog shows, in the order they are listed and sent.
 const QList<QPair<QString, QString>>& crmExportColumns();
-// The chosen keys in the table's order, whatever order they were ticked in.
+// The chosen keys sorted as crmExportColumns lists them; the ticking order is lost on purpose.
 QStringList crmExportColumnsInOrder(const QSet<QString>& chosen);
 // What the export asks for: the page's search and filters without the value range and the sort, and the
 // columns only when fewer than all of them were chosen.

@@ -155,8 +155,7 @@ std::optional<QString> metaPageIdError(const QString& pageId)
     const QString trimmed = pageId.trimmed();
     if (trimmed.isEmpty())
         return QStringLiteral("Informe o Page ID.");
-    const bool digits
-        = std::all_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const bool digits = std::all_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (!digits)
         return QStringLiteral("Só números: é o ID da página no Facebook, não o @ do perfil");
     return std::nullopt;

@@ -23,8 +23,8 @@ struct MetaLeadsSettings
     std::optional<QJsonObject> integration;
 };
 
-// The three answers of a load: the Meta settings, the page mappings and the ad integrations. The Meta
-// webhook is the settings' own, else the "meta" address of the integrations' "webhook_urls".
+// One load's values from its three replies. The Meta address falls back on "webhook_urls"."meta" of the
+// integrations reply when the settings reply has none.
 MetaLeadsSettings metaLeadsSettingsFrom(
     const QJsonObject& metaSettings, JsonList mappings, const QJsonObject& adIntegrations);
 // A switch of the integration: on only for the value true (a text "true" or a 1 is off).

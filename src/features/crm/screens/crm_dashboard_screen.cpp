@@ -4,6 +4,7 @@
 #include "core/auth/unit_scope_listener.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/utils/after_next_frame.h"
 #include "core/utils/member_options.h"
 #include "core/widgets/buttons/app_action_chip.h"
@@ -15,7 +16,6 @@
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_chip_select.h"
-#include "core/theme/app_colors.h"
 #include "features/crm/crm_dialogs.h"
 #include "features/crm/models/crm_dashboard_rules.h"
 #include "features/crm/models/crm_dashboard_state.h"
@@ -154,7 +154,10 @@ void CrmDashboardScreen::refreshFilters()
     m_clear->setVisible(m_state->hasActiveFilters());
 }
 
-void CrmDashboardScreen::editLead(const QJsonObject& lead) { whileAlive(this, editLeadFlow(lead), [] {}); }
+void CrmDashboardScreen::editLead(const QJsonObject& lead)
+{
+    whileAlive(this, editLeadFlow(lead), [] {});
+}
 
 QCoro::Task<> CrmDashboardScreen::editLeadFlow(QJsonObject lead)
 {
@@ -165,7 +168,10 @@ QCoro::Task<> CrmDashboardScreen::editLeadFlow(QJsonObject lead)
         m_state->load();
 }
 
-void CrmDashboardScreen::registerCall(const QJsonObject& lead) { whileAlive(this, callFlow(lead), [] {}); }
+void CrmDashboardScreen::registerCall(const QJsonObject& lead)
+{
+    whileAlive(this, callFlow(lead), [] {});
+}
 
 QCoro::Task<> CrmDashboardScreen::callFlow(QJsonObject lead)
 {

@@ -129,14 +129,14 @@ QWidget* crmKeyFigures(const QJsonObject& reply, QWidget* parent)
             QStringLiteral("pending_actions")),
         crmKeyFigure(figures, QStringLiteral("Ganhos"), crmFigureText(reply.value(u"won_count")),
             QStringLiteral("emoji_events")),
-        crmKeyFigure(figures, QStringLiteral("Perdidos"), crmFigureText(reply.value(u"lost_count")),
-            QStringLiteral("cancel")),
-        crmKeyFigure(figures, QStringLiteral("Taxa de conversão"), crmConversionRateText(reply.value(u"conversion_rate")),
-            QStringLiteral("trending_up")),
+        crmKeyFigure(
+            figures, QStringLiteral("Perdidos"), crmFigureText(reply.value(u"lost_count")), QStringLiteral("cancel")),
+        crmKeyFigure(figures, QStringLiteral("Taxa de conversão"),
+            crmConversionRateText(reply.value(u"conversion_rate")), QStringLiteral("trending_up")),
         crmKeyFigure(figures, QStringLiteral("Valor em pipeline"), crmDashboardMoney(reply.value(u"pipeline_value")),
             QStringLiteral("account_balance_wallet")),
-        crmKeyFigure(
-            figures, QStringLiteral("Valor ganho"), crmDashboardMoney(reply.value(u"won_value")), QStringLiteral("paid")),
+        crmKeyFigure(figures, QStringLiteral("Valor ganho"), crmDashboardMoney(reply.value(u"won_value")),
+            QStringLiteral("paid")),
     };
     cards.at(2)->setLook(won);
     cards.at(3)->setLook(lost);
@@ -154,13 +154,15 @@ QWidget* crmKeyFigures(const QJsonObject& reply, QWidget* parent)
 void crmFillStages(QWidget* section, const JsonList& stages)
 {
     if (stages.isEmpty()) {
-        crmDashboardEmptyCard(section, QStringLiteral("crmDashboardStages"), QStringLiteral("Nenhum estágio configurado"));
+        crmDashboardEmptyCard(
+            section, QStringLiteral("crmDashboardStages"), QStringLiteral("Nenhum estágio configurado"));
         return;
     }
     QVBoxLayout* rows = crmDashboardCard(section, QStringLiteral("crmDashboardStages"));
     for (const QJsonObject& stage : stages)
-        rows->addWidget(crmDashboardRow(crmDashboardRowIcon(QStringLiteral("filter_alt")), readText(stage, u"stage_name"),
-            crmDashboardMoney(stage.value(u"value_sum")), crmDashboardFigure(crmFigureText(stage.value(u"count")))));
+        rows->addWidget(crmDashboardRow(crmDashboardRowIcon(QStringLiteral("filter_alt")),
+            readText(stage, u"stage_name"), crmDashboardMoney(stage.value(u"value_sum")),
+            crmDashboardFigure(crmFigureText(stage.value(u"count")))));
 }
 
 void crmFillSources(QWidget* section, const JsonList& sources)
@@ -168,8 +170,9 @@ void crmFillSources(QWidget* section, const JsonList& sources)
     QVBoxLayout* rows = crmDashboardCard(section, QStringLiteral("crmDashboardSources"));
     for (const QJsonObject& source : sources) {
         const QString name = readText(source, u"source");
-        rows->addWidget(crmDashboardRow(crmDashboardRowIcon(QStringLiteral("campaign")), name.isEmpty() ? QStringLiteral("Sem origem") : name,
-            QString(), crmDashboardFigure(crmFigureText(source.value(u"count")))));
+        rows->addWidget(crmDashboardRow(crmDashboardRowIcon(QStringLiteral("campaign")),
+            name.isEmpty() ? QStringLiteral("Sem origem") : name, QString(),
+            crmDashboardFigure(crmFigureText(source.value(u"count")))));
     }
 }
 
@@ -185,17 +188,18 @@ JsonList crmAdPlatformsWithLeads(const JsonList& platforms)
 
 void crmFillAdPlatforms(QWidget* section, const JsonList& platforms)
 {
-    section->layout()->addWidget(
-        makeWrappedLabel(QStringLiteral("Leads de anúncios com taxa de conversão e LTV (valor ganho)."), section, "muted"));
+    section->layout()->addWidget(makeWrappedLabel(
+        QStringLiteral("Leads de anúncios com taxa de conversão e LTV (valor ganho)."), section, "muted"));
     QVBoxLayout* rows = crmDashboardCard(section, QStringLiteral("crmDashboardAds"));
     for (const QJsonObject& platform : platforms) {
         const QString details = crmFigureText(platform.value(u"won_count")) + QStringLiteral(" ganhos · ")
             + crmFigureText(platform.value(u"lost_count")) + QStringLiteral(" perdidos · LTV ")
             + crmDashboardMoney(platform.value(u"ltv"));
         const bool google = readText(platform, u"platform") == u"google";
-        rows->addWidget(crmDashboardRow(crmDashboardRowIcon(google ? QStringLiteral("ads_click") : QStringLiteral("facebook")),
-            readText(platform, u"label"), details,
-            crmDashboardFigure(crmOneDecimalRateText(platform.value(u"conversion_rate")))));
+        rows->addWidget(
+            crmDashboardRow(crmDashboardRowIcon(google ? QStringLiteral("ads_click") : QStringLiteral("facebook")),
+                readText(platform, u"label"), details,
+                crmDashboardFigure(crmOneDecimalRateText(platform.value(u"conversion_rate")))));
     }
 }
 
@@ -221,7 +225,8 @@ void crmFillFollowUps(QWidget* section, const JsonList& followUps, const CrmDash
             rows->addWidget(new DividerLine);
         const bool overdue = readBool(followUp, u"is_overdue");
         auto* title = new ElidedLabel(readText(followUp, u"lead_name", QStringLiteral("Lead")));
-        auto* row = new AppInteractiveListRow(title, crmDashboardIcon(QStringLiteral("chevron_right"), colors.inkMuted, nullptr));
+        auto* row = new AppInteractiveListRow(
+            title, crmDashboardIcon(QStringLiteral("chevron_right"), colors.inkMuted, nullptr));
         row->setObjectName(QStringLiteral("crmDashboardFollowUp"));
         row->setLeading(overdue ? crmDashboardIcon(QStringLiteral("notifications_active"), colors.danger, nullptr)
                                 : crmDashboardIcon(QStringLiteral("event"), currentAccent().primary, nullptr));
@@ -265,11 +270,13 @@ QWidget* crmRecentLeadDetails(const QJsonObject& lead, const CrmDashboardActions
     QPushButton* call = makeTextButton(QStringLiteral("Registrar ligação"), details);
     call->setObjectName(QStringLiteral("crmRecentLeadCall"));
     call->setIcon(themedIcon(u"call", currentAccent().primary));
-    QObject::connect(call, &QPushButton::clicked, details, [register_ = actions.registerCall, lead] { register_(lead); });
+    QObject::connect(
+        call, &QPushButton::clicked, details, [register_ = actions.registerCall, lead] { register_(lead); });
     line->addWidget(call);
     const QJsonObject assigned = readMap(lead, u"assigned_user");
     if (!assigned.isEmpty())
-        line->addWidget(new MemberAvatarRow(readText(assigned, u"name"), readText(assigned, u"avatar_url"), 20, details), 1);
+        line->addWidget(
+            new MemberAvatarRow(readText(assigned, u"name"), readText(assigned, u"avatar_url"), 20, details), 1);
     else
         line->addStretch(1);
     return details;
@@ -294,7 +301,8 @@ QWidget* crmRecentLeadEnd(const QJsonObject& lead, const CrmDashboardActions& ac
 void crmFillRecentLeads(QWidget* section, const JsonList& leads, const CrmDashboardActions& actions)
 {
     if (leads.isEmpty()) {
-        crmDashboardEmptyCard(section, QStringLiteral("crmDashboardRecentLeads"), QStringLiteral("Nenhum lead cadastrado"));
+        crmDashboardEmptyCard(
+            section, QStringLiteral("crmDashboardRecentLeads"), QStringLiteral("Nenhum lead cadastrado"));
         return;
     }
     QVBoxLayout* rows = crmDashboardCard(section, QStringLiteral("crmDashboardRecentLeads"), true);
@@ -307,7 +315,8 @@ void crmFillRecentLeads(QWidget* section, const JsonList& leads, const CrmDashbo
         row->setLeading(crmDashboardRowIcon(QStringLiteral("person")));
         row->setSubtitle(crmRecentLeadDetails(lead, actions));
         row->setClickable(true);
-        QObject::connect(row, &AppInteractiveListRow::clicked, row, [editLead = actions.editLead, lead] { editLead(lead); });
+        QObject::connect(
+            row, &AppInteractiveListRow::clicked, row, [editLead = actions.editLead, lead] { editLead(lead); });
         rows->addWidget(row);
     }
 }
@@ -342,8 +351,10 @@ QWidget* buildCrmDashboardContent(const QJsonObject& reply, const CrmDashboardAc
     if (!followUps.isEmpty())
         column->addWidget(crmDashboardSection(QStringLiteral("Follow-ups"), content,
             [&followUps, &actions](QWidget* section) { crmFillFollowUps(section, followUps, actions); }));
-    column->addWidget(crmDashboardSection(QStringLiteral("Leads recentes"), content,
-        [&reply, &actions](QWidget* section) { crmFillRecentLeads(section, readList(reply, u"recent_leads"), actions); }));
+    column->addWidget(
+        crmDashboardSection(QStringLiteral("Leads recentes"), content, [&reply, &actions](QWidget* section) {
+            crmFillRecentLeads(section, readList(reply, u"recent_leads"), actions);
+        }));
     return content;
 }
 

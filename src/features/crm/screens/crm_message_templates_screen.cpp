@@ -28,7 +28,8 @@ CrmMessageTemplatesScreen::CrmMessageTemplatesScreen(QWidget* parent)
         QStringLiteral("Textos que a equipe escolhe com um toque na conversa do WhatsApp, no Atendimento e no lead."));
     m_scaffold->setHeader(header);
     // The section shows its own empty state; the page has none.
-    m_section = new WhatsAppTemplatesSection({}, [this] { return load(); }, false);
+    m_section = new WhatsAppTemplatesSection(
+        {}, [this] { return load(); }, false);
     m_scaffold->setContent(m_section);
     m_scaffold->setScrollable(true);
     m_scaffold->setErrorMessage(loadError);

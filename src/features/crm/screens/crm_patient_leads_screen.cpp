@@ -77,7 +77,8 @@ CrmPatientLeadsScreen::CrmPatientLeadsScreen(QWidget* parent)
     });
     connect(m_scaffold, &PageScaffold::retryRequested, m_state, &CrmPatientLeadsState::load);
     connect(m_state, &CrmPatientLeadsState::changed, this, &CrmPatientLeadsScreen::redraw);
-    connect(m_state, &CrmPatientLeadsState::rowsReplaced, this, [this] { m_model->setRecords(m_state->patientList()); });
+    connect(
+        m_state, &CrmPatientLeadsState::rowsReplaced, this, [this] { m_model->setRecords(m_state->patientList()); });
     connect(m_state, &CrmPatientLeadsState::loadEnded, this, &CrmPatientLeadsScreen::promoteEnded);
     connect(&readProvider(authProvider), &AuthNotifier::changed, this, &CrmPatientLeadsScreen::redraw);
     new UnitScopeListener(this, [this] { m_state->load(); });
@@ -139,9 +140,9 @@ void CrmPatientLeadsScreen::refreshHeader()
         m_refresh->setEnabled(!loading);
         connect(m_refresh, &AppIconButton::clicked, m_state, &CrmPatientLeadsState::load);
         static_cast<PageHeader*>(m_scaffold->header())
-            ->setActions({ new CountBadge(int(count), QStringLiteral("cadastro"), QStringLiteral("cadastros"),
-                               BadgeTone::sage),
-                m_refresh });
+            ->setActions(
+                { new CountBadge(int(count), QStringLiteral("cadastro"), QStringLiteral("cadastros"), BadgeTone::sage),
+                    m_refresh });
     }
     m_filterBar->setHasActiveFilters(!m_state->search().isEmpty());
 }
@@ -152,11 +153,12 @@ void CrmPatientLeadsScreen::refreshEmptyState()
     if (m_shownSearchEmpty == !searching)
         return;
     m_shownSearchEmpty = !searching;
-    auto* empty = searching ? new EmptyState(QStringLiteral("Nenhum cadastro encontrado"), QStringLiteral("Ajuste a busca."))
-                            : new EmptyState(QStringLiteral("Nenhum cadastro escondido"),
-                                QStringLiteral("Está tudo na aba Pacientes, que é o certo. Se algum cadastro chegar "
-                                               "marcado como lead, ele aparece aqui para você promover em vez de "
-                                               "desaparecer da lista."));
+    auto* empty = searching
+        ? new EmptyState(QStringLiteral("Nenhum cadastro encontrado"), QStringLiteral("Ajuste a busca."))
+        : new EmptyState(QStringLiteral("Nenhum cadastro escondido"),
+            QStringLiteral("Está tudo na aba Pacientes, que é o certo. Se algum cadastro chegar "
+                           "marcado como lead, ele aparece aqui para você promover em vez de "
+                           "desaparecer da lista."));
     empty->setIconName(QStringLiteral("how_to_reg"));
     m_scaffold->setEmptyState(empty);
 }
@@ -182,7 +184,10 @@ void CrmPatientLeadsScreen::onRowPart(const QJsonObject& patient, CrmRegistratio
     whileAlive(this, WhatsAppQuickChatDialog::show(this, id, name.isEmpty() ? QStringLiteral("Contato") : name), [] {});
 }
 
-void CrmPatientLeadsScreen::promote(const QJsonObject& patient) { whileAlive(this, promoteFlow(patient), [] {}); }
+void CrmPatientLeadsScreen::promote(const QJsonObject& patient)
+{
+    whileAlive(this, promoteFlow(patient), [] {});
+}
 
 QCoro::Task<> CrmPatientLeadsScreen::promoteFlow(QJsonObject patient)
 {

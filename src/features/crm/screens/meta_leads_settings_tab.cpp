@@ -7,7 +7,6 @@
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
-#include "core/widgets/foundation/kit_colors.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/after_next_frame.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -16,6 +15,7 @@
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/app_switch_row.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/crm/models/meta_leads_rules.h"
@@ -42,8 +42,8 @@ QLineEdit* metaLeadsField(const QString& name, QWidget* parent)
     return field;
 }
 
-AppSwitch* metaLeadsSwitch(QVBoxLayout* column, QWidget* parent, const QString& title, const QString& subtitle,
-    const QString& name)
+AppSwitch* metaLeadsSwitch(
+    QVBoxLayout* column, QWidget* parent, const QString& title, const QString& subtitle, const QString& name)
 {
     auto* row = new AppSwitchRow(title, subtitle, parent);
     row->toggle()->setObjectName(name);
@@ -111,8 +111,9 @@ QWidget* MetaLeadsSettingsTab::buildMetaSection(QWidget* parent)
     column->addWidget(pixel);
     m_capi = metaLeadsSwitch(column, section, QStringLiteral("Enviar conversões via CAPI"),
         QStringLiteral("Requer página Meta vinculada com access token ativo."), QStringLiteral("metaLeadsCapi"));
-    column->addWidget(saveButton(
-        QStringLiteral("Salvar conversões Meta"), QStringLiteral("metaLeadsSaveMeta"), false, true), 0, Qt::AlignLeft);
+    column->addWidget(
+        saveButton(QStringLiteral("Salvar conversões Meta"), QStringLiteral("metaLeadsSaveMeta"), false, true), 0,
+        Qt::AlignLeft);
     return section;
 }
 
@@ -134,8 +135,8 @@ QWidget* MetaLeadsSettingsTab::buildGoogleSection(QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addWidget(saveButton(QStringLiteral("Salvar Google"), QStringLiteral("metaLeadsSaveGoogle"), false, true));
-    buttons->addWidget(saveButton(
-        QStringLiteral("Regenerar chave Google"), QStringLiteral("metaLeadsRegenerateKey"), true, false));
+    buttons->addWidget(
+        saveButton(QStringLiteral("Regenerar chave Google"), QStringLiteral("metaLeadsRegenerateKey"), true, false));
     buttons->addStretch(1);
     column->addLayout(buttons);
     return section;
@@ -146,15 +147,13 @@ QPushButton* MetaLeadsSettingsTab::saveButton(const QString& label, const QStrin
     QPushButton* button = filled ? makeFilledButton(label) : makeOutlinedButton(label);
     button->setObjectName(name);
     button->setProperty("metaLeadsLabel", label);
-    auto* spinner
-        = new BusySpinner(18, filled ? currentAccent().onSecondary : currentAccent().primary, button);
+    auto* spinner = new BusySpinner(18, filled ? currentAccent().onSecondary : currentAccent().primary, button);
     spinner->hide();
     auto* layout = new QHBoxLayout(button);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(spinner, 0, Qt::AlignCenter);
-    connect(button, &QPushButton::clicked, this, [this, regenerate, button] {
-        whileAlive(this, saveFlow(regenerate, button), [] {});
-    });
+    connect(button, &QPushButton::clicked, this,
+        [this, regenerate, button] { whileAlive(this, saveFlow(regenerate, button), [] {}); });
     m_saveButtons.append(button);
     return button;
 }
@@ -176,8 +175,8 @@ void MetaLeadsSettingsTab::redraw()
     m_administrator = isAdminRole(readProvider(authProvider).user());
     m_stack->setCurrentIndex(m_state->isLoading() ? 0 : 1);
     const bool saving = m_state->isSavingIntegrations();
-    for (QWidget* input :
-        std::initializer_list<QWidget*> { m_pixel, m_capi, m_googleLeads, m_googleOffline, m_customer, m_conversionAction })
+    for (QWidget* input : std::initializer_list<QWidget*> {
+             m_pixel, m_capi, m_googleLeads, m_googleOffline, m_customer, m_conversionAction })
         input->setEnabled(m_administrator && !saving);
     for (QPushButton* button : std::as_const(m_saveButtons)) {
         button->setVisible(m_administrator);
@@ -237,6 +236,8 @@ QCoro::Task<> MetaLeadsSettingsTab::saveFlow(bool regenerateGoogleKey, QPushButt
     const auto spin = [pressed](bool on) {
         if (!pressed)
             return;
+        // The spinner takes the label's place without the button shrinking under the pointer.
+        pressed->setMinimumWidth(on ? pressed->width() : 0);
         pressed->setText(on ? QString() : pressed->property("metaLeadsLabel").toString());
         pressed->findChild<BusySpinner*>()->setVisible(on);
     };

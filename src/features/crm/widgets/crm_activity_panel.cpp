@@ -55,7 +55,8 @@ void CrmActivityPanel::addTotals(const QJsonObject& totals)
 void CrmActivityPanel::addPeople(const JsonList& people)
 {
     if (people.isEmpty()) {
-        layout()->addWidget(makeWrappedLabel(QStringLiteral("Nenhuma atividade registrada neste período."), this, "muted"));
+        layout()->addWidget(
+            makeWrappedLabel(QStringLiteral("Nenhuma atividade registrada neste período."), this, "muted"));
         return;
     }
     for (const QJsonObject& person : people) {

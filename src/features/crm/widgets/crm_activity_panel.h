@@ -9,9 +9,8 @@ namespace oravela {
 
 class KpiCard;
 
-// "Atendimento e comercial" of the indicators page: what the team did in the period, as eleven totals, the
-// same figures per person and the most frequent loss reasons. It draws the dashboard's "activity" map and
-// keeps nothing else.
+// "Atendimento e comercial" of the indicators page: eleven activity totals as cards, a table of them per
+// team member and the commonest loss reasons. A pure view of the reply's "activity" map.
 class CrmActivityPanel : public QWidget
 {
     Q_OBJECT

@@ -1,11 +1,11 @@
 #include "features/crm/widgets/crm_export_columns_dialog.h"
 
 #include "core/theme/accent_palette.h"
-#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "features/crm/models/crm_lead_export.h"
 
 #include <QCheckBox>

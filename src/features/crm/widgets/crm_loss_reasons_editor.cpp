@@ -24,8 +24,8 @@ const QString crmLossReasonsSaveError
 } // namespace
 
 CrmLossReasonsEditor::CrmLossReasonsEditor(QWidget* context, const QStringList& reasons)
-    : AppFormDialog(
-        context, QStringLiteral("Motivos de perda da clínica"), Sizing { .requestedWidth = 520, .heightFraction = 0.85 })
+    : AppFormDialog(context, QStringLiteral("Motivos de perda da clínica"),
+        Sizing { .requestedWidth = 520, .heightFraction = 0.85 })
 {
     setObjectName(QStringLiteral("crmLossReasonsEditor"));
     fields()->setTwoColumns(false);

@@ -137,15 +137,13 @@ void CrmRegistrationRowDelegate::paint(
     const QFont strong = crmRegistrationStrong(option.font);
     const QSize pill = badgePill::size(option.font, QStringLiteral("Lead"));
     const int nameRoom = std::max(40, at.title.width() - pill.width() - 8);
-    const QString name
-        = QFontMetrics(strong).elidedText(readText(patient, u"full_name"), Qt::ElideRight, nameRoom);
+    const QString name = QFontMetrics(strong).elidedText(readText(patient, u"full_name"), Qt::ElideRight, nameRoom);
     painter->setFont(strong);
     painter->setPen(colors.ink);
-    painter->drawText(QRect(at.title.left(), at.title.top(), nameRoom, at.title.height()),
-        Qt::AlignLeft | Qt::AlignVCenter, name);
+    painter->drawText(
+        QRect(at.title.left(), at.title.top(), nameRoom, at.title.height()), Qt::AlignLeft | Qt::AlignVCenter, name);
     const int pillLeft = at.title.left() + QFontMetrics(strong).horizontalAdvance(name) + 8;
-    badgePill::paint(*painter,
-        QRect(QPoint(pillLeft, at.title.top() + (at.title.height() - pill.height()) / 2), pill),
+    badgePill::paint(*painter, QRect(QPoint(pillLeft, at.title.top() + (at.title.height() - pill.height()) / 2), pill),
         QStringLiteral("Lead"), badgeColors(BadgeTone::gold), option.font);
 
     const QFont small = crmRegistrationSmall(option.font);
@@ -190,8 +188,8 @@ void CrmRegistrationRowDelegate::paintButtons(
         painter.drawPixmap(icon, iconPixmap(u"how_to_reg", ink, 18));
         painter.setFont(crmRegistrationStrong(font));
         painter.setPen(ink);
-        painter.drawText(at.promote.adjusted(12 + 18 + 6, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-            crmRegistrationPromoteLabel);
+        painter.drawText(
+            at.promote.adjusted(12 + 18 + 6, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, crmRegistrationPromoteLabel);
     }
 }
 

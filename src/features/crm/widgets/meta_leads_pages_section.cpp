@@ -148,8 +148,8 @@ void MetaLeadsPagesSection::redraw()
 void MetaLeadsPagesSection::rebuildValues()
 {
     const MetaLeadsSettings& settings = m_state.settings();
-    const QString key = settings.metaWebhookUrl.value_or(QString()) + u'\n'
-        + settings.verifyToken.value_or(QString()) + u'\n' + QString::number(m_administrator);
+    const QString key = settings.metaWebhookUrl.value_or(QString()) + u'\n' + settings.verifyToken.value_or(QString())
+        + u'\n' + QString::number(m_administrator);
     if (property("shownValues").toString() == key && m_values->count() > 0)
         return;
     setProperty("shownValues", key);
@@ -181,8 +181,8 @@ void MetaLeadsPagesSection::rebuildHeader()
     }
     row->addStretch(1);
     if (m_administrator) {
-        auto* create = new AppCreateButton(QStringLiteral("Vincular página"), AppIconKind::add,
-            AppCreateButtonStyle::primary, false, m_header);
+        auto* create = new AppCreateButton(
+            QStringLiteral("Vincular página"), AppIconKind::add, AppCreateButtonStyle::primary, false, m_header);
         create->setObjectName(QStringLiteral("metaLeadsLinkPage"));
         create->setEnabled(!m_state.isSavingMapping());
         connect(create, &AppCreateButton::clicked, this, [this] { m_actions.openMapping(std::nullopt); });

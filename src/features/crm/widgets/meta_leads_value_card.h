@@ -16,8 +16,8 @@ class MetaLeadsValueCard : public AppSurfaceCard
 
 public:
     // `copied` names the value in the notice ("Webhook Google" → "Webhook Google copiado").
-    MetaLeadsValueCard(const QString& title, const QString& value, const QString& copied, bool secret,
-        QWidget* parent = nullptr);
+    MetaLeadsValueCard(
+        const QString& title, const QString& value, const QString& copied, bool secret, QWidget* parent = nullptr);
 
     QString shownText() const;
     AppIconButton* revealButton() const { return m_reveal; }

@@ -19,8 +19,7 @@
 namespace oravela {
 
 MetaPageMappingDialog::MetaPageMappingDialog(QWidget* context, std::optional<QJsonObject> existing)
-    : AppFormDialog(context,
-        existing ? QStringLiteral("Editar página Meta") : QStringLiteral("Vincular página Meta"),
+    : AppFormDialog(context, existing ? QStringLiteral("Editar página Meta") : QStringLiteral("Vincular página Meta"),
         Sizing { .requestedWidth = 520, .heightFraction = 0.85 })
     , m_existing(std::move(existing))
 {
