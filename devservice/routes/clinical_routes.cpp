@@ -1,6 +1,7 @@
 // Patients of the demo clinic (collection "patients", data/clinical), with their medical-record entries and
 // attachments. The agenda's demo appointments refer to these patient ids.
 
+#include "csv_field.h"
 #include "dev_context.h"
 #include "list_paging.h"
 #include "routes/routes.h"
@@ -158,13 +159,6 @@ QList<QJsonObject> matchingPatients(const DemoStore& store, const RecordedReques
     sortPatients(rows, request.queryValue(QStringLiteral("sort")),
         request.queryValue(QStringLiteral("order")).compare(u"desc", Qt::CaseInsensitive) == 0);
     return rows;
-}
-
-QByteArray csvField(const QString& text)
-{
-    QString quoted = text;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return '"' + quoted.toUtf8() + '"';
 }
 
 // The export: the patients the list would show, as CSV with a header line.

@@ -1,9 +1,10 @@
 // The CRM leads: the list with its filters and sorts, a lead with its stage and responsible filled in, status,
-// tags, bulk actions and the bulk WhatsApp sending, the interactions of leads and patients, the loss reasons of
-// the dashboard, and the concierge's reply suggestions. The records of crm_demo_switches make reads fail or
-// writes be refused, to try what the screens do then.
+// tags, bulk actions and the bulk WhatsApp sending, the interactions of leads and patients, and the concierge's
+// reply suggestions (the dashboard and the export are in crm_dashboard_routes.cpp). The records of
+// crm_demo_switches make reads fail or writes be refused, to try what the screens do then.
 
 #include "dev_context.h"
+#include "routes/crm_lead_records.h"
 #include "routes/routes.h"
 #include "text_fold.h"
 
@@ -16,6 +17,8 @@ namespace oravela::dev {
 namespace {
 
 const QString crmLeads = QStringLiteral("crm_leads");
+
+} // namespace
 
 // An id as text; none (empty) for a missing or null one.
 QString crmIdText(const QJsonValue& id) { return id.isUndefined() || id.isNull() ? QString() : DemoStore::idText(id); }
@@ -122,6 +125,8 @@ void crmSortLeads(QList<QJsonObject>& leads, const QString& sort)
         std::stable_sort(leads.begin(), leads.end(),
             [&created](const QJsonObject& a, const QJsonObject& b) { return created(a) > created(b); });
 }
+
+namespace {
 
 QString crmLeadParam(const RecordedRequest& r) { return r.params.value(QStringLiteral("id")); }
 
@@ -315,19 +320,13 @@ void registerCrmInteractionRoutes(
     });
 }
 
-void registerCrmTagAndDashboardRoutes(DevContext& context)
+void registerCrmTagRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
     context.onAuthed("GET", QStringLiteral("/v1/crm/tags"), [&store](const RecordedRequest&, const QJsonObject&) {
         if (crmReadFails(store, QStringLiteral("tags")))
             return crmUnavailable();
         return FakeAnswer::json(QJsonObject { { "tags", store.all(QStringLiteral("crm_tags")) } });
-    });
-    // The dashboard's figures come with the CRM pages; the loss dialogs read its reasons.
-    context.onAuthed("GET", QStringLiteral("/v1/crm/dashboard"), [&store](const RecordedRequest&, const QJsonObject&) {
-        const auto reasons = store.find(QStringLiteral("crm_settings"), QStringLiteral("loss_reasons"));
-        return FakeAnswer::json(
-            QJsonObject { { "loss_reason_options", reasons ? reasons->value(u"loss_reason_options") : QJsonArray() } });
     });
 }
 
@@ -375,7 +374,8 @@ void registerCrmRoutes(DevContext& context)
         QStringLiteral("crm_lead_interactions"), QStringLiteral("lead_id"));
     registerCrmInteractionRoutes(context, QStringLiteral("/v1/crm/patients/{id}/interactions"),
         QStringLiteral("crm_patient_interactions"), QStringLiteral("patient_id"));
-    registerCrmTagAndDashboardRoutes(context);
+    registerCrmTagRoutes(context);
+    registerCrmDashboardRoutes(context);
     registerConciergeSuggestionRoutes(context);
 }
 

@@ -100,6 +100,12 @@ void registerWhatsAppRoutes(DevContext& context);
 // The CRM leads with their interactions, tags, bulk actions and loss reasons, and the concierge's reply
 // suggestions.
 void registerCrmRoutes(DevContext& context);
+// The CRM dashboard with its filters, the clinic's loss reasons and the leads spreadsheet (called by
+// registerCrmRoutes).
+void registerCrmDashboardRoutes(DevContext& context);
+// The lead-ads settings: the Meta webhook, the ad integrations with the Google key and the page mappings'
+// saves; its switches make a read fail or a save be refused.
+void registerMarketingAdRoutes(DevContext& context);
 void registerAppointmentPlanRoutes(DevContext& context);
 // Treatment plans and templates: list, writes, trash, copies, approval and the payment split (their demo
 // records are in the agenda area).
@@ -175,6 +181,7 @@ inline void registerAllRoutes(DevContext& context)
     registerInboxRoutes(context);
     registerWhatsAppRoutes(context);
     registerCrmRoutes(context);
+    registerMarketingAdRoutes(context);
     registerAppointmentPlanRoutes(context);
     registerTreatmentPlanRoutes(context);
     registerAppointmentMoneyRoutes(context);

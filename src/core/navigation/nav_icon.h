@@ -43,6 +43,16 @@ enum class NavIcon {
     payments,
     signature,
     integrations,
+    // The CRM module's sub-navigation.
+    leadList,
+    openRegistrations,
+    leadFunnel,
+    patientFunnel,
+    insights,
+    adCampaigns,
+    quickReplies,
+    conversations,
+    analytics,
 };
 
 } // namespace oravela

@@ -6,6 +6,7 @@
 #include "core/widgets/foundation/window_resize_watcher.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/app_tab_chip_bar.h"
+#include "features/home/nav_icon_painter.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -32,7 +33,8 @@ ModuleSubNav::ModuleSubNav(const QString& title, const QString& location, const 
         chips.append(AppTabChipItem { .label = item.label,
             .selected = isSubNavItemSelected(item, location),
             .onTap = [go, path = item.path] { go(path); },
-            .icon = std::nullopt });
+            .icon = std::nullopt,
+            .iconName = navIconName(item.icon) });
     }
     m_bar = new AppTabChipBar(chips, this);
     m_bar->setObjectName(QStringLiteral("moduleSubNavChips"));

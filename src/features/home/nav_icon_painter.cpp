@@ -85,6 +85,24 @@ QString navIconName(NavIcon icon)
         return QStringLiteral("draw");
     case NavIcon::integrations:
         return QStringLiteral("extension");
+    case NavIcon::leadList:
+        return QStringLiteral("list");
+    case NavIcon::openRegistrations:
+        return QStringLiteral("how_to_reg");
+    case NavIcon::leadFunnel:
+        return QStringLiteral("view_kanban");
+    case NavIcon::patientFunnel:
+        return QStringLiteral("groups_2");
+    case NavIcon::insights:
+        return QStringLiteral("insights");
+    case NavIcon::adCampaigns:
+        return QStringLiteral("campaign");
+    case NavIcon::quickReplies:
+        return QStringLiteral("quickreply");
+    case NavIcon::conversations:
+        return QStringLiteral("forum");
+    case NavIcon::analytics:
+        return QStringLiteral("analytics");
     }
     return {};
 }

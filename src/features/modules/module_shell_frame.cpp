@@ -12,9 +12,12 @@ namespace oravela {
 
 namespace {
 
-AppNavItem chip(const char* path, const QString& label)
+AppNavItem chip(const char* path, const QString& label, NavIcon icon = NavIcon::none, const char* base = nullptr)
 {
-    return AppNavItem { .path = QString::fromLatin1(path), .icon = NavIcon::none, .label = label };
+    return AppNavItem { .path = QString::fromLatin1(path),
+        .icon = icon,
+        .label = label,
+        .matchPrefix = base ? QString::fromLatin1(base) : QString() };
 }
 
 } // namespace
@@ -39,15 +42,15 @@ ModuleShellFrame::ModuleShellFrame(const QString& title, const QString& location
 QWidget* crmModuleShell(const QString& location, QWidget* page)
 {
     const QList<AppNavItem> items {
-        chip("/crm", QStringLiteral("Leads")),
-        chip("/crm/funil", QStringLiteral("Funil")),
-        chip("/crm/funil-paciente", QStringLiteral("Funil Paciente")),
-        chip("/crm/cadastros", QStringLiteral("Cadastros")),
-        chip("/atendimento/conversas", QStringLiteral("Conversas")),
-        chip("/crm/mensagens", QStringLiteral("Mensagens")),
-        chip("/crm/meta-leads", QStringLiteral("Meta Leads")),
-        chip("/atendimento/metricas", QStringLiteral("Métricas")),
-        chip("/crm/dashboard", QStringLiteral("Dashboard")),
+        chip("/crm", QStringLiteral("Leads"), NavIcon::leadList),
+        chip("/crm/cadastros", QStringLiteral("Cadastros em aberto"), NavIcon::openRegistrations),
+        chip("/crm/funil", QStringLiteral("Funil"), NavIcon::leadFunnel),
+        chip("/crm/funil-paciente", QStringLiteral("Funil Paciente"), NavIcon::patientFunnel),
+        chip("/crm/dashboard", QStringLiteral("Indicadores"), NavIcon::insights),
+        chip("/crm/meta-leads", QStringLiteral("Meta e Google Ads"), NavIcon::adCampaigns),
+        chip("/crm/mensagens", QStringLiteral("Mensagens prontas"), NavIcon::quickReplies),
+        chip("/atendimento/conversas", QStringLiteral("Conversas"), NavIcon::conversations, "/atendimento"),
+        chip("/atendimento/metricas", QStringLiteral("Métricas"), NavIcon::analytics),
     };
     return new ModuleShellFrame(QStringLiteral("CRM & Atendimento"), location, items, true, page);
 }

@@ -118,8 +118,11 @@ TEST_F(ModulePagesTest, ModuleChipsLookTheSameInEveryFrame)
         for (AppTabChip* chip : nav->findChild<AppTabChipBar*>(QStringLiteral("moduleSubNavChips"))->chips()) {
             SCOPED_TRACE(chip->text().toStdString());
             EXPECT_EQ(chip->size(), chip->sizeHint());
-            AppTabChip twin(chip->text(), !chip->isSelected(), std::nullopt);
-            EXPECT_EQ(twin.sizeHint(), chip->sizeHint());
+            // Choosing a chip changes its look, never its size.
+            const QSize shown = chip->sizeHint();
+            chip->setSelected(!chip->isSelected());
+            EXPECT_EQ(chip->sizeHint(), shown);
+            chip->setSelected(!chip->isSelected());
             selected += chip->isSelected() ? 1 : 0;
         }
         EXPECT_EQ(selected, 1);

@@ -14,7 +14,7 @@ using oravela::tests::paintedPixels;
 TEST(NavIconTest, EveryNavigationIconDrawsInTheAskedColour)
 {
     const QColor color(0x2E, 0x4A, 0x3B);
-    for (int icon = int(NavIcon::dashboard); icon <= int(NavIcon::integrations); ++icon) {
+    for (int icon = int(NavIcon::dashboard); icon <= int(NavIcon::analytics); ++icon) {
         const QString name = navIconName(NavIcon(icon));
         SCOPED_TRACE(name.toStdString());
         EXPECT_TRUE(hasIcon(name));

@@ -166,6 +166,12 @@ void CrmLeadsPageState::setBusy(bool busy)
     notifyChanged();
 }
 
+void CrmLeadsPageState::setExporting(bool exporting)
+{
+    m_exporting = exporting;
+    notifyChanged();
+}
+
 void CrmLeadsPageState::keepListedSelection()
 {
     QStringList listed;

@@ -59,6 +59,9 @@ public:
 
     bool isBusy() const { return m_busy; }
     void setBusy(bool busy);
+    // The spreadsheet export runs (one at a time).
+    bool isExporting() const { return m_exporting; }
+    void setExporting(bool exporting);
 
 Q_SIGNALS:
     // A lead list arrived (the rows change) or a load ended, in either way.
@@ -77,6 +80,7 @@ private:
     LoadState<QStringList> m_sources;
     QStringList m_selection;
     bool m_busy = false;
+    bool m_exporting = false;
 };
 
 } // namespace oravela

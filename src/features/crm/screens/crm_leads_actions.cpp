@@ -6,22 +6,28 @@
 #include "core/api/request_owner.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
+#include "core/json/json_text.h"
 #include "core/routing/app_router.h"
+#include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
+#include "core/storage/system_file_opener.h"
+#include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/crm/crm_dialogs.h"
 #include "features/crm/crm_format.h"
+#include "features/crm/models/crm_lead_export.h"
 #include "features/crm/models/crm_lead_menus.h"
 #include "features/crm/models/crm_leads_page_state.h"
 #include "features/crm/widgets/crm_assign_dialog.h"
 #include "features/crm/widgets/crm_dispatch_dialog.h"
+#include "features/crm/widgets/crm_export_columns_dialog.h"
 #include "features/crm/widgets/crm_lead_tags_dialog.h"
 #include "features/crm/widgets/crm_option_picker_dialog.h"
 
-#include <QJsonDocument>
 #include <QPointer>
+#include <QUrl>
 
 namespace oravela {
 
@@ -39,20 +45,6 @@ QList<QPair<QString, QString>> crmPickOptions(const JsonList& records)
     for (const QJsonObject& record : records)
         options.append({ crmLeadId(record), readText(record, u"name") });
     return options;
-}
-
-// Two spaces a level; the object's keys come sorted, as QJsonObject holds them.
-QString crmLeadJsonText(const QJsonObject& lead)
-{
-    const QString fourSpaces = QString::fromUtf8(QJsonDocument(lead).toJson(QJsonDocument::Indented));
-    QStringList lines = fourSpaces.split(u'\n');
-    for (QString& line : lines) {
-        qsizetype indent = 0;
-        while (indent < line.size() && line.at(indent) == u' ')
-            ++indent;
-        line = QString(indent / 2, u' ') + line.mid(indent);
-    }
-    return lines.join(u'\n').trimmed();
 }
 
 } // namespace
@@ -182,7 +174,7 @@ void CrmLeadsActions::manageLeadTags(const QJsonObject& lead)
 
 void CrmLeadsActions::copyLeadJson(const QJsonObject& lead)
 {
-    if (copyToClipboard(crmLeadJsonText(lead), m_context))
+    if (copyToClipboard(jsonTextIndentedByTwo(lead), m_context))
         AppNotice::info(m_context, QStringLiteral("JSON do lead copiado"));
 }
 
@@ -344,6 +336,48 @@ QCoro::Task<> CrmLeadsActions::dispatchFlow(std::optional<QString> tagId)
         co_return;
     AppNotice::info(m_context, *queued);
     m_state.clearSelection();
+}
+
+void CrmLeadsActions::exportLeads()
+{
+    if (m_state.isExporting())
+        return;
+    whileAlive(this, exportFlow(), [] {});
+}
+
+QCoro::Task<> CrmLeadsActions::exportFlow()
+{
+    const QPointer<CrmLeadsActions> self(this);
+    QCoro::Task<std::optional<QStringList>> asking = showCrmExportColumnsDialog(m_context);
+    const std::optional<QStringList> columns = co_await std::move(asking);
+    if (!self || !columns || m_state.isExporting())
+        co_return;
+    m_state.setExporting(true);
+    const CrmLeadExportFilter filter = crmLeadExportFilter(m_state.query(), *columns);
+    bool saved = false;
+    try {
+        std::optional<QCoro::Task<QByteArray>> task;
+        {
+            const RequestOwnerGuard owner(this);
+            task.emplace(readProvider(crmApiProvider).exportCrmLeads(filter));
+        }
+        const QByteArray bytes = co_await std::move(*task);
+        if (!self)
+            co_return;
+        // An answer without a body is no spreadsheet: nothing is saved or opened.
+        if (!bytes.isEmpty()) {
+            const QString name = crmLeadExportFileName(readProvider(clinicClockProvider).today());
+            const QString path = readProvider(downloadsFolderProvider).save(bytes, name, QStringLiteral(".csv"));
+            readProvider(systemFileOpenerProvider).open(QUrl::fromLocalFile(path));
+            saved = true;
+        }
+    } catch (...) {
+        if (!self)
+            co_return;
+    }
+    if (!saved)
+        AppNotice::info(m_context, QStringLiteral("Não consegui gerar o arquivo. Tente de novo."));
+    m_state.setExporting(false);
 }
 
 } // namespace oravela

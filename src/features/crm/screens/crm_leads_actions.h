@@ -35,6 +35,8 @@ public:
     // The clinic's tags and stages, reloaded on the page afterwards.
     void manageTags();
     void manageStages();
+    // The spreadsheet of the leads as the page filters them, with the columns the user picks.
+    void exportLeads();
 
     // A bulk menu entry by its value.
     void runBulkEntry(const QString& value);
@@ -52,6 +54,7 @@ private:
     QCoro::Task<> deleteFlow(QJsonObject lead);
     QCoro::Task<> bulkFlow(QString action, CrmBulkChange change, std::optional<QString> confirmMessage);
     QCoro::Task<> dispatchFlow(std::optional<QString> tagId);
+    QCoro::Task<> exportFlow();
 
     QWidget* m_context;
     CrmLeadsPageState& m_state;

@@ -271,12 +271,13 @@ void CrmLeadsScreen::rebuildHeader()
 {
     const bool narrow = isNarrow();
     const bool tagFilter = m_state->query().tagId.has_value();
-    const QString key = QStringLiteral("%1/%2/%3/%4/%5")
+    const QString key = QStringLiteral("%1/%2/%3/%4/%5/%6")
                             .arg(m_state->leadList().size())
                             .arg(narrow)
                             .arg(tagFilter)
                             .arg(m_state->isBusy())
-                            .arg(m_state->isLoading());
+                            .arg(m_state->isLoading())
+                            .arg(m_state->isExporting());
     if (key == m_shownHeaderKey)
         return;
     m_shownHeaderKey = key;
@@ -307,6 +308,14 @@ void CrmLeadsScreen::rebuildHeader()
     auto* menu = new AppIconButton(AppIconKind::tune, QStringLiteral("Ações do CRM"));
     menu->setIconName(QStringLiteral("more_vert"));
     menu->setObjectName(QStringLiteral("crmActionsMenu"));
+    if (m_state->isExporting()) {
+        // A ring in place of the icon while the spreadsheet is made.
+        menu->setIconColor(Qt::transparent);
+        menu->setToolTip(QStringLiteral("Gerando planilha"));
+        auto* ring = new QHBoxLayout(menu);
+        ring->setContentsMargins(0, 0, 0, 0);
+        ring->addWidget(new BusySpinner(18, appColors().inkMuted, menu), 0, Qt::AlignCenter);
+    }
     connect(menu, &AppIconButton::clicked, this, [this, menu] { openCrmMenu(menu); });
     actions.append(menu);
     static_cast<PageHeader*>(m_scaffold->header())->setActions(actions);
@@ -381,6 +390,13 @@ void CrmLeadsScreen::openCrmMenu(AppIconButton* opener)
         whatsapp->setEnabled(!m_state->isBusy());
         connect(whatsapp, &QAction::triggered, m_actions,
             [this] { m_actions->bulkWhatsAppDispatch(m_state->query().tagId); });
+    }
+    if (crmUserMay(QStringLiteral("crm.export"))) {
+        const bool exporting = m_state->isExporting();
+        QAction* exportEntry = menu->addAction(themedIcon(u"download", ink),
+            exporting ? QStringLiteral("Gerando planilha...") : QStringLiteral("Exportar planilha"));
+        exportEntry->setEnabled(!exporting && (!m_state->leadList().isEmpty() || m_state->query().tagId));
+        connect(exportEntry, &QAction::triggered, m_actions, &CrmLeadsActions::exportLeads);
     }
     connect(menu->addAction(themedIcon(u"label", ink), QStringLiteral("Gerenciar etiquetas")), &QAction::triggered,
         m_actions, &CrmLeadsActions::manageTags);

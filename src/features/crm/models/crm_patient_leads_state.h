@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/state/load_state.h"
+#include "core/state/notifier.h"
+
+#include <QString>
+
+namespace oravela {
+
+class ClinicClock;
+
+// A registration's line of contacts: its phone and e-mail joined by " · " (empty without both).
+QString crmRegistrationContacts(const QJsonObject& patient);
+// "Cadastrado em 16/12/2026", the day on the clinic's clock; empty when "created_at" is no instant.
+QString crmRegistrationDate(const QJsonObject& patient, const ClinicClock& clock);
+
+// What the open registrations page knows, without widgets: the patients marked "Lead" of the newest load
+// (an older answer is dropped) and the search applied to it.
+class CrmPatientLeadsState : public Notifier
+{
+    Q_OBJECT
+
+public:
+    static inline const QString loadError = QStringLiteral("Não foi possível carregar os cadastros.");
+
+    explicit CrmPatientLeadsState(QObject* parent = nullptr);
+
+    const LoadState<JsonList>& patients() const { return m_patients; }
+    const JsonList& patientList() const;
+    const QString& search() const { return m_search; }
+    // The placeholder: a load runs while no patient is listed.
+    bool isLoading() const { return m_patients.isLoading() && patientList().isEmpty(); }
+    bool hasFailed() const { return m_patients.status() == LoadStatus::failed; }
+
+    void load();
+    // Trimmed, then loaded.
+    void applySearch(const QString& text);
+    void clearSearch();
+
+Q_SIGNALS:
+    // A list arrived (the rows change).
+    void rowsReplaced();
+    // The newest load ended; `ok` when it brought the list.
+    void loadEnded(bool ok);
+
+private:
+    LoadState<JsonList> m_patients;
+    QString m_search;
+};
+
+} // namespace oravela

@@ -1,0 +1,446 @@
+// The CRM's other pages as a user works them against the demo clinic: the leads spreadsheet, the open
+// registrations and the lead-ads settings with their linked pages.
+
+#include "core/service_files/downloads_folder.h"
+#include "core/storage/system_file_opener.h"
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "features/crm/models/crm_patient_leads_state.h"
+#include "features/crm/models/meta_leads_settings_state.h"
+#include "features/crm/screens/crm_message_templates_screen.h"
+#include "features/crm/screens/crm_meta_leads_screen.h"
+#include "features/crm/screens/crm_patient_leads_screen.h"
+#include "features/crm/screens/meta_leads_settings_tab.h"
+#include "features/crm/widgets/crm_export_columns_dialog.h"
+#include "features/crm/widgets/crm_registration_row_delegate.h"
+#include "features/crm/widgets/meta_leads_value_card.h"
+#include "features/crm/widgets/meta_page_mapping_dialog.h"
+#include "features/whatsapp/whatsapp_templates_section.h"
+
+#include "crm_leads_fixture.h"
+#include "recording_desktop.h"
+#include "screenshot.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+AppDialog* shownConfirmDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == u"confirmDialog" && widget->isVisible())
+            return qobject_cast<AppDialog*>(widget);
+    }
+    return nullptr;
+}
+
+bool answerConfirm(const QString& button)
+{
+    AppDialog* question = nullptr;
+    if (!waitUntil([&question] { return (question = shownConfirmDialog()) != nullptr; }))
+        return false;
+    return click(question, button) && waitUntil([] { return shownConfirmDialog() == nullptr; });
+}
+
+class CrmExportTest : public CrmLeadsTest
+{
+protected:
+    void SetUp() override
+    {
+        CrmLeadsTest::SetUp();
+        scope().overrideWithValue<DownloadsFolder>(downloadsFolderProvider, downloads);
+        scope().overrideWithValue(systemFileOpenerProvider, static_cast<SystemFileOpener&>(opener));
+    }
+
+    QStringList savedFiles() const { return QDir(folder.path()).entryList(QDir::Files, QDir::Name); }
+
+    QTemporaryDir folder;
+    DownloadsFolder downloads { folder.path() };
+    RecordingFileOpener opener;
+};
+
+} // namespace
+
+TEST_F(CrmExportTest, TenChosenColumnsTravelInOrderAndTheFileLandsInDownloads)
+{
+    CrmLeadsScreen* screen = open();
+    ASSERT_TRUE(chooseCrmMenuEntry(screen, QStringLiteral("Exportar planilha")));
+    auto* dialog = waitForDialog<CrmExportColumnsDialog>();
+    ASSERT_TRUE(dialog);
+    // Ticked out of order and one left out: the request keeps the table's order.
+    dialog->columnBox(QStringLiteral("value"))->click();
+    dialog->columnBox(QStringLiteral("name"))->click();
+    dialog->columnBox(QStringLiteral("name"))->click();
+    ASSERT_TRUE(dialog->downloadButton()->isEnabled());
+    dialog->downloadButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return savedFiles().size() == 1 && !screen->pageState().isExporting(); }));
+    const QString name = QStringLiteral("leads_16-12-2026.csv"); // the test clock's day at the clinic
+    EXPECT_EQ(savedFiles(), QStringList { name });
+    const auto exports = sent("GET", "/v1/crm/leads/export");
+    ASSERT_EQ(exports.size(), 1u);
+    EXPECT_EQ(exports.back().queryValues(QStringLiteral("columns[]")),
+        (QStringList {
+            "name", "phone", "whatsapp", "email", "stage", "tags", "assigned", "status", "source", "created_at" }));
+    QFile saved(QDir(folder.path()).filePath(name));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray header = saved.readLine().trimmed();
+    EXPECT_EQ(header.count(';'), 9) << header.constData();
+    EXPECT_FALSE(header.contains("Valor"));
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_EQ(opener.opened.front().toLocalFile(), QDir(folder.path()).filePath(name));
+}
+
+TEST_F(CrmExportTest, AnAnswerWithoutASpreadsheetSavesNothingAndSaysSo)
+{
+    const struct
+    {
+        const char* name;
+        FakeAnswer answer;
+    } cases[] = {
+        { "empty body", FakeAnswer::text(QByteArray(), 200, "text/csv") },
+        { "refused", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500) },
+    };
+    CrmLeadsScreen* screen = open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().replace("GET", "/v1/crm/leads/export", c.answer);
+        const qsizetype before = notices().size();
+        ASSERT_TRUE(chooseCrmMenuEntry(screen, QStringLiteral("Exportar planilha")));
+        auto* dialog = waitForDialog<CrmExportColumnsDialog>();
+        ASSERT_TRUE(dialog);
+        dialog->downloadButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return notices().size() > before && !screen->pageState().isExporting(); }));
+        EXPECT_EQ(notices().last(), u"Não consegui gerar o arquivo. Tente de novo.");
+        EXPECT_TRUE(savedFiles().isEmpty());
+        EXPECT_TRUE(opener.opened.isEmpty());
+    }
+}
+
+namespace {
+
+class CrmRegistrationsTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+    }
+
+    void TearDown() override
+    {
+        closeDialogsAndWait(&window());
+        ScreenTest::TearDown();
+    }
+
+    CrmPatientLeadsScreen* open()
+    {
+        session();
+        auto* screen = show(new CrmPatientLeadsScreen);
+        EXPECT_TRUE(settled(screen, 1));
+        return screen;
+    }
+
+    bool settled(CrmPatientLeadsScreen* screen, size_t count)
+    {
+        return waitUntil([this, screen, count] {
+            return service().requestsTo("GET", "/v1/patients").size() >= count
+                && !screen->pageState().patients().isLoading();
+        });
+    }
+
+    static bool clickPromote(CrmPatientLeadsScreen* screen, const QString& name)
+    {
+        const QModelIndex index = listedItem(screen->list(), name);
+        const QRect rect = screen->rowDelegate()->partRect(index, CrmRegistrationPart::promote);
+        if (rect.isEmpty())
+            return false;
+        QTest::mouseClick(screen->list()->viewport(), Qt::LeftButton, {}, rect.center());
+        return true;
+    }
+};
+
+} // namespace
+
+TEST_F(CrmRegistrationsTest, TheLeadRecordsAreListedNewestFirstWithTheirDay)
+{
+    CrmPatientLeadsScreen* screen = open();
+    EXPECT_EQ(listedTitles(screen->list()), (QStringList { "Marcos Antônio Carvalho", "Vitória Cunha Xavier" }));
+    const RecordedRequest asked = service().requestsTo("GET", "/v1/patients").back();
+    EXPECT_EQ(asked.queryValue("status"), u"Lead");
+    EXPECT_EQ(asked.queryValue("sort"), u"created_at");
+    EXPECT_EQ(asked.queryValue("order"), u"desc");
+    auto* count = screen->findChild<CountBadge*>();
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->label(), u"2 cadastros");
+    grabToPng(&window(), QStringLiteral("crm_registrations_1366"));
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(&window(), QStringLiteral("crm_registrations_1024"));
+}
+
+namespace {
+
+struct CrmPromotionCase
+{
+    const char* name;
+    int updateStatus;
+    int reloadStatus;
+    const char* notice;
+    const char* stored;
+};
+
+void PrintTo(const CrmPromotionCase& c, std::ostream* out) { *out << c.name; }
+
+class CrmPromotionTest : public CrmRegistrationsTest, public ::testing::WithParamInterface<CrmPromotionCase>
+{
+};
+
+} // namespace
+
+// A promotion asks first; a reload that fails after a stored promotion still says the record is a patient, and
+// a refused one says it is not.
+TEST_P(CrmPromotionTest, PromotingSaysWhatHappenedToTheRecordAndToTheList)
+{
+    const CrmPromotionCase& c = GetParam();
+    CrmPatientLeadsScreen* screen = open();
+    if (c.updateStatus != 200)
+        service().replace(
+            "PUT", "/v1/patients/23", FakeAnswer::json(QJsonObject { { "message", "Recusado" } }, c.updateStatus));
+    if (c.reloadStatus != 200)
+        service().replace("GET", "/v1/patients", FakeAnswer::json(QJsonObject {}, c.reloadStatus));
+    ASSERT_TRUE(clickPromote(screen, QStringLiteral("Vitória Cunha Xavier")));
+    ASSERT_TRUE(answerConfirm(QStringLiteral("Promover")));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices().last(), QString::fromUtf8(c.notice));
+    EXPECT_EQ(devService().store().find("patients", "23")->value(u"status").toString(), QString::fromUtf8(c.stored));
+    const auto puts = service().requestsTo("PUT", "/v1/patients/23");
+    ASSERT_EQ(puts.size(), 1u);
+    EXPECT_EQ(puts.front().json().toObject(), (QJsonObject { { "status", "Ativo" } }));
+    if (c.reloadStatus == 200 && c.updateStatus == 200)
+        EXPECT_EQ(listedTitles(screen->list()), QStringList { "Marcos Antônio Carvalho" });
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, CrmPromotionTest,
+    ::testing::Values(CrmPromotionCase { "promoted", 200, 200, "Vitória Cunha Xavier agora é paciente.", "Ativo" },
+        CrmPromotionCase { "reloadFailed", 200, 500,
+            "Vitória Cunha Xavier agora é paciente, mas a lista não pôde ser atualizada.", "Ativo" },
+        CrmPromotionCase { "refused", 422, 200, "Não foi possível promover o cadastro.", "Lead" }),
+    [](const ::testing::TestParamInfo<CrmPromotionCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+class CrmMetaLeadsTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+    }
+
+    void TearDown() override
+    {
+        closeDialogsAndWait(&window());
+        ScreenTest::TearDown();
+    }
+
+    MetaLeadsSettingsTab* open()
+    {
+        session();
+        auto* screen = show(new CrmMetaLeadsScreen);
+        auto* tab = screen->findChild<MetaLeadsSettingsTab*>();
+        EXPECT_TRUE(settled(tab, 1));
+        return tab;
+    }
+
+    bool settled(MetaLeadsSettingsTab* tab, size_t count)
+    {
+        return waitUntil([this, tab, count] {
+            return service().requestsTo("GET", "/v1/marketing/meta/pages").size() >= count
+                && !tab->tabState().isLoading() && !tab->tabState().isSavingMapping();
+        });
+    }
+
+    static QStringList cardTitles(MetaLeadsSettingsTab* tab)
+    {
+        QStringList titles;
+        for (QWidget* card : tab->findChildren<QWidget*>(QStringLiteral("metaLeadsPageCard"))) {
+            if (card->isVisible())
+                titles.append(shownTexts(card).value(0));
+        }
+        return titles;
+    }
+
+    static QWidget* menuOf(MetaLeadsSettingsTab* tab, const QString& title)
+    {
+        for (QWidget* card : tab->findChildren<QWidget*>(QStringLiteral("metaLeadsPageCard"))) {
+            if (card->isVisible() && shownTexts(card).value(0) == title)
+                return findNamed<QWidget>(card, QStringLiteral("metaLeadsPageMenu"));
+        }
+        return nullptr;
+    }
+
+    template <typename T> T* waitForDialog()
+    {
+        T* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<T>()) != nullptr; }));
+        return dialog;
+    }
+};
+
+} // namespace
+
+TEST_F(CrmMetaLeadsTest, WithTheIntegrationsUnreadNoSaveButtonSends)
+{
+    devService().store().update("marketing_demo_switches", "ad_integrations", QJsonObject { { "fail_reads", true } });
+    session();
+    auto* screen = show(new CrmMetaLeadsScreen);
+    auto* tab = screen->findChild<MetaLeadsSettingsTab*>();
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty() && !tab->tabState().isLoading(); }));
+    for (const char* name : { "metaLeadsSaveMeta", "metaLeadsSaveGoogle", "metaLeadsRegenerateKey" }) {
+        SCOPED_TRACE(name);
+        auto* button = findNamed<QPushButton>(tab, QString::fromLatin1(name));
+        ASSERT_TRUE(button);
+        EXPECT_FALSE(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    tab->saveIntegrations(true);
+    tab->saveIntegrations(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownConfirmDialog(), nullptr);
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/marketing/ad-integrations").empty());
+}
+
+TEST_F(CrmMetaLeadsTest, TheGoogleKeyShowsMaskedAndARenewalAsksFirst)
+{
+    MetaLeadsSettingsTab* tab = open();
+    MetaLeadsValueCard* key = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (MetaLeadsValueCard* card : tab->findChildren<MetaLeadsValueCard*>()) {
+            if (shownTexts(card).contains(QStringLiteral("Chave do webhook (google_key)")))
+                key = card;
+        }
+        return key != nullptr;
+    }));
+    const QString stored
+        = devService().store().find("ad_settings", "integration")->value(u"google_webhook_key").toString();
+    EXPECT_FALSE(key->shownText().contains(stored));
+    QTest::mouseClick(key->revealButton(), Qt::LeftButton);
+    EXPECT_EQ(key->shownText(), stored);
+
+    ASSERT_TRUE(click(tab, "Regenerar chave Google"));
+    ASSERT_TRUE(answerConfirm(QStringLiteral("Cancelar")));
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/marketing/ad-integrations").empty());
+    ASSERT_TRUE(click(tab, "Regenerar chave Google"));
+    ASSERT_TRUE(answerConfirm(QStringLiteral("Regenerar")));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/marketing/ad-integrations").empty(); }));
+    EXPECT_TRUE(service()
+                    .requestsTo("PUT", "/v1/marketing/ad-integrations")
+                    .back()
+                    .json()
+                    .toObject()
+                    .value(u"regenerate_google_key")
+                    .toBool());
+    ASSERT_TRUE(waitUntil([&] { return !tab->tabState().isSavingIntegrations(); }));
+    EXPECT_NE(devService().store().find("ad_settings", "integration")->value(u"google_webhook_key").toString(), stored);
+    grabToPng(&window(), QStringLiteral("crm_meta_leads_1366"));
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(&window(), QStringLiteral("crm_meta_leads_1024"));
+}
+
+TEST_F(CrmMetaLeadsTest, APageIsLinkedEditedAndRemoved)
+{
+    MetaLeadsSettingsTab* tab = open();
+    ASSERT_TRUE(waitUntil([&] { return cardTitles(tab).size() == 3; }));
+    ASSERT_TRUE(click(tab, "Vincular página"));
+    QPointer<MetaPageMappingDialog> dialog = waitForDialog<MetaPageMappingDialog>();
+    ASSERT_TRUE(dialog);
+    for (const char* pageId : { "", "12ab34" }) {
+        SCOPED_TRACE(pageId);
+        retype(dialog->pageIdField(), QString::fromLatin1(pageId));
+        ASSERT_TRUE(click(dialog, "Salvar"));
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(fieldFrameOf(dialog->pageIdField())->errorText().isEmpty());
+    }
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/marketing/meta/pages").empty());
+    retype(dialog->pageIdField(), QStringLiteral("9988776655"));
+    retype(dialog->pageNameField(), QStringLiteral("Clínica Sol - Unidade Norte"));
+    retype(dialog->tokenField(), QStringLiteral("EAAB-secret"));
+    EXPECT_EQ(dialog->tokenField()->echoMode(), QLineEdit::Password);
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return cardTitles(tab).join(u'|').contains(QStringLiteral("Unidade Norte")); }));
+    const auto created = service().requestsTo("POST", "/v1/marketing/meta/pages");
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created.front().json().toObject().value(u"page_id").toString(), u"9988776655");
+    QJsonObject mapped;
+    for (const QJsonValue& stored : devService().store().all("meta_page_mappings")) {
+        if (stored.toObject().value(u"page_id").toString() == u"9988776655")
+            mapped = stored.toObject();
+    }
+    EXPECT_TRUE(mapped.value(u"has_access_token").toBool());
+    EXPECT_FALSE(mapped.contains(u"access_token")) << "the token is not kept";
+
+    // A refused save keeps the dialog and what was typed; the next one goes through.
+    devService().store().update("marketing_demo_switches", "mapping_save", QJsonObject { { "refuse", true } });
+    const QString linked = cardTitles(tab).filter(QStringLiteral("Unidade Norte")).value(0);
+    ASSERT_TRUE(chooseMenuEntry(qobject_cast<QAbstractButton*>(menuOf(tab, linked)), QStringLiteral("Editar")));
+    dialog = waitForDialog<MetaPageMappingDialog>();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->pageIdField()->isReadOnly()) << "the Page ID is fixed once linked";
+    retype(dialog->pageNameField(), QStringLiteral("Clínica Sol Norte"));
+    const qsizetype before = notices().size();
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return notices().size() > before && dialog->pageNameField()->isEnabled(); }));
+    EXPECT_TRUE(notices().last().contains(QStringLiteral("recusou o token"))) << notices().last().toStdString();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->pageNameField()->text(), u"Clínica Sol Norte");
+    devService().store().update("marketing_demo_switches", "mapping_save", QJsonObject { { "refuse", false } });
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return cardTitles(tab).contains(QStringLiteral("Clínica Sol Norte")); }));
+
+    const auto edits = service().requestsTo(
+        "PUT", QStringLiteral("/v1/marketing/meta/pages/") + dev::DemoStore::idText(mapped.value(u"id")));
+    ASSERT_EQ(edits.size(), 2u);
+    EXPECT_FALSE(edits.back().json().toObject().contains(u"page_id"));
+    EXPECT_FALSE(edits.back().json().toObject().contains(u"access_token")) << "no token typed, none sent";
+    ASSERT_TRUE(chooseMenuEntry(
+        qobject_cast<QAbstractButton*>(menuOf(tab, QStringLiteral("Clínica Sol Norte"))), QStringLiteral("Remover")));
+    ASSERT_TRUE(answerConfirm(QStringLiteral("Remover")));
+    ASSERT_TRUE(waitUntil([&] { return !cardTitles(tab).join(u'|').contains(QStringLiteral("Norte")); }));
+    EXPECT_EQ(cardTitles(tab).size(), 3);
+    EXPECT_FALSE(devService().store().find("meta_page_mappings", dev::DemoStore::idText(mapped.value(u"id"))));
+}
+
+TEST_F(CrmRegistrationsTest, ReadyMessagesShowTheErrorUntilARetryBringsThem)
+{
+    service().replace("GET", "/v1/whatsapp/templates", FakeAnswer::json(QJsonObject {}, 500));
+    session();
+    auto* screen = show(new CrmMessageTemplatesScreen);
+    auto* scaffold = screen->findChild<PageScaffold*>();
+    ASSERT_TRUE(waitUntil([&] { return scaffold->status() == PageStatus::error; }));
+    EXPECT_TRUE(shows(screen, CrmMessageTemplatesScreen::loadError));
+    EXPECT_FALSE(screen->section()->isVisible());
+    service().replace("GET", "/v1/whatsapp/templates",
+        FakeAnswer::json(QJsonObject { { "templates", devService().store().all("whatsapp_templates") } }));
+    ASSERT_TRUE(click(screen, "Tentar novamente"));
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && screen->section()->isVisible(); }));
+    EXPECT_EQ(screen->section()->cards().size(), int(devService().store().all("whatsapp_templates").size()));
+    EXPECT_FALSE(shows(screen, CrmMessageTemplatesScreen::loadError));
+}
