@@ -32,8 +32,9 @@ public:
 // failure everything unlocks with the typed values kept, the dialog stays open and the reason is shown
 // as "<context>: <reason>". The dialog never closes before its save succeeded.
 // The writes of one dialog's saves carry idempotency keys kept across its retries: when the answer of a
-// save was lost, the notice says the result could not be confirmed and offers "Tentar de novo", which the
-// service answers with the first result instead of doing the work twice.
+// save was lost, the notice says the result could not be confirmed (unconfirmedSaveText, as a warning) and
+// offers "Tentar de novo", which the service answers with the first result instead of doing the work twice;
+// a newer notice of the dialog's saves replaces it, and a save that then succeeds puts it away.
 class SaveAction : public QObject
 {
     Q_OBJECT
@@ -67,13 +68,15 @@ private:
     void start(Save save, std::function<void()> onSaved);
     void setSaving(bool saving);
     void showFailure(std::exception_ptr error);
-    void showUnconfirmed();
+    void showUnconfirmed(std::exception_ptr error);
 
     QPointer<AppDialog> m_dialog;
     QPointer<QPushButton> m_button;
     BusySpinner* m_spinner;
     QString m_label;
     QString m_context;
+    // The notices of this dialog's saves replace one another.
+    QString m_topic;
     QList<QPointer<QWidget>> m_locked;
     AppNoticeType m_noticeType = AppNoticeType::error;
     std::function<QString(std::exception_ptr)> m_wording;
