@@ -97,6 +97,8 @@ void registerWhatsAppRoutes(DevContext& context);
 // The CRM leads with their interactions, tags, bulk actions and loss reasons, and the concierge's reply
 // suggestions.
 void registerCrmRoutes(DevContext& context);
+// The lead funnel: stages with their leads, moves between stages and the default stages restored.
+void registerCrmFunnelRoutes(DevContext& context);
 void registerAppointmentPlanRoutes(DevContext& context);
 // Treatment plans and templates: list, writes, trash, copies, approval and the payment split (their demo
 // records are in the agenda area).
@@ -168,6 +170,7 @@ inline void registerAllRoutes(DevContext& context)
     registerInboxRoutes(context);
     registerWhatsAppRoutes(context);
     registerCrmRoutes(context);
+    registerCrmFunnelRoutes(context);
     registerAppointmentPlanRoutes(context);
     registerTreatmentPlanRoutes(context);
     registerAppointmentMoneyRoutes(context);

@@ -1,6 +1,7 @@
 #include "features/crm/crm_screens.h"
 
 #include "core/screens/screen_registry.h"
+#include "features/crm/screens/crm_funnel_screen.h"
 #include "features/crm/screens/crm_leads_screen.h"
 
 namespace oravela {
@@ -10,6 +11,8 @@ void registerCrmScreens(ScreenRegistry& registry)
     registry.add(QStringLiteral("CrmLeadsScreen"), [](const ScreenRequest& r, QWidget* parent) {
         return new CrmLeadsScreen(r.state.query(QStringLiteral("lead")), parent);
     });
+    registry.add(QStringLiteral("CrmFunnelScreen"),
+        [](const ScreenRequest& r, QWidget* parent) { return navigating(new CrmFunnelScreen(parent), r.go); });
 }
 
 } // namespace oravela
