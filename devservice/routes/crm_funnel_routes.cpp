@@ -1,12 +1,14 @@
 // The lead funnel: the stages in their order, each with its leads (in their board order) and the sum of
-// their values, a lead moved to a place of another stage, and the default stages restored with the leads
-// of stages that go away moved to a stage the user chose. The "lead_move" record of crm_demo_switches
-// makes moves be refused.
+// their values, a lead moved to a place of another stage, the default stages restored with the leads of
+// stages that go away moved to a stage the user chose, a lead converted into a patient (a CPF of one
+// repeated digit is refused; the patient with that CPF is linked instead of made twice) and a lead's
+// WhatsApp conversation. The "lead_move" record of crm_demo_switches makes moves be refused.
 
 #include "dev_context.h"
 #include "routes/routes.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -156,6 +158,36 @@ void crmRestoreDefaultStages(DemoStore& store, const QString& orphanStageName)
     }
 }
 
+FakeAnswer crmConvertLead(DemoStore& store, const QString& leadId, const QJsonObject& body)
+{
+    const auto lead = store.find(crmFunnelLeads, leadId);
+    if (!lead)
+        return DevContext::notFound();
+    const QString cpf = body.value(u"cpf").toString();
+    const QString digits = QString(cpf).remove(QRegularExpression(QStringLiteral("\\D")));
+    if (!digits.isEmpty() && (digits.size() != 11 || digits == QString(11, digits.front())))
+        return DevContext::unprocessable(QStringLiteral("CPF inválido."));
+    const QString patients = QStringLiteral("patients");
+    for (const QJsonValue& patient : store.all(patients)) {
+        if (!cpf.isEmpty() && patient.toObject().value(u"document").toString() == cpf) {
+            store.update(crmFunnelLeads, leadId, QJsonObject { { "converted_patient_id", patient.toObject().value(u"id") } });
+            return FakeAnswer::json(QJsonObject { { "patient", patient },
+                { "message", QStringLiteral("Lead vinculado ao paciente já cadastrado com este CPF.") } });
+        }
+    }
+    const QString name = lead->value(u"name").toString();
+    QJsonObject record { { "full_name", name }, { "first_name", name.section(u' ', 0, 0) },
+        { "last_name", name.section(u' ', 1) }, { "phone", lead->value(u"phone") }, { "email", lead->value(u"email") },
+        { "is_active", true }, { "status", QStringLiteral("Ativo") }, { "created_at", store.clock().nowText() } };
+    if (!cpf.isEmpty())
+        record.insert("document", cpf);
+    if (body.contains(u"birth_date"))
+        record.insert("birth_date", body.value(u"birth_date"));
+    const QJsonObject patient = store.create(patients, record);
+    store.update(crmFunnelLeads, leadId, QJsonObject { { "converted_patient_id", patient.value(u"id") } });
+    return FakeAnswer::json(QJsonObject { { "patient", patient }, { "message", QStringLiteral("Paciente cadastrado a partir do lead.") } });
+}
+
 } // namespace
 
 void registerCrmFunnelRoutes(DevContext& context)
@@ -179,6 +211,27 @@ void registerCrmFunnelRoutes(DevContext& context)
                 return DevContext::unprocessable(QStringLiteral("Estágio não encontrado."));
             crmPlaceLead(store, id, stageId, body.value(u"position").toInteger());
             return FakeAnswer::json(QJsonObject { { "lead", *store.find(crmFunnelLeads, id) } });
+        });
+    context.onAuthed(
+        "POST", QStringLiteral("/v1/crm/leads/{id}/convert"), [&store](const RecordedRequest& r, const QJsonObject&) {
+            return crmConvertLead(store, r.params.value(QStringLiteral("id")), r.json().toObject());
+        });
+    // The conversation of the lead's number when the inbox holds one, else a new one.
+    context.onAuthed("POST", QStringLiteral("/v1/crm/leads/{id}/whatsapp-conversation"),
+        [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto lead = store.find(crmFunnelLeads, r.params.value(QStringLiteral("id")));
+            if (!lead)
+                return DevContext::notFound();
+            const QString conversations = QStringLiteral("conversations");
+            const QString phone = lead->value(u"whatsapp").toString(lead->value(u"phone").toString());
+            for (const QJsonValue& conversation : store.all(conversations)) {
+                if (!phone.isEmpty() && conversation.toObject().value(u"contact").toString() == phone)
+                    return FakeAnswer::json(QJsonObject { { "conversation", conversation } });
+            }
+            const QJsonObject created = store.create(conversations,
+                QJsonObject { { "contact", phone }, { "contact_name", lead->value(u"name") }, { "channel", "whatsapp" },
+                    { "status", "open" }, { "created_at", store.clock().nowText() } });
+            return FakeAnswer::json(QJsonObject { { "conversation", created } });
         });
     context.onAuthed("GET", QStringLiteral("/v1/crm/stages/restore-default/preview"),
         [&store](const RecordedRequest&, const QJsonObject&) {

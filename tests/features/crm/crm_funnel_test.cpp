@@ -11,11 +11,16 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/select/app_select_field.h"
+#include "core/routing/app_router.h"
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
 #include "core/utils/money_text.h"
+#include "core/widgets/fields/app_date_field.h"
 #include "features/crm/crm_format.h"
 #include "features/crm/models/crm_funnel_state.h"
 #include "features/crm/screens/crm_funnel_screen.h"
 #include "features/crm/screens/crm_stage_restore.h"
+#include "features/crm/widgets/crm_convert_lead_dialog.h"
 #include "features/crm/widgets/crm_lead_card_painter.h"
 #include "features/crm/widgets/crm_loss_reason_dialog.h"
 #include "features/crm/widgets/crm_new_lead_dialog.h"
@@ -306,4 +311,36 @@ TEST_F(CrmFunnelTest, MarkingALeadLostWithoutAReasonFromItsMenu)
     EXPECT_EQ(body.value(u"status"), "lost");
     EXPECT_EQ(body.value(u"lost_reason"), QJsonValue(QString())) << "\"Não informar\" is an empty reason";
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Lead marcado como perdido."); }));
+}
+
+TEST_F(CrmFunnelTest, ConvertingALeadAsksForAWholeCpfAndOffersToSchedule)
+{
+    open();
+    ASSERT_TRUE(chooseMenuEntry(list("cs3")->viewport(), partOf("cs3", "l3", crmLeadCardPart::more), "Converter em paciente"));
+    CrmConvertLeadDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<CrmConvertLeadDialog>()) != nullptr; }));
+    EXPECT_EQ(dialog->birthDateField()->lastDate(), readProvider(clinicClockProvider).today());
+    type(dialog->cpfField(), "123456");
+    ASSERT_TRUE(click(dialog, "Converter"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/crm/leads/l3/convert").empty()) << "a CPF cut short is a field error";
+    retype(dialog->cpfField(), "11111111111");
+    ASSERT_TRUE(click(dialog, "Converter"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Erro ao converter lead: CPF inválido."); }));
+    EXPECT_TRUE(dialog->isVisible()) << "stays open with what was typed";
+    EXPECT_EQ(dialog->cpfField()->text(), "111.111.111-11");
+    retype(dialog->cpfField(), "52998224725");
+    ASSERT_TRUE(click(dialog, "Converter"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Paciente cadastrado a partir do lead."); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/crm/leads/l3/convert").back().json().toObject(),
+        (QJsonObject { { "cpf", "529.982.247-25" } }));
+    const QString patientId = devService()
+                                  .store()
+                                  .find(QStringLiteral("crm_leads"), QStringLiteral("l3"))
+                                  ->value(u"converted_patient_id")
+                                  .toVariant()
+                                  .toString();
+    ASSERT_FALSE(patientId.isEmpty());
+    ASSERT_TRUE(click(&window(), "Agendar"));
+    EXPECT_EQ(readProvider(appRouterProvider).current().location(), "/agenda?patient=" + patientId);
 }

@@ -5,16 +5,19 @@
 #include "core/api/request_owner.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
+#include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/crm/crm_conversation_signal.h"
 #include "features/crm/crm_dialogs.h"
 #include "features/crm/crm_format.h"
 #include "features/crm/models/crm_funnel_state.h"
+#include "features/crm/widgets/crm_convert_lead_dialog.h"
 #include "features/crm/widgets/crm_lead_card_painter.h"
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
 #include <QPointer>
+#include <QUrl>
 
 namespace oravela {
 
@@ -43,6 +46,8 @@ void CrmFunnelActions::act(const QJsonObject& lead, const QString& part)
         CrmConversationSignal::open(m_context, lead);
     else if (part == p::whatsApp)
         run(whatsAppFlow(lead));
+    else if (part == p::convert)
+        run(convertFlow(lead));
     else if (part == p::won || part == p::lost || part == p::reopen)
         run(statusFlow(lead, part));
     else if (part == p::remove)
@@ -78,6 +83,27 @@ QCoro::Task<> CrmFunnelActions::whatsAppFlow(QJsonObject lead)
         if (self)
             AppNotice::info(m_context, errorNotice(QStringLiteral("Erro ao abrir conversa"), std::current_exception()));
     }
+}
+
+QCoro::Task<> CrmFunnelActions::convertFlow(QJsonObject lead)
+{
+    QPointer<CrmFunnelActions> self(this);
+    QCoro::Task<std::optional<QJsonObject>> converting = showConvertLeadToPatientDialog(m_context, lead);
+    const std::optional<QJsonObject> result = co_await std::move(converting);
+    if (!self || !result)
+        co_return;
+    m_state.load();
+    const QString message = readText(*result, u"message").trimmed();
+    AppNoticeOptions options { .duration = std::chrono::seconds(8) };
+    const std::optional<QString> patientId = jsonIdAsString(readMap(*result, u"patient").value(u"id"));
+    if (patientId && !patientId->isEmpty()) {
+        options.actionLabel = QStringLiteral("Agendar");
+        options.onAction = [path = QStringLiteral("/agenda?patient=")
+                               + QString::fromLatin1(QUrl::toPercentEncoding(*patientId))] {
+            readProvider(appRouterProvider).push(path);
+        };
+    }
+    AppNotice::success(m_context, message.isEmpty() ? QStringLiteral("Lead convertido em paciente.") : message, options);
 }
 
 QCoro::Task<> CrmFunnelActions::statusFlow(QJsonObject lead, QString status)

@@ -26,6 +26,7 @@ public:
 private:
     QCoro::Task<> editFlow(QJsonObject lead);
     QCoro::Task<> whatsAppFlow(QJsonObject lead);
+    QCoro::Task<> convertFlow(QJsonObject lead);
     QCoro::Task<> statusFlow(QJsonObject lead, QString status);
     QCoro::Task<> deleteFlow(QJsonObject lead);
     QCoro::Task<> createFlow(QString stageId, QString stageName);
