@@ -98,8 +98,8 @@ QCoro::Task<> CrmFunnelActions::convertFlow(QJsonObject lead)
     const std::optional<QString> patientId = jsonIdAsString(readMap(*result, u"patient").value(u"id"));
     if (patientId && !patientId->isEmpty()) {
         options.actionLabel = QStringLiteral("Agendar");
-        options.onAction = [path = QStringLiteral("/agenda?patient=")
-                               + QString::fromLatin1(QUrl::toPercentEncoding(*patientId))] {
+        const QString path = QStringLiteral("/agenda?patient=") + QString::fromLatin1(QUrl::toPercentEncoding(*patientId));
+        options.onAction = [path] {
             readProvider(appRouterProvider).push(path);
         };
     }

@@ -71,13 +71,16 @@ void CrmConvertLeadDialog::convert()
     const QDate birth = m_birth->value();
     const std::optional<QString> birthDate
         = birth.isValid() ? std::optional<QString>(birth.toString(QStringLiteral("yyyy-MM-dd"))) : std::nullopt;
-    m_save->run([this, id, cpf, birthDate]() -> QCoro::Task<> {
-        QPointer<CrmConvertLeadDialog> self(this);
-        QCoro::Task<QJsonObject> converting = readProvider(crmApiProvider).convertCrmLeadToPatient(id, birthDate, cpf);
-        const QJsonObject answer = co_await std::move(converting);
-        if (self)
-            m_answer = answer;
-    });
+    m_save->run([this, id, cpf, birthDate] { return send(id, birthDate, cpf); });
+}
+
+QCoro::Task<> CrmConvertLeadDialog::send(QString leadId, std::optional<QString> birthDate, QString cpf)
+{
+    QPointer<CrmConvertLeadDialog> self(this);
+    QCoro::Task<QJsonObject> converting = readProvider(crmApiProvider).convertCrmLeadToPatient(leadId, birthDate, cpf);
+    const QJsonObject answer = co_await std::move(converting);
+    if (self)
+        m_answer = answer;
 }
 
 QCoro::Task<std::optional<QJsonObject>> showConvertLeadToPatientDialog(QWidget* context, QJsonObject lead)

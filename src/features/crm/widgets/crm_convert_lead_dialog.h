@@ -35,6 +35,7 @@ public:
 
 private:
     void convert();
+    QCoro::Task<> send(QString leadId, std::optional<QString> birthDate, QString cpf);
 
     QJsonObject m_lead;
     QJsonObject m_answer;
