@@ -2,7 +2,8 @@
 // their values, a lead moved to a place of another stage, the default stages restored with the leads of
 // stages that go away moved to a stage the user chose, a lead converted into a patient (a CPF of one
 // repeated digit is refused; the patient with that CPF is linked instead of made twice) and a lead's
-// WhatsApp conversation. The "lead_move" record of crm_demo_switches makes moves be refused.
+// WhatsApp conversation; and the patient funnel's board with its cards added, moved and resolved. The "lead_move"
+// record of crm_demo_switches makes moves be refused.
 
 #include "dev_context.h"
 #include "routes/routes.h"
@@ -22,11 +23,13 @@ const QString crmFunnelLeads = QStringLiteral("crm_leads");
 
 QStringList crmDefaultStageNames()
 {
-    return { QStringLiteral("Novo"), QStringLiteral("Contato"), QStringLiteral("Proposta"),
-        QStringLiteral("Fechado") };
+    return { QStringLiteral("Novo"), QStringLiteral("Contato"), QStringLiteral("Proposta"), QStringLiteral("Fechado") };
 }
 
-QString crmFunnelIdText(const QJsonValue& id) { return id.isUndefined() || id.isNull() ? QString() : DemoStore::idText(id); }
+QString crmFunnelIdText(const QJsonValue& id)
+{
+    return id.isUndefined() || id.isNull() ? QString() : DemoStore::idText(id);
+}
 
 QString crmFunnelStageOf(const QJsonObject& lead)
 {
@@ -153,7 +156,8 @@ void crmRestoreDefaultStages(DemoStore& store, const QString& orphanStageName)
     const QString orphanTarget = idOfName.value(names.contains(orphanStageName) ? orphanStageName : names.first());
     for (const QString& goneId : goneIds) {
         for (const QJsonObject& lead : crmLeadsOfStage(store, goneId))
-            store.update(crmFunnelLeads, DemoStore::idText(lead.value(u"id")), QJsonObject { { "stage_id", orphanTarget } });
+            store.update(
+                crmFunnelLeads, DemoStore::idText(lead.value(u"id")), QJsonObject { { "stage_id", orphanTarget } });
         store.remove(crmStages, goneId);
     }
 }
@@ -170,7 +174,8 @@ FakeAnswer crmConvertLead(DemoStore& store, const QString& leadId, const QJsonOb
     const QString patients = QStringLiteral("patients");
     for (const QJsonValue& patient : store.all(patients)) {
         if (!cpf.isEmpty() && patient.toObject().value(u"document").toString() == cpf) {
-            store.update(crmFunnelLeads, leadId, QJsonObject { { "converted_patient_id", patient.toObject().value(u"id") } });
+            store.update(
+                crmFunnelLeads, leadId, QJsonObject { { "converted_patient_id", patient.toObject().value(u"id") } });
             return FakeAnswer::json(QJsonObject { { "patient", patient },
                 { "message", QStringLiteral("Lead vinculado ao paciente já cadastrado com este CPF.") } });
         }
@@ -185,7 +190,66 @@ FakeAnswer crmConvertLead(DemoStore& store, const QString& leadId, const QJsonOb
         record.insert("birth_date", body.value(u"birth_date"));
     const QJsonObject patient = store.create(patients, record);
     store.update(crmFunnelLeads, leadId, QJsonObject { { "converted_patient_id", patient.value(u"id") } });
-    return FakeAnswer::json(QJsonObject { { "patient", patient }, { "message", QStringLiteral("Paciente cadastrado a partir do lead.") } });
+    return FakeAnswer::json(
+        QJsonObject { { "patient", patient }, { "message", QStringLiteral("Paciente cadastrado a partir do lead.") } });
+}
+
+const QString patientFunnelCards = QStringLiteral("patient_funnel_cards");
+
+// The patient funnel's stages in order with their open cards, each card named by its patient when the card
+// does not say it.
+QJsonArray patientFunnelBoard(const DemoStore& store)
+{
+    QJsonArray stages;
+    const QList<QJsonObject> cards = crmInPositionOrder(store.all(patientFunnelCards));
+    for (QJsonObject stage : crmInPositionOrder(store.all(QStringLiteral("patient_funnel_stages")))) {
+        QJsonArray held;
+        for (const QJsonObject& card : cards) {
+            if (DemoStore::idText(card.value(u"stage_id")) == DemoStore::idText(stage.value(u"id"))
+                && !card.value(u"resolved").toBool())
+                held.append(card);
+        }
+        stage.insert("cards", held);
+        stages.append(stage);
+    }
+    return stages;
+}
+
+void registerPatientFunnelRoutes(DevContext& context)
+{
+    DemoStore& store = context.store();
+    context.onAuthed(
+        "GET", QStringLiteral("/v1/crm/patient-funnel/board"), [&store](const RecordedRequest&, const QJsonObject&) {
+            return FakeAnswer::json(QJsonObject { { "stages", patientFunnelBoard(store) } });
+        });
+    context.onAuthed(
+        "POST", QStringLiteral("/v1/crm/patient-funnel/cards"), [&store](const RecordedRequest& r, const QJsonObject&) {
+            QJsonObject card = r.json().toObject();
+            const auto patient = store.find(QStringLiteral("patients"), DemoStore::idText(card.value(u"patient_id")));
+            if (!patient)
+                return DevContext::unprocessable(QStringLiteral("Paciente não encontrado."));
+            if (!store.find(QStringLiteral("patient_funnel_stages"), DemoStore::idText(card.value(u"stage_id"))))
+                return DevContext::unprocessable(QStringLiteral("Coluna não encontrada."));
+            card.insert("patient_name", patient->value(u"full_name"));
+            card.insert("patient_phone", patient->value(u"phone"));
+            card.insert("position", 1e6);
+            return FakeAnswer::json(QJsonObject { { "card", store.create(patientFunnelCards, card) } }, 201);
+        });
+    context.onAuthed("PATCH", QStringLiteral("/v1/crm/patient-funnel/cards/{id}/move"),
+        [&store](const RecordedRequest& r, const QJsonObject&) {
+            const QString stageId = DemoStore::idText(r.json().toObject().value(u"stage_id"));
+            if (!store.find(QStringLiteral("patient_funnel_stages"), stageId))
+                return DevContext::unprocessable(QStringLiteral("Coluna não encontrada."));
+            const auto card = store.update(patientFunnelCards, r.params.value(QStringLiteral("id")),
+                QJsonObject { { "stage_id", stageId }, { "position", 1e6 } });
+            return card ? FakeAnswer::json(QJsonObject { { "card", *card } }) : DevContext::notFound();
+        });
+    context.onAuthed("POST", QStringLiteral("/v1/crm/patient-funnel/cards/{id}/resolve"),
+        [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto card = store.update(
+                patientFunnelCards, r.params.value(QStringLiteral("id")), QJsonObject { { "resolved", true } });
+            return card ? FakeAnswer::empty() : DevContext::notFound();
+        });
 }
 
 } // namespace
@@ -193,6 +257,7 @@ FakeAnswer crmConvertLead(DemoStore& store, const QString& leadId, const QJsonOb
 void registerCrmFunnelRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
+    registerPatientFunnelRoutes(context);
     context.onAuthed("GET", QStringLiteral("/v1/crm/stages"), [&store](const RecordedRequest& r, const QJsonObject&) {
         const bool withLeads = r.queryValue(QStringLiteral("without_leads")).isEmpty();
         return FakeAnswer::json(QJsonObject { { "stages", crmStagesAnswer(store, withLeads) } });

@@ -168,7 +168,8 @@ QString crmQuoteSummary(const QJsonObject& quote)
     return label + QStringLiteral(" · ") + formatCents(*cents);
 }
 
-JsonList moveItemToStage(const JsonList& stages, const QString& itemId, const QString& listKey, const QString& toStageId)
+JsonList moveItemToStage(
+    const JsonList& stages, const QString& itemId, const QString& listKey, const QString& toStageId)
 {
     JsonList moved;
     std::optional<QJsonObject> item;

@@ -3,6 +3,7 @@
 #include "core/screens/screen_registry.h"
 #include "features/crm/screens/crm_funnel_screen.h"
 #include "features/crm/screens/crm_leads_screen.h"
+#include "features/crm/screens/patient_funnel_screen.h"
 
 namespace oravela {
 
@@ -13,6 +14,8 @@ void registerCrmScreens(ScreenRegistry& registry)
     });
     registry.add(QStringLiteral("CrmFunnelScreen"),
         [](const ScreenRequest& r, QWidget* parent) { return navigating(new CrmFunnelScreen(parent), r.go); });
+    registry.add(QStringLiteral("PatientFunnelScreen"),
+        [](const ScreenRequest&, QWidget* parent) { return new PatientFunnelScreen(parent); });
 }
 
 } // namespace oravela

@@ -3,6 +3,10 @@
 // with the leads of the other stages moved where the user chose, a lead created in a column and one marked
 // lost from its card's menu; and the board's rules on their own.
 
+#include "core/routing/app_router.h"
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
+#include "core/utils/money_text.h"
 #include "core/widgets/board/board_card_list.h"
 #include "core/widgets/board/board_card_mime.h"
 #include "core/widgets/board/board_card_model.h"
@@ -10,21 +14,23 @@
 #include "core/widgets/board/board_view.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
-#include "core/widgets/select/app_select_field.h"
-#include "core/routing/app_router.h"
-#include "core/state/provider_scope.h"
-#include "core/time/clinic_clock.h"
-#include "core/utils/money_text.h"
 #include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/select/app_select_field.h"
 #include "features/crm/crm_format.h"
 #include "features/crm/models/crm_funnel_state.h"
 #include "features/crm/screens/crm_funnel_screen.h"
 #include "features/crm/screens/crm_stage_restore.h"
+#include "features/crm/screens/patient_funnel_screen.h"
+#include "features/crm/widgets/crm_call_dialog.h"
 #include "features/crm/widgets/crm_convert_lead_dialog.h"
 #include "features/crm/widgets/crm_lead_card_painter.h"
 #include "features/crm/widgets/crm_loss_reason_dialog.h"
 #include "features/crm/widgets/crm_new_lead_dialog.h"
+#include "features/crm/widgets/patient_funnel_add_dialog.h"
+#include "features/crm/widgets/patient_funnel_card_painter.h"
+#include "features/patients/patient_picker_field.h"
 
+#include "patient_picker_driver.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -35,6 +41,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QTest>
 
 using namespace oravela;
@@ -42,10 +49,7 @@ using namespace oravela::tests;
 
 namespace {
 
-QJsonObject stageOf(const char* id, QJsonArray items)
-{
-    return { { "id", id }, { "leads", items } };
-}
+QJsonObject stageOf(const char* id, QJsonArray items) { return { { "id", id }, { "leads", items } }; }
 
 QStringList idsIn(const QJsonObject& stage)
 {
@@ -57,7 +61,8 @@ QStringList idsIn(const QJsonObject& stage)
 
 TEST(CrmFunnelRules, MoveItemToStage)
 {
-    const QJsonObject a { { "id", "a" }, { "stage_id", "s1" }, { "stage", QJsonObject { { "id", "s1" }, { "name", "Novo" } } } };
+    const QJsonObject a { { "id", "a" }, { "stage_id", "s1" },
+        { "stage", QJsonObject { { "id", "s1" }, { "name", "Novo" } } } };
     const QJsonObject b { { "id", "b" }, { "stage_id", "s1" }, { "stage", "s1" } };
     const QJsonObject c { { "id", "c" }, { "stage_id", "s2" } };
     const JsonList board { stageOf("s1", { a, b }), stageOf("s2", { c }), QJsonObject { { "id", "s3" } } };
@@ -97,7 +102,8 @@ TEST(CrmFunnelRules, RestoreTexts)
 {
     EXPECT_EQ(crmOrphanLeadsText(1), "1 lead será movido de estágios personalizados.");
     EXPECT_EQ(crmOrphanLeadsText(3), "3 leads serão movidos de estágios personalizados.");
-    EXPECT_EQ(crmRestoredStagesText({ "Novo", "Contato", "Fechado" }), "Os estágios voltarão para: Novo, Contato e Fechado.");
+    EXPECT_EQ(
+        crmRestoredStagesText({ "Novo", "Contato", "Fechado" }), "Os estágios voltarão para: Novo, Contato e Fechado.");
     EXPECT_EQ(crmRestoredStagesText({ "Novo" }), "Os estágios voltarão para: Novo.");
 }
 
@@ -120,7 +126,8 @@ TEST(CrmFunnelRules, TheCardMenuFollowsTheLead)
         { "won", { { "status", "won" }, { "phone", "11" } },
             { "Conversar no WhatsApp", "Converter em paciente", "Marcar como perdido", "Reabrir", "Excluir" } },
         { "open, WhatsApp only", { { "status", "open" }, { "whatsapp", "11" } },
-            { "Conversar no WhatsApp", "Converter em paciente", "Marcar como ganho", "Marcar como perdido", "Excluir" } },
+            { "Conversar no WhatsApp", "Converter em paciente", "Marcar como ganho", "Marcar como perdido",
+                "Excluir" } },
         { "no status, converted", { { "converted_patient_id", "p1" } },
             { "Marcar como ganho", "Marcar como perdido", "Excluir" } },
     };
@@ -187,7 +194,8 @@ protected:
         cards->scrollTo(cards->model()->index(row, 0));
         settleLayouts();
         const QRect card = cards->cardRectAt(row);
-        const QRect rect = cards->painter()->partRect(cards->cardModel()->cards().at(row), card.size(), part, cards->font());
+        const QRect rect
+            = cards->painter()->partRect(cards->cardModel()->cards().at(row), card.size(), part, cards->font());
         EXPECT_FALSE(rect.isEmpty()) << part.toStdString();
         return card.topLeft() + rect.center();
     }
@@ -242,7 +250,8 @@ TEST_F(CrmFunnelTest, ALeadDraggedToAnotherStageGoesLastThereAndItsOwnStageSends
 
 TEST_F(CrmFunnelTest, ARefusedMoveIsToldAndTheLeadGoesBack)
 {
-    devService().store().update(QStringLiteral("crm_demo_switches"), QStringLiteral("lead_move"), QJsonObject { { "refuse", true } });
+    devService().store().update(
+        QStringLiteral("crm_demo_switches"), QStringLiteral("lead_move"), QJsonObject { { "refuse", true } });
     open();
     const qsizetype loads = boardLoads();
     drop("l2", "cs2", "cs4");
@@ -271,17 +280,20 @@ TEST_F(CrmFunnelTest, RestoringTheDefaultMovesTheOtherStagesLeadsWhereChosen)
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Funil restaurado para o padrão."); }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/crm/stages/restore-default").back().json().toObject(),
         (QJsonObject { { "orphan_stage_name", "Contato" } }));
-    ASSERT_TRUE(waitUntil([this] { return m_screen->board()->columns().size() == 4 && !m_screen->state().isLoading(); }));
+    ASSERT_TRUE(
+        waitUntil([this] { return m_screen->board()->columns().size() == 4 && !m_screen->state().isLoading(); }));
     const BoardColumnData contact = m_screen->board()->columns().at(1);
     EXPECT_EQ(contact.column.value(u"name"), "Contato");
     EXPECT_EQ(contact.storedCardIds.size(), 5);
-    EXPECT_EQ(m_screen->board()->columns().at(2).storedCardIds, (QStringList { "l3", "l8" })) << "Proposta kept its leads";
+    EXPECT_EQ(m_screen->board()->columns().at(2).storedCardIds, (QStringList { "l3", "l8" }))
+        << "Proposta kept its leads";
 }
 
 TEST_F(CrmFunnelTest, ANewLeadGoesIntoItsColumnsStage)
 {
     open();
-    QTest::mouseClick(m_screen->board()->panel("cs2")->header()->findChild<AppIconButton*>("crmFunnelNewLead"), Qt::LeftButton);
+    QTest::mouseClick(
+        m_screen->board()->panel("cs2")->header()->findChild<AppIconButton*>("crmFunnelNewLead"), Qt::LeftButton);
     CrmNewLeadDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<CrmNewLeadDialog>()) != nullptr; }));
     type(dialog->nameField(), "Renata Campos");
@@ -298,7 +310,8 @@ TEST_F(CrmFunnelTest, ANewLeadGoesIntoItsColumnsStage)
 TEST_F(CrmFunnelTest, MarkingALeadLostWithoutAReasonFromItsMenu)
 {
     open();
-    ASSERT_TRUE(chooseMenuEntry(list("cs1")->viewport(), partOf("cs1", "l1", crmLeadCardPart::more), "Marcar como perdido"));
+    ASSERT_TRUE(
+        chooseMenuEntry(list("cs1")->viewport(), partOf("cs1", "l1", crmLeadCardPart::more), "Marcar como perdido"));
     auto* reason = [] {
         CrmLossReasonDialog* found = nullptr;
         waitUntil([&found] { return (found = visibleDialog<CrmLossReasonDialog>()) != nullptr; });
@@ -316,7 +329,8 @@ TEST_F(CrmFunnelTest, MarkingALeadLostWithoutAReasonFromItsMenu)
 TEST_F(CrmFunnelTest, ConvertingALeadAsksForAWholeCpfAndOffersToSchedule)
 {
     open();
-    ASSERT_TRUE(chooseMenuEntry(list("cs3")->viewport(), partOf("cs3", "l3", crmLeadCardPart::more), "Converter em paciente"));
+    ASSERT_TRUE(
+        chooseMenuEntry(list("cs3")->viewport(), partOf("cs3", "l3", crmLeadCardPart::more), "Converter em paciente"));
     CrmConvertLeadDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<CrmConvertLeadDialog>()) != nullptr; }));
     EXPECT_EQ(dialog->birthDateField()->lastDate(), readProvider(clinicClockProvider).today());
@@ -343,4 +357,88 @@ TEST_F(CrmFunnelTest, ConvertingALeadAsksForAWholeCpfAndOffersToSchedule)
     ASSERT_FALSE(patientId.isEmpty());
     ASSERT_TRUE(click(&window(), "Agendar"));
     EXPECT_EQ(readProvider(appRouterProvider).current().location(), "/agenda?patient=" + patientId);
+}
+
+namespace {
+
+class PatientFunnelTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        session();
+        m_screen = show(new PatientFunnelScreen);
+        ASSERT_TRUE(waitUntil([this] { return cards("pf1").size() == 2; }));
+    }
+
+    void TearDown() override
+    {
+        closeDialogsAndWait(&window());
+        ScreenTest::TearDown();
+    }
+
+    QStringList cards(const QString& stageId) const
+    {
+        QStringList ids;
+        if (BoardCardList* list = m_screen->board()->cardList(stageId)) {
+            for (const QJsonObject& card : list->cardModel()->cards())
+                ids.append(card.value(u"id").toString());
+        }
+        return ids;
+    }
+
+    // Clicks the card's part, found where the painter draws it.
+    QPoint partOf(const QString& stageId, const QString& cardId, const QString& part) const
+    {
+        BoardCardList* list = m_screen->board()->cardList(stageId);
+        const int row = list->cardModel()->rowOf(cardId);
+        const QRect card = list->cardRectAt(row);
+        return card.topLeft()
+            + list->painter()->partRect(list->cardModel()->cards().at(row), card.size(), part, list->font()).center();
+    }
+
+    PatientFunnelScreen* m_screen = nullptr;
+};
+
+} // namespace
+
+TEST_F(PatientFunnelTest, APatientIsAddedMovedAndResolved)
+{
+    EXPECT_EQ(m_screen->findChild<CountBadge*>("patientFunnelCount")->label(), "3 pacientes");
+    QTest::mouseClick(findNamed<QAbstractButton>(m_screen, "patientFunnelAdd"), Qt::LeftButton);
+    PatientFunnelAddDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PatientFunnelAddDialog>()) != nullptr; }));
+    EXPECT_FALSE(button(dialog, "Adicionar")->isEnabled()) << "no patient chosen yet";
+    ASSERT_TRUE(choosePatientInPicker(dialog->patientField(), "João Vitor"));
+    ASSERT_TRUE(chooseOption(dialog->stageSelect(), "Agendado"));
+    type(dialog->notesField(), "  Ligar na segunda  ");
+    ASSERT_TRUE(click(dialog, "Adicionar"));
+    ASSERT_TRUE(waitUntil([this] { return cards("pf2").size() == 2; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/crm/patient-funnel/cards").back().json().toObject(),
+        (QJsonObject { { "patient_id", "4" }, { "stage_id", "pf2" }, { "notes", "Ligar na segunda" } }));
+
+    BoardCardList* first = m_screen->board()->cardList("pf1");
+    ASSERT_TRUE(
+        chooseMenuEntry(first->viewport(), partOf("pf1", "pc1", patientFunnelCardPart::menu), "Mover p/ Concluído"));
+    ASSERT_TRUE(waitUntil([this] { return cards("pf3") == QStringList { "pc1" }; }));
+    EXPECT_EQ(service().requestsTo("PATCH", "/v1/crm/patient-funnel/cards/pc1/move").back().json().toObject(),
+        (QJsonObject { { "stage_id", "pf3" } }));
+    BoardCardList* done = m_screen->board()->cardList("pf3");
+    ASSERT_TRUE(chooseMenuEntry(
+        done->viewport(), partOf("pf3", "pc1", patientFunnelCardPart::menu), "Resolver (sair do funil)"));
+    ASSERT_TRUE(waitUntil([this] { return cards("pf3").isEmpty(); }));
+    EXPECT_EQ(m_screen->findChild<CountBadge*>("patientFunnelCount")->label(), "3 pacientes");
+}
+
+TEST_F(PatientFunnelTest, ANamelessCardsCallIsThePatients)
+{
+    BoardCardList* list = m_screen->board()->cardList("pf1");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, partOf("pf1", "pc3", patientFunnelCardPart::call));
+    CrmCallDialog* call = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (call = visibleDialog<CrmCallDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(call, "Paciente"));
+    EXPECT_FALSE(shows(call, "Lead"));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/crm/patients/2/interactions").empty(); }));
 }

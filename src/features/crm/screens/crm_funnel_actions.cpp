@@ -98,12 +98,12 @@ QCoro::Task<> CrmFunnelActions::convertFlow(QJsonObject lead)
     const std::optional<QString> patientId = jsonIdAsString(readMap(*result, u"patient").value(u"id"));
     if (patientId && !patientId->isEmpty()) {
         options.actionLabel = QStringLiteral("Agendar");
-        const QString path = QStringLiteral("/agenda?patient=") + QString::fromLatin1(QUrl::toPercentEncoding(*patientId));
-        options.onAction = [path] {
-            readProvider(appRouterProvider).push(path);
-        };
+        const QString path
+            = QStringLiteral("/agenda?patient=") + QString::fromLatin1(QUrl::toPercentEncoding(*patientId));
+        options.onAction = [path] { readProvider(appRouterProvider).push(path); };
     }
-    AppNotice::success(m_context, message.isEmpty() ? QStringLiteral("Lead convertido em paciente.") : message, options);
+    AppNotice::success(
+        m_context, message.isEmpty() ? QStringLiteral("Lead convertido em paciente.") : message, options);
 }
 
 QCoro::Task<> CrmFunnelActions::statusFlow(QJsonObject lead, QString status)

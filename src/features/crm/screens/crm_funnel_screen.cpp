@@ -39,7 +39,8 @@ CrmFunnelScreen::CrmFunnelScreen(QWidget* parent)
     setObjectName(QStringLiteral("crmFunnelScreen"));
     build();
     connect(m_state, &CrmFunnelState::changed, this, &CrmFunnelScreen::redraw);
-    connect(m_state, &CrmFunnelState::moveFailed, this, [this](const QString& notice) { AppNotice::info(this, notice); });
+    connect(
+        m_state, &CrmFunnelState::moveFailed, this, [this](const QString& notice) { AppNotice::info(this, notice); });
     connect(&readProvider(authProvider), &AuthNotifier::changed, this, &CrmFunnelScreen::redraw);
     m_state->load();
 }

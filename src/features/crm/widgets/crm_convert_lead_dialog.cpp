@@ -23,7 +23,8 @@
 namespace oravela {
 
 CrmConvertLeadDialog::CrmConvertLeadDialog(QWidget* context, QJsonObject lead)
-    : AppFormDialog(context, QStringLiteral("Converter em paciente"), Sizing { .requestedWidth = 460, .heightFraction = 0.6 })
+    : AppFormDialog(
+        context, QStringLiteral("Converter em paciente"), Sizing { .requestedWidth = 460, .heightFraction = 0.6 })
     , m_lead(std::move(lead))
 {
     setObjectName(QStringLiteral("crmConvertLeadDialog"));

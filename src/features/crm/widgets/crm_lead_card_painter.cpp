@@ -169,7 +169,8 @@ CrmLeadCardPainter::Layout CrmLeadCardPainter::layoutOf(const QJsonObject& card,
         layout.conversation = QRect(left, y, inner, height);
         y += height + leadCardGap;
     }
-    const int callWidth = std::min(inner, QFontMetrics(font).horizontalAdvance(QStringLiteral("Registrar ligação")) + 40);
+    const int callWidth
+        = std::min(inner, QFontMetrics(font).horizontalAdvance(QStringLiteral("Registrar ligação")) + 40);
     layout.call = QRect(left, y, callWidth, leadCardButton);
     y += leadCardButton + leadCardGap;
 
@@ -224,8 +225,8 @@ void CrmLeadCardPainter::paintCard(QPainter& painter, const QRect& rect, const Q
     painter.setFont(small);
     painter.setPen(colors.inkSoft);
     for (const auto& [line, text] : layout.details)
-        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
-            QFontMetrics(small).elidedText(text, Qt::ElideRight, line.width()));
+        painter.drawText(
+            line, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(small).elidedText(text, Qt::ElideRight, line.width()));
     if (!layout.avatar.isEmpty()) {
         const QString name = leadAssigneeName(card);
         painter.setPen(Qt::NoPen);
@@ -253,7 +254,8 @@ void CrmLeadCardPainter::paintCard(QPainter& painter, const QRect& rect, const Q
         QStringLiteral("call"), currentAccent().primary, 16);
     painter.setFont(font);
     painter.setPen(currentAccent().primary);
-    painter.drawText(layout.call.adjusted(30, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Registrar ligação"));
+    painter.drawText(
+        layout.call.adjusted(30, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Registrar ligação"));
     paintLeadIcon(painter, layout.handle, QStringLiteral("drag_indicator"), colors.inkMuted, leadCardToolIcon);
     for (const Layout::Tool& tool : layout.tools) {
         if (state.mouse && tool.rect.contains(*state.mouse)) {
@@ -279,7 +281,8 @@ QString CrmLeadCardPainter::partAt(const QJsonObject& card, const QSize& size, Q
     return {};
 }
 
-QRect CrmLeadCardPainter::partRect(const QJsonObject& card, const QSize& size, const QString& part, const QFont& font) const
+QRect CrmLeadCardPainter::partRect(
+    const QJsonObject& card, const QSize& size, const QString& part, const QFont& font) const
 {
     const Layout layout = layoutOf(card, size.width(), font);
     for (const Layout::Tool& tool : layout.tools) {
