@@ -14,7 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include <cmath>
+#include <algorithm>
 
 namespace oravela {
 
@@ -90,7 +90,7 @@ QCoro::Task<bool> restoreCrmDefaultStages(QWidget* context)
             AppNotice::info(view, QStringLiteral("O funil já está no padrão."));
             co_return false;
         }
-        const int orphans = int(std::trunc(std::max(0.0, preview.value(u"orphan_lead_count").toDouble())));
+        const int orphans = int(std::clamp<qint64>(jsonWholePart(preview.value(u"orphan_lead_count")).value_or(0), 0, 1000000));
         QStringList names;
         for (const QJsonValue& stage : preview.value(u"default_stages").toArray()) {
             const QString name = readText(stage.toObject(), u"name");
