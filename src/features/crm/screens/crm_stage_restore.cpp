@@ -90,7 +90,8 @@ QCoro::Task<bool> restoreCrmDefaultStages(QWidget* context)
             AppNotice::info(view, QStringLiteral("O funil já está no padrão."));
             co_return false;
         }
-        const int orphans = int(std::clamp<qint64>(jsonWholePart(preview.value(u"orphan_lead_count")).value_or(0), 0, 1000000));
+        const int orphans
+            = int(std::clamp<qint64>(jsonWholePart(preview.value(u"orphan_lead_count")).value_or(0), 0, 1000000));
         QStringList names;
         for (const QJsonValue& stage : preview.value(u"default_stages").toArray()) {
             const QString name = readText(stage.toObject(), u"name");

@@ -11,6 +11,7 @@
 #include "features/crm/crm_conversation_signal.h"
 #include "features/crm/crm_format.h"
 #include "features/crm/crm_status_badge.h"
+#include "features/crm/widgets/crm_card_paint.h"
 
 #include <QFontMetrics>
 #include <QJsonArray>
@@ -30,23 +31,6 @@ constexpr int leadCardToolIcon = 18;
 constexpr int leadCardAvatar = 20;
 constexpr int leadCardButton = 30;
 
-QFont leadCardStrong(const QFont& font)
-{
-    QFont strong = font;
-    strong.setWeight(QFont::DemiBold);
-    return strong;
-}
-
-QFont leadCardSmall(const QFont& font)
-{
-    QFont small = font;
-    if (font.pixelSize() > 0)
-        small.setPixelSize(std::max(9, int(std::lround(font.pixelSize() * 0.9))));
-    else
-        small.setPointSizeF(std::max(7.0, font.pointSizeF() * 0.9));
-    return small;
-}
-
 QStringList leadTagNames(const QJsonObject& lead)
 {
     QStringList names;
@@ -59,12 +43,6 @@ QString leadAssigneeName(const QJsonObject& lead)
 {
     const QJsonValue assigned = lead.value(u"assigned_user");
     return assigned.isObject() ? readText(assigned.toObject(), u"name").trimmed() : QString();
-}
-
-void paintLeadIcon(QPainter& painter, const QRect& rect, const QString& icon, const QColor& color, int size)
-{
-    const QPixmap pixmap = iconPixmap(icon, color, size, painter.device()->devicePixelRatioF());
-    painter.drawPixmap(QRect(rect.center().x() - size / 2 + 1, rect.center().y() - size / 2 + 1, size, size), pixmap);
 }
 
 } // namespace
@@ -116,8 +94,8 @@ QStringList CrmLeadCardPainter::detailLines(const QJsonObject& card) const
 CrmLeadCardPainter::Layout CrmLeadCardPainter::layoutOf(const QJsonObject& card, int width, const QFont& font) const
 {
     Layout layout;
-    const QFontMetrics strong(leadCardStrong(font));
-    const QFontMetrics small(leadCardSmall(font));
+    const QFontMetrics strong(crmCardStrongFont(font));
+    const QFontMetrics small(crmCardSmallFont(font));
     const int left = leadCardPadding;
     const int inner = std::max(60, width - 2 * leadCardPadding);
     int y = leadCardPadding;
@@ -169,8 +147,7 @@ CrmLeadCardPainter::Layout CrmLeadCardPainter::layoutOf(const QJsonObject& card,
         layout.conversation = QRect(left, y, inner, height);
         y += height + leadCardGap;
     }
-    const int callWidth
-        = std::min(inner, QFontMetrics(font).horizontalAdvance(QStringLiteral("Registrar ligação")) + 40);
+    const int callWidth = crmCallButtonWidth(font, inner);
     layout.call = QRect(left, y, callWidth, leadCardButton);
     y += leadCardButton + leadCardGap;
 
@@ -207,8 +184,8 @@ void CrmLeadCardPainter::paintCard(QPainter& painter, const QRect& rect, const Q
     painter.drawPath(shape);
     painter.translate(rect.topLeft());
 
-    const QFont strong = leadCardStrong(font);
-    const QFont small = leadCardSmall(font);
+    const QFont strong = crmCardStrongFont(font);
+    const QFont small = crmCardSmallFont(font);
     painter.setFont(strong);
     painter.setPen(colors.ink);
     painter.drawText(layout.name, Qt::AlignLeft | Qt::AlignVCenter,
@@ -246,24 +223,15 @@ void CrmLeadCardPainter::paintCard(QPainter& painter, const QRect& rect, const Q
             CrmConversationSignal::paint(painter, layout.conversation, *content, font, hovered);
         }
     }
-    const bool callHovered = state.mouse && layout.call.contains(*state.mouse);
-    QPainterPath call;
-    call.addRoundedRect(QRectF(layout.call).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-    painter.fillPath(call, withOpacity(currentAccent().primary, callHovered ? 0.16 : 0.08));
-    paintLeadIcon(painter, QRect(layout.call.left() + 4, layout.call.top(), 24, layout.call.height()),
-        QStringLiteral("call"), currentAccent().primary, 16);
-    painter.setFont(font);
-    painter.setPen(currentAccent().primary);
-    painter.drawText(
-        layout.call.adjusted(30, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Registrar ligação"));
-    paintLeadIcon(painter, layout.handle, QStringLiteral("drag_indicator"), colors.inkMuted, leadCardToolIcon);
+    paintCrmCallButton(painter, layout.call, font, state.mouse && layout.call.contains(*state.mouse));
+    paintCrmCardIcon(painter, layout.handle, QStringLiteral("drag_indicator"), colors.inkMuted, leadCardToolIcon);
     for (const Layout::Tool& tool : layout.tools) {
         if (state.mouse && tool.rect.contains(*state.mouse)) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(withOpacity(colors.ink, 0.06));
             painter.drawEllipse(tool.rect.adjusted(2, 2, -2, -2));
         }
-        paintLeadIcon(painter, tool.rect, tool.icon, colors.inkSoft, leadCardToolIcon);
+        paintCrmCardIcon(painter, tool.rect, tool.icon, colors.inkSoft, leadCardToolIcon);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "features/crm/widgets/crm_card_paint.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -19,29 +20,6 @@ constexpr int patientCardPadding = 10;
 constexpr int patientCardButton = 30;
 constexpr int patientCardMenu = 28;
 
-QFont patientCardSmall(const QFont& font)
-{
-    QFont small = font;
-    if (font.pixelSize() > 0)
-        small.setPixelSize(std::max(9, int(std::lround(font.pixelSize() * 0.9))));
-    else
-        small.setPointSizeF(std::max(7.0, font.pointSizeF() * 0.9));
-    return small;
-}
-
-QFont patientCardStrong(const QFont& font)
-{
-    QFont strong = font;
-    strong.setWeight(QFont::DemiBold);
-    return strong;
-}
-
-void paintPatientCardIcon(QPainter& painter, const QRect& rect, const QString& icon, const QColor& color, int size)
-{
-    const QPixmap pixmap = iconPixmap(icon, color, size, painter.device()->devicePixelRatioF());
-    painter.drawPixmap(QRect(rect.center().x() - size / 2 + 1, rect.center().y() - size / 2 + 1, size, size), pixmap);
-}
-
 } // namespace
 
 QString PatientFunnelCardPainter::cardTitle(const QJsonObject& card) const
@@ -56,9 +34,9 @@ PatientFunnelCardPainter::Layout PatientFunnelCardPainter::layoutOf(
     Layout layout;
     const int inner = std::max(60, width - 2 * patientCardPadding);
     const int left = patientCardPadding;
-    const QFontMetrics small(patientCardSmall(font));
+    const QFontMetrics small(crmCardSmallFont(font));
     int y = patientCardPadding;
-    const int titleHeight = std::max(QFontMetrics(patientCardStrong(font)).height(), patientCardMenu);
+    const int titleHeight = std::max(QFontMetrics(crmCardStrongFont(font)).height(), patientCardMenu);
     layout.title = QRect(left, y, inner - patientCardMenu - 4, titleHeight);
     layout.menu = QRect(left + inner - patientCardMenu + 4, y, patientCardMenu, titleHeight);
     y += titleHeight + 2;
@@ -66,8 +44,7 @@ PatientFunnelCardPainter::Layout PatientFunnelCardPainter::layoutOf(
         layout.phone = QRect(left, y, inner, small.height());
         y += small.height() + 4;
     }
-    const int callWidth
-        = std::min(inner, QFontMetrics(font).horizontalAdvance(QStringLiteral("Registrar ligação")) + 40);
+    const int callWidth = crmCallButtonWidth(font, inner);
     layout.call = QRect(left, y, callWidth, patientCardButton);
     y += patientCardButton;
     const QString notes = readText(card, u"notes").trimmed();
@@ -97,28 +74,19 @@ void PatientFunnelCardPainter::paintCard(QPainter& painter, const QRect& rect, c
     painter.setPen(state.focused ? currentAccent().primary : colors.borderSoft);
     painter.drawPath(shape);
     painter.translate(rect.topLeft());
-    const QFont strong = patientCardStrong(font);
-    const QFont small = patientCardSmall(font);
+    const QFont strong = crmCardStrongFont(font);
+    const QFont small = crmCardSmallFont(font);
     painter.setFont(strong);
     painter.setPen(colors.ink);
     painter.drawText(layout.title, Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetrics(strong).elidedText(cardTitle(card), Qt::ElideRight, layout.title.width()));
-    paintPatientCardIcon(painter, layout.menu, QStringLiteral("more_vert"), colors.inkSoft, 18);
+    paintCrmCardIcon(painter, layout.menu, QStringLiteral("more_vert"), colors.inkSoft, 18);
     painter.setFont(small);
     if (!layout.phone.isEmpty()) {
         painter.setPen(colors.inkMuted);
         painter.drawText(layout.phone, Qt::AlignLeft | Qt::AlignVCenter, readText(card, u"patient_phone").trimmed());
     }
-    const bool callHovered = state.mouse && layout.call.contains(*state.mouse);
-    QPainterPath call;
-    call.addRoundedRect(QRectF(layout.call).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-    painter.fillPath(call, withOpacity(currentAccent().primary, callHovered ? 0.16 : 0.08));
-    paintPatientCardIcon(painter, QRect(layout.call.left() + 4, layout.call.top(), 24, layout.call.height()),
-        QStringLiteral("call"), currentAccent().primary, 16);
-    painter.setFont(font);
-    painter.setPen(currentAccent().primary);
-    painter.drawText(
-        layout.call.adjusted(30, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Registrar ligação"));
+    paintCrmCallButton(painter, layout.call, font, state.mouse && layout.call.contains(*state.mouse));
     if (!layout.notes.isEmpty()) {
         painter.setFont(small);
         painter.setPen(colors.inkSoft);
