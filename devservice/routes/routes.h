@@ -106,6 +106,8 @@ void registerCrmDashboardRoutes(DevContext& context);
 // The lead-ads settings: the Meta webhook, the ad integrations with the Google key and the page mappings'
 // saves; its switches make a read fail or a save be refused.
 void registerMarketingAdRoutes(DevContext& context);
+// The lead funnel: stages with their leads, moves between stages and the default stages restored.
+void registerCrmFunnelRoutes(DevContext& context);
 void registerAppointmentPlanRoutes(DevContext& context);
 // Treatment plans and templates: list, writes, trash, copies, approval and the payment split (their demo
 // records are in the agenda area).
@@ -182,6 +184,7 @@ inline void registerAllRoutes(DevContext& context)
     registerWhatsAppRoutes(context);
     registerCrmRoutes(context);
     registerMarketingAdRoutes(context);
+    registerCrmFunnelRoutes(context);
     registerAppointmentPlanRoutes(context);
     registerTreatmentPlanRoutes(context);
     registerAppointmentMoneyRoutes(context);

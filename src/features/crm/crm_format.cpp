@@ -168,4 +168,38 @@ QString crmQuoteSummary(const QJsonObject& quote)
     return label + QStringLiteral(" · ") + formatCents(*cents);
 }
 
+JsonList moveItemToStage(
+    const JsonList& stages, const QString& itemId, const QString& listKey, const QString& toStageId)
+{
+    JsonList moved;
+    std::optional<QJsonObject> item;
+    for (QJsonObject stage : stages) {
+        QJsonArray kept;
+        for (const QJsonValue& value : stage.value(listKey).toArray()) {
+            if (jsonIdAsString(value.toObject().value(u"id")) == itemId)
+                item = value.toObject();
+            else
+                kept.append(value);
+        }
+        stage.insert(listKey, kept);
+        moved.append(stage);
+    }
+    if (!item)
+        return stages;
+    item->insert(QStringLiteral("stage_id"), toStageId);
+    if (item->value(u"stage").isObject()) {
+        QJsonObject stage = item->value(u"stage").toObject();
+        stage.insert(QStringLiteral("id"), toStageId);
+        item->insert(QStringLiteral("stage"), stage);
+    }
+    for (QJsonObject& stage : moved) {
+        if (jsonIdAsString(stage.value(u"id")) == toStageId) {
+            QJsonArray items = stage.value(listKey).toArray();
+            items.append(*item);
+            stage.insert(listKey, items);
+        }
+    }
+    return moved;
+}
+
 } // namespace oravela

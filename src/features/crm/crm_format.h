@@ -56,6 +56,12 @@ QString crmStatusActionLabel(const QString& status);
 // The sort keys of the lead list with their labels, in menu order; "recent" first.
 const QList<QPair<QString, QString>>& crmSortOptions();
 
+// A board of stages each holding its items under `listKey`, after the item `itemId` was taken out of every
+// stage and a copy of it, pointing at `toStageId` ("stage_id" and the id of a "stage" map), was put last in
+// that stage (nowhere when no stage has that id). The board as given when no stage holds the item.
+JsonList moveItemToStage(
+    const JsonList& stages, const QString& itemId, const QString& listKey, const QString& toStageId);
+
 // A member id typed as text, for the service's integer: none for nobody or a text that is no id.
 std::optional<qint64> crmMemberIdAsInt(const std::optional<QString>& id);
 

@@ -2,10 +2,12 @@
 
 #include "core/screens/screen_registry.h"
 #include "features/crm/screens/crm_dashboard_screen.h"
+#include "features/crm/screens/crm_funnel_screen.h"
 #include "features/crm/screens/crm_leads_screen.h"
 #include "features/crm/screens/crm_message_templates_screen.h"
 #include "features/crm/screens/crm_meta_leads_screen.h"
 #include "features/crm/screens/crm_patient_leads_screen.h"
+#include "features/crm/screens/patient_funnel_screen.h"
 
 namespace oravela {
 
@@ -22,6 +24,10 @@ void registerCrmScreens(ScreenRegistry& registry)
         [](const ScreenRequest&, QWidget* parent) { return new CrmPatientLeadsScreen(parent); });
     registry.add(QStringLiteral("CrmMetaLeadsScreen"),
         [](const ScreenRequest&, QWidget* parent) { return new CrmMetaLeadsScreen(parent); });
+    registry.add(QStringLiteral("CrmFunnelScreen"),
+        [](const ScreenRequest& r, QWidget* parent) { return navigating(new CrmFunnelScreen(parent), r.go); });
+    registry.add(QStringLiteral("PatientFunnelScreen"),
+        [](const ScreenRequest&, QWidget* parent) { return new PatientFunnelScreen(parent); });
 }
 
 } // namespace oravela

@@ -144,7 +144,7 @@ void BoardCardList::mousePressEvent(QMouseEvent* event)
 void BoardCardList::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint position = event->position().toPoint();
-    if (m_pressedRow && (event->buttons() & Qt::LeftButton)
+    if (m_cardsDraggable && m_pressedRow && (event->buttons() & Qt::LeftButton)
         && (position - m_pressedAt).manhattanLength() >= QApplication::startDragDistance()) {
         const int row = *m_pressedRow;
         m_pressedRow.reset();
@@ -190,7 +190,8 @@ void BoardCardList::updateCursor(QPoint position)
         viewport()->unsetCursor();
         return;
     }
-    viewport()->setCursor(partAt(row, position).isEmpty() ? Qt::OpenHandCursor : Qt::PointingHandCursor);
+    const Qt::CursorShape onCard = m_cardsDraggable ? Qt::OpenHandCursor : Qt::PointingHandCursor;
+    viewport()->setCursor(partAt(row, position).isEmpty() ? onCard : Qt::PointingHandCursor);
 }
 
 void BoardCardList::keyPressEvent(QKeyEvent* event)

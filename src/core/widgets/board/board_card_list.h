@@ -34,6 +34,8 @@ public:
     const BoardColumnData& column() const { return m_column; }
     BoardCardModel* cardModel() const { return m_model; }
     const BoardCardPainter* painter() const { return m_painter; }
+    // Whether a press and a move lift a card (boards moving cards only through their menus say no).
+    void setCardsDraggable(bool draggable) { m_cardsDraggable = draggable; }
 
     // The card lifted anywhere on the board (empty when none); its own card is drawn faded.
     void setDraggingCardId(const QString& cardId);
@@ -88,6 +90,7 @@ private:
     QString m_draggingId;
     std::optional<int> m_dropRow;
     bool m_endHovered = false;
+    bool m_cardsDraggable = true;
     std::optional<QPoint> m_mouse;
     // The press that may become a click or a drag.
     std::optional<int> m_pressedRow;

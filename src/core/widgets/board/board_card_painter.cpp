@@ -1,10 +1,13 @@
 #include "core/widgets/board/board_card_painter.h"
 
+#include <QRect>
 #include <QSize>
 
 namespace oravela {
 
 QString BoardCardPainter::partAt(const QJsonObject&, const QSize&, QPoint, const QFont&) const { return {}; }
+
+QRect BoardCardPainter::partRect(const QJsonObject&, const QSize&, const QString&, const QFont&) const { return {}; }
 
 QString BoardCardPainter::toolTipOf(const QJsonObject&, const QString&) const { return {}; }
 

@@ -49,6 +49,9 @@ public:
         const BoardCardPaintState& state, const QFont& font) const = 0;
     // The part under `point` (card coordinates) of a card of this size; empty for the card itself.
     virtual QString partAt(const QJsonObject& card, const QSize& size, QPoint point, const QFont& font) const;
+    // Where a part lies on a card of this size (card coordinates); empty when the card has no such part. A
+    // screen anchors the menu a part opens to it.
+    virtual QRect partRect(const QJsonObject& card, const QSize& size, const QString& part, const QFont& font) const;
     // The tooltip of a part.
     virtual QString toolTipOf(const QJsonObject& card, const QString& part) const;
     // The card's actions for its context menu (the keyboard's way to them), in order.

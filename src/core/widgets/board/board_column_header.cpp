@@ -72,6 +72,25 @@ void BoardColumnHeader::setTools(const QList<BoardColumnTool>& tools)
     m_column->addWidget(m_tools);
 }
 
+void BoardColumnHeader::setNote(const QString& note)
+{
+    delete m_note;
+    m_note = nullptr;
+    if (note.isEmpty())
+        return;
+    m_note = new QLabel(note, this);
+    m_note->setObjectName(QStringLiteral("boardColumnNote"));
+    m_note->setTextFormat(Qt::PlainText);
+    QFont font = m_note->font();
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(9, font.pixelSize() * 9 / 10));
+    else
+        font.setPointSizeF(font.pointSizeF() * 0.9);
+    font.setWeight(QFont::DemiBold);
+    m_note->setFont(font);
+    m_column->insertWidget(1, m_note);
+}
+
 void BoardColumnHeader::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

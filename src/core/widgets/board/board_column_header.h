@@ -8,6 +8,7 @@
 #include <optional>
 
 class QHBoxLayout;
+class QLabel;
 class QVBoxLayout;
 
 namespace oravela {
@@ -22,7 +23,7 @@ struct BoardColumnTool
 
 // The head of a board column on its colour (15 %), or on the soft surface without one: a dot in the
 // colour, the name cut with "…", the number of cards shown, then the screen's own controls; under it, when
-// given, the column's tools in a right-aligned row that wraps.
+// given, a note and the column's tools in a right-aligned row that wraps.
 class BoardColumnHeader : public QWidget
 {
     Q_OBJECT
@@ -33,6 +34,8 @@ public:
     // Controls after the count (ownership taken).
     void setTrailing(const QList<QWidget*>& controls);
     void setTools(const QList<BoardColumnTool>& tools);
+    // A small semi-bold line under the name row (a column's sum); empty removes it.
+    void setNote(const QString& note);
     std::optional<QColor> color() const { return m_color; }
 
 Q_SIGNALS:
@@ -46,6 +49,7 @@ private:
     QVBoxLayout* m_column;
     QHBoxLayout* m_row;
     QWidget* m_tools = nullptr;
+    QLabel* m_note = nullptr;
 };
 
 } // namespace oravela

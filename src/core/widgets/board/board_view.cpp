@@ -34,6 +34,13 @@ BoardView::BoardView(std::shared_ptr<const BoardCardPainter> painter, QWidget* p
 
 BoardView::~BoardView() = default;
 
+void BoardView::setCardsDraggable(bool draggable)
+{
+    m_cardsDraggable = draggable;
+    for (BoardColumnPanel* shown : std::as_const(m_panels))
+        shown->cardList()->setCardsDraggable(draggable);
+}
+
 void BoardView::setHeaderFactory(HeaderFactory factory) { m_headerFactory = std::move(factory); }
 
 QList<BoardColumnPanel*> BoardView::panels() const
@@ -94,6 +101,7 @@ BoardColumnPanel* BoardView::panelFor(const QString& columnId)
     if (BoardColumnPanel* existing = m_panels.value(columnId))
         return existing;
     auto* created = new BoardColumnPanel(m_painter.get(), m_strip);
+    created->cardList()->setCardsDraggable(m_cardsDraggable);
     connectPanel(created);
     return created;
 }

@@ -40,6 +40,8 @@ public:
     // How each column's header is made; it is made again on every setColumns.
     void setHeaderFactory(HeaderFactory factory);
     void setColumns(QList<BoardColumnData> columns);
+    // Whether cards can be dragged (true unless told); without, they move only through the screen's own controls.
+    void setCardsDraggable(bool draggable);
     // A control after the last column (ownership taken), aligned to the top.
     void setTrailing(QWidget* trailing);
 
@@ -79,6 +81,7 @@ private:
     QHash<QString, BoardColumnPanel*> m_panels;
     QPointer<QWidget> m_trailing;
     QString m_draggingId;
+    bool m_cardsDraggable = true;
 };
 
 } // namespace oravela

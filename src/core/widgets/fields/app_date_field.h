@@ -22,6 +22,7 @@ public:
     QDate value() const { return m_value; }
     void setHint(const QString& hint);
     void setLimits(QDate firstDate, QDate lastDate);
+    QDate lastDate() const { return m_last; }
 
     AppFieldBox* box() const { return m_box; }
     AppFieldFrame* frame() const { return m_frame; }

@@ -1,0 +1,186 @@
+#include "features/crm/screens/crm_funnel_actions.h"
+
+#include "core/api/access_member/access_member_api.h"
+#include "core/api/crm/crm_api.h"
+#include "core/api/request_owner.h"
+#include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
+#include "core/routing/app_router.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/crm/crm_conversation_signal.h"
+#include "features/crm/crm_dialogs.h"
+#include "features/crm/crm_format.h"
+#include "features/crm/models/crm_funnel_state.h"
+#include "features/crm/widgets/crm_convert_lead_dialog.h"
+#include "features/crm/widgets/crm_lead_card_painter.h"
+#include "features/whatsapp/whatsapp_quick_chat_dialog.h"
+
+#include <QPointer>
+#include <QUrl>
+
+namespace oravela {
+
+CrmFunnelActions::CrmFunnelActions(QWidget* context, CrmFunnelState& state)
+    : QObject(context)
+    , m_context(context)
+    , m_state(state)
+{
+}
+
+void CrmFunnelActions::run(QCoro::Task<> flow)
+{
+    whileAlive(this, std::move(flow), [] {});
+}
+
+void CrmFunnelActions::act(const QJsonObject& lead, const QString& part)
+{
+    namespace p = crmLeadCardPart;
+    if (part == p::call)
+        whileAlive(this, showCrmCallDialog(m_context, lead), [](bool) {});
+    else if (part == p::edit || part.isEmpty())
+        run(editFlow(lead));
+    else if (part == p::interactions || part == p::suggest)
+        run(showCrmLeadInteractionsDialog(m_context, lead, part == p::suggest));
+    else if (part == p::conversation)
+        CrmConversationSignal::open(m_context, lead);
+    else if (part == p::whatsApp)
+        run(whatsAppFlow(lead));
+    else if (part == p::convert)
+        run(convertFlow(lead));
+    else if (part == p::won || part == p::lost || part == p::reopen)
+        run(statusFlow(lead, part));
+    else if (part == p::remove)
+        run(deleteFlow(lead));
+}
+
+QCoro::Task<> CrmFunnelActions::editFlow(QJsonObject lead)
+{
+    QPointer<CrmFunnelActions> self(this);
+    QCoro::Task<bool> editing = showCrmEditLeadDialog(m_context, lead);
+    const bool saved = co_await std::move(editing);
+    if (self && saved)
+        m_state.load();
+}
+
+QCoro::Task<> CrmFunnelActions::whatsAppFlow(QJsonObject lead)
+{
+    QPointer<CrmFunnelActions> self(this);
+    try {
+        std::optional<QCoro::Task<QJsonObject>> opening;
+        {
+            const RequestOwnerGuard owner(this);
+            opening.emplace(readProvider(crmApiProvider).openLeadWhatsAppConversation(crmLeadId(lead)));
+        }
+        const QJsonObject conversation = co_await std::move(*opening);
+        if (!self)
+            co_return;
+        const QString conversationId = jsonIdAsString(conversation.value(u"id")).value_or(QString());
+        QCoro::Task<> chatting
+            = WhatsAppQuickChatDialog::showForConversation(m_context, crmLeadTitle(lead), conversationId);
+        co_await std::move(chatting);
+    } catch (...) {
+        if (self)
+            AppNotice::info(m_context, errorNotice(QStringLiteral("Erro ao abrir conversa"), std::current_exception()));
+    }
+}
+
+QCoro::Task<> CrmFunnelActions::convertFlow(QJsonObject lead)
+{
+    QPointer<CrmFunnelActions> self(this);
+    QCoro::Task<std::optional<QJsonObject>> converting = showConvertLeadToPatientDialog(m_context, lead);
+    const std::optional<QJsonObject> result = co_await std::move(converting);
+    if (!self || !result)
+        co_return;
+    m_state.load();
+    const QString message = readText(*result, u"message").trimmed();
+    AppNoticeOptions options { .duration = std::chrono::seconds(8) };
+    const std::optional<QString> patientId = jsonIdAsString(readMap(*result, u"patient").value(u"id"));
+    if (patientId && !patientId->isEmpty()) {
+        options.actionLabel = QStringLiteral("Agendar");
+        const QString path
+            = QStringLiteral("/agenda?patient=") + QString::fromLatin1(QUrl::toPercentEncoding(*patientId));
+        options.onAction = [path] { readProvider(appRouterProvider).push(path); };
+    }
+    AppNotice::success(
+        m_context, message.isEmpty() ? QStringLiteral("Lead convertido em paciente.") : message, options);
+}
+
+QCoro::Task<> CrmFunnelActions::statusFlow(QJsonObject lead, QString status)
+{
+    QPointer<CrmFunnelActions> self(this);
+    std::optional<QString> reason;
+    if (status == u"lost") {
+        QCoro::Task<std::optional<QString>> asking = showCrmLossReasonDialog(m_context);
+        reason = co_await std::move(asking);
+        if (!self || !reason)
+            co_return;
+    }
+    try {
+        std::optional<QCoro::Task<QJsonObject>> changing;
+        {
+            const RequestOwnerGuard owner(this);
+            changing.emplace(readProvider(crmApiProvider).setCrmLeadStatus(crmLeadId(lead), status, reason));
+        }
+        co_await std::move(*changing);
+    } catch (...) {
+        if (self)
+            AppNotice::info(
+                m_context, errorNotice(QStringLiteral("Erro ao atualizar status"), std::current_exception()));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    // The change went through: a reload that fails afterwards is the board's own failure, not this one.
+    m_state.load();
+    AppNotice::info(m_context, QStringLiteral("Lead marcado como ") + crmStatusLabel(status).toLower() + u'.');
+}
+
+QCoro::Task<> CrmFunnelActions::deleteFlow(QJsonObject lead)
+{
+    QPointer<CrmFunnelActions> self(this);
+    bool deleted = false;
+    try {
+        QCoro::Task<bool> deleting = deleteCrmLeadWithConfirmation(m_context, lead);
+        deleted = co_await std::move(deleting);
+    } catch (...) {
+        if (self)
+            AppNotice::info(m_context, errorNotice(QStringLiteral("Erro ao excluir lead"), std::current_exception()));
+        co_return;
+    }
+    if (self && deleted)
+        m_state.load();
+}
+
+void CrmFunnelActions::createLead(const QString& stageId, const QString& stageName)
+{
+    run(createFlow(stageId, stageName));
+}
+
+QCoro::Task<> CrmFunnelActions::createFlow(QString stageId, QString stageName)
+{
+    QPointer<CrmFunnelActions> self(this);
+    CrmNewLeadInputs inputs;
+    try {
+        QCoro::Task<JsonList> members = readProvider(accessMemberApiProvider).getMembers();
+        inputs.members = co_await std::move(members);
+    } catch (...) {
+        if (self)
+            AppNotice::info(
+                m_context, errorNotice(QStringLiteral("Erro ao carregar membros"), std::current_exception()));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    inputs.fixedStageId = stageId;
+    inputs.fixedStageName = stageName;
+    inputs.askValue = true;
+    QCoro::Task<bool> creating = showCrmNewLeadDialog(m_context, inputs);
+    const bool created = co_await std::move(creating);
+    if (self && created)
+        m_state.load();
+}
+
+} // namespace oravela
+
+#include "moc_crm_funnel_actions.cpp"

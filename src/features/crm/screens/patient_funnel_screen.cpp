@@ -1,0 +1,203 @@
+#include "features/crm/screens/patient_funnel_screen.h"
+
+#include "core/api/crm_funnel/crm_funnel_api.h"
+#include "core/api/request_owner.h"
+#include "core/async/load_into.h"
+#include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
+#include "core/state/provider_scope.h"
+#include "core/utils/board_order.h"
+#include "core/utils/color_text.h"
+#include "core/widgets/board/board_card_list.h"
+#include "core/widgets/board/board_card_model.h"
+#include "core/widgets/board/board_column_header.h"
+#include "core/widgets/board/board_view.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "features/crm/crm_dialogs.h"
+#include "features/crm/widgets/patient_funnel_add_dialog.h"
+#include "features/crm/widgets/patient_funnel_card_painter.h"
+
+#include <QJsonArray>
+#include <QMenu>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+const BoardKeys patientFunnelKeys { QStringLiteral("cards"), QStringLiteral("stage_id"), QStringLiteral("position") };
+
+} // namespace
+
+PatientFunnelScreen::PatientFunnelScreen(QWidget* parent)
+    : QWidget(parent)
+    , m_painter(std::make_shared<PatientFunnelCardPainter>())
+{
+    setObjectName(QStringLiteral("patientFunnelScreen"));
+    build();
+    load();
+}
+
+PatientFunnelScreen::~PatientFunnelScreen() = default;
+
+void PatientFunnelScreen::build()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scaffold = new PageScaffold(this);
+    layout->addWidget(m_scaffold);
+    auto* header = new PageHeader(QStringLiteral("CRM — Funil de Paciente"));
+    header->setSubtitle(QStringLiteral("Pacientes em atendimento — ao resolver, sai do funil"));
+    m_count = new CountBadge(0, QStringLiteral("paciente"), QStringLiteral("pacientes"), BadgeTone::sage);
+    m_count->setObjectName(QStringLiteral("patientFunnelCount"));
+    auto* add = new AppIconButton(AppIconKind::personAdd, QStringLiteral("Adicionar paciente"));
+    add->setObjectName(QStringLiteral("patientFunnelAdd"));
+    connect(add, &AppIconButton::clicked, this, [this] { whileAlive(this, addPatient(), [] {}); });
+    auto* refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
+    refresh->setObjectName(QStringLiteral("patientFunnelRefresh"));
+    connect(refresh, &AppIconButton::clicked, this, &PatientFunnelScreen::load);
+    m_headerActions = { add, refresh };
+    header->setActions({ m_count, add, refresh });
+    m_scaffold->setHeader(header);
+    m_scaffold->setScrollable(false);
+    m_scaffold->setErrorMessage(QStringLiteral("Erro ao carregar o funil."));
+    auto* empty = new EmptyState(QStringLiteral("Nenhuma coluna configurada"),
+        QStringLiteral("O funil padrão é criado automaticamente. Atualize a página ou crie as colunas você mesmo."));
+    empty->setIconName(QStringLiteral("view_kanban"));
+    m_scaffold->setEmptyState(empty);
+    connect(m_scaffold, &PageScaffold::retryRequested, this, &PatientFunnelScreen::load);
+    m_board = new BoardView(m_painter);
+    m_board->setObjectName(QStringLiteral("patientFunnelBoard"));
+    m_board->setCardsDraggable(false);
+    m_board->setHeaderFactory([](const BoardColumnData& column, int) -> QWidget* {
+        return new BoardColumnHeader(readText(column.column, u"name"),
+            tryParseHexColor(readOptionalText(column.column, u"color")), int(column.storedCardIds.size()));
+    });
+    connect(m_board, &BoardView::cardActivated, this, &PatientFunnelScreen::activate);
+    m_scaffold->setContent(m_board);
+    redraw();
+}
+
+void PatientFunnelScreen::load()
+{
+    std::optional<QCoro::Task<JsonList>> reading;
+    {
+        const RequestOwnerGuard owner(this);
+        reading.emplace(readProvider(crmFunnelApiProvider).getPatientFunnelBoard());
+    }
+    loadInto(this, m_stages, std::move(*reading), [this](std::exception_ptr) { redraw(); });
+    redraw();
+}
+
+int PatientFunnelScreen::totalCards() const
+{
+    int total = 0;
+    for (const QJsonObject& stage : m_stages.value().value_or(JsonList()))
+        total += int(stage.value(u"cards").toArray().size());
+    return total;
+}
+
+void PatientFunnelScreen::redraw()
+{
+    const JsonList stages = m_stages.value().value_or(JsonList());
+    if (m_stages.status() == LoadStatus::failed)
+        m_scaffold->setStatus(PageStatus::error);
+    else if (!m_stages.hasValue())
+        m_scaffold->setStatus(PageStatus::loading);
+    else
+        m_scaffold->setStatus(stages.isEmpty() ? PageStatus::empty : PageStatus::data);
+    m_count->setLabel(CountBadge::countLabel(totalCards(), QStringLiteral("paciente"), QStringLiteral("pacientes")));
+    for (QAbstractButton* action : std::as_const(m_headerActions))
+        action->setEnabled(!m_stages.isLoading());
+    m_painter->setStages(stages);
+    QList<BoardColumnData> columns;
+    for (const QJsonObject& stage : stages)
+        columns.append({ stage, readList(stage, patientFunnelKeys.cards), boardCardIds(stage, patientFunnelKeys) });
+    if (!stages.isEmpty())
+        m_board->setColumns(columns);
+}
+
+void PatientFunnelScreen::activate(const QJsonObject& card, const QString& columnId, const QString& part)
+{
+    if (part == patientFunnelCardPart::call) {
+        // The call is the patient's: its dialog names the patient and lists the patient's own calls.
+        const QJsonObject subject { { "id", card.value(u"patient_id") }, { "name", m_painter->cardTitle(card) } };
+        whileAlive(this, showCrmCallDialog(this, subject, true), [](bool) {});
+    } else if (part == patientFunnelCardPart::menu) {
+        openMenu(card, columnId);
+    } else if (part == patientFunnelCardPart::resolve || part.startsWith(patientFunnelCardPart::movePrefix)) {
+        choose(card, part);
+    }
+}
+
+void PatientFunnelScreen::openMenu(const QJsonObject& card, const QString& columnId)
+{
+    BoardCardList* list = m_board->cardList(columnId);
+    if (!list)
+        return;
+    const QRect cardRect = list->cardRectAt(list->cardModel()->rowOf(readText(card, u"id")));
+    const QRect part = m_painter->partRect(card, cardRect.size(), patientFunnelCardPart::menu, list->font());
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("patientFunnelCardMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const BoardCardMenuEntry& entry : m_painter->menuEntries(card)) {
+        if (entry.part == patientFunnelCardPart::resolve)
+            menu->addSeparator();
+        menu->addAction(entry.label, this, [this, card, part = entry.part] { choose(card, part); });
+    }
+    menu->popup(list->viewport()->mapToGlobal(cardRect.topLeft() + part.bottomLeft()));
+}
+
+void PatientFunnelScreen::choose(const QJsonObject& card, const QString& part)
+{
+    const QString cardId = jsonIdAsString(card.value(u"id")).value_or(QString());
+    const QString stageId
+        = part == patientFunnelCardPart::resolve ? QString() : part.mid(patientFunnelCardPart::movePrefix.size());
+    whileAlive(this, change(cardId, stageId), [] {});
+}
+
+// Moves the card to `stageId`, or resolves it when there is none.
+QCoro::Task<> PatientFunnelScreen::change(QString cardId, QString stageId)
+{
+    QPointer<PatientFunnelScreen> self(this);
+    try {
+        if (stageId.isEmpty()) {
+            QCoro::Task<void> resolving = readProvider(crmFunnelApiProvider).resolvePatientFunnelCard(cardId);
+            co_await std::move(resolving);
+        } else {
+            QCoro::Task<QJsonObject> moving = readProvider(crmFunnelApiProvider).movePatientFunnelCard(cardId, stageId);
+            co_await std::move(moving);
+        }
+    } catch (...) {
+        if (self) {
+            const QString prefix
+                = stageId.isEmpty() ? QStringLiteral("Erro ao resolver") : QStringLiteral("Erro ao mover");
+            AppNotice::info(this, errorNotice(prefix, std::current_exception()));
+        }
+        co_return;
+    }
+    if (self)
+        load();
+}
+
+QCoro::Task<> PatientFunnelScreen::addPatient()
+{
+    QPointer<PatientFunnelScreen> self(this);
+    const JsonList stages = m_stages.value().value_or(JsonList());
+    if (stages.isEmpty())
+        co_return;
+    QCoro::Task<bool> adding = showPatientFunnelAddDialog(this, stages);
+    const bool added = co_await std::move(adding);
+    if (self && added)
+        load();
+}
+
+} // namespace oravela
+
+#include "moc_patient_funnel_screen.cpp"

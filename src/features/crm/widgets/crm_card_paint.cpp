@@ -1,0 +1,57 @@
+#include "features/crm/widgets/crm_card_paint.h"
+
+#include "core/theme/accent_palette.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace oravela {
+
+QFont crmCardSmallFont(const QFont& font)
+{
+    QFont small = font;
+    if (font.pixelSize() > 0)
+        small.setPixelSize(std::max(9, int(std::lround(font.pixelSize() * 0.9))));
+    else
+        small.setPointSizeF(std::max(7.0, font.pointSizeF() * 0.9));
+    return small;
+}
+
+QFont crmCardStrongFont(const QFont& font)
+{
+    QFont strong = font;
+    strong.setWeight(QFont::DemiBold);
+    return strong;
+}
+
+void paintCrmCardIcon(QPainter& painter, const QRect& rect, const QString& icon, const QColor& color, int size)
+{
+    const QPixmap pixmap = iconPixmap(icon, color, size, painter.device()->devicePixelRatioF());
+    painter.drawPixmap(QRect(rect.center().x() - size / 2 + 1, rect.center().y() - size / 2 + 1, size, size), pixmap);
+}
+
+int crmCallButtonWidth(const QFont& font, int room)
+{
+    return std::min(room, QFontMetrics(font).horizontalAdvance(QStringLiteral("Registrar ligação")) + 40);
+}
+
+void paintCrmCallButton(QPainter& painter, const QRect& button, const QFont& font, bool hovered)
+{
+    const QColor primary = currentAccent().primary;
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(button).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    painter.fillPath(shape, withOpacity(primary, hovered ? 0.16 : 0.08));
+    paintCrmCardIcon(
+        painter, QRect(button.left() + 4, button.top(), 24, button.height()), QStringLiteral("call"), primary, 16);
+    painter.setFont(font);
+    painter.setPen(primary);
+    painter.drawText(
+        button.adjusted(30, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Registrar ligação"));
+}
+
+} // namespace oravela

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/widgets/dialogs/app_form_dialog.h"
+
+#include <QJsonObject>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QLineEdit;
+class QPushButton;
+
+namespace oravela {
+
+class AppDateField;
+class AppFieldFrame;
+class SaveAction;
+
+// "Converter em paciente": the CPF and the birth date the lead lacks (both optional), sent to the service,
+// which creates the patient or links the one with that CPF. Stays open, with what was typed, until the
+// conversion went through.
+class CrmConvertLeadDialog : public AppFormDialog
+{
+    Q_OBJECT
+
+public:
+    static inline const QString dialogKey = QStringLiteral("crmConvertLead");
+
+    CrmConvertLeadDialog(QWidget* context, QJsonObject lead);
+
+    QLineEdit* cpfField() const { return m_cpf; }
+    AppDateField* birthDateField() const { return m_birth; }
+    // The service's answer once converted.
+    const QJsonObject& answer() const { return m_answer; }
+
+private:
+    void convert();
+    QCoro::Task<> send(QString leadId, std::optional<QString> birthDate, QString cpf);
+
+    QJsonObject m_lead;
+    QJsonObject m_answer;
+    QLineEdit* m_cpf;
+    AppFieldFrame* m_cpfFrame;
+    AppDateField* m_birth;
+    QPushButton* m_convert;
+    SaveAction* m_save;
+};
+
+// The service's answer (with `patient` and `message`) once the lead was converted; none when cancelled.
+QCoro::Task<std::optional<QJsonObject>> showConvertLeadToPatientDialog(QWidget* context, QJsonObject lead);
+
+} // namespace oravela

@@ -1,0 +1,444 @@
+// The lead funnel as a clinic's team uses it against the development service: leads dragged between
+// stages (their own stage sends nothing, a refused move puts the lead back), the default stages restored
+// with the leads of the other stages moved where the user chose, a lead created in a column and one marked
+// lost from its card's menu; and the board's rules on their own.
+
+#include "core/routing/app_router.h"
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
+#include "core/utils/money_text.h"
+#include "core/widgets/board/board_card_list.h"
+#include "core/widgets/board/board_card_mime.h"
+#include "core/widgets/board/board_card_model.h"
+#include "core/widgets/board/board_column_panel.h"
+#include "core/widgets/board/board_view.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/crm/crm_format.h"
+#include "features/crm/models/crm_funnel_state.h"
+#include "features/crm/screens/crm_funnel_screen.h"
+#include "features/crm/screens/crm_stage_restore.h"
+#include "features/crm/screens/patient_funnel_screen.h"
+#include "features/crm/widgets/crm_call_dialog.h"
+#include "features/crm/widgets/crm_convert_lead_dialog.h"
+#include "features/crm/widgets/crm_lead_card_painter.h"
+#include "features/crm/widgets/crm_loss_reason_dialog.h"
+#include "features/crm/widgets/crm_new_lead_dialog.h"
+#include "features/crm/widgets/patient_funnel_add_dialog.h"
+#include "features/crm/widgets/patient_funnel_card_painter.h"
+#include "features/patients/patient_picker_field.h"
+
+#include "patient_picker_driver.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QDropEvent>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+QJsonObject stageOf(const char* id, QJsonArray items) { return { { "id", id }, { "leads", items } }; }
+
+QStringList idsIn(const QJsonObject& stage)
+{
+    QStringList ids;
+    for (const QJsonValue& item : stage.value(u"leads").toArray())
+        ids.append(item.toObject().value(u"id").toString());
+    return ids;
+}
+
+TEST(CrmFunnelRules, MoveItemToStage)
+{
+    const QJsonObject a { { "id", "a" }, { "stage_id", "s1" },
+        { "stage", QJsonObject { { "id", "s1" }, { "name", "Novo" } } } };
+    const QJsonObject b { { "id", "b" }, { "stage_id", "s1" }, { "stage", "s1" } };
+    const QJsonObject c { { "id", "c" }, { "stage_id", "s2" } };
+    const JsonList board { stageOf("s1", { a, b }), stageOf("s2", { c }), QJsonObject { { "id", "s3" } } };
+    struct Case
+    {
+        const char* name;
+        QString item;
+        QString to;
+        QList<QStringList> ids;
+    };
+    const Case cases[] = {
+        { "no item matches: the same board", "zz", "s2", { { "a", "b" }, { "c" }, {} } },
+        { "to the end of another stage", "a", "s2", { { "b" }, { "c", "a" }, {} } },
+        { "into a stage without a list", "c", "s3", { { "a", "b" }, {}, { "c" } } },
+        { "to a stage not on the board: gone until the reload", "b", "s9", { { "a" }, { "c" }, {} } },
+    };
+    for (const Case& c : cases) {
+        const JsonList moved = moveItemToStage(board, c.item, QStringLiteral("leads"), c.to);
+        QList<QStringList> ids;
+        for (const QJsonObject& stage : moved)
+            ids.append(idsIn(stage));
+        EXPECT_EQ(ids, c.ids) << c.name;
+    }
+    EXPECT_EQ(moveItemToStage(board, QStringLiteral("zz"), QStringLiteral("leads"), QStringLiteral("s2")), board);
+    const JsonList movedA = moveItemToStage(board, QStringLiteral("a"), QStringLiteral("leads"), QStringLiteral("s2"));
+    const QJsonObject landedA = movedA.at(1).value(u"leads").toArray().last().toObject();
+    EXPECT_EQ(landedA.value(u"stage_id"), "s2");
+    EXPECT_EQ(landedA.value(u"stage").toObject(), (QJsonObject { { "id", "s2" }, { "name", "Novo" } }))
+        << "the stage map keeps its other keys";
+    const JsonList movedB = moveItemToStage(board, QStringLiteral("b"), QStringLiteral("leads"), QStringLiteral("s2"));
+    EXPECT_EQ(movedB.at(1).value(u"leads").toArray().last().toObject().value(u"stage"), "s1")
+        << "a stage that is no map is left alone";
+    EXPECT_EQ(board.at(0).value(u"leads").toArray().size(), 2) << "the board given is not changed";
+}
+
+TEST(CrmFunnelRules, RestoreTexts)
+{
+    EXPECT_EQ(crmOrphanLeadsText(1), "1 lead será movido de estágios personalizados.");
+    EXPECT_EQ(crmOrphanLeadsText(3), "3 leads serão movidos de estágios personalizados.");
+    EXPECT_EQ(
+        crmRestoredStagesText({ "Novo", "Contato", "Fechado" }), "Os estágios voltarão para: Novo, Contato e Fechado.");
+    EXPECT_EQ(crmRestoredStagesText({ "Novo" }), "Os estágios voltarão para: Novo.");
+}
+
+TEST(CrmFunnelRules, TheCardMenuFollowsTheLead)
+{
+    const CrmLeadCardPainter painter;
+    const auto labels = [&painter](const QJsonObject& lead) {
+        QStringList shown;
+        for (const BoardCardMenuEntry& entry : painter.menuEntries(lead))
+            shown.append(entry.label);
+        return shown;
+    };
+    struct Case
+    {
+        const char* name;
+        QJsonObject lead;
+        QStringList labels;
+    };
+    const Case cases[] = {
+        { "won", { { "status", "won" }, { "phone", "11" } },
+            { "Conversar no WhatsApp", "Converter em paciente", "Marcar como perdido", "Reabrir", "Excluir" } },
+        { "open, WhatsApp only", { { "status", "open" }, { "whatsapp", "11" } },
+            { "Conversar no WhatsApp", "Converter em paciente", "Marcar como ganho", "Marcar como perdido",
+                "Excluir" } },
+        { "no status, converted", { { "converted_patient_id", "p1" } },
+            { "Marcar como ganho", "Marcar como perdido", "Excluir" } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(labels(c.lead), c.labels) << c.name;
+}
+
+class CrmFunnelTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    void TearDown() override
+    {
+        closeDialogsAndWait(&window());
+        ScreenTest::TearDown();
+    }
+
+    void open()
+    {
+        m_screen = show(new CrmFunnelScreen);
+        ASSERT_TRUE(waitUntil([this] { return list("cs1") != nullptr; }));
+    }
+
+    BoardCardList* list(const QString& stageId) const
+    {
+        BoardCardList* found = m_screen->board()->cardList(stageId);
+        return found && found->isVisible() ? found : nullptr;
+    }
+
+    QStringList shown(const QString& stageId) const
+    {
+        QStringList ids;
+        if (BoardCardList* cards = list(stageId)) {
+            for (const QJsonObject& card : cards->cardModel()->cards())
+                ids.append(card.value(u"id").toString());
+        }
+        return ids;
+    }
+
+    // Lets the lead go on the middle of the stage's column, as the system's drop would.
+    void drop(const QString& leadId, const QString& fromStage, const QString& toStage)
+    {
+        BoardCardList* target = list(toStage);
+        const QPoint at(20, 20);
+        QMimeData* mime = boardCardMime({ leadId, fromStage });
+        QDragEnterEvent enter(at, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target->viewport(), &enter);
+        QDropEvent dropped(QPointF(at), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target->viewport(), &dropped);
+        delete mime;
+    }
+
+    // A point of the lead's card where `part` is drawn, in its list's viewport.
+    QPoint partOf(const QString& stageId, const QString& leadId, const QString& part)
+    {
+        BoardCardList* cards = list(stageId);
+        const int row = cards->cardModel()->rowOf(leadId);
+        cards->scrollTo(cards->model()->index(row, 0));
+        settleLayouts();
+        const QRect card = cards->cardRectAt(row);
+        const QRect rect
+            = cards->painter()->partRect(cards->cardModel()->cards().at(row), card.size(), part, cards->font());
+        EXPECT_FALSE(rect.isEmpty()) << part.toStdString();
+        return card.topLeft() + rect.center();
+    }
+
+    qsizetype boardLoads() { return service().requestsTo("GET", "/v1/crm/stages").size(); }
+
+    CrmFunnelScreen* m_screen = nullptr;
+};
+
+} // namespace
+
+TEST_F(CrmFunnelTest, TheBoardShowsEachStageWithItsLeadsAndSums)
+{
+    open();
+    EXPECT_EQ(shown("cs1"), (QStringList { "l1", "l7" }));
+    EXPECT_EQ(shown("cs2"), (QStringList { "l2", "l5", "l6" }));
+    EXPECT_TRUE(shown("cs5").isEmpty());
+    EXPECT_EQ(m_screen->findChild<CountBadge*>("crmFunnelCount")->label(), "8 leads");
+    const auto note = [this](const QString& stage) {
+        auto* label = m_screen->board()->panel(stage)->header()->findChild<QLabel*>("boardColumnNote");
+        return label ? label->text() : QString();
+    };
+    EXPECT_EQ(note("cs2"), formatCents(210050)) << "a sum said with a decimal comma";
+    EXPECT_EQ(note("cs5"), "");
+    settleLayouts();
+    grabToPng(&window(), "crm_funnel_1366");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(&window(), "crm_funnel_1024");
+}
+
+TEST_F(CrmFunnelTest, ALeadDraggedToAnotherStageGoesLastThereAndItsOwnStageSendsNothing)
+{
+    open();
+    drop("l1", "cs1", "cs1");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(service().requestsTo("PATCH", "/v1/crm/leads/l1/move").empty()) << "its own column";
+    EXPECT_EQ(shown("cs1"), (QStringList { "l1", "l7" }));
+    drop("l1", "cs1", "cs3");
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PATCH", "/v1/crm/leads/l1/move").empty(); }));
+    EXPECT_EQ(shown("cs3"), (QStringList { "l3", "l8", "l1" })) << "shown at once";
+    EXPECT_EQ(service().requestsTo("PATCH", "/v1/crm/leads/l1/move").back().json().toObject(),
+        (QJsonObject { { "stage_id", "cs3" }, { "position", 2 } }));
+    drop("l7", "cs1", "cs5");
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PATCH", "/v1/crm/leads/l7/move").empty(); }));
+    EXPECT_EQ(service().requestsTo("PATCH", "/v1/crm/leads/l7/move").back().json().toObject().value(u"position"), 0)
+        << "an empty stage";
+    ASSERT_TRUE(waitUntil([this] { return shown("cs5") == QStringList { "l7" } && !m_screen->state().isLoading(); }));
+    EXPECT_EQ(shown("cs3"), (QStringList { "l3", "l8", "l1" }));
+    EXPECT_TRUE(shown("cs1").isEmpty());
+}
+
+TEST_F(CrmFunnelTest, ARefusedMoveIsToldAndTheLeadGoesBack)
+{
+    devService().store().update(
+        QStringLiteral("crm_demo_switches"), QStringLiteral("lead_move"), QJsonObject { { "refuse", true } });
+    open();
+    const qsizetype loads = boardLoads();
+    drop("l2", "cs2", "cs4");
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PATCH", "/v1/crm/leads/l2/move").empty(); }));
+    ASSERT_TRUE(waitUntil([this] {
+        return notices().contains(
+            "Erro ao mover lead: Este lead está travado para revisão e não pode mudar de estágio.");
+    }));
+    ASSERT_TRUE(waitUntil([&] { return boardLoads() > loads && shown("cs2").contains("l2"); }));
+    EXPECT_FALSE(shown("cs4").contains("l2"));
+}
+
+TEST_F(CrmFunnelTest, RestoringTheDefaultMovesTheOtherStagesLeadsWhereChosen)
+{
+    open();
+    QTest::mouseClick(findNamed<QAbstractButton>(m_screen, "crmFunnelRestore"), Qt::LeftButton);
+    AppFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    QStringList texts;
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        texts.append(label->text());
+    EXPECT_TRUE(texts.contains("Os estágios voltarão para: Novo, Contato, Proposta e Fechado."));
+    EXPECT_TRUE(texts.contains("5 leads serão movidos de estágios personalizados."));
+    ASSERT_TRUE(chooseOption(dialog->findChild<AppSelectField*>("crmRestoreOrphanTarget"), "Contato"));
+    ASSERT_TRUE(click(dialog, "Restaurar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Funil restaurado para o padrão."); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/crm/stages/restore-default").back().json().toObject(),
+        (QJsonObject { { "orphan_stage_name", "Contato" } }));
+    ASSERT_TRUE(
+        waitUntil([this] { return m_screen->board()->columns().size() == 4 && !m_screen->state().isLoading(); }));
+    const BoardColumnData contact = m_screen->board()->columns().at(1);
+    EXPECT_EQ(contact.column.value(u"name"), "Contato");
+    EXPECT_EQ(contact.storedCardIds.size(), 5);
+    EXPECT_EQ(m_screen->board()->columns().at(2).storedCardIds, (QStringList { "l3", "l8" }))
+        << "Proposta kept its leads";
+}
+
+TEST_F(CrmFunnelTest, ANewLeadGoesIntoItsColumnsStage)
+{
+    open();
+    QTest::mouseClick(
+        m_screen->board()->panel("cs2")->header()->findChild<AppIconButton*>("crmFunnelNewLead"), Qt::LeftButton);
+    CrmNewLeadDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<CrmNewLeadDialog>()) != nullptr; }));
+    type(dialog->nameField(), "Renata Campos");
+    type(dialog->valueField(), "150000");
+    ASSERT_TRUE(click(dialog, "Criar"));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/crm/leads").empty(); }));
+    const QJsonObject body = service().requestsTo("POST", "/v1/crm/leads").back().json().toObject();
+    EXPECT_EQ(body.value(u"stage_id"), "cs2");
+    EXPECT_EQ(body.value(u"name"), "Renata Campos");
+    EXPECT_EQ(body.value(u"value").toDouble(), 1500.0);
+    ASSERT_TRUE(waitUntil([this] { return shown("cs2").size() == 3; }));
+}
+
+TEST_F(CrmFunnelTest, MarkingALeadLostWithoutAReasonFromItsMenu)
+{
+    open();
+    ASSERT_TRUE(
+        chooseMenuEntry(list("cs1")->viewport(), partOf("cs1", "l1", crmLeadCardPart::more), "Marcar como perdido"));
+    auto* reason = [] {
+        CrmLossReasonDialog* found = nullptr;
+        waitUntil([&found] { return (found = visibleDialog<CrmLossReasonDialog>()) != nullptr; });
+        return found;
+    }();
+    ASSERT_TRUE(reason);
+    ASSERT_TRUE(click(reason, "Marcar como perdido"));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PATCH", "/v1/crm/leads/l1/status").empty(); }));
+    const QJsonObject body = service().requestsTo("PATCH", "/v1/crm/leads/l1/status").back().json().toObject();
+    EXPECT_EQ(body.value(u"status"), "lost");
+    EXPECT_EQ(body.value(u"lost_reason"), QJsonValue(QString())) << "\"Não informar\" is an empty reason";
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Lead marcado como perdido."); }));
+}
+
+TEST_F(CrmFunnelTest, ConvertingALeadAsksForAWholeCpfAndOffersToSchedule)
+{
+    open();
+    ASSERT_TRUE(
+        chooseMenuEntry(list("cs3")->viewport(), partOf("cs3", "l3", crmLeadCardPart::more), "Converter em paciente"));
+    CrmConvertLeadDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<CrmConvertLeadDialog>()) != nullptr; }));
+    EXPECT_EQ(dialog->birthDateField()->lastDate(), readProvider(clinicClockProvider).today());
+    type(dialog->cpfField(), "123456");
+    ASSERT_TRUE(click(dialog, "Converter"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/crm/leads/l3/convert").empty()) << "a CPF cut short is a field error";
+    retype(dialog->cpfField(), "11111111111");
+    ASSERT_TRUE(click(dialog, "Converter"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Erro ao converter lead: CPF inválido."); }));
+    EXPECT_TRUE(dialog->isVisible()) << "stays open with what was typed";
+    EXPECT_EQ(dialog->cpfField()->text(), "111.111.111-11");
+    retype(dialog->cpfField(), "52998224725");
+    ASSERT_TRUE(click(dialog, "Converter"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Paciente cadastrado a partir do lead."); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/crm/leads/l3/convert").back().json().toObject(),
+        (QJsonObject { { "cpf", "529.982.247-25" } }));
+    const QString patientId = devService()
+                                  .store()
+                                  .find(QStringLiteral("crm_leads"), QStringLiteral("l3"))
+                                  ->value(u"converted_patient_id")
+                                  .toVariant()
+                                  .toString();
+    ASSERT_FALSE(patientId.isEmpty());
+    ASSERT_TRUE(click(&window(), "Agendar"));
+    EXPECT_EQ(readProvider(appRouterProvider).current().location(), "/agenda?patient=" + patientId);
+}
+
+namespace {
+
+class PatientFunnelTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        session();
+        m_screen = show(new PatientFunnelScreen);
+        ASSERT_TRUE(waitUntil([this] { return cards("pf1").size() == 2; }));
+    }
+
+    void TearDown() override
+    {
+        closeDialogsAndWait(&window());
+        ScreenTest::TearDown();
+    }
+
+    QStringList cards(const QString& stageId) const
+    {
+        QStringList ids;
+        if (BoardCardList* list = m_screen->board()->cardList(stageId)) {
+            for (const QJsonObject& card : list->cardModel()->cards())
+                ids.append(card.value(u"id").toString());
+        }
+        return ids;
+    }
+
+    // Clicks the card's part, found where the painter draws it.
+    QPoint partOf(const QString& stageId, const QString& cardId, const QString& part) const
+    {
+        BoardCardList* list = m_screen->board()->cardList(stageId);
+        const int row = list->cardModel()->rowOf(cardId);
+        const QRect card = list->cardRectAt(row);
+        return card.topLeft()
+            + list->painter()->partRect(list->cardModel()->cards().at(row), card.size(), part, list->font()).center();
+    }
+
+    PatientFunnelScreen* m_screen = nullptr;
+};
+
+} // namespace
+
+TEST_F(PatientFunnelTest, APatientIsAddedMovedAndResolved)
+{
+    EXPECT_EQ(m_screen->findChild<CountBadge*>("patientFunnelCount")->label(), "3 pacientes");
+    QTest::mouseClick(findNamed<QAbstractButton>(m_screen, "patientFunnelAdd"), Qt::LeftButton);
+    PatientFunnelAddDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PatientFunnelAddDialog>()) != nullptr; }));
+    EXPECT_FALSE(button(dialog, "Adicionar")->isEnabled()) << "no patient chosen yet";
+    ASSERT_TRUE(choosePatientInPicker(dialog->patientField(), "João Vitor"));
+    ASSERT_TRUE(chooseOption(dialog->stageSelect(), "Agendado"));
+    type(dialog->notesField(), "  Ligar na segunda  ");
+    ASSERT_TRUE(click(dialog, "Adicionar"));
+    ASSERT_TRUE(waitUntil([this] { return cards("pf2").size() == 2; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/crm/patient-funnel/cards").back().json().toObject(),
+        (QJsonObject { { "patient_id", "4" }, { "stage_id", "pf2" }, { "notes", "Ligar na segunda" } }));
+
+    BoardCardList* first = m_screen->board()->cardList("pf1");
+    ASSERT_TRUE(
+        chooseMenuEntry(first->viewport(), partOf("pf1", "pc1", patientFunnelCardPart::menu), "Mover p/ Concluído"));
+    ASSERT_TRUE(waitUntil([this] { return cards("pf3") == QStringList { "pc1" }; }));
+    EXPECT_EQ(service().requestsTo("PATCH", "/v1/crm/patient-funnel/cards/pc1/move").back().json().toObject(),
+        (QJsonObject { { "stage_id", "pf3" } }));
+    BoardCardList* done = m_screen->board()->cardList("pf3");
+    ASSERT_TRUE(chooseMenuEntry(
+        done->viewport(), partOf("pf3", "pc1", patientFunnelCardPart::menu), "Resolver (sair do funil)"));
+    ASSERT_TRUE(waitUntil([this] { return cards("pf3").isEmpty(); }));
+    EXPECT_EQ(m_screen->findChild<CountBadge*>("patientFunnelCount")->label(), "3 pacientes");
+}
+
+TEST_F(PatientFunnelTest, ANamelessCardsCallIsThePatients)
+{
+    BoardCardList* list = m_screen->board()->cardList("pf1");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, partOf("pf1", "pc3", patientFunnelCardPart::call));
+    CrmCallDialog* call = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (call = visibleDialog<CrmCallDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(call, "Paciente"));
+    EXPECT_FALSE(shows(call, "Lead"));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/crm/patients/2/interactions").empty(); }));
+}
