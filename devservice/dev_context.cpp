@@ -32,6 +32,12 @@ void DevContext::loadArea(const QString& area)
     m_loadedAreas.insert(area);
 }
 
+void DevContext::useArea(const QString& area)
+{
+    if (!m_loadedAreas.contains(area))
+        loadArea(area);
+}
+
 void DevContext::loadOtherAreas()
 {
     for (const QString& area : DataFolder(m_dataDir, m_fileCache).areas()) {

@@ -38,6 +38,8 @@ public:
     // area of the data folder not loaded yet (areas made of data alone). Throws std::runtime_error for
     // missing or broken data.
     void loadArea(const QString& area);
+    // For an area whose routes are split over several register functions: loads it the first time only.
+    void useArea(const QString& area);
     void loadOtherAreas();
 
     // Sessions: token → user id.

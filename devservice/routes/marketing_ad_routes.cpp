@@ -114,7 +114,7 @@ FakeAnswer updateMetaMapping(DemoStore& store, const RecordedRequest& r)
 
 void registerMarketingAdRoutes(DevContext& context)
 {
-    context.loadArea(QStringLiteral("marketing"));
+    context.useArea(QStringLiteral("marketing"));
     DemoStore& store = context.store();
     context.onAuthed(
         "GET", QStringLiteral("/v1/marketing/meta/settings"), [&store](const RecordedRequest&, const QJsonObject&) {

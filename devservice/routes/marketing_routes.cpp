@@ -307,7 +307,7 @@ FakeAnswer submitPublicMarketingForm(DemoStore& store, const RecordedRequest& re
 
 void registerMarketingRoutes(DevContext& context)
 {
-    context.loadArea(QStringLiteral("marketing"));
+    context.useArea(QStringLiteral("marketing"));
     DemoStore& store = context.store();
     context.onAuthed("POST", QStringLiteral("/v1/marketing/forms"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return createMarketingForm(store, r); });
