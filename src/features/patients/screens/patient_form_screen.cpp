@@ -20,8 +20,8 @@
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/dialogs/page_leave_guard.h"
 #include "core/widgets/foundation/busy_spinner.h"
-#include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
@@ -44,7 +44,9 @@
 #include "features/patients/models/patient_form_payload.h"
 #include "features/patients/models/patient_rights.h"
 #include "features/patients/models/patient_save_failure.h"
+#include "features/patients/registration_links.h"
 #include "features/patients/widgets/patient_settings_dialog.h"
+#include "features/patients/widgets/registration_link_dialog.h"
 
 #include <QJsonArray>
 #include <QLineEdit>
@@ -77,7 +79,16 @@ PatientFormScreen::PatientFormScreen(PatientFormInputs inputs, QWidget* parent)
     buildHeader();
     buildForm();
     applySettings();
+    if (!m_inputs.dialogMode)
+        m_leaveGuard = new PageLeaveGuard(this, [this] { return textFields(); });
     startLoads();
+}
+
+void PatientFormScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_leaveGuard && !m_leaveGuard->hasBaseline() && !m_loading)
+        m_leaveGuard->recordBaseline();
 }
 
 PatientFormScreen::~PatientFormScreen() = default;
@@ -129,7 +140,12 @@ void PatientFormScreen::buildForm()
     m_scaffold->setScrollable(true);
 
     connect(m_submit, &QPushButton::clicked, this, &PatientFormScreen::submit);
-    connect(m_actions, &PatientFormActions::cancelRequested, this, [this] { exit(); });
+    connect(m_actions, &PatientFormActions::cancelRequested, this, [this] {
+        if (m_leaveGuard)
+            leaveAsking(QPointer(this), std::nullopt);
+        else
+            exit();
+    });
     connect(m_actions, &PatientFormActions::generateLinkRequested, this, &PatientFormScreen::generateLink);
     connect(m_personal->photoPicker(), &PatientPhotoPicker::photoChanged, this, &PatientFormScreen::onPhotoChanged);
     connect(m_personal->document(), &PatientDocumentField::openPatientRequested, this, [this](const QString& id) {
@@ -259,6 +275,9 @@ void PatientFormScreen::loadPatient()
         [this](const QJsonObject& patient) {
             showPatient(patient);
             setLoading(false);
+            // The loaded record is the starting point: only what the user types afterwards asks before leaving.
+            if (m_leaveGuard)
+                m_leaveGuard->recordBaseline();
             Q_EMIT patientLoaded();
         },
         [this](std::exception_ptr error) {
@@ -496,24 +515,42 @@ void PatientFormScreen::generateLink()
     setSaving(true);
     QJsonObject patient = payload();
     patient.remove(QStringLiteral("id"));
-    QCoro::Task<QJsonObject> task = readProvider(patientApiProvider).createPatientRegistrationLink(patient);
-    whileAlive(
-        this, std::move(task),
-        [this](const QJsonObject& link) {
-            setSaving(false);
-            const QString url = link.value(u"url").toString();
-            if (!url.isEmpty())
-                copyToClipboard(url, this);
-            AppNotice::success(this, QStringLiteral("Link de cadastro copiado!"));
-            if (m_inputs.dialogMode)
-                Q_EMIT linkSent();
-            else
-                exit();
-        },
-        [this](std::exception_ptr error) {
-            setSaving(false);
-            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao gerar link"), error));
-        });
+    runLinkFlow(QPointer(this), patient);
+}
+
+QCoro::Task<> PatientFormScreen::runLinkFlow(QPointer<PatientFormScreen> self, QJsonObject patient)
+{
+    QJsonObject link;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<QJsonObject> task = readProvider(patientApiProvider).createPatientRegistrationLink(patient);
+        link = co_await std::move(task);
+        // A link without an address cannot reach the patient: say so instead of showing an empty dialog.
+        if (link.value(u"url").toString().trimmed().isEmpty())
+            throw PlainFailure(QStringLiteral("O link veio vazio."));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        setSaving(false);
+        AppNotice::error(this, errorNotice(QStringLiteral("Erro ao gerar link"), failure));
+        co_return;
+    }
+    QCoro::Task<std::optional<QString>> templateTask = configuredRegistrationTemplate();
+    const std::optional<QString> messageTemplate = co_await std::move(templateTask);
+    if (!self)
+        co_return;
+    QCoro::Task<> dialog = showRegistrationLinkDialog(this, link, messageTemplate);
+    co_await std::move(dialog);
+    if (!self)
+        co_return;
+    setSaving(false);
+    if (m_inputs.dialogMode)
+        Q_EMIT linkSent();
+    else
+        exit();
 }
 
 void PatientFormScreen::onPhotoChanged(const std::optional<PickedFile>& photo)
@@ -665,8 +702,23 @@ void PatientFormScreen::goBack()
         exit();
         return;
     }
-    Q_EMIT navigationRequested(isEditing() ? QStringLiteral("/pacientes/") + encodePathSegment(*m_inputs.patientId)
-                                           : QStringLiteral("/pacientes"));
+    const QString location = isEditing() ? QStringLiteral("/pacientes/") + encodePathSegment(*m_inputs.patientId)
+                                         : QStringLiteral("/pacientes");
+    leaveAsking(QPointer(this), location);
+}
+
+QCoro::Task<> PatientFormScreen::leaveAsking(QPointer<PatientFormScreen> self, std::optional<QString> location)
+{
+    if (m_saving)
+        co_return;
+    QCoro::Task<bool> question = m_leaveGuard->mayLeave();
+    const bool leave = co_await std::move(question);
+    if (!self || !leave)
+        co_return;
+    if (location)
+        Q_EMIT navigationRequested(*location);
+    else
+        exit();
 }
 
 } // namespace oravela

@@ -21,6 +21,7 @@ namespace oravela {
 
 class BusySpinner;
 class PageHeader;
+class PageLeaveGuard;
 class PageScaffold;
 class PatientAddressSection;
 class PatientCustomFieldsSection;
@@ -61,6 +62,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildHeader();
@@ -86,6 +88,7 @@ private:
     void saveFailed(std::exception_ptr error);
     void showServiceFieldErrors(const QHash<QString, QString>& errors);
     void generateLink();
+    QCoro::Task<> runLinkFlow(QPointer<PatientFormScreen> self, QJsonObject patient);
     void onPhotoChanged(const std::optional<PickedFile>& photo);
     QCoro::Task<> runPhotoWork(QPointer<PatientFormScreen> self, std::optional<PickedFile> photo);
     void chooseIdentityDocument();
@@ -94,6 +97,8 @@ private:
     void updateIdentityBlock();
     void exit(const std::optional<QString>& id = std::nullopt);
     void goBack();
+    // Page mode: leaves for `location` once typed changes were discarded (or there were none).
+    QCoro::Task<> leaveAsking(QPointer<PatientFormScreen> self, std::optional<QString> location);
     bool canAttachDocuments() const;
 
     PatientFormInputs m_inputs;
@@ -112,6 +117,7 @@ private:
     bool m_readingDocument = false;
     WriteAction m_writes;
     BusySpinner* m_submitRing = nullptr;
+    PageLeaveGuard* m_leaveGuard = nullptr;
 
     PageScaffold* m_scaffold = nullptr;
     PageHeader* m_header = nullptr;
