@@ -348,7 +348,10 @@ TEST_F(AppointmentFormTest, AFailedSaveKeepsEveryField)
 
 TEST_F(AppointmentFormTest, MissingChoicesAreNamedAndNothingCloses)
 {
-    AppointmentFormDialog* dialog = open();
+    AppointmentFormInputs inputs = appointmentFormTestInputs();
+    // No room offered, so none is chosen by default.
+    inputs.rooms.clear();
+    AppointmentFormDialog* dialog = open(inputs);
     ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
     const auto noticed
         = [&](const QString& text) { return notices().contains(text) || noticesOn(*dialog).contains(text); };

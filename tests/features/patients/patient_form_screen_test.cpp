@@ -7,6 +7,7 @@
 #include "core/auth/auth_notifier.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -42,6 +43,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -214,7 +216,8 @@ TEST_F(PatientFormScreenTest, NewPatientWithPhotoAddressAndCustomFieldIsCreatedA
     EXPECT_LT(readDocument->mapTo(form, QPoint()).x(), 120);
     typeNames(form, QStringLiteral("Joana"), QStringLiteral("Prado Lima"));
     nextFile(QStringLiteral("rosto.png"), pngBytes());
-    formPart<QPushButton>(form, "patientPhotoChange")->click();
+    ASSERT_TRUE(
+        chooseMenuEntry(formPart<QPushButton>(form, "patientPhotoChange"), QStringLiteral("Escolher da galeria")));
     ASSERT_TRUE(waitUntil([form] { return personalOf(form)->photoPicker()->hasPhoto(); }));
 
     PatientAddressBlock* address = addressOf(form)->block();
@@ -410,6 +413,13 @@ TEST_F(PatientFormScreenTest, ReadIdentityDocumentFillsOnlyEmptyFieldsAndTravels
     ASSERT_NE(formPart<QPushButton>(form, "patientReadDocument"), nullptr);
     type(personalOf(form)->firstName(), QStringLiteral("Ana"));
     nextFile(QStringLiteral("cnh.png"), pngBytes());
+    // Closing the choice without picking reads nothing.
+    answers().answerNext(AppChoiceDialog::dialogKey, std::nullopt);
+    formPart<QPushButton>(form, "patientReadDocument")->click();
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(AppChoiceDialog::dialogKey); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(saves("POST", "/v1/patients/read-document").empty());
+    answers().answerNext(AppChoiceDialog::dialogKey, QStringLiteral("file"));
     formPart<QPushButton>(form, "patientReadDocument")->click();
     ASSERT_TRUE(waitUntil([form] { return personalOf(form)->lastName()->text() == u"Prado Lima"; }));
     EXPECT_EQ(personalOf(form)->firstName()->text(), QStringLiteral("Ana"));
@@ -437,8 +447,21 @@ TEST_F(PatientFormScreenTest, AnExistingPatientsPhotoIsStoredAtOnce)
     PatientFormScreen* form = formOf(openDialog(inputs));
     PatientPhotoPicker* photo = personalOf(form)->photoPicker();
     nextFile(QStringLiteral("rosto.png"), pngBytes());
-    formPart<QPushButton>(photo, "patientPhotoChange")->click();
+    // The circle itself opens the sources; a patient without a photo is offered nothing to remove.
+    QAbstractButton* circle = formPart<QAbstractButton>(photo, "patientPhotoCircle");
+    QTest::mouseClick(circle, Qt::LeftButton);
+    QMenu* sources = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sources = visibleDialog<QMenu>()) != nullptr; }));
+    QStringList offered;
+    for (const QAction* action : sources->actions())
+        offered.append(action->text());
+    sources->close();
+    EXPECT_EQ(offered, (QStringList { QStringLiteral("Escolher da galeria") }));
+    EXPECT_FALSE(formPart<QPushButton>(photo, "patientPhotoRemove")->isVisible());
+    ASSERT_TRUE(
+        chooseMenuEntry(formPart<QPushButton>(photo, "patientPhotoChange"), QStringLiteral("Escolher da galeria")));
     ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(QStringLiteral("Foto salva.")); }));
+    EXPECT_TRUE(formPart<QPushButton>(photo, "patientPhotoRemove")->isVisible()) << "a photo brings its remove badge";
     ASSERT_EQ(saves("POST", "/v1/patients/1/photo").size(), 1u);
     EXPECT_TRUE(formPart<QPushButton>(form, "patientFormSubmit")->isEnabled());
     formPart<QPushButton>(photo, "patientPhotoRemove")->click();

@@ -17,10 +17,11 @@
 #include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/page_leave_guard.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/input_formatter_binding.h"
-#include "core/widgets/dialogs/page_leave_guard.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
@@ -598,19 +599,34 @@ QCoro::Task<> PatientFormScreen::runPhotoWork(QPointer<PatientFormScreen> self, 
     AppNotice::info(this, photo ? QStringLiteral("Foto salva.") : QStringLiteral("Foto removida."));
 }
 
-void PatientFormScreen::chooseIdentityDocument()
+void PatientFormScreen::chooseIdentityDocument() { runIdentityDocumentChoice(QPointer(this)); }
+
+QCoro::Task<> PatientFormScreen::runIdentityDocumentChoice(QPointer<PatientFormScreen> self)
 {
-    QCoro::Task<std::optional<PickedFile>> task = pickPatientDocument(this);
-    whileAlive(
-        this, std::move(task),
-        [this](const std::optional<PickedFile>& file) {
-            if (!file)
-                return;
-            m_identityDocument = file;
-            m_identityMessage.clear();
-            readIdentityDocument();
-        },
-        [this](std::exception_ptr error) { AppNotice::error(this, patientDocumentError(error)); });
+    // Taking a photo needs the camera, which this program does not reach yet: the file is the one way in.
+    QList<AppChoiceOption> options { { QStringLiteral("file"), AppIconKind::attachFile,
+        QStringLiteral("Enviar arquivo"), QString() } };
+    const QString text
+        = QStringLiteral("Leia a CNH ou o RG com IA e confira os dados antes de salvar. PDF ou imagem de até 10 MB.");
+    const QString title = QStringLiteral("Ler CNH ou RG");
+    QCoro::Task<std::optional<QVariant>> sheet = showAppChoiceDialog(this, options, text, title);
+    const std::optional<QVariant> choice = co_await std::move(sheet);
+    if (!self || !choice)
+        co_return;
+    std::optional<PickedFile> file;
+    try {
+        QCoro::Task<std::optional<PickedFile>> pick = pickPatientDocument(this);
+        file = co_await std::move(pick);
+    } catch (...) {
+        if (self)
+            AppNotice::error(this, patientDocumentError(std::current_exception()));
+        co_return;
+    }
+    if (!self || !file)
+        co_return;
+    m_identityDocument = file;
+    m_identityMessage.clear();
+    readIdentityDocument();
 }
 
 void PatientFormScreen::readIdentityDocument()

@@ -92,6 +92,7 @@ private:
     void onPhotoChanged(const std::optional<PickedFile>& photo);
     QCoro::Task<> runPhotoWork(QPointer<PatientFormScreen> self, std::optional<PickedFile> photo);
     void chooseIdentityDocument();
+    QCoro::Task<> runIdentityDocumentChoice(QPointer<PatientFormScreen> self);
     void readIdentityDocument();
     void fillFromDocument(const QJsonObject& fields);
     void updateIdentityBlock();
