@@ -14,4 +14,14 @@ QString foldedText(const QString& text)
     return plain.toCaseFolded();
 }
 
+QString digitsOf(const QString& text)
+{
+    QString digits;
+    for (const QChar c : text) {
+        if (c.isDigit())
+            digits.append(c);
+    }
+    return digits;
+}
+
 } // namespace oravela::dev

@@ -27,16 +27,6 @@ const QString recordsKey = QStringLiteral("medical_records");
 const QString attachmentsKey = QStringLiteral("attachments");
 const QString deletedPatientsKey = QStringLiteral("deleted_patients");
 
-QString digitsOf(const QString& text)
-{
-    QString digits;
-    for (const QChar c : text) {
-        if (c.isDigit())
-            digits.append(c);
-    }
-    return digits;
-}
-
 int ageOn(const QDate& birth, const QDate& today)
 {
     int age = today.year() - birth.year();

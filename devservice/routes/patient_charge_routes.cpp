@@ -7,6 +7,7 @@
 
 #include "dev_context.h"
 #include "financial_entries.h"
+#include "payment_account_demo.h"
 #include "routes/routes.h"
 
 #include <QJsonArray>
@@ -23,12 +24,6 @@ const QString chargesKey = QStringLiteral("patient_charges");
 const QString chargeAccountsKey = QStringLiteral("patient_payment_accounts");
 
 QString chargeRouteId(const RecordedRequest& request) { return request.params.value(QStringLiteral("id")); }
-
-bool chargeSwitchOn(const DemoStore& store, QStringView name)
-{
-    const auto switches = store.find(QStringLiteral("demo_switches"), QStringLiteral("1"));
-    return switches && switches->value(name).toBool();
-}
 
 FakeAnswer chargeServiceFailure()
 {
@@ -242,7 +237,7 @@ FakeAnswer pauseCollection(DemoStore& store, const RecordedRequest& request)
 
 FakeAnswer chargeEscrow(const DemoStore& store, const RecordedRequest& request)
 {
-    if (chargeSwitchOn(store, u"fail_escrow_reads"))
+    if (paymentAccountSwitchOn(store, u"fail_escrow_reads"))
         return chargeServiceFailure();
     const auto charge = store.find(chargesKey, chargeRouteId(request));
     if (!charge || !charge->value(u"escrow").isObject())
@@ -297,7 +292,7 @@ void registerEntryChargeRoutes(DevContext& context)
                      : DevContext::notFound();
     });
     context.onAuthed("GET", entries + "charges", [&store](const RecordedRequest& r, const QJsonObject&) {
-        if (chargeSwitchOn(store, u"fail_charge_reads"))
+        if (paymentAccountSwitchOn(store, u"fail_charge_reads"))
             return chargeServiceFailure();
         return FakeAnswer::json(
             QJsonObject { { "charges", chargeRecordsWhere(store, chargesKey, u"entry_id", chargeRouteId(r)) } });

@@ -80,6 +80,8 @@ void registerFinancialPaymentRoutes(DevContext& context);
 // The cash closing, the sales report and the treatment-plans overview (called by registerFinancialRoutes).
 void registerRevenueRoutes(DevContext& context);
 void registerPaymentAccountRoutes(DevContext& context);
+// Money leaving the payment account and Pix receiving (called by registerPaymentAccountRoutes).
+void registerPaymentOutflowRoutes(DevContext& context);
 void registerFiscalRoutes(DevContext& context);
 void registerStockRoutes(DevContext& context);
 // The stock items, their kit components and suppliers (called by registerStockRoutes).

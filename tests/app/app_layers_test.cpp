@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -158,11 +159,14 @@ TEST(AppScrollBehavior, WheelChangesAValueFieldOnlyWhenItHasFocus)
         page.setFocus();
         const QString before = c.value();
         QWidget* target = c.field;
+        // As the window system delivers it: Qt's own delivery first gives the wheel's focus to a field
+        // whose policy takes it, which a plain sendEvent would skip.
         const auto wheel = [&] {
             const QPointF at(5, 5);
             QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                 Qt::NoScrollPhase, false);
-            QApplication::sendEvent(target, &event);
+            QSpontaneKeyEvent::setSpontaneous(&event);
+            QApplication::instance()->notify(target, &event);
         };
         page.verticalScrollBar()->setValue(100);
         wheel();

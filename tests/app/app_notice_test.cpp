@@ -2,6 +2,7 @@
 // action and close buttons, and where a notice goes from a dialog.
 
 #include "core/api/request_failure.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
 #include "core/theme/app_theme.h"
@@ -16,9 +17,11 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -230,4 +233,67 @@ TEST_F(NoticeTest, EachKindLooksRight)
         return true;
     }));
     oravela::tests::grabToPng(&m_window, QStringLiteral("notices_each_kind"));
+}
+
+// The kit's dialogs are windows of their own over the main one: a notice raised from an open dialog shows at
+// its top, over its contents, and goes back to the main window, still showing, when the dialog closes.
+TEST_F(NoticeTest, ANoticeFromAnOpenDialogShowsAboveThatDialog)
+{
+    m_scope.read(appThemeProvider);
+    auto* dialog = new QDialog(&m_window);
+    dialog->resize(520, 360);
+    auto* form = new QVBoxLayout(dialog);
+    for (int row = 0; row < 6; ++row)
+        form->addWidget(new QLineEdit(QStringLiteral("Campo %1").arg(row + 1)));
+    dialog->show();
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->isVisible(); }));
+    AppNotice::error(dialog, QStringLiteral("Erro ao salvar paciente: Verifique os dados informados."));
+    AppNoticeCard* card = host()->cardOf(notices().back().id);
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(waitUntil([card] { return card->progress() == 1.0; }));
+    EXPECT_EQ(card->window(), dialog) << "drawn inside the dialog, not beneath it";
+    EXPECT_TRUE(card->isVisible());
+    const QRect inDialog(card->mapTo(dialog, QPoint()), card->size());
+    EXPECT_TRUE(dialog->rect().contains(inDialog));
+    // Above every field the card covers: the topmost widget at its centre belongs to the card.
+    QWidget* atCentre = dialog->childAt(inDialog.center());
+    EXPECT_TRUE(atCentre && (atCentre == card || card->isAncestorOf(atCentre)));
+    oravela::tests::grabToPng(dialog, QStringLiteral("notice_over_dialog"));
+
+    dialog->hide();
+    EXPECT_EQ(card->window(), &m_window) << "back on the main window when the dialog closes";
+    EXPECT_TRUE(card->isVisible());
+    delete dialog;
+    AppNotice::info(m_page, QStringLiteral("Depois"));
+    EXPECT_EQ(host()->cardOf(notices().back().id)->window(), &m_window);
+}
+
+// A newer notice of the same action takes the older one's place at once; other notices stay; a topic can
+// be put away when the action was done after all.
+TEST_F(NoticeTest, ANewerNoticeOfTheSameActionReplacesTheOlder)
+{
+    const AppNoticeOptions save {
+        .actionLabel = QStringLiteral("Tentar de novo"), .onAction = [] {}, .topic = QStringLiteral("save-1")
+    };
+    AppNotice::warning(m_page, QStringLiteral("Não foi possível confirmar…"), save);
+    AppNotice::info(m_page, QStringLiteral("Outra coisa"));
+    AppNotice::success(m_page, QStringLiteral("Paciente cadastrado"), { .topic = QStringLiteral("save-1") });
+    ASSERT_EQ(notices().size(), 2u);
+    EXPECT_EQ(notices().front().message, u"Outra coisa");
+    EXPECT_EQ(notices().back().message, u"Paciente cadastrado");
+
+    AppNotice::withdraw(m_page, QStringLiteral("save-1"));
+    m_clock.advance(AppNoticeHost::removalDelay);
+    ASSERT_EQ(notices().size(), 1u);
+    EXPECT_EQ(notices().front().message, u"Outra coisa");
+}
+
+// A notice that tells of a lost answer is a result not yet known: whichever way it is raised, never red.
+TEST_F(NoticeTest, ALostAnswerIsNeverShownAsAnError)
+{
+    AppNotice::error(m_page, ErrorTexts::unconfirmedSave);
+    AppNotice::error(m_page, QStringLiteral("Erro ao salvar: Sem conexão com o servidor."));
+    ASSERT_EQ(notices().size(), 2u);
+    EXPECT_EQ(notices().front().type, AppNoticeType::warning);
+    EXPECT_EQ(notices().back().type, AppNoticeType::error);
 }

@@ -285,6 +285,18 @@ QStringList noticesOn(QWidget& context)
     return texts;
 }
 
+std::optional<AppNoticeType> noticeTypeOf(QWidget& context, const QString& text)
+{
+    AppOverlay* overlay = AppOverlay::rootOf(&context);
+    std::optional<AppNoticeType> type;
+    for (const AppNoticeHost::Notice& notice :
+        overlay ? AppNoticeHost::of(*overlay).notices() : std::vector<AppNoticeHost::Notice> {}) {
+        if (notice.message == text)
+            type = notice.type;
+    }
+    return type;
+}
+
 void closeDialogsAndWait(const QWidget* window)
 {
     QList<QPointer<QDialog>> open;

@@ -3,6 +3,8 @@
 // Driving widgets as a user would, offscreen: find what is shown, click it, type into it, choose in it, and
 // read back the notices and dialogs on screen.
 
+#include "core/widgets/notices/app_notice.h"
+
 #include <QApplication>
 #include <QModelIndex>
 #include <QPoint>
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 
 class QAbstractButton;
 class QAbstractItemView;
@@ -65,6 +68,8 @@ QStringList shownTexts(QWidget* root);
 bool shows(QWidget* root, const QString& text);
 // The texts of the notices of the overlay that holds `context`, oldest first.
 QStringList noticesOn(QWidget& context);
+// The kind of the newest notice showing `text` on the overlay that holds `context`; none when no notice does.
+std::optional<AppNoticeType> noticeTypeOf(QWidget& context, const QString& text);
 
 // The visible top-level widget of type T other than those of `except`, or null.
 template <typename T> T* visibleDialog(std::initializer_list<const QWidget*> except = {})

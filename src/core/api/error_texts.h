@@ -32,8 +32,6 @@ inline const QString pdfUnavailable
     = QStringLiteral("Pré-visualização em PDF indisponível: a API precisa ser atualizada. Rode scripts\\deploy.cmd api "
                      "e tente novamente.");
 inline const QString pdfFailed = QStringLiteral("Não foi possível gerar o PDF.");
-inline const QString unconfirmed = QStringLiteral(
-    "Não foi possível confirmar se a operação foi concluída: a resposta do servidor não chegou inteira.");
 inline const QString unreadableAnswer
     = QStringLiteral("O servidor enviou uma resposta que não pôde ser lida. Tente novamente em instantes.");
 } // namespace ErrorTexts

@@ -121,6 +121,16 @@ private:
     std::string m_utf8;
 };
 
+// Several writes sent one after another whose last answer was lost: the message tells the user what is
+// stored and what may be, and it is the notice's text (unconfirmedText).
+class PartlyUnconfirmedWrite : public PlainFailure
+{
+public:
+    using PlainFailure::PlainFailure;
+    bool outcomeUnknown() const override { return true; }
+    QString unconfirmedText() const override { return message(); }
+};
+
 // The answer's status of a failed request; 0 when the service did not answer or the failure is another one.
 int failureStatus(std::exception_ptr error);
 // Whether the failure is a request's (an answer of the service, or none at all).

@@ -44,7 +44,25 @@ bool isOutcomeUnknown(std::exception_ptr error)
 
 QString errorNotice(const QString& context, std::exception_ptr error)
 {
+    if (isOutcomeUnknown(error))
+        return unconfirmedSaveText(error);
     return context + QStringLiteral(": ") + messageFromError(std::move(error));
 }
+
+QString unconfirmedSaveText(std::exception_ptr error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const UserFacingFailure& failure) {
+        const QString own = failure.unconfirmedText();
+        if (!own.isEmpty())
+            return own;
+    } catch (...) {
+    }
+    return ErrorTexts::unconfirmedSave;
+}
+
+bool tellsOfLostAnswer(const QString& text) { return text.contains(u"a resposta do servidor não chegou"); }
 
 } // namespace oravela

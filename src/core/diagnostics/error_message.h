@@ -8,6 +8,11 @@ namespace oravela {
 
 namespace ErrorTexts {
 inline const QString generic = QStringLiteral("Não foi possível concluir a operação. Tente novamente.");
+inline const QString unconfirmed = QStringLiteral(
+    "Não foi possível confirmar se a operação foi concluída: a resposta do servidor não chegou inteira.");
+// What every dialog says of a save whose answer was lost.
+inline const QString unconfirmedSave
+    = unconfirmed + QStringLiteral(" Tente de novo: o que já foi salvo não se repete.");
 } // namespace ErrorTexts
 
 // The reason of any failure caught by a screen: the one way to turn an error into text.
@@ -17,7 +22,15 @@ QString messageFromError(std::exception_ptr error);
 QString messageFromError(std::exception_ptr error, const QString& fallback);
 // A write that may have been done though its answer was lost (UserFacingFailure::outcomeUnknown).
 bool isOutcomeUnknown(std::exception_ptr error);
-// Screen context + ": " + reason.
+// Screen context + ": " + reason; a write that may have been done reads as unconfirmedSaveText instead,
+// without the context (which names a failure: "Erro ao salvar…").
 QString errorNotice(const QString& context, std::exception_ptr error);
+// The one notice of a save that cannot tell whether it was stored: ErrorTexts::unconfirmedSave, or the
+// failure's own words when it has more to tell (how many of a series are stored). Shown as a warning,
+// never as an error, with another try offered.
+QString unconfirmedSaveText(std::exception_ptr error);
+// Whether a notice text says that an answer was lost (unconfirmedSaveText and its kin): such a notice is
+// never shown as an error.
+bool tellsOfLostAnswer(const QString& text);
 
 } // namespace oravela

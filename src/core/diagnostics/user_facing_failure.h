@@ -19,6 +19,9 @@ public:
     // A write that may have been done though no answer told so (the answer was lost, cut or unreadable):
     // the screen must not show it as failed nor undo it, and a retry must not do it twice.
     virtual bool outcomeUnknown() const { return false; }
+    // For such a write, its own words when the standard sentence says too little (how many of a series
+    // are stored); empty for the standard sentence (unconfirmedSaveText).
+    virtual QString unconfirmedText() const { return {}; }
 };
 
 } // namespace oravela

@@ -100,6 +100,23 @@ std::optional<qint64> jsonWholePart(const QJsonValue& value)
     return static_cast<qint64>(number);
 }
 
+std::optional<qint64> readCount(const QJsonObject& record, QStringView key)
+{
+    const QJsonValue value = record.value(key);
+    if (value.isString()) {
+        const QString text = value.toString().trimmed();
+        bool ok = false;
+        const qint64 parsed = text.toLongLong(&ok);
+        const bool digits
+            = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+        return ok && digits ? std::optional(parsed) : std::nullopt;
+    }
+    const std::optional<qint64> whole = jsonWholePart(value);
+    if (!whole || *whole < 0 || double(*whole) != value.toDouble())
+        return std::nullopt;
+    return whole;
+}
+
 QString readText(const QJsonObject& record, QStringView key, const QString& fallback)
 {
     const QJsonValue value = record.value(key);

@@ -28,6 +28,10 @@ std::optional<bool> jsonFlag(const QJsonValue& value);
 // the 64-bit range. For amounts and measures; ids, counts and flags are read strictly by the readers above.
 std::optional<qint64> jsonWholePart(const QJsonValue& value);
 
+// A count the service sent: a whole number from 0 up (a digit text too). Anything else (absent, null, a
+// fraction, a negative, a word) is a count the program could not read: nullopt, never 0 (countText says it).
+std::optional<qint64> readCount(const QJsonObject& record, QStringView key);
+
 // Readers with defaults: a missing value, one of another type or one the strict readers refuse gives the
 // caller's default, never a guess. readInt reads like jsonIdAsInt, readBool like jsonFlag, and readDouble
 // takes numbers given as text too.

@@ -2,6 +2,7 @@
 
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/line_edit_start.h"
 #include "core/theme/plain_text_labels.h"
 
 #include <QAbstractItemView>
@@ -96,6 +97,7 @@ void AppWidgetStyle::polish(QWidget* widget)
 {
     QProxyStyle::polish(widget);
     keepLabelPlain(widget);
+    keepPrefilledTextAtStart(widget);
 }
 
 void AppWidgetStyle::drawPrimitive(

@@ -21,7 +21,8 @@ void paintInputBox(QPainter* painter, const QRectF& rect, const InputOutline& ou
 // Fusion, with the theme's text inputs: line edits and multi-line text fields get their fill and border
 // here, since a style sheet can only draw whole-pixel borders. The style sheet still gives them their
 // paddings, heights and text colours. Every label it polishes shows plain text unless it asked for the
-// program's own markup (plain_text_labels.h).
+// program's own markup (plain_text_labels.h), and every line edit the start of a text the program put in it
+// (line_edit_start.h).
 class AppWidgetStyle : public QProxyStyle
 {
     Q_OBJECT

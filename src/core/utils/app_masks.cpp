@@ -135,7 +135,7 @@ std::unique_ptr<PatternMask> AppMasks::newPhone(const QString& initialText)
 
 std::unique_ptr<PatternMask> AppMasks::newDate() { return std::make_unique<PatternMask>(datePattern); }
 
-std::unique_ptr<PatternMask> AppMasks::newTime() { return std::make_unique<PatternMask>(timePattern); }
+std::unique_ptr<TimeOfDayMask> AppMasks::newTime() { return std::make_unique<TimeOfDayMask>(); }
 
 QString AppMasks::strip(QStringView text) { return digitsOf(text); }
 

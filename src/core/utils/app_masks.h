@@ -6,6 +6,7 @@
 #include "core/utils/pattern_mask.h"
 #include "core/utils/phone_input_formatter.h"
 #include "core/utils/stateless_digit_mask.h"
+#include "core/utils/time_of_day_mask.h"
 
 #include <QDate>
 #include <QString>
@@ -52,7 +53,8 @@ public:
     static std::unique_ptr<PatternMask> newCep(const QString& initialText = {});
     static std::unique_ptr<PatternMask> newPhone(const QString& initialText = {});
     static std::unique_ptr<PatternMask> newDate();
-    static std::unique_ptr<PatternMask> newTime();
+    // A time of day: a digit that makes an impossible time ("29:12") is refused.
+    static std::unique_ptr<TimeOfDayMask> newTime();
 
     // The text without its non-digits.
     static QString strip(QStringView text);

@@ -24,6 +24,12 @@ int indexOfOptionValue(const QList<AppSelectOption>& options, const QVariant& va
     return -1;
 }
 
+QString optionLabelOf(const QList<AppSelectOption>& options, const QVariant& value, const QString& unknown)
+{
+    const int index = indexOfOptionValue(options, value);
+    return index < 0 ? unknown : options.at(index).label;
+}
+
 AppSelectOption labeledValueOption(const QString& label, const QVariant& value)
 {
     AppSelectOption option;

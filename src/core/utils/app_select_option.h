@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/utils/count_text.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -40,6 +42,11 @@ bool sameOptionValue(const QVariant& a, const QVariant& b);
 
 // The index of the first option whose value equals `value`, or -1.
 int indexOfOptionValue(const QList<AppSelectOption>& options, const QVariant& value);
+// What a screen shows for a stored value of a list of options: the option's label (an absent value takes
+// the option without one, when the list has it), or `unknown` for a value no option has; the raw value
+// never shows (a code from another version of the service).
+QString optionLabelOf(
+    const QList<AppSelectOption>& options, const QVariant& value, const QString& unknown = unknownValueText);
 
 AppSelectOption labeledValueOption(const QString& label, const QVariant& value);
 // One plain option per entry, in order; a null key gives the option without a value.

@@ -19,8 +19,11 @@ TextEditValue CharacterFilter::formatEdit(const TextEditValue& oldValue, const T
         else if (i < newValue.caret())
             --caret;
     }
-    if (m_options.maxLength >= 0 && text.size() > m_options.maxLength && text.size() > oldValue.text.size())
-        return oldValue;
+    if (m_options.maxLength >= 0 && text.size() > m_options.maxLength && text.size() > oldValue.text.size()) {
+        if (!m_options.cutOverflow)
+            return oldValue;
+        text.truncate(m_options.maxLength);
+    }
     return TextEditValue::withCaret(text, caret);
 }
 

@@ -7,7 +7,8 @@
 namespace oravela {
 
 // Lets through only the characters `accepts` admits (optionally upper-cased); an edit that would make the
-// text longer than `maxLength` is refused and the field keeps its text.
+// text longer than `maxLength` is refused and the field keeps its text, or, with `cutOverflow`, keeps only
+// the first `maxLength` characters (a pasted code longer than the field).
 class CharacterFilter : public InputFormatter
 {
 public:
@@ -16,6 +17,7 @@ public:
         std::function<bool(QChar)> accepts;
         int maxLength = -1;
         bool upperCase = false;
+        bool cutOverflow = false;
     };
 
     explicit CharacterFilter(Options options);

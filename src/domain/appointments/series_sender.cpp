@@ -100,6 +100,12 @@ QCoro::Task<BookingOutcome> saveBooking(std::shared_ptr<BookingSave> state, QJso
     // What was created before the failure stays on the service: show it rather than hide it.
     if ((series->sentCount() > 0 || state->answerLost) && hooks.partlySent)
         hooks.partlySent();
+    // A lost answer stays an unknown outcome for the dialog, which says so in the words of every save; a
+    // series adds how many of it are stored.
+    if (state->answerLost && series->requestCount() == 1)
+        std::rethrow_exception(failure);
+    if (state->answerLost)
+        throw PartlyUnconfirmedWrite(partialSeriesMessage(*series, failure));
     throw PlainFailure(partialSeriesMessage(*series, failure));
 }
 

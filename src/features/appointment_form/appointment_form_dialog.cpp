@@ -16,6 +16,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
+#include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
@@ -389,13 +390,16 @@ void AppointmentFormDialog::addWhenFields(FormFieldGrid* grid)
     });
     m_time = new QLineEdit(values.time.toString(u"HH:mm"));
     m_time->setObjectName(QStringLiteral("appointmentTime"));
-    m_time->setInputMask(QStringLiteral("00:00"));
+    // The kit's time mask refuses a digit no time can have ("29:12").
+    installInputFormatter(m_time, AppMasks::newTime());
     auto* timeFrame = new AppFieldFrame(QStringLiteral("Horário"), m_time);
-    timeFrame->setValidator([time = m_time]() -> std::optional<QString> {
-        if (!parseTimeOfDay(time->text()))
-            return QStringLiteral("Informe um horário válido.");
-        return std::nullopt;
-    });
+    timeFrame->setValidator(
+        [time = m_time]() -> std::optional<QString> {
+            if (!parseTimeOfDay(time->text()))
+                return QStringLiteral("Informe um horário válido.");
+            return std::nullopt;
+        },
+        true);
     connect(m_date, &QLineEdit::textEdited, this, &AppointmentFormDialog::readWhen);
     connect(m_time, &QLineEdit::textEdited, this, &AppointmentFormDialog::readWhen);
 
@@ -846,7 +850,7 @@ QCoro::Task<> AppointmentFormDialog::resolveMainSlot()
         co_return;
     self->takeSlotActor(*choice);
     self->m_date->setText(choice->start.date().toString(u"dd/MM/yyyy"));
-    self->m_time->setText(choice->start.time().toString(u"HH:mm"));
+    setMaskedText(self->m_time, choice->start.time().toString(u"HH:mm"));
     self->readWhen();
 }
 

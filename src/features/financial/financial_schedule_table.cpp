@@ -218,7 +218,16 @@ void FinancialScheduleTable::setInputs(FinancialScheduleInputs inputs)
 // Pages may give the table content margins (their gutter): the room it has is inside them.
 int FinancialScheduleTable::offeredWidth() const { return contentsRect().width(); }
 
-bool FinancialScheduleTable::isCompact() const { return offeredWidth() < scheduleCompactBelow; }
+// Narrower than its minimums, the wide table would hide its actions or its names: the cards show both.
+bool FinancialScheduleTable::isCompact() const
+{
+    return offeredWidth() - scrollGutter() < scheduleWideMinimum(m_inputs.selectedIds.has_value());
+}
+
+int FinancialScheduleTable::scrollGutter() const
+{
+    return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_view);
+}
 
 void FinancialScheduleTable::refresh()
 {
@@ -289,7 +298,7 @@ void FinancialScheduleTable::layOut()
     m_stack->setCurrentWidget(m_wideScroll);
     const bool selection = m_inputs.selectedIds.has_value();
     // The rows' own scroll bar takes its room at the right, so the columns end where the titles do.
-    const int gutter = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_view);
+    const int gutter = scrollGutter();
     const ScheduleColumnWidths widths = scheduleColumnWidths(offeredWidth() - gutter, selection);
     const int tableWidth = widths.total() + gutter;
     m_header->setWidths(widths);

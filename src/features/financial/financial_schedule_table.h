@@ -83,6 +83,7 @@ public:
     bool isCompact() const;
     // The width the table lays itself out in (inside any content margins its page gives it).
     int offeredWidth() const;
+    int scrollGutter() const;
     // Where a part of a shown row lies, in the coordinates of the list it is drawn in; empty when not shown.
     QRect partRect(const QString& entryId, ScheduleHit hit) const;
     QWidget* rowsViewport() const;

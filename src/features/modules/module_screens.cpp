@@ -32,7 +32,6 @@ constexpr const char* unbuiltScreens[] = {
     "PublicLandingPageScreen",
     "PublicMarketingFormScreen",
     "PublicSurveyScreen",
-    "ReceiptsScreen",
     "ReferralScreen",
     "ReportsScreen",
     "RoadmapScreen",

@@ -4,7 +4,8 @@ namespace oravela {
 
 class ScreenRegistry;
 
-// "ChargebacksScreen" ("/contestacoes") and, without a session, "PublicPaymentScreen" ("/pagar/:id").
+// "ReceiptsScreen" ("/recebimentos", with the `charge` to show first), "ChargebacksScreen" ("/contestacoes")
+// and, without a session, "PublicPaymentScreen" ("/pagar/:id").
 void registerPaymentAccountScreens(ScreenRegistry& registry);
 
 } // namespace oravela

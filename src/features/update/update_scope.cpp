@@ -62,7 +62,6 @@ void UpdateScope::placeBanner()
     if (!visible) {
         if (m_banner)
             m_banner->hide();
-        m_host->setContentsMargins(0, 0, 0, 0);
         return;
     }
     const int width = qMax(0, qMin(UpdateBanner::maximumWidth, m_host->width() - 2 * bannerMargin));
@@ -70,8 +69,7 @@ void UpdateScope::placeBanner()
     const int height = forWidth > 0 ? forWidth : m_banner->sizeHint().height();
     m_banner->setGeometry(
         m_host->width() - bannerMargin - width, m_host->height() - bannerMargin - height, width, height);
-    // The host's content ends above the banner, so the card never hides a page's last rows.
-    m_host->setContentsMargins(0, 0, 0, height + 2 * bannerMargin);
+    // The card floats over the content like a notice: the pages keep the whole window.
     m_banner->raise();
     m_banner->show();
 }

@@ -18,7 +18,7 @@ class UpdateController;
 // The updater's layer over the whole application: it checks for updates a few seconds after the first
 // frame and every six hours, and keeps the update banner in the bottom-right corner of `host`. Dismissing
 // the banner hides it for the rest of the run; an open consultation recording hides it while it lasts.
-// While the banner shows, the host's bottom contents margin holds it, so what the host lays out stays clear.
+// The banner floats over the host's content and takes none of its room.
 class UpdateScope : public QObject
 {
     Q_OBJECT

@@ -214,3 +214,57 @@ TEST(ErrorTexts, BytesResponseTexts)
     const QString withoutAnswer = messageFromBytesResponse(RequestFailure(Kind::ConnectionTimeout, pdf));
     EXPECT_EQ(friendlyNoticeText(withoutAnswer), QStringLiteral("A API demorou para responder. Tente novamente."));
 }
+
+// A service message reaches the user only as a sentence for users: the whole text is read, so a database
+// state, a constraint or column name, a path with its line, a stack frame or an English error phrase makes
+// it fall back to the program's own Portuguese text, also behind a Portuguese first word.
+TEST(ErrorTexts, OnlyRealSentencesForUsersPassFromTheService)
+{
+    struct Case
+    {
+        const char* text;
+        bool shown;
+    };
+    const Case cases[] = {
+        { "CPF inválido.", true },
+        { "Paciente já existe.", true },
+        { "Já existe um agendamento neste horário: escolha outro.", true },
+        { "Consulta marcada para 16/12/2026 às 15:30.", true },
+        { "O e-mail ana_souza@clinica.com.br já está em uso.", true },
+        { "Erro na linha 3 da planilha: a data está vazia.", true },
+        { "Profissional de folga nesse dia.", true },
+        { "Limite do plano atingido (Google Agenda).", true },
+        { "Erro ao gravar: duplicate key value violates unique constraint \"patients_pkey\"", false },
+        { "Erro ao gravar: duplicate key value", false },
+        { "Não foi possível salvar: null value in column \"birth_date\"", false },
+        { "SQLSTATE[23000]: Integrity constraint violation", false },
+        { "Falha: SQLSTATE[23505] unique_violation", false },
+        { "ERROR:  relation \"appointments\" does not exist", false },
+        { "Falha em patient_id", false },
+        { "Erro em /var/www/app/Http/Controllers/PatientController.php:214", false },
+        { "Erro interno em C:\\inetpub\\api\\index.js", false },
+        { "Falha ao gerar (PdfService.ts:88)", false },
+        { "Erro ao salvar\n#0 /srv/api/vendor/laravel/framework/src/Query.php(42)", false },
+        { "Falha ao salvar at com.oravela.api.PatientService.save(PatientService.java:51)", false },
+        { "Erro: File \"/srv/app/views.py\", line 12, in save", false },
+        { "Falha: TypeError: cannot read properties of undefined", false },
+        { "Erro ao salvar: App\\Models\\Patient not saved", false },
+        { "Erro ao salvar: Not found", false },
+        { "Erro ao processar pedido: connection refused by the server", false },
+        { "Cadastro recusado: this field is required", false },
+        { "Too Many Attempts.", false },
+        { "Dados inválidos: {\"emails\":[\"ana@x.dev\"],\"confirmation_id\":\"cf1\"}", false },
+        { "Veja em https://ajuda.oravela.dev/pagamentos/pix_automatico como ativar.", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        const std::optional<QString> shown = messageFromApiResponse(message(text));
+        EXPECT_EQ(shown.has_value(), c.shown);
+        // Whatever is not shown gives way to the program's own text for the status.
+        EXPECT_EQ(messageFromRequestError(answered(409, message(text))),
+            c.shown ? text : QStringLiteral("Não foi possível completar a operação."));
+        EXPECT_EQ(friendlyRequestMessage(answered(409, message(text))),
+            c.shown ? text : QStringLiteral("Não foi possível concluir a operação. Tente novamente."));
+    }
+}

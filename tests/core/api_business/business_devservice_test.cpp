@@ -20,6 +20,7 @@
 #include "wait_for.h"
 
 #include <QDate>
+#include <QJsonArray>
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,12 @@ TEST_F(BusinessRoutesTest, MoneyLeavesOnlyWithTheCodeAndMovesTheBalance)
     waitForTask(api().paymentAccount().createTransfer(
         withdrawal, { { "confirmation_id", "x" }, { "confirmation_code", "123456" } }));
     EXPECT_EQ(waitForTask(api().paymentAccount().getPatientPaymentBalance()), balance - 10000);
-    EXPECT_EQ(waitForTask(api().paymentAccount().getPatientPaymentTransfers()).value("transfers").toArray().size(), 13);
+    const QJsonObject transfers = waitForTask(api().paymentAccount().getPatientPaymentTransfers());
+    const QJsonArray items = transfers.value("items").toArray();
+    ASSERT_EQ(items.size(), 20);
+    EXPECT_EQ(items.first().toObject().value("amount_cents"), QJsonValue(10000)) << "the withdrawal comes first";
+    EXPECT_TRUE(transfers.value("has_more").toBool());
+    EXPECT_EQ(transfers.value("next_offset"), QJsonValue(20));
 
     EXPECT_TRUE(waitForTask(api().paymentAccount().setAutomaticAnticipation(true)));
     EXPECT_TRUE(waitForTask(api().paymentAccount().getAutomaticAnticipation()));

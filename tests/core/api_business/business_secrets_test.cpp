@@ -137,10 +137,10 @@ TEST_F(BusinessSecretsTest, NoSecretOfABusinessCallIsVisibleAfterItFails)
         for (const QString& secret : c.secrets)
             EXPECT_FALSE(visible.contains(secret)) << secret.toStdString() << " in\n" << visible.toStdString();
     }
-    // The failures were recorded, with what is not secret still readable.
+    // The failures were recorded; the service's echo of the request is no sentence for users, so it reads as
+    // the program's own text.
     const QString last = scope().read(crashReporterProvider).events().last().message;
-    EXPECT_TRUE(last.contains(QStringLiteral("Dados inválidos"))) << last.toStdString();
-    EXPECT_TRUE(last.contains(QStringLiteral("confirmation_id"))) << last.toStdString();
+    EXPECT_EQ(last, QStringLiteral("Verifique os dados informados.")) << last.toStdString();
 }
 
 TEST(BusinessSecretRedaction, EachNewKindIsHiddenInEveryTextForm)
@@ -208,8 +208,10 @@ TEST_F(BusinessSecretsTest, NoSecretOfACommunicationCallIsVisibleAfterItFails)
         for (const QString& secret : c.secrets)
             EXPECT_FALSE(visible.contains(secret)) << secret.toStdString() << " in\n" << visible.toStdString();
     }
+    // The service's echo names the request's own keys ("api_key"): no sentence for users, so the failure
+    // reads as the program's own text.
     const QString last = scope().read(crashReporterProvider).events().last().message;
-    EXPECT_TRUE(last.contains(QStringLiteral("Recepção"))) << last.toStdString();
+    EXPECT_EQ(last, QStringLiteral("Verifique os dados informados.")) << last.toStdString();
 }
 
 TEST(BusinessSecretRedaction, TypedCodesAreHiddenAndErrorCodesStayReadable)

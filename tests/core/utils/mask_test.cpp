@@ -94,6 +94,10 @@ TEST(MaskTypingTest, TypingDigitsOneByOneShowsEachIntermediateText)
         { "cep", [] { return AppMasks::cep(); }, "012345678",
             { "0", "01", "012", "0123", "01234", "01234-5", "01234-56", "01234-567", "01234-567" } },
         { "time", [] { return AppMasks::newTime(); }, "0930", { "0", "09", "09:3", "09:30" } },
+        { "time refuses hours past 23", [] { return AppMasks::newTime(); }, "2912", { "2", "2", "21", "21:2" } },
+        { "time refuses a first digit past 2", [] { return AppMasks::newTime(); }, "3", { "" } },
+        { "time refuses minutes past 59", [] { return AppMasks::newTime(); }, "23605",
+            { "2", "23", "23", "23:0", "23:05" } },
         { "mobile", [] { return AppMasks::phone(); }, "119876543210",
             { "(1", "(11", "(11) 9", "(11) 98", "(11) 987", "(11) 9876", "(11) 98765", "(11) 98765-4", "(11) 98765-43",
                 "(11) 98765-432", "(11) 98765-4321", "(11) 98765-4321" } },
@@ -127,6 +131,28 @@ TEST(MaskTypingTest, TypingDigitsOneByOneShowsEachIntermediateText)
             EXPECT_EQ(field.text(), c.shown.at(i)) << "after typing " << typed.left(i + 1).toStdString();
             EXPECT_EQ(field.caret(), field.text().size());
         }
+    }
+}
+
+// A pasted impossible time leaves the field as it was; deleting is always allowed.
+TEST(MaskTypingTest, ATimeFieldNeverHoldsAnImpossibleTime)
+{
+    Field field(AppMasks::newTime());
+    field.paste(QStringLiteral("29:12"));
+    EXPECT_EQ(field.text(), QString());
+    field.paste(QStringLiteral("23:59"));
+    EXPECT_EQ(field.text(), QStringLiteral("23:59"));
+    field.moveCaret(1).backspace();
+    EXPECT_EQ(field.text(), QStringLiteral("35:9")) << "what is left after a deletion stays, for the field to flag";
+    const struct
+    {
+        const char* digits;
+        bool possible;
+    } prefixes[] = { { "", true }, { "0", true }, { "2", true }, { "3", false }, { "19", true }, { "24", false },
+        { "235", true }, { "236", false }, { "0000", true }, { "23599", false } };
+    for (const auto& prefix : prefixes) {
+        SCOPED_TRACE(prefix.digits);
+        EXPECT_EQ(TimeOfDayMask::canBeginTime(QString::fromLatin1(prefix.digits)), prefix.possible);
     }
 }
 

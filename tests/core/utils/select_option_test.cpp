@@ -1,5 +1,7 @@
+#include "core/json/json_read.h"
 #include "core/utils/app_select_option.h"
 #include "core/utils/app_select_option_model.h"
+#include "core/utils/count_text.h"
 #include "core/utils/member_options.h"
 #include "core/utils/search_fold.h"
 #include "core/utils/select_option_filter.h"
@@ -106,6 +108,43 @@ TEST(SelectOptionTest, OptionValuesCompareAcrossIntegerTypesAndAbsence)
     EXPECT_EQ(indexOfOptionValue(list, QVariant()), 0);
     EXPECT_EQ(indexOfOptionValue(list, qint64(7)), 1);
     EXPECT_EQ(indexOfOptionValue(list, 8), -1);
+}
+
+// A stored value shows as its option's label, or as "—" when no option has it: never the raw code.
+TEST(SelectOptionTest, AStoredValueShowsItsLabelOrADash)
+{
+    const QList<AppSelectOption> genders
+        = labeledValueOptions({ { QStringLiteral("female"), QStringLiteral("Feminino") },
+            { QStringLiteral("male"), QStringLiteral("Masculino") } });
+    EXPECT_EQ(optionLabelOf(genders, QStringLiteral("female")), QStringLiteral("Feminino"));
+    EXPECT_EQ(optionLabelOf(genders, QStringLiteral("nonbinary_x")), QStringLiteral("—"));
+    EXPECT_EQ(optionLabelOf(genders, QVariant()), QStringLiteral("—"));
+    EXPECT_EQ(
+        optionLabelOf(genders, QStringLiteral("x"), QStringLiteral("Não informado")), QStringLiteral("Não informado"));
+    const QList<AppSelectOption> withNone = options({ { {}, "Não informado" }, { 7, "Sete" } });
+    EXPECT_EQ(optionLabelOf(withNone, QVariant()), QStringLiteral("Não informado"));
+    EXPECT_EQ(optionLabelOf(withNone, qint64(7)), QStringLiteral("Sete"));
+}
+
+// A count the program could not read is said as unknown, never as 0.
+TEST(SelectOptionTest, CountsReadOnlyFromWholeNumbersAndShowUnknownAsADash)
+{
+    const QJsonObject answer { { "sent", 12 }, { "zero", 0 }, { "text", "1234" }, { "fraction", 2.5 },
+        { "negative", -3 }, { "word", "doze" }, { "blank", "" }, { "none", QJsonValue::Null }, { "huge", 1e30 } };
+    const struct
+    {
+        const char* key;
+        std::optional<qint64> count;
+        const char* shown;
+    } cases[]
+        = { { "sent", 12, "12" }, { "zero", 0, "0" }, { "text", 1234, "1.234" }, { "fraction", std::nullopt, "—" },
+              { "negative", std::nullopt, "—" }, { "word", std::nullopt, "—" }, { "blank", std::nullopt, "—" },
+              { "none", std::nullopt, "—" }, { "missing", std::nullopt, "—" }, { "huge", std::nullopt, "—" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(readCount(answer, QString::fromLatin1(c.key)), c.count);
+        EXPECT_EQ(countText(readCount(answer, QString::fromLatin1(c.key))), QString::fromUtf8(c.shown));
+    }
 }
 
 TEST(SelectOptionTest, MemberLabelsAndOptions)

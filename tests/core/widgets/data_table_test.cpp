@@ -1,6 +1,7 @@
 // The data table of the kit: the record model and its filter/sort proxy (checked by Qt's model tester while
 // they change), the table and the card list driven with the mouse and keyboard.
 
+#include "core/widgets/data/action_button_strip.h"
 #include "core/widgets/data/actions_cell_delegate.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
@@ -11,6 +12,7 @@
 #include "card_list_driver.h"
 #include "kit_test.h"
 #include "machine_time_zone.h"
+#include "screenshot.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -23,7 +25,9 @@
 #include <QToolTip>
 
 using namespace oravela;
+using oravela::tests::grabToPng;
 using oravela::tests::KitTest;
+using oravela::tests::settleLayouts;
 
 namespace {
 
@@ -530,4 +534,107 @@ TEST_F(CardListTest, AFittingListGrowsWithItsCardsAndNeverScrolls)
     QCoreApplication::processEvents();
     EXPECT_LT(list->height(), 5 * RecordCardDelegate::cardHeight);
     EXPECT_GT(list->view()->verticalScrollBar()->maximum(), 0);
+}
+
+namespace {
+
+// A stock-like table: the item's name shares the room with eight fixed columns, the last its buttons.
+QList<DataColumn> wideColumns()
+{
+    QList<DataColumn> columns { DataColumn::text(QStringLiteral("name"), QStringLiteral("Item")) };
+    const char* titles[] = { "Categoria", "Estoque", "Quantidade", "Mínimo", "Custo", "Venda" };
+    const int widths[] = { 150, 140, 170, 100, 120, 120 };
+    for (int i = 0; i < 6; ++i)
+        columns.append(DataColumn::text(QString::number(i), QString::fromUtf8(titles[i])).withWidth(widths[i]));
+    columns.append(DataColumn::badges(QStringLiteral("Status"), statusBadge).withWidth(170));
+    DataColumn buttons = DataColumn::actionButtons(
+        { { QStringLiteral("view"), QStringLiteral("visibility"), QStringLiteral("Visualizar") },
+            { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true } });
+    buttons.key = QStringLiteral("actions");
+    columns.append(buttons);
+    return columns;
+}
+
+class DataTableWidthsTest : public KitTest
+{
+};
+
+JsonList namedRows()
+{
+    JsonList rows;
+    for (int id = 1; id <= 30; ++id)
+        rows.append(
+            { { QStringLiteral("id"), id }, { QStringLiteral("name"), QStringLiteral("Resina composta A%1").arg(id) },
+                { QStringLiteral("status"), QStringLiteral("pending") } });
+    return rows;
+}
+
+} // namespace
+
+// On a 1024, 1366 or 1920 px window (the table as wide as a page leaves it beside the sidebar), the name
+// column keeps its minimum and every row's buttons are on screen, however the other columns fare; past
+// their minimums the table scrolls sideways with both held at its edges.
+TEST_F(DataTableWidthsTest, TheNameColumnAndTheButtonsStayOnScreenAtEveryWindowWidth)
+{
+    auto* table = place(new DataTable);
+    table->setColumns(wideColumns());
+    table->setRecords(namedRows());
+    table->show();
+    const int buttonsWidth = ActionButtonStrip(wideColumns().last().actions).fullWidth();
+    const struct
+    {
+        int window;
+        bool scrolls;
+    } cases[] = { { 1024, true }, { 1366, false }, { 1920, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        // The sidebar and the page's margins take 272 px.
+        resizeWindow(c.window - 272);
+        settleLayouts();
+        QScrollBar* sideways = table->view()->horizontalScrollBar();
+        EXPECT_EQ(sideways->maximum() > 0, c.scrolls);
+        EXPECT_EQ(table->nameColumn(), 0);
+        for (const int at : { sideways->minimum(), sideways->maximum() }) {
+            sideways->setValue(at);
+            settleLayouts();
+            const QRect shown = table->view()->viewport()->rect();
+            const QRect name = table->cellRect(QStringLiteral("1"), QStringLiteral("name"));
+            const QRect buttons = table->cellRect(QStringLiteral("1"), QStringLiteral("actions"));
+            EXPECT_GE(name.width(), 200);
+            EXPECT_TRUE(shown.contains(name)) << "the name column is in view, scrolled to " << at;
+            EXPECT_GE(buttons.width(), buttonsWidth);
+            EXPECT_TRUE(shown.contains(buttons)) << "the buttons are in view, scrolled to " << at;
+        }
+        sideways->setValue(sideways->maximum() / 2);
+        settleLayouts();
+        grabToPng(&m_window, QStringLiteral("data_table_widths_%1").arg(c.window));
+    }
+}
+
+// A table filled and laid out before its window opens (a dialog builds it first) shows its pinned columns on
+// the rows they belong to, under the table's own titles.
+TEST_F(DataTableWidthsTest, PinnedColumnsOfATableFilledBeforeItShowsStayOnTheirRows)
+{
+    resizeWindow(700);
+    auto* table = new DataTable;
+    table->setColumns(wideColumns());
+    table->setRecords(namedRows());
+    table->resize(600, 400);
+    place(table);
+    table->show();
+    settleLayouts();
+    ASSERT_GT(table->view()->horizontalScrollBar()->maximum(), 0) << "the columns overflow";
+    const int name = table->nameColumn();
+    const int actions = table->actionsColumn();
+    for (const int row : { 0, 3 }) {
+        SCOPED_TRACE(row);
+        const QRect middle = table->view()->visualRect(table->proxy()->index(row, 3));
+        EXPECT_EQ(table->shownCellRect(row, name).top(), middle.top());
+        EXPECT_EQ(table->shownCellRect(row, actions).top(), middle.top());
+    }
+    auto* pinned = table->findChild<QTableView*>(QStringLiteral("dataTablePinnedStart"));
+    ASSERT_TRUE(pinned);
+    EXPECT_EQ(pinned->mapTo(table->view(), QPoint()).y(),
+        table->view()->horizontalHeader()->mapTo(table->view(), QPoint()).y());
+    grabToPng(&m_window, QStringLiteral("data_table_pinned_before_shown"));
 }

@@ -8,6 +8,7 @@
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/compact_date_range_dialog.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/dialogs/dialog_placement.h"
@@ -43,6 +44,7 @@ using oravela::tests::fieldFrameOf;
 using oravela::tests::grabToPng;
 using oravela::tests::KitTest;
 using oravela::tests::retype;
+using oravela::tests::settleLayouts;
 using oravela::tests::visibleDialog;
 using oravela::tests::waitForTask;
 using oravela::tests::waitUntil;
@@ -644,4 +646,42 @@ TEST_F(CardFormTest, RefusesInvalidFieldsAndKeepsTheFormWhenTheSaveFails)
     ASSERT_TRUE(waitUntil([&] { return !guard || !guard->isVisible(); }));
     EXPECT_EQ(calls, 2);
     delete guard.data();
+}
+
+// A question long in its title and its text shows both whole, and its buttons whole, at 1366 and 1024 px.
+TEST_F(FormDialogTest, AConfirmationSizesToItsTextAndButtons)
+{
+    for (const int width : { 1366, 1024 }) {
+        SCOPED_TRACE(width);
+        resizeWindow(width, width == 1366 ? 768 : 700);
+        const ConfirmOptions question { QStringLiteral("Tem certeza que deseja continuar?"),
+            QStringLiteral("O sistema encontrou 2 problemas neste horário:\n• O profissional já tem um atendimento "
+                           "às 15:00.\n• A sala está reservada para uma limpeza semanal.\n\nVocê pode agendar assim "
+                           "mesmo. A confirmação fica registrada na auditoria, com o aviso que foi ignorado."),
+            QStringLiteral("Agendar mesmo assim"), QStringLiteral("Voltar e ajustar") };
+        auto asked = confirmAction(&m_window, question);
+        AppDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            dialog = visibleDialog<AppDialog>();
+            return dialog != nullptr;
+        }));
+        settleLayouts();
+        grabToPng(dialog, QStringLiteral("confirm_dialog_%1").arg(width));
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "no line is cut";
+            EXPECT_TRUE(dialog->rect().contains(QRect(label->mapTo(dialog, QPoint()), label->size())));
+        }
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (!button->isVisible() || button->text().isEmpty())
+                continue;
+            SCOPED_TRACE(button->text().toStdString());
+            EXPECT_GE(button->width(), button->sizeHint().width()) << "the label is whole";
+            EXPECT_TRUE(dialog->rect().contains(QRect(button->mapTo(dialog, QPoint()), button->size())));
+        }
+        dialog->reject();
+        EXPECT_FALSE(waitForTask(std::move(asked)));
+    }
 }

@@ -35,6 +35,7 @@
 #include "features/whatsapp/whatsapp_delivery_icon.h"
 
 #include "kit_test.h"
+#include "screenshot.h"
 #include "wait_for.h"
 
 #include <QAction>
@@ -50,6 +51,7 @@
 #include <QTest>
 
 using namespace oravela;
+using oravela::tests::grabToPng;
 using oravela::tests::KitTest;
 using oravela::tests::retype;
 using oravela::tests::type;
@@ -85,11 +87,44 @@ TEST_F(KitWidgetsTest, MaskedLineEditsShowOnlyFormattedText)
     installInputFormatter(date, AppMasks::date());
     setMaskedText(date, QStringLiteral("28022027"));
     EXPECT_EQ(date->text(), QStringLiteral("28/02/2027"));
-    EXPECT_EQ(date->cursorPosition(), 10);
+    QCoreApplication::processEvents(); // shown
+    EXPECT_EQ(date->cursorPosition(), 0) << "a value the program puts in shows from its start";
+    date->end(false); // where a click after the text puts the cursor
     QTest::keyClick(date, Qt::Key_Backspace);
     EXPECT_EQ(date->text(), QStringLiteral("28/02/202"));
     date->setText(QStringLiteral("1/2/2030"));
     EXPECT_EQ(date->text(), QStringLiteral("12/20/30"));
+}
+
+// A field too narrow for the text the program put in it shows that text's start, whether it was filled
+// before or after it appeared and however it is masked; what the user types stays where the user is.
+TEST_F(KitWidgetsTest, PrefilledLineEditsShowTheStartOfTheirText)
+{
+    const QString title = QStringLiteral("Consulta de retorno da Maria Aparecida, falta do dia 27/12/2026");
+    auto* before = new QLineEdit(title);
+    before->setFixedWidth(160);
+    place(before);
+    auto* after = place(new QLineEdit);
+    after->setFixedWidth(160);
+    auto* masked = place(new QLineEdit);
+    masked->setFixedWidth(60);
+    installInputFormatter(masked, AppMasks::date());
+    QCoreApplication::processEvents();
+    after->setText(title);
+    setMaskedText(masked, QStringLiteral("27122026"));
+    for (QLineEdit* edit : { before, after, masked }) {
+        SCOPED_TRACE(edit->text().toStdString());
+        EXPECT_EQ(edit->cursorPosition(), 0);
+    }
+    grabToPng(&m_window, QStringLiteral("prefilled_line_edits"));
+
+    m_window.activateWindow();
+    after->setFocus();
+    ASSERT_TRUE(waitUntil([after] { return after->hasFocus(); }));
+    after->end(false);
+    QTest::keyClicks(after, QStringLiteral(" ok"));
+    EXPECT_TRUE(after->text().endsWith(u" ok"));
+    EXPECT_EQ(after->cursorPosition(), after->text().size());
 }
 
 TEST_F(KitWidgetsTest, DragScrollerMarksHiddenEdgesAndScrollsByDragAndWheel)

@@ -3,6 +3,7 @@
 // agenda opened for a patient.
 
 #include "core/api/patient/patient_api.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
@@ -303,4 +304,35 @@ TEST(AgendaCreationNotices, SavedTextAndConfirmationOffer)
     }
     EXPECT_EQ(appointmentSavedNotice({ { "is_plan_session", true } }, false),
         QStringLiteral("Agendamento atualizado e vinculado ao plano"));
+}
+
+// A booking whose answer was lost is no failure: the form says it could not confirm, in the words of every
+// saving dialog and as a warning, and booking again under the same key books it once.
+TEST_F(AgendaCreationTest, ABookingWhoseAnswerWasLostSaysSoInTheWordsOfEveryDialog)
+{
+    AgendaScreen* screen = open();
+    AppointmentFormDialog* form = formFromSlot(screen, QStringLiteral("10:00"));
+    ASSERT_NE(form, nullptr);
+    fillBooking(form);
+    service().injectFault("POST", "/v1/appointments", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(form, QStringLiteral("Agendar")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join('|').toStdString();
+    EXPECT_EQ(noticeTypeOf(window(), ErrorTexts::unconfirmedSave), AppNoticeType::warning);
+    for (const QString& notice : notices())
+        EXPECT_FALSE(notice.startsWith(u"Erro")) << notice.toStdString();
+    EXPECT_EQ(visibleDialog<AppointmentFormDialog>(), form);
+    ASSERT_TRUE(waitUntil([&] { return !part<QPushButton>(form, "appointmentSubmit")->text().isEmpty(); }));
+    settleLayouts();
+    grabToPng(form, QStringLiteral("agenda_booking_unconfirmed"));
+
+    ASSERT_TRUE(click(form, QStringLiteral("Agendar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppointmentFormDialog>() == nullptr; }));
+    const std::vector<RecordedRequest> sent = created();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].header("Idempotency-Key"), sent[1].header("Idempotency-Key"));
+    EXPECT_TRUE(waitUntil([&] {
+        clock.advance(std::chrono::milliseconds(100));
+        return !notices().contains(ErrorTexts::unconfirmedSave);
+    })) << "a later success puts it away";
 }

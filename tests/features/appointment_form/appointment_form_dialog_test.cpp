@@ -7,10 +7,12 @@
 #include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
+#include "core/time/time_of_day.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_field_with_add_button.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
@@ -305,6 +307,22 @@ TEST_F(AppointmentFormTest, AnUnreadableAnswerIsAFailedCheckToo)
         ASSERT_TRUE(waitPausing([&] { return dialog->model().availability().status() == AvailabilityStatus::failed; }))
             << QJsonDocument(answer).toJson().toStdString();
     }
+}
+
+// The time field takes no impossible time: "29:12" typed key by key never shows, and nothing is checked
+// or booked for it.
+TEST_F(AppointmentFormTest, TheTimeFieldRefusesAnImpossibleTime)
+{
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog);
+    auto* time = part<QLineEdit>(dialog, "appointmentTime");
+    retype(time, QStringLiteral("29:12"));
+    EXPECT_NE(time->text(), QStringLiteral("29:12"));
+    EXPECT_TRUE(parseTimeOfDay(time->text()) || fieldFrameOf(time)->errorText() == u"Informe um horário válido.")
+        << time->text().toStdString();
+    retype(time, QStringLiteral("23:59"));
+    EXPECT_EQ(time->text(), QStringLiteral("23:59"));
+    EXPECT_TRUE(fieldFrameOf(time)->errorText().isEmpty());
 }
 
 TEST_F(AppointmentFormTest, AnAnswerForAnEarlierSlotIsDropped)

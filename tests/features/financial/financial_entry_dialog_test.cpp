@@ -19,6 +19,8 @@
 #include "features/financial/widgets/financial_schedule_section.h"
 #include "features/financial/widgets/financial_tab_panel.h"
 #include "features/financial/widgets/schedule_painting.h"
+#include "features/payment_account/outflow_code_dialog.h"
+#include "features/payment_account/widgets/pay_bill_dialog.h"
 #include "features/payments/card_receivables_section.h"
 
 #include "financial_screen_fixture.h"
@@ -383,7 +385,8 @@ TEST_F(FinancialEntryScreenTest, TheRowMenuMarksCancelsAndRefusesToDeletePlanIns
 {
     FinancialScreen* screen = openPage(QStringLiteral("expense"));
     FinancialScheduleTable* table = screen->schedule();
-    EXPECT_EQ(rowMenu(table, "fe47"), QStringList({ "Editar", "Excluir", "Marcar como pago", "Cancelar lançamento" }));
+    EXPECT_EQ(rowMenu(table, "fe47"),
+        QStringList({ "Editar", "Excluir", "Marcar como pago", "Pagar boleto com o saldo", "Cancelar lançamento" }));
     chooseInMenu(QStringLiteral("Marcar como pago"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Marcado como pago.")); }));
     EXPECT_EQ(lastBody("PUT", "/v1/financial/entries/fe47"), QJsonObject({ { "status", "paid" } }))
@@ -410,6 +413,32 @@ TEST_F(FinancialEntryScreenTest, TheRowMenuMarksCancelsAndRefusesToDeletePlanIns
     EXPECT_TRUE(service().requestsTo("DELETE", "/v1/financial/entries/fe70").empty());
     EXPECT_TRUE(income->entryActions()->menuItems(entryOf(income, "fe2")).isEmpty())
         << "without the reversal dialog a recorded receipt offers nothing";
+}
+
+// An open payable's boleto is paid from the payment account's balance: the payment names the entry, and the
+// page shows it settled once the dialog says the payment went.
+TEST_F(FinancialEntryScreenTest, AnOpenPayablesBoletoIsPaidFromTheBalance)
+{
+    FinancialScreen* screen = openPage(QStringLiteral("expense"));
+    FinancialScheduleTable* table = screen->schedule();
+    ASSERT_TRUE(rowMenu(table, "fe47").contains(QStringLiteral("Pagar boleto com o saldo")));
+    chooseInMenu(QStringLiteral("Pagar boleto com o saldo"));
+    PayBillDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PayBillDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(dialog, readText(entryOf(screen, "fe47"), u"description")));
+    type(dialog->lineField(), QStringLiteral("83640000001 2 45670138000 9 12345678901 4 23456789012 5"));
+    QTest::keyClick(dialog->lineField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->slip().has_value() && dialog->payButton()->isEnabled(); }));
+    const auto loads = service().requestsTo("GET", "/v1/financial/entries").size();
+    answers().answerNext(outflowCodeDialogKey, QVariant(QStringLiteral("123456")));
+    dialog->payButton()->click();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<PayBillDialog>() == nullptr; }));
+    EXPECT_EQ(lastBody("POST", "/v1/financial/bill-payments").value(u"financial_entry_id"), QJsonValue("fe47"));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/financial/entries").size() > loads; }));
+    ASSERT_TRUE(waitUntil([&] { return ready(screen) && entryOf(screen, "fe47").value(u"status") == "paid"; }));
+    settleLayouts();
+    EXPECT_FALSE(rowMenu(table, "fe47").contains(QStringLiteral("Pagar boleto com o saldo"))) << "a paid payable";
+    closeTopLevelsBut(&window());
 }
 
 // The machines' receivables are a sub-tab of the receivables, asked for only once it is opened.

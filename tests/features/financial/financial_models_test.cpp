@@ -429,14 +429,28 @@ TEST(ScheduleRowView, WhatARowShowsAndHowWideTheColumnsAre)
         = scheduleRowView(modelsEntry(R"({"amount_cents": 90000, "amount_hidden": true})"), expense);
     EXPECT_EQ(hidden.amountText, QStringLiteral("****"));
 
+    // Short of room every column but the actions gives some up; none goes under its minimum, the person
+    // column keeps 200 and the actions their whole width.
     const ScheduleColumnWidths narrow = scheduleColumnWidths(400, false);
-    EXPECT_EQ(narrow.total(), 1112);
-    EXPECT_EQ(scheduleColumnWidths(600, true).total(), 1156);
+    EXPECT_EQ(narrow.total(), 1014);
+    EXPECT_EQ(scheduleWideMinimum(false), 1014);
+    EXPECT_EQ(scheduleColumnWidths(600, true).total(), 1058);
+    EXPECT_EQ(scheduleWideMinimum(true), 1058);
+    for (const int offered : { 1014, 1080, 1171 }) {
+        SCOPED_TRACE(offered);
+        const ScheduleColumnWidths shrunk = scheduleColumnWidths(offered, false);
+        EXPECT_EQ(shrunk.total(), offered);
+        EXPECT_EQ(shrunk.person, 200);
+        EXPECT_EQ(shrunk.actions, 122);
+        EXPECT_GE(shrunk.due, 120);
+        EXPECT_GE(shrunk.description, 140);
+        EXPECT_GE(shrunk.status, 120);
+    }
     const ScheduleColumnWidths wide = scheduleColumnWidths(1312, false);
     EXPECT_EQ(wide.total(), 1312);
-    EXPECT_EQ(wide.description, 290);
-    EXPECT_EQ(wide.person, 210);
-    EXPECT_EQ(wide.category, 170);
+    EXPECT_EQ(wide.description, 260);
+    EXPECT_EQ(wide.person, 242);
+    EXPECT_EQ(wide.category, 158);
     EXPECT_EQ(scheduleColumnWidths(1313, true).total(), 1313);
 }
 

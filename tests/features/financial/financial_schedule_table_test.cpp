@@ -357,7 +357,7 @@ TEST_F(ScheduleTableTest, LinksLeadToThePatientThePlanAndTheAgendaOnTheClinicsDa
     EXPECT_EQ(router.current().location(), QStringLiteral("/pacientes/6/prontuario?tab=procedimentos&appointment=a2"));
 }
 
-TEST_F(ScheduleTableTest, BelowSixHundredPixelsTheRowsAreCardsWithTheSameFilters)
+TEST_F(ScheduleTableTest, ANarrowTableShowsCardsWithTheSameFilters)
 {
     FinancialScheduleTable* table = openPayables();
     type(table->filterRow()->searchBox(), QStringLiteral("a"));
@@ -388,12 +388,16 @@ TEST_F(ScheduleTableTest, BelowSixHundredPixelsTheRowsAreCardsWithTheSameFilters
     readProvider(themeModeProvider).set(ThemeMode::dark);
     grabToPng(&window(), "financial_schedule_compact_dark");
 
-    resizeWindow(600, 700);
+    // Narrower than its minimums the wide table would hide its actions: the cards stay.
+    resizeWindow(1000, 700);
+    settleLayouts();
+    EXPECT_TRUE(table->isCompact());
+    resizeWindow(1200, 700);
     settleLayouts();
     EXPECT_FALSE(table->isCompact());
-    const int gutter = table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table->tableView());
-    EXPECT_EQ(table->findChild<QWidget*>(QStringLiteral("scheduleHeader"))->parentWidget()->width(), 1156 + gutter)
-        << "the wide table keeps its minimum and scrolls sideways";
+    EXPECT_LE(
+        table->findChild<QWidget*>(QStringLiteral("scheduleHeader"))->parentWidget()->width(), table->offeredWidth())
+        << "the wide table fits without scrolling sideways";
     grabToPng(&window(), "financial_schedule_wide_dark");
 }
 

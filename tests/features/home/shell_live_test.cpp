@@ -299,17 +299,24 @@ TEST_F(ShellLiveTest, APositionNeverGoesOutDuringASupportSession)
     HomeShell* shell = showShell();
     auto& geo = static_cast<GrantedGeoFacility&>(scope().read(geoFacilityProvider));
     const auto beats = [&] { return service().requestsTo("POST", "/v1/presence/heartbeat"); };
-    // Every beat sent so far has been answered.
-    const auto answered = [&] {
-        return scope().read(apiCallLogProvider).entries().filter("POST /v1/presence/heartbeat").size()
-            == qsizetype(beats().size());
+    const auto locatedBeat = [&]() -> std::optional<QJsonObject> {
+        for (const RecordedRequest& beat : beats()) {
+            if (beat.json().toObject().contains("geo_latitude"))
+                return beat.json().toObject();
+        }
+        return std::nullopt;
     };
-    ASSERT_TRUE(waitUntil([&] { return !beats().empty() && geo.reads == 1 && answered(); }));
+    ASSERT_TRUE(waitUntil([&] { return !beats().empty() && geo.reads == 1; }));
 
-    const std::size_t before = beats().size();
-    shell->duties()->reportPresence();
-    ASSERT_TRUE(waitUntil([&] { return beats().size() > before && answered(); }));
-    const QJsonObject located = beats()[before].json().toObject();
+    // The position read at the start rides on a later beat once it has landed; beats are what the service
+    // received, so a busy call log cannot hide one.
+    ASSERT_TRUE(waitUntil([&] {
+        if (locatedBeat())
+            return true;
+        shell->duties()->reportPresence();
+        return false;
+    }));
+    const QJsonObject located = *locatedBeat();
     EXPECT_EQ(located.value("geo_latitude").toDouble(), 12.35);
     EXPECT_EQ(located.value("geo_longitude").toDouble(), -45.68);
     EXPECT_EQ(located.value("form_factor").toString(), "tablet");
@@ -317,7 +324,8 @@ TEST_F(ShellLiveTest, APositionNeverGoesOutDuringASupportSession)
     const std::size_t outside = beats().size();
     changeUser({ { "impersonation", QJsonObject { { "active", true } } } });
     shell->duties()->reportPresence();
-    ASSERT_TRUE(waitUntil([&] { return beats().size() > outside && answered(); }));
+    // A beat's body is settled as it leaves, so every one received from here on left after the change.
+    ASSERT_TRUE(waitUntil([&] { return beats().size() > outside; }));
     for (std::size_t i = outside; i < beats().size(); ++i) {
         EXPECT_FALSE(beats()[i].json().toObject().contains("geo_latitude"));
         EXPECT_FALSE(beats()[i].json().toObject().contains("geo_longitude"));

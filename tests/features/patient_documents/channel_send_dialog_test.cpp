@@ -110,8 +110,11 @@ TEST_F(ChannelSendDialogTest, TheClinicsMessageReplacesOnlyAnUntouchedField)
         ChannelSendDialog* dialog = open(inputs(QString(), QStringLiteral("11 98888-0001")));
         ASSERT_TRUE(dialog);
         dialog->whatsAppCard()->click();
-        if (typeFirst)
+        // The filled message shows from its start: the user goes to its end to add to it.
+        if (typeFirst) {
+            QTest::keyClick(dialog->messageField(), Qt::Key_End);
             type(dialog->messageField(), QStringLiteral(" e mais"));
+        }
         ASSERT_TRUE(waitUntil([&] { return dialog->instanceField()->isEnabled(); }));
         EXPECT_TRUE(waitUntil([&] { return !service().requestsTo("GET", "/v1/patient-outreach-settings").empty(); }));
         // Past the delayed answer, so a late default would have had its chance to overwrite the typing.

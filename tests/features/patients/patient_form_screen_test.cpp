@@ -5,6 +5,7 @@
 #include "core/api/http_client.h"
 #include "core/api/patient/patient_api.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
@@ -351,8 +352,10 @@ TEST_F(PatientFormScreenTest, FailedSaveKeepsTheDialogOpenWithEverythingTyped)
     // An answer without the new patient's id is no proof of a save.
     service().replace("POST", "/v1/patients", FakeAnswer::json(QJsonObject { { "message", "ok" } }, 201));
     ASSERT_TRUE(click(formOf(dialog), QStringLiteral("Cadastrar paciente")));
-    ASSERT_TRUE(
-        waitUntil([this] { return saves("POST", "/v1/patients").size() == 2 && noticesOn(window()).size() >= 2; }));
+    ASSERT_TRUE(waitUntil([this] {
+        return saves("POST", "/v1/patients").size() == 2 && noticesOn(window()).contains(ErrorTexts::unconfirmedSave);
+    }));
+    EXPECT_FALSE(noticesOn(window()).contains(QStringLiteral("CPF inválido."))) << "the newer outcome takes its place";
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(m_result->has_value());
 }
@@ -683,12 +686,14 @@ TEST_F(PatientFormScreenTest, ASaveWhoseAnswerWasLostIsRetriedWithoutASecondPati
             return saves("POST", "/v1/patients").size() > sentBefore
                 && formPart<QPushButton>(formOf(dialog), "patientFormSubmit")->isEnabled();
         }));
-        EXPECT_EQ(noticesOn(window()).last(),
-            QStringLiteral("Não foi possível confirmar se o paciente foi salvo: a resposta do servidor não chegou "
-                           "inteira. Tente de novo: o cadastro não se repete."));
+        EXPECT_EQ(noticesOn(window()).last(), ErrorTexts::unconfirmedSave);
+        EXPECT_EQ(noticeTypeOf(window(), ErrorTexts::unconfirmedSave), AppNoticeType::warning);
         EXPECT_TRUE(dialog->isVisible());
         ASSERT_TRUE(click(formOf(dialog), QStringLiteral("Cadastrar paciente")));
         ASSERT_TRUE(waitUntil([this] { return m_result->has_value(); }));
+        // The later outcome takes the place of the unconfirmed one: no "Tentar de novo" beside it.
+        EXPECT_FALSE(noticesOn(window()).contains(ErrorTexts::unconfirmedSave));
+        EXPECT_TRUE(noticesOn(window()).last().startsWith(u"Paciente cadastrado"));
         const std::vector<RecordedRequest> sent = saves("POST", "/v1/patients");
         ASSERT_EQ(sent.size(), sentBefore + 2);
         EXPECT_FALSE(sent[sentBefore].header("Idempotency-Key").isEmpty());

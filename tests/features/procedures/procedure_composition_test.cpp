@@ -150,12 +150,13 @@ TEST_F(ProcedureCompositionTest, AKitOpensToShowItsComponentsAndIsReadOnce)
     ASSERT_TRUE(waitUntil([&shownKit] { return shownKit() != nullptr; })) << "the kit line is a kit card";
     EXPECT_TRUE(service().requestsTo("GET", "/v1/stock/items/si12/kit-components").empty()) << "read only when opened";
     shownKit()->toggle();
-    ASSERT_TRUE(waitUntil([&shownKit] {
+    // Late answers (costs, stock) may redraw the page meanwhile, so the card is asked for again each time.
+    EXPECT_TRUE(waitUntil([&shownKit] {
         ProcedureKitCard* kit = shownKit();
-        return kit && !kit->isLoading() && kit->findChild<QWidget*>(QStringLiteral("procedureKitComponent"));
+        return kit && !kit->isLoading() && kit->findChild<QWidget*>(QStringLiteral("procedureKitComponent"))
+            && shows(kit, QStringLiteral("Composição cadastrada do kit"))
+            && shows(kit, QStringLiteral("1 un nesta atividade"));
     }));
-    EXPECT_TRUE(shows(shownKit(), QStringLiteral("Composição cadastrada do kit")));
-    EXPECT_TRUE(shows(shownKit(), QStringLiteral("1 un nesta atividade")));
     settleLayouts();
     grabToPng(m_dialog, "procedure_composition_kit_1366");
     shownKit()->toggle();

@@ -431,8 +431,8 @@ TEST_F(RoomsTest, AChangeSignalOfTheClinicReloadsTheList)
 // button.
 TEST_F(RoomsTest, ASaveWhoseAnswerWasLostIsTriedAgainWithoutASecondRoom)
 {
-    const QString unconfirmed = QStringLiteral("Erro ao salvar sala: ") + ErrorTexts::unconfirmed
-        + QStringLiteral(" Tente de novo: o que já foi salvo não se repete.");
+    // The words every dialog uses, without the "Erro ao salvar sala" of a failure.
+    const QString unconfirmed = ErrorTexts::unconfirmedSave;
     struct Case
     {
         const char* name;
@@ -461,6 +461,7 @@ TEST_F(RoomsTest, ASaveWhoseAnswerWasLostIsTriedAgainWithoutASecondRoom)
                 && dialog->findChild<QPushButton*>(QStringLiteral("roomSave"))->isEnabled();
         }));
         EXPECT_EQ(notices().last(), unconfirmed);
+        EXPECT_EQ(noticeTypeOf(window(), unconfirmed), AppNoticeType::warning);
         EXPECT_TRUE(dialog->isVisible());
         if (c.fromNotice) {
             AppOverlay* overlay = AppOverlay::rootOf(dialog);

@@ -207,7 +207,8 @@ TEST_F(UpdateBannerTest, DismissedStaysHiddenWhileLaterChecksStillNotify)
     EXPECT_FALSE(banner->isVisible());
 }
 
-TEST_F(UpdateBannerTest, TheBannerKeepsTheLaidOutContentClearAndGivesTheSpaceBackWhenDismissed)
+// The card floats over the pages like a notice: the laid-out content keeps the whole window while it shows.
+TEST_F(UpdateBannerTest, TheBannerFloatsOverTheContentAndTakesNoRoom)
 {
     UpdateBanner* banner = showOfferedRelease();
     QWidget* host = banner->parentWidget();
@@ -218,13 +219,15 @@ TEST_F(UpdateBannerTest, TheBannerKeepsTheLaidOutContentClearAndGivesTheSpaceBac
     page->show();
     settleLayouts();
     ASSERT_TRUE(page->isVisible());
-    EXPECT_GT(page->height(), host->height() / 2);
-    EXPECT_LT(page->geometry().bottom(), banner->geometry().top());
-    EXPECT_FALSE(page->geometry().intersects(banner->geometry()));
-    grabToPng(&window(), "update_banner_clear_of_content");
+    EXPECT_EQ(host->contentsMargins(), QMargins());
+    EXPECT_EQ(page->geometry(), host->rect());
+    EXPECT_TRUE(page->geometry().contains(banner->geometry()));
+    EXPECT_LT(banner->height(), host->height() / 3);
+    EXPECT_GT(banner->x(), host->width() / 3) << "a card at the right, not a strip";
+    grabToPng(&window(), "update_banner_over_content");
 
     QTest::mouseClick(dismissButton(banner), Qt::LeftButton);
     settleLayouts();
     EXPECT_FALSE(banner->isVisible());
-    EXPECT_EQ(page->geometry().bottom(), host->rect().bottom());
+    EXPECT_EQ(page->geometry(), host->rect());
 }

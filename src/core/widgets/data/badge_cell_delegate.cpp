@@ -28,6 +28,14 @@ QSize BadgeCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
     return { pillWidth + 2 * dataTableMetrics::cellPaddingX, dataTableMetrics::rowHeight };
 }
 
+QString BadgeCellDelegate::cutText(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto badge = badgeOf(index);
+    if (!badge || badgePill::size(option.font, badge->label).width() <= contentRect(option).width())
+        return {};
+    return badge->label;
+}
+
 void BadgeCellDelegate::paintContent(
     QPainter& painter, const QRect& content, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {

@@ -17,6 +17,7 @@ public:
 protected:
     void paintContent(QPainter& painter, const QRect& content, const QStyleOptionViewItem& option,
         const QModelIndex& index) const override;
+    QString cutText(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 } // namespace oravela

@@ -132,9 +132,15 @@ DataColumn& DataColumn::withWidth(int pixels)
     return *this;
 }
 
-DataColumn& DataColumn::withMinimumWidth(int pixels)
+DataColumn& DataColumn::withMinWidth(int pixels)
 {
-    minimumWidth = pixels;
+    minWidth = pixels;
+    return *this;
+}
+
+DataColumn& DataColumn::namingRows()
+{
+    namesRows = true;
     return *this;
 }
 

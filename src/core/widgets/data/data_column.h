@@ -39,9 +39,13 @@ struct DataColumn
     QList<RecordAction> actions;
     // A fixed width in pixels; 0 shares the room left with the other columns.
     int width = 0;
-    // For a column sharing the room left: the narrowest it gets (the column that names the rows); below it
-    // the table scrolls sideways. 0: no minimum.
-    int minimumWidth = 0;
+    // When room is short, the least width the column keeps (a fixed one shrinks toward it, its text elided);
+    // 0: about its title's width.
+    int minWidth = 0;
+    // The column that names the row (item, patient, entry): it keeps at least
+    // dataTableMetrics::nameColumnMinWidth and stays in view when the table scrolls sideways. Unmarked, the
+    // table takes its first text column that shares the room (else its first text column).
+    bool namesRows = false;
     // The cell's tooltip; none when unset or empty.
     std::function<QString(const QJsonObject&)> tooltip;
 
@@ -54,7 +58,8 @@ struct DataColumn
     DataColumn& readBy(RecordReader read);
     DataColumn& sortBy(RecordReader read);
     DataColumn& withWidth(int pixels);
-    DataColumn& withMinimumWidth(int pixels);
+    DataColumn& withMinWidth(int pixels);
+    DataColumn& namingRows();
 
     bool sortable() const { return kind != DataCellKind::actions; }
     QVariant value(const QJsonObject& record) const;

@@ -2,8 +2,10 @@
 
 #include "core/widgets/data/actions_cell_delegate.h"
 #include "core/widgets/data/badge_cell_delegate.h"
+#include "core/widgets/data/data_column_widths.h"
 #include "core/widgets/data/data_table_header.h"
 #include "core/widgets/data/data_table_metrics.h"
+#include "core/widgets/data/data_table_pinned_column.h"
 #include "core/widgets/data/date_cell_delegate.h"
 #include "core/widgets/data/json_record_filter_proxy.h"
 #include "core/widgets/data/json_record_model.h"
@@ -55,21 +57,10 @@ void DataTable::setUpView()
 {
     m_view->setObjectName(QStringLiteral("dataTableView"));
     m_view->setItemDelegate(new KitCellDelegate(m_view));
-    m_view->setShowGrid(false);
     m_view->setAlternatingRowColors(false);
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->setWordWrap(false);
-    m_view->setCornerButtonEnabled(false);
-    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_view->verticalHeader()->hide();
-    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_view->verticalHeader()->setDefaultSectionSize(dataTableMetrics::rowHeight);
-
-    auto* header = new DataTableHeader(m_view);
-    m_view->setHorizontalHeader(header);
+    DataTableHeader* header = setUpDataTableView(m_view);
     header->setSortIndicatorShown(true);
     header->setSortIndicator(-1, Qt::AscendingOrder);
     connect(header, &QHeaderView::sortIndicatorChanged, this, &DataTable::sortByHeader);
@@ -80,6 +71,11 @@ void DataTable::setUpView()
 
 void DataTable::setColumns(QList<DataColumn> columns)
 {
+    // The pinned views hold delegates of the old columns.
+    for (DataTablePinnedColumn* pinned : { m_pinnedStart, m_pinnedEnd }) {
+        if (pinned)
+            pinned->pin(-1, 0, nullptr);
+    }
     m_model->setColumns(std::move(columns));
     installDelegates();
     applyColumnWidths();
@@ -97,6 +93,10 @@ void DataTable::setMultiSelection(bool on)
 {
     m_multiSelection = on;
     m_view->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    for (DataTablePinnedColumn* pinned : { m_pinnedStart, m_pinnedEnd }) {
+        if (pinned)
+            pinned->follow();
+    }
 }
 
 QList<QJsonObject> DataTable::selectedRecords() const
@@ -141,17 +141,17 @@ void DataTable::setPlaceholderText(const QString& text) { m_placeholder->setText
 
 QString DataTable::placeholderText() const { return m_placeholder->text(); }
 
-QAbstractItemDelegate* DataTable::delegateFor(const DataColumn& column)
+QAbstractItemDelegate* DataTable::delegateFor(const DataColumn& column, QTableView* view)
 {
     switch (column.kind) {
     case DataCellKind::badge:
-        return new BadgeCellDelegate(m_view);
+        return new BadgeCellDelegate(view);
     case DataCellKind::money:
-        return new MoneyCellDelegate(m_view);
+        return new MoneyCellDelegate(view);
     case DataCellKind::date:
-        return new DateCellDelegate(m_view);
+        return new DateCellDelegate(view);
     case DataCellKind::actions: {
-        auto* actions = new ActionsCellDelegate(column.actions, m_view);
+        auto* actions = new ActionsCellDelegate(column.actions, view);
         connect(
             actions, &ActionsCellDelegate::actionTriggered, this, [this](const QModelIndex& index, const QString& key) {
                 m_actionClick = true;
@@ -172,37 +172,144 @@ void DataTable::installDelegates()
     qDeleteAll(m_columnDelegates);
     m_columnDelegates.clear();
     for (int column = 0; column < m_model->columnCount(); ++column) {
-        QAbstractItemDelegate* delegate = delegateFor(m_model->column(column));
+        QAbstractItemDelegate* delegate = delegateFor(m_model->column(column), m_view);
         m_columnDelegates.append(delegate);
         m_view->setItemDelegateForColumn(column, delegate);
     }
+}
+
+int DataTable::nameColumn() const
+{
+    int firstText = -1;
+    int firstSharing = -1;
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const DataColumn& shown = m_model->column(column);
+        if (shown.namesRows)
+            return column;
+        if (shown.kind != DataCellKind::text)
+            continue;
+        if (firstText < 0)
+            firstText = column;
+        if (firstSharing < 0 && shown.width == 0)
+            firstSharing = column;
+    }
+    return firstSharing >= 0 ? firstSharing : firstText;
+}
+
+int DataTable::actionsColumn() const
+{
+    for (int column = m_model->columnCount() - 1; column >= 0; --column) {
+        if (m_model->column(column).kind == DataCellKind::actions)
+            return column;
+    }
+    return -1;
+}
+
+// Amounts and dates are never cut: a figure read in part reads wrong.
+int DataTable::contentFloor(DataCellKind kind) const
+{
+    const QFontMetrics metrics(m_view->font());
+    const int padding = 2 * dataTableMetrics::cellPaddingX;
+    switch (kind) {
+    case DataCellKind::money:
+        return metrics.horizontalAdvance(QStringLiteral("R$ 00.000,00")) + padding;
+    case DataCellKind::date:
+        return metrics.horizontalAdvance(QStringLiteral("00/00/0000")) + padding;
+    case DataCellKind::badge:
+        return dataTableMetrics::badgeColumnMinWidth;
+    case DataCellKind::text:
+    case DataCellKind::actions:
+        break;
+    }
+    return 0;
+}
+
+DataColumnRoom DataTable::roomOf(int column, bool namesRows) const
+{
+    const DataColumn& shown = m_model->column(column);
+    if (shown.kind == DataCellKind::actions) {
+        // Buttons are never squeezed: a cut one could not be pressed.
+        const int full = shown.width > 0
+            ? shown.width
+            : ActionButtonStrip(shown.actions).fullWidth() + dataTableMetrics::cellPaddingX;
+        return { full, full };
+    }
+    const auto* header = static_cast<const DataTableHeader*>(m_view->horizontalHeader());
+    int minimum = shown.minWidth > 0
+        ? shown.minWidth
+        : std::max({ dataTableMetrics::columnMinWidth, header->titleRoom(shown.title), contentFloor(shown.kind) });
+    int preferred = shown.width;
+    if (namesRows) {
+        minimum = std::max(minimum, dataTableMetrics::nameColumnMinWidth);
+        preferred = preferred > 0 ? std::max(preferred, minimum) : 0;
+    }
+    return { preferred, minimum };
 }
 
 void DataTable::applyColumnWidths()
 {
     QHeaderView* header = m_view->horizontalHeader();
     header->setStretchLastSection(false);
-    QList<int> widths;
-    int fixed = 0;
-    int sharing = 0;
+    const int name = nameColumn();
+    QList<DataColumnRoom> rooms;
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        rooms.append(roomOf(column, column == name));
+    const DataColumnWidths laid = layOutDataColumns(rooms, m_view->viewport()->width());
     for (int column = 0; column < m_model->columnCount(); ++column) {
-        const DataColumn& shown = m_model->column(column);
-        int width = shown.width;
-        if (width == 0 && shown.kind == DataCellKind::actions)
-            width = ActionButtonStrip(shown.actions).fullWidth() + dataTableMetrics::cellPaddingX;
-        widths.append(width);
-        fixed += width;
-        sharing += width > 0 ? 0 : 1;
+        header->setSectionResizeMode(column, QHeaderView::Fixed);
+        header->resizeSection(column, laid.widths[column]);
     }
-    // A sharing column with a minimum keeps it when the room left would be less: the table then scrolls.
-    const int share = sharing > 0 ? (m_view->viewport()->width() - fixed) / sharing : 0;
-    for (int column = 0; column < m_model->columnCount(); ++column) {
-        const int minimum = m_model->column(column).minimumWidth;
-        const int width = widths.at(column) > 0 ? widths.at(column) : (minimum > share ? minimum : 0);
-        header->setSectionResizeMode(column, width > 0 ? QHeaderView::Fixed : QHeaderView::Stretch);
-        if (width > 0)
-            header->resizeSection(column, width);
+    holdEdgeColumns(laid.overflows, laid.widths);
+}
+
+// Past the columns' minimums the rows scroll sideways: the name column goes first and the buttons last,
+// each held at its edge so that every row still says what it is and can be acted on.
+void DataTable::holdEdgeColumns(bool overflows, const QList<int>& widths)
+{
+    QHeaderView* header = m_view->horizontalHeader();
+    const int count = m_model->columnCount();
+    const int name = overflows ? nameColumn() : -1;
+    const int actions = overflows ? actionsColumn() : -1;
+    for (int column = 0; column < count; ++column)
+        header->moveSection(header->visualIndex(column), column);
+    if (name >= 0)
+        header->moveSection(header->visualIndex(name), 0);
+    if (actions >= 0 && actions != name)
+        header->moveSection(header->visualIndex(actions), count - 1);
+    const struct
+    {
+        Qt::Edge edge;
+        int column;
+    } edges[] = { { Qt::LeftEdge, name }, { Qt::RightEdge, actions != name ? actions : -1 } };
+    for (const auto& [edge, column] : edges) {
+        DataTablePinnedColumn* pinned
+            = column >= 0 ? pinnedAt(edge) : (edge == Qt::LeftEdge ? m_pinnedStart : m_pinnedEnd);
+        if (!pinned)
+            continue;
+        if (column < 0)
+            pinned->pin(-1, 0, nullptr);
+        else if (pinned->column() != column)
+            pinned->pin(column, widths[column], delegateFor(m_model->column(column), pinned->view()));
+        else
+            pinned->setWidth(widths[column]);
     }
+}
+
+DataTablePinnedColumn* DataTable::pinnedAt(Qt::Edge edge)
+{
+    DataTablePinnedColumn*& pinned = edge == Qt::LeftEdge ? m_pinnedStart : m_pinnedEnd;
+    if (pinned)
+        return pinned;
+    pinned = new DataTablePinnedColumn(m_view, edge);
+    connect(pinned, &DataTablePinnedColumn::clicked, this, &DataTable::activate);
+    connect(pinned, &DataTablePinnedColumn::headerClicked, this, [this](int section) {
+        // The pinned header passes its click on as if the table's own header had been clicked.
+        QHeaderView* header = m_view->horizontalHeader();
+        const bool again
+            = header->sortIndicatorSection() == section && header->sortIndicatorOrder() == Qt::AscendingOrder;
+        header->setSortIndicator(section, again ? Qt::DescendingOrder : Qt::AscendingOrder);
+    });
+    return pinned;
 }
 
 void DataTable::setServerSort(bool serverSort) { m_serverSort = serverSort; }
@@ -218,6 +325,10 @@ void DataTable::showSortMark()
 {
     const QSignalBlocker blocker(m_view->horizontalHeader());
     m_view->horizontalHeader()->setSortIndicator(m_markColumn.value_or(-1), m_markOrder);
+    for (DataTablePinnedColumn* pinned : { m_pinnedStart, m_pinnedEnd }) {
+        if (pinned)
+            pinned->follow();
+    }
 }
 
 void DataTable::markServerSort(int section)
@@ -246,6 +357,10 @@ void DataTable::sortByHeader(int section, Qt::SortOrder order)
     // A column of buttons has no order: keep the indicator where the rows are sorted.
     const QSignalBlocker blocker(m_view->horizontalHeader());
     m_view->horizontalHeader()->setSortIndicator(m_proxy->sortColumn(), m_proxy->sortOrder());
+    for (DataTablePinnedColumn* pinned : { m_pinnedStart, m_pinnedEnd }) {
+        if (pinned)
+            pinned->follow();
+    }
 }
 
 void DataTable::setEditableColumns(QStringList keys) { m_editableColumns = std::move(keys); }
@@ -255,9 +370,21 @@ QRect DataTable::cellRect(const QString& recordId, const QString& key) const
     const std::optional<int> row = m_model->rowOfId(recordId);
     for (int column = 0; row && column < m_model->columnCount(); ++column) {
         if (m_model->column(column).key == key)
-            return m_view->visualRect(m_proxy->mapFromSource(m_model->index(*row, column)));
+            return shownCellRect(m_proxy->mapFromSource(m_model->index(*row, column)).row(), column);
     }
     return {};
+}
+
+QRect DataTable::shownCellRect(int row, int column) const
+{
+    const QModelIndex index = m_proxy->index(row, column);
+    if (!index.isValid())
+        return {};
+    for (const DataTablePinnedColumn* pinned : { m_pinnedStart, m_pinnedEnd }) {
+        if (pinned && pinned->column() == column)
+            return pinned->cellRect(index);
+    }
+    return m_view->visualRect(index);
 }
 
 void DataTable::activate(const QModelIndex& index)
@@ -277,10 +404,7 @@ bool DataTable::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_view->viewport() && event->type() == QEvent::Resize) {
         m_placeholder->setGeometry(m_view->viewport()->rect().adjusted(24, 24, -24, -24));
-        const auto& columns = m_model->columns();
-        if (std::any_of(
-                columns.cbegin(), columns.cend(), [](const DataColumn& column) { return column.minimumWidth > 0; }))
-            applyColumnWidths();
+        applyColumnWidths();
     }
     if (watched == m_view && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

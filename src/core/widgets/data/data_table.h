@@ -15,12 +15,17 @@ class QTableView;
 
 namespace oravela {
 
+class DataTablePinnedColumn;
 class JsonRecordFilterProxy;
 class JsonRecordModel;
+struct DataColumnRoom;
 
 // The table every list of records uses: a QTableView over a JsonRecordModel through a
 // JsonRecordFilterProxy, with the kit's cells (pills, amounts, dates, icon buttons), sorting by a click on
-// a header and a placeholder text when no row is left to show.
+// a header and a placeholder text when no row is left to show. The columns fill the table's width; when it
+// is short the column that names the rows keeps its minimum, the others shrink (their texts elided, the
+// whole text in a tooltip), and past their minimums the table scrolls sideways with the name column and
+// the buttons held at its edges.
 class DataTable : public QWidget
 {
     Q_OBJECT
@@ -43,6 +48,12 @@ public:
     // Where the user sees the cell of `record`'s row in the column `key`, in view coordinates; empty when
     // the row or column is not shown.
     QRect cellRect(const QString& recordId, const QString& key) const;
+    // Where the user sees the cell of the `row`-th row shown and `column`, pinned or not, in view coordinates.
+    QRect shownCellRect(int row, int column) const;
+    // The column that names the rows (DataColumn::namesRows), or -1.
+    int nameColumn() const;
+    // The last column of buttons, or -1.
+    int actionsColumn() const;
     QString placeholderText() const;
     // Lets the user pick several rows (Ctrl or Shift with a click); such a click selects without
     // activating. The choice survives new records for the ids still listed.
@@ -72,8 +83,12 @@ protected:
 private:
     void setUpView();
     void installDelegates();
-    QAbstractItemDelegate* delegateFor(const DataColumn& column);
+    QAbstractItemDelegate* delegateFor(const DataColumn& column, QTableView* view);
     void applyColumnWidths();
+    DataColumnRoom roomOf(int column, bool namesRows) const;
+    int contentFloor(DataCellKind kind) const;
+    void holdEdgeColumns(bool overflows, const QList<int>& widths);
+    DataTablePinnedColumn* pinnedAt(Qt::Edge edge);
     void sortByHeader(int section, Qt::SortOrder order);
     void markServerSort(int section);
     void showSortMark();
@@ -86,6 +101,8 @@ private:
     QTableView* m_view;
     QLabel* m_placeholder;
     QList<QAbstractItemDelegate*> m_columnDelegates;
+    DataTablePinnedColumn* m_pinnedStart = nullptr;
+    DataTablePinnedColumn* m_pinnedEnd = nullptr;
     // Set while a click on an icon button is being handled, so the same click does not activate its row.
     bool m_actionClick = false;
     bool m_serverSort = false;

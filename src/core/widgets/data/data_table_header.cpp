@@ -5,6 +5,7 @@
 #include "core/widgets/foundation/app_icons.h"
 
 #include <QPainter>
+#include <QTableView>
 
 namespace oravela {
 
@@ -32,6 +33,11 @@ QFont DataTableHeader::titleFont() const
     return title;
 }
 
+int DataTableHeader::titleRoom(const QString& title) const
+{
+    return QFontMetrics(titleFont()).horizontalAdvance(title) + 2 * dataTableMetrics::cellPaddingX;
+}
+
 void DataTableHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
     const AppColorsExt& colors = appColors();
@@ -41,7 +47,8 @@ void DataTableHeader::paintSection(QPainter* painter, const QRect& rect, int log
 
     const QVariant alignment = model()->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole);
     const bool toRight = alignment.isValid() && (alignment.toInt() & Qt::AlignRight);
-    const bool sorted = isSortIndicatorShown() && sortIndicatorSection() == logicalIndex;
+    const QHeaderView* sort = m_sortSource ? m_sortSource : this;
+    const bool sorted = sort->isSortIndicatorShown() && sort->sortIndicatorSection() == logicalIndex;
     QRect text = rect.adjusted(dataTableMetrics::cellPaddingX, 0, -dataTableMetrics::cellPaddingX, 0);
     const int arrowRoom = sorted ? arrowSize + arrowGap : 0;
     painter->setFont(titleFont());
@@ -54,11 +61,27 @@ void DataTableHeader::paintSection(QPainter* painter, const QRect& rect, int log
         // Beside the title, on the side away from the cell edge the column is aligned to.
         const int x = toRight ? text.right() + 1 - titleWidth - arrowRoom : text.left() + titleWidth + arrowGap;
         const AppIconKind arrow
-            = sortIndicatorOrder() == Qt::AscendingOrder ? AppIconKind::arrowUp : AppIconKind::arrowDown;
+            = sort->sortIndicatorOrder() == Qt::AscendingOrder ? AppIconKind::arrowUp : AppIconKind::arrowDown;
         painter->drawPixmap(QRect(x, rect.top() + (rect.height() - arrowSize) / 2, arrowSize, arrowSize),
             appIconPixmap(arrow, colors.inkSoft, arrowSize));
     }
     painter->restore();
+}
+
+DataTableHeader* setUpDataTableView(QTableView* view)
+{
+    view->setShowGrid(false);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setWordWrap(false);
+    view->setCornerButtonEnabled(false);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(dataTableMetrics::rowHeight);
+    auto* header = new DataTableHeader(view);
+    view->setHorizontalHeader(header);
+    return header;
 }
 
 } // namespace oravela

@@ -6,5 +6,11 @@ namespace oravela::dataTableMetrics {
 inline constexpr int rowHeight = 52;
 inline constexpr int headerHeight = 44;
 inline constexpr int cellPaddingX = 16;
+// The column that names the rows never gets less, however narrow the window.
+inline constexpr int nameColumnMinWidth = 200;
+// The least any other column keeps before the table scrolls sideways.
+inline constexpr int columnMinWidth = 64;
+// A status pill keeps room for a word or two; the rest of its label is in its tooltip.
+inline constexpr int badgeColumnMinWidth = 128;
 
 } // namespace oravela::dataTableMetrics

@@ -3,7 +3,10 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/data/data_table_metrics.h"
 
+#include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace oravela {
 
@@ -34,6 +37,29 @@ void KitCellDelegate::paintContent(
         = painter.fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(), elideMode(), content.width());
     painter.drawText(content, int(alignmentOf(index)), text);
     painter.restore();
+}
+
+bool KitCellDelegate::helpEvent(
+    QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event->type() != QEvent::ToolTip || !index.data(Qt::ToolTipRole).toString().isEmpty())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString whole = cutText(option, index);
+    if (whole.isEmpty())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    // Cell texts come from the service: one that looks like markup is shown as it is.
+    const QString tip = Qt::mightBeRichText(whole)
+        ? QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(whole.toHtmlEscaped())
+        : whole;
+    QToolTip::showText(event->globalPos(), tip, view->viewport(), option.rect);
+    return true;
+}
+
+QString KitCellDelegate::cutText(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const int needed = QFontMetrics(textFont(option)).horizontalAdvance(text);
+    return needed > contentRect(option).width() ? text : QString();
 }
 
 QFont KitCellDelegate::textFont(const QStyleOptionViewItem& option) const { return option.font; }

@@ -18,6 +18,9 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // Cells only show; a click acts on the row.
     QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override { return nullptr; }
+    // A cell too narrow for its text shows the whole text as its tooltip, unless the column gives one.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+        const QModelIndex& index) override;
 
 protected:
     virtual void paintContent(
@@ -25,6 +28,8 @@ protected:
     virtual QFont textFont(const QStyleOptionViewItem& option) const;
     virtual QColor textColor(const QStyleOptionViewItem& option) const;
     virtual Qt::TextElideMode elideMode() const { return Qt::ElideRight; }
+    // The whole text of a cell that shows only part of it; empty when all of it is shown.
+    virtual QString cutText(const QStyleOptionViewItem& option, const QModelIndex& index) const;
     static QRect contentRect(const QStyleOptionViewItem& option);
     static Qt::Alignment alignmentOf(const QModelIndex& index);
 };

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
+#include <QListView>
 #include <QScrollArea>
 
 namespace oravela {
@@ -65,9 +66,16 @@ void ListContentFit::watch(QAbstractItemModel* model)
 int ListContentFit::contentHeight() const
 {
     const QAbstractItemModel* model = m_view->model();
+    const int rows = model ? model->rowCount(m_view->rootIndex()) : 0;
     int height = 0;
-    for (int row = 0; model && row < model->rowCount(m_view->rootIndex()); ++row)
-        height += m_view->sizeHintForIndex(model->index(row, 0, m_view->rootIndex())).height();
+    // Rows of one height (a long list) are measured once, not one by one.
+    const auto* list = qobject_cast<const QListView*>(m_view);
+    if (list && list->uniformItemSizes() && rows > 0) {
+        height = rows * m_view->sizeHintForIndex(model->index(0, 0, m_view->rootIndex())).height();
+    } else {
+        for (int row = 0; row < rows; ++row)
+            height += m_view->sizeHintForIndex(model->index(row, 0, m_view->rootIndex())).height();
+    }
     return height + 2 * m_view->frameWidth();
 }
 

@@ -7,19 +7,34 @@
 #include "core/widgets/dialogs/dialog_metrics.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace oravela {
 
 namespace {
+
+// As wide as the buttons need side by side (within the window), as tall as the wrapped title and text need
+// at that width: a long question is never cut.
+void fitConfirmDialog(AppDialog* dialog, QWidget* context, const DialogActions* actions)
+{
+    dialog->ensurePolished();
+    const QMargins margins = dialog->layout()->contentsMargins();
+    const int buttons = actions->sizeHint().width() + margins.left() + margins.right();
+    const int room = int(DialogMetrics::dialogWidth(context, QWIDGETSIZE_MAX));
+    const int width = std::min(room, std::max(int(DialogMetrics::dialogWidth(context, 420)), buttons));
+    dialog->setFixedWidth(width);
+    dialog->setMinimumHeight(dialog->layout()->totalHeightForWidth(width));
+}
 
 AppDialog* buildConfirmDialog(QWidget* context, const ConfirmOptions& options)
 {
     auto* dialog = new AppDialog(dialogParentFor(context));
     dialog->setObjectName(QStringLiteral("confirmDialog"));
     dialog->setWindowTitle(options.title);
-    dialog->setFixedWidth(int(DialogMetrics::dialogWidth(context, 420)));
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(24, 20, 24, 24);
     column->setSpacing(16);
@@ -36,7 +51,9 @@ AppDialog* buildConfirmDialog(QWidget* context, const ConfirmOptions& options)
         confirm->setProperty("variant", QStringLiteral("danger"));
     QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(false); });
     QObject::connect(confirm, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(true); });
-    column->addWidget(new DialogActions({ cancel, confirm }));
+    auto* actions = new DialogActions({ cancel, confirm });
+    column->addWidget(actions);
+    fitConfirmDialog(dialog, context, actions);
     return dialog;
 }
 

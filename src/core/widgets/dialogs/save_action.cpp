@@ -10,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QUuid>
 
 namespace oravela {
 
@@ -20,6 +21,7 @@ SaveAction::SaveAction(AppDialog* dialog, QPushButton* saveButton, QString failu
     , m_spinner(new BusySpinner(18, currentAccent().onSecondary, saveButton))
     , m_label(saveButton->text())
     , m_context(std::move(failureContext))
+    , m_topic(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
     m_spinner->hide();
     auto* layout = new QHBoxLayout(saveButton);
@@ -65,6 +67,9 @@ void SaveAction::start(Save save, std::function<void()> onSaved)
         this, save(),
         [this, onSaved] {
             setSaving(false);
+            // An earlier try's "could not confirm" no longer holds.
+            if (m_dialog)
+                AppNotice::withdraw(m_dialog, m_topic);
             onSaved();
         },
         [this](std::exception_ptr error) {
@@ -97,25 +102,38 @@ void SaveAction::showFailure(std::exception_ptr error)
     } catch (...) {
     }
     if (isOutcomeUnknown(error)) {
-        showUnconfirmed();
+        showUnconfirmed(error);
         return;
     }
     // The service answered: the next save is a new action with keys of its own.
     m_writes.renew();
     const QString notice = m_wording ? m_wording(error) : errorNotice(m_context, error);
-    if (m_dialog)
-        AppNotice::show(m_dialog, notice, m_noticeType);
+    if (m_dialog) {
+        AppNoticeOptions options;
+        options.topic = m_topic;
+        AppNotice::show(m_dialog, notice, m_noticeType, options);
+    }
     Q_EMIT failed(notice);
 }
 
-void SaveAction::showUnconfirmed()
+// The same words and tone in every dialog: not a failure, and another try repeats nothing.
+void SaveAction::showUnconfirmed(std::exception_ptr error)
 {
-    const QString notice = m_context + QStringLiteral(": ") + ErrorTexts::unconfirmed
-        + QStringLiteral(" Tente de novo: o que já foi salvo não se repete.");
+    if (!m_unconfirmedWording.isEmpty()) {
+        AppNoticeOptions options;
+        options.duration = std::chrono::seconds(10);
+        options.topic = m_topic;
+        if (m_dialog)
+            AppNotice::show(m_dialog, m_unconfirmedWording, AppNoticeType::warning, options);
+        Q_EMIT failed(m_unconfirmedWording);
+        return;
+    }
+    const QString notice = unconfirmedSaveText(error);
     if (m_dialog) {
         AppNoticeOptions options;
         options.actionLabel = QStringLiteral("Tentar de novo");
         options.duration = std::chrono::seconds(10);
+        options.topic = m_topic;
         options.onAction = [self = QPointer<SaveAction>(this)] {
             if (self && self->m_lastSave)
                 self->start(self->m_lastSave, self->m_lastOnSaved);

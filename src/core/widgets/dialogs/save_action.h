@@ -32,8 +32,9 @@ public:
 // failure everything unlocks with the typed values kept, the dialog stays open and the reason is shown
 // as "<context>: <reason>". The dialog never closes before its save succeeded.
 // The writes of one dialog's saves carry idempotency keys kept across its retries: when the answer of a
-// save was lost, the notice says the result could not be confirmed and offers "Tentar de novo", which the
-// service answers with the first result instead of doing the work twice.
+// save was lost, the notice says the result could not be confirmed (unconfirmedSaveText, as a warning) and
+// offers "Tentar de novo", which the service answers with the first result instead of doing the work twice;
+// a newer notice of the dialog's saves replaces it, and a save that then succeeds puts it away.
 class SaveAction : public QObject
 {
     Q_OBJECT
@@ -48,6 +49,10 @@ public:
     void setFailureNoticeType(AppNoticeType type) { m_noticeType = type; }
     // Words the failure notice instead of "<context>: <reason>", for screens whose failures read otherwise.
     void setFailureWording(std::function<QString(std::exception_ptr)> wording) { m_wording = std::move(wording); }
+    // Words the notice of a save whose answer was lost, for saves the user must check before repeating (money
+    // that may have left): that notice then offers no "Tentar de novo", and the dialog's own button sends the
+    // same keys again.
+    void setUnconfirmedWording(QString wording) { m_unconfirmedWording = std::move(wording); }
 
     void run(Save save, QVariant closeValue = true);
     // The same save for a dialog that stays open once its record is stored (other parts of it go on being
@@ -63,16 +68,19 @@ private:
     void start(Save save, std::function<void()> onSaved);
     void setSaving(bool saving);
     void showFailure(std::exception_ptr error);
-    void showUnconfirmed();
+    void showUnconfirmed(std::exception_ptr error);
 
     QPointer<AppDialog> m_dialog;
     QPointer<QPushButton> m_button;
     BusySpinner* m_spinner;
     QString m_label;
     QString m_context;
+    // The notices of this dialog's saves replace one another.
+    QString m_topic;
     QList<QPointer<QWidget>> m_locked;
     AppNoticeType m_noticeType = AppNoticeType::error;
     std::function<QString(std::exception_ptr)> m_wording;
+    QString m_unconfirmedWording;
     bool m_saving = false;
     WriteAction m_writes;
     Save m_lastSave;

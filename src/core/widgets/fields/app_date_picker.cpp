@@ -43,6 +43,12 @@ AppDialog* pickerDialog(QWidget* context, const QString& title, QWidget* picker,
 QCoro::Task<std::optional<QDate>> showAppDatePicker(
     QWidget* context, QDate firstDate, QDate initialDate, QDate lastDate)
 {
+    return showAppDatePicker(context, firstDate, initialDate, lastDate, QStringLiteral("Selecionar data"));
+}
+
+QCoro::Task<std::optional<QDate>> showAppDatePicker(
+    QWidget* context, QDate firstDate, QDate initialDate, QDate lastDate, QString title)
+{
     auto* calendar = new QCalendarWidget;
     calendar->setObjectName(QStringLiteral("appDatePickerCalendar"));
     calendar->setLocale(brazil());
@@ -50,8 +56,8 @@ QCoro::Task<std::optional<QDate>> showAppDatePicker(
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar->setDateRange(firstDate, lastDate);
     calendar->setSelectedDate(std::clamp(initialDate, firstDate, lastDate));
-    AppDialog* dialog = pickerDialog(context, QStringLiteral("Selecionar data"), calendar,
-        [calendar] { return QVariant(calendar->selectedDate()); });
+    AppDialog* dialog
+        = pickerDialog(context, title, calendar, [calendar] { return QVariant(calendar->selectedDate()); });
     QObject::connect(calendar, &QCalendarWidget::activated, dialog, [dialog](QDate date) { dialog->closeWith(date); });
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, datePickerKey);
     if (!answer || !answer->toDate().isValid())

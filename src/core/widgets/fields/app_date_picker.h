@@ -18,6 +18,9 @@ inline const QString timePickerKey = QStringLiteral("time_picker");
 // outside the limits starts the calendar at the nearest limit.
 QCoro::Task<std::optional<QDate>> showAppDatePicker(
     QWidget* context, QDate firstDate, QDate initialDate, QDate lastDate);
+// The same under a title that says what the date is for ("Agendar o pagamento").
+QCoro::Task<std::optional<QDate>> showAppDatePicker(
+    QWidget* context, QDate firstDate, QDate initialDate, QDate lastDate, QString title);
 
 // The time picker on a 24-hour clock; nullopt when cancelled.
 QCoro::Task<std::optional<QTime>> showAppTimePicker(QWidget* context, QTime initialTime);

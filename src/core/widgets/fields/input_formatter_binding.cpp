@@ -70,7 +70,9 @@ void setMaskedText(QLineEdit* edit, const QString& text)
     // Emptying first makes the new text arrive like a paste into an empty field.
     edit->clear();
     edit->setText(text);
-    edit->end(false);
+    // A field the user is in goes on at the end; any other shows the start of its value.
+    if (edit->hasFocus())
+        edit->end(false);
 }
 
 } // namespace oravela

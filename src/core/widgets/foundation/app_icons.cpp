@@ -111,6 +111,10 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("view_column");
     case AppIconKind::payments:
         return QStringLiteral("payments");
+    case AppIconKind::pix:
+        return QStringLiteral("pix");
+    case AppIconKind::swap:
+        return QStringLiteral("swap_horiz");
     }
     return {};
 }

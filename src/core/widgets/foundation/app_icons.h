@@ -60,6 +60,8 @@ enum class AppIconKind {
     viewColumn,
     viewColumnFilled,
     payments,
+    pix,
+    swap,
 };
 
 // The registry name of the icon.

@@ -36,6 +36,17 @@ QWidget* wheelUnfocusedValueField(QObject* watched)
     return widget->hasFocus() ? nullptr : widget;
 }
 
+// Qt hands a turn of the wheel over a select or spin box the keyboard focus first when its policy asks so
+// (their default), and the value would then change under a pointer that was only passing by.
+void keepWheelFromFocusing(QObject* watched)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!qobject_cast<QComboBox*>(widget) && !qobject_cast<QAbstractSpinBox*>(widget))
+        return;
+    if ((widget->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
+        widget->setFocusPolicy(Qt::StrongFocus);
+}
+
 QAbstractScrollArea* wheelScrollAreaBehind(QWidget* widget)
 {
     for (QWidget* above = widget->parentWidget(); above; above = above->parentWidget()) {
@@ -61,6 +72,8 @@ void AppScrollBehavior::install() { QCoreApplication::instance()->installEventFi
 
 bool AppScrollBehavior::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Polish)
+        keepWheelFromFocusing(watched);
     if (event->type() != QEvent::Wheel)
         return false;
     auto* wheel = static_cast<QWheelEvent*>(event);

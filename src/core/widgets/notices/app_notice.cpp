@@ -6,10 +6,39 @@
 
 namespace oravela {
 
+namespace {
+
+// The dialog (or other window over the main one) a notice was raised from, while it is on screen.
+QWidget* noticeWindowOver(QWidget* context, const AppOverlay* overlay)
+{
+    QWidget* window = context ? context->window() : nullptr;
+    return window && window != overlay->window() && window->isVisible() ? window : nullptr;
+}
+
+// Every notice passes here: a raw transport dump never reaches the user, and an answer that was lost is
+// told as what it is, a result not yet known, never as an error.
+void showOn(
+    AppOverlay* overlay, const QString& message, AppNoticeType type, const AppNoticeOptions& options, QWidget* over)
+{
+    const QString text = friendlyNoticeText(message);
+    const AppNoticeType shown = type == AppNoticeType::error && tellsOfLostAnswer(text) ? AppNoticeType::warning : type;
+    AppNoticeHost::of(*overlay).add(text, shown, options, over);
+}
+
+} // namespace
+
 void AppNotice::show(QWidget* context, const QString& message, AppNoticeType type, const AppNoticeOptions& options)
 {
-    if (AppOverlay* overlay = AppOverlay::rootOf(context))
-        showOnOverlay(overlay, message, type, options);
+    AppOverlay* overlay = AppOverlay::rootOf(context);
+    if (!overlay)
+        return;
+    showOn(overlay, message, type, options, noticeWindowOver(context, overlay));
+}
+
+void AppNotice::withdraw(QWidget* context, const QString& topic)
+{
+    if (AppOverlay* overlay = AppOverlay::rootOf(context); overlay && !topic.isEmpty())
+        AppNoticeHost::of(*overlay).withdraw(topic);
 }
 
 void AppNotice::error(
@@ -33,10 +62,8 @@ void AppNotice::info(QWidget* context, const QString& message) { show(context, m
 void AppNotice::showOnOverlay(
     AppOverlay* overlay, const QString& message, AppNoticeType type, const AppNoticeOptions& options)
 {
-    if (!overlay)
-        return;
-    // Every notice passes here: a raw transport dump never reaches the user.
-    AppNoticeHost::of(*overlay).add(friendlyNoticeText(message), type, options);
+    if (overlay)
+        showOn(overlay, message, type, options, nullptr);
 }
 
 void AppNotice::errorOnOverlay(AppOverlay* overlay, const QString& message)

@@ -22,10 +22,14 @@ struct AppNoticeOptions
     std::function<void()> onAction = {};
     // Empty: 6 s for errors, 4 s for the other kinds.
     std::optional<std::chrono::milliseconds> duration = {};
+    // The action the notice tells about: a newer notice of the same topic takes the place of the older one
+    // at once (a later "Paciente cadastrado" puts away "Não foi possível confirmar… / Tentar de novo").
+    QString topic = {};
 };
 
 // The one way to tell the user the outcome of an action: a short card at the top centre of the main
-// window, above every page and dialog, that leaves by itself. Calls never wait for the card to close.
+// window, above every page, that leaves by itself; raised from an open dialog, the stack shows at the top
+// of that dialog, over its contents, until it closes. Calls never wait for the card to close.
 // A context without the application's root overlay above it shows nothing. A message holding a raw
 // transport failure is shown as its user text (friendlyNoticeText).
 class AppNotice
@@ -40,6 +44,8 @@ public:
     static void success(QWidget* context, const QString& message, const AppNoticeOptions& options = {});
     static void warning(QWidget* context, const QString& message, const AppNoticeOptions& options = {});
     static void info(QWidget* context, const QString& message);
+    // Puts away the notices of `topic` still showing (the action they told about was done after all).
+    static void withdraw(QWidget* context, const QString& topic);
 
     // For code that holds the root overlay but no widget inside it.
     static void showOnOverlay(

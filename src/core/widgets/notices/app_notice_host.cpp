@@ -5,6 +5,7 @@
 #include "core/widgets/notices/app_notice_clock.h"
 #include "core/widgets/notices/app_overlay.h"
 
+#include <QEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -60,13 +61,16 @@ std::chrono::milliseconds AppNoticeHost::defaultDuration(AppNoticeType type)
     return type == AppNoticeType::error ? std::chrono::seconds(6) : std::chrono::seconds(4);
 }
 
-int AppNoticeHost::add(const QString& message, AppNoticeType type, const AppNoticeOptions& options)
+int AppNoticeHost::add(const QString& message, AppNoticeType type, const AppNoticeOptions& options, QWidget* over)
 {
+    replaceTopic(options.topic);
+    if (over)
+        showOver(over);
     const int id = m_nextId++;
     Notice notice { id, message, type, options.duration.value_or(defaultDuration(type)), options.actionLabel,
-        options.onAction, true };
+        options.onAction, true, options.topic };
 
-    auto* card = new AppNoticeCard(type, message, options.actionLabel, this);
+    auto* card = new AppNoticeCard(type, message, options.actionLabel, cardParent());
     connect(card, &AppNoticeCard::closeClicked, this, [this, id] { dismiss(id); });
     connect(card, &AppNoticeCard::actionClicked, this, [this, id] { runAction(id); });
     connect(card, &AppNoticeCard::progressChanged, this, &AppNoticeHost::place);
@@ -79,11 +83,93 @@ int AppNoticeHost::add(const QString& message, AppNoticeType type, const AppNoti
     }
     card->show();
     raise();
+    if (m_stage)
+        m_stage->raise();
     place();
     // Every card enters with its animation, from the next turn of the loop on.
     QTimer::singleShot(0, card, &AppNoticeCard::animateIn);
     m_clock.singleShot(m_entries.back().notice.duration, this, [this, id] { dismiss(id); });
     return id;
+}
+
+// The older notice of the same action goes at once: two cards must not tell different outcomes of one save.
+void AppNoticeHost::replaceTopic(const QString& topic)
+{
+    if (topic.isEmpty())
+        return;
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it->notice.topic == topic) {
+            discard(it->card);
+            it = m_entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void AppNoticeHost::withdraw(const QString& topic)
+{
+    QList<int> ids;
+    for (const Entry& entry : m_entries) {
+        if (!topic.isEmpty() && entry.notice.topic == topic)
+            ids.append(entry.notice.id);
+    }
+    for (const int id : ids)
+        dismiss(id);
+}
+
+QWidget* AppNoticeHost::shownIn() const { return m_stageWindow ? m_stageWindow.data() : m_overlay.window(); }
+
+QWidget* AppNoticeHost::cardParent() { return m_stage ? m_stage.data() : this; }
+
+// A dialog is a window of its own over the main one: the cards go into a layer at its top, or they would
+// be drawn beneath it.
+void AppNoticeHost::showOver(QWidget* window)
+{
+    if (window == m_stageWindow)
+        return;
+    bringCardsBack();
+    m_stageWindow = window;
+    m_stage = new QWidget(window);
+    m_stage->setObjectName(QStringLiteral("appNoticeStage"));
+    window->installEventFilter(this);
+    for (const Entry& entry : m_entries) {
+        if (entry.card) {
+            entry.card->setParent(m_stage);
+            entry.card->show();
+        }
+    }
+    m_stage->show();
+    m_stage->raise();
+}
+
+void AppNoticeHost::bringCardsBack()
+{
+    if (m_stageWindow)
+        m_stageWindow->removeEventFilter(this);
+    for (const Entry& entry : m_entries) {
+        if (entry.card && entry.card->parentWidget() != this) {
+            entry.card->setParent(this);
+            entry.card->show();
+        }
+    }
+    if (m_stage)
+        m_stage->deleteLater();
+    m_stage = nullptr;
+    m_stageWindow = nullptr;
+    place();
+}
+
+bool AppNoticeHost::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_stageWindow) {
+        if (event->type() == QEvent::Resize)
+            place();
+        // Closing, the dialog hands the cards still showing back to the main window.
+        if (event->type() == QEvent::Hide)
+            bringCardsBack();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void AppNoticeHost::dismiss(int id)
@@ -146,10 +232,12 @@ AppNoticeCard* AppNoticeHost::cardOf(int id) const
 
 void AppNoticeHost::place()
 {
+    QWidget* area = m_stageWindow ? m_stageWindow.data() : static_cast<QWidget*>(&m_overlay);
     const int margin = AppNoticeCard::shadowMargin;
-    const int frameWidth = std::min(maxCardWidth, m_overlay.width() - 2 * edgeMargin);
+    const int frameWidth = std::min(maxCardWidth, area->width() - 2 * edgeMargin);
     const int width = std::max(0, frameWidth) + 2 * margin;
-    int cursor = margin; // top of the next frame inside the host
+    int cursor = margin; // top of the next frame inside the layer
+    bool any = false;
     for (const Entry& entry : m_entries) {
         if (!entry.card)
             continue;
@@ -157,9 +245,17 @@ void AppNoticeHost::place()
         const int shift = int(hiddenShift * frameHeight * (1.0 - entry.card->progress()));
         entry.card->setGeometry(0, cursor - margin - shift, width, frameHeight + 2 * margin);
         cursor += frameHeight + noticeSpacing;
+        any = true;
     }
-    const int height = m_entries.empty() ? 0 : cursor - noticeSpacing + margin;
-    setGeometry((m_overlay.width() - width) / 2, edgeMargin - margin, width, height);
+    const int height = any ? cursor - noticeSpacing + margin : 0;
+    const QRect layer((area->width() - width) / 2, edgeMargin - margin, width, height);
+    if (m_stage) {
+        m_stage->setGeometry(layer);
+        // The overlay's layer holds no card meanwhile and must not take clicks.
+        setGeometry(QRect(layer.topLeft(), QSize(0, 0)));
+        return;
+    }
+    setGeometry(layer);
 }
 
 } // namespace oravela

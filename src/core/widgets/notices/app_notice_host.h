@@ -16,7 +16,9 @@ class AppNoticeClock;
 class AppOverlay;
 
 // The stack of visible notices, a floating layer of the root overlay: newest below, at most four, each
-// dismissed after its time, removed 280 ms after its exit animation began.
+// dismissed after its time, removed 280 ms after its exit animation began. While a notice raised from a
+// dialog shows, the cards sit in a layer at the top of that dialog (a window of its own, which would
+// otherwise cover them) and come back to the overlay when it closes.
 class AppNoticeHost : public QWidget
 {
     Q_OBJECT
@@ -34,6 +36,7 @@ public:
         QString actionLabel;
         std::function<void()> onAction;
         bool visible = true;
+        QString topic;
     };
 
     explicit AppNoticeHost(AppOverlay& overlay);
@@ -42,8 +45,13 @@ public:
     // The overlay's host, created on first use.
     static AppNoticeHost& of(AppOverlay& overlay);
 
-    // Adds a notice (the message already cleaned) and answers its id.
-    int add(const QString& message, AppNoticeType type, const AppNoticeOptions& options);
+    // Adds a notice (the message already cleaned) and answers its id; `over`: the dialog it was raised
+    // from, at whose top the stack then shows.
+    int add(const QString& message, AppNoticeType type, const AppNoticeOptions& options, QWidget* over = nullptr);
+    // Starts the exit of the notices of `topic`.
+    void withdraw(const QString& topic);
+    // The window the cards show in now: the overlay's, or the dialog's they were raised from.
+    QWidget* shownIn() const;
     // Starts the exit of a notice; nothing when it is gone or already leaving.
     void dismiss(int id);
 
@@ -52,6 +60,9 @@ public:
     AppNoticeCard* cardOf(int id) const;
 
     static std::chrono::milliseconds defaultDuration(AppNoticeType type);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Entry
@@ -64,11 +75,18 @@ private:
     void remove(int id);
     void runAction(int id);
     void place();
+    void showOver(QWidget* window);
+    void bringCardsBack();
+    void replaceTopic(const QString& topic);
+    QWidget* cardParent();
 
     AppOverlay& m_overlay;
     std::unique_ptr<AppNoticeClock> m_ownClock; // when no provider scope is installed
     AppNoticeClock& m_clock;
     std::vector<Entry> m_entries;
+    // The layer inside a dialog holding the cards, and that dialog; none while they sit in the overlay.
+    QPointer<QWidget> m_stage;
+    QPointer<QWidget> m_stageWindow;
     int m_nextId = 0;
 };
 

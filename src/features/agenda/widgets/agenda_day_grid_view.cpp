@@ -36,8 +36,12 @@ namespace {
 constexpr int gridSlotHeight = 44;
 constexpr int gridNoteHeight = 48;
 constexpr int gridStatusWidth = 104;
+constexpr int gridPatientMinWidth = 200;
 constexpr int gridActionSize = 40;
-constexpr int gridNarrowWidth = 720;
+// Each of the procedure, room and professional columns keeps this much in the wide grid.
+constexpr int gridOtherMinWidth = 80;
+// Room for the most buttons a row shows (five) and a margin.
+constexpr int gridActionsWidth = 5 * 40 + 12;
 constexpr QRgb gridPackageColor = 0xFF7C3AED;
 
 bool gridIsTwin(const AgendaDayGridOptions& options) { return options.layout == AgendaDayGridLayout::twin; }
@@ -126,7 +130,12 @@ bool AgendaDayGridView::isNarrow() const
 {
     if (gridIsTwin(m_options))
         return AppBreakpoints::isCompact(this);
-    return viewport()->width() < gridNarrowWidth;
+    // Narrower than its columns' minimums, the grid lays each appointment out as a card instead, so that
+    // the patient's name, the status and the buttons always show.
+    const bool fine = m_input.settings.intervalMinutes <= 15;
+    const int wideMinimum = 2 * 16 + 72 + (fine ? 12 : 0) + wideStatusWidth() + gridActionsWidth + gridPatientMinWidth
+        + 3 * gridOtherMinWidth;
+    return viewport()->width() < wideMinimum;
 }
 
 AgendaDayGridView::Columns AgendaDayGridView::columns() const
@@ -136,24 +145,43 @@ AgendaDayGridView::Columns AgendaDayGridView::columns() const
     Columns columns;
     columns.padding = twin ? 8 : 16;
     const int time = (twin ? 64 : 72) + (fine ? 12 : 0);
-    const int actions = twin ? gridActionSize : 252;
+    const int actions = twin ? gridActionSize : gridActionsWidth;
+    const int status = statusColumnWidth();
     const QList<int> shares = twin ? QList<int> { 3, 4 } : QList<int> { 11, 15, 8, 10 };
-    const int free = std::max(0, viewport()->width() - 2 * columns.padding - time - gridStatusWidth - actions);
+    const int free = std::max(0, viewport()->width() - 2 * columns.padding - time - status - actions);
     int total = 0;
     for (const int share : shares)
         total += share;
+    // The patient's name keeps its room first; the other columns share what is left.
+    const int patient = std::min(free, std::max(twin ? 0 : gridPatientMinWidth, free * shares.first() / total));
+    const int rest = free - patient;
+    const int restShares = total - shares.first();
     int x = columns.padding;
     columns.cells.append({ x, time });
     x += time;
-    for (const int share : shares) {
-        const int width = free * share / total;
+    for (int i = 0; i < shares.size(); ++i) {
+        const int width = i == 0 ? patient : rest * shares[i] / restShares;
         columns.cells.append({ x, width });
         x += width;
     }
-    columns.cells.append({ x, gridStatusWidth });
-    x += gridStatusWidth;
+    columns.cells.append({ x, status });
+    x += status;
     columns.cells.append({ x, actions });
     return columns;
+}
+
+// The twin and narrow grids show short labels.
+int AgendaDayGridView::statusColumnWidth() const
+{
+    return gridIsTwin(m_options) || isNarrow() ? gridStatusWidth : wideStatusWidth();
+}
+
+// The wide grid's status column shows the whole of every label up to "Em atendimento"; the longer waiting
+// one (which mostly shows its timer there) falls back to its short label.
+int AgendaDayGridView::wideStatusWidth() const
+{
+    const QString inProgress = agendaStatusLabel(QStringLiteral("in_progress"));
+    return std::max(gridStatusWidth, agendaStatusPillWidth(font(), inProgress, false) + 8);
 }
 
 int AgendaDayGridView::headerHeight() const { return isNarrow() ? 0 : fontMetrics().height() + 17; }
@@ -452,7 +480,8 @@ QString AgendaDayGridView::toolTipAt(const QPoint& point) const
     const DayGridRow& row = m_rows[hit.row];
     switch (hit.part) {
     case DayGridPart::statusChip:
-        return QStringLiteral("Trocar status");
+        // The whole label too, for the short one the twin and narrow grids draw.
+        return agendaStatusLabel(appointmentStatusOf(row.record)) + QStringLiteral(" · Trocar status");
     case DayGridPart::actionsMenu:
         return QString::fromUtf8("Ações");
     case DayGridPart::groupBadge:
@@ -612,7 +641,8 @@ void AgendaDayGridView::paintStatusCell(QPainter& painter, const DayGridRow& row
             return;
         }
     }
-    const bool compact = gridIsTwin(m_options) || isNarrow();
+    const bool compact = gridIsTwin(m_options) || isNarrow()
+        || agendaStatusPillWidth(painter.font(), agendaStatusLabel(status), false) > rect.width();
     paintAgendaStatusPill(painter, rect, compact ? agendaStatusShortLabel(status) : agendaStatusLabel(status),
         QColor::fromRgba(agendaStatusColor(status)), false);
 }

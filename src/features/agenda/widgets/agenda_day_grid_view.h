@@ -82,6 +82,8 @@ private:
     struct Columns;
 
     Columns columns() const;
+    int statusColumnWidth() const;
+    int wideStatusWidth() const;
     void relayout();
     int rowHeight(const DayGridRow& row) const;
     int headerHeight() const;

@@ -44,6 +44,12 @@ QColor agendaStatusPillText(const QColor& color, const QColor& surface)
     return text.toRgb();
 }
 
+int agendaStatusPillWidth(const QFont& font, const QString& label, bool arrow)
+{
+    const int arrowRoom = arrow ? statusChipArrowSize + 4 : 0;
+    return QFontMetrics(statusChipFont(font)).horizontalAdvance(label) + 14 + arrowRoom;
+}
+
 void paintAgendaStatusPill(QPainter& painter, const QRectF& rect, const QString& label, QColor color, bool arrow)
 {
     painter.save();
@@ -106,8 +112,7 @@ bool AgendaStatusChip::showsArrow() const { return m_changeable && m_showArrow &
 QSize AgendaStatusChip::sizeHint() const
 {
     const QFontMetrics metrics(statusChipFont(font()));
-    const int arrow = showsArrow() ? statusChipArrowSize + 4 : 0;
-    return { metrics.horizontalAdvance(text()) + 14 + arrow, metrics.height() + 8 };
+    return { agendaStatusPillWidth(font(), text(), showsArrow()), metrics.height() + 8 };
 }
 
 void AgendaStatusChip::paintEvent(QPaintEvent*)

@@ -38,6 +38,8 @@ private:
     bool m_changeable = false;
 };
 
+// The width a pill needs to show all of `label` in `font`'s family and size.
+int agendaStatusPillWidth(const QFont& font, const QString& label, bool arrow);
 // Paints the pill of `status` in `rect` (text centred, semi-bold); shared by the chip and painted rows.
 void paintAgendaStatusPill(QPainter& painter, const QRectF& rect, const QString& label, QColor color, bool arrow);
 // The pill's text colour: the status colour, lightened on a dark surface until it reads (7:1 against the

@@ -90,7 +90,7 @@ QList<DataColumn> sheetColumns()
             label += QStringLiteral(" · Automática");
         return DataBadge { label, row.value(u"automatic").toBool() ? BadgeTone::info : BadgeTone::neutral };
     }));
-    columns.append(sheetTextColumn(3, QStringLiteral("Título")));
+    columns.append(sheetTextColumn(3, QStringLiteral("Título")).namingRows());
     columns.append(sheetTextColumn(4, QStringLiteral("Conteúdo")));
     DataColumn attachments = DataColumn::text(QStringLiteral("sheet_attachments"), QStringLiteral("Anexos"));
     attachments.readBy([](const QJsonObject& row) {

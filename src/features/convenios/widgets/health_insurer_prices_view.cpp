@@ -260,7 +260,7 @@ void HealthInsurerPricesView::setUpColumns(bool edit, bool money)
                                ? name + QStringLiteral("\nServiço inativo")
                                : name;
                        })
-                       .withMinimumWidth(220));
+                       .namingRows());
     // Beside the name, so it stays in view where the table scrolls sideways.
     if (edit) {
         RecordAction removal { QStringLiteral("remove"), QStringLiteral("delete"), QStringLiteral("Tirar da tabela"),

@@ -172,7 +172,7 @@ void InsuranceSummarySection::setUpColumns(bool money)
                        .readBy([](const QJsonObject& row) -> QVariant {
                            return readText(row, u"insurer_name", QStringLiteral("Convênio"));
                        })
-                       .withMinimumWidth(220));
+                       .namingRows());
     DataColumn count = DataColumn::text(QStringLiteral("guides_count"), QStringLiteral("Atendimentos"))
                            .readBy([](const QJsonObject& row) -> QVariant {
                                return QString::number(jsonWholePart(row.value(u"guides_count")).value_or(0));

@@ -168,8 +168,8 @@ void TissBatchesSection::setUpColumns()
         });
     };
     QList<DataColumn> columns;
-    columns.append(shownText(QStringLiteral("insurer_name"), QStringLiteral("Convênio"), QStringLiteral("—"))
-                       .withMinimumWidth(220));
+    columns.append(
+        shownText(QStringLiteral("insurer_name"), QStringLiteral("Convênio"), QStringLiteral("—")).namingRows());
     // Beside the insurer, so they stay in view where the table scrolls sideways.
     const auto isClosed = [](const QJsonObject& batch) { return batchStatus(batch) == u"closed"; };
     columns.append(DataColumn::actionButtons(

@@ -285,7 +285,7 @@ void TissGuidesSection::setUpColumns(bool create, bool money)
     number.alignment = Qt::AlignRight | Qt::AlignVCenter;
     columns.append(number);
     columns.append(text(QStringLiteral("insurer_name"), QStringLiteral("Convênio")).withWidth(170));
-    DataColumn patient = text(QStringLiteral("patient_name"), QStringLiteral("Paciente")).withMinimumWidth(220);
+    DataColumn patient = text(QStringLiteral("patient_name"), QStringLiteral("Paciente")).namingRows();
     columns.append(patient);
     columns.append(
         DataColumn::text(QStringLiteral("executed_on"), QStringLiteral("Data"))

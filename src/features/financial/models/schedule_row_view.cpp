@@ -60,22 +60,52 @@ ScheduleRowView scheduleRowView(const QJsonObject& entry, const ScheduleRowConte
     return row;
 }
 
+namespace {
+
+constexpr int scheduleSelectWidth = 44;
+
+} // namespace
+
 int ScheduleColumnWidths::total() const
 {
     return select + due + person + category + description + method + amount + status + actions;
 }
 
+int scheduleWideMinimum(bool withSelection)
+{
+    return scheduleColumnMinimums.total() + (withSelection ? scheduleSelectWidth : 0);
+}
+
 ScheduleColumnWidths scheduleColumnWidths(int offeredWidth, bool withSelection)
 {
     ScheduleColumnWidths widths;
-    widths.select = withSelection ? 44 : 0;
-    const int spare = std::max(0, offeredWidth - widths.total());
-    const int person = spare * 3 / 10;
-    const int category = spare / 5;
-    widths.person += person;
-    widths.category += category;
-    // Half of the spare room, and whatever the rounding left, so the columns fill the width exactly.
-    widths.description += spare - person - category;
+    widths.select = withSelection ? scheduleSelectWidth : 0;
+    const int spare = offeredWidth - widths.total();
+    if (spare >= 0) {
+        const int person = spare * 3 / 10;
+        const int category = spare / 5;
+        widths.person += person;
+        widths.category += category;
+        // Half of the spare room, and whatever the rounding left, so the columns fill the width exactly.
+        widths.description += spare - person - category;
+        return widths;
+    }
+    const ScheduleColumnWidths& least = scheduleColumnMinimums;
+    int ScheduleColumnWidths::*const shrinking[]
+        = { &ScheduleColumnWidths::due, &ScheduleColumnWidths::category, &ScheduleColumnWidths::description,
+              &ScheduleColumnWidths::method, &ScheduleColumnWidths::amount, &ScheduleColumnWidths::status };
+    int room = 0;
+    for (const auto part : shrinking)
+        room += widths.*part - least.*part;
+    const int missing = std::min(-spare, room);
+    int taken = 0;
+    for (const auto part : shrinking) {
+        const int given = (widths.*part - least.*part) * missing / room;
+        widths.*part -= given;
+        taken += given;
+    }
+    // What the rounding left comes off the description, so the columns end at the edge.
+    widths.description = std::max(least.description, widths.description - (missing - taken));
     return widths;
 }
 

@@ -52,14 +52,15 @@ struct ScheduleRowView
 
 ScheduleRowView scheduleRowView(const QJsonObject& entry, const ScheduleRowContext& context);
 
-// Column widths of the wide table for the width its parent offers: fixed columns, and the spare room shared
-// by description (half), person (three tenths) and category (the rest). Never narrower than the minimum,
-// 1112 (1156 with the selection column); a narrower parent scrolls it sideways.
+// Column widths of the wide table for the width its parent offers. With room to spare, the spare room goes
+// to description (half), person (three tenths) and category (the rest); with less, every column but the
+// actions gives up room in proportion to what it has above its minimum (scheduleColumnMinimums), the
+// person column keeping 200. A parent narrower than the minimums (scheduleWideMinimum) shows the cards.
 struct ScheduleColumnWidths
 {
     int select = 0;
-    int due = 110;
-    int person = 150;
+    int due = 120;
+    int person = 200;
     int category = 130;
     int description = 190;
     int method = 140;
@@ -69,7 +70,9 @@ struct ScheduleColumnWidths
 
     int total() const;
 };
-inline constexpr int scheduleCompactBelow = 600;
+inline constexpr ScheduleColumnWidths scheduleColumnMinimums { 0, 120, 200, 100, 140, 100, 112, 120, 122 };
+// The narrowest the wide table gets: 1014 (1058 with the selection column).
+int scheduleWideMinimum(bool withSelection);
 ScheduleColumnWidths scheduleColumnWidths(int offeredWidth, bool withSelection);
 
 } // namespace oravela

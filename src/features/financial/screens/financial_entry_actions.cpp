@@ -21,9 +21,11 @@
 #include "features/financial/models/entry_form_rules.h"
 #include "features/financial/widgets/document_scan_dialog.h"
 #include "features/payment_account/charge_patient.h"
+#include "features/payment_account/pay_bill.h"
 #include "features/revenue/revenue_creation_flow.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QUrl>
 
 namespace oravela {
@@ -302,6 +304,21 @@ void FinancialEntryActions::payExpense(const QJsonObject& entry)
     });
 }
 
+void FinancialEntryActions::payBill(const QJsonObject& entry)
+{
+    // A payment whose answer was lost may still settle the entry: the page shows what the service holds.
+    const auto reload = [page = QPointer<QWidget>(m_page), reload = m_reload] {
+        if (page)
+            reload();
+    };
+    whileAlive(m_page,
+        showPayBillDialog(m_page, readOptionalText(entry, u"description"), financialEntryId(entry), reload),
+        [this](std::optional<bool> paid) {
+            if (paid == true)
+                m_reload();
+        });
+}
+
 void FinancialEntryActions::receiveIncome(const QString& id)
 {
     // The dialog works on the receivable as stored now, not on the row's copy.
@@ -336,6 +353,8 @@ QList<ScheduleMenuItem> FinancialEntryActions::menuItems(const QJsonObject& entr
             text = income ? QStringLiteral("Marcar como recebido") : QStringLiteral("Marcar como pago");
         items.append({ text, QStringLiteral("toggle_status") });
     }
+    if (!income && !settled)
+        items.append({ QStringLiteral("Pagar boleto com o saldo"), QStringLiteral("pay_bill") });
     if (!income && !settled && financialEntryStatus(entry) != u"cancelled" && !entryHasRecordedReceipt(entry))
         items.append({ QStringLiteral("Cancelar lançamento"), QStringLiteral("cancel_entry") });
     return items;
@@ -345,6 +364,8 @@ void FinancialEntryActions::runMenuAction(const QJsonObject& entry, const QStrin
 {
     if (value == u"toggle_status")
         toggleStatus(entry);
+    else if (value == u"pay_bill")
+        payBill(entry);
     else if (value == u"cancel_entry")
         cancelEntry(entry);
     else if (value == u"reverse_receipt" && m_hooks.reverseReceipt)

@@ -49,6 +49,8 @@ private:
     void openExpenseForm(const FinancialEntryInputs& prefill);
     void openOver(const QString& path);
     void payExpense(const QJsonObject& entry);
+    // Pays the payable's boleto from the payment account's balance.
+    void payBill(const QJsonObject& entry);
     void receiveIncome(const QString& id);
     void toggleStatus(const QJsonObject& entry);
     void cancelEntry(const QJsonObject& entry);

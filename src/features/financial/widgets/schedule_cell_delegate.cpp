@@ -70,7 +70,11 @@ QList<ScheduleZone> ScheduleCellDelegate::zones(const QRect& cell, const QModelI
             return {};
         const int width = std::min(metrics.horizontalAdvance(row.personText), content.width());
         const QRect text(content.left(), content.center().y() - metrics.height() / 2, width, metrics.height());
-        return { { ScheduleHit::patient, text, QStringLiteral("Abrir o financeiro da ficha do paciente") } };
+        // A cut name shows whole on hover.
+        const QString tip = width < metrics.horizontalAdvance(row.personText)
+            ? row.personText + QStringLiteral(" · Abrir o financeiro da ficha do paciente")
+            : QStringLiteral("Abrir o financeiro da ficha do paciente");
+        return { { ScheduleHit::patient, text, tip } };
     }
     case ScheduleTableModel::categoryColumn: {
         if (row.origin.kind == ScheduleOrigin::Kind::none)
@@ -103,6 +107,9 @@ QList<ScheduleZone> ScheduleCellDelegate::zones(const QRect& cell, const QModelI
                 {} });
         return found;
     }
+    case ScheduleTableModel::statusColumn:
+        // A narrow column may cut the status pill: its whole label shows on hover.
+        return { { ScheduleHit::none, content, row.badgeText } };
     case ScheduleTableModel::actionsColumn:
         return schedulePaint::actionZones(content, row, false, font, m_isIncome);
     default:

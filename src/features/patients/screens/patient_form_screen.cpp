@@ -460,15 +460,16 @@ void PatientFormScreen::saveFailed(std::exception_ptr error)
             if (self)
                 self->submit();
         };
-        AppNotice::show(this,
-            QStringLiteral("Não foi possível confirmar se o paciente foi salvo: a resposta do servidor não chegou "
-                           "inteira. Tente de novo: o cadastro não se repete."),
-            AppNoticeType::warning, options);
+        options.topic = m_saveTopic;
+        AppNotice::show(this, unconfirmedSaveText(error), AppNoticeType::warning, options);
         return;
     }
     m_writes.renew();
     showServiceFieldErrors(serviceFieldErrors(error));
-    AppNotice::error(this, patientSaveFailureText(error, patientSaveCheckData, patientSaveContext));
+    AppNoticeOptions options;
+    options.topic = m_saveTopic;
+    AppNotice::show(
+        this, patientSaveFailureText(error, patientSaveCheckData, patientSaveContext), AppNoticeType::error, options);
 }
 
 // A field the service refused shows its reason under it, until the user edits it.
@@ -498,6 +499,8 @@ void PatientFormScreen::finishSave(const std::optional<QString>& id, const QStri
     if (!photoProblem.isEmpty())
         text += QStringLiteral(". Foto: ") + photoProblem;
     AppNoticeOptions options;
+    // Takes the place of an earlier try's "could not confirm".
+    options.topic = m_saveTopic;
     const bool offerSchedule = !isEditing() && id && !m_inputs.skipScheduleOffer && currentValues().status == u"Ativo";
     if (offerSchedule) {
         options.actionLabel = QStringLiteral("Agendar consulta");

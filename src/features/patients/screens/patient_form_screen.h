@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QUuid>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -117,6 +118,8 @@ private:
     bool m_saving = false;
     bool m_readingDocument = false;
     WriteAction m_writes;
+    // The notices of this form's saves replace one another.
+    const QString m_saveTopic = QUuid::createUuid().toString(QUuid::WithoutBraces);
     BusySpinner* m_submitRing = nullptr;
     PageLeaveGuard* m_leaveGuard = nullptr;
 

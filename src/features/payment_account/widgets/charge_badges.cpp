@@ -82,6 +82,19 @@ ChargeBadge chargebackStatusBadge(const QString& status)
     return { QStringLiteral("Aberto"), BadgeTone::gold };
 }
 
+ChargeBadge transferStatusBadge(const QString& status)
+{
+    if (status == u"done")
+        return { QStringLiteral("Concluída"), BadgeTone::success };
+    if (status == u"failed")
+        return { QStringLiteral("Falhou"), BadgeTone::danger };
+    if (status == u"cancelled")
+        return { QStringLiteral("Cancelada"), BadgeTone::neutral };
+    if (status == u"processing")
+        return { QStringLiteral("No banco"), BadgeTone::gold };
+    return { QStringLiteral("Pendente"), BadgeTone::neutral };
+}
+
 StatusBadge* makeChargeBadge(const ChargeBadge& badge, QWidget* parent)
 {
     return new StatusBadge(badge.text, badge.tone, QIcon(), parent);

@@ -29,6 +29,8 @@ ChargeBadge dunningTimelineBadge(const QString& state);
 ChargeBadge dunningHistoryBadge(const QString& status);
 // A chargeback's status.
 ChargeBadge chargebackStatusBadge(const QString& status);
+// A transfer of the balance to the bank ("done", "failed", "cancelled", "processing"; anything else waits).
+ChargeBadge transferStatusBadge(const QString& status);
 
 StatusBadge* makeChargeBadge(const ChargeBadge& badge, QWidget* parent);
 

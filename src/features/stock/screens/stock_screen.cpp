@@ -92,14 +92,19 @@ QList<DataColumn> stockColumns()
             [](const QJsonObject& row) { return stockRowIsItem(row) && !stockRowPending(row); } },
     });
     actions.key = QStringLiteral("actions");
-    return { stockTextColumn(QStringLiteral("name"), QStringLiteral("Item"), "_name"),
+    // Amounts keep their room when the page is narrow: an amount read in part reads wrong.
+    return { stockTextColumn(QStringLiteral("name"), QStringLiteral("Item"), "_name").namingRows(),
         stockTextColumn(QStringLiteral("category"), QStringLiteral("Categoria"), "_category").withWidth(150),
         stockTextColumn(QStringLiteral("location"), QStringLiteral("Estoque"), "_location").withWidth(140),
         stockTextColumn(QStringLiteral("current_quantity"), QStringLiteral("Quantidade"), "_quantity").withWidth(170),
         stockTextColumn(QStringLiteral("min_quantity"), QStringLiteral("Mínimo"), "_minimum").withWidth(100),
         status.withWidth(170),
-        stockTextColumn(QStringLiteral("unit_cost"), QStringLiteral("Custo"), "_cost", "_cost_tip").withWidth(120),
-        stockTextColumn(QStringLiteral("sale_price"), QStringLiteral("Venda"), "_sale", "_sale_tip").withWidth(120),
+        stockTextColumn(QStringLiteral("unit_cost"), QStringLiteral("Custo"), "_cost", "_cost_tip")
+            .withWidth(120)
+            .withMinWidth(112),
+        stockTextColumn(QStringLiteral("sale_price"), QStringLiteral("Venda"), "_sale", "_sale_tip")
+            .withWidth(120)
+            .withMinWidth(112),
         actions.withWidth(100) };
 }
 

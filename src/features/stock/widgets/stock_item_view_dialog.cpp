@@ -118,7 +118,8 @@ QList<DataColumn> stockLotColumns(
             })
             .withWidth(100),
         text("location", "Estoque", [](const QJsonObject& lot) { return stockViewMapName(lot, u"location"); }),
-        text("batch_number", "Lote", [](const QJsonObject& lot) { return stockViewTextOr(lot, u"batch_number"); }),
+        text("batch_number", "Lote", [](const QJsonObject& lot) { return stockViewTextOr(lot, u"batch_number"); })
+            .namingRows(),
         text("expiry_date", "Validade",
             [](const QJsonObject& lot) {
                 const std::optional<QDate> day = parseServiceDate(lot.value(u"expiry_date"));

@@ -37,7 +37,8 @@ QList<DataColumn> stockMovementColumns()
                  .withWidth(140),
         stockMovementColumn(QStringLiteral("type"), QStringLiteral("Tipo"), QStringLiteral("_type"))
             .sortBy([](const QJsonObject& row) { return QVariant(row.value(u"_type").toString()); })
-            .withWidth(150),
+            .withWidth(150)
+            .namingRows(),
         stockMovementColumn(QStringLiteral("quantity"), QStringLiteral("Qtd"), QStringLiteral("_quantity"))
             .withWidth(80),
         stockMovementColumn(QStringLiteral("batch_number"), QStringLiteral("Lote"), QStringLiteral("_batch_number")),

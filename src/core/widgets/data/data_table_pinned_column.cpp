@@ -1,0 +1,129 @@
+#include "core/widgets/data/data_table_pinned_column.h"
+
+#include "core/widgets/data/data_table_header.h"
+
+#include <QAbstractItemDelegate>
+#include <QEvent>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+
+namespace oravela {
+
+DataTablePinnedColumn::DataTablePinnedColumn(QTableView* main, Qt::Edge edge)
+    : QObject(main)
+    , m_main(main)
+    , m_view(new QTableView(main))
+    , m_mainViewport(main->viewport())
+    , m_ownViewport(m_view->viewport())
+    , m_edge(edge)
+{
+    m_view->setObjectName(
+        edge == Qt::LeftEdge ? QStringLiteral("dataTablePinnedStart") : QStringLiteral("dataTablePinnedEnd"));
+    m_view->setModel(main->model());
+    m_view->setSelectionModel(main->selectionModel());
+    m_view->setSelectionMode(main->selectionMode());
+    m_view->setItemDelegate(main->itemDelegate());
+    // Keys stay with the main view: it moves the current row and opens it with Enter.
+    m_view->setFocusPolicy(Qt::NoFocus);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DataTableHeader* header = setUpDataTableView(m_view);
+    header->followSortOf(main->horizontalHeader());
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    connect(header, &QHeaderView::sectionClicked, this, &DataTablePinnedColumn::headerClicked);
+    connect(m_view, &QTableView::clicked, this, &DataTablePinnedColumn::clicked);
+
+    QScrollBar* mine = m_view->verticalScrollBar();
+    QScrollBar* theirs = main->verticalScrollBar();
+    connect(theirs, &QScrollBar::valueChanged, mine, &QScrollBar::setValue);
+    connect(mine, &QScrollBar::valueChanged, theirs, &QScrollBar::setValue);
+    // Without rows the table shows its placeholder, which the pinned column would cover.
+    for (const auto signal : { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved })
+        connect(main->model(), signal, this, &DataTablePinnedColumn::updateShown);
+    connect(main->model(), &QAbstractItemModel::modelReset, this, &DataTablePinnedColumn::updateShown);
+    connect(main->model(), &QAbstractItemModel::layoutChanged, this, &DataTablePinnedColumn::updateShown);
+    main->installEventFilter(this);
+    main->viewport()->installEventFilter(this);
+    m_view->viewport()->installEventFilter(this);
+    m_view->hide();
+}
+
+DataTablePinnedColumn::~DataTablePinnedColumn() = default;
+
+void DataTablePinnedColumn::pin(int column, int width, QAbstractItemDelegate* delegate)
+{
+    if (m_column >= 0)
+        m_view->setItemDelegateForColumn(m_column, nullptr);
+    delete std::exchange(m_delegate, delegate);
+    m_column = column;
+    if (column < 0) {
+        updateShown();
+        return;
+    }
+    m_view->setItemDelegateForColumn(column, delegate);
+    const int columns = m_view->model()->columnCount();
+    for (int other = 0; other < columns; ++other)
+        m_view->setColumnHidden(other, other != column);
+    setWidth(width);
+    m_view->verticalScrollBar()->setValue(m_main->verticalScrollBar()->value());
+    updateShown();
+    m_view->raise();
+}
+
+void DataTablePinnedColumn::updateShown() { m_view->setVisible(m_column >= 0 && m_view->model()->rowCount() > 0); }
+
+void DataTablePinnedColumn::setWidth(int width)
+{
+    m_width = width;
+    if (m_column < 0)
+        return;
+    m_view->horizontalHeader()->resizeSection(m_column, width);
+    place();
+}
+
+QRect DataTablePinnedColumn::cellRect(const QModelIndex& index) const
+{
+    if (m_column < 0 || index.column() != m_column)
+        return {};
+    const QRect cell = m_view->visualRect(index);
+    const QPoint inMain = m_view->viewport()->mapTo(m_main, cell.topLeft());
+    return QRect(m_main->viewport()->mapFrom(m_main, inMain), cell.size());
+}
+
+void DataTablePinnedColumn::follow()
+{
+    m_view->setSelectionMode(m_main->selectionMode());
+    m_view->horizontalHeader()->viewport()->update();
+}
+
+void DataTablePinnedColumn::place()
+{
+    if (m_column < 0)
+        return;
+    const QRect viewport = m_main->viewport()->geometry();
+    const QRect header = m_main->horizontalHeader()->geometry();
+    // Hidden by its owner, not merely not shown yet: a table laid out before its dialog opens has its header.
+    const bool titled = !m_main->horizontalHeader()->isHidden();
+    m_view->horizontalHeader()->setVisible(titled);
+    const int top = titled ? header.top() : viewport.top();
+    // One pixel more for the rule between the pinned column and those scrolling beneath it.
+    const int width = m_width + 1;
+    const int left = m_edge == Qt::LeftEdge ? viewport.left() : viewport.right() + 1 - width;
+    m_view->setGeometry(left, top, width, viewport.bottom() + 1 - top);
+}
+
+bool DataTablePinnedColumn::eventFilter(QObject* watched, QEvent* event)
+{
+    // Compared by the pointers kept: while the main view is destroyed its parts are gone.
+    if ((watched == m_main || watched == m_mainViewport) && event->type() == QEvent::Resize)
+        place();
+    // A click on the pinned rows leaves the keys with the table, as a click on its other cells does.
+    if (watched == m_ownViewport && event->type() == QEvent::MouseButtonPress)
+        m_main->setFocus(Qt::MouseFocusReason);
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace oravela
+
+#include "moc_data_table_pinned_column.cpp"

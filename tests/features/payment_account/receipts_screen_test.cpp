@@ -1,0 +1,475 @@
+// The "Recebimentos" page as a clinic manager uses it, against the development service: the balance and what
+// is on its way, a day anticipated, the automatic anticipation refused and then answered, the transfers page
+// by page (a page older than a reload dropped), the charge of the address first, the account's states, the
+// money actions, and receiving by Pix with keys and QR codes.
+
+#include "app/app_screens.h"
+#include "core/desktop/desktop_service.h"
+#include "core/routing/app_router.h"
+#include "core/routing/route_table.h"
+#include "core/screens/screen_registry.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/fields/app_switch_row.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "features/payment_account/outflow_code_dialog.h"
+#include "features/payment_account/screens/receipts_screen.h"
+#include "features/payment_account/widgets/anticipate_dialog.h"
+#include "features/payment_account/widgets/automatic_anticipation_card.h"
+#include "features/payment_account/widgets/patient_payments_setup_state.h"
+#include "features/payment_account/widgets/pay_pix_dialog.h"
+#include "features/payment_account/widgets/pix_receive_dialog.h"
+#include "features/payment_account/widgets/receipt_row_list.h"
+#include "features/payment_account/widgets/receipts_balance_card.h"
+#include "features/payment_account/widgets/receipts_section.h"
+#include "features/payment_account/widgets/withdraw_dialog.h"
+
+#include "recording_desktop.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class ReceiptsScreenTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<DesktopService>(desktopServiceProvider, desktop);
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    ReceiptsScreen* openPage(const QString& chargeId = {})
+    {
+        auto* screen = show(new ReceiptsScreen(chargeId));
+        QObject::connect(screen, &ReceiptsScreen::navigationRequested, screen,
+            [](const QString& location) { readProvider(appRouterProvider).go(location); });
+        EXPECT_TRUE(waitUntil([screen] { return !screen->state().loading; }));
+        // The optional blocks answer on their own.
+        EXPECT_TRUE(waitUntil(
+            [this] { return !service().requestsTo("GET", "/v1/financial/anticipations/automatic").empty(); }));
+        EXPECT_TRUE(waitUntil([screen] { return screen->state().autoAnticipation.has_value(); }));
+        settleLayouts();
+        return screen;
+    }
+
+    // The page once its main load answered, whatever it answered.
+    ReceiptsScreen* openPageWithoutSideBlocks()
+    {
+        auto* screen = show(new ReceiptsScreen(QString()));
+        QObject::connect(screen, &ReceiptsScreen::navigationRequested, screen,
+            [](const QString& location) { readProvider(appRouterProvider).go(location); });
+        EXPECT_TRUE(waitUntil([screen] { return !screen->state().loading; }));
+        settleLayouts();
+        return screen;
+    }
+
+    static ReceiptRowList* rows(ReceiptsSection* section) { return section->rows(); }
+
+    // The first row whose record has this status; -1 when none has.
+    static int rowWithStatus(ReceiptsSection* section, const char* status)
+    {
+        const JsonList& records = rows(section)->records();
+        for (int row = 0; row < records.size(); ++row) {
+            if (records.at(row).value(u"status") == QLatin1String(status))
+                return row;
+        }
+        return -1;
+    }
+
+    static QStringList ids(ReceiptsSection* section)
+    {
+        QStringList listed;
+        for (const QJsonObject& record : rows(section)->records())
+            listed.append(record.value(u"id").toString());
+        return listed;
+    }
+
+    // Clicks the button of `key` in a row, as a user would.
+    static bool clickRowAction(ReceiptsSection* section, int row, const QString& key)
+    {
+        const std::optional<QPoint> at = rows(section)->actionPoint(row, key);
+        if (!at)
+            return false;
+        QTest::mouseClick(rows(section)->view()->viewport(), Qt::LeftButton, {}, *at);
+        return true;
+    }
+
+    void setSwitch(const char* name, bool on)
+    {
+        devService().store().update(
+            QStringLiteral("demo_switches"), QStringLiteral("1"), { { QLatin1String(name), on } });
+    }
+
+    size_t balanceReads() { return service().requestsTo("GET", "/v1/billing/patient-payments/balance").size(); }
+
+    bool noticeShown(const QString& text)
+    {
+        return waitUntil([&] { return noticesOn(window()).contains(text); });
+    }
+
+    RecordingDesktopService desktop;
+};
+
+} // namespace
+
+TEST_F(ReceiptsScreenTest, TheAccountShowsItsBalanceAndWhatIsOnItsWay)
+{
+    ReceiptsScreen* screen = openPage();
+    EXPECT_EQ(screen->scaffold()->status(), PageStatus::data);
+    EXPECT_EQ(screen->balanceCard()->balanceText(), QString::fromUtf8("R$\u00a018.453,20"));
+    EXPECT_TRUE(button(screen, QStringLiteral("Sacar")));
+    EXPECT_TRUE(button(screen, QStringLiteral("Pagar Pix")));
+    EXPECT_FALSE(screen->banner()->isVisible()) << "an approved account";
+    EXPECT_TRUE(screen->automaticAnticipationCard()->isVisible());
+    EXPECT_FALSE(screen->automaticAnticipationCard()->isOn());
+    EXPECT_EQ(ids(screen->openChargesSection()), QStringList({ "ch1", "ch6" }));
+    EXPECT_EQ(rows(screen->openChargesSection())->rowAt(1).detail, "Pausada");
+    EXPECT_FALSE(rows(screen->openChargesSection())->rowAt(0).highlighted);
+    const ReceiptRowList* upcoming = rows(screen->upcomingSection());
+    ASSERT_EQ(upcoming->records().size(), 4);
+    EXPECT_EQ(upcoming->rowAt(0).date, "18/12/2026");
+    EXPECT_EQ(upcoming->rowAt(0).title, QString::fromUtf8("2 cobranças"));
+    EXPECT_EQ(upcoming->rowAt(0).textAction, "Antecipar");
+    EXPECT_EQ(ids(screen->splitsSection()), QStringList({ "sp2", "sp1", "sp3" })) << "what needs attention first";
+    EXPECT_EQ(rows(screen->transfersSection())->records().size(), 20);
+    EXPECT_EQ(
+        rows(screen->transfersSection())->rowAt(rowWithStatus(screen->transfersSection(), "processing")).badge->text,
+        "No banco");
+    EXPECT_TRUE(screen->moreTransfersButton()->isVisible());
+    EXPECT_EQ(service().requestsTo("GET", "/v1/billing/patient-payments/transfers").front().query.toString(),
+        "offset=0&limit=20");
+    settleLayouts();
+    grabToPng(&window(), "receipts_1366");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    EXPECT_TRUE(button(screen, QStringLiteral("Sacar")));
+    settleLayouts();
+    grabToPng(&window(), "receipts_1024");
+
+    // A transfer's receipt and a charge's page open in the browser.
+    ASSERT_TRUE(clickRowAction(screen->openChargesSection(), 0, QStringLiteral("open_charge")));
+    ASSERT_TRUE(waitUntil([this] { return !desktop.opened.isEmpty(); }));
+    EXPECT_EQ(desktop.opened.last(), QUrl(QStringLiteral("https://pagar.exemplo/ch1")));
+    const int done = rowWithStatus(screen->transfersSection(), "done");
+    ASSERT_GE(done, 0);
+    ASSERT_TRUE(clickRowAction(screen->transfersSection(), done, QStringLiteral("receipt")));
+    ASSERT_TRUE(waitUntil([this] { return desktop.opened.size() == 2; }));
+    EXPECT_TRUE(desktop.opened.last().toString().startsWith(u"https://comprovantes.exemplo/"));
+    const int processing = rowWithStatus(screen->transfersSection(), "processing");
+    ASSERT_GE(processing, 0);
+    EXPECT_FALSE(rows(screen->transfersSection())->actionPoint(processing, QStringLiteral("receipt")))
+        << "no receipt before the bank confirms";
+}
+
+// From 560 px inside the card the actions are buttons in a row; narrower, "Receber Pix" and two links.
+TEST_F(ReceiptsScreenTest, TheMoneyActionsFollowTheCardsWidth)
+{
+    auto* card = new ReceiptsBalanceCard(show(new QWidget));
+    card->setBalance(QStringLiteral("R$ 1,00"), true);
+    card->show();
+    const QMargins padding = card->layout()->contentsMargins();
+    const int around = padding.left() + padding.right() + 2 * card->frameWidth();
+    card->resize(ReceiptsBalanceCard::wideWidth + around, 240);
+    settleLayouts();
+    EXPECT_TRUE(card->isWide()) << "exactly 560 is wide";
+    EXPECT_TRUE(button(card, QStringLiteral("Sacar")));
+    card->resize(ReceiptsBalanceCard::wideWidth + around - 1, 240);
+    settleLayouts();
+    EXPECT_FALSE(card->isWide());
+    EXPECT_TRUE(button(card, QStringLiteral("Sacar"))) << "now a link";
+    EXPECT_TRUE(button(card, QStringLiteral("Receber Pix")));
+    settleLayouts();
+    grabToPng(card, "receipts_balance_narrow");
+    card->setBalance(QStringLiteral("R$ 0,00"), false);
+    EXPECT_FALSE(button(card, QStringLiteral("Sacar")));
+    EXPECT_FALSE(button(card, QStringLiteral("Pagar Pix")));
+}
+
+TEST_F(ReceiptsScreenTest, AnticipatingADayBringsItsFirstChargeToTheBalance)
+{
+    ReceiptsScreen* screen = openPage();
+    const size_t reads = balanceReads();
+    ASSERT_TRUE(clickRowAction(screen->upcomingSection(), 0, QStringLiteral("anticipate")));
+    AnticipateDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AnticipateDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->isSimulating(); }));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Ana Beatriz Souza")));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("O Asaas antecipa 2 dias e desconta a taxa agora.")));
+    EXPECT_EQ(service()
+                  .requestsTo("POST", "/v1/financial/anticipations/simulate")
+                  .back()
+                  .json()
+                  .toObject()
+                  .value(u"charge_id"),
+        QJsonValue("pay_up1"))
+        << "the day's first charge";
+    EXPECT_TRUE(dialog->confirmButton()->isEnabled());
+    settleLayouts();
+    grabToPng(dialog, "anticipate_dialog");
+    dialog->confirmButton()->click();
+    ASSERT_TRUE(noticeShown(QString::fromUtf8("Antecipação pedida: o valor já está no saldo.")));
+    ASSERT_TRUE(waitUntil([&] { return balanceReads() > reads && !screen->state().loading; }));
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().balanceCents > 1845320; }));
+    EXPECT_EQ(rows(screen->upcomingSection())->rowAt(0).title, QString::fromUtf8("1 cobrança"));
+
+    // A charge that needs documents cannot be anticipated here.
+    const int documents = 2;
+    ASSERT_EQ(rows(screen->upcomingSection())->rowAt(documents).date, "10/01/2027");
+    ASSERT_TRUE(clickRowAction(screen->upcomingSection(), documents, QStringLiteral("anticipate")));
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AnticipateDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->isSimulating(); }));
+    EXPECT_TRUE(shows(dialog, QString::fromUtf8("Esta antecipação pede nota fiscal ou contrato.")));
+    EXPECT_FALSE(dialog->confirmButton()->isEnabled());
+    const size_t again = balanceReads();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AnticipateDialog>() == nullptr; }));
+    settleLayouts();
+    EXPECT_EQ(balanceReads(), again) << "nothing to reload after Cancelar";
+}
+
+TEST_F(ReceiptsScreenTest, TheAutomaticAnticipationMovesOnlyWithTheServicesAnswer)
+{
+    ReceiptsScreen* screen = openPage();
+    AutomaticAnticipationCard* card = screen->automaticAnticipationCard();
+    const QString path = QStringLiteral("/v1/financial/anticipations/automatic");
+    service().replace("PUT", path,
+        FakeAnswer::json(QJsonObject { { "message", QString::fromUtf8("O Asaas recusou a mudança.") } }, 422));
+    QTest::mouseClick(card->toggle(), Qt::LeftButton);
+    EXPECT_FALSE(card->toggle()->isChecked()) << "not before the answer";
+    ASSERT_TRUE(noticeShown(QString::fromUtf8("O Asaas recusou a mudança.")));
+    ASSERT_TRUE(waitUntil([card] { return card->toggle()->isVisible(); }));
+    EXPECT_FALSE(card->isOn());
+    EXPECT_FALSE(card->toggle()->isChecked()) << "back where it was";
+    EXPECT_EQ(service().requestsTo("PUT", path).back().json().toObject().value(u"enabled"), QJsonValue(true));
+
+    service().replace("PUT", path, FakeAnswer::json(QJsonObject { { "credit_card_automatic_enabled", false } }));
+    QTest::keyClick(card->toggle(), Qt::Key_Space);
+    ASSERT_TRUE(noticeShown(QString::fromUtf8("Antecipação automática desligada.")));
+    EXPECT_FALSE(card->toggle()->isChecked()) << "the service said no";
+
+    service().replace("PUT", path, [](const RecordedRequest& request) {
+        return FakeAnswer::json(
+            QJsonObject { { "credit_card_automatic_enabled", request.json().toObject().value(u"enabled") } });
+    });
+    QTest::mouseClick(card->toggle(), Qt::LeftButton);
+    ASSERT_TRUE(
+        noticeShown(QString::fromUtf8("Antecipação automática ligada: toda venda no cartão passa a ser antecipada.")));
+    ASSERT_TRUE(waitUntil([card] { return card->toggle()->isVisible(); }));
+    EXPECT_TRUE(card->isOn());
+    EXPECT_TRUE(card->toggle()->isChecked());
+}
+
+TEST_F(ReceiptsScreenTest, MoreTransfersComePageByPage)
+{
+    ReceiptsScreen* screen = openPage();
+    ReceiptsSection* transfers = screen->transfersSection();
+    screen->moreTransfersButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return rows(transfers)->records().size() == 40; }));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().loadingMoreTransfers; }));
+    EXPECT_FALSE(transfers->noticeLabel()->isVisible());
+    screen->moreTransfersButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return rows(transfers)->records().size() == 45; }));
+    EXPECT_FALSE(screen->moreTransfersButton()->isVisible()) << "the last page";
+    EXPECT_TRUE(transfers->noticeLabel()->isVisible());
+    EXPECT_TRUE(transfers->noticeLabel()->text().contains(QStringLiteral("ainda estão chegando")));
+    const QStringList listed = ids(transfers);
+    EXPECT_EQ(QSet<QString>(listed.begin(), listed.end()).size(), 45) << "no transfer twice";
+    const auto asked = service().requestsTo("GET", "/v1/billing/patient-payments/transfers");
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[1].queryValue("offset"), "20");
+    EXPECT_EQ(asked[2].queryValue("offset"), "40");
+
+    // A failed page keeps what is listed and says so; the button stays for another try.
+    ReceiptsScreen* again = openPage();
+    service().replace("GET", "/v1/billing/patient-payments/transfers", FakeAnswer::json(QJsonObject(), 500));
+    again->moreTransfersButton()->click();
+    ASSERT_TRUE(waitUntil([again] { return again->state().transfersNotice.has_value(); }));
+    EXPECT_EQ(*again->state().transfersNotice, QString::fromUtf8("Não foi possível carregar mais transferências."));
+    EXPECT_EQ(rows(again->transfersSection())->records().size(), 20);
+    EXPECT_TRUE(again->moreTransfersButton()->isEnabled());
+}
+
+// A further page asked for before a reload belongs to the list the reload replaces: it is dropped.
+TEST_F(ReceiptsScreenTest, APageOlderThanAReloadIsDropped)
+{
+    ReceiptsScreen* screen = openPage();
+    const QJsonObject older { { "items", QJsonArray { QJsonObject { { "id", "old-1" }, { "status", "done" } } } },
+        { "has_more", false } };
+    service().replace("GET", "/v1/billing/patient-payments/transfers", [older](const RecordedRequest& request) {
+        // The reload's first page never comes back; the further page does.
+        return request.queryValue("offset") == u"0" ? FakeAnswer::hanging() : FakeAnswer::json(older);
+    });
+    screen->moreTransfersButton()->click();
+    Q_EMIT screen->scaffold()->retryRequested();
+    ASSERT_TRUE(
+        waitUntil([&] { return service().requestsTo("GET", "/v1/billing/patient-payments/transfers").size() == 3; }));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().loadingMoreTransfers; }));
+    EXPECT_EQ(rows(screen->transfersSection())->records().size(), 20);
+    EXPECT_FALSE(ids(screen->transfersSection()).contains("old-1"));
+}
+
+TEST_F(ReceiptsScreenTest, TheChargeOfTheAddressComesFirstAndMarked)
+{
+    // Built as the shell builds the page of "/recebimentos?charge=ch6".
+    ScreenRegistry registry;
+    registerFeatureScreens(registry);
+    RouteState state;
+    state.location = RouteLocation::parse(QStringLiteral("/recebimentos?charge=ch6"));
+    const auto match = matchRoute(appRouteTable(), state.location.matchPath());
+    ASSERT_TRUE(match);
+    const NavigateTo go = [](const QString&) {};
+    auto* screen
+        = qobject_cast<ReceiptsScreen*>((*registry.find(match->route->screen))({ *match->route, state, go }, nullptr));
+    ASSERT_TRUE(screen) << "the payment account page, not a placeholder";
+    show(screen);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().loading && !screen->state().openCharges.isEmpty(); }));
+    settleLayouts();
+    EXPECT_EQ(ids(screen->openChargesSection()), QStringList({ "ch6", "ch1" }));
+    EXPECT_TRUE(rows(screen->openChargesSection())->rowAt(0).highlighted);
+    EXPECT_EQ(rows(screen->openChargesSection())->rowAt(0).frame, ReceiptRowFrame::accent);
+    EXPECT_FALSE(rows(screen->openChargesSection())->rowAt(1).highlighted);
+    settleLayouts();
+    grabToPng(screen->openChargesSection(), "receipts_open_charges_marked");
+}
+
+TEST_F(ReceiptsScreenTest, TheAccountsStatesShapeThePage)
+{
+    setSwitch("account_not_ready", true);
+    ReceiptsScreen* pending = openPage();
+    EXPECT_TRUE(pending->banner()->isVisible());
+    EXPECT_TRUE(pending->banner()->text().startsWith(u"A conta de recebimento ainda precisa de documentos"));
+    setSwitch("account_not_ready", false);
+
+    service().replace("GET", "/v1/financial/account-status", FakeAnswer::json(QJsonObject(), 500));
+    service().replace("GET", "/v1/financial/received-splits", FakeAnswer::json(QJsonObject(), 500));
+    ReceiptsScreen* optional = openPage();
+    EXPECT_EQ(optional->scaffold()->status(), PageStatus::data) << "the status and the splits are optional";
+    EXPECT_FALSE(optional->banner()->isVisible());
+    EXPECT_FALSE(optional->splitsSection()->isVisible());
+
+    setSwitch("prices_hidden", true);
+    ReceiptsScreen* hidden = openPage();
+    EXPECT_EQ(hidden->balanceCard()->balanceText(), "****");
+    EXPECT_FALSE(button(hidden, QStringLiteral("Sacar")));
+    EXPECT_FALSE(button(hidden, QStringLiteral("Pagar Pix")));
+    EXPECT_TRUE(button(hidden, QStringLiteral("Receber Pix")));
+    EXPECT_TRUE(rows(hidden->upcomingSection())->rowAt(0).textAction.isEmpty()) << "no Antecipar";
+    EXPECT_EQ(rows(hidden->transfersSection())->rowAt(0).amount, "****");
+    setSwitch("prices_hidden", false);
+
+    setSwitch("missing_account", true);
+    ReceiptsScreen* missing = openPageWithoutSideBlocks();
+    auto* setup = findNamed<PatientPaymentsSetupState>(missing, "patientPaymentsSetupState");
+    ASSERT_TRUE(setup && setup->isVisible());
+    EXPECT_FALSE(missing->balanceCard()->isVisible());
+    EXPECT_FALSE(shows(missing, QString::fromUtf8("Não foi possível carregar os recebimentos. Tente de novo.")));
+    settleLayouts();
+    grabToPng(&window(), "receipts_setup");
+    ASSERT_TRUE(click(missing, QStringLiteral("Configurar recebimentos")));
+    EXPECT_EQ(readProvider(appRouterProvider).current().location(), "/configuracoes?tab=pagamentos");
+    setSwitch("missing_account", false);
+
+    service().replace("GET", "/v1/billing/patient-payments/upcoming",
+        FakeAnswer::json(QJsonObject { { "message", "conta bloqueada" } }, 409));
+    ReceiptsScreen* failed = openPageWithoutSideBlocks();
+    EXPECT_EQ(failed->scaffold()->status(), PageStatus::error) << "a 409 that names no account is an error";
+}
+
+TEST_F(ReceiptsScreenTest, MoneyActionsReloadOnlyWhenMoneyMoved)
+{
+    ReceiptsScreen* screen = openPage();
+    const size_t reads = balanceReads();
+    ASSERT_TRUE(click(screen, QStringLiteral("Sacar")));
+    WithdrawDialog* withdraw = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (withdraw = visibleDialog<WithdrawDialog>()) != nullptr; }));
+    ASSERT_TRUE(click(withdraw, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<WithdrawDialog>() == nullptr; }));
+    settleLayouts();
+    EXPECT_EQ(balanceReads(), reads);
+
+    ASSERT_TRUE(click(screen, QStringLiteral("Pagar Pix")));
+    PayPixDialog* pay = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (pay = visibleDialog<PayPixDialog>()) != nullptr; }));
+    pay->codeField()->setPlainText(QStringLiteral(
+        "00020126440014br.gov.bcb.pix0122dental.sul@pix.exemplo5204000053039865406150.005802BR5920DENTAL SUL "
+        "MATERIAIS6012PORTO ALEGRE62140510PEDIDO4471630492CD"));
+    pay->readButton()->click();
+    ASSERT_TRUE(waitUntil([pay] { return pay->decoded().has_value(); }));
+    answers().answerNext(outflowCodeDialogKey, QVariant(QStringLiteral("123456")));
+    pay->payButton()->click();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<PayPixDialog>() == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return screen->state().balanceCents == 1845320 - 15000; }));
+    EXPECT_EQ(screen->balanceCard()->balanceText(), QString::fromUtf8("R$\u00a018.303,20"));
+}
+
+// Receiving by Pix: a key created where there was none, a QR code with a fixed value made and deactivated.
+TEST_F(ReceiptsScreenTest, ReceivingByPixMakesAKeyAndQrCodes)
+{
+    devService().store().replaceAll(QStringLiteral("pix_keys"), QJsonArray());
+    ReceiptsScreen* screen = openPage();
+    ASSERT_TRUE(click(screen, QStringLiteral("Receber Pix")));
+    PixReceiveDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PixReceiveDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->isLoading(); }));
+    EXPECT_TRUE(shows(dialog, QString::fromUtf8("A clínica ainda não tem uma chave Pix.")));
+    EXPECT_FALSE(dialog->descriptionField()->isVisible()) << "no key to make a QR code with";
+    EXPECT_EQ(dialog->qrCodes().size(), 2);
+    EXPECT_TRUE(shows(dialog, QString::fromUtf8("R$\u00a0250,00")));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Criar chave Pix")));
+    ASSERT_TRUE(noticeShown(QStringLiteral("Chave Pix criada.")));
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->isBusy() && dialog->keys().size() == 1; }));
+    const QList<AppBadge*> badges = dialog->findChildren<AppBadge*>();
+    EXPECT_TRUE(std::any_of(badges.begin(), badges.end(),
+        [](const AppBadge* badge) { return badge->isVisible() && badge->label() == u"Chave ativa"; }));
+
+    type(dialog->descriptionField(), QString::fromUtf8("Campanha de clareamento"));
+    dialog->valueField()->setText(QStringLiteral("0"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Gerar QR Pix")));
+    ASSERT_TRUE(noticeShown(QStringLiteral("Informe um valor válido ou deixe o campo vazio.")));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/financial/pix-qr-codes").empty());
+    dialog->valueField()->clear();
+    type(dialog->valueField(), QStringLiteral("5000"));
+    dialog->multipleSwitch()->toggle()->click();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Gerar QR Pix")));
+    ASSERT_TRUE(noticeShown(QStringLiteral("QR Pix criado.")));
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->isBusy() && dialog->qrCodes().size() == 3; }));
+    const QJsonObject body = service().requestsTo("POST", "/v1/financial/pix-qr-codes").back().json().toObject();
+    EXPECT_EQ(body.value(u"description"), QJsonValue(QString::fromUtf8("Campanha de clareamento")));
+    EXPECT_EQ(body.value(u"value_cents"), QJsonValue(5000));
+    EXPECT_EQ(body.value(u"allows_multiple_payments"), QJsonValue(false));
+    EXPECT_EQ(body.value(u"address_key"), dialog->keys().front().value(u"key"));
+    EXPECT_TRUE(dialog->descriptionField()->text().isEmpty());
+    EXPECT_TRUE(dialog->valueField()->text().isEmpty());
+    EXPECT_FALSE(dialog->multipleSwitch()->toggle()->isChecked()) << "the switch keeps its place";
+    const QList<QLabel*> images = dialog->findChildren<QLabel*>(QStringLiteral("pixQrImage"));
+    EXPECT_EQ(images.size(), 3) << "the service's images are drawn";
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Aceita um pagamento")));
+    settleLayouts();
+    grabToPng(dialog, "pix_receive_dialog");
+
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    // The newest code is drawn first: its "Desativar" comes first.
+    ASSERT_TRUE(click(dialog, QStringLiteral("Desativar")));
+    ASSERT_TRUE(noticeShown(QStringLiteral("QR Pix desativado.")));
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->isBusy() && dialog->qrCodes().size() == 2; }));
+    EXPECT_FALSE(shows(dialog, QString::fromUtf8("Campanha de clareamento")));
+}
