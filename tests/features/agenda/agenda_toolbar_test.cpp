@@ -187,12 +187,14 @@ TEST_F(AgendaToolbarTest, SearchesAPatientAcrossDaysAndComesBack)
     ASSERT_TRUE(list && list->isVisible());
     EXPECT_EQ(list->model()->rowCount(), screen->state().appointments().size());
     EXPECT_FALSE(agendaDateTitle(screen)->isVisible());
+    EXPECT_TRUE(shows(&window(), "Mostrando todos os agendamentos do paciente, em qualquer profissional ou sala."));
     settleLayouts();
     grabToPng(&window(), "agenda_search_light");
 
     ASSERT_TRUE(click(&window(), QString::fromUtf8("Voltar à agenda")));
     ASSERT_TRUE(settled(screen));
     EXPECT_FALSE(screen->state().query().isSearching());
+    EXPECT_FALSE(shows(&window(), "Mostrando todos os agendamentos do paciente, em qualquer profissional ou sala."));
     EXPECT_TRUE(field->text().isEmpty());
     EXPECT_FALSE(screen->state().query().filters.status.has_value()) << "coming back clears every filter";
     EXPECT_EQ(agendaShownContent(screen), agendaDayGrid(screen)->parentWidget());

@@ -287,9 +287,21 @@ void AgendaScreen::connectHeaderTools()
 
 QWidget* AgendaScreen::buildSearchRow(QWidget* parent)
 {
-    auto* row = new QWidget(parent);
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* row = new QWidget(box);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(row);
+    m_searchHint = new QLabel(
+        QStringLiteral("Mostrando todos os agendamentos do paciente, em qualquer profissional ou sala."), box);
+    m_searchHint->setObjectName(QStringLiteral("agendaSearchHint"));
+    m_searchHint->setWordWrap(true);
+    m_searchHint->setProperty("textRole", QStringLiteral("muted"));
+    m_searchHint->hide();
+    column->addWidget(m_searchHint);
     m_searchField = new FilterBarSearchField(row);
     m_searchField->setObjectName(QStringLiteral("agendaSearch"));
     m_searchField->setPlaceholderText(QStringLiteral("Buscar paciente..."));
@@ -305,7 +317,7 @@ QWidget* AgendaScreen::buildSearchRow(QWidget* parent)
     m_backFromSearch = makeOutlinedButton(QString::fromUtf8("Voltar à agenda"), row);
     connect(m_backFromSearch, &QPushButton::clicked, this, &AgendaScreen::backToAgenda);
     layout->addWidget(m_backFromSearch);
-    return row;
+    return box;
 }
 
 void AgendaScreen::connectContent()
@@ -357,6 +369,7 @@ void AgendaScreen::redraw()
     m_refresh->setToolTip(includesToday ? QString::fromUtf8("Atualizar agora (a agenda de hoje já atualiza sozinha)")
                                         : QStringLiteral("Atualizar"));
     m_backFromSearch->setVisible(query.isSearching());
+    m_searchHint->setVisible(query.isSearching());
     m_toolbar->redraw();
     m_filters->redraw();
     const QString banner = agendaFilterBannerText(*m_state);

@@ -108,6 +108,7 @@ private:
     AgendaPageFilters* m_filters = nullptr;
     QWidget* m_bannerBox = nullptr;
     QLabel* m_banner = nullptr;
+    QLabel* m_searchHint = nullptr;
     QPushButton* m_bannerAction = nullptr;
     QLabel* m_windowWarning = nullptr;
     AgendaPageContent* m_content = nullptr;
