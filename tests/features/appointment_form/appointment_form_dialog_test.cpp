@@ -873,10 +873,10 @@ TEST_F(AppointmentFormTest, APlanWithoutItsItemOpensOnThePlanTab)
         inputs.initialPlanId = c.plan;
         inputs.initialPlanItemId = c.item;
         if (c.editing)
-            inputs.appointment = QJsonObject { { "id", 77 }, { "patient_id", 1 },
-                { "patient_name", "Maria Aparecida da Silva" }, { "starts_at", "2030-03-05T12:00:00Z" },
-                { "ends_at", "2030-03-05T12:45:00Z" }, { "professional_name", "Dr. Bruno Lima" },
-                { "status", "confirmed" } };
+            inputs.appointment
+                = QJsonObject { { "id", 77 }, { "patient_id", 1 }, { "patient_name", "Maria Aparecida da Silva" },
+                      { "starts_at", "2030-03-05T12:00:00Z" }, { "ends_at", "2030-03-05T12:45:00Z" },
+                      { "professional_name", "Dr. Bruno Lima" }, { "status", "confirmed" } };
         AppointmentFormDialog* dialog = open(inputs);
         EXPECT_EQ(part<AppTabBar>(dialog, "appointmentTabs")->currentIndex(), c.tab);
         EXPECT_EQ(part<QWidget>(dialog, "appointmentPlanTab")->isVisible(), c.tab == 1);

@@ -1,11 +1,10 @@
 // The record's registration sheet fed what a misbehaving service may send: markup shows as the text it is,
 // and a value of thousands of characters is cut instead of stretching the sheet.
 
-#include "features/patient_record/widgets/patient_details_tab.h"
-
 #include "core/desktop/desktop_service.h"
 #include "core/widgets/rich_text/delta_text_document.h"
 #include "core/widgets/rich_text/rich_content_preview.h"
+#include "features/patient_record/widgets/patient_details_tab.h"
 #include "features/patients/patient_file_link.h"
 
 #include "screen_fixture.h"

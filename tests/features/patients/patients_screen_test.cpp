@@ -1152,8 +1152,8 @@ TEST_F(PatientRowActionsTest, TheCopiedNoticeComesOnlyWhenALinkReachedTheClipboa
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clipboard->setText(QStringLiteral("antes"));
-        service().replace("POST", "/v1/patients/registration-links",
-            FakeAnswer::json(QJsonObject { { "link", c.link } }, 201));
+        service().replace(
+            "POST", "/v1/patients/registration-links", FakeAnswer::json(QJsonObject { { "link", c.link } }, 201));
         // Another program taking the clipboard back at once stands for a platform that refuses the copy.
         QMetaObject::Connection refusal;
         if (c.clipboardRefuses) {

@@ -15,7 +15,9 @@ PageLeaveGuard::PageLeaveGuard(QWidget* page, std::function<QList<QObject*>()> f
 {
     // A logout over the page names the typed changes among what it drops; the page itself goes with the session.
     if (ProviderScope::hasCurrent())
-        readProvider(unsavedWorkProvider).add(this, [this] { return isDirty(); }, [] {});
+        readProvider(unsavedWorkProvider)
+            .add(
+                this, [this] { return isDirty(); }, [] {});
 }
 
 void PageLeaveGuard::recordBaseline()

@@ -6,9 +6,9 @@
 #include "core/utils/gender_text.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/app_surface_card.h"
-#include "core/widgets/rich_text/rich_content_preview.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/rich_text/rich_content_preview.h"
 #include "features/patient_record/models/patient_sheet_values.h"
 #include "features/patient_record/models/patient_timeline_filter.h"
 #include "features/patients/patient_file_link.h"
@@ -34,8 +34,8 @@ QWidget* detailsValue(const PatientSheetField& field, QWidget* box)
     if (field.file)
         return new PatientFileLink(*field.file, box);
     if (field.rich && !field.value.trimmed().isEmpty()) {
-        auto* rich = new RichContentPreview(field.stored.isString() ? field.stored.toString() : QString(),
-            field.stored, std::nullopt, box);
+        auto* rich = new RichContentPreview(
+            field.stored.isString() ? field.stored.toString() : QString(), field.stored, std::nullopt, box);
         rich->setObjectName(QStringLiteral("patientSheetRichValue"));
         return rich;
     }
