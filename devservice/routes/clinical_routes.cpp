@@ -2,6 +2,7 @@
 // attachments. The agenda's demo appointments refer to these patient ids.
 
 #include "csv_field.h"
+#include "demo_files.h"
 #include "dev_context.h"
 #include "list_paging.h"
 #include "routes/routes.h"
@@ -744,6 +745,17 @@ void registerClinicalRoutes(DevContext& context)
         [&store](const RecordedRequest& r, const QJsonObject&) { return patientHealth(store, r); });
     onPatientList(
         context, QStringLiteral("formularios"), QStringLiteral("patient_formularios"), QStringLiteral("formularios"));
+    // The filled form as a PDF: its name and the chosen print template, for the patient it belongs to.
+    context.onAuthed("GET", QStringLiteral("/v1/patients/{id}/formularios/{formulario}/pdf"),
+        [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto send
+                = store.find(QStringLiteral("patient_formularios"), r.params.value(QStringLiteral("formulario")));
+            if (!send || DemoStore::idText(send->value(u"patient_id")) != r.params.value(QStringLiteral("id")))
+                return DevContext::notFound();
+            const QString templateId = r.queryValue(QStringLiteral("print_template_id"));
+            return pdfAnswer(send->value(u"form_name").toString()
+                + (templateId.isEmpty() ? QString() : QStringLiteral(" - modelo ") + templateId));
+        });
     context.onAuthed("POST", QStringLiteral("/v1/patients/{id}/form-links"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return formLink(store, r); });
     context.onAuthed(

@@ -241,6 +241,10 @@ void AppointmentFormDialog::buildFrame()
             submit();
     });
     connect(m_tabs, &AppTabBar::currentChanged, this, &AppointmentFormDialog::switchTab);
+    // A plan given without the item to book: the item is chosen on the plan's tab, so the form opens there.
+    const AppointmentFormInputs& inputs = m_model->inputs();
+    if (!m_model->isEditing() && inputs.initialPlanId && !inputs.initialPlanItemId)
+        m_tabs->setCurrentIndex(1);
     setActions({ cancel, m_submit });
     m_saveAction = new SaveAction(this, m_submit, QStringLiteral("Erro ao salvar agendamento"));
     m_saveAction->lockWhileSaving({ cancel, m_pages, m_tabs });

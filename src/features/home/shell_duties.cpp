@@ -79,6 +79,7 @@ ShellDuties::ShellDuties(HomeShell* shell)
     , m_clock(readProvider(appClockProvider))
     , m_lifecycle(readProvider(appLifecycleProvider))
     , m_sessionKey(userAndClinicKey(m_auth.user()))
+    , m_userId(m_auth.user() ? jsonIdAsString(m_auth.user()->value(u"id")) : std::nullopt)
     , m_restrictionKey(dutiesRestrictionKey(m_auth))
 {
     m_presenceTimer = m_clock.start(presenceInterval, TimerRepeat::periodic, [this] { tick(); });
@@ -106,6 +107,19 @@ void ShellDuties::runStartupChecks()
     m_whatsNewTimer = m_clock.start(whatsNewDelay, TimerRepeat::once, [this] { offerWhatsNew(); });
 }
 
+void ShellDuties::followUser()
+{
+    const std::optional<QString> id = m_auth.user() ? jsonIdAsString(m_auth.user()->value(u"id")) : std::nullopt;
+    if (id == m_userId)
+        return;
+    m_userId = id;
+    if (!id)
+        return;
+    // Another person signed in under the same shell: their notifications and their device registration.
+    readProvider(notificationsProvider).ensureStarted();
+    setupPush();
+}
+
 void ShellDuties::followRestrictionKey()
 {
     const QString key = dutiesRestrictionKey(m_auth);
@@ -119,6 +133,7 @@ void ShellDuties::followRestrictionKey()
 void ShellDuties::followSession()
 {
     followRestrictionKey();
+    followUser();
     const QString key = userAndClinicKey(m_auth.user());
     if (key == m_sessionKey)
         return;

@@ -76,6 +76,7 @@ private:
     void fetchInAppSurvey();
     void lookForSurveyMoment(int attempt);
     void followRestrictionKey();
+    void followUser();
     void tick();
     void followLocation();
     void followSession();
@@ -93,6 +94,7 @@ private:
     QString m_lastPath;
     QString m_locationLabel;
     QString m_sessionKey;
+    std::optional<QString> m_userId;
     std::optional<GeoPosition> m_position;
     std::optional<std::chrono::milliseconds> m_lastGeoRead;
     bool m_geoInFlight = false;

@@ -1,6 +1,7 @@
 #include "features/patients/patient_wristband_preview.h"
 
 #include "core/api/patient/patient_api.h"
+#include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "features/documents/document_print_preview_dialog.h"
 
@@ -13,6 +14,7 @@ QCoro::Task<> showPatientWristbandPreview(QWidget* context, QString patientId, Q
     const QString name = patientName.trimmed();
     PrintPreviewOptions options;
     options.wristbandTemplates = true;
+    options.onConfigure = [] { readProvider(appRouterProvider).go(QStringLiteral("/configuracoes?tab=pulseiras")); };
     PdfLoader loader = [patientId](std::optional<QString> templateId) {
         return readProvider(patientApiProvider).getWristbandPdf(patientId, templateId);
     };

@@ -59,8 +59,8 @@ TEST(DialogMetricsTest, FormDialogWidthsFollowTheWindow)
         int width;
     };
     const Case cases[] = {
-        { 599, 760, 1100, 599 }, // compact: the whole window
-        { 360, 760, 1100, 360 }, { 600, 760, 1100, 420 }, // min(420, 536)
+        { 599, 760, 1100, 575 }, // compact: the window less 12 px on either side
+        { 360, 760, 1100, 336 }, { 600, 760, 1100, 420 }, // min(420, 536)
         { 959, 760, 1100, 420 }, // not wide yet
         { 960, 760, 1100, 844 }, // min(1100, max(760, 844.8)), under 960 − 64
         { 1400, 760, 1100, 1100 }, { 1400, 640, 640, 640 },
@@ -71,7 +71,7 @@ TEST(DialogMetricsTest, FormDialogWidthsFollowTheWindow)
         EXPECT_EQ(DialogMetrics::formDialogWidth(c.window, c.base, c.cap), c.width);
     }
     EXPECT_EQ(DialogMetrics::dialogWidth(640, 600), 576);
-    EXPECT_EQ(DialogMetrics::dialogInsetPadding(599), QMargins());
+    EXPECT_EQ(DialogMetrics::dialogInsetPadding(599), QMargins(12, 0, 12, 0));
     EXPECT_EQ(DialogMetrics::dialogInsetPadding(600), QMargins(24, 24, 24, 24));
     EXPECT_DOUBLE_EQ(DialogMetrics::dialogHeight(800, 1000), 640);
     EXPECT_DOUBLE_EQ(DialogMetrics::dialogHeight(800, 500), 800);
@@ -133,6 +133,31 @@ TEST(DialogPlacementTest, DialogsStayInsideTheScreenAndCentreOverTheirWindow)
 class FormDialogTest : public KitTest
 {
 };
+
+// Below 600 px a dialog leaves 12 px of the window showing on either side; from 600 px it keeps its own width.
+TEST_F(FormDialogTest, ANarrowWindowShowsItsEdgesBesideADialog)
+{
+    struct Case
+    {
+        int window;
+        int width;
+    };
+    for (const Case c : { Case { 599, 575 }, Case { 600, 420 }, Case { 360, 336 } }) {
+        SCOPED_TRACE(c.window);
+        resizeWindow(c.window);
+        auto* dialog = new AppFormDialog(m_page, QStringLiteral("Excluir paciente"));
+        dialog->fields()->addField(new QLineEdit);
+        dialog->setActions({ new QPushButton(QStringLiteral("Cancelar")), new QPushButton(QStringLiteral("Excluir")) });
+        dialog->open();
+        ASSERT_TRUE(waitUntil([&] { return dialog->isVisible(); }));
+        EXPECT_EQ(dialog->width(), c.width);
+        const QRect window(m_window.mapToGlobal(QPoint(0, 0)), m_window.size());
+        const QRect shown = dialog->geometry();
+        EXPECT_GE(shown.left() - window.left(), 12);
+        EXPECT_GE(window.right() - shown.right(), 12);
+        delete dialog;
+    }
+}
 
 // The test window is taller than the test screen: a long form, and one that grows after it opened, keep
 // their buttons on the screen.
@@ -255,7 +280,7 @@ TEST_F(FormDialogTest, AnOpenDialogResizesWithItsWindow)
     const Case cases[] = {
         { 1000, 880, true, DialogActions::Arrangement::endRow },
         { 800, 420, false, DialogActions::Arrangement::endRow },
-        { 500, 500, false, DialogActions::Arrangement::stretchedRow },
+        { 500, 476, false, DialogActions::Arrangement::stretchedRow },
         { 1400, 1100, true, DialogActions::Arrangement::endRow },
     };
     for (const Case& c : cases) {
@@ -443,7 +468,7 @@ TEST_F(FormDialogTest, ChoiceDialogWidthAndCardLayout)
     EXPECT_TRUE(threeDialog.cardsInOneRow());
     resizeWindow(420);
     AppChoiceDialog compact(m_page, three, "", "Exportar");
-    EXPECT_EQ(compact.width(), 420);
+    EXPECT_EQ(compact.width(), 396);
     EXPECT_TRUE(AppChoiceDialog::fitsInOneRow(552, 3));
     EXPECT_FALSE(AppChoiceDialog::fitsInOneRow(552, 5));
 

@@ -4,6 +4,7 @@
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
+#include "features/agenda/models/agenda_google_blocks.h"
 #include "features/agenda/services/agenda_page_query.h"
 #include "features/agenda/services/agenda_page_state.h"
 
@@ -152,4 +153,131 @@ TEST_F(AgendaPageStateTest, AStatusShownAheadGoesBackUnlessAListArrived)
     state->withdrawProvisional(booked);
     EXPECT_EQ(state->appointments().first().value("status").toString(), "confirmed")
         << "a list arrived since: it stays as the service said";
+}
+
+namespace {
+
+QJsonObject googleEvent(const QString& id, const QString& professional)
+{
+    QJsonObject event { { "id", id }, { "title", QString(QStringLiteral("Compromisso ") + id) },
+        { "starts_at", "2026-12-16T15:00:00Z" }, { "ends_at", "2026-12-16T16:00:00Z" } };
+    if (!professional.isNull())
+        event.insert("professional_name", professional);
+    return event;
+}
+
+QStringList googleIds(const AgendaPageState* state)
+{
+    QStringList ids;
+    for (const QJsonObject& block : state->timeBlocks()) {
+        if (block.value(u"source").toString() == u"google_calendar")
+            ids.append(block.value(u"id").toString());
+    }
+    return ids;
+}
+
+} // namespace
+
+TEST(AgendaGoogleBlocks, EventsBecomeReadOnlyBlocksOfTheirProfessionalOverThePeriodShown)
+{
+    const QJsonObject block = agendaGoogleBlocks({ googleEvent("g1", "Dra. Ana Souza") }).first();
+    EXPECT_EQ(block.value(u"reason"), QJsonValue("Compromisso g1"));
+    EXPECT_EQ(block.value(u"professional_name"), QJsonValue("Dra. Ana Souza"));
+    EXPECT_EQ(block.value(u"starts_at"), QJsonValue("2026-12-16T15:00:00Z"));
+    EXPECT_EQ(block.value(u"source"), QJsonValue("google_calendar"));
+    EXPECT_EQ(block.value(u"read_only"), QJsonValue(true));
+    EXPECT_EQ(block.value(u"is_recurring"), QJsonValue(false));
+    EXPECT_TRUE(block.value(u"room").isNull());
+
+    const JsonList blocks = agendaGoogleBlocks(
+        { googleEvent("ana", " Dra. Ana Souza "), googleEvent("bruno", "Dr. Bruno Lima"), googleEvent("none", {}) });
+    struct Filter
+    {
+        std::optional<QString> name;
+        QStringList ids;
+    };
+    for (const Filter& f : { Filter { {}, { "ana", "bruno", "none" } }, Filter { "  ", { "ana", "bruno", "none" } },
+             Filter { "Dra. Ana Souza", { "ana" } }, Filter { "dra. ana souza", {} } }) {
+        SCOPED_TRACE(f.name.value_or("none").toStdString());
+        QStringList ids;
+        for (const QJsonObject& chosen : agendaGoogleBlocksFor(blocks, f.name))
+            ids.append(chosen.value(u"id").toString());
+        EXPECT_EQ(ids, f.ids);
+    }
+
+    const JsonList merged = agendaBlocksWithGoogle(
+        { QJsonObject { { "id", "b1" } }, QJsonObject { { "id", "old" }, { "source", "google_calendar" } } },
+        { QJsonObject { { "id", "new" }, { "source", "google_calendar" } } });
+    ASSERT_EQ(merged.size(), 2);
+    EXPECT_EQ(merged.at(0).value(u"id"), QJsonValue("b1"));
+    EXPECT_EQ(merged.at(1).value(u"id"), QJsonValue("new"));
+
+    struct Range
+    {
+        const char* name;
+        QDate day;
+        AgendaView view;
+        std::optional<QDate> from;
+        std::optional<QDate> to;
+        QDate start;
+        QDate end;
+    };
+    const Range ranges[] = {
+        { "day", QDate(2026, 12, 16), AgendaView::day, {}, {}, QDate(2026, 12, 16), QDate(2026, 12, 17) },
+        { "week from its Sunday", QDate(2026, 12, 16), AgendaView::week, {}, {}, QDate(2026, 12, 13),
+            QDate(2026, 12, 24) },
+        { "a Sunday stays", QDate(2026, 12, 13), AgendaView::week, {}, {}, QDate(2026, 12, 13), QDate(2026, 12, 21) },
+        { "month", QDate(2026, 12, 16), AgendaView::month, {}, {}, QDate(2026, 12, 1), QDate(2027, 1, 1) },
+        { "range", QDate(2026, 12, 16), AgendaView::week, QDate(2026, 12, 2), QDate(2026, 12, 8), QDate(2026, 11, 29),
+            QDate(2026, 12, 10) },
+    };
+    for (const Range& r : ranges) {
+        SCOPED_TRACE(r.name);
+        const QPair<QDate, QDate> range = agendaGoogleRange(r.day, r.view, r.from, r.to);
+        EXPECT_EQ(range.first, r.start);
+        EXPECT_EQ(range.second, r.end);
+    }
+}
+
+TEST_F(AgendaPageStateTest, GoogleEventsFollowTheFilterAndOnlyTheNewestLoadsAnswerLands)
+{
+    const QString path = QStringLiteral("/v1/integrations/google-calendar/events");
+    const auto serveEvents = [this, &path](const QJsonArray& events, std::chrono::milliseconds delay) {
+        service().replace("GET", path, FakeAnswer::json(QJsonObject { { "events", events } }).after(delay));
+    };
+    serveEvents(QJsonArray { googleEvent("ana", "Dra. Ana Souza"), googleEvent("bruno", "Dr. Bruno Lima") }, 0ms);
+    AgendaPageState* state = open();
+    ASSERT_TRUE(waitUntil([&] { return googleIds(state) == QStringList { "ana", "bruno" }; }));
+    const QDate today = readProvider(clinicClockProvider).today();
+    const auto asked = service().requestsTo("GET", path);
+    EXPECT_EQ(asked.back().queryValue("from"), today.toString(Qt::ISODate));
+    EXPECT_EQ(asked.back().queryValue("to"), today.addDays(1).toString(Qt::ISODate));
+
+    state->selectProfessional(QStringLiteral("Dra. Ana Souza"));
+    ASSERT_TRUE(waitUntil([&] { return googleIds(state) == QStringList { "ana" }; }));
+
+    // A failed read keeps what was shown.
+    service().replace("GET", path, FakeAnswer::json(QJsonObject { { "message", "Fora do ar." } }, 500));
+    size_t before = service().requestsTo("GET", path).size();
+    waitForTask(state->reload());
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", path).size() > before; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(googleIds(state), QStringList { "ana" });
+
+    // An older load's late events never replace the newer load's.
+    before = service().requestsTo("GET", path).size();
+    state->selectProfessional(std::nullopt);
+    waitForTask(state->reload());
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", path).size() > before; }));
+    bool staleShown = false;
+    QObject::connect(state, &Notifier::changed, owner.get(),
+        [&] { staleShown = staleShown || googleIds(state).contains(QStringLiteral("late")); });
+    serveEvents(QJsonArray { googleEvent("late", {}) }, 300ms);
+    before = service().requestsTo("GET", path).size();
+    state->load();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", path).size() > before; }));
+    serveEvents(QJsonArray { googleEvent("newest", {}) }, 600ms);
+    state->load();
+    ASSERT_TRUE(waitUntil([&] { return googleIds(state) == QStringList { "newest" }; }));
+    EXPECT_FALSE(staleShown);
 }

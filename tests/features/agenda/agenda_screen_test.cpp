@@ -4,6 +4,7 @@
 
 #include "core/api/appointment/appointment_api.h"
 #include "core/auth/auth_notifier.h"
+#include "core/state/app_lifecycle.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
 #include "core/theme/app_colors.h"
@@ -29,6 +30,7 @@
 
 #include <QJsonArray>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -131,7 +133,7 @@ TEST_F(AgendaScreenTest, OpensOnTheClinicDayAndStepsCalendarDaysFromTheNeighbour
         [&] { return !listRequestsFor(day.addDays(1)).empty() && !listRequestsFor(day.addDays(-1)).empty(); }));
     waitForTask(readProvider(appointmentApiProvider).getAppointments(day, "day"));
     const size_t before = listRequestsFor(day.addDays(1)).size();
-    ASSERT_TRUE(stepBy(screen, QString::fromUtf8("Próximo")));
+    ASSERT_TRUE(stepBy(screen, QString::fromUtf8("Próximo dia")));
     // The cached neighbour shows at once, before its refresh answers.
     EXPECT_EQ(screen->state().query().position.date, day.addDays(1));
     EXPECT_FALSE(screen->state().isLoading());
@@ -235,7 +237,7 @@ TEST_F(AgendaScreenTest, FailedLoadOfAnotherDayShowsNoneOfTheFormerAndSaysWhy)
     ASSERT_FALSE(screen->state().appointments().isEmpty());
     service().replace(
         "GET", "/v1/appointments", FakeAnswer::json(QJsonObject { { "message", "Serviço fora do ar" } }, 500));
-    ASSERT_TRUE(stepBy(screen, QString::fromUtf8("Próximo")));
+    ASSERT_TRUE(stepBy(screen, QString::fromUtf8("Próximo dia")));
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     EXPECT_TRUE(notices().first().startsWith("Erro ao carregar agenda: ")) << notices().first().toStdString();
     EXPECT_FALSE(screen->state().isLoading());
@@ -260,7 +262,7 @@ TEST_F(AgendaScreenTest, LateAnswerForADayTheUserLeftIsDropped)
     });
     // Five days ahead (its answer is slow), then one more before it arrives.
     for (int step = 0; step < 6; ++step)
-        ASSERT_TRUE(stepBy(screen, QString::fromUtf8("Próximo")));
+        ASSERT_TRUE(stepBy(screen, QString::fromUtf8("Próximo dia")));
     ASSERT_TRUE(settled(screen));
     EXPECT_EQ(screen->state().query().position.date, kept);
     // A second slow request for the same day comes back after the first one.
@@ -362,7 +364,7 @@ TEST_F(AgendaScreenTest, MonthAndTwinDayLightAndDark)
     EXPECT_EQ(agendaShownContent(screen), agendaPart<AgendaMonthView>(screen, "agendaMonth"));
     ASSERT_TRUE(click(&window(), "Dia"));
     ASSERT_TRUE(settled(screen));
-    ASSERT_TRUE(click(&window(), "Dia duplo"));
+    ASSERT_TRUE(click(&window(), "Dividir"));
     EXPECT_TRUE(screen->state().query().split);
     EXPECT_EQ(agendaShownContent(screen), agendaPart<AgendaTwinDayView>(screen, "agendaTwinDay"));
     EXPECT_FALSE(agendaProfessionalRow(screen)->isVisible()) << "each pane picks its own professional and room";
@@ -391,4 +393,107 @@ TEST_F(AgendaScreenTest, MonthAndTwinDayLightAndDark)
         settleLayouts();
         grabToPng(&window(), QStringLiteral("agenda_month_%1").arg(suffix));
     }
+}
+
+namespace {
+
+// A window the test sends to the background and brings back.
+class AgendaScriptedLifecycle final : public AppLifecycle
+{
+public:
+    bool inBackground() const override { return background; }
+    void comeBack()
+    {
+        background = false;
+        announceShownAgain();
+    }
+    bool background = false;
+};
+
+} // namespace
+
+TEST_F(AgendaScreenTest, BroughtBackToTheFrontTodaysAgendaIsReadAgainAtOnce)
+{
+    AgendaScriptedLifecycle lifecycle;
+    scope().overrideWithValue<AppLifecycle>(appLifecycleProvider, lifecycle);
+    AgendaScreen* screen = open();
+    lifecycle.background = true;
+    const size_t before = listRequestsFor(today()).size();
+    // Hidden, the periodic refresh leaves the service alone.
+    clock.advance(31s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(listRequestsFor(today()).size(), before);
+    lifecycle.comeBack();
+    ASSERT_TRUE(waitUntil([&] { return listRequestsFor(today()).size() == before + 1; }));
+    EXPECT_TRUE(settled(screen));
+
+    // Another day than today is not refreshed by coming back.
+    ASSERT_TRUE(stepBy(screen, QStringLiteral("Próximo dia")));
+    ASSERT_TRUE(settled(screen));
+    const QDate shown = screen->state().query().position.date;
+    const size_t all = listRequestsFor(shown).size();
+    lifecycle.background = true;
+    lifecycle.comeBack();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(listRequestsFor(shown).size(), all);
+}
+
+TEST_F(AgendaScreenTest, OnlyAUserWhoSeesEveryAgendaIsOfferedColleagues)
+{
+    struct Case
+    {
+        const char* name;
+        QJsonObject user;
+        bool chips;
+        QString ownRow;
+    };
+    const Case cases[] = {
+        { "an owner without a permission list", QJsonObject { { "role", "owner" } }, true, QString() },
+        { "a member with the permission",
+            QJsonObject { { "role", "member" }, { "permissions", QJsonArray { "agenda.read", "agenda.view_all" } } },
+            true, QString() },
+        { "a member without it",
+            QJsonObject { { "role", "member" }, { "name", "Dra. Carla Mendes" },
+                { "permissions", QJsonArray { "agenda.read" } } },
+            false, QStringLiteral("Dra. Carla Mendes") },
+        { "a member without it nor a name",
+            QJsonObject { { "role", "member" }, { "name", "" }, { "permissions", QJsonArray { "agenda.read" } } },
+            false, QString() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        changeUser(c.user);
+        AgendaScreen* screen = open();
+        QWidget* own = agendaPart<QWidget>(screen, "agendaMyAgendaRow");
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(agendaProfessionalRow(screen)->isVisible(), c.chips);
+        EXPECT_EQ(own->isVisible(), !c.ownRow.isEmpty());
+        if (!c.ownRow.isEmpty()) {
+            EXPECT_EQ(agendaPart<QLabel>(screen, "agendaMyAgendaName")->text(), c.ownRow);
+            EXPECT_TRUE(
+                agendaPart<QWidget>(screen, "agenda-my-agenda-hint")->toolTip().startsWith(u"Você vê só a sua agenda"));
+        }
+    }
+}
+
+TEST_F(AgendaScreenTest, TheBannerOverHiddenAppointmentsLeadsBackToThem)
+{
+    AgendaScreen* screen = open();
+    ASSERT_FALSE(screen->state().unfilteredAppointments().isEmpty());
+    screen->state().selectProfessional(QStringLiteral("Ninguém Atende"));
+    ASSERT_TRUE(settled(screen));
+    QPushButton* action = agendaPart<QPushButton>(screen, "agendaFilterBannerAction");
+    ASSERT_TRUE(waitUntil([&] { return action->isVisible(); }));
+    EXPECT_EQ(action->text(), QStringLiteral("Ver todos"));
+    action->click();
+    ASSERT_TRUE(settled(screen));
+    EXPECT_FALSE(screen->state().query().filters.professional);
+
+    screen->state().selectProfessional(QStringLiteral("Ninguém Atende"));
+    screen->state().selectStatus(QStringLiteral("cancelled_by_clinic"));
+    ASSERT_TRUE(settled(screen));
+    ASSERT_TRUE(waitUntil([&] { return action->isVisible() && action->text() == u"Limpar filtros"; }));
+    action->click();
+    ASSERT_TRUE(settled(screen));
+    EXPECT_FALSE(screen->state().query().anyFilter());
 }

@@ -187,12 +187,14 @@ TEST_F(AgendaToolbarTest, SearchesAPatientAcrossDaysAndComesBack)
     ASSERT_TRUE(list && list->isVisible());
     EXPECT_EQ(list->model()->rowCount(), screen->state().appointments().size());
     EXPECT_FALSE(agendaDateTitle(screen)->isVisible());
+    EXPECT_TRUE(shows(&window(), "Mostrando todos os agendamentos do paciente, em qualquer profissional ou sala."));
     settleLayouts();
     grabToPng(&window(), "agenda_search_light");
 
     ASSERT_TRUE(click(&window(), QString::fromUtf8("Voltar à agenda")));
     ASSERT_TRUE(settled(screen));
     EXPECT_FALSE(screen->state().query().isSearching());
+    EXPECT_FALSE(shows(&window(), "Mostrando todos os agendamentos do paciente, em qualquer profissional ou sala."));
     EXPECT_TRUE(field->text().isEmpty());
     EXPECT_FALSE(screen->state().query().filters.status.has_value()) << "coming back clears every filter";
     EXPECT_EQ(agendaShownContent(screen), agendaDayGrid(screen)->parentWidget());
@@ -431,7 +433,7 @@ TEST_F(AgendaToolbarTest, ShortWindowsFoldTheToolbarAndLeaveTheHeightToTheAgenda
         EXPECT_EQ(toolbar->isFolded(), c.folded);
         const auto top = [screen](const QWidget* part) { return part->mapTo(screen, QPoint()).y(); };
         QWidget* views = toolbar->findChild<AppSegmentedBar*>();
-        QWidget* split = button(toolbar, "Dia duplo");
+        QWidget* split = button(toolbar, "Dividir");
         QWidget* status = agendaPart<QWidget>(screen, "agendaStatusFilter");
         QWidget* rooms = agendaPart<QWidget>(screen, "agendaRoomFilter");
         ASSERT_TRUE(views && split && status && rooms);
@@ -465,7 +467,8 @@ TEST_F(AgendaToolbarTest, TheCoverageChipNeverMovesTheDayControls)
         ASSERT_FALSE(chip->isVisible());
         QList<QWidget*> controls { button(screen, "Hoje") };
         for (AppIconButton* arrow : screen->findChildren<AppIconButton*>()) {
-            if (arrow->toolTip() == QString::fromUtf8("Próximo") || arrow->toolTip() == QString::fromUtf8("Anterior"))
+            if (arrow->toolTip() == QString::fromUtf8("Próximo dia")
+                || arrow->toolTip() == QString::fromUtf8("Dia anterior"))
                 controls.append(arrow);
         }
         ASSERT_EQ(controls.size(), 3);
@@ -522,8 +525,8 @@ TEST_F(AgendaToolbarTest, AnotherDayOpensAtTheStartOfTheWorkingHours)
         bool kept;
     } steps[] = {
         { "reload of the same day", [&] { screen->state().load(); }, true },
-        { "the next day", [&] { step("Próximo"); }, false },
-        { "back to today", [&] { step("Anterior"); }, false },
+        { "the next day", [&] { step("Próximo dia"); }, false },
+        { "back to today", [&] { step("Dia anterior"); }, false },
     };
     for (const auto& c : steps) {
         SCOPED_TRACE(c.name);
@@ -566,4 +569,40 @@ TEST_F(AgendaToolbarTest, AVisitThatOpensTheRecordOffersItAsTheRowsFirstAction)
     ASSERT_EQ(newWindow.size(), 1);
     EXPECT_EQ(newWindow.first().first().value<AppointmentRowActionKind>(), AppointmentRowActionKind::primary);
     EXPECT_TRUE(ran.isEmpty());
+}
+
+TEST_F(AgendaToolbarTest, TheStepsAndTheSplitSayWhatTheyDoInEachView)
+{
+    AgendaScreen* screen = open();
+    const auto tips = [screen] {
+        QStringList shown;
+        for (AppIconButton* arrow : screen->findChildren<AppIconButton*>()) {
+            if (arrow->isVisible())
+                shown.append(arrow->toolTip());
+        }
+        return shown;
+    };
+    struct Case
+    {
+        AgendaView view;
+        QString previous;
+        QString next;
+    };
+    const Case cases[] = {
+        { AgendaView::week, QStringLiteral("Semana anterior"), QString::fromUtf8("Próxima semana") },
+        { AgendaView::month, QString::fromUtf8("Mês anterior"), QString::fromUtf8("Próximo mês") },
+        { AgendaView::day, QStringLiteral("Dia anterior"), QString::fromUtf8("Próximo dia") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.previous.toStdString());
+        screen->state().chooseView(c.view);
+        ASSERT_TRUE(waitUntil([&] { return tips().contains(c.previous) && tips().contains(c.next); }));
+    }
+    QAbstractButton* split = button(screen, QStringLiteral("Dividir"));
+    ASSERT_NE(split, nullptr);
+    EXPECT_TRUE(split->toolTip().startsWith(u"Abre duas agendas lado a lado"));
+    split->click();
+    ASSERT_TRUE(waitUntil([&] { return button(screen, QStringLiteral("Unificar")) != nullptr; }));
+    EXPECT_EQ(button(screen, QStringLiteral("Unificar"))->toolTip(),
+        QStringLiteral("Volta para uma agenda só, com todas as salas e profissionais."));
 }

@@ -366,7 +366,10 @@ TEST_F(AppointmentFormTest, AFailedSaveKeepsEveryField)
 
 TEST_F(AppointmentFormTest, MissingChoicesAreNamedAndNothingCloses)
 {
-    AppointmentFormDialog* dialog = open();
+    AppointmentFormInputs inputs = appointmentFormTestInputs();
+    // No room offered, so none is chosen by default.
+    inputs.rooms.clear();
+    AppointmentFormDialog* dialog = open(inputs);
     ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
     const auto noticed
         = [&](const QString& text) { return notices().contains(text) || noticesOn(*dialog).contains(text); };
@@ -843,4 +846,42 @@ TEST_F(AppointmentFormTest, AWarningAboutTheProfessionalsHoursOffersToSetThemAnd
     })) << "the slot is checked again once the hours were set";
     EXPECT_EQ(*opened, QStringList { "Dra. Ana Souza/1" });
     readProvider(appointmentFormHooksProvider).openProfessionalSchedule = {};
+}
+
+// A plan given without the item to book opens the form on "Plano", where the item is chosen; otherwise the
+// form opens on "Geral".
+TEST_F(AppointmentFormTest, APlanWithoutItsItemOpensOnThePlanTab)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<QString> plan;
+        std::optional<QString> item;
+        bool editing;
+        int tab;
+    };
+    const Case cases[] = {
+        { "plan without item", QStringLiteral("1"), std::nullopt, false, 1 },
+        { "plan and item", QStringLiteral("1"), QStringLiteral("11"), false, 0 },
+        { "no plan", std::nullopt, std::nullopt, false, 0 },
+        { "editing", QStringLiteral("1"), std::nullopt, true, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppointmentFormInputs inputs = appointmentFormTestInputs();
+        inputs.initialPatient = QJsonObject { { "id", 1 }, { "full_name", "Maria Aparecida da Silva" } };
+        inputs.initialPlanId = c.plan;
+        inputs.initialPlanItemId = c.item;
+        if (c.editing)
+            inputs.appointment
+                = QJsonObject { { "id", 77 }, { "patient_id", 1 }, { "patient_name", "Maria Aparecida da Silva" },
+                      { "starts_at", "2030-03-05T12:00:00Z" }, { "ends_at", "2030-03-05T12:45:00Z" },
+                      { "professional_name", "Dr. Bruno Lima" }, { "status", "confirmed" } };
+        AppointmentFormDialog* dialog = open(inputs);
+        EXPECT_EQ(part<AppTabBar>(dialog, "appointmentTabs")->currentIndex(), c.tab);
+        EXPECT_EQ(part<QWidget>(dialog, "appointmentPlanTab")->isVisible(), c.tab == 1);
+        dialog->reject();
+        ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+        closedWith.reset();
+    }
 }

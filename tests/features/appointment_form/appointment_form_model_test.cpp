@@ -62,7 +62,10 @@ protected:
 
 TEST_F(AppointmentFormModelTest, ASubmitAsksAboutASlotUntilItsOwnCheckAnswersFree)
 {
-    AppointmentFormModel model(formModelTestInputs(), &owner);
+    AppointmentFormInputs inputs = formModelTestInputs();
+    // No room offered, so none is chosen by default.
+    inputs.rooms.clear();
+    AppointmentFormModel model(inputs, &owner);
     EXPECT_FALSE(model.verdictToConfirm().has_value()) << "no professional nor room: nothing to check or ask";
     EXPECT_TRUE(checks().empty());
 
@@ -86,7 +89,9 @@ TEST_F(AppointmentFormModelTest, ASubmitAsksAboutASlotUntilItsOwnCheckAnswersFre
 
 TEST_F(AppointmentFormModelTest, ASlotTakenFromTheDayAgendaBringsItsProfessionalAndRoom)
 {
-    AppointmentFormModel model(formModelTestInputs(), &owner);
+    AppointmentFormInputs inputs = formModelTestInputs();
+    inputs.rooms.clear();
+    AppointmentFormModel model(inputs, &owner);
     model.setProfessional(QStringLiteral("Dra. Ana Souza"));
     EXPECT_FALSE(model.values().room.has_value()) << "she has no room of her own";
     EXPECT_FALSE(model.takeSlotActor(QStringLiteral("Dra. Ana Souza"), std::nullopt)) << "nothing to change";
@@ -124,5 +129,61 @@ TEST_F(AppointmentFormModelTest, AnEditedAppointmentKeepsItsRoomWhenTheProfessio
         AppointmentFormModel model(inputs, &owner);
         model.setProfessional(QStringLiteral("Dr. Bruno Lima"));
         EXPECT_EQ(model.values().room, c.room);
+    }
+}
+
+TEST_F(AppointmentFormModelTest, DefaultsFillOnlyWhatTheCallerAndTheStoredAppointmentLeaveOpen)
+{
+    const QJsonObject own { { "id", 1 }, { "name", " Dra. Ana Souza " }, { "has_work_schedule", true } };
+    const QJsonObject bruno { { "id", 2 }, { "name", "Dr. Bruno Lima" }, { "has_work_schedule", true } };
+    const QJsonObject room1 { { "id", 1 }, { "name", "Consultório 1" } };
+    const QJsonObject room2 { { "id", 2 }, { "name", "Consultório 2" }, { "responsible_user_id", 1 } };
+    struct Case
+    {
+        const char* name;
+        JsonList members;
+        std::optional<QString> professional;
+        std::optional<QString> room;
+        std::optional<QJsonObject> stored;
+        QStringList unavailable;
+        QString shownProfessional;
+        std::optional<QString> shownRoom;
+    };
+    const QJsonObject stored { { "id", 9 }, { "professional_name", "Dr. Bruno Lima" },
+        { "starts_at", "2030-03-04T17:00:00Z" }, { "ends_at", "2030-03-04T17:30:00Z" } };
+    const std::vector<Case> cases {
+        { "the user's own agenda and the room they answer for", { own, bruno }, {}, {}, {}, {},
+            QStringLiteral("Dra. Ana Souza"), QStringLiteral("Consultório 2") },
+        { "a given professional and their usual room", { own, bruno }, QStringLiteral("Dr. Bruno Lima"), {}, {}, {},
+            QStringLiteral("Dr. Bruno Lima"), QStringLiteral("Consultório 2") },
+        { "a given room stands", { own, bruno }, {}, QStringLiteral("Consultório 1"), {}, {},
+            QStringLiteral("Dra. Ana Souza"), QStringLiteral("Consultório 1") },
+        { "no work schedule: no own agenda, the first room",
+            { QJsonObject { { "id", 1 }, { "name", "Dra. Ana Souza" } } }, {}, {}, {}, {}, QString(),
+            QStringLiteral("Consultório 1") },
+        { "off the agenda: none",
+            { QJsonObject {
+                { "id", 1 }, { "name", "Dra. Ana Souza" }, { "has_agenda", false }, { "has_work_schedule", true } } },
+            {}, {}, {}, {}, QString(), QStringLiteral("Consultório 1") },
+        { "unavailable today: none", { own }, {}, {}, {}, { "Dra. Ana Souza" }, QString(),
+            QStringLiteral("Consultório 1") },
+        { "a stored appointment keeps its professional and no room", { own, bruno }, {}, {}, stored, {},
+            QStringLiteral("Dr. Bruno Lima"), std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppointmentFormInputs inputs = formModelTestInputs();
+        inputs.members = c.members;
+        inputs.roomObjects = { room1, room2 };
+        inputs.defaultRoomByProfessional = { { QStringLiteral("Dr. Bruno Lima"), QStringLiteral("Consultório 2") },
+            { QStringLiteral("Dra. Ana Souza"), QStringLiteral("Sala que não existe") } };
+        inputs.initialProfessionalName = c.professional;
+        inputs.initialRoom = c.room;
+        inputs.appointment = c.stored;
+        for (const QString& name : c.unavailable)
+            inputs.unavailableProfessionals.append(QJsonObject { { "name", name } });
+        AppointmentFormModel model(inputs, &owner);
+        EXPECT_EQ(model.values().professionalName, c.shownProfessional);
+        EXPECT_EQ(model.values().room, c.shownRoom);
     }
 }

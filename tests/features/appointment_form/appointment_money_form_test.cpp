@@ -15,6 +15,7 @@
 #include "features/appointment_form/money/widgets/composition_dialog.h"
 #include "features/appointment_form/money/widgets/financial_tab.h"
 #include "features/patients/patient_picker_field.h"
+#include "features/payments/register_payment_dialog.h"
 #include "features/revenue/widgets/revenue_wizard_shell.h"
 #include "features/stock/models/stock_picker_row_model.h"
 #include "features/stock/widgets/stock_picker_dialog.h"
@@ -478,4 +479,56 @@ TEST_F(AppointmentMoneyFormTest, AFailedStockLoadIsToldAndTheNextPressAsksAgain)
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->rows()->rowCount(), 1);
     click(picker, QStringLiteral("Cancelar"));
+}
+
+// "Registrar pagamento" on a receivable of the schedule: the payment dialog closes only once the payment is
+// stored, then the schedule and the title's summary are read again; a refused payment keeps the dialog open.
+TEST_F(AppointmentMoneyFormTest, AReceivableIsPaidFromTheFinancialTab)
+{
+    AppointmentFormDialog* dialog = open();
+    pickMaria(dialog);
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(2);
+    FinancialTab* tab = part<FinancialTab>(dialog, "appointmentFinancialTab");
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/financial/entries").size() == 1u; }));
+    const auto payButtonOf = [tab](const QString& id) -> AppIconButton* {
+        for (AppIconButton* pay : tab->findChildren<AppIconButton*>(QStringLiteral("financialPayEntry"))) {
+            if (pay->property("entryId").toString() == id && pay->isVisible())
+                return pay;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return payButtonOf("fe25") != nullptr; }));
+    EXPECT_EQ(payButtonOf("fe13"), nullptr) << "a paid receivable takes no payment";
+    EXPECT_EQ(payButtonOf("fe25")->toolTip(), QStringLiteral("Registrar pagamento"));
+    const size_t summaries = service().requestsTo("GET", "/v1/patients/1/financial-summary").size();
+    const QString itau = QString::fromUtf8("Itaú — conta corrente - 341 - Itaú Unibanco");
+
+    payButtonOf("fe25")->click();
+    RegisterPaymentDialog* payment = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (payment = visibleDialog<RegisterPaymentDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return !payment->draft().references.accounts.isEmpty(); }));
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(payment, "splitDestination"), itau));
+    ASSERT_TRUE(click(payment, QStringLiteral("Confirmar pagamento")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<RegisterPaymentDialog>() == nullptr; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/financial/entries/fe25/register-payment").size(), 1u);
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/financial/entries").size() == 2u; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return service().requestsTo("GET", "/v1/patients/1/financial-summary").size() > summaries; }));
+    ASSERT_TRUE(waitUntil([&] { return payButtonOf("fe70") != nullptr && payButtonOf("fe25") == nullptr; }));
+
+    service().replace("POST", "/v1/financial/entries/fe70/register-payment",
+        FakeAnswer::json(QJsonObject { { "message", "Caixa fechado." } }, 422));
+    payButtonOf("fe70")->click();
+    ASSERT_TRUE(waitUntil([&] { return (payment = visibleDialog<RegisterPaymentDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return !payment->draft().references.accounts.isEmpty(); }));
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(payment, "splitDestination"), itau));
+    ASSERT_TRUE(click(payment, QStringLiteral("Confirmar pagamento")));
+    ASSERT_TRUE(waitUntil(
+        [&] { return service().requestsTo("POST", "/v1/financial/entries/fe70/register-payment").size() == 1u; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return shows(payment, QStringLiteral("Caixa fechado.")) || !noticesOn(window()).isEmpty(); }));
+    EXPECT_TRUE(payment->isVisible()) << "a refused payment keeps what was typed";
+    EXPECT_EQ(service().requestsTo("GET", "/v1/financial/entries").size(), 2u);
+    payment->forceReject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<RegisterPaymentDialog>() == nullptr; }));
 }

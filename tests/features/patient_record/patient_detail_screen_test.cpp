@@ -25,19 +25,23 @@
 #include "features/patient_record/widgets/patient_timeline_delegate.h"
 #include "features/patient_record/widgets/patient_timeline_tab.h"
 #include "features/patient_record/widgets/whatsapp_refused_notice.h"
+#include "features/patients/widgets/patient_merge_dialog.h"
 
 #include "card_list_driver.h"
+#include "patient_picker_driver.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QJsonArray>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -529,4 +533,54 @@ TEST_F(PatientDetailScreenTest, AReminderGroupTheUserMayNotReadSaysSo)
     EXPECT_TRUE(shows(dialog, QStringLiteral("Você não tem permissão para consultar os grupos deste paciente.")));
     ASSERT_TRUE(button(dialog, QStringLiteral("Tentar novamente")));
     EXPECT_FALSE(button(dialog, QStringLiteral("Salvar"))->isEnabled());
+}
+
+TEST_F(PatientDetailScreenTest, MoreActionsMergeAnotherRegistrationIntoThisOneAndReadEveryTabAgain)
+{
+    PatientDetailScreen* screen = open(QStringLiteral("1"));
+    const auto openActions = [screen] {
+        for (auto* button : screen->findChildren<AppIconButton*>()) {
+            if (button->toolTip() == u"Mais ações" && button->isVisible())
+                button->click();
+        }
+    };
+    const auto entries = [] {
+        QStringList texts;
+        if (QMenu* menu = visibleDialog<QMenu>()) {
+            for (QAction* action : menu->actions())
+                texts.append(action->text());
+            menu->close();
+        }
+        return texts;
+    };
+    openActions();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<QMenu>() != nullptr; }));
+    EXPECT_EQ(entries(),
+        (QStringList { "Juntar com outro cadastro", "Imprimir pulseira", "Enviar link de cadastro",
+            "Convidar para o app", "Inativar paciente" }));
+    QWidget* firstPanel = tabPanel(screen, 0);
+    ASSERT_NE(firstPanel, nullptr);
+    const QPointer<QWidget> before(firstPanel);
+    const size_t loads = service().requestsTo("GET", "/v1/patients/1").size();
+
+    openActions();
+    ASSERT_TRUE(chooseMenuEntry(QStringLiteral("Juntar com outro cadastro")));
+    PatientMergeDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PatientMergeDialog>()) != nullptr; }));
+    ASSERT_TRUE(choosePatientInPicker(
+        dialog->findChild<QWidget*>(QStringLiteral("patientMergeSource")), QStringLiteral("José Carlos")));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Conferir junção")));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->hasPreview(); }));
+    dialog->findChild<QCheckBox*>(QStringLiteral("patientMergeConfirmed"))->setChecked(true);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Juntar cadastros")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(u"Cadastros juntados. O histórico está nesta ficha."); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/merge").size(), 1u);
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/patients/1").size() > loads; }));
+    EXPECT_TRUE(before.isNull()) << "the tab that showed the old history was built anew";
+    EXPECT_NE(tabPanel(screen, 0), nullptr);
+
+    changeUser({ { "role", "member" } });
+    openActions();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<QMenu>() != nullptr; }));
+    EXPECT_FALSE(entries().contains(u"Juntar com outro cadastro")) << "only administrators merge";
 }

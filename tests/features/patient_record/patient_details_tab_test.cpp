@@ -1,14 +1,24 @@
 // The record's registration sheet fed what a misbehaving service may send: markup shows as the text it is,
 // and a value of thousands of characters is cut instead of stretching the sheet.
 
+#include "core/desktop/desktop_service.h"
+#include "core/widgets/rich_text/delta_text_document.h"
+#include "core/widgets/rich_text/rich_content_preview.h"
 #include "features/patient_record/widgets/patient_details_tab.h"
+#include "features/patients/patient_file_link.h"
+
+#include "screen_fixture.h"
+#include "wait_for.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 using namespace oravela;
+using namespace oravela::tests;
 
 TEST(PatientDetailsTab, ServiceTextShowsAsPlainTextAndLongValuesAreCut)
 {
@@ -33,4 +43,88 @@ TEST(PatientDetailsTab, ServiceTextShowsAsPlainTextAndLongValuesAreCut)
     EXPECT_TRUE(sawMarkup) << "the e-mail is shown as sent, tags included";
     EXPECT_LE(tab.sizeHint().width(), 1366);
     EXPECT_LE(tab.minimumSizeHint().width(), 1000);
+}
+
+namespace {
+
+// Records what would open in the system browser.
+class SheetFileDesktop final : public DesktopService
+{
+public:
+    bool openInBrowser(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+class PatientDetailsSheetTest : public ScreenTest
+{
+protected:
+    PatientDetailsTab* showSheet(const QJsonObject& patient, const JsonList& definitions)
+    {
+        scope().overrideWithValue<DesktopService>(desktopServiceProvider, desktop);
+        session();
+        auto* tab = show(new PatientDetailsTab);
+        tab->setPatient(patient, definitions);
+        return tab;
+    }
+
+    SheetFileDesktop desktop;
+};
+
+} // namespace
+
+TEST_F(PatientDetailsSheetTest, AStoredFileOpensThroughAFreshAddressAndNotesShowAsRichText)
+{
+    const JsonList definitions { QJsonObject { { "key", "laudo" }, { "label", "Laudo" }, { "type", "file" } } };
+    const QJsonObject patient { { "id", 7 }, { "full_name", "Ana" },
+        { "custom_fields",
+            QJsonObject { { "laudo", QJsonObject { { "original_name", "laudo.pdf" }, { "stored_file_id", 55 } } } } },
+        { "notes", "<p><strong>Alergia</strong> a dipirona</p><p>Retorno em março</p>" } };
+    PatientDetailsTab* tab = showSheet(patient, definitions);
+    auto* link = tab->findChild<PatientFileLink*>();
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->button()->text(), QStringLiteral("laudo.pdf"));
+    auto* notes = tab->findChild<RichContentPreview*>(QStringLiteral("patientSheetRichValue"));
+    ASSERT_NE(notes, nullptr);
+    EXPECT_TRUE(notes->document()->toPlainText().contains(u"Alergia a dipirona\nRetorno em março"));
+
+    struct Case
+    {
+        const char* name;
+        FakeAnswer answer;
+        QString opened;
+        QString notice;
+    };
+    const std::vector<Case> cases {
+        { "https address", FakeAnswer::json(QJsonObject { { "download_url", "https://arquivos.exemplo/laudo.pdf" } }),
+            QStringLiteral("https://arquivos.exemplo/laudo.pdf"), QString() },
+        { "foreign plain http",
+            FakeAnswer::json(QJsonObject { { "download_url", "http://arquivos.exemplo/laudo.pdf" } }), QString(),
+            QStringLiteral("Não foi possível abrir o arquivo. Tente novamente.") },
+        { "no address", FakeAnswer::json(QJsonObject {}), QString(),
+            QStringLiteral("Não foi possível abrir o arquivo. Tente novamente.") },
+        { "service failure", FakeAnswer::json(QJsonObject { { "message", "Arquivo indisponível." } }, 404), QString(),
+            QStringLiteral("Arquivo indisponível.") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        desktop.opened.clear();
+        service().replace("GET", "/v1/files/55/download-url", c.answer);
+        const qsizetype before = notices().size();
+        const size_t asked = service().requestsTo("GET", "/v1/files/55/download-url").size();
+        QTest::mouseClick(link->button(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] {
+            return service().requestsTo("GET", "/v1/files/55/download-url").size() > asked
+                && (!desktop.opened.isEmpty() || notices().size() > before);
+        }));
+        if (c.opened.isEmpty()) {
+            EXPECT_TRUE(desktop.opened.isEmpty());
+            EXPECT_TRUE(notices().mid(before).contains(c.notice)) << notices().join(" | ").toStdString();
+        } else {
+            EXPECT_EQ(desktop.opened, QList<QUrl> { QUrl(c.opened) });
+        }
+    }
 }

@@ -1,10 +1,13 @@
 // The record's forms tab against the development service: the sends with their status and answers, a
 // form sent as a copied personal link, a concierge send, and the status rules.
 
+#include "core/async/while_alive.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "features/documents/document_print_preview_dialog.h"
 #include "features/patient_record/models/patient_form_sends.h"
+#include "features/patient_record/patient_forms_panel.h"
 #include "features/patient_record/widgets/patient_formularios_panel.h"
 #include "features/patient_record/widgets/send_form_dialog.h"
 
@@ -83,7 +86,33 @@ TEST_F(PatientFormulariosPanelTest, ListsTheSendsAndShowsTheAnswers)
     }));
     EXPECT_TRUE(shows(dialog, QStringLiteral("[Losartana, AAS]")));
     EXPECT_TRUE(shows(dialog, QStringLiteral("—")));
-    ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
+    EXPECT_FALSE(button(dialog, QString::fromUtf8("Ir para Formulários"))) << "the panel is the forms tab itself";
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar ou imprimir")));
+    DocumentPrintPreviewDialog* preview = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return preview->hasPdf(); }));
+    EXPECT_FALSE(service().requestsTo("GET", "/v1/patients/1/formularios/1/pdf").empty());
+    preview->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<DocumentPrintPreviewDialog>() == nullptr; }));
+}
+
+TEST_F(PatientFormulariosPanelTest, TheAnswersDialogLeadsToTheFormsTabWhenAskedTo)
+{
+    open();
+    bool wentToForms = false;
+    const JsonList answers { QJsonObject { { "question", "<b>Alergias?</b>" }, { "answer", "Nenhuma" } } };
+    whileAlive(&window(),
+        showFormularioAnswersDialog(&window(), answers, std::nullopt, QStringLiteral("1"), QStringLiteral("Anamnese"),
+            [&wentToForms] { wentToForms = true; }),
+        [] {});
+    QWidget* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (dialog = visibleDialog<QDialog>()) != nullptr && dialog->objectName() == u"patientFormAnswersDialog";
+    }));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("<b>Alergias?</b>"))) << "a question is shown as it was written";
+    EXPECT_FALSE(button(dialog, QStringLiteral("Salvar ou imprimir"))) << "no send, no PDF";
+    ASSERT_TRUE(click(dialog, QString::fromUtf8("Ir para Formulários")));
+    ASSERT_TRUE(waitUntil([&] { return wentToForms; }));
 }
 
 TEST_F(PatientFormulariosPanelTest, AFormWithoutTheConciergeIsSentFromTheSendFormDialog)

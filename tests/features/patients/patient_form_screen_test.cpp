@@ -7,6 +7,8 @@
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
 #include "core/time/app_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -28,6 +30,7 @@
 #include "features/patients/patient_form_dialog.h"
 #include "features/patients/screens/patient_form_screen.h"
 #include "features/patients/services/cep_lookup_service.h"
+#include "features/patients/widgets/registration_link_dialog.h"
 
 #include "manual_clock.h"
 #include "screen_fixture.h"
@@ -41,7 +44,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -212,7 +217,8 @@ TEST_F(PatientFormScreenTest, NewPatientWithPhotoAddressAndCustomFieldIsCreatedA
     EXPECT_LT(readDocument->mapTo(form, QPoint()).x(), 120);
     typeNames(form, QStringLiteral("Joana"), QStringLiteral("Prado Lima"));
     nextFile(QStringLiteral("rosto.png"), pngBytes());
-    formPart<QPushButton>(form, "patientPhotoChange")->click();
+    ASSERT_TRUE(
+        chooseMenuEntry(formPart<QPushButton>(form, "patientPhotoChange"), QStringLiteral("Escolher da galeria")));
     ASSERT_TRUE(waitUntil([form] { return personalOf(form)->photoPicker()->hasPhoto(); }));
 
     PatientAddressBlock* address = addressOf(form)->block();
@@ -410,6 +416,13 @@ TEST_F(PatientFormScreenTest, ReadIdentityDocumentFillsOnlyEmptyFieldsAndTravels
     ASSERT_NE(formPart<QPushButton>(form, "patientReadDocument"), nullptr);
     type(personalOf(form)->firstName(), QStringLiteral("Ana"));
     nextFile(QStringLiteral("cnh.png"), pngBytes());
+    // Closing the choice without picking reads nothing.
+    answers().answerNext(AppChoiceDialog::dialogKey, std::nullopt);
+    formPart<QPushButton>(form, "patientReadDocument")->click();
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(AppChoiceDialog::dialogKey); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(saves("POST", "/v1/patients/read-document").empty());
+    answers().answerNext(AppChoiceDialog::dialogKey, QStringLiteral("file"));
     formPart<QPushButton>(form, "patientReadDocument")->click();
     ASSERT_TRUE(waitUntil([form] { return personalOf(form)->lastName()->text() == u"Prado Lima"; }));
     EXPECT_EQ(personalOf(form)->firstName()->text(), QStringLiteral("Ana"));
@@ -437,8 +450,21 @@ TEST_F(PatientFormScreenTest, AnExistingPatientsPhotoIsStoredAtOnce)
     PatientFormScreen* form = formOf(openDialog(inputs));
     PatientPhotoPicker* photo = personalOf(form)->photoPicker();
     nextFile(QStringLiteral("rosto.png"), pngBytes());
-    formPart<QPushButton>(photo, "patientPhotoChange")->click();
+    // The circle itself opens the sources; a patient without a photo is offered nothing to remove.
+    QAbstractButton* circle = formPart<QAbstractButton>(photo, "patientPhotoCircle");
+    QTest::mouseClick(circle, Qt::LeftButton);
+    QMenu* sources = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sources = visibleDialog<QMenu>()) != nullptr; }));
+    QStringList offered;
+    for (const QAction* action : sources->actions())
+        offered.append(action->text());
+    sources->close();
+    EXPECT_EQ(offered, (QStringList { QStringLiteral("Escolher da galeria") }));
+    EXPECT_FALSE(formPart<QPushButton>(photo, "patientPhotoRemove")->isVisible());
+    ASSERT_TRUE(
+        chooseMenuEntry(formPart<QPushButton>(photo, "patientPhotoChange"), QStringLiteral("Escolher da galeria")));
     ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(QStringLiteral("Foto salva.")); }));
+    EXPECT_TRUE(formPart<QPushButton>(photo, "patientPhotoRemove")->isVisible()) << "a photo brings its remove badge";
     ASSERT_EQ(saves("POST", "/v1/patients/1/photo").size(), 1u);
     EXPECT_TRUE(formPart<QPushButton>(form, "patientFormSubmit")->isEnabled());
     formPart<QPushButton>(photo, "patientPhotoRemove")->click();
@@ -449,11 +475,19 @@ TEST_F(PatientFormScreenTest, AnExistingPatientsPhotoIsStoredAtOnce)
     EXPECT_EQ(saves("DELETE", "/v1/patients/1/photo").size(), 1u);
 }
 
-TEST_F(PatientFormScreenTest, RegistrationLinkSendsTheTypedDataAndCreatesNoPatient)
+TEST_F(PatientFormScreenTest, RegistrationLinkSendsTheTypedDataShowsTheLinkAndCreatesNoPatient)
 {
-    PatientFormScreen* form = formOf(openDialog());
+    PatientFormDialog* formDialog = openDialog();
+    PatientFormScreen* form = formOf(formDialog);
     typeNames(form, QStringLiteral("Joana"), QStringLiteral("Lima"));
     ASSERT_TRUE(click(form, QStringLiteral("Gerar link p/ o paciente concluir")));
+    RegistrationLinkDialog* link = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (link = visibleDialog<RegistrationLinkDialog>()) != nullptr; }));
+    EXPECT_FALSE(link->isGeneral());
+    EXPECT_FALSE(link->url().isEmpty());
+    EXPECT_FALSE(noticesOn(window()).contains(QStringLiteral("Link de cadastro copiado!")));
+    EXPECT_FALSE(m_result->has_value()) << "the form waits for the link dialog";
+    link->reject();
     ASSERT_TRUE(waitUntil([this] { return m_result->has_value(); }));
     EXPECT_FALSE(m_result->value().has_value());
     const auto links = saves("POST", "/v1/patients/registration-links");
@@ -462,6 +496,22 @@ TEST_F(PatientFormScreenTest, RegistrationLinkSendsTheTypedDataAndCreatesNoPatie
     EXPECT_EQ(patient.value(u"first_name"), QJsonValue("Joana"));
     EXPECT_FALSE(patient.contains(u"id"));
     EXPECT_TRUE(saves("POST", "/v1/patients").empty());
+}
+
+TEST_F(PatientFormScreenTest, ALinkWithoutAnAddressIsAFailureAndTheFormStays)
+{
+    service().replace("POST", "/v1/patients/registration-links",
+        FakeAnswer::json(QJsonObject { { "link", QJsonObject { { "type", "patient" } } } }));
+    PatientFormDialog* formDialog = openDialog();
+    PatientFormScreen* form = formOf(formDialog);
+    typeNames(form, QStringLiteral("Joana"), QStringLiteral("Lima"));
+    ASSERT_TRUE(click(form, QStringLiteral("Gerar link p/ o paciente concluir")));
+    ASSERT_TRUE(waitUntil([this] { return !noticesOn(window()).isEmpty(); }));
+    EXPECT_EQ(noticesOn(window()), QStringList { QStringLiteral("Erro ao gerar link: O link veio vazio.") });
+    EXPECT_EQ(visibleDialog<RegistrationLinkDialog>(), nullptr);
+    EXPECT_TRUE(formDialog->isVisible());
+    EXPECT_FALSE(m_result->has_value());
+    EXPECT_TRUE(formPart<QPushButton>(form, "patientFormSubmit")->isEnabled());
 }
 
 TEST_F(PatientFormScreenTest, LeavingWithTypedChangesAsksFirst)
@@ -475,6 +525,59 @@ TEST_F(PatientFormScreenTest, LeavingWithTypedChangesAsksFirst)
     ASSERT_TRUE(click(formOf(dialog), QStringLiteral("Cancelar")));
     ASSERT_TRUE(waitUntil([this] { return m_result->has_value(); }));
     EXPECT_FALSE(m_result->value().has_value());
+}
+
+TEST_F(PatientFormScreenTest, TheEditPageAsksBeforeItsButtonsDropTypedChanges)
+{
+    PatientFormInputs inputs;
+    inputs.patientId = QStringLiteral("1");
+    auto* page = show(new PatientFormScreen(inputs));
+    QSignalSpy left(page, &PatientFormScreen::navigationRequested);
+    ASSERT_TRUE(waitUntil([page] { return !page->isLoading() && !personalOf(page)->firstName()->text().isEmpty(); }));
+    const QString stored = personalOf(page)->firstName()->text();
+    // Loading the record is no change of the user's: the page goes at once.
+    ASSERT_TRUE(click(page, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return left.size() == 1; }));
+    EXPECT_EQ(left.takeFirst().value(0).toString(), QStringLiteral("/pacientes"));
+
+    type(personalOf(page)->firstName(), QStringLiteral("x"));
+    struct Way
+    {
+        const char* name;
+        std::function<bool()> leave;
+        QString location;
+    };
+    const std::vector<Way> ways {
+        { "Cancelar", [page] { return click(page, QStringLiteral("Cancelar")); }, QStringLiteral("/pacientes") },
+        { "Voltar",
+            [page] {
+                for (AppIconButton* back : page->findChildren<AppIconButton*>()) {
+                    if (back->toolTip() == u"Voltar") {
+                        QTest::mouseClick(back, Qt::LeftButton);
+                        return true;
+                    }
+                }
+                return false;
+            },
+            QStringLiteral("/pacientes/1") },
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        answers().answerNext(UnsavedChangesPopScope::dialogKey, false);
+        ASSERT_TRUE(way.leave());
+        ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(UnsavedChangesPopScope::dialogKey); }));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(left.isEmpty()) << "kept editing";
+        EXPECT_EQ(personalOf(page)->firstName()->text(), stored + "x");
+        answers().answerNext(UnsavedChangesPopScope::dialogKey, true);
+        ASSERT_TRUE(way.leave());
+        ASSERT_TRUE(waitUntil([&] { return left.size() == 1; }));
+        EXPECT_EQ(left.takeFirst().value(0).toString(), way.location);
+    }
+    // Typing the stored text back leaves nothing to discard.
+    retype(personalOf(page)->firstName(), stored);
+    ASSERT_TRUE(click(page, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return left.size() == 1; }));
 }
 
 TEST_F(PatientFormScreenTest, NotesTypedInTheEditorCountAsUnsaved)

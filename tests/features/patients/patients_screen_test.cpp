@@ -2,6 +2,7 @@
 // the debounced search, filter chips, header sort, route values, and answers that arrive out of order.
 
 #include "core/desktop/desktop_service.h"
+#include "core/routing/app_router.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
@@ -1126,6 +1127,49 @@ TEST_F(PatientRowActionsTest, RegistrationLinksAreCreatedForThePatientThenCopied
     QCoreApplication::processEvents();
 }
 
+TEST_F(PatientRowActionsTest, TheCopiedNoticeComesOnlyWhenALinkReachedTheClipboard)
+{
+    struct Case
+    {
+        const char* name;
+        QJsonObject link;
+        bool clipboardRefuses;
+        QString notice;
+    };
+    const QJsonObject withUrl { { "type", "individual" }, { "url", "https://cadastro.exemplo/autocadastro/x" } };
+    const std::vector<Case> cases {
+        { "copied", withUrl, false, QStringLiteral("Link de cadastro copiado!") },
+        { "no address", QJsonObject { { "type", "individual" } }, false,
+            QStringLiteral("Erro ao copiar o link: O link veio vazio.") },
+        { "blank address", QJsonObject { { "url", "" } }, false,
+            QStringLiteral("Erro ao copiar o link: O link veio vazio.") },
+        { "clipboard refuses", withUrl, true,
+            QStringLiteral("Não foi possível copiar. Selecione o texto e copie à mão.") },
+    };
+    PatientsScreen* screen = open();
+    const QString id = idOfRow(screen, 0);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clipboard->setText(QStringLiteral("antes"));
+        service().replace(
+            "POST", "/v1/patients/registration-links", FakeAnswer::json(QJsonObject { { "link", c.link } }, 201));
+        // Another program taking the clipboard back at once stands for a platform that refuses the copy.
+        QMetaObject::Connection refusal;
+        if (c.clipboardRefuses) {
+            refusal = QObject::connect(clipboard, &QClipboard::dataChanged, clipboard, [clipboard] {
+                if (clipboard->text() != u"outro programa")
+                    clipboard->setText(QStringLiteral("outro programa"));
+            });
+        }
+        const qsizetype before = notices().size();
+        ASSERT_TRUE(chooseInRowMenu(screen, id, QStringLiteral("Copiar link de cadastro")));
+        ASSERT_TRUE(waitUntil([&] { return notices().size() > before; }));
+        QObject::disconnect(refusal);
+        EXPECT_EQ(notices().mid(before), QStringList { c.notice });
+    }
+}
+
 TEST_F(PatientRowActionsTest, TheClinicQrOpensFromTheHeaderOrTheRouteAndItsPosterInTheBrowser)
 {
     scope().overrideWithValue<DesktopService>(desktopServiceProvider, posterDesktop);
@@ -1183,6 +1227,38 @@ TEST_F(PatientRowActionsTest, TheWristbandOpensInThePrintPreviewWithTheLabelTemp
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
     preview->reject();
+}
+
+TEST_F(PatientRowActionsTest, ARowOpensTheRecordAndTheWristbandsConfigureOpensItsSettings)
+{
+    PatientsScreen* screen = open();
+    const QString id = idOfRow(screen, 0);
+    QSignalSpy opened(screen, &PatientsScreen::navigationRequested);
+    struct Layout
+    {
+        int width;
+        int columns;
+    };
+    for (const Layout layout : { Layout { 1280, 6 }, Layout { 720, 3 } }) {
+        SCOPED_TRACE(layout.width);
+        resizeWindow(layout.width, 800);
+        ASSERT_TRUE(waitUntil([&] { return shownTable(screen)->model()->columnCount() == layout.columns; }));
+        DataTable* table = shownTable(screen);
+        const QRect cell = table->cellRect(id, QStringLiteral("full_name"));
+        ASSERT_FALSE(cell.isEmpty());
+        QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }));
+        EXPECT_EQ(opened.takeFirst().value(0).toString(), "/pacientes/" + id + "/prontuario");
+    }
+
+    resizeWindow(1280, 800);
+    ASSERT_TRUE(waitUntil([&] { return shownTable(screen)->model()->columnCount() == 6; }));
+    ASSERT_TRUE(clickRowAction(screen, id, QStringLiteral("print_wristband")));
+    DocumentPrintPreviewDialog* preview = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
+    ASSERT_TRUE(click(preview, QStringLiteral("Configurar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<DocumentPrintPreviewDialog>() == nullptr; }));
+    EXPECT_EQ(readProvider(appRouterProvider).current().location(), "/configuracoes?tab=pulseiras");
 }
 
 TEST_F(PatientRowActionsTest, TagsAreChosenInTheirDialogAndSavedInTheOrderPicked)

@@ -27,7 +27,7 @@ double DialogMetrics::wideDialogWidth(int windowWidth, double width, double maxW
 double DialogMetrics::dialogWidth(int windowWidth, double width)
 {
     if (compact(windowWidth))
-        return windowWidth;
+        return std::max(0, windowWidth - 2 * compactSideMargin);
     return std::min(width, double(windowWidth - windowMargin));
 }
 
@@ -41,7 +41,7 @@ double DialogMetrics::dialogHeight(int windowHeight, int windowWidth, double fra
 QMargins DialogMetrics::dialogInsetPadding(int windowWidth, int padding)
 {
     if (compact(windowWidth))
-        return {};
+        return { compactSideMargin, 0, compactSideMargin, 0 };
     return { padding, padding, padding, padding };
 }
 

@@ -18,9 +18,7 @@
 
 namespace oravela {
 
-namespace {
-
-QString textOf(const QObject* field)
+QString editableFieldText(const QObject* field)
 {
     if (auto* line = qobject_cast<const QLineEdit*>(field))
         return line->text();
@@ -30,6 +28,8 @@ QString textOf(const QObject* field)
         return plain->toPlainText();
     return {};
 }
+
+namespace {
 
 template <typename Receiver> void onTextChanged(QObject* field, Receiver* receiver, void (Receiver::*slot)())
 {
@@ -102,7 +102,7 @@ QStringList UnsavedChangesPopScope::currentTexts() const
 {
     QStringList texts;
     for (const QPointer<QObject>& field : m_fields)
-        texts.append(field ? textOf(field) : QString());
+        texts.append(field ? editableFieldText(field) : QString());
     return texts;
 }
 

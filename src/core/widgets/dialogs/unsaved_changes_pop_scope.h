@@ -48,6 +48,9 @@ private:
     bool m_asking = false;
 };
 
+// The text a QLineEdit, QTextEdit or QPlainTextEdit holds; empty for anything else.
+QString editableFieldText(const QObject* field);
+
 // The discard confirmation over `context`: true when the user chose "Descartar".
 QCoro::Task<bool> confirmDiscardChanges(QWidget* context);
 

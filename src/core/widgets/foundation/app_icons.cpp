@@ -105,6 +105,12 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("chat");
     case AppIconKind::handshake:
         return QStringLiteral("handshake");
+    case AppIconKind::viewColumn:
+        return QStringLiteral("view_column_outline");
+    case AppIconKind::viewColumnFilled:
+        return QStringLiteral("view_column");
+    case AppIconKind::payments:
+        return QStringLiteral("payments");
     case AppIconKind::pix:
         return QStringLiteral("pix");
     case AppIconKind::swap:

@@ -57,6 +57,9 @@ enum class AppIconKind {
     person,
     chat,
     handshake,
+    viewColumn,
+    viewColumnFilled,
+    payments,
     pix,
     swap,
 };

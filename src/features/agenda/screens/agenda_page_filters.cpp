@@ -1,13 +1,22 @@
 #include "features/agenda/screens/agenda_page_filters.h"
 
+#include "core/auth/auth_notifier.h"
+#include "core/navigation/permissions.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/utils/app_select_option.h"
 #include "core/utils/member_options.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/agenda/models/agenda_filter_options.h"
 #include "features/agenda/models/agenda_status.h"
 #include "features/agenda/services/agenda_page_state.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QSignalBlocker>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -60,8 +69,36 @@ AgendaPageFilters::AgendaPageFilters(AgendaPageState& state, QWidget* parent)
         QStringLiteral("meeting_room"), QStringLiteral("Sala"), QStringLiteral("Todas"), this);
     m_rooms->setObjectName(QStringLiteral("agendaRoomFilter"));
     m_rooms->setOnSelected([this](const std::optional<QString>& name) { m_state.selectRoom(name); });
+    buildMyAgendaRow();
     column->addWidget(m_professionals, 1);
+    column->addWidget(m_myAgenda, 0, Qt::AlignLeft);
     column->addWidget(m_rooms, 1);
+}
+
+void AgendaPageFilters::buildMyAgendaRow()
+{
+    m_myAgenda = new QWidget(this);
+    m_myAgenda->setObjectName(QStringLiteral("agendaMyAgendaRow"));
+    auto* row = new QHBoxLayout(m_myAgenda);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    auto* icon = new QLabel(m_myAgenda);
+    icon->setPixmap(appIconPixmap(AppIconKind::person, appColors().inkMuted, 18));
+    auto* label = new QLabel(QStringLiteral("Minha Agenda"), m_myAgenda);
+    label->setProperty("textRole", QStringLiteral("label"));
+    m_myAgendaName = new QLabel(m_myAgenda);
+    m_myAgendaName->setObjectName(QStringLiteral("agendaMyAgendaName"));
+    m_myAgendaName->setTextFormat(Qt::PlainText);
+    m_myAgendaName->setProperty("textRole", QStringLiteral("chip"));
+    auto* hint = new AppIconButton(AppIconKind::errorOutline, agendaMyAgendaHint(), m_myAgenda);
+    hint->setObjectName(QStringLiteral("agenda-my-agenda-hint"));
+    connect(hint, &QAbstractButton::clicked, hint,
+        [hint] { QToolTip::showText(hint->mapToGlobal(QPoint(0, hint->height())), hint->toolTip(), hint, {}, 8000); });
+    row->addWidget(icon);
+    row->addWidget(label);
+    row->addWidget(m_myAgendaName);
+    row->addWidget(hint);
+    m_myAgenda->hide();
 }
 
 void AgendaPageFilters::setFolded(bool folded)
@@ -87,9 +124,32 @@ void AgendaPageFilters::redraw()
     m_professionals->setSelected(query.filters.professional);
     m_rooms->setSelected(query.filters.room);
     const bool rowsShown = !query.split && !query.isSearching();
+    // A user who sees only their own agenda is never offered a colleague to pick. Owners and administrators
+    // without a permission list see everyone's.
+    const bool viewAll = agendaUserSeesEveryAgenda();
+    const QString ownName = agendaOwnUserName();
+    m_myAgendaName->setText(professionalDisplayName(m_state.reference().members, ownName));
     m_status->setVisible(!query.isSearching());
-    m_professionals->setVisible(rowsShown);
+    m_professionals->setVisible(rowsShown && viewAll);
+    m_myAgenda->setVisible(rowsShown && !viewAll && !ownName.isEmpty());
     m_rooms->setVisible(rowsShown);
+}
+
+QString agendaMyAgendaHint()
+{
+    return QString::fromUtf8("Você vê só a sua agenda. Para ver a dos colegas, peça ao administrador: Configurações › "
+                             "Equipe › Agenda › Ver agenda de todos os profissionais.");
+}
+
+bool agendaUserSeesEveryAgenda()
+{
+    return hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("agenda.view_all"));
+}
+
+QString agendaOwnUserName()
+{
+    const std::optional<QJsonObject>& user = readProvider(authProvider).user();
+    return user ? readText(*user, u"name").trimmed() : QString();
 }
 
 QList<AgendaChipOption> agendaProfessionalChips(const AgendaPageState& state)
@@ -107,6 +167,13 @@ AgendaFilterChipRow::LabelFor agendaProfessionalLabel(const AgendaPageState& sta
 {
     return [members = state.reference().members](
                const QString& name) { return std::optional(professionalDisplayName(members, name)); };
+}
+
+AgendaFilterBannerAction agendaFilterBannerAction(const AgendaPageState& state)
+{
+    const AgendaFilterValues& filters = state.query().filters;
+    const bool professionalOnly = filters.professional && !filters.room && !filters.status;
+    return professionalOnly ? AgendaFilterBannerAction::showEveryone : AgendaFilterBannerAction::clearFilters;
 }
 
 QString agendaFilterBannerText(const AgendaPageState& state)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+class QLabel;
+
 namespace oravela {
 
 class AgendaPageState;
@@ -25,11 +27,25 @@ public:
     void setFolded(bool folded);
 
 private:
+    void buildMyAgendaRow();
+
     AgendaPageState& m_state;
     AppChipSelect* m_status = nullptr;
     AgendaFilterChipRow* m_professionals = nullptr;
     AgendaFilterChipRow* m_rooms = nullptr;
+    // Instead of the professional chips for a user who may see only their own agenda.
+    QWidget* m_myAgenda = nullptr;
+    QLabel* m_myAgendaName = nullptr;
 };
+
+// What the banner's button does: with only a professional chosen, show everyone's; else clear every filter.
+enum class AgendaFilterBannerAction { showEveryone, clearFilters };
+AgendaFilterBannerAction agendaFilterBannerAction(const AgendaPageState& state);
+// "agenda.view_all", or an owner or administrator without a permission list.
+bool agendaUserSeesEveryAgenda();
+// The signed-in user's name, trimmed; empty without one.
+QString agendaOwnUserName();
+QString agendaMyAgendaHint();
 
 // The chips of the professionals and rooms the page offers, each in its colour.
 QList<AgendaChipOption> agendaProfessionalChips(const AgendaPageState& state);

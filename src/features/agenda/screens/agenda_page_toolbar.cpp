@@ -46,20 +46,20 @@ AgendaPageToolbar::AgendaPageToolbar(AgendaPageState& state, QWidget* parent)
     : QObject(parent)
     , m_state(state)
 {
-    auto* previous = new AppIconButton(AppIconKind::chevronLeft, QStringLiteral("Anterior"));
+    auto* previous = m_previous = new AppIconButton(AppIconKind::chevronLeft, QStringLiteral("Dia anterior"));
     connect(previous, &QAbstractButton::clicked, this, [this] { m_state.stepDate(-1); });
     auto* today = makeOutlinedButton(QStringLiteral("Hoje"));
     connect(
         today, &QPushButton::clicked, this, [this] { m_state.goToDate(readProvider(clinicClockProvider).today()); });
-    auto* next = new AppIconButton(AppIconKind::chevronRight, QString::fromUtf8("Próximo"));
+    auto* next = m_next = new AppIconButton(AppIconKind::chevronRight, QString::fromUtf8("Próximo dia"));
     connect(next, &QAbstractButton::clicked, this, [this] { m_state.stepDate(1); });
     m_views = new AppSegmentedBar({});
     m_packages = makeTextButton(QStringLiteral("Expandir pacotes"));
     m_packages->setObjectName(QStringLiteral("agenda-expand-packages"));
     m_packages->setCheckable(true);
     connect(m_packages, &QPushButton::clicked, this, [this](bool on) { m_state.setExpanded(on); });
-    auto* split = makeTextButton(QStringLiteral("Dia duplo"));
-    split->setCheckable(true);
+    auto* split = m_split = makeTextButton(QStringLiteral("Dividir"));
+    split->setObjectName(QStringLiteral("agenda-split"));
     connect(split, &QPushButton::clicked, this, [this] { m_state.toggleSplit(); });
     m_coverage = makeOutlinedButton(QString());
     m_coverage->setObjectName(QStringLiteral("agenda-coverage-gap"));
@@ -107,6 +107,12 @@ void AgendaPageToolbar::redraw()
     fitDateTitle();
     m_frame->setVisible(!m_state.query().isSearching());
     m_packages->setChecked(m_state.isExpanded());
+    m_packages->setToolTip(m_state.isExpanded()
+            ? QStringLiteral("Cada procedimento aparece em sua própria linha. Desligue para juntar o pacote e o mesmo "
+                             "paciente do dia em uma linha.")
+            : QStringLiteral("O pacote e o mesmo paciente do dia estão juntos em uma linha. Ligue para ver cada "
+                             "procedimento separado."));
+    redrawSteps();
     redrawCoverage();
     m_packages->setEnabled(agendaToolbarHasGroups(m_state.appointments(), readProvider(clinicClockProvider)));
     QList<AppSegmentedItem> items;
@@ -115,6 +121,24 @@ void AgendaPageToolbar::redraw()
     for (const auto& [view, label] : choices)
         items.append({ label, at.view == view, [this, view] { m_state.chooseView(view); } });
     m_views->setItems(items);
+}
+
+void AgendaPageToolbar::redrawSteps()
+{
+    const AgendaView view = m_state.query().position.view;
+    const bool split = m_state.query().split;
+    m_previous->setToolTip(view == AgendaView::month ? QString::fromUtf8("Mês anterior")
+            : view == AgendaView::week               ? QStringLiteral("Semana anterior")
+                                                     : QStringLiteral("Dia anterior"));
+    m_next->setToolTip(view == AgendaView::month ? QString::fromUtf8("Próximo mês")
+            : view == AgendaView::week           ? QString::fromUtf8("Próxima semana")
+                                                 : QString::fromUtf8("Próximo dia"));
+    m_split->setText(split ? QStringLiteral("Unificar") : QStringLiteral("Dividir"));
+    m_split->setIcon(appIcon(split ? AppIconKind::viewColumnFilled : AppIconKind::viewColumn,
+        m_split->palette().color(QPalette::ButtonText), 18));
+    m_split->setToolTip(split
+            ? QStringLiteral("Volta para uma agenda só, com todas as salas e profissionais.")
+            : QStringLiteral("Abre duas agendas lado a lado. Em cada metade, escolha a sala ou o profissional."));
 }
 
 void AgendaPageToolbar::fitDateTitle()

@@ -11,6 +11,7 @@ namespace oravela {
 
 class AgendaPageState;
 class AgendaToolbarFrame;
+class AppIconButton;
 class AppSegmentedBar;
 
 // The page's toolbar: the view choice, the split and packages switches, today and the steps, the date
@@ -39,6 +40,7 @@ protected:
 private:
     QWidget* buildDateChip();
     void fitDateTitle();
+    void redrawSteps();
     QCoro::Task<> pickDate();
 
     AgendaPageState& m_state;
@@ -46,6 +48,9 @@ private:
     QLabel* m_dateTitle = nullptr;
     AppSegmentedBar* m_views = nullptr;
     QPushButton* m_packages = nullptr;
+    QPushButton* m_split = nullptr;
+    AppIconButton* m_previous = nullptr;
+    AppIconButton* m_next = nullptr;
     QPushButton* m_coverage = nullptr;
     bool m_reportAvailable = true;
 };

@@ -5,6 +5,7 @@
 #include "core/api/unit/unit_api.h"
 #include "core/diagnostics/error_message.h"
 #include "core/pdf/pdf_file_actions.h"
+#include "core/state/app_lifecycle.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
@@ -88,6 +89,8 @@ AgendaScreen::AgendaScreen(const AgendaRouteValues& route, QWidget* parent)
     m_refreshTimer = readProvider(appClockProvider).start(agendaRefreshInterval, TimerRepeat::periodic, [this] {
         autoRefreshTick();
     });
+    // A window brought back to the front shows today's agenda as it is now, not as it was left.
+    connect(&readProvider(appLifecycleProvider), &AppLifecycle::shownAgain, this, &AgendaScreen::autoRefreshTick);
     connect(this, &AgendaScreen::createRequested, m_creation,
         [this](const QDate& day, const QString& time, const QString& professional, const QString& room) {
             m_creation->open({ .date = day,
@@ -120,11 +123,12 @@ QCoro::Task<> AgendaScreen::bootstrap()
     co_await std::move(start);
     if (!self)
         co_return;
-    m_flows->waitingList()->offerSlotOf(m_offerSlotId);
-    if (self)
-        m_creation->openFromRoute();
+    // The route's arrival actions start one after the other, none waiting for the one before.
+    m_creation->openFromRoute();
     if (self)
         m_actions->openDetailById(m_openAppointmentId);
+    if (self)
+        m_flows->waitingList()->offerSlotOf(m_offerSlotId);
 }
 
 void AgendaScreen::build()
@@ -149,13 +153,28 @@ void AgendaScreen::build()
     setHostedDialogs(false, false);
     m_filters = new AgendaPageFilters(*m_state, body);
     column->addWidget(m_filters);
-    m_banner = new QLabel(body);
+    m_bannerBox = new QWidget(body);
+    m_bannerBox->setObjectName(QStringLiteral("agenda-filter-hides-all"));
+    auto* bannerRow = new QHBoxLayout(m_bannerBox);
+    bannerRow->setContentsMargins(0, 0, 0, 0);
+    m_banner = new QLabel(m_bannerBox);
     m_banner->setObjectName(QStringLiteral("agendaFilterBanner"));
     // It names professionals as the service does: shown as they are.
     m_banner->setTextFormat(Qt::PlainText);
     m_banner->setWordWrap(true);
     m_banner->setProperty("textRole", QStringLiteral("muted"));
-    column->addWidget(m_banner);
+    m_bannerAction = makeFilledButton(QStringLiteral("Limpar filtros"), m_bannerBox);
+    m_bannerAction->setObjectName(QStringLiteral("agendaFilterBannerAction"));
+    connect(m_bannerAction, &QPushButton::clicked, this, [this] {
+        if (agendaFilterBannerAction(*m_state) == AgendaFilterBannerAction::showEveryone)
+            m_state->selectProfessional(std::nullopt);
+        else
+            m_state->clearFilters();
+    });
+    bannerRow->addWidget(m_banner, 1);
+    bannerRow->addWidget(m_bannerAction, 0, Qt::AlignVCenter);
+    m_bannerBox->hide();
+    column->addWidget(m_bannerBox);
     m_windowWarning = new QLabel(body);
     m_windowWarning->setObjectName(QStringLiteral("agendaWindowWarning"));
     m_windowWarning->setTextFormat(Qt::PlainText);
@@ -268,9 +287,21 @@ void AgendaScreen::connectHeaderTools()
 
 QWidget* AgendaScreen::buildSearchRow(QWidget* parent)
 {
-    auto* row = new QWidget(parent);
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* row = new QWidget(box);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(row);
+    m_searchHint = new QLabel(
+        QStringLiteral("Mostrando todos os agendamentos do paciente, em qualquer profissional ou sala."), box);
+    m_searchHint->setObjectName(QStringLiteral("agendaSearchHint"));
+    m_searchHint->setWordWrap(true);
+    m_searchHint->setProperty("textRole", QStringLiteral("muted"));
+    m_searchHint->hide();
+    column->addWidget(m_searchHint);
     m_searchField = new FilterBarSearchField(row);
     m_searchField->setObjectName(QStringLiteral("agendaSearch"));
     m_searchField->setPlaceholderText(QStringLiteral("Buscar paciente..."));
@@ -286,7 +317,7 @@ QWidget* AgendaScreen::buildSearchRow(QWidget* parent)
     m_backFromSearch = makeOutlinedButton(QString::fromUtf8("Voltar à agenda"), row);
     connect(m_backFromSearch, &QPushButton::clicked, this, &AgendaScreen::backToAgenda);
     layout->addWidget(m_backFromSearch);
-    return row;
+    return box;
 }
 
 void AgendaScreen::connectContent()
@@ -338,11 +369,15 @@ void AgendaScreen::redraw()
     m_refresh->setToolTip(includesToday ? QString::fromUtf8("Atualizar agora (a agenda de hoje já atualiza sozinha)")
                                         : QStringLiteral("Atualizar"));
     m_backFromSearch->setVisible(query.isSearching());
+    m_searchHint->setVisible(query.isSearching());
     m_toolbar->redraw();
     m_filters->redraw();
     const QString banner = agendaFilterBannerText(*m_state);
     m_banner->setText(banner);
-    m_banner->setVisible(!banner.isEmpty());
+    m_bannerAction->setText(agendaFilterBannerAction(*m_state) == AgendaFilterBannerAction::showEveryone
+            ? QStringLiteral("Ver todos")
+            : QStringLiteral("Limpar filtros"));
+    m_bannerBox->setVisible(!banner.isEmpty());
     // A window the day grid cannot be drawn from is said, not left as an empty grid.
     const std::optional<QString> window = agendaWindowProblem(m_state->schedule());
     const bool dayGrid = query.position.view == AgendaView::day && !query.isSearching() && !m_state->isLoading();
@@ -379,7 +414,8 @@ void AgendaScreen::autoRefreshTick()
 {
     const bool batchShown = m_flows->batch()->items().has_value();
     const AgendaPageQuery& query = m_state->query();
-    if (m_state->isLoading() || query.isSearching() || batchShown || !isVisible() || agendaScreenCovered())
+    if (m_state->isLoading() || query.isSearching() || batchShown || !isVisible() || agendaScreenCovered()
+        || readProvider(appLifecycleProvider).inBackground())
         return;
     if (agendaViewIncludes(query.position.date, query.position.view, readProvider(clinicClockProvider).today()))
         m_state->load();

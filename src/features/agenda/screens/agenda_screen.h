@@ -106,7 +106,10 @@ private:
     bool m_reportHosted = false;
     AgendaSettingsOpener m_settingsOpener;
     AgendaPageFilters* m_filters = nullptr;
+    QWidget* m_bannerBox = nullptr;
     QLabel* m_banner = nullptr;
+    QLabel* m_searchHint = nullptr;
+    QPushButton* m_bannerAction = nullptr;
     QLabel* m_windowWarning = nullptr;
     AgendaPageContent* m_content = nullptr;
     AgendaCreationFlow* m_creation = nullptr;

@@ -1,10 +1,12 @@
 #include "features/agenda/services/agenda_page_state.h"
 
+#include "core/api/academy/academy_api.h"
 #include "core/api/agenda/agenda_api.h"
 #include "core/api/error_texts.h"
 #include "core/api/request_owner.h"
 #include "core/api/unit/unit_api.h"
 #include "core/async/load_into.h"
+#include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/realtime/realtime_change_listener.h"
 #include "core/state/provider_scope.h"
@@ -13,6 +15,7 @@
 #include "core/time/clinic_clock.h"
 #include "domain/appointments/agenda_schedule_json.h"
 #include "features/agenda/models/agenda_filter_options.h"
+#include "features/agenda/models/agenda_google_blocks.h"
 #include "features/agenda/services/agenda_memory.h"
 
 #include <QFuture>
@@ -247,6 +250,7 @@ void AgendaPageState::startRange(
     std::optional<AgendaPrefetch> early, std::optional<AgendaPrefetch> mine, std::function<void()> settled)
 {
     const AgendaLoadRequest request = m_query.loadRequest();
+    ++m_loadGeneration;
     loadCoverage();
     if (m_appointments.isEmpty()) {
         m_showsLoading = true;
@@ -259,10 +263,12 @@ void AgendaPageState::startRange(
         task.emplace(loadAgendaRange(request, std::move(early), std::move(mine)));
     }
     loadInto(this, m_range, std::move(*task), [this, settled](std::exception_ptr error) {
-        if (error)
+        if (error) {
             emit loadFailed(errorNotice(QStringLiteral("Erro ao carregar agenda"), error));
-        else
+        } else {
             applyRange(*m_range.value());
+            loadGoogleEvents();
+        }
         m_showsLoading = false;
         notifyChanged();
         if (settled)
@@ -277,13 +283,43 @@ void AgendaPageState::applyRange(const AgendaRangeResult& result)
     // The filter choices keep reading the day behind a search.
     if (result.unfilteredAppointments && !m_query.isSearching())
         m_unfiltered = *result.unfilteredAppointments;
-    m_blocks = result.blocks;
+    m_blocks
+        = agendaBlocksWithGoogle(result.blocks, agendaGoogleBlocksFor(m_googleEvents, m_query.filters.professional));
     // Search results belong to no day: neither remembered nor cached.
     if (!m_query.isSearching())
-        rememberShown();
+        rememberShown(result.blocks);
 }
 
-void AgendaPageState::rememberShown()
+void AgendaPageState::loadGoogleEvents()
+{
+    if (m_query.isSearching())
+        return;
+    const AgendaPosition& at = m_query.position;
+    const QPair<QDate, QDate> range = agendaGoogleRange(at.date, at.view, m_query.from, m_query.to);
+    const quint64 generation = m_loadGeneration;
+    std::optional<QCoro::Task<JsonList>> task;
+    {
+        const RequestOwnerGuard owner(this);
+        task.emplace(
+            readProvider(academyApiProvider)
+                .getGoogleCalendarEvents(QDateTime(range.first, QTime(0, 0)), QDateTime(range.second, QTime(0, 0))));
+    }
+    whileAlive(
+        this, std::move(*task),
+        [this, generation](const JsonList& events) {
+            // Events asked for an older load describe another period or filter.
+            if (generation != m_loadGeneration)
+                return;
+            m_googleEvents = agendaGoogleBlocks(events);
+            m_blocks
+                = agendaBlocksWithGoogle(m_blocks, agendaGoogleBlocksFor(m_googleEvents, m_query.filters.professional));
+            notifyChanged();
+        },
+        // Without the calendar's answer the page keeps the events it showed.
+        [](std::exception_ptr) {});
+}
+
+void AgendaPageState::rememberShown(const JsonList& serviceBlocks)
 {
     if (m_query.inRange())
         return;
@@ -291,11 +327,11 @@ void AgendaPageState::rememberShown()
     AgendaMemory& memory = readProvider(agendaMemoryProvider);
     memory.storeSnapshot(m_scopeKey,
         AgendaSnapshot { agendaSnapshotKey(at.date, at.view, m_query.filters), m_reference, m_schedule, m_appointments,
-            m_unfiltered, m_blocks });
+            m_unfiltered, serviceBlocks });
     if (!m_query.isPlainDay())
         return;
     memory.storeDay(agendaDayCacheKey(m_scopeKey, at.date, m_query.filters),
-        AgendaDay { m_appointments, m_unfiltered, m_blocks, readProvider(appClockProvider).now() });
+        AgendaDay { m_appointments, m_unfiltered, serviceBlocks, readProvider(appClockProvider).now() });
     QPointer<AgendaPageState> self(this);
     prefetchAgendaNeighbours(m_scopeKey, at.date, m_query.filters, [self] { return !self.isNull(); });
 }

@@ -105,7 +105,8 @@ private:
     void startRange(
         std::optional<AgendaPrefetch> early, std::optional<AgendaPrefetch> mine, std::function<void()> settled = {});
     void applyRange(const AgendaRangeResult& result);
-    void rememberShown();
+    void rememberShown(const JsonList& serviceBlocks);
+    void loadGoogleEvents();
     void showCachedDayOrNothing();
     void replaceShown(const QJsonObject& appointment);
     void loadCoverage();
@@ -119,6 +120,10 @@ private:
     JsonList m_appointments;
     JsonList m_unfiltered;
     JsonList m_blocks;
+    // The Google Calendar's events of the period as read-only blocks, before the professional filter.
+    JsonList m_googleEvents;
+    // Grows with every load of the period; an answer of an older load no longer touches the page.
+    quint64 m_loadGeneration = 0;
     bool m_showsLoading = false;
     LoadState<AgendaRangeResult> m_range;
     LoadState<AgendaDayCoverage> m_coverage;

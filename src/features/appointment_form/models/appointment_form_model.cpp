@@ -1,5 +1,6 @@
 #include "features/appointment_form/models/appointment_form_model.h"
 
+#include "core/auth/auth_notifier.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
@@ -8,6 +9,7 @@
 #include "core/utils/money_text.h"
 #include "domain/appointments/appointment_choices.h"
 #include "domain/appointments/service_instants.h"
+#include "features/appointment_form/models/appointment_form_defaults.h"
 #include "features/appointment_form/models/appointment_occurrences.h"
 #include "features/appointment_form/models/appointment_payload.h"
 
@@ -53,11 +55,7 @@ AppointmentFormModel::AppointmentFormModel(AppointmentFormInputs inputs, QObject
     if (formModelEditing(m_inputs)) {
         readAppointment(*m_inputs.appointment);
     } else {
-        assignProfessional(m_inputs.initialProfessionalName.value_or(QString()));
-        if (m_inputs.initialRoom) {
-            m_values.room = m_inputs.initialRoom;
-            m_roomPinned = true;
-        }
+        applyNewAppointmentDefaults();
     }
     m_checks = new AppointmentSlotChecks(
         AppointmentSlotSources {
@@ -219,6 +217,36 @@ void AppointmentFormModel::setPatient(const std::optional<QJsonObject>& patient)
 {
     m_values.patient = patient;
     notifySlot();
+}
+
+void AppointmentFormModel::applyNewAppointmentDefaults()
+{
+    // What the caller gave always stands; the user's own agenda and a room only fill what is missing.
+    if (const QString given = m_inputs.initialProfessionalName.value_or(QString()).trimmed(); !given.isEmpty()) {
+        m_values.professionalName = given;
+        for (const QJsonObject& member : m_inputs.members) {
+            if (readText(member, u"name") == given) {
+                m_values.professionalUserId = jsonIdAsString(member.value("id"));
+                break;
+            }
+        }
+    } else if (const std::optional<QJsonObject> own
+        = appointmentFormMemberForUser(m_inputs.members, readProvider(authProvider).user())) {
+        const QString name = readText(*own, u"name").trimmed();
+        if (!name.isEmpty() && !m_unavailableNames.contains(name)) {
+            m_values.professionalName = name;
+            m_values.professionalUserId = jsonIdAsString(own->value("id"));
+        }
+    }
+    if (m_inputs.initialRoom) {
+        m_values.room = m_inputs.initialRoom;
+        m_roomPinned = true;
+        return;
+    }
+    m_values.room = appointmentFormRoomFor(m_inputs.defaultRoomByProfessional, m_inputs.roomObjects,
+        m_values.professionalName, m_values.professionalUserId);
+    if (!m_values.room)
+        m_values.room = appointmentFormFirstRegisteredRoom(m_inputs.rooms, m_inputs.roomObjects);
 }
 
 void AppointmentFormModel::assignProfessional(const QString& name)

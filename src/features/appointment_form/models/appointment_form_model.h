@@ -90,6 +90,7 @@ Q_SIGNALS:
 private:
     void readAppointment(const QJsonObject& record);
     void applyProcedureDefaults();
+    void applyNewAppointmentDefaults();
     void assignProfessional(const QString& name);
     std::optional<QString> roomIdByName(const std::optional<QString>& room) const;
     void notifySlot();

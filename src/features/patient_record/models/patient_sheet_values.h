@@ -24,6 +24,8 @@ struct PatientSheetField
     QString value;
     int span = 1;
     bool rich = false;
+    // A rich field's stored text as the service sent it (HTML, plain text or a delta).
+    QJsonValue stored;
     std::optional<QJsonObject> file;
 };
 

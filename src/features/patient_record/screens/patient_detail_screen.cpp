@@ -9,6 +9,7 @@
 #include "core/api/signature/signature_api.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
 #include "core/async/load_into.h"
+#include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/permissions.h"
 #include "core/routing/app_router.h"
@@ -41,6 +42,9 @@
 #include "features/patient_record/widgets/patient_reminder_group_action.h"
 #include "features/patient_record/widgets/patient_timeline_tab.h"
 #include "features/patient_record/widgets/whatsapp_refused_notice.h"
+#include "features/patients/patient_merge.h"
+#include "features/patients/patient_wristband_preview.h"
+#include "features/patients/registration_links.h"
 #include "features/signatures/patient_signatures_panel.h"
 
 #include <QMenu>
@@ -203,7 +207,9 @@ void PatientDetailScreen::showTab(int index)
         return;
     if (!m_panels.at(index)) {
         QWidget* slot = m_stack->widget(index);
-        auto* slotLayout = new QVBoxLayout(slot);
+        auto* slotLayout = qobject_cast<QVBoxLayout*>(slot->layout());
+        if (!slotLayout)
+            slotLayout = new QVBoxLayout(slot);
         slotLayout->setContentsMargins(0, 0, 0, 0);
         QWidget* panel = buildPanel(index);
         panel->setParent(slot);
@@ -453,10 +459,42 @@ void PatientDetailScreen::openMenu()
     const auto add = [this, menu](const QString& text, auto handler) {
         connect(menu->addAction(text), &QAction::triggered, this, handler);
     };
+    if (patientDetailIsAdmin())
+        add(QStringLiteral("Juntar com outro cadastro"), [this] { mergePatient(); });
+    add(QStringLiteral("Imprimir pulseira"), [this] {
+        whileAlive(this, showPatientWristbandPreview(this, m_id, patient().value(u"full_name").toString()), [] {});
+    });
+    add(QStringLiteral("Enviar link de cadastro"),
+        [this] { whileAlive(this, sendPatientRegistrationLink(this, m_id), [] {}); });
     add(QStringLiteral("Convidar para o app"), [this] { whileAlive(this, sendPatientAppInvite(this, m_id), [] {}); });
     add(patientRecordIsActive(patient()) ? QStringLiteral("Inativar paciente") : QStringLiteral("Reativar paciente"),
         [this] { togglePatientActive(); });
     menu->popup(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height())));
+}
+
+void PatientDetailScreen::mergePatient()
+{
+    if (!m_state.hasValue())
+        return;
+    whileAlive(this, showPatientMergeDialog(this, patient()), [this](bool merged) {
+        if (!merged)
+            return;
+        // The history moved in: every tab reads its data again.
+        rebuildPanels();
+        AppNotice::info(this, QStringLiteral("Cadastros juntados. O histórico está nesta ficha."));
+        load();
+    });
+}
+
+void PatientDetailScreen::rebuildPanels()
+{
+    for (QPointer<QWidget>& panel : m_panels) {
+        delete panel.data();
+        panel = nullptr;
+    }
+    m_details = nullptr;
+    m_timeline = nullptr;
+    showTab(currentTab());
 }
 
 void PatientDetailScreen::togglePatientActive()

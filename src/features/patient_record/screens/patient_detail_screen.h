@@ -59,6 +59,8 @@ private:
     void goBack();
     void openMenu();
     void togglePatientActive();
+    void mergePatient();
+    void rebuildPanels();
     void decidePendingDeletion(bool approve);
     QWidget* pendingDeletionNotice(const QJsonObject& pending);
 

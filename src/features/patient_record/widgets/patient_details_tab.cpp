@@ -8,8 +8,10 @@
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/rich_text/rich_content_preview.h"
 #include "features/patient_record/models/patient_sheet_values.h"
 #include "features/patient_record/models/patient_timeline_filter.h"
+#include "features/patients/patient_file_link.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -27,19 +29,17 @@ constexpr int detailsWideFrom = 960;
 // Longer than any value a field holds: a longer text from the service is cut, so it cannot stretch the sheet.
 constexpr qsizetype detailsLongestValue = 300;
 
-QWidget* detailsFieldBox(const PatientSheetField& field, QWidget* parent)
+QWidget* detailsValue(const PatientSheetField& field, QWidget* box)
 {
-    auto* box = new QFrame(parent);
-    box->setObjectName(QStringLiteral("patientSheetField"));
-    box->setFrameShape(QFrame::StyledPanel);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(12, 8, 12, 8);
-    column->setSpacing(2);
-    auto* label = new QLabel(field.label, box);
-    label->setTextFormat(Qt::PlainText);
-    label->setProperty("textRole", QStringLiteral("caption"));
-    QString text = field.file ? field.file->value(u"name").toString(field.file->value(u"file_name").toString())
-                              : field.value.trimmed();
+    if (field.file)
+        return new PatientFileLink(*field.file, box);
+    if (field.rich && !field.value.trimmed().isEmpty()) {
+        auto* rich = new RichContentPreview(
+            field.stored.isString() ? field.stored.toString() : QString(), field.stored, std::nullopt, box);
+        rich->setObjectName(QStringLiteral("patientSheetRichValue"));
+        return rich;
+    }
+    QString text = field.value.trimmed();
     if (text.isEmpty())
         text = QStringLiteral("—");
     if (text.size() > detailsLongestValue)
@@ -52,6 +52,21 @@ QWidget* detailsFieldBox(const PatientSheetField& field, QWidget* parent)
     // A word longer than the column is clipped rather than widening the sheet.
     value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return value;
+}
+
+QWidget* detailsFieldBox(const PatientSheetField& field, QWidget* parent)
+{
+    auto* box = new QFrame(parent);
+    box->setObjectName(QStringLiteral("patientSheetField"));
+    box->setFrameShape(QFrame::StyledPanel);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(12, 8, 12, 8);
+    column->setSpacing(2);
+    auto* label = new QLabel(field.label, box);
+    label->setTextFormat(Qt::PlainText);
+    label->setProperty("textRole", QStringLiteral("caption"));
+    QWidget* value = detailsValue(field, box);
     column->addWidget(label);
     column->addWidget(value);
     return box;
@@ -200,8 +215,11 @@ void PatientDetailsTab::rebuild()
         add(section(QStringLiteral("Campos personalizados"), custom, columns, content));
     addTags(column, content);
     const QString notes = RichTextContent::plainTextFromStored(p.value(u"notes"), detailsText(p, "notes")).trimmed();
-    if (!notes.isEmpty())
-        add(section(QStringLiteral("Observações"), { { QStringLiteral("Notas"), notes, 1, true } }, 1, content));
+    if (!notes.isEmpty()) {
+        PatientSheetField field { QStringLiteral("Notas"), notes, 1, true };
+        field.stored = p.value(u"notes");
+        add(section(QStringLiteral("Observações"), { field }, 1, content));
+    }
     if (const std::optional<QDateTime> created = serviceClinicTime(p.value(u"created_at")))
         add(section(QString(),
             { { QStringLiteral("Cadastrado em"), created->toString(QStringLiteral("dd/MM/yyyy HH:mm")), columns } },

@@ -6,6 +6,7 @@
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -15,15 +16,19 @@
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_body.h"
 #include "core/widgets/page/page_header.h"
+#include "features/documents/document_print_preview_dialog.h"
 #include "features/marketing/marketing_form_concierge.h"
 #include "features/patient_record/models/patient_form_sends.h"
+#include "features/patient_record/patient_forms_panel.h"
 #include "features/patient_record/widgets/send_form_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -60,16 +65,19 @@ bool patientFormAutoSends(const QJsonObject& form)
 QLabel* patientFormsMuted(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setProperty("textRole", QStringLiteral("muted"));
     return label;
 }
 
-// Lists the answers of one send, question above answer.
+// Lists the answers of one send, question above answer; closes with "print" or "forms" when the user asked
+// for the PDF or the forms tab.
 class PatientFormAnswersDialog final : public AppDialog
 {
 public:
-    PatientFormAnswersDialog(QWidget* context, const QString& title, const JsonList& answers)
+    PatientFormAnswersDialog(
+        QWidget* context, const QString& title, const JsonList& answers, bool printable, bool toForms)
         : AppDialog(dialogParentFor(context))
     {
         setObjectName(QStringLiteral("patientFormAnswersDialog"));
@@ -86,6 +94,8 @@ public:
         for (const QJsonObject& answer : answers) {
             rows->addWidget(patientFormsMuted(answer.value(u"question").toString(), list));
             auto* text = new QLabel(patientFormAnswerText(answer.value(u"answer")), list);
+            // The patient's own words, never markup.
+            text->setTextFormat(Qt::PlainText);
             text->setWordWrap(true);
             rows->addWidget(text);
             rows->addSpacing(8);
@@ -93,9 +103,23 @@ public:
         rows->addStretch(1);
         scroll->setWidget(list);
         column->addWidget(scroll, 1);
+        QList<QPushButton*> actions;
+        if (toForms) {
+            QPushButton* forms = makeTextButton(QString::fromUtf8("Ir para Formulários"), this);
+            forms->setIcon(appIcon(AppIconKind::checklist, appColors().sage600, 18));
+            connect(forms, &QPushButton::clicked, this, [this] { closeWith(QStringLiteral("forms")); });
+            actions.append(forms);
+        }
+        if (printable) {
+            QPushButton* print = makeTextButton(QStringLiteral("Salvar ou imprimir"), this);
+            print->setIcon(appIcon(AppIconKind::description, appColors().sage600, 18));
+            connect(print, &QPushButton::clicked, this, [this] { closeWith(QStringLiteral("print")); });
+            actions.append(print);
+        }
         QPushButton* close = makeFilledButton(QStringLiteral("Fechar"), this);
-        connect(close, &QPushButton::clicked, this, [this] { closeWith(true); });
-        column->addWidget(new DialogActions({ close }, this));
+        connect(close, &QPushButton::clicked, this, [this] { closeWith(QString()); });
+        actions.append(close);
+        column->addWidget(new DialogActions(actions, this));
     }
 };
 
@@ -168,6 +192,32 @@ RecordCardContent patientFormSendCard(bool showAnswers)
 }
 
 } // namespace
+
+QCoro::Task<> showFormularioAnswersDialog(QWidget* context, JsonList answers, std::optional<QString> formularioId,
+    QString patientId, QString title, std::function<void()> onGoToFormularios)
+{
+    const QPointer<QWidget> guard(context);
+    auto* dialog
+        = new PatientFormAnswersDialog(context, title, answers, formularioId.has_value(), bool(onGoToFormularios));
+    QCoro::Task<std::optional<QVariant>> shown = runAppDialog(dialog, QStringLiteral("formulario_answers"));
+    const std::optional<QVariant> choice = co_await std::move(shown);
+    if (!guard || !choice)
+        co_return;
+    if (choice->toString() == u"forms") {
+        onGoToFormularios();
+        co_return;
+    }
+    if (choice->toString() != u"print" || !formularioId)
+        co_return;
+    PrintPreviewOptions options;
+    options.templateMemoryKey = QStringLiteral("patient_formulario");
+    PdfLoader loader = [patientId, id = *formularioId](std::optional<QString> templateId) {
+        return readProvider(patientRecordApiProvider).getPatientFormularioPdf(patientId, id, templateId);
+    };
+    QCoro::Task<> preview
+        = DocumentPrintPreviewDialog::show(guard.data(), std::move(loader), title, std::move(options));
+    co_await std::move(preview);
+}
 
 PatientFormulariosPanel::PatientFormulariosPanel(QString patientId, bool showAnswers, QWidget* parent)
     : QWidget(parent)
@@ -245,8 +295,10 @@ void PatientFormulariosPanel::redraw()
 void PatientFormulariosPanel::openAnswers(const QJsonObject& send)
 {
     const QString name = send.value(u"form_name").toString(QStringLiteral("Formulário de pré-consulta"));
-    whileAlive(this, runAppDialog(new PatientFormAnswersDialog(this, name, readList(send, u"answers")), QString()),
-        [](const std::optional<QVariant>&) {});
+    whileAlive(this,
+        showFormularioAnswersDialog(
+            this, readList(send, u"answers"), jsonIdAsString(send.value(u"id")), m_patientId, name),
+        [] {});
 }
 
 void PatientFormulariosPanel::openSendPicker()

@@ -3,17 +3,22 @@
 #include "core/api/error_texts.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/network_image_cache.h"
 #include "core/widgets/notices/app_notice.h"
 
 #include <QBuffer>
-#include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -52,21 +57,38 @@ QPixmap photoCircle(const QImage& image, int size, const QColor& background, con
 PatientPhotoPicker::PatientPhotoPicker(int size, const QString& accessibleLabel, QWidget* parent)
     : QWidget(parent)
     , m_size(size)
-    , m_circle(new QLabel(this))
+    , m_circle(new QToolButton(this))
     , m_change(makeTextButton(QStringLiteral("Adicionar foto"), this))
-    , m_remove(makeTextButton(QStringLiteral("Remover foto"), this))
+    , m_remove(new QPushButton(m_circle))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
+    m_circle->setObjectName(QStringLiteral("patientPhotoCircle"));
     m_circle->setFixedSize(size, size);
+    m_circle->setIconSize(QSize(size, size));
+    m_circle->setAutoRaise(true);
+    m_circle->setCursor(Qt::PointingHandCursor);
     m_circle->setAccessibleName(accessibleLabel);
+    m_circle->setToolTip(accessibleLabel);
     layout->addWidget(m_circle, 0, Qt::AlignHCenter);
     m_change->setObjectName(QStringLiteral("patientPhotoChange"));
+    // The small red badge at the circle's top right.
+    const int badge = std::max(20, int(size * 0.3));
     m_remove->setObjectName(QStringLiteral("patientPhotoRemove"));
+    m_remove->setAccessibleName(QStringLiteral("Remover foto"));
+    m_remove->setToolTip(QStringLiteral("Remover foto"));
+    m_remove->setCursor(Qt::PointingHandCursor);
+    m_remove->setFixedSize(badge, badge);
+    m_remove->setIcon(appIcon(AppIconKind::close, Qt::white, int(size * 0.16)));
+    m_remove->setIconSize(QSize(int(badge * 0.6), int(badge * 0.6)));
+    m_remove->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: %2px; }")
+                                .arg(appColors().danger.name())
+                                .arg(badge / 2));
+    m_remove->move(size - badge, 0);
     layout->addWidget(m_change, 0, Qt::AlignHCenter);
-    layout->addWidget(m_remove, 0, Qt::AlignHCenter);
-    connect(m_change, &QPushButton::clicked, this, &PatientPhotoPicker::pick);
+    connect(m_circle, &QToolButton::clicked, this, &PatientPhotoPicker::showSourceMenu);
+    connect(m_change, &QPushButton::clicked, this, &PatientPhotoPicker::showSourceMenu);
     connect(m_remove, &QPushButton::clicked, this, &PatientPhotoPicker::remove);
     if (NetworkImageCache* cache = currentImageCache()) {
         connect(cache, &NetworkImageCache::imageReady, this, [this](const QUrl& url) {
@@ -98,6 +120,23 @@ std::optional<PickedFile> PatientPhotoPicker::preparedPhoto(const QByteArray& by
     image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG", 85);
     const qsizetype dot = fileName.lastIndexOf(u'.');
     return PickedFile { jpeg, (dot > 0 ? fileName.left(dot) : fileName) + QStringLiteral(".jpg") };
+}
+
+void PatientPhotoPicker::showSourceMenu()
+{
+    // Taking a photo needs the camera, which this program does not reach yet: the menu offers the files.
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("patientPhotoSources"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    connect(
+        menu->addAction(appIcon(AppIconKind::image, appColors().inkSoft, 18), QStringLiteral("Escolher da galeria")),
+        &QAction::triggered, this, &PatientPhotoPicker::pick);
+    if (hasPhoto()) {
+        QAction* removal
+            = menu->addAction(appIcon(AppIconKind::remove, appColors().danger, 18), QStringLiteral("Remover foto"));
+        connect(removal, &QAction::triggered, this, &PatientPhotoPicker::remove);
+    }
+    menu->popup(m_change->mapToGlobal(QPoint(0, m_change->height())));
 }
 
 void PatientPhotoPicker::pick()
@@ -143,8 +182,8 @@ void PatientPhotoPicker::redraw()
         if (NetworkImageCache* cache = currentImageCache())
             image = cache->imageFor(QUrl(m_photoUrl)).value_or(QImage());
     }
-    m_circle->setPixmap(photoCircle(
-        image, m_size, palette().color(QPalette::AlternateBase), palette().color(QPalette::PlaceholderText)));
+    m_circle->setIcon(QIcon(photoCircle(
+        image, m_size, palette().color(QPalette::AlternateBase), palette().color(QPalette::PlaceholderText))));
     m_change->setText(hasPhoto() ? QStringLiteral("Alterar foto") : QStringLiteral("Adicionar foto"));
     m_remove->setVisible(hasPhoto());
 }

@@ -7,13 +7,14 @@
 
 #include <optional>
 
-class QLabel;
 class QPushButton;
+class QToolButton;
 
 namespace oravela {
 
-// A round patient photo with a button to choose another picture from the computer or remove it. It only
-// picks: the chosen image goes to the owner, which stores it.
+// A round patient photo: the circle and the button under it open the source menu (a picture from the
+// computer, or removing the photo), a red badge removes it at once. It only picks: the chosen image goes
+// to the owner, which stores it.
 class PatientPhotoPicker : public QWidget
 {
     Q_OBJECT
@@ -31,12 +32,13 @@ Q_SIGNALS:
     void photoChanged(const std::optional<PickedFile>& photo);
 
 private:
+    void showSourceMenu();
     void pick();
     void remove();
     void redraw();
 
     int m_size;
-    QLabel* m_circle;
+    QToolButton* m_circle;
     QPushButton* m_change;
     QPushButton* m_remove;
     QString m_photoUrl;

@@ -17,11 +17,12 @@
 #include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/page_leave_guard.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/busy_spinner.h"
-#include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
@@ -44,7 +45,9 @@
 #include "features/patients/models/patient_form_payload.h"
 #include "features/patients/models/patient_rights.h"
 #include "features/patients/models/patient_save_failure.h"
+#include "features/patients/registration_links.h"
 #include "features/patients/widgets/patient_settings_dialog.h"
+#include "features/patients/widgets/registration_link_dialog.h"
 
 #include <QJsonArray>
 #include <QLineEdit>
@@ -77,7 +80,16 @@ PatientFormScreen::PatientFormScreen(PatientFormInputs inputs, QWidget* parent)
     buildHeader();
     buildForm();
     applySettings();
+    if (!m_inputs.dialogMode)
+        m_leaveGuard = new PageLeaveGuard(this, [this] { return textFields(); });
     startLoads();
+}
+
+void PatientFormScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_leaveGuard && !m_leaveGuard->hasBaseline() && !m_loading)
+        m_leaveGuard->recordBaseline();
 }
 
 PatientFormScreen::~PatientFormScreen() = default;
@@ -129,7 +141,12 @@ void PatientFormScreen::buildForm()
     m_scaffold->setScrollable(true);
 
     connect(m_submit, &QPushButton::clicked, this, &PatientFormScreen::submit);
-    connect(m_actions, &PatientFormActions::cancelRequested, this, [this] { exit(); });
+    connect(m_actions, &PatientFormActions::cancelRequested, this, [this] {
+        if (m_leaveGuard)
+            leaveAsking(QPointer(this), std::nullopt);
+        else
+            exit();
+    });
     connect(m_actions, &PatientFormActions::generateLinkRequested, this, &PatientFormScreen::generateLink);
     connect(m_personal->photoPicker(), &PatientPhotoPicker::photoChanged, this, &PatientFormScreen::onPhotoChanged);
     connect(m_personal->document(), &PatientDocumentField::openPatientRequested, this, [this](const QString& id) {
@@ -259,6 +276,9 @@ void PatientFormScreen::loadPatient()
         [this](const QJsonObject& patient) {
             showPatient(patient);
             setLoading(false);
+            // The loaded record is the starting point: only what the user types afterwards asks before leaving.
+            if (m_leaveGuard)
+                m_leaveGuard->recordBaseline();
             Q_EMIT patientLoaded();
         },
         [this](std::exception_ptr error) {
@@ -499,24 +519,42 @@ void PatientFormScreen::generateLink()
     setSaving(true);
     QJsonObject patient = payload();
     patient.remove(QStringLiteral("id"));
-    QCoro::Task<QJsonObject> task = readProvider(patientApiProvider).createPatientRegistrationLink(patient);
-    whileAlive(
-        this, std::move(task),
-        [this](const QJsonObject& link) {
-            setSaving(false);
-            const QString url = link.value(u"url").toString();
-            if (!url.isEmpty())
-                copyToClipboard(url, this);
-            AppNotice::success(this, QStringLiteral("Link de cadastro copiado!"));
-            if (m_inputs.dialogMode)
-                Q_EMIT linkSent();
-            else
-                exit();
-        },
-        [this](std::exception_ptr error) {
-            setSaving(false);
-            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao gerar link"), error));
-        });
+    runLinkFlow(QPointer(this), patient);
+}
+
+QCoro::Task<> PatientFormScreen::runLinkFlow(QPointer<PatientFormScreen> self, QJsonObject patient)
+{
+    QJsonObject link;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<QJsonObject> task = readProvider(patientApiProvider).createPatientRegistrationLink(patient);
+        link = co_await std::move(task);
+        // A link without an address cannot reach the patient: say so instead of showing an empty dialog.
+        if (link.value(u"url").toString().trimmed().isEmpty())
+            throw PlainFailure(QStringLiteral("O link veio vazio."));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        setSaving(false);
+        AppNotice::error(this, errorNotice(QStringLiteral("Erro ao gerar link"), failure));
+        co_return;
+    }
+    QCoro::Task<std::optional<QString>> templateTask = configuredRegistrationTemplate();
+    const std::optional<QString> messageTemplate = co_await std::move(templateTask);
+    if (!self)
+        co_return;
+    QCoro::Task<> dialog = showRegistrationLinkDialog(this, link, messageTemplate);
+    co_await std::move(dialog);
+    if (!self)
+        co_return;
+    setSaving(false);
+    if (m_inputs.dialogMode)
+        Q_EMIT linkSent();
+    else
+        exit();
 }
 
 void PatientFormScreen::onPhotoChanged(const std::optional<PickedFile>& photo)
@@ -564,19 +602,34 @@ QCoro::Task<> PatientFormScreen::runPhotoWork(QPointer<PatientFormScreen> self, 
     AppNotice::info(this, photo ? QStringLiteral("Foto salva.") : QStringLiteral("Foto removida."));
 }
 
-void PatientFormScreen::chooseIdentityDocument()
+void PatientFormScreen::chooseIdentityDocument() { runIdentityDocumentChoice(QPointer(this)); }
+
+QCoro::Task<> PatientFormScreen::runIdentityDocumentChoice(QPointer<PatientFormScreen> self)
 {
-    QCoro::Task<std::optional<PickedFile>> task = pickPatientDocument(this);
-    whileAlive(
-        this, std::move(task),
-        [this](const std::optional<PickedFile>& file) {
-            if (!file)
-                return;
-            m_identityDocument = file;
-            m_identityMessage.clear();
-            readIdentityDocument();
-        },
-        [this](std::exception_ptr error) { AppNotice::error(this, patientDocumentError(error)); });
+    // Taking a photo needs the camera, which this program does not reach yet: the file is the one way in.
+    QList<AppChoiceOption> options { { QStringLiteral("file"), AppIconKind::attachFile,
+        QStringLiteral("Enviar arquivo"), QString() } };
+    const QString text
+        = QStringLiteral("Leia a CNH ou o RG com IA e confira os dados antes de salvar. PDF ou imagem de até 10 MB.");
+    const QString title = QStringLiteral("Ler CNH ou RG");
+    QCoro::Task<std::optional<QVariant>> sheet = showAppChoiceDialog(this, options, text, title);
+    const std::optional<QVariant> choice = co_await std::move(sheet);
+    if (!self || !choice)
+        co_return;
+    std::optional<PickedFile> file;
+    try {
+        QCoro::Task<std::optional<PickedFile>> pick = pickPatientDocument(this);
+        file = co_await std::move(pick);
+    } catch (...) {
+        if (self)
+            AppNotice::error(this, patientDocumentError(std::current_exception()));
+        co_return;
+    }
+    if (!self || !file)
+        co_return;
+    m_identityDocument = file;
+    m_identityMessage.clear();
+    readIdentityDocument();
 }
 
 void PatientFormScreen::readIdentityDocument()
@@ -668,8 +721,23 @@ void PatientFormScreen::goBack()
         exit();
         return;
     }
-    Q_EMIT navigationRequested(isEditing() ? QStringLiteral("/pacientes/") + encodePathSegment(*m_inputs.patientId)
-                                           : QStringLiteral("/pacientes"));
+    const QString location = isEditing() ? QStringLiteral("/pacientes/") + encodePathSegment(*m_inputs.patientId)
+                                         : QStringLiteral("/pacientes");
+    leaveAsking(QPointer(this), location);
+}
+
+QCoro::Task<> PatientFormScreen::leaveAsking(QPointer<PatientFormScreen> self, std::optional<QString> location)
+{
+    if (m_saving)
+        co_return;
+    QCoro::Task<bool> question = m_leaveGuard->mayLeave();
+    const bool leave = co_await std::move(question);
+    if (!self || !leave)
+        co_return;
+    if (location)
+        Q_EMIT navigationRequested(*location);
+    else
+        exit();
 }
 
 } // namespace oravela

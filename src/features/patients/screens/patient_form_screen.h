@@ -22,6 +22,7 @@ namespace oravela {
 
 class BusySpinner;
 class PageHeader;
+class PageLeaveGuard;
 class PageScaffold;
 class PatientAddressSection;
 class PatientCustomFieldsSection;
@@ -62,6 +63,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildHeader();
@@ -87,14 +89,18 @@ private:
     void saveFailed(std::exception_ptr error);
     void showServiceFieldErrors(const QHash<QString, QString>& errors);
     void generateLink();
+    QCoro::Task<> runLinkFlow(QPointer<PatientFormScreen> self, QJsonObject patient);
     void onPhotoChanged(const std::optional<PickedFile>& photo);
     QCoro::Task<> runPhotoWork(QPointer<PatientFormScreen> self, std::optional<PickedFile> photo);
     void chooseIdentityDocument();
+    QCoro::Task<> runIdentityDocumentChoice(QPointer<PatientFormScreen> self);
     void readIdentityDocument();
     void fillFromDocument(const QJsonObject& fields);
     void updateIdentityBlock();
     void exit(const std::optional<QString>& id = std::nullopt);
     void goBack();
+    // Page mode: leaves for `location` once typed changes were discarded (or there were none).
+    QCoro::Task<> leaveAsking(QPointer<PatientFormScreen> self, std::optional<QString> location);
     bool canAttachDocuments() const;
 
     PatientFormInputs m_inputs;
@@ -115,6 +121,7 @@ private:
     // The notices of this form's saves replace one another.
     const QString m_saveTopic = QUuid::createUuid().toString(QUuid::WithoutBraces);
     BusySpinner* m_submitRing = nullptr;
+    PageLeaveGuard* m_leaveGuard = nullptr;
 
     PageScaffold* m_scaffold = nullptr;
     PageHeader* m_header = nullptr;

@@ -5,6 +5,7 @@
 #include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
 #include "core/async/while_alive.h"
+#include "core/routing/patient_paths.h"
 #include "core/routing/route_location.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
@@ -107,7 +108,7 @@ PatientsPageActions::PatientsPageActions(QWidget* page, PatientsPageState& state
 void PatientsPageActions::openPatient(const QJsonObject& patient)
 {
     if (const auto id = jsonIdAsString(patient.value(u"id")))
-        Q_EMIT navigationRequested(QStringLiteral("/pacientes/") + encodePathSegment(*id));
+        Q_EMIT navigationRequested(patientRecordPath(*id));
 }
 
 void PatientsPageActions::openPatientForm(const std::optional<QString>& patientId)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "features/patients/patient_merge.h"
 
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
@@ -59,8 +60,5 @@ private:
     QPushButton* m_cancel = nullptr;
     QPushButton* m_main = nullptr;
 };
-
-// True after a merge; false when the dialog closed otherwise.
-QCoro::Task<bool> showPatientMergeDialog(QWidget* context, QJsonObject patient, std::optional<QJsonObject> source = {});
 
 } // namespace oravela

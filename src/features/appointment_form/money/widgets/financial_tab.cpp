@@ -15,11 +15,13 @@
 #include "features/appointment_form/money/models/financial_summary.h"
 #include "features/appointment_form/money/models/patient_schedule.h"
 #include "features/appointment_form/money/widgets/charge_shortcuts.h"
+#include "features/payments/register_payment_dialog.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -35,7 +37,11 @@ QLabel* financialTabLabel(const QString& text, const QString& role, QWidget* par
 }
 
 const QStringList financialTabColumns { QStringLiteral("Vencimento"), QStringLiteral("Pagamento"),
-    QStringLiteral("Referente"), QStringLiteral("Valor"), QStringLiteral("Forma Pgto"), QStringLiteral("Status") };
+    QStringLiteral("Referente"), QStringLiteral("Valor"), QStringLiteral("Forma Pgto"), QStringLiteral("Status"),
+    QString::fromUtf8("Ações") };
+
+// A receivable already paid, or whose payment is being checked, takes no other payment from here.
+bool financialTabTakesPayment(const QString& status) { return status != u"paid" && status != u"in_review"; }
 
 } // namespace
 
@@ -245,6 +251,8 @@ void FinancialTab::renderCompact(const JsonList& entries, const QDate& today)
         grid->addWidget(
             new StatusBadge(entryStatusLabel(status, noDueDate), entryStatusTone(status, noDueDate), {}, block), 1, 1,
             Qt::AlignRight);
+        if (financialTabTakesPayment(status))
+            grid->addWidget(payButton(entry, block), 0, 2, 2, 1, Qt::AlignVCenter);
         grid->setColumnStretch(0, 1);
         m_bodyLayout->addWidget(block);
     }
@@ -293,10 +301,34 @@ void FinancialTab::renderTable(const JsonList& entries, const QDate& today)
         grid->addWidget(
             new StatusBadge(entryStatusLabel(status, noDueDate), entryStatusTone(status, noDueDate), {}, table), row, 5,
             Qt::AlignLeft);
+        if (financialTabTakesPayment(status))
+            grid->addWidget(payButton(entry, table), row, 6, Qt::AlignLeft);
         ++row;
     }
     grid->setColumnStretch(2, 1);
     m_bodyLayout->addWidget(table);
+}
+
+QWidget* FinancialTab::payButton(const QJsonObject& entry, QWidget* parent)
+{
+    auto* pay = new AppIconButton(AppIconKind::payments, QStringLiteral("Registrar pagamento"), parent);
+    pay->setObjectName(QStringLiteral("financialPayEntry"));
+    pay->setProperty("entryId", jsonIdAsString(entry.value(u"id")).value_or(QString()));
+    connect(pay, &AppIconButton::clicked, this, [this, entry] { payEntry(QPointer(this), entry); });
+    return pay;
+}
+
+QCoro::Task<> FinancialTab::payEntry(QPointer<FinancialTab> self, QJsonObject entry)
+{
+    // The dialog stays until the payment is stored; only then is the schedule read again.
+    QCoro::Task<bool> dialog = showRegisterPaymentDialog(this, entry);
+    const bool paid = co_await std::move(dialog);
+    if (!self || !paid)
+        co_return;
+    loadEntries(true);
+    m_summaryPatientId.reset();
+    m_summary.reset();
+    loadSummary();
 }
 
 void FinancialTab::addTotals(const JsonList& entries, const QDate& today)

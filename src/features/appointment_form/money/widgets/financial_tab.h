@@ -5,7 +5,9 @@
 
 #include <QDate>
 #include <QJsonObject>
+#include <QPointer>
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 
 #include <optional>
 
@@ -52,6 +54,8 @@ private:
     void renderTable(const JsonList& entries, const QDate& today);
     void renderCompact(const JsonList& entries, const QDate& today);
     void addTotals(const JsonList& entries, const QDate& today);
+    QWidget* payButton(const QJsonObject& entry, QWidget* parent);
+    QCoro::Task<> payEntry(QPointer<FinancialTab> self, QJsonObject entry);
 
     std::optional<QJsonObject> m_patient;
     LoadState<JsonList> m_entries;

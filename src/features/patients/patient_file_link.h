@@ -1,14 +1,14 @@
 #pragma once
 
 #include <QJsonObject>
-#include <QUrl>
 #include <QWidget>
 
 class QPushButton;
 
 namespace oravela {
 
-// A stored file of a patient's file field, opened in the system browser through a fresh download address.
+// A stored file of a patient's file field ("original_name", "stored_file_id"): a click asks the service
+// for a fresh download address and hands it to the system browser through the one link check.
 class PatientFileLink : public QWidget
 {
     Q_OBJECT
@@ -16,7 +16,7 @@ class PatientFileLink : public QWidget
 public:
     PatientFileLink(const QJsonObject& storedFile, QWidget* parent);
 
-    // Only an https address, or one of the service's own origin, is handed to the browser: an address
+    QPushButton* button() const { return m_button; }
 
 private:
     void open();

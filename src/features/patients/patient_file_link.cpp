@@ -1,10 +1,13 @@
-#include "features/patients/form/patient_file_link.h"
+#include "features/patients/patient_file_link.h"
 
 #include "core/api/file/file_api.h"
 #include "core/async/while_alive.h"
 #include "core/desktop/service_link.h"
+#include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/patients/form/patient_document_pick.h"
 
@@ -19,6 +22,11 @@ PatientFileLink::PatientFileLink(const QJsonObject& storedFile, QWidget* parent)
 {
     const QString name = storedFile.value(u"original_name").toString();
     m_button = makeTextButton(name.isEmpty() ? QStringLiteral("Abrir arquivo") : name, this);
+    m_button->setObjectName(QStringLiteral("patientFileLink"));
+    m_button->setIcon(appIcon(AppIconKind::attachFile, appColors().sage600, 18));
+    // A long name stays on the button's width instead of widening the sheet.
+    m_button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_button->setToolTip(name);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_button);
@@ -28,8 +36,12 @@ PatientFileLink::PatientFileLink(const QJsonObject& storedFile, QWidget* parent)
 
 void PatientFileLink::open()
 {
-    const QString id = m_stored.value(u"stored_file_id").toVariant().toString();
-    QCoro::Task<QJsonObject> task = readProvider(fileApiProvider).getStoredFileDownloadUrl(id);
+    const std::optional<QString> id = jsonIdAsString(m_stored.value(u"stored_file_id"));
+    if (!id) {
+        AppNotice::error(this, QStringLiteral("Não foi possível abrir o arquivo. Tente novamente."));
+        return;
+    }
+    QCoro::Task<QJsonObject> task = readProvider(fileApiProvider).getStoredFileDownloadUrl(*id);
     whileAlive(
         this, std::move(task),
         [this](const QJsonObject& answer) {
