@@ -484,13 +484,13 @@ TEST_F(FinancialEntryScreenTest, ARecordedReceiptIsUndoneThroughItsDialogWhereTh
     EXPECT_EQ(reversed, QList<QString>({ "fe2" }));
     EXPECT_TRUE(notices().contains(QStringLiteral("Recebimento desfeito. O lançamento voltou a ficar em aberto.")));
 
-    // A payable whose payment was recorded is undone the same way.
+    // A paid payable is undone too: its payment is no patient receipt, so it goes back to open at once.
     QJsonObject paidExpense = entryOf(screen, "fe2");
     paidExpense.insert("category", QJsonObject { { "type", "expense" } });
     const QList<ScheduleMenuItem> expenseItems = screen->entryActions()->menuItems(paidExpense);
     ASSERT_EQ(expenseItems.size(), 1);
     EXPECT_EQ(expenseItems.front().text, QStringLiteral("Desfazer o pagamento (volta a ficar em aberto)"));
-    EXPECT_EQ(expenseItems.front().value, QStringLiteral("reverse_receipt"));
+    EXPECT_EQ(expenseItems.front().value, QStringLiteral("toggle_status"));
 }
 
 // A settled receivable issues its service invoice through the application's hook; an open one does not offer it.
@@ -541,7 +541,13 @@ TEST_F(FinancialEntryScreenTest, TheDemoServiceSplitsACountOfInstalmentsItself)
 TEST_F(FinancialEntryScreenTest, AReceivableIsLinkedToThePlanThatCoversItsAppointment)
 {
     FinancialScreen* screen = openPage(QStringLiteral("income"));
-    FinancialScheduleTable* table = screen->schedule();
+    // The receivables' own schedule: the page's schedule() is the payables' one.
+    FinancialScheduleTable* table = nullptr;
+    for (FinancialScheduleTable* shown : screen->findChildren<FinancialScheduleTable*>()) {
+        if (shown->isVisible())
+            table = shown;
+    }
+    ASSERT_NE(table, nullptr);
     answers().answerNext(confirmDialogKey, false);
     clickPart(table, QStringLiteral("fe67"), ScheduleHit::linkPlan);
     ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(confirmDialogKey); }));
