@@ -28,6 +28,8 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <algorithm>
+
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
@@ -223,7 +225,11 @@ TEST_F(AgendaScreenTest, FiltersByProfessionalAndSeesTheirBlock)
     EXPECT_NE(unfiltered, sent.end()) << "the options and the banner read the day without filters";
     const auto blocks = service().requestsTo("GET", "/v1/agenda/time-blocks");
     EXPECT_EQ(blocks.back().queryValue("professional_name"), "Dr. Bruno Lima");
-    ASSERT_EQ(screen->state().timeBlocks().size(), 1);
+    // The clinic's own block; the professional's calendar events join as read-only blocks whenever they land.
+    const JsonList shownBlocks = screen->state().timeBlocks();
+    ASSERT_EQ(std::count_if(shownBlocks.begin(), shownBlocks.end(),
+                  [](const QJsonObject& block) { return block.value("source").toString() != u"google_calendar"; }),
+        1);
     EXPECT_GT(rowsOfKind(screen, DayGridRowKind::blocked), 0);
     for (const QJsonObject& appointment : screen->state().appointments())
         EXPECT_EQ(appointment.value("professional_name").toString(), "Dr. Bruno Lima");

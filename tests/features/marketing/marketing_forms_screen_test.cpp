@@ -484,6 +484,8 @@ TEST_F(MarketingFormsTest, ImportsAGoogleSheetOfAnswersAndShowsThemAgain)
     MarketingFormsScreen* screen = open();
     FormResponsesDialog* dialog = openResponses(screen, QStringLiteral("Anamnese inicial"));
     ASSERT_TRUE(dialog);
+    // Marked, since the dialog shown again may take the freed one's address.
+    dialog->setProperty("importedFrom", true);
     ASSERT_TRUE(click(dialog, QStringLiteral("Importar CSV do Google")));
     ASSERT_TRUE(waitUntil([&] {
         return noticesOn(window()).contains(
@@ -497,7 +499,8 @@ TEST_F(MarketingFormsTest, ImportsAGoogleSheetOfAnswersAndShowsThemAgain)
     FormResponsesDialog* again = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         again = visibleDialog<FormResponsesDialog>();
-        return again && again != dialog && again->list() && again->list()->model()->rowCount() == 4;
+        return again && !again->property("importedFrom").isValid() && again->list()
+            && again->list()->model()->rowCount() == 4;
     }));
     EXPECT_EQ(formResponseName(again->list()->model()->record(0)), u"Paula Reis");
 }
