@@ -28,14 +28,13 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
-#include <algorithm>
-
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace oravela;
