@@ -34,7 +34,8 @@ QJsonArray whatsAppBenchConversationList(int count)
             { "messages_count", 12 }, { "last_message_preview", "Posso remarcar minha consulta para sexta?" },
             { "last_message_at", QStringLiteral("2026-12-%1T12:00:00Z").arg(1 + i % 16, 2, 10, QLatin1Char('0')) },
             { "patient",
-                QJsonObject { { "id", i }, { "full_name", names.at(i % names.size()) + u' ' + QString::number(i) } } },
+                QJsonObject {
+                    { "id", i }, { "full_name", QString(names.at(i % names.size()) + u' ' + QString::number(i)) } } },
             { "whatsapp_instance",
                 QJsonObject { { "id", "w1" }, { "name", "Recepção" }, { "phone", "1133334444" } } } };
         if (i % 5 == 0)
@@ -47,7 +48,7 @@ QJsonArray whatsAppBenchConversationList(int count)
 QJsonArray whatsAppBenchThread()
 {
     QJsonArray messages;
-    const QDateTime start(QDate(2026, 11, 1), QTime(9, 0), QTimeZone::utc());
+    const QDateTime start(QDate(2026, 11, 1), QTime(9, 0), Qt::UTC);
     for (int i = 0; i < whatsAppBenchMessages; ++i) {
         messages.append(QJsonObject { { "id", QStringLiteral("mb%1").arg(i) },
             { "direction", i % 3 == 0 ? "in" : "out" },
