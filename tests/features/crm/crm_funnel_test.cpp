@@ -304,7 +304,8 @@ TEST_F(CrmFunnelTest, ANewLeadGoesIntoItsColumnsStage)
     EXPECT_EQ(body.value(u"stage_id"), "cs2");
     EXPECT_EQ(body.value(u"name"), "Renata Campos");
     EXPECT_EQ(body.value(u"value").toDouble(), 1500.0);
-    ASSERT_TRUE(waitUntil([this] { return shown("cs2").size() == 3; }));
+    // The column held three leads; the reload shows the new one beside them.
+    ASSERT_TRUE(waitUntil([this] { return shown("cs2").size() == 4; })) << shown("cs2").join(u',').toStdString();
 }
 
 TEST_F(CrmFunnelTest, MarkingALeadLostWithoutAReasonFromItsMenu)

@@ -332,6 +332,7 @@ QCoro::Task<> AccessManagementScreen::loadCatalogue()
 {
     QPointer<AccessManagementScreen> self(this);
     m_catalogueLoading = true;
+    m_catalogueWanted = false;
     try {
         auto request = readProvider(accessProfileApiProvider).getPermissionsCatalog();
         QJsonObject catalogue = co_await std::move(request);
@@ -340,15 +341,27 @@ QCoro::Task<> AccessManagementScreen::loadCatalogue()
     } catch (...) {
         // Without a catalogue the profile dialogs say so when asked for; nothing to tell now.
     }
-    if (self)
-        m_catalogueLoading = false;
+    if (!self)
+        co_return;
+    m_catalogueLoading = false;
+    if (!m_catalogue && m_catalogueWanted)
+        loadCatalogue();
+}
+
+void AccessManagementScreen::wantCatalogue()
+{
+    if (m_catalogue)
+        return;
+    if (m_catalogueLoading)
+        m_catalogueWanted = true;
+    else
+        loadCatalogue();
 }
 
 QCoro::Task<> AccessManagementScreen::reloadAll()
 {
     QPointer<AccessManagementScreen> self(this);
-    if (!m_catalogue && !m_catalogueLoading)
-        loadCatalogue();
+    wantCatalogue();
     auto members = loadMembers();
     auto profiles = loadProfiles();
     co_await std::move(members);
@@ -482,8 +495,7 @@ bool AccessManagementScreen::catalogueReady()
     if (PermissionCatalog::fromJson(m_catalogue).permissionGroups)
         return true;
     AppNotice::info(this, QStringLiteral("Catálogo de permissões indisponível."));
-    if (!m_catalogue && !m_catalogueLoading)
-        loadCatalogue();
+    wantCatalogue();
     return false;
 }
 

@@ -79,6 +79,7 @@ private:
     QCoro::Task<> loadList(
         LoadState<JsonList>* state, std::function<QCoro::Task<JsonList>()> request, QString failurePrefix);
     QCoro::Task<> loadCatalogue();
+    void wantCatalogue();
     void maybeOpenInitialMember();
     std::optional<qint64> currentUserId() const;
     bool holds(const QString& permission) const;
@@ -94,6 +95,8 @@ private:
     LoadState<JsonList> m_collaborators;
     std::optional<QJsonObject> m_catalogue;
     bool m_catalogueLoading = false;
+    // Asked for while a read was on its way: read again should that one fail.
+    bool m_catalogueWanted = false;
     AppTabBar* m_tabs = nullptr;
     QStackedWidget* m_pages = nullptr;
     QWidget* m_strip = nullptr;
