@@ -226,7 +226,8 @@ TEST_F(CrmDialogsTest, AnInteractionCarriesItsUploadedAttachmentAndTheHistoryRel
     ASSERT_TRUE(waitUntil([dialog] { return dialog->history().hasValue() && dialog->history().value()->size() == 4; }));
     EXPECT_TRUE(dialog->descriptionField()->toPlainText().isEmpty());
     EXPECT_FALSE(dialog->todoField()->isVisible());
-    EXPECT_TRUE(shows(dialog, "Mandou o exame"));
+    // The list is drawn again after the history lands, not with it.
+    EXPECT_TRUE(waitUntil([dialog] { return shows(dialog, "Mandou o exame"); }));
     grabToPng(dialog, QStringLiteral("crm_interactions"));
 }
 
