@@ -104,10 +104,13 @@ TEST_F(ShellAttentionTest, ACallArrivingDuringTheSessionShowsUntilUnderstoodThen
     grabToPng(first, "shell_attention_notice");
     const qint64 firstId = notifications().pendingAttentions().front().value("id").toInteger();
 
+    // Marked, since the next notice may take the freed one's address.
+    first->setProperty("answered", true);
     ASSERT_TRUE(click(first, "Entendi"));
     ASSERT_TRUE(waitUntil([&] { return marked(firstId); }));
     AppDialog* next = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (next = attentionNotice()) != nullptr && next != first; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return (next = attentionNotice()) != nullptr && !next->property("answered").isValid(); }));
     EXPECT_TRUE(shows(next, "Você foi chamado."));
     ASSERT_TRUE(click(next, "Entendi"));
     EXPECT_TRUE(waitUntil([&] { return marked(second.value("id").toInteger()); }));

@@ -80,16 +80,18 @@ protected:
             QStringLiteral("demo_switches"), QStringLiteral("1"), { { QLatin1String(name), on } });
     }
 
-    // Types `code` in the code dialog that opens next and confirms it; the dialog it was typed in.
-    OutflowCodeDialog* confirmCode(const QString& code, const QList<OutflowCodeDialog*>& seen = {})
+    // Types `code` in the code dialog that opens next and confirms it; the dialog it was typed in. A dialog
+    // typed in is marked: the next one may take a freed one's address.
+    OutflowCodeDialog* confirmCode(const QString& code)
     {
         OutflowCodeDialog* dialog = nullptr;
         EXPECT_TRUE(waitUntil([&] {
             dialog = visibleDialog<OutflowCodeDialog>();
-            return dialog && !seen.contains(dialog);
+            return dialog && !dialog->property("codeTyped").isValid();
         }));
         if (!dialog)
             return nullptr;
+        dialog->setProperty("codeTyped", true);
         type(dialog->codeField(), code);
         dialog->confirmButton()->click();
         return dialog;
@@ -185,15 +187,15 @@ TEST_F(OutflowDialogsTest, AWithdrawalAsksTheCodeAgainUntilItIsRight)
     dialog->sendButton()->click();
 
     QList<OutflowCodeDialog*> seen;
-    seen.append(confirmCode(QStringLiteral("000000"), seen));
+    seen.append(confirmCode(QStringLiteral("000000")));
     EXPECT_EQ(seen.last()->promptLabel()->text(), QStringLiteral("Enviamos o código."));
     EXPECT_FALSE(dialog->amountField()->isEnabled()) << "what was typed stays what is sent";
-    seen.append(confirmCode(QStringLiteral("111111"), seen));
+    seen.append(confirmCode(QStringLiteral("111111")));
     EXPECT_EQ(seen.last()->promptLabel()->text(), QStringLiteral("Código incorreto."));
     EXPECT_TRUE(seen.last()->promptLabel()->styleSheet().contains(QStringLiteral("color"))) << "the danger look";
     settleLayouts();
     grabToPng(seen.last(), "outflow_code_rejected");
-    seen.append(confirmCode(QStringLiteral("123456"), seen));
+    seen.append(confirmCode(QStringLiteral("123456")));
     ASSERT_TRUE(waitUntil([this] { return closed; }));
     EXPECT_EQ(result, true);
     EXPECT_TRUE(noticeShown(QStringLiteral("Saque enviado.")));
