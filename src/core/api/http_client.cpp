@@ -292,6 +292,10 @@ QNetworkRequest HttpClient::networkRequestFor(const ApiRequest& request) const
 
 QCoro::Task<ApiResponse> HttpClient::send(ApiRequest request)
 {
+    // A caller resumed by the cancellations of the destructor may ask again: it is cancelled too, before
+    // anything reads the owner or key slots, which may be gone already.
+    if (m_closing)
+        return transmit(std::move(request));
     // Taken now, while the sender's guard is alive: the chain may wait before the request goes out.
     if (!request.owned && m_owners && m_owners->current()) {
         request.owner = m_owners->current();

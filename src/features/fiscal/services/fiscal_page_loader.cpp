@@ -22,7 +22,10 @@ QCoro::Task<QList<EmissorSummary>> fiscalLoaderEmissores()
     try {
         auto asking = fiscal.getFiscalEmissores();
         answer = co_await std::move(asking);
-    } catch (const RequestFailure&) {
+    } catch (const RequestFailure& failure) {
+        // A cancelled read ends the load: the program is closing the session, and its services with it.
+        if (failure.kind() == RequestFailure::Kind::Cancelled)
+            throw;
         co_return QList<EmissorSummary> {};
     }
     co_return emissoresFrom(answer);
@@ -37,7 +40,9 @@ QCoro::Task<FiscalSettingsMaps> fiscalLoaderClinicMaps()
     try {
         auto integration = fiscal.getFiscalIntegration();
         maps.integration = co_await std::move(integration);
-    } catch (const RequestFailure&) {
+    } catch (const RequestFailure& failure) {
+        if (failure.kind() == RequestFailure::Kind::Cancelled)
+            throw;
         maps.integration.reset();
     }
     co_return maps;
@@ -65,6 +70,8 @@ QCoro::Task<FiscalPageData> loadFiscalPage(FiscalPageQuery query)
             maps.settings = co_await std::move(emissor);
             maps.integration = maps.settings;
         } catch (const RequestFailure& failure) {
+            if (failure.kind() == RequestFailure::Kind::Cancelled)
+                throw;
             data.settingsLoaded = false;
             data.settingsError = failure.userText(QStringLiteral("Não foi possível carregar o emissor."));
         }
