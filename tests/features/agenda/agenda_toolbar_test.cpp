@@ -357,8 +357,10 @@ TEST_F(AgendaToolbarTest, NarrowWindowsStackTheToolbarAndSpellOutTheHeaderButton
             EXPECT_EQ(button(&window(), QString::fromUtf8(label)) != nullptr, !c.wide) << label;
         EXPECT_EQ(toolbar->findChild<QPushButton*>("agenda-report-compact")->isVisible(), !c.wide);
         EXPECT_EQ(agendaTool(screen, "agenda-report")->isVisible(), c.wide);
-        EXPECT_TRUE(agendaDateTitle(screen)->text().startsWith(brazil.toString(today(), c.titleFormat)))
-            << agendaDateTitle(screen)->text().toStdString();
+        // The title is written again once the new width has been laid out, which may take a turn more.
+        EXPECT_TRUE(waitUntil([&] {
+            return agendaDateTitle(screen)->text().startsWith(brazil.toString(today(), c.titleFormat));
+        })) << agendaDateTitle(screen)->text().toStdString();
         // The date row sits under the view choice once the window is not wide.
         QWidget* views = toolbar->findChild<AppSegmentedBar*>();
         QWidget* todayButton = button(toolbar, "Hoje");
