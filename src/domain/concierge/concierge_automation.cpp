@@ -122,14 +122,14 @@ QJsonObject ConciergeMessage::toConfig() const
     return map;
 }
 
-ConciergeTaskSpec ConciergeTaskSpec::fromApi(const QJsonValue& value)
+ConciergeTaskSetup ConciergeTaskSetup::fromApi(const QJsonValue& value)
 {
     const QJsonObject map = conciergeMap(value);
     return { conciergeFlag(map.value(u"enabled")), conciergeText(map.value(u"message")),
         conciergeOptionalText(map.value(u"assignee_id")) };
 }
 
-QJsonObject ConciergeTaskSpec::toConfig() const
+QJsonObject ConciergeTaskSetup::toConfig() const
 {
     return { { "enabled", enabled }, { "message", message.trimmed() },
         { "assignee_id", conciergeNullable(assigneeId) } };
@@ -180,8 +180,8 @@ ConciergeFollowUp ConciergeFollowUp::fromApi(const QJsonValue& value)
     followUp.intervalAtTime = conciergeOptionalText(map.value(u"interval_at_time"));
     for (const QJsonValue& message : conciergeList(map.value(u"messages"), "messages"))
         followUp.messages.append(ConciergeMessage::fromApi(message));
-    followUp.task = ConciergeTaskSpec::fromApi(map.value(u"task"));
-    followUp.replyTask = ConciergeTaskSpec::fromApi(map.value(u"reply_task"));
+    followUp.task = ConciergeTaskSetup::fromApi(map.value(u"task"));
+    followUp.replyTask = ConciergeTaskSetup::fromApi(map.value(u"reply_task"));
     return followUp;
 }
 
@@ -275,7 +275,7 @@ ConciergeAutomation ConciergeAutomation::fromApi(const QJsonObject& record, cons
     return automation;
 }
 
-ConciergeAutomation ConciergeAutomation::blank(const ConciergeMomentSpec& moment, int number)
+ConciergeAutomation ConciergeAutomation::blank(const ConciergeMomentDef& moment, int number)
 {
     ConciergeAutomation automation;
     automation.id = genAutomationId();
@@ -289,7 +289,7 @@ ConciergeAutomation ConciergeAutomation::blank(const ConciergeMomentSpec& moment
     return automation;
 }
 
-QJsonObject ConciergeAutomation::toConfig(const ConciergeMomentSpec& moment) const
+QJsonObject ConciergeAutomation::toConfig(const ConciergeMomentDef& moment) const
 {
     const QString trimmedName = name.trimmed();
     QJsonObject map { { "id", id }, { "name", trimmedName.isEmpty() ? QStringLiteral("Automação") : trimmedName },
@@ -334,7 +334,7 @@ QJsonObject ConciergeAutomation::toConfig(const ConciergeMomentSpec& moment) con
     return map;
 }
 
-QString ConciergeAutomation::summary(const ConciergeMomentSpec& moment) const
+QString ConciergeAutomation::summary(const ConciergeMomentDef& moment) const
 {
     const bool automatic = moment.autoModeAllowed && mode == u"auto";
     QStringList parts;

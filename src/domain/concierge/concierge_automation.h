@@ -29,13 +29,13 @@ struct ConciergeMessage
 };
 
 // A task the concierge opens for the clinic's staff.
-struct ConciergeTaskSpec
+struct ConciergeTaskSetup
 {
     bool enabled = false;
     QString message;
     std::optional<QString> assigneeId;
 
-    static ConciergeTaskSpec fromApi(const QJsonValue& value);
+    static ConciergeTaskSetup fromApi(const QJsonValue& value);
     QJsonObject toConfig() const;
 };
 
@@ -67,8 +67,8 @@ struct ConciergeFollowUp
     QString intervalUnit = QStringLiteral("hours");
     std::optional<QString> intervalAtTime;
     QList<ConciergeMessage> messages;
-    ConciergeTaskSpec task;
-    ConciergeTaskSpec replyTask;
+    ConciergeTaskSetup task;
+    ConciergeTaskSetup replyTask;
 
     // Throws ResponseTypeError when "messages" is there and is no list.
     static ConciergeFollowUp fromApi(const QJsonValue& value);
@@ -110,11 +110,11 @@ struct ConciergeAutomation
     // "remarketing_windows", the follow-up's "messages") is there and is no list.
     static ConciergeAutomation fromApi(const QJsonObject& record, const QString& momentKey);
     // A new enabled automation named "Automação " + `number`, one unit of the moment's first kind away.
-    static ConciergeAutomation blank(const ConciergeMomentSpec& moment, int number);
+    static ConciergeAutomation blank(const ConciergeMomentDef& moment, int number);
 
-    QJsonObject toConfig(const ConciergeMomentSpec& moment) const;
+    QJsonObject toConfig(const ConciergeMomentDef& moment) const;
     // The one-line description of a list: messages, timing, template, per day, follow-up.
-    QString summary(const ConciergeMomentSpec& moment) const;
+    QString summary(const ConciergeMomentDef& moment) const;
 };
 
 // "a" and the current time in microseconds.

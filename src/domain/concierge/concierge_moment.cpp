@@ -2,11 +2,11 @@
 
 namespace oravela {
 
-QString ConciergeMomentSpec::tabLabel() const { return title.section(u' ', 0, 0); }
+QString ConciergeMomentDef::tabLabel() const { return title.section(u' ', 0, 0); }
 
-const QList<ConciergeMomentSpec>& procedureConciergeMoments()
+const QList<ConciergeMomentDef>& procedureConciergeMoments()
 {
-    static const QList<ConciergeMomentSpec> moments {
+    static const QList<ConciergeMomentDef> moments {
         { .key = QStringLiteral("confirmacao"),
             .title = QStringLiteral("Confirmação de agendamento"),
             .description
@@ -43,9 +43,9 @@ const QList<ConciergeMomentSpec>& procedureConciergeMoments()
     return moments;
 }
 
-const ConciergeMomentSpec& formConciergeMoment()
+const ConciergeMomentDef& formConciergeMoment()
 {
-    static const ConciergeMomentSpec moment { .key = QStringLiteral("formulario"),
+    static const ConciergeMomentDef moment { .key = QStringLiteral("formulario"),
         .title = QStringLiteral("Formulários"),
         .description = QStringLiteral("Envie o link de um formulário, cobre o preenchimento e notifique a equipe se o "
                                       "paciente não preencher."),
@@ -56,9 +56,9 @@ const ConciergeMomentSpec& formConciergeMoment()
     return moment;
 }
 
-std::optional<ConciergeMomentSpec> conciergeMomentByKey(const QString& key)
+std::optional<ConciergeMomentDef> conciergeMomentByKey(const QString& key)
 {
-    for (const ConciergeMomentSpec& moment : procedureConciergeMoments()) {
+    for (const ConciergeMomentDef& moment : procedureConciergeMoments()) {
         if (moment.key == key)
             return moment;
     }

@@ -10,7 +10,7 @@ namespace oravela {
 
 // One moment around an appointment at which the concierge acts for a procedure, and what its automations
 // may do there.
-struct ConciergeMomentSpec
+struct ConciergeMomentDef
 {
     QString key;
     QString title;
@@ -38,11 +38,11 @@ struct ConciergeMomentSpec
 };
 
 // "confirmacao", "pre", "pos" and "remarket", in this order.
-const QList<ConciergeMomentSpec>& procedureConciergeMoments();
+const QList<ConciergeMomentDef>& procedureConciergeMoments();
 // "formulario".
-const ConciergeMomentSpec& formConciergeMoment();
+const ConciergeMomentDef& formConciergeMoment();
 // A procedure moment by its key, else the form moment when that is the key.
-std::optional<ConciergeMomentSpec> conciergeMomentByKey(const QString& key);
+std::optional<ConciergeMomentDef> conciergeMomentByKey(const QString& key);
 
 // Where the service keeps a moment's automations: the flow and the key of its configuration. "pos" and
 // "remarket" share the flow "acompanhamento".

@@ -19,7 +19,7 @@ namespace oravela {
 struct ConciergeEditorRequest
 {
     ConciergeAutomation automation;
-    ConciergeMomentSpec moment;
+    ConciergeMomentDef moment;
     // Variables offered besides the concierge's own, label and token ("Link da reunião", "{link_reuniao}").
     QList<QPair<QString, QString>> extraVariables;
     JsonList forms;

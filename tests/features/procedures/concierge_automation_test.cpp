@@ -12,7 +12,7 @@ using namespace oravela;
 
 namespace {
 
-ConciergeMomentSpec conciergeTestMoment(const char* key) { return *conciergeMomentByKey(QString::fromLatin1(key)); }
+ConciergeMomentDef conciergeTestMoment(const char* key) { return *conciergeMomentByKey(QString::fromLatin1(key)); }
 
 // Two days before at 08:00, one per day, with a follow-up of three attempts.
 ConciergeAutomation conciergeTestConfirmation()
@@ -129,7 +129,7 @@ TEST(ConciergeAutomation, WritesWhatItsMomentUsesAndReadsItBack)
 
 TEST(ConciergeAutomation, SumsItselfUpOnOneLine)
 {
-    const ConciergeMomentSpec pre = conciergeTestMoment("pre");
+    const ConciergeMomentDef pre = conciergeTestMoment("pre");
     ConciergeAutomation automatic = ConciergeAutomation::blank(pre, 1);
     automatic.mode = QStringLiteral("auto");
     ConciergeAutomation now = ConciergeAutomation::blank(pre, 1);
@@ -147,7 +147,7 @@ TEST(ConciergeAutomation, SumsItselfUpOnOneLine)
     const struct
     {
         ConciergeAutomation automation;
-        ConciergeMomentSpec moment;
+        ConciergeMomentDef moment;
         const char* summary;
     } cases[] = {
         { ConciergeAutomation::blank(conciergeTestMoment("confirmacao"), 1), conciergeTestMoment("confirmacao"),

@@ -73,9 +73,9 @@ ContactAvatarPainter::ContactAvatarPainter(NetworkImageCache* images)
 {
 }
 
-std::optional<QUrl> ContactAvatarPainter::activeAddress(const ContactAvatarSpec& spec) const
+std::optional<QUrl> ContactAvatarPainter::activeAddress(const ContactAvatarFace& face) const
 {
-    for (const QString& text : { spec.pictureUrl, spec.photoUrl }) {
+    for (const QString& text : { face.pictureUrl, face.photoUrl }) {
         const std::optional<QUrl> address = avatarAddressOf(text);
         if (!address || !m_images)
             continue;
@@ -105,12 +105,12 @@ std::optional<QPixmap> ContactAvatarPainter::loadedPicture(const QUrl& address, 
     return scaled;
 }
 
-void ContactAvatarPainter::paint(QPainter& painter, const QRectF& box, const ContactAvatarSpec& spec)
+void ContactAvatarPainter::paint(QPainter& painter, const QRectF& box, const ContactAvatarFace& face)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     std::optional<QPixmap> picture;
-    if (const std::optional<QUrl> address = activeAddress(spec))
+    if (const std::optional<QUrl> address = activeAddress(face))
         picture = loadedPicture(*address, qCeil(box.width()), painter.device()->devicePixelRatioF());
     if (picture) {
         QPainterPath circle;
@@ -121,9 +121,9 @@ void ContactAvatarPainter::paint(QPainter& painter, const QRectF& box, const Con
             QPointF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2), *picture);
         painter.setClipping(false);
     } else {
-        paintPlaceholder(painter, box, spec);
+        paintPlaceholder(painter, box, face);
     }
-    if (spec.outlined) {
+    if (face.outlined) {
         QColor ring = Qt::white;
         ring.setAlphaF(0.24);
         painter.setPen(QPen(ring, 1.5));
@@ -133,16 +133,16 @@ void ContactAvatarPainter::paint(QPainter& painter, const QRectF& box, const Con
     painter.restore();
 }
 
-void ContactAvatarPainter::paintPlaceholder(QPainter& painter, const QRectF& box, const ContactAvatarSpec& spec) const
+void ContactAvatarPainter::paintPlaceholder(QPainter& painter, const QRectF& box, const ContactAvatarFace& face) const
 {
-    const ContactAvatarColors colors = contactAvatarColors(spec.label, spec.colored);
+    const ContactAvatarColors colors = contactAvatarColors(face.label, face.colored);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colors.background);
     painter.drawEllipse(box);
     const double radius = box.width() / 2;
-    if (spec.group || isPhoneLabel(spec.label)) {
-        const int size = qMax(1, qRound(spec.group ? radius : radius * 0.95));
-        const QPixmap icon = iconPixmap(spec.group ? u"groups" : u"person", colors.foreground, size);
+    if (face.group || isPhoneLabel(face.label)) {
+        const int size = qMax(1, qRound(face.group ? radius : radius * 0.95));
+        const QPixmap icon = iconPixmap(face.group ? u"groups" : u"person", colors.foreground, size);
         painter.drawPixmap(QPointF(box.center().x() - size / 2.0, box.center().y() - size / 2.0), icon);
         return;
     }
@@ -151,7 +151,7 @@ void ContactAvatarPainter::paintPlaceholder(QPainter& painter, const QRectF& box
     font.setWeight(QFont::DemiBold);
     painter.setFont(font);
     painter.setPen(colors.foreground);
-    painter.drawText(box, Qt::AlignCenter, initialsForLabel(spec.label));
+    painter.drawText(box, Qt::AlignCenter, initialsForLabel(face.label));
 }
 
 ContactAvatar::ContactAvatar(QWidget* parent)
@@ -161,31 +161,31 @@ ContactAvatar::ContactAvatar(QWidget* parent)
     setObjectName(QStringLiteral("contactAvatar"));
     if (NetworkImageCache* images = currentImageCache())
         connect(images, &NetworkImageCache::imageReady, this, [this](const QUrl& ready) {
-            if (m_painter.activeAddress(m_spec) == ready || avatarAddressOf(m_spec.pictureUrl) == ready
-                || avatarAddressOf(m_spec.photoUrl) == ready)
+            if (m_painter.activeAddress(m_face) == ready || avatarAddressOf(m_face.pictureUrl) == ready
+                || avatarAddressOf(m_face.photoUrl) == ready)
                 update();
         });
 }
 
-void ContactAvatar::setSpec(const ContactAvatarSpec& spec)
+void ContactAvatar::setFace(const ContactAvatarFace& face)
 {
-    if (spec == m_spec)
+    if (face == m_face)
         return;
-    m_spec = spec;
+    m_face = face;
     setFixedSize(sizeHint());
     update();
 }
 
 QSize ContactAvatar::sizeHint() const
 {
-    const int side = qCeil(m_spec.radius * 2);
+    const int side = qCeil(m_face.radius * 2);
     return { side, side };
 }
 
 void ContactAvatar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    m_painter.paint(painter, QRectF(QPointF(0, 0), QSizeF(m_spec.radius * 2, m_spec.radius * 2)), m_spec);
+    m_painter.paint(painter, QRectF(QPointF(0, 0), QSizeF(m_face.radius * 2, m_face.radius * 2)), m_face);
 }
 
 } // namespace oravela

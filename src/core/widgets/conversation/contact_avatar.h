@@ -18,7 +18,7 @@ class NetworkImageCache;
 // The round picture of a conversation's contact. Tried in turn: the contact's own picture, the linked
 // person's photo, then a drawn stand-in — groups get the group icon, bare numbers the person icon, names
 // their initials — whose colour is picked from the name, so a contact keeps its colour everywhere.
-struct ContactAvatarSpec
+struct ContactAvatarFace
 {
     QString label;
     // Tried first, then `photoUrl`; only https or the service's own addresses are fetched.
@@ -31,7 +31,7 @@ struct ContactAvatarSpec
     bool outlined = false;
     bool group = false;
 
-    bool operator==(const ContactAvatarSpec&) const = default;
+    bool operator==(const ContactAvatarFace&) const = default;
 };
 
 struct ContactAvatarColors
@@ -62,12 +62,12 @@ public:
 
     // The avatar's circle fills `box` (a square of twice the radius); asks the cache for a picture not
     // fetched yet.
-    void paint(QPainter& painter, const QRectF& box, const ContactAvatarSpec& spec);
+    void paint(QPainter& painter, const QRectF& box, const ContactAvatarFace& face);
     // The address drawn now (loaded or on its way); none for the placeholder.
-    std::optional<QUrl> activeAddress(const ContactAvatarSpec& spec) const;
+    std::optional<QUrl> activeAddress(const ContactAvatarFace& face) const;
 
 private:
-    void paintPlaceholder(QPainter& painter, const QRectF& box, const ContactAvatarSpec& spec) const;
+    void paintPlaceholder(QPainter& painter, const QRectF& box, const ContactAvatarFace& face) const;
     std::optional<QPixmap> loadedPicture(const QUrl& address, int side, qreal ratio);
 
     NetworkImageCache* m_images;
@@ -82,15 +82,15 @@ class ContactAvatar : public QWidget
 public:
     explicit ContactAvatar(QWidget* parent = nullptr);
 
-    void setSpec(const ContactAvatarSpec& spec);
-    const ContactAvatarSpec& spec() const { return m_spec; }
+    void setFace(const ContactAvatarFace& face);
+    const ContactAvatarFace& face() const { return m_face; }
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    ContactAvatarSpec m_spec;
+    ContactAvatarFace m_face;
     ContactAvatarPainter m_painter;
 };
 

@@ -39,7 +39,7 @@ struct ConversationTileContent
     QString statusText;
     BadgeTone statusTone = BadgeTone::neutral;
     QList<ConversationChip> chips;
-    ContactAvatarSpec avatar;
+    ContactAvatarFace avatar;
 
     bool unread() const { return unreadCount > 0; }
 };

@@ -90,7 +90,7 @@ void ConversationTileDelegate::paintTile(
 
     const QRectF avatarBox(rect.left() + tilePadding, rect.top() + (rowHeight - 2 * tileAvatarRadius) / 2.0,
         2.0 * tileAvatarRadius, 2.0 * tileAvatarRadius);
-    ContactAvatarSpec avatar = tile.avatar;
+    ContactAvatarFace avatar = tile.avatar;
     avatar.radius = tileAvatarRadius;
     m_avatars.paint(painter, avatarBox, avatar);
 

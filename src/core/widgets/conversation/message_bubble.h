@@ -45,7 +45,7 @@ struct MessageBubbleContent
     // A day divider above the bubble ("Hoje", "Ontem", a date).
     std::optional<QString> dayLabel;
     // Incoming bubbles keep room for an avatar beside them; `avatar` is drawn there when given.
-    std::optional<ContactAvatarSpec> avatar;
+    std::optional<ContactAvatarFace> avatar;
     QString senderName;
     std::optional<MessageMediaContent> media;
     bool revoked = false;

@@ -20,7 +20,7 @@ namespace oravela {
 
 namespace {
 
-struct CollaboratorColumnSpec
+struct CollaboratorColumnEntry
 {
     const char* key;
     const char* title;
@@ -28,7 +28,7 @@ struct CollaboratorColumnSpec
     QStringView count;
 };
 
-const CollaboratorColumnSpec collaboratorColumnSpecs[] = {
+const CollaboratorColumnEntry collaboratorColumnEntries[] = {
     { "name", "Colaborador", CollaboratorColumn::name, {} },
     { "is_online", "Status", CollaboratorColumn::status, {} },
     { "last_active_at", "Última atividade", CollaboratorColumn::lastActive, {} },
@@ -60,10 +60,10 @@ constexpr int collaboratorNameWidth = 220;
 QList<DataColumn> collaboratorColumns()
 {
     QList<DataColumn> columns;
-    for (const CollaboratorColumnSpec& spec : collaboratorColumnSpecs) {
-        DataColumn column = DataColumn::text(QString::fromUtf8(spec.key), QString::fromUtf8(spec.title));
-        const CollaboratorColumn kind = spec.column;
-        const QStringView count = spec.count;
+    for (const CollaboratorColumnEntry& entry : collaboratorColumnEntries) {
+        DataColumn column = DataColumn::text(QString::fromUtf8(entry.key), QString::fromUtf8(entry.title));
+        const CollaboratorColumn kind = entry.column;
+        const QStringView count = entry.count;
         if (kind == CollaboratorColumn::name) {
             column.readBy([](const QJsonObject& row) { return QVariant(readText(row, u"name", QStringLiteral("—"))); });
             column.width = 0;
@@ -119,9 +119,9 @@ CollaboratorDashboardTab::CollaboratorDashboardTab(QWidget* parent)
         m_table->view()->setItemDelegateForColumn(int(special), new CollaboratorCellDelegate(special, m_table));
     }
     connect(m_table, &DataTable::sortRequested, this, [this](const QString& key, Qt::SortOrder order) {
-        for (const CollaboratorColumnSpec& spec : collaboratorColumnSpecs) {
-            if (key == QString::fromUtf8(spec.key))
-                sortBy(spec.column, order == Qt::AscendingOrder);
+        for (const CollaboratorColumnEntry& entry : collaboratorColumnEntries) {
+            if (key == QString::fromUtf8(entry.key))
+                sortBy(entry.column, order == Qt::AscendingOrder);
         }
     });
     int tableWidth = collaboratorNameWidth;

@@ -52,35 +52,35 @@ QString marketingFormSubtitle(const QJsonObject& form, bool compact)
     return parts.join(QStringLiteral(" · "));
 }
 
-MarketingListPageSpec marketingFormsSpec()
+MarketingListPageSetup marketingFormsSetup()
 {
-    MarketingListPageSpec spec;
-    spec.name = QStringLiteral("marketingForms");
-    spec.title = QStringLiteral("Formulários");
-    spec.subtitle = QStringLiteral("Anamnese, pesquisa e captação — envie ao paciente ou publique o link");
-    spec.countSingular = QStringLiteral("formulário");
-    spec.countPlural = QStringLiteral("formulários");
-    spec.createLabel = QStringLiteral("Novo formulário");
-    spec.searchHint = QStringLiteral("Nome, descrição ou slug");
-    spec.statusLabel = QStringLiteral("Situação");
-    spec.allStatusesLabel = QStringLiteral("Todas as situações");
-    spec.statusOptions = { { QStringLiteral("published"), QStringLiteral("Recebendo respostas") },
+    MarketingListPageSetup setup;
+    setup.name = QStringLiteral("marketingForms");
+    setup.title = QStringLiteral("Formulários");
+    setup.subtitle = QStringLiteral("Anamnese, pesquisa e captação — envie ao paciente ou publique o link");
+    setup.countSingular = QStringLiteral("formulário");
+    setup.countPlural = QStringLiteral("formulários");
+    setup.createLabel = QStringLiteral("Novo formulário");
+    setup.searchHint = QStringLiteral("Nome, descrição ou slug");
+    setup.statusLabel = QStringLiteral("Situação");
+    setup.allStatusesLabel = QStringLiteral("Todas as situações");
+    setup.statusOptions = { { QStringLiteral("published"), QStringLiteral("Recebendo respostas") },
         { QStringLiteral("draft"), QStringLiteral("Pausado") },
         { QStringLiteral("archived"), QStringLiteral("Arquivado") } };
-    spec.labels = marketingFormStatusLabels;
-    spec.searchKeys = { QStringLiteral("name"), QStringLiteral("description"), QStringLiteral("public_slug") };
-    spec.cardIcon = QStringLiteral("assignment");
-    spec.emptyIcon = QStringLiteral("assignment");
-    spec.emptyTitleNone = QStringLiteral("Nenhum formulário cadastrado");
-    spec.emptyTitleFiltered = QStringLiteral("Nenhum formulário encontrado");
-    spec.emptyMessageNone = QStringLiteral("Crie formulários para captar leads e integrar com o CRM.");
-    spec.emptyMessageReadOnly
+    setup.labels = marketingFormStatusLabels;
+    setup.searchKeys = { QStringLiteral("name"), QStringLiteral("description"), QStringLiteral("public_slug") };
+    setup.cardIcon = QStringLiteral("assignment");
+    setup.emptyIcon = QStringLiteral("assignment");
+    setup.emptyTitleNone = QStringLiteral("Nenhum formulário cadastrado");
+    setup.emptyTitleFiltered = QStringLiteral("Nenhum formulário encontrado");
+    setup.emptyMessageNone = QStringLiteral("Crie formulários para captar leads e integrar com o CRM.");
+    setup.emptyMessageReadOnly
         = QStringLiteral("Seu usuário não tem a permissão \"Editar marketing\" para criar "
                          "formulários. Peça ao responsável da clínica em Configurações › Equipe › "
                          "Permissões.");
-    spec.loadError = QStringLiteral("Não foi possível carregar os formulários.");
-    spec.fetch = [] { return readProvider(marketingApiProvider).getMarketingForms(); };
-    return spec;
+    setup.loadError = QStringLiteral("Não foi possível carregar os formulários.");
+    setup.fetch = [] { return readProvider(marketingApiProvider).getMarketingForms(); };
+    return setup;
 }
 
 } // namespace
@@ -113,7 +113,7 @@ MarketingFormsScreen::MarketingFormsScreen(QWidget* parent)
     };
     hooks.menu = [this](const QJsonObject&) { return canWrite() || canDelete(); };
     hooks.fillMenu = [this](QMenu& menu, const QJsonObject& form, bool compact) { fillMenu(menu, form, compact); };
-    m_page = new MarketingRecordListPage(marketingFormsSpec(), std::move(hooks), this);
+    m_page = new MarketingRecordListPage(marketingFormsSetup(), std::move(hooks), this);
     layout->addWidget(m_page);
     connect(m_page, &MarketingRecordListPage::createRequested, this, [this] { openFormDialog(std::nullopt); });
     connect(m_page, &MarketingRecordListPage::recordActivated, this, &MarketingFormsScreen::editForm);

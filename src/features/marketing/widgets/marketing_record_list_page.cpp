@@ -43,25 +43,25 @@ BadgeTone marketingStatusTone(const QJsonObject& record)
 } // namespace
 
 MarketingRecordListPage::MarketingRecordListPage(
-    MarketingListPageSpec spec, MarketingListPageHooks hooks, QWidget* parent)
+    MarketingListPageSetup setup, MarketingListPageHooks hooks, QWidget* parent)
     : QWidget(parent)
-    , m_spec(std::move(spec))
+    , m_setup(std::move(setup))
     , m_hooks(std::move(hooks))
 {
-    setObjectName(m_spec.name);
-    m_filter.searchKeys = m_spec.searchKeys;
-    m_filter.labels = m_spec.labels;
+    setObjectName(m_setup.name);
+    m_filter.searchKeys = m_setup.searchKeys;
+    m_filter.labels = m_setup.labels;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_scaffold = new PageScaffold(this);
-    m_scaffold->setObjectName(m_spec.name + QStringLiteral("Scaffold"));
+    m_scaffold->setObjectName(m_setup.name + QStringLiteral("Scaffold"));
     layout->addWidget(m_scaffold);
-    auto* header = new PageHeader(m_spec.title);
-    header->setSubtitle(m_spec.subtitle);
+    auto* header = new PageHeader(m_setup.title);
+    header->setSubtitle(m_setup.subtitle);
     m_scaffold->setHeader(header);
     m_scaffold->setToolbar(buildFilters());
     m_cards = new MarketingRecordCards(cardContent());
-    m_cards->setObjectName(m_spec.name + QStringLiteral("Cards"));
+    m_cards->setObjectName(m_setup.name + QStringLiteral("Cards"));
     m_scaffold->setContent(m_cards);
     m_scaffold->setLoading(LoadingState::list(6));
     m_scaffold->setScrollable(false);
@@ -86,13 +86,13 @@ MarketingRecordListPage::~MarketingRecordListPage() = default;
 
 QWidget* MarketingRecordListPage::buildFilters()
 {
-    m_filterBar = new FilterBar(QStringLiteral("Buscar"), m_spec.searchHint);
-    m_filterBar->setObjectName(m_spec.name + QStringLiteral("Filters"));
+    m_filterBar = new FilterBar(QStringLiteral("Buscar"), m_setup.searchHint);
+    m_filterBar->setObjectName(m_setup.name + QStringLiteral("Filters"));
     m_filterBar->setClearFiltersEnabled(true);
-    m_statusChip = new AppChipSelect(m_spec.statusLabel);
-    m_statusChip->setObjectName(m_spec.name + QStringLiteral("StatusFilter"));
-    QList<AppSelectOption> options { { QVariant(), m_spec.allStatusesLabel } };
-    for (const auto& [value, label] : m_spec.statusOptions)
+    m_statusChip = new AppChipSelect(m_setup.statusLabel);
+    m_statusChip->setObjectName(m_setup.name + QStringLiteral("StatusFilter"));
+    QList<AppSelectOption> options { { QVariant(), m_setup.allStatusesLabel } };
+    for (const auto& [value, label] : m_setup.statusOptions)
         options.append({ value, label });
     m_statusChip->setOptions(options);
     m_statusChip->setValue(QVariant());
@@ -117,7 +117,7 @@ QWidget* MarketingRecordListPage::buildFilters()
 MarketingCardContent MarketingRecordListPage::cardContent()
 {
     MarketingCardContent content;
-    content.leadingIcon = [this] { return isCompact() ? QString() : m_spec.cardIcon; };
+    content.leadingIcon = [this] { return isCompact() ? QString() : m_setup.cardIcon; };
     content.title = [](const QJsonObject& record) { return readText(record, u"name"); };
     content.subtitle = [this](const QJsonObject& record) {
         return m_hooks.subtitle ? m_hooks.subtitle(record, isCompact()) : QString();
@@ -125,7 +125,7 @@ MarketingCardContent MarketingRecordListPage::cardContent()
     content.badge = [this](const QJsonObject& record) -> std::optional<MarketingCardBadge> {
         if (isCompact())
             return std::nullopt;
-        return MarketingCardBadge { marketingStatusLabel(record, m_spec.labels), marketingStatusTone(record) };
+        return MarketingCardBadge { marketingStatusLabel(record, m_setup.labels), marketingStatusTone(record) };
     };
     content.toggle = [this](const QJsonObject& record) -> std::optional<MarketingCardSwitch> {
         if (!m_canChange || !m_hooks.toggle)
@@ -167,7 +167,7 @@ void MarketingRecordListPage::setBusy(bool busy)
 
 AppCreateButton* MarketingRecordListPage::makeCreateButton()
 {
-    auto* create = new AppCreateButton(m_spec.createLabel, AppIconKind::add);
+    auto* create = new AppCreateButton(m_setup.createLabel, AppIconKind::add);
     create->setEnabled(!m_busy);
     connect(create, &AppCreateButton::clicked, this, &MarketingRecordListPage::createRequested);
     m_createButtons.removeAll(nullptr);
@@ -183,14 +183,14 @@ void MarketingRecordListPage::rebuildHeader()
         return;
     m_shownHeader = now;
     QList<QWidget*> actions;
-    actions.append(new CountBadge(shown, m_spec.countSingular, m_spec.countPlural, BadgeTone::sage));
+    actions.append(new CountBadge(shown, m_setup.countSingular, m_setup.countPlural, BadgeTone::sage));
     if (m_canWrite) {
         AppCreateButton* create = makeCreateButton();
-        create->setObjectName(m_spec.name + QStringLiteral("Create"));
+        create->setObjectName(m_setup.name + QStringLiteral("Create"));
         actions.append(create);
     }
     m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
-    m_refresh->setObjectName(m_spec.name + QStringLiteral("Refresh"));
+    m_refresh->setObjectName(m_setup.name + QStringLiteral("Refresh"));
     m_refresh->setEnabled(!m_state.load().isLoading());
     connect(m_refresh, &AppIconButton::clicked, this, &MarketingRecordListPage::load);
     actions.append(m_refresh);
@@ -206,10 +206,10 @@ void MarketingRecordListPage::rebuildEmptyState()
     m_shownEmpty = now;
     QString message = QStringLiteral("Ajuste a busca ou os filtros aplicados.");
     if (none)
-        message = m_canWrite ? m_spec.emptyMessageNone : m_spec.emptyMessageReadOnly;
-    auto* empty = new EmptyState(none ? m_spec.emptyTitleNone : m_spec.emptyTitleFiltered, message);
-    empty->setObjectName(m_spec.name + QStringLiteral("Empty"));
-    empty->setIconName(m_spec.emptyIcon);
+        message = m_canWrite ? m_setup.emptyMessageNone : m_setup.emptyMessageReadOnly;
+    auto* empty = new EmptyState(none ? m_setup.emptyTitleNone : m_setup.emptyTitleFiltered, message);
+    empty->setObjectName(m_setup.name + QStringLiteral("Empty"));
+    empty->setIconName(m_setup.emptyIcon);
     if (none && m_canWrite)
         empty->setAction(makeCreateButton());
     m_scaffold->setEmptyState(empty);
@@ -220,17 +220,17 @@ void MarketingRecordListPage::load()
     const RequestOwnerGuard owner(this);
     const auto ticket = m_state.beginLoad();
     whileAlive(
-        this, m_spec.fetch(),
+        this, m_setup.fetch(),
         [this, ticket](JsonList records) {
             if (m_state.takeLoad(ticket, std::move(records)))
                 redraw();
         },
         [this, ticket](std::exception_ptr error) {
-            if (!m_state.failLoad(ticket, m_spec.loadError))
+            if (!m_state.failLoad(ticket, m_setup.loadError))
                 return;
             // With the list still on screen the failure is told, the list stays.
             if (m_state.load().hasValue())
-                AppNotice::show(this, errorNotice(m_spec.loadError, error));
+                AppNotice::show(this, errorNotice(m_setup.loadError, error));
             redraw();
         });
     redraw();

@@ -26,7 +26,7 @@ class MarketingRecordCards;
 class PageScaffold;
 
 // The words and the service calls of one marketing list page.
-struct MarketingListPageSpec
+struct MarketingListPageSetup
 {
     QString name;
     QString title;
@@ -71,7 +71,7 @@ class MarketingRecordListPage : public QWidget
     Q_OBJECT
 
 public:
-    MarketingRecordListPage(MarketingListPageSpec spec, MarketingListPageHooks hooks, QWidget* parent = nullptr);
+    MarketingRecordListPage(MarketingListPageSetup setup, MarketingListPageHooks hooks, QWidget* parent = nullptr);
     ~MarketingRecordListPage() override;
 
     void load();
@@ -122,7 +122,7 @@ private:
         bool operator==(const HeaderShown&) const = default;
     };
 
-    MarketingListPageSpec m_spec;
+    MarketingListPageSetup m_setup;
     MarketingListPageHooks m_hooks;
     MarketingRecordListState m_state;
     MarketingListFilter m_filter;

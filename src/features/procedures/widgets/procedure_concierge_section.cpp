@@ -47,9 +47,9 @@ QString conciergeModeText(ProcedureConciergeSection::ConfirmMode mode)
 }
 
 // The moment whose rules write a stored key: the procedure moment of that key, else the one being saved.
-ConciergeMomentSpec writingMomentFor(const QString& key, const ConciergeMomentSpec& saving)
+ConciergeMomentDef writingMomentFor(const QString& key, const ConciergeMomentDef& saving)
 {
-    for (const ConciergeMomentSpec& moment : procedureConciergeMoments()) {
+    for (const ConciergeMomentDef& moment : procedureConciergeMoments()) {
         if (moment.key == key)
             return moment;
     }
@@ -94,7 +94,7 @@ ProcedureConciergeSection::ProcedureConciergeSection(ProcedureConciergeInputs in
     }
     if (m_inputs.moments.size() > 1) {
         QList<AppTab> labels;
-        for (const ConciergeMomentSpec& moment : std::as_const(m_inputs.moments))
+        for (const ConciergeMomentDef& moment : std::as_const(m_inputs.moments))
             labels.append({ moment.tabLabel() });
         m_tabs = new AppTabBar(labels, this);
         m_tabs->setObjectName(QStringLiteral("conciergeMomentTabs"));
@@ -123,7 +123,7 @@ ProcedureConciergeSection::ProcedureConciergeSection(ProcedureConciergeInputs in
     load();
 }
 
-const ConciergeMomentSpec& ProcedureConciergeSection::currentMoment() const
+const ConciergeMomentDef& ProcedureConciergeSection::currentMoment() const
 {
     const int index = m_tabs ? std::clamp(m_tabs->currentIndex(), 0, int(m_inputs.moments.size()) - 1) : 0;
     return m_inputs.moments.at(index);
@@ -160,7 +160,7 @@ void ProcedureConciergeSection::redraw()
     m_page->setVisible(true);
 }
 
-QWidget* ProcedureConciergeSection::momentPage(const ConciergeMomentSpec& moment)
+QWidget* ProcedureConciergeSection::momentPage(const ConciergeMomentDef& moment)
 {
     auto* page = new QWidget(m_content->parentWidget());
     page->setObjectName(QStringLiteral("conciergeMomentPage"));
@@ -204,7 +204,7 @@ QWidget* ProcedureConciergeSection::momentPage(const ConciergeMomentSpec& moment
     return page;
 }
 
-void ProcedureConciergeSection::addAutomationList(QVBoxLayout* column, const ConciergeMomentSpec& moment, QWidget* page)
+void ProcedureConciergeSection::addAutomationList(QVBoxLayout* column, const ConciergeMomentDef& moment, QWidget* page)
 {
     const QList<ConciergeAutomation> list = m_automations.value(moment.key);
     for (int index = 0; index < list.size(); ++index)
@@ -221,7 +221,7 @@ void ProcedureConciergeSection::addAutomationList(QVBoxLayout* column, const Con
     }
 }
 
-QString ProcedureConciergeSection::emptyText(const ConciergeMomentSpec& moment) const
+QString ProcedureConciergeSection::emptyText(const ConciergeMomentDef& moment) const
 {
     const QString start = QStringLiteral("Nenhuma automação de ") + moment.title.toLower();
     if (!m_inputs.viewOnly)
@@ -233,7 +233,7 @@ QString ProcedureConciergeSection::emptyText(const ConciergeMomentSpec& moment) 
 }
 
 QWidget* ProcedureConciergeSection::automationRow(
-    const ConciergeAutomation& automation, int index, const ConciergeMomentSpec& moment)
+    const ConciergeAutomation& automation, int index, const ConciergeMomentDef& moment)
 {
     auto* row = new QFrame(m_content->parentWidget());
     row->setObjectName(QStringLiteral("conciergeAutomationRow"));
@@ -288,7 +288,7 @@ QWidget* ProcedureConciergeSection::automationRow(
     return row;
 }
 
-QWidget* ProcedureConciergeSection::modeSelector(const ConciergeMomentSpec& moment)
+QWidget* ProcedureConciergeSection::modeSelector(const ConciergeMomentDef& moment)
 {
     auto* box = new QWidget(m_content->parentWidget());
     auto* column = new QVBoxLayout(box);
@@ -320,7 +320,7 @@ QWidget* ProcedureConciergeSection::modeSelector(const ConciergeMomentSpec& mome
     return box;
 }
 
-void ProcedureConciergeSection::setMode(const ConciergeMomentSpec& moment, ConfirmMode wanted)
+void ProcedureConciergeSection::setMode(const ConciergeMomentDef& moment, ConfirmMode wanted)
 {
     if (wanted == mode(moment.key) || !canChange())
         return;
@@ -363,7 +363,7 @@ void ProcedureConciergeSection::setMode(const ConciergeMomentSpec& moment, Confi
 }
 
 QCoro::Task<std::optional<ConciergeAutomation>> ProcedureConciergeSection::openEditor(
-    ConciergeMomentSpec moment, ConciergeAutomation automation)
+    ConciergeMomentDef moment, ConciergeAutomation automation)
 {
     const auto& editor = readProvider(procedureConciergeHooksProvider).editAutomation;
     if (!editor)
@@ -376,11 +376,11 @@ QCoro::Task<std::optional<ConciergeAutomation>> ProcedureConciergeSection::openE
     co_return answer;
 }
 
-void ProcedureConciergeSection::add(const ConciergeMomentSpec& moment, bool fromScratch)
+void ProcedureConciergeSection::add(const ConciergeMomentDef& moment, bool fromScratch)
 {
     const int number = fromScratch ? 1 : int(m_automations.value(moment.key).size()) + 1;
     QPointer<ProcedureConciergeSection> self(this);
-    [](QPointer<ProcedureConciergeSection> section, ConciergeMomentSpec shownMoment, ConciergeAutomation blank,
+    [](QPointer<ProcedureConciergeSection> section, ConciergeMomentDef shownMoment, ConciergeAutomation blank,
         bool scratch) -> QCoro::Task<> {
         auto editing = section->openEditor(shownMoment, blank);
         const std::optional<ConciergeAutomation> answer = co_await std::move(editing);
@@ -395,13 +395,13 @@ void ProcedureConciergeSection::add(const ConciergeMomentSpec& moment, bool from
     }(self, moment, ConciergeAutomation::blank(moment, number), fromScratch);
 }
 
-void ProcedureConciergeSection::edit(const ConciergeMomentSpec& moment, int index)
+void ProcedureConciergeSection::edit(const ConciergeMomentDef& moment, int index)
 {
     const QList<ConciergeAutomation> list = m_automations.value(moment.key);
     if (index < 0 || index >= list.size())
         return;
     QPointer<ProcedureConciergeSection> self(this);
-    [](QPointer<ProcedureConciergeSection> section, ConciergeMomentSpec shownMoment, ConciergeAutomation shown,
+    [](QPointer<ProcedureConciergeSection> section, ConciergeMomentDef shownMoment, ConciergeAutomation shown,
         int at) -> QCoro::Task<> {
         auto editing = section->openEditor(shownMoment, shown);
         const std::optional<ConciergeAutomation> answer = co_await std::move(editing);
@@ -416,7 +416,7 @@ void ProcedureConciergeSection::edit(const ConciergeMomentSpec& moment, int inde
     }(self, moment, list.at(index), index);
 }
 
-void ProcedureConciergeSection::toggle(const ConciergeMomentSpec& moment, int index, bool value)
+void ProcedureConciergeSection::toggle(const ConciergeMomentDef& moment, int index, bool value)
 {
     QList<ConciergeAutomation>& list = m_automations[moment.key];
     if (!canChange() || index < 0 || index >= list.size())
@@ -431,7 +431,7 @@ void ProcedureConciergeSection::toggle(const ConciergeMomentSpec& moment, int in
     persist(moment.key, value ? QStringLiteral("Automação ligada.") : QStringLiteral("Automação desligada."));
 }
 
-void ProcedureConciergeSection::remove(const ConciergeMomentSpec& moment, int index)
+void ProcedureConciergeSection::remove(const ConciergeMomentDef& moment, int index)
 {
     QList<ConciergeAutomation>& list = m_automations[moment.key];
     if (!canChange() || index < 0 || index >= list.size())
@@ -452,7 +452,7 @@ QCoro::Task<> ProcedureConciergeSection::load()
         const JsonList flows = co_await std::move(flowsTask);
         if (!self)
             co_return;
-        for (const ConciergeMomentSpec& moment : std::as_const(m_inputs.moments)) {
+        for (const ConciergeMomentDef& moment : std::as_const(m_inputs.moments)) {
             const QString flowKey = conciergeFlowOf(moment.key);
             QJsonObject flow;
             for (const QJsonObject& candidate : flows) {
@@ -492,13 +492,13 @@ QCoro::Task<> ProcedureConciergeSection::load()
     redraw();
 }
 
-QJsonObject ProcedureConciergeSection::flowConfig(const QString& flow, const ConciergeMomentSpec& saving) const
+QJsonObject ProcedureConciergeSection::flowConfig(const QString& flow, const ConciergeMomentDef& saving) const
 {
     QJsonObject config;
     for (const ConciergeFlowSlot& slot : conciergeFlowSlots()) {
         if (slot.flow != flow || !m_automations.contains(slot.moment))
             continue;
-        const ConciergeMomentSpec writing = writingMomentFor(slot.moment, saving);
+        const ConciergeMomentDef writing = writingMomentFor(slot.moment, saving);
         QJsonArray records;
         for (const ConciergeAutomation& automation : m_automations.value(slot.moment))
             records.append(automation.toConfig(writing));
@@ -512,7 +512,7 @@ QCoro::Task<> ProcedureConciergeSection::persist(QString momentKey, QString succ
     if (!m_inputs.procedureId || m_inputs.viewOnly || m_saving)
         co_return;
     QPointer<ProcedureConciergeSection> self(this);
-    const std::optional<ConciergeMomentSpec> moment = conciergeMomentByKey(momentKey);
+    const std::optional<ConciergeMomentDef> moment = conciergeMomentByKey(momentKey);
     const QString flow = conciergeFlowOf(momentKey);
     const QJsonObject body { { "flow", flow }, { "config", flowConfig(flow, moment.value_or(currentMoment())) } };
     m_saving = true;
@@ -542,7 +542,7 @@ QCoro::Task<> ProcedureConciergeSection::reset(QString momentKey)
     if (!m_inputs.procedureId || m_inputs.viewOnly || m_saving)
         co_return;
     QPointer<ProcedureConciergeSection> self(this);
-    const std::optional<ConciergeMomentSpec> moment = conciergeMomentByKey(momentKey);
+    const std::optional<ConciergeMomentDef> moment = conciergeMomentByKey(momentKey);
     m_saving = true;
     redraw();
     try {

@@ -23,7 +23,7 @@ struct ProcedureConciergeInputs
     // None while the procedure is not saved: the section only asks for a save first.
     std::optional<QString> procedureId;
     bool viewOnly = false;
-    QList<ConciergeMomentSpec> moments;
+    QList<ConciergeMomentDef> moments;
     // The procedure is attended by video: the editor offers the meeting link.
     bool online = false;
 };
@@ -56,28 +56,28 @@ public:
     ConfirmMode mode(const QString& momentKey) const;
 
 private:
-    const ConciergeMomentSpec& currentMoment() const;
+    const ConciergeMomentDef& currentMoment() const;
     bool isOwn(const QString& momentKey) const;
     bool canChange() const;
     void redraw();
-    QWidget* momentPage(const ConciergeMomentSpec& moment);
-    void addAutomationList(QVBoxLayout* column, const ConciergeMomentSpec& moment, QWidget* page);
-    QWidget* automationRow(const ConciergeAutomation& automation, int index, const ConciergeMomentSpec& moment);
-    QWidget* modeSelector(const ConciergeMomentSpec& moment);
-    QString emptyText(const ConciergeMomentSpec& moment) const;
+    QWidget* momentPage(const ConciergeMomentDef& moment);
+    void addAutomationList(QVBoxLayout* column, const ConciergeMomentDef& moment, QWidget* page);
+    QWidget* automationRow(const ConciergeAutomation& automation, int index, const ConciergeMomentDef& moment);
+    QWidget* modeSelector(const ConciergeMomentDef& moment);
+    QString emptyText(const ConciergeMomentDef& moment) const;
 
-    void setMode(const ConciergeMomentSpec& moment, ConfirmMode mode);
-    void add(const ConciergeMomentSpec& moment, bool fromScratch = false);
-    void edit(const ConciergeMomentSpec& moment, int index);
-    void toggle(const ConciergeMomentSpec& moment, int index, bool value);
-    void remove(const ConciergeMomentSpec& moment, int index);
+    void setMode(const ConciergeMomentDef& moment, ConfirmMode mode);
+    void add(const ConciergeMomentDef& moment, bool fromScratch = false);
+    void edit(const ConciergeMomentDef& moment, int index);
+    void toggle(const ConciergeMomentDef& moment, int index, bool value);
+    void remove(const ConciergeMomentDef& moment, int index);
     QCoro::Task<std::optional<ConciergeAutomation>> openEditor(
-        ConciergeMomentSpec moment, ConciergeAutomation automation);
+        ConciergeMomentDef moment, ConciergeAutomation automation);
 
     QCoro::Task<> load();
     QCoro::Task<> persist(QString momentKey, QString successText);
     QCoro::Task<> reset(QString momentKey);
-    QJsonObject flowConfig(const QString& flow, const ConciergeMomentSpec& saving) const;
+    QJsonObject flowConfig(const QString& flow, const ConciergeMomentDef& saving) const;
 
     ProcedureConciergeInputs m_inputs;
     JsonList m_forms;

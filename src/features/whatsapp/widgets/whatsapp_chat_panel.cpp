@@ -314,7 +314,7 @@ void WhatsAppChatPanel::selectionChanged()
 void WhatsAppChatPanel::redrawHeader()
 {
     const QJsonObject conversation = m_state.selected().value_or(QJsonObject());
-    m_avatar->setSpec(whatsAppHeaderAvatar(conversation));
+    m_avatar->setFace(whatsAppHeaderAvatar(conversation));
     delete m_name;
     const std::optional<QString> patientId = whatsAppLinkedPatientId(conversation);
     auto* name = new PatientLink(whatsAppDisplayName(conversation), patientId,

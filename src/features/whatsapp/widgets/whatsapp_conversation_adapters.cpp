@@ -78,7 +78,7 @@ ConversationTileContent whatsAppConversationTile(const QJsonObject& conversation
     tile.statusText = whatsAppConversationStateLabel(state);
     tile.statusTone = whatsAppStateTone(state);
     tile.chips = whatsAppContactChips(conversation);
-    tile.avatar = ContactAvatarSpec { tile.title, conversation.value(u"whatsapp_avatar_url").toString(),
+    tile.avatar = ContactAvatarFace { tile.title, conversation.value(u"whatsapp_avatar_url").toString(),
         whatsAppPatientPhoto(conversation), 22, state == WhatsAppConversationState::open, false,
         whatsAppIsGroup(conversation) };
     return tile;
@@ -94,9 +94,9 @@ ConversationListAdapter whatsAppConversationListAdapter()
     };
 }
 
-ContactAvatarSpec whatsAppHeaderAvatar(const QJsonObject& conversation)
+ContactAvatarFace whatsAppHeaderAvatar(const QJsonObject& conversation)
 {
-    return ContactAvatarSpec { whatsAppDisplayName(conversation), conversation.value(u"whatsapp_avatar_url").toString(),
+    return ContactAvatarFace { whatsAppDisplayName(conversation), conversation.value(u"whatsapp_avatar_url").toString(),
         whatsAppPatientPhoto(conversation), 20,
         whatsAppConversationState(conversation) == WhatsAppConversationState::open, true,
         whatsAppIsGroup(conversation) };
@@ -118,9 +118,9 @@ MessageBubbleAdapter whatsAppMessageBubbleAdapter(std::function<QJsonObject()> o
         if (!bubble.outgoing && whatsAppIsGroup(conversation))
             bubble.senderName = message.value(u"sender_name").toString().trimmed();
         if (!bubble.outgoing && previous && whatsAppOutgoing(*previous)) {
-            bubble.avatar = bubble.senderName.isEmpty() ? ContactAvatarSpec { whatsAppDisplayName(conversation),
+            bubble.avatar = bubble.senderName.isEmpty() ? ContactAvatarFace { whatsAppDisplayName(conversation),
                 conversation.value(u"whatsapp_avatar_url").toString(), whatsAppPatientPhoto(conversation), 14 }
-                                                        : ContactAvatarSpec { bubble.senderName, {}, {}, 14 };
+                                                        : ContactAvatarFace { bubble.senderName, {}, {}, 14 };
         }
         bubble.revoked = message.value(u"revoked") == QJsonValue(true);
         bubble.media = whatsAppMessageMedia(message);

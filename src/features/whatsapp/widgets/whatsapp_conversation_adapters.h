@@ -23,6 +23,6 @@ ConversationListAdapter whatsAppConversationListAdapter();
 MessageBubbleAdapter whatsAppMessageBubbleAdapter(std::function<QJsonObject()> openConversation);
 
 // The chat header's avatar (radius 20, ringed).
-ContactAvatarSpec whatsAppHeaderAvatar(const QJsonObject& conversation);
+ContactAvatarFace whatsAppHeaderAvatar(const QJsonObject& conversation);
 
 } // namespace oravela

@@ -48,14 +48,14 @@ QColor whatsAppDotColor(WhatsAppStatusDot dot)
     return QColor(255, 255, 255, 150);
 }
 
-struct WhatsAppChipSpec
+struct WhatsAppChipEntry
 {
     WhatsAppListChip chip;
     QString label;
     QColor accent;
 };
 
-QList<WhatsAppChipSpec> whatsAppListChips()
+QList<WhatsAppChipEntry> whatsAppListChips()
 {
     const QColor muted = appColors().inkMuted;
     return { { WhatsAppListChip::all, QStringLiteral("Todas"), {} },
@@ -225,13 +225,13 @@ QWidget* WhatsAppConversationPane::buildFilters()
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    for (const WhatsAppChipSpec& spec : whatsAppListChips()) {
-        auto* chip = new ConversationFilterChip(spec.label, content);
-        chip->setAccent(spec.accent);
+    for (const WhatsAppChipEntry& entry : whatsAppListChips()) {
+        auto* chip = new ConversationFilterChip(entry.label, content);
+        chip->setAccent(entry.accent);
         connect(chip, &ConversationFilterChip::clicked, this,
-            [this, which = spec.chip] { m_state.setFilters(whatsAppChipTapped(m_state.filters(), which)); });
+            [this, which = entry.chip] { m_state.setFilters(whatsAppChipTapped(m_state.filters(), which)); });
         row->addWidget(chip);
-        m_chips.append({ int(spec.chip), chip });
+        m_chips.append({ int(entry.chip), chip });
     }
     m_contactChip = new ConversationFilterChip(QString(), content);
     m_contactChip->setObjectName(QStringLiteral("whatsAppContactChip"));
