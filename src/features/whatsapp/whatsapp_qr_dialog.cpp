@@ -99,6 +99,7 @@ QWidget* WhatsAppQrDialog::buildBody()
     m_unavailableLabel->setObjectName(QStringLiteral("whatsAppQrUnavailable"));
     pairing->addWidget(m_unavailableLabel);
     m_image = new QLabel(m_pairingBox);
+    m_image->setTextFormat(Qt::PlainText);
     m_image->setObjectName(QStringLiteral("whatsAppQrImage"));
     m_image->setFixedSize(qrImageSide, qrImageSide);
     m_image->setAlignment(Qt::AlignCenter);

@@ -79,6 +79,7 @@ WhatsAppTemplatesSection::WhatsAppTemplatesSection(
     emptyTitle->setProperty("textRole", QStringLiteral("subtitle"));
     emptyColumn->addWidget(emptyTitle);
     m_emptyMessage = new QLabel(emptyContent);
+    m_emptyMessage->setTextFormat(Qt::PlainText);
     m_emptyMessage->setObjectName(QStringLiteral("templatesEmptyMessage"));
     m_emptyMessage->setAlignment(Qt::AlignCenter);
     m_emptyMessage->setWordWrap(true);

@@ -39,6 +39,7 @@ BoardColumnHeader::BoardColumnHeader(const QString& name, std::optional<QColor> 
     title->setFont(titleFont);
     m_row->addWidget(title, 1);
     auto* shown = new QLabel(QString::number(count), this);
+    shown->setTextFormat(Qt::PlainText);
     shown->setObjectName(QStringLiteral("boardColumnCount"));
     shown->setProperty("textRole", QStringLiteral("muted"));
     m_row->addWidget(shown);

@@ -110,6 +110,7 @@ void AccessProfileFormDialog::addPermissions()
     auto* note = new QLabel(tree
             ? QStringLiteral("Marque o que este perfil pode ver, inserir, editar ou excluir em cada área.")
             : QStringLiteral("Defina o que membros com este perfil podem fazer no sistema."));
+    note->setTextFormat(Qt::PlainText);
     note->setWordWrap(true);
     note->setProperty("textRole", QStringLiteral("muted"));
     fields()->addFullWidthField(note);

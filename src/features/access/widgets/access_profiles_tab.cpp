@@ -82,6 +82,7 @@ void AccessProfilesTab::setProfiles(bool loading, const JsonList& profiles)
     }
     auto* note = new QLabel(
         QStringLiteral("Perfis personalizados complementam Proprietário, Administrador e Equipe padrão."), m_list);
+    note->setTextFormat(Qt::PlainText);
     note->setWordWrap(true);
     note->setProperty("textRole", QStringLiteral("caption"));
     m_rows->addWidget(note);
@@ -107,6 +108,7 @@ QWidget* AccessProfilesTab::profileCard(const QJsonObject& profile, QWidget* par
     title->setTextFormat(Qt::PlainText);
     title->setProperty("textRole", QStringLiteral("subtitle"));
     auto* subtitle = new QLabel(accessProfileSubtitle(profile), content);
+    subtitle->setTextFormat(Qt::PlainText);
     subtitle->setProperty("textRole", QStringLiteral("muted"));
     texts->addWidget(title);
     texts->addWidget(subtitle);

@@ -54,6 +54,7 @@ QList<AppSelectOption> memberAccessSelectOptions(const JsonList& profiles)
 QLabel* addMemberHeading(const QString& text, QWidget* parent)
 {
     auto* heading = new QLabel(text, parent);
+    heading->setTextFormat(Qt::PlainText);
     heading->setProperty("textRole", QStringLiteral("subtitle"));
     return heading;
 }
@@ -119,6 +120,7 @@ void AddMemberDialog::buildDetails()
     connect(change, &QAction::triggered, this, &AddMemberDialog::backToEmail);
     column->addWidget(new AppFieldFrame(QStringLiteral("E-mail"), m_shownEmail, m_details));
     m_note = new QLabel(m_details);
+    m_note->setTextFormat(Qt::PlainText);
     m_note->setObjectName(QStringLiteral("memberNote"));
     m_note->setWordWrap(true);
     m_note->setProperty("textRole", QStringLiteral("muted"));
@@ -207,6 +209,7 @@ void AddMemberDialog::buildAccess()
     icon->setPixmap(iconPixmap(u"lock", colors.gold700, 20));
     row->addWidget(icon, 0, Qt::AlignTop);
     m_warning = new QLabel(warning);
+    m_warning->setTextFormat(Qt::PlainText);
     m_warning->setWordWrap(true);
     m_warning->setStyleSheet(QStringLiteral("color: %1;").arg(colors.gold700.name()));
     row->addWidget(m_warning, 1);
@@ -265,6 +268,7 @@ void AddMemberDialog::buildPermissions()
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(addMemberHeading(QStringLiteral("Permissões"), m_permissionsBlock));
     m_permissionsNote = new QLabel(m_permissionsBlock);
+    m_permissionsNote->setTextFormat(Qt::PlainText);
     m_permissionsNote->setWordWrap(true);
     m_permissionsNote->setProperty("textRole", QStringLiteral("muted"));
     column->addWidget(m_permissionsNote);

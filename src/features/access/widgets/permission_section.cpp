@@ -24,6 +24,7 @@ PermissionSection::PermissionSection(const QString& title, bool expanded, QWidge
     , m_rows(new QVBoxLayout(m_body))
     , m_expanded(expanded)
 {
+    m_summary->setTextFormat(Qt::PlainText);
     setObjectName(QStringLiteral("permissionGroup"));
     setProperty("groupLabel", title);
     setFrameShape(QFrame::StyledPanel);

@@ -382,6 +382,7 @@ QWidget* PermissionTreeEditor::buildWindowRow(
     toggle->setAccessibleName(label);
     line->addWidget(toggle, 0, Qt::AlignVCenter);
     auto* text = new QLabel(label, row);
+    text->setTextFormat(Qt::PlainText);
     text->setProperty("textRole", QStringLiteral("caption"));
     line->addWidget(text);
     auto* fields = new QWidget(row);

@@ -103,6 +103,7 @@ QWidget* ProfileGroupLists::buildSection(const FlatPermissionGroup& group, QWidg
     toggles->setEnabled(total > 0);
     section->trailing()->addWidget(toggles);
     auto* mark = new QLabel(section);
+    mark->setTextFormat(Qt::PlainText);
     section->trailing()->addWidget(mark);
     section->rows()->setContentsMargins(28, 4, 0, 0);
     section->rows()->addWidget(buildTiles(items, section));

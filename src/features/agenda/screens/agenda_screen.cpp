@@ -297,6 +297,7 @@ QWidget* AgendaScreen::buildSearchRow(QWidget* parent)
     column->addWidget(row);
     m_searchHint = new QLabel(
         QStringLiteral("Mostrando todos os agendamentos do paciente, em qualquer profissional ou sala."), box);
+    m_searchHint->setTextFormat(Qt::PlainText);
     m_searchHint->setObjectName(QStringLiteral("agendaSearchHint"));
     m_searchHint->setWordWrap(true);
     m_searchHint->setProperty("textRole", QStringLiteral("muted"));

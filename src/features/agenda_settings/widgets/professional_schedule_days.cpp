@@ -75,6 +75,7 @@ ProfessionalScheduleDays::ProfessionalScheduleDays(QString userId, QWidget* pare
     , m_days(new QWidget)
     , m_daysColumn(new QVBoxLayout(m_days))
 {
+    m_message->setTextFormat(Qt::PlainText);
     setObjectName(QStringLiteral("professionalScheduleDays"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -200,6 +201,7 @@ QWidget* ProfessionalScheduleDays::dayBlock(int day)
     column->setSpacing(6);
     auto* header = new QHBoxLayout;
     auto* name = new QLabel(dayName(day), block);
+    name->setTextFormat(Qt::PlainText);
     name->setProperty("textRole", QStringLiteral("subtitle"));
     header->addWidget(name, 1);
     auto* addButton = new AppIconButton(AppIconKind::add, QStringLiteral("Adicionar horário"), block);

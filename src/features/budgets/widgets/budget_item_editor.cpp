@@ -77,6 +77,7 @@ BudgetItemEditor::BudgetItemEditor(const JsonList& procedures, const BudgetItemD
     column->addLayout(line);
     // Where the row is narrow the item's total gets a line of its own.
     m_total = new QLabel(this);
+    m_total->setTextFormat(Qt::PlainText);
     m_total->setObjectName(QStringLiteral("budgetItemTotal"));
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_total->hide();

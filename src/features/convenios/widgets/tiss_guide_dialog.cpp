@@ -107,6 +107,7 @@ void TissGuideDialog::buildHeader()
                 ? QStringLiteral("Seu perfil vê a guia, mas não edita o agendamento.")
                 : QStringLiteral("A guia não muda mais: ela já entrou num lote ou foi cancelada."),
             header);
+        note->setTextFormat(Qt::PlainText);
         note->setObjectName(QStringLiteral("tissGuideReadOnlyNote"));
         note->setWordWrap(true);
         note->setProperty("textRole", QStringLiteral("muted"));

@@ -222,6 +222,7 @@ QWidget* CrmLeadsScreen::buildBulkBar(QWidget* parent)
     row->setSpacing(8);
     m_bulkSpinner = new BusySpinner(16, appColors().inkMuted, m_bulkBar);
     m_bulkCount = new QLabel(m_bulkBar);
+    m_bulkCount->setTextFormat(Qt::PlainText);
     m_bulkCount->setObjectName(QStringLiteral("crmBulkCount"));
     QFont strong = m_bulkCount->font();
     strong.setWeight(QFont::DemiBold);

@@ -35,6 +35,7 @@ CrmLeadTagsDialog::CrmLeadTagsDialog(
     if (tags.isEmpty()) {
         auto* empty = new QLabel(
             QStringLiteral("Nenhuma etiqueta cadastrada. Crie etiquetas pelo botão \"Gerenciar etiquetas\"."));
+        empty->setTextFormat(Qt::PlainText);
         empty->setWordWrap(true);
         column->addWidget(empty);
     } else {

@@ -18,6 +18,7 @@ CrmListBody::CrmListBody(const QString& emptyText, QWidget* parent)
     , m_list(new QWidget)
     , m_rows(new QVBoxLayout(m_list))
 {
+    m_empty->setTextFormat(Qt::PlainText);
     m_empty->setObjectName(QStringLiteral("crmListEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);

@@ -165,6 +165,7 @@ QWidget* FinancialCategoriesManager::row(const QJsonObject& category)
     texts->addWidget(name);
     auto* type = new QLabel(
         readText(category, u"type") == u"income" ? QStringLiteral("Receita") : QStringLiteral("Despesa"), line);
+    type->setTextFormat(Qt::PlainText);
     type->setProperty("textRole", QStringLiteral("caption"));
     texts->addWidget(type);
     layout->addLayout(texts, 1);

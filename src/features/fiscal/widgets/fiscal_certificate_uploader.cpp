@@ -44,6 +44,7 @@ QWidget* certificateLockBox(const QString& hint, QWidget* parent)
     icon->setPixmap(iconPixmap(u"lock", appColors().gold700, 18));
     line->addWidget(icon, 0, Qt::AlignTop);
     auto* text = new QLabel(hint, box);
+    text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     line->addWidget(text, 1);
     return box;

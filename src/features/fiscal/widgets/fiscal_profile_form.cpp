@@ -290,10 +290,12 @@ void FiscalProfileForm::updateLabels()
 FormFieldGrid* FiscalProfileForm::addSection(QVBoxLayout* column, const QString& title, const QString& text)
 {
     auto* heading = new QLabel(title, m_content);
+    heading->setTextFormat(Qt::PlainText);
     heading->setProperty("textRole", QStringLiteral("subtitle"));
     column->addWidget(heading);
     if (!text.isEmpty()) {
         auto* note = new QLabel(text, m_content);
+        note->setTextFormat(Qt::PlainText);
         note->setWordWrap(true);
         note->setProperty("textRole", QStringLiteral("caption"));
         column->addWidget(note);

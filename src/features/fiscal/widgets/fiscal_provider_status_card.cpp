@@ -48,6 +48,7 @@ FiscalProviderStatusCard::FiscalProviderStatusCard(const FiscalStatus& status, Q
     auto* title = new QLabel(
         ready ? QStringLiteral("Pronto para emitir NFS-e") : QStringLiteral("Integração fiscal em configuração"),
         header);
+    title->setTextFormat(Qt::PlainText);
     title->setObjectName(QStringLiteral("fiscalStatusTitle"));
     title->setProperty("textRole", QStringLiteral("subtitle"));
     headerLine->addWidget(title, 1);

@@ -103,6 +103,7 @@ QWidget* NfseInvoicesTab::buildSelectionRow(QWidget* parent)
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(12);
     m_selectionCount = new QLabel(m_selectionRow);
+    m_selectionCount->setTextFormat(Qt::PlainText);
     m_selectionCount->setObjectName(QStringLiteral("nfseSelectionCount"));
     line->addWidget(m_selectionCount);
     auto* approve

@@ -24,6 +24,7 @@ AutomaticAnticipationCard::AutomaticAnticipationCard(QWidget* parent)
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(12);
     m_icon = new QLabel(this);
+    m_icon->setTextFormat(Qt::PlainText);
     m_icon->setFixedSize(22, 22);
     row->addWidget(m_icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;

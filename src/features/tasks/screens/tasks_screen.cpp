@@ -130,6 +130,7 @@ QWidget* taskEditBanner(QWidget* parent)
     auto* text = new QLabel(
         QStringLiteral("Modo de edição: renomeie, mova e exclua colunas pelos botões no cabeçalho de cada uma."),
         banner);
+    text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     row->addWidget(text, 1);
     return banner;

@@ -150,6 +150,7 @@ QWidget* TaskCommentsSection::commentTile(const QJsonObject& comment, QWidget* p
     const QString time = taskCommentTime(comment);
     if (!time.isEmpty()) {
         auto* when = new QLabel(time, tile);
+        when->setTextFormat(Qt::PlainText);
         when->setObjectName(QStringLiteral("taskCommentTime"));
         when->setProperty("textRole", QStringLiteral("caption"));
         top->addWidget(when);

@@ -19,6 +19,7 @@ namespace {
 QLabel* taskSectionCaption(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setProperty("textRole", QStringLiteral("caption"));
     label->setWordWrap(true);
     return label;
@@ -76,6 +77,7 @@ QWidget* taskSectionHeader(const QString& icon, const QString& title, QWidget* p
     mark->setPixmap(iconPixmap(icon, appColors().inkMuted, 18));
     row->addWidget(mark);
     auto* text = new QLabel(title, header);
+    text->setTextFormat(Qt::PlainText);
     QFont font = text->font();
     font.setPixelSize(14);
     font.setWeight(QFont::DemiBold);

@@ -34,6 +34,7 @@ QLabel* teamSummaryCountLabel(const QJsonObject& row, QStringView key, bool aler
 {
     const qint64 count = teamSummaryCount(row, key);
     auto* label = new QLabel(QString::number(count), parent);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QStringLiteral("teamSummary_") + key.toString());
     if (alertWhenAny && count >= 1) {
         QFont font = label->font();
@@ -147,8 +148,10 @@ void TeamSummaryBody::buildCompact(QWidget* content)
         counts->setSpacing(0);
         auto* open
             = new QLabel(QString::number(teamSummaryCount(row, u"open_count")) + QStringLiteral(" abertas · "), entry);
+        open->setTextFormat(Qt::PlainText);
         open->setProperty("textRole", QStringLiteral("caption"));
         auto* late = new QLabel(QString::number(overdue) + QStringLiteral(" em atraso"), entry);
+        late->setTextFormat(Qt::PlainText);
         late->setObjectName(QStringLiteral("teamSummary_overdue_count"));
         late->setProperty("textRole", overdue >= 1 ? QStringLiteral("danger") : QStringLiteral("caption"));
         if (overdue >= 1) {
@@ -160,6 +163,7 @@ void TeamSummaryBody::buildCompact(QWidget* content)
         auto* done = new QLabel(QStringLiteral(" · ") + QString::number(teamSummaryCount(row, u"done_count"))
                 + QStringLiteral(" concluídas"),
             entry);
+        done->setTextFormat(Qt::PlainText);
         done->setProperty("textRole", QStringLiteral("caption"));
         counts->addWidget(open);
         counts->addWidget(late);

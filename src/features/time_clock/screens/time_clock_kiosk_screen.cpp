@@ -342,6 +342,7 @@ QWidget* TimeClockKioskScreen::buildPinStep()
         const QString requirements = kioskRequirementLine(member);
         if (!requirements.isEmpty()) {
             auto* line = new QLabel(requirements, content);
+            line->setTextFormat(Qt::PlainText);
             line->setProperty("textRole", QStringLiteral("caption"));
             line->setAlignment(Qt::AlignCenter);
             column->addWidget(line);

@@ -50,6 +50,7 @@ KioskMemberList::KioskMemberList(JsonList members, Choose choose, QWidget* paren
     , m_flow(new FlowLayout(m_grid, 12, 12, Qt::AlignHCenter))
     , m_empty(new QLabel(this))
 {
+    m_empty->setTextFormat(Qt::PlainText);
     setObjectName(QStringLiteral("kioskMemberList"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -71,6 +71,7 @@ KioskPinPad::KioskPinPad(const QColor& accent, const QColor& accentForeground, A
     , m_dots(new KioskDots(accent, this))
     , m_message(new QLabel(this))
 {
+    m_message->setTextFormat(Qt::PlainText);
     setObjectName(QStringLiteral("kioskPinPad"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -24,6 +24,7 @@ QColor punchLunchColor()
 QLabel* punchClockLabel(QWidget* parent)
 {
     auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QStringLiteral("punchClock"));
     QFont font = label->font();
     font.setPixelSize(44);

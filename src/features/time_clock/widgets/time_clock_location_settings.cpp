@@ -171,9 +171,11 @@ QWidget* TimeClockLocationSettings::buildPlace(const QJsonObject& place, qsizety
     const QString address = place.value(u"address").toString();
     if (!address.isEmpty())
         column->addWidget(makeWrappedLabel(address, block, "muted"));
-    column->addWidget(new QLabel(
+    auto* radius = new QLabel(
         QStringLiteral("Raio permitido: ") + radiusAsReceived(place.value(u"radius_meters")) + QStringLiteral(" m"),
-        block));
+        block);
+    radius->setTextFormat(Qt::PlainText);
+    column->addWidget(radius);
     auto* actions = new QHBoxLayout;
     auto* editButton = makeOutlinedButton(QStringLiteral("Editar local"), block);
     editButton->setIcon(themedIcon(QStringLiteral("edit_location"), currentAccent().primary));

@@ -83,6 +83,7 @@ QWidget* TodayPunchesCard::buildRow(const QJsonObject& entry, QWidget* parent)
     line->addWidget(newPunchTypeBadge(entry.value(u"type").toString(), row));
     const std::optional<QDateTime> at = serviceClinicTime(entry.value(u"punched_at"));
     auto* time = new QLabel(at ? at->toString(QStringLiteral("HH:mm")) : QStringLiteral("—"), row);
+    time->setTextFormat(Qt::PlainText);
     time->setObjectName(QStringLiteral("todayPunchTime"));
     line->addWidget(time);
     line->addStretch(1);
@@ -101,6 +102,7 @@ QWidget* TodayPunchesCard::buildRow(const QJsonObject& entry, QWidget* parent)
             newTimeClockBadge(QStringLiteral("Ajustada"), TimeClockTone::gold, QStringLiteral("edit"), row));
     } else {
         auto* source = new QLabel(timeClockSource(entry.value(u"source").toString()).shortLabel, row);
+        source->setTextFormat(Qt::PlainText);
         source->setProperty("textRole", QStringLiteral("caption"));
         line->addWidget(source);
     }

@@ -20,6 +20,8 @@ WhatsAppChatEmptyState::WhatsAppChatEmptyState(WhatsAppChatState& state, QWidget
     , m_text(new QLabel(this))
     , m_button(makeFilledButton(QString(), this))
 {
+    m_title->setTextFormat(Qt::PlainText);
+    m_text->setTextFormat(Qt::PlainText);
     setObjectName(QStringLiteral("whatsAppChatEmptyState"));
     auto* column = new QVBoxLayout(this);
     column->addStretch();

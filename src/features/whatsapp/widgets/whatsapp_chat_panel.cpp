@@ -241,6 +241,7 @@ QWidget* WhatsAppChatPanel::stripWith(
     mark->setPixmap(iconPixmap(icon, appColors().inkMuted, 18));
     row->addWidget(mark);
     auto* label = new QLabel(text, strip);
+    label->setTextFormat(Qt::PlainText);
     label->setProperty("textRole", QStringLiteral("muted"));
     row->addWidget(label);
     QPushButton* button = makeTextButton(action, strip);

@@ -164,6 +164,7 @@ QWidget* WhatsAppConversationPane::buildHeader()
     line->setSpacing(6);
     m_statusSpinner = new BusySpinner(12, Qt::white, m_statusLine);
     m_statusDot = new QLabel(m_statusLine);
+    m_statusDot->setTextFormat(Qt::PlainText);
     m_statusText = whatsAppBandLabel(QString(), 12, 0.85, m_statusLine);
     m_statusText->setObjectName(QStringLiteral("whatsAppStatusText"));
     line->addWidget(m_statusSpinner);

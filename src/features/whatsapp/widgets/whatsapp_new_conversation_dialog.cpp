@@ -46,6 +46,7 @@ QString whatsAppPatientName(const QJsonObject& patient)
 QLabel* whatsAppInitialCircle(const QString& name, const QColor& fill, const QColor& ink, QWidget* parent)
 {
     auto* circle = new QLabel(whatsAppPatientInitial(name), parent);
+    circle->setTextFormat(Qt::PlainText);
     circle->setFixedSize(32, 32);
     circle->setAlignment(Qt::AlignCenter);
     circle->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 16px; font-weight: 600;")
