@@ -246,3 +246,14 @@ TEST_F(KioskScreenTest, LinksWithoutAKnownDevice)
     EXPECT_EQ(service().requestsTo("GET", "/v1/public/time-clock/antigo").size(), 1u)
         << "a removed device is not retried";
 }
+
+TEST_F(KioskScreenTest, TheFullScreenButtonTakesTheWholeScreenAndGivesItBack)
+{
+    auto* kiosk = open();
+    auto* button = findNamed<QAbstractButton>(kiosk, "kioskFullScreen");
+    ASSERT_TRUE(button);
+    button->click();
+    EXPECT_TRUE(kiosk->window()->windowState().testFlag(Qt::WindowFullScreen));
+    button->click();
+    EXPECT_FALSE(kiosk->window()->windowState().testFlag(Qt::WindowFullScreen));
+}

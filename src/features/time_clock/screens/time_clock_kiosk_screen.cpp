@@ -237,11 +237,15 @@ void TimeClockKioskScreen::renderBrand()
     delete m_brand;
     m_brand = new ClinicBrandBar(content, this);
     m_brand->setObjectName(QStringLiteral("kioskBrandBar"));
-    // Full screen is the desktop window's business: the button is there and changes nothing.
     auto* fullScreen = new AppIconButton(AppIconKind::search, QStringLiteral("Tela cheia"));
     fullScreen->setIconName(QStringLiteral("fullscreen"));
     fullScreen->setIconColor(m_brand->foreground());
     fullScreen->setObjectName(QStringLiteral("kioskFullScreen"));
+    // A kiosk stands alone on its screen; the same button gives the window back.
+    connect(fullScreen, &QAbstractButton::clicked, this, [this] {
+        QWidget* shown = window();
+        shown->setWindowState(shown->windowState() ^ Qt::WindowFullScreen);
+    });
     m_brand->setTrailing(fullScreen);
     m_column->insertWidget(0, m_brand);
     m_brand->show();
