@@ -3,8 +3,10 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QPixmap>
+#include <QSaveFile>
 #include <QWidget>
 
 #include <algorithm>
@@ -19,8 +21,15 @@ QString grabToPng(QWidget* widget, const QString& name)
         : qEnvironmentVariable("ORAVELA_SCREENSHOT_DIR");
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
-    // Qt maps quality 80 to zlib's fastest level: writing at its default level took most of a grab.
-    widget->grab().save(path, "PNG", 80);
+    // Encoded in memory first: Qt's PNG writer leaks its row table when the file fails halfway (a full
+    // disk), and a lost picture must not fail the test. Quality 80 is zlib's fastest level.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    widget->grab().save(&buffer, "PNG", 80);
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+        file.commit();
     return path;
 }
 
