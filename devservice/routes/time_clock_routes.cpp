@@ -295,6 +295,7 @@ void registerTimeClockRoutes(DevContext& context)
     registerClockPunchRoutes(context);
     registerClockPlaceRoutes(context);
     registerTimeClockKioskRoutes(context);
+    registerTimeClockSettingsRoutes(context);
     registerMapTileRoutes(context);
     registerClockReportRoutes(context);
     registerClockEntryRoutes(context);
