@@ -122,6 +122,8 @@ void JornadaScheduleEditor::showState(int page)
     m_pages->setCurrentIndex(page);
     m_cancel->setVisible(page == formPage);
     m_saveButton->setVisible(page == formPage);
+    // The form is far taller than the spinner the dialog was sized for.
+    updateSizing();
 }
 
 QCoro::Task<> JornadaScheduleEditor::load()

@@ -1,0 +1,174 @@
+// The managers' rules without widgets: the weekly label and the members' badges, the schedule editor's form
+// (what it loads, the hours of the bank both ways, the tolerance, the body it sends), the member dialog's
+// body and the kiosk's subtitle and link.
+
+#include "core/time/clinic_clock.h"
+#include "features/time_clock/models/jornada_editor_form.h"
+#include "features/time_clock/models/member_config_form.h"
+#include "features/time_clock/models/time_clock_kiosks.h"
+#include "features/time_clock/models/time_clock_members.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+
+namespace {
+
+QJsonObject jsonOf(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
+
+QStringList badgeLabels(const QJsonObject& member)
+{
+    QStringList labels;
+    for (const TimeClockMemberBadge& badge : timeClockMemberBadges(member))
+        labels.append(badge.label);
+    return labels;
+}
+
+} // namespace
+
+TEST(TimeClockMembers, WeeklyLabelAndBadges)
+{
+    const std::pair<int, const char*> labels[] = { { 2640, "44h/sem" }, { 2610, "43h30/sem" }, { 2345, "39h05/sem" },
+        { 2400, "40h/sem" }, { 2430, "40h30/sem" } };
+    for (const auto& [minutes, label] : labels)
+        EXPECT_EQ(timeClockWeeklyLabel(minutes), QString::fromUtf8(label)) << minutes;
+
+    EXPECT_EQ(badgeLabels(jsonOf(R"({"setting": null, "has_pin": true})")), (QStringList { "Fora do ponto" }));
+    EXPECT_EQ(badgeLabels(jsonOf(R"({"setting": {"enabled": false, "schedule": {"1": [{"start": "08:00",
+        "end": "12:00"}]}}})")),
+        (QStringList { "Fora do ponto", "4h/sem" }));
+    EXPECT_EQ(badgeLabels(jsonOf(R"({"has_pin": true, "setting": {"enabled": true, "require_geolocation": true,
+        "location_policy": "warn"}})")),
+        (QStringList { "Ativo", "Local", "Avisa fora", "PIN" }));
+    // An overnight segment and times that do not read add nothing; one-digit hours read.
+    EXPECT_EQ(badgeLabels(jsonOf(R"({"setting": {"enabled": true, "require_selfie": true, "location_policy": "block",
+        "schedule": {"1": [{"start": "22:00", "end": "06:00"}, {"start": "8:00", "end": "12:30"}],
+        "2": [{"start": "08h00", "end": "12:00"}, {"start": "08:00:00", "end": "12:00"}]}}})")),
+        (QStringList { "Ativo", "Selfie", "Só na clínica", "4h30/sem" }));
+
+    const JsonList members { jsonOf(R"({"user_id": 1, "name": "Ana", "setting": {"enabled": true}})"),
+        jsonOf(R"({"user_id": 2, "setting": {"enabled": true}})"), jsonOf(R"({"user_id": 3, "setting": null})") };
+    EXPECT_EQ(timeClockEnabledCount(members), 2);
+    const QList<TimeClockMemberChoice> others = timeClockOtherMembers(members, 1);
+    ASSERT_EQ(others.size(), 2);
+    EXPECT_EQ(others.front().label, u"Colaborador");
+    EXPECT_FALSE(timeClockMemberOf(members, 9));
+    EXPECT_FALSE(timeClockMemberSetting(members[2]));
+}
+
+TEST(JornadaEditorForm, BankHoursRoundTripAndTolerance)
+{
+    struct BankCase
+    {
+        qint64 stored;
+        const char* shown;
+    };
+    for (const BankCase& c : { BankCase { 100, "1.7" }, BankCase { 450, "7.5" }, BankCase { 9630, "160.5" },
+             BankCase { 9600, "160" }, BankCase { 0, "" } }) {
+        const QJsonObject setting { { "schedule_type", "bank" }, { "bank_minutes", c.stored } };
+        JornadaEditorForm form = jornadaEditorFormOf(setting);
+        EXPECT_EQ(form.bankText, QString::fromUtf8(c.shown)) << c.stored;
+        const std::optional<qint64> sent = jornadaBankMinutes(form);
+        EXPECT_EQ(sent.value_or(0), c.stored) << "an untouched field sends what was stored: " << c.stored;
+    }
+    JornadaEditorForm typed;
+    const std::pair<const char*, std::optional<qint64>> inputs[]
+        = { { "7,5", 450 }, { " 1.7 ", 102 }, { "1.2.3", std::nullopt }, { "", std::nullopt } };
+    for (const auto& [text, minutes] : inputs) {
+        typed.bankText = QString::fromUtf8(text);
+        EXPECT_EQ(jornadaBankMinutes(typed), minutes) << text;
+    }
+
+    for (const char* accepted : { "0", "120", " 10 " })
+        EXPECT_FALSE(jornadaToleranceError(QString::fromUtf8(accepted))) << accepted;
+    for (const char* refused : { "121", "-1", "", "1a" })
+        EXPECT_EQ(jornadaToleranceError(QString::fromUtf8(refused)), u"Informe de 0 a 120 minutos.") << refused;
+}
+
+TEST(JornadaEditorForm, LoadedSettingAndTheBodySent)
+{
+    const JornadaEditorForm defaults = jornadaEditorFormOf(std::nullopt);
+    EXPECT_TRUE(defaults.participating && defaults.requireSelfie && defaults.requireLocation);
+    EXPECT_EQ(defaults.toleranceText, u"10");
+    const QJsonObject sentDefaults = std::get<QJsonObject>(jornadaEditorBody(defaults));
+    EXPECT_TRUE(sentDefaults.value("schedule").isNull()) << "no working day";
+    EXPECT_TRUE(sentDefaults.value("bank_minutes").isNull());
+    EXPECT_EQ(sentDefaults.value("tolerance_minutes"), 10);
+
+    JornadaEditorForm form = jornadaEditorFormOf(jsonOf(R"({"enabled": true, "require_selfie": false,
+        "tolerance_minutes": 5, "notify_late": true, "late_notify_user_ids": [3, 2],
+        "schedule": {"1": [{"start": "08:00", "end": "12:00"}, {"start": "13:00", "end": "18:00"}], "3": []}})"));
+    EXPECT_EQ(form.daysOn, (QSet<QString> { "1" }));
+    EXPECT_EQ(form.days.value("1").size(), 2) << "the span and the lunch break";
+    EXPECT_EQ(form.lateRecipients, (QSet<qint64> { 2, 3 }));
+    form.daysOn.insert("2"); // on without hours: left out
+    form.days.insert("4", { { "12:00", "13:00", true } });
+    form.daysOn.insert("4"); // breaks alone: no segments
+    form.toleranceText = "";
+    QJsonObject body = std::get<QJsonObject>(jornadaEditorBody(form));
+    EXPECT_EQ(body.value("schedule").toObject().keys(), (QStringList { "1" }));
+    EXPECT_EQ(body.value("tolerance_minutes"), 10);
+    EXPECT_FALSE(body.value("require_selfie").toBool()) << "carried through";
+    EXPECT_EQ(body.value("late_notify_user_ids").toArray(), (QJsonArray { 2, 3 }));
+
+    form.toleranceText = "150";
+    EXPECT_EQ(std::get<QString>(jornadaEditorBody(form)), u"Informe de 0 a 120 minutos.");
+    form.toleranceText = "10";
+    form.scheduleType = "bank";
+    form.bankText = "0";
+    EXPECT_EQ(std::get<QString>(jornadaEditorBody(form)), u"Informe quantas horas o colaborador faz no mês.");
+    form.bankText = "7,5";
+    body = std::get<QJsonObject>(jornadaEditorBody(form));
+    EXPECT_EQ(body.value("bank_minutes"), 450);
+    EXPECT_EQ(body.value("schedule").toObject().keys(), (QStringList { "1" })) << "the week stays stored";
+    form.days.insert("5", { { "18:00", "08:00", false } });
+    form.daysOn.insert("5");
+    EXPECT_TRUE(std::get<QString>(jornadaEditorBody(form)).startsWith(u"Sexta-feira")) << "an invalid day blocks";
+}
+
+TEST(MemberConfigForm, OpeningValuesAndTheRulesSent)
+{
+    const MemberConfigForm fresh = memberConfigFormOf(jsonOf(R"({"user_id": 4, "setting": null})"));
+    EXPECT_EQ(memberConfigBody(fresh, {}),
+        jsonOf(R"({"enabled": true, "require_selfie": true, "require_geolocation": true, "location_policy": "any",
+            "show_punch_reminder": false, "require_face_recognition": false, "tolerance_minutes": 10,
+            "rep_pis": ""})"));
+    EXPECT_FALSE(memberConfigFormOf(jsonOf(R"({"setting": {}})")).enabled);
+
+    MemberConfigForm face = memberConfigFormOf(jsonOf(R"({"setting": {"require_face_recognition": true,
+        "require_selfie": false, "location_policy": "block", "require_geolocation": false}})"));
+    EXPECT_TRUE(face.requireSelfie);
+    QJsonObject body = memberConfigBody(face, "1234");
+    EXPECT_TRUE(body.value("require_selfie").toBool());
+    EXPECT_TRUE(body.value("require_geolocation").toBool()) << "a place rule needs the position";
+    EXPECT_EQ(body.value("kiosk_pin").toString(), u"1234");
+    face.locationPolicy = "any";
+    EXPECT_FALSE(memberConfigBody(face, {}).value("require_geolocation").toBool()) << "the switch's own value";
+    EXPECT_FALSE(memberConfigBody(face, {}).contains("kiosk_pin"));
+
+    EXPECT_EQ(memberPinError("123"), u"O PIN deve ter de 4 a 6 dígitos.");
+    EXPECT_FALSE(memberPinError("") || memberPinError("1234") || memberPinError("123456"));
+    EXPECT_EQ(memberPisError("1234567890"), u"Informe os 11 dígitos do PIS.");
+    EXPECT_FALSE(memberPisError("") || memberPisError("12345678901"));
+}
+
+TEST(TimeClockKiosks, SubtitleOnTheClinicClockAndTheLink)
+{
+    ClinicClock clock;
+    clock.setOffsetMinutes(-180);
+    EXPECT_EQ(timeClockKioskSubtitle(jsonOf(R"({"unit": null, "last_used_at": null})"), clock), u"Nunca usado");
+    EXPECT_EQ(timeClockKioskSubtitle(jsonOf(R"({"unit": {"name": "Centro"}, "last_used_at": "2026-03-02T01:30:00Z"})"),
+                  clock),
+        u"Centro · Último uso: 01/03/2026 22:30")
+        << "the clinic's evening, not the UTC day";
+    EXPECT_EQ(timeClockKioskSubtitle(jsonOf(R"({"unit": {}, "last_used_at": null})"), clock), u"Nunca usado");
+
+    const QString link = timeClockKioskUrl("https://app.example/", jsonOf(R"({"token": "a+b&c=d#e"})"));
+    EXPECT_TRUE(link.startsWith(u"https://app.example/ponto-kiosk?token="));
+    EXPECT_EQ(QUrlQuery(QUrl(link)).queryItemValue("token", QUrl::FullyDecoded), u"a+b&c=d#e");
+}
