@@ -11,6 +11,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QJsonArray>
+#include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTime>
 
@@ -238,6 +240,67 @@ void registerClockReportRoutes(DevContext& context)
     });
 }
 
+// A clock file's punch lines (NSR, "3", ddMMyyyy, HHmm, then the PIS or CPF): each kept for the member
+// whose `rep_pis` it names, from the day `from` on, once; the other identifiers answered as unmatched.
+FakeAnswer importClockFile(DemoStore& store, const RecordedRequest& request)
+{
+    QString from;
+    QByteArray content;
+    for (const auto& part : request.parts) {
+        if (part.name == u"from")
+            from = QString::fromUtf8(part.body);
+        else if (part.name == u"file")
+            content = part.body;
+    }
+    if (content.isEmpty())
+        return DevContext::unprocessable(QStringLiteral("Envie o arquivo do relógio."));
+    int imported = 0;
+    int duplicates = 0;
+    int beforeFrom = 0;
+    QMap<QString, int> unmatched;
+    for (const QByteArray& raw : content.split('\n')) {
+        const QString line = QString::fromLatin1(raw).trimmed();
+        if (line.size() < 34 || line.at(9) != u'3')
+            continue;
+        const QDate day = QDate::fromString(line.mid(10, 8), QStringLiteral("ddMMyyyy"));
+        const QTime time = QTime::fromString(line.mid(18, 4), QStringLiteral("HHmm"));
+        const QString id = line.mid(22, 12).remove(QRegularExpression(QStringLiteral("^0+(?=\\d{11}$)")));
+        std::optional<QJsonObject> member;
+        for (const QJsonValue& value : store.all(clockMembersKey)) {
+            if (!id.isEmpty() && clockSetting(value.toObject()).value(u"rep_pis").toString() == id)
+                member = value.toObject();
+        }
+        if (!member || !day.isValid() || !time.isValid()) {
+            unmatched[id] += 1;
+            continue;
+        }
+        const QString dayText = day.toString(Qt::ISODate);
+        if (!from.isEmpty() && dayText < from) {
+            ++beforeFrom;
+            continue;
+        }
+        const QString timeText = time.toString(QStringLiteral("HH:mm"));
+        const QString userId = DemoStore::idText(member->value(u"user_id"));
+        const QJsonArray sameDay = clockEntriesOf(store, userId, dayText);
+        if (std::any_of(sameDay.begin(), sameDay.end(),
+                [&timeText](const QJsonValue& e) { return e.toObject().value(u"time").toString() == timeText; })) {
+            ++duplicates;
+            continue;
+        }
+        store.create(punchesKey, { { "user_id", member->value(u"user_id") }, { "day", dayText }, { "time", timeText },
+                                     { "type", nextClockType(sameDay, false) }, { "source", "rep" }, { "manual", false },
+                                     { "note", QJsonValue() } });
+        ++imported;
+    }
+    QJsonArray strangers;
+    for (auto entry = unmatched.constBegin(); entry != unmatched.constEnd(); ++entry)
+        strangers.append(QJsonObject { { "kind", entry.key().startsWith(u'1') ? "pis" : "cpf" }, { "id", entry.key() },
+            { "name", QJsonValue() }, { "punches", entry.value() } });
+    return FakeAnswer::json(QJsonObject { { "result",
+        QJsonObject { { "imported", imported }, { "duplicates", duplicates }, { "before_from", beforeFrom },
+            { "unmatched", strangers } } } });
+}
+
 void registerClockEntryRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
@@ -277,13 +340,8 @@ void registerClockEntryRoutes(DevContext& context)
         }
         return FakeAnswer::empty();
     });
-    context.onAuthed(
-        "POST", QStringLiteral("/v1/time-clock/import-afd"), [](const RecordedRequest& r, const QJsonObject&) {
-            const bool hasFile = !r.parts.isEmpty() && !r.parts.first().body.isEmpty();
-            if (!hasFile)
-                return DevContext::unprocessable(QStringLiteral("Envie o arquivo do relógio."));
-            return FakeAnswer::json(QJsonObject { { "imported", r.parts.first().body.count('\n') }, { "skipped", 0 } });
-        });
+    context.onAuthed("POST", QStringLiteral("/v1/time-clock/import-afd"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return importClockFile(store, r); });
 }
 
 } // namespace

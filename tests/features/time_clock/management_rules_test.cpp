@@ -5,6 +5,7 @@
 #include "core/time/clinic_clock.h"
 #include "features/time_clock/models/jornada_editor_form.h"
 #include "features/time_clock/models/member_config_form.h"
+#include "features/time_clock/models/rep_import_result.h"
 #include "features/time_clock/models/time_clock_kiosks.h"
 #include "features/time_clock/models/time_clock_members.h"
 
@@ -171,4 +172,18 @@ TEST(TimeClockKiosks, SubtitleOnTheClinicClockAndTheLink)
     const QString link = timeClockKioskUrl("https://app.example/", jsonOf(R"({"token": "a+b&c=d#e"})"));
     EXPECT_TRUE(link.startsWith(u"https://app.example/ponto-kiosk?token="));
     EXPECT_EQ(QUrlQuery(QUrl(link)).queryItemValue("token", QUrl::FullyDecoded), u"a+b&c=d#e");
+}
+
+TEST(RepImportResult, CountsAndUnmatchedLines)
+{
+    EXPECT_EQ(repImportLines(jsonOf(R"({})")), (QStringList { "0 batidas importadas." }));
+    EXPECT_EQ(repImportLines(jsonOf(R"({"imported": 1, "duplicates": 0, "before_from": 0})")),
+        (QStringList { "1 batida importada." }));
+    EXPECT_FALSE(repImportAddedPunches(jsonOf(R"({"imported": 0})")));
+    EXPECT_EQ(repUnmatchedLine(jsonOf(R"({"kind": "pis", "id": "12345678901", "name": "  ", "punches": 1})")),
+        u"PIS 12345678901 (1 batida) não é de ninguém da equipe: informe o PIS no ponto do colaborador e importe de "
+        "novo.");
+    EXPECT_EQ(repUnmatchedLine(jsonOf(R"({"kind": "cpf", "id": "52998224725", "name": "Rui", "punches": 3})")),
+        u"CPF 52998224725, Rui (3 batidas) não é de ninguém da equipe: confira o CPF no cadastro do colaborador e "
+        "importe de novo.");
 }

@@ -1,10 +1,13 @@
 // The time-clock settings page as a manager uses it on the demo clinic: a member's week built with a lunch
 // and copied to other days, an hour bank kept to the minute, a member's rules (a place rule forcing the
 // position, the face check forcing the selfie, a short PIN refused), the service refusing the schedule, and
-// the kiosk devices created (a refused name kept), copied and removed.
+// a wall clock's file imported with identifiers of nobody in the team, and the kiosk devices created (a
+// refused name kept), copied and removed.
 
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/dialogs/time_range_dialog.h"
@@ -12,12 +15,15 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/weekday_hours_editor.h"
+#include "core/widgets/files/safe_file_picker.h"
 #include "features/time_clock/screens/time_clock_settings_screen.h"
 #include "features/time_clock/widgets/jornada_schedule_editor.h"
 #include "features/time_clock/widgets/kiosk_create_dialog.h"
 #include "features/time_clock/widgets/member_config_dialog.h"
+#include "features/time_clock/widgets/rep_import_dialog.h"
 #include "features/time_clock/widgets/time_clock_member_row.h"
 
+#include "chosen_file_picker.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -28,6 +34,8 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -252,6 +260,7 @@ TEST_F(ManagementScreensTest, PlaceRulesForceThePositionAndTheFaceCheckForcesThe
     EXPECT_TRUE(settingSaves(8).empty());
     type(dialog->pinField(), "4");
     retype(dialog->toleranceField(), "120");
+    settleLayouts();
     grabToPng(dialog, "time_clock_member_config");
     click(dialog, "Salvar");
     ASSERT_TRUE(waitUntil([dialog] { return visibleDialog<MemberConfigDialog>() != dialog; }));
@@ -335,4 +344,59 @@ TEST_F(ManagementScreensTest, KiosksAreCreatedCopiedAndRemoved)
     }
     ASSERT_TRUE(waitUntil([screen] { return !shows(screen, "Tablet recepção") && !screen->state().isLoading(); }));
     EXPECT_TRUE(notices().contains("Dispositivo removido."));
+}
+
+TEST_F(ManagementScreensTest, AClockFileIsImportedFromTheFirstOfTheClinicsMonth)
+{
+    TimeClockSettingsScreen* screen = open();
+    const QDate today = scope().read(clinicClockProvider).today();
+    const QDate first(today.year(), today.month(), 1);
+    const auto line = [](int nsr, const QDate& day, const char* time, const char* id) -> QString {
+        return QStringLiteral("%1").arg(nsr, 9, 10, QChar(u'0')) + u'3' + day.toString("ddMMyyyy")
+            + QString::fromLatin1(time) + QString::fromLatin1(id).rightJustified(12, u'0') + u'\n';
+    };
+    QTemporaryDir folder;
+    const QString path = folder.filePath("relogio-recepcao.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write((line(1, first, "0800", "12044862211") + line(2, first, "1200", "12044862211")
+        + line(3, first.addDays(-1), "0800", "12044862211") + line(4, first, "0810", "52998224725")
+        + line(5, first, "0805", "19999999999") + line(6, first, "1205", "19999999999"))
+            .toLatin1());
+    file.close();
+    scope().overrideWith(filePickerProvider,
+        [&path](ProviderScope&) { return std::make_unique<SafeFilePicker>(std::make_unique<ChosenFilePicker>(path)); });
+    const qsizetype loads = service().requestsTo("GET", "/v1/time-clock/settings").size();
+
+    click(screen, "Importar do relógio de ponto");
+    auto* dialog = waitForDialog<RepImportDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NE(button(dialog, "Trazer batidas a partir de " + first.toString("dd/MM/yyyy")), nullptr);
+    click(dialog, "Escolher arquivo");
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->shownLines().isEmpty(); }));
+    EXPECT_EQ(dialog->shownLines(),
+        (QStringList { "2 batidas importadas.", "1 ficaram de fora por serem antes da data escolhida.",
+            "PIS 19999999999 (2 batidas) não é de ninguém da equipe: informe o PIS no ponto do colaborador e importe "
+            "de novo.",
+            "CPF 52998224725 (1 batida) não é de ninguém da equipe: confira o CPF no cadastro do colaborador e importe "
+            "de novo." }));
+    const auto sent = service().requestsTo("POST", "/v1/time-clock/import-afd");
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent.front().parts.size(), 2);
+    for (const RecordedPart& part : sent.front().parts) {
+        if (part.name == u"file")
+            EXPECT_EQ(part.fileName, u"relogio-recepcao.txt") << "the name alone, no folders";
+        else
+            EXPECT_EQ(part.body, first.toString(Qt::ISODate).toLatin1());
+    }
+    grabToPng(dialog, "time_clock_rep_import");
+
+    click(dialog, "Importar outro");
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->shownLines().value(0) == u"0 batidas importadas."; }));
+    EXPECT_EQ(dialog->shownLines().value(1), u"2 já estavam no sistema.");
+    click(dialog, "Fechar");
+    ASSERT_TRUE(waitUntil([dialog] { return visibleDialog<RepImportDialog>() != dialog; }));
+    settleLayouts();
+    EXPECT_EQ(service().requestsTo("GET", "/v1/time-clock/settings").size(), loads)
+        << "the last import added nothing: no reload";
 }

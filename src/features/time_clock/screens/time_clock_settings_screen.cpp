@@ -4,8 +4,10 @@
 #include "core/async/load_into.h"
 #include "core/config/build_config.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_surface_card.h"
@@ -14,6 +16,7 @@
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
@@ -26,11 +29,13 @@
 #include "features/time_clock/models/time_clock_members.h"
 #include "features/time_clock/widgets/kiosk_create_dialog.h"
 #include "features/time_clock/widgets/member_config_dialog.h"
+#include "features/time_clock/widgets/rep_import_dialog.h"
 #include "features/time_clock/widgets/time_clock_location_settings.h"
 #include "features/time_clock/widgets/time_clock_member_row.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -133,6 +138,7 @@ QWidget* TimeClockSettingsScreen::buildManagement()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(24);
     column->addWidget(buildMembers(m_state.value()->members));
+    column->addWidget(buildClockFile());
     column->addWidget(buildKiosks(m_state.value()->kiosks));
     return block;
 }
@@ -165,6 +171,33 @@ QWidget* TimeClockSettingsScreen::buildMembers(const JsonList& members)
     card->setContent(rows);
     column->addWidget(card);
     return section;
+}
+
+QWidget* TimeClockSettingsScreen::buildClockFile()
+{
+    auto* section = new QWidget;
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(sectionTitle(QStringLiteral("Relógio de ponto"), section));
+    column->addWidget(makeWrappedLabel(QStringLiteral("Já tem relógio de ponto na parede? Traga as batidas dele para cá "
+                                                      "pelo arquivo AFD. O sistema reconhece cada colaborador pelo CPF "
+                                                      "do cadastro (ou pelo PIS, nos relógios antigos)."),
+        section, "muted"));
+    auto* import = makeOutlinedButton(QStringLiteral("Importar do relógio de ponto"), section);
+    import->setIcon(themedIcon(u"upload", currentAccent().primary));
+    connect(import, &QPushButton::clicked, this, [this] { importClockFile(); });
+    column->addWidget(import, 0, Qt::AlignLeft);
+    return section;
+}
+
+QCoro::Task<> TimeClockSettingsScreen::importClockFile()
+{
+    QPointer<TimeClockSettingsScreen> self(this);
+    QCoro::Task<std::optional<bool>> importing = showRepImportDialog(this);
+    const std::optional<bool> added = co_await std::move(importing);
+    if (self && added.value_or(false))
+        load();
 }
 
 QWidget* TimeClockSettingsScreen::buildKiosks(const JsonList& kiosks)

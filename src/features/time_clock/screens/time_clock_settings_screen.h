@@ -38,6 +38,7 @@ public:
 
     void load();
     QCoro::Task<> openMemberConfig(QJsonObject member);
+    QCoro::Task<> importClockFile();
     QCoro::Task<> createKiosk();
     QCoro::Task<> deleteKiosk(QJsonObject kiosk);
     void copyKioskLink(const QJsonObject& kiosk);
@@ -46,6 +47,7 @@ private:
     void render();
     QWidget* buildManagement();
     QWidget* buildMembers(const JsonList& members);
+    QWidget* buildClockFile();
     QWidget* buildKiosks(const JsonList& kiosks);
     QWidget* buildKiosk(const QJsonObject& kiosk, QWidget* parent);
 
