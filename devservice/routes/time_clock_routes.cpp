@@ -73,6 +73,68 @@ QJsonArray clockReport(const DemoStore& store, const RecordedRequest& request)
     return rows;
 }
 
+QJsonValue averageClockTime(int totalMinutes, int days)
+{
+    if (days == 0)
+        return QJsonValue();
+    const int minutes = totalMinutes / days;
+    return QTime(minutes / 60, minutes % 60).toString(QStringLiteral("HH:mm"));
+}
+
+// One member's days from `from` to `to` (up to today) as the journey tab reads them, and their totals.
+QJsonObject clockMonthSummary(const DemoStore& store, const QString& userId, const QString& from, const QString& to)
+{
+    const std::optional<QJsonObject> member = clockMember(store, userId);
+    const QJsonObject setting = member ? clockSetting(*member) : QJsonObject();
+    const bool bank = setting.value(u"schedule_type").toString() == u"bank";
+    const QDate today = store.clock().today();
+    const QDate last = std::min(QDate::fromString(to, Qt::ISODate), today);
+    QJsonArray days;
+    int worked = 0;
+    int expected = 0;
+    int workedDays = 0;
+    int lateDays = 0;
+    int absentDays = 0;
+    int arrivals = 0;
+    int departures = 0;
+    for (QDate day = QDate::fromString(from, Qt::ISODate); day.isValid() && day <= last; day = day.addDays(1)) {
+        const QJsonArray punches = clockEntriesOf(store, userId, day.toString(Qt::ISODate));
+        const int dayWorked = workedMinutes(punches);
+        const int dayExpected = bank ? 0 : scheduledClockMinutes(setting, QString::number(day.dayOfWeek() % 7));
+        const QJsonArray segments
+            = setting.value(u"schedule").toObject().value(QString::number(day.dayOfWeek() % 7)).toArray();
+        int late = 0;
+        if (!punches.isEmpty() && !segments.isEmpty()) {
+            const QTime start = QTime::fromString(segments.first().toObject().value(u"start").toString(), QStringLiteral("HH:mm"));
+            const QTime arrival = QTime::fromString(punches.first().toObject().value(u"time").toString(), QStringLiteral("HH:mm"));
+            const int minutes = start.isValid() && arrival.isValid() ? start.secsTo(arrival) / 60 : 0;
+            late = minutes > setting.value(u"tolerance_minutes").toInt(10) ? minutes : 0;
+        }
+        const bool absent = punches.isEmpty() && dayExpected > 0 && day < today;
+        if (dayWorked > 0) {
+            arrivals += QTime(0, 0).secsTo(QTime::fromString(punches.first().toObject().value(u"time").toString(), QStringLiteral("HH:mm"))) / 60;
+            departures += QTime(0, 0).secsTo(QTime::fromString(punches.last().toObject().value(u"time").toString(), QStringLiteral("HH:mm"))) / 60;
+        }
+        worked += dayWorked;
+        expected += dayExpected;
+        workedDays += dayWorked > 0 ? 1 : 0;
+        lateDays += late > 0 ? 1 : 0;
+        absentDays += absent ? 1 : 0;
+        days.append(QJsonObject { { "date", day.toString(Qt::ISODate) }, { "punches", punches },
+            { "late_minutes", late }, { "worked_minutes", dayWorked }, { "expected_minutes", dayExpected },
+            { "excused", false }, { "absent", absent }, { "incomplete", punches.size() % 2 == 1 } });
+    }
+    const int quota = setting.value(u"bank_minutes").toInt(0);
+    if (bank)
+        expected = quota * today.day() / std::max(1, today.daysInMonth());
+    return QJsonObject { { "schedule_type", bank ? "bank" : "fixed" }, { "worked_minutes", worked },
+        { "expected_minutes", expected }, { "balance_minutes", worked - expected }, { "worked_days", workedDays },
+        { "avg_worked_minutes", workedDays > 0 ? QJsonValue(worked / workedDays) : QJsonValue() },
+        { "late_days", lateDays }, { "absent_days", absentDays }, { "bank_minutes", quota },
+        { "avg_in", averageClockTime(arrivals, workedDays) }, { "avg_out", averageClockTime(departures, workedDays) },
+        { "days", days } };
+}
+
 // The status of the signed-in member, in the shape the punch screen and the reminder read.
 QJsonObject clockStatus(const DemoStore& store, const QJsonObject& user)
 {
@@ -233,10 +295,11 @@ void registerClockReportRoutes(DevContext& context)
         return csvAnswer(clockReport(store, r), { "user_id", "name", "worked_minutes" });
     });
     context.onAuthed("GET", base + "summary", [&store](const RecordedRequest& r, const QJsonObject&) {
-        const QJsonArray punches = punchesOf(store, r.queryValue(QStringLiteral("user_id")),
-            r.queryValue(QStringLiteral("from")), r.queryValue(QStringLiteral("to")));
-        return FakeAnswer::json(
-            QJsonObject { { "worked_minutes", workedMinutes(punches) }, { "punches", punches.size() } });
+        if (clockSwitch(store, u"refuse_management"))
+            return FakeAnswer::json(QJsonObject { { "message", "Você não tem permissão para ver este ponto." } }, 403);
+        return FakeAnswer::json(QJsonObject { { "can_manage", true },
+            { "summary", clockMonthSummary(store, r.queryValue(QStringLiteral("user_id")),
+                             r.queryValue(QStringLiteral("from")), r.queryValue(QStringLiteral("to"))) } });
     });
 }
 

@@ -1,9 +1,10 @@
 // The managers' rules without widgets: the weekly label and the members' badges, the schedule editor's form
 // (what it loads, the hours of the bank both ways, the tolerance, the body it sends), the member dialog's
-// body and the kiosk's subtitle and link.
+// body, the kiosk's subtitle and link, the clock file's result and the journey tab's cards and days.
 
 #include "core/time/clinic_clock.h"
 #include "features/time_clock/models/jornada_editor_form.h"
+#include "features/time_clock/models/jornada_tab_format.h"
 #include "features/time_clock/models/member_config_form.h"
 #include "features/time_clock/models/rep_import_result.h"
 #include "features/time_clock/models/time_clock_kiosks.h"
@@ -186,4 +187,59 @@ TEST(RepImportResult, CountsAndUnmatchedLines)
     EXPECT_EQ(repUnmatchedLine(jsonOf(R"({"kind": "cpf", "id": "52998224725", "name": "Rui", "punches": 3})")),
         u"CPF 52998224725, Rui (3 batidas) não é de ninguém da equipe: confira o CPF no cadastro do colaborador e "
         "importe de novo.");
+}
+
+TEST(JornadaTabFormat, CardsDaysAndMonths)
+{
+    QList<JornadaCard> cards = jornadaCards(jsonOf(R"({"worked_minutes": 6000, "balance_minutes": 0,
+        "expected_minutes": 5940, "avg_worked_minutes": 480, "worked_days": 12, "late_days": 2})"));
+    ASSERT_EQ(cards.size(), 4);
+    EXPECT_EQ(cards[0].value, u"--:--");
+    EXPECT_EQ(cards[0].line, u"2 dia(s) com atraso");
+    EXPECT_EQ(cards[1].line, u"sem faltas no período");
+    EXPECT_EQ(cards[2].value, u"100:00");
+    EXPECT_EQ(cards[2].line, u"média 08:00 em 12 dia(s)");
+    EXPECT_EQ(cards[3].label, u"Saldo do período");
+    EXPECT_EQ(cards[3].value, u"+00:00");
+    EXPECT_EQ(cards[3].icon, u"trending_up");
+    EXPECT_FALSE(cards[3].negative);
+    cards = jornadaCards(jsonOf(R"({"schedule_type": "bank", "bank_minutes": 9630, "balance_minutes": -75,
+        "expected_minutes": 600})"));
+    ASSERT_EQ(cards.size(), 5);
+    EXPECT_EQ(cards[2].line, u"sem batidas no período");
+    EXPECT_EQ(cards[3].value, u"160:30");
+    EXPECT_EQ(cards[4].label, u"Saldo do banco");
+    EXPECT_EQ(cards[4].value, u"-01:15");
+    EXPECT_TRUE(cards[4].negative);
+    EXPECT_EQ(cards[4].line, u"esperado até hoje 10:00");
+
+    const QJsonObject summary = jsonOf(R"({"days": [
+        {"date": "2026-03-01", "punches": [], "expected_minutes": 0},
+        {"date": "2026-03-02", "punches": [], "expected_minutes": 480, "absent": true, "excused": true, "late_minutes": 5},
+        {"date": "2026-03-03", "punches": [{"type": "in", "punched_at": "2026-03-03T11:05:00Z"},
+            {"type": "lunch_out", "punched_at": "nonsense"}], "late_minutes": 5, "incomplete": true,
+            "worked_minutes": 90, "expected_minutes": 480},
+        {"date": "2026-03-07", "punches": [{"type": "out", "punched_at": "2026-03-07T01:30:00Z"}], "worked_minutes": 60}]})");
+    const QList<QJsonObject> days = jornadaHistoryDays(summary);
+    ASSERT_EQ(days.size(), 3) << "a day off without punches is left out";
+    EXPECT_EQ(days[0].value("date").toString(), u"2026-03-07") << "the last day first";
+    ClinicClock clock;
+    clock.setOffsetMinutes(-180);
+    EXPECT_EQ(jornadaDayHeading(days[0]), u"07/03 (sáb.)");
+    EXPECT_EQ(jornadaPunchLine(days[0], clock), u"S 22:30") << "the clinic's evening before";
+    EXPECT_EQ(jornadaWorkLine(days[0]), u"Feito 01:00");
+    EXPECT_EQ(jornadaDayBadge(days[0]).label, u"Em dia");
+    EXPECT_EQ(jornadaPunchLine(days[1], clock), u"E 08:05 · S-Alm");
+    EXPECT_EQ(jornadaWorkLine(days[1]), u"Feito 01:30 de 08:00");
+    EXPECT_EQ(jornadaDayBadge(days[1]).label, u"Atraso 5 min") << "late wins over incomplete";
+    EXPECT_EQ(jornadaDayBadge(days[2]).label, u"Descartado") << "excused wins over everything";
+    EXPECT_EQ(jornadaPunchLine(days[2], clock), u"Sem batidas");
+    EXPECT_EQ(jornadaDayHeading(jsonOf(R"({"date": "março"})")), u"—");
+    EXPECT_TRUE(jornadaHistoryDays(QJsonObject()).isEmpty());
+
+    const QList<JornadaMonthOption> months = jornadaMonthOptions(QDate(2026, 1, 20));
+    ASSERT_EQ(months.size(), 12);
+    EXPECT_EQ(months.front().value, u"2026-01");
+    EXPECT_EQ(months.front().label, u"Janeiro 2026");
+    EXPECT_EQ(months.back().value, u"2025-02");
 }

@@ -1,11 +1,14 @@
 // The time-clock settings page as a manager uses it on the demo clinic: a member's week built with a lunch
 // and copied to other days, an hour bank kept to the minute, a member's rules (a place rule forcing the
 // position, the face check forcing the selfie, a short PIN refused), the service refusing the schedule, and
-// a wall clock's file imported with identifiers of nobody in the team, and the kiosk devices created (a
+// a wall clock's file imported, the journey tab of a month chosen while another loads, with identifiers of nobody in the team, and the kiosk devices created (a
 // refused name kept), copied and removed.
 
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/kpi_card.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "core/api/api_call_log.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -18,6 +21,7 @@
 #include "core/widgets/files/safe_file_picker.h"
 #include "features/time_clock/screens/time_clock_settings_screen.h"
 #include "features/time_clock/widgets/jornada_schedule_editor.h"
+#include "features/time_clock/widgets/jornada_tab.h"
 #include "features/time_clock/widgets/kiosk_create_dialog.h"
 #include "features/time_clock/widgets/member_config_dialog.h"
 #include "features/time_clock/widgets/rep_import_dialog.h"
@@ -399,4 +403,50 @@ TEST_F(ManagementScreensTest, AClockFileIsImportedFromTheFirstOfTheClinicsMonth)
     settleLayouts();
     EXPECT_EQ(service().requestsTo("GET", "/v1/time-clock/settings").size(), loads)
         << "the last import added nothing: no reload";
+}
+
+TEST_F(ManagementScreensTest, TheJourneyTabShowsTheMonthChosenLastWhateverAnswersFirst)
+{
+    const QDate today = scope().read(clinicClockProvider).today();
+    const QString current = QDate(today.year(), today.month(), 1).toString(Qt::ISODate);
+    service().replace("GET", "/v1/time-clock/summary", [current](const RecordedRequest& request) {
+        if (request.queryValue("from") == current) // the first month asked answers last
+            return FakeAnswer::json(QJsonObject { { "can_manage", true },
+                                        { "summary", QJsonObject { { "worked_minutes", 60 } } } })
+                .after(std::chrono::milliseconds(300));
+        const QJsonObject day { { "date", request.queryValue("from") }, { "worked_minutes", 120 },
+            { "expected_minutes", 480 }, { "late_minutes", 12 },
+            { "punches", QJsonArray { QJsonObject { { "type", "in" }, { "punched_at", "2020-01-01T11:12:00Z" } } } } };
+        return FakeAnswer::json(QJsonObject { { "can_manage", true },
+            { "summary", QJsonObject { { "worked_minutes", 120 }, { "days", QJsonArray { day } } } } });
+    });
+    auto* tab = show(new JornadaTab(1, "Ana Souza"));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/time-clock/summary").empty(); }));
+    const QString previous = QDate(today.year(), today.month(), 1).addMonths(-1).toString("yyyy-MM");
+    tab->chooseMonth(previous);
+    const auto answered = [this] {
+        return scope().read(apiCallLogProvider).entries().filter("/v1/time-clock/summary").size() == 2;
+    };
+    ASSERT_TRUE(waitUntil(answered));
+    settleLayouts();
+    EXPECT_EQ(tab->monthChip()->value().toString(), previous);
+    ASSERT_EQ(tab->cards().size(), 4);
+    EXPECT_EQ(tab->cards()[2]->value(), u"02:00") << "the month left behind answered last and was dropped";
+    EXPECT_TRUE(tab->dayTexts().contains("Atraso 12 min"));
+    EXPECT_TRUE(tab->dayTexts().contains("Feito 02:00 de 08:00"));
+    grabToPng(tab, "time_clock_jornada_tab");
+}
+
+TEST_F(ManagementScreensTest, TheJourneyTabRefusedSaysSoWithoutARetry)
+{
+    auto* tab = show(new JornadaTab(2, "Carla Mendes"));
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().hasValue(); }));
+    EXPECT_NE(button(tab, "Editar horário"), nullptr);
+    setSwitch("refuse_management", true);
+    tab->chooseMonth(tab->month().addMonths(-1).toString("yyyy-MM"));
+    ASSERT_TRUE(waitUntil([tab] { return tab->isForbidden(); }));
+    settleLayouts();
+    EXPECT_TRUE(shows(tab, "Jornada indisponível"));
+    EXPECT_EQ(button(tab, "Tentar novamente"), nullptr);
+    EXPECT_EQ(button(tab, "Editar horário"), nullptr);
 }
