@@ -105,15 +105,21 @@ QJsonObject clockMonthSummary(const DemoStore& store, const QString& userId, con
             = setting.value(u"schedule").toObject().value(QString::number(day.dayOfWeek() % 7)).toArray();
         int late = 0;
         if (!punches.isEmpty() && !segments.isEmpty()) {
-            const QTime start = QTime::fromString(segments.first().toObject().value(u"start").toString(), QStringLiteral("HH:mm"));
-            const QTime arrival = QTime::fromString(punches.first().toObject().value(u"time").toString(), QStringLiteral("HH:mm"));
+            const QTime start
+                = QTime::fromString(segments.first().toObject().value(u"start").toString(), QStringLiteral("HH:mm"));
+            const QTime arrival
+                = QTime::fromString(punches.first().toObject().value(u"time").toString(), QStringLiteral("HH:mm"));
             const int minutes = start.isValid() && arrival.isValid() ? start.secsTo(arrival) / 60 : 0;
             late = minutes > setting.value(u"tolerance_minutes").toInt(10) ? minutes : 0;
         }
         const bool absent = punches.isEmpty() && dayExpected > 0 && day < today;
         if (dayWorked > 0) {
-            arrivals += QTime(0, 0).secsTo(QTime::fromString(punches.first().toObject().value(u"time").toString(), QStringLiteral("HH:mm"))) / 60;
-            departures += QTime(0, 0).secsTo(QTime::fromString(punches.last().toObject().value(u"time").toString(), QStringLiteral("HH:mm"))) / 60;
+            arrivals += QTime(0, 0).secsTo(QTime::fromString(
+                            punches.first().toObject().value(u"time").toString(), QStringLiteral("HH:mm")))
+                / 60;
+            departures += QTime(0, 0).secsTo(QTime::fromString(
+                              punches.last().toObject().value(u"time").toString(), QStringLiteral("HH:mm")))
+                / 60;
         }
         worked += dayWorked;
         expected += dayExpected;
@@ -298,8 +304,9 @@ void registerClockReportRoutes(DevContext& context)
         if (clockSwitch(store, u"refuse_management"))
             return FakeAnswer::json(QJsonObject { { "message", "Você não tem permissão para ver este ponto." } }, 403);
         return FakeAnswer::json(QJsonObject { { "can_manage", true },
-            { "summary", clockMonthSummary(store, r.queryValue(QStringLiteral("user_id")),
-                             r.queryValue(QStringLiteral("from")), r.queryValue(QStringLiteral("to"))) } });
+            { "summary",
+                clockMonthSummary(store, r.queryValue(QStringLiteral("user_id")), r.queryValue(QStringLiteral("from")),
+                    r.queryValue(QStringLiteral("to"))) } });
     });
 }
 
@@ -350,9 +357,10 @@ FakeAnswer importClockFile(DemoStore& store, const RecordedRequest& request)
             ++duplicates;
             continue;
         }
-        store.create(punchesKey, { { "user_id", member->value(u"user_id") }, { "day", dayText }, { "time", timeText },
-                                     { "type", nextClockType(sameDay, false) }, { "source", "rep" }, { "manual", false },
-                                     { "note", QJsonValue() } });
+        store.create(punchesKey,
+            { { "user_id", member->value(u"user_id") }, { "day", dayText }, { "time", timeText },
+                { "type", nextClockType(sameDay, false) }, { "source", "rep" }, { "manual", false },
+                { "note", QJsonValue() } });
         ++imported;
     }
     QJsonArray strangers;

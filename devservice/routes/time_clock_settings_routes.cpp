@@ -52,7 +52,8 @@ FakeAnswer updateSetting(DemoStore& store, const QString& userId, QJsonObject bo
     for (auto key = body.begin(); key != body.end(); ++key)
         setting.insert(key.key(), key.value());
     changes.insert("setting", setting);
-    return FakeAnswer::json(QJsonObject { { "setting", store.update(clockMembersKey, id, changes)->value(u"setting") } });
+    return FakeAnswer::json(
+        QJsonObject { { "setting", store.update(clockMembersKey, id, changes)->value(u"setting") } });
 }
 
 QJsonArray kiosksWithUnits(const DemoStore& store)
@@ -116,10 +117,11 @@ void registerTimeClockSettingsRoutes(DevContext& context)
     });
     context.onAuthed("POST", kiosks,
         [&store](const RecordedRequest& r, const QJsonObject&) { return createKiosk(store, r.json().toObject()); });
-    context.onAuthed("DELETE", kiosks + QStringLiteral("/{id}"), [&store](const RecordedRequest& r, const QJsonObject&) {
-        return store.remove(clockKiosksKey, r.params.value(QStringLiteral("id"))) ? FakeAnswer::empty()
-                                                                                  : DevContext::notFound();
-    });
+    context.onAuthed(
+        "DELETE", kiosks + QStringLiteral("/{id}"), [&store](const RecordedRequest& r, const QJsonObject&) {
+            return store.remove(clockKiosksKey, r.params.value(QStringLiteral("id"))) ? FakeAnswer::empty()
+                                                                                      : DevContext::notFound();
+        });
 }
 
 } // namespace oravela::dev

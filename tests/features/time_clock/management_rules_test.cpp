@@ -164,8 +164,8 @@ TEST(TimeClockKiosks, SubtitleOnTheClinicClockAndTheLink)
     ClinicClock clock;
     clock.setOffsetMinutes(-180);
     EXPECT_EQ(timeClockKioskSubtitle(jsonOf(R"({"unit": null, "last_used_at": null})"), clock), u"Nunca usado");
-    EXPECT_EQ(timeClockKioskSubtitle(jsonOf(R"({"unit": {"name": "Centro"}, "last_used_at": "2026-03-02T01:30:00Z"})"),
-                  clock),
+    EXPECT_EQ(timeClockKioskSubtitle(
+                  jsonOf(R"({"unit": {"name": "Centro"}, "last_used_at": "2026-03-02T01:30:00Z"})"), clock),
         u"Centro · Último uso: 01/03/2026 22:30")
         << "the clinic's evening, not the UTC day";
     EXPECT_EQ(timeClockKioskSubtitle(jsonOf(R"({"unit": {}, "last_used_at": null})"), clock), u"Nunca usado");

@@ -1,16 +1,15 @@
 // The time-clock settings page as a manager uses it on the demo clinic: a member's week built with a lunch
 // and copied to other days, an hour bank kept to the minute, a member's rules (a place rule forcing the
 // position, the face check forcing the selfie, a short PIN refused), the service refusing the schedule, and
-// a wall clock's file imported, the journey tab of a month chosen while another loads, with identifiers of nobody in the team, and the kiosk devices created (a
-// refused name kept), copied and removed.
+// a wall clock's file imported, the journey tab of a month chosen while another loads, with identifiers of nobody in
+// the team, and the kiosk devices created (a refused name kept), copied and removed.
 
-#include "core/widgets/buttons/app_icon_button.h"
-#include "core/widgets/data/app_badge.h"
-#include "core/widgets/data/kpi_card.h"
-#include "core/widgets/select/app_chip_select.h"
 #include "core/api/api_call_log.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/kpi_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/dialogs/time_range_dialog.h"
@@ -19,6 +18,7 @@
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/weekday_hours_editor.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/select/app_chip_select.h"
 #include "features/time_clock/screens/time_clock_settings_screen.h"
 #include "features/time_clock/widgets/jornada_schedule_editor.h"
 #include "features/time_clock/widgets/jornada_tab.h"
@@ -366,7 +366,7 @@ TEST_F(ManagementScreensTest, AClockFileIsImportedFromTheFirstOfTheClinicsMonth)
     file.write((line(1, first, "0800", "12044862211") + line(2, first, "1200", "12044862211")
         + line(3, first.addDays(-1), "0800", "12044862211") + line(4, first, "0810", "52998224725")
         + line(5, first, "0805", "19999999999") + line(6, first, "1205", "19999999999"))
-            .toLatin1());
+                   .toLatin1());
     file.close();
     scope().overrideWith(filePickerProvider,
         [&path](ProviderScope&) { return std::make_unique<SafeFilePicker>(std::make_unique<ChosenFilePicker>(path)); });
@@ -411,8 +411,8 @@ TEST_F(ManagementScreensTest, TheJourneyTabShowsTheMonthChosenLastWhateverAnswer
     const QString current = QDate(today.year(), today.month(), 1).toString(Qt::ISODate);
     service().replace("GET", "/v1/time-clock/summary", [current](const RecordedRequest& request) {
         if (request.queryValue("from") == current) // the first month asked answers last
-            return FakeAnswer::json(QJsonObject { { "can_manage", true },
-                                        { "summary", QJsonObject { { "worked_minutes", 60 } } } })
+            return FakeAnswer::json(
+                QJsonObject { { "can_manage", true }, { "summary", QJsonObject { { "worked_minutes", 60 } } } })
                 .after(std::chrono::milliseconds(300));
         const QJsonObject day { { "date", request.queryValue("from") }, { "worked_minutes", 120 },
             { "expected_minutes", 480 }, { "late_minutes", 12 },
@@ -424,9 +424,8 @@ TEST_F(ManagementScreensTest, TheJourneyTabShowsTheMonthChosenLastWhateverAnswer
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/time-clock/summary").empty(); }));
     const QString previous = QDate(today.year(), today.month(), 1).addMonths(-1).toString("yyyy-MM");
     tab->chooseMonth(previous);
-    const auto answered = [this] {
-        return scope().read(apiCallLogProvider).entries().filter("/v1/time-clock/summary").size() == 2;
-    };
+    const auto answered
+        = [this] { return scope().read(apiCallLogProvider).entries().filter("/v1/time-clock/summary").size() == 2; };
     ASSERT_TRUE(waitUntil(answered));
     settleLayouts();
     EXPECT_EQ(tab->monthChip()->value().toString(), previous);

@@ -37,8 +37,8 @@ JornadaEditorForm jornadaEditorFormOf(const std::optional<QJsonObject>& setting)
     form.requireLocation = exactlyTrue(*setting, u"require_geolocation");
     if (const std::optional<qint64> tolerance = jsonWholePart(setting->value(u"tolerance_minutes")))
         form.toleranceText = QString::number(*tolerance);
-    form.scheduleType = setting->value(u"schedule_type").toString() == u"bank" ? QStringLiteral("bank")
-                                                                                : QStringLiteral("fixed");
+    form.scheduleType
+        = setting->value(u"schedule_type").toString() == u"bank" ? QStringLiteral("bank") : QStringLiteral("fixed");
     if (const std::optional<qint64> bank = jsonWholePart(setting->value(u"bank_minutes")); bank && *bank != 0) {
         form.loadedBankMinutes = *bank;
         form.bankText = jornadaBankHoursText(*bank);
@@ -118,8 +118,8 @@ std::variant<QJsonObject, QString> jornadaEditorBody(const JornadaEditorForm& fo
         { "require_geolocation", form.requireLocation }, { "tolerance_minutes", tolerance.trimmed().toInt() },
         { "schedule", schedule.isEmpty() ? QJsonValue() : QJsonValue(schedule) },
         { "schedule_type", form.scheduleType },
-        { "bank_minutes", bankMinutes ? QJsonValue(*bankMinutes) : QJsonValue() },
-        { "notify_late", form.notifyLate }, { "late_notify_user_ids", recipients } };
+        { "bank_minutes", bankMinutes ? QJsonValue(*bankMinutes) : QJsonValue() }, { "notify_late", form.notifyLate },
+        { "late_notify_user_ids", recipients } };
 }
 
 } // namespace oravela

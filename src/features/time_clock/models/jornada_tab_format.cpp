@@ -54,7 +54,8 @@ QList<JornadaCard> jornadaCards(const QJsonObject& s)
     const qint64 absent = wholeOf(s, u"absent_days");
     QList<JornadaCard> cards;
     cards.append({ QStringLiteral("Média de entrada"), readText(s, u"avg_in", QStringLiteral("--:--")),
-        late < 1 ? QStringLiteral("sem atrasos no período") : QString::number(late) + QStringLiteral(" dia(s) com atraso"),
+        late < 1 ? QStringLiteral("sem atrasos no período")
+                 : QString::number(late) + QStringLiteral(" dia(s) com atraso"),
         QStringLiteral("login") });
     cards.append({ QStringLiteral("Média de saída"), readText(s, u"avg_out", QStringLiteral("--:--")),
         absent < 1 ? QStringLiteral("sem faltas no período") : QString::number(absent) + QStringLiteral(" falta(s)"),
@@ -69,10 +70,11 @@ QList<JornadaCard> jornadaCards(const QJsonObject& s)
         cards.append({ QStringLiteral("Cota do mês"), jornadaHm(numberOf(s, u"bank_minutes")),
             QStringLiteral("banco de horas"), QStringLiteral("schedule") });
     const double balance = numberOf(s, u"balance_minutes");
-    cards.append({ bank ? QStringLiteral("Saldo do banco") : QStringLiteral("Saldo do período"), jornadaHm(balance, true),
-        (bank ? QStringLiteral("esperado até hoje ") : QStringLiteral("esperado "))
-            + jornadaHm(numberOf(s, u"expected_minutes")),
-        balance < 0 ? QStringLiteral("trending_down") : QStringLiteral("trending_up"), balance < 0 });
+    cards.append(
+        { bank ? QStringLiteral("Saldo do banco") : QStringLiteral("Saldo do período"), jornadaHm(balance, true),
+            (bank ? QStringLiteral("esperado até hoje ") : QStringLiteral("esperado "))
+                + jornadaHm(numberOf(s, u"expected_minutes")),
+            balance < 0 ? QStringLiteral("trending_down") : QStringLiteral("trending_up"), balance < 0 });
     return cards;
 }
 

@@ -25,12 +25,14 @@ QStringList repImportLines(const QJsonObject& result)
 QString repUnmatchedLine(const QJsonObject& entry)
 {
     const qint64 punches = countOf(entry, u"punches");
-    const QString count = punches == 1 ? QStringLiteral("1 batida") : QString::number(punches) + QStringLiteral(" batidas");
+    const QString count
+        = punches == 1 ? QStringLiteral("1 batida") : QString::number(punches) + QStringLiteral(" batidas");
     const QString name = readText(entry, u"name").trimmed();
-    const QString who = readText(entry, u"id") + (name.isEmpty() ? QString() : QStringLiteral(", ") + name) + QStringLiteral(" (")
-        + count + QStringLiteral(") não é de ninguém da equipe: ");
+    const QString who = readText(entry, u"id") + (name.isEmpty() ? QString() : QStringLiteral(", ") + name)
+        + QStringLiteral(" (") + count + QStringLiteral(") não é de ninguém da equipe: ");
     if (readText(entry, u"kind") == u"pis")
-        return QStringLiteral("PIS ") + who + QStringLiteral("informe o PIS no ponto do colaborador e importe de novo.");
+        return QStringLiteral("PIS ") + who
+            + QStringLiteral("informe o PIS no ponto do colaborador e importe de novo.");
     return QStringLiteral("CPF ") + who + QStringLiteral("confira o CPF no cadastro do colaborador e importe de novo.");
 }
 

@@ -70,7 +70,8 @@ QWidget* emptyCard(const QString& title, const QString& hint, QWidget* parent)
 
 QString countText(int count)
 {
-    return CountBadge::countLabel(count, QStringLiteral("colaborador no ponto"), QStringLiteral("colaboradores no ponto"));
+    return CountBadge::countLabel(
+        count, QStringLiteral("colaborador no ponto"), QStringLiteral("colaboradores no ponto"));
 }
 
 } // namespace
@@ -180,10 +181,11 @@ QWidget* TimeClockSettingsScreen::buildClockFile()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     column->addWidget(sectionTitle(QStringLiteral("Relógio de ponto"), section));
-    column->addWidget(makeWrappedLabel(QStringLiteral("Já tem relógio de ponto na parede? Traga as batidas dele para cá "
-                                                      "pelo arquivo AFD. O sistema reconhece cada colaborador pelo CPF "
-                                                      "do cadastro (ou pelo PIS, nos relógios antigos)."),
-        section, "muted"));
+    column->addWidget(
+        makeWrappedLabel(QStringLiteral("Já tem relógio de ponto na parede? Traga as batidas dele para cá "
+                                        "pelo arquivo AFD. O sistema reconhece cada colaborador pelo CPF "
+                                        "do cadastro (ou pelo PIS, nos relógios antigos)."),
+            section, "muted"));
     auto* import = makeOutlinedButton(QStringLiteral("Importar do relógio de ponto"), section);
     import->setIcon(themedIcon(u"upload", currentAccent().primary));
     connect(import, &QPushButton::clicked, this, [this] { importClockFile(); });
@@ -312,7 +314,8 @@ QCoro::Task<> TimeClockSettingsScreen::deleteKiosk(QJsonObject kiosk)
     } catch (...) {
         if (self)
             AppNotice::info(this,
-                timeClockErrorText(std::current_exception(), QStringLiteral("Não foi possível remover o dispositivo.")));
+                timeClockErrorText(
+                    std::current_exception(), QStringLiteral("Não foi possível remover o dispositivo.")));
     }
 }
 

@@ -3,7 +3,6 @@
 #include "core/api/time_clock/time_clock_api.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
-#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/save_action.h"
@@ -12,6 +11,7 @@
 #include "core/widgets/fields/app_switch_row.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/weekday_hours_editor.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
@@ -35,13 +35,7 @@ namespace oravela {
 
 namespace {
 
-enum Page
-{
-    loadingPage,
-    forbiddenPage,
-    errorPage,
-    formPage
-};
+enum Page { loadingPage, forbiddenPage, errorPage, formPage };
 
 const QString loadFailed = QStringLiteral("Não foi possível carregar a jornada.");
 
@@ -109,8 +103,9 @@ JornadaScheduleEditor::JornadaScheduleEditor(QWidget* context, qint64 userId, QS
     setActions({ m_cancel, m_saveButton });
     m_saveAction = new SaveAction(this, m_saveButton, QStringLiteral("Erro ao salvar a jornada"));
     m_saveAction->setFailureNoticeType(AppNoticeType::info);
-    m_saveAction->setFailureWording(
-        [](std::exception_ptr failure) { return timeClockErrorText(failure, QStringLiteral("Não foi possível salvar a jornada.")); });
+    m_saveAction->setFailureWording([](std::exception_ptr failure) {
+        return timeClockErrorText(failure, QStringLiteral("Não foi possível salvar a jornada."));
+    });
     m_saveAction->lockWhileSaving({ m_cancel, m_pages });
     load();
 }

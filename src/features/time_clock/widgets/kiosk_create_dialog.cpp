@@ -49,9 +49,8 @@ KioskCreateDialog::KioskCreateDialog(QWidget* context)
     fields()->addField(new AppFieldFrame(QStringLiteral("Nome do dispositivo"), m_name));
     const std::optional<QJsonObject>& user = readProvider(authProvider).user();
     m_unit->setOptions(unitOptions(user));
-    m_unit->setManage(AppSelectManage { .onTap = [] {
-                                           readProvider(appRouterProvider).push(QStringLiteral("/configuracoes?tab=unidades"));
-                                       },
+    m_unit->setManage(AppSelectManage {
+        .onTap = [] { readProvider(appRouterProvider).push(QStringLiteral("/configuracoes?tab=unidades")); },
         .enabled = hasTenantPermission(user, QStringLiteral("settings.write")),
         .label = QStringLiteral("Gerenciar unidades") });
     fields()->addField(m_unit);

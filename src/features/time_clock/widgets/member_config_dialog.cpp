@@ -4,7 +4,6 @@
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
-#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -15,6 +14,7 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
@@ -33,7 +33,8 @@ namespace oravela {
 namespace {
 
 const QString saveFallback = QStringLiteral("Não foi possível salvar a configuração.");
-const QString anyPlaceSubtitle = QStringLiteral("Desligado, o sistema tenta capturar, mas permite bater sem localização.");
+const QString anyPlaceSubtitle
+    = QStringLiteral("Desligado, o sistema tenta capturar, mas permite bater sem localização.");
 const QString placeRuleSubtitle = QStringLiteral("Obrigatória para conferir se a batida está em um local permitido.");
 
 AppFieldFrame* frameOf(QLineEdit* edit) { return qobject_cast<AppFieldFrame*>(edit->parentWidget()); }
@@ -57,7 +58,8 @@ MemberConfigDialog::MemberConfigDialog(QWidget* context, QJsonObject member)
     setActions({ m_cancel, m_saveButton });
     m_saveAction = new SaveAction(this, m_saveButton, QStringLiteral("Erro ao salvar a configuração"));
     m_saveAction->setFailureNoticeType(AppNoticeType::info);
-    m_saveAction->setFailureWording([](std::exception_ptr failure) { return timeClockErrorText(failure, saveFallback); });
+    m_saveAction->setFailureWording(
+        [](std::exception_ptr failure) { return timeClockErrorText(failure, saveFallback); });
     connect(m_saveAction, &SaveAction::savingChanged, this, &MemberConfigDialog::setBusy);
     redraw();
 }
@@ -76,8 +78,8 @@ QLineEdit* MemberConfigDialog::addNumberField(const QString& key, const QString&
 {
     auto* edit = new QLineEdit;
     edit->setObjectName(key);
-    edit->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("\\d{0,%1}").arg(maxLength)), edit));
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(maxLength)), edit));
     edit->setInputMethodHints(Qt::ImhDigitsOnly);
     new AppFieldFrame(label, edit);
     return edit;
@@ -116,9 +118,10 @@ void MemberConfigDialog::addFields()
         redraw();
     });
     fields()->addFullWidthField(m_policy);
-    fields()->addFullWidthField(makeWrappedLabel(QStringLiteral("Cadastre os locais da clínica antes de usar aviso ou "
-                                                                "bloqueio. A regra vale no computador, celular e kiosk."),
-        nullptr, "muted"));
+    fields()->addFullWidthField(
+        makeWrappedLabel(QStringLiteral("Cadastre os locais da clínica antes de usar aviso ou "
+                                        "bloqueio. A regra vale no computador, celular e kiosk."),
+            nullptr, "muted"));
     AppSwitch* face = addSwitch(QStringLiteral("Conferir o rosto na batida"),
         QStringLiteral("Compara a selfie com a foto cadastrada pelo próprio colaborador. Na primeira vez ele cadastra "
                        "a foto na sua conta. Compara o rosto; não faz prova de vida."),
@@ -139,7 +142,8 @@ void MemberConfigDialog::addFields()
         true)
                               ->toggle();
     connect(reminder, &QAbstractButton::toggled, this, [this](bool on) { m_form.showPunchReminder = on; });
-    m_tolerance = addNumberField(QStringLiteral("time-clock-tolerance"), QStringLiteral("Tolerância de atraso (minutos)"), 4);
+    m_tolerance
+        = addNumberField(QStringLiteral("time-clock-tolerance"), QStringLiteral("Tolerância de atraso (minutos)"), 4);
     m_tolerance->setText(m_form.tolerance);
     frameOf(m_tolerance)->setHelperText(QStringLiteral("Minutos após o início da jornada sem contar atraso."));
     connect(m_tolerance, &QLineEdit::textEdited, this, [this] { m_toleranceTouched = true; });
@@ -228,8 +232,7 @@ void MemberConfigDialog::save()
 QCoro::Task<> MemberConfigDialog::editJornada()
 {
     QPointer<MemberConfigDialog> self(this);
-    QCoro::Task<std::optional<bool>> editing
-        = showJornadaScheduleDialog(this, m_userId, readText(m_member, u"name"));
+    QCoro::Task<std::optional<bool>> editing = showJornadaScheduleDialog(this, m_userId, readText(m_member, u"name"));
     const std::optional<bool> saved = co_await std::move(editing);
     if (!self || !saved.value_or(false))
         co_return;

@@ -87,7 +87,8 @@ void RepImportDialog::reject()
 
 void RepImportDialog::redraw()
 {
-    m_fromButton->setText(QStringLiteral("Trazer batidas a partir de ") + m_from.toString(QStringLiteral("dd/MM/yyyy")));
+    m_fromButton->setText(
+        QStringLiteral("Trazer batidas a partir de ") + m_from.toString(QStringLiteral("dd/MM/yyyy")));
     m_fromButton->setEnabled(!m_busy);
     m_messageLabel->setText(m_message);
     m_messageLabel->setVisible(!m_message.isEmpty());
@@ -148,7 +149,8 @@ QCoro::Task<> RepImportDialog::pickAndImport()
     } catch (...) {
         if (!self)
             co_return;
-        m_message = timeClockErrorText(std::current_exception(), QStringLiteral("Não foi possível importar o arquivo."));
+        m_message
+            = timeClockErrorText(std::current_exception(), QStringLiteral("Não foi possível importar o arquivo."));
     }
     m_busy = false;
     redraw();

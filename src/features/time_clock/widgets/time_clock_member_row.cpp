@@ -2,11 +2,11 @@
 
 #include "core/json/json_read.h"
 #include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
-#include "core/theme/app_colors.h"
 #include "core/widgets/select/app_select_avatar.h"
 #include "features/time_clock/models/time_clock_members.h"
 
