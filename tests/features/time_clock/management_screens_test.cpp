@@ -266,6 +266,9 @@ TEST_F(ManagementScreensTest, PlaceRulesForceThePositionAndTheFaceCheckForcesThe
     retype(dialog->toleranceField(), "120");
     settleLayouts();
     grabToPng(dialog, "time_clock_member_config");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(dialog, "time_clock_member_config_1024");
     click(dialog, "Salvar");
     ASSERT_TRUE(waitUntil([dialog] { return visibleDialog<MemberConfigDialog>() != dialog; }));
     ASSERT_EQ(settingSaves(8).size(), 1u);
@@ -327,6 +330,9 @@ TEST_F(ManagementScreensTest, KiosksAreCreatedCopiedAndRemoved)
     ASSERT_TRUE(waitUntil([screen] { return shows(screen, "Unidade Jardins · Nunca usado"); }));
     EXPECT_TRUE(notices().contains("Dispositivo criado. Abra o link no tablet da clínica."));
     grabToPng(screen, "time_clock_settings_kiosks");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(screen, "time_clock_settings_1024");
 
     const QList<QWidget*> lines = screen->findChildren<QWidget*>("timeClockKioskLine");
     ASSERT_EQ(lines.size(), 2);

@@ -20,6 +20,7 @@
 #include "core/widgets/page/loading_state.h"
 #include "core/widgets/select/app_multi_chip_select.h"
 #include "features/time_clock/models/time_clock_error_text.h"
+#include "features/time_clock/flows/time_clock_member_read.h"
 #include "features/time_clock/models/time_clock_members.h"
 
 #include <QHBoxLayout>
@@ -49,6 +50,18 @@ QLabel* heading(const QString& text, QWidget* parent)
     auto* label = new QLabel(text, parent);
     label->setProperty("textRole", QStringLiteral("subtitle"));
     return label;
+}
+
+// A section of the form under its heading (and hint); the caller adds its fields to `column`.
+QWidget* formSection(const QString& title, const QString& hint, QVBoxLayout*& column)
+{
+    auto* section = new QWidget;
+    column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(heading(title, section));
+    if (!hint.isEmpty())
+        column->addWidget(makeWrappedLabel(hint, section, "muted"));
+    return section;
 }
 
 QLineEdit* numberField(const QString& pattern, QWidget* parent)
@@ -126,17 +139,15 @@ QCoro::Task<> JornadaScheduleEditor::load()
     QPointer<JornadaScheduleEditor> self(this);
     showState(loadingPage);
     try {
-        QCoro::Task<JsonList> reading = readProvider(timeClockApiProvider).getTimeClockSettings();
-        const JsonList members = co_await std::move(reading);
+        QCoro::Task<TimeClockMemberRead> reading = readTimeClockMember(m_userId);
+        const TimeClockMemberRead read = co_await std::move(reading);
         if (!self)
             co_return;
-        const std::optional<QJsonObject> member = timeClockMemberOf(members, m_userId);
-        const std::optional<QJsonObject> setting = member ? timeClockMemberSetting(*member) : std::nullopt;
-        if (m_name.isEmpty() && member) {
-            m_name = readText(*member, u"name");
+        if (m_name.isEmpty() && read.member) {
+            m_name = readText(*read.member, u"name");
             dialogTitle()->setText(titleFor(m_name));
         }
-        apply(jornadaEditorFormOf(setting), members);
+        apply(jornadaEditorFormOf(read.setting), read.members);
     } catch (...) {
         if (self)
             showState(timeClockFailedWithStatus(std::current_exception(), 403) ? forbiddenPage : errorPage);
@@ -179,13 +190,11 @@ QWidget* JornadaScheduleEditor::buildForm()
 
 QWidget* JornadaScheduleEditor::buildFixedFields()
 {
-    auto* section = new QWidget;
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(heading(QStringLiteral("Horário da semana"), section));
-    column->addWidget(makeWrappedLabel(QStringLiteral("Ligue os dias de trabalho, defina o regime do dia no relógio e "
-                                                      "adicione os intervalos (almoço, pausa)."),
-        section, "muted"));
+    QVBoxLayout* column = nullptr;
+    QWidget* section = formSection(QStringLiteral("Horário da semana"),
+        QStringLiteral("Ligue os dias de trabalho, defina o regime do dia no relógio e adicione os intervalos (almoço, "
+                       "pausa)."),
+        column);
     connectWeek();
     m_week->setParent(section);
     column->addWidget(m_week);
@@ -194,13 +203,11 @@ QWidget* JornadaScheduleEditor::buildFixedFields()
 
 QWidget* JornadaScheduleEditor::buildBankFields()
 {
-    auto* section = new QWidget;
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(heading(QStringLiteral("Horas do mês"), section));
-    column->addWidget(makeWrappedLabel(QStringLiteral("As batidas vão deduzindo dessa cota; o saldo do mês aparece no "
-                                                      "resumo da jornada. Sem horário fixo não há marcação de atraso."),
-        section, "muted"));
+    QVBoxLayout* column = nullptr;
+    QWidget* section = formSection(QStringLiteral("Horas do mês"),
+        QStringLiteral("As batidas vão deduzindo dessa cota; o saldo do mês aparece no resumo da jornada. Sem horário "
+                       "fixo não há marcação de atraso."),
+        column);
     m_bank = numberField(QStringLiteral("[0-9.,]{0,8}"), section);
     m_bank->setObjectName(QStringLiteral("jornadaBankHours"));
     m_bank->setText(m_form.bankText);
@@ -217,10 +224,8 @@ QWidget* JornadaScheduleEditor::buildBankFields()
 
 QWidget* JornadaScheduleEditor::buildNoticeFields()
 {
-    auto* section = new QWidget;
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(heading(QStringLiteral("Ponto e avisos"), section));
+    QVBoxLayout* column = nullptr;
+    QWidget* section = formSection(QStringLiteral("Ponto e avisos"), {}, column);
     auto* participating = new AppSwitchRow(QStringLiteral("Participa do controle de ponto"),
         QStringLiteral("Desligado, não registra ponto nem aparece no kiosk."), section);
     m_participating = participating->toggle();

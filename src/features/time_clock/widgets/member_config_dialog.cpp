@@ -18,6 +18,7 @@
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/time_clock/flows/time_clock_member_read.h"
 #include "features/time_clock/models/jornada_editor_form.h"
 #include "features/time_clock/models/time_clock_error_text.h"
 #include "features/time_clock/models/time_clock_members.h"
@@ -238,13 +239,10 @@ QCoro::Task<> MemberConfigDialog::editJornada()
         co_return;
     m_changed = true;
     try {
-        QCoro::Task<JsonList> reading = readProvider(timeClockApiProvider).getTimeClockSettings();
-        const JsonList members = co_await std::move(reading);
-        if (!self)
-            co_return;
-        const std::optional<QJsonObject> member = timeClockMemberOf(members, m_userId);
-        const std::optional<QJsonObject> setting = member ? timeClockMemberSetting(*member) : std::nullopt;
-        if (!setting)
+        QCoro::Task<TimeClockMemberRead> reading = readTimeClockMember(m_userId);
+        const TimeClockMemberRead read = co_await std::move(reading);
+        const std::optional<QJsonObject>& setting = read.setting;
+        if (!self || !setting)
             co_return;
         // What the user changed here and has not saved yet stays as typed.
         if (!m_participationTouched) {
