@@ -19,8 +19,8 @@
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/loading_state.h"
 #include "core/widgets/select/app_multi_chip_select.h"
-#include "features/time_clock/models/time_clock_error_text.h"
 #include "features/time_clock/flows/time_clock_member_read.h"
+#include "features/time_clock/models/time_clock_error_text.h"
 #include "features/time_clock/models/time_clock_members.h"
 
 #include <QHBoxLayout>
