@@ -56,6 +56,8 @@ QJsonObject recordClockPunch(
 
 // The public kiosk's configuration, punch and location check (called by registerTimeClockRoutes).
 void registerTimeClockKioskRoutes(DevContext& context);
+// The members' settings and the kiosk devices (called by registerTimeClockRoutes).
+void registerTimeClockSettingsRoutes(DevContext& context);
 // Stand-in map tiles under "/tiles/{z}/{x}/{y}.png" (called by registerTimeClockRoutes).
 void registerMapTileRoutes(DevContext& context);
 

@@ -11,6 +11,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QJsonArray>
+#include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTime>
 
@@ -69,6 +71,74 @@ QJsonArray clockReport(const DemoStore& store, const RecordedRequest& request)
             { "punches", punches } });
     }
     return rows;
+}
+
+QJsonValue averageClockTime(int totalMinutes, int days)
+{
+    if (days == 0)
+        return QJsonValue();
+    const int minutes = totalMinutes / days;
+    return QTime(minutes / 60, minutes % 60).toString(QStringLiteral("HH:mm"));
+}
+
+// One member's days from `from` to `to` (up to today) as the journey tab reads them, and their totals.
+QJsonObject clockMonthSummary(const DemoStore& store, const QString& userId, const QString& from, const QString& to)
+{
+    const std::optional<QJsonObject> member = clockMember(store, userId);
+    const QJsonObject setting = member ? clockSetting(*member) : QJsonObject();
+    const bool bank = setting.value(u"schedule_type").toString() == u"bank";
+    const QDate today = store.clock().today();
+    const QDate last = std::min(QDate::fromString(to, Qt::ISODate), today);
+    QJsonArray days;
+    int worked = 0;
+    int expected = 0;
+    int workedDays = 0;
+    int lateDays = 0;
+    int absentDays = 0;
+    int arrivals = 0;
+    int departures = 0;
+    for (QDate day = QDate::fromString(from, Qt::ISODate); day.isValid() && day <= last; day = day.addDays(1)) {
+        const QJsonArray punches = clockEntriesOf(store, userId, day.toString(Qt::ISODate));
+        const int dayWorked = workedMinutes(punches);
+        const int dayExpected = bank ? 0 : scheduledClockMinutes(setting, QString::number(day.dayOfWeek() % 7));
+        const QJsonArray segments
+            = setting.value(u"schedule").toObject().value(QString::number(day.dayOfWeek() % 7)).toArray();
+        int late = 0;
+        if (!punches.isEmpty() && !segments.isEmpty()) {
+            const QTime start
+                = QTime::fromString(segments.first().toObject().value(u"start").toString(), QStringLiteral("HH:mm"));
+            const QTime arrival
+                = QTime::fromString(punches.first().toObject().value(u"time").toString(), QStringLiteral("HH:mm"));
+            const int minutes = start.isValid() && arrival.isValid() ? start.secsTo(arrival) / 60 : 0;
+            late = minutes > setting.value(u"tolerance_minutes").toInt(10) ? minutes : 0;
+        }
+        const bool absent = punches.isEmpty() && dayExpected > 0 && day < today;
+        if (dayWorked > 0) {
+            arrivals += QTime(0, 0).secsTo(QTime::fromString(
+                            punches.first().toObject().value(u"time").toString(), QStringLiteral("HH:mm")))
+                / 60;
+            departures += QTime(0, 0).secsTo(QTime::fromString(
+                              punches.last().toObject().value(u"time").toString(), QStringLiteral("HH:mm")))
+                / 60;
+        }
+        worked += dayWorked;
+        expected += dayExpected;
+        workedDays += dayWorked > 0 ? 1 : 0;
+        lateDays += late > 0 ? 1 : 0;
+        absentDays += absent ? 1 : 0;
+        days.append(QJsonObject { { "date", day.toString(Qt::ISODate) }, { "punches", punches },
+            { "late_minutes", late }, { "worked_minutes", dayWorked }, { "expected_minutes", dayExpected },
+            { "excused", false }, { "absent", absent }, { "incomplete", punches.size() % 2 == 1 } });
+    }
+    const int quota = setting.value(u"bank_minutes").toInt(0);
+    if (bank)
+        expected = quota * today.day() / std::max(1, today.daysInMonth());
+    return QJsonObject { { "schedule_type", bank ? "bank" : "fixed" }, { "worked_minutes", worked },
+        { "expected_minutes", expected }, { "balance_minutes", worked - expected }, { "worked_days", workedDays },
+        { "avg_worked_minutes", workedDays > 0 ? QJsonValue(worked / workedDays) : QJsonValue() },
+        { "late_days", lateDays }, { "absent_days", absentDays }, { "bank_minutes", quota },
+        { "avg_in", averageClockTime(arrivals, workedDays) }, { "avg_out", averageClockTime(departures, workedDays) },
+        { "days", days } };
 }
 
 // The status of the signed-in member, in the shape the punch screen and the reminder read.
@@ -231,11 +301,75 @@ void registerClockReportRoutes(DevContext& context)
         return csvAnswer(clockReport(store, r), { "user_id", "name", "worked_minutes" });
     });
     context.onAuthed("GET", base + "summary", [&store](const RecordedRequest& r, const QJsonObject&) {
-        const QJsonArray punches = punchesOf(store, r.queryValue(QStringLiteral("user_id")),
-            r.queryValue(QStringLiteral("from")), r.queryValue(QStringLiteral("to")));
-        return FakeAnswer::json(
-            QJsonObject { { "worked_minutes", workedMinutes(punches) }, { "punches", punches.size() } });
+        if (clockSwitch(store, u"refuse_management"))
+            return FakeAnswer::json(QJsonObject { { "message", "Você não tem permissão para ver este ponto." } }, 403);
+        return FakeAnswer::json(QJsonObject { { "can_manage", true },
+            { "summary",
+                clockMonthSummary(store, r.queryValue(QStringLiteral("user_id")), r.queryValue(QStringLiteral("from")),
+                    r.queryValue(QStringLiteral("to"))) } });
     });
+}
+
+// A clock file's punch lines (NSR, "3", ddMMyyyy, HHmm, then the PIS or CPF): each kept for the member
+// whose `rep_pis` it names, from the day `from` on, once; the other identifiers answered as unmatched.
+FakeAnswer importClockFile(DemoStore& store, const RecordedRequest& request)
+{
+    QString from;
+    QByteArray content;
+    for (const auto& part : request.parts) {
+        if (part.name == u"from")
+            from = QString::fromUtf8(part.body);
+        else if (part.name == u"file")
+            content = part.body;
+    }
+    if (content.isEmpty())
+        return DevContext::unprocessable(QStringLiteral("Envie o arquivo do relógio."));
+    int imported = 0;
+    int duplicates = 0;
+    int beforeFrom = 0;
+    QMap<QString, int> unmatched;
+    for (const QByteArray& raw : content.split('\n')) {
+        const QString line = QString::fromLatin1(raw).trimmed();
+        if (line.size() < 34 || line.at(9) != u'3')
+            continue;
+        const QDate day = QDate::fromString(line.mid(10, 8), QStringLiteral("ddMMyyyy"));
+        const QTime time = QTime::fromString(line.mid(18, 4), QStringLiteral("HHmm"));
+        const QString id = line.mid(22, 12).remove(QRegularExpression(QStringLiteral("^0+(?=\\d{11}$)")));
+        std::optional<QJsonObject> member;
+        for (const QJsonValue& value : store.all(clockMembersKey)) {
+            if (!id.isEmpty() && clockSetting(value.toObject()).value(u"rep_pis").toString() == id)
+                member = value.toObject();
+        }
+        if (!member || !day.isValid() || !time.isValid()) {
+            unmatched[id] += 1;
+            continue;
+        }
+        const QString dayText = day.toString(Qt::ISODate);
+        if (!from.isEmpty() && dayText < from) {
+            ++beforeFrom;
+            continue;
+        }
+        const QString timeText = time.toString(QStringLiteral("HH:mm"));
+        const QString userId = DemoStore::idText(member->value(u"user_id"));
+        const QJsonArray sameDay = clockEntriesOf(store, userId, dayText);
+        if (std::any_of(sameDay.begin(), sameDay.end(),
+                [&timeText](const QJsonValue& e) { return e.toObject().value(u"time").toString() == timeText; })) {
+            ++duplicates;
+            continue;
+        }
+        store.create(punchesKey,
+            { { "user_id", member->value(u"user_id") }, { "day", dayText }, { "time", timeText },
+                { "type", nextClockType(sameDay, false) }, { "source", "rep" }, { "manual", false },
+                { "note", QJsonValue() } });
+        ++imported;
+    }
+    QJsonArray strangers;
+    for (auto entry = unmatched.constBegin(); entry != unmatched.constEnd(); ++entry)
+        strangers.append(QJsonObject { { "kind", entry.key().startsWith(u'1') ? "pis" : "cpf" }, { "id", entry.key() },
+            { "name", QJsonValue() }, { "punches", entry.value() } });
+    return FakeAnswer::json(QJsonObject { { "result",
+        QJsonObject { { "imported", imported }, { "duplicates", duplicates }, { "before_from", beforeFrom },
+            { "unmatched", strangers } } } });
 }
 
 void registerClockEntryRoutes(DevContext& context)
@@ -277,13 +411,8 @@ void registerClockEntryRoutes(DevContext& context)
         }
         return FakeAnswer::empty();
     });
-    context.onAuthed(
-        "POST", QStringLiteral("/v1/time-clock/import-afd"), [](const RecordedRequest& r, const QJsonObject&) {
-            const bool hasFile = !r.parts.isEmpty() && !r.parts.first().body.isEmpty();
-            if (!hasFile)
-                return DevContext::unprocessable(QStringLiteral("Envie o arquivo do relógio."));
-            return FakeAnswer::json(QJsonObject { { "imported", r.parts.first().body.count('\n') }, { "skipped", 0 } });
-        });
+    context.onAuthed("POST", QStringLiteral("/v1/time-clock/import-afd"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return importClockFile(store, r); });
 }
 
 } // namespace
@@ -295,6 +424,7 @@ void registerTimeClockRoutes(DevContext& context)
     registerClockPunchRoutes(context);
     registerClockPlaceRoutes(context);
     registerTimeClockKioskRoutes(context);
+    registerTimeClockSettingsRoutes(context);
     registerMapTileRoutes(context);
     registerClockReportRoutes(context);
     registerClockEntryRoutes(context);

@@ -176,6 +176,6 @@ TEST_F(BusinessRoutesTest, StockSuppliersAndTimeClock)
     const QJsonObject report = waitForTask(api().timeClock().getTimeClockReport(demoDay(-14), demoDay(0)));
     EXPECT_GT(report.value("members").toArray().first().toObject().value("worked_minutes").toInt(), 0);
     EXPECT_TRUE(waitForTask(api().timeClock().exportTimeClockReport(demoDay(-14), demoDay(0))).startsWith("user_id;"));
-    EXPECT_EQ(waitForTask(api().timeClock().getTimeClockSettings()).size(), 10);
+    EXPECT_EQ(waitForTask(api().timeClock().getTimeClockSettings()).size(), 11);
     EXPECT_FALSE(waitForTask(api().timeClock().getTimeClockKiosks()).isEmpty());
 }

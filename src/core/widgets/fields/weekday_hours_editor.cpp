@@ -86,6 +86,8 @@ void WeekdayHoursEditor::rebuild()
     m_column->addWidget(m_body);
     for (const WeekdayHoursDay& day : std::as_const(m_days))
         addDayRow(day);
+    // Rows made while the editor is already on screen are not shown by their parent.
+    m_body->show();
 }
 
 void WeekdayHoursEditor::addDayRow(const WeekdayHoursDay& day)

@@ -1,16 +1,30 @@
 #pragma once
 
+#include "core/json/json_read.h"
+#include "core/state/load_state.h"
+
+#include <QPointer>
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 
 class QVBoxLayout;
 
 namespace oravela {
 
+class AppBadge;
 class PageScaffold;
 class TimeClockLocationSettings;
 
-// The managers' page of the time clock at "/ponto/configuracoes": its sections one under another, each
-// loading by itself. The allowed punch places come first.
+// The members and the kiosk devices, read together.
+struct TimeClockManagement
+{
+    JsonList members;
+    JsonList kiosks;
+};
+
+// The managers' page of the time clock at "/ponto/configuracoes": the allowed punch places (loading by
+// themselves), then the members with their rules and the kiosk devices. Every change reloads the members
+// and kiosks; the newest load decides what is shown.
 class TimeClockSettingsScreen : public QWidget
 {
     Q_OBJECT
@@ -19,14 +33,31 @@ public:
     explicit TimeClockSettingsScreen(QWidget* parent = nullptr);
 
     TimeClockLocationSettings* locations() const { return m_locations; }
+    const LoadState<TimeClockManagement>& state() const { return m_state; }
+    AppBadge* countBadge() const { return m_count; }
+
+    void load();
+    QCoro::Task<> openMemberConfig(QJsonObject member);
+    QCoro::Task<> importClockFile();
+    QCoro::Task<> createKiosk();
+    QCoro::Task<> deleteKiosk(QJsonObject kiosk);
+    void copyKioskLink(const QJsonObject& kiosk);
 
 private:
-    // A section of the page, in the order added.
-    void addSection(QWidget* section);
+    void render();
+    QWidget* buildManagement();
+    QWidget* buildMembers(const JsonList& members);
+    QWidget* buildClockFile();
+    QWidget* buildKiosks(const JsonList& kiosks);
+    QWidget* buildKiosk(const QJsonObject& kiosk, QWidget* parent);
 
     PageScaffold* m_page;
+    AppBadge* m_count;
     QVBoxLayout* m_sections;
     TimeClockLocationSettings* m_locations;
+    QVBoxLayout* m_managementSlot;
+    QPointer<QWidget> m_management;
+    LoadState<TimeClockManagement> m_state;
 };
 
 } // namespace oravela

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/widgets/dialogs/app_form_dialog.h"
+
+#include <qcoro/qcorotask.h>
+
+class QLineEdit;
+class QPushButton;
+
+namespace oravela {
+
+class AppSelectField;
+class SaveAction;
+
+// "Novo dispositivo kiosk": a name and, optionally, the unit the tablet serves. It creates the device
+// itself and closes only once the service stored it; a refusal keeps what was typed.
+class KioskCreateDialog : public AppFormDialog
+{
+    Q_OBJECT
+
+public:
+    static inline const QString dialogKey = QStringLiteral("time_clock_kiosk_create");
+
+    explicit KioskCreateDialog(QWidget* context);
+
+    QLineEdit* nameField() const { return m_name; }
+    AppSelectField* unitField() const { return m_unit; }
+
+private:
+    void create();
+
+    QLineEdit* m_name;
+    AppSelectField* m_unit;
+    QPushButton* m_cancel;
+    QPushButton* m_createButton;
+    SaveAction* m_saveAction;
+};
+
+// True once a device was created.
+QCoro::Task<bool> showKioskCreateDialog(QWidget* context);
+
+} // namespace oravela
