@@ -207,6 +207,7 @@ void registerAccessTeamRoutes(DevContext& context)
             return removeMember(store, request.params.value(QStringLiteral("id")), user);
         });
     registerAccessProfileRoutes(context);
+    registerAccessRecordRoutes(context);
 }
 
 } // namespace oravela::dev

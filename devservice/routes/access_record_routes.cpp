@@ -1,0 +1,109 @@
+#include "dev_context.h"
+#include "routes/routes.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+
+#include <algorithm>
+
+namespace oravela::dev {
+
+namespace {
+
+const QString accessAuditLogs = QStringLiteral("audit_logs");
+const QString accessPresence = QStringLiteral("team_presence");
+
+// The clinic's day of a stored instant, for the log's period filter.
+QDate accessRecordDay(const DemoStore& store, const QJsonValue& instant)
+{
+    const QDateTime when = QDateTime::fromString(instant.toString(), Qt::ISODate);
+    if (!when.isValid())
+        return {};
+    const QDateTime clinicNow = store.clock().clinicNow();
+    const qint64 offset = store.clock().now().secsTo(QDateTime(clinicNow.date(), clinicNow.time(), Qt::UTC));
+    return when.toUTC().addSecs(offset).date();
+}
+
+bool auditLogMatches(const DemoStore& store, const QJsonObject& log, const RecordedRequest& request)
+{
+    const QString search = request.queryValue(QStringLiteral("search")).trimmed();
+    if (!search.isEmpty()) {
+        const QString haystack = log.value(u"description").toString() + u' ' + log.value(u"action").toString() + u' '
+            + log.value(u"user").toObject().value(u"name").toString();
+        if (!haystack.contains(search, Qt::CaseInsensitive))
+            return false;
+    }
+    if (request.queryValue(QStringLiteral("warning_only")) == u"1" && !log.value(u"warning").toBool())
+        return false;
+    const QString userId = request.queryValue(QStringLiteral("user_id"));
+    if (!userId.isEmpty() && DemoStore::idText(log.value(u"user_id")) != userId)
+        return false;
+    const QDate day = accessRecordDay(store, log.value(u"created_at"));
+    const QDate from = QDate::fromString(request.queryValue(QStringLiteral("from")), Qt::ISODate);
+    const QDate to = QDate::fromString(request.queryValue(QStringLiteral("to")), Qt::ISODate);
+    return (!from.isValid() || day >= from) && (!to.isValid() || day <= to);
+}
+
+FakeAnswer auditLogsPage(const DemoStore& store, const RecordedRequest& request)
+{
+    QJsonArray matching;
+    for (const QJsonValue& value : store.all(accessAuditLogs)) {
+        if (auditLogMatches(store, value.toObject(), request))
+            matching.append(value);
+    }
+    const qint64 perPage = std::clamp(request.queryValue(QStringLiteral("per_page")).toLongLong(), qint64(1), qint64(100));
+    const qint64 lastPage = std::max<qint64>(1, (matching.size() + perPage - 1) / perPage);
+    const qint64 page = std::clamp(request.queryValue(QStringLiteral("page")).toLongLong(), qint64(1), lastPage);
+    QJsonArray logs;
+    for (qint64 i = (page - 1) * perPage; i < std::min<qint64>(matching.size(), page * perPage); ++i)
+        logs.append(matching.at(i));
+    return FakeAnswer::json(QJsonObject { { "logs", logs },
+        { "meta", QJsonObject { { "current_page", page }, { "last_page", lastPage }, { "total", matching.size() } } } });
+}
+
+FakeAnswer presenceAnswer(const DemoStore& store)
+{
+    QJsonArray members;
+    qint64 online = 0;
+    for (const QJsonValue& value : store.all(accessPresence)) {
+        QJsonObject member = value.toObject();
+        if (member.value(u"demo_fail_reads").toBool())
+            return FakeAnswer::json(QJsonObject { { "message", "Presença indisponível." } }, 503);
+        member.remove(QStringLiteral("id"));
+        online += member.value(u"is_online").toBool() ? 1 : 0;
+        members.append(member);
+    }
+    return FakeAnswer::json(QJsonObject { { "members", members }, { "online_count", online } });
+}
+
+// Ends a member's sessions: the member shows offline, out now.
+FakeAnswer presenceDisconnect(DemoStore& store, const QString& memberId)
+{
+    for (const QJsonValue& value : store.all(accessPresence)) {
+        const QJsonObject member = value.toObject();
+        if (DemoStore::idText(member.value(u"user_id")) != memberId)
+            continue;
+        store.update(accessPresence, DemoStore::idText(member.value(u"id")),
+            QJsonObject { { "is_online", false }, { "last_logout_at", store.clock().nowText() },
+                { "last_seen_at", store.clock().nowText() } });
+        return FakeAnswer::empty(204);
+    }
+    return DevContext::notFound();
+}
+
+} // namespace
+
+void registerAccessRecordRoutes(DevContext& context)
+{
+    DemoStore& store = context.store();
+    context.onAuthed("GET", "/v1/audit-logs",
+        [&store](const RecordedRequest& request, const QJsonObject&) { return auditLogsPage(store, request); });
+    context.onAuthed(
+        "GET", "/v1/access/presence", [&store](const RecordedRequest&, const QJsonObject&) { return presenceAnswer(store); });
+    context.onAuthed(
+        "POST", "/v1/access/members/{id}/disconnect", [&store](const RecordedRequest& request, const QJsonObject&) {
+            return presenceDisconnect(store, request.params.value(QStringLiteral("id")));
+        });
+}
+
+} // namespace oravela::dev
