@@ -208,6 +208,7 @@ void registerAccessTeamRoutes(DevContext& context)
         });
     registerAccessProfileRoutes(context);
     registerAccessRecordRoutes(context);
+    registerAccessRequestRoutes(context);
 }
 
 } // namespace oravela::dev

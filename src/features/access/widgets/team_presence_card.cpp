@@ -50,6 +50,7 @@ TeamPresenceCard::TeamPresenceCard(QWidget* parent)
 {
     setObjectName(QStringLiteral("teamPresenceCard"));
     setFrameShape(QFrame::StyledPanel);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
     auto* header = new QHBoxLayout;
@@ -147,6 +148,7 @@ QWidget* TeamPresenceCard::buildBox(const QJsonObject& member)
     box->setObjectName(QStringLiteral("teamPresenceBox"));
     box->setFrameShape(QFrame::StyledPanel);
     box->setMinimumWidth(200);
+    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(6);
