@@ -91,6 +91,35 @@ FakeAnswer presenceDisconnect(DemoStore& store, const QString& memberId)
     return DevContext::notFound();
 }
 
+FakeAnswer accessHistoryPage(const DemoStore& store, const RecordedRequest& request)
+{
+    const qint64 days = std::clamp(request.queryValue(QStringLiteral("days")).toLongLong(), qint64(1), qint64(366));
+    const QDateTime since = store.clock().now().addDays(-days);
+    const QString type = request.queryValue(QStringLiteral("type"));
+    const QString userId = request.queryValue(QStringLiteral("user_id"));
+    QJsonArray matching;
+    for (const QJsonValue& value : store.all(QStringLiteral("access_history"))) {
+        const QJsonObject event = value.toObject();
+        const QDateTime at = QDateTime::fromString(event.value(u"created_at").toString(), Qt::ISODate);
+        if ((at.isValid() && at < since) || (!type.isEmpty() && event.value(u"type").toString() != type)
+            || (!userId.isEmpty() && DemoStore::idText(event.value(u"user_id")) != userId))
+            continue;
+        matching.append(event);
+    }
+    constexpr qint64 perPage = 10;
+    const qint64 lastPage = std::max<qint64>(1, (matching.size() + perPage - 1) / perPage);
+    const qint64 page = std::clamp(request.queryValue(QStringLiteral("page")).toLongLong(), qint64(1), lastPage);
+    QJsonArray events;
+    for (qint64 i = (page - 1) * perPage; i < std::min<qint64>(matching.size(), page * perPage); ++i)
+        events.append(matching.at(i));
+    QJsonObject answer { { "events", events },
+        { "meta", QJsonObject { { "current_page", page }, { "last_page", lastPage } } } };
+    if (!userId.isEmpty())
+        answer.insert(QStringLiteral("stats"), QJsonObject { { "avg_first_login", "08:12" }, { "avg_last_logout", "18:40" },
+                                                   { "avg_session_minutes", 135 }, { "days_active", matching.size() } });
+    return FakeAnswer::json(answer);
+}
+
 } // namespace
 
 void registerAccessRecordRoutes(DevContext& context)
@@ -98,6 +127,8 @@ void registerAccessRecordRoutes(DevContext& context)
     DemoStore& store = context.store();
     context.onAuthed("GET", "/v1/audit-logs",
         [&store](const RecordedRequest& request, const QJsonObject&) { return auditLogsPage(store, request); });
+    context.onAuthed("GET", "/v1/access/access-history",
+        [&store](const RecordedRequest& request, const QJsonObject&) { return accessHistoryPage(store, request); });
     context.onAuthed(
         "GET", "/v1/access/presence", [&store](const RecordedRequest&, const QJsonObject&) { return presenceAnswer(store); });
     context.onAuthed(

@@ -13,7 +13,11 @@
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/page_body.h"
 #include "features/access/audit_time.h"
+#include "features/access/models/access_history_rules.h"
 #include "features/access/models/team_presence_rules.h"
+#include "features/access/widgets/access_history_view.h"
+#include "features/access/widgets/member_access_history_dialog.h"
+#include "core/widgets/select/app_select_field.h"
 #include "features/access/widgets/access_pager.h"
 #include "features/access/widgets/audit_detail_dialog.h"
 #include "features/access/widgets/audit_event.h"
@@ -103,6 +107,27 @@ TEST(AccessPresence, RulesOfTheTeamBoxes)
     EXPECT_EQ(
         presenceStatusText(QJsonObject { { "last_seen_at", "2026-12-17T01:30:00Z" } }, clock), u"visto 16/12 22:30");
     EXPECT_EQ(presenceShortDate(QJsonValue("nunca"), clock), u"—");
+}
+
+TEST(AccessHistory, RowsAndMinutes)
+{
+    const std::pair<QJsonValue, const char*> minutes[] = { { 45, "45min" }, { 60, "1h" }, { 135, "2h 15min" },
+        { QJsonValue(), "—" } };
+    for (const auto& [value, shown] : minutes)
+        EXPECT_EQ(accessHistoryMinutes(value), QString::fromUtf8(shown));
+    EXPECT_EQ(accessEventTitle(QJsonObject { { "type", "blocked" } }, false), u"Bloqueado: fora do horário");
+    EXPECT_EQ(accessEventTitle(QJsonObject { { "type", "blocked" }, { "reason", "device" } }, false),
+        u"Bloqueado: computador não autorizado");
+    EXPECT_EQ(accessEventTitle(QJsonObject {}, false), u"Saiu");
+    EXPECT_EQ(accessEventTitle(QJsonObject { { "type", "login" }, { "user", QJsonObject {} } }, true), u"Entrou · —");
+    ClinicClock clock;
+    clock.setOffsetMinutes(-180);
+    EXPECT_EQ(accessEventSubtitle(QJsonObject { { "created_at", "2026-12-17T01:30:00Z" }, { "ip_address", "" } }, clock),
+        u"16/12/2026 22:30");
+    EXPECT_EQ(accessEventSubtitle(QJsonObject { { "created_at", "ontem" }, { "ip_address", "10.0.0.5" } }, clock),
+        u"ontem · IP 10.0.0.5");
+    EXPECT_EQ(accessEventSubtitle(QJsonObject {}, clock), u"—");
+    EXPECT_EQ(accessHistoryTypeParam(QStringLiteral("all")), std::nullopt);
 }
 
 class AccessRecordsTest : public ScreenTest
@@ -242,9 +267,9 @@ TEST_F(AccessRecordsTest, PresenceShowsTheTeamAndDisconnectsAMember)
     auto* card = show(new TeamPresenceCard);
     ASSERT_TRUE(waitUntil([card] { return card->state().status() == LoadStatus::ready; }));
     EXPECT_EQ(card->onlineText(), u"3 online");
-    EXPECT_TRUE(shows(card, QStringLiteral("● em Agenda")));
-    EXPECT_TRUE(shows(card, QStringLiteral("● online")));
-    EXPECT_TRUE(shows(card, QStringLiteral("● offline")));
+    EXPECT_TRUE(waitUntil([card] { return shows(card, QStringLiteral("● em Agenda")); }));
+    EXPECT_TRUE(waitUntil([card] { return shows(card, QStringLiteral("● online")); }));
+    EXPECT_TRUE(waitUntil([card] { return shows(card, QStringLiteral("● offline")); }));
     grabToPng(&window(), QStringLiteral("access_team_presence"));
     // Two online members have an id ("42" as text among them); the one with "abc" cannot be disconnected.
     const QList<QPushButton*> leaves = card->findChildren<QPushButton*>(QStringLiteral("teamPresenceDisconnect"));
@@ -276,6 +301,55 @@ TEST_F(AccessRecordsTest, PresenceReadsAgainOnlyWhileTheWindowShowsAndHidesOnFai
     ASSERT_TRUE(waitUntil([&] { return reads() == 2u && card->state().status() == LoadStatus::failed; }));
     EXPECT_FALSE(card->isVisible()) << "a failed read hides the card";
     EXPECT_TRUE(notices().isEmpty());
+}
+
+TEST_F(AccessRecordsTest, AMembersHistoryFiltersByPeriodAndKindWithItsAverages)
+{
+    auto* card = show(new TeamPresenceCard);
+    ASSERT_TRUE(waitUntil([card] { return card->state().status() == LoadStatus::ready; }));
+    const auto histories = card->findChildren<QPushButton*>(QStringLiteral("teamPresenceHistory"));
+    ASSERT_FALSE(histories.isEmpty());
+    histories.first()->click();
+    MemberAccessHistoryDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MemberAccessHistoryDialog>()) != nullptr; }));
+    AccessHistoryView* history = dialog->history();
+    ASSERT_TRUE(waitUntil([history] { return history->state().status() == LoadStatus::ready; }));
+    const auto reads = [this] { return service().requestsTo("GET", "/v1/access/access-history"); };
+    EXPECT_EQ(reads().back().queryValue(QStringLiteral("days")), u"90");
+    EXPECT_EQ(reads().back().queryValue(QStringLiteral("user_id")), u"1");
+    EXPECT_TRUE(reads().back().queryValues(QStringLiteral("type")).isEmpty());
+    EXPECT_TRUE(history->statsBlock()->isVisible());
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Tempo médio/sessão\n2h 15min")));
+    grabDialogToPng(dialog, QStringLiteral("access_member_history"));
+    ASSERT_TRUE(chooseOption(history->typeField(), QStringLiteral("Só bloqueios")));
+    ASSERT_TRUE(waitUntil([&] { return reads().back().queryValue(QStringLiteral("type")) == u"blocked"; }));
+    ASSERT_TRUE(chooseOption(history->periodField(), QStringLiteral("Últimos 7 dias")));
+    ASSERT_TRUE(waitUntil([&] { return reads().back().queryValue(QStringLiteral("days")) == u"7"; }));
+    EXPECT_EQ(reads().back().queryValue(QStringLiteral("type")), u"blocked");
+    // A failed read says so in place of the list, with the filters still usable.
+    service().replace("GET", "/v1/access/access-history", FakeAnswer::json(QJsonObject { { "message", "x" } }, 503));
+    ASSERT_TRUE(chooseOption(history->typeField(), QStringLiteral("Entradas, saídas e bloqueios")));
+    ASSERT_TRUE(waitUntil([history] { return history->state().status() == LoadStatus::failed; }));
+    EXPECT_TRUE(reads().back().queryValues(QStringLiteral("type")).isEmpty());
+    EXPECT_EQ(history->statusLabel()->text(), u"Erro ao carregar o histórico.");
+    EXPECT_TRUE(history->typeField()->isEnabled());
+    delete dialog;
+}
+
+TEST_F(AccessRecordsTest, TheTeamsHistoryStartsAtThirtyDaysAndNamesEachMember)
+{
+    auto* history = show(new AccessHistoryView(std::nullopt, 30));
+    ASSERT_TRUE(waitUntil([history] { return history->state().status() == LoadStatus::ready; }));
+    const RecordedRequest read = service().requestsTo("GET", "/v1/access/access-history").back();
+    EXPECT_EQ(read.queryValue(QStringLiteral("days")), u"30");
+    EXPECT_TRUE(read.queryValues(QStringLiteral("user_id")).isEmpty());
+    EXPECT_FALSE(history->statsBlock()->isVisible());
+    const QStringList titles = listedTitles(history->list()->view());
+    EXPECT_TRUE(titles.contains(u"Entrou · Dra. Ana Souza")) << titles.join(u", ").toStdString();
+    EXPECT_TRUE(titles.contains(u"Saiu · —"));
+    EXPECT_EQ(history->pager()->text(), u"Página 1 de 4");
+    history->pager()->nextButton()->click();
+    ASSERT_TRUE(waitUntil([history] { return history->pager()->text() == u"Página 2 de 4"; }));
 }
 
 } // namespace

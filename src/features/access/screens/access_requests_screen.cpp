@@ -28,7 +28,7 @@ RecordCardContent accessRequestCardContent()
     content.title = accessRequesterName;
     content.subtitle = [](const QJsonObject& request) -> QString {
         const QString message = accessRequestQuotedMessage(request);
-        return accessRequestDescription(request) + (message.isEmpty() ? QString() : QStringLiteral("\n") + message);
+        return accessRequestDescription(request) + (message.isEmpty() ? QString() : QStringLiteral(" — ") + message);
     };
     content.pill = [](const QJsonObject&) -> std::optional<RecordCardPill> {
         return RecordCardPill { QStringLiteral("Responder"), appColors().sage600 };

@@ -15,6 +15,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/access/models/team_presence_rules.h"
+#include "features/access/widgets/member_access_history_dialog.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -166,14 +167,26 @@ QWidget* TeamPresenceCard::buildBox(const QJsonObject& member)
                          box, QStringLiteral("muted")),
         1);
     column->addLayout(times);
+    QPushButton* history = makeTextButton(QStringLiteral("Histórico"), box);
+    history->setObjectName(QStringLiteral("teamPresenceHistory"));
+    history->setIcon(themedIcon(u"history", colors.sage600));
+    connect(history, &QPushButton::clicked, this, [this, member] {
+        const std::optional<qint64> id = presenceMemberId(member);
+        if (id)
+            whileAlive(this, MemberAccessHistoryDialog::show(this, *id, readText(member, u"name", QStringLiteral("—"))), [] { });
+    });
+    auto* actions = new QHBoxLayout;
+    actions->addWidget(history);
+    column->addLayout(actions);
     if (online && presenceMemberId(member)) {
         QPushButton* leave = makeTextButton(QStringLiteral("Desconectar"), box);
         leave->setObjectName(QStringLiteral("teamPresenceDisconnect"));
         leave->setIcon(themedIcon(u"logout", colors.danger));
         connect(leave, &QPushButton::clicked, this,
             [this, member] { whileAlive(this, disconnectMember(member), [] { }); });
-        column->addWidget(leave, 0, Qt::AlignLeft);
+        actions->addWidget(leave);
     }
+    actions->addStretch(1);
     return box;
 }
 
