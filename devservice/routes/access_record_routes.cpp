@@ -120,6 +120,27 @@ FakeAnswer accessHistoryPage(const DemoStore& store, const RecordedRequest& requ
     return FakeAnswer::json(answer);
 }
 
+// A member without a stored list may execute every activity.
+FakeAnswer memberProcedures(const DemoStore& store, const QString& memberId)
+{
+    const std::optional<QJsonObject> stored = store.find(QStringLiteral("member_procedures"), memberId);
+    return FakeAnswer::json(
+        QJsonObject { { "procedure_ids", stored ? stored->value(u"procedure_ids") : QJsonValue(QJsonValue::Null) } });
+}
+
+FakeAnswer saveMemberProcedures(DemoStore& store, const RecordedRequest& request)
+{
+    const QString memberId = request.params.value(QStringLiteral("id"));
+    const QJsonValue ids = request.json().toObject().value(u"procedure_ids");
+    if (!ids.isArray() && !ids.isNull())
+        return DevContext::unprocessable(QStringLiteral("Lista de atividades inválida."));
+    if (store.find(QStringLiteral("member_procedures"), memberId))
+        store.update(QStringLiteral("member_procedures"), memberId, QJsonObject { { "procedure_ids", ids } });
+    else
+        store.create(QStringLiteral("member_procedures"), QJsonObject { { "id", memberId }, { "procedure_ids", ids } });
+    return memberProcedures(store, memberId);
+}
+
 } // namespace
 
 void registerAccessRecordRoutes(DevContext& context)
@@ -127,6 +148,11 @@ void registerAccessRecordRoutes(DevContext& context)
     DemoStore& store = context.store();
     context.onAuthed("GET", "/v1/audit-logs",
         [&store](const RecordedRequest& request, const QJsonObject&) { return auditLogsPage(store, request); });
+    context.onAuthed("GET", "/v1/access/members/{id}/procedures", [&store](const RecordedRequest& request, const QJsonObject&) {
+        return memberProcedures(store, request.params.value(QStringLiteral("id")));
+    });
+    context.onAuthed("PUT", "/v1/access/members/{id}/procedures",
+        [&store](const RecordedRequest& request, const QJsonObject&) { return saveMemberProcedures(store, request); });
     context.onAuthed("GET", "/v1/access/access-history",
         [&store](const RecordedRequest& request, const QJsonObject&) { return accessHistoryPage(store, request); });
     context.onAuthed(

@@ -14,7 +14,12 @@
 #include "core/widgets/page/page_body.h"
 #include "features/access/audit_time.h"
 #include "features/access/models/access_history_rules.h"
+#include "features/access/models/procedure_groups.h"
 #include "features/access/models/team_presence_rules.h"
+#include "features/access/widgets/member_procedures_card.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/fields/app_switch_row.h"
+#include <QTreeWidget>
 #include "features/access/widgets/access_history_view.h"
 #include "features/access/widgets/member_access_history_dialog.h"
 #include "core/widgets/select/app_select_field.h"
@@ -128,6 +133,33 @@ TEST(AccessHistory, RowsAndMinutes)
         u"ontem · IP 10.0.0.5");
     EXPECT_EQ(accessEventSubtitle(QJsonObject {}, clock), u"—");
     EXPECT_EQ(accessHistoryTypeParam(QStringLiteral("all")), std::nullopt);
+}
+
+TEST(AccessProcedures, GroupedByCategoryAndSubcategory)
+{
+    const JsonList categories {
+        QJsonObject { { "id", 1 }, { "name", " Estética " },
+            { "children", QJsonArray { QJsonObject { { "id", 11 }, { "name", "Facial" } } } } },
+        QJsonObject { { "id", 2 }, { "name", "avaliação" } },
+        QJsonObject { { "id", 3 }, { "name", "" } },
+    };
+    const JsonList procedures {
+        QJsonObject { { "id", 1 }, { "name", "peeling" }, { "category_id", 1 }, { "category_ids", QJsonArray { 11 } } },
+        QJsonObject { { "id", 2 }, { "label", "Botox" }, { "category_id", 1 }, { "category_ids", QJsonArray { 21 } } },
+        QJsonObject { { "id", 3 }, { "name", "Consulta" }, { "category_id", 2 } },
+        QJsonObject { { "id", 4 }, { "name", "Sem nome de categoria" }, { "category_id", 3 } },
+        QJsonObject { { "id", 5 }, { "name", "Avulso" } },
+        QJsonObject { { "id", 6 }, { "name", "Limpeza" }, { "category_id", "1" }, { "category_ids", QJsonArray { "11" } } },
+    };
+    const QList<ProcedureGroup> groups = groupProceduresByCategory(categories, procedures);
+    QStringList labels;
+    for (const ProcedureGroup& group : groups)
+        labels.append(group.label);
+    EXPECT_EQ(labels, (QStringList { "avaliação", "Estética", "Estética › Facial", "Sem categoria" }));
+    ASSERT_EQ(groups.size(), 4);
+    EXPECT_EQ(memberProcedureLabel(groups[2].procedures[0]), u"Limpeza");
+    EXPECT_EQ(memberProcedureLabel(groups[2].procedures[1]), u"peeling");
+    EXPECT_EQ(groups[3].procedures.size(), 2);
 }
 
 class AccessRecordsTest : public ScreenTest
@@ -350,6 +382,49 @@ TEST_F(AccessRecordsTest, TheTeamsHistoryStartsAtThirtyDaysAndNamesEachMember)
     EXPECT_EQ(history->pager()->text(), u"Página 1 de 4");
     history->pager()->nextButton()->click();
     ASSERT_TRUE(waitUntil([history] { return history->pager()->text() == u"Página 2 de 4"; }));
+}
+
+TEST_F(AccessRecordsTest, ProceduresAreChosenAndAFailedSwitchSaveMovesItBack)
+{
+    auto* card = show(new MemberProceduresCard(1));
+    ASSERT_TRUE(waitUntil([card] { return !card->isLoading(); }));
+    EXPECT_TRUE(card->allSwitch()->toggle()->isChecked());
+    card->allSwitch()->toggle()->click();
+    EXPECT_TRUE(card->tree()->isVisible());
+    EXPECT_EQ(card->countLabel()->text(), u"0 marcada(s)");
+    EXPECT_FALSE(card->saveButton()->isEnabled());
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/access/members/1/procedures").empty());
+    QTreeWidgetItem* first = card->tree()->topLevelItem(0)->child(0);
+    first->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(card->countLabel()->text(), u"1 marcada(s)");
+    ASSERT_TRUE(card->saveButton()->isEnabled());
+    card->saveButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Atividades salvas."); }));
+    const QJsonObject body = service().requestsTo("PUT", "/v1/access/members/1/procedures").back().json().toObject();
+    EXPECT_EQ(body.value(u"procedure_ids").toArray().size(), 1);
+    EXPECT_FALSE(card->saveButton()->isEnabled()) << "nothing left to save";
+    grabToPng(&window(), QStringLiteral("access_member_procedures"));
+
+    // Back to every activity: refused by the service, the switch goes back.
+    service().replace("PUT", "/v1/access/members/1/procedures", FakeAnswer::json(QJsonObject { { "message", "x" } }, 503));
+    card->allSwitch()->toggle()->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().size() >= 2; }));
+    ASSERT_TRUE(waitUntil([card] { return !card->allSwitch()->toggle()->isChecked(); }));
+    EXPECT_TRUE(card->isRestricted());
+    EXPECT_EQ(card->selected().size(), 1);
+}
+
+TEST_F(AccessRecordsTest, AFailedProceduresLoadOffersARetry)
+{
+    service().injectFault("GET", "/v1/settings/procedure-categories", FakeFault { FakeFault::Kind::truncatedJson });
+    auto* card = show(new MemberProceduresCard(3));
+    ASSERT_TRUE(waitUntil([card] { return !card->isLoading(); }));
+    EXPECT_TRUE(shows(card, QStringLiteral("Não foi possível carregar as atividades da clínica.")));
+    EXPECT_FALSE(card->allSwitch()->isVisible());
+    card->retryButton()->click();
+    ASSERT_TRUE(waitUntil([card] { return !card->isLoading() && card->allSwitch()->isVisible(); }));
+    EXPECT_FALSE(card->allSwitch()->toggle()->isChecked()) << "member 3 has a list";
+    EXPECT_EQ(card->countLabel()->text(), u"2 marcada(s)");
 }
 
 } // namespace
