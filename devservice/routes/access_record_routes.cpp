@@ -141,6 +141,22 @@ FakeAnswer saveMemberProcedures(DemoStore& store, const RecordedRequest& request
     return memberProcedures(store, memberId);
 }
 
+// The member's counters against the period before, and the average punches; a longer period counts more.
+FakeAnswer memberAuditDashboard(const RecordedRequest& request)
+{
+    const QDate from = QDate::fromString(request.queryValue(QStringLiteral("from")), Qt::ISODate);
+    const QDate to = QDate::fromString(request.queryValue(QStringLiteral("to")), Qt::ISODate);
+    const qint64 days = from.isValid() && to.isValid() ? std::max<qint64>(1, from.daysTo(to) + 1) : 30;
+    const QJsonArray counters {
+        QJsonObject { { "label", "Ações registradas" }, { "current", 4 * days }, { "previous", 3 * days }, { "unit", "count" } },
+        QJsonObject { { "label", "Atendimentos" }, { "current", 2 * days }, { "previous", 3 * days } },
+        QJsonObject { { "label", "Tempo conectado" }, { "current", 405.5 * days }, { "previous", 380 * days }, { "unit", "minutes" } },
+        QJsonObject { { "label", "Exclusões" }, { "current", 0 }, { "previous", 0 } },
+    };
+    return FakeAnswer::json(QJsonObject { { "counters", counters },
+        { "punch", QJsonObject { { "entry", "08:04" }, { "lunch", "12:10" }, { "exit", "18:02" } } } });
+}
+
 } // namespace
 
 void registerAccessRecordRoutes(DevContext& context)
@@ -153,6 +169,8 @@ void registerAccessRecordRoutes(DevContext& context)
     });
     context.onAuthed("PUT", "/v1/access/members/{id}/procedures",
         [&store](const RecordedRequest& request, const QJsonObject&) { return saveMemberProcedures(store, request); });
+    context.onAuthed("GET", "/v1/access/members/{id}/audit-dashboard",
+        [](const RecordedRequest& request, const QJsonObject&) { return memberAuditDashboard(request); });
     context.onAuthed("GET", "/v1/access/access-history",
         [&store](const RecordedRequest& request, const QJsonObject&) { return accessHistoryPage(store, request); });
     context.onAuthed(

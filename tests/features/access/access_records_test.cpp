@@ -14,7 +14,9 @@
 #include "core/widgets/page/page_body.h"
 #include "features/access/audit_time.h"
 #include "features/access/models/access_history_rules.h"
+#include "features/access/models/member_audit_rules.h"
 #include "features/access/models/procedure_groups.h"
+#include "features/access/widgets/member_audit_dialog.h"
 #include "features/access/models/team_presence_rules.h"
 #include "features/access/widgets/member_procedures_card.h"
 #include "core/widgets/fields/app_switch.h"
@@ -160,6 +162,30 @@ TEST(AccessProcedures, GroupedByCategoryAndSubcategory)
     EXPECT_EQ(memberProcedureLabel(groups[2].procedures[0]), u"Limpeza");
     EXPECT_EQ(memberProcedureLabel(groups[2].procedures[1]), u"peeling");
     EXPECT_EQ(groups[3].procedures.size(), 2);
+}
+
+TEST(AccessMemberAudit, ValuesChangesAndPeriods)
+{
+    const std::tuple<const char*, double, const char*> values[] = { { "minutes", 135, "2h 15min" },
+        { "minutes", 45, "45min" }, { "minutes", 120, "2h 0min" }, { "minutes", 59.6, "1h 0min" }, { "", 12.5, "13" },
+        { "count", 12.4, "12" } };
+    for (const auto& [unit, value, shown] : values)
+        EXPECT_EQ(memberAuditValue(QString::fromLatin1(unit), value), QString::fromUtf8(shown)) << value;
+    const std::tuple<double, double, const char*, bool> deltas[] = { { 15, 20, "-25%", false }, { 20, 20, "+0%", true },
+        { 5, 0, "+100%", true } };
+    for (const auto& [current, previous, text, rising] : deltas) {
+        const std::optional<MemberAuditDelta> delta = memberAuditDelta(current, previous);
+        ASSERT_TRUE(delta.has_value());
+        EXPECT_EQ(delta->text, QString::fromLatin1(text));
+        EXPECT_EQ(delta->rising, rising);
+    }
+    EXPECT_FALSE(memberAuditDelta(0, 0).has_value());
+    EXPECT_EQ(memberAuditRange(QStringLiteral("last_month"), QDate(2026, 1, 10)),
+        (QPair<QDate, QDate> { QDate(2025, 12, 1), QDate(2025, 12, 31) }));
+    EXPECT_EQ(memberAuditRange(QStringLiteral("last_7"), QDate(2026, 3, 10)),
+        (QPair<QDate, QDate> { QDate(2026, 3, 4), QDate(2026, 3, 10) }));
+    EXPECT_EQ(memberAuditRange(QStringLiteral("this_month"), QDate(2026, 3, 10)),
+        (QPair<QDate, QDate> { QDate(2026, 3, 1), QDate(2026, 3, 10) }));
 }
 
 class AccessRecordsTest : public ScreenTest
@@ -425,6 +451,37 @@ TEST_F(AccessRecordsTest, AFailedProceduresLoadOffersARetry)
     ASSERT_TRUE(waitUntil([card] { return !card->isLoading() && card->allSwitch()->isVisible(); }));
     EXPECT_FALSE(card->allSwitch()->toggle()->isChecked()) << "member 3 has a list";
     EXPECT_EQ(card->countLabel()->text(), u"2 marcada(s)");
+}
+
+TEST_F(AccessRecordsTest, AMembersDashboardFollowsThePeriodChosen)
+{
+    AuditLogsTab* tab = openAudit();
+    tab->setMembers({ QJsonObject { { "id", 1 }, { "name", "Dra. Ana Souza" } }, QJsonObject { { "name", "Sem id" } } });
+    const auto boxes = tab->findChildren<QPushButton*>(QStringLiteral("auditMemberBox"));
+    ASSERT_EQ(boxes.size(), 1) << "a member without an id has no box";
+    boxes.first()->click();
+    MemberAuditDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MemberAuditDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->state().status() == LoadStatus::ready; }));
+    const auto dashboards = [this] { return service().requestsTo("GET", "/v1/access/members/1/audit-dashboard"); };
+    // The clinic's day is 16 December 2026.
+    EXPECT_EQ(dashboards().back().queryValue(QStringLiteral("from")), u"2026-12-01");
+    EXPECT_EQ(dashboards().back().queryValue(QStringLiteral("to")), u"2026-12-16");
+    const RecordedRequest logs = auditReads().back();
+    EXPECT_EQ(logs.queryValue(QStringLiteral("user_id")), u"1");
+    EXPECT_EQ(logs.queryValue(QStringLiteral("per_page")), u"50");
+    EXPECT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Tempo conectado: 108h 8min  +7%")); }));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Entrada 08:04 · Almoço 12:10 · Saída 18:02")));
+    grabDialogToPng(dialog, QStringLiteral("access_member_audit"));
+    ASSERT_TRUE(chooseOption(dialog->periodField(), QStringLiteral("Mês anterior")));
+    ASSERT_TRUE(waitUntil([&] { return dashboards().back().queryValue(QStringLiteral("from")) == u"2026-11-01"; }));
+    EXPECT_EQ(dashboards().back().queryValue(QStringLiteral("to")), u"2026-11-30");
+    service().replace("GET", "/v1/access/members/1/audit-dashboard", FakeAnswer::json(QJsonObject {}, 500));
+    ASSERT_TRUE(chooseOption(dialog->periodField(), QStringLiteral("Últimos 7 dias")));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->state().status() == LoadStatus::failed; }));
+    EXPECT_EQ(dialog->statusLabel()->text(), u"Erro ao carregar o dashboard.");
+    EXPECT_FALSE(dialog->dashboard()->isVisible());
+    delete dialog;
 }
 
 } // namespace

@@ -30,10 +30,17 @@ QWidget* createAccessSessionsTab(QWidget* parent)
     return scroll;
 }
 
-QWidget* createAccessAuditTab(const JsonList&, QWidget* parent) { return new AuditLogsTab(parent); }
+QWidget* createAccessAuditTab(const JsonList& members, QWidget* parent)
+{
+    auto* tab = new AuditLogsTab(parent);
+    tab->setMembers(members);
+    return tab;
+}
 
-// The member boxes that open a member's dashboard come with that dashboard; until then the tab shows the
-// log alone.
-void showAccessAuditMembers(QWidget*, const JsonList&) { }
+void showAccessAuditMembers(QWidget* auditTab, const JsonList& members)
+{
+    if (auto* tab = qobject_cast<AuditLogsTab*>(auditTab))
+        tab->setMembers(members);
+}
 
 } // namespace oravela

@@ -18,10 +18,13 @@
 #include "core/widgets/page/page_body.h"
 #include "features/access/widgets/access_pager.h"
 #include "features/access/widgets/audit_event.h"
+#include "features/access/widgets/member_audit_dialog.h"
 
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -53,6 +56,10 @@ AuditLogsTab::AuditLogsTab(QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
+    m_strip = new QScrollArea(this);
+    m_strip->setObjectName(QStringLiteral("auditMemberStrip"));
+    m_strip->hide();
+    column->addWidget(m_strip);
     column->addWidget(buildFilters());
     m_list->setObjectName(QStringLiteral("auditEventList"));
     m_body->setContent(m_list);
@@ -103,6 +110,40 @@ QWidget* AuditLogsTab::buildFilters()
     connect(m_warnings, &QPushButton::toggled, this, [this] { load(); });
     connect(m_clear, &QPushButton::clicked, this, &AuditLogsTab::clearFilters);
     return new FilterStrip({ m_search, m_rangeButton, m_warnings, m_clear }, 8, 8, this);
+}
+
+void AuditLogsTab::setMembers(const JsonList& members)
+{
+    if (members == m_members)
+        return;
+    m_members = members;
+    auto* scroll = static_cast<QScrollArea*>(m_strip);
+    auto* row = new QWidget;
+    auto* boxes = new QHBoxLayout(row);
+    boxes->setContentsMargins(0, 0, 0, 0);
+    boxes->setSpacing(8);
+    for (const QJsonObject& member : members) {
+        const std::optional<qint64> id = jsonIdAsInt(member.value(u"id"));
+        if (!id)
+            continue;
+        const QString name = readText(member, u"name", QStringLiteral("—"));
+        const QString avatar = readText(member, u"avatar_url");
+        QPushButton* box = makeOutlinedButton(name + QStringLiteral("\nVer dashboard"), row);
+        box->setObjectName(QStringLiteral("auditMemberBox"));
+        box->setFixedWidth(150);
+        box->setIcon(themedIcon(u"insights", appColors().sage600));
+        connect(box, &QPushButton::clicked, this, [this, id, name, avatar] {
+            whileAlive(this, MemberAuditDialog::show(this, *id, name, avatar), [] { });
+        });
+        boxes->addWidget(box);
+    }
+    boxes->addStretch(1);
+    scroll->setWidget(row);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFixedHeight(96);
+    m_strip->setVisible(!members.isEmpty());
 }
 
 bool AuditLogsTab::hasFilters() const { return !m_appliedSearch.isEmpty() || m_range || m_warnings->isChecked(); }

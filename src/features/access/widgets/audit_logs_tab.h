@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/json/json_read.h"
 #include "core/state/load_state.h"
 #include "core/widgets/dialogs/compact_date_range_dialog.h"
 
@@ -40,6 +41,9 @@ public:
     AccessPager* pager() const { return m_pager; }
     PageBody* body() const { return m_body; }
     void setRange(std::optional<DateRange> range);
+    // The boxes above the log that open each member's activity dashboard (they do not filter the log).
+    void setMembers(const JsonList& members);
+    QWidget* memberStrip() const { return m_strip; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -61,6 +65,8 @@ private:
     QPushButton* m_rangeButton = nullptr;
     QPushButton* m_warnings = nullptr;
     QPushButton* m_clear = nullptr;
+    QWidget* m_strip = nullptr;
+    JsonList m_members;
     PageBody* m_body;
     DataCardList* m_list;
     AccessPager* m_pager;
