@@ -51,14 +51,16 @@ FakeAnswer auditLogsPage(const DemoStore& store, const RecordedRequest& request)
         if (auditLogMatches(store, value.toObject(), request))
             matching.append(value);
     }
-    const qint64 perPage = std::clamp(request.queryValue(QStringLiteral("per_page")).toLongLong(), qint64(1), qint64(100));
+    const qint64 perPage
+        = std::clamp(request.queryValue(QStringLiteral("per_page")).toLongLong(), qint64(1), qint64(100));
     const qint64 lastPage = std::max<qint64>(1, (matching.size() + perPage - 1) / perPage);
     const qint64 page = std::clamp(request.queryValue(QStringLiteral("page")).toLongLong(), qint64(1), lastPage);
     QJsonArray logs;
     for (qint64 i = (page - 1) * perPage; i < std::min<qint64>(matching.size(), page * perPage); ++i)
         logs.append(matching.at(i));
     return FakeAnswer::json(QJsonObject { { "logs", logs },
-        { "meta", QJsonObject { { "current_page", page }, { "last_page", lastPage }, { "total", matching.size() } } } });
+        { "meta",
+            QJsonObject { { "current_page", page }, { "last_page", lastPage }, { "total", matching.size() } } } });
 }
 
 FakeAnswer presenceAnswer(const DemoStore& store)
@@ -115,8 +117,9 @@ FakeAnswer accessHistoryPage(const DemoStore& store, const RecordedRequest& requ
     QJsonObject answer { { "events", events },
         { "meta", QJsonObject { { "current_page", page }, { "last_page", lastPage } } } };
     if (!userId.isEmpty())
-        answer.insert(QStringLiteral("stats"), QJsonObject { { "avg_first_login", "08:12" }, { "avg_last_logout", "18:40" },
-                                                   { "avg_session_minutes", 135 }, { "days_active", matching.size() } });
+        answer.insert(QStringLiteral("stats"),
+            QJsonObject { { "avg_first_login", "08:12" }, { "avg_last_logout", "18:40" },
+                { "avg_session_minutes", 135 }, { "days_active", matching.size() } });
     return FakeAnswer::json(answer);
 }
 
@@ -148,9 +151,11 @@ FakeAnswer memberAuditDashboard(const RecordedRequest& request)
     const QDate to = QDate::fromString(request.queryValue(QStringLiteral("to")), Qt::ISODate);
     const qint64 days = from.isValid() && to.isValid() ? std::max<qint64>(1, from.daysTo(to) + 1) : 30;
     const QJsonArray counters {
-        QJsonObject { { "label", "Ações registradas" }, { "current", 4 * days }, { "previous", 3 * days }, { "unit", "count" } },
+        QJsonObject {
+            { "label", "Ações registradas" }, { "current", 4 * days }, { "previous", 3 * days }, { "unit", "count" } },
         QJsonObject { { "label", "Atendimentos" }, { "current", 2 * days }, { "previous", 3 * days } },
-        QJsonObject { { "label", "Tempo conectado" }, { "current", 405.5 * days }, { "previous", 380 * days }, { "unit", "minutes" } },
+        QJsonObject { { "label", "Tempo conectado" }, { "current", 405.5 * days }, { "previous", 380 * days },
+            { "unit", "minutes" } },
         QJsonObject { { "label", "Exclusões" }, { "current", 0 }, { "previous", 0 } },
     };
     return FakeAnswer::json(QJsonObject { { "counters", counters },
@@ -164,17 +169,18 @@ void registerAccessRecordRoutes(DevContext& context)
     DemoStore& store = context.store();
     context.onAuthed("GET", "/v1/audit-logs",
         [&store](const RecordedRequest& request, const QJsonObject&) { return auditLogsPage(store, request); });
-    context.onAuthed("GET", "/v1/access/members/{id}/procedures", [&store](const RecordedRequest& request, const QJsonObject&) {
-        return memberProcedures(store, request.params.value(QStringLiteral("id")));
-    });
+    context.onAuthed(
+        "GET", "/v1/access/members/{id}/procedures", [&store](const RecordedRequest& request, const QJsonObject&) {
+            return memberProcedures(store, request.params.value(QStringLiteral("id")));
+        });
     context.onAuthed("PUT", "/v1/access/members/{id}/procedures",
         [&store](const RecordedRequest& request, const QJsonObject&) { return saveMemberProcedures(store, request); });
     context.onAuthed("GET", "/v1/access/members/{id}/audit-dashboard",
         [](const RecordedRequest& request, const QJsonObject&) { return memberAuditDashboard(request); });
     context.onAuthed("GET", "/v1/access/access-history",
         [&store](const RecordedRequest& request, const QJsonObject&) { return accessHistoryPage(store, request); });
-    context.onAuthed(
-        "GET", "/v1/access/presence", [&store](const RecordedRequest&, const QJsonObject&) { return presenceAnswer(store); });
+    context.onAuthed("GET", "/v1/access/presence",
+        [&store](const RecordedRequest&, const QJsonObject&) { return presenceAnswer(store); });
     context.onAuthed(
         "POST", "/v1/access/members/{id}/disconnect", [&store](const RecordedRequest& request, const QJsonObject&) {
             return presenceDisconnect(store, request.params.value(QStringLiteral("id")));

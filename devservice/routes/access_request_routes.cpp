@@ -40,8 +40,8 @@ QJsonArray accessApprovers(const DemoStore& store, const QJsonObject& user)
         const QString role = member.value(u"role").toString();
         if ((role != u"owner" && role != u"admin") || DemoStore::idText(member.value(u"user_id")) == accessUserId(user))
             continue;
-        approvers.append(QJsonObject {
-            { "id", member.value(u"user_id") }, { "name", member.value(u"name") }, { "avatar_url", member.value(u"avatar_url") } });
+        approvers.append(QJsonObject { { "id", member.value(u"user_id") }, { "name", member.value(u"name") },
+            { "avatar_url", member.value(u"avatar_url") } });
     }
     return approvers;
 }
@@ -55,8 +55,7 @@ FakeAnswer accessRequestCreate(DemoStore& store, const RecordedRequest& request,
     store.create(accessRequestsCollection,
         QJsonObject { { "approver_id", body.value(u"approver_id") }, { "requester_id", user.value(u"id") },
             { "requester", QJsonObject { { "name", user.value(u"name") }, { "avatar_url", QJsonValue::Null } } },
-            { "module_key", key },
-            { "module_label", key == accessReleaseKey ? QStringLiteral("o sistema") : key },
+            { "module_key", key }, { "module_label", key == accessReleaseKey ? QStringLiteral("o sistema") : key },
             { "requested_level", body.value(u"level") }, { "requested_duration", body.value(u"duration") },
             { "message", body.value(u"message") } });
     return FakeAnswer::json(QJsonObject { { "ok", true } }, 201);
@@ -100,12 +99,13 @@ FakeAnswer accessRefusal(const QJsonObject& restriction) { return FakeAnswer::js
 void registerAccessRequestRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
-    context.setAccessGate([&store](const RecordedRequest& request, const QJsonObject& user) -> std::optional<FakeAnswer> {
-        const std::optional<QJsonObject> restriction = accessRestrictionOf(store, user);
-        if (!restriction || accessOpenWhileRestricted(request))
-            return std::nullopt;
-        return accessRefusal(*restriction);
-    });
+    context.setAccessGate(
+        [&store](const RecordedRequest& request, const QJsonObject& user) -> std::optional<FakeAnswer> {
+            const std::optional<QJsonObject> restriction = accessRestrictionOf(store, user);
+            if (!restriction || accessOpenWhileRestricted(request))
+                return std::nullopt;
+            return accessRefusal(*restriction);
+        });
     context.onAuthed("GET", "/v1/access/restriction/check", [&store](const RecordedRequest&, const QJsonObject& user) {
         const std::optional<QJsonObject> restriction = accessRestrictionOf(store, user);
         return restriction ? accessRefusal(*restriction) : FakeAnswer::json(QJsonObject { { "ok", true } });

@@ -1,12 +1,10 @@
 #include "app/app_screens.h"
 
+#include "core/async/while_alive.h"
 #include "core/routing/route_table.h"
 #include "core/state/provider_scope.h"
-#include "core/async/while_alive.h"
 #include "features/access/access_requests.h"
 #include "features/access/access_settings_tabs.h"
-#include "features/home/access_request_launcher.h"
-#include "features/home/access_restricted_cover.h"
 #include "features/agenda/agenda_screens.h"
 #include "features/agenda_settings/agenda_settings_dialog.h"
 #include "features/agenda_settings/agenda_settings_screens.h"
@@ -33,6 +31,8 @@
 #include "features/financial/financial_screens.h"
 #include "features/fiscal/emit_nfse_dialog.h"
 #include "features/fiscal/fiscal_screens.h"
+#include "features/home/access_request_launcher.h"
+#include "features/home/access_restricted_cover.h"
 #include "features/marketing/marketing_screens.h"
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/medical_records_screens.h"
@@ -224,7 +224,7 @@ const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider"
         // The module refusal page asks for access through the access feature's request dialog.
         scope.read(accessRequestLauncherProvider)
             .install([](QWidget* context, const QString& moduleKey, const QString& label) {
-                whileAlive(context, showAccessRequestDialog(context, moduleKey, label), [] { });
+                whileAlive(context, showAccessRequestDialog(context, moduleKey, label), [] {});
             });
         scope.read(accessRestrictedCoverProvider).install(createAccessRestrictedOverlay);
         auto registry = std::make_unique<ScreenRegistry>();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <qcoro/qcorotask.h>
 
 #include <functional>

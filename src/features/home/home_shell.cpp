@@ -1,7 +1,5 @@
 #include "features/home/home_shell.h"
 
-#include "features/home/access_restricted_cover.h"
-
 #include "core/api/access_restricted_notifier.h"
 #include "core/auth/auth_notifier.h"
 #include "core/json/json_read.h"
@@ -19,6 +17,7 @@
 #include "core/widgets/notices/app_notice.h"
 #include "features/auth/clinic_choice_on_login.h"
 #include "features/auth/impersonation_strip.h"
+#include "features/home/access_restricted_cover.h"
 #include "features/home/global_search_bar_button.h"
 #include "features/home/mobile_bottom_nav.h"
 #include "features/home/module_access_gate.h"

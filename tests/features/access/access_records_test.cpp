@@ -9,26 +9,25 @@
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/fields/app_switch_row.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/page_body.h"
+#include "core/widgets/select/app_select_field.h"
 #include "features/access/audit_time.h"
 #include "features/access/models/access_history_rules.h"
 #include "features/access/models/member_audit_rules.h"
 #include "features/access/models/procedure_groups.h"
-#include "features/access/widgets/member_audit_dialog.h"
 #include "features/access/models/team_presence_rules.h"
-#include "features/access/widgets/member_procedures_card.h"
-#include "core/widgets/fields/app_switch.h"
-#include "core/widgets/fields/app_switch_row.h"
-#include <QTreeWidget>
 #include "features/access/widgets/access_history_view.h"
-#include "features/access/widgets/member_access_history_dialog.h"
-#include "core/widgets/select/app_select_field.h"
 #include "features/access/widgets/access_pager.h"
 #include "features/access/widgets/audit_detail_dialog.h"
 #include "features/access/widgets/audit_event.h"
 #include "features/access/widgets/audit_logs_tab.h"
+#include "features/access/widgets/member_access_history_dialog.h"
+#include "features/access/widgets/member_audit_dialog.h"
+#include "features/access/widgets/member_procedures_card.h"
 #include "features/access/widgets/team_presence_card.h"
 
 #include "manual_clock.h"
@@ -43,6 +42,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -108,8 +108,8 @@ TEST(AccessPresence, RulesOfTheTeamBoxes)
     ClinicClock clock;
     clock.setOffsetMinutes(-180);
     EXPECT_EQ(presenceStatusText(QJsonObject { { "is_online", true }, { "current_label", "" } }, clock), u"online");
-    EXPECT_EQ(presenceStatusText(QJsonObject { { "is_online", true }, { "current_label", "Agenda" } }, clock),
-        u"em Agenda");
+    EXPECT_EQ(
+        presenceStatusText(QJsonObject { { "is_online", true }, { "current_label", "Agenda" } }, clock), u"em Agenda");
     EXPECT_EQ(presenceStatusText(QJsonObject { { "is_online", false } }, clock), u"offline");
     EXPECT_EQ(
         presenceStatusText(QJsonObject { { "last_seen_at", "2026-12-17T01:30:00Z" } }, clock), u"visto 16/12 22:30");
@@ -118,8 +118,8 @@ TEST(AccessPresence, RulesOfTheTeamBoxes)
 
 TEST(AccessHistory, RowsAndMinutes)
 {
-    const std::pair<QJsonValue, const char*> minutes[] = { { 45, "45min" }, { 60, "1h" }, { 135, "2h 15min" },
-        { QJsonValue(), "—" } };
+    const std::pair<QJsonValue, const char*> minutes[]
+        = { { 45, "45min" }, { 60, "1h" }, { 135, "2h 15min" }, { QJsonValue(), "—" } };
     for (const auto& [value, shown] : minutes)
         EXPECT_EQ(accessHistoryMinutes(value), QString::fromUtf8(shown));
     EXPECT_EQ(accessEventTitle(QJsonObject { { "type", "blocked" } }, false), u"Bloqueado: fora do horário");
@@ -129,7 +129,8 @@ TEST(AccessHistory, RowsAndMinutes)
     EXPECT_EQ(accessEventTitle(QJsonObject { { "type", "login" }, { "user", QJsonObject {} } }, true), u"Entrou · —");
     ClinicClock clock;
     clock.setOffsetMinutes(-180);
-    EXPECT_EQ(accessEventSubtitle(QJsonObject { { "created_at", "2026-12-17T01:30:00Z" }, { "ip_address", "" } }, clock),
+    EXPECT_EQ(
+        accessEventSubtitle(QJsonObject { { "created_at", "2026-12-17T01:30:00Z" }, { "ip_address", "" } }, clock),
         u"16/12/2026 22:30");
     EXPECT_EQ(accessEventSubtitle(QJsonObject { { "created_at", "ontem" }, { "ip_address", "10.0.0.5" } }, clock),
         u"ontem · IP 10.0.0.5");
@@ -151,7 +152,8 @@ TEST(AccessProcedures, GroupedByCategoryAndSubcategory)
         QJsonObject { { "id", 3 }, { "name", "Consulta" }, { "category_id", 2 } },
         QJsonObject { { "id", 4 }, { "name", "Sem nome de categoria" }, { "category_id", 3 } },
         QJsonObject { { "id", 5 }, { "name", "Avulso" } },
-        QJsonObject { { "id", 6 }, { "name", "Limpeza" }, { "category_id", "1" }, { "category_ids", QJsonArray { "11" } } },
+        QJsonObject {
+            { "id", 6 }, { "name", "Limpeza" }, { "category_id", "1" }, { "category_ids", QJsonArray { "11" } } },
     };
     const QList<ProcedureGroup> groups = groupProceduresByCategory(categories, procedures);
     QStringList labels;
@@ -166,13 +168,13 @@ TEST(AccessProcedures, GroupedByCategoryAndSubcategory)
 
 TEST(AccessMemberAudit, ValuesChangesAndPeriods)
 {
-    const std::tuple<const char*, double, const char*> values[] = { { "minutes", 135, "2h 15min" },
-        { "minutes", 45, "45min" }, { "minutes", 120, "2h 0min" }, { "minutes", 59.6, "1h 0min" }, { "", 12.5, "13" },
-        { "count", 12.4, "12" } };
+    const std::tuple<const char*, double, const char*> values[]
+        = { { "minutes", 135, "2h 15min" }, { "minutes", 45, "45min" }, { "minutes", 120, "2h 0min" },
+              { "minutes", 59.6, "1h 0min" }, { "", 12.5, "13" }, { "count", 12.4, "12" } };
     for (const auto& [unit, value, shown] : values)
         EXPECT_EQ(memberAuditValue(QString::fromLatin1(unit), value), QString::fromUtf8(shown)) << value;
-    const std::tuple<double, double, const char*, bool> deltas[] = { { 15, 20, "-25%", false }, { 20, 20, "+0%", true },
-        { 5, 0, "+100%", true } };
+    const std::tuple<double, double, const char*, bool> deltas[]
+        = { { 15, 20, "-25%", false }, { 20, 20, "+0%", true }, { 5, 0, "+100%", true } };
     for (const auto& [current, previous, text, rising] : deltas) {
         const std::optional<MemberAuditDelta> delta = memberAuditDelta(current, previous);
         ASSERT_TRUE(delta.has_value());
@@ -432,7 +434,8 @@ TEST_F(AccessRecordsTest, ProceduresAreChosenAndAFailedSwitchSaveMovesItBack)
     grabToPng(&window(), QStringLiteral("access_member_procedures"));
 
     // Back to every activity: refused by the service, the switch goes back.
-    service().replace("PUT", "/v1/access/members/1/procedures", FakeAnswer::json(QJsonObject { { "message", "x" } }, 503));
+    service().replace(
+        "PUT", "/v1/access/members/1/procedures", FakeAnswer::json(QJsonObject { { "message", "x" } }, 503));
     card->allSwitch()->toggle()->click();
     ASSERT_TRUE(waitUntil([this] { return notices().size() >= 2; }));
     ASSERT_TRUE(waitUntil([card] { return !card->allSwitch()->toggle()->isChecked(); }));
@@ -456,7 +459,8 @@ TEST_F(AccessRecordsTest, AFailedProceduresLoadOffersARetry)
 TEST_F(AccessRecordsTest, AMembersDashboardFollowsThePeriodChosen)
 {
     AuditLogsTab* tab = openAudit();
-    tab->setMembers({ QJsonObject { { "id", 1 }, { "name", "Dra. Ana Souza" } }, QJsonObject { { "name", "Sem id" } } });
+    tab->setMembers(
+        { QJsonObject { { "id", 1 }, { "name", "Dra. Ana Souza" } }, QJsonObject { { "name", "Sem id" } } });
     const auto boxes = tab->findChildren<QPushButton*>(QStringLiteral("auditMemberBox"));
     ASSERT_EQ(boxes.size(), 1) << "a member without an id has no box";
     boxes.first()->click();

@@ -197,8 +197,9 @@ TEST_F(AccessRequestsTest, AModuleRequestOffersEveryDurationAndAFailedApproverRe
     EXPECT_EQ(dialog.levelField()->value().toString(), u"ver");
     AccessRequestDialog nobody(host, QStringLiteral("financeiro"), QStringLiteral("Financeiro"), {}, true);
     nobody.show();
-    EXPECT_TRUE(shows(&nobody, QStringLiteral("Você mesmo gerencia os acessos desta clínica: pode liberar Financeiro em "
-                                              "Gestão de acesso, sem pedir a ninguém.")));
+    EXPECT_TRUE(shows(&nobody,
+        QStringLiteral("Você mesmo gerencia os acessos desta clínica: pode liberar Financeiro em "
+                       "Gestão de acesso, sem pedir a ninguém.")));
     EXPECT_NE(button(&nobody, QStringLiteral("Abrir Gestão de acesso")), nullptr);
 }
 

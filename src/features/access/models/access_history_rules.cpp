@@ -41,7 +41,8 @@ QString accessHistoryMinutes(const QJsonValue& value)
     if (*minutes < 60)
         return QStringLiteral("%1min").arg(*minutes);
     const qint64 rest = *minutes % 60;
-    return rest == 0 ? QStringLiteral("%1h").arg(*minutes / 60) : QStringLiteral("%1h %2min").arg(*minutes / 60).arg(rest);
+    return rest == 0 ? QStringLiteral("%1h").arg(*minutes / 60)
+                     : QStringLiteral("%1h %2min").arg(*minutes / 60).arg(rest);
 }
 
 std::optional<QString> accessHistoryTypeParam(const QString& type)

@@ -44,7 +44,8 @@ std::optional<MemberAuditDelta> memberAuditDelta(double current, double previous
         return std::nullopt;
     const double change = previous > 0 ? (current - previous) / previous * 100 : 100;
     const QString number = QString::number(change, 'f', 0);
-    return MemberAuditDelta { (change >= 0 ? QStringLiteral("+") : QString()) + number + QStringLiteral("%"), change >= 0 };
+    return MemberAuditDelta { (change >= 0 ? QStringLiteral("+") : QString()) + number + QStringLiteral("%"),
+        change >= 0 };
 }
 
 } // namespace oravela

@@ -60,9 +60,10 @@ QList<ProcedureGroup> groupProceduresByCategory(const JsonList& categories, cons
         return a.label.toLower() < b.label.toLower();
     });
     for (ProcedureGroup& group : groups) {
-        std::stable_sort(group.procedures.begin(), group.procedures.end(), [](const QJsonObject& a, const QJsonObject& b) {
-            return memberProcedureLabel(a).toLower() < memberProcedureLabel(b).toLower();
-        });
+        std::stable_sort(
+            group.procedures.begin(), group.procedures.end(), [](const QJsonObject& a, const QJsonObject& b) {
+                return memberProcedureLabel(a).toLower() < memberProcedureLabel(b).toLower();
+            });
     }
     return groups;
 }

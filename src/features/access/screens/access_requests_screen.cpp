@@ -91,7 +91,8 @@ void AccessRequestsScreen::respond(const QJsonObject& request)
     whileAlive(this, runAppDialog(dialog, key), [this](std::optional<QVariant> answer) {
         if (!answer)
             return;
-        AppNotice::success(this, answer->toBool() ? QStringLiteral("Acesso liberado.") : QStringLiteral("Solicitação negada."));
+        AppNotice::success(
+            this, answer->toBool() ? QStringLiteral("Acesso liberado.") : QStringLiteral("Solicitação negada."));
         load();
     });
 }

@@ -28,7 +28,8 @@ QList<AppSelectOption> accessDecisionChoices(const AccessRequestOptions& options
 SaveAction* accessDecisionSave(AccessDecisionDialog* dialog, QPushButton* button)
 {
     auto* save = new SaveAction(dialog, button, QStringLiteral("Não foi possível responder a solicitação"));
-    save->setFailureWording([](std::exception_ptr) { return QStringLiteral("Não foi possível responder a solicitação."); });
+    save->setFailureWording(
+        [](std::exception_ptr) { return QStringLiteral("Não foi possível responder a solicitação."); });
     return save;
 }
 

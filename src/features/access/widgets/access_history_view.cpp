@@ -5,8 +5,8 @@
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
-#include "core/time/clinic_clock.h"
 #include "core/theme/badge_tone.h"
+#include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/foundation/flow_layout.h"
@@ -31,10 +31,13 @@ RecordCardContent accessEventCardContent(bool showUser)
     };
     content.icon = [](const QJsonObject& event) {
         const QString type = readText(event, u"type");
-        return type == u"login" ? QStringLiteral("login") : type == u"blocked" ? QStringLiteral("lock") : QStringLiteral("logout");
+        return type == u"login"  ? QStringLiteral("login")
+            : type == u"blocked" ? QStringLiteral("lock")
+                                 : QStringLiteral("logout");
     };
     content.title = [showUser](const QJsonObject& event) { return accessEventTitle(event, showUser); };
-    content.subtitle = [](const QJsonObject& event) { return accessEventSubtitle(event, readProvider(clinicClockProvider)); };
+    content.subtitle
+        = [](const QJsonObject& event) { return accessEventSubtitle(event, readProvider(clinicClockProvider)); };
     content.pill = [](const QJsonObject& event) -> std::optional<RecordCardPill> {
         const QString platform = readText(event, u"platform");
         if (platform == u"app")
@@ -178,9 +181,12 @@ void AccessHistoryView::showStats(const QJsonObject& stats)
     if (stats.isEmpty())
         return;
     QLayout* flow = m_stats->layout();
-    flow->addWidget(accessStatTile(QStringLiteral("1º acesso médio"), readText(stats, u"avg_first_login", QStringLiteral("—")), m_stats));
-    flow->addWidget(accessStatTile(QStringLiteral("Último logout médio"), readText(stats, u"avg_last_logout", QStringLiteral("—")), m_stats));
-    flow->addWidget(accessStatTile(QStringLiteral("Tempo médio/sessão"), accessHistoryMinutes(stats.value(u"avg_session_minutes")), m_stats));
+    flow->addWidget(accessStatTile(
+        QStringLiteral("1º acesso médio"), readText(stats, u"avg_first_login", QStringLiteral("—")), m_stats));
+    flow->addWidget(accessStatTile(
+        QStringLiteral("Último logout médio"), readText(stats, u"avg_last_logout", QStringLiteral("—")), m_stats));
+    flow->addWidget(accessStatTile(
+        QStringLiteral("Tempo médio/sessão"), accessHistoryMinutes(stats.value(u"avg_session_minutes")), m_stats));
     const std::optional<qint64> days = jsonIdAsInt(stats.value(u"days_active"));
     flow->addWidget(accessStatTile(QStringLiteral("Dias ativos (90d)"), QString::number(days.value_or(0)), m_stats));
 }

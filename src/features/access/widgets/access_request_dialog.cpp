@@ -4,10 +4,10 @@
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/save_action.h"
+#include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/text_area_lines.h"
 #include "core/widgets/select/app_select_field.h"
-#include "core/widgets/fields/app_field_frame.h"
 #include "features/access/models/access_request_options.h"
 
 #include <QLabel>
@@ -63,8 +63,8 @@ void AccessRequestDialog::buildEmpty(bool canManage)
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     fields()->addFullWidthField(label);
-    QPushButton* close = canManage ? makeTextButton(QStringLiteral("Fechar"), this)
-                                   : makeFilledButton(QStringLiteral("Fechar"), this);
+    QPushButton* close
+        = canManage ? makeTextButton(QStringLiteral("Fechar"), this) : makeFilledButton(QStringLiteral("Fechar"), this);
     connect(close, &QPushButton::clicked, this, &AccessRequestDialog::reject);
     QList<QPushButton*> buttons { close };
     if (canManage) {
@@ -81,7 +81,8 @@ void AccessRequestDialog::buildForm(const JsonList& approvers)
     m_approver = new AppSelectField(QStringLiteral("Solicitar para"), this);
     QList<AppSelectOption> people;
     for (const QJsonObject& approver : approvers) {
-        AppSelectOption option { approver.value(u"id").toVariant(), readText(approver, u"name", QStringLiteral("Colaborador")) };
+        AppSelectOption option { approver.value(u"id").toVariant(),
+            readText(approver, u"name", QStringLiteral("Colaborador")) };
         option.avatarUrl = readText(approver, u"avatar_url");
         option.showAvatar = true;
         people.append(option);
@@ -117,7 +118,8 @@ void AccessRequestDialog::buildForm(const JsonList& approvers)
     QPushButton* submit = makeFilledButton(QStringLiteral("Enviar solicitação"), this);
     submit->setObjectName(QStringLiteral("accessRequestSend"));
     m_save = new SaveAction(this, submit, QStringLiteral("Não foi possível enviar a solicitação"));
-    m_save->setFailureWording([](std::exception_ptr) { return QStringLiteral("Não foi possível enviar a solicitação."); });
+    m_save->setFailureWording(
+        [](std::exception_ptr) { return QStringLiteral("Não foi possível enviar a solicitação."); });
     m_save->lockWhileSaving({ cancel, m_approver, m_level, m_duration, m_message });
     connect(submit, &QPushButton::clicked, this, &AccessRequestDialog::send);
     setActions({ cancel, submit });

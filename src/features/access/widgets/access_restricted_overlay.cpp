@@ -91,12 +91,12 @@ AccessRestrictedOverlay::AccessRestrictedOverlay(
             m_onLogout();
     });
     connect(m_request, &QPushButton::clicked, this, [this] {
-        whileAlive(this, showAccessRequestDialog(this, accessReleaseModuleKey, QStringLiteral("o sistema")), [] { });
+        whileAlive(this, showAccessRequestDialog(this, accessReleaseModuleKey, QStringLiteral("o sistema")), [] {});
     });
-    connect(m_check, &QPushButton::clicked, this, [this] { whileAlive(this, check(true), [] { }); });
+    connect(m_check, &QPushButton::clicked, this, [this] { whileAlive(this, check(true), [] {}); });
     connect(&readProvider(accessRestrictedProvider), &Notifier::changed, this, &AccessRestrictedOverlay::showBody);
     m_timer = readProvider(appClockProvider).start(pollInterval, TimerRepeat::periodic, [this] {
-        whileAlive(this, check(false), [] { });
+        whileAlive(this, check(false), [] {});
     });
     showBody();
 }
@@ -114,7 +114,8 @@ void AccessRestrictedOverlay::showBody()
         return;
     const bool device = accessRestrictedByDevice();
     m_icon->setPixmap(iconPixmap(device ? u"tablet" : u"schedule", appColors().sage700, 32, devicePixelRatioF()));
-    m_title->setText(device ? QStringLiteral("Computador não autorizado") : QStringLiteral("Fora do horário de acesso"));
+    m_title->setText(
+        device ? QStringLiteral("Computador não autorizado") : QStringLiteral("Fora do horário de acesso"));
     const QString message = readText(*body, u"message");
     m_message->setText(message.isEmpty() ? QStringLiteral("Seu acesso ao sistema não está liberado agora.") : message);
 }

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 
 #include <chrono>
 #include <functional>
 #include <memory>
-
-#include <qcoro/qcorotask.h>
 
 class QLabel;
 class QPushButton;

@@ -67,8 +67,8 @@ QWidget* AuditDetailDialog::buildWarning()
     const AppColorsExt& colors = appColors();
     auto* banner = new QFrame(this);
     banner->setObjectName(QStringLiteral("auditDetailWarning"));
-    banner->setStyleSheet(QStringLiteral("#auditDetailWarning { background: %1; border-radius: 6px; }")
-                              .arg(colors.gold50.name()));
+    banner->setStyleSheet(
+        QStringLiteral("#auditDetailWarning { background: %1; border-radius: 6px; }").arg(colors.gold50.name()));
     auto* row = new QHBoxLayout(banner);
     row->setContentsMargins(8, 8, 8, 8);
     auto* icon = new QLabel(banner);

@@ -5,7 +5,6 @@
 #include <QColor>
 #include <QJsonObject>
 #include <QString>
-
 #include <qcoro/qcorotask.h>
 
 class QWidget;

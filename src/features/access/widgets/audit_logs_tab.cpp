@@ -6,12 +6,12 @@
 #include "core/async/while_alive.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/debouncer.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/foundation/icon_registry.h"
-#include "core/theme/app_colors.h"
 #include "core/widgets/navigation/filter_strip.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
@@ -20,9 +20,9 @@
 #include "features/access/widgets/audit_event.h"
 #include "features/access/widgets/member_audit_dialog.h"
 
+#include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLineEdit>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -66,7 +66,7 @@ AuditLogsTab::AuditLogsTab(QWidget* parent)
     column->addWidget(m_body, 1);
     column->addWidget(m_pager);
     connect(m_list, &DataCardList::cardActivated, this,
-        [this](const QJsonObject& event) { whileAlive(this, showAuditDetailSheet(this, event), [] { }); });
+        [this](const QJsonObject& event) { whileAlive(this, showAuditDetailSheet(this, event), [] {}); });
     connect(m_pager, &AccessPager::pageRequested, this, [this](qint64 page) { load(page); });
     connect(m_body, &PageBody::retryRequested, this, [this] { load(m_requestedPage); });
     showState();
@@ -132,9 +132,8 @@ void AuditLogsTab::setMembers(const JsonList& members)
         box->setObjectName(QStringLiteral("auditMemberBox"));
         box->setFixedWidth(150);
         box->setIcon(themedIcon(u"insights", appColors().sage600));
-        connect(box, &QPushButton::clicked, this, [this, id, name, avatar] {
-            whileAlive(this, MemberAuditDialog::show(this, *id, name, avatar), [] { });
-        });
+        connect(box, &QPushButton::clicked, this,
+            [this, id, name, avatar] { whileAlive(this, MemberAuditDialog::show(this, *id, name, avatar), [] {}); });
         boxes->addWidget(box);
     }
     boxes->addStretch(1);
@@ -152,7 +151,7 @@ void AuditLogsTab::setRange(std::optional<DateRange> range)
 {
     m_range = range;
     m_rangeButton->setText(range ? range->start.toString(QStringLiteral("dd/MM")) + QStringLiteral(" – ")
-                                   + range->end.toString(QStringLiteral("dd/MM"))
+                + range->end.toString(QStringLiteral("dd/MM"))
                                  : QStringLiteral("Período"));
     load();
 }
@@ -212,13 +211,14 @@ void AuditLogsTab::showState()
 {
     const JsonList events = m_state.hasValue() ? readList(*m_state.value(), u"logs") : JsonList {};
     // The placeholder says whether the filters or the clinic have nothing to show.
-    auto* empty = hasFilters()
-        ? new EmptyState(QStringLiteral("Nenhuma movimentação encontrada"), QStringLiteral("Ajuste os filtros aplicados."))
-        : new EmptyState(QStringLiteral("Nenhuma movimentação registrada"),
-              QStringLiteral("As ações da equipe ficam registradas aqui."));
+    auto* empty = hasFilters() ? new EmptyState(
+                      QStringLiteral("Nenhuma movimentação encontrada"), QStringLiteral("Ajuste os filtros aplicados."))
+                               : new EmptyState(QStringLiteral("Nenhuma movimentação registrada"),
+                                   QStringLiteral("As ações da equipe ficam registradas aqui."));
     empty->setIconName(QStringLiteral("history"));
     m_body->setEmptyState(empty);
-    m_body->setErrorMessage(m_state.hasValue() ? QString() : QStringLiteral("Erro ao carregar auditoria: ") + m_state.error());
+    m_body->setErrorMessage(
+        m_state.hasValue() ? QString() : QStringLiteral("Erro ao carregar auditoria: ") + m_state.error());
     m_body->setStatus(pageStatusOf(m_state, events.isEmpty()));
     m_list->setRecords(events);
     if (m_state.hasValue())

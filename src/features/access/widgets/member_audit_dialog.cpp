@@ -40,7 +40,8 @@ QCoro::Task<QJsonObject> memberAuditPeriod(qint64 memberId, QDate from, QDate to
     QCoro::Task<QJsonObject> logsTask = api.getAuditLogs(filters);
     const QJsonObject dashboard = co_await std::move(dashboardTask);
     const QJsonObject logs = co_await std::move(logsTask);
-    co_return QJsonObject { { QStringLiteral("dashboard"), dashboard }, { QStringLiteral("logs"), logs.value(u"logs") } };
+    co_return QJsonObject { { QStringLiteral("dashboard"), dashboard },
+        { QStringLiteral("logs"), logs.value(u"logs") } };
 }
 
 QProgressBar* memberAuditBar(double fraction, const QColor& color, QWidget* parent)
@@ -122,7 +123,7 @@ MemberAuditDialog::MemberAuditDialog(QWidget* context, qint64 memberId, const QS
     scroll->setWidget(m_dashboard);
     column->addWidget(scroll, 1);
     connect(m_events, &DataCardList::cardActivated, this,
-        [this](const QJsonObject& event) { whileAlive(this, showAuditDetailSheet(this, event), [] { }); });
+        [this](const QJsonObject& event) { whileAlive(this, showAuditDetailSheet(this, event), [] {}); });
     connect(m_period, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         if (value.isNull())
             return;
@@ -166,7 +167,8 @@ void MemberAuditDialog::fillDashboard(const QJsonObject& reply)
         auto* lines = new QVBoxLayout(row);
         lines->setContentsMargins(0, 4, 0, 4);
         const std::optional<MemberAuditDelta> delta = memberAuditDelta(current, previous);
-        QString text = readText(counter, u"label") + QStringLiteral(": ") + memberAuditValue(readText(counter, u"unit"), current);
+        QString text = readText(counter, u"label") + QStringLiteral(": ")
+            + memberAuditValue(readText(counter, u"unit"), current);
         if (delta)
             text += QStringLiteral("  ") + delta->text;
         auto* label = new QLabel(text, row);
@@ -178,9 +180,10 @@ void MemberAuditDialog::fillDashboard(const QJsonObject& reply)
         m_counters->addWidget(row);
     }
     const QJsonObject punch = readMap(dashboard, u"punch");
-    m_punches->setText(QStringLiteral("Entrada %1 · Almoço %2 · Saída %3")
-                           .arg(readText(punch, u"entry", QStringLiteral("—")), readText(punch, u"lunch", QStringLiteral("—")),
-                               readText(punch, u"exit", QStringLiteral("—"))));
+    m_punches->setText(
+        QStringLiteral("Entrada %1 · Almoço %2 · Saída %3")
+            .arg(readText(punch, u"entry", QStringLiteral("—")), readText(punch, u"lunch", QStringLiteral("—")),
+                readText(punch, u"exit", QStringLiteral("—"))));
     const JsonList events = readList(reply, u"logs");
     m_events->setRecords(events);
     m_events->setVisible(!events.isEmpty());

@@ -4,7 +4,6 @@
 #include "core/widgets/dialogs/app_dialog.h"
 
 #include <QJsonObject>
-
 #include <qcoro/qcorotask.h>
 
 class QLabel;

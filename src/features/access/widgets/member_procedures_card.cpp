@@ -64,7 +64,7 @@ MemberProceduresCard::MemberProceduresCard(qint64 memberId, QWidget* parent)
     pickerColumn->addWidget(m_save, 0, Qt::AlignRight);
     column->addWidget(m_picker);
     connect(m_all->toggle(), &AppSwitch::toggled, this, [this](bool on) { toggleAll(on); });
-    connect(m_retry, &QPushButton::clicked, this, [this] { whileAlive(this, load(), [] { }); });
+    connect(m_retry, &QPushButton::clicked, this, [this] { whileAlive(this, load(), [] {}); });
     connect(all, &QPushButton::clicked, this, [this] {
         for (const ProcedureGroup& group : m_groups) {
             for (const QJsonObject& procedure : group.procedures) {
@@ -80,9 +80,9 @@ MemberProceduresCard::MemberProceduresCard(qint64 memberId, QWidget* parent)
         fillTree();
     });
     connect(m_tree, &QTreeWidget::itemChanged, this, &MemberProceduresCard::tick);
-    connect(m_save, &QPushButton::clicked, this, [this] { whileAlive(this, save(m_selected), [] { }); });
+    connect(m_save, &QPushButton::clicked, this, [this] { whileAlive(this, save(m_selected), [] {}); });
     showState();
-    whileAlive(this, load(), [] { });
+    whileAlive(this, load(), [] {});
 }
 
 QCoro::Task<> MemberProceduresCard::load()
@@ -91,7 +91,8 @@ QCoro::Task<> MemberProceduresCard::load()
     m_loading = true;
     m_error.clear();
     showState();
-    QCoro::Task<std::optional<QStringList>> idsTask = readProvider(accessMemberApiProvider).getMemberProcedures(m_memberId);
+    QCoro::Task<std::optional<QStringList>> idsTask
+        = readProvider(accessMemberApiProvider).getMemberProcedures(m_memberId);
     QCoro::Task<JsonList> categoriesTask = readProvider(procedureCatalogApiProvider).getProcedureCategories();
     QCoro::Task<JsonList> proceduresTask = readProvider(procedureCatalogApiProvider).getProcedures(std::nullopt, true);
     try {
@@ -138,9 +139,9 @@ void MemberProceduresCard::showState()
         m_all->toggle()->setChecked(!m_restricted);
     }
     m_all->setEnabled(!m_saving);
-    m_all->setSubtitle(m_restricted
-            ? QStringLiteral("Na agenda, só as atividades marcadas abaixo aparecem quando este profissional é escolhido.")
-            : QStringLiteral("Desative para escolher quais atividades ele faz."));
+    m_all->setSubtitle(m_restricted ? QStringLiteral(
+                           "Na agenda, só as atividades marcadas abaixo aparecem quando este profissional é escolhido.")
+                                    : QStringLiteral("Desative para escolher quais atividades ele faz."));
     m_picker->setVisible(ready && m_restricted);
     if (ready && m_restricted)
         fillTree();
@@ -152,7 +153,8 @@ void MemberProceduresCard::fillTree()
     m_tree->clear();
     m_count->setText(QStringLiteral("%1 marcada(s)").arg(m_selected.size()));
     for (const ProcedureGroup& group : m_groups) {
-        auto* section = new QTreeWidgetItem(m_tree, { group.label + QStringLiteral(" · %1 atividade(s)").arg(group.procedures.size()) });
+        auto* section = new QTreeWidgetItem(
+            m_tree, { group.label + QStringLiteral(" · %1 atividade(s)").arg(group.procedures.size()) });
         section->setFlags(section->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
         for (const QJsonObject& procedure : group.procedures) {
             const QString id = jsonIdAsString(procedure.value(u"id")).value_or(QString());
@@ -190,7 +192,7 @@ void MemberProceduresCard::toggleAll(bool all)
     m_restricted = false;
     showState();
     if (m_saved)
-        whileAlive(this, save(std::nullopt), [] { });
+        whileAlive(this, save(std::nullopt), [] {});
 }
 
 QCoro::Task<> MemberProceduresCard::save(std::optional<QStringList> ids)
@@ -200,7 +202,8 @@ QCoro::Task<> MemberProceduresCard::save(std::optional<QStringList> ids)
     showState();
     QString failure;
     try {
-        QCoro::Task<std::optional<QStringList>> saving = readProvider(accessMemberApiProvider).updateMemberProcedures(m_memberId, ids);
+        QCoro::Task<std::optional<QStringList>> saving
+            = readProvider(accessMemberApiProvider).updateMemberProcedures(m_memberId, ids);
         const std::optional<QStringList> stored = co_await std::move(saving);
         if (!self)
             co_return;
@@ -208,7 +211,8 @@ QCoro::Task<> MemberProceduresCard::save(std::optional<QStringList> ids)
         m_restricted = stored.has_value();
         if (stored)
             m_selected = *stored;
-        AppNotice::success(this, stored ? QStringLiteral("Atividades salvas.") : QStringLiteral("Pode executar todas as atividades."));
+        AppNotice::success(
+            this, stored ? QStringLiteral("Atividades salvas.") : QStringLiteral("Pode executar todas as atividades."));
     } catch (...) {
         failure = messageFromError(std::current_exception());
     }

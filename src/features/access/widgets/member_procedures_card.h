@@ -4,10 +4,9 @@
 
 #include <QFrame>
 #include <QStringList>
+#include <qcoro/qcorotask.h>
 
 #include <optional>
-
-#include <qcoro/qcorotask.h>
 
 class QLabel;
 class QPushButton;

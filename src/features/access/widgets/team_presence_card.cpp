@@ -155,7 +155,8 @@ QWidget* TeamPresenceCard::buildBox(const QJsonObject& member)
     column->setSpacing(6);
     const QString name = readText(member, u"name", QStringLiteral("—"));
     column->addWidget(new MemberAvatarRow(name, readText(member, u"avatar_url"), 36, box));
-    auto* status = presenceLabel(QStringLiteral("● ") + presenceStatusText(member, clock), box, QStringLiteral("muted"));
+    auto* status
+        = presenceLabel(QStringLiteral("● ") + presenceStatusText(member, clock), box, QStringLiteral("muted"));
     status->setObjectName(QStringLiteral("teamPresenceStatus"));
     status->setStyleSheet(QStringLiteral("color: %1;").arg((online ? colors.success : colors.inkMuted).name()));
     column->addWidget(status);
@@ -173,7 +174,8 @@ QWidget* TeamPresenceCard::buildBox(const QJsonObject& member)
     connect(history, &QPushButton::clicked, this, [this, member] {
         const std::optional<qint64> id = presenceMemberId(member);
         if (id)
-            whileAlive(this, MemberAccessHistoryDialog::show(this, *id, readText(member, u"name", QStringLiteral("—"))), [] { });
+            whileAlive(this, MemberAccessHistoryDialog::show(this, *id, readText(member, u"name", QStringLiteral("—"))),
+                [] {});
     });
     auto* actions = new QHBoxLayout;
     actions->addWidget(history);
@@ -182,8 +184,8 @@ QWidget* TeamPresenceCard::buildBox(const QJsonObject& member)
         QPushButton* leave = makeTextButton(QStringLiteral("Desconectar"), box);
         leave->setObjectName(QStringLiteral("teamPresenceDisconnect"));
         leave->setIcon(themedIcon(u"logout", colors.danger));
-        connect(leave, &QPushButton::clicked, this,
-            [this, member] { whileAlive(this, disconnectMember(member), [] { }); });
+        connect(
+            leave, &QPushButton::clicked, this, [this, member] { whileAlive(this, disconnectMember(member), [] {}); });
         actions->addWidget(leave);
     }
     actions->addStretch(1);

@@ -5,7 +5,6 @@
 
 #include <QFrame>
 #include <QJsonObject>
-
 #include <qcoro/qcorotask.h>
 
 #include <memory>
