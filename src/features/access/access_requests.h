@@ -11,9 +11,9 @@ namespace oravela {
 
 class ScreenRegistry;
 
-// A member asks a colleague who manages the team for access to a module (`moduleKey`, named in sentences
-// by `moduleLabel`), or for a release ("fora_do_horario") to work outside the access hours or away from an
-// authorised computer. Ends when the dialog closes.
+// Sends one of the team's managers a request: a module (`moduleKey`, called `moduleLabel` in the texts),
+// or, with "fora_do_horario", a release from the member's time and computer locks. Done once the dialog
+// is closed.
 QCoro::Task<> showAccessRequestDialog(QWidget* context, QString moduleKey, QString moduleLabel);
 
 // What covers the shell's body while the service refuses the member, checking again every minute.

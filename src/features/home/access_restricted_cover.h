@@ -8,8 +8,8 @@ class QWidget;
 
 namespace oravela {
 
-// What covers the shell's body while the service refuses the member (outside the access hours or on a
-// computer that is not authorised): the access feature installs it. Until one is installed nothing covers.
+// The slot for the page laid over the shell's body while the member is locked out by time or computer;
+// the access feature fills it. Empty, the shell lays nothing.
 class AccessRestrictedCover
 {
 public:

@@ -8,7 +8,7 @@ namespace oravela {
 
 using AccessRequestOptions = QList<QPair<QString, QString>>;
 
-// The module key of a release: using the system outside the access hours or away from an authorised computer.
+// The key a release travels under, instead of a module's.
 inline const QString accessReleaseModuleKey = QStringLiteral("fora_do_horario");
 
 // "ver", "escrever", "completo" with their labels.

@@ -9,9 +9,9 @@ namespace oravela {
 class AppSelectField;
 class SaveAction;
 
-// An approver's answer to one access request: grant it, with a level and duration that may differ from
-// what was asked, or deny it. The answer is sent from the dialog, which closes only once the service took
-// it (true for a grant, false for a denial).
+// Answers one request: "Liberar acesso" with the level and duration the approver picks (the asked ones to
+// start with), or "Negar". The dialog sends the answer itself and closes once the service stored it (true
+// for a grant, false for a denial).
 class AccessDecisionDialog : public AppFormDialog
 {
     Q_OBJECT

@@ -141,12 +141,8 @@ void AccessHistoryView::load(qint64 page)
     QCoro::Task<QJsonObject> task = readProvider(accessProfileApiProvider)
                                         .getAccessHistory(m_days, page, accessHistoryTypeParam(m_typeKey), m_memberId);
     loadInto(this, m_state, std::move(task), [this, page](std::exception_ptr error) {
-        if (!error) {
-            QJsonObject* reply = m_state.edit();
-            const QJsonObject meta = readMap(*reply, u"meta");
-            reply->insert(QStringLiteral("_page"), jsonIdAsInt(meta.value(u"current_page")).value_or(page));
-            reply->insert(QStringLiteral("_last_page"), jsonIdAsInt(meta.value(u"last_page")).value_or(1));
-        }
+        if (!error)
+            AccessPager::notePages(*m_state.edit(), page);
         showState();
     });
     showState();
@@ -169,7 +165,7 @@ void AccessHistoryView::showState()
     m_list->setVisible(status.isEmpty());
     m_list->setRecords(events);
     if (m_state.hasValue() && !failed) {
-        m_pager->setPages(readInt(*m_state.value(), u"_page", 1), readInt(*m_state.value(), u"_last_page", 1));
+        m_pager->showPagesOf(*m_state.value());
         showStats(m_memberId ? readMap(*m_state.value(), u"stats") : QJsonObject {});
     }
 }

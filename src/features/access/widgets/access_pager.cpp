@@ -1,5 +1,6 @@
 #include "features/access/widgets/access_pager.h"
 
+#include "core/json/json_read.h"
 #include "core/widgets/buttons/app_icon_button.h"
 
 #include <QHBoxLayout>
@@ -34,6 +35,18 @@ void AccessPager::setPages(qint64 page, qint64 lastPage)
     m_previous->setEnabled(page > 1);
     m_next->setEnabled(page < lastPage);
     setVisible(lastPage > 1);
+}
+
+void AccessPager::notePages(QJsonObject& reply, qint64 requestedPage)
+{
+    const QJsonObject meta = readMap(reply, u"meta");
+    reply.insert(QStringLiteral("_page"), jsonIdAsInt(meta.value(u"current_page")).value_or(requestedPage));
+    reply.insert(QStringLiteral("_last_page"), jsonIdAsInt(meta.value(u"last_page")).value_or(1));
+}
+
+void AccessPager::showPagesOf(const QJsonObject& reply)
+{
+    setPages(readInt(reply, u"_page", 1), readInt(reply, u"_last_page", 1));
 }
 
 QString AccessPager::text() const { return QStringLiteral("Página %1 de %2").arg(m_page).arg(m_lastPage); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QWidget>
 
 class QLabel;
@@ -18,6 +19,9 @@ public:
     explicit AccessPager(QWidget* parent = nullptr);
 
     void setPages(qint64 page, qint64 lastPage);
+    // Keeps in a paged reply the page it is (the one asked for when its "meta" does not say) and the last one.
+    static void notePages(QJsonObject& reply, qint64 requestedPage);
+    void showPagesOf(const QJsonObject& reply);
     qint64 page() const { return m_page; }
     AppIconButton* previousButton() const { return m_previous; }
     AppIconButton* nextButton() const { return m_next; }

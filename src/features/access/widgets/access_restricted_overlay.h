@@ -14,9 +14,9 @@ namespace oravela {
 
 class ClockTimer;
 
-// Covers the shell's body while the service refuses the member: why (outside the access hours or on a
-// computer that is not authorised), asking an approver for a release, checking again by hand and every
-// `pollInterval`, and leaving the system. The page underneath stays as it was.
+// The blocking page laid over the shell while the member is locked out by time or by computer: it says
+// which lock holds, sends a release request, checks on demand and each `pollInterval`, and signs out.
+// Whatever page was open stays underneath, untouched.
 class AccessRestrictedOverlay : public QWidget
 {
     Q_OBJECT

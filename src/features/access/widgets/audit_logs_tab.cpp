@@ -196,12 +196,8 @@ void AuditLogsTab::load(qint64 page)
     loadInto(this, m_state, auditLogPage(filters), [this, page](std::exception_ptr error) {
         if (error && m_state.hasValue())
             AppNotice::info(this, QStringLiteral("Erro ao carregar auditoria: ") + m_state.error());
-        if (!error) {
-            QJsonObject* reply = m_state.edit();
-            const QJsonObject meta = readMap(*reply, u"meta");
-            reply->insert(QStringLiteral("_page"), jsonIdAsInt(meta.value(u"current_page")).value_or(page));
-            reply->insert(QStringLiteral("_last_page"), jsonIdAsInt(meta.value(u"last_page")).value_or(1));
-        }
+        if (!error)
+            AccessPager::notePages(*m_state.edit(), page);
         showState();
     });
     showState();
@@ -222,7 +218,7 @@ void AuditLogsTab::showState()
     m_body->setStatus(pageStatusOf(m_state, events.isEmpty()));
     m_list->setRecords(events);
     if (m_state.hasValue())
-        m_pager->setPages(readInt(*m_state.value(), u"_page", 1), readInt(*m_state.value(), u"_last_page", 1));
+        m_pager->showPagesOf(*m_state.value());
     else
         m_pager->setPages(1, 1);
 }
