@@ -75,6 +75,10 @@ void DevContext::onAuthed(const QByteArray& method, const QString& pattern,
         const auto user = sessionUser(request);
         if (!user)
             return unauthorized();
+        if (m_accessGate) {
+            if (std::optional<FakeAnswer> refusal = m_accessGate(request, *user))
+                return *refusal;
+        }
         return handler(request, *user);
     });
 }

@@ -51,12 +51,18 @@ public:
     void onAuthed(const QByteArray& method, const QString& pattern,
         std::function<FakeAnswer(const RecordedRequest&, const QJsonObject& user)> handler);
 
+    // Runs before every signed-in route: an answer refuses the request instead of the route (a member
+    // outside the access hours).
+    using AccessGate = std::function<std::optional<FakeAnswer>(const RecordedRequest&, const QJsonObject& user)>;
+    void setAccessGate(AccessGate gate) { m_accessGate = std::move(gate); }
+
     static FakeAnswer unauthorized();
     static FakeAnswer notFound();
     static FakeAnswer unprocessable(const QString& message, const QJsonObject& errors = {});
 
 private:
     FakeService& m_server;
+    AccessGate m_accessGate;
     DemoStore m_store;
     QString m_dataDir;
     DemoFileCache* m_fileCache = nullptr;

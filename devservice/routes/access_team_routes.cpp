@@ -207,6 +207,8 @@ void registerAccessTeamRoutes(DevContext& context)
             return removeMember(store, request.params.value(QStringLiteral("id")), user);
         });
     registerAccessProfileRoutes(context);
+    registerAccessRecordRoutes(context);
+    registerAccessRequestRoutes(context);
 }
 
 } // namespace oravela::dev

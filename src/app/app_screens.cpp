@@ -1,7 +1,9 @@
 #include "app/app_screens.h"
 
+#include "core/async/while_alive.h"
 #include "core/routing/route_table.h"
 #include "core/state/provider_scope.h"
+#include "features/access/access_requests.h"
 #include "features/access/access_settings_tabs.h"
 #include "features/agenda/agenda_screens.h"
 #include "features/agenda_settings/agenda_settings_dialog.h"
@@ -29,6 +31,8 @@
 #include "features/financial/financial_screens.h"
 #include "features/fiscal/emit_nfse_dialog.h"
 #include "features/fiscal/fiscal_screens.h"
+#include "features/home/access_request_launcher.h"
+#include "features/home/access_restricted_cover.h"
 #include "features/marketing/marketing_screens.h"
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/medical_records_screens.h"
@@ -217,6 +221,12 @@ const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider"
         postVisit.complianceTab = recordSlots.tabs.contains(MedicalRecordTab::compliance);
         // The documents tab's "prescricao" page is the prescriptions panel.
         postVisit.prescriptionHistory = recordSlots.tabs.contains(MedicalRecordTab::documents);
+        // The module refusal page asks for access through the access feature's request dialog.
+        scope.read(accessRequestLauncherProvider)
+            .install([](QWidget* context, const QString& moduleKey, const QString& label) {
+                whileAlive(context, showAccessRequestDialog(context, moduleKey, label), [] {});
+            });
+        scope.read(accessRestrictedCoverProvider).install(createAccessRestrictedOverlay);
         auto registry = std::make_unique<ScreenRegistry>();
         registerFeatureScreens(*registry);
         return registry;
@@ -254,6 +264,7 @@ void addFeatureSettingsTabs(SettingsTabRegistry& tabs)
 void registerFeatureScreens(ScreenRegistry& registry)
 {
     registerAuthScreens(registry);
+    registerAccessScreens(registry);
     SettingsTabRegistry settingsTabs;
     addFeatureSettingsTabs(settingsTabs);
     registerSettingsScreens(registry, std::move(settingsTabs));

@@ -1,5 +1,6 @@
 #include "features/home/home_shell.h"
 
+#include "core/api/access_restricted_notifier.h"
 #include "core/auth/auth_notifier.h"
 #include "core/json/json_read.h"
 #include "core/navigation/nav_catalogue.h"
@@ -16,6 +17,7 @@
 #include "core/widgets/notices/app_notice.h"
 #include "features/auth/clinic_choice_on_login.h"
 #include "features/auth/impersonation_strip.h"
+#include "features/home/access_restricted_cover.h"
 #include "features/home/global_search_bar_button.h"
 #include "features/home/mobile_bottom_nav.h"
 #include "features/home/module_access_gate.h"
@@ -144,6 +146,24 @@ HomeShell::HomeShell(QWidget* parent)
     relayout();
     hostFloatingEditors();
     new ClinicChoiceOnLogin(this);
+    connect(&readProvider(accessRestrictedProvider), &Notifier::changed, this, &HomeShell::coverIfRestricted);
+    coverIfRestricted();
+}
+
+void HomeShell::coverIfRestricted()
+{
+    const bool restricted = readProvider(accessRestrictedProvider).value().has_value();
+    if (!restricted) {
+        delete m_restrictedCover;
+        return;
+    }
+    if (!m_restrictedCover)
+        m_restrictedCover = readProvider(accessRestrictedCoverProvider).build(m_body, [this] { logout(); });
+    if (!m_restrictedCover)
+        return;
+    m_restrictedCover->setGeometry(m_body->rect());
+    m_restrictedCover->show();
+    m_restrictedCover->raise();
 }
 
 void HomeShell::hostFloatingEditors()
@@ -182,6 +202,8 @@ void HomeShell::placeDock()
     m_recording->placeIn(m_pageColumn->geometry());
     if (m_floating->isVisible())
         m_floating->raise();
+    if (m_restrictedCover)
+        m_restrictedCover->raise();
 }
 
 HomeShell::~HomeShell() = default;
@@ -285,8 +307,11 @@ bool HomeShell::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_floating && event->type() == QEvent::Leave)
         setHoverExpanded(false);
-    if (watched == m_body && event->type() == QEvent::Resize)
+    if (watched == m_body && event->type() == QEvent::Resize) {
         placeFloatingPanel();
+        if (m_restrictedCover)
+            m_restrictedCover->setGeometry(m_body->rect());
+    }
     if (watched == m_pageColumn && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         placeDock();
     return QWidget::eventFilter(watched, event);

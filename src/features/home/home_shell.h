@@ -62,6 +62,8 @@ private:
     QString currentPath() const;
     void go(const QString& path);
     void logout();
+    // The access restriction's cover over the whole body, while the service refuses the member.
+    void coverIfRestricted();
 
     AuthNotifier& m_auth;
     AppRouter& m_router;
@@ -80,6 +82,7 @@ private:
     FloatingEditorDock* m_dock = nullptr;
     FloatingRecordingIndicator* m_recording = nullptr;
     QPointer<QWidget> m_page;
+    QPointer<QWidget> m_restrictedCover;
     // The clinic the floating editors were written in; they are closed when the session leaves it.
     QString m_editorsClinic;
     bool m_hoverExpanded = false;

@@ -10,7 +10,6 @@ namespace {
 constexpr const char* unbuiltScreens[] = {
     "AcademyScreen",
     "AcademyTrackScreen",
-    "AccessRequestsScreen",
     "AtendimentoConversasScreen",
     "AtendimentoMetricasScreen",
     "AutomationsScreen",

@@ -1,31 +1,46 @@
 #include "features/access/widgets/access_record_tabs.h"
 
-#include "core/widgets/page/empty_state.h"
+#include "features/access/widgets/access_history_view.h"
+#include "features/access/widgets/audit_logs_tab.h"
+#include "features/access/widgets/team_presence_card.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace oravela {
 
-namespace {
-
-// Until the presence and audit views are built, each tab says so.
-QWidget* accessRecordTabPlaceholder(const QString& objectName, QWidget* parent)
-{
-    auto* soon = new EmptyState(QStringLiteral("Em breve"), QString(), PageStateIconKind::inbox, parent);
-    soon->setObjectName(objectName);
-    return soon;
-}
-
-} // namespace
-
 QWidget* createAccessSessionsTab(QWidget* parent)
 {
-    return accessRecordTabPlaceholder(QStringLiteral("accessSessionsTab"), parent);
+    // The card and the team's history sit in one scrolling column.
+    auto* scroll = new QScrollArea(parent);
+    scroll->setObjectName(QStringLiteral("accessSessionsTab"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* tab = new QWidget;
+    auto* column = new QVBoxLayout(tab);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new TeamPresenceCard(tab));
+    auto* heading = new QLabel(QStringLiteral("Entradas e saídas da equipe"), tab);
+    heading->setProperty("textRole", QStringLiteral("titleSmall"));
+    column->addWidget(heading);
+    column->addWidget(new AccessHistoryView(std::nullopt, 30, tab));
+    column->addStretch(1);
+    scroll->setWidget(tab);
+    return scroll;
 }
 
-QWidget* createAccessAuditTab(const JsonList&, QWidget* parent)
+QWidget* createAccessAuditTab(const JsonList& members, QWidget* parent)
 {
-    return accessRecordTabPlaceholder(QStringLiteral("accessAuditTab"), parent);
+    auto* tab = new AuditLogsTab(parent);
+    tab->setMembers(members);
+    return tab;
 }
 
-void showAccessAuditMembers(QWidget*, const JsonList&) { }
+void showAccessAuditMembers(QWidget* auditTab, const JsonList& members)
+{
+    if (auto* tab = qobject_cast<AuditLogsTab*>(auditTab))
+        tab->setMembers(members);
+}
 
 } // namespace oravela

@@ -1,0 +1,192 @@
+#include "features/access/widgets/access_history_view.h"
+
+#include "core/api/access_profile/access_profile_api.h"
+#include "core/async/load_into.h"
+#include "core/json/json_read.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/badge_tone.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/data_card_list.h"
+#include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/navigation/filter_strip.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/access/models/access_history_rules.h"
+#include "features/access/widgets/access_pager.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+RecordCardContent accessEventCardContent(bool showUser)
+{
+    RecordCardContent content;
+    content.circleColor = [](const QJsonObject& event, int) {
+        const QString type = readText(event, u"type");
+        return type == u"login" ? appColors().success : type == u"blocked" ? appColors().gold700 : appColors().danger;
+    };
+    content.icon = [](const QJsonObject& event) {
+        const QString type = readText(event, u"type");
+        return type == u"login"  ? QStringLiteral("login")
+            : type == u"blocked" ? QStringLiteral("lock")
+                                 : QStringLiteral("logout");
+    };
+    content.title = [showUser](const QJsonObject& event) { return accessEventTitle(event, showUser); };
+    content.subtitle
+        = [](const QJsonObject& event) { return accessEventSubtitle(event, readProvider(clinicClockProvider)); };
+    content.pill = [](const QJsonObject& event) -> std::optional<RecordCardPill> {
+        const QString platform = readText(event, u"platform");
+        if (platform == u"app")
+            return RecordCardPill { QStringLiteral("App"), badgeColors(BadgeTone::sage).text };
+        if (platform == u"web")
+            return RecordCardPill { QStringLiteral("Web"), badgeColors(BadgeTone::neutral).text };
+        return std::nullopt;
+    };
+    return content;
+}
+
+QLabel* accessStatTile(const QString& label, const QString& value, QWidget* parent)
+{
+    auto* tile = new QLabel(label + QStringLiteral("\n") + value, parent);
+    tile->setTextFormat(Qt::PlainText);
+    tile->setObjectName(QStringLiteral("accessStatTile"));
+    tile->setMargin(8);
+    tile->setFrameShape(QFrame::StyledPanel);
+    return tile;
+}
+
+} // namespace
+
+AccessHistoryView::AccessHistoryView(std::optional<qint64> memberId, int days, QWidget* parent)
+    : QWidget(parent)
+    , m_memberId(memberId)
+    , m_days(days)
+    , m_stats(new QWidget(this))
+    , m_status(new QLabel(this))
+    , m_list(new DataCardList(accessEventCardContent(!memberId)))
+    , m_pager(new AccessPager(this))
+{
+    setObjectName(QStringLiteral("accessHistoryView"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(buildFilters());
+    new FlowLayout(m_stats);
+    m_stats->hide();
+    column->addWidget(m_stats);
+    m_status->setObjectName(QStringLiteral("accessHistoryStatus"));
+    m_status->setProperty("textRole", QStringLiteral("muted"));
+    m_status->setAlignment(Qt::AlignCenter);
+    m_status->setMargin(12);
+    column->addWidget(m_status);
+    m_list->setObjectName(QStringLiteral("accessHistoryList"));
+    m_list->setShowPill(true);
+    m_list->setActivatable(false);
+    if (!memberId)
+        m_list->setFitsContent(true);
+    column->addWidget(m_list, 1);
+    column->addWidget(m_pager);
+    connect(m_pager, &AccessPager::pageRequested, this, [this](qint64 page) { load(page); });
+    showState();
+}
+
+void AccessHistoryView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_started) {
+        m_started = true;
+        load();
+    }
+}
+
+QWidget* AccessHistoryView::buildFilters()
+{
+    m_period = new AppSelectField(QStringLiteral("Período"));
+    QList<AppSelectOption> periods;
+    for (const auto& [value, label] : accessHistoryPeriods())
+        periods.append(AppSelectOption { value, label });
+    m_period->setOptions(periods);
+    m_period->setValue(m_days);
+    m_period->setFixedWidth(190);
+    m_type = new AppSelectField(QStringLiteral("Tipo"));
+    QList<AppSelectOption> types;
+    for (const auto& [value, label] : accessHistoryTypes())
+        types.append(AppSelectOption { value, label });
+    m_type->setOptions(types);
+    m_type->setValue(m_typeKey);
+    m_type->setFixedWidth(190);
+    auto* refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar histórico"));
+    connect(m_period, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+        if (value.isNull())
+            return;
+        m_days = value.toInt();
+        load();
+    });
+    connect(m_type, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+        if (value.isNull())
+            return;
+        m_typeKey = value.toString();
+        load();
+    });
+    connect(refresh, &AppIconButton::clicked, this, [this] { load(m_requestedPage); });
+    return new FilterStrip({ m_period, m_type, refresh }, 8, 8, this);
+}
+
+void AccessHistoryView::load(qint64 page)
+{
+    m_requestedPage = page;
+    QCoro::Task<QJsonObject> task = readProvider(accessProfileApiProvider)
+                                        .getAccessHistory(m_days, page, accessHistoryTypeParam(m_typeKey), m_memberId);
+    loadInto(this, m_state, std::move(task), [this, page](std::exception_ptr error) {
+        if (!error)
+            AccessPager::notePages(*m_state.edit(), page);
+        showState();
+    });
+    showState();
+}
+
+void AccessHistoryView::showState()
+{
+    const bool failed = m_state.status() == LoadStatus::failed;
+    const JsonList events = m_state.hasValue() && !failed ? readList(*m_state.value(), u"events") : JsonList {};
+    QString status;
+    if (failed)
+        status = QStringLiteral("Erro ao carregar o histórico.");
+    else if (!m_state.hasValue())
+        status = QStringLiteral("Carregando…");
+    else if (events.isEmpty())
+        status = m_memberId ? QStringLiteral("Nenhuma entrada ou saída registrada.")
+                            : QStringLiteral("Nenhuma entrada ou saída registrada ainda.");
+    m_status->setText(status);
+    m_status->setVisible(!status.isEmpty());
+    m_list->setVisible(status.isEmpty());
+    m_list->setRecords(events);
+    if (m_state.hasValue() && !failed) {
+        m_pager->showPagesOf(*m_state.value());
+        showStats(m_memberId ? readMap(*m_state.value(), u"stats") : QJsonObject {});
+    }
+}
+
+void AccessHistoryView::showStats(const QJsonObject& stats)
+{
+    qDeleteAll(m_stats->findChildren<QLabel*>(Qt::FindDirectChildrenOnly));
+    m_stats->setVisible(!stats.isEmpty());
+    if (stats.isEmpty())
+        return;
+    QLayout* flow = m_stats->layout();
+    flow->addWidget(accessStatTile(
+        QStringLiteral("1º acesso médio"), readText(stats, u"avg_first_login", QStringLiteral("—")), m_stats));
+    flow->addWidget(accessStatTile(
+        QStringLiteral("Último logout médio"), readText(stats, u"avg_last_logout", QStringLiteral("—")), m_stats));
+    flow->addWidget(accessStatTile(
+        QStringLiteral("Tempo médio/sessão"), accessHistoryMinutes(stats.value(u"avg_session_minutes")), m_stats));
+    const std::optional<qint64> days = jsonIdAsInt(stats.value(u"days_active"));
+    flow->addWidget(accessStatTile(QStringLiteral("Dias ativos (90d)"), QString::number(days.value_or(0)), m_stats));
+}
+
+} // namespace oravela
+
+#include "moc_access_history_view.cpp"

@@ -1,0 +1,167 @@
+#include "features/access/widgets/access_restricted_overlay.h"
+
+#include "core/api/access_profile/access_profile_api.h"
+#include "core/api/access_restricted_notifier.h"
+#include "core/api/request_failure.h"
+#include "core/async/while_alive.h"
+#include "core/diagnostics/unexpected_error.h"
+#include "core/json/json_read.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/time/app_clock.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/access/access_requests.h"
+#include "features/access/models/access_request_options.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+bool accessRestrictedByDevice()
+{
+    const std::optional<QJsonObject>& body = readProvider(accessRestrictedProvider).value();
+    return body && readText(*body, u"reason") == u"device";
+}
+
+QLabel* accessOverlayText(QWidget* parent, const QString& role)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    label->setProperty("textRole", role);
+    return label;
+}
+
+} // namespace
+
+AccessRestrictedOverlay::AccessRestrictedOverlay(
+    std::function<void()> onLogout, std::chrono::milliseconds pollInterval, QWidget* parent)
+    : QWidget(parent)
+    , m_onLogout(std::move(onLogout))
+    , m_icon(new QLabel(this))
+    , m_title(accessOverlayText(this, QStringLiteral("titleLarge")))
+    , m_message(accessOverlayText(this, QStringLiteral("muted")))
+    , m_request(makeFilledButton(QStringLiteral("Pedir liberação"), this))
+    , m_check(makeTextButton(QStringLiteral("Já fui liberado"), this))
+    , m_logout(makeTextButton(QStringLiteral("Sair do sistema"), this))
+{
+    setObjectName(QStringLiteral("accessRestrictedOverlay"));
+    setAttribute(Qt::WA_NoMousePropagation);
+    const AppColorsExt& colors = appColors();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 16, 16, 16);
+    m_logout->setIcon(themedIcon(u"logout", colors.inkSoft));
+    outer->addWidget(m_logout, 0, Qt::AlignRight);
+    outer->addStretch(1);
+    auto* centre = new QWidget(this);
+    centre->setMaximumWidth(460);
+    auto* column = new QVBoxLayout(centre);
+    column->setSpacing(12);
+    m_icon->setFixedSize(64, 64);
+    m_icon->setAlignment(Qt::AlignCenter);
+    m_icon->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;").arg(colors.sage50.name()));
+    column->addWidget(m_icon, 0, Qt::AlignHCenter);
+    column->addWidget(m_title);
+    column->addWidget(m_message);
+    auto* buttons = new QHBoxLayout;
+    m_request->setIcon(themedIcon(u"lock_open", Qt::white));
+    m_check->setIcon(themedIcon(u"refresh", colors.sage600));
+    buttons->addStretch(1);
+    buttons->addWidget(m_request);
+    buttons->addWidget(m_check);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    auto* footnote = accessOverlayText(centre, QStringLiteral("muted"));
+    footnote->setText(QStringLiteral("O que você estava fazendo continua aberto atrás desta tela."));
+    column->addWidget(footnote);
+    outer->addWidget(centre, 0, Qt::AlignHCenter);
+    outer->addStretch(2);
+    connect(m_logout, &QPushButton::clicked, this, [this] {
+        if (m_onLogout)
+            m_onLogout();
+    });
+    connect(m_request, &QPushButton::clicked, this, [this] {
+        whileAlive(this, showAccessRequestDialog(this, accessReleaseModuleKey, QStringLiteral("o sistema")), [] {});
+    });
+    connect(m_check, &QPushButton::clicked, this, [this] { whileAlive(this, check(true), [] {}); });
+    connect(&readProvider(accessRestrictedProvider), &Notifier::changed, this, &AccessRestrictedOverlay::showBody);
+    m_timer = readProvider(appClockProvider).start(pollInterval, TimerRepeat::periodic, [this] {
+        whileAlive(this, check(false), [] {});
+    });
+    showBody();
+}
+
+AccessRestrictedOverlay::~AccessRestrictedOverlay() = default;
+
+QString AccessRestrictedOverlay::title() const { return m_title->text(); }
+
+QString AccessRestrictedOverlay::message() const { return m_message->text(); }
+
+void AccessRestrictedOverlay::showBody()
+{
+    const std::optional<QJsonObject>& body = readProvider(accessRestrictedProvider).value();
+    if (!body)
+        return;
+    const bool device = accessRestrictedByDevice();
+    m_icon->setPixmap(iconPixmap(device ? u"tablet" : u"schedule", appColors().sage700, 32, devicePixelRatioF()));
+    m_title->setText(
+        device ? QStringLiteral("Computador não autorizado") : QStringLiteral("Fora do horário de acesso"));
+    const QString message = readText(*body, u"message");
+    m_message->setText(message.isEmpty() ? QStringLiteral("Seu acesso ao sistema não está liberado agora.") : message);
+}
+
+void AccessRestrictedOverlay::setChecking(bool checking)
+{
+    m_checking = checking;
+    m_check->setEnabled(!checking);
+}
+
+QCoro::Task<> AccessRestrictedOverlay::check(bool manual)
+{
+    if (m_checking)
+        co_return;
+    QPointer<AccessRestrictedOverlay> self(this);
+    setChecking(true);
+    QString refusal;
+    try {
+        QCoro::Task<> checking = readProvider(accessProfileApiProvider).checkAccessRestriction();
+        co_await std::move(checking);
+    } catch (const RequestFailure& failure) {
+        refusal = failure.status() == 403 ? QStringLiteral("Seu acesso ainda não foi liberado.")
+                                          : QStringLiteral("Sem conexão com o servidor. Tente de novo.");
+    } catch (...) {
+        // Not a refusal of the service: reported, and the member may try again.
+        reportUnexpectedError(std::current_exception());
+        refusal = QStringLiteral("Sem conexão com o servidor. Tente de novo.");
+    }
+    if (!self)
+        co_return;
+    setChecking(false);
+    if (refusal.isEmpty()) {
+        // The shell takes the cover away (and deletes it) when the restriction empties.
+        readProvider(accessRestrictedProvider).clear();
+        co_return;
+    }
+    if (manual)
+        AppNotice::error(this, refusal);
+}
+
+void AccessRestrictedOverlay::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), appColors().background);
+}
+
+} // namespace oravela
+
+#include "moc_access_restricted_overlay.cpp"

@@ -1,0 +1,228 @@
+#include "features/access/widgets/audit_logs_tab.h"
+
+#include "core/api/access_profile/access_profile_api.h"
+#include "core/api/request_failure.h"
+#include "core/async/load_into.h"
+#include "core/async/while_alive.h"
+#include "core/json/json_read.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/time/clinic_clock.h"
+#include "core/time/debouncer.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/data/data_card_list.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/navigation/filter_strip.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/page_body.h"
+#include "features/access/widgets/access_pager.h"
+#include "features/access/widgets/audit_event.h"
+#include "features/access/widgets/member_audit_dialog.h"
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+constexpr std::chrono::milliseconds auditSearchPause { 350 };
+
+// One page of the log; a reply whose "logs" is not a list is a failure, not an empty page.
+QCoro::Task<QJsonObject> auditLogPage(AuditLogFilters filters)
+{
+    QCoro::Task<QJsonObject> reading = readProvider(accessProfileApiProvider).getAuditLogs(filters);
+    const QJsonObject reply = co_await std::move(reading);
+    if (!reply.value(u"logs").isArray())
+        throw ResponseTypeError(QStringLiteral("audit-logs: logs is not a list"));
+    co_return reply;
+}
+
+} // namespace
+
+AuditLogsTab::AuditLogsTab(QWidget* parent)
+    : QWidget(parent)
+    , m_debouncer(std::make_unique<Debouncer>(auditSearchPause))
+    , m_body(new PageBody(this))
+    , m_list(new DataCardList(auditEventCardContent()))
+    , m_pager(new AccessPager(this))
+{
+    setObjectName(QStringLiteral("accessAuditTab"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    m_strip = new QScrollArea(this);
+    m_strip->setObjectName(QStringLiteral("auditMemberStrip"));
+    m_strip->hide();
+    column->addWidget(m_strip);
+    column->addWidget(buildFilters());
+    m_list->setObjectName(QStringLiteral("auditEventList"));
+    m_body->setContent(m_list);
+    column->addWidget(m_body, 1);
+    column->addWidget(m_pager);
+    connect(m_list, &DataCardList::cardActivated, this,
+        [this](const QJsonObject& event) { whileAlive(this, showAuditDetailSheet(this, event), [] {}); });
+    connect(m_pager, &AccessPager::pageRequested, this, [this](qint64 page) { load(page); });
+    connect(m_body, &PageBody::retryRequested, this, [this] { load(m_requestedPage); });
+    showState();
+}
+
+AuditLogsTab::~AuditLogsTab() = default;
+
+void AuditLogsTab::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_started) {
+        m_started = true;
+        load();
+    }
+}
+
+QWidget* AuditLogsTab::buildFilters()
+{
+    m_search = new QLineEdit;
+    m_search->setObjectName(QStringLiteral("auditSearch"));
+    m_search->setPlaceholderText(QStringLiteral("Buscar: ação ou usuário"));
+    m_search->setAccessibleName(QStringLiteral("Buscar"));
+    m_search->setFixedWidth(260);
+    m_search->setClearButtonEnabled(true);
+    m_rangeButton = makeOutlinedButton(QStringLiteral("Período"));
+    m_rangeButton->setObjectName(QStringLiteral("auditRangeButton"));
+    m_rangeButton->setIcon(themedIcon(u"calendar_today", appColors().inkSoft));
+    m_warnings = makeOutlinedButton(QStringLiteral("Só advertências"));
+    m_warnings->setObjectName(QStringLiteral("auditWarningsOnly"));
+    m_warnings->setCheckable(true);
+    m_warnings->setIcon(themedIcon(u"warning_amber", appColors().gold600));
+    m_clear = makeTextButton(QStringLiteral("Limpar"));
+    m_clear->setObjectName(QStringLiteral("auditClearFilters"));
+    connect(m_search, &QLineEdit::textChanged, this, [this] {
+        m_debouncer->call([this] {
+            m_appliedSearch = m_search->text().trimmed();
+            load();
+        });
+    });
+    connect(m_rangeButton, &QPushButton::clicked, this, &AuditLogsTab::pickRange);
+    connect(m_warnings, &QPushButton::toggled, this, [this] { load(); });
+    connect(m_clear, &QPushButton::clicked, this, &AuditLogsTab::clearFilters);
+    return new FilterStrip({ m_search, m_rangeButton, m_warnings, m_clear }, 8, 8, this);
+}
+
+void AuditLogsTab::setMembers(const JsonList& members)
+{
+    if (members == m_members)
+        return;
+    m_members = members;
+    auto* scroll = static_cast<QScrollArea*>(m_strip);
+    auto* row = new QWidget;
+    auto* boxes = new QHBoxLayout(row);
+    boxes->setContentsMargins(0, 0, 0, 0);
+    boxes->setSpacing(8);
+    for (const QJsonObject& member : members) {
+        const std::optional<qint64> id = jsonIdAsInt(member.value(u"id"));
+        if (!id)
+            continue;
+        const QString name = readText(member, u"name", QStringLiteral("—"));
+        const QString avatar = readText(member, u"avatar_url");
+        QPushButton* box = makeOutlinedButton(name + QStringLiteral("\nVer dashboard"), row);
+        box->setObjectName(QStringLiteral("auditMemberBox"));
+        box->setFixedWidth(150);
+        box->setIcon(themedIcon(u"insights", appColors().sage600));
+        connect(box, &QPushButton::clicked, this,
+            [this, id, name, avatar] { whileAlive(this, MemberAuditDialog::show(this, *id, name, avatar), [] {}); });
+        boxes->addWidget(box);
+    }
+    boxes->addStretch(1);
+    scroll->setWidget(row);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFixedHeight(96);
+    m_strip->setVisible(!members.isEmpty());
+}
+
+bool AuditLogsTab::hasFilters() const { return !m_appliedSearch.isEmpty() || m_range || m_warnings->isChecked(); }
+
+void AuditLogsTab::setRange(std::optional<DateRange> range)
+{
+    m_range = range;
+    m_rangeButton->setText(range ? range->start.toString(QStringLiteral("dd/MM")) + QStringLiteral(" – ")
+                + range->end.toString(QStringLiteral("dd/MM"))
+                                 : QStringLiteral("Período"));
+    load();
+}
+
+void AuditLogsTab::pickRange()
+{
+    const QDate today = readProvider(clinicClockProvider).today();
+    DateRangeDialogSettings settings;
+    settings.title = QStringLiteral("Filtrar por período");
+    settings.firstDate = QDate(today.year() - 3, 1, 1);
+    settings.lastDate = today;
+    whileAlive(this, showCompactDateRangeDialog(this, m_range, settings), [this](std::optional<DateRange> picked) {
+        if (picked)
+            setRange(picked);
+    });
+}
+
+void AuditLogsTab::clearFilters()
+{
+    m_debouncer->cancel();
+    const QSignalBlocker quietSearch(m_search);
+    const QSignalBlocker quietWarnings(m_warnings);
+    m_search->clear();
+    m_appliedSearch.clear();
+    m_warnings->setChecked(false);
+    setRange(std::nullopt);
+}
+
+void AuditLogsTab::load(qint64 page)
+{
+    AuditLogFilters filters;
+    filters.page = page;
+    if (m_range) {
+        filters.from = m_range->start;
+        filters.to = m_range->end;
+    }
+    if (!m_appliedSearch.isEmpty())
+        filters.search = m_appliedSearch;
+    filters.warningOnly = m_warnings->isChecked();
+    m_requestedPage = page;
+    m_clear->setVisible(hasFilters());
+    loadInto(this, m_state, auditLogPage(filters), [this, page](std::exception_ptr error) {
+        if (error && m_state.hasValue())
+            AppNotice::info(this, QStringLiteral("Erro ao carregar auditoria: ") + m_state.error());
+        if (!error)
+            AccessPager::notePages(*m_state.edit(), page);
+        showState();
+    });
+    showState();
+}
+
+void AuditLogsTab::showState()
+{
+    const JsonList events = m_state.hasValue() ? readList(*m_state.value(), u"logs") : JsonList {};
+    // The placeholder says whether the filters or the clinic have nothing to show.
+    auto* empty = hasFilters() ? new EmptyState(
+                      QStringLiteral("Nenhuma movimentação encontrada"), QStringLiteral("Ajuste os filtros aplicados."))
+                               : new EmptyState(QStringLiteral("Nenhuma movimentação registrada"),
+                                   QStringLiteral("As ações da equipe ficam registradas aqui."));
+    empty->setIconName(QStringLiteral("history"));
+    m_body->setEmptyState(empty);
+    m_body->setErrorMessage(
+        m_state.hasValue() ? QString() : QStringLiteral("Erro ao carregar auditoria: ") + m_state.error());
+    m_body->setStatus(pageStatusOf(m_state, events.isEmpty()));
+    m_list->setRecords(events);
+    if (m_state.hasValue())
+        m_pager->showPagesOf(*m_state.value());
+    else
+        m_pager->setPages(1, 1);
+}
+
+} // namespace oravela
+
+#include "moc_audit_logs_tab.cpp"

@@ -1,0 +1,234 @@
+#include "features/access/widgets/member_procedures_card.h"
+
+#include "core/api/access_member/access_member_api.h"
+#include "core/api/procedure_catalog/procedure_catalog_api.h"
+#include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/fields/app_switch_row.h"
+#include "core/widgets/notices/app_notice.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+constexpr int procedureIdRole = Qt::UserRole + 1;
+
+} // namespace
+
+MemberProceduresCard::MemberProceduresCard(qint64 memberId, QWidget* parent)
+    : QFrame(parent)
+    , m_memberId(memberId)
+    , m_all(new AppSwitchRow(QStringLiteral("Pode executar todas as atividades"), QString(), this))
+    , m_status(new QLabel(this))
+    , m_retry(makeTextButton(QStringLiteral("Tentar novamente"), this))
+    , m_picker(new QWidget(this))
+    , m_count(new QLabel(m_picker))
+    , m_tree(new QTreeWidget(m_picker))
+    , m_save(makeFilledButton(QStringLiteral("Salvar atividades"), m_picker))
+{
+    setObjectName(QStringLiteral("memberProceduresCard"));
+    setFrameShape(QFrame::StyledPanel);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    auto* heading = new QLabel(QStringLiteral("Atividades que pode executar"), this);
+    heading->setProperty("textRole", QStringLiteral("titleSmall"));
+    column->addWidget(heading);
+    m_status->setProperty("textRole", QStringLiteral("muted"));
+    column->addWidget(m_status);
+    column->addWidget(m_retry, 0, Qt::AlignLeft);
+    column->addWidget(m_all);
+    auto* pickerColumn = new QVBoxLayout(m_picker);
+    pickerColumn->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(m_count, 1);
+    QPushButton* all = makeTextButton(QStringLiteral("Marcar todas"), m_picker);
+    QPushButton* none = makeTextButton(QStringLiteral("Limpar"), m_picker);
+    bar->addWidget(all);
+    bar->addWidget(none);
+    pickerColumn->addLayout(bar);
+    m_tree->setHeaderHidden(true);
+    m_tree->setObjectName(QStringLiteral("memberProceduresTree"));
+    m_tree->setMinimumHeight(220);
+    pickerColumn->addWidget(m_tree);
+    pickerColumn->addWidget(m_save, 0, Qt::AlignRight);
+    column->addWidget(m_picker);
+    connect(m_all->toggle(), &AppSwitch::toggled, this, [this](bool on) { toggleAll(on); });
+    connect(m_retry, &QPushButton::clicked, this, [this] { whileAlive(this, load(), [] {}); });
+    connect(all, &QPushButton::clicked, this, [this] {
+        for (const ProcedureGroup& group : m_groups) {
+            for (const QJsonObject& procedure : group.procedures) {
+                const QString id = jsonIdAsString(procedure.value(u"id")).value_or(QString());
+                if (!m_selected.contains(id))
+                    m_selected.append(id);
+            }
+        }
+        fillTree();
+    });
+    connect(none, &QPushButton::clicked, this, [this] {
+        m_selected.clear();
+        fillTree();
+    });
+    connect(m_tree, &QTreeWidget::itemChanged, this, &MemberProceduresCard::tick);
+    connect(m_save, &QPushButton::clicked, this, [this] { whileAlive(this, save(m_selected), [] {}); });
+    showState();
+    whileAlive(this, load(), [] {});
+}
+
+QCoro::Task<> MemberProceduresCard::load()
+{
+    QPointer<MemberProceduresCard> self(this);
+    m_loading = true;
+    m_error.clear();
+    showState();
+    QCoro::Task<std::optional<QStringList>> idsTask
+        = readProvider(accessMemberApiProvider).getMemberProcedures(m_memberId);
+    QCoro::Task<JsonList> categoriesTask = readProvider(procedureCatalogApiProvider).getProcedureCategories();
+    QCoro::Task<JsonList> proceduresTask = readProvider(procedureCatalogApiProvider).getProcedures(std::nullopt, true);
+    try {
+        const std::optional<QStringList> ids = co_await std::move(idsTask);
+        const JsonList categories = co_await std::move(categoriesTask);
+        const JsonList procedures = co_await std::move(proceduresTask);
+        if (!self)
+            co_return;
+        m_saved = ids;
+        m_restricted = ids.has_value();
+        m_selected = ids.value_or(QStringList {});
+        m_groups = groupProceduresByCategory(categories, procedures);
+    } catch (...) {
+        if (!self)
+            co_return;
+        m_error = QStringLiteral("Não foi possível carregar as atividades da clínica.");
+    }
+    m_loading = false;
+    showState();
+}
+
+bool MemberProceduresCard::isDirty() const
+{
+    if (!m_restricted)
+        return false;
+    if (!m_saved || m_saved->size() != m_selected.size())
+        return true;
+    for (const QString& id : *m_saved) {
+        if (!m_selected.contains(id))
+            return true;
+    }
+    return false;
+}
+
+void MemberProceduresCard::showState()
+{
+    const bool ready = !m_loading && m_error.isEmpty();
+    m_status->setText(m_loading ? QStringLiteral("Carregando…") : m_error);
+    m_status->setVisible(!ready);
+    m_retry->setVisible(!m_loading && !m_error.isEmpty());
+    m_all->setVisible(ready);
+    {
+        const QSignalBlocker quiet(m_all->toggle());
+        m_all->toggle()->setChecked(!m_restricted);
+    }
+    m_all->setEnabled(!m_saving);
+    m_all->setSubtitle(m_restricted ? QStringLiteral(
+                           "Na agenda, só as atividades marcadas abaixo aparecem quando este profissional é escolhido.")
+                                    : QStringLiteral("Desative para escolher quais atividades ele faz."));
+    m_picker->setVisible(ready && m_restricted);
+    if (ready && m_restricted)
+        fillTree();
+}
+
+void MemberProceduresCard::fillTree()
+{
+    const QSignalBlocker quiet(m_tree);
+    m_tree->clear();
+    m_count->setText(QStringLiteral("%1 marcada(s)").arg(m_selected.size()));
+    for (const ProcedureGroup& group : m_groups) {
+        auto* section = new QTreeWidgetItem(
+            m_tree, { group.label + QStringLiteral(" · %1 atividade(s)").arg(group.procedures.size()) });
+        section->setFlags(section->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
+        for (const QJsonObject& procedure : group.procedures) {
+            const QString id = jsonIdAsString(procedure.value(u"id")).value_or(QString());
+            auto* row = new QTreeWidgetItem(section, { memberProcedureLabel(procedure) });
+            row->setData(0, procedureIdRole, id);
+            row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+            row->setCheckState(0, m_selected.contains(id) ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+    if (m_groups.isEmpty())
+        new QTreeWidgetItem(m_tree, { QStringLiteral("Nenhuma atividade cadastrada.") });
+    m_save->setEnabled(!m_saving && isDirty() && !m_selected.isEmpty());
+}
+
+void MemberProceduresCard::tick(QTreeWidgetItem* item)
+{
+    const QString id = item->data(0, procedureIdRole).toString();
+    // A section's box passes its state on to its rows, whose changes come here one by one.
+    if (id.isEmpty())
+        return;
+    m_selected.removeAll(id);
+    if (item->checkState(0) == Qt::Checked)
+        m_selected.append(id);
+    m_count->setText(QStringLiteral("%1 marcada(s)").arg(m_selected.size()));
+    m_save->setEnabled(!m_saving && isDirty() && !m_selected.isEmpty());
+}
+
+void MemberProceduresCard::toggleAll(bool all)
+{
+    if (!all) {
+        m_restricted = true;
+        showState();
+        return;
+    }
+    m_restricted = false;
+    showState();
+    if (m_saved)
+        whileAlive(this, save(std::nullopt), [] {});
+}
+
+QCoro::Task<> MemberProceduresCard::save(std::optional<QStringList> ids)
+{
+    QPointer<MemberProceduresCard> self(this);
+    m_saving = true;
+    showState();
+    QString failure;
+    try {
+        QCoro::Task<std::optional<QStringList>> saving
+            = readProvider(accessMemberApiProvider).updateMemberProcedures(m_memberId, ids);
+        const std::optional<QStringList> stored = co_await std::move(saving);
+        if (!self)
+            co_return;
+        m_saved = stored;
+        m_restricted = stored.has_value();
+        if (stored)
+            m_selected = *stored;
+        AppNotice::success(
+            this, stored ? QStringLiteral("Atividades salvas.") : QStringLiteral("Pode executar todas as atividades."));
+    } catch (...) {
+        failure = messageFromError(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    if (!failure.isEmpty()) {
+        // Turning the switch on failed: it goes back to the list the service still holds. A failed save of
+        // the ticks keeps them as they are, to try again.
+        if (!ids)
+            m_restricted = true;
+        AppNotice::error(this, failure);
+    }
+    m_saving = false;
+    showState();
+}
+
+} // namespace oravela
+
+#include "moc_member_procedures_card.cpp"

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "features/access/models/procedure_groups.h"
+
+#include <QFrame>
+#include <QStringList>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace oravela {
+
+class AppSwitchRow;
+
+// "Atividades que pode executar": every activity by default, or only those ticked, for the agenda to offer
+// when this professional is chosen. A failed save leaves the switch and the ticks as the service holds them.
+class MemberProceduresCard : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit MemberProceduresCard(qint64 memberId, QWidget* parent = nullptr);
+
+    QCoro::Task<> load();
+    bool isLoading() const { return m_loading; }
+    bool isRestricted() const { return m_restricted; }
+    AppSwitchRow* allSwitch() const { return m_all; }
+    QTreeWidget* tree() const { return m_tree; }
+    QPushButton* saveButton() const { return m_save; }
+    QPushButton* retryButton() const { return m_retry; }
+    QLabel* countLabel() const { return m_count; }
+    QStringList selected() const { return m_selected; }
+    bool isDirty() const;
+
+private:
+    void showState();
+    void fillTree();
+    void toggleAll(bool all);
+    void tick(QTreeWidgetItem* item);
+    QCoro::Task<> save(std::optional<QStringList> ids);
+
+    qint64 m_memberId;
+    bool m_loading = true;
+    bool m_saving = false;
+    QString m_error;
+    QList<ProcedureGroup> m_groups;
+    std::optional<QStringList> m_saved;
+    bool m_restricted = false;
+    QStringList m_selected;
+    AppSwitchRow* m_all;
+    QLabel* m_status;
+    QPushButton* m_retry;
+    QWidget* m_picker;
+    QLabel* m_count;
+    QTreeWidget* m_tree;
+    QPushButton* m_save;
+};
+
+} // namespace oravela

@@ -1,0 +1,226 @@
+#include "features/access/widgets/team_presence_card.h"
+
+#include "core/api/access_member/access_member_api.h"
+#include "core/async/load_into.h"
+#include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/time/app_clock.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/member_avatar_row.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/access/models/team_presence_rules.h"
+#include "features/access/widgets/member_access_history_dialog.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+constexpr std::chrono::seconds presenceRefreshInterval { 30 };
+
+QLabel* presenceLabel(const QString& text, QWidget* parent, const QString& role = {})
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    if (!role.isEmpty())
+        label->setProperty("textRole", role);
+    return label;
+}
+
+} // namespace
+
+TeamPresenceCard::TeamPresenceCard(QWidget* parent)
+    : QFrame(parent)
+    , m_online(new AppBadge(QStringLiteral("0 online"), BadgeTone::success))
+    , m_progress(new QProgressBar(this))
+    , m_grid(new QWidget(this))
+    , m_gridLayout(new QGridLayout(m_grid))
+{
+    setObjectName(QStringLiteral("teamPresenceCard"));
+    setFrameShape(QFrame::StyledPanel);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 12);
+    auto* header = new QHBoxLayout;
+    auto* icon = new QLabel(this);
+    icon->setPixmap(iconPixmap(u"groups", appColors().sage600, 18, devicePixelRatioF()));
+    header->addWidget(icon);
+    header->addWidget(presenceLabel(QStringLiteral("Equipe"), this, QStringLiteral("titleSmall")));
+    m_online->setObjectName(QStringLiteral("teamPresenceOnline"));
+    m_online->setParent(this);
+    header->addWidget(m_online);
+    header->addStretch(1);
+    column->addLayout(header);
+    m_progress->setRange(0, 0);
+    m_progress->setFixedHeight(4);
+    m_progress->setTextVisible(false);
+    column->addWidget(m_progress);
+    m_gridLayout->setContentsMargins(0, 0, 0, 0);
+    m_gridLayout->setSpacing(8);
+    column->addWidget(m_grid);
+    showState();
+}
+
+void TeamPresenceCard::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    if (m_timer)
+        return;
+    m_timer = readProvider(appClockProvider).start(presenceRefreshInterval, TimerRepeat::periodic, [this] { tick(); });
+    load();
+}
+
+TeamPresenceCard::~TeamPresenceCard() = default;
+
+QString TeamPresenceCard::onlineText() const { return m_online->label(); }
+
+void TeamPresenceCard::tick()
+{
+    // A minimised or hidden window asks nothing; the first tick after it is shown again reads at once.
+    const QWidget* shownIn = window();
+    if (!shownIn->isVisible() || shownIn->isMinimized())
+        return;
+    load();
+}
+
+void TeamPresenceCard::load()
+{
+    QCoro::Task<QJsonObject> task = readProvider(accessMemberApiProvider).getTeamPresence();
+    loadInto(this, m_state, std::move(task), [this](std::exception_ptr) { showState(); });
+}
+
+void TeamPresenceCard::showState()
+{
+    const bool loaded = m_state.hasValue() && m_state.status() != LoadStatus::failed;
+    const JsonList members = m_state.hasValue() ? readList(*m_state.value(), u"members") : JsonList {};
+    setVisible(m_state.status() != LoadStatus::failed && !(loaded && members.isEmpty()));
+    m_progress->setVisible(!m_state.hasValue());
+    if (!m_state.hasValue())
+        return;
+    m_online->setLabel(QStringLiteral("%1 online").arg(readInt(*m_state.value(), u"online_count", 0)));
+    qDeleteAll(m_boxes);
+    m_boxes.clear();
+    for (const QJsonObject& member : members)
+        m_boxes.append(buildBox(member));
+    m_columns = 0;
+    arrangeBoxes();
+}
+
+void TeamPresenceCard::arrangeBoxes()
+{
+    const int width = contentsRect().width() - 24;
+    const int columns = presenceGridColumns(width);
+    if (columns == m_columns)
+        return;
+    m_columns = columns;
+    for (QWidget* box : m_boxes)
+        m_gridLayout->removeWidget(box);
+    for (int i = 0; i < m_boxes.size(); ++i)
+        m_gridLayout->addWidget(m_boxes[i], i / columns, i % columns);
+    for (int c = 0; c < 4; ++c)
+        m_gridLayout->setColumnStretch(c, c < columns ? 1 : 0);
+}
+
+void TeamPresenceCard::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    arrangeBoxes();
+}
+
+QWidget* TeamPresenceCard::buildBox(const QJsonObject& member)
+{
+    const AppColorsExt& colors = appColors();
+    const ClinicClock& clock = readProvider(clinicClockProvider);
+    const bool online = presenceIsOnline(member);
+    auto* box = new QFrame(m_grid);
+    box->setObjectName(QStringLiteral("teamPresenceBox"));
+    box->setFrameShape(QFrame::StyledPanel);
+    box->setMinimumWidth(200);
+    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(6);
+    const QString name = readText(member, u"name", QStringLiteral("—"));
+    column->addWidget(new MemberAvatarRow(name, readText(member, u"avatar_url"), 36, box));
+    auto* status
+        = presenceLabel(QStringLiteral("● ") + presenceStatusText(member, clock), box, QStringLiteral("muted"));
+    status->setObjectName(QStringLiteral("teamPresenceStatus"));
+    status->setStyleSheet(QStringLiteral("color: %1;").arg((online ? colors.success : colors.inkMuted).name()));
+    column->addWidget(status);
+    auto* times = new QHBoxLayout;
+    times->addWidget(presenceLabel(QStringLiteral("Entrou ") + presenceShortDate(member.value(u"last_login_at"), clock),
+                         box, QStringLiteral("muted")),
+        1);
+    times->addWidget(presenceLabel(QStringLiteral("Saiu ") + presenceShortDate(member.value(u"last_logout_at"), clock),
+                         box, QStringLiteral("muted")),
+        1);
+    column->addLayout(times);
+    QPushButton* history = makeTextButton(QStringLiteral("Histórico"), box);
+    history->setObjectName(QStringLiteral("teamPresenceHistory"));
+    history->setIcon(themedIcon(u"history", colors.sage600));
+    connect(history, &QPushButton::clicked, this, [this, member] {
+        const std::optional<qint64> id = presenceMemberId(member);
+        if (id)
+            whileAlive(this, MemberAccessHistoryDialog::show(this, *id, readText(member, u"name", QStringLiteral("—"))),
+                [] {});
+    });
+    auto* actions = new QHBoxLayout;
+    actions->addWidget(history);
+    column->addLayout(actions);
+    if (online && presenceMemberId(member)) {
+        QPushButton* leave = makeTextButton(QStringLiteral("Desconectar"), box);
+        leave->setObjectName(QStringLiteral("teamPresenceDisconnect"));
+        leave->setIcon(themedIcon(u"logout", colors.danger));
+        connect(
+            leave, &QPushButton::clicked, this, [this, member] { whileAlive(this, disconnectMember(member), [] {}); });
+        actions->addWidget(leave);
+    }
+    actions->addStretch(1);
+    return box;
+}
+
+QCoro::Task<> TeamPresenceCard::disconnectMember(QJsonObject member)
+{
+    const std::optional<qint64> id = presenceMemberId(member);
+    if (!id)
+        co_return;
+    const QString name = readText(member, u"name", QStringLiteral("este usuário"));
+    QPointer<TeamPresenceCard> self(this);
+    ConfirmOptions question { QStringLiteral("Desconectar membro"),
+        QStringLiteral("Deseja encerrar todas as sessões de ") + name
+            + QStringLiteral("? O dispositivo precisará fazer login novamente."),
+        QStringLiteral("Desconectar"), QStringLiteral("Cancelar"), true };
+    QCoro::Task<bool> asking = confirmAction(this, question);
+    const bool confirmed = co_await std::move(asking);
+    if (!self || !confirmed)
+        co_return;
+    try {
+        QCoro::Task<> sending = readProvider(accessMemberApiProvider).disconnectMember(*id);
+        co_await std::move(sending);
+    } catch (...) {
+        if (self)
+            AppNotice::info(this, QStringLiteral("Erro ao desconectar: ") + messageFromError(std::current_exception()));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    load();
+    AppNotice::info(this, name + QStringLiteral(" foi desconectado."));
+}
+
+} // namespace oravela
+
+#include "moc_team_presence_card.cpp"

@@ -1,0 +1,491 @@
+// What the team's records show a manager: when an audited action happened on the clinic's calendar, the
+// audit log searched, filtered and paged with late answers dropped, one action in full with its dashboard
+// link, and who of the team is online, with disconnecting a member.
+
+#include "core/desktop/desktop_service.h"
+#include "core/time/app_clock.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/data_card_list.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/fields/app_switch_row.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/error_state.h"
+#include "core/widgets/page/page_body.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/access/audit_time.h"
+#include "features/access/models/access_history_rules.h"
+#include "features/access/models/member_audit_rules.h"
+#include "features/access/models/procedure_groups.h"
+#include "features/access/models/team_presence_rules.h"
+#include "features/access/widgets/access_history_view.h"
+#include "features/access/widgets/access_pager.h"
+#include "features/access/widgets/audit_detail_dialog.h"
+#include "features/access/widgets/audit_event.h"
+#include "features/access/widgets/audit_logs_tab.h"
+#include "features/access/widgets/member_access_history_dialog.h"
+#include "features/access/widgets/member_audit_dialog.h"
+#include "features/access/widgets/member_procedures_card.h"
+#include "features/access/widgets/team_presence_card.h"
+
+#include "manual_clock.h"
+#include "recording_desktop.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace oravela;
+using namespace oravela::tests;
+using namespace std::chrono_literals;
+
+namespace {
+
+QDateTime auditUtc(const char* text) { return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate); }
+
+TEST(AccessAuditTime, RelativeOnTheClinicsCalendar)
+{
+    struct Case
+    {
+        const char* now; // UTC; the clinic is at UTC−3
+        const char* at;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "2026-12-16T14:30:00Z", "2026-12-16T14:29:40Z", "agora há pouco" },
+        { "2026-12-16T14:30:00Z", "2026-12-16T14:31:00Z", "agora há pouco" }, // in the future
+        { "2026-12-16T14:30:00Z", "2026-12-16T13:31:00Z", "há 59 min" },
+        { "2026-12-16T14:30:00Z", "2026-12-16T13:29:00Z", "hoje 10:29" },
+        // 00:30 at the clinic: three hours ago was yesterday evening there, though the same UTC day.
+        { "2026-12-17T03:30:00Z", "2026-12-17T00:30:00Z", "ontem 21:30" },
+        // 30 hours back: the previous calendar day at 11:30, two calendar days back just after midnight.
+        { "2026-12-16T14:30:00Z", "2026-12-15T08:30:00Z", "ontem 05:30" },
+        { "2026-12-17T03:30:00Z", "2026-12-15T21:30:00Z", "15/12/2026 18:30" },
+        { "2026-12-16T14:30:00Z", "2026-12-14T13:30:00Z", "14/12/2026 10:30" }, // 49 h
+    };
+    for (const Case& c : cases) {
+        ClinicClock clock;
+        clock.setOffsetMinutes(-180);
+        const QDateTime now = auditUtc(c.now);
+        clock.setInstantSource([now] { return now; });
+        EXPECT_EQ(auditRelativeOrDate(QString::fromLatin1(c.at), clock), QString::fromUtf8(c.shown)) << c.at;
+    }
+    ClinicClock clock;
+    EXPECT_EQ(auditRelativeOrDate(QString(), clock), QString());
+    EXPECT_EQ(auditRelativeOrDate(QStringLiteral("ontem"), clock), u"ontem");
+}
+
+TEST(AccessAuditEvent, TitlesCategoriesAndWarnings)
+{
+    const QJsonObject bare { { "warning", "true" } };
+    EXPECT_EQ(auditEventTitle(bare), u"Ação registrada");
+    EXPECT_FALSE(auditEventWarned(bare)) << "only the value true counts";
+    EXPECT_EQ(auditEventTitle(QJsonObject { { "action", "patients.create" } }), u"patients.create");
+    EXPECT_EQ(auditEventActor(QJsonObject { { "user", QJsonValue::Null } }), u"Sistema");
+    EXPECT_EQ(auditCategoryIconName(QStringLiteral("PAYMENT")), auditCategoryIconName(QString()));
+    EXPECT_EQ(auditCategoryIconName(QStringLiteral("payment")), u"payments");
+    EXPECT_NE(auditCategoryColor(QStringLiteral("destructive")), auditCategoryColor(QStringLiteral("neutral")));
+}
+
+TEST(AccessPresence, RulesOfTheTeamBoxes)
+{
+    const std::pair<int, int> widths[] = { { 320, 1 }, { 1000, 3 }, { 2000, 4 }, { 100, 1 } };
+    for (const auto& [width, columns] : widths)
+        EXPECT_EQ(presenceGridColumns(width), columns) << width;
+    EXPECT_EQ(presenceBoxWidth(1000), 328);
+    EXPECT_EQ(presenceMemberId(QJsonObject { { "user_id", "42" } }), 42);
+    EXPECT_EQ(presenceMemberId(QJsonObject { { "user_id", "abc" } }), std::nullopt);
+    EXPECT_EQ(presenceMemberId(QJsonObject {}), std::nullopt);
+    ClinicClock clock;
+    clock.setOffsetMinutes(-180);
+    EXPECT_EQ(presenceStatusText(QJsonObject { { "is_online", true }, { "current_label", "" } }, clock), u"online");
+    EXPECT_EQ(
+        presenceStatusText(QJsonObject { { "is_online", true }, { "current_label", "Agenda" } }, clock), u"em Agenda");
+    EXPECT_EQ(presenceStatusText(QJsonObject { { "is_online", false } }, clock), u"offline");
+    EXPECT_EQ(
+        presenceStatusText(QJsonObject { { "last_seen_at", "2026-12-17T01:30:00Z" } }, clock), u"visto 16/12 22:30");
+    EXPECT_EQ(presenceShortDate(QJsonValue("nunca"), clock), u"—");
+}
+
+TEST(AccessHistory, RowsAndMinutes)
+{
+    const std::pair<QJsonValue, const char*> minutes[]
+        = { { 45, "45min" }, { 60, "1h" }, { 135, "2h 15min" }, { QJsonValue(), "—" } };
+    for (const auto& [value, shown] : minutes)
+        EXPECT_EQ(accessHistoryMinutes(value), QString::fromUtf8(shown));
+    EXPECT_EQ(accessEventTitle(QJsonObject { { "type", "blocked" } }, false), u"Bloqueado: fora do horário");
+    EXPECT_EQ(accessEventTitle(QJsonObject { { "type", "blocked" }, { "reason", "device" } }, false),
+        u"Bloqueado: computador não autorizado");
+    EXPECT_EQ(accessEventTitle(QJsonObject {}, false), u"Saiu");
+    EXPECT_EQ(accessEventTitle(QJsonObject { { "type", "login" }, { "user", QJsonObject {} } }, true), u"Entrou · —");
+    ClinicClock clock;
+    clock.setOffsetMinutes(-180);
+    EXPECT_EQ(
+        accessEventSubtitle(QJsonObject { { "created_at", "2026-12-17T01:30:00Z" }, { "ip_address", "" } }, clock),
+        u"16/12/2026 22:30");
+    EXPECT_EQ(accessEventSubtitle(QJsonObject { { "created_at", "ontem" }, { "ip_address", "10.0.0.5" } }, clock),
+        u"ontem · IP 10.0.0.5");
+    EXPECT_EQ(accessEventSubtitle(QJsonObject {}, clock), u"—");
+    EXPECT_EQ(accessHistoryTypeParam(QStringLiteral("all")), std::nullopt);
+}
+
+TEST(AccessProcedures, GroupedByCategoryAndSubcategory)
+{
+    const JsonList categories {
+        QJsonObject { { "id", 1 }, { "name", " Estética " },
+            { "children", QJsonArray { QJsonObject { { "id", 11 }, { "name", "Facial" } } } } },
+        QJsonObject { { "id", 2 }, { "name", "avaliação" } },
+        QJsonObject { { "id", 3 }, { "name", "" } },
+    };
+    const JsonList procedures {
+        QJsonObject { { "id", 1 }, { "name", "peeling" }, { "category_id", 1 }, { "category_ids", QJsonArray { 11 } } },
+        QJsonObject { { "id", 2 }, { "label", "Botox" }, { "category_id", 1 }, { "category_ids", QJsonArray { 21 } } },
+        QJsonObject { { "id", 3 }, { "name", "Consulta" }, { "category_id", 2 } },
+        QJsonObject { { "id", 4 }, { "name", "Sem nome de categoria" }, { "category_id", 3 } },
+        QJsonObject { { "id", 5 }, { "name", "Avulso" } },
+        QJsonObject {
+            { "id", 6 }, { "name", "Limpeza" }, { "category_id", "1" }, { "category_ids", QJsonArray { "11" } } },
+    };
+    const QList<ProcedureGroup> groups = groupProceduresByCategory(categories, procedures);
+    QStringList labels;
+    for (const ProcedureGroup& group : groups)
+        labels.append(group.label);
+    EXPECT_EQ(labels, (QStringList { "avaliação", "Estética", "Estética › Facial", "Sem categoria" }));
+    ASSERT_EQ(groups.size(), 4);
+    EXPECT_EQ(memberProcedureLabel(groups[2].procedures[0]), u"Limpeza");
+    EXPECT_EQ(memberProcedureLabel(groups[2].procedures[1]), u"peeling");
+    EXPECT_EQ(groups[3].procedures.size(), 2);
+}
+
+TEST(AccessMemberAudit, ValuesChangesAndPeriods)
+{
+    const std::tuple<const char*, double, const char*> values[]
+        = { { "minutes", 135, "2h 15min" }, { "minutes", 45, "45min" }, { "minutes", 120, "2h 0min" },
+              { "minutes", 59.6, "1h 0min" }, { "", 12.5, "13" }, { "count", 12.4, "12" } };
+    for (const auto& [unit, value, shown] : values)
+        EXPECT_EQ(memberAuditValue(QString::fromLatin1(unit), value), QString::fromUtf8(shown)) << value;
+    const std::tuple<double, double, const char*, bool> deltas[]
+        = { { 15, 20, "-25%", false }, { 20, 20, "+0%", true }, { 5, 0, "+100%", true } };
+    for (const auto& [current, previous, text, rising] : deltas) {
+        const std::optional<MemberAuditDelta> delta = memberAuditDelta(current, previous);
+        ASSERT_TRUE(delta.has_value());
+        EXPECT_EQ(delta->text, QString::fromLatin1(text));
+        EXPECT_EQ(delta->rising, rising);
+    }
+    EXPECT_FALSE(memberAuditDelta(0, 0).has_value());
+    EXPECT_EQ(memberAuditRange(QStringLiteral("last_month"), QDate(2026, 1, 10)),
+        (QPair<QDate, QDate> { QDate(2025, 12, 1), QDate(2025, 12, 31) }));
+    EXPECT_EQ(memberAuditRange(QStringLiteral("last_7"), QDate(2026, 3, 10)),
+        (QPair<QDate, QDate> { QDate(2026, 3, 4), QDate(2026, 3, 10) }));
+    EXPECT_EQ(memberAuditRange(QStringLiteral("this_month"), QDate(2026, 3, 10)),
+        (QPair<QDate, QDate> { QDate(2026, 3, 1), QDate(2026, 3, 10) }));
+}
+
+class AccessRecordsTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, timers);
+        scope().overrideWithValue<DesktopService>(desktopServiceProvider, desktop);
+        resizeWindow(1280, 800);
+        session();
+    }
+
+    AuditLogsTab* openAudit()
+    {
+        auto* tab = show(new AuditLogsTab);
+        EXPECT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
+        return tab;
+    }
+
+    std::vector<RecordedRequest> auditReads() { return service().requestsTo("GET", "/v1/audit-logs"); }
+
+    static QStringList titles(AuditLogsTab* tab) { return listedTitles(tab->list()->view()); }
+
+    ManualClock timers;
+    RecordingDesktopService desktop;
+};
+
+TEST_F(AccessRecordsTest, SearchSendsOneRequestAndALateOlderAnswerLoses)
+{
+    AuditLogsTab* tab = openAudit();
+    EXPECT_EQ(tab->pager()->text(), u"Página 1 de 3");
+    EXPECT_FALSE(tab->clearButton()->isVisible());
+    // The warnings-only read answers late; the search typed after it must win.
+    service().injectFault("GET", "/v1/audit-logs", FakeFault { FakeFault::Kind::late, 600ms });
+    service().clearRequests();
+    tab->warningsButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return auditReads().size() == 1; }));
+    type(tab->searchField(), QStringLiteral("ana"));
+    timers.advance(349ms);
+    QTest::qWait(20);
+    EXPECT_EQ(auditReads().size(), 1u) << "no search sent before the pause";
+    timers.advance(1ms);
+    ASSERT_TRUE(waitUntil([this] { return auditReads().size() == 2; }));
+    EXPECT_EQ(auditReads().back().queryValue(QStringLiteral("search")), u"ana");
+    EXPECT_EQ(auditReads().back().queryValue(QStringLiteral("warning_only")), u"1");
+    ASSERT_TRUE(waitUntil([&] { return tab->state().status() == LoadStatus::ready; }));
+    QTest::qWait(700); // lets the late answer of the warnings alone arrive, to be dropped
+    const JsonList shown = readList(*tab->state().value(), u"logs");
+    ASSERT_FALSE(shown.isEmpty());
+    for (const QJsonObject& event : shown)
+        EXPECT_TRUE(QString(auditEventTitle(event) + auditEventActor(event)).contains(u"ana", Qt::CaseInsensitive))
+            << auditEventTitle(event).toStdString();
+    EXPECT_EQ(titles(tab).size(), shown.size());
+    EXPECT_TRUE(tab->clearButton()->isVisible());
+    // Spaces only apply no search at all.
+    retype(tab->searchField(), QStringLiteral("   "));
+    timers.advance(350ms);
+    ASSERT_TRUE(waitUntil([this] { return auditReads().size() == 3; }));
+    EXPECT_TRUE(auditReads().back().queryValues(QStringLiteral("search")).isEmpty());
+}
+
+TEST_F(AccessRecordsTest, PeriodAndPagerAskTheService)
+{
+    AuditLogsTab* tab = openAudit();
+    answers().answerNext(CompactDateRangeDialog::dialogKey, QVariantList { QDate(2026, 3, 1), QDate(2026, 3, 15) });
+    tab->rangeButton()->click();
+    ASSERT_TRUE(waitUntil([tab] { return tab->rangeButton()->text() == u"01/03 – 15/03"; }));
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
+    const RecordedRequest ranged = auditReads().back();
+    EXPECT_EQ(ranged.queryValue(QStringLiteral("from")), u"2026-03-01");
+    EXPECT_EQ(ranged.queryValue(QStringLiteral("to")), u"2026-03-15");
+    EXPECT_EQ(tab->body()->status(), PageStatus::empty);
+    EXPECT_EQ(tab->body()->emptyState()->title(), u"Nenhuma movimentação encontrada");
+    tab->clearButton()->click();
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready && tab->pager()->isVisible(); }));
+    EXPECT_EQ(tab->rangeButton()->text(), u"Período");
+    EXPECT_FALSE(tab->pager()->previousButton()->isEnabled());
+    tab->pager()->nextButton()->click();
+    tab->pager()->nextButton()->click(); // a second click still asks for page 2 until the answer comes
+    ASSERT_TRUE(waitUntil([tab] { return tab->pager()->text() == u"Página 2 de 3"; }));
+    EXPECT_EQ(auditReads().back().queryValue(QStringLiteral("page")), u"2");
+    tab->pager()->nextButton()->click();
+    ASSERT_TRUE(waitUntil([tab] { return tab->pager()->text() == u"Página 3 de 3"; }));
+    EXPECT_FALSE(tab->pager()->nextButton()->isEnabled());
+    grabToPng(&window(), QStringLiteral("access_audit_logs"));
+}
+
+TEST_F(AccessRecordsTest, AFailedFirstLoadOffersARetryAndALaterOneKeepsTheRows)
+{
+    service().injectFault("GET", "/v1/audit-logs", FakeFault { FakeFault::Kind::truncatedJson });
+    auto* tab = show(new AuditLogsTab);
+    ASSERT_TRUE(waitUntil([tab] { return tab->body()->status() == PageStatus::error; }));
+    EXPECT_FALSE(shows(tab, QStringLiteral("Nenhuma movimentação registrada")));
+    tab->body()->errorState()->retryButton()->click();
+    ASSERT_TRUE(waitUntil([tab] { return tab->body()->status() == PageStatus::data; }));
+    const QStringList before = titles(tab);
+    service().replace("GET", "/v1/audit-logs", FakeAnswer::json(QJsonObject { { "logs", "none" } }));
+    tab->pager()->nextButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_TRUE(notices().first().startsWith(u"Erro ao carregar auditoria: ")) << notices().first().toStdString();
+    EXPECT_EQ(titles(tab), before);
+    EXPECT_EQ(tab->pager()->text(), u"Página 1 de 3");
+}
+
+TEST_F(AccessRecordsTest, TheDetailShowsTheActionAndOpensOnlyADashboardPath)
+{
+    const QJsonObject event { { "warning", true }, { "user", QJsonObject { { "name", "Ana <b>Souza</b>" } } },
+        { "ip_address", "10.0.0.5" }, { "created_at", "2026-12-16T13:00:00Z" },
+        { "details", QJsonArray { QJsonObject { { "label", "Valor" }, { "value", "R$ 10,00" } }, QJsonObject {} } },
+        { "link", QJsonObject { { "module", "financeiro/contas?aba=1#x" } } } };
+    auto* dialog = new AuditDetailDialog(event, &window());
+    dialog->show();
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Detalhes")));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Movimentação realizada mesmo com advertência do sistema.")));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Ana <b>Souza</b> · hoje 10:00 · 10.0.0.5")));
+    auto* link = findNamed<QPushButton>(dialog, QStringLiteral("auditDetailLink"));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->text(), u"Abrir");
+    link->click();
+    ASSERT_EQ(desktop.opened.size(), 1);
+    const QUrl opened = desktop.opened.first();
+    EXPECT_EQ(opened.path(), u"/financeiro/contas?aba=1#x");
+    EXPECT_TRUE(opened.query().isEmpty());
+    EXPECT_TRUE(opened.fragment().isEmpty());
+    openAuditModule(dialog, QStringLiteral("//outro.example/pagina"));
+    ASSERT_EQ(desktop.opened.size(), 2);
+    EXPECT_EQ(desktop.opened.last().host(), opened.host()) << "a path never names another host";
+    openAuditModule(dialog, QString());
+    EXPECT_EQ(desktop.opened.size(), 2);
+    delete dialog;
+}
+
+TEST_F(AccessRecordsTest, PresenceShowsTheTeamAndDisconnectsAMember)
+{
+    auto* card = show(new TeamPresenceCard);
+    ASSERT_TRUE(waitUntil([card] { return card->state().status() == LoadStatus::ready; }));
+    EXPECT_EQ(card->onlineText(), u"3 online");
+    EXPECT_TRUE(waitUntil([card] { return shows(card, QStringLiteral("● em Agenda")); }));
+    EXPECT_TRUE(waitUntil([card] { return shows(card, QStringLiteral("● online")); }));
+    EXPECT_TRUE(waitUntil([card] { return shows(card, QStringLiteral("● offline")); }));
+    grabToPng(&window(), QStringLiteral("access_team_presence"));
+    // Two online members have an id ("42" as text among them); the one with "abc" cannot be disconnected.
+    const QList<QPushButton*> leaves = card->findChildren<QPushButton*>(QStringLiteral("teamPresenceDisconnect"));
+    ASSERT_EQ(leaves.size(), 2);
+    answers().answerNext(confirmDialogKey, false);
+    leaves[1]->click();
+    QTest::qWait(50);
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/access/members/42/disconnect").empty());
+    answers().answerNext(confirmDialogKey, true);
+    leaves[1]->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Dr. Bruno Lima foi desconectado."); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/access/members/42/disconnect").size(), 1u);
+    ASSERT_TRUE(waitUntil([card] { return card->onlineText() == u"2 online"; }));
+}
+
+TEST_F(AccessRecordsTest, PresenceReadsAgainOnlyWhileTheWindowShowsAndHidesOnFailure)
+{
+    auto* card = show(new TeamPresenceCard);
+    ASSERT_TRUE(waitUntil([card] { return card->state().status() == LoadStatus::ready; }));
+    const auto reads = [this] { return service().requestsTo("GET", "/v1/access/presence").size(); };
+    EXPECT_EQ(reads(), 1u);
+    window().hide();
+    timers.advance(30s);
+    QTest::qWait(50);
+    EXPECT_EQ(reads(), 1u) << "a hidden window asks nothing";
+    window().show();
+    service().replace("GET", "/v1/access/presence", FakeAnswer::json(QJsonObject { { "message", "x" } }, 503));
+    timers.advance(30s);
+    ASSERT_TRUE(waitUntil([&] { return reads() == 2u && card->state().status() == LoadStatus::failed; }));
+    EXPECT_FALSE(card->isVisible()) << "a failed read hides the card";
+    EXPECT_TRUE(notices().isEmpty());
+}
+
+TEST_F(AccessRecordsTest, AMembersHistoryFiltersByPeriodAndKindWithItsAverages)
+{
+    auto* card = show(new TeamPresenceCard);
+    ASSERT_TRUE(waitUntil([card] { return card->state().status() == LoadStatus::ready; }));
+    const auto histories = card->findChildren<QPushButton*>(QStringLiteral("teamPresenceHistory"));
+    ASSERT_FALSE(histories.isEmpty());
+    histories.first()->click();
+    MemberAccessHistoryDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MemberAccessHistoryDialog>()) != nullptr; }));
+    AccessHistoryView* history = dialog->history();
+    ASSERT_TRUE(waitUntil([history] { return history->state().status() == LoadStatus::ready; }));
+    const auto reads = [this] { return service().requestsTo("GET", "/v1/access/access-history"); };
+    EXPECT_EQ(reads().back().queryValue(QStringLiteral("days")), u"90");
+    EXPECT_EQ(reads().back().queryValue(QStringLiteral("user_id")), u"1");
+    EXPECT_TRUE(reads().back().queryValues(QStringLiteral("type")).isEmpty());
+    EXPECT_TRUE(history->statsBlock()->isVisible());
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Tempo médio/sessão\n2h 15min")));
+    grabDialogToPng(dialog, QStringLiteral("access_member_history"));
+    ASSERT_TRUE(chooseOption(history->typeField(), QStringLiteral("Só bloqueios")));
+    ASSERT_TRUE(waitUntil([&] { return reads().back().queryValue(QStringLiteral("type")) == u"blocked"; }));
+    ASSERT_TRUE(chooseOption(history->periodField(), QStringLiteral("Últimos 7 dias")));
+    ASSERT_TRUE(waitUntil([&] { return reads().back().queryValue(QStringLiteral("days")) == u"7"; }));
+    EXPECT_EQ(reads().back().queryValue(QStringLiteral("type")), u"blocked");
+    // A failed read says so in place of the list, with the filters still usable.
+    service().replace("GET", "/v1/access/access-history", FakeAnswer::json(QJsonObject { { "message", "x" } }, 503));
+    ASSERT_TRUE(chooseOption(history->typeField(), QStringLiteral("Entradas, saídas e bloqueios")));
+    ASSERT_TRUE(waitUntil([history] { return history->state().status() == LoadStatus::failed; }));
+    EXPECT_TRUE(reads().back().queryValues(QStringLiteral("type")).isEmpty());
+    EXPECT_EQ(history->statusLabel()->text(), u"Erro ao carregar o histórico.");
+    EXPECT_TRUE(history->typeField()->isEnabled());
+    delete dialog;
+}
+
+TEST_F(AccessRecordsTest, TheTeamsHistoryStartsAtThirtyDaysAndNamesEachMember)
+{
+    auto* history = show(new AccessHistoryView(std::nullopt, 30));
+    ASSERT_TRUE(waitUntil([history] { return history->state().status() == LoadStatus::ready; }));
+    const RecordedRequest read = service().requestsTo("GET", "/v1/access/access-history").back();
+    EXPECT_EQ(read.queryValue(QStringLiteral("days")), u"30");
+    EXPECT_TRUE(read.queryValues(QStringLiteral("user_id")).isEmpty());
+    EXPECT_FALSE(history->statsBlock()->isVisible());
+    const QStringList titles = listedTitles(history->list()->view());
+    EXPECT_TRUE(titles.contains(u"Entrou · Dra. Ana Souza")) << titles.join(u", ").toStdString();
+    EXPECT_TRUE(titles.contains(u"Saiu · —"));
+    EXPECT_EQ(history->pager()->text(), u"Página 1 de 4");
+    history->pager()->nextButton()->click();
+    ASSERT_TRUE(waitUntil([history] { return history->pager()->text() == u"Página 2 de 4"; }));
+}
+
+TEST_F(AccessRecordsTest, ProceduresAreChosenAndAFailedSwitchSaveMovesItBack)
+{
+    auto* card = show(new MemberProceduresCard(1));
+    ASSERT_TRUE(waitUntil([card] { return !card->isLoading(); }));
+    EXPECT_TRUE(card->allSwitch()->toggle()->isChecked());
+    card->allSwitch()->toggle()->click();
+    EXPECT_TRUE(card->tree()->isVisible());
+    EXPECT_EQ(card->countLabel()->text(), u"0 marcada(s)");
+    EXPECT_FALSE(card->saveButton()->isEnabled());
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/access/members/1/procedures").empty());
+    QTreeWidgetItem* first = card->tree()->topLevelItem(0)->child(0);
+    first->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(card->countLabel()->text(), u"1 marcada(s)");
+    ASSERT_TRUE(card->saveButton()->isEnabled());
+    card->saveButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Atividades salvas."); }));
+    const QJsonObject body = service().requestsTo("PUT", "/v1/access/members/1/procedures").back().json().toObject();
+    EXPECT_EQ(body.value(u"procedure_ids").toArray().size(), 1);
+    EXPECT_FALSE(card->saveButton()->isEnabled()) << "nothing left to save";
+    grabToPng(&window(), QStringLiteral("access_member_procedures"));
+
+    // Back to every activity: refused by the service, the switch goes back.
+    service().replace(
+        "PUT", "/v1/access/members/1/procedures", FakeAnswer::json(QJsonObject { { "message", "x" } }, 503));
+    card->allSwitch()->toggle()->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().size() >= 2; }));
+    ASSERT_TRUE(waitUntil([card] { return !card->allSwitch()->toggle()->isChecked(); }));
+    EXPECT_TRUE(card->isRestricted());
+    EXPECT_EQ(card->selected().size(), 1);
+}
+
+TEST_F(AccessRecordsTest, AFailedProceduresLoadOffersARetry)
+{
+    service().injectFault("GET", "/v1/settings/procedure-categories", FakeFault { FakeFault::Kind::truncatedJson });
+    auto* card = show(new MemberProceduresCard(3));
+    ASSERT_TRUE(waitUntil([card] { return !card->isLoading(); }));
+    EXPECT_TRUE(shows(card, QStringLiteral("Não foi possível carregar as atividades da clínica.")));
+    EXPECT_FALSE(card->allSwitch()->isVisible());
+    card->retryButton()->click();
+    ASSERT_TRUE(waitUntil([card] { return !card->isLoading() && card->allSwitch()->isVisible(); }));
+    EXPECT_FALSE(card->allSwitch()->toggle()->isChecked()) << "member 3 has a list";
+    EXPECT_EQ(card->countLabel()->text(), u"2 marcada(s)");
+}
+
+TEST_F(AccessRecordsTest, AMembersDashboardFollowsThePeriodChosen)
+{
+    AuditLogsTab* tab = openAudit();
+    tab->setMembers(
+        { QJsonObject { { "id", 1 }, { "name", "Dra. Ana Souza" } }, QJsonObject { { "name", "Sem id" } } });
+    const auto boxes = tab->findChildren<QPushButton*>(QStringLiteral("auditMemberBox"));
+    ASSERT_EQ(boxes.size(), 1) << "a member without an id has no box";
+    boxes.first()->click();
+    MemberAuditDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MemberAuditDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->state().status() == LoadStatus::ready; }));
+    const auto dashboards = [this] { return service().requestsTo("GET", "/v1/access/members/1/audit-dashboard"); };
+    // The clinic's day is 16 December 2026.
+    EXPECT_EQ(dashboards().back().queryValue(QStringLiteral("from")), u"2026-12-01");
+    EXPECT_EQ(dashboards().back().queryValue(QStringLiteral("to")), u"2026-12-16");
+    const RecordedRequest logs = auditReads().back();
+    EXPECT_EQ(logs.queryValue(QStringLiteral("user_id")), u"1");
+    EXPECT_EQ(logs.queryValue(QStringLiteral("per_page")), u"50");
+    EXPECT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Tempo conectado: 108h 8min  +7%")); }));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Entrada 08:04 · Almoço 12:10 · Saída 18:02")));
+    grabDialogToPng(dialog, QStringLiteral("access_member_audit"));
+    ASSERT_TRUE(chooseOption(dialog->periodField(), QStringLiteral("Mês anterior")));
+    ASSERT_TRUE(waitUntil([&] { return dashboards().back().queryValue(QStringLiteral("from")) == u"2026-11-01"; }));
+    EXPECT_EQ(dashboards().back().queryValue(QStringLiteral("to")), u"2026-11-30");
+    service().replace("GET", "/v1/access/members/1/audit-dashboard", FakeAnswer::json(QJsonObject {}, 500));
+    ASSERT_TRUE(chooseOption(dialog->periodField(), QStringLiteral("Últimos 7 dias")));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->state().status() == LoadStatus::failed; }));
+    EXPECT_EQ(dialog->statusLabel()->text(), u"Erro ao carregar o dashboard.");
+    EXPECT_FALSE(dialog->dashboard()->isVisible());
+    delete dialog;
+}
+
+} // namespace

@@ -1,0 +1,206 @@
+// A member outside the access hours as they meet it: the cover over the shell's body, asking an approver
+// for a release, checking again, and the approver's page where requests are granted or denied.
+
+#include "app/router_view.h"
+#include "core/api/access_restricted_notifier.h"
+#include "core/auth/auth_notifier.h"
+#include "core/routing/app_router.h"
+#include "core/time/app_clock.h"
+#include "core/widgets/data/data_card_list.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/access/models/access_request_options.h"
+#include "features/access/models/access_request_rows.h"
+#include "features/access/screens/access_requests_screen.h"
+#include "features/access/widgets/access_decision_dialog.h"
+#include "features/access/widgets/access_request_dialog.h"
+#include "features/access/widgets/access_restricted_overlay.h"
+#include "features/auth/choose_clinic_dialog.h"
+
+#include "manual_clock.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+using namespace std::chrono_literals;
+
+namespace {
+
+QStringList optionLabels(const AppSelectField* field)
+{
+    QStringList labels;
+    for (const AppSelectOption& option : field->options())
+        labels.append(option.label);
+    return labels;
+}
+
+TEST(AccessRequestRows, DescriptionsAndLabels)
+{
+    EXPECT_EQ(accessRequestLabelFor(accessLevelOptions(), QStringLiteral("supervisor")), u"supervisor");
+    EXPECT_EQ(accessRequestLabelFor(accessLevelOptions(), QString()), QString());
+    EXPECT_EQ(accessDurationOptionsFor(accessReleaseModuleKey).size(), 2);
+    EXPECT_EQ(accessDurationOptionsFor(QStringLiteral("financeiro")).size(), 3);
+    const QJsonObject release { { "module_key", "fora_do_horario" }, { "requested_duration", "hour" },
+        { "requester", QJsonValue::Null }, { "message", "  " } };
+    EXPECT_EQ(accessRequesterName(release), u"Colaborador");
+    EXPECT_EQ(accessRequestDescription(release),
+        u"Pediu para usar o sistema fora do horário ou do computador permitido · 1 hora");
+    EXPECT_TRUE(accessRequestQuotedMessage(release).isEmpty());
+    const QJsonObject module { { "module_key", "financeiro" }, { "module_label", "Financeiro" },
+        { "requested_level", "supervisor" }, { "requested_duration", "day" }, { "message", "Fechar o caixa" } };
+    EXPECT_EQ(accessRequestDescription(module), u"Pediu acesso a Financeiro · nível supervisor · 1 dia");
+    EXPECT_EQ(accessRequestQuotedMessage(module), u"“Fechar o caixa”");
+}
+
+class AccessRequestsTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, timers);
+        resizeWindow(1280, 800);
+    }
+
+    void signIn(const QString& email)
+    {
+        AuthNotifier& auth = session();
+        waitUntil([&] { return !auth.isRestoring(); });
+        ASSERT_TRUE(waitForTask(auth.login(email, QStringLiteral("demo1234"))));
+    }
+
+    AccessRestrictedOverlay* openShellRestricted()
+    {
+        signIn(QStringLiteral("restrito@oravela.dev"));
+        answers().answerNext(ChooseClinicDialog::dialogKey, std::nullopt);
+        auto* view = show(new RouterView);
+        scope().read(appRouterProvider).go(QStringLiteral("/dashboard"));
+        AccessRestrictedOverlay* overlay = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            overlay = view->findChild<AccessRestrictedOverlay*>();
+            return overlay && overlay->isVisible();
+        }));
+        return overlay;
+    }
+
+    std::vector<RecordedRequest> sent(const char* method, const QString& path)
+    {
+        return service().requestsTo(method, path);
+    }
+
+    ManualClock timers;
+};
+
+TEST_F(AccessRequestsTest, ARestrictedMemberAsksForAReleaseAndAnApproverGrantsIt)
+{
+    AccessRestrictedOverlay* overlay = openShellRestricted();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->title(), u"Fora do horário de acesso");
+    EXPECT_EQ(overlay->message(), u"Seu horário de acesso é de segunda a sexta, das 08:00 às 18:00.");
+    settleLayouts();
+    grabToPng(&window(), QStringLiteral("access_restricted_overlay"));
+
+    overlay->requestButton()->click();
+    AccessRequestDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AccessRequestDialog>()) != nullptr; }));
+    EXPECT_EQ(dialog->windowTitle(), u"Pedir liberação");
+    EXPECT_FALSE(dialog->levelField()->isVisible()) << "a release asks for no level";
+    EXPECT_EQ(optionLabels(dialog->durationField()), (QStringList { "1 hora", "1 dia" }));
+    EXPECT_EQ(dialog->durationField()->value().toString(), u"hour");
+    dialog->messageField()->setPlainText(QStringLiteral("   "));
+    grabDialogToPng(dialog, QStringLiteral("access_request_dialog"));
+    dialog->send();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Solicitação enviada."); }));
+    const QJsonObject body = sent("POST", "/v1/access/requests").back().json().toObject();
+    EXPECT_EQ(body.value(u"module_key").toString(), u"fora_do_horario");
+    EXPECT_EQ(body.value(u"level").toString(), u"ver");
+    EXPECT_EQ(body.value(u"duration").toString(), u"hour");
+    EXPECT_FALSE(body.contains(u"message")) << "spaces only send no message";
+
+    // Still refused: a manual check says so; an automatic one says nothing.
+    overlay->checkButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Seu acesso ainda não foi liberado."); }));
+    EXPECT_TRUE(overlay->checkButton()->isEnabled());
+
+    // The approver answers on their page.
+    signIn(QStringLiteral("demo@oravela.dev"));
+    auto* page = show(new AccessRequestsScreen);
+    ASSERT_TRUE(waitUntil([page] { return page->state().status() == LoadStatus::ready; }));
+    QStringList names = listedTitles(page->list()->view());
+    ASSERT_TRUE(names.contains(u"Rita Campos")) << names.join(u", ").toStdString();
+    EXPECT_TRUE(names.contains(u"Colaborador")) << "a requester without a name";
+    settleLayouts();
+    grabToPng(&window(), QStringLiteral("access_requests_screen"));
+    QString ritaRequest;
+    for (const QJsonObject& request : *page->state().value()) {
+        if (accessRequesterName(request) == u"Rita Campos")
+            ritaRequest = QStringLiteral("/v1/access/requests/%1/decide").arg(request.value(u"id").toString());
+    }
+    ASSERT_TRUE(clickListed(page->list()->view(), QStringLiteral("Rita Campos")));
+    AccessDecisionDialog* decision = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (decision = visibleDialog<AccessDecisionDialog>()) != nullptr; }));
+    EXPECT_FALSE(decision->levelField()->isVisible());
+    decision->decide(true);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Acesso liberado."); }))
+        << notices().join(u" | ").toStdString();
+    ASSERT_TRUE(waitUntil([page] {
+        return page->state().status() == LoadStatus::ready
+            && !listedTitles(page->list()->view()).contains(u"Rita Campos");
+    }));
+    const auto decisions = service().requestsTo("POST", ritaRequest);
+    ASSERT_FALSE(decisions.empty());
+    const QJsonObject sentDecision = decisions.back().json().toObject();
+    EXPECT_EQ(sentDecision.value(u"decision").toString(), u"approve");
+    EXPECT_EQ(sentDecision.value(u"level").toString(), u"ver") << "a release keeps the level it asked for";
+    EXPECT_EQ(sentDecision.value(u"duration").toString(), u"hour");
+}
+
+TEST_F(AccessRequestsTest, AfterTheReleaseTheCheckTakesTheCoverAway)
+{
+    AccessRestrictedOverlay* overlay = openShellRestricted();
+    ASSERT_NE(overlay, nullptr);
+    QPointer<AccessRestrictedOverlay> watched(overlay);
+    // No check before a full interval.
+    timers.advance(59s);
+    QTest::qWait(20);
+    EXPECT_TRUE(sent("GET", "/v1/access/restriction/check").empty());
+    timers.advance(1s);
+    ASSERT_TRUE(waitUntil([this] { return sent("GET", "/v1/access/restriction/check").size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !watched->isChecking(); }));
+    EXPECT_TRUE(notices().isEmpty()) << "an automatic check stays silent";
+    devService().store().create(QStringLiteral("access_releases"), QJsonObject { { "id", "12" } });
+    watched->checkButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return watched.isNull(); }));
+    EXPECT_FALSE(scope().read(accessRestrictedProvider).value().has_value());
+    EXPECT_TRUE(notices().isEmpty());
+}
+
+TEST_F(AccessRequestsTest, AModuleRequestOffersEveryDurationAndAFailedApproverReadIsNotAnEmptyList)
+{
+    signIn(QStringLiteral("equipe@oravela.dev"));
+    auto* host = show(new QWidget);
+    AccessRequestDialog dialog(host, QStringLiteral("financeiro"), QStringLiteral("Financeiro"),
+        { QJsonObject { { "id", 2 }, { "name", QJsonValue::Null } } }, false);
+    EXPECT_EQ(dialog.windowTitle(), u"Solicitar acesso a Financeiro");
+    EXPECT_EQ(optionLabels(dialog.approverField()), (QStringList { "Colaborador" }));
+    EXPECT_EQ(optionLabels(dialog.durationField()).size(), 3);
+    EXPECT_EQ(dialog.durationField()->value().toString(), u"day");
+    EXPECT_EQ(dialog.levelField()->value().toString(), u"ver");
+    AccessRequestDialog nobody(host, QStringLiteral("financeiro"), QStringLiteral("Financeiro"), {}, true);
+    nobody.show();
+    EXPECT_TRUE(shows(&nobody,
+        QStringLiteral("Você mesmo gerencia os acessos desta clínica: pode liberar Financeiro em "
+                       "Gestão de acesso, sem pedir a ninguém.")));
+    EXPECT_NE(button(&nobody, QStringLiteral("Abrir Gestão de acesso")), nullptr);
+}
+
+} // namespace
