@@ -9,14 +9,14 @@
 
 namespace oravela {
 
-JsonList paymentAccounts(const QJsonObject& config) { return readList(config, u"accounts"); }
+JsonList configAccounts(const QJsonObject& config) { return readList(config, u"accounts"); }
 
 bool isConnectedAccount(const QJsonObject& account) { return account.value(u"status").toString() == u"connected"; }
 
-JsonList connectedPaymentAccounts(const QJsonObject& config)
+JsonList connectedConfigAccounts(const QJsonObject& config)
 {
     JsonList connected;
-    for (const QJsonObject& account : paymentAccounts(config)) {
+    for (const QJsonObject& account : configAccounts(config)) {
         if (isConnectedAccount(account))
             connected.append(account);
     }
@@ -107,7 +107,7 @@ std::optional<qint64> parseRefundCents(const QString& text)
     const QString whole = match.captured(1).remove(QLatin1Char('.'));
     if (whole.size() > 13)
         return std::nullopt;
-    const QString fraction = (match.captured(2) + QStringLiteral("00")).left(2);
+    const QString fraction = QString(match.captured(2) + QStringLiteral("00")).left(2);
     return whole.toLongLong() * 100 + fraction.toLongLong();
 }
 

@@ -11,8 +11,8 @@
 namespace oravela {
 
 // The configuration's accounts that are maps, in the service's order, and those of them that are connected.
-JsonList paymentAccounts(const QJsonObject& config);
-JsonList connectedPaymentAccounts(const QJsonObject& config);
+JsonList configAccounts(const QJsonObject& config);
+JsonList connectedConfigAccounts(const QJsonObject& config);
 bool isConnectedAccount(const QJsonObject& account);
 
 // "Produção", "Sandbox (teste)" or "—".

@@ -183,7 +183,7 @@ void PatientPaymentsSettingsTab::scheduleReadinessPoll()
 {
     m_pollTimer.reset();
     m_pollDelay.reset();
-    const ReadinessPoll poll = readinessPollOf(paymentAccounts(m_config));
+    const ReadinessPoll poll = readinessPollOf(configAccounts(m_config));
     if (poll.signature != m_pollSignature) {
         m_pollSignature = poll.signature;
         m_pollCount = 0;
@@ -276,7 +276,7 @@ void PatientPaymentsSettingsTab::renderContent()
     column->addWidget(accountsCard(cards));
     column->addWidget(addAccountCard(cards));
     m_column->insertWidget(0, cards);
-    const bool connected = !connectedPaymentAccounts(m_config).isEmpty();
+    const bool connected = !connectedConfigAccounts(m_config).isEmpty();
     keepAccountCards(connected);
     const auto [after, afterColumn] = block();
     m_after = after;
@@ -336,7 +336,7 @@ QWidget* PatientPaymentsSettingsTab::accountsCard(QWidget* parent)
     card.card->setObjectName(QStringLiteral("patientPaymentsAccounts"));
     card.column->addWidget(paymentCardTitle(QStringLiteral("account_balance_wallet"),
         QStringLiteral("Contas conectadas"), card.column->parentWidget()));
-    const JsonList accounts = paymentAccounts(m_config);
+    const JsonList accounts = configAccounts(m_config);
     if (accounts.isEmpty()) {
         card.column->addWidget(mutedPaymentText(
             QStringLiteral("Nenhuma conta conectada. Adicione uma abaixo para começar a cobrar."), 14,

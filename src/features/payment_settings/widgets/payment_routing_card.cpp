@@ -82,7 +82,7 @@ QWidget* ruleTile(PatientPaymentsSettingsTab& tab, const QJsonObject& rule, bool
 
 QCoro::Task<> addRule(QPointer<PatientPaymentsSettingsTab> tab)
 {
-    const JsonList accounts = connectedPaymentAccounts(tab->config());
+    const JsonList accounts = connectedConfigAccounts(tab->config());
     const bool saved = co_await showRoutingRuleDialog(tab, accounts);
     if (tab && saved)
         tab->load();

@@ -78,7 +78,7 @@ QWidget* accountWebhook(const QJsonObject& account, const QJsonObject& paths, QW
 QWidget* buildPaymentWebhookCard(const QJsonObject& config, QWidget* parent)
 {
     JsonList shown;
-    for (const QJsonObject& account : paymentAccounts(config)) {
+    for (const QJsonObject& account : configAccounts(config)) {
         if (!account.value(u"is_oauth").toBool(false) && isConnectedAccount(account))
             shown.append(account);
     }
