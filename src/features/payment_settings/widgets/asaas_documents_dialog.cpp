@@ -177,6 +177,11 @@ void AsaasDocumentsDialog::render()
     for (int index = 0; index < m_groups.size(); ++index)
         m_list->addWidget(groupCard(index, m_groups.at(index), content));
     m_list->addStretch(1);
+    // Drawn again inside a dialog already shown: the new parts show with it.
+    for (int index = 0; index < m_list->count(); ++index) {
+        if (QWidget* part = m_list->itemAt(index)->widget())
+            part->show();
+    }
 }
 
 QWidget* AsaasDocumentsDialog::groupCard(int groupIndex, const QJsonObject& group, QWidget* parent)

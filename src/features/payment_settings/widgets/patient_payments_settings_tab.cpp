@@ -292,6 +292,9 @@ void PatientPaymentsSettingsTab::renderContent()
         m_column->insertWidget(m_column->indexOf(cards) + 1, m_outflow);
     if (m_statement)
         m_column->insertWidget(m_column->indexOf(cards) + 1, m_statement);
+    // Made inside a page already shown: they show with it.
+    for (QWidget* block : { cards, after })
+        block->show();
 }
 
 void PatientPaymentsSettingsTab::keepAccountCards(bool connected)
@@ -324,9 +327,7 @@ QWidget* PatientPaymentsSettingsTab::buildIntro(QWidget* parent)
                                                       "Escolha a conta que recebe por padrão e, se precisar, uma "
                                                       "conta diferente para um paciente ou procedimento específico."),
         13, intro));
-    auto* seal = new AsaasSeal(intro);
-    seal->setFixedWidth(148);
-    column->addWidget(seal, 0, Qt::AlignLeft);
+    column->addWidget(new AsaasSeal(intro), 0, Qt::AlignLeft);
     return intro;
 }
 
@@ -374,10 +375,11 @@ QWidget* PatientPaymentsSettingsTab::accountTile(const QJsonObject& account, QWi
     QFont bold = name->font();
     bold.setWeight(QFont::DemiBold);
     name->setFont(bold);
-    titleRow->addWidget(name, 1);
+    titleRow->addWidget(name);
     const bool isDefault = account.value(u"is_default").toBool(false);
     if (isDefault)
         titleRow->addWidget(new StatusBadge(QStringLiteral("Padrão"), BadgeTone::sage, {}, titleLine));
+    titleRow->addStretch(1);
     column->addWidget(titleLine);
     QString details = readText(account, u"provider_label") + QStringLiteral(" · ")
         + paymentEnvironmentLabel(readText(account, u"environment"));

@@ -48,7 +48,8 @@ public:
     QWidget* lockedWhileBusy(QWidget* control);
 
     bool isBusy() const { return m_busy; }
-    bool isLoading() const { return m_loading; }
+    // A load is running (the first, or a reload behind what is shown).
+    bool isLoading() const { return m_loading || m_loads.isLoading(); }
     const QJsonObject& config() const { return m_config; }
     const JsonList& rules() const { return m_rules; }
     // The seconds of the armed readiness look; none when none is armed.

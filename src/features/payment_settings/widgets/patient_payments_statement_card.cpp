@@ -249,6 +249,7 @@ void PatientPaymentsStatementCard::render()
             column->addWidget(entryRow(entry, body));
     }
     m_column->addWidget(body);
+    body->show();
 }
 
 QWidget* PatientPaymentsStatementCard::balanceBlock(QWidget* parent) const
