@@ -173,7 +173,7 @@ PatientPaymentsStatementCard::PatientPaymentsStatementCard(QWidget* parent, std:
     headerRow->addWidget(paymentCardTitle(QStringLiteral("receipt"), QStringLiteral("Saldo e extrato"), header), 1);
     m_periodField = new AppSelectField(QString(), header);
     m_periodField->setObjectName(QStringLiteral("statementPeriod"));
-    m_periodField->setMaximumWidth(180);
+    m_periodField->setFixedWidth(180);
     m_periodField->setOptions({ { 7, QStringLiteral("Últimos 7 dias") }, { 30, QStringLiteral("Últimos 30 dias") },
         { 90, QStringLiteral("Últimos 90 dias") } });
     m_periodField->setValue(m_period);
