@@ -45,8 +45,8 @@ FakeAnswer openAccount(DemoStore& store, const RecordedRequest& request)
     const QJsonArray groups {
         QJsonObject { { "id", "IDENTIFICATION" }, { "title", QStringLiteral("Identidade e selfie do titular") },
             { "status", "not_sent" }, { "submission_mode", "hosted" }, { "files", QJsonArray() }, { "file_count", 0 } },
-        QJsonObject { { "id", "SOCIAL_CONTRACT" }, { "title", QStringLiteral("Contrato social") }, { "status", "not_sent" },
-            { "files", QJsonArray() }, { "file_count", 0 } }
+        QJsonObject { { "id", "SOCIAL_CONTRACT" }, { "title", QStringLiteral("Contrato social") },
+            { "status", "not_sent" }, { "files", QJsonArray() }, { "file_count", 0 } }
     };
     account.insert("provider", QStringLiteral("asaas"));
     account.insert("provider_label", QStringLiteral("Asaas"));
@@ -69,7 +69,8 @@ FakeAnswer routingRules(const DemoStore& store)
         QJsonObject rule = value.toObject();
         const auto account = store.find(paymentAccountsKey, rule.value(u"payment_account_id").toString());
         if (account)
-            rule.insert(QStringLiteral("account"), QJsonObject { { "id", account->value(u"id") }, { "label", account->value(u"label") } });
+            rule.insert(QStringLiteral("account"),
+                QJsonObject { { "id", account->value(u"id") }, { "label", account->value(u"label") } });
         rules.append(rule);
     }
     return FakeAnswer::json(QJsonObject { { "rules", rules } });
@@ -102,7 +103,8 @@ FakeAnswer statement(const DemoStore& store, const RecordedRequest& request)
 {
     if (paymentAccountSwitchOn(store, u"statement_conflict"))
         return statementConflict();
-    return FakeAnswer::json(QJsonObject { { "items", inStatementWindow(store, QStringLiteral("statement_entries"), request) } });
+    return FakeAnswer::json(
+        QJsonObject { { "items", inStatementWindow(store, QStringLiteral("statement_entries"), request) } });
 }
 
 // The totals by status of the window's splits. A window of more than two months stands for one past the
@@ -186,8 +188,8 @@ void registerPaymentSettingsRoutes(DevContext& context)
         [&store](const RecordedRequest&, const QJsonObject&) { return routingRules(store); });
     context.onAuthed("GET", base + "statement",
         [&store](const RecordedRequest& r, const QJsonObject&) { return statement(store, r); });
-    context.onAuthed("GET", base + "splits",
-        [&store](const RecordedRequest& r, const QJsonObject&) { return splits(store, r); });
+    context.onAuthed(
+        "GET", base + "splits", [&store](const RecordedRequest& r, const QJsonObject&) { return splits(store, r); });
 }
 
 } // namespace

@@ -112,7 +112,8 @@ protected:
         if (!root)
             return false;
         const QList<AppBadge*> badges = root->findChildren<AppBadge*>();
-        return std::any_of(badges.cbegin(), badges.cend(), [&](const AppBadge* badge) { return badge->label() == label; });
+        return std::any_of(
+            badges.cbegin(), badges.cend(), [&](const AppBadge* badge) { return badge->label() == label; });
     }
 
     static QWidget* tileNamed(QWidget* root, const QString& name)
@@ -181,8 +182,9 @@ TEST_F(PatientPaymentsTabTest, AccountsShowTheirStateAndTheConnectedOnlyCards)
     EXPECT_TRUE(shows(tab, QString::fromUtf8("Código para tirar dinheiro da conta")));
     EXPECT_TRUE(shows(tab, QString::fromUtf8("Regras de cobrança")));
     // The fee of the demo is 1.5 %.
-    EXPECT_TRUE(shows(tab, QString::fromUtf8("A cobrança sai acrescida da taxa de 1,5% e a clínica recebe o valor "
-                                             "cheio. Desligado, a taxa é descontada do que a clínica recebe.")));
+    EXPECT_TRUE(shows(tab,
+        QString::fromUtf8("A cobrança sai acrescida da taxa de 1,5% e a clínica recebe o valor "
+                          "cheio. Desligado, a taxa é descontada do que a clínica recebe.")));
     // The account under review shows its steps; the Mercado Pago one gets no readiness and no webhook box.
     QWidget* review = tileNamed(tab, QStringLiteral("Filial Centro (nova)"));
     ASSERT_TRUE(review);
@@ -199,13 +201,15 @@ TEST_F(PatientPaymentsTabTest, AccountsShowTheirStateAndTheConnectedOnlyCards)
 
     // Without connected accounts the four cards leave.
     for (const char* id : { "pa1", "pa2", "pa4", "pa5", "pa6" })
-        devService().store().update(QStringLiteral("patient_payment_accounts"), QLatin1String(id), { { "status", "off" } });
+        devService().store().update(
+            QStringLiteral("patient_payment_accounts"), QLatin1String(id), { { "status", "off" } });
     const size_t reads = service().requestsTo("GET", configPath).size();
     findNamed<AppIconButton>(tab, QStringLiteral("patientPaymentsRefresh"))->click();
     ASSERT_TRUE(reloaded(tab, reads));
     EXPECT_FALSE(shows(tab, QString::fromUtf8("Saldo e extrato")));
     EXPECT_FALSE(shows(tab, QString::fromUtf8("Regras de cobrança")));
-    EXPECT_FALSE(shows(tab, QStringLiteral("Webhooks de confirmação\nAvançado — a conta aberta por aqui já vem configurada.")));
+    EXPECT_FALSE(
+        shows(tab, QStringLiteral("Webhooks de confirmação\nAvançado — a conta aberta por aqui já vem configurada.")));
 }
 
 TEST_F(PatientPaymentsTabTest, ARefusedRenameKeepsTheDialogAndItsText)
@@ -280,15 +284,15 @@ TEST_F(PatientPaymentsTabTest, OpeningAnAccountChecksThePostcodeAndAKnownDocumen
     type(dialog->field("address_number"), QStringLiteral("1000"));
     type(dialog->field("birth_date"), QStringLiteral("31021990"));
     click(dialog, QStringLiteral("Abrir conta"));
-    ASSERT_TRUE(waitUntil([&] {
-        return noticesOn(*dialog).contains(QStringLiteral("Data de nascimento inválida — use DD/MM/AAAA."));
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return noticesOn(*dialog).contains(QStringLiteral("Data de nascimento inválida — use DD/MM/AAAA.")); }));
     EXPECT_TRUE(service().requestsTo("POST", "/v1/billing/patient-payments/onboard").empty());
     retype(dialog->field("birth_date"), QStringLiteral("15031990"));
     click(dialog, QStringLiteral("Abrir conta"));
     ASSERT_TRUE(waitUntil([&] {
-        return noticesOn(*dialog).contains(QStringLiteral("Esse CPF/CNPJ já tem conta no Asaas. Feche esta janela e use "
-                                                          "\"Conectar minha conta\" com a chave de API dela."));
+        return noticesOn(*dialog).contains(
+            QStringLiteral("Esse CPF/CNPJ já tem conta no Asaas. Feche esta janela e use "
+                           "\"Conectar minha conta\" com a chave de API dela."));
     }));
     EXPECT_TRUE(dialog->isVisible());
     const QJsonObject refused = lastBody("POST", "/v1/billing/patient-payments/onboard");
@@ -330,8 +334,8 @@ TEST_F(PatientPaymentsTabTest, AShortKeyIsRefusedAndTheKeyNeverReachesTheCallLog
     ASSERT_TRUE(waitUntil([] { return !visibleDialog<ApiKeyConnectDialog>(); }));
     ASSERT_TRUE(reloaded(tab, reads));
     EXPECT_EQ(lastBody("POST", "/v1/billing/patient-payments/connect"),
-        QJsonObject({ { "provider", "asaas" }, { "api_key", "secret-key-0042" }, { "webhook_token", "token-secreto-77" },
-            { "environment", "sandbox" } }));
+        QJsonObject({ { "provider", "asaas" }, { "api_key", "secret-key-0042" },
+            { "webhook_token", "token-secreto-77" }, { "environment", "sandbox" } }));
     const QString log = readProvider(apiCallLogProvider).entries().join("\n");
     EXPECT_FALSE(log.contains("secret-key")) << log.toStdString();
     EXPECT_FALSE(log.contains("token-secreto")) << log.toStdString();
@@ -425,7 +429,8 @@ TEST_F(PatientPaymentsTabTest, AnAccountUnderReviewIsReadAgainUntilApproved)
         ASSERT_TRUE(reloaded(tab, reads));
     }
     EXPECT_EQ(tab->pollDelaySeconds(), std::nullopt);
-    EXPECT_FALSE(shows(tileNamed(tab, QStringLiteral("Filial Centro (nova)")), QStringLiteral("Para começar a receber")));
+    EXPECT_FALSE(
+        shows(tileNamed(tab, QStringLiteral("Filial Centro (nova)")), QStringLiteral("Para começar a receber")));
 }
 
 TEST_F(PatientPaymentsTabTest, TheNewestPeriodWinsOnASlowService)
@@ -440,8 +445,8 @@ TEST_F(PatientPaymentsTabTest, TheNewestPeriodWinsOnASlowService)
         const QDate start = QDate::fromString(r.queryValue("start_date"), Qt::ISODate);
         const QDate end = QDate::fromString(r.queryValue("end_date"), Qt::ISODate);
         const qint64 days = start.daysTo(end);
-        const QJsonObject row { { "value_cents", days * 100 }, { "patient_name", QStringLiteral("Período de %1 dias").arg(days) },
-            { "balance_cents", 0 } };
+        const QJsonObject row { { "value_cents", days * 100 },
+            { "patient_name", QStringLiteral("Período de %1 dias").arg(days) }, { "balance_cents", 0 } };
         FakeAnswer answer = FakeAnswer::json(QJsonObject { { "items", QJsonArray { row } } });
         return days == 30 ? answer.after(std::chrono::milliseconds(400)) : answer;
     });
@@ -480,8 +485,8 @@ TEST_F(PatientPaymentsTabTest, APartialRefundIsSentInCentsAndADotAmountIsRefused
     click(dialog, QStringLiteral("Estornar"));
     ASSERT_TRUE(waitUntil([] { return !visibleDialog<RefundDialog>(); }));
     ASSERT_TRUE(noticeShown(QStringLiteral("Estorno solicitado.")));
-    EXPECT_EQ(lastBody("POST", "/v1/billing/patient-payments/charges/ch2/refund"),
-        QJsonObject({ { "amount_cents", 1250 } }));
+    EXPECT_EQ(
+        lastBody("POST", "/v1/billing/patient-payments/charges/ch2/refund"), QJsonObject({ { "amount_cents", 1250 } }));
 }
 
 TEST_F(PatientPaymentsTabTest, DocumentsAreAddedWithinTheSizeLimit)
@@ -508,23 +513,28 @@ TEST_F(PatientPaymentsTabTest, DocumentsAreAddedWithinTheSizeLimit)
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(shows(dialog, QStringLiteral("Contrato social ilegível: envie uma cópia mais nítida.")));
     EXPECT_TRUE(button(dialog, QStringLiteral("Abrir envio seguro")));
-    EXPECT_TRUE(shows(dialog, QString::fromUtf8("Este item é enviado pelo próprio Asaas, no link que chega para o "
-                                                "titular por e-mail — não sobe por aqui.")));
+    EXPECT_TRUE(shows(dialog,
+        QString::fromUtf8("Este item é enviado pelo próprio Asaas, no link que chega para o "
+                          "titular por e-mail — não sobe por aqui.")));
 
     answers().answerNext(QStringLiteral("choice"), QVariant(QStringLiteral("pdf")));
     next = { big };
     QList<QPushButton*> adds = dialog->findChildren<QPushButton*>(QStringLiteral("documentAdd"));
     ASSERT_EQ(adds.size(), 2);
     adds.first()->click();
-    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(QStringLiteral("O arquivo deve ter no máximo 10 MB.")); }));
-    EXPECT_TRUE(service().requestsTo("POST", "/v1/billing/patient-payments/accounts/pa4/documents/SOCIAL_CONTRACT").empty());
+    ASSERT_TRUE(
+        waitUntil([&] { return noticesOn(*dialog).contains(QStringLiteral("O arquivo deve ter no máximo 10 MB.")); }));
+    EXPECT_TRUE(
+        service().requestsTo("POST", "/v1/billing/patient-payments/accounts/pa4/documents/SOCIAL_CONTRACT").empty());
 
     answers().answerNext(QStringLiteral("choice"), QVariant(QStringLiteral("pdf")));
     next = { small };
     dialog->findChildren<QPushButton*>(QStringLiteral("documentAdd")).first()->click();
-    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(QStringLiteral("Documento enviado para análise.")); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return noticesOn(*dialog).contains(QStringLiteral("Documento enviado para análise.")); }));
     EXPECT_EQ(readInt(dialog->groups().at(1), u"file_count"), 2);
-    const auto sent = service().requestsTo("POST", "/v1/billing/patient-payments/accounts/pa4/documents/SOCIAL_CONTRACT");
+    const auto sent
+        = service().requestsTo("POST", "/v1/billing/patient-payments/accounts/pa4/documents/SOCIAL_CONTRACT");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent.front().parts.first().fileName, QStringLiteral("contrato.pdf"));
 

@@ -49,8 +49,8 @@ TEST(PaymentSettingsRules, TheNextReadinessLookWaitsForTheShortestClampedDelay)
 
 TEST(PaymentSettingsRules, FeePercentagesDropTrailingZerosAndUseAComma)
 {
-    const std::pair<double, const char*> cases[] = { { 2.5, "2,5" }, { 3, "3" }, { 1.99, "1,99" }, { 20, "20" },
-        { 1.5, "1,5" }, { 0.125, "0,13" } };
+    const std::pair<double, const char*> cases[]
+        = { { 2.5, "2,5" }, { 3, "3" }, { 1.99, "1,99" }, { 20, "20" }, { 1.5, "1,5" }, { 0.125, "0,13" } };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(formatFeePercent(value), QString::fromUtf8(text)) << value;
 }
@@ -87,11 +87,11 @@ TEST(PaymentSettingsRules, RefundAmountsAreReadAsExactCents)
 
 TEST(PaymentSettingsRules, SplitStatusesHaveTheirTones)
 {
-    const std::pair<const char*, BadgeTone> cases[] = { { "DONE", BadgeTone::success },
-        { "CANCELLED", BadgeTone::danger }, { "REFUNDED", BadgeTone::danger },
-        { "BLOCKED_BY_VALUE_DIVERGENCE", BadgeTone::danger }, { "PENDING", BadgeTone::gold },
-        { "PROCESSING", BadgeTone::gold }, { "PROCESSING_REFUND", BadgeTone::gold },
-        { "AWAITING_CREDIT", BadgeTone::gold }, { "SOMETHING", BadgeTone::neutral }, { "", BadgeTone::neutral } };
+    const std::pair<const char*, BadgeTone> cases[]
+        = { { "DONE", BadgeTone::success }, { "CANCELLED", BadgeTone::danger }, { "REFUNDED", BadgeTone::danger },
+              { "BLOCKED_BY_VALUE_DIVERGENCE", BadgeTone::danger }, { "PENDING", BadgeTone::gold },
+              { "PROCESSING", BadgeTone::gold }, { "PROCESSING_REFUND", BadgeTone::gold },
+              { "AWAITING_CREDIT", BadgeTone::gold }, { "SOMETHING", BadgeTone::neutral }, { "", BadgeTone::neutral } };
     for (const auto& [status, tone] : cases)
         EXPECT_EQ(splitStatusTone(QString::fromLatin1(status)), tone) << status;
 }
@@ -149,7 +149,8 @@ TEST(PaymentSettingsRules, TheOpeningBodySendsBirthDateForACpfAndCompanyTypeForA
 TEST(PaymentSettingsRules, AWebhookAddressNeedsTheProvidersPath)
 {
     const QJsonObject paths { { "asaas", "/v1/webhooks/asaas" } };
-    EXPECT_EQ(webhookAddress("https://api.exemplo/", paths, "asaas"), QStringLiteral("https://api.exemplo/v1/webhooks/asaas"));
+    EXPECT_EQ(webhookAddress("https://api.exemplo/", paths, "asaas"),
+        QStringLiteral("https://api.exemplo/v1/webhooks/asaas"));
     EXPECT_EQ(webhookAddress("https://api.exemplo", paths, "outro"), std::nullopt);
 }
 

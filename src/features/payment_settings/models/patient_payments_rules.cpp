@@ -115,13 +115,12 @@ namespace {
 
 std::optional<QString> firstBlankOpeningField(const AccountOpeningForm& form)
 {
-    const QList<std::pair<const QString*, QString>> required {
-        { &form.name, QStringLiteral("Razão social ou nome da clínica") }, { &form.email, QStringLiteral("E-mail") },
-        { &form.document, QStringLiteral("CNPJ ou CPF") }, { &form.mobilePhone, QStringLiteral("Celular") },
-        { &form.income, QStringLiteral("Faturamento mensal") }, { &form.postalCode, QStringLiteral("CEP") },
-        { &form.address, QStringLiteral("Rua") }, { &form.addressNumber, QStringLiteral("Número") },
-        { &form.province, QStringLiteral("Bairro") }
-    };
+    const QList<std::pair<const QString*, QString>> required { { &form.name,
+                                                                   QStringLiteral("Razão social ou nome da clínica") },
+        { &form.email, QStringLiteral("E-mail") }, { &form.document, QStringLiteral("CNPJ ou CPF") },
+        { &form.mobilePhone, QStringLiteral("Celular") }, { &form.income, QStringLiteral("Faturamento mensal") },
+        { &form.postalCode, QStringLiteral("CEP") }, { &form.address, QStringLiteral("Rua") },
+        { &form.addressNumber, QStringLiteral("Número") }, { &form.province, QStringLiteral("Bairro") } };
     for (const auto& [text, name] : required) {
         if (text->trimmed().isEmpty())
             return name;

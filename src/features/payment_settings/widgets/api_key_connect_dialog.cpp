@@ -75,8 +75,9 @@ ApiKeyConnectDialog::ApiKeyConnectDialog(QWidget* context)
     setActions({ cancel, connectButton });
     m_save = new SaveAction(this, connectButton, QStringLiteral("Erro"));
     m_save->setFailureNoticeType(AppNoticeType::info);
-    m_save->setFailureWording(
-        [](std::exception_ptr error) { return messageFromError(error, QStringLiteral("Não foi possível validar a API key.")); });
+    m_save->setFailureWording([](std::exception_ptr error) {
+        return messageFromError(error, QStringLiteral("Não foi possível validar a API key."));
+    });
     m_save->lockWhileSaving({ cancel, m_provider, m_environment, m_name, m_key, m_token });
 }
 

@@ -229,7 +229,8 @@ QWidget* AsaasDocumentsDialog::groupCard(int groupIndex, const QJsonObject& grou
         card.column->addWidget(line);
     } else {
         const bool uploading = m_busyKey == QStringLiteral("group:") + readText(group, u"id");
-        auto* add = makeOutlinedButton(uploading ? QStringLiteral("Enviando...") : QStringLiteral("Adicionar arquivo"), inside);
+        auto* add = makeOutlinedButton(
+            uploading ? QStringLiteral("Enviando...") : QStringLiteral("Adicionar arquivo"), inside);
         add->setObjectName(QStringLiteral("documentAdd"));
         add->setIcon(themedIcon(u"upload", appColors().ink));
         add->setEnabled(idle);
@@ -273,10 +274,9 @@ QWidget* AsaasDocumentsDialog::fileRow(
 QCoro::Task<std::optional<PickedFile>> AsaasDocumentsDialog::pickDocument()
 {
     QPointer self(this);
-    const QList<AppChoiceOption> choices {
-        { QStringLiteral("image"), AppIconKind::image, QStringLiteral("Escolher imagem"), {} },
-        { QStringLiteral("pdf"), AppIconKind::description, QStringLiteral("Escolher arquivo (PDF)"), {} }
-    };
+    const QList<AppChoiceOption> choices { { QStringLiteral("image"), AppIconKind::image,
+                                               QStringLiteral("Escolher imagem"), {} },
+        { QStringLiteral("pdf"), AppIconKind::description, QStringLiteral("Escolher arquivo (PDF)"), {} } };
     const QString subtitle;
     const QString title = QStringLiteral("Adicionar documento");
     const std::optional<QVariant> choice = co_await showAppChoiceDialog(this, choices, subtitle, title);
@@ -284,9 +284,9 @@ QCoro::Task<std::optional<PickedFile>> AsaasDocumentsDialog::pickDocument()
         co_return std::nullopt;
     const bool image = choice->toString() == u"image";
     FilePickOptions options;
-    options.extensions = image ? QStringList { QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png") }
-                               : QStringList { QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                     QStringLiteral("png") };
+    options.extensions = image
+        ? QStringList { QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png") }
+        : QStringList { QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png") };
     const std::optional<QStringList> paths = co_await readProvider(filePickerProvider).pickPaths(this, options);
     if (!self || !paths || paths->isEmpty())
         co_return std::nullopt;
@@ -321,7 +321,8 @@ QCoro::Task<> AsaasDocumentsDialog::upload(int groupIndex)
         AppNotice::success(this, QStringLiteral("Documento enviado para análise."));
     } catch (...) {
         if (self)
-            AppNotice::error(this, documentFailure(std::current_exception(), QStringLiteral("Não foi possível enviar o documento.")));
+            AppNotice::error(this,
+                documentFailure(std::current_exception(), QStringLiteral("Não foi possível enviar o documento.")));
     }
     if (self)
         setBusy({});
@@ -354,7 +355,8 @@ QCoro::Task<> AsaasDocumentsDialog::replace(int groupIndex, int fileIndex)
         AppNotice::success(this, QStringLiteral("Documento substituído e reenviado."));
     } catch (...) {
         if (self)
-            AppNotice::error(this, documentFailure(std::current_exception(), QStringLiteral("Não foi possível substituir o documento.")));
+            AppNotice::error(this,
+                documentFailure(std::current_exception(), QStringLiteral("Não foi possível substituir o documento.")));
     }
     if (self)
         setBusy({});
@@ -383,13 +385,15 @@ QCoro::Task<> AsaasDocumentsDialog::remove(int groupIndex, int fileIndex)
         QJsonObject group = m_groups.at(groupIndex);
         group.insert(QStringLiteral("files"), files);
         group.insert(QStringLiteral("file_count"), files.size());
-        group.insert(QStringLiteral("status"), files.isEmpty() ? QStringLiteral("not_sent") : QStringLiteral("pending"));
+        group.insert(
+            QStringLiteral("status"), files.isEmpty() ? QStringLiteral("not_sent") : QStringLiteral("pending"));
         m_groups[groupIndex] = group;
         m_changed = true;
         AppNotice::success(this, QStringLiteral("Documento removido."));
     } catch (...) {
         if (self)
-            AppNotice::error(this, documentFailure(std::current_exception(), QStringLiteral("Não foi possível remover o documento.")));
+            AppNotice::error(this,
+                documentFailure(std::current_exception(), QStringLiteral("Não foi possível remover o documento.")));
     }
     if (self)
         setBusy({});
@@ -397,7 +401,8 @@ QCoro::Task<> AsaasDocumentsDialog::remove(int groupIndex, int fileIndex)
 
 QCoro::Task<> showAsaasDocumentsDialog(QWidget* context, QString accountId, QJsonObject readiness)
 {
-    co_await runAppDialog(new AsaasDocumentsDialog(context, std::move(accountId), readiness), QStringLiteral("asaas_documents"));
+    co_await runAppDialog(
+        new AsaasDocumentsDialog(context, std::move(accountId), readiness), QStringLiteral("asaas_documents"));
 }
 
 } // namespace oravela

@@ -106,12 +106,14 @@ AsaasReadinessIndicator::AsaasReadinessIndicator(const QJsonObject& readiness, Q
         return status == u"not_sent" || status == u"rejected";
     });
     column->addWidget(readinessStep(QStringLiteral("Conta aberta."), true, this));
-    column->addWidget(readinessStep(QStringLiteral("Enviar identidade e selfie do titular, pelo Asaas — o acesso chegou "
-                                                   "no e-mail e no SMS de quem abriu a conta."),
-        documentsSent, this));
+    column->addWidget(
+        readinessStep(QStringLiteral("Enviar identidade e selfie do titular, pelo Asaas — o acesso chegou "
+                                     "no e-mail e no SMS de quem abriu a conta."),
+            documentsSent, this));
     column->addWidget(
         readinessStep(QStringLiteral("Análise do Asaas: até 48h. Avisamos por e-mail ao aprovar."), false, this));
-    auto* note = mutedPaymentText(QStringLiteral("Durante a análise a conta já cobra o paciente e transfere o saldo."), 12, this);
+    auto* note = mutedPaymentText(
+        QStringLiteral("Durante a análise a conta já cobra o paciente e transfere o saldo."), 12, this);
     QFont italic = note->font();
     italic.setItalic(true);
     note->setFont(italic);

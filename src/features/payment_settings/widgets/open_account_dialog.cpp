@@ -58,8 +58,8 @@ OpenAccountDialog::OpenAccountDialog(QWidget* context, const QJsonObject& prefil
         { QStringLiteral("INDIVIDUAL"), QStringLiteral("Empresário individual") },
         { QStringLiteral("ASSOCIATION"), QStringLiteral("Associação / entidade sem fins lucrativos") } });
     fields()->addField(m_companyType);
-    QLineEdit* birth = addText(
-        QStringLiteral("birth_date"), QStringLiteral("Data de nascimento do titular"), QStringLiteral("DD/MM/AAAA"), false);
+    QLineEdit* birth = addText(QStringLiteral("birth_date"), QStringLiteral("Data de nascimento do titular"),
+        QStringLiteral("DD/MM/AAAA"), false);
     m_birthFrame = m_frames.value(QStringLiteral("birth_date"));
     installInputFormatter(birth, AppMasks::newDate());
     addText(QStringLiteral("email"), QStringLiteral("E-mail da conta"), {}, false);
@@ -92,8 +92,8 @@ OpenAccountDialog::OpenAccountDialog(QWidget* context, const QJsonObject& prefil
         else
             (*it)->setText(text);
     }
-    m_postcode = new PostcodeAutofill(cep, { .street = field(QStringLiteral("address")),
-        .neighbourhood = field(QStringLiteral("province")) }, this);
+    m_postcode = new PostcodeAutofill(
+        cep, { .street = field(QStringLiteral("address")), .neighbourhood = field(QStringLiteral("province")) }, this);
     connect(m_postcode, &PostcodeAutofill::lookupFailed, this,
         [this](const QString& message) { AppNotice::info(this, message); });
     connect(document, &QLineEdit::textChanged, this, &OpenAccountDialog::showDocumentKind);

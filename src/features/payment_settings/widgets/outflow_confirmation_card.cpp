@@ -64,9 +64,10 @@ OutflowConfirmationCard::OutflowConfirmationCard(QWidget* parent)
                        "os contatos abaixo (até 2 e-mails e 2 celulares, por exemplo dono e gestor). Deixando em "
                        "branco, vai para o e-mail de quem está fazendo a operação."),
         13, inside));
-    m_whatsappNote = mutedPaymentText(QStringLiteral("Por enquanto o código sai por e-mail. Os celulares passam a "
-                                                     "receber pelo WhatsApp da Oravela assim que esse envio for ligado."),
-        12, inside);
+    m_whatsappNote
+        = mutedPaymentText(QStringLiteral("Por enquanto o código sai por e-mail. Os celulares passam a "
+                                          "receber pelo WhatsApp da Oravela assim que esse envio for ligado."),
+            12, inside);
     card.column->addWidget(m_whatsappNote);
     m_progress = new QProgressBar(inside);
     m_progress->setRange(0, 0);
@@ -180,8 +181,8 @@ QCoro::Task<> OutflowConfirmationCard::save()
         }
     } catch (...) {
         if (self)
-            AppNotice::info(
-                this, messageFromError(std::current_exception(), QStringLiteral("Não foi possível salvar os contatos.")));
+            AppNotice::info(this,
+                messageFromError(std::current_exception(), QStringLiteral("Não foi possível salvar os contatos.")));
     }
     if (!self)
         co_return;

@@ -9,7 +9,6 @@
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
-#include "core/widgets/foundation/kit_colors.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
@@ -21,6 +20,7 @@
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/loading_state.h"
@@ -192,8 +192,10 @@ void PatientPaymentsSettingsTab::scheduleReadinessPoll()
         return;
     ++m_pollCount;
     m_pollDelay = poll.delaySeconds;
-    m_pollTimer = readProvider(appClockProvider)
-                      .start(std::chrono::seconds(*poll.delaySeconds), TimerRepeat::once, [this] { load(); });
+    m_pollTimer
+        = readProvider(appClockProvider).start(std::chrono::seconds(*poll.delaySeconds), TimerRepeat::once, [this] {
+              load();
+          });
 }
 
 QWidget* PatientPaymentsSettingsTab::lockedWhileBusy(QWidget* control)
@@ -335,13 +337,13 @@ QWidget* PatientPaymentsSettingsTab::accountsCard(QWidget* parent)
 {
     const PaymentSettingsCard card = makePaymentSettingsCard(parent);
     card.card->setObjectName(QStringLiteral("patientPaymentsAccounts"));
-    card.column->addWidget(paymentCardTitle(QStringLiteral("account_balance_wallet"),
-        QStringLiteral("Contas conectadas"), card.column->parentWidget()));
+    card.column->addWidget(paymentCardTitle(
+        QStringLiteral("account_balance_wallet"), QStringLiteral("Contas conectadas"), card.column->parentWidget()));
     const JsonList accounts = configAccounts(m_config);
     if (accounts.isEmpty()) {
-        card.column->addWidget(mutedPaymentText(
-            QStringLiteral("Nenhuma conta conectada. Adicione uma abaixo para começar a cobrar."), 14,
-            card.column->parentWidget()));
+        card.column->addWidget(
+            mutedPaymentText(QStringLiteral("Nenhuma conta conectada. Adicione uma abaixo para começar a cobrar."), 14,
+                card.column->parentWidget()));
     }
     for (const QJsonObject& account : accounts)
         card.column->addWidget(accountTile(account, card.column->parentWidget()));
@@ -403,8 +405,8 @@ QWidget* PatientPaymentsSettingsTab::accountTile(const QJsonObject& account, QWi
     }
     auto* renameButton = new AppIconButton(AppIconKind::add, QStringLiteral("Renomear"), tile);
     renameButton->setIconName(QStringLiteral("edit"));
-    connect(renameButton, &QAbstractButton::clicked, this,
-        [this, account] { whileAlive(this, rename(account), [] {}); });
+    connect(
+        renameButton, &QAbstractButton::clicked, this, [this, account] { whileAlive(this, rename(account), [] {}); });
     row->addWidget(lockedWhileBusy(renameButton), 0, Qt::AlignTop);
     if (mayDeletePayments()) {
         auto* remove = new AppIconButton(AppIconKind::add, QStringLiteral("Remover"), tile);
@@ -475,8 +477,8 @@ QWidget* PatientPaymentsSettingsTab::addAccountCard(QWidget* parent)
 {
     const PaymentSettingsCard card = makePaymentSettingsCard(parent);
     QWidget* inside = card.column->parentWidget();
-    card.column->addWidget(paymentCardTitle(QStringLiteral("account_balance_wallet"),
-        QStringLiteral("Receber de pacientes"), inside));
+    card.column->addWidget(
+        paymentCardTitle(QStringLiteral("account_balance_wallet"), QStringLiteral("Receber de pacientes"), inside));
     const bool available = readMap(m_config, u"onboarding").value(u"available").toBool(false);
     auto* open = makeFilledButton(QStringLiteral("Abrir conta"));
     open->setObjectName(QStringLiteral("patientPaymentsOpenAccount"));
@@ -490,7 +492,8 @@ QWidget* PatientPaymentsSettingsTab::addAccountCard(QWidget* parent)
     if (!available) {
         open->setEnabled(false);
         m_busyLocked.removeAll(open);
-        card.column->addWidget(mutedPaymentText(QStringLiteral("Indisponível no momento. Fale com o suporte."), 12, inside));
+        card.column->addWidget(
+            mutedPaymentText(QStringLiteral("Indisponível no momento. Fale com o suporte."), 12, inside));
     }
     card.column->addWidget(new DividerLine(inside));
     auto* connectButton = makeOutlinedButton(QStringLiteral("Conectar minha conta"));

@@ -1,9 +1,9 @@
 #include "features/payment_settings/widgets/patient_payments_statement_card.h"
 
+#include "core/api/error_texts.h"
 #include "core/api/patient_payment_settings/patient_payment_settings_api.h"
 #include "core/api/payment_account/payment_account_api.h"
 #include "core/api/request_failure.h"
-#include "core/api/error_texts.h"
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
@@ -263,9 +263,10 @@ QWidget* PatientPaymentsStatementCard::balanceBlock(QWidget* parent) const
     amount->setObjectName(QStringLiteral("statementBalance"));
     amount->setStyleSheet(QStringLiteral("font-size: 24px; font-weight: 700;"));
     column->addWidget(amount);
-    column->addWidget(mutedPaymentText(QStringLiteral("O dinheiro é da clínica e fica na conta dela. A taxa da Oravela, "
-                                                      "quando existe, já sai debitada em cada recebimento."),
-        12, block));
+    column->addWidget(
+        mutedPaymentText(QStringLiteral("O dinheiro é da clínica e fica na conta dela. A taxa da Oravela, "
+                                        "quando existe, já sai debitada em cada recebimento."),
+            12, block));
     return block;
 }
 
@@ -286,24 +287,26 @@ QWidget* PatientPaymentsStatementCard::splitReconciliation(const StatementLoad& 
     titleFlow->addWidget(title);
     const qint64 attention = wholeCents(load.summary, u"attention_count");
     if (attention > 0) {
-        titleFlow->addWidget(new AppBadge(
-            plural(attention, QStringLiteral("repasse exige"), QStringLiteral("repasses exigem")) + QStringLiteral(" atenção"),
-            BadgeTone::danger, themedIcon(u"error_outline", appColors().danger), titleRow));
+        titleFlow->addWidget(
+            new AppBadge(plural(attention, QStringLiteral("repasse exige"), QStringLiteral("repasses exigem"))
+                    + QStringLiteral(" atenção"),
+                BadgeTone::danger, themedIcon(u"error_outline", appColors().danger), titleRow));
     }
     const qint64 mismatches = wholeCents(load.summary, u"mismatch_count");
     if (mismatches > 0) {
-        titleFlow->addWidget(new AppBadge(
-            plural(mismatches, QStringLiteral("divergência local"), QStringLiteral("divergências locais")),
-            BadgeTone::gold, themedIcon(u"swap_horiz", appColors().gold700), titleRow));
+        titleFlow->addWidget(
+            new AppBadge(plural(mismatches, QStringLiteral("divergência local"), QStringLiteral("divergências locais")),
+                BadgeTone::gold, themedIcon(u"swap_horiz", appColors().gold700), titleRow));
     }
     column->addWidget(titleRow);
-    column->addWidget(mutedPaymentText(QStringLiteral("Cobrança confirmada → em processamento → repassado"), 12, panel));
+    column->addWidget(
+        mutedPaymentText(QStringLiteral("Cobrança confirmada → em processamento → repassado"), 12, panel));
     auto* metrics = new QWidget(panel);
     auto* metricsFlow = new FlowLayout(metrics, 8, 8);
     metricsFlow->addWidget(splitMetric(QStringLiteral("A transferir agora"), wholeCents(load.summary, u"to_send_cents"),
         appColors().gold700, QStringLiteral("schedule"), metrics));
-    metricsFlow->addWidget(splitMetric(QStringLiteral("Repassado no período"),
-        wholeCents(load.summary, u"done_cents"), appColors().success, QStringLiteral("check_circle"), metrics));
+    metricsFlow->addWidget(splitMetric(QStringLiteral("Repassado no período"), wholeCents(load.summary, u"done_cents"),
+        appColors().success, QStringLiteral("check_circle"), metrics));
     metricsFlow->addWidget(splitMetric(QStringLiteral("Em processamento"),
         wholeCents(load.summary, u"processing_cents"), appColors().blue500, QStringLiteral("sync"), metrics));
     column->addWidget(metrics);
@@ -416,8 +419,8 @@ QCoro::Task<> PatientPaymentsStatementCard::refund(QJsonObject entry)
 {
     QPointer self(this);
     const qint64 refundable = std::abs(wholeCents(entry, u"value_cents"));
-    const bool refunded = co_await showRefundDialog(
-        this, readText(entry, u"charge_id"), refundable, readText(entry, u"patient_name"));
+    const bool refunded
+        = co_await showRefundDialog(this, readText(entry, u"charge_id"), refundable, readText(entry, u"patient_name"));
     if (!self || !refunded)
         co_return;
     load();

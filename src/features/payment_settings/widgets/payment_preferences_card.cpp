@@ -53,9 +53,8 @@ AppSwitchRow* preferenceSwitch(PatientPaymentsSettingsTab& tab, const QString& t
     return row;
 }
 
-AppSelectField* preferenceSelect(PatientPaymentsSettingsTab& tab, const QString& label,
-    QList<AppSelectOption> options, qint64 value, QWidget* parent,
-    std::function<void(PatientPaymentPreferences&, qint64)> change)
+AppSelectField* preferenceSelect(PatientPaymentsSettingsTab& tab, const QString& label, QList<AppSelectOption> options,
+    qint64 value, QWidget* parent, std::function<void(PatientPaymentPreferences&, qint64)> change)
 {
     auto* select = new AppSelectField(label, parent);
     select->setOptions(std::move(options));

@@ -6,12 +6,12 @@
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
-#include "core/widgets/foundation/kit_colors.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "features/payment_settings/models/patient_payments_rules.h"
 #include "features/payment_settings/widgets/patient_payments_settings_tab.h"
 #include "features/payment_settings/widgets/payment_settings_parts.h"
@@ -98,7 +98,8 @@ QWidget* buildPaymentRoutingCard(PatientPaymentsSettingsTab& tab, QWidget* paren
     auto* titleRow = new QWidget(inside);
     auto* titleLayout = new QHBoxLayout(titleRow);
     titleLayout->setContentsMargins(0, 0, 0, 0);
-    titleLayout->addWidget(paymentCardTitle(QStringLiteral("swap_horiz"), QStringLiteral("Regras de cobrança"), titleRow), 1);
+    titleLayout->addWidget(
+        paymentCardTitle(QStringLiteral("swap_horiz"), QStringLiteral("Regras de cobrança"), titleRow), 1);
     auto* add = makeTextButton(QStringLiteral("Adicionar"), titleRow);
     add->setObjectName(QStringLiteral("paymentRuleAdd"));
     add->setIcon(themedIcon(u"add", currentAccent().primary));

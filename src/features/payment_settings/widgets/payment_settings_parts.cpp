@@ -1,10 +1,10 @@
 #include "features/payment_settings/widgets/payment_settings_parts.h"
 
 #include "core/theme/accent_palette.h"
-#include "core/widgets/foundation/kit_colors.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

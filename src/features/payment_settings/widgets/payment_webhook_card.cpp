@@ -55,8 +55,8 @@ QWidget* accountWebhook(const QJsonObject& account, const QJsonObject& paths, QW
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    auto* name = new QLabel(readText(account, u"label") + QStringLiteral(" · ") + readText(account, u"provider_label"),
-        block);
+    auto* name
+        = new QLabel(readText(account, u"label") + QStringLiteral(" · ") + readText(account, u"provider_label"), block);
     name->setTextFormat(Qt::PlainText);
     name->setProperty("textRole", QStringLiteral("caption"));
     column->addWidget(name);

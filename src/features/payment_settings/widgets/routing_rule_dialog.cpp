@@ -30,8 +30,8 @@ QList<AppSelectOption> recordOptions(const JsonList& records, QStringView labelK
     QList<AppSelectOption> options;
     for (const QJsonObject& record : records) {
         const QString label = readText(record, labelKey);
-        options.append({ jsonIdAsString(record.value(u"id")).value_or(QString()),
-            label.isEmpty() ? QStringLiteral("—") : label });
+        options.append(
+            { jsonIdAsString(record.value(u"id")).value_or(QString()), label.isEmpty() ? QStringLiteral("—") : label });
     }
     return options;
 }
@@ -52,9 +52,8 @@ RoutingRuleDialog::RoutingRuleDialog(QWidget* context, JsonList accounts)
     m_scope->setOptions({ { QStringLiteral("patient"), QStringLiteral("Paciente") },
         { QStringLiteral("procedure"), QStringLiteral("Procedimento") } });
     m_scope->setValue(m_scopeType);
-    connect(m_scope, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
-        chooseScope(value.isValid() ? value.toString() : QStringLiteral("patient"));
-    });
+    connect(m_scope, &AppSelectField::valueChanged, this,
+        [this](const QVariant& value) { chooseScope(value.isValid() ? value.toString() : QStringLiteral("patient")); });
     fields()->addField(m_scope);
 
     m_target->addWidget(m_patient);
