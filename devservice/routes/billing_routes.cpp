@@ -114,28 +114,27 @@ FakeAnswer splits(const DemoStore& store, const RecordedRequest& request)
     if (paymentAccountSwitchOn(store, u"statement_conflict"))
         return statementConflict();
     const QJsonArray items = inStatementWindow(store, QStringLiteral("payment_splits"), request);
-    qint64 toSend = 0;
-    qint64 done = 0;
-    qint64 processing = 0;
-    qint64 attention = 0;
-    qint64 mismatches = 0;
+    // Amounts by status, then the counts of splits to look at.
+    QJsonObject summary { { "to_send_cents", 0 }, { "done_cents", 0 }, { "processing_cents", 0 },
+        { "attention_count", 0 }, { "mismatch_count", 0 } };
+    const auto add = [&summary](const char* key, qint64 amount) {
+        summary.insert(QLatin1String(key), summary.value(QLatin1String(key)).toInteger() + amount);
+    };
     for (const QJsonValue& value : items) {
         const QJsonObject split = value.toObject();
         const QString status = split.value(u"status").toString();
         const qint64 total = split.value(u"total_cents").toInteger();
         if (status == u"DONE")
-            done += total;
+            add("done_cents", total);
         else if (status == u"PROCESSING")
-            processing += total;
+            add("processing_cents", total);
         else if (status == u"PENDING" || status == u"AWAITING_CREDIT")
-            toSend += total;
-        attention += split.value(u"needs_attention").toBool() ? 1 : 0;
-        mismatches += split.value(u"mismatch").toBool() ? 1 : 0;
+            add("to_send_cents", total);
+        add("attention_count", split.value(u"needs_attention").toBool() ? 1 : 0);
+        add("mismatch_count", split.value(u"mismatch").toBool() ? 1 : 0);
     }
     const QDate start = QDate::fromString(request.queryValue("start_date"), Qt::ISODate);
     const QDate end = QDate::fromString(request.queryValue("end_date"), Qt::ISODate);
-    const QJsonObject summary { { "to_send_cents", toSend }, { "done_cents", done }, { "processing_cents", processing },
-        { "attention_count", attention }, { "mismatch_count", mismatches } };
     return FakeAnswer::json(QJsonObject { { "summary", summary }, { "items", items },
         { "truncated", start.isValid() && end.isValid() && start.daysTo(end) > 60 } });
 }

@@ -10,7 +10,7 @@
 
 namespace oravela {
 
-// The configuration's accounts that are maps, in the service's order, and those of them that are connected.
+// Every account record the configuration lists (order kept), and the usable ones among them.
 JsonList configAccounts(const QJsonObject& config);
 JsonList connectedConfigAccounts(const QJsonObject& config);
 bool isConnectedAccount(const QJsonObject& account);

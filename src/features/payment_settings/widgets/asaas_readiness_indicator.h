@@ -7,8 +7,8 @@
 
 namespace oravela {
 
-// The provider's review of a new account: the state as a badge, the service's message, the steps still to
-// do and "Gerenciar documentos" when documents are asked for.
+// Where the provider's review of a new account stands: a badge, what the service says to do next, the
+// steps left, and a way to the documents when some are asked for.
 class AsaasReadinessIndicator : public QWidget
 {
     Q_OBJECT
