@@ -261,6 +261,8 @@ TEST_F(PatientPaymentsTabTest, OpeningAnAccountChecksThePostcodeAndAKnownDocumen
     click(tab, QStringLiteral("Abrir conta"));
     auto* dialog = visibleDialog<OpenAccountDialog>();
     ASSERT_TRUE(dialog);
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("payment_settings_open_account"));
     // The prefill arrives as the masks show it.
     EXPECT_EQ(dialog->field("document")->text(), QStringLiteral("11.222.333/0001-81"));
     EXPECT_EQ(dialog->field("mobile_phone")->text(), QStringLiteral("(27) 99999-0000"));
@@ -316,6 +318,8 @@ TEST_F(PatientPaymentsTabTest, AShortKeyIsRefusedAndTheKeyNeverReachesTheCallLog
     click(tab, QStringLiteral("Conectar minha conta"));
     auto* dialog = visibleDialog<ApiKeyConnectDialog>();
     ASSERT_TRUE(dialog);
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("payment_settings_api_key"));
     EXPECT_EQ(dialog->keyField()->echoMode(), QLineEdit::Password);
     type(dialog->keyField(), QStringLiteral("   "));
     click(dialog, QStringLiteral("Conectar"));
@@ -440,6 +444,7 @@ TEST_F(PatientPaymentsTabTest, TheNewestPeriodWinsOnASlowService)
     ASSERT_TRUE(card);
     ASSERT_TRUE(waitUntil([card] { return !card->isLoading() && card->shown(); }));
     EXPECT_TRUE(shows(card, QStringLiteral("Carla Mendes")));
+    grabToPng(card, QStringLiteral("payment_settings_statement"));
     // Each period answers with its own row; the older choices answer first, the newest last.
     service().replace("GET", "/v1/billing/patient-payments/statement", [](const RecordedRequest& r) {
         const QDate start = QDate::fromString(r.queryValue("start_date"), Qt::ISODate);
@@ -511,6 +516,8 @@ TEST_F(PatientPaymentsTabTest, DocumentsAreAddedWithinTheSizeLimit)
     click(review, QStringLiteral("Gerenciar documentos"));
     auto* dialog = visibleDialog<AsaasDocumentsDialog>();
     ASSERT_TRUE(dialog);
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("payment_settings_documents"));
     EXPECT_TRUE(shows(dialog, QStringLiteral("Contrato social ilegível: envie uma cópia mais nítida.")));
     EXPECT_TRUE(button(dialog, QStringLiteral("Abrir envio seguro")));
     EXPECT_TRUE(shows(dialog,

@@ -47,7 +47,8 @@ QCoro::Task<StatementLoad> fetchStatementLoad(int period)
     QCoro::Task<qint64> balanceTask = readProvider(paymentAccountApiProvider).getPatientPaymentBalance();
     QCoro::Task<QJsonObject> statementTask = settings.getPatientPaymentStatement(start, end);
     QCoro::Task<QJsonObject> splitsTask = settings.getPatientPaymentSplits(start, end);
-    StatementLoad load { .period = period };
+    StatementLoad load;
+    load.period = period;
     std::exception_ptr failure;
     QJsonObject statement;
     QJsonObject splits;
