@@ -123,11 +123,15 @@ AsaasDocumentsDialog::AsaasDocumentsDialog(QWidget* context, QString accountId, 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new AppDialogTitle(QStringLiteral("Documentos da conta Asaas"), this));
     auto* scroll = new QScrollArea(this);
+    m_scroll = scroll;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setAutoFillBackground(false);
     if (QWidget* window = dialogParentFor(context))
-        scroll->setMaximumHeight(int(window->height() * 0.68));
+        m_maxHeight = int(window->height() * 0.68);
+    scroll->setMaximumHeight(m_maxHeight);
     auto* content = new QWidget;
+    content->setAutoFillBackground(false);
     m_list = new QVBoxLayout(content);
     m_list->setContentsMargins(0, 0, 0, 0);
     m_list->setSpacing(12);
@@ -182,6 +186,8 @@ void AsaasDocumentsDialog::render()
         if (QWidget* part = m_list->itemAt(index)->widget())
             part->show();
     }
+    // As tall as the groups need, up to the cap; past it the content scrolls.
+    m_scroll->setMinimumHeight(std::min(content->sizeHint().height(), m_maxHeight));
 }
 
 QWidget* AsaasDocumentsDialog::groupCard(int groupIndex, const QJsonObject& group, QWidget* parent)

@@ -44,6 +44,8 @@ private:
     bool m_changed = false;
     QVBoxLayout* m_list;
     QWidget* m_close;
+    QWidget* m_scroll;
+    int m_maxHeight = 520;
 };
 
 // A chosen file as the provider gets it: none (with its notice) when it is too large or empty. An image is

@@ -53,6 +53,7 @@ OpenAccountDialog::OpenAccountDialog(QWidget* context, const QJsonObject& prefil
     QLineEdit* document = addText(QStringLiteral("document"), QStringLiteral("CNPJ ou CPF"), {}, false);
     installInputFormatter(document, AppMasks::cpfCnpj());
     m_companyType->setObjectName(QStringLiteral("openAccountCompanyType"));
+    m_companyType->setPlaceholder(QStringLiteral("Selecione"));
     m_companyType->setOptions({ { QStringLiteral("MEI"), QStringLiteral("MEI") },
         { QStringLiteral("LIMITED"), QStringLiteral("Sociedade limitada (LTDA)") },
         { QStringLiteral("INDIVIDUAL"), QStringLiteral("Empresário individual") },
