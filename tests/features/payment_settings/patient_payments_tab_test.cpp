@@ -36,6 +36,7 @@
 #include "widget_driver.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -577,6 +578,48 @@ TEST_F(PatientPaymentsTabTest, OutflowContactsAreNotSavedBeforeTheyWereReadAndSa
     EXPECT_EQ(confirmed.value("phones"), QJsonArray({ "(27) 99999-0000" }));
     EXPECT_EQ(confirmed.value("emails"), QJsonArray({ "financeiro@clinicademo.com.br" }));
     EXPECT_TRUE(card->emailField(0)->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PatientPaymentsTabTest, AFailedPeriodLeavesNoFiguresOfAnotherPeriod)
+{
+    PatientPaymentsSettingsTab* tab = openTab();
+    auto* card = tab->findChild<PatientPaymentsStatementCard*>();
+    ASSERT_TRUE(waitUntil([card] { return !card->isLoading() && card->shown(); }));
+    EXPECT_TRUE(shows(card, QStringLiteral("Conciliação de repasses")));
+    service().replace("GET", "/v1/billing/patient-payments/splits",
+        FakeAnswer::json(QJsonObject { { "message", QStringLiteral("Serviço indisponível.") } }, 503));
+    ASSERT_TRUE(chooseOption(card->periodField(), QStringLiteral("Últimos 90 dias")));
+    ASSERT_TRUE(waitUntil([card] { return !card->isLoading() && !card->error().isEmpty(); }));
+    settleLayouts();
+    EXPECT_FALSE(card->shown());
+    EXPECT_FALSE(shows(card, QStringLiteral("Conciliação de repasses")));
+    EXPECT_FALSE(shows(card, QStringLiteral("Carla Mendes")));
+    // The balance is the account's, not the period's: it stays.
+    EXPECT_TRUE(shows(card, QString::fromUtf8("R$\u00a018.453,20")));
+}
+
+TEST_F(PatientPaymentsTabTest, AnImageIsSentAsAJpegNamedSo)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("rg frente.png"));
+    QImage image(3000, 1500, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    ASSERT_TRUE(image.save(path, "PNG"));
+    const std::optional<PickedFile> picked = accountDocumentFromPath(&window(), path, true);
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(picked->fileName, QStringLiteral("rg frente.jpg"));
+    QImage sent;
+    ASSERT_TRUE(sent.loadFromData(picked->bytes, "JPEG"));
+    EXPECT_EQ(sent.size(), QSize(2400, 1200));
+    // An empty file is refused before anything is read.
+    const QString empty = folder.filePath(QStringLiteral("vazio.pdf"));
+    QFile(empty).open(QIODevice::WriteOnly);
+    EXPECT_FALSE(accountDocumentFromPath(&window(), empty, false));
+    EXPECT_TRUE(noticeShown(QStringLiteral("Não foi possível ler o arquivo escolhido.")));
 }
 
 } // namespace
