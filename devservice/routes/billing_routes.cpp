@@ -3,15 +3,16 @@
 // characters of its API key, never the key or the webhook token.
 
 #include "dev_context.h"
+#include "payment_account_demo.h"
 #include "routes/routes.h"
 
+#include <QDate>
 #include <QJsonArray>
 
 namespace oravela::dev {
 
 namespace {
 
-const QString chargesKey = QStringLiteral("patient_charges");
 const QString paymentAccountsKey = QStringLiteral("patient_payment_accounts");
 
 QString billingId(const RecordedRequest& request) { return request.params.value(QStringLiteral("id")); }
@@ -31,6 +32,113 @@ FakeAnswer connectGateway(DemoStore& store, const RecordedRequest& request)
     return FakeAnswer::json(QJsonObject { { "account", account } });
 }
 
+// The document of the demo holder already at the provider, and those of the accounts opened here.
+FakeAnswer openAccount(DemoStore& store, const RecordedRequest& request)
+{
+    QJsonObject account = request.json().toObject();
+    const QString document = account.value(u"document").toString();
+    bool known = document == u"12345678909";
+    for (const QJsonValue& existing : store.all(paymentAccountsKey))
+        known = known || existing.toObject().value(u"document").toString() == document;
+    if (known)
+        return DevContext::unprocessable(QStringLiteral("Este CPF/CNPJ já possui conta no Asaas."));
+    const QJsonArray groups {
+        QJsonObject { { "id", "IDENTIFICATION" }, { "title", QStringLiteral("Identidade e selfie do titular") },
+            { "status", "not_sent" }, { "submission_mode", "hosted" }, { "files", QJsonArray() }, { "file_count", 0 } },
+        QJsonObject { { "id", "SOCIAL_CONTRACT" }, { "title", QStringLiteral("Contrato social") },
+            { "status", "not_sent" }, { "files", QJsonArray() }, { "file_count", 0 } }
+    };
+    account.insert("provider", QStringLiteral("asaas"));
+    account.insert("provider_label", QStringLiteral("Asaas"));
+    account.insert("label", account.value(u"name"));
+    account.insert("environment", QStringLiteral("production"));
+    account.insert("status", QStringLiteral("connected"));
+    account.insert("is_default", false);
+    account.insert("documents", QJsonArray());
+    account.insert("readiness",
+        QJsonObject { { "state", "pending" }, { "label", QStringLiteral("Em análise pelo Asaas") },
+            { "retry_after_seconds", 15 }, { "approve_after_reads", 4 }, { "documents", groups } });
+    return FakeAnswer::json(QJsonObject { { "account", store.create(paymentAccountsKey, account) } });
+}
+
+// Each rule with the account it sends charges to (none once that account is gone).
+FakeAnswer routingRules(const DemoStore& store)
+{
+    QJsonArray rules;
+    for (const QJsonValue& value : store.all(QStringLiteral("payment_routing_rules"))) {
+        QJsonObject rule = value.toObject();
+        const auto account = store.find(paymentAccountsKey, rule.value(u"payment_account_id").toString());
+        if (account)
+            rule.insert(QStringLiteral("account"),
+                QJsonObject { { "id", account->value(u"id") }, { "label", account->value(u"label") } });
+        rules.append(rule);
+    }
+    return FakeAnswer::json(QJsonObject { { "rules", rules } });
+}
+
+// The records of a collection whose day (of `key`) lies in the asked window, newest first.
+QJsonArray inStatementWindow(const DemoStore& store, const QString& collection, const RecordedRequest& request)
+{
+    const QDate start = QDate::fromString(request.queryValue("start_date"), Qt::ISODate);
+    const QDate end = QDate::fromString(request.queryValue("end_date"), Qt::ISODate);
+    QJsonArray rows;
+    for (const QJsonValue& value : store.all(collection)) {
+        const QJsonObject record = value.toObject();
+        QString dayText = record.value(u"date").toString();
+        if (dayText.isEmpty())
+            dayText = record.value(u"credit_date").toString(record.value(u"confirmed_date").toString());
+        const QDate day = QDate::fromString(dayText.left(10), Qt::ISODate);
+        if (day.isValid() && day >= start && day <= end)
+            rows.append(record);
+    }
+    return rows;
+}
+
+FakeAnswer statementConflict()
+{
+    return FakeAnswer::json(QJsonObject { { "message", QStringLiteral("A conta ainda não tem extrato.") } }, 409);
+}
+
+FakeAnswer statement(const DemoStore& store, const RecordedRequest& request)
+{
+    if (paymentAccountSwitchOn(store, u"statement_conflict"))
+        return statementConflict();
+    return FakeAnswer::json(
+        QJsonObject { { "items", inStatementWindow(store, QStringLiteral("statement_entries"), request) } });
+}
+
+// The totals by status of the window's splits. A window of more than two months stands for one past the
+// service's 1,000 splits.
+FakeAnswer splits(const DemoStore& store, const RecordedRequest& request)
+{
+    if (paymentAccountSwitchOn(store, u"statement_conflict"))
+        return statementConflict();
+    const QJsonArray items = inStatementWindow(store, QStringLiteral("payment_splits"), request);
+    // Amounts by status, then the counts of splits to look at.
+    QJsonObject summary { { "to_send_cents", 0 }, { "done_cents", 0 }, { "processing_cents", 0 },
+        { "attention_count", 0 }, { "mismatch_count", 0 } };
+    const auto add = [&summary](const char* key, qint64 amount) {
+        summary.insert(QLatin1String(key), summary.value(QLatin1String(key)).toInteger() + amount);
+    };
+    for (const QJsonValue& value : items) {
+        const QJsonObject split = value.toObject();
+        const QString status = split.value(u"status").toString();
+        const qint64 total = split.value(u"total_cents").toInteger();
+        if (status == u"DONE")
+            add("done_cents", total);
+        else if (status == u"PROCESSING")
+            add("processing_cents", total);
+        else if (status == u"PENDING" || status == u"AWAITING_CREDIT")
+            add("to_send_cents", total);
+        add("attention_count", split.value(u"needs_attention").toBool() ? 1 : 0);
+        add("mismatch_count", split.value(u"mismatch").toBool() ? 1 : 0);
+    }
+    const QDate start = QDate::fromString(request.queryValue("start_date"), Qt::ISODate);
+    const QDate end = QDate::fromString(request.queryValue("end_date"), Qt::ISODate);
+    return FakeAnswer::json(QJsonObject { { "summary", summary }, { "items", items },
+        { "truncated", start.isValid() && end.isValid() && start.daysTo(end) > 60 } });
+}
+
 void registerPaymentSettingsRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
@@ -39,14 +147,8 @@ void registerPaymentSettingsRoutes(DevContext& context)
         store.update(QStringLiteral("patient_payment_settings"), QStringLiteral("1"), r.json().toObject());
         return FakeAnswer::empty();
     });
-    context.onAuthed("POST", base + "onboard", [&store](const RecordedRequest& r, const QJsonObject&) {
-        QJsonObject account = r.json().toObject();
-        account.insert("provider", QStringLiteral("asaas"));
-        account.insert("provider_label", QStringLiteral("Asaas"));
-        account.insert("status", QStringLiteral("AWAITING_DOCUMENTS"));
-        account.insert("documents", QJsonArray());
-        return FakeAnswer::json(QJsonObject { { "account", store.create(paymentAccountsKey, account) } });
-    });
+    context.onAuthed("POST", base + "onboard",
+        [&store](const RecordedRequest& r, const QJsonObject&) { return openAccount(store, r); });
     context.onAuthed("POST", base + "connect",
         [&store](const RecordedRequest& r, const QJsonObject&) { return connectGateway(store, r); });
     context.onAuthed("PATCH", base + "accounts/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
@@ -81,19 +183,12 @@ void registerPaymentSettingsRoutes(DevContext& context)
         store.create(QStringLiteral("payment_routing_rules"), r.json().toObject());
         return FakeAnswer::empty(201);
     });
-    const auto statement = [&store](const RecordedRequest& r, const QString& key) {
-        QJsonArray rows;
-        for (const QJsonValue& charge : store.all(chargesKey)) {
-            if (charge.toObject().value(u"status").toString() == u"received")
-                rows.append(charge);
-        }
-        return FakeAnswer::json(QJsonObject { { key, rows }, { "start_date", r.queryValue("start_date") },
-            { "end_date", r.queryValue("end_date") }, { "total", rows.size() } });
-    };
+    context.onAuthed("GET", base + "routing-rules",
+        [&store](const RecordedRequest&, const QJsonObject&) { return routingRules(store); });
     context.onAuthed("GET", base + "statement",
-        [statement](const RecordedRequest& r, const QJsonObject&) { return statement(r, QStringLiteral("items")); });
-    context.onAuthed("GET", base + "splits",
-        [statement](const RecordedRequest& r, const QJsonObject&) { return statement(r, QStringLiteral("splits")); });
+        [&store](const RecordedRequest& r, const QJsonObject&) { return statement(store, r); });
+    context.onAuthed(
+        "GET", base + "splits", [&store](const RecordedRequest& r, const QJsonObject&) { return splits(store, r); });
 }
 
 } // namespace

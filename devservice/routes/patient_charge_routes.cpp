@@ -64,12 +64,41 @@ QString defaultChargeAccountId(const DemoStore& store)
 }
 
 // The configuration the charge dialog and the settings read: the preferences and every account.
-FakeAnswer paymentConfig(const DemoStore& store)
+// An account under review is approved after a few reads of the configuration, as the provider would after
+// its checks; the counters stay in the store.
+QJsonObject readinessAfterRead(DemoStore& store, const QJsonObject& account)
+{
+    QJsonObject readiness = account.value(u"readiness").toObject();
+    const qint64 approveAfter = readiness.value(u"approve_after_reads").toInteger(0);
+    if (readiness.value(u"state").toString() != u"pending" || approveAfter <= 0)
+        return readiness;
+    const qint64 reads = readiness.value(u"reads").toInteger(0) + 1;
+    readiness.insert(QStringLiteral("reads"), reads);
+    if (reads >= approveAfter) {
+        readiness = { { "state", QStringLiteral("approved") }, { "label", QStringLiteral("Conta aprovada") },
+            { "documents", readiness.value(u"documents") } };
+    }
+    store.update(chargeAccountsKey, DemoStore::idText(account.value(u"id")), { { "readiness", readiness } });
+    return readiness;
+}
+
+FakeAnswer paymentConfig(DemoStore& store)
 {
     QJsonObject config
         = store.find(QStringLiteral("patient_payment_settings"), QStringLiteral("1")).value_or(QJsonObject());
     config.remove(QStringLiteral("id"));
-    config.insert(QStringLiteral("accounts"), store.all(chargeAccountsKey));
+    QJsonArray accounts;
+    for (const QJsonValue& value : store.all(chargeAccountsKey)) {
+        QJsonObject account = value.toObject();
+        if (account.value(u"readiness").isObject()) {
+            QJsonObject readiness = readinessAfterRead(store, account);
+            readiness.remove(QStringLiteral("approve_after_reads"));
+            readiness.remove(QStringLiteral("reads"));
+            account.insert(QStringLiteral("readiness"), readiness);
+        }
+        accounts.append(account);
+    }
+    config.insert(QStringLiteral("accounts"), accounts);
     return FakeAnswer::json(config);
 }
 

@@ -344,6 +344,17 @@ void registerOutflowRoutes(DevContext& context)
         });
     context.onAuthed("POST", QStringLiteral("/v1/financial/pix-payments"),
         [&context](const RecordedRequest& r, const QJsonObject&) { return payPix(context, r); });
+    // With `fail_outflow_reads` on, the contacts cannot be read (the card must then save nothing).
+    context.onAuthed("GET", QStringLiteral("/v1/financial/outflow-confirmation"),
+        [&store](const RecordedRequest&, const QJsonObject&) {
+            if (paymentAccountSwitchOn(store, u"fail_outflow_reads"))
+                return FakeAnswer::json(QJsonObject { { "message", QStringLiteral("Serviço indisponível.") } }, 503);
+            QJsonObject settings
+                = store.find(QStringLiteral("outflow_confirmations"), QStringLiteral("1")).value_or(QJsonObject {});
+            settings.remove(QStringLiteral("id"));
+            settings.insert(QStringLiteral("whatsapp_available"), false);
+            return FakeAnswer::json(settings);
+        });
     context.onAuthed("PUT", QStringLiteral("/v1/financial/outflow-confirmation"),
         [&store](const RecordedRequest& r, const QJsonObject&) {
             const QJsonObject body = r.json().toObject();

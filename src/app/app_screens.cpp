@@ -43,7 +43,9 @@
 #include "features/patient_record/patient_forms_panel.h"
 #include "features/patient_record/patient_record_screens.h"
 #include "features/patients/patients_screens.h"
+#include "features/payment_account/payment_account_hooks.h"
 #include "features/payment_account/payment_account_screens.h"
+#include "features/payment_settings/patient_payments_settings.h"
 #include "features/payments/patient_receipt.h"
 #include "features/payments/register_payment_dialog.h"
 #include "features/payments/reverse_receipt_dialog.h"
@@ -207,6 +209,7 @@ const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider"
         scope.read(appointmentFormHooksProvider).openProfessionalSchedule = showProfessionalScheduleDialog;
         scope.read(appointmentFormHooksProvider).createTreatmentPlan = showTreatmentPlanFormDialog;
         scope.read(budgetHooksProvider).proceduresManageContent = createProceduresManageContent;
+        scope.read(paymentAccountHooksProvider).paymentSettingsTab = [] { return createPatientPaymentsSettingsTab(); };
         installInsuranceHooks(scope);
         scope.read(clinicalMediaHooksProvider).manageExamTags
             = [](QWidget* context) { return showRecordTagsManager(context, QStringLiteral("exame")); };
@@ -244,6 +247,8 @@ void addFeatureSettingsTabs(SettingsTabRegistry& tabs)
     // cannot include the page's registry.
     tabs.add(QStringLiteral("formularios"),
         [](const SettingsRouteInputs&, QWidget* parent) { return createMarketingFormsTab(parent); });
+    tabs.add(QStringLiteral("pagamentos"),
+        [](const SettingsRouteInputs&, QWidget* parent) { return createPatientPaymentsSettingsTab(parent); });
     tabs.add(QStringLiteral("convenios"),
         [](const SettingsRouteInputs&, QWidget* parent) { return createHealthInsurersSettingsTab(parent); });
     // Added here: the settings page reaches the WhatsApp feature through the patients' screens, so that feature

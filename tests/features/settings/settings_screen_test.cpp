@@ -114,7 +114,8 @@ QString contentKind(QWidget* content)
         { u"pricingSettingsTab", "pricing" }, { u"telemedicineSettingsTab", "telemedicine" },
         { u"documentsScreen", "document templates" }, { u"whatsAppConfigScreen", "whatsapp" },
         { u"professionalsSettingsTab", "professionals" }, { u"agendaProfessionalsTab", "agenda professionals" },
-        { u"healthInsurersSettingsTab", "health insurers" }, { u"marketingFormsScreen", "marketing forms" } };
+        { u"healthInsurersSettingsTab", "health insurers" }, { u"marketingFormsScreen", "marketing forms" },
+        { u"patientPaymentsSettingsTab", "patient payments" } };
     for (const auto& [name, kind] : others) {
         if (content && content->objectName() == QStringView(name))
             return QString::fromLatin1(kind);

@@ -58,4 +58,9 @@ QCoro::Task<std::optional<QList<ChosenFile>>> SafeFilePicker::pickFiles(QWidget*
     co_return files;
 }
 
+QCoro::Task<std::optional<QStringList>> SafeFilePicker::pickPaths(QWidget* context, FilePickOptions options)
+{
+    return m_picker->choosePaths(context, std::move(options));
+}
+
 } // namespace oravela

@@ -19,6 +19,8 @@ public:
 
     // The chosen files with their contents; nullopt when cancelled or unreadable.
     QCoro::Task<std::optional<QList<ChosenFile>>> pickFiles(QWidget* context, FilePickOptions options);
+    // The chosen paths alone, for a screen that checks a file (its size) before reading it.
+    QCoro::Task<std::optional<QStringList>> pickPaths(QWidget* context, FilePickOptions options);
 
     static inline const QString unreadableMessage = QStringLiteral(
         "Não deu para abrir o arquivo. Se ele estiver aberto em outro programa (Word, Excel, leitor de PDF), "

@@ -1,0 +1,416 @@
+#include "features/payment_settings/widgets/asaas_documents_dialog.h"
+
+#include "core/api/patient_payment_settings/patient_payment_settings_api.h"
+#include "core/async/while_alive.h"
+#include "core/desktop/service_link.h"
+#include "core/diagnostics/error_message.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_surface_card.h"
+#include "core/widgets/data/status_badge.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/payment_settings/widgets/asaas_readiness_indicator.h"
+#include "features/payment_settings/widgets/payment_settings_parts.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+bool isHostedGroup(const QJsonObject& group)
+{
+    return readText(group, u"submission_mode") == u"hosted" || !readText(group, u"onboarding_url").isEmpty();
+}
+
+bool isSettledGroup(const QJsonObject& group)
+{
+    const QString status = readText(group, u"status");
+    return status == u"approved" || status == u"ignored";
+}
+
+QString documentFailure(std::exception_ptr error, const QString& fallback) { return messageFromError(error, fallback); }
+
+// Only an https address of the provider's page is handed to the browser.
+void openOnboarding(QWidget* context, const QString& address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != u"https" || !openServiceLink(address))
+        AppNotice::info(context, QStringLiteral("Não foi possível abrir o envio de documentos."));
+}
+
+QString jpegName(const QString& fileName)
+{
+    const QString trimmed = fileName.trimmed();
+    const qsizetype dot = trimmed.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0)
+        return QStringLiteral("documento.jpg");
+    return trimmed.left(dot) + QStringLiteral(".jpg");
+}
+
+} // namespace
+
+std::optional<PickedFile> accountDocumentFromPath(QWidget* context, const QString& path, bool asImage)
+{
+    // The size is known before anything is read: a huge file is never loaded.
+    const QFileInfo info(path);
+    if (info.size() > maxAccountDocumentBytes) {
+        AppNotice::error(context, QStringLiteral("O arquivo deve ter no máximo 10 MB."));
+        return std::nullopt;
+    }
+    if (info.size() == 0) {
+        AppNotice::error(context, QStringLiteral("Não foi possível ler o arquivo escolhido."));
+        return std::nullopt;
+    }
+    if (asImage) {
+        QImageReader reader(path);
+        QImage image = reader.read();
+        if (image.isNull()) {
+            AppNotice::error(context, QStringLiteral("Não foi possível abrir o arquivo: ") + reader.errorString());
+            return std::nullopt;
+        }
+        if (image.width() > 2400 || image.height() > 2400)
+            image = image.scaled(2400, 2400, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPEG", 90);
+        return PickedFile { bytes, jpegName(info.fileName()) };
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        AppNotice::error(context, QStringLiteral("Não foi possível abrir o arquivo: ") + file.errorString());
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty()) {
+        AppNotice::error(context, QStringLiteral("Não foi possível ler o arquivo escolhido."));
+        return std::nullopt;
+    }
+    return PickedFile { bytes, info.fileName() };
+}
+
+AsaasDocumentsDialog::AsaasDocumentsDialog(QWidget* context, QString accountId, const QJsonObject& readiness)
+    : AppDialog(dialogParentFor(context))
+    , m_accountId(std::move(accountId))
+    , m_groups(readList(readiness, u"documents"))
+{
+    setObjectName(QStringLiteral("asaasDocumentsDialog"));
+    for (const QString& reason : readTexts(readiness, u"reject_reasons")) {
+        if (!reason.trimmed().isEmpty())
+            m_rejectReasons.append(reason);
+    }
+    setFixedWidth(int(DialogMetrics::dialogWidth(context, 760)));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new AppDialogTitle(QStringLiteral("Documentos da conta Asaas"), this));
+    auto* scroll = new QScrollArea(this);
+    m_scroll = scroll;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setAutoFillBackground(false);
+    if (QWidget* window = dialogParentFor(context))
+        m_maxHeight = int(window->height() * 0.68);
+    scroll->setMaximumHeight(m_maxHeight);
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    m_list = new QVBoxLayout(content);
+    m_list->setContentsMargins(0, 0, 0, 0);
+    m_list->setSpacing(12);
+    scroll->setWidget(content);
+    layout->addWidget(scroll, 1);
+    auto* close = makeTextButton(QStringLiteral("Fechar"), this);
+    m_close = close;
+    connect(close, &QPushButton::clicked, this, [this] { closeWith(m_changed); });
+    layout->addWidget(close, 0, Qt::AlignRight);
+    setLeaveGuard([this] { return m_busyKey.isEmpty(); }, [] {});
+    render();
+}
+
+void AsaasDocumentsDialog::setBusy(QString key)
+{
+    m_busyKey = std::move(key);
+    render();
+}
+
+void AsaasDocumentsDialog::render()
+{
+    QWidget* content = m_list->parentWidget();
+    while (QLayoutItem* item = m_list->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_close->setEnabled(m_busyKey.isEmpty());
+    m_list->addWidget(mutedPaymentText(
+        QStringLiteral("Cada item vai pelo caminho que o Asaas indica abaixo: uns sobem por aqui (PDF, JPG ou PNG, até "
+                       "10 MB), e identidade e selfie são enviados no Asaas mesmo, pelo acesso que o titular recebeu "
+                       "por e-mail e SMS ao abrir a conta."),
+        13, content));
+    if (!m_rejectReasons.isEmpty()) {
+        auto* heading = new QLabel(QStringLiteral("Motivo da recusa"), content);
+        heading->setProperty("textRole", QStringLiteral("subtitle"));
+        m_list->addWidget(heading);
+        for (const QString& reason : std::as_const(m_rejectReasons)) {
+            auto* line = new QLabel(reason, content);
+            line->setTextFormat(Qt::PlainText);
+            line->setWordWrap(true);
+            line->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().danger.name()));
+            m_list->addWidget(line);
+        }
+    }
+    if (m_groups.isEmpty())
+        m_list->addWidget(mutedPaymentText(QStringLiteral("Nenhum documento solicitado neste momento."), 14, content));
+    for (int index = 0; index < m_groups.size(); ++index)
+        m_list->addWidget(groupCard(index, m_groups.at(index), content));
+    m_list->addStretch(1);
+    // Drawn again inside a dialog already shown: the new parts show with it.
+    for (int index = 0; index < m_list->count(); ++index) {
+        if (QWidget* part = m_list->itemAt(index)->widget())
+            part->show();
+    }
+    // As tall as the groups need, up to the cap; past it the content scrolls.
+    m_scroll->setMinimumHeight(std::min(content->sizeHint().height(), m_maxHeight));
+}
+
+QWidget* AsaasDocumentsDialog::groupCard(int groupIndex, const QJsonObject& group, QWidget* parent)
+{
+    const PaymentSettingsCard card = makePaymentSettingsCard(parent, 8);
+    card.card->setObjectName(QStringLiteral("documentGroup"));
+    QWidget* inside = card.column->parentWidget();
+    auto* titleRow = new QWidget(inside);
+    auto* titleLayout = new QHBoxLayout(titleRow);
+    titleLayout->setContentsMargins(0, 0, 0, 0);
+    const QString title = readText(group, u"title");
+    auto* titleLabel = new QLabel(title.isEmpty() ? QStringLiteral("Documento") : title, titleRow);
+    titleLabel->setTextFormat(Qt::PlainText);
+    titleLabel->setProperty("textRole", QStringLiteral("subtitle"));
+    titleLayout->addWidget(titleLabel, 1);
+    const QString status = readText(group, u"status");
+    titleLayout->addWidget(new StatusBadge(documentStatusLabel(status), documentStatusTone(status), {}, titleRow));
+    card.column->addWidget(titleRow);
+    const QString description = readText(group, u"description").trimmed();
+    if (!description.isEmpty())
+        card.column->addWidget(mutedPaymentText(description, 12, inside));
+    const bool hosted = isHostedGroup(group);
+    const JsonList files = readList(group, u"files");
+    for (int fileIndex = 0; fileIndex < files.size(); ++fileIndex)
+        card.column->addWidget(fileRow(groupIndex, fileIndex, files.at(fileIndex), hosted, inside));
+    if (isSettledGroup(group))
+        return card.card;
+    const bool idle = m_busyKey.isEmpty();
+    const QString address = readText(group, u"onboarding_url");
+    if (hosted && !address.isEmpty()) {
+        auto* open = makeOutlinedButton(QStringLiteral("Abrir envio seguro"), inside);
+        open->setIcon(themedIcon(u"open_in_new", appColors().ink));
+        open->setEnabled(idle);
+        connect(open, &QPushButton::clicked, this, [this, address] { openOnboarding(this, address); });
+        card.column->addWidget(open, 0, Qt::AlignLeft);
+    } else if (hosted) {
+        auto* line = new QWidget(inside);
+        auto* row = new QHBoxLayout(line);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(paymentIcon(QStringLiteral("lock"), appColors().inkMuted, 16, line), 0, Qt::AlignTop);
+        row->addWidget(mutedPaymentText(QStringLiteral("Este item é enviado pelo próprio Asaas, no link que chega para "
+                                                       "o titular por e-mail — não sobe por aqui."),
+                           12, line),
+            1);
+        card.column->addWidget(line);
+    } else {
+        const bool uploading = m_busyKey == QStringLiteral("group:") + readText(group, u"id");
+        auto* add = makeOutlinedButton(
+            uploading ? QStringLiteral("Enviando...") : QStringLiteral("Adicionar arquivo"), inside);
+        add->setObjectName(QStringLiteral("documentAdd"));
+        add->setIcon(themedIcon(u"upload", appColors().ink));
+        add->setEnabled(idle);
+        connect(add, &QPushButton::clicked, this, [this, groupIndex] { whileAlive(this, upload(groupIndex), [] {}); });
+        card.column->addWidget(add, 0, Qt::AlignLeft);
+    }
+    return card.card;
+}
+
+QWidget* AsaasDocumentsDialog::fileRow(
+    int groupIndex, int fileIndex, const QJsonObject& file, bool hosted, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("documentFile"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(QStringLiteral("Arquivo %1").arg(fileIndex + 1), row));
+    const QString status = readText(file, u"status");
+    layout->addWidget(new StatusBadge(documentStatusLabel(status), documentStatusTone(status), {}, row));
+    layout->addStretch(1);
+    if (hosted)
+        return row;
+    const bool idle = m_busyKey.isEmpty();
+    const bool working = m_busyKey == QStringLiteral("file:") + readText(file, u"id");
+    auto* replaceButton = new AppIconButton(AppIconKind::add, QStringLiteral("Substituir arquivo"), row, 18);
+    replaceButton->setIconName(working ? QStringLiteral("hourglass") : QStringLiteral("edit"));
+    replaceButton->setEnabled(idle);
+    connect(replaceButton, &QAbstractButton::clicked, this,
+        [this, groupIndex, fileIndex] { whileAlive(this, replace(groupIndex, fileIndex), [] {}); });
+    layout->addWidget(replaceButton);
+    auto* removeButton = new AppIconButton(AppIconKind::add, QStringLiteral("Remover arquivo"), row, 18);
+    removeButton->setIconName(QStringLiteral("delete"));
+    removeButton->setIconColor(appColors().danger);
+    removeButton->setEnabled(idle);
+    connect(removeButton, &QAbstractButton::clicked, this,
+        [this, groupIndex, fileIndex] { whileAlive(this, remove(groupIndex, fileIndex), [] {}); });
+    layout->addWidget(removeButton);
+    return row;
+}
+
+QCoro::Task<std::optional<PickedFile>> AsaasDocumentsDialog::pickDocument()
+{
+    QPointer self(this);
+    const QList<AppChoiceOption> choices { { QStringLiteral("image"), AppIconKind::image,
+                                               QStringLiteral("Escolher imagem"), {} },
+        { QStringLiteral("pdf"), AppIconKind::description, QStringLiteral("Escolher arquivo (PDF)"), {} } };
+    const QString subtitle;
+    const QString title = QStringLiteral("Adicionar documento");
+    const std::optional<QVariant> choice = co_await showAppChoiceDialog(this, choices, subtitle, title);
+    if (!self || !choice)
+        co_return std::nullopt;
+    const bool image = choice->toString() == u"image";
+    FilePickOptions options;
+    options.extensions = image
+        ? QStringList { QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png") }
+        : QStringList { QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png") };
+    const std::optional<QStringList> paths = co_await readProvider(filePickerProvider).pickPaths(this, options);
+    if (!self || !paths || paths->isEmpty())
+        co_return std::nullopt;
+    co_return accountDocumentFromPath(this, paths->first(), image);
+}
+
+QCoro::Task<> AsaasDocumentsDialog::upload(int groupIndex)
+{
+    QPointer self(this);
+    const std::optional<PickedFile> document = co_await pickDocument();
+    if (!self || !document || groupIndex >= m_groups.size())
+        co_return;
+    const QString groupId = readText(m_groups.at(groupIndex), u"id");
+    if (groupId.isEmpty())
+        co_return;
+    setBusy(QStringLiteral("group:") + groupId);
+    try {
+        const QJsonObject answer = co_await readProvider(patientPaymentSettingsApiProvider)
+                                       .uploadAsaasAccountDocument(m_accountId, groupId, *document);
+        if (!answer.value(u"document").isObject())
+            throw std::runtime_error("document missing");
+        if (!self)
+            co_return;
+        QJsonObject group = m_groups.at(groupIndex);
+        QJsonArray files = readArray(group, u"files");
+        files.append(answer.value(u"document"));
+        group.insert(QStringLiteral("files"), files);
+        group.insert(QStringLiteral("file_count"), files.size());
+        group.insert(QStringLiteral("status"), QStringLiteral("pending"));
+        m_groups[groupIndex] = group;
+        m_changed = true;
+        AppNotice::success(this, QStringLiteral("Documento enviado para análise."));
+    } catch (...) {
+        if (self)
+            AppNotice::error(this,
+                documentFailure(std::current_exception(), QStringLiteral("Não foi possível enviar o documento.")));
+    }
+    if (self)
+        setBusy({});
+}
+
+QCoro::Task<> AsaasDocumentsDialog::replace(int groupIndex, int fileIndex)
+{
+    QPointer self(this);
+    const std::optional<PickedFile> document = co_await pickDocument();
+    if (!self || !document || groupIndex >= m_groups.size())
+        co_return;
+    QJsonArray files = readArray(m_groups.at(groupIndex), u"files");
+    const QString fileId = fileIndex < files.size() ? readText(files.at(fileIndex).toObject(), u"id") : QString();
+    if (fileId.isEmpty())
+        co_return;
+    setBusy(QStringLiteral("file:") + fileId);
+    try {
+        const QJsonObject answer = co_await readProvider(patientPaymentSettingsApiProvider)
+                                       .replaceAsaasAccountDocument(m_accountId, fileId, *document);
+        if (!answer.value(u"document").isObject())
+            throw std::runtime_error("document missing");
+        if (!self)
+            co_return;
+        files[fileIndex] = answer.value(u"document");
+        QJsonObject group = m_groups.at(groupIndex);
+        group.insert(QStringLiteral("files"), files);
+        group.insert(QStringLiteral("status"), QStringLiteral("pending"));
+        m_groups[groupIndex] = group;
+        m_changed = true;
+        AppNotice::success(this, QStringLiteral("Documento substituído e reenviado."));
+    } catch (...) {
+        if (self)
+            AppNotice::error(this,
+                documentFailure(std::current_exception(), QStringLiteral("Não foi possível substituir o documento.")));
+    }
+    if (self)
+        setBusy({});
+}
+
+QCoro::Task<> AsaasDocumentsDialog::remove(int groupIndex, int fileIndex)
+{
+    QPointer self(this);
+    const ConfirmOptions question { QStringLiteral("Remover documento"),
+        QStringLiteral("O arquivo será removido do Asaas e precisará ser enviado novamente para concluir a validação. "
+                       "Continuar?"),
+        QStringLiteral("Remover") };
+    const bool confirmed = co_await confirmAction(this, question);
+    if (!self || !confirmed || groupIndex >= m_groups.size())
+        co_return;
+    QJsonArray files = readArray(m_groups.at(groupIndex), u"files");
+    const QString fileId = fileIndex < files.size() ? readText(files.at(fileIndex).toObject(), u"id") : QString();
+    if (fileId.isEmpty())
+        co_return;
+    setBusy(QStringLiteral("file:") + fileId);
+    try {
+        co_await readProvider(patientPaymentSettingsApiProvider).deleteAsaasAccountDocument(m_accountId, fileId);
+        if (!self)
+            co_return;
+        files.removeAt(fileIndex);
+        QJsonObject group = m_groups.at(groupIndex);
+        group.insert(QStringLiteral("files"), files);
+        group.insert(QStringLiteral("file_count"), files.size());
+        group.insert(
+            QStringLiteral("status"), files.isEmpty() ? QStringLiteral("not_sent") : QStringLiteral("pending"));
+        m_groups[groupIndex] = group;
+        m_changed = true;
+        AppNotice::success(this, QStringLiteral("Documento removido."));
+    } catch (...) {
+        if (self)
+            AppNotice::error(this,
+                documentFailure(std::current_exception(), QStringLiteral("Não foi possível remover o documento.")));
+    }
+    if (self)
+        setBusy({});
+}
+
+QCoro::Task<> showAsaasDocumentsDialog(QWidget* context, QString accountId, QJsonObject readiness)
+{
+    co_await runAppDialog(
+        new AsaasDocumentsDialog(context, std::move(accountId), readiness), QStringLiteral("asaas_documents"));
+}
+
+} // namespace oravela
+
+#include "moc_asaas_documents_dialog.cpp"

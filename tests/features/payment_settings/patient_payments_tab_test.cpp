@@ -1,0 +1,625 @@
+// The "pagamentos" settings tab as a clinic manager uses it, against the development service: the accounts
+// named, made default and removed, an account opened and one connected by its key, routing rules, the
+// preferences, the webhook addresses, the readiness looks of an account under review, the statement and its
+// refunds, the account's documents and the outflow contacts.
+
+#include "core/api/api_call_log.h"
+#include "core/state/provider_scope.h"
+#include "core/time/app_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/fields/app_switch_row.h"
+#include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/patients/services/cep_lookup_service.h"
+#include "features/payment_account/outflow_code_dialog.h"
+#include "features/payment_settings/widgets/account_name_dialog.h"
+#include "features/payment_settings/widgets/api_key_connect_dialog.h"
+#include "features/payment_settings/widgets/asaas_documents_dialog.h"
+#include "features/payment_settings/widgets/open_account_dialog.h"
+#include "features/payment_settings/widgets/outflow_confirmation_card.h"
+#include "features/payment_settings/widgets/patient_payments_settings_tab.h"
+#include "features/payment_settings/widgets/patient_payments_statement_card.h"
+#include "features/payment_settings/widgets/refund_dialog.h"
+#include "features/payment_settings/widgets/routing_rule_dialog.h"
+
+#include "chosen_file_picker.h"
+#include "manual_clock.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QCheckBox>
+#include <QImage>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+const QString configPath = QStringLiteral("/v1/billing/patient-payments/config");
+
+class PatientPaymentsTabTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, clock);
+        scope().overrideWith(cepLookupServiceProvider, [this](ProviderScope& s) {
+            QUrl primary = service().origin();
+            primary.setPath(QStringLiteral("/dev/postcode/primary"));
+            QUrl fallback = service().origin();
+            fallback.setPath(QStringLiteral("/dev/postcode/fallback"));
+            return std::make_unique<CepLookupService>(
+                s.read(httpClientProvider), CepServiceBases { primary, fallback });
+        });
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    void TearDown() override
+    {
+        closeDialogsAndWait(&window());
+        ScreenTest::TearDown();
+    }
+
+    PatientPaymentsSettingsTab* openTab()
+    {
+        auto* tab = show(new PatientPaymentsSettingsTab);
+        EXPECT_TRUE(waitUntil([tab] { return !tab->isLoading() && !tab->config().isEmpty(); }));
+        settleLayouts();
+        return tab;
+    }
+
+    // Waits for the next load of the tab to be drawn.
+    bool reloaded(PatientPaymentsSettingsTab* tab, size_t readsBefore)
+    {
+        const bool done = waitUntil([&] {
+            return service().requestsTo("GET", configPath).size() > readsBefore && !tab->isBusy() && !tab->isLoading();
+        });
+        settleLayouts();
+        return done;
+    }
+
+    static AppIconButton* iconButton(QWidget* root, const QString& tooltip, int index = 0)
+    {
+        int seen = 0;
+        for (AppIconButton* found : root->findChildren<AppIconButton*>()) {
+            if (found->toolTip() == tooltip && found->isVisibleTo(root) && seen++ == index)
+                return found;
+        }
+        ADD_FAILURE() << "no icon button " << tooltip.toStdString();
+        return nullptr;
+    }
+
+    static bool hasBadge(QWidget* root, const QString& label)
+    {
+        if (!root)
+            return false;
+        const QList<AppBadge*> badges = root->findChildren<AppBadge*>();
+        return std::any_of(
+            badges.cbegin(), badges.cend(), [&](const AppBadge* badge) { return badge->label() == label; });
+    }
+
+    static QWidget* tileNamed(QWidget* root, const QString& name)
+    {
+        for (QWidget* tile : root->findChildren<QWidget*>(QStringLiteral("paymentAccountTile"))) {
+            if (shows(tile, name))
+                return tile;
+        }
+        return nullptr;
+    }
+
+    QJsonObject lastBody(const char* method, const QString& path)
+    {
+        const auto requests = service().requestsTo(method, path);
+        return requests.empty() ? QJsonObject() : requests.back().json().toObject();
+    }
+
+    bool noticeShown(const QString& text)
+    {
+        return waitUntil([&] { return noticesOn(window()).contains(text); });
+    }
+
+    void setSwitch(const char* name, bool on)
+    {
+        devService().store().update(
+            QStringLiteral("demo_switches"), QStringLiteral("1"), { { QLatin1String(name), on } });
+    }
+
+    ManualClock clock;
+};
+
+TEST_F(PatientPaymentsTabTest, WithoutFinancialWriteOnlyTheRestrictedNoticeShows)
+{
+    changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "financial.read", "settings.write" } } });
+    auto* tab = show(new PatientPaymentsSettingsTab);
+    ASSERT_TRUE(waitUntil([tab] { return !tab->isLoading(); }));
+    EXPECT_TRUE(shows(tab, QStringLiteral("Acesso restrito")));
+    EXPECT_FALSE(shows(tab, QStringLiteral("Contas conectadas")));
+    EXPECT_FALSE(button(tab, QStringLiteral("Conectar minha conta")));
+}
+
+TEST_F(PatientPaymentsTabTest, AccountsShowTheirStateAndTheConnectedOnlyCards)
+{
+    PatientPaymentsSettingsTab* tab = openTab();
+    grabToPng(&window(), QStringLiteral("payment_settings_tab_1366"));
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(&window(), QStringLiteral("payment_settings_tab_1024"));
+    auto* scroll = tab->findChild<QScrollArea*>();
+    if (scroll) {
+        scroll->verticalScrollBar()->setValue(900);
+        settleLayouts();
+        grabToPng(&window(), QStringLiteral("payment_settings_tab_1024_lower"));
+        scroll->verticalScrollBar()->setValue(1800);
+        settleLayouts();
+        grabToPng(&window(), QStringLiteral("payment_settings_tab_1024_bottom"));
+    }
+    QWidget* main = tileNamed(tab, QStringLiteral("Conta da clínica"));
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(hasBadge(main, QStringLiteral("Padrão")));
+    EXPECT_TRUE(main->findChildren<AppIconButton*>().size() == 2) << "no \"Tornar padrão\" on the default";
+    QWidget* old = tileNamed(tab, QStringLiteral("Conta antiga"));
+    ASSERT_TRUE(old);
+    EXPECT_TRUE(shows(old, QString::fromUtf8("Asaas · Sandbox (teste) · desconectada")));
+    EXPECT_TRUE(shows(tab, QString::fromUtf8("Saldo e extrato")));
+    EXPECT_TRUE(shows(tab, QString::fromUtf8("Código para tirar dinheiro da conta")));
+    EXPECT_TRUE(shows(tab, QString::fromUtf8("Regras de cobrança")));
+    // The fee of the demo is 1.5 %.
+    EXPECT_TRUE(shows(tab,
+        QString::fromUtf8("A cobrança sai acrescida da taxa de 1,5% e a clínica recebe o valor "
+                          "cheio. Desligado, a taxa é descontada do que a clínica recebe.")));
+    // The account under review shows its steps; the Mercado Pago one gets no readiness and no webhook box.
+    QWidget* review = tileNamed(tab, QStringLiteral("Filial Centro (nova)"));
+    ASSERT_TRUE(review);
+    EXPECT_TRUE(shows(review, QStringLiteral("Para começar a receber")));
+    auto* webhooks = findNamed<QWidget>(tab, QStringLiteral("patientPaymentsWebhooks"));
+    ASSERT_TRUE(webhooks);
+    findNamed<QToolButton>(webhooks, QStringLiteral("paymentWebhooksToggle"))->click();
+    settleLayouts();
+    EXPECT_FALSE(shows(webhooks, QStringLiteral("Maquininha da recepção · Mercado Pago")));
+    EXPECT_TRUE(shows(webhooks, QStringLiteral("Conta da clínica · Asaas")));
+    // A provider the service names no path for shows no bare origin.
+    EXPECT_TRUE(shows(webhooks, QStringLiteral("endereço indisponível")));
+    EXPECT_TRUE(shows(webhooks, QStringLiteral("whk-demo-3c9a51f0")));
+
+    // Without connected accounts the four cards leave.
+    for (const char* id : { "pa1", "pa2", "pa4", "pa5", "pa6" })
+        devService().store().update(
+            QStringLiteral("patient_payment_accounts"), QLatin1String(id), { { "status", "off" } });
+    const size_t reads = service().requestsTo("GET", configPath).size();
+    findNamed<AppIconButton>(tab, QStringLiteral("patientPaymentsRefresh"))->click();
+    ASSERT_TRUE(reloaded(tab, reads));
+    EXPECT_FALSE(shows(tab, QString::fromUtf8("Saldo e extrato")));
+    EXPECT_FALSE(shows(tab, QString::fromUtf8("Regras de cobrança")));
+    EXPECT_FALSE(
+        shows(tab, QStringLiteral("Webhooks de confirmação\nAvançado — a conta aberta por aqui já vem configurada.")));
+}
+
+TEST_F(PatientPaymentsTabTest, ARefusedRenameKeepsTheDialogAndItsText)
+{
+    PatientPaymentsSettingsTab* tab = openTab();
+    service().replace("PATCH", "/v1/billing/patient-payments/accounts/{id}",
+        FakeAnswer::json(QJsonObject { { "message", QStringLiteral("Nome já usado por outra conta.") } }, 422));
+    iconButton(tileNamed(tab, QStringLiteral("Dr. Bruno (repasse)")), QStringLiteral("Renomear"))->click();
+    auto* dialog = visibleDialog<AccountNameDialog>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->nameField()->text(), QStringLiteral("Dr. Bruno (repasse)"));
+    retype(dialog->nameField(), QStringLiteral("Repasse do Bruno"));
+    click(dialog, QStringLiteral("Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).join("|").contains("Nome já usado por outra conta."); }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->nameField()->text(), QStringLiteral("Repasse do Bruno"));
+
+    service().replace("PATCH", "/v1/billing/patient-payments/accounts/{id}", FakeAnswer::empty());
+    const size_t reads = service().requestsTo("GET", configPath).size();
+    click(dialog, QStringLiteral("Salvar"));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<AccountNameDialog>(); }));
+    ASSERT_TRUE(reloaded(tab, reads));
+    const auto patches = service().requestsTo("PATCH", "/v1/billing/patient-payments/accounts/pa2");
+    ASSERT_EQ(patches.size(), 2u);
+    EXPECT_EQ(patches.back().json().toObject(), QJsonObject({ { "label", "Repasse do Bruno" } }));
+}
+
+TEST_F(PatientPaymentsTabTest, AnAccountIsMadeDefaultAndRemoved)
+{
+    PatientPaymentsSettingsTab* tab = openTab();
+    size_t reads = service().requestsTo("GET", configPath).size();
+    iconButton(tileNamed(tab, QStringLiteral("Dr. Bruno (repasse)")), QStringLiteral("Tornar padrão"))->click();
+    EXPECT_TRUE(tab->isBusy());
+    ASSERT_TRUE(reloaded(tab, reads));
+    EXPECT_EQ(lastBody("PATCH", "/v1/billing/patient-payments/accounts/pa2"), QJsonObject({ { "is_default", true } }));
+    EXPECT_TRUE(hasBadge(tileNamed(tab, QStringLiteral("Dr. Bruno (repasse)")), QStringLiteral("Padrão")));
+
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    reads = service().requestsTo("GET", configPath).size();
+    iconButton(tileNamed(tab, QStringLiteral("Conta antiga")), QStringLiteral("Remover"))->click();
+    ASSERT_TRUE(noticeShown(QStringLiteral("Conta removida.")));
+    ASSERT_TRUE(reloaded(tab, reads));
+    EXPECT_FALSE(tileNamed(tab, QStringLiteral("Conta antiga")));
+}
+
+TEST_F(PatientPaymentsTabTest, OpeningAnAccountChecksThePostcodeAndAKnownDocument)
+{
+    PatientPaymentsSettingsTab* tab = openTab();
+    click(tab, QStringLiteral("Abrir conta"));
+    auto* dialog = visibleDialog<OpenAccountDialog>();
+    ASSERT_TRUE(dialog);
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("payment_settings_open_account"));
+    // The prefill arrives as the masks show it.
+    EXPECT_EQ(dialog->field("document")->text(), QStringLiteral("11.222.333/0001-81"));
+    EXPECT_EQ(dialog->field("mobile_phone")->text(), QStringLiteral("(27) 99999-0000"));
+    EXPECT_TRUE(dialog->companyTypeField()->isVisibleTo(dialog));
+    EXPECT_FALSE(dialog->birthDateFrame()->isVisibleTo(dialog));
+
+    // A postcode nobody knows keeps what was typed and says so.
+    dialog->field("address")->setText(QStringLiteral("Rua digitada"));
+    retype(dialog->field("postal_code"), QStringLiteral("99999999"));
+    ASSERT_TRUE(waitUntil([&] { return !noticesOn(*dialog).isEmpty(); }));
+    EXPECT_EQ(dialog->field("address")->text(), QStringLiteral("Rua digitada"));
+    retype(dialog->field("postal_code"), QStringLiteral("01310100"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->field("address")->text() == QStringLiteral("Avenida Paulista"); }));
+    EXPECT_EQ(dialog->field("province")->text(), QStringLiteral("Bela Vista"));
+
+    // A CPF: the birth date comes back, strictly checked.
+    retype(dialog->field("document"), QStringLiteral("12345678909"));
+    EXPECT_TRUE(dialog->birthDateFrame()->isVisibleTo(dialog));
+    EXPECT_FALSE(dialog->companyTypeField()->isVisibleTo(dialog));
+    type(dialog->field("income_value"), QStringLiteral("1250000"));
+    type(dialog->field("address_number"), QStringLiteral("1000"));
+    type(dialog->field("birth_date"), QStringLiteral("31021990"));
+    click(dialog, QStringLiteral("Abrir conta"));
+    ASSERT_TRUE(waitUntil(
+        [&] { return noticesOn(*dialog).contains(QStringLiteral("Data de nascimento inválida — use DD/MM/AAAA.")); }));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/billing/patient-payments/onboard").empty());
+    retype(dialog->field("birth_date"), QStringLiteral("15031990"));
+    click(dialog, QStringLiteral("Abrir conta"));
+    ASSERT_TRUE(waitUntil([&] {
+        return noticesOn(*dialog).contains(
+            QStringLiteral("Esse CPF/CNPJ já tem conta no Asaas. Feche esta janela e use "
+                           "\"Conectar minha conta\" com a chave de API dela."));
+    }));
+    EXPECT_TRUE(dialog->isVisible());
+    const QJsonObject refused = lastBody("POST", "/v1/billing/patient-payments/onboard");
+    EXPECT_EQ(refused.value("birth_date"), "1990-03-15");
+    EXPECT_EQ(refused.value("income_value").toDouble(), 12500.0);
+    EXPECT_FALSE(refused.contains("company_type"));
+
+    retype(dialog->field("document"), QStringLiteral("52998224725"));
+    const size_t reads = service().requestsTo("GET", configPath).size();
+    click(dialog, QStringLiteral("Abrir conta"));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<OpenAccountDialog>(); }));
+    ASSERT_TRUE(noticeShown(QStringLiteral(
+        "Conta aberta. Falta o Asaas conferir os documentos do titular — o passo a passo está no cartão da conta.")));
+    ASSERT_TRUE(reloaded(tab, reads));
+    EXPECT_TRUE(tileNamed(tab, QStringLiteral("Clínica Demo Oravela")));
+}
+
+TEST_F(PatientPaymentsTabTest, AShortKeyIsRefusedAndTheKeyNeverReachesTheCallLog)
+{
+    PatientPaymentsSettingsTab* tab = openTab();
+    click(tab, QStringLiteral("Conectar minha conta"));
+    auto* dialog = visibleDialog<ApiKeyConnectDialog>();
+    ASSERT_TRUE(dialog);
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("payment_settings_api_key"));
+    EXPECT_EQ(dialog->keyField()->echoMode(), QLineEdit::Password);
+    type(dialog->keyField(), QStringLiteral("   "));
+    click(dialog, QStringLiteral("Conectar"));
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(QStringLiteral("Informe a API key do Asaas.")); }));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/billing/patient-payments/connect").empty());
+
+    retype(dialog->keyField(), QStringLiteral("k-123"));
+    click(dialog, QStringLiteral("Conectar"));
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(QStringLiteral("Chave de API inválida.")); }));
+    EXPECT_TRUE(dialog->isVisible());
+
+    retype(dialog->keyField(), QStringLiteral("secret-key-0042"));
+    type(dialog->tokenField(), QStringLiteral("token-secreto-77"));
+    const size_t reads = service().requestsTo("GET", configPath).size();
+    click(dialog, QStringLiteral("Conectar"));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<ApiKeyConnectDialog>(); }));
+    ASSERT_TRUE(reloaded(tab, reads));
+    EXPECT_EQ(lastBody("POST", "/v1/billing/patient-payments/connect"),
+        QJsonObject({ { "provider", "asaas" }, { "api_key", "secret-key-0042" },
+            { "webhook_token", "token-secreto-77" }, { "environment", "sandbox" } }));
+    const QString log = readProvider(apiCallLogProvider).entries().join("\n");
+    EXPECT_FALSE(log.contains("secret-key")) << log.toStdString();
+    EXPECT_FALSE(log.contains("token-secreto")) << log.toStdString();
+    EXPECT_FALSE(noticesOn(window()).join("|").contains("secret-key"));
+}
+
+TEST_F(PatientPaymentsTabTest, RulesAreAddedAndRemoved)
+{
+    PatientPaymentsSettingsTab* tab = openTab();
+    EXPECT_TRUE(shows(tab, QString::fromUtf8("→ conta removida")));
+    EXPECT_TRUE(shows(tab, QString::fromUtf8("Paciente · Ana Beatriz Souza")));
+    click(tab, QStringLiteral("Adicionar"));
+    auto* dialog = visibleDialog<RoutingRuleDialog>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->accountField()->value().toString(), "pa1");
+    click(dialog, QStringLiteral("Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(QStringLiteral("Selecione o alvo e a conta.")); }));
+
+    // A failed procedures load says so and retries.
+    service().replace("GET", "/v1/settings/procedures", FakeAnswer::json(QJsonObject { { "message", "x" } }, 500));
+    ASSERT_TRUE(chooseOption(dialog->scopeField(), QStringLiteral("Procedimento")));
+    ASSERT_TRUE(waitUntil([&] { return dialog->proceduresFailure()->isVisibleTo(dialog); }));
+    service().replace("GET", "/v1/settings/procedures",
+        FakeAnswer::json(QJsonObject { { "procedures",
+            QJsonArray { QJsonObject { { "id", 105 }, { "name", "Clareamento" } },
+                QJsonObject { { "id", 106 }, { "name", "Limpeza" } } } } }));
+    click(dialog, QStringLiteral("Tentar novamente"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->procedureField()->options().size() == 2; }));
+    EXPECT_FALSE(dialog->proceduresFailure()->isVisibleTo(dialog));
+    ASSERT_TRUE(chooseOption(dialog->procedureField(), QStringLiteral("Limpeza")));
+    ASSERT_TRUE(chooseOption(dialog->accountField(), QStringLiteral("Dr. Bruno (repasse)")));
+    const size_t reads = service().requestsTo("GET", configPath).size();
+    click(dialog, QStringLiteral("Salvar"));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<RoutingRuleDialog>(); }));
+    ASSERT_TRUE(reloaded(tab, reads));
+    EXPECT_EQ(lastBody("POST", "/v1/billing/patient-payments/routing-rules"),
+        QJsonObject({ { "scope_type", "procedure" }, { "scope_id", "106" }, { "payment_account_id", "pa2" },
+            { "scope_label", "Limpeza" } }));
+    EXPECT_TRUE(shows(tab, QString::fromUtf8("Procedimento · Limpeza")));
+
+    const size_t before = service().requestsTo("GET", configPath).size();
+    iconButton(tab, QStringLiteral("Remover regra"), 0)->click();
+    ASSERT_TRUE(reloaded(tab, before));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/billing/patient-payments/routing-rules/rr1").size(), 1u);
+    EXPECT_FALSE(shows(tab, QString::fromUtf8("Procedimento · Clareamento")));
+}
+
+TEST_F(PatientPaymentsTabTest, TheLastMethodStaysAndARefusedHourGoesBack)
+{
+    devService().store().update(QStringLiteral("patient_payment_settings"), QStringLiteral("1"),
+        { { "accepted_methods", QJsonArray { "pix" } } });
+    PatientPaymentsSettingsTab* tab = openTab();
+    QCheckBox* pix = nullptr;
+    for (QCheckBox* box : tab->findChildren<QCheckBox*>())
+        pix = box->text() == QStringLiteral("Pix") ? box : pix;
+    ASSERT_TRUE(pix);
+    pix->click();
+    ASSERT_TRUE(noticeShown(QStringLiteral("Mantenha pelo menos um meio de pagamento aceito.")));
+    EXPECT_TRUE(pix->isChecked());
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/billing/patient-payments/settings").empty());
+    EXPECT_FALSE(shows(tab, QStringLiteral("Parcelamento máximo no cartão")));
+
+    service().replace("PUT", "/v1/billing/patient-payments/settings",
+        FakeAnswer::json(QJsonObject { { "message", QStringLiteral("Horário indisponível.") } }, 422));
+    AppSelectField* hour = nullptr;
+    for (AppSelectField* select : tab->findChildren<AppSelectField*>())
+        hour = select->frame()->label() == QStringLiteral("Horário da cobrança") ? select : hour;
+    ASSERT_TRUE(hour);
+    EXPECT_EQ(hour->value().toLongLong(), 9);
+    ASSERT_TRUE(chooseOption(hour, QStringLiteral("14:00")));
+    ASSERT_TRUE(noticeShown(QStringLiteral("Erro: Horário indisponível.")));
+    EXPECT_EQ(lastBody("PUT", "/v1/billing/patient-payments/settings"),
+        QJsonObject({ { "auto_charge_plans", true }, { "charge_hour", 14 } }));
+    ASSERT_TRUE(waitUntil([tab] { return !tab->isBusy(); }));
+    AppSelectField* shown = nullptr;
+    for (AppSelectField* select : tab->findChildren<AppSelectField*>())
+        shown = select->frame()->label() == QStringLiteral("Horário da cobrança") ? select : shown;
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->value().toLongLong(), 9);
+}
+
+TEST_F(PatientPaymentsTabTest, AnAccountUnderReviewIsReadAgainUntilApproved)
+{
+    PatientPaymentsSettingsTab* tab = openTab();
+    // The demo account asks to be read again in 10 s and is approved on the third read.
+    EXPECT_EQ(tab->pollDelaySeconds(), 10);
+    EXPECT_EQ(tab->pollCount(), 1);
+    for (int look = 0; look < 3 && tab->pollDelaySeconds(); ++look) {
+        const size_t reads = service().requestsTo("GET", configPath).size();
+        clock.advance(std::chrono::seconds(10));
+        ASSERT_TRUE(reloaded(tab, reads));
+    }
+    EXPECT_EQ(tab->pollDelaySeconds(), std::nullopt);
+    EXPECT_FALSE(
+        shows(tileNamed(tab, QStringLiteral("Filial Centro (nova)")), QStringLiteral("Para começar a receber")));
+}
+
+TEST_F(PatientPaymentsTabTest, TheNewestPeriodWinsOnASlowService)
+{
+    PatientPaymentsSettingsTab* tab = openTab();
+    auto* card = tab->findChild<PatientPaymentsStatementCard*>();
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(waitUntil([card] { return !card->isLoading() && card->shown(); }));
+    EXPECT_TRUE(shows(card, QStringLiteral("Carla Mendes")));
+    grabToPng(card, QStringLiteral("payment_settings_statement"));
+    // Each period answers with its own row; the older choices answer first, the newest last.
+    service().replace("GET", "/v1/billing/patient-payments/statement", [](const RecordedRequest& r) {
+        const QDate start = QDate::fromString(r.queryValue("start_date"), Qt::ISODate);
+        const QDate end = QDate::fromString(r.queryValue("end_date"), Qt::ISODate);
+        const qint64 days = start.daysTo(end);
+        const QJsonObject row { { "value_cents", days * 100 },
+            { "patient_name", QStringLiteral("Período de %1 dias").arg(days) }, { "balance_cents", 0 } };
+        FakeAnswer answer = FakeAnswer::json(QJsonObject { { "items", QJsonArray { row } } });
+        return days == 30 ? answer.after(std::chrono::milliseconds(400)) : answer;
+    });
+    bool otherShown = false;
+    ASSERT_TRUE(chooseOption(card->periodField(), QStringLiteral("Últimos 7 dias")));
+    ASSERT_TRUE(chooseOption(card->periodField(), QStringLiteral("Últimos 90 dias")));
+    ASSERT_TRUE(chooseOption(card->periodField(), QStringLiteral("Últimos 30 dias")));
+    ASSERT_TRUE(waitUntil([&] {
+        otherShown = otherShown || shows(card, QStringLiteral("Período de 90 dias"))
+            || shows(card, QStringLiteral("Período de 7 dias"));
+        return !card->isLoading() && shows(card, QStringLiteral("Período de 30 dias"));
+    }));
+    EXPECT_FALSE(otherShown);
+    EXPECT_EQ(card->shown()->period, 30);
+    // The clinic's day: the demo's today and 30 days before it.
+    const auto asked = service().requestsTo("GET", "/v1/billing/patient-payments/statement");
+    EXPECT_EQ(asked.back().queryValue("end_date"), "2026-12-16");
+    EXPECT_EQ(asked.back().queryValue("start_date"), "2026-11-16");
+}
+
+TEST_F(PatientPaymentsTabTest, APartialRefundIsSentInCentsAndADotAmountIsRefused)
+{
+    PatientPaymentsSettingsTab* tab = openTab();
+    auto* card = tab->findChild<PatientPaymentsStatementCard*>();
+    ASSERT_TRUE(waitUntil([card] { return !card->isLoading() && card->shown(); }));
+    click(card, QStringLiteral("Estornar"));
+    auto* dialog = visibleDialog<RefundDialog>();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(shows(dialog, QString::fromUtf8("Devolve o valor cheio: R$\u00a01.000,00.")));
+    dialog->partialSwitch()->toggle()->click();
+    type(dialog->amountField(), QStringLiteral("12.50"));
+    click(dialog, QStringLiteral("Estornar"));
+    EXPECT_EQ(dialog->amountFrame()->errorText(), QStringLiteral("Informe o valor a estornar."));
+    retype(dialog->amountField(), QStringLiteral("12,50"));
+    type(dialog->reasonField(), QStringLiteral("   "));
+    click(dialog, QStringLiteral("Estornar"));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<RefundDialog>(); }));
+    ASSERT_TRUE(noticeShown(QStringLiteral("Estorno solicitado.")));
+    EXPECT_EQ(
+        lastBody("POST", "/v1/billing/patient-payments/charges/ch2/refund"), QJsonObject({ { "amount_cents", 1250 } }));
+}
+
+TEST_F(PatientPaymentsTabTest, DocumentsAreAddedWithinTheSizeLimit)
+{
+    QTemporaryDir folder;
+    const QString big = folder.filePath(QStringLiteral("grande.pdf"));
+    const QString small = folder.filePath(QStringLiteral("contrato.pdf"));
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.resize(maxAccountDocumentBytes + 1);
+        QFile smallFile(small);
+        ASSERT_TRUE(smallFile.open(QIODevice::WriteOnly));
+        smallFile.write("%PDF-1.4 demo");
+    }
+    QStringList next;
+    scope().overrideWith(filePickerProvider, [&next](ProviderScope&) {
+        return std::make_unique<SafeFilePicker>(std::make_unique<ListedFilesPicker>(next));
+    });
+    PatientPaymentsSettingsTab* tab = openTab();
+    QWidget* review = tileNamed(tab, QStringLiteral("Filial Centro (nova)"));
+    click(review, QStringLiteral("Gerenciar documentos"));
+    auto* dialog = visibleDialog<AsaasDocumentsDialog>();
+    ASSERT_TRUE(dialog);
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("payment_settings_documents"));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Contrato social ilegível: envie uma cópia mais nítida.")));
+    EXPECT_TRUE(button(dialog, QStringLiteral("Abrir envio seguro")));
+    EXPECT_TRUE(shows(dialog,
+        QString::fromUtf8("Este item é enviado pelo próprio Asaas, no link que chega para o "
+                          "titular por e-mail — não sobe por aqui.")));
+
+    answers().answerNext(QStringLiteral("choice"), QVariant(QStringLiteral("pdf")));
+    next = { big };
+    QList<QPushButton*> adds = dialog->findChildren<QPushButton*>(QStringLiteral("documentAdd"));
+    ASSERT_EQ(adds.size(), 2);
+    adds.first()->click();
+    ASSERT_TRUE(
+        waitUntil([&] { return noticesOn(*dialog).contains(QStringLiteral("O arquivo deve ter no máximo 10 MB.")); }));
+    EXPECT_TRUE(
+        service().requestsTo("POST", "/v1/billing/patient-payments/accounts/pa4/documents/SOCIAL_CONTRACT").empty());
+
+    answers().answerNext(QStringLiteral("choice"), QVariant(QStringLiteral("pdf")));
+    next = { small };
+    dialog->findChildren<QPushButton*>(QStringLiteral("documentAdd")).first()->click();
+    ASSERT_TRUE(
+        waitUntil([&] { return noticesOn(*dialog).contains(QStringLiteral("Documento enviado para análise.")); }));
+    EXPECT_EQ(readInt(dialog->groups().at(1), u"file_count"), 2);
+    const auto sent
+        = service().requestsTo("POST", "/v1/billing/patient-payments/accounts/pa4/documents/SOCIAL_CONTRACT");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front().parts.first().fileName, QStringLiteral("contrato.pdf"));
+
+    const size_t reads = service().requestsTo("GET", configPath).size();
+    click(dialog, QStringLiteral("Fechar"));
+    ASSERT_TRUE(reloaded(tab, reads));
+}
+
+TEST_F(PatientPaymentsTabTest, OutflowContactsAreNotSavedBeforeTheyWereReadAndSaveWithTheCode)
+{
+    setSwitch("fail_outflow_reads", true);
+    PatientPaymentsSettingsTab* tab = openTab();
+    auto* card = tab->findChild<OutflowConfirmationCard*>();
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(waitUntil([card] { return !card->isLoading(); }));
+    EXPECT_FALSE(card->saveButton()->isEnabled());
+    EXPECT_TRUE(shows(card, QStringLiteral("Não foi possível carregar os contatos.")));
+
+    setSwitch("fail_outflow_reads", false);
+    click(card, QStringLiteral("Tentar novamente"));
+    ASSERT_TRUE(waitUntil([card] { return card->isLoaded(); }));
+    EXPECT_EQ(card->emailField(0)->text(), QStringLiteral("financeiro@clinicademo.com.br"));
+    EXPECT_TRUE(card->saveButton()->isEnabled());
+    type(card->phoneField(0), QStringLiteral("27999990000"));
+    answers().answerNext(outflowCodeDialogKey, QVariant(QStringLiteral("123456")));
+    card->saveButton()->click();
+    EXPECT_FALSE(card->emailField(0)->isEnabled());
+    ASSERT_TRUE(noticeShown(QStringLiteral("Contatos salvos.")));
+    const auto puts = service().requestsTo("PUT", "/v1/financial/outflow-confirmation");
+    ASSERT_EQ(puts.size(), 2u);
+    const QJsonObject confirmed = puts.back().json().toObject();
+    EXPECT_EQ(confirmed.value("confirmation_code"), "123456");
+    EXPECT_EQ(confirmed.value("phones"), QJsonArray({ "(27) 99999-0000" }));
+    EXPECT_EQ(confirmed.value("emails"), QJsonArray({ "financeiro@clinicademo.com.br" }));
+    EXPECT_TRUE(card->emailField(0)->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PatientPaymentsTabTest, AFailedPeriodLeavesNoFiguresOfAnotherPeriod)
+{
+    PatientPaymentsSettingsTab* tab = openTab();
+    auto* card = tab->findChild<PatientPaymentsStatementCard*>();
+    ASSERT_TRUE(waitUntil([card] { return !card->isLoading() && card->shown(); }));
+    EXPECT_TRUE(shows(card, QStringLiteral("Conciliação de repasses")));
+    service().replace("GET", "/v1/billing/patient-payments/splits",
+        FakeAnswer::json(QJsonObject { { "message", QStringLiteral("Serviço indisponível.") } }, 503));
+    ASSERT_TRUE(chooseOption(card->periodField(), QStringLiteral("Últimos 90 dias")));
+    ASSERT_TRUE(waitUntil([card] { return !card->isLoading() && !card->error().isEmpty(); }));
+    settleLayouts();
+    EXPECT_FALSE(card->shown());
+    EXPECT_FALSE(shows(card, QStringLiteral("Conciliação de repasses")));
+    EXPECT_FALSE(shows(card, QStringLiteral("Carla Mendes")));
+    // The balance is the account's, not the period's: it stays.
+    EXPECT_TRUE(shows(card, QString::fromUtf8("R$\u00a018.453,20")));
+}
+
+TEST_F(PatientPaymentsTabTest, AnImageIsSentAsAJpegNamedSo)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("rg frente.png"));
+    QImage image(3000, 1500, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    ASSERT_TRUE(image.save(path, "PNG"));
+    const std::optional<PickedFile> picked = accountDocumentFromPath(&window(), path, true);
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(picked->fileName, QStringLiteral("rg frente.jpg"));
+    QImage sent;
+    ASSERT_TRUE(sent.loadFromData(picked->bytes, "JPEG"));
+    EXPECT_EQ(sent.size(), QSize(2400, 1200));
+    // An empty file is refused before anything is read.
+    const QString empty = folder.filePath(QStringLiteral("vazio.pdf"));
+    QFile(empty).open(QIODevice::WriteOnly);
+    EXPECT_FALSE(accountDocumentFromPath(&window(), empty, false));
+    EXPECT_TRUE(noticeShown(QStringLiteral("Não foi possível ler o arquivo escolhido.")));
+}
+
+} // namespace
