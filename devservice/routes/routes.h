@@ -23,6 +23,9 @@ void registerAccountMentorRoutes(DevContext& context);
 // Called by registerAccountRoutes: the team's lookup, invitations, ownership and removals, then the access
 // profiles (their assignability per viewer) and the permissions catalogue.
 void registerAccessTeamRoutes(DevContext& context);
+// Called by registerAccountRoutes: the own profile's saves, password, certificate, prescription service
+// account, controlled-prescription reserve and calendar link.
+void registerOwnProfileRoutes(DevContext& context);
 void registerAccessProfileRoutes(DevContext& context);
 // A JSON list of keys as texts; the keys it stands for (".write" as the module's create, update and delete);
 // what the signed-in user may hand out (none for an owner or administrator without a list: anything).

@@ -59,6 +59,7 @@
 #include "features/signatures/signatures_screens.h"
 #include "features/stock/stock_screens.h"
 #include "features/tasks/tasks_screens.h"
+#include "features/profile/profile_screens.h"
 #include "features/time_clock/time_clock_screens.h"
 #include "features/treatment_plans/patient_treatment_plans_panel.h"
 #include "features/treatment_plans/treatment_plan_approval.h"
@@ -297,6 +298,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerWhatsAppScreens(registry);
     registerTasksScreens(registry);
     registerTimeClockScreens(registry);
+    registerProfileScreens(registry);
     registerCrmScreens(registry);
     registerMarketingScreens(registry);
     registerModulePlaceholders(registry);

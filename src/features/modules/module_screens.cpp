@@ -21,7 +21,6 @@ constexpr const char* unbuiltScreens[] = {
     "NpsResultsScreen",
     "NpsSurveysScreen",
     "PlatformAdminScreen",
-    "ProfileScreen",
     "PublicLandingPageScreen",
     "PublicSurveyScreen",
     "ReferralScreen",
