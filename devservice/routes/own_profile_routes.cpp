@@ -214,6 +214,17 @@ void registerOwnProfileRoutes(DevContext& context)
     context.onAuthed("PUT", "/v1/profile/password", [&store](const RecordedRequest& request, const QJsonObject& user) {
         return changeOwnPassword(store, request, user);
     });
+    context.onAuthed("POST", "/v1/profile/photo", [&store](const RecordedRequest& request, const QJsonObject& user) {
+        const QString file = request.json().toObject().value(u"stored_file_id").toVariant().toString();
+        if (file.isEmpty())
+            return DevContext::unprocessable(QStringLiteral("Envie a foto."));
+        const QJsonObject changes { { "avatar_url", QString(QStringLiteral("https://files.oravela.dev/avatars/") + file) } };
+        return ownUserAnswer(store.update(ownUsers, ownUserId(user), changes).value_or(user));
+    });
+    context.onAuthed("DELETE", "/v1/profile/photo", [&store](const RecordedRequest&, const QJsonObject& user) {
+        return ownUserAnswer(
+            store.update(ownUsers, ownUserId(user), { { "avatar_url", QJsonValue::Null } }).value_or(user));
+    });
     registerOwnCertificateRoutes(context);
     registerOwnMemedRoutes(context);
     registerOwnLinkRoutes(context);

@@ -12,6 +12,10 @@
 #include "features/profile/password_change_dialog.h"
 #include "features/profile/screens/self_profile_screen.h"
 #include "features/profile/specialties_editor.h"
+#include "features/profile/stamp_field.h"
+#include "core/widgets/files/app_image_upload_picker.h"
+#include "core/widgets/rich_text/rich_text_edit.h"
+#include "core/widgets/rich_text/rich_text_editor.h"
 #include "features/profile/widgets/certificate_delegation_card.h"
 #include "features/profile/widgets/email_change_dialog.h"
 
@@ -332,6 +336,64 @@ TEST_F(SelfProfileScreenTest, ThePageFitsSmallWindows)
     ASSERT_TRUE(waitUntil([&] { return shows(screen, "Programação semanal"); }));
     settleLayouts();
     grabToPng(&window(), "self_profile_agenda");
+}
+
+} // namespace oravela::tests
+
+namespace oravela::tests {
+
+TEST_F(SelfProfileScreenTest, TheStampImageGoesUpAndAwayAndTheModeSwitches)
+{
+    QTemporaryDir folder;
+    pickedPath = folder.filePath(QStringLiteral("carimbo.WEBP"));
+    QFile file(pickedPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("webp-bytes");
+    file.close();
+    SelfProfileScreen* screen = open();
+    StampField* stamp = screen->stampField();
+    ASSERT_TRUE(stamp->editor());
+    EXPECT_TRUE(stamp->editor()->isVisible());
+    // Leaving the typed stamp sends it even unchanged.
+    stamp->editor()->textEdit()->setFocus(Qt::OtherFocusReason);
+    screen->nameField()->edit()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return profilePuts().size() == 1 && !screen->isSaving(); }));
+    const QJsonObject typed = profilePuts().front().json().toObject();
+    EXPECT_EQ(typed.value(u"stamp_type"), QJsonValue("text"));
+    EXPECT_TRUE(typed.value(u"stamp_html").toString().contains(u"Dra. Ana Souza"));
+
+    ASSERT_TRUE(click(stamp, "Imagem"));
+    ASSERT_TRUE(waitUntil([&] { return profilePuts().size() == 2 && !screen->isSaving(); }));
+    EXPECT_EQ(profilePuts().back().json().toObject(), (QJsonObject { { "stamp_type", "image" } }));
+    EXPECT_FALSE(stamp->editor()->isVisible());
+    EXPECT_FALSE(button(stamp, "Remover"));
+    ASSERT_TRUE(click(stamp, "Enviar JPG ou PNG"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Carimbo atualizado"); }));
+    const QJsonObject sent = profilePuts().back().json().toObject();
+    EXPECT_FALSE(sent.value(u"stamp_stored_file_id").toString().isEmpty());
+    EXPECT_EQ(sent.value(u"stamp_type"), QJsonValue("image"));
+    const auto uploads = service().requestsTo("POST", "/v1/files/upload-url");
+    ASSERT_FALSE(uploads.empty());
+    EXPECT_TRUE(QString::fromUtf8(uploads.back().body).contains(u"image/webp"));
+    ASSERT_TRUE(waitUntil([&] { return button(stamp, "Trocar imagem"); }));
+
+    ASSERT_TRUE(click(stamp, "Remover"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Imagem do carimbo removida"); }));
+    EXPECT_EQ(profilePuts().back().json().toObject(), (QJsonObject { { "stamp_stored_file_id", QJsonValue::Null } }));
+    EXPECT_TRUE(button(stamp, "Enviar JPG ou PNG"));
+}
+
+TEST_F(SelfProfileScreenTest, ThePhotoGoesUpAndIsRemoved)
+{
+    SelfProfileScreen* screen = open();
+    PickedFile photo { QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg=="),
+        QStringLiteral("eu.png") };
+    Q_EMIT screen->photoPicker()->imageSelected(photo);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Foto de perfil atualizada"); }));
+    EXPECT_TRUE(session().user()->value(u"avatar_url").toString().startsWith(u"https://"));
+    Q_EMIT screen->photoPicker()->imageSelected(std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Foto de perfil removida"); }));
+    EXPECT_TRUE(session().user()->value(u"avatar_url").isNull());
 }
 
 } // namespace oravela::tests

@@ -64,6 +64,11 @@ QString stampImageMimeType(const QString& fileName)
     return QStringLiteral("image/png");
 }
 
+QString profilePhotoMimeType(const QString& fileName)
+{
+    return fileName.toLower().endsWith(u".png") ? QStringLiteral("image/png") : QStringLiteral("image/jpeg");
+}
+
 QJsonValue cloudSessionMinutesValue(std::optional<int> minutes)
 {
     if (!minutes || *minutes == 0)

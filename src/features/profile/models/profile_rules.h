@@ -33,6 +33,9 @@ EmailChange emailChangeOf(const QString& current, const QString& typed);
 // The type a stamp image is sent with, by its extension (png when unknown).
 QString stampImageMimeType(const QString& fileName);
 
+// The type a profile photo is sent with: png by its extension, jpeg otherwise.
+QString profilePhotoMimeType(const QString& fileName);
+
 // The confirmation window of the cloud certificate as sent: 0 minutes (each document) travels as null.
 QJsonValue cloudSessionMinutesValue(std::optional<int> minutes);
 // The window a user map holds (none when absent or not a number).

@@ -1,9 +1,13 @@
 #include "features/profile/screens/self_profile_screen.h"
 
+#include "core/api/file/file_api.h"
 #include "core/api/profile/profile_api.h"
+#include "core/api/request_failure.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
+#include "core/rich_text/delta_sanitizer.h"
+#include "core/service_files/stored_file_uploader.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/debouncer.h"
@@ -12,6 +16,8 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/files/app_image_upload_picker.h"
+#include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
@@ -19,6 +25,7 @@
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
+#include "core/widgets/rich_text/rich_text_editor.h"
 #include "features/agenda_settings/professional_week_editor.h"
 #include "features/appointment_detail/time_blocks_list.h"
 #include "features/profile/auto_save_text.h"
@@ -26,6 +33,7 @@
 #include "features/profile/password_change_dialog.h"
 #include "features/profile/services/profile_save_queue.h"
 #include "features/profile/specialties_editor.h"
+#include "features/profile/stamp_field.h"
 #include "features/profile/widgets/email_change_dialog.h"
 #include "features/profile/widgets/focus_leave_watcher.h"
 #include "features/profile/widgets/profile_cards.h"
@@ -101,6 +109,8 @@ SelfProfileScreen::SelfProfileScreen(QWidget* parent)
 
 SelfProfileScreen::~SelfProfileScreen()
 {
+    // The stamp editor goes before the document it edits.
+    m_stamp->setController(nullptr);
     // A change still waiting for its pause is sent as the page closes.
     const bool pending = m_specialtiesTimer->isPending();
     m_specialtiesTimer->cancel();
@@ -169,12 +179,25 @@ QWidget* SelfProfileScreen::buildInfoTab()
     auto* column = new QVBoxLayout(tab);
     column->setContentsMargins(0, 16, 16, 24);
     column->setSpacing(12);
-    addIdentity(column, tab);
+    auto* identity = new QHBoxLayout;
+    identity->setSpacing(24);
+    auto* fields = new QVBoxLayout;
+    fields->setSpacing(12);
+    addIdentity(fields, tab);
+    identity->addLayout(fields, 1);
+    identity->addWidget(buildPhotoColumn(tab), 0, Qt::AlignTop);
+    column->addLayout(identity);
     column->addWidget(profileSectionTitle(QStringLiteral("Endereço"), tab));
     column->addWidget(makeWrappedLabel(QStringLiteral("Opcional. Digite o CEP e o resto é preenchido."), tab, "muted"));
     m_addressSlot = new QVBoxLayout;
     column->addLayout(m_addressSlot);
     addRegistration(column, tab);
+    m_stamp = new StampField({ .modeChanged = [this](const QString& mode) { changeStampMode(mode); },
+                                 .pick = [this] { pickStampImage(); },
+                                 .remove = [this] { removeStampImage(); },
+                                 .editorLeft = [this] { saveStampHtml(); } },
+        tab);
+    column->addWidget(m_stamp);
     column->addWidget(new CertificateDelegationCard(tab));
     column->addWidget(new SncrCard(tab));
     column->addWidget(new GoogleCalendarCard(tab));
@@ -271,7 +294,7 @@ void SelfProfileScreen::redrawHeader()
 {
     m_header->setSubtitle(
         isSaving() ? QStringLiteral("Salvando…") : QStringLiteral("As alterações salvam sozinhas"));
-    m_refresh->setEnabled(!m_loading && !isSaving());
+    m_refresh->setEnabled(!m_loading && !isSaving() && !m_photoBusy);
 }
 
 void SelfProfileScreen::load()
@@ -322,6 +345,8 @@ void SelfProfileScreen::applyLoaded(const QJsonObject& user)
     m_specialtiesTimer->cancel();
     m_specialties = specialtiesOfUser(user);
     m_lastSavedSpecialties = specialtiesText(m_specialties);
+    applyStamp(user, true);
+    m_photo->setStoredUrl(readText(user, u"avatar_url"));
     rebuildAddress(user.value(u"address"));
     rebuildSpecialties();
     rebuildAgenda();
@@ -400,6 +425,8 @@ void SelfProfileScreen::autoSave(QJsonObject changes, std::function<void(bool)> 
 void SelfProfileScreen::applyUser(const QJsonObject& user)
 {
     m_name = readText(user, u"name");
+    applyStamp(user, false);
+    m_photo->setStoredUrl(readText(user, u"avatar_url"));
     if (const std::optional<QString> email = readOptionalText(user, u"email")) {
         m_emailText = *email;
         m_email->setText(m_emailText);
@@ -447,6 +474,201 @@ QCoro::Task<> SelfProfileScreen::changeEmail()
         co_return;
     if (m_emailText.compare(*saved, Qt::CaseInsensitive) == 0)
         AppNotice::success(this, QStringLiteral("Pronto: agora você entra com ") + *saved);
+}
+
+QWidget* SelfProfileScreen::buildPhotoColumn(QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    box->setFixedWidth(200);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_photo = new AppImageUploadPicker({ .placeholder = QStringLiteral("Sem foto"),
+                                           .accessibleLabel = QStringLiteral("Foto de perfil. Toque para alterar."),
+                                           .height = 160 },
+        box);
+    m_photo->setObjectName(QStringLiteral("profilePhoto"));
+    connect(m_photo, &AppImageUploadPicker::imageSelected, this, [this](const std::optional<PickedFile>& file) {
+        if (file)
+            uploadPhoto(*file);
+        else
+            removePhoto();
+    });
+    column->addWidget(m_photo);
+    column->addWidget(makeWrappedLabel(QStringLiteral("Toque na foto para trocar ou remover."), box, "muted"));
+    return box;
+}
+
+void SelfProfileScreen::setBusy(bool& flag, bool busy)
+{
+    flag = busy;
+    m_photo->setEnabled(!m_photoBusy);
+    m_stamp->setBusy(m_stampBusy);
+    redrawHeader();
+}
+
+QCoro::Task<> SelfProfileScreen::uploadPhoto(PickedFile file)
+{
+    const QPointer<SelfProfileScreen> self(this);
+    setBusy(m_photoBusy, true);
+    FileApi& files = readProvider(fileApiProvider);
+    ProfileApi& profiles = readProvider(profileApiProvider);
+    if (file.fileName.isEmpty())
+        file.fileName = QStringLiteral("avatar.jpg");
+    try {
+        QJsonObject reply;
+        bool direct = true;
+        try {
+            auto uploaded = uploadProfileAvatarFile(files, file);
+            const QString id = co_await std::move(uploaded);
+            auto attached = profiles.attachProfilePhoto(id);
+            reply = co_await std::move(attached);
+        } catch (const RequestFailure&) {
+            // The storage refused the bytes: the service takes them itself instead.
+            direct = false;
+        }
+        if (!direct) {
+            const QString type = profilePhotoMimeType(file.fileName);
+            const QString resource = QStringLiteral("user_avatar");
+            auto uploaded = files.uploadStoredFileViaApi(file.bytes, file.fileName, type, resource);
+            const QString id = co_await std::move(uploaded);
+            auto attached = profiles.attachProfilePhoto(id);
+            reply = co_await std::move(attached);
+        }
+        if (!self)
+            co_return;
+        const QJsonObject user = reply.value(u"user").toObject();
+        readProvider(authProvider).updateUser(user);
+        applyUser(user);
+        AppNotice::info(this, QStringLiteral("Foto de perfil atualizada"));
+    } catch (...) {
+        if (!self)
+            co_return;
+        AppNotice::info(this,
+            messageFromError(std::current_exception(), QStringLiteral("Não foi possível enviar a foto de perfil.")));
+    }
+    setBusy(m_photoBusy, false);
+}
+
+QCoro::Task<> SelfProfileScreen::removePhoto()
+{
+    const QPointer<SelfProfileScreen> self(this);
+    setBusy(m_photoBusy, true);
+    try {
+        auto removed = readProvider(profileApiProvider).removeProfilePhoto();
+        const QJsonObject reply = co_await std::move(removed);
+        if (!self)
+            co_return;
+        const QJsonObject user = reply.value(u"user").toObject();
+        readProvider(authProvider).updateUser(user);
+        applyUser(user);
+        AppNotice::info(this, QStringLiteral("Foto de perfil removida"));
+    } catch (...) {
+        if (!self)
+            co_return;
+        AppNotice::info(this,
+            messageFromError(std::current_exception(), QStringLiteral("Não foi possível remover a foto de perfil.")));
+    }
+    setBusy(m_photoBusy, false);
+}
+
+void SelfProfileScreen::applyStamp(const QJsonObject& user, bool loaded)
+{
+    m_stampMode = user.value(u"stamp_type") == QJsonValue(QStringLiteral("image")) ? QStringLiteral("image")
+                                                                                   : QStringLiteral("text");
+    m_stamp->setMode(m_stampMode);
+    m_stamp->setImageAddress(readText(user, u"stamp_url"));
+    if (!loaded)
+        return;
+    // The stored HTML is read through the sanitising converter only; what it cannot read falls back to
+    // the older plain text.
+    Delta document;
+    const QString html = readText(user, u"stamp_html");
+    if (!html.trimmed().isEmpty())
+        document = Delta::fromJson(sanitizeDeltaOps(RichTextEditor::htmlToDelta().convert(html).toJson()));
+    const QString text = readText(user, u"stamp_text").trimmed();
+    if (document.isEmpty() && !text.isEmpty())
+        document.insert(text + u'\n');
+    auto controller = std::make_unique<RichTextController>(document);
+    m_stamp->setController(controller.get());
+    if (m_stampController)
+        RichTextEditor::disposeController(*m_stampController);
+    m_stampController = std::move(controller);
+}
+
+void SelfProfileScreen::saveStampHtml()
+{
+    if (!m_stampController || m_stampMode == u"image")
+        return;
+    const QString html = RichTextEditor::isEmptyController(*m_stampController)
+        ? QString()
+        : RichTextEditor::htmlFromController(*m_stampController);
+    autoSave({ { "stamp_html", html }, { "stamp_type", "text" } });
+}
+
+void SelfProfileScreen::changeStampMode(const QString& mode)
+{
+    if (mode == m_stampMode)
+        return;
+    m_stampMode = mode;
+    m_stamp->setMode(mode);
+    autoSave({ { "stamp_type", mode } });
+}
+
+QCoro::Task<> SelfProfileScreen::pickStampImage()
+{
+    const QPointer<SelfProfileScreen> self(this);
+    const FilePickOptions options { .extensions = { QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                        QStringLiteral("png"), QStringLiteral("gif"), QStringLiteral("webp") } };
+    auto picked = readProvider(filePickerProvider).pickFiles(this, options);
+    const std::optional<QList<ChosenFile>> files = co_await std::move(picked);
+    if (!self || !files || files->isEmpty())
+        co_return;
+    setBusy(m_stampBusy, true);
+    try {
+        const ChosenFile chosen = files->first();
+        const QString name = chosen.name.isEmpty() ? QStringLiteral("carimbo.png") : chosen.name;
+        const QString type = stampImageMimeType(name);
+        const QString resource = QStringLiteral("user_avatar");
+        auto uploaded = uploadStoredFileFromBytes(readProvider(fileApiProvider), chosen.bytes, name, type, resource);
+        const QString id = co_await std::move(uploaded);
+        if (!self || !m_saves)
+            co_return;
+        QJsonObject changes { { "stamp_stored_file_id", id }, { "stamp_type", m_stampMode } };
+        auto saved = m_saves->save(std::move(changes));
+        const QJsonObject user = co_await std::move(saved);
+        if (!self)
+            co_return;
+        applyUser(user);
+        AppNotice::info(this, QStringLiteral("Carimbo atualizado"));
+    } catch (...) {
+        if (!self)
+            co_return;
+        AppNotice::info(
+            this, messageFromError(std::current_exception(), QStringLiteral("Não foi possível enviar o carimbo.")));
+    }
+    setBusy(m_stampBusy, false);
+}
+
+QCoro::Task<> SelfProfileScreen::removeStampImage()
+{
+    const QPointer<SelfProfileScreen> self(this);
+    if (!m_saves)
+        co_return;
+    setBusy(m_stampBusy, true);
+    try {
+        QJsonObject changes { { "stamp_stored_file_id", QJsonValue::Null } };
+        auto saved = m_saves->save(std::move(changes));
+        const QJsonObject user = co_await std::move(saved);
+        if (!self)
+            co_return;
+        applyUser(user);
+        AppNotice::info(this, QStringLiteral("Imagem do carimbo removida"));
+    } catch (...) {
+        if (!self)
+            co_return;
+        AppNotice::info(this, QStringLiteral("Erro ao remover carimbo: ") + messageFromError(std::current_exception()));
+    }
+    setBusy(m_stampBusy, false);
 }
 
 } // namespace oravela

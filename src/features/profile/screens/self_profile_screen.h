@@ -21,6 +21,10 @@ class QVBoxLayout;
 namespace oravela {
 
 class AddressFields;
+class AppImageUploadPicker;
+class RichTextController;
+class StampField;
+struct PickedFile;
 class AppIconButton;
 class AppTabBar;
 class AutoSaveText;
@@ -50,6 +54,8 @@ public:
     AutoSaveText* cpfField() const { return m_cpf; }
     AddressFields* addressBlock() const { return m_address; }
     SpecialtiesEditor* specialtiesEditor() const { return m_specialtiesEditor; }
+    StampField* stampField() const { return m_stamp; }
+    AppImageUploadPicker* photoPicker() const { return m_photo; }
     bool isSaving() const;
 
     void load();
@@ -77,6 +83,15 @@ private:
     void specialtiesChanged(const JsonList& specialties);
     QCoro::Task<> changeEmail();
     void redrawHeader();
+    QWidget* buildPhotoColumn(QWidget* parent);
+    QCoro::Task<> uploadPhoto(PickedFile file);
+    QCoro::Task<> removePhoto();
+    void applyStamp(const QJsonObject& user, bool loaded);
+    void saveStampHtml();
+    void changeStampMode(const QString& mode);
+    QCoro::Task<> pickStampImage();
+    QCoro::Task<> removeStampImage();
+    void setBusy(bool& flag, bool busy);
 
     PageScaffold* m_scaffold = nullptr;
     PageHeader* m_header = nullptr;
@@ -96,6 +111,12 @@ private:
     SpecialtiesEditor* m_specialtiesEditor = nullptr;
     QVBoxLayout* m_agendaColumn = nullptr;
     QWidget* m_agendaBody = nullptr;
+    AppImageUploadPicker* m_photo = nullptr;
+    StampField* m_stamp = nullptr;
+    std::unique_ptr<RichTextController> m_stampController;
+    QString m_stampMode = QStringLiteral("text");
+    bool m_photoBusy = false;
+    bool m_stampBusy = false;
     QPointer<ProfileSaveQueue> m_saves;
     std::unique_ptr<Debouncer> m_specialtiesTimer;
     std::optional<qint64> m_userId;
