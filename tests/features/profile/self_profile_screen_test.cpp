@@ -32,6 +32,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -332,6 +333,13 @@ TEST_F(SelfProfileScreenTest, ThePageFitsSmallWindows)
     resizeWindow(1024, 700);
     settleLayouts();
     grabToPng(&window(), "self_profile_1024");
+    auto* card = window().findChild<CertificateDelegationCard*>();
+    ASSERT_TRUE(card);
+    for (QScrollArea* scroll : screen->findChildren<QScrollArea*>())
+        if (scroll->widget() && scroll->widget()->isAncestorOf(card))
+            scroll->ensureWidgetVisible(card, 0, 0);
+    settleLayouts();
+    grabToPng(&window(), "self_profile_cards");
     screen->tabs()->setCurrentIndex(SelfProfileScreen::agendaTab);
     ASSERT_TRUE(waitUntil([&] { return shows(screen, "Programação semanal"); }));
     settleLayouts();

@@ -190,17 +190,22 @@ QWidget* CertificateDelegationCard::buildUploadForm(QWidget* parent)
                        "assinatura-digital."),
         form, "muted");
     column->addWidget(m_uploadHelp);
-    m_password = new QLineEdit(form);
+    m_passwordBox = new QWidget(form);
+    auto* passwordColumn = new QVBoxLayout(m_passwordBox);
+    passwordColumn->setContentsMargins(0, 0, 0, 0);
+    m_password = new QLineEdit(m_passwordBox);
     m_password->setObjectName(QStringLiteral("certificatePassword"));
     m_password->setEchoMode(QLineEdit::Password);
-    column->addWidget(new AppFieldFrame(QStringLiteral("Senha do certificado"), m_password, form));
+    m_password->setMaximumWidth(420);
+    passwordColumn->addWidget(new AppFieldFrame(QStringLiteral("Senha do certificado"), m_password, m_passwordBox));
     connect(m_password, &QLineEdit::returnPressed, this, [this] {
         if (!m_busy)
             uploadCertificate();
     });
-    m_submit = makeFilledButton(QString(), form);
+    m_submit = makeFilledButton(QString(), m_passwordBox);
     connect(m_submit, &QPushButton::clicked, this, [this] { uploadCertificate(); });
-    column->addWidget(m_submit, 0, Qt::AlignLeft);
+    passwordColumn->addWidget(m_submit, 0, Qt::AlignLeft);
+    column->addWidget(m_passwordBox);
     return form;
 }
 
@@ -250,7 +255,7 @@ QWidget* CertificateDelegationCard::buildDelegationBlock(QWidget* parent)
                        "notificação para confirmar — a assinatura é sempre sua."),
         m_delegationBlock, "muted"));
     auto* switchRow = new QHBoxLayout;
-    switchRow->addWidget(makeWrappedLabel(QStringLiteral("Permitir solicitações de assinatura"), m_delegationBlock));
+    switchRow->addWidget(new QLabel(QStringLiteral("Permitir solicitações de assinatura"), m_delegationBlock));
     m_allow = new AppSwitch(m_delegationBlock);
     m_allow->setObjectName(QStringLiteral("delegationSwitch"));
     connect(m_allow, &QAbstractButton::clicked, this, [this](bool on) {
@@ -383,8 +388,7 @@ void CertificateDelegationCard::render()
     m_name->setText(m_commonName.value_or(QString()).isEmpty() ? QStringLiteral("Certificado cadastrado")
                                                                : *m_commonName);
     const std::optional<QDate> validDay
-        = parseServiceInstant(m_validUntil.value_or(QString())) ? serviceClinicDay(m_validUntil.value_or(QString()))
-                                                                : std::nullopt;
+        = m_validUntil ? serviceClinicDay(QJsonValue(*m_validUntil)) : std::optional<QDate>();
     m_validity->setVisible(validDay.has_value());
     if (validDay)
         m_validity->setText(QStringLiteral("Válido até ") + validDay->toString(QStringLiteral("dd/MM/yyyy")));
@@ -393,7 +397,7 @@ void CertificateDelegationCard::render()
     const bool uploadForm = known && !m_hasCertificate;
     m_pickRow->setVisible(uploadForm);
     m_uploadHelp->setVisible(uploadForm);
-    m_password->parentWidget()->setVisible(known && (uploadForm || passwordOnly));
+    m_passwordBox->setVisible(known && (uploadForm || passwordOnly));
     m_pick->setEnabled(!m_busy);
     m_pick->setText(m_pickedName.isEmpty() ? QStringLiteral("Escolher .pfx") : m_pickedName);
     m_submit->setEnabled(!m_busy);

@@ -85,6 +85,7 @@ private:
     QWidget* m_uploadHelp = nullptr;
     QPushButton* m_pick = nullptr;
     QWidget* m_pickRow = nullptr;
+    QWidget* m_passwordBox = nullptr;
     QLineEdit* m_password = nullptr;
     QPushButton* m_submit = nullptr;
     QWidget* m_cloud = nullptr;
