@@ -53,8 +53,9 @@ FakeAnswer saveOwnProfile(DemoStore& store, const RecordedRequest& request, cons
     if (changes.contains(u"stamp_stored_file_id")) {
         const QJsonValue file = changes.take(u"stamp_stored_file_id");
         changes.insert("stamp_url",
-            file.isNull() ? QJsonValue(QJsonValue::Null)
-                          : QJsonValue(QStringLiteral("https://files.oravela.dev/carimbos/") + file.toVariant().toString()));
+            file.isNull()
+                ? QJsonValue(QJsonValue::Null)
+                : QJsonValue(QStringLiteral("https://files.oravela.dev/carimbos/") + file.toVariant().toString()));
     }
     return ownUserAnswer(store.update(ownUsers, ownUserId(user), changes).value_or(user));
 }
@@ -104,8 +105,7 @@ FakeAnswer uploadOwnCertificate(DemoStore& store, const RecordedRequest& request
     if (body.contains(u"pfx_base64")) {
         const QString name = body.value(u"certificate_name").toString();
         certificate = QJsonObject { { "certificate_cn", name.section(u'.', 0, 0).toUpper() },
-            { "certificate_name", name },
-            { "valid_until", store.clock().now().addDays(365).toString(Qt::ISODate) },
+            { "certificate_name", name }, { "valid_until", store.clock().now().addDays(365).toString(Qt::ISODate) },
             { "allow_delegation", false }, { "delegation_reauth", "each" },
             { "auto_approve_user_ids", QJsonArray {} } };
     } else if (certificate.isEmpty())
@@ -119,9 +119,8 @@ void registerOwnCertificateRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
     const QString path = QStringLiteral("/v1/profile/certificate");
-    context.onAuthed("GET", path, [&store](const RecordedRequest&, const QJsonObject& user) {
-        return ownCertificate(store, user);
-    });
+    context.onAuthed(
+        "GET", path, [&store](const RecordedRequest&, const QJsonObject& user) { return ownCertificate(store, user); });
     context.onAuthed("POST", path, [&store](const RecordedRequest& request, const QJsonObject& user) {
         return uploadOwnCertificate(store, request, user);
     });
@@ -129,8 +128,8 @@ void registerOwnCertificateRoutes(DevContext& context)
         store.update(ownUsers, ownUserId(user), { { "certificate", QJsonValue::Null } });
         return FakeAnswer::empty(204);
     });
-    context.onAuthed("PUT", path + QStringLiteral("/delegation"),
-        [&store](const RecordedRequest& request, const QJsonObject& user) {
+    context.onAuthed(
+        "PUT", path + QStringLiteral("/delegation"), [&store](const RecordedRequest& request, const QJsonObject& user) {
             QJsonObject certificate = user.value(u"certificate").toObject();
             if (certificate.isEmpty())
                 return DevContext::unprocessable(QStringLiteral("Cadastre um certificado primeiro."));
@@ -160,8 +159,9 @@ void registerOwnMemedRoutes(DevContext& context)
     context.onAuthed("GET", "/v1/profile/memed", [&store](const RecordedRequest&, const QJsonObject& user) {
         if (ownProfileSwitch(store, u"fail_memed_status"))
             return FakeAnswer::json(QJsonObject { { "message", "Memed fora do ar." } }, 503);
-        return FakeAnswer::json(QJsonObject { { "configured", true }, { "linked", user.value(u"memed_linked").toBool() },
-            { "message", QJsonValue::Null }, { "missing_fields", QJsonArray {} } });
+        return FakeAnswer::json(
+            QJsonObject { { "configured", true }, { "linked", user.value(u"memed_linked").toBool() },
+                { "message", QJsonValue::Null }, { "missing_fields", QJsonArray {} } });
     });
     context.onAuthed("POST", "/v1/profile/memed", [&store](const RecordedRequest&, const QJsonObject& user) {
         const QJsonArray missing = ownMemedMissing(user);
@@ -190,7 +190,8 @@ void registerOwnLinkRoutes(DevContext& context)
     });
     const QString calendar = QStringLiteral("/v1/integrations/google-calendar");
     context.onAuthed("GET", calendar, [](const RecordedRequest&, const QJsonObject& user) {
-        return FakeAnswer::json(QJsonObject { { "available", true }, { "connection", user.value(u"google_calendar") } });
+        return FakeAnswer::json(
+            QJsonObject { { "available", true }, { "connection", user.value(u"google_calendar") } });
     });
     context.onAuthed("POST", calendar + QStringLiteral("/connect"), [](const RecordedRequest&, const QJsonObject&) {
         return FakeAnswer::json(
@@ -207,7 +208,8 @@ void registerOwnLinkRoutes(DevContext& context)
 void registerOwnProfileRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
-    context.onAuthed("GET", "/v1/profile", [](const RecordedRequest&, const QJsonObject& user) { return ownUserAnswer(user); });
+    context.onAuthed(
+        "GET", "/v1/profile", [](const RecordedRequest&, const QJsonObject& user) { return ownUserAnswer(user); });
     context.onAuthed("PUT", "/v1/profile", [&store](const RecordedRequest& request, const QJsonObject& user) {
         return saveOwnProfile(store, request, user);
     });
@@ -218,7 +220,8 @@ void registerOwnProfileRoutes(DevContext& context)
         const QString file = request.json().toObject().value(u"stored_file_id").toVariant().toString();
         if (file.isEmpty())
             return DevContext::unprocessable(QStringLiteral("Envie a foto."));
-        const QJsonObject changes { { "avatar_url", QString(QStringLiteral("https://files.oravela.dev/avatars/") + file) } };
+        const QJsonObject changes { { "avatar_url",
+            QString(QStringLiteral("https://files.oravela.dev/avatars/") + file) } };
         return ownUserAnswer(store.update(ownUsers, ownUserId(user), changes).value_or(user));
     });
     context.onAuthed("DELETE", "/v1/profile/photo", [&store](const RecordedRequest&, const QJsonObject& user) {

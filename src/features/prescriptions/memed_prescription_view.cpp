@@ -1,7 +1,5 @@
 #include "features/prescriptions/memed_prescription_view.h"
 
-#include "features/profile/memed_account_dialog.h"
-
 #include "core/api/prescription/prescription_api.h"
 #include "core/api/request_failure.h"
 #include "core/diagnostics/error_message.h"

@@ -70,9 +70,8 @@ QCoro::Task<bool> MemedAvailability::check() const
     }
 }
 
-const Provider<MemedAvailability> memedAvailableProvider {
-    "memedAvailableProvider", [](ProviderScope&) { return std::make_unique<MemedAvailability>(); }
-};
+const Provider<MemedAvailability> memedAvailableProvider { "memedAvailableProvider",
+    [](ProviderScope&) { return std::make_unique<MemedAvailability>(); } };
 
 MemedAccountDialog::MemedAccountDialog(QWidget* context, QStringList missingFields)
     : AppFormDialog(context, QStringLiteral("Vincular conta Memed"), Sizing { .requestedWidth = 560 })
@@ -92,9 +91,10 @@ MemedAccountDialog::MemedAccountDialog(QWidget* context, QStringList missingFiel
     linkedLayout->addWidget(makeWrappedLabel(QStringLiteral("Sua conta Memed está vinculada. Ao prescrever, a receita "
                                                             "abre na Memed já no seu nome."),
         linked));
-    linkedLayout->addWidget(makeWrappedLabel(QStringLiteral("O acesso é reconhecido pelo CPF e pelo registro do "
-                                                            "conselho do seu perfil. Mudou algum deles? Vincule de novo."),
-        linked, "muted"));
+    linkedLayout->addWidget(
+        makeWrappedLabel(QStringLiteral("O acesso é reconhecido pelo CPF e pelo registro do "
+                                        "conselho do seu perfil. Mudou algum deles? Vincule de novo."),
+            linked, "muted"));
     m_views->addWidget(linked);
     m_unconfiguredText = makeWrappedLabel(QString(), nullptr);
     m_views->addWidget(m_unconfiguredText);
@@ -151,8 +151,8 @@ void MemedAccountDialog::render()
                                                                              : QStringLiteral("Assinatura pela Memed"));
     m_intro->setText(m_missing.isEmpty()
             ? QStringLiteral("Confirme seus dados de prescritor e vincule a conta para assinar receitas pela Memed.")
-            : QStringLiteral("Sua conta ainda não está vinculada. A Memed exige: ") + m_missing.join(QStringLiteral("; "))
-                + u'.');
+            : QStringLiteral("Sua conta ainda não está vinculada. A Memed exige: ")
+                + m_missing.join(QStringLiteral("; ")) + u'.');
     m_messageLabel->setText(m_message.value_or(QString()));
     m_messageLabel->setVisible(m_message.has_value());
     m_unconfiguredText->setText(
@@ -162,7 +162,8 @@ void MemedAccountDialog::render()
     QList<QPushButton*> actions;
     if (view == memedFormView) {
         auto* cancel = makeTextButton(QStringLiteral("Cancelar"));
-        auto* linkButton = makeFilledButton(m_linking ? QStringLiteral("Vinculando…") : QStringLiteral("Vincular conta"));
+        auto* linkButton
+            = makeFilledButton(m_linking ? QStringLiteral("Vinculando…") : QStringLiteral("Vincular conta"));
         cancel->setEnabled(!m_linking);
         linkButton->setEnabled(!m_linking);
         connect(cancel, &QPushButton::clicked, this, [this] { closeWith(false); });

@@ -75,7 +75,8 @@ QCoro::Task<> PasswordChangeDialog::save()
         if (!self)
             co_return;
         setSaving(false);
-        AppNotice::error(this, messageFromError(std::current_exception(), QStringLiteral("Não foi possível alterar a senha.")));
+        AppNotice::error(
+            this, messageFromError(std::current_exception(), QStringLiteral("Não foi possível alterar a senha.")));
     }
 }
 

@@ -1,7 +1,7 @@
 #include "features/profile/specialties_editor.h"
 
-#include "core/widgets/buttons/app_buttons.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/app_icons.h"

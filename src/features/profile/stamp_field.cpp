@@ -111,10 +111,12 @@ void StampField::setBusy(bool busy)
 void StampField::render()
 {
     const bool image = isImage();
-    m_modes->setItems({ { .label = QStringLiteral("Digitar"), .selected = !image,
+    m_modes->setItems({ { .label = QStringLiteral("Digitar"),
+                            .selected = !image,
                             .onTap = [this] { m_actions.modeChanged(QStringLiteral("text")); } },
-        { .label = QStringLiteral("Imagem"), .selected = image,
-            .onTap = [this] { m_actions.modeChanged(QStringLiteral("image")); } } });
+        { .label = QStringLiteral("Imagem"), .selected = image, .onTap = [this] {
+             m_actions.modeChanged(QStringLiteral("image"));
+         } } });
     m_imageSide->setVisible(image);
     const bool hasImage = !m_imageAddress.isEmpty();
     m_unreadable->setVisible(hasImage && !m_preview);

@@ -25,7 +25,8 @@ protected:
         ScreenTest::SetUp();
         page = show(new QWidget);
         other = new QLineEdit(page);
-        field = new AutoSaveText(QStringLiteral("Telefone"), {},
+        field = new AutoSaveText(
+            QStringLiteral("Telefone"), {},
             [this](const QString& text, AutoSaveText::Settled settled) {
                 sent.append(text);
                 pending = std::move(settled);

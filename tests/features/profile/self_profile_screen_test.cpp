@@ -5,17 +5,17 @@
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
-#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/files/app_image_upload_picker.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/rich_text/rich_text_edit.h"
+#include "core/widgets/rich_text/rich_text_editor.h"
 #include "features/profile/auto_save_text.h"
 #include "features/profile/memed_account_dialog.h"
 #include "features/profile/password_change_dialog.h"
 #include "features/profile/screens/self_profile_screen.h"
 #include "features/profile/specialties_editor.h"
 #include "features/profile/stamp_field.h"
-#include "core/widgets/files/app_image_upload_picker.h"
-#include "core/widgets/rich_text/rich_text_edit.h"
-#include "core/widgets/rich_text/rich_text_editor.h"
 #include "features/profile/widgets/certificate_delegation_card.h"
 #include "features/profile/widgets/email_change_dialog.h"
 
@@ -85,8 +85,8 @@ protected:
 
     void setSwitch(const char* key, bool on)
     {
-        devService().store().update(QStringLiteral("demo_switches"), QStringLiteral("profile"),
-            { { QLatin1String(key), on } });
+        devService().store().update(
+            QStringLiteral("demo_switches"), QStringLiteral("profile"), { { QLatin1String(key), on } });
     }
 
     // Focus into a field and out of it, as a user tabbing through.
@@ -307,8 +307,9 @@ TEST_F(SelfProfileScreenTest, OutsideAddressesOpenOnlyOverHttps)
 {
     SelfProfileScreen* screen = open();
     ASSERT_TRUE(waitUntil([&] { return button(screen, "Reconectar gov.br"); }));
-    EXPECT_TRUE(shows(screen, "Numeração do mês reservada: 12 receitas de controle especial ainda saem com o número "
-                              "da Anvisa. O sistema pede para conectar de novo quando acabar ou virar o mês."));
+    EXPECT_TRUE(shows(screen,
+        "Numeração do mês reservada: 12 receitas de controle especial ainda saem com o número "
+        "da Anvisa. O sistema pede para conectar de novo quando acabar ou virar o mês."));
     ASSERT_TRUE(click(screen, "Reconectar gov.br"));
     ASSERT_EQ(desktop.opened.size(), 1);
     EXPECT_EQ(desktop.opened.front().scheme(), QStringLiteral("https"));
@@ -394,8 +395,11 @@ TEST_F(SelfProfileScreenTest, TheStampImageGoesUpAndAwayAndTheModeSwitches)
 TEST_F(SelfProfileScreenTest, ThePhotoGoesUpAndIsRemoved)
 {
     SelfProfileScreen* screen = open();
-    PickedFile photo { QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg=="),
-        QStringLiteral("eu.png") };
+    PickedFile photo {
+        QByteArray::fromBase64(
+            "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg=="),
+        QStringLiteral("eu.png")
+    };
     Q_EMIT screen->photoPicker()->imageSelected(photo);
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Foto de perfil atualizada"); }));
     EXPECT_TRUE(session().user()->value(u"avatar_url").toString().startsWith(u"https://"));

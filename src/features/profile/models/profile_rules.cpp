@@ -13,8 +13,8 @@ JsonList specialtiesOfUser(const QJsonObject& user)
     JsonList specialties;
     for (const QJsonValue& entry : user.value(u"specialties").toArray()) {
         const QJsonObject record = entry.toObject();
-        specialties.append({ { "specialty", readText(record, u"specialty") },
-            { "registration", readText(record, u"registration") } });
+        specialties.append(
+            { { "specialty", readText(record, u"specialty") }, { "registration", readText(record, u"registration") } });
     }
     return specialties;
 }

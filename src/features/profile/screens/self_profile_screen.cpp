@@ -210,7 +210,8 @@ QWidget* SelfProfileScreen::buildInfoTab()
 AutoSaveText* SelfProfileScreen::addAutoSave(QVBoxLayout* column, QWidget* parent, const QString& label,
     const QString& helper, std::function<QJsonObject(const QString&)> changesOf)
 {
-    auto* field = new AutoSaveText(label, helper,
+    auto* field = new AutoSaveText(
+        label, helper,
         [this, changesOf = std::move(changesOf)](
             const QString& text, AutoSaveText::Settled settled) { autoSave(changesOf(text), std::move(settled)); },
         parent);
@@ -220,14 +221,17 @@ AutoSaveText* SelfProfileScreen::addAutoSave(QVBoxLayout* column, QWidget* paren
 
 void SelfProfileScreen::addIdentity(QVBoxLayout* column, QWidget* parent)
 {
-    m_fullName = addAutoSave(column, parent, QStringLiteral("Nome completo"), {},
-        [](const QString& text) { return QJsonObject { { "name", text.trimmed() } }; });
+    m_fullName = addAutoSave(column, parent, QStringLiteral("Nome completo"), {}, [](const QString& text) {
+        return QJsonObject { { "name", text.trimmed() } };
+    });
     m_fullName->setObjectName(QStringLiteral("profileName"));
     m_displayName = addAutoSave(column, parent, QStringLiteral("Nome fantasia"),
-        QStringLiteral("Como você aparece nos documentos (ex.: Dr. Paulo Lima)."),
-        [](const QString& text) { return QJsonObject { { "display_name", text.trimmed() } }; });
-    m_cpf = addAutoSave(column, parent, QStringLiteral("CPF"), {},
-        [](const QString& text) { return QJsonObject { { "cpf", AppMasks::strip(text) } }; });
+        QStringLiteral("Como você aparece nos documentos (ex.: Dr. Paulo Lima)."), [](const QString& text) {
+            return QJsonObject { { "display_name", text.trimmed() } };
+        });
+    m_cpf = addAutoSave(column, parent, QStringLiteral("CPF"), {}, [](const QString& text) {
+        return QJsonObject { { "cpf", AppMasks::strip(text) } };
+    });
     installInputFormatter(m_cpf->edit(), AppMasks::newCpf());
     m_email = new QLineEdit;
     m_email->setObjectName(QStringLiteral("profileEmail"));
@@ -242,8 +246,9 @@ void SelfProfileScreen::addIdentity(QVBoxLayout* column, QWidget* parent)
     connect(change, &QPushButton::clicked, this, [this] { changeEmail(); });
     emailLayout->addWidget(change, 0, Qt::AlignVCenter);
     column->addWidget(emailRow);
-    m_phone = addAutoSave(column, parent, QStringLiteral("Telefone"), {},
-        [](const QString& text) { return QJsonObject { { "phone", text.trimmed() } }; });
+    m_phone = addAutoSave(column, parent, QStringLiteral("Telefone"), {}, [](const QString& text) {
+        return QJsonObject { { "phone", text.trimmed() } };
+    });
     installInputFormatter(m_phone->edit(), AppMasks::phoneByLength());
     m_phone->setObjectName(QStringLiteral("profilePhone"));
 }
@@ -254,8 +259,9 @@ void SelfProfileScreen::addRegistration(QVBoxLayout* column, QWidget* parent)
     column->addWidget(makeWrappedLabel(
         QStringLiteral("O registro do conselho e, abaixo, cada especialidade com o seu RQE."), parent, "muted"));
     m_council = addAutoSave(column, parent, QStringLiteral("Registro no conselho (CRM/CRO/…)"),
-        QStringLiteral("Aparece nos documentos (receita, atestado)."),
-        [](const QString& text) { return QJsonObject { { "council_registration", text.trimmed() } }; });
+        QStringLiteral("Aparece nos documentos (receita, atestado)."), [](const QString& text) {
+            return QJsonObject { { "council_registration", text.trimmed() } };
+        });
     m_cbo = addAutoSave(column, parent, QStringLiteral("CBO"), {}, [](const QString& text) {
         const QString code = text.trimmed();
         return QJsonObject { { "cbo", code.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(code) } };
@@ -292,8 +298,7 @@ void SelfProfileScreen::addAccess(QVBoxLayout* column, QWidget* parent)
 
 void SelfProfileScreen::redrawHeader()
 {
-    m_header->setSubtitle(
-        isSaving() ? QStringLiteral("Salvando…") : QStringLiteral("As alterações salvam sozinhas"));
+    m_header->setSubtitle(isSaving() ? QStringLiteral("Salvando…") : QStringLiteral("As alterações salvam sozinhas"));
     m_refresh->setEnabled(!m_loading && !isSaving() && !m_photoBusy);
 }
 

@@ -47,7 +47,7 @@ QCoro::Task<QJsonObject> ProfileSaveQueue::save(QJsonObject changes)
 void ProfileSaveQueue::detach()
 {
     m_detached = true;
-    m_busyChanged = [] { };
+    m_busyChanged = [] {};
     for (Waiting& waiting : m_waiting)
         waiting.done = nullptr;
     // Later, so that a last save asked right after still goes out.

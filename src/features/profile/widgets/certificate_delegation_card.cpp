@@ -286,9 +286,9 @@ QWidget* CertificateDelegationCard::buildDelegationBlock(QWidget* parent)
     auto* autoColumn = new QVBoxLayout(m_autoBox);
     autoColumn->setContentsMargins(0, 0, 0, 0);
     autoColumn->addWidget(certificateSubtitle(QStringLiteral("Aprovação automática"), m_autoBox));
-    autoColumn->addWidget(makeWrappedLabel(
-        QStringLiteral("Colegas marcados assinam sem sua confirmação. Você é notificado a cada uso."), m_autoBox,
-        "muted"));
+    autoColumn->addWidget(
+        makeWrappedLabel(QStringLiteral("Colegas marcados assinam sem sua confirmação. Você é notificado a cada uso."),
+            m_autoBox, "muted"));
     m_chips = new QWidget(m_autoBox);
     new FlowLayout(m_chips, 8, 8);
     autoColumn->addWidget(m_chips);
@@ -385,8 +385,8 @@ void CertificateDelegationCard::render()
     m_retry->setEnabled(!m_busy);
     const bool known = !m_loadFailed;
     m_certificateRow->setVisible(known && m_hasCertificate);
-    m_name->setText(m_commonName.value_or(QString()).isEmpty() ? QStringLiteral("Certificado cadastrado")
-                                                               : *m_commonName);
+    m_name->setText(
+        m_commonName.value_or(QString()).isEmpty() ? QStringLiteral("Certificado cadastrado") : *m_commonName);
     const std::optional<QDate> validDay
         = m_validUntil ? serviceClinicDay(QJsonValue(*m_validUntil)) : std::optional<QDate>();
     m_validity->setVisible(validDay.has_value());
@@ -401,7 +401,7 @@ void CertificateDelegationCard::render()
     m_pick->setEnabled(!m_busy);
     m_pick->setText(m_pickedName.isEmpty() ? QStringLiteral("Escolher .pfx") : m_pickedName);
     m_submit->setEnabled(!m_busy);
-    m_submit->setText(m_busy                ? QStringLiteral("Enviando…")
+    m_submit->setText(m_busy                          ? QStringLiteral("Enviando…")
             : passwordOnly && m_pickedBytes.isEmpty() ? QStringLiteral("Guardar senha")
                                                       : QStringLiteral("Cadastrar certificado"));
     m_cloudSavingLabel->setVisible(m_cloudSaving);
@@ -467,7 +467,8 @@ QCoro::Task<> CertificateDelegationCard::uploadCertificate()
         if (!self)
             co_return;
         AppNotice::success(this,
-            passwordOnly ? QStringLiteral("Senha guardada. Já pode assinar.") : QStringLiteral("Certificado cadastrado."));
+            passwordOnly ? QStringLiteral("Senha guardada. Já pode assinar.")
+                         : QStringLiteral("Certificado cadastrado."));
     } catch (...) {
         if (!self)
             co_return;

@@ -39,6 +39,7 @@ private:
 };
 
 // The address saved, or none when nothing was sent.
-QCoro::Task<std::optional<QString>> showEmailChangeDialog(QWidget* context, QString current, EmailChangeDialog::Save save);
+QCoro::Task<std::optional<QString>> showEmailChangeDialog(
+    QWidget* context, QString current, EmailChangeDialog::Save save);
 
 } // namespace oravela

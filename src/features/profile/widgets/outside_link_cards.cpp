@@ -100,8 +100,8 @@ void SncrCard::render()
     const qint64 left = jsonWholePart(status.value(u"numbers_left")).value_or(0);
     const bool connected = status.value(u"connected") == QJsonValue(true);
     m_text->setText(left < 1
-            ? QStringLiteral("A receita de controle especial precisa do número da Anvisa. Conecte o seu ") + sncrLoginName
-                + QStringLiteral(" uma vez por mês e a numeração fica reservada.")
+            ? QStringLiteral("A receita de controle especial precisa do número da Anvisa. Conecte o seu ")
+                + sncrLoginName + QStringLiteral(" uma vez por mês e a numeração fica reservada.")
             : QStringLiteral("Numeração do mês reservada: ") + QString::number(left)
                 + QStringLiteral(" receitas de controle especial ainda saem com o número da Anvisa. O sistema pede "
                                  "para conectar de novo quando acabar ou virar o mês."));
@@ -137,7 +137,8 @@ QCoro::Task<> SncrCard::disconnectAccount()
     } catch (...) {
         if (!self)
             co_return;
-        AppNotice::error(this, messageFromError(std::current_exception(), QStringLiteral("Não consegui desconectar agora.")));
+        AppNotice::error(
+            this, messageFromError(std::current_exception(), QStringLiteral("Não consegui desconectar agora.")));
     }
     if (!self)
         co_return;
@@ -236,7 +237,8 @@ QCoro::Task<> GoogleCalendarCard::connectCalendar()
     } catch (...) {
         if (!self)
             co_return;
-        AppNotice::error(this, messageFromError(std::current_exception(), QStringLiteral("Não consegui abrir a tela do Google.")));
+        AppNotice::error(
+            this, messageFromError(std::current_exception(), QStringLiteral("Não consegui abrir a tela do Google.")));
     }
     m_busy = false;
     render();
@@ -264,7 +266,8 @@ QCoro::Task<> GoogleCalendarCard::disconnectCalendar()
     } catch (...) {
         if (!self)
             co_return;
-        AppNotice::error(this, messageFromError(std::current_exception(), QStringLiteral("Não consegui desconectar agora.")));
+        AppNotice::error(
+            this, messageFromError(std::current_exception(), QStringLiteral("Não consegui desconectar agora.")));
     }
     m_busy = false;
     render();
