@@ -128,20 +128,14 @@ void MemedPrescriptionView::openInBrowser() { openServiceAddressOrSay(this, m_ur
 
 std::optional<QStringList> memedAccountGapOf(std::exception_ptr error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const RequestFailure& failure) {
-        const QJsonObject body = failure.body().toObject();
-        const QString code = readText(body, u"code");
-        if (code != u"memed_incomplete_profile" && code != u"memed_unavailable")
-            return std::nullopt;
-        QStringList missing;
-        for (const QJsonValue& field : body.value(u"missing_fields").toArray())
-            missing.append(field.toVariant().toString());
-        return missing;
-    } catch (...) {
+    const QJsonObject body = failureBodyObject(error);
+    const QString code = readText(body, u"code");
+    if (code != u"memed_incomplete_profile" && code != u"memed_unavailable")
         return std::nullopt;
-    }
+    QStringList missing;
+    for (const QJsonValue& field : body.value(u"missing_fields").toArray())
+        missing.append(field.toVariant().toString());
+    return missing;
 }
 
 QCoro::Task<> openMemedPrescription(

@@ -45,17 +45,6 @@ QStringList memedMissingOf(const QJsonValue& value)
     return missing;
 }
 
-QJsonObject memedFailureBody(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const RequestFailure& failure) {
-        return failure.body().toObject();
-    } catch (...) {
-        return {};
-    }
-}
-
 } // namespace
 
 QCoro::Task<bool> MemedAvailability::check() const
@@ -275,7 +264,7 @@ QCoro::Task<> MemedAccountDialog::link()
             co_return;
         const std::exception_ptr error = std::current_exception();
         m_linking = false;
-        m_missing = memedMissingOf(memedFailureBody(error).value(u"missing_fields"));
+        m_missing = memedMissingOf(failureBodyObject(error).value(u"missing_fields"));
         render();
         AppNotice::error(this, messageFromError(error, memedLinkFailedText));
     }

@@ -314,6 +314,18 @@ QCoro::Task<> CertificateDelegationCard::load()
     render();
 }
 
+QCoro::Task<> CertificateDelegationCard::reloadAfterChange()
+{
+    // Other screens read the certificate summary of the session's user before they sign.
+    const QPointer<CertificateDelegationCard> self(this);
+    auto reloaded = load();
+    co_await std::move(reloaded);
+    if (!self)
+        co_return;
+    auto refreshed = readProvider(authProvider).refreshUser();
+    co_await std::move(refreshed);
+}
+
 QCoro::Task<> CertificateDelegationCard::checkMemed()
 {
     const QPointer<CertificateDelegationCard> self(this);
@@ -460,10 +472,8 @@ QCoro::Task<> CertificateDelegationCard::uploadCertificate()
         m_pickedName.clear();
         m_pickedBytes.clear();
         m_password->clear();
-        auto reloaded = load();
+        auto reloaded = reloadAfterChange();
         co_await std::move(reloaded);
-        auto refreshed = readProvider(authProvider).refreshUser();
-        co_await std::move(refreshed);
         if (!self)
             co_return;
         AppNotice::success(this,
@@ -495,10 +505,8 @@ QCoro::Task<> CertificateDelegationCard::removeCertificate()
         co_await std::move(removed);
         if (!self)
             co_return;
-        auto reloaded = load();
+        auto reloaded = reloadAfterChange();
         co_await std::move(reloaded);
-        auto refreshed = readProvider(authProvider).refreshUser();
-        co_await std::move(refreshed);
         if (!self)
             co_return;
         AppNotice::success(this, QStringLiteral("Certificado removido."));

@@ -52,6 +52,7 @@ private:
     QWidget* buildDelegationBlock(QWidget* parent);
     QCoro::Task<> load();
     QCoro::Task<> checkMemed();
+    QCoro::Task<> reloadAfterChange();
     void applyStatus(const QJsonObject& status);
     void render();
     void rebuildColleagues();
