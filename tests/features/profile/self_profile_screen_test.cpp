@@ -409,3 +409,41 @@ TEST_F(SelfProfileScreenTest, ThePhotoGoesUpAndIsRemoved)
 }
 
 } // namespace oravela::tests
+
+namespace oravela::tests {
+
+TEST_F(SelfProfileScreenTest, ClosingThePageStillSendsAPendingSpecialtiesChange)
+{
+    SelfProfileScreen* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return screen->specialtiesEditor() != nullptr; }));
+    retype(screen->specialtiesEditor()->registrationField(0), QStringLiteral("RQE 1"));
+    clock.advance(std::chrono::milliseconds(300));
+    delete screen;
+    ASSERT_TRUE(waitUntil([&] { return profilePuts().size() == 1; }));
+    EXPECT_EQ(profilePuts().front().json().toObject().value(u"specialties"),
+        QJsonValue(QJsonArray { QJsonObject { { "specialty", "Dermatologia" }, { "registration", "RQE 1" } } }));
+    ASSERT_TRUE(waitUntil([&] {
+        return session().user()->value(u"specialties").toArray().first().toObject().value(u"registration")
+            .toString() == u"RQE 1";
+    }));
+}
+
+TEST_F(SelfProfileScreenTest, ACertificateStatusThatCannotBeReadIsSaid)
+{
+    service().replace("GET", "/v1/profile/certificate", FakeAnswer::json(QJsonObject {}, 503));
+    open();
+    CertificateDelegationCard* card = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        card = window().findChild<CertificateDelegationCard*>();
+        return card && card->isVisible();
+    }));
+    EXPECT_TRUE(shows(card, "Não foi possível ler o seu certificado agora. Nada foi alterado."));
+    EXPECT_FALSE(button(card, "Cadastrar certificado")) << "a failed read is not taken as no certificate";
+    EXPECT_FALSE(card->passwordField()->isVisible());
+    service().replace("GET", "/v1/profile/certificate",
+        FakeAnswer::json(QJsonObject { { "has_certificate", false }, { "certificate", QJsonValue::Null } }));
+    ASSERT_TRUE(click(card, "Tentar de novo"));
+    ASSERT_TRUE(waitUntil([&] { return button(card, "Cadastrar certificado"); }));
+}
+
+} // namespace oravela::tests

@@ -109,6 +109,10 @@ SelfProfileScreen::SelfProfileScreen(QWidget* parent)
 
 SelfProfileScreen::~SelfProfileScreen()
 {
+    // Closing the page leaves the field being edited: it saves now, while the page is whole, instead of
+    // from the focus moves its widgets make as they are destroyed.
+    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
     // The stamp editor goes before the document it edits.
     m_stamp->setController(nullptr);
     // A change still waiting for its pause is sent as the page closes.
