@@ -423,8 +423,8 @@ TEST_F(SelfProfileScreenTest, ClosingThePageStillSendsAPendingSpecialtiesChange)
     EXPECT_EQ(profilePuts().front().json().toObject().value(u"specialties"),
         QJsonValue(QJsonArray { QJsonObject { { "specialty", "Dermatologia" }, { "registration", "RQE 1" } } }));
     ASSERT_TRUE(waitUntil([&] {
-        return session().user()->value(u"specialties").toArray().first().toObject().value(u"registration")
-            .toString() == u"RQE 1";
+        return session().user()->value(u"specialties").toArray().first().toObject().value(u"registration").toString()
+            == u"RQE 1";
     }));
 }
 
