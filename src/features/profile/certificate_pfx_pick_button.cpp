@@ -13,7 +13,7 @@ CertificatePfxPickButton::CertificatePfxPickButton(const QString& label, QWidget
     setObjectName(QStringLiteral("certificatePick"));
     setCursor(Qt::PointingHandCursor);
     setAutoDefault(false);
-    setIcon(themedIcon(u"upload_file", appColors().sage700));
+    setIcon(themedIcon(u"upload", appColors().sage700));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setMinimumWidth(120);
     setMaximumWidth(420);

@@ -1,6 +1,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "features/profile/auto_save_text.h"
 #include "features/profile/specialties_editor.h"
+#include "features/profile/widgets/notification_pref_actions.h"
 
 #include "screen_fixture.h"
 #include "wait_for.h"
@@ -117,6 +118,27 @@ TEST_F(ProfileFieldsTest, TheSpecialtiesEditorReportsEveryKeystroke)
     EXPECT_TRUE(reports.last().isEmpty()) << "removing the only line reports an empty list";
     ASSERT_TRUE(click(editor, "Especialidade"));
     EXPECT_EQ(editor->lineCount(), 1);
+}
+
+} // namespace oravela::tests
+
+namespace oravela::tests {
+
+TEST_F(ProfileFieldsTest, TheCompanyNotificationsButtonShortensOnNarrowWidths)
+{
+    int company = 0;
+    auto* actions = new NotificationPrefActions(true, [] { }, [&] { ++company; }, page);
+    actions->show();
+    const std::pair<int, bool> cases[] = { { 559, false }, { 560, true }, { 900, true }, { 320, false } };
+    for (const auto& [width, wide] : cases) {
+        actions->resize(width, actions->sizeHint().height());
+        EXPECT_EQ(actions->companyButton()->isVisible(), wide) << width;
+        EXPECT_EQ(actions->shortCompanyButton()->isVisible(), !wide) << width;
+    }
+    actions->shortCompanyButton()->click();
+    EXPECT_EQ(company, 1);
+    auto* mineOnly = new NotificationPrefActions(false, [] { }, [] { }, page);
+    EXPECT_FALSE(mineOnly->companyButton());
 }
 
 } // namespace oravela::tests

@@ -36,6 +36,7 @@
 #include "features/profile/stamp_field.h"
 #include "features/profile/widgets/email_change_dialog.h"
 #include "features/profile/widgets/focus_leave_watcher.h"
+#include "features/profile/widgets/notification_pref_actions.h"
 #include "features/profile/widgets/profile_cards.h"
 #include "features/recording_ai/recording_analyses_settings.h"
 #include "features/settings/address_fields.h"
@@ -278,21 +279,11 @@ void SelfProfileScreen::addAccess(QVBoxLayout* column, QWidget* parent)
 {
     column->addWidget(profileSectionTitle(QStringLiteral("Notificações"), parent));
     column->addWidget(makeWrappedLabel(QStringLiteral("Escolha o que chega no sino e no push."), parent, "muted"));
-    auto* actions = new QHBoxLayout;
-    actions->setSpacing(8);
-    auto* mine = makeOutlinedButton(QStringLiteral("Minhas notificações"), parent);
-    connect(mine, &QPushButton::clicked, this,
-        [this] { showNotificationPreferencesDialog(this, NotificationScope::mine); });
-    actions->addWidget(mine);
     const std::optional<QJsonObject>& user = readProvider(authProvider).user();
-    if (user && hasTenantPermission(*user, QStringLiteral("settings.write"))) {
-        auto* tenant = makeOutlinedButton(QStringLiteral("Notificações da empresa"), parent);
-        connect(tenant, &QPushButton::clicked, this,
-            [this] { showNotificationPreferencesDialog(this, NotificationScope::tenant); });
-        actions->addWidget(tenant);
-    }
-    actions->addStretch(1);
-    column->addLayout(actions);
+    const bool company = user && hasTenantPermission(*user, QStringLiteral("settings.write"));
+    column->addWidget(new NotificationPrefActions(
+        company, [this] { showNotificationPreferencesDialog(this, NotificationScope::mine); },
+        [this] { showNotificationPreferencesDialog(this, NotificationScope::tenant); }, parent));
     column->addWidget(profileSectionTitle(QStringLiteral("Acesso"), parent));
     auto* password = makeOutlinedButton(QStringLiteral("Alterar senha"), parent);
     password->setIcon(themedIcon(u"lock", appColors().sage700));
