@@ -127,7 +127,8 @@ namespace oravela::tests {
 TEST_F(ProfileFieldsTest, TheCompanyNotificationsButtonShortensOnNarrowWidths)
 {
     int company = 0;
-    auto* actions = new NotificationPrefActions(true, [] { }, [&] { ++company; }, page);
+    auto* actions = new NotificationPrefActions(
+        true, [] {}, [&] { ++company; }, page);
     actions->show();
     const std::pair<int, bool> cases[] = { { 559, false }, { 560, true }, { 900, true }, { 320, false } };
     for (const auto& [width, wide] : cases) {
@@ -137,7 +138,8 @@ TEST_F(ProfileFieldsTest, TheCompanyNotificationsButtonShortensOnNarrowWidths)
     }
     actions->shortCompanyButton()->click();
     EXPECT_EQ(company, 1);
-    auto* mineOnly = new NotificationPrefActions(false, [] { }, [] { }, page);
+    auto* mineOnly = new NotificationPrefActions(
+        false, [] {}, [] {}, page);
     EXPECT_FALSE(mineOnly->companyButton());
 }
 

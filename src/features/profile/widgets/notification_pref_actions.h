@@ -17,8 +17,8 @@ class NotificationPrefActions : public QWidget
 public:
     static constexpr int wideFrom = 560;
 
-    NotificationPrefActions(bool mayManageCompany, std::function<void()> mine, std::function<void()> company,
-        QWidget* parent = nullptr);
+    NotificationPrefActions(
+        bool mayManageCompany, std::function<void()> mine, std::function<void()> company, QWidget* parent = nullptr);
 
     QPushButton* companyButton() const { return m_company; }
     QPushButton* shortCompanyButton() const { return m_shortCompany; }
