@@ -1,4 +1,6 @@
+#include "app/route_screens.h"
 #include "core/auth/auth_notifier.h"
+#include "core/routing/app_router.h"
 #include "core/desktop/desktop_service.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
@@ -10,6 +12,7 @@
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
+#include "features/modules/module_placeholder_page.h"
 #include "features/profile/auto_save_text.h"
 #include "features/profile/memed_account_dialog.h"
 #include "features/profile/password_change_dialog.h"
@@ -444,6 +447,25 @@ TEST_F(SelfProfileScreenTest, ACertificateStatusThatCannotBeReadIsSaid)
         FakeAnswer::json(QJsonObject { { "has_certificate", false }, { "certificate", QJsonValue::Null } }));
     ASSERT_TRUE(click(card, "Tentar de novo"));
     ASSERT_TRUE(waitUntil([&] { return button(card, "Cadastrar certificado"); }));
+}
+
+} // namespace oravela::tests
+
+namespace oravela::tests {
+
+TEST_F(SelfProfileScreenTest, OnlyAWholeNumberIdOpensAMembersProfile)
+{
+    session();
+    AppRouter& router = readProvider(appRouterProvider);
+    const std::pair<const char*, bool> cases[] = { { "/meu-perfil", true }, { "/perfil/ana", true },
+        { "/perfil/5", false } };
+    for (const auto& [location, own] : cases) {
+        router.go(QString::fromUtf8(location));
+        QWidget* page = buildRoutePage(router.current(), [](const QString&) { }, nullptr);
+        EXPECT_EQ(qobject_cast<SelfProfileScreen*>(page) != nullptr, own) << location;
+        EXPECT_EQ(qobject_cast<ModulePlaceholderPage*>(page) != nullptr, !own) << location;
+        delete page;
+    }
 }
 
 } // namespace oravela::tests
