@@ -1,7 +1,7 @@
 #include "app/route_screens.h"
 #include "core/auth/auth_notifier.h"
-#include "core/routing/app_router.h"
 #include "core/desktop/desktop_service.h"
+#include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/dialogs/app_dialog.h"
@@ -457,11 +457,12 @@ TEST_F(SelfProfileScreenTest, OnlyAWholeNumberIdOpensAMembersProfile)
 {
     session();
     AppRouter& router = readProvider(appRouterProvider);
-    const std::pair<const char*, bool> cases[] = { { "/meu-perfil", true }, { "/perfil/ana", true },
-        { "/perfil/5", false } };
+    const std::pair<const char*, bool> cases[]
+        = { { "/meu-perfil", true }, { "/perfil/ana", true }, { "/perfil/5", false } };
     for (const auto& [location, own] : cases) {
         router.go(QString::fromUtf8(location));
-        QWidget* page = buildRoutePage(router.current(), [](const QString&) { }, nullptr);
+        QWidget* page = buildRoutePage(
+            router.current(), [](const QString&) {}, nullptr);
         EXPECT_EQ(qobject_cast<SelfProfileScreen*>(page) != nullptr, own) << location;
         EXPECT_EQ(qobject_cast<ModulePlaceholderPage*>(page) != nullptr, !own) << location;
         delete page;
