@@ -37,6 +37,7 @@
 #include "features/profile/widgets/email_change_dialog.h"
 #include "features/profile/widgets/focus_leave_watcher.h"
 #include "features/profile/widgets/notification_pref_actions.h"
+#include "features/profile/widgets/profile_card_parts.h"
 #include "features/profile/widgets/profile_cards.h"
 #include "features/recording_ai/recording_analyses_settings.h"
 #include "features/settings/address_fields.h"
@@ -59,13 +60,6 @@ namespace oravela {
 namespace {
 
 const QString profileLoadFailedText = QStringLiteral("Não foi possível carregar o perfil.");
-
-QLabel* profileSectionTitle(const QString& text, QWidget* parent)
-{
-    auto* title = new QLabel(text, parent);
-    title->setProperty("textRole", QStringLiteral("subtitle"));
-    return title;
-}
 
 QScrollArea* profileScroll(QWidget* content, QWidget* parent)
 {

@@ -19,6 +19,7 @@
 #include "features/profile/certificate_pfx_pick_button.h"
 #include "features/profile/memed_account_dialog.h"
 #include "features/profile/models/profile_rules.h"
+#include "features/profile/widgets/profile_card_parts.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -36,13 +37,6 @@ namespace {
 
 const QString certificateFailedText = QStringLiteral("Erro no certificado.");
 const QString certificateSaveFailedText = QStringLiteral("Não foi possível salvar.");
-
-QLabel* certificateSubtitle(const QString& text, QWidget* parent)
-{
-    auto* title = new QLabel(text, parent);
-    title->setProperty("textRole", QStringLiteral("subtitle"));
-    return title;
-}
 
 QList<AppSelectOption> cloudWindowOptions()
 {
@@ -119,7 +113,7 @@ void CertificateDelegationCard::build()
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 24, 0, 0);
     column->setSpacing(8);
-    column->addWidget(certificateSubtitle(QStringLiteral("Assinatura digital"), this));
+    column->addWidget(profileSectionTitle(QStringLiteral("Assinatura digital"), this));
     column->addWidget(makeWrappedLabel(QStringLiteral("Cadastre seu certificado A1 para assinar receitas e documentos "
                                                       "de qualquer dispositivo, sem token nem instalação."),
         this, "muted"));
@@ -215,7 +209,7 @@ QWidget* CertificateDelegationCard::buildCloudBlock(QWidget* parent)
     auto* column = new QVBoxLayout(m_cloud);
     column->setContentsMargins(0, 8, 0, 0);
     auto* heading = new QHBoxLayout;
-    heading->addWidget(certificateSubtitle(QStringLiteral("Certificado em nuvem (VIDaaS)"), m_cloud));
+    heading->addWidget(profileSectionTitle(QStringLiteral("Certificado em nuvem (VIDaaS)"), m_cloud));
     m_cloudSavingLabel = new QLabel(QStringLiteral("Salvando…"), m_cloud);
     m_cloudSavingLabel->setProperty("textRole", QStringLiteral("muted"));
     heading->addWidget(m_cloudSavingLabel);
@@ -244,7 +238,7 @@ QWidget* CertificateDelegationCard::buildDelegationBlock(QWidget* parent)
     auto* column = new QVBoxLayout(m_delegationBlock);
     column->setContentsMargins(0, 8, 0, 0);
     auto* heading = new QHBoxLayout;
-    heading->addWidget(certificateSubtitle(QStringLiteral("Delegação de assinatura"), m_delegationBlock));
+    heading->addWidget(profileSectionTitle(QStringLiteral("Delegação de assinatura"), m_delegationBlock));
     m_delegationSaving = new QLabel(QStringLiteral("Salvando…"), m_delegationBlock);
     m_delegationSaving->setProperty("textRole", QStringLiteral("muted"));
     heading->addWidget(m_delegationSaving);
@@ -285,7 +279,7 @@ QWidget* CertificateDelegationCard::buildDelegationBlock(QWidget* parent)
     m_autoBox = new QWidget(m_delegationBlock);
     auto* autoColumn = new QVBoxLayout(m_autoBox);
     autoColumn->setContentsMargins(0, 0, 0, 0);
-    autoColumn->addWidget(certificateSubtitle(QStringLiteral("Aprovação automática"), m_autoBox));
+    autoColumn->addWidget(profileSectionTitle(QStringLiteral("Aprovação automática"), m_autoBox));
     autoColumn->addWidget(
         makeWrappedLabel(QStringLiteral("Colegas marcados assinam sem sua confirmação. Você é notificado a cada uso."),
             m_autoBox, "muted"));

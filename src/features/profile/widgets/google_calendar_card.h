@@ -11,33 +11,6 @@ class QPushButton;
 
 namespace oravela {
 
-// Opens an address the service gave in the system browser: https only, with a host and no user part.
-bool openOutsideServiceAddress(const QString& text);
-
-// "Anvisa (SNCR)": the controlled-prescription numbers reserved for the month and the way to the
-// government login that reserves them. Shown only when the service says the clinic uses it.
-class SncrCard : public QWidget
-{
-    Q_OBJECT
-
-public:
-    explicit SncrCard(QWidget* parent = nullptr);
-
-    QCoro::Task<> load();
-
-private:
-    void render();
-    void connectAccount();
-    QCoro::Task<> disconnectAccount();
-
-    std::optional<QJsonObject> m_status;
-    bool m_busy = false;
-    QLabel* m_text = nullptr;
-    QPushButton* m_connect = nullptr;
-    QPushButton* m_refresh = nullptr;
-    QPushButton* m_disconnect = nullptr;
-};
-
 // "Agenda do Google": links the professional's Google calendar, whose events the clinic's agenda shows
 // as busy time. Shown only when the service offers it.
 class GoogleCalendarCard : public QWidget

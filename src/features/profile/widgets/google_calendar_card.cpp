@@ -1,4 +1,6 @@
-#include "features/profile/widgets/outside_link_cards.h"
+#include "features/profile/widgets/google_calendar_card.h"
+#include "features/profile/widgets/outside_service_address.h"
+#include "features/profile/widgets/profile_card_parts.h"
 
 #include "core/api/academy/academy_api.h"
 #include "core/api/profile/profile_api.h"
@@ -24,134 +26,13 @@
 
 namespace oravela {
 
-namespace {
-
-QLabel* outsideCardTitle(const QString& text, QWidget* parent)
-{
-    auto* title = new QLabel(text, parent);
-    title->setProperty("textRole", QStringLiteral("subtitle"));
-    return title;
-}
-
-QVBoxLayout* outsideCardColumn(QWidget* card)
-{
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(0, 24, 0, 0);
-    column->setSpacing(8);
-    return column;
-}
-
-const QString sncrLoginName = QStringLiteral("gov.br");
-
-} // namespace
-
-bool openOutsideServiceAddress(const QString& text)
-{
-    const QUrl url(text.trimmed(), QUrl::StrictMode);
-    if (!url.isValid() || url.scheme() != u"https" || url.host().isEmpty() || !url.userInfo().isEmpty())
-        return false;
-    return openServiceLink(url.toString());
-}
-
-SncrCard::SncrCard(QWidget* parent)
-    : QWidget(parent)
-{
-    setObjectName(QStringLiteral("sncrCard"));
-    QVBoxLayout* column = outsideCardColumn(this);
-    column->addWidget(outsideCardTitle(QStringLiteral("Anvisa (SNCR)"), this));
-    m_text = makeWrappedLabel(QString(), this, "muted");
-    column->addWidget(m_text);
-    auto* actions = new QHBoxLayout;
-    actions->setSpacing(8);
-    m_connect = makeOutlinedButton(QString(), this);
-    connect(m_connect, &QPushButton::clicked, this, &SncrCard::connectAccount);
-    actions->addWidget(m_connect);
-    m_refresh = makeTextButton(QStringLiteral("Atualizar"), this);
-    connect(m_refresh, &QPushButton::clicked, this, [this] { load(); });
-    actions->addWidget(m_refresh);
-    m_disconnect = makeTextButton(QStringLiteral("Desconectar"), this);
-    connect(m_disconnect, &QPushButton::clicked, this, [this] { disconnectAccount(); });
-    actions->addWidget(m_disconnect);
-    actions->addStretch(1);
-    column->addLayout(actions);
-    hide();
-    load();
-}
-
-QCoro::Task<> SncrCard::load()
-{
-    const QPointer<SncrCard> self(this);
-    try {
-        auto asked = readProvider(profileApiProvider).getMySncr();
-        const QJsonObject status = co_await std::move(asked);
-        if (!self)
-            co_return;
-        m_status = status;
-        render();
-    } catch (...) {
-        // The reserve on screen stays as it was.
-    }
-}
-
-void SncrCard::render()
-{
-    const QJsonObject status = m_status.value_or(QJsonObject());
-    setVisible(status.value(u"enabled") == QJsonValue(true));
-    const qint64 left = jsonWholePart(status.value(u"numbers_left")).value_or(0);
-    const bool connected = status.value(u"connected") == QJsonValue(true);
-    m_text->setText(left < 1
-            ? QStringLiteral("A receita de controle especial precisa do número da Anvisa. Conecte o seu ")
-                + sncrLoginName + QStringLiteral(" uma vez por mês e a numeração fica reservada.")
-            : QStringLiteral("Numeração do mês reservada: ") + QString::number(left)
-                + QStringLiteral(" receitas de controle especial ainda saem com o número da Anvisa. O sistema pede "
-                                 "para conectar de novo quando acabar ou virar o mês."));
-    m_connect->setText((left < 1 ? QStringLiteral("Conectar ") : QStringLiteral("Reconectar ")) + sncrLoginName);
-    m_connect->setEnabled(!m_busy);
-    m_refresh->setVisible(!connected);
-    m_refresh->setEnabled(!m_busy);
-    m_disconnect->setVisible(connected);
-    m_disconnect->setEnabled(!m_busy);
-}
-
-void SncrCard::connectAccount()
-{
-    const std::optional<QString> address = m_status ? readOptionalText(*m_status, u"connect_url") : std::nullopt;
-    if (!address)
-        return;
-    if (!openOutsideServiceAddress(*address))
-        AppNotice::error(this, QStringLiteral("Não foi possível abrir o ") + sncrLoginName + u'.');
-}
-
-QCoro::Task<> SncrCard::disconnectAccount()
-{
-    const QPointer<SncrCard> self(this);
-    m_busy = true;
-    render();
-    try {
-        auto sent = readProvider(profileApiProvider).disconnectMySncr();
-        co_await std::move(sent);
-        if (!self)
-            co_return;
-        auto reloaded = load();
-        co_await std::move(reloaded);
-    } catch (...) {
-        if (!self)
-            co_return;
-        AppNotice::error(
-            this, messageFromError(std::current_exception(), QStringLiteral("Não consegui desconectar agora.")));
-    }
-    if (!self)
-        co_return;
-    m_busy = false;
-    render();
-}
 
 GoogleCalendarCard::GoogleCalendarCard(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("googleCalendarCard"));
-    QVBoxLayout* column = outsideCardColumn(this);
-    column->addWidget(outsideCardTitle(QStringLiteral("Agenda do Google"), this));
+    QVBoxLayout* column = profileCardColumn(this);
+    column->addWidget(profileSectionTitle(QStringLiteral("Agenda do Google"), this));
     m_text = makeWrappedLabel(QString(), this, "muted");
     m_text->setTextFormat(Qt::PlainText);
     column->addWidget(m_text);
@@ -275,4 +156,4 @@ QCoro::Task<> GoogleCalendarCard::disconnectCalendar()
 
 } // namespace oravela
 
-#include "moc_outside_link_cards.cpp"
+#include "moc_google_calendar_card.cpp"
