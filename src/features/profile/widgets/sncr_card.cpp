@@ -1,6 +1,4 @@
 #include "features/profile/widgets/sncr_card.h"
-#include "features/profile/widgets/outside_service_address.h"
-#include "features/profile/widgets/profile_card_parts.h"
 
 #include "core/api/academy/academy_api.h"
 #include "core/api/profile/profile_api.h"
@@ -16,6 +14,8 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/profile/widgets/outside_service_address.h"
+#include "features/profile/widgets/profile_card_parts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
