@@ -20,11 +20,6 @@ void registerProfileRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
     context.onAuthed(
-        "GET", "/v1/profile", [](const RecordedRequest&, const QJsonObject& user) { return wrapped("user", user); });
-    context.onAuthed("PUT", "/v1/profile", [&store](const RecordedRequest& request, const QJsonObject& user) {
-        return wrapped("user", store.update("users", userIdOf(user), request.json().toObject()).value_or(user));
-    });
-    context.onAuthed(
         "PUT", "/v1/profile/changelog-seen", [&store](const RecordedRequest& request, const QJsonObject& user) {
             const QJsonValue date = request.json().toObject().value(u"date");
             if (!date.isString())
@@ -107,6 +102,7 @@ void registerAccountRoutes(DevContext& context)
 {
     context.loadArea(QStringLiteral("account"));
     registerProfileRoutes(context);
+    registerOwnProfileRoutes(context);
     registerMemberListRoute(context);
     registerExperienceAdRoutes(context);
     registerUnitRoutes(context);

@@ -313,9 +313,6 @@ void registerDispensingAndMemed(DevContext& context)
             return FakeAnswer::json(QJsonObject {
                 { "link", link }, { "code", code }, { "pdf_url", QString(link + QStringLiteral(".pdf")) } });
         });
-    context.onAuthed("GET", "/v1/profile/memed", [](const RecordedRequest&, const QJsonObject&) {
-        return FakeAnswer::json(QJsonObject { { "configured", true } });
-    });
 }
 
 void registerComposerHelp(DevContext& context)

@@ -23,6 +23,9 @@ void registerAccountMentorRoutes(DevContext& context);
 // Called by registerAccountRoutes: the team's lookup, invitations, ownership and removals, then the access
 // profiles (their assignability per viewer) and the permissions catalogue.
 void registerAccessTeamRoutes(DevContext& context);
+// Called by registerAccountRoutes: the own profile's saves, password, certificate, prescription service
+// account, controlled-prescription reserve and calendar link.
+void registerOwnProfileRoutes(DevContext& context);
 void registerAccessProfileRoutes(DevContext& context);
 void registerAccessRecordRoutes(DevContext& context);
 void registerAccessRequestRoutes(DevContext& context);

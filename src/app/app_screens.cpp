@@ -56,6 +56,7 @@
 #include "features/print_templates/print_templates_screens.h"
 #include "features/print_templates/record_tags_manager.h"
 #include "features/procedures/procedures_settings_tabs.h"
+#include "features/profile/profile_screens.h"
 #include "features/recording/floating_recording_indicator.h"
 #include "features/recording_ai/consultation_ai_chat_sheet.h"
 #include "features/recording_ai/recording_record_hosts.h"
@@ -313,6 +314,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerWhatsAppScreens(registry);
     registerTasksScreens(registry);
     registerTimeClockScreens(registry);
+    registerProfileScreens(registry);
     registerCrmScreens(registry);
     registerMarketingScreens(registry);
     registerModulePlaceholders(registry);

@@ -20,7 +20,6 @@ constexpr const char* unbuiltScreens[] = {
     "NpsResultsScreen",
     "NpsSurveysScreen",
     "PlatformAdminScreen",
-    "ProfileScreen",
     "PublicLandingPageScreen",
     "PublicSurveyScreen",
     "ReferralScreen",

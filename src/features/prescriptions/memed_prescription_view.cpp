@@ -12,8 +12,10 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/prescriptions/widgets/memed_links_dialog.h"
+#include "features/profile/memed_account_dialog.h"
 
 #include <QHBoxLayout>
+#include <QJsonArray>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -78,14 +80,9 @@ QString memedRefusalText(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const RequestFailure& failure) {
-        const QJsonObject body = failure.body().toObject();
-        const QString code = readText(body, u"code");
-        const QString message = readText(body, u"message").trimmed();
+        const QString message = readText(failure.body().toObject(), u"message").trimmed();
         if (!message.isEmpty())
             return message;
-        // The Memed account form of the user profile is not in this program.
-        if (code == u"memed_incomplete_profile" || code == u"memed_unavailable")
-            return QStringLiteral("Complete sua conta da Memed em Meu perfil e tente de novo.");
     } catch (...) {
     }
     return QStringLiteral("Erro ao abrir a prescrição Memed.");
@@ -129,22 +126,47 @@ MemedPrescriptionView::MemedPrescriptionView(QString url, std::function<void()> 
 
 void MemedPrescriptionView::openInBrowser() { openServiceAddressOrSay(this, m_url); }
 
+std::optional<QStringList> memedAccountGapOf(std::exception_ptr error)
+{
+    const QJsonObject body = failureBodyObject(error);
+    const QString code = readText(body, u"code");
+    if (code != u"memed_incomplete_profile" && code != u"memed_unavailable")
+        return std::nullopt;
+    QStringList missing;
+    for (const QJsonValue& field : body.value(u"missing_fields").toArray())
+        missing.append(field.toVariant().toString());
+    return missing;
+}
+
 QCoro::Task<> openMemedPrescription(
     QWidget* context, QString patientId, std::optional<QString> prescriptionId, std::function<void()> onSaved)
 {
     QPointer<QWidget> guard(context);
     QJsonObject session;
-    try {
-        QCoro::Task<QJsonObject> asking
-            = readProvider(prescriptionApiProvider).createMemedSession(patientId, prescriptionId);
-        session = co_await std::move(asking);
-    } catch (const RequestFailure&) {
-        if (guard)
-            AppNotice::info(guard, memedRefusalText(std::current_exception()));
-        co_return;
+    // An account the outside service still lacks data for is completed in its dialog, then tried again.
+    for (;;) {
+        std::exception_ptr refusal;
+        try {
+            QCoro::Task<QJsonObject> asking
+                = readProvider(prescriptionApiProvider).createMemedSession(patientId, prescriptionId);
+            session = co_await std::move(asking);
+        } catch (const RequestFailure&) {
+            refusal = std::current_exception();
+        }
+        if (!guard)
+            co_return;
+        if (!refusal)
+            break;
+        const std::optional<QStringList> missing = memedAccountGapOf(refusal);
+        if (!missing) {
+            AppNotice::info(guard, memedRefusalText(refusal));
+            co_return;
+        }
+        auto linking = showMemedAccountDialog(guard, *missing);
+        const std::optional<bool> linked = co_await std::move(linking);
+        if (!guard || linked != true)
+            co_return;
     }
-    if (!guard)
-        co_return;
     const QString title
         = prescriptionId ? QStringLiteral("Autenticar receita na Memed") : QStringLiteral("Prescrição Memed");
     QCoro::Task<std::optional<QVariant>> showing

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -32,6 +34,11 @@ private:
     QPushButton* m_open;
     QPushButton* m_done;
 };
+
+// The fields the outside service still needs when it refused to open a prescription because the
+// prescriber account is not ready ("memed_incomplete_profile", "memed_unavailable"); none for any other
+// failure.
+std::optional<QStringList> memedAccountGapOf(std::exception_ptr error);
 
 // Asks the service for the Memed page of a new prescription (or of `prescriptionId`, to authenticate it
 // there) and shows it in a full-window dialog until it is closed or finished; `onSaved` runs when the

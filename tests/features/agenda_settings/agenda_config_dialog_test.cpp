@@ -9,8 +9,8 @@
 #include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
 #include "core/widgets/select/app_select_search_menu.h"
+#include "features/agenda_settings/professional_week_editor.h"
 #include "features/agenda_settings/widgets/agenda_config_dialog.h"
-#include "features/agenda_settings/widgets/professional_week_editor.h"
 #include "features/appointment_detail/block_time_dialog.h"
 #include "features/appointment_detail/time_blocks_list.h"
 

@@ -8,7 +8,7 @@
 #include "core/widgets/fields/interval_chip.h"
 #include "core/widgets/fields/weekday_hours_editor.h"
 #include "features/agenda_settings/models/work_intervals.h"
-#include "features/agenda_settings/widgets/professional_week_editor.h"
+#include "features/agenda_settings/professional_week_editor.h"
 
 #include "screen_fixture.h"
 #include "screenshot.h"

@@ -41,6 +41,7 @@
 #include "features/patient_documents_panel/widgets/patient_documents_panel_widget.h"
 #include "features/patient_documents_panel/widgets/prescription_modes.h"
 #include "features/prescriptions/memed_prescription_view.h"
+#include "features/profile/memed_account_dialog.h"
 
 #include "documents_panel_fixture.h"
 #include "screenshot.h"
@@ -694,6 +695,10 @@ TEST_F(DocumentsPanelTest, TheOutsidePrescriptionPageOpensInTheBrowserOrSaysWhy)
             QJsonObject { { "code", "memed_incomplete_profile" }, { "missing_fields", QJsonArray { "cpf" } } }, 422));
     whileAlive(memed, memed->start(), [] {});
     ASSERT_TRUE(waitUntil([memed] { return memed->message() == "Conta Memed não vinculada."; }));
+    // The prescriber account's dialog opens for the data the outside service still needs.
+    MemedAccountDialog* account = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (account = visibleDialog<MemedAccountDialog>()) != nullptr; }));
+    account->forceReject();
 }
 
 } // namespace

@@ -25,7 +25,7 @@
 #include "core/widgets/select/app_manage_dialog.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/agenda_settings/models/agenda_people.h"
-#include "features/agenda_settings/widgets/professional_week_editor.h"
+#include "features/agenda_settings/professional_week_editor.h"
 #include "features/appointment_detail/time_blocks_list.h"
 #include "features/settings/rooms_settings.h"
 

@@ -9,6 +9,7 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "features/prescriptions/memed_prescription_view.h"
+#include "features/profile/memed_account_dialog.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -72,6 +73,7 @@ QCoro::Task<> MemedEmbedPanel::start()
     m_address.reset();
     m_message.reset();
     refresh();
+    std::exception_ptr refusal;
     try {
         QCoro::Task<QJsonObject> opening = readProvider(prescriptionApiProvider).createMemedSession(m_patientId);
         const QJsonObject reply = co_await std::move(opening);
@@ -85,17 +87,27 @@ QCoro::Task<> MemedEmbedPanel::start()
     } catch (const RequestFailure& failure) {
         if (!self)
             co_return;
-        const QJsonObject body = failure.body().toObject();
-        const QString code = body.value(u"code").toString();
-        const QString message = body.value(u"message").toString();
-        // The prescriber account's own dialog is not part of this program yet: the user is told to link it.
-        if (code == u"memed_incomplete_profile" || code == u"memed_unavailable")
-            m_message = QStringLiteral("Conta Memed não vinculada.");
-        else
-            m_message = message.isEmpty() ? QStringLiteral("Erro ao abrir a prescrição Memed.") : message;
+        refusal = std::current_exception();
+        const QString message = failure.body().toObject().value(u"message").toString();
+        m_message = message.isEmpty() ? QStringLiteral("Erro ao abrir a prescrição Memed.") : message;
     } catch (...) {
         if (self)
             m_message = QStringLiteral("Erro ao abrir a prescrição Memed.");
+    }
+    // A prescriber account the outside service still lacks data for is completed in its dialog; the
+    // prescription opens again once it is linked.
+    if (const std::optional<QStringList> missing = refusal ? memedAccountGapOf(refusal) : std::nullopt) {
+        m_message = QStringLiteral("Conta Memed não vinculada.");
+        refresh();
+        auto linking = showMemedAccountDialog(this, *missing);
+        const std::optional<bool> linked = co_await std::move(linking);
+        if (!self)
+            co_return;
+        if (linked == true) {
+            auto again = start();
+            co_await std::move(again);
+            co_return;
+        }
     }
     if (self)
         refresh();

@@ -1,4 +1,4 @@
-#include "features/agenda_settings/widgets/professional_week_editor.h"
+#include "features/agenda_settings/professional_week_editor.h"
 
 #include "core/api/agenda/agenda_api.h"
 #include "core/api/request_failure.h"

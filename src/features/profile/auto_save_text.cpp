@@ -1,0 +1,80 @@
+#include "features/profile/auto_save_text.h"
+
+#include "core/widgets/fields/app_field_frame.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+const QString autoSaveRefusedText = QStringLiteral("Não salvo. Saia do campo para tentar de novo.");
+
+} // namespace
+
+AutoSaveText::AutoSaveText(const QString& label, const QString& helper, Save save, QWidget* parent)
+    : QWidget(parent)
+    , m_edit(new QLineEdit)
+    , m_frame(new AppFieldFrame(label, m_edit, this))
+    , m_save(std::move(save))
+    , m_helper(helper)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
+    if (!helper.isEmpty())
+        m_frame->setHelperText(helper, 2);
+    m_edit->installEventFilter(this);
+    connect(m_edit, &QLineEdit::returnPressed, this, &AutoSaveText::flush);
+}
+
+void AutoSaveText::setStoredText(const QString& text)
+{
+    const bool typing = m_edit->hasFocus() && m_edit->text() != m_lastSaved;
+    if (!typing)
+        m_edit->setText(text);
+    if (!m_edit->hasFocus()) {
+        m_lastSaved = m_edit->text();
+        m_refused = false;
+        m_frame->setErrorText(QString());
+    }
+}
+
+bool AutoSaveText::isUnsaved() const { return m_edit->text() != m_lastSaved; }
+
+void AutoSaveText::flush()
+{
+    const QString text = m_edit->text();
+    if (text == m_lastSaved || m_sending == text)
+        return;
+    m_sending = text;
+    const QPointer<AutoSaveText> self(this);
+    m_save(text, [self, text](bool saved) {
+        if (self)
+            self->settle(text, saved);
+    });
+}
+
+void AutoSaveText::settle(const QString& text, bool saved)
+{
+    if (m_sending == text)
+        m_sending.reset();
+    if (saved)
+        m_lastSaved = text;
+    m_refused = !saved;
+    m_frame->setErrorText(m_refused && isUnsaved() ? autoSaveRefusedText : QString());
+}
+
+bool AutoSaveText::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_edit && event->type() == QEvent::FocusOut)
+        flush();
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace oravela
+
+#include "moc_auto_save_text.cpp"

@@ -1,0 +1,123 @@
+#include "features/profile/specialties_editor.h"
+
+#include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/wrapped_label.h"
+#include "features/profile/models/profile_rules.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+SpecialtiesEditor::SpecialtiesEditor(const JsonList& initial, bool showHeading, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("specialtiesEditor"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    if (showHeading) {
+        auto* title = new QLabel(QStringLiteral("Especialidades"), this);
+        title->setProperty("textRole", QStringLiteral("subtitle"));
+        column->addWidget(title);
+        column->addWidget(makeWrappedLabel(
+            QStringLiteral("Cada especialidade com seu registro (ex.: RQE). A 1ª é usada como principal."), this,
+            "muted"));
+    }
+    m_rows = new QVBoxLayout;
+    m_rows->setSpacing(8);
+    column->addLayout(m_rows);
+    auto* addButton = makeTextButton(QStringLiteral("Especialidade"), this);
+    addButton->setIcon(appIcon(AppIconKind::add, appColors().sage700, 18));
+    connect(addButton, &QPushButton::clicked, this, &SpecialtiesEditor::add);
+    column->addWidget(addButton, 0, Qt::AlignLeft);
+    if (initial.isEmpty())
+        addLine({}, {});
+    for (const QJsonObject& record : initial)
+        addLine(readText(record, u"specialty"), readText(record, u"registration"));
+    refresh();
+}
+
+JsonList SpecialtiesEditor::specialties() const
+{
+    QList<SpecialtyLine> lines;
+    for (const Line& line : m_lines)
+        lines.append({ line.specialty->text(), line.registration->text() });
+    return cleanSpecialties(lines);
+}
+
+QLineEdit* SpecialtiesEditor::specialtyField(int line) const { return m_lines.value(line).specialty; }
+
+QLineEdit* SpecialtiesEditor::registrationField(int line) const { return m_lines.value(line).registration; }
+
+void SpecialtiesEditor::addLine(const QString& specialty, const QString& registration)
+{
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto* specialtyEdit = new QLineEdit(specialty);
+    specialtyEdit->setObjectName(QStringLiteral("specialtyName"));
+    auto* specialtyFrame = new AppFieldFrame(QStringLiteral("Especialidade"), specialtyEdit, row);
+    layout->addWidget(specialtyFrame, 3, Qt::AlignTop);
+    auto* registrationEdit = new QLineEdit(registration);
+    registrationEdit->setObjectName(QStringLiteral("specialtyRegistration"));
+    registrationEdit->setPlaceholderText(QStringLiteral("RQE 12345"));
+    layout->addWidget(new AppFieldFrame(QStringLiteral("Registro"), registrationEdit, row), 2, Qt::AlignTop);
+    auto* removeButton = new AppIconButton(AppIconKind::remove, QStringLiteral("Remover especialidade"), row);
+    layout->addWidget(removeButton, 0, Qt::AlignTop);
+    connect(removeButton, &QAbstractButton::clicked, this, [this, row] { remove(row); });
+    connect(specialtyEdit, &QLineEdit::textEdited, this, &SpecialtiesEditor::edited);
+    connect(registrationEdit, &QLineEdit::textEdited, this, &SpecialtiesEditor::edited);
+    m_rows->addWidget(row);
+    m_lines.append({ row, specialtyEdit, specialtyFrame, registrationEdit, removeButton });
+}
+
+void SpecialtiesEditor::add()
+{
+    addLine({}, {});
+    refresh();
+    m_lines.last().specialty->setFocus(Qt::OtherFocusReason);
+}
+
+void SpecialtiesEditor::remove(QWidget* row)
+{
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].row != row)
+            continue;
+        m_lines.removeAt(i);
+        row->hide();
+        row->deleteLater();
+        break;
+    }
+    refresh();
+    Q_EMIT changed(specialties());
+}
+
+void SpecialtiesEditor::edited()
+{
+    refresh();
+    Q_EMIT changed(specialties());
+}
+
+void SpecialtiesEditor::refresh()
+{
+    const bool single = m_lines.size() == 1;
+    for (const Line& line : m_lines) {
+        const bool lacksName = specialtyLineLacksName({ line.specialty->text(), line.registration->text() });
+        line.specialtyFrame->setErrorText(
+            lacksName ? QStringLiteral("Escreva a especialidade, senão o registro não é salvo") : QString());
+        line.remove->setEnabled(!(single && line.specialty->text().isEmpty()));
+    }
+}
+
+} // namespace oravela
+
+#include "moc_specialties_editor.cpp"

@@ -1,0 +1,23 @@
+#include "features/profile/widgets/profile_card_parts.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+QLabel* profileSectionTitle(const QString& text, QWidget* parent)
+{
+    auto* title = new QLabel(text, parent);
+    title->setProperty("textRole", QStringLiteral("subtitle"));
+    return title;
+}
+
+QVBoxLayout* profileCardColumn(QWidget* card)
+{
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(0, 24, 0, 0);
+    column->setSpacing(8);
+    return column;
+}
+
+} // namespace oravela

@@ -1,0 +1,146 @@
+#include "core/widgets/fields/app_field_frame.h"
+#include "features/profile/auto_save_text.h"
+#include "features/profile/specialties_editor.h"
+#include "features/profile/widgets/notification_pref_actions.h"
+
+#include "screen_fixture.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace oravela::tests {
+
+namespace {
+
+class ProfileFieldsTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        page = show(new QWidget);
+        other = new QLineEdit(page);
+        field = new AutoSaveText(
+            QStringLiteral("Telefone"), {},
+            [this](const QString& text, AutoSaveText::Settled settled) {
+                sent.append(text);
+                pending = std::move(settled);
+            },
+            page);
+        other->show();
+        field->show();
+        // Leaving a field is a focus move, which only an active window sees.
+        window().activateWindow();
+        QApplication::setActiveWindow(&window());
+    }
+
+    void leave()
+    {
+        field->edit()->setFocus(Qt::OtherFocusReason);
+        other->setFocus(Qt::OtherFocusReason);
+    }
+
+    void answer(bool saved)
+    {
+        ASSERT_TRUE(pending);
+        auto settled = std::exchange(pending, nullptr);
+        settled(saved);
+    }
+
+    QWidget* page = nullptr;
+    QLineEdit* other = nullptr;
+    AutoSaveText* field = nullptr;
+    QStringList sent;
+    AutoSaveText::Settled pending;
+};
+
+} // namespace
+
+TEST_F(ProfileFieldsTest, AFieldSendsOnlyWhatTheServiceHasNotKept)
+{
+    field->setStoredText(QStringLiteral("(11) 1111-1111"));
+    leave();
+    EXPECT_TRUE(sent.isEmpty()) << "a loaded value is never sent back";
+
+    retype(field->edit(), QStringLiteral("(11) 2222-2222"));
+    QTest::keyClick(field->edit(), Qt::Key_Return);
+    QTest::keyClick(field->edit(), Qt::Key_Return);
+    EXPECT_EQ(sent, QStringList { "(11) 2222-2222" }) << "Enter twice on a text in flight sends it once";
+
+    answer(false);
+    EXPECT_FALSE(fieldFrameOf(field->edit())->errorText().isEmpty()) << "a refused text is shown unsaved";
+    leave();
+    EXPECT_EQ(sent.size(), 2) << "a refused text goes again on the next exit";
+    answer(true);
+    EXPECT_TRUE(fieldFrameOf(field->edit())->errorText().isEmpty());
+    leave();
+    QTest::keyClick(field->edit(), Qt::Key_Return);
+    EXPECT_EQ(sent.size(), 2) << "a kept text is not sent again";
+
+    field->setStoredText(QStringLiteral("(11) 3333-3333"));
+    leave();
+    EXPECT_EQ(sent.size(), 2);
+}
+
+TEST_F(ProfileFieldsTest, TheSpecialtiesEditorReportsEveryKeystroke)
+{
+    auto* editor = new SpecialtiesEditor({}, false, page);
+    editor->show();
+    QList<JsonList> reports;
+    QObject::connect(editor, &SpecialtiesEditor::changed, [&](const JsonList& list) { reports.append(list); });
+    ASSERT_EQ(editor->lineCount(), 1);
+    QAbstractButton* removeButton = nullptr;
+    for (QAbstractButton* candidate : editor->findChildren<QAbstractButton*>())
+        if (candidate->toolTip() == u"Remover especialidade")
+            removeButton = candidate;
+    ASSERT_TRUE(removeButton);
+    EXPECT_FALSE(removeButton->isEnabled()) << "a single blank line cannot be removed";
+
+    type(editor->registrationField(0), QStringLiteral("RQE 9"));
+    EXPECT_EQ(fieldFrameOf(editor->specialtyField(0))->errorText(),
+        QStringLiteral("Escreva a especialidade, senão o registro não é salvo"));
+    EXPECT_TRUE(reports.last().isEmpty()) << "a registration without a specialty is left out";
+    type(editor->specialtyField(0), QStringLiteral(" "));
+    EXPECT_TRUE(removeButton->isEnabled()) << "spaces count as text for the remove button";
+    type(editor->specialtyField(0), QStringLiteral("Pele"));
+    EXPECT_EQ(reports.size(), 10) << "every keystroke reports the list once";
+    EXPECT_EQ(reports.last(), (JsonList { { { "specialty", "Pele" }, { "registration", "RQE 9" } } }));
+    EXPECT_TRUE(fieldFrameOf(editor->specialtyField(0))->errorText().isEmpty());
+
+    removeButton->click();
+    EXPECT_EQ(editor->lineCount(), 0);
+    EXPECT_TRUE(reports.last().isEmpty()) << "removing the only line reports an empty list";
+    ASSERT_TRUE(click(editor, "Especialidade"));
+    EXPECT_EQ(editor->lineCount(), 1);
+}
+
+} // namespace oravela::tests
+
+namespace oravela::tests {
+
+TEST_F(ProfileFieldsTest, TheCompanyNotificationsButtonShortensOnNarrowWidths)
+{
+    int company = 0;
+    auto* actions = new NotificationPrefActions(
+        true, [] {}, [&] { ++company; }, page);
+    actions->show();
+    const std::pair<int, bool> cases[] = { { 559, false }, { 560, true }, { 900, true }, { 320, false } };
+    for (const auto& [width, wide] : cases) {
+        actions->resize(width, actions->sizeHint().height());
+        EXPECT_EQ(actions->companyButton()->isVisible(), wide) << width;
+        EXPECT_EQ(actions->shortCompanyButton()->isVisible(), !wide) << width;
+    }
+    actions->shortCompanyButton()->click();
+    EXPECT_EQ(company, 1);
+    auto* mineOnly = new NotificationPrefActions(
+        false, [] {}, [] {}, page);
+    EXPECT_FALSE(mineOnly->companyButton());
+}
+
+} // namespace oravela::tests

@@ -1,0 +1,472 @@
+#include "app/route_screens.h"
+#include "core/auth/auth_notifier.h"
+#include "core/desktop/desktop_service.h"
+#include "core/routing/app_router.h"
+#include "core/state/provider_scope.h"
+#include "core/time/app_clock.h"
+#include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/files/app_image_upload_picker.h"
+#include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/rich_text/rich_text_edit.h"
+#include "core/widgets/rich_text/rich_text_editor.h"
+#include "features/modules/module_placeholder_page.h"
+#include "features/profile/auto_save_text.h"
+#include "features/profile/memed_account_dialog.h"
+#include "features/profile/password_change_dialog.h"
+#include "features/profile/screens/self_profile_screen.h"
+#include "features/profile/specialties_editor.h"
+#include "features/profile/stamp_field.h"
+#include "features/profile/widgets/certificate_delegation_card.h"
+#include "features/profile/widgets/email_change_dialog.h"
+
+#include "chosen_file_picker.h"
+#include "dev_context.h"
+#include "manual_clock.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace oravela::tests {
+
+namespace {
+
+class SelfProfileDesktop final : public DesktopService
+{
+public:
+    bool openInBrowser(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+class SelfProfileScreenTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, clock);
+        scope().overrideWithValue<DesktopService>(desktopServiceProvider, desktop);
+        scope().overrideWith(filePickerProvider, [this](ProviderScope&) {
+            return std::make_unique<SafeFilePicker>(std::make_unique<ChosenFilePicker>(pickedPath));
+        });
+        resizeWindow(1366, 768);
+    }
+    void TearDown() override
+    {
+        closeDialogsAndWait(&window());
+        ScreenTest::TearDown();
+    }
+
+    SelfProfileScreen* open()
+    {
+        session();
+        auto* screen = show(new SelfProfileScreen);
+        // Leaving a field is a focus move, which only an active window sees.
+        window().activateWindow();
+        QApplication::setActiveWindow(&window());
+        EXPECT_TRUE(waitUntil([&] { return screen->nameField()->edit()->text() == u"Ana Souza"; }));
+        return screen;
+    }
+
+    void setSwitch(const char* key, bool on)
+    {
+        devService().store().update(
+            QStringLiteral("demo_switches"), QStringLiteral("profile"), { { QLatin1String(key), on } });
+    }
+
+    // Focus into a field and out of it, as a user tabbing through.
+    static void leave(QLineEdit* edit, QWidget* elsewhere)
+    {
+        edit->setFocus(Qt::OtherFocusReason);
+        elsewhere->setFocus(Qt::OtherFocusReason);
+    }
+
+    std::vector<RecordedRequest> profilePuts() { return service().requestsTo("PUT", "/v1/profile"); }
+
+    ManualClock clock;
+    SelfProfileDesktop desktop;
+    QString pickedPath;
+};
+
+} // namespace
+
+TEST_F(SelfProfileScreenTest, TheSessionEndsWithTheNewestNameOnASlowService)
+{
+    int answered = 0;
+    service().replace("PUT", "/v1/profile", [&](const RecordedRequest& request) {
+        QJsonObject user = *session().user();
+        user.insert("name", request.json().toObject().value(u"name"));
+        // The first answer is the slow one: sent together, it would land last.
+        FakeAnswer answer = FakeAnswer::json(QJsonObject { { "user", user } });
+        return answered++ == 0 ? answer.after(std::chrono::milliseconds(300)) : answer;
+    });
+    SelfProfileScreen* screen = open();
+    QLineEdit* name = screen->nameField()->edit();
+    QLineEdit* phone = screen->phoneField()->edit();
+    name->setFocus(Qt::OtherFocusReason);
+    retype(name, QStringLiteral("Ana Souza Lima"));
+    phone->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return screen->isSaving(); }));
+    retype(name, QStringLiteral("Ana S. Lima"));
+    phone->setFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(shows(screen, "Salvando…"));
+    ASSERT_TRUE(waitUntil([&] { return !screen->isSaving(); }));
+    ASSERT_EQ(profilePuts().size(), 2u);
+    EXPECT_EQ(session().user()->value(u"name").toString(), QStringLiteral("Ana S. Lima"));
+    EXPECT_TRUE(shows(screen, "As alterações salvam sozinhas"));
+}
+
+TEST_F(SelfProfileScreenTest, ARefusedPhoneIsSentAgainOnTheNextExit)
+{
+    SelfProfileScreen* screen = open();
+    QLineEdit* phone = screen->phoneField()->edit();
+    QLineEdit* name = screen->nameField()->edit();
+    setSwitch("fail_saves", true);
+    phone->setFocus(Qt::OtherFocusReason);
+    retype(phone, QStringLiteral("11912345678"));
+    name->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("O serviço recusou a alteração do perfil agora."); }));
+    EXPECT_FALSE(fieldFrameOf(phone)->errorText().isEmpty());
+    setSwitch("fail_saves", false);
+    leave(phone, name);
+    ASSERT_TRUE(waitUntil([&] { return profilePuts().size() == 2 && !screen->isSaving(); }));
+    EXPECT_EQ(profilePuts().back().json().toObject(), (QJsonObject { { "phone", "(11) 91234-5678" } }));
+    EXPECT_TRUE(fieldFrameOf(phone)->errorText().isEmpty());
+    leave(phone, name);
+    EXPECT_EQ(profilePuts().size(), 2u);
+}
+
+TEST_F(SelfProfileScreenTest, SpecialtiesTypedInABurstGoInOnePut)
+{
+    SelfProfileScreen* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return screen->specialtiesEditor() != nullptr; }));
+    SpecialtiesEditor* editor = screen->specialtiesEditor();
+    ASSERT_TRUE(click(editor, "Especialidade"));
+    type(editor->specialtyField(1), QStringLiteral("Trico"));
+    clock.advance(std::chrono::milliseconds(500));
+    type(editor->registrationField(1), QStringLiteral("RQE 7"));
+    clock.advance(std::chrono::milliseconds(799));
+    EXPECT_TRUE(profilePuts().empty());
+    clock.advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(waitUntil([&] { return profilePuts().size() == 1 && !screen->isSaving(); }));
+    const QJsonArray sent = profilePuts().front().json().toObject().value(u"specialties").toArray();
+    EXPECT_EQ(sent,
+        (QJsonArray { QJsonObject { { "specialty", "Dermatologia" }, { "registration", "RQE 45678" } },
+            QJsonObject { { "specialty", "Trico" }, { "registration", "RQE 7" } } }));
+    // Leaving the editor with nothing new sends nothing.
+    leave(editor->specialtyField(0), screen->nameField()->edit());
+    EXPECT_EQ(profilePuts().size(), 1u);
+}
+
+TEST_F(SelfProfileScreenTest, AnEmailWithoutAtKeepsTheDialogOpen)
+{
+    SelfProfileScreen* screen = open();
+    ASSERT_TRUE(click(screen, "Alterar"));
+    EmailChangeDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<EmailChangeDialog>()) != nullptr; }));
+    retype(dialog->emailField(), QStringLiteral("ana.oravela.dev"));
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    EXPECT_EQ(fieldFrameOf(dialog->emailField())->errorText(), QStringLiteral("Informe um e-mail válido."));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(profilePuts().empty());
+    retype(dialog->emailField(), QStringLiteral("ana@oravela.dev"));
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Pronto: agora você entra com ana@oravela.dev"); }));
+    EXPECT_EQ(profilePuts().front().json().toObject(), (QJsonObject { { "email", "ana@oravela.dev" } }));
+    EXPECT_EQ(session().user()->value(u"email").toString(), QStringLiteral("ana@oravela.dev"));
+}
+
+TEST_F(SelfProfileScreenTest, ThePasswordNeedsAMatchingConfirmationAndTheCurrentOne)
+{
+    SelfProfileScreen* screen = open();
+    ASSERT_TRUE(click(screen, "Alterar senha"));
+    PasswordChangeDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PasswordChangeDialog>()) != nullptr; }));
+    type(dialog->currentField(), QStringLiteral("errada00"));
+    type(dialog->newField(), QStringLiteral("novaSenha1"));
+    type(dialog->confirmationField(), QStringLiteral("novaSenha1 "));
+    ASSERT_TRUE(click(dialog, "Alterar senha"));
+    EXPECT_TRUE(noticesOn(*dialog).contains("A confirmação não corresponde à nova senha."));
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/profile/password").empty());
+
+    retype(dialog->confirmationField(), QStringLiteral("novaSenha1"));
+    ASSERT_TRUE(click(dialog, "Alterar senha"));
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains("A senha atual não confere."); }));
+    EXPECT_EQ(dialog->newField()->text(), QStringLiteral("novaSenha1"));
+    retype(dialog->currentField(), QStringLiteral("demo1234"));
+    ASSERT_TRUE(click(dialog, "Alterar senha"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Senha alterada."); }));
+    EXPECT_FALSE(visibleDialog<PasswordChangeDialog>());
+}
+
+TEST_F(SelfProfileScreenTest, ACertificateIsTakenOnlyWithItsPassword)
+{
+    devService().store().update(QStringLiteral("users"), QStringLiteral("1"), { { "certificate", QJsonValue::Null } });
+    QTemporaryDir folder;
+    pickedPath = folder.filePath(QStringLiteral("ana.pfx"));
+    QFile file(pickedPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("demo-pfx-bytes");
+    file.close();
+    open();
+    CertificateDelegationCard* card = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        card = window().findChild<CertificateDelegationCard*>();
+        return card && card->isVisible() && button(card, "Escolher .pfx");
+    }));
+    ASSERT_TRUE(click(card, "Cadastrar certificado"));
+    EXPECT_TRUE(notices().contains("Selecione o .pfx e informe a senha."));
+    ASSERT_TRUE(click(card, "Escolher .pfx"));
+    ASSERT_TRUE(waitUntil([&] { return button(card, "ana.pfx"); }));
+    type(card->passwordField(), QStringLiteral("errada"));
+    ASSERT_TRUE(click(card, "Cadastrar certificado"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Senha do certificado incorreta."); }));
+    EXPECT_TRUE(button(card, "ana.pfx")) << "the file and password stay for another try";
+    retype(card->passwordField(), QStringLiteral("cert1234"));
+    ASSERT_TRUE(click(card, "Cadastrar certificado"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Certificado cadastrado."); }));
+    EXPECT_TRUE(shows(card, "ANA"));
+    EXPECT_TRUE(card->passwordField()->text().isEmpty());
+    const QJsonObject sent = service().requestsTo("POST", "/v1/profile/certificate").back().json().toObject();
+    EXPECT_EQ(sent.value(u"pfx_base64").toString(), QString::fromLatin1(QByteArray("demo-pfx-bytes").toBase64()));
+}
+
+TEST_F(SelfProfileScreenTest, ARefusedDelegationSwitchGoesBack)
+{
+    service().replace("PUT", "/v1/profile/certificate/delegation",
+        FakeAnswer::json(QJsonObject { { "message", "Erro interno" } }, 500));
+    open();
+    CertificateDelegationCard* card = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        card = window().findChild<CertificateDelegationCard*>();
+        return card && card->isVisible() && card->delegationSwitch()->isVisible();
+    }));
+    card->delegationSwitch()->click();
+    EXPECT_TRUE(card->delegationSwitch()->isChecked());
+    EXPECT_TRUE(shows(card, "Reautenticação"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Não foi possível salvar."); }));
+    EXPECT_FALSE(card->delegationSwitch()->isChecked());
+    EXPECT_FALSE(shows(card, "Reautenticação"));
+    const QJsonObject sent
+        = service().requestsTo("PUT", "/v1/profile/certificate/delegation").front().json().toObject();
+    EXPECT_EQ(sent.value(u"allow_delegation"), QJsonValue(true));
+    EXPECT_EQ(sent.value(u"delegation_reauth"), QJsonValue("each"));
+}
+
+TEST_F(SelfProfileScreenTest, TheMemedDialogLinksOnlyWhatItCouldRead)
+{
+    SelfProfileScreen* screen = open();
+    // The status cannot be read: no form that would send empty data.
+    setSwitch("fail_memed_status", true);
+    auto unread = showMemedAccountDialog(screen);
+    MemedAccountDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MemedAccountDialog>()) && !dialog->isLoading(); }));
+    EXPECT_TRUE(shows(dialog, "Não foi possível consultar a Memed agora."));
+    EXPECT_FALSE(button(dialog, "Vincular conta"));
+    ASSERT_TRUE(click(dialog, "Entendi"));
+    EXPECT_EQ(waitForTask(std::move(unread)), std::optional<bool>(false));
+
+    setSwitch("fail_memed_status", false);
+    devService().store().update(QStringLiteral("users"), QStringLiteral("1"), { { "birth_date", QJsonValue::Null } });
+    auto shown = showMemedAccountDialog(screen);
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MemedAccountDialog>()) && !dialog->isLoading(); }));
+    EXPECT_EQ(dialog->cpfField()->text(), QStringLiteral("529.982.247-25"));
+    type(dialog->birthDateField(), QStringLiteral("31021990"));
+    ASSERT_TRUE(click(dialog, "Vincular conta"));
+    EXPECT_TRUE(noticesOn(*dialog).contains("Data de nascimento inválida — use DD/MM/AAAA."));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/profile/memed").empty());
+    retype(dialog->birthDateField(), QString());
+    ASSERT_TRUE(click(dialog, "Vincular conta"));
+    // The demo service lacks the birth date: "linked" false keeps the dialog open.
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains("A Memed ainda não confirmou o vínculo."); }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(shows(dialog, "Sua conta ainda não está vinculada. A Memed exige: birth_date."));
+    EXPECT_EQ(profilePuts().back().json().toObject().value(u"birth_date"), QJsonValue(QJsonValue::Null));
+    retype(dialog->birthDateField(), QStringLiteral("12041985"));
+    ASSERT_TRUE(click(dialog, "Vincular conta"));
+    EXPECT_EQ(waitForTask(std::move(shown)), std::optional<bool>(true));
+    EXPECT_TRUE(notices().contains("Conta Memed vinculada."));
+}
+
+TEST_F(SelfProfileScreenTest, OutsideAddressesOpenOnlyOverHttps)
+{
+    SelfProfileScreen* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return button(screen, "Reconectar gov.br"); }));
+    EXPECT_TRUE(shows(screen,
+        "Numeração do mês reservada: 12 receitas de controle especial ainda saem com o número "
+        "da Anvisa. O sistema pede para conectar de novo quando acabar ou virar o mês."));
+    ASSERT_TRUE(click(screen, "Reconectar gov.br"));
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened.front().scheme(), QStringLiteral("https"));
+    EXPECT_EQ(desktop.opened.front().host(), QStringLiteral("sso.acesso.gov.br"));
+
+    service().replace("POST", "/v1/integrations/google-calendar/connect",
+        FakeAnswer::json(QJsonObject { { "url", "https://visita@accounts.google.com/auth" } }));
+    ASSERT_TRUE(click(screen, "Conectar agenda do Google"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Não foi possível abrir a tela do Google."); }));
+    EXPECT_EQ(desktop.opened.size(), 1);
+    const QJsonObject start
+        = service().requestsTo("POST", "/v1/integrations/google-calendar/connect").front().json().toObject();
+    EXPECT_FALSE(start.value(u"return_to").toString().startsWith(u"file:"));
+}
+
+TEST_F(SelfProfileScreenTest, ThePageFitsSmallWindows)
+{
+    SelfProfileScreen* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return shows(screen, "Assinatura digital"); }));
+    settleLayouts();
+    grabToPng(&window(), "self_profile_1366");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(&window(), "self_profile_1024");
+    auto* card = window().findChild<CertificateDelegationCard*>();
+    ASSERT_TRUE(card);
+    for (QScrollArea* scroll : screen->findChildren<QScrollArea*>())
+        if (scroll->widget() && scroll->widget()->isAncestorOf(card))
+            scroll->ensureWidgetVisible(card, 0, 0);
+    settleLayouts();
+    grabToPng(&window(), "self_profile_cards");
+    screen->tabs()->setCurrentIndex(SelfProfileScreen::agendaTab);
+    ASSERT_TRUE(waitUntil([&] { return shows(screen, "Programação semanal"); }));
+    settleLayouts();
+    grabToPng(&window(), "self_profile_agenda");
+}
+
+} // namespace oravela::tests
+
+namespace oravela::tests {
+
+TEST_F(SelfProfileScreenTest, TheStampImageGoesUpAndAwayAndTheModeSwitches)
+{
+    QTemporaryDir folder;
+    pickedPath = folder.filePath(QStringLiteral("carimbo.WEBP"));
+    QFile file(pickedPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("webp-bytes");
+    file.close();
+    SelfProfileScreen* screen = open();
+    StampField* stamp = screen->stampField();
+    ASSERT_TRUE(stamp->editor());
+    EXPECT_TRUE(stamp->editor()->isVisible());
+    // Leaving the typed stamp sends it even unchanged.
+    stamp->editor()->textEdit()->setFocus(Qt::OtherFocusReason);
+    screen->nameField()->edit()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return profilePuts().size() == 1 && !screen->isSaving(); }));
+    const QJsonObject typed = profilePuts().front().json().toObject();
+    EXPECT_EQ(typed.value(u"stamp_type"), QJsonValue("text"));
+    EXPECT_TRUE(typed.value(u"stamp_html").toString().contains(u"Dra. Ana Souza"));
+
+    ASSERT_TRUE(click(stamp, "Imagem"));
+    ASSERT_TRUE(waitUntil([&] { return profilePuts().size() == 2 && !screen->isSaving(); }));
+    EXPECT_EQ(profilePuts().back().json().toObject(), (QJsonObject { { "stamp_type", "image" } }));
+    EXPECT_FALSE(stamp->editor()->isVisible());
+    EXPECT_FALSE(button(stamp, "Remover"));
+    ASSERT_TRUE(click(stamp, "Enviar JPG ou PNG"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Carimbo atualizado"); }));
+    const QJsonObject sent = profilePuts().back().json().toObject();
+    EXPECT_FALSE(sent.value(u"stamp_stored_file_id").toString().isEmpty());
+    EXPECT_EQ(sent.value(u"stamp_type"), QJsonValue("image"));
+    const auto uploads = service().requestsTo("POST", "/v1/files/upload-url");
+    ASSERT_FALSE(uploads.empty());
+    EXPECT_TRUE(QString::fromUtf8(uploads.back().body).contains(u"image/webp"));
+    ASSERT_TRUE(waitUntil([&] { return button(stamp, "Trocar imagem"); }));
+
+    ASSERT_TRUE(click(stamp, "Remover"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Imagem do carimbo removida"); }));
+    EXPECT_EQ(profilePuts().back().json().toObject(), (QJsonObject { { "stamp_stored_file_id", QJsonValue::Null } }));
+    EXPECT_TRUE(button(stamp, "Enviar JPG ou PNG"));
+}
+
+TEST_F(SelfProfileScreenTest, ThePhotoGoesUpAndIsRemoved)
+{
+    SelfProfileScreen* screen = open();
+    PickedFile photo {
+        QByteArray::fromBase64(
+            "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg=="),
+        QStringLiteral("eu.png")
+    };
+    Q_EMIT screen->photoPicker()->imageSelected(photo);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Foto de perfil atualizada"); }));
+    EXPECT_TRUE(session().user()->value(u"avatar_url").toString().startsWith(u"https://"));
+    Q_EMIT screen->photoPicker()->imageSelected(std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Foto de perfil removida"); }));
+    EXPECT_TRUE(session().user()->value(u"avatar_url").isNull());
+}
+
+} // namespace oravela::tests
+
+namespace oravela::tests {
+
+TEST_F(SelfProfileScreenTest, ClosingThePageStillSendsAPendingSpecialtiesChange)
+{
+    SelfProfileScreen* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return screen->specialtiesEditor() != nullptr; }));
+    retype(screen->specialtiesEditor()->registrationField(0), QStringLiteral("RQE 1"));
+    clock.advance(std::chrono::milliseconds(300));
+    delete screen;
+    ASSERT_TRUE(waitUntil([&] { return profilePuts().size() == 1; }));
+    EXPECT_EQ(profilePuts().front().json().toObject().value(u"specialties"),
+        QJsonValue(QJsonArray { QJsonObject { { "specialty", "Dermatologia" }, { "registration", "RQE 1" } } }));
+    ASSERT_TRUE(waitUntil([&] {
+        return session().user()->value(u"specialties").toArray().first().toObject().value(u"registration").toString()
+            == u"RQE 1";
+    }));
+}
+
+TEST_F(SelfProfileScreenTest, ACertificateStatusThatCannotBeReadIsSaid)
+{
+    service().replace("GET", "/v1/profile/certificate", FakeAnswer::json(QJsonObject {}, 503));
+    open();
+    CertificateDelegationCard* card = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        card = window().findChild<CertificateDelegationCard*>();
+        return card && card->isVisible();
+    }));
+    EXPECT_TRUE(shows(card, "Não foi possível ler o seu certificado agora. Nada foi alterado."));
+    EXPECT_FALSE(button(card, "Cadastrar certificado")) << "a failed read is not taken as no certificate";
+    EXPECT_FALSE(card->passwordField()->isVisible());
+    service().replace("GET", "/v1/profile/certificate",
+        FakeAnswer::json(QJsonObject { { "has_certificate", false }, { "certificate", QJsonValue::Null } }));
+    ASSERT_TRUE(click(card, "Tentar de novo"));
+    ASSERT_TRUE(waitUntil([&] { return button(card, "Cadastrar certificado"); }));
+}
+
+} // namespace oravela::tests
+
+namespace oravela::tests {
+
+TEST_F(SelfProfileScreenTest, OnlyAWholeNumberIdOpensAMembersProfile)
+{
+    session();
+    AppRouter& router = readProvider(appRouterProvider);
+    const std::pair<const char*, bool> cases[]
+        = { { "/meu-perfil", true }, { "/perfil/ana", true }, { "/perfil/5", false } };
+    for (const auto& [location, own] : cases) {
+        router.go(QString::fromUtf8(location));
+        QWidget* page = buildRoutePage(
+            router.current(), [](const QString&) {}, nullptr);
+        EXPECT_EQ(qobject_cast<SelfProfileScreen*>(page) != nullptr, own) << location;
+        EXPECT_EQ(qobject_cast<ModulePlaceholderPage*>(page) != nullptr, !own) << location;
+        delete page;
+    }
+}
+
+} // namespace oravela::tests
