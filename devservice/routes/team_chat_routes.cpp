@@ -140,8 +140,8 @@ void registerTeamChatLists(DevContext& context)
             }
             const auto settings = store.find(QStringLiteral("team_chat_demo_settings"), QStringLiteral("1"));
             if (settings && settings->value(u"malformed_conversation").toBool())
-                conversations.append(QJsonObject { { "id", "tcx" }, { "type", "group" }, { "name", "Quebrada" },
-                    { "unread_count", "3" } });
+                conversations.append(QJsonObject {
+                    { "id", "tcx" }, { "type", "group" }, { "name", "Quebrada" }, { "unread_count", "3" } });
             return FakeAnswer::json(QJsonObject { { "conversations", conversations }, { "total_unread", total } });
         });
     context.onAuthed(

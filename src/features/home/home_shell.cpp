@@ -25,10 +25,10 @@
 #include "features/home/shell_drawer.h"
 #include "features/home/shell_duties.h"
 #include "features/home/shell_team_chat.h"
-#include "features/team_chat/team_chat_dock.h"
 #include "features/home/shell_top_bar.h"
 #include "features/recording/floating_recording_indicator.h"
 #include "features/recording/recording_controller.h"
+#include "features/team_chat/team_chat_dock.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>

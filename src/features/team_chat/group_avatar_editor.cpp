@@ -85,10 +85,12 @@ GroupAvatarEditor::GroupAvatarEditor(std::optional<QString> avatarUrl, std::opti
     auto* imagePage = new QWidget(pages);
     auto* imageColumn = new QVBoxLayout(imagePage);
     imageColumn->setContentsMargins(0, 0, 0, 0);
-    m_picker = new AppImageUploadPicker(
-        ImageUploadSettings { .storedUrl = avatarUrl.value_or(QString()), .callerFile = std::nullopt,
-            .placeholder = QStringLiteral("Enviar imagem do grupo"),
-            .accessibleLabel = QStringLiteral("Imagem. Toque para alterar."), .height = 120, .storedRemovable = true },
+    m_picker = new AppImageUploadPicker(ImageUploadSettings { .storedUrl = avatarUrl.value_or(QString()),
+                                            .callerFile = std::nullopt,
+                                            .placeholder = QStringLiteral("Enviar imagem do grupo"),
+                                            .accessibleLabel = QStringLiteral("Imagem. Toque para alterar."),
+                                            .height = 120,
+                                            .storedRemovable = true },
         imagePage);
     connect(m_picker, &AppImageUploadPicker::imageSelected, this, &GroupAvatarEditor::receiveImage);
     imageColumn->addWidget(m_picker);
@@ -118,9 +120,9 @@ void GroupAvatarEditor::chooseIcon(const QString& key)
 
 void GroupAvatarEditor::redraw()
 {
-    m_modes->setItems({ { QStringLiteral("Ícone e cor"), !m_imageMode, [this] { chooseMode(false); },
-                            AppIconKind::palette },
-        { QStringLiteral("Imagem"), m_imageMode, [this] { chooseMode(true); }, AppIconKind::image } });
+    m_modes->setItems(
+        { { QStringLiteral("Ícone e cor"), !m_imageMode, [this] { chooseMode(false); }, AppIconKind::palette },
+            { QStringLiteral("Imagem"), m_imageMode, [this] { chooseMode(true); }, AppIconKind::image } });
     m_pages->setCurrentIndex(m_imageMode ? 1 : 0);
     const QColor fill = parseHexColor(m_colorText);
     for (GroupIconChoice* choice : std::as_const(m_choices))
@@ -135,9 +137,8 @@ QJsonObject GroupAvatarEditor::avatar() const
             { "avatar_color", m_colorText } };
     if (!m_storedFileId)
         return {};
-    return QJsonObject {
-        { "stored_file_id", *m_storedFileId }, { "avatar_icon", QJsonValue::Null }, { "avatar_color", QJsonValue::Null }
-    };
+    return QJsonObject { { "stored_file_id", *m_storedFileId }, { "avatar_icon", QJsonValue::Null },
+        { "avatar_color", QJsonValue::Null } };
 }
 
 void GroupAvatarEditor::report() { Q_EMIT changed(avatar()); }
@@ -160,8 +161,8 @@ void GroupAvatarEditor::receiveImage(const std::optional<PickedFile>& file)
     whileAlive(
         this,
         readProvider(fileApiProvider)
-            .uploadStoredFileViaApi(jpeg->bytes, jpeg->fileName, QStringLiteral("image/jpeg"),
-                QStringLiteral("team_chat_avatar")),
+            .uploadStoredFileViaApi(
+                jpeg->bytes, jpeg->fileName, QStringLiteral("image/jpeg"), QStringLiteral("team_chat_avatar")),
         [this](QString storedFileId) {
             m_storedFileId = storedFileId;
             m_uploading = false;

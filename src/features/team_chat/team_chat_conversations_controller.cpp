@@ -17,12 +17,13 @@ const Provider<TeamChatConversationsController> teamChatConversationsProvider { 
             scope.read(teamChatDockProvider), scope.read(appClockProvider), scope.read(appLifecycleProvider));
     } };
 
-TeamChatConversationsController::TeamChatConversationsController(TeamChatService& service,
-    TeamChatDockController& dock, AppClock& clock, AppLifecycle& lifecycle, QObject* parent)
+TeamChatConversationsController::TeamChatConversationsController(
+    TeamChatService& service, TeamChatDockController& dock, AppClock& clock, AppLifecycle& lifecycle, QObject* parent)
     : Notifier(parent)
     , m_service(service)
     , m_dock(dock)
-    , m_poll(new ChatLivePoll(clock, lifecycle, pollInterval, [this] { startRefresh(); }, this))
+    , m_poll(new ChatLivePoll(
+          clock, lifecycle, pollInterval, [this] { startRefresh(); }, this))
 {
 }
 

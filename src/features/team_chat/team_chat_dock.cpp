@@ -2,8 +2,8 @@
 
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
-#include "core/widgets/floating_dock/dock_offset_notifier.h"
 #include "core/widgets/conversation/conversation_composer.h"
+#include "core/widgets/floating_dock/dock_offset_notifier.h"
 #include "features/team_chat/chat_head_offsets.h"
 #include "features/team_chat/team_chat_conversations_controller.h"
 #include "features/team_chat/team_chat_dock_controller.h"
@@ -47,7 +47,8 @@ TeamChatDock::TeamChatDock(QWidget* parent)
 {
     setObjectName(QStringLiteral("teamChatDock"));
     connect(m_button, &TeamChatDisc::dragged, this, [this](QPointF delta) {
-        const QPointF limit(std::max(0.0, width() - 2.0 * margin - disc), std::max(0.0, height() - 2.0 * margin - reservedHeight()));
+        const QPointF limit(
+            std::max(0.0, width() - 2.0 * margin - disc), std::max(0.0, height() - 2.0 * margin - reservedHeight()));
         teamChatButtonOffset().dragBy(delta, limit);
     });
     connect(m_button, &TeamChatDisc::dragEnded, this, [] { teamChatButtonOffset().save(); });
@@ -55,7 +56,8 @@ TeamChatDock::TeamChatDock(QWidget* parent)
         if (m_relayoutQueued)
             return;
         m_relayoutQueued = true;
-        QMetaObject::invokeMethod(this, [this] { relayout(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { relayout(); }, Qt::QueuedConnection);
     };
     connect(&readProvider(teamChatDockProvider), &Notifier::changed, this, queue);
     connect(&readProvider(teamChatConversationsProvider), &Notifier::changed, this, queue);
@@ -146,7 +148,8 @@ void TeamChatDock::layoutDesktop(QRegion& shown)
 {
     const TeamChatDockController& dock = readProvider(teamChatDockProvider);
     const bool panelOpen = readProvider(teamChatConversationsProvider).isOpen();
-    const QPointF limit(std::max(0.0, width() - 2.0 * margin - disc), std::max(0.0, height() - 2.0 * margin - reservedHeight()));
+    const QPointF limit(
+        std::max(0.0, width() - 2.0 * margin - disc), std::max(0.0, height() - 2.0 * margin - reservedHeight()));
     const QPointF stored = teamChatButtonOffset().offset();
     const QPointF offset(std::clamp(stored.x(), 0.0, limit.x()), std::clamp(stored.y(), 0.0, limit.y()));
     const int right = width() - margin - int(offset.x());
@@ -258,7 +261,8 @@ void TeamChatDock::layoutPopup(QRegion& shown)
         m_popup = teamChatCard(this, QStringLiteral("teamChatPopup-") + *popupId);
         auto* window = new ChatWindow(*popupId, true, m_popup);
         m_popup->layout()->addWidget(window);
-        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_popup, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        auto* escape
+            = new QShortcut(QKeySequence(Qt::Key_Escape), m_popup, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
         const QString id = *popupId;
         connect(escape, &QShortcut::activated, this, [this, id] {
             readProvider(teamChatDockProvider).close(id);
@@ -318,8 +322,9 @@ void TeamChatDock::dragHead(const QString& id, QPointF delta)
     if (!offsets.offsets().contains(id))
         return;
     const QPointF at = offsets.offsets().value(id);
-    offsets.set(id, QPointF(std::clamp(at.x() - delta.x(), 0.0, std::max(0.0, width() - double(disc))),
-                        std::clamp(at.y() - delta.y(), 0.0, std::max(0.0, height() - double(disc)))));
+    offsets.set(id,
+        QPointF(std::clamp(at.x() - delta.x(), 0.0, std::max(0.0, width() - double(disc))),
+            std::clamp(at.y() - delta.y(), 0.0, std::max(0.0, height() - double(disc)))));
 }
 
 bool TeamChatDock::eventFilter(QObject* watched, QEvent* event)

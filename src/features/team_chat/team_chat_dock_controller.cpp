@@ -5,10 +5,8 @@
 
 namespace oravela {
 
-const Provider<TeamChatDockController> teamChatDockProvider { "teamChatDockProvider", [](ProviderScope& scope) {
-                                                                 return std::make_unique<TeamChatDockController>(
-                                                                     scope.read(appClockProvider));
-                                                             } };
+const Provider<TeamChatDockController> teamChatDockProvider { "teamChatDockProvider",
+    [](ProviderScope& scope) { return std::make_unique<TeamChatDockController>(scope.read(appClockProvider)); } };
 
 TeamChatDockController::TeamChatDockController(AppClock& clock, QObject* parent)
     : Notifier(parent)

@@ -31,7 +31,8 @@ TeamChatThreadController::TeamChatThreadController(QString conversationId, TeamC
     , m_conversationId(std::move(conversationId))
     , m_service(service)
     , m_conversations(conversations)
-    , m_poll(new ChatLivePoll(clock, lifecycle, pollInterval, [this] { startRefresh(); }, this))
+    , m_poll(new ChatLivePoll(
+          clock, lifecycle, pollInterval, [this] { startRefresh(); }, this))
 {
 }
 

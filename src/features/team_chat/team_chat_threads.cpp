@@ -9,16 +9,14 @@
 
 namespace oravela {
 
-const Provider<TeamChatThreads> teamChatThreadsProvider { "teamChatThreadsProvider", [](ProviderScope& scope) {
-                                                             return std::make_unique<TeamChatThreads>(
-                                                                 scope.read(teamChatServiceProvider),
-                                                                 scope.read(teamChatConversationsProvider),
-                                                                 scope.read(appClockProvider),
-                                                                 scope.read(appLifecycleProvider));
-                                                         } };
+const Provider<TeamChatThreads> teamChatThreadsProvider { "teamChatThreadsProvider",
+    [](ProviderScope& scope) {
+        return std::make_unique<TeamChatThreads>(scope.read(teamChatServiceProvider),
+            scope.read(teamChatConversationsProvider), scope.read(appClockProvider), scope.read(appLifecycleProvider));
+    } };
 
-TeamChatThreads::TeamChatThreads(TeamChatService& service, TeamChatConversationsController& conversations,
-    AppClock& clock, AppLifecycle& lifecycle)
+TeamChatThreads::TeamChatThreads(
+    TeamChatService& service, TeamChatConversationsController& conversations, AppClock& clock, AppLifecycle& lifecycle)
     : m_service(service)
     , m_conversations(conversations)
     , m_clock(clock)
@@ -32,8 +30,8 @@ std::shared_ptr<TeamChatThreadController> TeamChatThreads::acquire(const QString
 {
     if (std::shared_ptr<TeamChatThreadController> live = m_threads.value(conversationId).lock())
         return live;
-    auto thread = std::make_shared<TeamChatThreadController>(
-        conversationId, m_service, m_conversations, m_clock, m_lifecycle);
+    auto thread
+        = std::make_shared<TeamChatThreadController>(conversationId, m_service, m_conversations, m_clock, m_lifecycle);
     m_threads.insert(conversationId, thread);
     if (const QString focus = m_pendingFocus.take(conversationId); !focus.isEmpty())
         thread->focusMessage(focus);

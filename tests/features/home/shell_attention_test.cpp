@@ -306,14 +306,14 @@ TEST_F(ShellAttentionTest, ANudgeOpensItsConversationInTheChatDock)
     QStringList shown;
     QObject::connect(shell->duties(), &ShellDuties::teamChatNudged, shell,
         [&shown](const QString& conversation) { shown.append(conversation); });
-    const qint64 nudge = devService()
-                             .store()
-                             .create("notifications",
-                                 QJsonObject { { "type", "team_chat.nudge" }, { "user_id", 1 }, { "title", "Cutucada" },
-                                     { "data", QJsonObject { { "conversation_id", "tc1" } } },
-                                     { "read_at", QJsonValue() } })
-                             .value("id")
-                             .toInteger();
+    const qint64 nudge
+        = devService()
+              .store()
+              .create("notifications",
+                  QJsonObject { { "type", "team_chat.nudge" }, { "user_id", 1 }, { "title", "Cutucada" },
+                      { "data", QJsonObject { { "conversation_id", "tc1" } } }, { "read_at", QJsonValue() } })
+              .value("id")
+              .toInteger();
     refresh();
     ASSERT_TRUE(waitUntil([&] { return marked(nudge); }));
     EXPECT_EQ(shown, (QStringList { "tc1" }));

@@ -27,7 +27,8 @@ protected:
     {
         session();
         auto* editor = show(new GroupAvatarEditor(url, icon, color));
-        QObject::connect(editor, &GroupAvatarEditor::changed, editor, [this](const QJsonObject& avatar) { reports.append(avatar); });
+        QObject::connect(
+            editor, &GroupAvatarEditor::changed, editor, [this](const QJsonObject& avatar) { reports.append(avatar); });
         return editor;
     }
     static PickedFile pngFile()
@@ -51,7 +52,8 @@ TEST_F(GroupAvatarEditorTest, ANewGroupStartsOnTheDefaultIconAndReportsIt)
     GroupAvatarEditor* editor = showEditor(std::nullopt, std::nullopt, std::nullopt);
     ASSERT_TRUE(waitUntil([&] { return !reports.isEmpty(); }));
     EXPECT_EQ(reports.first(),
-        (QJsonObject { { "stored_file_id", QJsonValue::Null }, { "avatar_icon", "group" }, { "avatar_color", "#6366F1" } }));
+        (QJsonObject {
+            { "stored_file_id", QJsonValue::Null }, { "avatar_icon", "group" }, { "avatar_color", "#6366F1" } }));
     editor->chooseIcon("bolt");
     EXPECT_EQ(reports.last().value("avatar_icon"), "bolt");
 }
@@ -85,7 +87,8 @@ TEST_F(GroupAvatarEditorTest, ARefusedUploadIsToldAndChangesNothing)
 {
     GroupAvatarEditor* editor = showEditor(QStringLiteral("https://cdn.oravela.dev/g.png"), std::nullopt, std::nullopt);
     ASSERT_TRUE(waitUntil([&] { return !reports.isEmpty(); }));
-    service().replace("POST", "/v1/files/upload", FakeAnswer::json(QJsonObject { { "message", "Arquivo grande." } }, 422));
+    service().replace(
+        "POST", "/v1/files/upload", FakeAnswer::json(QJsonObject { { "message", "Arquivo grande." } }, 422));
     Q_EMIT editor->picker()->imageSelected(pngFile());
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Erro ao enviar imagem: Arquivo grande."); }));
     EXPECT_FALSE(editor->isUploading());

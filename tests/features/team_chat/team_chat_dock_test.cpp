@@ -70,7 +70,8 @@ protected:
         dock->setGeometry(page->rect());
         dock->show();
         conversations().ensureStarted();
-        EXPECT_TRUE(waitUntil([this] { return !conversations().conversations().isEmpty() && !conversations().loading(); }));
+        EXPECT_TRUE(
+            waitUntil([this] { return !conversations().conversations().isEmpty() && !conversations().loading(); }));
         settleLayouts();
         m_page = page;
         return dock;
@@ -126,8 +127,8 @@ TEST_F(TeamChatDockTest, OpensThePanelADirectConversationAndAGroup)
     EXPECT_EQ(dock->button()->toolTip(), "Fechar chat da equipe");
     ASSERT_TRUE(waitUntil([&] { return listedTitles(dock->panel()->list()).contains("Carla Mendes"); }));
     EXPECT_EQ(listedTitles(dock->panel()->list()),
-        (QStringList { "Chat geral", "", "GRUPOS", "Recepção", "Financeiro", "", "CONTATOS", "Bruno Costa",
-            "Carla Mendes" }));
+        (QStringList {
+            "Chat geral", "", "GRUPOS", "Recepção", "Financeiro", "", "CONTATOS", "Bruno Costa", "Carla Mendes" }));
     grabToPng(&window(), "team_chat_panel");
 
     // Carla has no direct conversation yet: the service makes it.
@@ -180,7 +181,8 @@ TEST_F(TeamChatDockTest, LoadsOlderPagesAndFollowsNewMessagesOnlyNearTheEnd)
     for (const int expected : { 100, 120 }) {
         thread->scrollToTop();
         ASSERT_TRUE(thread->thread().hasOlderRow());
-        QTest::mouseClick(thread->viewport(), Qt::LeftButton, {}, thread->visualRect(thread->model()->index(0, 0)).center());
+        QTest::mouseClick(
+            thread->viewport(), Qt::LeftButton, {}, thread->visualRect(thread->model()->index(0, 0)).center());
         ASSERT_TRUE(threadShows(chat, expected));
     }
     EXPECT_FALSE(thread->thread().hasOlderRow());
@@ -210,7 +212,8 @@ TEST_F(TeamChatDockTest, CallsAttentionOnceWithinThreeSeconds)
 {
     TeamChatDock* dock = showDock();
     ChatWindow* general = openWindow(dock, "tcg");
-    EXPECT_FALSE(chatButton(general, "Chamar atenção nesta conversa") && chatButton(general, "Chamar atenção nesta conversa")->isVisible());
+    EXPECT_FALSE(chatButton(general, "Chamar atenção nesta conversa")
+        && chatButton(general, "Chamar atenção nesta conversa")->isVisible());
     ChatWindow* chat = openWindow(dock, "tc1");
     QAbstractButton* nudge = chatButton(chat, "Chamar atenção nesta conversa");
     ASSERT_TRUE(nudge);

@@ -19,7 +19,8 @@ TeamChatNotificationSettings TeamChatNotificationSettings::fromJson(const QJsonO
 {
     TeamChatNotificationSettings settings;
     const QString name = json.value(u"mode").toString();
-    for (const TeamChatNotificationMode mode : { TeamChatNotificationMode::expanded, TeamChatNotificationMode::popup }) {
+    for (const TeamChatNotificationMode mode :
+        { TeamChatNotificationMode::expanded, TeamChatNotificationMode::popup }) {
         if (name == teamChatModeName(mode))
             settings.mode = mode;
     }

@@ -33,11 +33,10 @@ template <typename Record> QList<Record> teamChatRecordsOf(const QJsonValue& lis
 
 } // namespace
 
-const Provider<TeamChatService> teamChatServiceProvider { "teamChatServiceProvider", [](ProviderScope& scope) {
-                                                             return std::make_unique<TeamChatService>(
-                                                                 scope.read(teamChatApiProvider),
-                                                                 scope.read(fileApiProvider));
-                                                         } };
+const Provider<TeamChatService> teamChatServiceProvider { "teamChatServiceProvider",
+    [](ProviderScope& scope) {
+        return std::make_unique<TeamChatService>(scope.read(teamChatApiProvider), scope.read(fileApiProvider));
+    } };
 
 TeamChatService::TeamChatService(TeamChatApi& api, FileApi& files)
     : m_api(api)
@@ -54,8 +53,7 @@ QCoro::Task<TeamChatConversationList> TeamChatService::listConversations() const
     co_return list;
 }
 
-QCoro::Task<TeamChatMessageList> TeamChatService::messages(
-    QString conversationId, std::optional<QString> before) const
+QCoro::Task<TeamChatMessageList> TeamChatService::messages(QString conversationId, std::optional<QString> before) const
 {
     const TeamChatMessagePage page = co_await m_api.getTeamChatConversationMessages(conversationId, before);
     TeamChatMessageList list;

@@ -130,7 +130,8 @@ void ChatWindow::buildHeader()
         row->addWidget(minimize);
     }
     auto* close = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"), header, 20, 32);
-    connect(close, &AppIconButton::clicked, this, [this] { readProvider(teamChatDockProvider).close(m_conversationId); });
+    connect(
+        close, &AppIconButton::clicked, this, [this] { readProvider(teamChatDockProvider).close(m_conversationId); });
     row->addWidget(close);
 }
 
@@ -169,8 +170,8 @@ void ChatWindow::showMessages()
     records.reserve(messages.size());
     for (const TeamChatMessage& message : messages) {
         const bool mine = me && message.userId == me;
-        records.append(teamChatBubbleRecord(
-            message, mine, chatAvatarUrlOf(members, message.userId), message.id == m_highlightId));
+        records.append(
+            teamChatBubbleRecord(message, mine, chatAvatarUrlOf(members, message.userId), message.id == m_highlightId));
     }
     m_thread->setOlder(m_controller->hasMore(), m_controller->loadingOlder());
     if (!m_shown) {
@@ -231,8 +232,9 @@ void ChatWindow::focusMessage(QString messageId)
         m_highlightId = messageId;
         showMessages();
         m_thread->scrollToMessage(messageId);
-        m_highlightTimer = readProvider(appClockProvider).start(chatHighlightLength, TimerRepeat::once,
-            [this] { QMetaObject::invokeMethod(this, &ChatWindow::endHighlight, Qt::QueuedConnection); });
+        m_highlightTimer = readProvider(appClockProvider).start(chatHighlightLength, TimerRepeat::once, [this] {
+            QMetaObject::invokeMethod(this, &ChatWindow::endHighlight, Qt::QueuedConnection);
+        });
     });
 }
 
@@ -244,7 +246,10 @@ void ChatWindow::endHighlight()
     showMessages();
 }
 
-void ChatWindow::followFlash() { m_flash->setFlashing(readProvider(teamChatDockProvider).isFlashing(m_conversationId)); }
+void ChatWindow::followFlash()
+{
+    m_flash->setFlashing(readProvider(teamChatDockProvider).isFlashing(m_conversationId));
+}
 
 bool ChatWindow::isFlashShown() const { return m_flash->isFlashing(); }
 

@@ -1,9 +1,9 @@
 #include "features/team_chat/widgets/team_chat_avatar_painter.h"
 
 #include "core/theme/accent_palette.h"
-#include "core/widgets/foundation/kit_colors.h"
 #include "core/utils/color_text.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/network_image_cache.h"
 #include "features/team_chat/widgets/team_chat_group_avatar.h"
 
@@ -68,8 +68,8 @@ void TeamChatAvatarPainter::paintGroup(QPainter& painter, const QRectF& box, con
     paintSymbol(painter, box, QStringLiteral("group"), accent.secondaryContainer, accent.onSecondaryContainer, 0.55);
 }
 
-void TeamChatAvatarPainter::paintSymbol(QPainter& painter, const QRectF& box, const QString& icon,
-    const QColor& ground, const QColor& ink, double share) const
+void TeamChatAvatarPainter::paintSymbol(QPainter& painter, const QRectF& box, const QString& icon, const QColor& ground,
+    const QColor& ink, double share) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

@@ -26,8 +26,8 @@ public:
         const TeamChatConversation& conversation, const std::optional<QString>& currentUserId);
 
 private:
-    void paintSymbol(QPainter& painter, const QRectF& box, const QString& icon, const QColor& ground,
-        const QColor& ink, double share) const;
+    void paintSymbol(QPainter& painter, const QRectF& box, const QString& icon, const QColor& ground, const QColor& ink,
+        double share) const;
     void paintGroup(QPainter& painter, const QRectF& box, const TeamChatConversation& group);
 
     ContactAvatarPainter m_pictures;

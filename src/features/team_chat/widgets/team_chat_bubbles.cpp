@@ -5,8 +5,7 @@
 
 namespace oravela {
 
-QJsonObject teamChatBubbleRecord(
-    const TeamChatMessage& message, bool mine, const QString& avatarUrl, bool highlighted)
+QJsonObject teamChatBubbleRecord(const TeamChatMessage& message, bool mine, const QString& avatarUrl, bool highlighted)
 {
     return QJsonObject { { "id", message.id }, { "mine", mine }, { "user_name", message.userName },
         { "avatar_url", avatarUrl }, { "body", message.body }, { "time", teamChatTimeText(message.createdAt) },

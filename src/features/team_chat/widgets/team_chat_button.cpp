@@ -48,8 +48,8 @@ void TeamChatButton::paintFace(QPainter& painter, const QRectF& circle)
     const QString icon = m_panelOpen ? QStringLiteral("close") : QStringLiteral("forum");
     const int side = 20;
     const QPixmap pixmap = iconPixmap(icon, accent.onPrimary, side, devicePixelRatioF());
-    painter.drawPixmap(QRectF(circle.center().x() - side / 2.0, circle.center().y() - side / 2.0, side, side),
-        pixmap, QRectF(pixmap.rect()));
+    painter.drawPixmap(QRectF(circle.center().x() - side / 2.0, circle.center().y() - side / 2.0, side, side), pixmap,
+        QRectF(pixmap.rect()));
 }
 
 } // namespace oravela

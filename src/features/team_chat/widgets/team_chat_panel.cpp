@@ -40,7 +40,8 @@ QWidget* teamChatPanelHeader(QWidget* parent)
     title->setProperty("textRole", QStringLiteral("title"));
     row->addWidget(title, 1);
     auto* close = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"), header, 20, 32);
-    QObject::connect(close, &AppIconButton::clicked, header, [] { readProvider(teamChatConversationsProvider).close(); });
+    QObject::connect(
+        close, &AppIconButton::clicked, header, [] { readProvider(teamChatConversationsProvider).close(); });
     row->addWidget(close);
     return header;
 }

@@ -80,7 +80,8 @@ void TeamChatPanelDelegate::paintRow(QPainter& painter, const QStyleOptionViewIt
     const QRect box = option.rect;
     if (option.state & (QStyle::State_MouseOver | QStyle::State_HasFocus))
         painter.fillRect(box, colors.background);
-    m_avatars.paint(painter, QRectF(box.left() + 12, box.center().y() - 19, 40, 40), line.avatar, teamChatCurrentUserId());
+    m_avatars.paint(
+        painter, QRectF(box.left() + 12, box.center().y() - 19, 40, 40), line.avatar, teamChatCurrentUserId());
     const QString badge = teamChatBadgeText(line.unread);
     int right = box.right() - 12;
     if (!badge.isEmpty()) {

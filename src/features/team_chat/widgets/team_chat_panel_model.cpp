@@ -64,7 +64,8 @@ void TeamChatPanelModel::addMembers()
     if (members.isEmpty())
         m_rows.push_back(panelLine(TeamChatPanelRow::Kind::note, QStringLiteral("Nenhum membro.")));
     for (const QJsonObject& member : members) {
-        TeamChatPanelRow row = panelLine(TeamChatPanelRow::Kind::member, readText(member, u"name", QStringLiteral("—")));
+        TeamChatPanelRow row
+            = panelLine(TeamChatPanelRow::Kind::member, readText(member, u"name", QStringLiteral("—")));
         row.memberId = jsonIdAsInt(member.value(u"id")).value_or(0);
         const std::optional<TeamChatConversation> direct = m_conversations.directWith(row.memberId);
         row.unread = direct ? direct->unreadCount : 0;
@@ -87,10 +88,7 @@ std::optional<int> TeamChatPanelModel::rowTitled(const QString& title) const
     return std::nullopt;
 }
 
-int TeamChatPanelModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
+int TeamChatPanelModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
 
 QVariant TeamChatPanelModel::data(const QModelIndex& index, int role) const
 {
