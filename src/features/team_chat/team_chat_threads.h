@@ -15,8 +15,8 @@ class TeamChatConversationsController;
 class TeamChatService;
 class TeamChatThreadController;
 
-// One thread controller per conversation while some window holds it; the last holder to let go stops it.
-// A conversation opened again later gets a fresh controller that loads again.
+// One thread controller per conversation while some window holds it; the last holder to let go stops it,
+// and a later window starts from a new one.
 class TeamChatThreads
 {
 public:

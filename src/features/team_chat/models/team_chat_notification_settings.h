@@ -5,7 +5,7 @@
 
 namespace oravela {
 
-// How a new message is announced in the chat dock; the stored names are "icon", "expanded" and "popup".
+// The ways the dock may tell of a new message, kept under their names "icon", "expanded" and "popup".
 enum class TeamChatNotificationMode { icon, expanded, popup };
 
 QString teamChatModeName(TeamChatNotificationMode mode);
