@@ -207,6 +207,58 @@ QCoro::Task<std::optional<QString>> TeamChatConversationsController::openDirect(
     co_return direct->id;
 }
 
+QCoro::Task<QString> TeamChatConversationsController::createGroup(
+    QString name, QList<qint64> memberIds, std::optional<QJsonObject> extra)
+{
+    const quint64 generation = m_generation;
+    QPointer<TeamChatConversationsController> self(this);
+    const TeamChatConversation created = co_await m_service.createGroup(name, memberIds, extra);
+    if (self && generation == m_generation) {
+        upsert(created);
+        openConversation(created.id);
+    }
+    co_return created.id;
+}
+
+QCoro::Task<void> TeamChatConversationsController::updateGroup(
+    QString id, std::optional<QJsonObject> extra, QString name)
+{
+    const quint64 generation = m_generation;
+    QPointer<TeamChatConversationsController> self(this);
+    const TeamChatConversation updated = co_await m_service.updateGroup(id, extra, name);
+    if (self && generation == m_generation)
+        upsert(updated);
+}
+
+QCoro::Task<void> TeamChatConversationsController::addMembers(QString id, QList<qint64> memberIds)
+{
+    const quint64 generation = m_generation;
+    QPointer<TeamChatConversationsController> self(this);
+    const TeamChatConversation updated = co_await m_service.addMembers(id, memberIds);
+    if (self && generation == m_generation)
+        upsert(updated);
+}
+
+QCoro::Task<void> TeamChatConversationsController::removeMember(QString id, qint64 userId)
+{
+    QPointer<TeamChatConversationsController> self(this);
+    co_await m_service.removeMember(id, userId);
+    if (self)
+        co_await refresh();
+}
+
+QCoro::Task<void> TeamChatConversationsController::leaveGroup(QString id)
+{
+    const quint64 generation = m_generation;
+    QPointer<TeamChatConversationsController> self(this);
+    co_await m_service.leave(id);
+    if (!self || generation != m_generation)
+        co_return;
+    m_dock.close(id);
+    m_conversations.removeIf([&id](const TeamChatConversation& conversation) { return conversation.id == id; });
+    notifyChanged();
+}
+
 QCoro::Task<void> TeamChatConversationsController::nudge(QString id) { co_await m_service.nudge(id); }
 
 void TeamChatConversationsController::markReadLocal(const QString& id)

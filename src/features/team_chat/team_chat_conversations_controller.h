@@ -58,6 +58,12 @@ public:
     void openConversation(const QString& id);
     // The conversation's id; none when the service refused.
     QCoro::Task<std::optional<QString>> openDirect(qint64 userId);
+    // Group operations fail with the service's error, for the dialog that asked.
+    QCoro::Task<QString> createGroup(QString name, QList<qint64> memberIds, std::optional<QJsonObject> extra);
+    QCoro::Task<void> updateGroup(QString id, std::optional<QJsonObject> extra, QString name);
+    QCoro::Task<void> addMembers(QString id, QList<qint64> memberIds);
+    QCoro::Task<void> removeMember(QString id, qint64 userId);
+    QCoro::Task<void> leaveGroup(QString id);
     QCoro::Task<void> nudge(QString id);
     void markReadLocal(const QString& id);
     void reset();

@@ -3,6 +3,7 @@
 
 #include "core/time/app_clock.h"
 #include "features/team_chat/team_chat_conversations_controller.h"
+#include "features/team_chat/team_chat_dock_controller.h"
 #include "features/team_chat/team_chat_thread_controller.h"
 #include "features/team_chat/team_chat_threads.h"
 
@@ -130,4 +131,14 @@ TEST_F(TeamChatControllersTest, SendsTrimmedTextOnceAndNothingBlank)
     EXPECT_EQ(thread->messages().last().body, "Já vou");
     EXPECT_EQ(thread->messages().last().userName, "Ana Lima");
     EXPECT_FALSE(thread->sending());
+}
+
+TEST_F(TeamChatControllersTest, LeavingAGroupClosesItsWindowAndDropsItFromTheList)
+{
+    waitForTask(conversations().refresh());
+    conversations().openConversation("tc3");
+    service().on("POST", "/v1/team-chat/conversations/{id}/leave", FakeAnswer::empty());
+    waitForTask(conversations().leaveGroup("tc3"));
+    EXPECT_FALSE(conversations().byId("tc3"));
+    EXPECT_FALSE(scope().read(teamChatDockProvider).openOrder().contains("tc3"));
 }
