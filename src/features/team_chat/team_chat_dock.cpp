@@ -102,7 +102,6 @@ void TeamChatDock::relayout()
         layoutNarrow(shown);
     layoutPopup(shown);
     setMask(shown.isEmpty() ? QRegion(0, 0, 1, 1) : shown);
-    raise();
 }
 
 void TeamChatDock::syncHeads()

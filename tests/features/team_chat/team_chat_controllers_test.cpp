@@ -12,6 +12,8 @@
 #include "wait_for.h"
 
 #include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 
 #include <gtest/gtest.h>
 
@@ -141,4 +143,20 @@ TEST_F(TeamChatControllersTest, LeavingAGroupClosesItsWindowAndDropsItFromTheLis
     waitForTask(conversations().leaveGroup("tc3"));
     EXPECT_FALSE(conversations().byId("tc3"));
     EXPECT_FALSE(scope().read(teamChatDockProvider).openOrder().contains("tc3"));
+}
+
+TEST_F(TeamChatControllersTest, AColleagueWritingFromTheDemoRouteRaisesTheUnreadCount)
+{
+    waitForTask(conversations().refresh());
+    QNetworkAccessManager network;
+    QNetworkRequest request(service().origin().resolved(QUrl("/dev/team-chat/messages")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    QNetworkReply* reply = network.post(request, QByteArray(R"({"body": "Alguém na recepção?"})"));
+    ASSERT_TRUE(waitUntil([reply] { return reply->isFinished(); }));
+    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 201);
+    reply->deleteLater();
+    waitForTask(conversations().refresh());
+    EXPECT_EQ(conversations().general()->unreadCount, 1);
+    EXPECT_EQ(conversations().general()->lastMessageBody, "Alguém na recepção?");
+    EXPECT_EQ(conversations().totalUnread(), 3);
 }
