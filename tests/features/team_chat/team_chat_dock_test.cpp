@@ -284,6 +284,11 @@ TEST_F(TeamChatDockTest, ANarrowWindowShowsOneThingAtATime)
     QTest::mouseClick(chatButton(dock->windowOf("tc2"), "Fechar"), Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return dock->button()->isVisible(); }));
     fit(dock, 1024, 700);
+    conversations().open();
+    openWindow(dock, "tc1");
+    conversations().open();
+    ASSERT_TRUE(waitUntil([&] { return dock->panel() && dock->panel()->isVisible(); }));
+    EXPECT_TRUE(dock->rect().contains(dock->windowOf("tc1")->parentWidget()->geometry()));
     grabToPng(&window(), "team_chat_1024");
 }
 
