@@ -20,6 +20,7 @@
 #include "features/team_chat/widgets/team_chat_avatar_view.h"
 #include "features/team_chat/widgets/team_chat_bubbles.h"
 #include "features/team_chat/widgets/team_chat_current_user.h"
+#include "features/team_chat/widgets/team_chat_sheet.h"
 #include "features/team_chat/widgets/team_chat_flash_overlay.h"
 
 #include <QHBoxLayout>
@@ -63,14 +64,7 @@ ChatWindow::ChatWindow(QString conversationId, bool standalone, QWidget* parent)
     , m_controller(readProvider(teamChatThreadsProvider).acquire(m_conversationId))
 {
     setObjectName(QStringLiteral("teamChatWindow-") + m_conversationId);
-    setAttribute(Qt::WA_StyledBackground);
-    setAutoFillBackground(true);
-    QPalette ground = palette();
-    ground.setColor(QPalette::Window, appColors().surface);
-    setPalette(ground);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = teamChatSheetColumn(this);
     buildHeader();
     column->addWidget(findChild<QWidget*>(QStringLiteral("teamChatHeader")));
     column->addWidget(new DividerLine(this));

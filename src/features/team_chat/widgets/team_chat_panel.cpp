@@ -14,6 +14,7 @@
 #include "features/team_chat/team_chat_conversations_controller.h"
 #include "features/team_chat/widgets/team_chat_panel_delegate.h"
 #include "features/team_chat/widgets/team_chat_panel_model.h"
+#include "features/team_chat/widgets/team_chat_sheet.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,13 +54,7 @@ TeamChatPanel::TeamChatPanel(QWidget* parent)
     , m_model(new TeamChatPanelModel(readProvider(teamChatConversationsProvider), this))
 {
     setObjectName(QStringLiteral("teamChatPanel"));
-    setAutoFillBackground(true);
-    QPalette ground = palette();
-    ground.setColor(QPalette::Window, appColors().surface);
-    setPalette(ground);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = teamChatSheetColumn(this);
     column->addWidget(teamChatPanelHeader(this));
     column->addWidget(new DividerLine(this));
     auto* body = new QWidget(this);
