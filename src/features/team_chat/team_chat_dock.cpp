@@ -3,6 +3,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/conversation/conversation_composer.h"
+#include "core/widgets/dialogs/open_dialogs_observer.h"
 #include "core/widgets/floating_dock/dock_offset_notifier.h"
 #include "features/team_chat/chat_head_offsets.h"
 #include "features/team_chat/team_chat_conversations_controller.h"
@@ -63,6 +64,7 @@ TeamChatDock::TeamChatDock(QWidget* parent)
     connect(&readProvider(teamChatConversationsProvider), &Notifier::changed, this, queue);
     connect(&teamChatButtonOffset(), &Notifier::changed, this, queue);
     connect(&teamChatHeadOffsets(), &Notifier::changed, this, queue);
+    connect(&readProvider(openDialogsObserverProvider), &Notifier::changed, this, queue);
     relayout();
 }
 
@@ -94,6 +96,11 @@ double TeamChatDock::reservedHeight() const
 void TeamChatDock::relayout()
 {
     m_relayoutQueued = false;
+    // On a narrow window a dialog gets the whole screen: the chat steps aside until it closes.
+    const bool hidden = width() < narrowBelow && readProvider(openDialogsObserverProvider).openCount() > 0;
+    setVisible(!hidden);
+    if (hidden)
+        return;
     syncHeads();
     QRegion shown;
     if (width() >= narrowBelow)

@@ -29,6 +29,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QDialog>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -279,6 +280,13 @@ TEST_F(TeamChatDockTest, ANarrowWindowShowsOneThingAtATime)
     EXPECT_FALSE(chatButton(dock->windowOf("tc1"), "Minimizar"));
     EXPECT_FALSE(dock->button()->isVisible());
     grabToPng(&window(), "team_chat_narrow");
+    {
+        QDialog dialog(&window());
+        dialog.setModal(true);
+        dialog.show();
+        EXPECT_TRUE(waitUntil([&] { return !dock->isVisible(); }));
+    }
+    EXPECT_TRUE(waitUntil([&] { return dock->isVisible(); }));
     QTest::mouseClick(chatButton(dock->windowOf("tc1"), "Fechar"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return dock->windowOf("tc2") && dock->windowOf("tc2")->isVisible(); }));
     QTest::mouseClick(chatButton(dock->windowOf("tc2"), "Fechar"), Qt::LeftButton);

@@ -20,8 +20,8 @@
 #include "features/team_chat/widgets/team_chat_avatar_view.h"
 #include "features/team_chat/widgets/team_chat_bubbles.h"
 #include "features/team_chat/widgets/team_chat_current_user.h"
-#include "features/team_chat/widgets/team_chat_sheet.h"
 #include "features/team_chat/widgets/team_chat_flash_overlay.h"
+#include "features/team_chat/widgets/team_chat_sheet.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
