@@ -75,8 +75,9 @@ QCoro::Task<bool> TeamChatThreadController::loadNewest()
 {
     QPointer<TeamChatThreadController> self(this);
     std::optional<TeamChatMessageList> page;
+    const std::optional<QString> newest;
     try {
-        page = co_await m_service.messages(m_conversationId, std::nullopt);
+        page = co_await m_service.messages(m_conversationId, newest);
     } catch (...) {
         // The thread keeps what it shows.
     }
@@ -115,8 +116,9 @@ QCoro::Task<void> TeamChatThreadController::send(QString text)
     QPointer<TeamChatThreadController> self(this);
     m_sending = true;
     notifyChanged();
+    const std::optional<QString> noFile;
     try {
-        const TeamChatMessage sent = co_await m_service.send(m_conversationId, body, std::nullopt);
+        const TeamChatMessage sent = co_await m_service.send(m_conversationId, body, noFile);
         if (!self)
             co_return;
         merge({ sent });
