@@ -161,6 +161,9 @@ void registerTissRoutes(DevContext& context);
 // registerTissRoutes).
 void registerTissBillingRoutes(DevContext& context);
 
+// The team chat's conversations, messages, read marks, nudges and direct conversations.
+void registerTeamChatRoutes(DevContext& context);
+
 inline void registerAllRoutes(DevContext& context)
 {
     registerAuthRoutes(context);
@@ -187,6 +190,7 @@ inline void registerAllRoutes(DevContext& context)
     registerReleaseRoutes(context);
     registerInboxRoutes(context);
     registerWhatsAppRoutes(context);
+    registerTeamChatRoutes(context);
     registerCrmRoutes(context);
     registerMarketingAdRoutes(context);
     registerCrmFunnelRoutes(context);

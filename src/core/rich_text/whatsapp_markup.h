@@ -14,7 +14,8 @@ QString quillDeltaToWhatsApp(const QJsonArray& ops);
 // One piece of a message text with the looks WhatsApp's markup gives it.
 struct MarkupSpan
 {
-    enum class Style { plain, bold, italic, strike, mono };
+    // `mention`: a person named in the text, drawn bold in the theme's primary colour.
+    enum class Style { plain, bold, italic, strike, mono, mention };
 
     QString text;
     Style style = Style::plain;

@@ -26,9 +26,11 @@
 #include "features/home/notifications_panel.h"
 #include "features/home/shell_drawer.h"
 #include "features/home/shell_duties.h"
+#include "features/home/shell_team_chat.h"
 #include "features/home/shell_top_bar.h"
 #include "features/recording/floating_recording_indicator.h"
 #include "features/recording/recording_controller.h"
+#include "features/team_chat/team_chat_dock.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -179,6 +181,8 @@ void HomeShell::hostFloatingEditors()
             m_dock, [&editors] { return editors.hasUnsavedText(); }, [&editors] { editors.clear(); });
     connect(&m_auth, &Notifier::changed, this, &HomeShell::closeEditorsOfOtherClinic);
     m_recording = new FloatingRecordingIndicator(m_body);
+    m_teamChat = new TeamChatDock(m_body);
+    new ShellTeamChat(m_auth, *m_duties, this);
     // A recording interrupted while the program kept running picks up once the shell is on screen.
     afterNextFrame(this, [] { readProvider(recordingProvider).restoreAfterReload(); });
     placeDock();
@@ -199,6 +203,8 @@ void HomeShell::placeDock()
         return;
     m_dock->setGeometry(m_pageColumn->geometry());
     m_dock->raise();
+    m_teamChat->setGeometry(m_pageColumn->geometry());
+    m_teamChat->raise();
     m_recording->placeIn(m_pageColumn->geometry());
     if (m_floating->isVisible())
         m_floating->raise();

@@ -18,6 +18,7 @@ class NavigationPanel;
 class NavigationRail;
 class NotificationsPanel;
 class ShellDuties;
+class TeamChatDock;
 class ShellDrawer;
 class ShellTopBar;
 class SidebarCollapsedNotifier;
@@ -81,6 +82,7 @@ private:
     ShellDuties* m_duties;
     FloatingEditorDock* m_dock = nullptr;
     FloatingRecordingIndicator* m_recording = nullptr;
+    TeamChatDock* m_teamChat = nullptr;
     QPointer<QWidget> m_page;
     QPointer<QWidget> m_restrictedCover;
     // The clinic the floating editors were written in; they are closed when the session leaves it.

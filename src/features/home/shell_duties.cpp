@@ -32,6 +32,7 @@
 #include "features/home/notification_tap.h"
 #include "features/recording/recording_controller.h"
 #include "features/recording/recording_session_guard.h"
+#include "features/team_chat/team_chat_conversations_controller.h"
 #include "features/update/whats_new_dialog.h"
 
 #include <QMetaMethod>
@@ -279,8 +280,11 @@ QCoro::Task<void> ShellDuties::setupPush()
     PushService& push = readProvider(pushServiceProvider);
     QPointer<ShellDuties> self(this);
     const auto onMessage = [self](const QJsonObject&) {
-        if (self)
+        if (self) {
             readProvider(notificationsProvider).refresh();
+            if (readProvider(teamChatConversationsProvider).isStarted())
+                readProvider(teamChatConversationsProvider).refresh();
+        }
     };
     const auto onOpened = [self](const QJsonObject& message) {
         if (self) {

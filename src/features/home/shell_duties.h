@@ -62,8 +62,7 @@ public:
 Q_SIGNALS:
     // The pending survey found a quiet moment; the survey dialog opens from here.
     void inAppSurveyDue(const QJsonObject& survey);
-    // A colleague nudged the user in a team-chat conversation. Nothing opens it yet: the chat dock will
-    // listen here once it exists.
+    // A colleague nudged the user in a team-chat conversation (the chat dock opens it flashing).
     void teamChatNudged(const QString& conversationId);
 
 private:

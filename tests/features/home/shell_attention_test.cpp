@@ -15,6 +15,7 @@
 #include "features/home/global_search_palette.h"
 #include "features/home/home_shell.h"
 #include "features/home/shell_duties.h"
+#include "features/team_chat/team_chat_dock_controller.h"
 
 #include "manual_clock.h"
 #include "screen_fixture.h"
@@ -298,29 +299,25 @@ TEST_F(ShellAttentionTest, AnAccessRestrictionIsDroppedWhenTheUnitChangesOnly)
 
 } // namespace
 
-// A nudge is marked read only once something shows it: while no screen listens, it stays unread.
-TEST_F(ShellAttentionTest, NudgesStayUnreadUntilAScreenShowsThem)
+// A colleague's nudge opens its conversation in the chat dock, flashing, and is then marked read.
+TEST_F(ShellAttentionTest, ANudgeOpensItsConversationInTheChatDock)
 {
     HomeShell* shell = showShell();
-    const auto nudge = [this](const char* conversation) {
-        return devService()
-            .store()
-            .create("notifications",
-                QJsonObject { { "type", "team_chat.nudge" }, { "user_id", 1 }, { "title", "Cutucada" },
-                    { "data", QJsonObject { { "conversation_id", conversation } } }, { "read_at", QJsonValue() } })
-            .value("id")
-            .toInteger();
-    };
-    const qint64 first = nudge("c-1");
-    refresh();
-    ASSERT_TRUE(waitUntil([&] { return !notifications().pendingNudges().isEmpty(); }));
-    EXPECT_FALSE(marked(first));
-
     QStringList shown;
     QObject::connect(shell->duties(), &ShellDuties::teamChatNudged, shell,
         [&shown](const QString& conversation) { shown.append(conversation); });
-    const qint64 second = nudge("c-2");
+    const qint64 nudge
+        = devService()
+              .store()
+              .create("notifications",
+                  QJsonObject { { "type", "team_chat.nudge" }, { "user_id", 1 }, { "title", "Cutucada" },
+                      { "data", QJsonObject { { "conversation_id", "tc1" } } }, { "read_at", QJsonValue() } })
+              .value("id")
+              .toInteger();
     refresh();
-    ASSERT_TRUE(waitUntil([&] { return marked(first) && marked(second); }));
-    EXPECT_EQ(shown, (QStringList { "c-1", "c-2" }));
+    ASSERT_TRUE(waitUntil([&] { return marked(nudge); }));
+    EXPECT_EQ(shown, (QStringList { "tc1" }));
+    const TeamChatDockController& dock = scope().read(teamChatDockProvider);
+    EXPECT_TRUE(dock.windows().contains("tc1"));
+    EXPECT_TRUE(dock.isFlashing("tc1"));
 }

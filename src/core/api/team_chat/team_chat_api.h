@@ -39,7 +39,8 @@ public:
     QCoro::Task<QJsonObject> addTeamChatMembers(const QString& conversationId, const QList<qint64>& memberIds) const;
     QCoro::Task<void> removeTeamChatMember(const QString& conversationId, qint64 userId) const;
     QCoro::Task<void> leaveTeamChatConversation(const QString& conversationId) const;
-    // Pass the oldest message id already shown as `before` to get the page preceding it.
+    // Pass the created_at text of the oldest message already shown, as the service sent it, as `before` to
+    // get the page preceding it.
     QCoro::Task<TeamChatMessagePage> getTeamChatConversationMessages(
         const QString& conversationId, const std::optional<QString>& before) const;
     QCoro::Task<QJsonObject> sendTeamChatConversationMessage(

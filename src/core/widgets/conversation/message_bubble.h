@@ -54,6 +54,8 @@ struct MessageBubbleContent
     std::optional<MessageDeliveryMark> delivery;
     // A secondary click offers the message's actions.
     bool hasActions = false;
+    // Outlined in the primary colour (the message a notification pointed at).
+    bool highlighted = false;
 
     bool operator==(const MessageBubbleContent&) const = default;
 };

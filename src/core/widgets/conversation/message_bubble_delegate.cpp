@@ -131,6 +131,10 @@ MessageBubbleDelegate::LaidText MessageBubbleDelegate::layText(const MessageBubb
             case MarkupSpan::Style::mono:
                 format.setFontFamilies({ QStringLiteral("monospace") });
                 break;
+            case MarkupSpan::Style::mention:
+                format.setFontWeight(QFont::Bold);
+                format.setForeground(currentAccent().primary);
+                break;
             case MarkupSpan::Style::plain:
                 break;
             }
@@ -342,6 +346,12 @@ void MessageBubbleDelegate::paintBubble(QPainter& painter, const QRect& row, con
     painter.setPen(Qt::NoPen);
     painter.setBrush(content.outgoing ? currentAccent().primaryContainer : incomingBubbleColor());
     painter.drawRoundedRect(at.bubble, 8, 8);
+    if (content.highlighted) {
+        painter.setPen(QPen(currentAccent().primary, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(at.bubble).adjusted(1, 1, -1, -1), 8, 8);
+        painter.setPen(Qt::NoPen);
+    }
     if (!at.sender.isNull()) {
         painter.setFont(smallFont(12, QFont::DemiBold));
         painter.setPen(currentAccent().primary);

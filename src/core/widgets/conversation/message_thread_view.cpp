@@ -122,6 +122,26 @@ bool MessageThreadView::isAtNewest() const
     return bar->value() >= bar->maximum() - threadAtEndSlack;
 }
 
+int MessageThreadView::distanceFromNewest() const
+{
+    const QScrollBar* bar = verticalScrollBar();
+    return bar->maximum() - bar->value();
+}
+
+bool MessageThreadView::scrollToMessage(const QString& messageId)
+{
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const QModelIndex index = m_model->index(row);
+        if (m_model->data(index, MessageThreadModel::IdRole).toString() == messageId) {
+            if (m_glide)
+                m_glide->stop();
+            scrollTo(index, QAbstractItemView::PositionAtCenter);
+            return true;
+        }
+    }
+    return false;
+}
+
 void MessageThreadView::scrollToNewest()
 {
     QScrollBar* bar = verticalScrollBar();

@@ -39,6 +39,10 @@ public:
     // Glides (300 ms) to the newest message when shown, else jumps there.
     void scrollToNewest();
     bool isAtNewest() const;
+    // How far (px) the reader is above the newest end.
+    int distanceFromNewest() const;
+    // Centres a message in view; false when the thread does not hold it.
+    bool scrollToMessage(const QString& messageId);
 
     MessageThreadModel& thread() const { return *m_model; }
     MessageMediaAddresses& media() const { return *m_media; }

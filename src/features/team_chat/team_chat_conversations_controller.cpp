@@ -1,0 +1,303 @@
+#include "features/team_chat/team_chat_conversations_controller.h"
+
+#include "core/state/app_lifecycle.h"
+#include "core/state/provider_scope.h"
+#include "core/time/app_clock.h"
+#include "features/team_chat/services/team_chat_service.h"
+#include "features/team_chat/state/chat_live_poll.h"
+#include "features/team_chat/team_chat_dock_controller.h"
+
+#include <algorithm>
+
+namespace oravela {
+
+const Provider<TeamChatConversationsController> teamChatConversationsProvider { "teamChatConversationsProvider",
+    [](ProviderScope& scope) {
+        return std::make_unique<TeamChatConversationsController>(scope.read(teamChatServiceProvider),
+            scope.read(teamChatDockProvider), scope.read(appClockProvider), scope.read(appLifecycleProvider));
+    } };
+
+TeamChatConversationsController::TeamChatConversationsController(
+    TeamChatService& service, TeamChatDockController& dock, AppClock& clock, AppLifecycle& lifecycle, QObject* parent)
+    : Notifier(parent)
+    , m_service(service)
+    , m_dock(dock)
+    , m_poll(new ChatLivePoll(
+          clock, lifecycle, pollInterval, [this] { startRefresh(); }, this))
+{
+}
+
+TeamChatConversationsController::~TeamChatConversationsController() = default;
+
+qint64 TeamChatConversationsController::totalUnread() const
+{
+    qint64 total = 0;
+    for (const TeamChatConversation& conversation : m_conversations)
+        total += std::max<qint64>(0, conversation.unreadCount);
+    return total;
+}
+
+std::optional<TeamChatConversation> TeamChatConversationsController::general() const
+{
+    for (const TeamChatConversation& conversation : m_conversations) {
+        if (conversation.isGeneral())
+            return conversation;
+    }
+    return std::nullopt;
+}
+
+QList<TeamChatConversation> TeamChatConversationsController::groups() const
+{
+    QList<TeamChatConversation> groups;
+    for (const TeamChatConversation& conversation : m_conversations) {
+        if (conversation.isGroup())
+            groups.append(conversation);
+    }
+    std::stable_sort(groups.begin(), groups.end(),
+        [](const TeamChatConversation& a, const TeamChatConversation& b) { return a.sortKey() > b.sortKey(); });
+    return groups;
+}
+
+std::optional<TeamChatConversation> TeamChatConversationsController::byId(const QString& id) const
+{
+    for (const TeamChatConversation& conversation : m_conversations) {
+        if (conversation.id == id)
+            return conversation;
+    }
+    return std::nullopt;
+}
+
+std::optional<TeamChatConversation> TeamChatConversationsController::directWith(qint64 userId) const
+{
+    for (const TeamChatConversation& conversation : m_conversations) {
+        if (!conversation.isDirect())
+            continue;
+        for (const TeamChatParticipant& participant : conversation.participants) {
+            if (participant.id == userId)
+                return conversation;
+        }
+    }
+    return std::nullopt;
+}
+
+void TeamChatConversationsController::ensureStarted()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    startRefresh();
+    loadMembers();
+    m_poll->start();
+}
+
+void TeamChatConversationsController::startRefresh()
+{
+    // Runs on by itself; refresh() never throws.
+    refresh();
+}
+
+QCoro::Task<void> TeamChatConversationsController::refresh()
+{
+    if (m_loading) {
+        m_refreshAgain = true;
+        co_return;
+    }
+    const quint64 generation = m_generation;
+    QPointer<TeamChatConversationsController> self(this);
+    m_loading = true;
+    notifyChanged();
+    bool again = true;
+    while (again) {
+        m_refreshAgain = false;
+        const bool current = co_await loadOnce(generation);
+        if (!self || !current)
+            co_return;
+        again = m_refreshAgain;
+    }
+    m_loading = false;
+    notifyChanged();
+}
+
+QCoro::Task<bool> TeamChatConversationsController::loadOnce(quint64 generation)
+{
+    QPointer<TeamChatConversationsController> self(this);
+    std::optional<TeamChatConversationList> list;
+    try {
+        list = co_await m_service.listConversations();
+    } catch (...) {
+    }
+    if (!self || generation != m_generation)
+        co_return false;
+    if (list) {
+        m_conversations = list->conversations;
+        m_error.reset();
+    } else {
+        m_error = QStringLiteral("Não foi possível carregar as conversas.");
+    }
+    co_return true;
+}
+
+QCoro::Task<void> TeamChatConversationsController::ensureLoaded()
+{
+    if (m_conversations.isEmpty())
+        co_await refresh();
+}
+
+QCoro::Task<void> TeamChatConversationsController::loadMembers()
+{
+    const quint64 generation = m_generation;
+    QPointer<TeamChatConversationsController> self(this);
+    std::optional<JsonList> members;
+    try {
+        members = co_await m_service.members();
+    } catch (...) {
+        // The contacts stay as they were.
+    }
+    if (!self || generation != m_generation || !members)
+        co_return;
+    m_members = *members;
+    notifyChanged();
+}
+
+void TeamChatConversationsController::open()
+{
+    if (m_open)
+        return;
+    m_open = true;
+    notifyChanged();
+    startRefresh();
+    loadMembers();
+}
+
+void TeamChatConversationsController::close()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    notifyChanged();
+}
+
+void TeamChatConversationsController::toggle()
+{
+    if (m_open)
+        close();
+    else
+        open();
+}
+
+void TeamChatConversationsController::openConversation(const QString& id)
+{
+    m_dock.open(id);
+    close();
+}
+
+QCoro::Task<std::optional<QString>> TeamChatConversationsController::openDirect(qint64 userId)
+{
+    const quint64 generation = m_generation;
+    QPointer<TeamChatConversationsController> self(this);
+    std::optional<TeamChatConversation> direct;
+    try {
+        direct = co_await m_service.getOrCreateDirect(userId);
+    } catch (...) {
+    }
+    if (!self || generation != m_generation || !direct || direct->id.isEmpty())
+        co_return std::nullopt;
+    upsert(*direct);
+    openConversation(direct->id);
+    co_return direct->id;
+}
+
+QCoro::Task<QString> TeamChatConversationsController::createGroup(
+    QString name, QList<qint64> memberIds, std::optional<QJsonObject> extra)
+{
+    const quint64 generation = m_generation;
+    QPointer<TeamChatConversationsController> self(this);
+    const TeamChatConversation created = co_await m_service.createGroup(name, memberIds, extra);
+    if (self && generation == m_generation) {
+        upsert(created);
+        openConversation(created.id);
+    }
+    co_return created.id;
+}
+
+QCoro::Task<void> TeamChatConversationsController::updateGroup(
+    QString id, std::optional<QJsonObject> extra, QString name)
+{
+    const quint64 generation = m_generation;
+    QPointer<TeamChatConversationsController> self(this);
+    const TeamChatConversation updated = co_await m_service.updateGroup(id, extra, name);
+    if (self && generation == m_generation)
+        upsert(updated);
+}
+
+QCoro::Task<void> TeamChatConversationsController::addMembers(QString id, QList<qint64> memberIds)
+{
+    const quint64 generation = m_generation;
+    QPointer<TeamChatConversationsController> self(this);
+    const TeamChatConversation updated = co_await m_service.addMembers(id, memberIds);
+    if (self && generation == m_generation)
+        upsert(updated);
+}
+
+QCoro::Task<void> TeamChatConversationsController::removeMember(QString id, qint64 userId)
+{
+    QPointer<TeamChatConversationsController> self(this);
+    co_await m_service.removeMember(id, userId);
+    if (self)
+        co_await refresh();
+}
+
+QCoro::Task<void> TeamChatConversationsController::leaveGroup(QString id)
+{
+    const quint64 generation = m_generation;
+    QPointer<TeamChatConversationsController> self(this);
+    co_await m_service.leave(id);
+    if (!self || generation != m_generation)
+        co_return;
+    m_dock.close(id);
+    m_conversations.removeIf([&id](const TeamChatConversation& conversation) { return conversation.id == id; });
+    notifyChanged();
+}
+
+QCoro::Task<void> TeamChatConversationsController::nudge(QString id) { co_await m_service.nudge(id); }
+
+void TeamChatConversationsController::markReadLocal(const QString& id)
+{
+    bool changed = false;
+    for (TeamChatConversation& conversation : m_conversations) {
+        if (conversation.id == id && conversation.unreadCount != 0) {
+            conversation = conversation.copyWith(0);
+            changed = true;
+        }
+    }
+    if (changed)
+        notifyChanged();
+}
+
+void TeamChatConversationsController::upsert(const TeamChatConversation& conversation)
+{
+    const auto it = std::find_if(m_conversations.begin(), m_conversations.end(),
+        [&conversation](const TeamChatConversation& known) { return known.id == conversation.id; });
+    if (it != m_conversations.end())
+        *it = conversation;
+    else
+        m_conversations.append(conversation);
+    notifyChanged();
+}
+
+void TeamChatConversationsController::reset()
+{
+    ++m_generation;
+    m_loading = false;
+    m_refreshAgain = false;
+    m_poll->stop();
+    m_conversations.clear();
+    m_members.clear();
+    m_open = false;
+    m_started = false;
+    m_error.reset();
+    notifyChanged();
+}
+
+} // namespace oravela
+#include "moc_team_chat_conversations_controller.cpp"

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+namespace oravela {
+
+class ChatHeadBubble;
+class ChatWindow;
+class TeamChatButton;
+class TeamChatPanel;
+
+// The team chat over the shell's page area: the chat button with the unread count, the conversation panel,
+// the open conversations as windows beside it, minimised ones as chat heads that can be dragged anywhere,
+// and the centre pop-up. Below 960 px one thing at a time fills the area. Only what it shows takes the
+// pointer; the page stays usable around it.
+class TeamChatDock : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TeamChatDock(QWidget* parent);
+    ~TeamChatDock() override;
+
+    TeamChatButton* button() const { return m_button; }
+    TeamChatPanel* panel() const { return m_panel; }
+    ChatWindow* windowOf(const QString& conversationId) const;
+    ChatHeadBubble* headOf(const QString& conversationId) const;
+    QWidget* popup() const { return m_popup; }
+
+    static constexpr int narrowBelow = 960;
+    static constexpr int cardWidth = 320;
+    static constexpr int cardHeight = 440;
+    static constexpr int margin = 16;
+    static constexpr int disc = 39;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Placed
+    {
+        QPointer<QWidget> frame;
+        QPointer<ChatWindow> window;
+        bool standalone = false;
+    };
+
+    void relayout();
+    void layoutDesktop(QRegion& shown);
+    void layoutNarrow(QRegion& shown);
+    void layoutPopup(QRegion& shown);
+    void syncHeads();
+    ChatWindow* placeWindow(const QString& id, bool standalone, const QRect& box);
+    void dropWindowsBut(const QSet<QString>& kept);
+    void ensurePanel();
+    void placeDisc(QWidget* disc, QPointF circleBottomRight);
+    void startHeadDrag(const QString& id, QPointF globalPosition);
+    void dragHead(const QString& id, QPointF delta);
+    double reservedHeight() const;
+
+    TeamChatButton* m_button;
+    QPointer<QWidget> m_panelCard;
+    TeamChatPanel* m_panel = nullptr;
+    QHash<QString, Placed> m_windows;
+    QHash<QString, QPointer<ChatHeadBubble>> m_heads;
+    QPointer<QWidget> m_barrier;
+    QPointer<QWidget> m_popup;
+    bool m_relayoutQueued = false;
+};
+
+} // namespace oravela

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/state/notifier.h"
+#include "features/team_chat/models/team_chat_message.h"
+
+#include <QList>
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <optional>
+
+namespace oravela {
+
+class AppClock;
+class AppLifecycle;
+class ChatLivePoll;
+class TeamChatConversationsController;
+class TeamChatService;
+
+// The messages of one conversation while a window shows it: the newest page kept fresh, older pages on
+// request, read marks, sending and the message a push asked to focus. Answers that arrive after the
+// controller is gone change nothing.
+class TeamChatThreadController : public Notifier
+{
+    Q_OBJECT
+
+public:
+    TeamChatThreadController(QString conversationId, TeamChatService& service,
+        TeamChatConversationsController& conversations, AppClock& clock, AppLifecycle& lifecycle,
+        QObject* parent = nullptr);
+    ~TeamChatThreadController() override;
+
+    const QString& conversationId() const { return m_conversationId; }
+    // Oldest first.
+    const QList<TeamChatMessage>& messages() const { return m_messages; }
+    bool loading() const { return m_loading; }
+    bool loadingOlder() const { return m_loadingOlder; }
+    bool hasMore() const { return m_hasMore; }
+    bool sending() const { return m_sending; }
+    const std::optional<QString>& focusMessageId() const { return m_focusMessageId; }
+    // The newest page was answered at least once.
+    bool hasLoaded() const { return m_loaded; }
+
+    void start();
+    // Never fails; asked while one runs, it runs once more after it.
+    QCoro::Task<void> refresh();
+    QCoro::Task<void> markRead();
+    // Fails with the service's error; a blank text, or a send while one runs, does nothing.
+    QCoro::Task<void> send(QString text);
+    QCoro::Task<void> loadOlder();
+    QCoro::Task<void> nudge();
+    void focusMessage(const QString& messageId);
+    void clearFocus() { m_focusMessageId.reset(); }
+
+    static constexpr std::chrono::milliseconds pollInterval { 5'000 };
+
+private:
+    void startRefresh();
+    QCoro::Task<bool> loadNewest();
+    void merge(const QList<TeamChatMessage>& incoming);
+
+    QString m_conversationId;
+    TeamChatService& m_service;
+    TeamChatConversationsController& m_conversations;
+    ChatLivePoll* m_poll;
+    QList<TeamChatMessage> m_messages;
+    std::optional<QString> m_focusMessageId;
+    bool m_loading = false;
+    bool m_refreshAgain = false;
+    bool m_loadingOlder = false;
+    bool m_hasMore = false;
+    bool m_sending = false;
+    bool m_loaded = false;
+};
+
+} // namespace oravela

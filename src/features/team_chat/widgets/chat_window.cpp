@@ -1,0 +1,257 @@
+#include "features/team_chat/widgets/chat_window.h"
+
+#include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
+#include "core/time/app_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/conversation/conversation_composer.h"
+#include "core/widgets/conversation/message_thread_view.h"
+#include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/team_chat/team_chat_conversations_controller.h"
+#include "features/team_chat/team_chat_dock_controller.h"
+#include "features/team_chat/team_chat_thread_controller.h"
+#include "features/team_chat/team_chat_threads.h"
+#include "features/team_chat/widgets/team_chat_avatar_view.h"
+#include "features/team_chat/widgets/team_chat_bubbles.h"
+#include "features/team_chat/widgets/team_chat_current_user.h"
+#include "features/team_chat/widgets/team_chat_flash_overlay.h"
+#include "features/team_chat/widgets/team_chat_sheet.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+constexpr std::chrono::milliseconds chatHighlightLength { 1800 };
+constexpr std::chrono::milliseconds chatNudgeCooldown { 3000 };
+
+QCoro::Task<void> loadUntilMessage(std::shared_ptr<TeamChatThreadController> thread, QString messageId)
+{
+    for (int page = 0; page < ChatWindow::maxFocusPages; ++page) {
+        const QList<TeamChatMessage>& messages = thread->messages();
+        const bool found = std::any_of(messages.cbegin(), messages.cend(),
+            [&messageId](const TeamChatMessage& message) { return message.id == messageId; });
+        if (found || !thread->hasMore())
+            co_return;
+        co_await thread->loadOlder();
+    }
+}
+
+QString chatAvatarUrlOf(const JsonList& members, const std::optional<QString>& userId)
+{
+    for (const QJsonObject& member : members) {
+        if (jsonIdAsString(member.value(u"id")).value_or(QString()) == userId.value_or(QString()))
+            return member.value(u"avatar_url").toString();
+    }
+    return {};
+}
+
+} // namespace
+
+ChatWindow::ChatWindow(QString conversationId, bool standalone, QWidget* parent)
+    : QWidget(parent)
+    , m_conversationId(std::move(conversationId))
+    , m_standalone(standalone)
+    , m_controller(readProvider(teamChatThreadsProvider).acquire(m_conversationId))
+{
+    setObjectName(QStringLiteral("teamChatWindow-") + m_conversationId);
+    QVBoxLayout* column = teamChatSheetColumn(this);
+    buildHeader();
+    column->addWidget(findChild<QWidget*>(QStringLiteral("teamChatHeader")));
+    column->addWidget(new DividerLine(this));
+    m_thread = new MessageThreadView(teamChatBubbleAdapter(), {}, MessageThreadLook { currentAccent().primary }, this);
+    column->addWidget(m_thread, 1);
+    m_empty = new QLabel(this);
+    m_empty->setTextFormat(Qt::PlainText);
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setWordWrap(true);
+    m_empty->setContentsMargins(24, 24, 24, 24);
+    m_empty->setProperty("textRole", QStringLiteral("muted"));
+    column->addWidget(m_empty, 1);
+    column->addWidget(new DividerLine(this));
+    ConversationComposerOptions options;
+    options.placeholder = QStringLiteral("Mensagem… (@ para citar)");
+    options.attachments = false;
+    options.voiceNotes = false;
+    options.accent = currentAccent().primary;
+    options.maxLines = 4;
+    m_composer = new ConversationComposer(options, this);
+    column->addWidget(m_composer);
+    m_flash = new TeamChatFlashOverlay(this);
+
+    connect(m_thread, &MessageThreadView::olderRequested, this, [this] { m_controller->loadOlder(); });
+    connect(m_composer, &ConversationComposer::sendRequested, this, &ChatWindow::sendTyped);
+    connect(m_controller.get(), &Notifier::changed, this, &ChatWindow::followThread);
+    connect(&readProvider(teamChatConversationsProvider), &Notifier::changed, this, &ChatWindow::followConversation);
+    connect(&readProvider(teamChatDockProvider), &Notifier::changed, this, &ChatWindow::followFlash);
+    followConversation();
+    followThread();
+    followFlash();
+}
+
+ChatWindow::~ChatWindow() = default;
+
+void ChatWindow::buildHeader()
+{
+    auto* header = new QWidget(this);
+    header->setObjectName(QStringLiteral("teamChatHeader"));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(10, 6, 6, 6);
+    row->setSpacing(2);
+    m_avatar = new TeamChatAvatarView(28, header);
+    row->addWidget(m_avatar);
+    row->addSpacing(6);
+    m_title = new ElidedLabel(QStringLiteral("Conversa"), header);
+    m_title->setObjectName(QStringLiteral("teamChatTitle"));
+    row->addWidget(m_title, 1);
+    m_nudge = new AppIconButton(AppIconKind::close, QStringLiteral("Chamar atenção nesta conversa"), header, 20, 32);
+    m_nudge->setIconName(QStringLiteral("notifications_none"));
+    connect(m_nudge, &AppIconButton::clicked, this, &ChatWindow::callAttention);
+    row->addWidget(m_nudge);
+    if (!m_standalone) {
+        auto* minimize = new AppIconButton(AppIconKind::remove, QStringLiteral("Minimizar"), header, 20, 32);
+        connect(minimize, &AppIconButton::clicked, this,
+            [this] { readProvider(teamChatDockProvider).toggleMinimize(m_conversationId); });
+        row->addWidget(minimize);
+    }
+    auto* close = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"), header, 20, 32);
+    connect(
+        close, &AppIconButton::clicked, this, [this] { readProvider(teamChatDockProvider).close(m_conversationId); });
+    row->addWidget(close);
+}
+
+void ChatWindow::followConversation()
+{
+    const std::optional<TeamChatConversation> conversation
+        = readProvider(teamChatConversationsProvider).byId(m_conversationId);
+    m_avatar->setConversation(conversation);
+    m_title->setText(conversation ? conversation->name : QStringLiteral("Conversa"));
+    m_nudge->setVisible(!conversation || !conversation->isGeneral());
+}
+
+void ChatWindow::followThread()
+{
+    m_composer->setSending(m_controller->sending());
+    showMessages();
+    const std::optional<QString> focus = m_controller->focusMessageId();
+    if (focus && focus != m_focusTarget && m_controller->hasLoaded())
+        focusMessage(*focus);
+}
+
+void ChatWindow::showMessages()
+{
+    const QList<TeamChatMessage>& messages = m_controller->messages();
+    const bool empty = messages.isEmpty();
+    m_thread->setVisible(!empty);
+    m_empty->setVisible(empty);
+    if (empty) {
+        m_empty->setText(m_controller->loading() ? QStringLiteral("Carregando…")
+                                                 : QStringLiteral("Nenhuma mensagem ainda. Diga olá! 👋"));
+        return;
+    }
+    const std::optional<QString> me = teamChatCurrentUserId();
+    const JsonList& members = readProvider(teamChatConversationsProvider).members();
+    JsonList records;
+    records.reserve(messages.size());
+    for (const TeamChatMessage& message : messages) {
+        const bool mine = me && message.userId == me;
+        records.append(
+            teamChatBubbleRecord(message, mine, chatAvatarUrlOf(members, message.userId), message.id == m_highlightId));
+    }
+    m_thread->setOlder(m_controller->hasMore(), m_controller->loadingOlder());
+    if (!m_shown) {
+        m_shown = true;
+        m_thread->showThread(m_conversationId, records);
+        m_thread->setOlder(m_controller->hasMore(), m_controller->loadingOlder());
+        return;
+    }
+    const bool follow = !m_focusing && m_thread->distanceFromNewest() <= followDistance;
+    m_thread->refresh(m_conversationId, records, follow);
+}
+
+void ChatWindow::sendTyped()
+{
+    if (m_controller->sending())
+        return;
+    const QString typed = m_composer->text().trimmed();
+    if (typed.isEmpty())
+        return;
+    m_composer->clear();
+    whileAlive(
+        this, m_controller->send(typed), [this] { m_thread->scrollToBottom(); },
+        [this, typed](std::exception_ptr error) {
+            m_composer->setText(typed);
+            const QString notice = QStringLiteral("Erro ao enviar: ") + messageFromError(error);
+            AppNotice::info(this, notice);
+        });
+}
+
+void ChatWindow::callAttention()
+{
+    if (m_nudgeCooling)
+        return;
+    m_nudgeCooling = true;
+    m_nudge->setEnabled(false);
+    m_nudge->setIconName(QStringLiteral("notifications_active"));
+    // A fired timer is kept until the next press replaces it: it cannot be destroyed while it fires.
+    m_nudgeTimer = readProvider(appClockProvider).start(chatNudgeCooldown, TimerRepeat::once, [this] {
+        m_nudgeCooling = false;
+        m_nudge->setEnabled(true);
+        m_nudge->setIconName(QStringLiteral("notifications_none"));
+    });
+    whileAlive(
+        this, m_controller->nudge(), [this] { AppNotice::info(this, QStringLiteral("Atenção enviada.")); },
+        [this](std::exception_ptr error) {
+            const QString notice = QStringLiteral("Erro ao chamar atenção: ") + messageFromError(error);
+            AppNotice::info(this, notice);
+        });
+}
+
+void ChatWindow::focusMessage(QString messageId)
+{
+    m_focusTarget = messageId;
+    m_focusing = true;
+    whileAlive(this, loadUntilMessage(m_controller, messageId), [this, messageId] {
+        m_controller->clearFocus();
+        m_focusTarget.reset();
+        m_highlightId = messageId;
+        showMessages();
+        m_thread->scrollToMessage(messageId);
+        m_highlightTimer = readProvider(appClockProvider).start(chatHighlightLength, TimerRepeat::once, [this] {
+            QMetaObject::invokeMethod(this, &ChatWindow::endHighlight, Qt::QueuedConnection);
+        });
+    });
+}
+
+void ChatWindow::endHighlight()
+{
+    m_highlightTimer.reset();
+    m_highlightId.reset();
+    m_focusing = false;
+    showMessages();
+}
+
+void ChatWindow::followFlash()
+{
+    m_flash->setFlashing(readProvider(teamChatDockProvider).isFlashing(m_conversationId));
+}
+
+bool ChatWindow::isFlashShown() const { return m_flash->isFlashing(); }
+
+void ChatWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_flash->setGeometry(rect());
+}
+
+} // namespace oravela
+#include "moc_chat_window.cpp"

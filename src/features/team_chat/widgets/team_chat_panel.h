@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QListView;
+class QPushButton;
+class QStackedLayout;
+
+namespace oravela {
+
+class BusySpinner;
+class TeamChatPanelModel;
+
+// The list of the user's team-chat conversations: the general room, the groups and the contacts with
+// their unread counts. A click opens the conversation in the dock and closes the panel. It keeps nothing of
+// its own: it redraws from the conversations controller.
+class TeamChatPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TeamChatPanel(QWidget* parent = nullptr);
+
+    QListView* list() const { return m_list; }
+    const TeamChatPanelModel& model() const { return *m_model; }
+    // What a click on the row titled `title` does (false: no such row).
+    bool activate(const QString& title);
+
+private:
+    void follow();
+    void activateRow(int row);
+
+    TeamChatPanelModel* m_model;
+    QStackedLayout* m_stack;
+    QListView* m_list;
+    BusySpinner* m_spinner;
+    QWidget* m_failure;
+    QLabel* m_error;
+};
+
+} // namespace oravela

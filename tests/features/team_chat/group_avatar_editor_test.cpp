@@ -1,0 +1,96 @@
+// The group picture chooser: what it reports for an icon, an image kept and an image uploaded (always as
+// a JPEG), and a refused upload.
+
+#include "core/api/api_request.h"
+#include "core/widgets/files/app_image_upload_picker.h"
+#include "features/team_chat/group_avatar_editor.h"
+
+#include "screen_fixture.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class GroupAvatarEditorTest : public ScreenTest
+{
+protected:
+    GroupAvatarEditor* showEditor(std::optional<QString> url, std::optional<QString> icon, std::optional<QString> color)
+    {
+        session();
+        auto* editor = show(new GroupAvatarEditor(url, icon, color));
+        QObject::connect(
+            editor, &GroupAvatarEditor::changed, editor, [this](const QJsonObject& avatar) { reports.append(avatar); });
+        return editor;
+    }
+    static PickedFile pngFile()
+    {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return { bytes, QStringLiteral("logo.png") };
+    }
+
+    QList<QJsonObject> reports;
+};
+
+} // namespace
+
+TEST_F(GroupAvatarEditorTest, ANewGroupStartsOnTheDefaultIconAndReportsIt)
+{
+    GroupAvatarEditor* editor = showEditor(std::nullopt, std::nullopt, std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return !reports.isEmpty(); }));
+    EXPECT_EQ(reports.first(),
+        (QJsonObject {
+            { "stored_file_id", QJsonValue::Null }, { "avatar_icon", "group" }, { "avatar_color", "#6366F1" } }));
+    editor->chooseIcon("bolt");
+    EXPECT_EQ(reports.last().value("avatar_icon"), "bolt");
+}
+
+TEST_F(GroupAvatarEditorTest, AnImageIsKeptUntilAnotherIsUploadedAsJpeg)
+{
+    GroupAvatarEditor* editor = showEditor(QStringLiteral("https://cdn.oravela.dev/g.png"), std::nullopt, std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return !reports.isEmpty(); }));
+    EXPECT_TRUE(editor->isImageMode());
+    EXPECT_EQ(reports.last(), QJsonObject {});
+
+    Q_EMIT editor->picker()->imageSelected(pngFile());
+    ASSERT_TRUE(waitUntil([&] { return !reports.last().isEmpty(); }));
+    const auto uploads = service().requestsTo("POST", "/v1/files/upload");
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_TRUE(uploads.front().body.contains("image/jpeg"));
+    EXPECT_TRUE(uploads.front().body.contains("team_chat_avatar"));
+    EXPECT_TRUE(uploads.front().body.contains("logo.jpg"));
+    EXPECT_TRUE(uploads.front().body.contains(QByteArray("\xFF\xD8\xFF", 3)));
+    EXPECT_TRUE(reports.last().value("stored_file_id").isString());
+    EXPECT_TRUE(reports.last().value("avatar_icon").isNull());
+
+    Q_EMIT editor->picker()->imageSelected(std::nullopt);
+    EXPECT_EQ(reports.last(), QJsonObject {});
+    editor->chooseMode(false);
+    EXPECT_EQ(reports.last().value("avatar_icon"), "group");
+    EXPECT_TRUE(reports.last().value("stored_file_id").isNull());
+}
+
+TEST_F(GroupAvatarEditorTest, ARefusedUploadIsToldAndChangesNothing)
+{
+    GroupAvatarEditor* editor = showEditor(QStringLiteral("https://cdn.oravela.dev/g.png"), std::nullopt, std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return !reports.isEmpty(); }));
+    service().replace(
+        "POST", "/v1/files/upload", FakeAnswer::json(QJsonObject { { "message", "Arquivo grande." } }, 422));
+    Q_EMIT editor->picker()->imageSelected(pngFile());
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Erro ao enviar imagem: Arquivo grande."); }));
+    EXPECT_FALSE(editor->isUploading());
+    EXPECT_EQ(reports.last(), QJsonObject {});
+}

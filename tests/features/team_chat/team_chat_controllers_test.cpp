@@ -1,0 +1,162 @@
+// The conversation list and one conversation's thread against the demo clinic: what they load, what a
+// refresh asked during a load does, late answers after a reset, paging back and sending.
+
+#include "core/time/app_clock.h"
+#include "features/team_chat/team_chat_conversations_controller.h"
+#include "features/team_chat/team_chat_dock_controller.h"
+#include "features/team_chat/team_chat_thread_controller.h"
+#include "features/team_chat/team_chat_threads.h"
+
+#include "manual_clock.h"
+#include "screen_fixture.h"
+#include "wait_for.h"
+
+#include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class TeamChatControllersTest : public DemoClinicTest
+{
+protected:
+    void SetUp() override
+    {
+        DemoClinicTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, clock);
+        session();
+    }
+    TeamChatConversationsController& conversations() { return scope().read(teamChatConversationsProvider); }
+    std::size_t requestsTo(const QByteArray& method, const QString& path) const
+    {
+        return const_cast<TeamChatControllersTest*>(this)->service().requestsTo(method, path).size();
+    }
+
+    ManualClock clock;
+};
+
+} // namespace
+
+TEST_F(TeamChatControllersTest, LoadsTheListSkippingAConversationOfAWrongShape)
+{
+    devService().store().update("team_chat_demo_settings", "1", QJsonObject { { "malformed_conversation", true } });
+    waitForTask(conversations().refresh());
+    EXPECT_FALSE(conversations().error());
+    EXPECT_EQ(conversations().conversations().size(), 4);
+    EXPECT_FALSE(conversations().byId("tcx"));
+    ASSERT_TRUE(conversations().general());
+    EXPECT_EQ(conversations().general()->id, "tcg");
+    EXPECT_EQ(conversations().totalUnread(), 2);
+    QStringList groups;
+    for (const TeamChatConversation& group : conversations().groups())
+        groups.append(group.name);
+    EXPECT_EQ(groups, (QStringList { "Recepção", "Financeiro" }));
+    waitForTask(conversations().loadMembers());
+    ASSERT_EQ(conversations().members().size(), 2);
+    EXPECT_EQ(conversations().directWith(2)->id, "tc1");
+    EXPECT_FALSE(conversations().directWith(3));
+}
+
+TEST_F(TeamChatControllersTest, ARefreshAskedDuringALoadRunsOnceMoreAfterIt)
+{
+    QCoro::Task<void> first = conversations().refresh();
+    conversations().refresh();
+    conversations().refresh();
+    EXPECT_TRUE(conversations().loading());
+    waitForTask(std::move(first));
+    ASSERT_TRUE(waitUntil([&] { return !conversations().loading(); }));
+    EXPECT_EQ(requestsTo("GET", "/v1/team-chat/conversations"), 2u);
+}
+
+TEST_F(TeamChatControllersTest, AnAnswerArrivingAfterAResetChangesNothing)
+{
+    QCoro::Task<void> late = conversations().refresh();
+    conversations().reset();
+    EXPECT_FALSE(conversations().loading());
+    waitForTask(std::move(late));
+    EXPECT_TRUE(conversations().conversations().isEmpty());
+    EXPECT_FALSE(conversations().loading());
+}
+
+TEST_F(TeamChatControllersTest, AFailedLoadKeepsTheListAndAFailedDirectGivesNone)
+{
+    waitForTask(conversations().refresh());
+    service().replace("GET", "/v1/team-chat/conversations", FakeAnswer::json(QJsonObject {}, 500));
+    waitForTask(conversations().refresh());
+    EXPECT_EQ(conversations().error(), "Não foi possível carregar as conversas.");
+    EXPECT_EQ(conversations().conversations().size(), 4);
+    service().replace("POST", "/v1/team-chat/conversations/direct", FakeAnswer::json(QJsonObject {}, 500));
+    EXPECT_EQ(waitForTask(conversations().openDirect(3)), std::nullopt);
+}
+
+TEST_F(TeamChatControllersTest, PagesBackWithTheServiceTimeTextAndMarksTheThreadRead)
+{
+    waitForTask(conversations().refresh());
+    std::shared_ptr<TeamChatThreadController> thread = scope().read(teamChatThreadsProvider).acquire("tcg");
+    ASSERT_TRUE(waitUntil([&] { return !thread->loading() && !thread->messages().isEmpty(); }));
+    EXPECT_EQ(thread->messages().size(), 50);
+    EXPECT_TRUE(thread->hasMore());
+    const QString oldest = thread->messages().first().createdAtText;
+    waitForTask(thread->loadOlder());
+    const auto pages = service().requestsTo("GET", "/v1/team-chat/conversations/tcg/messages");
+    EXPECT_EQ(pages.back().queryValue("before"), oldest);
+    EXPECT_EQ(thread->messages().size(), 100);
+    waitForTask(thread->loadOlder());
+    EXPECT_EQ(thread->messages().size(), 120);
+    EXPECT_FALSE(thread->hasMore());
+    EXPECT_EQ(thread->messages().first().id, "g001");
+    EXPECT_EQ(thread->messages().last().id, "g120");
+
+    std::shared_ptr<TeamChatThreadController> direct = scope().read(teamChatThreadsProvider).acquire("tc1");
+    ASSERT_TRUE(waitUntil([&] { return conversations().byId("tc1")->unreadCount == 0; }));
+    EXPECT_EQ(requestsTo("POST", "/v1/team-chat/conversations/tc1/read"), 1u);
+    EXPECT_FALSE(direct->hasMore());
+}
+
+TEST_F(TeamChatControllersTest, SendsTrimmedTextOnceAndNothingBlank)
+{
+    std::shared_ptr<TeamChatThreadController> thread = scope().read(teamChatThreadsProvider).acquire("tc1");
+    ASSERT_TRUE(waitUntil([&] { return !thread->loading(); }));
+    waitForTask(thread->send("   "));
+    EXPECT_EQ(requestsTo("POST", "/v1/team-chat/conversations/tc1/messages"), 0u);
+    QCoro::Task<void> sending = thread->send("  Já vou  ");
+    waitForTask(thread->send("de novo"));
+    waitForTask(std::move(sending));
+    const auto sent = service().requestsTo("POST", "/v1/team-chat/conversations/tc1/messages");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front().json().toObject().value("body"), "Já vou");
+    EXPECT_EQ(thread->messages().last().body, "Já vou");
+    EXPECT_EQ(thread->messages().last().userName, "Ana Lima");
+    EXPECT_FALSE(thread->sending());
+}
+
+TEST_F(TeamChatControllersTest, LeavingAGroupClosesItsWindowAndDropsItFromTheList)
+{
+    waitForTask(conversations().refresh());
+    conversations().openConversation("tc3");
+    service().on("POST", "/v1/team-chat/conversations/{id}/leave", FakeAnswer::empty());
+    waitForTask(conversations().leaveGroup("tc3"));
+    EXPECT_FALSE(conversations().byId("tc3"));
+    EXPECT_FALSE(scope().read(teamChatDockProvider).openOrder().contains("tc3"));
+}
+
+TEST_F(TeamChatControllersTest, AColleagueWritingFromTheDemoRouteRaisesTheUnreadCount)
+{
+    waitForTask(conversations().refresh());
+    QNetworkAccessManager network;
+    QNetworkRequest request(service().origin().resolved(QUrl("/dev/team-chat/messages")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    QNetworkReply* reply = network.post(request, QByteArray(R"({"body": "Alguém na recepção?"})"));
+    ASSERT_TRUE(waitUntil([reply] { return reply->isFinished(); }));
+    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 201);
+    reply->deleteLater();
+    waitForTask(conversations().refresh());
+    EXPECT_EQ(conversations().general()->unreadCount, 1);
+    EXPECT_EQ(conversations().general()->lastMessageBody, "Alguém na recepção?");
+    EXPECT_EQ(conversations().totalUnread(), 3);
+}

@@ -1,0 +1,334 @@
+// The team chat as a user meets it over a page: the button and panel, conversation windows with sending,
+// older pages, new messages, the call for attention, chat heads, the narrow layout, the pop-up and a
+// notification opened at an older message.
+
+#include "core/state/provider_scope.h"
+#include "core/storage/preferences.h"
+#include "core/time/app_clock.h"
+#include "core/widgets/conversation/conversation_composer.h"
+#include "core/widgets/conversation/message_thread_model.h"
+#include "core/widgets/conversation/message_thread_view.h"
+#include "core/widgets/floating_dock/dock_offset_notifier.h"
+#include "core/widgets/foundation/motion_preference.h"
+#include "features/home/notification_tap.h"
+#include "features/team_chat/chat_head_offsets.h"
+#include "features/team_chat/team_chat_conversations_controller.h"
+#include "features/team_chat/team_chat_dock.h"
+#include "features/team_chat/team_chat_dock_controller.h"
+#include "features/team_chat/team_chat_thread_controller.h"
+#include "features/team_chat/team_chat_threads.h"
+#include "features/team_chat/widgets/chat_head_bubble.h"
+#include "features/team_chat/widgets/chat_window.h"
+#include "features/team_chat/widgets/team_chat_button.h"
+#include "features/team_chat/widgets/team_chat_panel.h"
+#include "features/team_chat/widgets/team_chat_pulse.h"
+
+#include "manual_clock.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QDialog>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Icon buttons name themselves by their tooltip.
+QAbstractButton* chatButton(QWidget* root, const QString& tooltip)
+{
+    for (QAbstractButton* candidate : root->findChildren<QAbstractButton*>()) {
+        if (candidate->toolTip() == tooltip && candidate->isVisible())
+            return candidate;
+    }
+    return nullptr;
+}
+
+class TeamChatDockTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, clock);
+        session();
+    }
+
+    TeamChatDock* showDock(int width = 1366, int height = 768)
+    {
+        auto* page = show(new QWidget);
+        resizeWindow(width, height);
+        auto* dock = new TeamChatDock(page);
+        dock->setGeometry(page->rect());
+        dock->show();
+        conversations().ensureStarted();
+        EXPECT_TRUE(
+            waitUntil([this] { return !conversations().conversations().isEmpty() && !conversations().loading(); }));
+        settleLayouts();
+        m_page = page;
+        return dock;
+    }
+    void fit(TeamChatDock* dock, int width, int height)
+    {
+        resizeWindow(width, height);
+        settleLayouts();
+        dock->setGeometry(m_page->rect());
+        settleLayouts();
+    }
+    TeamChatConversationsController& conversations() { return scope().read(teamChatConversationsProvider); }
+    TeamChatDockController& dockState() { return scope().read(teamChatDockProvider); }
+    ChatWindow* openWindow(TeamChatDock* dock, const QString& id)
+    {
+        dockState().open(id);
+        ChatWindow* window = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (window = dock->windowOf(id)) && window->isVisible(); }));
+        return window;
+    }
+    bool threadShows(ChatWindow* window, int count)
+    {
+        return waitUntil([&] { return window->thread()->thread().messages().size() == count; });
+    }
+    std::size_t sentTo(const QString& path) { return service().requestsTo("POST", path).size(); }
+    void drag(QWidget* widget, QPoint by)
+    {
+        const QPoint start = widget->rect().center();
+        QTest::mousePress(widget, Qt::LeftButton, {}, start);
+        QMouseEvent move(QEvent::MouseMove, QPointF(start + by / 2), widget->mapToGlobal(QPointF(start + by / 2)),
+            Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(widget, &move);
+        QMouseEvent further(QEvent::MouseMove, QPointF(start + by), widget->mapToGlobal(QPointF(start + by)),
+            Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(widget, &further);
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, start + by);
+    }
+
+    ManualClock clock;
+    QWidget* m_page = nullptr;
+};
+
+} // namespace
+
+TEST_F(TeamChatDockTest, OpensThePanelADirectConversationAndAGroup)
+{
+    TeamChatDock* dock = showDock();
+    EXPECT_EQ(dock->button()->badge(), "2");
+    EXPECT_EQ(dock->button()->toolTip(), "Chat da equipe");
+    QTest::mouseClick(dock->button(), Qt::LeftButton, {}, dock->button()->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return dock->panel() && dock->panel()->isVisible(); }));
+    EXPECT_EQ(dock->button()->badge(), "");
+    EXPECT_EQ(dock->button()->toolTip(), "Fechar chat da equipe");
+    ASSERT_TRUE(waitUntil([&] { return listedTitles(dock->panel()->list()).contains("Carla Mendes"); }));
+    EXPECT_EQ(listedTitles(dock->panel()->list()),
+        (QStringList {
+            "Chat geral", "", "GRUPOS", "Recepção", "Financeiro", "", "CONTATOS", "Bruno Costa", "Carla Mendes" }));
+    grabToPng(&window(), "team_chat_panel");
+
+    // Carla has no direct conversation yet: the service makes it.
+    ASSERT_TRUE(clickListed(dock->panel()->list(), "Carla Mendes"));
+    ASSERT_TRUE(waitUntil([&] { return dockState().windows().size() == 1; }));
+    EXPECT_FALSE(conversations().isOpen());
+    const QString direct = dockState().windows().first();
+    ASSERT_TRUE(waitUntil([&] { return dock->windowOf(direct) && dock->windowOf(direct)->isVisible(); }));
+    EXPECT_TRUE(shows(dock->windowOf(direct), "Carla Mendes"));
+    EXPECT_TRUE(waitUntil([&] { return shows(dock->windowOf(direct), "Nenhuma mensagem ainda. Diga olá! 👋"); }));
+
+    conversations().open();
+    ASSERT_TRUE(waitUntil([&] { return dock->panel()->isVisible(); }));
+    ASSERT_TRUE(clickListed(dock->panel()->list(), "Recepção"));
+    ASSERT_TRUE(waitUntil([&] { return dock->windowOf("tc2") && dock->windowOf("tc2")->isVisible(); }));
+    EXPECT_TRUE(threadShows(dock->windowOf("tc2"), 1));
+    grabToPng(&window(), "team_chat_windows_1366");
+}
+
+TEST_F(TeamChatDockTest, SendsTypedTextAndPutsARefusedTextBack)
+{
+    TeamChatDock* dock = showDock();
+    ChatWindow* chat = openWindow(dock, "tc1");
+    ASSERT_TRUE(threadShows(chat, 2));
+    const QString path = QStringLiteral("/v1/team-chat/conversations/tc1/messages");
+    type(chat->composer()->editor(), "   ");
+    QTest::keyClick(chat->composer()->editor(), Qt::Key_Return);
+    EXPECT_EQ(sentTo(path), 0u);
+    EXPECT_EQ(chat->composer()->text(), "   ");
+
+    chat->composer()->setText("Já estou indo");
+    QTest::keyClick(chat->composer()->editor(), Qt::Key_Return);
+    ASSERT_TRUE(threadShows(chat, 3));
+    EXPECT_EQ(sentTo(path), 1u);
+    EXPECT_EQ(chat->composer()->text(), "");
+
+    service().replace("POST", path, FakeAnswer::json(QJsonObject { { "message", "Conversa encerrada." } }, 422));
+    chat->composer()->setText("Outra");
+    QTest::keyClick(chat->composer()->editor(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Erro ao enviar: Conversa encerrada."); }));
+    EXPECT_EQ(chat->composer()->text(), "Outra");
+}
+
+TEST_F(TeamChatDockTest, LoadsOlderPagesAndFollowsNewMessagesOnlyNearTheEnd)
+{
+    TeamChatDock* dock = showDock();
+    ChatWindow* chat = openWindow(dock, "tcg");
+    ASSERT_TRUE(threadShows(chat, 50));
+    MessageThreadView* thread = chat->thread();
+    for (const int expected : { 100, 120 }) {
+        thread->scrollToTop();
+        ASSERT_TRUE(thread->thread().hasOlderRow());
+        QTest::mouseClick(
+            thread->viewport(), Qt::LeftButton, {}, thread->visualRect(thread->model()->index(0, 0)).center());
+        ASSERT_TRUE(threadShows(chat, expected));
+    }
+    EXPECT_FALSE(thread->thread().hasOlderRow());
+    EXPECT_EQ(service().requestsTo("GET", "/v1/team-chat/conversations/tcg/messages").size(), 3u);
+
+    std::shared_ptr<TeamChatThreadController> controller = scope().read(teamChatThreadsProvider).acquire("tcg");
+    const auto colleagueWrites = [&](const char* body) {
+        devService().store().create("team_chat_messages",
+            QJsonObject { { "conversation_id", "tcg" }, { "user_id", 2 }, { "body", body },
+                { "created_at", devService().store().clock().nowText() } });
+        const int before = int(thread->thread().messages().size());
+        waitForTask(controller->refresh());
+        EXPECT_TRUE(threadShows(chat, before + 1));
+    };
+    QScrollBar* bar = thread->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 400; }));
+    bar->setValue(bar->maximum() - 121);
+    const int held = bar->value();
+    colleagueWrites("Primeira");
+    EXPECT_EQ(bar->value(), held);
+    bar->setValue(bar->maximum() - 120);
+    colleagueWrites("Segunda");
+    EXPECT_TRUE(waitUntil([&] { return bar->value() == bar->maximum(); }));
+}
+
+TEST_F(TeamChatDockTest, CallsAttentionOnceWithinThreeSeconds)
+{
+    TeamChatDock* dock = showDock();
+    ChatWindow* general = openWindow(dock, "tcg");
+    EXPECT_FALSE(chatButton(general, "Chamar atenção nesta conversa")
+        && chatButton(general, "Chamar atenção nesta conversa")->isVisible());
+    ChatWindow* chat = openWindow(dock, "tc1");
+    QAbstractButton* nudge = chatButton(chat, "Chamar atenção nesta conversa");
+    ASSERT_TRUE(nudge);
+    QTest::mouseClick(nudge, Qt::LeftButton);
+    QTest::mouseClick(nudge, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Atenção enviada."); }));
+    EXPECT_EQ(sentTo("/v1/team-chat/conversations/tc1/nudge"), 1u);
+    clock.advance(3000ms);
+    ASSERT_TRUE(waitUntil([&] { return nudge->isEnabled(); }));
+    QTest::mouseClick(nudge, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return sentTo("/v1/team-chat/conversations/tc1/nudge") == 2u; }));
+    // The colleague's client is told through a notification of its own.
+    const QJsonArray notifications = devService().store().all("notifications");
+    EXPECT_TRUE(std::any_of(notifications.begin(), notifications.end(), [](const QJsonValue& n) {
+        return n.toObject().value("type") == "team_chat.nudge" && n.toObject().value("user_id").toInteger() == 2;
+    }));
+}
+
+TEST_F(TeamChatDockTest, MinimisedWindowsBecomeHeadsThatKeepWhereTheyAreDragged)
+{
+    TeamChatDock* dock = showDock();
+    for (const char* id : { "tcg", "tc1", "tc2", "tc3" })
+        openWindow(dock, id);
+    ASSERT_TRUE(waitUntil([&] { return dock->headOf("tcg") && dock->headOf("tcg")->isVisible(); }));
+    for (const char* id : { "tc1", "tc2", "tc3" }) {
+        QAbstractButton* minimize = chatButton(dock->windowOf(id), "Minimizar");
+        ASSERT_TRUE(minimize);
+        QTest::mouseClick(minimize, Qt::LeftButton);
+    }
+    ASSERT_TRUE(waitUntil([&] { return dockState().heads().size() == 4 && dock->headOf("tc3"); }));
+    EXPECT_TRUE(waitUntil([&] { return dock->headOf("tc1")->badge().isEmpty(); }));
+    EXPECT_EQ(dock->headOf("tc2")->toolTip(), "Recepção");
+    grabToPng(&window(), "team_chat_heads");
+
+    ChatHeadBubble* head = dock->headOf("tc2");
+    drag(head, QPoint(-300, -200));
+    const QPointF floating = scope().read(chatHeadOffsetsProvider).of("team_chat").offsets().value("tc2");
+    EXPECT_GT(floating.x(), 250);
+    EXPECT_GT(floating.y(), 150);
+    ASSERT_TRUE(waitUntil([&] { return dock->headOf("tc2")->geometry().bottom() < dock->height() - 150; }));
+
+    drag(dock->button(), QPoint(-5000, -100));
+    const QPointF offset = scope().read(dockOffsetProvider).of("team_chat").offset();
+    EXPECT_EQ(offset.x(), dock->width() - 32 - 39);
+    EXPECT_GT(offset.y(), 50);
+    // A later start reads the place back from the preferences file.
+    Preferences again(scope().read(preferencesProvider).filePath());
+    EXPECT_EQ(DockOffsetNotifier(again, "team_chat").offset(), offset);
+
+    QTest::mouseClick(dock->headOf("tc1"), Qt::LeftButton, {}, dock->headOf("tc1")->rect().center());
+    EXPECT_TRUE(waitUntil([&] { return dock->windowOf("tc1") && dock->windowOf("tc1")->isVisible(); }));
+}
+
+TEST_F(TeamChatDockTest, ANarrowWindowShowsOneThingAtATime)
+{
+    TeamChatDock* dock = showDock(1024, 700);
+    openWindow(dock, "tc2");
+    fit(dock, 900, 700);
+    openWindow(dock, "tc1");
+    ASSERT_TRUE(waitUntil([&] { return !dock->windowOf("tc2"); }));
+    EXPECT_GE(dock->windowOf("tc1")->width(), dock->width() - 8);
+    EXPECT_GE(dock->windowOf("tc1")->height(), dock->height() - 8);
+    EXPECT_FALSE(chatButton(dock->windowOf("tc1"), "Minimizar"));
+    EXPECT_FALSE(dock->button()->isVisible());
+    grabToPng(&window(), "team_chat_narrow");
+    {
+        QDialog dialog(&window());
+        dialog.setModal(true);
+        dialog.show();
+        EXPECT_TRUE(waitUntil([&] { return !dock->isVisible(); }));
+    }
+    EXPECT_TRUE(waitUntil([&] { return dock->isVisible(); }));
+    QTest::mouseClick(chatButton(dock->windowOf("tc1"), "Fechar"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dock->windowOf("tc2") && dock->windowOf("tc2")->isVisible(); }));
+    QTest::mouseClick(chatButton(dock->windowOf("tc2"), "Fechar"), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return dock->button()->isVisible(); }));
+    fit(dock, 1024, 700);
+    conversations().open();
+    openWindow(dock, "tc1");
+    conversations().open();
+    ASSERT_TRUE(waitUntil([&] { return dock->panel() && dock->panel()->isVisible(); }));
+    EXPECT_TRUE(dock->rect().contains(dock->windowOf("tc1")->parentWidget()->geometry()));
+    grabToPng(&window(), "team_chat_1024");
+}
+
+TEST_F(TeamChatDockTest, EscapeClosesThePopUpAndAFlashHoldsStillWithReducedMotion)
+{
+    scope().read(motionPreferenceProvider).reduced = true;
+    TeamChatDock* dock = showDock();
+    dockState().receiveMessage("tc2", TeamChatNotificationMode::popup);
+    ASSERT_TRUE(waitUntil([&] { return dock->popup() && dock->popup()->isVisible(); }));
+    ChatWindow* popup = dock->popup()->findChild<ChatWindow*>();
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(popup->isFlashShown());
+    EXPECT_FALSE(dock->button()->pulse().isRunning());
+    EXPECT_FALSE(chatButton(popup, "Minimizar"));
+    grabToPng(&window(), "team_chat_popup");
+    ASSERT_TRUE(waitUntil([&] { return popup->composer()->editor()->hasFocus(); }));
+    QTest::keyClick(popup->composer()->editor(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !dock->popup(); }));
+    EXPECT_FALSE(dockState().openOrder().contains("tc2"));
+}
+
+TEST_F(TeamChatDockTest, ANotificationOpensTheConversationAtAnOlderMessage)
+{
+    TeamChatDock* dock = showDock();
+    handleNotificationTap(QJsonObject { { "conversation_id", "tcg" }, { "message_id", "g010" } }, QString(),
+        QStringLiteral("team_chat.message"));
+    ChatWindow* chat = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (chat = dock->windowOf("tcg")) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return chat->highlightedMessage() == "g010"; }));
+    EXPECT_EQ(chat->thread()->thread().messages().size(), 120);
+    const QModelIndex shown = chat->thread()->indexAt(chat->thread()->viewport()->rect().center());
+    EXPECT_TRUE(shown.isValid());
+    clock.advance(1800ms);
+    EXPECT_TRUE(waitUntil([&] { return !chat->highlightedMessage(); }));
+}
