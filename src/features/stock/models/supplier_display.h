@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/json/json_read.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+namespace oravela {
+
+enum class SupplierBadgeTone { neutral, info, success, danger };
+
+struct SupplierBadge
+{
+    QString label;
+    SupplierBadgeTone tone = SupplierBadgeTone::neutral;
+
+    bool operator==(const SupplierBadge&) const = default;
+};
+
+// The label of a supplier category key; an unknown key as it is.
+QString supplierCategoryLabel(const QString& key);
+// The badge of a supplier tag; an unknown tag as it is, neutral.
+SupplierBadge supplierTagBadge(const QString& tag);
+
+// What a supplier's card shows after its name: inactive, category, tags, purchases total, attachments.
+QList<SupplierBadge> supplierBadges(const QJsonObject& supplier);
+// Document, phone and (when asked) e-mail, formatted and joined by " · "; empty ones left out.
+QString supplierContactLine(const QJsonObject& supplier, bool withEmail);
+
+// The suppliers whose name, stored document or e-mail contain the search in lower case (accents kept).
+JsonList filterSuppliers(const JsonList& suppliers, const QString& search);
+
+} // namespace oravela
