@@ -2,6 +2,7 @@
 
 #include "core/utils/app_masks.h"
 #include "core/utils/money_text.h"
+#include "core/utils/search_fold.h"
 
 #include <QJsonArray>
 #include <QStringList>
@@ -76,6 +77,30 @@ QString supplierContactLine(const QJsonObject& supplier, bool withEmail)
         parts.append(readText(supplier, u"email"));
     parts.removeAll(QString());
     return parts.join(QStringLiteral(" · "));
+}
+
+QStringList supplierNames(const JsonList& suppliers)
+{
+    QStringList names;
+    for (const QJsonObject& supplier : suppliers) {
+        const QString name = readText(supplier, u"name").trimmed();
+        if (!name.isEmpty())
+            names.append(name);
+    }
+    return names;
+}
+
+QStringList supplierNameSuggestions(const QStringList& names, const QString& text, bool showAll)
+{
+    const QString query = foldSearchText(text.trimmed());
+    if (showAll || query.isEmpty())
+        return names;
+    QStringList kept;
+    for (const QString& name : names) {
+        if (foldSearchText(name).contains(query))
+            kept.append(name);
+    }
+    return kept;
 }
 
 JsonList filterSuppliers(const JsonList& suppliers, const QString& search)

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace oravela {
 
@@ -27,6 +28,12 @@ SupplierBadge supplierTagBadge(const QString& tag);
 QList<SupplierBadge> supplierBadges(const QJsonObject& supplier);
 // Document, phone and (when asked) e-mail, formatted and joined by " · "; empty ones left out.
 QString supplierContactLine(const QJsonObject& supplier, bool withEmail);
+
+// The trimmed names of the suppliers, in the service's order, blank ones left out (repeats kept).
+QStringList supplierNames(const JsonList& suppliers);
+// The names a supplier field suggests for what it holds: every name for an empty text or when all are
+// asked for, else those holding the trimmed text, accents and case folded.
+QStringList supplierNameSuggestions(const QStringList& names, const QString& text, bool showAll);
 
 // The suppliers whose name, stored document or e-mail contain the search in lower case (accents kept).
 JsonList filterSuppliers(const JsonList& suppliers, const QString& search);

@@ -31,6 +31,7 @@
 #include "features/stock/stock_input_formatters.h"
 #include "features/stock/stock_item_record.h"
 #include "features/stock/stock_item_suppliers_dialog.h"
+#include "features/stock/supplier_autocomplete_field.h"
 #include "features/stock/stock_money.h"
 #include "features/stock/stock_numbers.h"
 #include "features/stock/stock_picker.h"
@@ -195,10 +196,9 @@ void StockItemFormDialog::buildHeader()
                        "próprio.")));
     m_brand = stockFormEdit(QStringLiteral("stockItemBrand"), m_start.brand, QStringLiteral("Ex.: BD, Descarpack"));
     column->addWidget(stockFormFrame(QStringLiteral("Marca (opcional)"), m_brand));
-    // A plain field until the clinic's supplier list offers suggestions here.
-    m_supplier
-        = stockFormEdit(QStringLiteral("stockItemSupplier"), m_start.supplier, QStringLiteral("Selecione ou digite"));
-    column->addWidget(stockFormFrame(QStringLiteral("Fornecedor (opcional)"), m_supplier));
+    m_supplier = new SupplierAutocompleteField(m_start.supplier, {}, QStringLiteral("Fornecedor (opcional)"));
+    m_supplier->edit()->setObjectName(QStringLiteral("stockItemSupplier"));
+    column->addWidget(m_supplier);
     m_suppliersButton = stockSuppliersButton(readText(m_model.item(), u"preferred_supplier"), [this] {
         whileAlive(
             this, showStockItemSuppliersDialog(this, m_model.itemId(), readText(m_model.item(), u"name")), [] {});
@@ -496,7 +496,7 @@ void StockItemFormDialog::refresh()
     frameOf(m_technicalName)->setVisible(!kit);
     frameOf(m_sku)->setVisible(!kit);
     frameOf(m_brand)->setVisible(!kit && creating);
-    frameOf(m_supplier)->setVisible(kit || creating);
+    m_supplier->setVisible(kit || creating);
     m_suppliersButton->setVisible(!kit && !creating);
     m_usageBlock->setVisible(!kit);
     m_quantityRow->setVisible(!reusable);

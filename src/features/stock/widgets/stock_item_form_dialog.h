@@ -13,6 +13,8 @@ class QRadioButton;
 
 namespace oravela {
 
+class SupplierAutocompleteField;
+
 class AppFieldFrame;
 class AppImageUploadPicker;
 class AppSegmentedBar;
@@ -94,7 +96,7 @@ private:
     QLineEdit* m_technicalName = nullptr;
     QLineEdit* m_sku = nullptr;
     QLineEdit* m_brand = nullptr;
-    QLineEdit* m_supplier = nullptr;
+    SupplierAutocompleteField* m_supplier = nullptr;
     QWidget* m_suppliersButton = nullptr;
     AppSelectField* m_category = nullptr;
     AppSelectField* m_unit = nullptr;
