@@ -8,20 +8,20 @@ namespace oravela {
 // What the public company registry knows of a CNPJ; a part it left out is the empty text.
 struct CnpjLookupResult
 {
-    QString legalName;
-    QString tradeName;
+    QString legalName = {};
+    QString tradeName = {};
     // Digits only.
-    QString phone;
-    QString email;
+    QString phone = {};
+    QString email = {};
     // Digits only.
-    QString cep;
+    QString cep = {};
     // The street type and name joined ("Rua Augusta").
-    QString street;
-    QString number;
-    QString complement;
-    QString neighbourhood;
-    QString city;
-    QString state;
+    QString street = {};
+    QString number = {};
+    QString complement = {};
+    QString neighbourhood = {};
+    QString city = {};
+    QString state = {};
 
     bool operator==(const CnpjLookupResult&) const = default;
 };

@@ -3,6 +3,7 @@
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "features/stock/models/stock_item_form_model.h"
 #include "features/stock/models/stock_kit_composition.h"
+#include "features/stock/stock_settings.h"
 
 #include <QDate>
 
@@ -52,6 +53,8 @@ private:
     void buildLotRow();
     void buildMoney();
     void buildKitCost();
+    void addManageEntry(AppSelectField* select, StockSettingsTab tab, const QString& label);
+    void manageReferences(StockSettingsTab tab);
     void buildPlaceRow();
     void buildBarcode(QWidget* parent);
     void buildNotesAndNames();

@@ -53,11 +53,11 @@ RecordCardContent supplierCardContent(bool withBadges, bool withEmail)
     return content;
 }
 
-QCoro::Task<bool> deleteSupplierAsked(QWidget* context, QJsonObject supplier)
+QCoro::Task<bool> deleteSupplierAsked(QWidget* context, QJsonObject supplier, QString consequence)
 {
     const QPointer<QWidget> guard(context);
     const ConfirmOptions question { QStringLiteral("Excluir fornecedor"),
-        QStringLiteral("Excluir \"%1\"?").arg(readText(supplier, u"name")), QStringLiteral("Excluir"),
+        QStringLiteral("Excluir \"%1\"").arg(readText(supplier, u"name")) + consequence, QStringLiteral("Excluir"),
         QStringLiteral("Cancelar"), true };
     const bool confirmed = co_await confirmAction(context, question);
     if (!confirmed || !guard)

@@ -13,7 +13,8 @@ namespace oravela {
 RecordCardContent supplierCardContent(bool withBadges, bool withEmail);
 QList<RecordCardBadge> supplierCardBadges(const QJsonObject& supplier);
 
-// Asks "Excluir fornecedor" and deletes; true once the service deleted it. A refusal is told here.
-QCoro::Task<bool> deleteSupplierAsked(QWidget* context, QJsonObject supplier);
+// Asks "Excluir fornecedor" (the question's text after the name: `consequence`) and deletes; true once the
+// service deleted it. A refusal is told here.
+QCoro::Task<bool> deleteSupplierAsked(QWidget* context, QJsonObject supplier, QString consequence = QStringLiteral("?"));
 
 } // namespace oravela
