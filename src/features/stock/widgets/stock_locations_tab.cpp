@@ -83,10 +83,11 @@ StockLocationsTab::StockLocationsTab(QWidget* parent)
     content.circleColor = [](const QJsonObject& stock, int) { return QColor(stockColorHex(readText(stock, u"color"))); };
     content.icon = [](const QJsonObject&) { return QStringLiteral("inventory_2"); };
     content.title = [](const QJsonObject& stock) { return readText(stock, u"name"); };
-    content.subtitle = [this](const QJsonObject& stock) {
-        const QString responsible = readText(stock, u"responsible_user_name");
-        return QStringLiteral("Responsável: ") + (responsible.isEmpty() ? QStringLiteral("—") : responsible)
-            + QStringLiteral(" · ") + placesLine(m_data.places, stockId(stock));
+    content.subtitle = [this](const QJsonObject& stock) -> QString {
+        QString responsible = readText(stock, u"responsible_user_name");
+        if (responsible.isEmpty())
+            responsible = QStringLiteral("—");
+        return QStringLiteral("Responsável: %1 · %2").arg(responsible, placesLine(m_data.places, stockId(stock)));
     };
     content.pill = [](const QJsonObject& stock) -> std::optional<RecordCardPill> {
         if (!isDefaultStock(stock))

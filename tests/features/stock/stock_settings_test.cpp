@@ -1,0 +1,229 @@
+// The stock settings dialog against the development service: a stock created with Enter (once, however
+// often Enter is pressed), the default moved, a responsible set, a category hidden, a unit added, an edit
+// refused for a blank name, and a failed load that offers a retry and lets nothing be written.
+
+#include "core/widgets/data/data_card_list.h"
+#include "core/widgets/data/json_record_model.h"
+#include "core/widgets/page/error_state.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/stock/models/stock_colors.h"
+#include "features/stock/widgets/stock_quick_add_form.h"
+#include "features/stock/widgets/stock_record_edit_dialog.h"
+#include "features/stock/widgets/stock_settings_dialog.h"
+#include "features/stock/widgets/stock_settings_list_tab.h"
+
+#include "card_list_driver.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class StockSettingsTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    void TearDown() override
+    {
+        closeDialogsAndWait(&window());
+        ScreenTest::TearDown();
+    }
+
+    StockSettingsDialog* open(StockSettingsTab tab = StockSettingsTab::locations)
+    {
+        host = show(new QWidget);
+        whileAlive(host, showStockSettingsDialog(host, tab), [] {});
+        StockSettingsDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&dialog] {
+            dialog = visibleDialog<StockSettingsDialog>();
+            return dialog && dialog->state().status() != LoadStatus::loading;
+        }));
+        return dialog;
+    }
+
+    int loads() { return int(service().requestsTo("GET", "/v1/stock/locations").size()); }
+
+    // Waits for the reload a write starts, then for its answer.
+    bool reloaded(StockSettingsDialog* dialog, int loadsBefore)
+    {
+        return waitUntil([this, dialog, loadsBefore] {
+            return loads() > loadsBefore && dialog->state().status() == LoadStatus::ready;
+        });
+    }
+
+    static QJsonObject record(StockSettingsListTab* tab, const QString& name)
+    {
+        const JsonRecordModel* model = tab->list()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->record(row).value(u"name").toString() == name)
+                return model->record(row);
+        }
+        return {};
+    }
+
+    static int rowOf(StockSettingsListTab* tab, const QString& name)
+    {
+        const JsonRecordModel* model = tab->list()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->record(row).value(u"name").toString() == name)
+                return row;
+        }
+        return -1;
+    }
+
+    StockRecordEditDialog* waitForEdit()
+    {
+        StockRecordEditDialog* edit = nullptr;
+        EXPECT_TRUE(waitUntil([&edit] { return (edit = visibleDialog<StockRecordEditDialog>()) != nullptr; }));
+        return edit;
+    }
+
+    QWidget* host = nullptr;
+};
+
+} // namespace
+
+TEST(StockColors, NamesAndHexTextsDrawTheirColour)
+{
+    const struct
+    {
+        const char* stored;
+        const char* hex;
+    } cases[] = { { "ruby", "#F43F5E" }, { " Onyx ", "#111111" }, { "#10b981", "#10B981" }, { "", "#6366F1" },
+        { "#12345", "#6366F1" }, { "vermelho", "#6366F1" } };
+    for (const auto& c : cases)
+        EXPECT_EQ(stockColorHex(c.stored), QString::fromUtf8(c.hex)) << c.stored;
+    EXPECT_EQ(stockEditColor(" "), u"#6366F1");
+    EXPECT_EQ(stockEditColor("ruby"), u"ruby");
+}
+
+TEST_F(StockSettingsTest, AStockCreatedWithEnterIsSentOnceAndTheDefaultMoves)
+{
+    StockSettingsDialog* dialog = open();
+    ASSERT_TRUE(dialog);
+    StockSettingsListTab* stocks = dialog->tab(StockSettingsTab::locations);
+    EXPECT_TRUE(record(stocks, "Almoxarifado").value(u"is_default").toBool());
+    grabToPng(dialog, "stock_settings_locations");
+
+    StockQuickAddForm* form = stocks->quickAdd();
+    QTest::keyClick(form->edit(0), Qt::Key_Return);
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/stock/locations").empty()) << "a blank name sends nothing";
+    service().replace("POST", "/v1/stock/locations", [](const RecordedRequest& r) {
+        QJsonObject created = r.json().toObject();
+        created.insert("id", "sl9");
+        return FakeAnswer::json(QJsonObject { { "location", created } }, 201).after(std::chrono::milliseconds(50));
+    });
+    int generation = loads();
+    type(form->edit(0), QStringLiteral("  Sala 3  "));
+    QTest::keyClick(form->edit(0), Qt::Key_Return);
+    QTest::keyClick(form->edit(0), Qt::Key_Return);
+    QTest::mouseClick(form->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(reloaded(dialog, generation));
+    ASSERT_EQ(service().requestsTo("POST", "/v1/stock/locations").size(), 1u) << "no double creation";
+    const QJsonObject body = service().requestsTo("POST", "/v1/stock/locations").front().json().toObject();
+    EXPECT_EQ(body.value(u"name").toString(), u"Sala 3");
+    EXPECT_EQ(body.value(u"color").toString(), u"#F59E0B");
+    EXPECT_FALSE(body.value(u"is_default").toBool()) << "the clinic has stocks already";
+    EXPECT_TRUE(form->edit(0)->text().isEmpty());
+
+    generation = loads();
+    const int row = rowOf(stocks, "Consultório 1");
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(clickCardPart(*stocks->list(), row, RecordCardDelegate::Part::button, 2)) << "the star";
+    ASSERT_TRUE(reloaded(dialog, generation));
+    EXPECT_TRUE(record(stocks, "Consultório 1").value(u"is_default").toBool());
+    EXPECT_FALSE(record(stocks, "Almoxarifado").value(u"is_default").toBool()) << "one default only";
+}
+
+TEST_F(StockSettingsTest, AResponsibleIsSetAndABlankNameIsRefused)
+{
+    StockSettingsDialog* dialog = open();
+    ASSERT_TRUE(dialog);
+    StockSettingsListTab* stocks = dialog->tab(StockSettingsTab::locations);
+    ASSERT_TRUE(clickCardPart(*stocks->list(), rowOf(stocks, "Consultório 1"), RecordCardDelegate::Part::button, 1));
+    StockRecordEditDialog* edit = waitForEdit();
+    ASSERT_TRUE(edit);
+    auto* name = edit->findChild<QLineEdit*>(QStringLiteral("stockRecordName"));
+    retype(name, QStringLiteral("   "));
+    click(edit, QStringLiteral("Salvar"));
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/stock/locations/sl2").empty()) << "an edit refuses a blank name";
+    EXPECT_TRUE(edit->isVisible());
+    retype(name, QStringLiteral("Consultório 1A"));
+    ASSERT_TRUE(chooseOption(edit->findChild<AppSelectField*>(QStringLiteral("stockResponsible")),
+        QStringLiteral("Dr. Bruno Lima")));
+    const int generation = loads();
+    click(edit, QStringLiteral("Salvar"));
+    ASSERT_TRUE(reloaded(dialog, generation));
+    EXPECT_FALSE(visibleDialog<StockRecordEditDialog>());
+    const QJsonObject body = service().requestsTo("PUT", "/v1/stock/locations/sl2").back().json().toObject();
+    EXPECT_EQ(body.value(u"responsible_user_id").toString(), u"2");
+    EXPECT_EQ(body.value(u"color").toString(), u"ruby") << "the stored colour name stays";
+    EXPECT_EQ(record(stocks, "Consultório 1A").value(u"responsible_user_name").toString(), u"Dr. Bruno Lima");
+}
+
+TEST_F(StockSettingsTest, ACategoryIsHiddenAndAUnitAdded)
+{
+    StockSettingsDialog* dialog = open(StockSettingsTab::categories);
+    ASSERT_TRUE(dialog);
+    StockSettingsListTab* categories = dialog->tab(StockSettingsTab::categories);
+    ASSERT_TRUE(categories->isVisible());
+    ASSERT_TRUE(clickCardPart(*categories->list(), rowOf(categories, "Anestésicos"), RecordCardDelegate::Part::button, 1));
+    StockRecordEditDialog* edit = waitForEdit();
+    ASSERT_TRUE(edit);
+    QTest::mouseClick(edit->findChild<QCheckBox*>(QStringLiteral("stockRecordFlag")), Qt::LeftButton);
+    int generation = loads();
+    click(edit, QStringLiteral("Salvar"));
+    ASSERT_TRUE(reloaded(dialog, generation));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/stock/categories/sc3").back().json().toObject(),
+        (QJsonObject { { "name", "Anestésicos" }, { "hidden_from_selector", true } }));
+    EXPECT_TRUE(record(categories, "Anestésicos").value(u"hidden_from_selector").toBool());
+
+    dialog->showTab(StockSettingsTab::units);
+    StockQuickAddForm* units = dialog->tab(StockSettingsTab::units)->quickAdd();
+    type(units->edit(0), QStringLiteral("Mililitro"));
+    QTest::keyClick(units->edit(0), Qt::Key_Return);
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/stock/units").empty()) << "Enter in the name waits for the rest";
+    click(units, QStringLiteral("Adicionar"));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/stock/units").empty()) << "both texts are needed";
+    generation = loads();
+    type(units->edit(1), QStringLiteral("ml"));
+    QTest::keyClick(units->edit(1), Qt::Key_Return);
+    ASSERT_TRUE(reloaded(dialog, generation));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/stock/units").back().json().toObject(),
+        (QJsonObject { { "name", "Mililitro" }, { "abbreviation", "ml" } }));
+    EXPECT_FALSE(record(dialog->tab(StockSettingsTab::units), "Mililitro").isEmpty());
+}
+
+TEST_F(StockSettingsTest, AFailedLoadOffersARetryAndLetsNothingBeWritten)
+{
+    service().replace("GET", "/v1/stock/locations", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
+    StockSettingsDialog* dialog = open();
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(dialog->state().status(), LoadStatus::failed);
+    auto* error = dialog->findChild<ErrorState*>();
+    ASSERT_TRUE(error && error->isVisible());
+    EXPECT_FALSE(dialog->tab(StockSettingsTab::locations)->isVisible()) << "no quick-add before a load";
+    grabToPng(dialog, "stock_settings_failed");
+
+    service().replace("GET", "/v1/stock/locations", [this](const RecordedRequest&) {
+        return FakeAnswer::json(QJsonObject { { "locations", QJsonArray {} } });
+    });
+    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->state().status() == LoadStatus::ready; }));
+    EXPECT_TRUE(dialog->tab(StockSettingsTab::locations)->isVisible());
+}
