@@ -267,6 +267,19 @@ void registerStockLocationRoutes(DevContext& context)
         });
 }
 
+// The warning rules; "fail_reads" of the "alert_rules" record of stock_demo_switches makes the read fail.
+void registerStockAlertRuleRoutes(DevContext& context)
+{
+    DemoStore& store = context.store();
+    context.onAuthed("GET", QStringLiteral("/v1/stock/alert-rules"), [&store](const RecordedRequest&, const QJsonObject&) {
+        const auto failing = store.find(QStringLiteral("stock_demo_switches"), QStringLiteral("alert_rules"));
+        if (failing && failing->value(u"fail_reads").toBool())
+            return FakeAnswer::json(QJsonObject { { "message", "Falha ao ler os avisos." } }, 500);
+        const QJsonArray rules = store.all(QStringLiteral("stock_alert_rules"));
+        return FakeAnswer::json(QJsonObject { { "rule", rules.isEmpty() ? QJsonValue() : rules.first() } });
+    });
+}
+
 void registerStockReportRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
@@ -343,6 +356,7 @@ void registerStockRoutes(DevContext& context)
     registerStockFlowRoutes(context);
     registerStockReportRoutes(context);
     registerStockLocationRoutes(context);
+    registerStockAlertRuleRoutes(context);
     registerStockAssistantRoutes(context);
 }
 

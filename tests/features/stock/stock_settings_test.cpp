@@ -6,7 +6,9 @@
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/stock/models/stock_alert_rules.h"
 #include "features/stock/models/stock_colors.h"
+#include "features/stock/widgets/stock_alerts_tab.h"
 #include "features/stock/widgets/stock_quick_add_form.h"
 #include "features/stock/widgets/stock_record_edit_dialog.h"
 #include "features/stock/widgets/stock_settings_dialog.h"
@@ -226,4 +228,90 @@ TEST_F(StockSettingsTest, AFailedLoadOffersARetryAndLetsNothingBeWritten)
     QTest::mouseClick(error->retryButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([dialog] { return dialog->state().status() == LoadStatus::ready; }));
     EXPECT_TRUE(dialog->tab(StockSettingsTab::locations)->isVisible());
+}
+
+TEST(StockAlertRules, GeneratedMessagesFollowTheModeAndTheUsersStay)
+{
+    const struct
+    {
+        const char* label;
+        qint64 value;
+        const char* mode;
+        const char* after;
+    } cases[] = {
+        { "Faltam 10 para o mínimo", 10, "percentage", "10% acima do mínimo" },
+        { "  20% acima do mínimo ", 20, "absolute", "Faltam 20 para o mínimo" },
+        { "", 7, "disabled", "Faltam 7 para o mínimo" },
+        { "Faltam 10 unidades para o mínimo", 10, "percentage", "Faltam 10 unidades para o mínimo" },
+        { "Repor já", 3, "percentage", "Repor já" },
+        { "Faltam 5 para o mínimo", 8, "percentage", "8% acima do mínimo" },
+    };
+    for (const auto& c : cases) {
+        StockAlertRules rules;
+        rules.quantity = { QJsonObject { { "value", c.value }, { "label", QString::fromUtf8(c.label) }, { "extra", 1 } } };
+        rules.setMode(c.mode);
+        EXPECT_EQ(rules.quantity.first().value(u"label").toString(), QString::fromUtf8(c.after)) << c.label;
+        EXPECT_EQ(rules.quantity.first().value(u"value").toInteger(), c.value) << "values are never converted";
+        EXPECT_EQ(rules.quantity.first().value(u"extra").toInt(), 1) << "other keys go back as they came";
+    }
+    StockAlertRules rules = StockAlertRules::fromRecord(QJsonValue());
+    EXPECT_EQ(rules.mode, u"absolute");
+    rules.setMode("percentage");
+    rules.addQuantity();
+    rules.addExpiry();
+    EXPECT_EQ(rules.quantity.first(), (QJsonObject { { "value", 20 }, { "label", "20% acima do mínimo" }, { "color", "orange" } }));
+    EXPECT_EQ(rules.expiry.first(), (QJsonObject { { "days", 30 }, { "label", "Vence em 30 dias" }, { "color", "yellow" } }));
+    const StockAlertRules read = StockAlertRules::fromRecord(
+        QJsonObject { { "quantity_thresholds", QJsonArray { 3, QJsonObject { { "value", 1 } } } }, { "expiry_thresholds", "x" } });
+    EXPECT_EQ(read.quantity.size(), 1) << "entries that are no maps are dropped";
+    EXPECT_TRUE(read.expiry.isEmpty());
+}
+
+TEST_F(StockSettingsTest, AlertEditsSurviveReloadsOfOtherTabsAndAreSavedAsShown)
+{
+    StockSettingsDialog* dialog = open(StockSettingsTab::alerts);
+    ASSERT_TRUE(dialog);
+    StockAlertsTab* alerts = dialog->alertsTab();
+    ASSERT_TRUE(waitUntil([alerts] { return alerts->state().status() == LoadStatus::ready; }));
+    ASSERT_EQ(alerts->rules().quantity.size(), 2);
+    const QList<QLineEdit*> messages = alerts->findChildren<QLineEdit*>(QStringLiteral("stockWarningMessage"));
+    ASSERT_FALSE(messages.isEmpty());
+    retype(messages.first(), QStringLiteral("Quase no fim"));
+    alerts->addExpiry();
+    grabToPng(dialog, "stock_settings_alerts");
+
+    dialog->showTab(StockSettingsTab::units);
+    StockQuickAddForm* units = dialog->tab(StockSettingsTab::units)->quickAdd();
+    type(units->edit(0), QStringLiteral("Grama"));
+    type(units->edit(1), QStringLiteral("g"));
+    const int before = loads();
+    QTest::keyClick(units->edit(1), Qt::Key_Return);
+    ASSERT_TRUE(reloaded(dialog, before));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/stock/alert-rules").size(), 1u) << "the rules are not read again";
+    EXPECT_EQ(alerts->rules().quantity.first().value(u"label").toString(), u"Quase no fim");
+    EXPECT_EQ(alerts->rules().expiry.size(), 2);
+
+    dialog->showTab(StockSettingsTab::alerts);
+    QTest::mouseClick(alerts->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/stock/alert-rules").empty(); }));
+    const QJsonObject body = service().requestsTo("PUT", "/v1/stock/alert-rules").back().json().toObject();
+    EXPECT_EQ(body.value(u"quantity_mode").toString(), u"absolute");
+    EXPECT_EQ(body.value(u"quantity_thresholds").toArray().first().toObject().value(u"label").toString(), u"Quase no fim");
+    EXPECT_EQ(body.value(u"expiry_thresholds").toArray().size(), 2);
+}
+
+TEST_F(StockSettingsTest, AFailedRulesReadBlocksSalvarAvisos)
+{
+    devService().store().update(QStringLiteral("stock_demo_switches"), QStringLiteral("alert_rules"),
+        QJsonObject { { "fail_reads", true } });
+    StockSettingsDialog* dialog = open(StockSettingsTab::alerts);
+    ASSERT_TRUE(dialog);
+    StockAlertsTab* alerts = dialog->alertsTab();
+    ASSERT_TRUE(waitUntil([alerts] { return alerts->state().status() == LoadStatus::failed; }));
+    EXPECT_FALSE(alerts->saveButton()->isEnabled());
+    alerts->save();
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/stock/alert-rules").empty()) << "no empty rules over the stored ones";
+    EXPECT_EQ(dialog->state().status(), LoadStatus::ready) << "the other tabs still work";
+    auto* retry = alerts->findChild<ErrorState*>();
+    ASSERT_TRUE(retry && retry->isVisible());
 }

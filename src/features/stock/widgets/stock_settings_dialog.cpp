@@ -3,6 +3,7 @@
 #include "core/api/error_texts.h"
 #include "core/async/load_into.h"
 #include "core/theme/accent_palette.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
@@ -10,6 +11,7 @@
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/error_state.h"
+#include "features/stock/widgets/stock_alerts_tab.h"
 #include "features/stock/widgets/stock_categories_tab.h"
 #include "features/stock/widgets/stock_locations_tab.h"
 #include "features/stock/widgets/stock_suppliers_tab.h"
@@ -36,7 +38,8 @@ StockSettingsDialog::StockSettingsDialog(QWidget* context, StockSettingsTab init
     title->setCloseAction([this] { reject(); });
     column->addWidget(title);
     m_bar = new AppTabBar({ { QStringLiteral("Estoques e localizações") }, { QStringLiteral("Categorias") },
-                              { QStringLiteral("Unidades de medida") }, { QStringLiteral("Fornecedores") } },
+                              { QStringLiteral("Unidades de medida") }, { QStringLiteral("Avisos") },
+                              { QStringLiteral("Fornecedores") } },
         this);
     m_bar->setObjectName(QStringLiteral("stockSettingsTabs"));
     column->addWidget(m_bar);
@@ -48,19 +51,43 @@ StockSettingsDialog::StockSettingsDialog(QWidget* context, StockSettingsTab init
     m_body->addWidget(m_error);
     m_pages = new QStackedWidget;
     m_tabs = { new StockLocationsTab, new StockCategoriesTab, new StockUnitsTab, new StockSuppliersTab };
-    for (StockSettingsListTab* tab : std::as_const(m_tabs)) {
+    m_alerts = new StockAlertsTab;
+    const QList<QWidget*> pages { m_tabs[0], m_tabs[1], m_tabs[2], m_alerts, m_tabs[3] };
+    for (QWidget* page : pages) {
+        if (page == m_alerts) {
+            m_pages->addWidget(page);
+            continue;
+        }
         auto* scroll = new QScrollArea;
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidget(tab);
+        scroll->setWidget(page);
         m_pages->addWidget(scroll);
-        connect(tab, &StockSettingsListTab::changed, this, &StockSettingsDialog::load);
     }
+    for (StockSettingsListTab* tab : std::as_const(m_tabs))
+        connect(tab, &StockSettingsListTab::changed, this, &StockSettingsDialog::load);
     m_body->addWidget(m_pages);
     column->addWidget(m_body, 1);
     connect(m_bar, &AppTabBar::currentChanged, this, [this](int index) { m_pages->setCurrentIndex(index); });
     showTab(initial);
     load();
+}
+
+StockSettingsListTab* StockSettingsDialog::tab(StockSettingsTab which) const
+{
+    switch (which) {
+    case StockSettingsTab::locations:
+        return m_tabs[0];
+    case StockSettingsTab::categories:
+        return m_tabs[1];
+    case StockSettingsTab::units:
+        return m_tabs[2];
+    case StockSettingsTab::suppliers:
+        return m_tabs[3];
+    case StockSettingsTab::alerts:
+        break;
+    }
+    return nullptr;
 }
 
 void StockSettingsDialog::showTab(StockSettingsTab tab)

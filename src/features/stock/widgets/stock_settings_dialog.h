@@ -13,6 +13,7 @@ namespace oravela {
 
 class AppTabBar;
 class ErrorState;
+class StockAlertsTab;
 class StockSettingsListTab;
 
 // The stock settings: one load of every list, the tabs drawn from it. Nothing can be written before a load
@@ -27,7 +28,9 @@ public:
     void load();
     void showTab(StockSettingsTab tab);
     const LoadState<StockSettingsData>& state() const { return m_state; }
-    StockSettingsListTab* tab(StockSettingsTab which) const { return m_tabs.value(int(which)); }
+    // The list tabs (every tab but the warnings).
+    StockSettingsListTab* tab(StockSettingsTab which) const;
+    StockAlertsTab* alertsTab() const { return m_alerts; }
 
 private:
     void redraw();
@@ -38,6 +41,7 @@ private:
     QStackedWidget* m_pages = nullptr;
     ErrorState* m_error = nullptr;
     QList<StockSettingsListTab*> m_tabs;
+    StockAlertsTab* m_alerts = nullptr;
 };
 
 } // namespace oravela
