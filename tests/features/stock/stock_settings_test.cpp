@@ -9,6 +9,8 @@
 #include "features/stock/models/stock_alert_rules.h"
 #include "features/stock/models/stock_colors.h"
 #include "features/stock/widgets/stock_alerts_tab.h"
+#include "features/stock/widgets/stock_place_choice_dialog.h"
+#include "features/stock/widgets/stock_places_dialog.h"
 #include "features/stock/widgets/stock_quick_add_form.h"
 #include "features/stock/widgets/stock_record_edit_dialog.h"
 #include "features/stock/widgets/stock_settings_dialog.h"
@@ -146,7 +148,7 @@ TEST_F(StockSettingsTest, AStockCreatedWithEnterIsSentOnceAndTheDefaultMoves)
     generation = loads();
     const int row = rowOf(stocks, "Consultório 1");
     ASSERT_GE(row, 0);
-    ASSERT_TRUE(clickCardPart(*stocks->list(), row, RecordCardDelegate::Part::button, 2)) << "the star";
+    ASSERT_TRUE(clickCardPart(*stocks->list(), row, RecordCardDelegate::Part::button, 3)) << "the star";
     ASSERT_TRUE(reloaded(dialog, generation));
     EXPECT_TRUE(record(stocks, "Consultório 1").value(u"is_default").toBool());
     EXPECT_FALSE(record(stocks, "Almoxarifado").value(u"is_default").toBool()) << "one default only";
@@ -314,4 +316,41 @@ TEST_F(StockSettingsTest, AFailedRulesReadBlocksSalvarAvisos)
     EXPECT_EQ(dialog->state().status(), LoadStatus::ready) << "the other tabs still work";
     auto* retry = alerts->findChild<ErrorState*>();
     ASSERT_TRUE(retry && retry->isVisible());
+}
+
+TEST_F(StockSettingsTest, APlaceWithItemsHandsThemToTheChosenPlaceBeforeItGoes)
+{
+    StockSettingsDialog* dialog = open();
+    ASSERT_TRUE(dialog);
+    StockSettingsListTab* stocks = dialog->tab(StockSettingsTab::locations);
+    ASSERT_TRUE(clickCardPart(*stocks->list(), rowOf(stocks, "Almoxarifado"), RecordCardDelegate::Part::button, 2));
+    StockPlacesDialog* places = nullptr;
+    ASSERT_TRUE(waitUntil([&places] { return (places = visibleDialog<StockPlacesDialog>()) != nullptr; }));
+    QStringList names;
+    for (int row = 0; row < places->list()->model()->rowCount(); ++row)
+        names.append(places->list()->model()->record(row).value(u"name").toString());
+    EXPECT_EQ(names, (QStringList { "Prateleira A", "Prateleira B", "Armário antigo" }))
+        << "the stock's places, then the old ones; another stock's never";
+    grabToPng(places, "stock_places");
+
+    places->remove(places->list()->model()->record(0));
+    StockPlaceChoiceDialog* choice = nullptr;
+    ASSERT_TRUE(waitUntil([&choice] { return (choice = visibleDialog<StockPlaceChoiceDialog>()) != nullptr; }));
+    QStringList candidates;
+    for (int row = 0; row < choice->list()->model()->rowCount(); ++row)
+        candidates.append(choice->list()->model()->record(row).value(u"name").toString());
+    EXPECT_EQ(candidates, (QStringList { "Prateleira B", "Gaveta 1", "Armário antigo" }));
+    ASSERT_TRUE(clickCardPart(*choice->list(), 1, RecordCardDelegate::Part::card));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("DELETE", "/v1/stock/physical-locations/sp1").empty(); }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/stock/physical-locations/sp1").front().json().toObject(),
+        (QJsonObject { { "merge_into", "sp3" } }));
+
+    ASSERT_TRUE(waitUntil([places] { return places->list()->model()->rowCount() == 2; }));
+    places->remove(places->list()->model()->record(0));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("DELETE", "/v1/stock/physical-locations/sp2").empty(); }));
+    EXPECT_TRUE(service().requestsTo("DELETE", "/v1/stock/physical-locations/sp2").front().body.isEmpty())
+        << "an empty place goes without a question";
+    const int before = loads();
+    places->reject();
+    EXPECT_TRUE(reloaded(dialog, before)) << "closing the manager reloads the settings";
 }

@@ -231,6 +231,7 @@ QWidget* StockAlertsTab::thresholdRow(bool quantity, int index)
     const auto showPreview = [this, quantity, index, badgeLayout, fallback] {
         const QJsonObject& shown = (quantity ? m_rules.quantity : m_rules.expiry).at(index);
         QLayoutItem* old = badgeLayout->takeAt(0);
+        old->widget()->hide();
         old->widget()->deleteLater();
         delete old;
         badgeLayout->insertWidget(0, preview(readText(shown, u"label"), readText(shown, u"color", fallback)));

@@ -7,6 +7,7 @@
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/stock/models/stock_colors.h"
+#include "features/stock/widgets/stock_places_dialog.h"
 #include "features/stock/widgets/stock_quick_add_form.h"
 #include "features/stock/widgets/stock_record_edit_dialog.h"
 
@@ -98,6 +99,7 @@ StockLocationsTab::StockLocationsTab(QWidget* parent)
         RecordAction { QStringLiteral("default"), QStringLiteral("star_outline"),
             QStringLiteral("Tornar este o estoque padrão"), false,
             [](const QJsonObject& stock) { return !isDefaultStock(stock); } },
+        RecordAction { QStringLiteral("places"), QStringLiteral("place"), QStringLiteral("Localizações deste estoque") },
         RecordAction { QStringLiteral("edit"), QStringLiteral("edit"), QStringLiteral("Editar") },
         RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true },
     };
@@ -106,6 +108,8 @@ StockLocationsTab::StockLocationsTab(QWidget* parent)
     connect(list, &DataCardList::actionTriggered, this, [this](const QJsonObject& stock, const QString& key) {
         if (key == u"default")
             makeDefault(stock);
+        else if (key == u"places")
+            whileAlive(this, showStockPlacesDialog(this, stock, m_data.places), [this] { Q_EMIT changed(); });
         else if (key == u"edit")
             edit(stock);
         else
