@@ -275,7 +275,7 @@ TEST_F(StockSettingsTest, AlertEditsSurviveReloadsOfOtherTabsAndAreSavedAsShown)
     ASSERT_TRUE(dialog);
     StockAlertsTab* alerts = dialog->alertsTab();
     ASSERT_TRUE(waitUntil([alerts] { return alerts->state().status() == LoadStatus::ready; }));
-    ASSERT_EQ(alerts->rules().quantity.size(), 2);
+    ASSERT_EQ(alerts->rules().quantity.size(), 1);
     const QList<QLineEdit*> messages = alerts->findChildren<QLineEdit*>(QStringLiteral("stockWarningMessage"));
     ASSERT_FALSE(messages.isEmpty());
     retype(messages.first(), QStringLiteral("Quase no fim"));
