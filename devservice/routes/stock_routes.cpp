@@ -271,13 +271,14 @@ void registerStockLocationRoutes(DevContext& context)
 void registerStockAlertRuleRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
-    context.onAuthed("GET", QStringLiteral("/v1/stock/alert-rules"), [&store](const RecordedRequest&, const QJsonObject&) {
-        const auto failing = store.find(QStringLiteral("stock_demo_switches"), QStringLiteral("alert_rules"));
-        if (failing && failing->value(u"fail_reads").toBool())
-            return FakeAnswer::json(QJsonObject { { "message", "Falha ao ler os avisos." } }, 500);
-        const QJsonArray rules = store.all(QStringLiteral("stock_alert_rules"));
-        return FakeAnswer::json(QJsonObject { { "rule", rules.isEmpty() ? QJsonValue() : rules.first() } });
-    });
+    context.onAuthed(
+        "GET", QStringLiteral("/v1/stock/alert-rules"), [&store](const RecordedRequest&, const QJsonObject&) {
+            const auto failing = store.find(QStringLiteral("stock_demo_switches"), QStringLiteral("alert_rules"));
+            if (failing && failing->value(u"fail_reads").toBool())
+                return FakeAnswer::json(QJsonObject { { "message", "Falha ao ler os avisos." } }, 500);
+            const QJsonArray rules = store.all(QStringLiteral("stock_alert_rules"));
+            return FakeAnswer::json(QJsonObject { { "rule", rules.isEmpty() ? QJsonValue() : rules.first() } });
+        });
 }
 
 void registerStockReportRoutes(DevContext& context)

@@ -90,16 +90,15 @@ void registerSupplierPart(DevContext& context, const QString& part, const QStrin
 void serveCnpjRegistry(DevContext& context)
 {
     DemoStore& store = context.store();
-    context.server().on(
-        "GET", QStringLiteral("/dev/cnpj/api/cnpj/v1/{cnpj}"), [&store](const RecordedRequest& r) {
-            auto company = store.find(QStringLiteral("cnpj_registry"), r.params.value(QStringLiteral("cnpj")));
-            if (!company)
-                return FakeAnswer::json(QJsonObject { { "message", "CNPJ não encontrado" } }, 404);
-            const bool slow = company->take(QStringLiteral("slow")).toBool();
-            company->insert("cnpj", company->take(QStringLiteral("id")));
-            FakeAnswer answer = FakeAnswer::json(*company);
-            return slow ? answer.after(std::chrono::seconds(12)) : answer;
-        });
+    context.server().on("GET", QStringLiteral("/dev/cnpj/api/cnpj/v1/{cnpj}"), [&store](const RecordedRequest& r) {
+        auto company = store.find(QStringLiteral("cnpj_registry"), r.params.value(QStringLiteral("cnpj")));
+        if (!company)
+            return FakeAnswer::json(QJsonObject { { "message", "CNPJ não encontrado" } }, 404);
+        const bool slow = company->take(QStringLiteral("slow")).toBool();
+        company->insert("cnpj", company->take(QStringLiteral("id")));
+        FakeAnswer answer = FakeAnswer::json(*company);
+        return slow ? answer.after(std::chrono::seconds(12)) : answer;
+    });
 }
 
 } // namespace

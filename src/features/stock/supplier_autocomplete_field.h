@@ -23,8 +23,8 @@ class SupplierAutocompleteField : public QWidget
 public:
     using Changed = std::function<void(const QString&)>;
 
-    SupplierAutocompleteField(const QString& initialText, Changed onChange, const QString& label,
-        QWidget* parent = nullptr);
+    SupplierAutocompleteField(
+        const QString& initialText, Changed onChange, const QString& label, QWidget* parent = nullptr);
 
     QString text() const;
     QLineEdit* edit() const { return m_edit; }

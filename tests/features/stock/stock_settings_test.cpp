@@ -168,8 +168,8 @@ TEST_F(StockSettingsTest, AResponsibleIsSetAndABlankNameIsRefused)
     EXPECT_TRUE(service().requestsTo("PUT", "/v1/stock/locations/sl2").empty()) << "an edit refuses a blank name";
     EXPECT_TRUE(edit->isVisible());
     retype(name, QStringLiteral("Consultório 1A"));
-    ASSERT_TRUE(chooseOption(edit->findChild<AppSelectField*>(QStringLiteral("stockResponsible")),
-        QStringLiteral("Dr. Bruno Lima")));
+    ASSERT_TRUE(chooseOption(
+        edit->findChild<AppSelectField*>(QStringLiteral("stockResponsible")), QStringLiteral("Dr. Bruno Lima")));
     const int generation = loads();
     click(edit, QStringLiteral("Salvar"));
     ASSERT_TRUE(reloaded(dialog, generation));
@@ -186,7 +186,8 @@ TEST_F(StockSettingsTest, ACategoryIsHiddenAndAUnitAdded)
     ASSERT_TRUE(dialog);
     StockSettingsListTab* categories = dialog->tab(StockSettingsTab::categories);
     ASSERT_TRUE(categories->isVisible());
-    ASSERT_TRUE(clickCardPart(*categories->list(), rowOf(categories, "Anestésicos"), RecordCardDelegate::Part::button, 1));
+    ASSERT_TRUE(
+        clickCardPart(*categories->list(), rowOf(categories, "Anestésicos"), RecordCardDelegate::Part::button, 1));
     StockRecordEditDialog* edit = waitForEdit();
     ASSERT_TRUE(edit);
     QTest::mouseClick(edit->findChild<QCheckBox*>(QStringLiteral("stockRecordFlag")), Qt::LeftButton);
@@ -250,7 +251,8 @@ TEST(StockAlertRules, GeneratedMessagesFollowTheModeAndTheUsersStay)
     };
     for (const auto& c : cases) {
         StockAlertRules rules;
-        rules.quantity = { QJsonObject { { "value", c.value }, { "label", QString::fromUtf8(c.label) }, { "extra", 1 } } };
+        rules.quantity
+            = { QJsonObject { { "value", c.value }, { "label", QString::fromUtf8(c.label) }, { "extra", 1 } } };
         rules.setMode(c.mode);
         EXPECT_EQ(rules.quantity.first().value(u"label").toString(), QString::fromUtf8(c.after)) << c.label;
         EXPECT_EQ(rules.quantity.first().value(u"value").toInteger(), c.value) << "values are never converted";
@@ -261,10 +263,12 @@ TEST(StockAlertRules, GeneratedMessagesFollowTheModeAndTheUsersStay)
     rules.setMode("percentage");
     rules.addQuantity();
     rules.addExpiry();
-    EXPECT_EQ(rules.quantity.first(), (QJsonObject { { "value", 20 }, { "label", "20% acima do mínimo" }, { "color", "orange" } }));
-    EXPECT_EQ(rules.expiry.first(), (QJsonObject { { "days", 30 }, { "label", "Vence em 30 dias" }, { "color", "yellow" } }));
-    const StockAlertRules read = StockAlertRules::fromRecord(
-        QJsonObject { { "quantity_thresholds", QJsonArray { 3, QJsonObject { { "value", 1 } } } }, { "expiry_thresholds", "x" } });
+    EXPECT_EQ(rules.quantity.first(),
+        (QJsonObject { { "value", 20 }, { "label", "20% acima do mínimo" }, { "color", "orange" } }));
+    EXPECT_EQ(
+        rules.expiry.first(), (QJsonObject { { "days", 30 }, { "label", "Vence em 30 dias" }, { "color", "yellow" } }));
+    const StockAlertRules read = StockAlertRules::fromRecord(QJsonObject {
+        { "quantity_thresholds", QJsonArray { 3, QJsonObject { { "value", 1 } } } }, { "expiry_thresholds", "x" } });
     EXPECT_EQ(read.quantity.size(), 1) << "entries that are no maps are dropped";
     EXPECT_TRUE(read.expiry.isEmpty());
 }
@@ -298,14 +302,15 @@ TEST_F(StockSettingsTest, AlertEditsSurviveReloadsOfOtherTabsAndAreSavedAsShown)
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/stock/alert-rules").empty(); }));
     const QJsonObject body = service().requestsTo("PUT", "/v1/stock/alert-rules").back().json().toObject();
     EXPECT_EQ(body.value(u"quantity_mode").toString(), u"absolute");
-    EXPECT_EQ(body.value(u"quantity_thresholds").toArray().first().toObject().value(u"label").toString(), u"Quase no fim");
+    EXPECT_EQ(
+        body.value(u"quantity_thresholds").toArray().first().toObject().value(u"label").toString(), u"Quase no fim");
     EXPECT_EQ(body.value(u"expiry_thresholds").toArray().size(), 2);
 }
 
 TEST_F(StockSettingsTest, AFailedRulesReadBlocksSalvarAvisos)
 {
-    devService().store().update(QStringLiteral("stock_demo_switches"), QStringLiteral("alert_rules"),
-        QJsonObject { { "fail_reads", true } });
+    devService().store().update(
+        QStringLiteral("stock_demo_switches"), QStringLiteral("alert_rules"), QJsonObject { { "fail_reads", true } });
     StockSettingsDialog* dialog = open(StockSettingsTab::alerts);
     ASSERT_TRUE(dialog);
     StockAlertsTab* alerts = dialog->alertsTab();
@@ -341,13 +346,15 @@ TEST_F(StockSettingsTest, APlaceWithItemsHandsThemToTheChosenPlaceBeforeItGoes)
         candidates.append(choice->list()->model()->record(row).value(u"name").toString());
     EXPECT_EQ(candidates, (QStringList { "Prateleira B", "Gaveta 1", "Armário antigo" }));
     ASSERT_TRUE(clickCardPart(*choice->list(), 1, RecordCardDelegate::Part::card));
-    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("DELETE", "/v1/stock/physical-locations/sp1").empty(); }));
+    ASSERT_TRUE(
+        waitUntil([this] { return !service().requestsTo("DELETE", "/v1/stock/physical-locations/sp1").empty(); }));
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/stock/physical-locations/sp1").front().json().toObject(),
         (QJsonObject { { "merge_into", "sp3" } }));
 
     ASSERT_TRUE(waitUntil([places] { return places->list()->model()->rowCount() == 2; }));
     places->remove(places->list()->model()->record(0));
-    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("DELETE", "/v1/stock/physical-locations/sp2").empty(); }));
+    ASSERT_TRUE(
+        waitUntil([this] { return !service().requestsTo("DELETE", "/v1/stock/physical-locations/sp2").empty(); }));
     EXPECT_TRUE(service().requestsTo("DELETE", "/v1/stock/physical-locations/sp2").front().body.isEmpty())
         << "an empty place goes without a question";
     const int before = loads();

@@ -52,8 +52,8 @@ TEST(SupplierModels, RegistryAnswersMapToTrimmedTextsWithDigitsForPhoneAndCep)
 
 TEST(SupplierModels, ARegistryAnswerFillsOnlyEmptyFields)
 {
-    CnpjLookupResult company { "Razão SA", "", "11987654321", "x@y.exemplo", "2004", "Rua B", "5", "", "Centro",
-        "Rio", "rj" };
+    CnpjLookupResult company { "Razão SA", "", "11987654321", "x@y.exemplo", "2004", "Rua B", "5", "", "Centro", "Rio",
+        "rj" };
     SupplierFormValues typed;
     typed.name = "Meu nome";
     typed.city = "  ";
@@ -88,8 +88,8 @@ TEST(SupplierModels, TheFormShowsStoredValuesAndSendsThirteenTrimmedTexts)
     typed.state = " sp ";
     const QJsonObject body = typed.toBody();
     EXPECT_EQ(body.keys(),
-        (QStringList { "cep", "city", "complement", "document", "email", "legal_name", "name", "neighborhood",
-            "notes", "number", "phone", "state", "street" }));
+        (QStringList { "cep", "city", "complement", "document", "email", "legal_name", "name", "neighborhood", "notes",
+            "number", "phone", "state", "street" }));
     EXPECT_EQ(body.value(u"name").toString(), u"Loja");
     EXPECT_EQ(body.value(u"document").toString(), u"11444777000");
     EXPECT_EQ(body.value(u"state").toString(), u"SP");
@@ -145,17 +145,16 @@ TEST(SupplierModels, ThePageSearchIgnoresCaseButNotAccentsOrPunctuation)
     {
         const char* search;
         int found;
-    } cases[] = { { "", 2 }, { "LABORATÓRIO", 1 }, { "laboratorio", 0 }, { "114447", 1 },
-        { "11.444", 0 }, { "vendas@", 1 }, { " dental", 0 } };
+    } cases[] = { { "", 2 }, { "LABORATÓRIO", 1 }, { "laboratorio", 0 }, { "114447", 1 }, { "11.444", 0 },
+        { "vendas@", 1 }, { " dental", 0 } };
     for (const auto& c : cases)
         EXPECT_EQ(filterSuppliers(suppliers, QString::fromUtf8(c.search)).size(), c.found) << c.search;
 }
 
 TEST(SupplierModels, TheFieldSuggestsNamesWithAccentsFolded)
 {
-    const QStringList names = supplierNames(
-        { json(R"({"name":" Laboratório Sul "})"), json(R"({"name":"  "})"), json(R"({})"),
-            json(R"({"name":"Dental"})") });
+    const QStringList names = supplierNames({ json(R"({"name":" Laboratório Sul "})"), json(R"({"name":"  "})"),
+        json(R"({})"), json(R"({"name":"Dental"})") });
     EXPECT_EQ(names, (QStringList { "Laboratório Sul", "Dental" }));
     EXPECT_EQ(supplierNameSuggestions(names, "  LABORATORIO ", false), QStringList { "Laboratório Sul" });
     EXPECT_EQ(supplierNameSuggestions(names, "", false), names);

@@ -108,7 +108,10 @@ protected:
         return root->findChild<QLineEdit*>(QLatin1String(name));
     }
 
-    size_t cnpjLookups(const QString& digits) { return service().requestsTo("GET", "/dev/cnpj/api/cnpj/v1/" + digits).size(); }
+    size_t cnpjLookups(const QString& digits)
+    {
+        return service().requestsTo("GET", "/dev/cnpj/api/cnpj/v1/" + digits).size();
+    }
 
     std::optional<QJsonObject> lastBody(const QByteArray& method, const QString& path)
     {
@@ -177,7 +180,8 @@ TEST_F(SuppliersTest, ACnpjFillsOnlyEmptyFieldsAndIsLookedUpOnceUntilAskedAgain)
     EXPECT_EQ(field(form, "supplierStreet")->text(), u"Avenida Paulista");
     EXPECT_TRUE(service().requestsTo("GET", "/dev/postcode/primary/ws/01310100/json").empty())
         << "a CEP from the registry is not looked up";
-    EXPECT_FALSE(service().requestsTo("GET", "/dev/cnpj/api/cnpj/v1/11444777000161").front().hasHeader("Authorization"));
+    EXPECT_FALSE(
+        service().requestsTo("GET", "/dev/cnpj/api/cnpj/v1/11444777000161").front().hasHeader("Authorization"));
     grabToPng(form, "supplier_form_filled");
 
     QTest::keyClick(document, Qt::Key_Backspace);
@@ -192,7 +196,8 @@ TEST_F(SuppliersTest, ACnpjFillsOnlyEmptyFieldsAndIsLookedUpOnceUntilAskedAgain)
     QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("supplierCnpjSearch")), Qt::LeftButton);
     EXPECT_TRUE(noticesOn(*form).contains(QStringLiteral("A busca automática funciona apenas para CNPJ.")));
     retype(document, QStringLiteral("99999999000199"));
-    EXPECT_TRUE(waitUntil([form] { return noticesOn(*form).contains(QStringLiteral("CNPJ não encontrado na Receita.")); }));
+    EXPECT_TRUE(
+        waitUntil([form] { return noticesOn(*form).contains(QStringLiteral("CNPJ não encontrado na Receita.")); }));
 }
 
 TEST_F(SuppliersTest, AnUnknownCnpjKeepsTheFormAndAPostcodeReplacesTheAddress)
@@ -217,16 +222,18 @@ TEST_F(SuppliersTest, ASavedSupplierReloadsThePageAndARefusedSaveKeepsTheForm)
     EXPECT_TRUE(noticesOn(*form).contains(QStringLiteral("Informe o nome fantasia do fornecedor.")));
     EXPECT_TRUE(service().requestsTo("POST", "/v1/suppliers").empty());
 
-    service().replace("POST", "/v1/suppliers",
-        FakeAnswer::json(QJsonObject { { "message", "Documento já cadastrado." } }, 422));
+    service().replace(
+        "POST", "/v1/suppliers", FakeAnswer::json(QJsonObject { { "message", "Documento já cadastrado." } }, 422));
     type(field(form, "supplierName"), QStringLiteral("  Nova Loja  "));
     type(field(form, "supplierState"), QStringLiteral("sp"));
     click(form, QStringLiteral("Salvar"));
     ASSERT_TRUE(waitUntil([this] { return service().requestsTo("POST", "/v1/suppliers").size() == 1; }));
-    ASSERT_TRUE(waitUntil([form] { return form->findChild<QPushButton*>(QStringLiteral("supplierSave"))->isEnabled(); }));
+    ASSERT_TRUE(
+        waitUntil([form] { return form->findChild<QPushButton*>(QStringLiteral("supplierSave"))->isEnabled(); }));
     EXPECT_TRUE(form->isVisible()) << "a refused save keeps the form";
     EXPECT_EQ(field(form, "supplierName")->text(), u"  Nova Loja  ");
-    EXPECT_TRUE(noticesOn(*form).filter(QStringLiteral("Erro ao salvar")).size() == 1) << noticesOn(*form).join('|').toStdString();
+    EXPECT_TRUE(noticesOn(*form).filter(QStringLiteral("Erro ao salvar")).size() == 1)
+        << noticesOn(*form).join('|').toStdString();
 
     service().replace("POST", "/v1/suppliers", [this](const RecordedRequest& r) {
         QJsonObject created = r.json().toObject();
@@ -261,7 +268,8 @@ TEST_F(SuppliersTest, ASupplierAddressOpensItsDetailsOnceAndARefusedPurchaseKeep
     type(purchase->findChild<QLineEdit*>(QStringLiteral("purchaseAmount")), QStringLiteral("12345"));
     click(purchase, QStringLiteral("Salvar"));
     ASSERT_TRUE(waitUntil([this] { return service().requestsTo("POST", "/v1/suppliers/su1/purchases").size() == 1; }));
-    ASSERT_TRUE(waitUntil([purchase] { return purchase->findChild<QPushButton*>(QStringLiteral("purchaseSave"))->isEnabled(); }));
+    ASSERT_TRUE(waitUntil(
+        [purchase] { return purchase->findChild<QPushButton*>(QStringLiteral("purchaseSave"))->isEnabled(); }));
     EXPECT_TRUE(purchase->isVisible());
     EXPECT_EQ(purchase->findChild<QLineEdit*>(QStringLiteral("purchaseDescription"))->text(), u"Brocas");
     const QJsonObject body = *lastBody("POST", "/v1/suppliers/su1/purchases");
@@ -288,7 +296,8 @@ TEST_F(SuppliersTest, OnlyHttpsAttachmentsOpen)
     ASSERT_TRUE(waitUntil([this] { return desktop.opened.size() == 1; }));
     EXPECT_EQ(desktop.opened.front().toString(), u"https://dentalsul.exemplo/catalogo");
     details->openAttachment(attachments->model()->record(rowOf(attachments, "name", "Certidão negativa")));
-    EXPECT_TRUE(waitUntil([details] { return noticesOn(*details).contains(QStringLiteral("Não foi possível abrir o link.")); }));
+    EXPECT_TRUE(waitUntil(
+        [details] { return noticesOn(*details).contains(QStringLiteral("Não foi possível abrir o link.")); }));
     EXPECT_EQ(desktop.opened.size(), 1) << "a plain http address is not handed over";
 }
 
@@ -318,7 +327,8 @@ TEST_F(SuppliersTest, TheSupplierFieldSuggestsAndTakesTheNameSavedInTheManager)
     ASSERT_TRUE(waitUntil([&form] { return (form = visibleDialog<SupplierFormDialog>()) != nullptr; }));
     type(form->findChild<QLineEdit*>(QStringLiteral("supplierName")), QStringLiteral(" Casa das Brocas "));
     click(form, QStringLiteral("Salvar"));
-    ASSERT_TRUE(waitUntil([manager] { return !visibleDialog<SupplierFormDialog>() && manager->list()->model()->rowCount() == 5; }));
+    ASSERT_TRUE(waitUntil(
+        [manager] { return !visibleDialog<SupplierFormDialog>() && manager->list()->model()->rowCount() == 5; }));
     click(manager, QStringLiteral("Fechar"));
     EXPECT_TRUE(waitUntil([field] { return field->text() == u"Casa das Brocas"; }));
     EXPECT_EQ(told.last(), u"Casa das Brocas");

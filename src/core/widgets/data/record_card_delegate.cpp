@@ -204,8 +204,10 @@ void RecordCardDelegate::paintTexts(
     const QString shownTitle = painter.fontMetrics().elidedText(title, Qt::ElideRight, area.width());
     painter.drawText(QRect(area.left(), top, area.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter, shownTitle);
     if (m_content.titleBadges)
-        paintTitleBadges(painter, QRect(area.left() + painter.fontMetrics().horizontalAdvance(shownTitle) + spacing, top,
-                                      area.width(), titleHeight).intersected(area),
+        paintTitleBadges(painter,
+            QRect(area.left() + painter.fontMetrics().horizontalAdvance(shownTitle) + spacing, top, area.width(),
+                titleHeight)
+                .intersected(area),
             m_content.titleBadges(record), font);
     if (!subtitle.isEmpty()) {
         painter.setFont(subtitleFont);

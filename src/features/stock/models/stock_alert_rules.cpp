@@ -54,13 +54,14 @@ QJsonObject StockAlertRules::toBody() const
 void StockAlertRules::addQuantity()
 {
     const qint64 value = mode == u"percentage" ? 20 : 10;
-    quantity.append(QJsonObject {
-        { "value", value }, { "label", generatedQuantityLabel(mode, value) }, { "color", "orange" } });
+    quantity.append(
+        QJsonObject { { "value", value }, { "label", generatedQuantityLabel(mode, value) }, { "color", "orange" } });
 }
 
 void StockAlertRules::addExpiry()
 {
-    expiry.append(QJsonObject { { "days", 30 }, { "label", QStringLiteral("Vence em 30 dias") }, { "color", "yellow" } });
+    expiry.append(
+        QJsonObject { { "days", 30 }, { "label", QStringLiteral("Vence em 30 dias") }, { "color", "yellow" } });
 }
 
 void StockAlertRules::setMode(const QString& newMode)

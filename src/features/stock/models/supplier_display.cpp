@@ -11,10 +11,7 @@ namespace oravela {
 
 namespace {
 
-qint64 countOf(const QJsonObject& supplier, QStringView key)
-{
-    return jsonWholePart(supplier.value(key)).value_or(0);
-}
+qint64 countOf(const QJsonObject& supplier, QStringView key) { return jsonWholePart(supplier.value(key)).value_or(0); }
 
 } // namespace
 
@@ -64,8 +61,8 @@ QList<SupplierBadge> supplierBadges(const QJsonObject& supplier)
             SupplierBadgeTone::success });
     const qint64 attachments = countOf(supplier, u"attachments_count");
     if (attachments > 0)
-        badges.append(
-            { attachments == 1 ? QStringLiteral("1 anexo") : QString::number(attachments) + QStringLiteral(" anexos") });
+        badges.append({ attachments == 1 ? QStringLiteral("1 anexo")
+                                         : QString::number(attachments) + QStringLiteral(" anexos") });
     return badges;
 }
 

@@ -489,8 +489,8 @@ void StockScreen::rebuildHeader()
     }
     auto* settings = new AppIconButton(AppIconKind::settings, QStringLiteral("Configurações"));
     settings->setObjectName(QStringLiteral("stockSettings"));
-    connect(settings, &AppIconButton::clicked, m_actions,
-        [this] { m_actions->showSettings(StockSettingsTab::locations); });
+    connect(
+        settings, &AppIconButton::clicked, m_actions, [this] { m_actions->showSettings(StockSettingsTab::locations); });
     actions.append(settings);
     m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
     m_refresh->setObjectName(QStringLiteral("stockRefresh"));

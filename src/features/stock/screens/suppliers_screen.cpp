@@ -145,7 +145,8 @@ void SuppliersScreen::redraw()
         rebuildActions(total);
     m_refresh->setEnabled(m_state.status() != LoadStatus::loading || m_state.hasValue());
     // A failed reload shows the error with its retry even over a list still held.
-    m_scaffold->setStatus(m_state.status() == LoadStatus::failed ? PageStatus::error : pageStatusOf(m_state, total == 0));
+    m_scaffold->setStatus(
+        m_state.status() == LoadStatus::failed ? PageStatus::error : pageStatusOf(m_state, total == 0));
     const JsonList shown = filtered();
     m_cards->setRecords(shown);
     m_cards->setVisible(!shown.isEmpty());

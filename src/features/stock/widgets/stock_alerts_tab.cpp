@@ -106,10 +106,10 @@ StockAlertsTab::StockAlertsTab(QWidget* parent)
 void StockAlertsTab::load()
 {
     loadInto(this, m_state, fetchAlertRules(), [this](std::exception_ptr error) {
-            if (!error)
-                m_rules = *m_state.value();
-            rebuild();
-        });
+        if (!error)
+            m_rules = *m_state.value();
+        rebuild();
+    });
     rebuild();
 }
 
@@ -152,8 +152,8 @@ QWidget* StockAlertsTab::quantitySection()
     column->addWidget(sectionHeader(QStringLiteral("Avisos de quantidade"),
         QStringLiteral("Disparados conforme o saldo se aproxima do estoque mínimo."), mode));
     if (m_rules.mode == u"disabled") {
-        auto* off = new QLabel(QStringLiteral(
-            "Os avisos de quantidade estão desligados. Só o \"Crítico\" continua aparecendo."));
+        auto* off = new QLabel(
+            QStringLiteral("Os avisos de quantidade estão desligados. Só o \"Crítico\" continua aparecendo."));
         off->setProperty("textRole", QStringLiteral("caption"));
         column->addWidget(off);
         return section;
@@ -173,8 +173,8 @@ QWidget* StockAlertsTab::expirySection()
     auto* section = new QWidget;
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(sectionHeader(
-        QStringLiteral("Avisos de vencimento"), QStringLiteral("Disparados conforme a data mais próxima de vencimento.")));
+    column->addWidget(sectionHeader(QStringLiteral("Avisos de vencimento"),
+        QStringLiteral("Disparados conforme a data mais próxima de vencimento.")));
     column->addWidget(fixedRow(QStringLiteral("Vencido"), QStringLiteral("na validade")));
     for (int index = 0; index < m_rules.expiry.size(); ++index)
         column->addWidget(thresholdRow(false, index));
@@ -190,16 +190,15 @@ QWidget* StockAlertsTab::thresholdRow(bool quantity, int index)
     JsonList& list = quantity ? m_rules.quantity : m_rules.expiry;
     const QJsonObject warning = list.at(index);
     const QString numberKey = quantity ? QStringLiteral("value") : QStringLiteral("days");
-    const QString suffix = !quantity ? QStringLiteral("dias")
+    const QString suffix = !quantity    ? QStringLiteral("dias")
         : m_rules.mode == u"percentage" ? QStringLiteral("%")
                                         : QStringLiteral("un");
     auto* row = new QWidget;
     row->setObjectName(quantity ? QStringLiteral("stockQuantityWarning") : QStringLiteral("stockExpiryWarning"));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* number = new QLineEdit(warning.contains(numberKey)
-            ? QString::number(jsonWholePart(warning.value(numberKey)).value_or(0))
-            : QString(),
+    auto* number = new QLineEdit(
+        warning.contains(numberKey) ? QString::number(jsonWholePart(warning.value(numberKey)).value_or(0)) : QString(),
         row);
     number->setObjectName(QStringLiteral("stockWarningNumber"));
     number->setFixedWidth(110);
@@ -212,9 +211,9 @@ QWidget* StockAlertsTab::thresholdRow(bool quantity, int index)
     });
     auto* message = new QLineEdit(readText(warning, u"label"), row);
     message->setObjectName(QStringLiteral("stockWarningMessage"));
-    message->setPlaceholderText(!quantity ? QStringLiteral("Ex.: Vence em 30 dias")
-            : m_rules.mode == u"percentage"   ? QStringLiteral("Ex.: 20% acima do mínimo")
-                                              : QStringLiteral("Ex.: Faltam 10 para o mínimo"));
+    message->setPlaceholderText(!quantity   ? QStringLiteral("Ex.: Vence em 30 dias")
+            : m_rules.mode == u"percentage" ? QStringLiteral("Ex.: 20% acima do mínimo")
+                                            : QStringLiteral("Ex.: Faltam 10 para o mínimo"));
     layout->addWidget(new AppFieldFrame(QStringLiteral("Mensagem que aparece na lista"), message, row), 5);
     const QString fallback = quantity ? QStringLiteral("orange") : QStringLiteral("yellow");
     auto* color = new AppSelectField(QStringLiteral("Cor"), row);

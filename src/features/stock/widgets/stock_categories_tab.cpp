@@ -13,7 +13,10 @@ namespace oravela {
 
 namespace {
 
-bool isHiddenCategory(const QJsonObject& category) { return category.value(u"hidden_from_selector") == QJsonValue(true); }
+bool isHiddenCategory(const QJsonObject& category)
+{
+    return category.value(u"hidden_from_selector") == QJsonValue(true);
+}
 
 } // namespace
 
@@ -51,7 +54,8 @@ StockCategoriesTab::StockCategoriesTab(QWidget* parent)
             edit(category);
             return;
         }
-        confirmRemoval(QStringLiteral("Excluir categoria"), readText(category, u"name"),
+        confirmRemoval(
+            QStringLiteral("Excluir categoria"), readText(category, u"name"),
             [id = jsonIdAsString(category.value(u"id")).value_or(QString())] {
                 return readProvider(stockRegisterApiProvider).deleteStockCategory(id);
             },

@@ -26,18 +26,18 @@
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/stock/models/stock_rights.h"
 #include "features/stock/services/stock_item_saver.h"
+#include "features/stock/services/stock_settings_fetch.h"
 #include "features/stock/stock_barcode_prompt.h"
 #include "features/stock/stock_input_formatters.h"
 #include "features/stock/stock_item_record.h"
 #include "features/stock/stock_item_suppliers_dialog.h"
-#include "features/stock/models/stock_rights.h"
-#include "features/stock/services/stock_settings_fetch.h"
-#include "features/stock/stock_settings.h"
-#include "features/stock/supplier_autocomplete_field.h"
 #include "features/stock/stock_money.h"
 #include "features/stock/stock_numbers.h"
 #include "features/stock/stock_picker.h"
+#include "features/stock/stock_settings.h"
+#include "features/stock/supplier_autocomplete_field.h"
 #include "features/stock/widgets/stock_alternate_names_section.h"
 #include "features/stock/widgets/stock_item_form_parts.h"
 #include "features/stock/widgets/stock_kit_composition_section.h"
@@ -411,7 +411,8 @@ void StockItemFormDialog::manageReferences(StockSettingsTab tab)
                 m_inputs.physicalLocations = lists.places;
                 // What is chosen stays chosen, even when the list no longer has it.
                 const QVariant category = m_category->value();
-                m_category->setOptions(stockStrictOptions(stockCategoryNames(m_inputs.categories), category.toString()));
+                m_category->setOptions(
+                    stockStrictOptions(stockCategoryNames(m_inputs.categories), category.toString()));
                 m_category->setValue(category);
                 const QVariant unit = m_unit->value();
                 m_unit->setOptions(stockUnitOptions(m_inputs.units, unit.toString()));

@@ -43,9 +43,8 @@ StockLocationsTab::StockLocationsTab(QWidget* parent)
     : StockSettingsListTab(QStringLiteral("Nenhum estoque cadastrado."), parent)
 {
     setObjectName(QStringLiteral("stockLocationsTab"));
-    auto* form = new StockQuickAddForm(
-        { { QStringLiteral("Novo estoque"), QStringLiteral("Ex.: Clínica, Almoxarifado"),
-            QStringLiteral("Informe o nome do estoque.") } },
+    auto* form = new StockQuickAddForm({ { QStringLiteral("Novo estoque"), QStringLiteral("Ex.: Clínica, Almoxarifado"),
+                                           QStringLiteral("Informe o nome do estoque.") } },
         QStringLiteral("cadastrar um estoque"), QStringLiteral("Erro ao criar estoque"),
         [this](QStringList texts) -> QCoro::Task<> {
             // The first stock of the clinic becomes the one procedures deduct from.
@@ -60,7 +59,8 @@ StockLocationsTab::StockLocationsTab(QWidget* parent)
     color->setToolTip(QStringLiteral("Cor"));
     color->setFixedSize(28, 28);
     const auto paint = [color](const QString& hex) {
-        color->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 14px; }").arg(hex));
+        color->setStyleSheet(
+            QStringLiteral("QToolButton { background: %1; border: none; border-radius: 14px; }").arg(hex));
     };
     paint(m_nextColor);
     connect(color, &QToolButton::clicked, this, [this, color, paint] {
@@ -81,7 +81,8 @@ StockLocationsTab::StockLocationsTab(QWidget* parent)
     setQuickAdd(form);
 
     RecordCardContent content;
-    content.circleColor = [](const QJsonObject& stock, int) { return QColor(stockColorHex(readText(stock, u"color"))); };
+    content.circleColor
+        = [](const QJsonObject& stock, int) { return QColor(stockColorHex(readText(stock, u"color"))); };
     content.icon = [](const QJsonObject&) { return QStringLiteral("inventory_2"); };
     content.title = [](const QJsonObject& stock) { return readText(stock, u"name"); };
     content.subtitle = [this](const QJsonObject& stock) -> QString {
@@ -99,7 +100,8 @@ StockLocationsTab::StockLocationsTab(QWidget* parent)
         RecordAction { QStringLiteral("default"), QStringLiteral("star_outline"),
             QStringLiteral("Tornar este o estoque padrão"), false,
             [](const QJsonObject& stock) { return !isDefaultStock(stock); } },
-        RecordAction { QStringLiteral("places"), QStringLiteral("place"), QStringLiteral("Localizações deste estoque") },
+        RecordAction {
+            QStringLiteral("places"), QStringLiteral("place"), QStringLiteral("Localizações deste estoque") },
         RecordAction { QStringLiteral("edit"), QStringLiteral("edit"), QStringLiteral("Editar") },
         RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true },
     };
@@ -113,7 +115,8 @@ StockLocationsTab::StockLocationsTab(QWidget* parent)
         else if (key == u"edit")
             edit(stock);
         else
-            confirmRemoval(QStringLiteral("Excluir estoque"), readText(stock, u"name"),
+            confirmRemoval(
+                QStringLiteral("Excluir estoque"), readText(stock, u"name"),
                 [id = stockId(stock)] { return readProvider(stockRegisterApiProvider).deleteStockLocation(id); },
                 QStringLiteral("Erro ao excluir estoque"));
     });

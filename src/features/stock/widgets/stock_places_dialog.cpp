@@ -46,9 +46,9 @@ StockPlacesDialog::StockPlacesDialog(QWidget* context, QJsonObject stock, JsonLi
     auto* title = new AppDialogTitle(QStringLiteral("Localizações de ") + readText(stock, u"name"), this);
     title->setCloseAction([this] { reject(); });
     column->addWidget(title);
-    m_quickAdd = new StockQuickAddForm({ { QStringLiteral("Nova localização"),
-                                           QStringLiteral("Ex.: Prateleira A, Armário 3, Geladeira"),
-                                           QStringLiteral("Informe o nome da localização.") } },
+    m_quickAdd = new StockQuickAddForm(
+        { { QStringLiteral("Nova localização"), QStringLiteral("Ex.: Prateleira A, Armário 3, Geladeira"),
+            QStringLiteral("Informe o nome da localização.") } },
         QStringLiteral("cadastrar uma localização"), QStringLiteral("Erro ao criar local"),
         [stockId = m_stockId](QStringList texts) -> QCoro::Task<> {
             const QJsonObject body { { "name", texts.value(0) }, { "location_id", stockId } };

@@ -90,8 +90,8 @@ void StockRecordEditDialog::addStockParts()
     responsible->setOptions(memberSelectOptions(m_options.members, QStringLiteral("Sem responsável")));
     responsible->setValue(m_responsibleId ? QVariant(*m_responsibleId) : QVariant());
     connect(responsible, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
-        m_responsibleId = value.isNull() || value.toString().isEmpty() ? std::nullopt
-                                                                      : std::optional<QString>(value.toString());
+        m_responsibleId
+            = value.isNull() || value.toString().isEmpty() ? std::nullopt : std::optional<QString>(value.toString());
     });
     fields()->addFullWidthField(responsible);
 }

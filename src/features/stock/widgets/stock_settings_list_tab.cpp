@@ -55,9 +55,8 @@ void StockSettingsListTab::confirmRemoval(
             return;
         whileAlive(
             this, remove(), [this] { Q_EMIT changed(); },
-            [this, failurePrefix](std::exception_ptr error) {
-                AppNotice::error(this, errorNotice(failurePrefix, error));
-            });
+            [this, failurePrefix](
+                std::exception_ptr error) { AppNotice::error(this, errorNotice(failurePrefix, error)); });
     });
 }
 

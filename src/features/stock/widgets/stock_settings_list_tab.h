@@ -33,8 +33,8 @@ protected:
     void build(QWidget* top, DataCardList* list);
     void setRecords(const JsonList& records);
     // Asks "Excluir <title>" for the record's name; `remove` runs only on "Excluir".
-    void confirmRemoval(const QString& title, const QString& name, std::function<QCoro::Task<>()> remove,
-        const QString& failurePrefix);
+    void confirmRemoval(
+        const QString& title, const QString& name, std::function<QCoro::Task<>()> remove, const QString& failurePrefix);
     void setQuickAdd(StockQuickAddForm* form) { m_quickAdd = form; }
 
 private:

@@ -31,8 +31,8 @@ StockSuppliersTab::StockSuppliersTab(QWidget* parent)
     row->addWidget(add);
 
     RecordCardContent content = supplierCardContent(false, false);
-    content.actions.prepend(
-        RecordAction { QStringLiteral("details"), QStringLiteral("visibility"), QStringLiteral("Ver o que já compramos dele") });
+    content.actions.prepend(RecordAction {
+        QStringLiteral("details"), QStringLiteral("visibility"), QStringLiteral("Ver o que já compramos dele") });
     auto* list = new DataCardList(content);
     list->setObjectName(QStringLiteral("stockSuppliersList"));
     connect(list, &DataCardList::actionTriggered, this, [this](const QJsonObject& supplier, const QString& key) {

@@ -16,15 +16,15 @@ StockUnitsTab::StockUnitsTab(QWidget* parent)
 {
     setObjectName(QStringLiteral("stockUnitsTab"));
     const QString blank = QStringLiteral("Informe nome e abreviação.");
-    auto* form = new StockQuickAddForm({ { QStringLiteral("Nova unidade"), QStringLiteral("Ex.: Mililitro"), blank,
-                                             false },
-                                           { QStringLiteral("Abreviação"), QStringLiteral("Ex.: ml"), blank } },
-        QStringLiteral("cadastrar uma unidade de medida"), QStringLiteral("Erro ao criar unidade"),
-        [](QStringList texts) -> QCoro::Task<> {
-            const QJsonObject body { { "name", texts.value(0) }, { "abbreviation", texts.value(1) } };
-            QCoro::Task<QJsonObject> created = readProvider(stockRegisterApiProvider).createStockUnit(body);
-            co_await std::move(created);
-        });
+    auto* form
+        = new StockQuickAddForm({ { QStringLiteral("Nova unidade"), QStringLiteral("Ex.: Mililitro"), blank, false },
+                                    { QStringLiteral("Abreviação"), QStringLiteral("Ex.: ml"), blank } },
+            QStringLiteral("cadastrar uma unidade de medida"), QStringLiteral("Erro ao criar unidade"),
+            [](QStringList texts) -> QCoro::Task<> {
+                const QJsonObject body { { "name", texts.value(0) }, { "abbreviation", texts.value(1) } };
+                QCoro::Task<QJsonObject> created = readProvider(stockRegisterApiProvider).createStockUnit(body);
+                co_await std::move(created);
+            });
     form->edit(0)->setObjectName(QStringLiteral("newUnitName"));
     form->edit(1)->setObjectName(QStringLiteral("newUnitAbbreviation"));
     connect(form, &StockQuickAddForm::added, this, &StockSettingsListTab::changed);
@@ -43,7 +43,8 @@ StockUnitsTab::StockUnitsTab(QWidget* parent)
             edit(unit);
             return;
         }
-        confirmRemoval(QStringLiteral("Excluir unidade"), readText(unit, u"name"),
+        confirmRemoval(
+            QStringLiteral("Excluir unidade"), readText(unit, u"name"),
             [id = jsonIdAsString(unit.value(u"id")).value_or(QString())] {
                 return readProvider(stockRegisterApiProvider).deleteStockUnit(id);
             },

@@ -21,8 +21,7 @@ namespace oravela {
 
 namespace {
 
-QCoro::Task<> saveAttachment(
-    QString supplierId, QString name, std::optional<ChosenFile> file, QString url)
+QCoro::Task<> saveAttachment(QString supplierId, QString name, std::optional<ChosenFile> file, QString url)
 {
     QJsonObject body;
     if (!name.isEmpty())
@@ -55,8 +54,7 @@ SupplierAttachmentDialog::SupplierAttachmentDialog(
     connect(m_pick, &QPushButton::clicked, this, &SupplierAttachmentDialog::pickFile);
     fields()->addFullWidthField(m_pick);
     if (m_storageOff) {
-        auto* note = new QLabel(
-            QStringLiteral("Upload indisponível: armazenamento não configurado. Use URL externa."));
+        auto* note = new QLabel(QStringLiteral("Upload indisponível: armazenamento não configurado. Use URL externa."));
         note->setObjectName(QStringLiteral("attachmentStorageOff"));
         note->setWordWrap(true);
         note->setProperty("textRole", QStringLiteral("caption"));
@@ -85,10 +83,9 @@ SupplierAttachmentDialog::SupplierAttachmentDialog(
 void SupplierAttachmentDialog::pickFile()
 {
     FilePickOptions options;
-    options.extensions
-        = { QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
-              QStringLiteral("webp"), QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("xls"),
-              QStringLiteral("xlsx") };
+    options.extensions = { QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+        QStringLiteral("webp"), QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("xls"),
+        QStringLiteral("xlsx") };
     whileAlive(this, readProvider(filePickerProvider).pickFiles(this, options),
         [this](std::optional<QList<ChosenFile>> files) {
             if (!files || files->isEmpty())

@@ -69,9 +69,9 @@ void SupplierCatalogPickerDialog::filter()
 
 QCoro::Task<std::optional<QJsonObject>> pickSupplierCatalogItem(QWidget* context, JsonList catalog, JsonList items)
 {
-    const std::optional<QVariant> answer = co_await runAppDialog(
-        new SupplierCatalogPickerDialog(context, std::move(catalog), std::move(items)),
-        SupplierCatalogPickerDialog::dialogKey);
+    const std::optional<QVariant> answer
+        = co_await runAppDialog(new SupplierCatalogPickerDialog(context, std::move(catalog), std::move(items)),
+            SupplierCatalogPickerDialog::dialogKey);
     if (!answer)
         co_return std::nullopt;
     const QJsonDocument item = QJsonDocument::fromJson(answer->toByteArray());

@@ -256,8 +256,8 @@ QWidget* SupplierDetailsDialog::attachmentsPage()
     m_attachments = new DataCardList(attachmentContent());
     m_attachments->setObjectName(QStringLiteral("supplierAttachments"));
     connect(m_attachments, &DataCardList::cardActivated, this, &SupplierDetailsDialog::openAttachment);
-    connect(m_attachments, &DataCardList::actionTriggered, this,
-        [this](const QJsonObject& attachment, const QString& key) {
+    connect(
+        m_attachments, &DataCardList::actionTriggered, this, [this](const QJsonObject& attachment, const QString& key) {
             if (key == u"open")
                 openAttachment(attachment);
             else if (key == u"copy")
@@ -280,8 +280,8 @@ void SupplierDetailsDialog::showTab(Tab tab)
         chip(QStringLiteral("Itens que vende"), QStringLiteral("inventory_2"), Tab::items),
         chip(QStringLiteral("Anexos"), QStringLiteral("attach_file"), Tab::attachments) });
     m_tabs->setCurrentIndex(int(tab));
-    static const QString labels[] = { QStringLiteral("Nova compra"), QStringLiteral("Vincular item"),
-        QStringLiteral("Novo anexo") };
+    static const QString labels[]
+        = { QStringLiteral("Nova compra"), QStringLiteral("Vincular item"), QStringLiteral("Novo anexo") };
     m_create->setText(labels[int(tab)]);
 }
 
@@ -406,8 +406,7 @@ void SupplierDetailsDialog::openAttachmentForm()
     const std::optional<bool> storage
         = m_state.hasValue() ? std::optional<bool>(m_state.value()->storageEnabled) : std::nullopt;
     whileAlive(this,
-        runAppDialog(
-            new SupplierAttachmentDialog(this, m_supplierId, storage), SupplierAttachmentDialog::dialogKey),
+        runAppDialog(new SupplierAttachmentDialog(this, m_supplierId, storage), SupplierAttachmentDialog::dialogKey),
         [this](std::optional<QVariant> saved) {
             if (saved && saved->toBool())
                 afterChange(QStringLiteral("Anexo registrado."));
@@ -466,8 +465,7 @@ void SupplierDetailsDialog::deleteAttachment(const QJsonObject& attachment)
 
 QCoro::Task<> showSupplierDetailsDialog(QWidget* context, QJsonObject supplier)
 {
-    co_await runAppDialog(
-        new SupplierDetailsDialog(context, std::move(supplier)), QStringLiteral("supplier_details"));
+    co_await runAppDialog(new SupplierDetailsDialog(context, std::move(supplier)), QStringLiteral("supplier_details"));
 }
 
 } // namespace oravela

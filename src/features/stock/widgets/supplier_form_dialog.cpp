@@ -260,8 +260,8 @@ void SupplierFormDialog::submit()
 
 QCoro::Task<std::optional<QString>> showSupplierFormDialog(QWidget* context, std::optional<QJsonObject> supplier)
 {
-    const std::optional<QVariant> answer = co_await runAppDialog(
-        new SupplierFormDialog(context, std::move(supplier)), SupplierFormDialog::dialogKey);
+    const std::optional<QVariant> answer
+        = co_await runAppDialog(new SupplierFormDialog(context, std::move(supplier)), SupplierFormDialog::dialogKey);
     if (!answer || answer->toString().isEmpty())
         co_return std::nullopt;
     co_return answer->toString();

@@ -86,8 +86,9 @@ void SupplierPurchaseDialog::submit()
             return discardValue(suppliers.updateSupplierPurchase(supplierId, id, body));
         });
     } else {
-        m_saveAction->run(
-            [&suppliers, supplierId, body] { return discardValue(suppliers.createSupplierPurchase(supplierId, body)); });
+        m_saveAction->run([&suppliers, supplierId, body] {
+            return discardValue(suppliers.createSupplierPurchase(supplierId, body));
+        });
     }
 }
 

@@ -44,8 +44,7 @@ RecordCardContent supplierCardContent(bool withBadges, bool withEmail)
     RecordCardContent content;
     content.icon = [](const QJsonObject&) { return QStringLiteral("store"); };
     content.title = [](const QJsonObject& supplier) { return readText(supplier, u"name"); };
-    content.subtitle
-        = [withEmail](const QJsonObject& supplier) { return supplierContactLine(supplier, withEmail); };
+    content.subtitle = [withEmail](const QJsonObject& supplier) { return supplierContactLine(supplier, withEmail); };
     if (withBadges)
         content.titleBadges = supplierCardBadges;
     content.actions = { RecordAction { QStringLiteral("edit"), QStringLiteral("edit"), QStringLiteral("Editar") },

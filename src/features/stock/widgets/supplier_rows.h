@@ -15,6 +15,7 @@ QList<RecordCardBadge> supplierCardBadges(const QJsonObject& supplier);
 
 // Asks "Excluir fornecedor" (the question's text after the name: `consequence`) and deletes; true once the
 // service deleted it. A refusal is told here.
-QCoro::Task<bool> deleteSupplierAsked(QWidget* context, QJsonObject supplier, QString consequence = QStringLiteral("?"));
+QCoro::Task<bool> deleteSupplierAsked(
+    QWidget* context, QJsonObject supplier, QString consequence = QStringLiteral("?"));
 
 } // namespace oravela
