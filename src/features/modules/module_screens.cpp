@@ -30,7 +30,6 @@ constexpr const char* unbuiltScreens[] = {
     "SocialInboxScreen",
     "SocialPostsScreen",
     "SorvenaScreen",
-    "SuppliersScreen",
     "TimeClockReportScreen",
 };
 

@@ -123,6 +123,7 @@ TEST_F(StockSettingsTest, AStockCreatedWithEnterIsSentOnceAndTheDefaultMoves)
     StockSettingsListTab* stocks = dialog->tab(StockSettingsTab::locations);
     EXPECT_TRUE(record(stocks, "Almoxarifado").value(u"is_default").toBool());
     grabToPng(dialog, "stock_settings_locations");
+    EXPECT_LE(dialog->height(), 768);
 
     StockQuickAddForm* form = stocks->quickAdd();
     QTest::keyClick(form->edit(0), Qt::Key_Return);

@@ -160,6 +160,12 @@ TEST_F(SuppliersTest, ListsEverySupplierWithItsBadgesAndSearchesNameDocumentAndE
     retype(search, QStringLiteral("zzz"));
     EXPECT_TRUE(shows(page, QStringLiteral("Nenhum fornecedor para \"zzz\".")));
     EXPECT_EQ(page->findChild<PageScaffold*>()->status(), PageStatus::data) << "the search stays on screen";
+
+    retype(search, QString());
+    resizeWindow(1024, 700);
+    settleLayouts();
+    EXPECT_GE(page->cards()->width(), 600) << "the cards keep their names and actions on a small window";
+    grabToPng(&window(), "suppliers_page_small");
 }
 
 TEST_F(SuppliersTest, ACnpjFillsOnlyEmptyFieldsAndIsLookedUpOnceUntilAskedAgain)
@@ -285,20 +291,33 @@ TEST_F(SuppliersTest, ASupplierAddressOpensItsDetailsOnceAndARefusedPurchaseKeep
 
 TEST_F(SuppliersTest, OnlyHttpsAttachmentsOpen)
 {
-    SuppliersScreen* page = openPage(QStringLiteral("su1"));
-    (void)page;
-    SupplierDetailsDialog* details = waitForDetails();
-    ASSERT_TRUE(details);
-    details->showTab(SupplierDetailsDialog::Tab::attachments);
-    DataCardList* attachments = details->attachments();
-    ASSERT_EQ(attachments->model()->rowCount(), 3);
-    details->openAttachment(attachments->model()->record(rowOf(attachments, "name", "Catálogo on-line")));
-    ASSERT_TRUE(waitUntil([this] { return desktop.opened.size() == 1; }));
-    EXPECT_EQ(desktop.opened.front().toString(), u"https://dentalsul.exemplo/catalogo");
-    details->openAttachment(attachments->model()->record(rowOf(attachments, "name", "Certidão negativa")));
-    EXPECT_TRUE(waitUntil(
-        [details] { return noticesOn(*details).contains(QStringLiteral("Não foi possível abrir o link.")); }));
-    EXPECT_EQ(desktop.opened.size(), 1) << "a plain http address is not handed over";
+    const struct
+    {
+        const char* supplier;
+        const char* attachment;
+        bool opens;
+    } cases[] = { { "su1", "Catálogo on-line", true }, { "su2", "Certidão negativa", false } };
+    for (const auto& c : cases) {
+        desktop.opened.clear();
+        openPage(QString::fromUtf8(c.supplier));
+        SupplierDetailsDialog* details = waitForDetails();
+        ASSERT_TRUE(details);
+        details->showTab(SupplierDetailsDialog::Tab::attachments);
+        DataCardList* attachments = details->attachments();
+        const int row = rowOf(attachments, "name", QString::fromUtf8(c.attachment));
+        ASSERT_GE(row, 0) << c.attachment;
+        details->openAttachment(attachments->model()->record(row));
+        if (c.opens) {
+            ASSERT_TRUE(waitUntil([this] { return desktop.opened.size() == 1; }));
+            EXPECT_EQ(desktop.opened.front().toString(), u"https://dentalsul.exemplo/catalogo");
+        } else {
+            EXPECT_TRUE(waitUntil(
+                [details] { return noticesOn(*details).contains(QStringLiteral("Não foi possível abrir o link.")); }));
+            EXPECT_TRUE(desktop.opened.isEmpty()) << "a plain http address is not handed over";
+        }
+        details->reject();
+        ASSERT_TRUE(waitUntil([] { return !visibleDialog<SupplierDetailsDialog>(); }));
+    }
 }
 
 TEST_F(SuppliersTest, TheSupplierFieldSuggestsAndTakesTheNameSavedInTheManager)

@@ -1,32 +1,30 @@
 #pragma once
 
 #include "core/api/api_caller.h"
+#include "core/diagnostics/user_facing_failure.h"
 #include "core/state/provider.h"
 #include "features/stock/models/cnpj_lookup_result.h"
 
 #include <QUrl>
 #include <qcoro/qcorotask.h>
 
-#include <exception>
-#include <string>
 
 namespace oravela {
 
-// A CNPJ lookup that gave no company; the message is the user's text.
-class CnpjLookupException : public std::exception
+// A CNPJ lookup that gave no company; its text is the user's.
+class CnpjLookupException : public UserFacingFailure
 {
 public:
     explicit CnpjLookupException(QString message)
         : m_message(std::move(message))
-        , m_utf8(m_message.toStdString())
     {
     }
     const QString& message() const { return m_message; }
-    const char* what() const noexcept override { return m_utf8.c_str(); }
+    QString userText() const override { return m_message; }
+    const char* what() const noexcept override { return "CNPJ lookup failed"; }
 
 private:
     QString m_message;
-    std::string m_utf8;
 };
 
 // The public company registry, reached without the clinic's session headers and outside the call log.
