@@ -55,6 +55,4 @@ void BM_SuppliersPageFiveThousandRowsFirstFrameVersusPatientsPage(benchmark::Sta
 
 } // namespace
 
-BENCHMARK(BM_SuppliersPageFiveThousandRowsFirstFrameVersusPatientsPage)
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SuppliersPageFiveThousandRowsFirstFrameVersusPatientsPage)->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -8,7 +8,6 @@
 #include <QUrl>
 #include <qcoro/qcorotask.h>
 
-
 namespace oravela {
 
 // A CNPJ lookup that gave no company; its text is the user's.
