@@ -204,8 +204,12 @@ void registerFiles(DevContext& context)
         return file;
     };
 
-    context.onAuthed("GET", QStringLiteral("/v1/files/config"), [](const RecordedRequest&, const QJsonObject&) {
-        return FakeAnswer::json(QJsonObject { { "enabled", true }, { "max_size_bytes", 50 * 1024 * 1024 } });
+    // "enabled" of the "storage" record of files_demo_switches turns uploads off, for the screens that fall
+    // back on addresses.
+    context.onAuthed("GET", QStringLiteral("/v1/files/config"), [&store](const RecordedRequest&, const QJsonObject&) {
+        const auto storage = store.find(QStringLiteral("files_demo_switches"), QStringLiteral("storage"));
+        const bool enabled = !storage || storage->value(u"enabled").toBool(true);
+        return FakeAnswer::json(QJsonObject { { "enabled", enabled }, { "max_size_bytes", 50 * 1024 * 1024 } });
     });
     context.onAuthed("POST", QStringLiteral("/v1/files/upload-url"),
         [createFile, storageUrl, publicFile](const RecordedRequest& request, const QJsonObject&) {

@@ -225,6 +225,62 @@ void registerStockFlowRoutes(DevContext& context)
         });
 }
 
+// Stocks: one default at most (a new or changed default clears the others), and the responsible's name
+// written beside the id as the service does.
+void registerStockLocationRoutes(DevContext& context)
+{
+    DemoStore& store = context.store();
+    const QString key = QStringLiteral("stock_locations");
+    const auto keepOneDefault = [&store, key](const QJsonObject& saved) {
+        if (saved.value(u"is_default") != QJsonValue(true))
+            return;
+        for (const QJsonValue& other : store.all(key)) {
+            const QString id = DemoStore::idText(other.toObject().value(u"id"));
+            if (id != DemoStore::idText(saved.value(u"id")) && other.toObject().value(u"is_default").toBool())
+                store.update(key, id, { { "is_default", false } });
+        }
+    };
+    const auto withResponsibleName = [&store](QJsonObject fields) {
+        if (!fields.contains(u"responsible_user_id"))
+            return fields;
+        const QString userId = DemoStore::idText(fields.value(u"responsible_user_id"));
+        const auto member = userId.isEmpty() ? std::nullopt : store.find(QStringLiteral("members"), userId);
+        fields.insert("responsible_user_name", member ? member->value(u"name") : QJsonValue());
+        return fields;
+    };
+    context.onAuthed("POST", QStringLiteral("/v1/stock/locations"),
+        [&store, key, keepOneDefault, withResponsibleName](const RecordedRequest& r, const QJsonObject& session) {
+            QJsonObject fields = withResponsibleName(r.json().toObject());
+            if (!fields.contains(u"unit_id"))
+                fields.insert("unit_id", session.value(u"current_unit_id"));
+            const QJsonObject created = store.create(key, fields);
+            keepOneDefault(created);
+            return FakeAnswer::json(QJsonObject { { "location", created } }, 201);
+        });
+    context.onAuthed("PUT", QStringLiteral("/v1/stock/locations/{id}"),
+        [&store, key, keepOneDefault, withResponsibleName](const RecordedRequest& r, const QJsonObject&) {
+            const auto updated = store.update(key, stockRouteId(r), withResponsibleName(r.json().toObject()));
+            if (!updated)
+                return DevContext::notFound();
+            keepOneDefault(*updated);
+            return FakeAnswer::json(QJsonObject { { "location", *updated } });
+        });
+}
+
+// The warning rules; "fail_reads" of the "alert_rules" record of stock_demo_switches makes the read fail.
+void registerStockAlertRuleRoutes(DevContext& context)
+{
+    DemoStore& store = context.store();
+    context.onAuthed(
+        "GET", QStringLiteral("/v1/stock/alert-rules"), [&store](const RecordedRequest&, const QJsonObject&) {
+            const auto failing = store.find(QStringLiteral("stock_demo_switches"), QStringLiteral("alert_rules"));
+            if (failing && failing->value(u"fail_reads").toBool())
+                return FakeAnswer::json(QJsonObject { { "message", "Falha ao ler os avisos." } }, 500);
+            const QJsonArray rules = store.all(QStringLiteral("stock_alert_rules"));
+            return FakeAnswer::json(QJsonObject { { "rule", rules.isEmpty() ? QJsonValue() : rules.first() } });
+        });
+}
+
 void registerStockReportRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
@@ -300,6 +356,8 @@ void registerStockRoutes(DevContext& context)
     registerStockItemActionRoutes(context);
     registerStockFlowRoutes(context);
     registerStockReportRoutes(context);
+    registerStockLocationRoutes(context);
+    registerStockAlertRuleRoutes(context);
     registerStockAssistantRoutes(context);
 }
 

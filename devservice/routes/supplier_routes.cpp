@@ -22,17 +22,61 @@ QJsonArray ofSupplier(const DemoStore& store, const QString& collection, const Q
     return kept;
 }
 
+qint64 totalCents(const QJsonArray& purchases)
+{
+    qint64 total = 0;
+    for (const QJsonValue& purchase : purchases)
+        total += purchase.toObject().value(u"amount_cents").toInteger();
+    return total;
+}
+
+// The figures the list shows of each supplier, counted from what hangs on it.
+QJsonObject withCounters(const DemoStore& store, QJsonObject supplier)
+{
+    const QString id = DemoStore::idText(supplier.value(u"id"));
+    const QJsonArray purchases = ofSupplier(store, QStringLiteral("supplier_purchases"), id);
+    supplier.insert("purchases_count", purchases.size());
+    supplier.insert("purchases_total_cents", totalCents(purchases));
+    supplier.insert("attachments_count", ofSupplier(store, QStringLiteral("supplier_attachments"), id).size());
+    return supplier;
+}
+
+// An uploaded attachment carries its stored file's public part.
+QJsonObject withStoredFile(const DemoStore& store, QJsonObject attachment)
+{
+    const QString fileId = DemoStore::idText(attachment.value(u"stored_file_id"));
+    if (fileId.isEmpty())
+        return attachment;
+    if (const auto file = store.find(QStringLiteral("stored_files"), fileId))
+        attachment.insert("stored_file",
+            QJsonObject { { "id", fileId }, { "mime_type", file->value(u"mime_type") },
+                { "original_name", file->value(u"original_name") } });
+    return attachment;
+}
+
+// The answer of a list hanging on a supplier: purchases with their total, attachments with their files.
+QJsonObject partAnswer(const DemoStore& store, const QString& part, const QJsonArray& records)
+{
+    if (part == u"purchases")
+        return QJsonObject { { part, records }, { "total_cents", totalCents(records) } };
+    QJsonArray shown;
+    for (const QJsonValue& record : records)
+        shown.append(withStoredFile(store, record.toObject()));
+    return QJsonObject { { part, shown } };
+}
+
 // The list, create and delete of one kind of record hanging on a supplier.
 void registerSupplierPart(DevContext& context, const QString& part, const QString& collection, const QString& key)
 {
     DemoStore& store = context.store();
     const QString base = "/v1/suppliers/{id}/" + part;
     context.onAuthed("GET", base, [&store, collection, part](const RecordedRequest& r, const QJsonObject&) {
-        return FakeAnswer::json(QJsonObject { { part, ofSupplier(store, collection, supplierRouteId(r)) } });
+        return FakeAnswer::json(partAnswer(store, part, ofSupplier(store, collection, supplierRouteId(r))));
     });
     context.onAuthed("POST", base, [&store, collection, key](const RecordedRequest& r, const QJsonObject&) {
         QJsonObject record = r.json().toObject();
         record.insert("supplier_id", supplierRouteId(r));
+        record.insert("created_at", store.clock().nowText());
         return FakeAnswer::json(QJsonObject { { key, store.create(collection, record) } }, 201);
     });
     context.onAuthed("DELETE", base + "/{part}", [&store, collection](const RecordedRequest& r, const QJsonObject&) {
@@ -41,18 +85,35 @@ void registerSupplierPart(DevContext& context, const QString& part, const QStrin
     });
 }
 
+// The public company registry's stand-in: the companies of cnpj_registry, 404 for any other CNPJ; one
+// marked "slow" answers past the client's time-out.
+void serveCnpjRegistry(DevContext& context)
+{
+    DemoStore& store = context.store();
+    context.server().on("GET", QStringLiteral("/dev/cnpj/api/cnpj/v1/{cnpj}"), [&store](const RecordedRequest& r) {
+        auto company = store.find(QStringLiteral("cnpj_registry"), r.params.value(QStringLiteral("cnpj")));
+        if (!company)
+            return FakeAnswer::json(QJsonObject { { "message", "CNPJ não encontrado" } }, 404);
+        const bool slow = company->take(QStringLiteral("slow")).toBool();
+        company->insert("cnpj", company->take(QStringLiteral("id")));
+        FakeAnswer answer = FakeAnswer::json(*company);
+        return slow ? answer.after(std::chrono::seconds(12)) : answer;
+    });
+}
+
 } // namespace
 
 void registerSupplierRoutes(DevContext& context)
 {
     context.loadArea(QStringLiteral("suppliers"));
+    serveCnpjRegistry(context);
     DemoStore& store = context.store();
     context.onAuthed("GET", QStringLiteral("/v1/suppliers"), [&store](const RecordedRequest& r, const QJsonObject&) {
         const QString active = r.queryValue(QStringLiteral("is_active"));
         QJsonArray kept;
         for (const QJsonValue& supplier : store.all(QStringLiteral("suppliers"))) {
-            if (active.isEmpty() || supplier.toObject().value(u"is_active").toBool() == (active == u"true"))
-                kept.append(supplier);
+            if (active.isEmpty() || supplier.toObject().value(u"is_active").toBool(true) == (active == u"true"))
+                kept.append(withCounters(store, supplier.toObject()));
         }
         return FakeAnswer::json(QJsonObject { { "suppliers", kept } });
     });
@@ -73,7 +134,9 @@ void registerSupplierRoutes(DevContext& context)
             for (const QJsonValue& item : store.all(QStringLiteral("stock_items"))) {
                 if (item.toObject().value(u"supplier_ids").toArray().contains(supplierRouteId(r)))
                     items.append(QJsonObject { { "stock_item_id", item.toObject().value(u"id") },
-                        { "name", item.toObject().value(u"name") } });
+                        { "name", item.toObject().value(u"name") },
+                        { "technical_name", item.toObject().value(u"technical_name") },
+                        { "category", item.toObject().value(u"category") } });
             }
             return FakeAnswer::json(QJsonObject { { "items", items } });
         });

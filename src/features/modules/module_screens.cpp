@@ -28,7 +28,6 @@ constexpr const char* unbuiltScreens[] = {
     "SocialInboxScreen",
     "SocialPostsScreen",
     "SorvenaScreen",
-    "SuppliersScreen",
     "TimeClockReportScreen",
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/screens/screen_registry.h"
 #include "features/stock/screens/stock_screen.h"
+#include "features/stock/screens/suppliers_screen.h"
 
 namespace oravela {
 
@@ -12,6 +13,9 @@ void registerStockScreens(ScreenRegistry& registry)
         inputs.initialQuery = r.state.query(QStringLiteral("q"));
         inputs.highlightId = r.state.query(QStringLiteral("highlight"));
         return new StockScreen(inputs, parent);
+    });
+    registry.add(QStringLiteral("SuppliersScreen"), [](const ScreenRequest& r, QWidget* parent) {
+        return new SuppliersScreen(r.state.query(QStringLiteral("supplier")), parent);
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/theme/badge_tone.h"
 #include "core/widgets/data/record_action.h"
 
 #include <QColor>
@@ -20,6 +21,13 @@ struct RecordCardPill
     QString icon = {};
 };
 
+// A small badge drawn after a card's title, in one of the badge tones.
+struct RecordCardBadge
+{
+    QString label;
+    BadgeTone tone = BadgeTone::neutral;
+};
+
 // What a card of a DataCardList shows of its record: a circle of a colour with a white icon (a name of the
 // icon registry), a title, an optional subtitle, an optional status pill and icon buttons.
 struct RecordCardContent
@@ -34,6 +42,8 @@ struct RecordCardContent
     // The title in the muted colour (a record that no longer counts, such as an expired plan).
     std::function<bool(const QJsonObject&)> mutedTitle;
     std::function<QString(const QJsonObject&)> title;
+    // Badges on the title's line, after it, as many as fit.
+    std::function<QList<RecordCardBadge>(const QJsonObject&)> titleBadges;
     std::function<QString(const QJsonObject&)> subtitle;
     std::function<std::optional<RecordCardPill>(const QJsonObject&)> pill;
     QList<RecordAction> actions;

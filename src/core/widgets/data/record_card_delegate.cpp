@@ -170,6 +170,21 @@ void RecordCardDelegate::paintCard(QPainter& painter, const Layout& parts, const
     painter.restore();
 }
 
+void RecordCardDelegate::paintTitleBadges(
+    QPainter& painter, const QRect& line, const QList<RecordCardBadge>& badges, const QFont& font) const
+{
+    int left = line.left();
+    for (const RecordCardBadge& badge : badges) {
+        const QSize size = badgePill::size(font, badge.label, false);
+        // A badge that does not fit whole is left out rather than cut.
+        if (left + size.width() > line.right() + 1)
+            return;
+        const QRect pill(QPoint(left, line.top() + (line.height() - size.height()) / 2), size);
+        badgePill::paint(painter, pill, badge.label, badgeColors(badge.tone), font, QIcon());
+        left = pill.right() + 1 + spacing / 2;
+    }
+}
+
 void RecordCardDelegate::paintTexts(
     QPainter& painter, const QRect& area, const QJsonObject& record, const QFont& font) const
 {
@@ -186,8 +201,14 @@ void RecordCardDelegate::paintTexts(
     const QString title = m_content.title ? m_content.title(record) : QString();
     painter.setFont(titleFont);
     painter.setPen(m_content.mutedTitle && m_content.mutedTitle(record) ? colors.inkMuted : colors.ink);
-    painter.drawText(QRect(area.left(), top, area.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-        painter.fontMetrics().elidedText(title, Qt::ElideRight, area.width()));
+    const QString shownTitle = painter.fontMetrics().elidedText(title, Qt::ElideRight, area.width());
+    painter.drawText(QRect(area.left(), top, area.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter, shownTitle);
+    if (m_content.titleBadges)
+        paintTitleBadges(painter,
+            QRect(area.left() + painter.fontMetrics().horizontalAdvance(shownTitle) + spacing, top, area.width(),
+                titleHeight)
+                .intersected(area),
+            m_content.titleBadges(record), font);
     if (!subtitle.isEmpty()) {
         painter.setFont(subtitleFont);
         painter.setPen(colors.inkMuted);

@@ -62,6 +62,8 @@ private:
     void paintCard(QPainter& painter, const Layout& parts, const QJsonObject& record, int shownRow, const QFont& font,
         std::optional<QPoint> hover) const;
     void paintTexts(QPainter& painter, const QRect& area, const QJsonObject& record, const QFont& font) const;
+    void paintTitleBadges(
+        QPainter& painter, const QRect& line, const QList<RecordCardBadge>& badges, const QFont& font) const;
 
     QAbstractItemView* m_view;
     RecordCardContent m_content;

@@ -286,6 +286,8 @@ FilterBar* StockScreen::buildFilterBar(QWidget* parent)
     });
     m_categoryChip = new AppMultiChipSelect(QStringLiteral("Categoria"));
     m_categoryChip->setObjectName(QStringLiteral("stockCategoryChip"));
+    m_categoryChip->setManage(AppSelectManage { [this] { m_actions->showSettings(StockSettingsTab::categories); },
+        stockCanWrite(), QStringLiteral("Gerenciar categorias") });
     connect(m_categoryChip, &AppMultiChipSelect::selectionChanged, m_state,
         [this](const QVariantList& values) { m_state->setCategories(stockChosenSet(values)); });
     m_membershipChip = new AppChipSelect(QStringLiteral("Pertence a kit"));
@@ -485,6 +487,11 @@ void StockScreen::rebuildHeader()
             [this] { m_state->setRequestMode(!m_state->isRequestMode()); });
         actions.append(ordered);
     }
+    auto* settings = new AppIconButton(AppIconKind::settings, QStringLiteral("Configurações"));
+    settings->setObjectName(QStringLiteral("stockSettings"));
+    connect(
+        settings, &AppIconButton::clicked, m_actions, [this] { m_actions->showSettings(StockSettingsTab::locations); });
+    actions.append(settings);
     m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
     m_refresh->setObjectName(QStringLiteral("stockRefresh"));
     connect(m_refresh, &AppIconButton::clicked, m_state, [this] { m_state->load(); });

@@ -32,6 +32,14 @@ StockScreenActions::StockScreenActions(QWidget* page, StockScreenState& state)
 
 bool StockScreenActions::canCreate() const { return true; }
 
+void StockScreenActions::showSettings(StockSettingsTab tab)
+{
+    whileAlive(this, showStockSettingsDialog(m_page, tab), [this] {
+        m_state.forgetReferences();
+        m_state.load();
+    });
+}
+
 void StockScreenActions::openItemForm(bool isKit)
 {
     const StockReferenceLists& lists = m_state.references();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/stock/models/stock_report_csv.h"
+#include "features/stock/stock_settings.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -31,6 +32,8 @@ public:
     void submitRequested();
     // Asks before taking the "Solicitado" mark off one item.
     void unmarkRequested(const QJsonObject& item);
+    // The stock settings on `tab`; once closed the reference lists are fetched again with the page.
+    void showSettings(StockSettingsTab tab);
     // The stock report's spreadsheet, saved in Downloads; said done only once the file was written.
     void exportCsv(const StockReportExportSelection& selection);
 

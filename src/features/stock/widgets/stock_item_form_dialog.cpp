@@ -26,7 +26,9 @@
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/stock/models/stock_rights.h"
 #include "features/stock/services/stock_item_saver.h"
+#include "features/stock/services/stock_settings_fetch.h"
 #include "features/stock/stock_barcode_prompt.h"
 #include "features/stock/stock_input_formatters.h"
 #include "features/stock/stock_item_record.h"
@@ -34,6 +36,8 @@
 #include "features/stock/stock_money.h"
 #include "features/stock/stock_numbers.h"
 #include "features/stock/stock_picker.h"
+#include "features/stock/stock_settings.h"
+#include "features/stock/supplier_autocomplete_field.h"
 #include "features/stock/widgets/stock_alternate_names_section.h"
 #include "features/stock/widgets/stock_item_form_parts.h"
 #include "features/stock/widgets/stock_kit_composition_section.h"
@@ -195,10 +199,9 @@ void StockItemFormDialog::buildHeader()
                        "próprio.")));
     m_brand = stockFormEdit(QStringLiteral("stockItemBrand"), m_start.brand, QStringLiteral("Ex.: BD, Descarpack"));
     column->addWidget(stockFormFrame(QStringLiteral("Marca (opcional)"), m_brand));
-    // A plain field until the clinic's supplier list offers suggestions here.
-    m_supplier
-        = stockFormEdit(QStringLiteral("stockItemSupplier"), m_start.supplier, QStringLiteral("Selecione ou digite"));
-    column->addWidget(stockFormFrame(QStringLiteral("Fornecedor (opcional)"), m_supplier));
+    m_supplier = new SupplierAutocompleteField(m_start.supplier, {}, QStringLiteral("Fornecedor (opcional)"));
+    m_supplier->edit()->setObjectName(QStringLiteral("stockItemSupplier"));
+    column->addWidget(m_supplier);
     m_suppliersButton = stockSuppliersButton(readText(m_model.item(), u"preferred_supplier"), [this] {
         whileAlive(
             this, showStockItemSuppliersDialog(this, m_model.itemId(), readText(m_model.item(), u"name")), [] {});
@@ -229,6 +232,8 @@ void StockItemFormDialog::buildClassification()
         return QStringLiteral("A unidade é obrigatória.");
     });
     connect(m_unit, &AppSelectField::valueChanged, this, &StockItemFormDialog::refresh);
+    addManageEntry(m_category, StockSettingsTab::categories, QStringLiteral("Gerenciar categorias"));
+    addManageEntry(m_unit, StockSettingsTab::units, QStringLiteral("Gerenciar unidades"));
     if (m_model.isKit()) {
         fields()->addFullWidthField(m_category);
         m_unit->hide();
@@ -389,6 +394,42 @@ void StockItemFormDialog::buildKitCost()
     fields()->addFullWidthField(m_kitCostBlock);
 }
 
+void StockItemFormDialog::addManageEntry(AppSelectField* select, StockSettingsTab tab, const QString& label)
+{
+    select->setManage(AppSelectManage { [this, tab] { manageReferences(tab); }, stockCanWrite(), label });
+}
+
+void StockItemFormDialog::manageReferences(StockSettingsTab tab)
+{
+    whileAlive(this, showStockSettingsDialog(this, tab), [this] {
+        whileAlive(
+            this, fetchStockSettings(),
+            [this](StockSettingsData lists) {
+                m_inputs.categories = lists.categories;
+                m_inputs.units = lists.units;
+                m_inputs.locations = lists.stocks;
+                m_inputs.physicalLocations = lists.places;
+                // What is chosen stays chosen, even when the list no longer has it.
+                const QVariant category = m_category->value();
+                m_category->setOptions(
+                    stockStrictOptions(stockCategoryNames(m_inputs.categories), category.toString()));
+                m_category->setValue(category);
+                const QVariant unit = m_unit->value();
+                m_unit->setOptions(stockUnitOptions(m_inputs.units, unit.toString()));
+                m_unit->setValue(unit);
+                if (m_location) {
+                    m_location->setOptions(stockIdNameOptions(m_inputs.locations));
+                    m_location->setValue(m_locationId ? QVariant(*m_locationId) : QVariant());
+                    m_physicalLocation->setOptions(stockIdNameOptions(m_inputs.physicalLocations));
+                    m_physicalLocation->setValue(m_physicalLocationId ? QVariant(*m_physicalLocationId) : QVariant());
+                }
+            },
+            [](std::exception_ptr) {
+                // The options stay as they were; the form goes on with them.
+            });
+    });
+}
+
 void StockItemFormDialog::buildPlaceRow()
 {
     m_location = new AppSelectField(m_model.isKit() ? QStringLiteral("Estoque") : QStringLiteral("Estoque *"));
@@ -410,6 +451,8 @@ void StockItemFormDialog::buildPlaceRow()
     connect(m_physicalLocation, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_physicalLocationId = value.isNull() ? std::nullopt : std::optional(value.toString());
     });
+    addManageEntry(m_location, StockSettingsTab::locations, QStringLiteral("Gerenciar estoques"));
+    addManageEntry(m_physicalLocation, StockSettingsTab::locations, QStringLiteral("Gerenciar localizações"));
     m_barcodeBox = new QWidget;
     m_placeRow = new ResponsiveRow({ m_location, m_physicalLocation, m_barcodeBox });
     refreshBarcode();
@@ -496,7 +539,7 @@ void StockItemFormDialog::refresh()
     frameOf(m_technicalName)->setVisible(!kit);
     frameOf(m_sku)->setVisible(!kit);
     frameOf(m_brand)->setVisible(!kit && creating);
-    frameOf(m_supplier)->setVisible(kit || creating);
+    m_supplier->setVisible(kit || creating);
     m_suppliersButton->setVisible(!kit && !creating);
     m_usageBlock->setVisible(!kit);
     m_quantityRow->setVisible(!reusable);

@@ -3,6 +3,7 @@
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "features/stock/models/stock_item_form_model.h"
 #include "features/stock/models/stock_kit_composition.h"
+#include "features/stock/stock_settings.h"
 
 #include <QDate>
 
@@ -12,6 +13,8 @@ class QPlainTextEdit;
 class QRadioButton;
 
 namespace oravela {
+
+class SupplierAutocompleteField;
 
 class AppFieldFrame;
 class AppImageUploadPicker;
@@ -50,6 +53,8 @@ private:
     void buildLotRow();
     void buildMoney();
     void buildKitCost();
+    void addManageEntry(AppSelectField* select, StockSettingsTab tab, const QString& label);
+    void manageReferences(StockSettingsTab tab);
     void buildPlaceRow();
     void buildBarcode(QWidget* parent);
     void buildNotesAndNames();
@@ -94,7 +99,7 @@ private:
     QLineEdit* m_technicalName = nullptr;
     QLineEdit* m_sku = nullptr;
     QLineEdit* m_brand = nullptr;
-    QLineEdit* m_supplier = nullptr;
+    SupplierAutocompleteField* m_supplier = nullptr;
     QWidget* m_suppliersButton = nullptr;
     AppSelectField* m_category = nullptr;
     AppSelectField* m_unit = nullptr;

@@ -1,0 +1,79 @@
+#include "features/stock/models/supplier_form_values.h"
+
+#include "core/json/json_read.h"
+#include "core/utils/app_masks.h"
+
+namespace oravela {
+
+namespace {
+
+QString cepInMask(const QString& text)
+{
+    const QString digits = AppMasks::strip(text).left(8);
+    return digits.size() > 5 ? digits.left(5) + u'-' + digits.mid(5) : digits;
+}
+
+void fillEmpty(QString& field, const QString& value)
+{
+    if (field.trimmed().isEmpty() && !value.isEmpty())
+        field = value;
+}
+
+} // namespace
+
+SupplierFormValues SupplierFormValues::fromSupplier(const QJsonObject& supplier)
+{
+    SupplierFormValues values;
+    values.document = AppMasks::formatDocument(readText(supplier, u"document"));
+    values.name = readText(supplier, u"name");
+    values.legalName = readText(supplier, u"legal_name");
+    values.phone = AppMasks::formatPhone(readText(supplier, u"phone"));
+    values.email = readText(supplier, u"email");
+    values.cep = cepInMask(readText(supplier, u"cep"));
+    values.street = readText(supplier, u"street");
+    values.number = readText(supplier, u"number");
+    values.complement = readText(supplier, u"complement");
+    values.neighbourhood = readText(supplier, u"neighborhood");
+    values.city = readText(supplier, u"city");
+    values.state = readText(supplier, u"state");
+    values.notes = readText(supplier, u"notes");
+    return values;
+}
+
+QJsonObject SupplierFormValues::toBody() const
+{
+    return QJsonObject {
+        { "name", name.trimmed() },
+        { "legal_name", legalName.trimmed() },
+        { "document", AppMasks::strip(document) },
+        { "phone", AppMasks::strip(phone) },
+        { "email", email.trimmed() },
+        { "cep", AppMasks::strip(cep) },
+        { "street", street.trimmed() },
+        { "number", number.trimmed() },
+        { "complement", complement.trimmed() },
+        { "neighborhood", neighbourhood.trimmed() },
+        { "city", city.trimmed() },
+        { "state", state.trimmed().toUpper() },
+        { "notes", notes.trimmed() },
+    };
+}
+
+SupplierFormValues fillFromCnpj(SupplierFormValues values, const CnpjLookupResult& company)
+{
+    fillEmpty(values.legalName, company.legalName);
+    fillEmpty(values.name, company.tradeName.isEmpty() ? company.legalName : company.tradeName);
+    fillEmpty(values.phone, AppMasks::formatPhone(company.phone));
+    fillEmpty(values.email, company.email);
+    if (company.cep.size() == 8)
+        fillEmpty(values.cep, cepInMask(company.cep));
+    fillEmpty(values.street, company.street);
+    fillEmpty(values.number, company.number);
+    fillEmpty(values.complement, company.complement);
+    fillEmpty(values.neighbourhood, company.neighbourhood);
+    fillEmpty(values.city, company.city);
+    fillEmpty(values.state, company.state.toUpper());
+    return values;
+}
+
+} // namespace oravela

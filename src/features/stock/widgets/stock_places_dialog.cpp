@@ -1,0 +1,200 @@
+#include "features/stock/widgets/stock_places_dialog.h"
+
+#include "core/api/error_texts.h"
+#include "core/api/stock_register/stock_register_api.h"
+#include "core/async/while_alive.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/data/data_card_list.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/dialog_actions.h"
+#include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/stock/widgets/stock_place_choice_dialog.h"
+#include "features/stock/widgets/stock_quick_add_form.h"
+#include "features/stock/widgets/stock_record_edit_dialog.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QString placeId(const QJsonObject& place) { return jsonIdAsString(place.value(u"id")).value_or(QString()); }
+
+bool isOldPlace(const QJsonObject& place)
+{
+    return place.value(u"location_id").isNull() || place.value(u"location_id").isUndefined();
+}
+
+qint64 itemsAt(const QJsonObject& place) { return jsonWholePart(place.value(u"items_count")).value_or(0); }
+
+} // namespace
+
+StockPlacesDialog::StockPlacesDialog(QWidget* context, QJsonObject stock, JsonList places)
+    : AppDialog(dialogParentFor(context))
+    , m_stockId(jsonIdAsString(stock.value(u"id")).value_or(QString()))
+    , m_places(std::move(places))
+{
+    setObjectName(QStringLiteral("stockPlacesDialog"));
+    resize(int(DialogMetrics::dialogWidth(context, 560)), 560);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 16, 24, 16);
+    column->setSpacing(12);
+    auto* title = new AppDialogTitle(QStringLiteral("Localizações de ") + readText(stock, u"name"), this);
+    title->setCloseAction([this] { reject(); });
+    column->addWidget(title);
+    m_quickAdd = new StockQuickAddForm(
+        { { QStringLiteral("Nova localização"), QStringLiteral("Ex.: Prateleira A, Armário 3, Geladeira"),
+            QStringLiteral("Informe o nome da localização.") } },
+        QStringLiteral("cadastrar uma localização"), QStringLiteral("Erro ao criar local"),
+        [stockId = m_stockId](QStringList texts) -> QCoro::Task<> {
+            const QJsonObject body { { "name", texts.value(0) }, { "location_id", stockId } };
+            QCoro::Task<QJsonObject> created = readProvider(stockRegisterApiProvider).createStockPhysicalLocation(body);
+            co_await std::move(created);
+        },
+        this);
+    connect(m_quickAdd, &StockQuickAddForm::added, this, &StockPlacesDialog::refresh);
+    column->addWidget(m_quickAdd);
+
+    RecordCardContent content;
+    content.icon = [](const QJsonObject&) { return QStringLiteral("place"); };
+    content.title = [](const QJsonObject& place) { return readText(place, u"name"); };
+    content.subtitle = [](const QJsonObject& place) -> QString {
+        QStringList parts { readText(place, u"description") };
+        if (isOldPlace(place))
+            parts.append(QStringLiteral("Sem estoque definido (antiga)"));
+        if (itemsAt(place) > 0)
+            parts.append(QString::number(itemsAt(place)) + QStringLiteral(" item(ns)"));
+        parts.removeAll(QString());
+        return parts.join(QStringLiteral(" · "));
+    };
+    content.actions = {
+        RecordAction { QStringLiteral("link"), QStringLiteral("link"), QStringLiteral("Vincular a este estoque"), false,
+            isOldPlace },
+        RecordAction { QStringLiteral("rename"), QStringLiteral("edit"), QStringLiteral("Renomear") },
+        RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true },
+    };
+    m_list = new DataCardList(content, this);
+    m_list->setObjectName(QStringLiteral("stockPlacesList"));
+    m_list->setShowActions(true);
+    m_list->setActivatable(false);
+    connect(m_list, &DataCardList::actionTriggered, this, [this](const QJsonObject& place, const QString& key) {
+        if (key == u"link")
+            link(place);
+        else if (key == u"rename")
+            rename(place);
+        else
+            remove(place);
+    });
+    column->addWidget(m_list, 1);
+    auto* close = makeTextButton(QStringLiteral("Fechar"));
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    column->addWidget(new DialogActions({ close }, this));
+    redraw();
+}
+
+void StockPlacesDialog::redraw()
+{
+    // The stock's own places first, then the old ones that belong to no stock.
+    JsonList shown;
+    JsonList old;
+    for (const QJsonObject& place : std::as_const(m_places)) {
+        if (jsonIdAsString(place.value(u"location_id")) == m_stockId)
+            shown.append(place);
+        else if (isOldPlace(place))
+            old.append(place);
+    }
+    shown.append(old);
+    m_list->setRecords(shown);
+}
+
+void StockPlacesDialog::refresh()
+{
+    whileAlive(
+        this, readProvider(stockRegisterApiProvider).getStockPhysicalLocations(),
+        [this](JsonList places) {
+            m_places = std::move(places);
+            redraw();
+        },
+        [](std::exception_ptr) {
+            // The list stays as it was; the settings load again when the manager closes.
+        });
+}
+
+void StockPlacesDialog::failed(const QString& prefix, std::exception_ptr error)
+{
+    AppNotice::error(this, errorNotice(prefix, error));
+}
+
+void StockPlacesDialog::link(const QJsonObject& place)
+{
+    const QJsonObject body { { "location_id", m_stockId } };
+    whileAlive(
+        this, readProvider(stockRegisterApiProvider).updateStockPhysicalLocation(placeId(place), body),
+        [this](QJsonObject) { refresh(); },
+        [this](std::exception_ptr error) { failed(QStringLiteral("Erro ao vincular local"), error); });
+}
+
+void StockPlacesDialog::rename(const QJsonObject& place)
+{
+    StockRecordEditOptions options;
+    options.title = QStringLiteral("Renomear localização");
+    options.name = readText(place, u"name");
+    options.blankName = QStringLiteral("Informe o nome da localização.");
+    options.failurePrefix = QStringLiteral("Erro ao renomear local");
+    options.save = [id = placeId(place)](QJsonObject body) -> QCoro::Task<> {
+        QCoro::Task<QJsonObject> saved = readProvider(stockRegisterApiProvider).updateStockPhysicalLocation(id, body);
+        co_await std::move(saved);
+    };
+    whileAlive(this, showStockRecordEditDialog(this, std::move(options)), [this](bool saved) {
+        if (saved)
+            refresh();
+    });
+}
+
+void StockPlacesDialog::remove(const QJsonObject& place)
+{
+    const QString id = placeId(place);
+    const qint64 items = itemsAt(place);
+    if (items <= 0) {
+        deleteWith(id, std::nullopt);
+        return;
+    }
+    JsonList candidates;
+    for (const QJsonObject& other : std::as_const(m_places)) {
+        if (placeId(other) != id)
+            candidates.append(other);
+    }
+    if (candidates.isEmpty()) {
+        AppNotice::error(this, QStringLiteral("Cadastre outra localização antes de excluir esta."));
+        return;
+    }
+    const QString text = QStringLiteral("%1 tem %2 item(ns). Escolha a localização que fica com eles.")
+                             .arg(readText(place, u"name"))
+                             .arg(items);
+    whileAlive(this, chooseStockPlace(this, text, candidates), [this, id](std::optional<QString> into) {
+        if (into)
+            deleteWith(id, into);
+    });
+}
+
+void StockPlacesDialog::deleteWith(const QString& placeId, std::optional<QString> mergeInto)
+{
+    whileAlive(
+        this, readProvider(stockRegisterApiProvider).deleteStockPhysicalLocation(placeId, mergeInto),
+        [this] { refresh(); },
+        [this](std::exception_ptr error) { failed(QStringLiteral("Erro ao excluir local"), error); });
+}
+
+QCoro::Task<> showStockPlacesDialog(QWidget* context, QJsonObject stock, JsonList places)
+{
+    co_await runAppDialog(
+        new StockPlacesDialog(context, std::move(stock), std::move(places)), QStringLiteral("stock_places"));
+}
+
+} // namespace oravela
+
+#include "moc_stock_places_dialog.cpp"

@@ -1,0 +1,91 @@
+#include "features/stock/widgets/stock_quick_add_form.h"
+
+#include "core/api/error_texts.h"
+#include "core/async/while_alive.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/scope/unit_write_prompt.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace oravela {
+
+StockQuickAddForm::StockQuickAddForm(
+    QList<StockQuickAddField> fields, QString unitAction, QString failurePrefix, Send send, QWidget* parent)
+    : QWidget(parent)
+    , m_unitAction(std::move(unitAction))
+    , m_failurePrefix(std::move(failurePrefix))
+    , m_send(std::move(send))
+{
+    setObjectName(QStringLiteral("stockQuickAdd"));
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(16, 12, 16, 12);
+    m_row->setSpacing(12);
+    for (const StockQuickAddField& field : fields) {
+        auto* edit = new QLineEdit(this);
+        edit->setPlaceholderText(field.hint);
+        auto* frame = new AppFieldFrame(field.label, edit, this);
+        frame->setValidator([edit, error = field.blankError]() -> std::optional<QString> {
+            if (edit->text().trimmed().isEmpty())
+                return error;
+            return std::nullopt;
+        });
+        if (field.submitsOnEnter)
+            connect(edit, &QLineEdit::returnPressed, this, &StockQuickAddForm::submit);
+        m_row->addWidget(frame, 3);
+        m_edits.append(edit);
+        m_frames.append(frame);
+    }
+    m_add = makeFilledButton(QStringLiteral("Adicionar"));
+    m_add->setObjectName(QStringLiteral("stockQuickAddButton"));
+    connect(m_add, &QPushButton::clicked, this, &StockQuickAddForm::submit);
+    m_row->addWidget(m_add, 0, Qt::AlignBottom);
+}
+
+void StockQuickAddForm::setSending(bool sending)
+{
+    m_sending = sending;
+    m_add->setEnabled(!sending);
+    for (QLineEdit* edit : std::as_const(m_edits))
+        edit->setReadOnly(sending);
+}
+
+void StockQuickAddForm::submit()
+{
+    if (m_sending)
+        return;
+    bool valid = true;
+    for (AppFieldFrame* frame : std::as_const(m_frames))
+        valid = frame->validate() && valid;
+    if (!valid)
+        return;
+    QStringList texts;
+    for (const QLineEdit* edit : std::as_const(m_edits))
+        texts.append(edit->text().trimmed());
+    setSending(true);
+    whileAlive(this, promptUnitSelectionForWrite(this, m_unitAction), [this, texts](bool proceed) {
+        if (!proceed) {
+            setSending(false);
+            return;
+        }
+        whileAlive(
+            this, m_send(texts),
+            [this] {
+                setSending(false);
+                for (QLineEdit* edit : std::as_const(m_edits))
+                    edit->clear();
+                Q_EMIT added();
+            },
+            [this](std::exception_ptr error) {
+                setSending(false);
+                AppNotice::error(this, errorNotice(m_failurePrefix, error));
+            });
+    });
+}
+
+} // namespace oravela
+
+#include "moc_stock_quick_add_form.cpp"

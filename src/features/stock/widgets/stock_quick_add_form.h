@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+
+namespace oravela {
+
+class AppFieldFrame;
+
+struct StockQuickAddField
+{
+    QString label;
+    QString hint;
+    // Shown under the field when it is blank.
+    QString blankError;
+    bool submitsOnEnter = true;
+};
+
+// The quick-add card of a settings tab: its fields, "Adicionar" (and Enter) checks them, asks for the unit
+// in the all-units scope and sends the trimmed texts. While sending the button and fields are locked, so
+// a second click creates nothing twice; the fields empty only once the service created the record.
+class StockQuickAddForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using Send = std::function<QCoro::Task<>(QStringList texts)>;
+
+    StockQuickAddForm(QList<StockQuickAddField> fields, QString unitAction, QString failurePrefix, Send send,
+        QWidget* parent = nullptr);
+
+    QLineEdit* edit(int index) const { return m_edits.value(index); }
+    QPushButton* addButton() const { return m_add; }
+    // Where a tab puts what stands beside the fields (the colour of a new stock).
+    QHBoxLayout* row() const { return m_row; }
+    bool isSending() const { return m_sending; }
+    void submit();
+
+Q_SIGNALS:
+    void added();
+
+private:
+    void setSending(bool sending);
+
+    QList<QLineEdit*> m_edits;
+    QList<AppFieldFrame*> m_frames;
+    QString m_unitAction;
+    QString m_failurePrefix;
+    Send m_send;
+    QHBoxLayout* m_row = nullptr;
+    QPushButton* m_add = nullptr;
+    bool m_sending = false;
+};
+
+} // namespace oravela

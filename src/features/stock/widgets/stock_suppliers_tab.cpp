@@ -1,0 +1,79 @@
+#include "features/stock/widgets/stock_suppliers_tab.h"
+
+#include "core/api/supplier/supplier_api.h"
+#include "core/async/while_alive.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/data/data_card_list.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/stock/supplier_details.h"
+#include "features/stock/supplier_form.h"
+#include "features/stock/widgets/supplier_rows.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace oravela {
+
+StockSuppliersTab::StockSuppliersTab(QWidget* parent)
+    : StockSettingsListTab(QStringLiteral("Nenhum fornecedor cadastrado."), parent)
+{
+    setObjectName(QStringLiteral("stockSuppliersTab"));
+    auto* card = new QWidget;
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(16, 12, 16, 12);
+    auto* text = new QLabel(QStringLiteral("Cadastre os fornecedores que aparecem nas entradas de estoque."), card);
+    text->setWordWrap(true);
+    row->addWidget(text, 1);
+    auto* add = makeFilledButton(QStringLiteral("Adicionar fornecedor"));
+    connect(add, &QPushButton::clicked, this, [this] { openForm(std::nullopt); });
+    row->addWidget(add);
+
+    RecordCardContent content = supplierCardContent(false, false);
+    content.actions.prepend(RecordAction {
+        QStringLiteral("details"), QStringLiteral("visibility"), QStringLiteral("Ver o que já compramos dele") });
+    auto* list = new DataCardList(content);
+    list->setObjectName(QStringLiteral("stockSuppliersList"));
+    connect(list, &DataCardList::actionTriggered, this, [this](const QJsonObject& supplier, const QString& key) {
+        if (key == u"details") {
+            whileAlive(this, showSupplierDetailsDialog(this, supplier), [this] { reloadSuppliers(); });
+        } else if (key == u"edit") {
+            openForm(supplier);
+        } else {
+            const QString consequence = QStringLiteral(
+                "? Ele sai da lista e não pode mais ser escolhido em lançamentos novos. O que já entrou no estoque com "
+                "ele continua no histórico.");
+            whileAlive(this, deleteSupplierAsked(this, supplier, consequence), [this](bool deleted) {
+                if (!deleted)
+                    return;
+                reloadSuppliers();
+                AppNotice::show(this, QStringLiteral("Fornecedor excluído."));
+            });
+        }
+    });
+    build(card, list);
+}
+
+void StockSuppliersTab::setData(const StockSettingsData& data) { setRecords(data.suppliers); }
+
+void StockSuppliersTab::reloadSuppliers()
+{
+    whileAlive(
+        this, readProvider(supplierApiProvider).getSuppliers(), [this](JsonList suppliers) { setRecords(suppliers); },
+        [](std::exception_ptr) {
+            // The list stays as it was; the other tabs are not concerned.
+        });
+}
+
+void StockSuppliersTab::openForm(const std::optional<QJsonObject>& supplier)
+{
+    whileAlive(this, showSupplierFormDialog(this, supplier), [this](std::optional<QString> saved) {
+        if (saved)
+            reloadSuppliers();
+    });
+}
+
+} // namespace oravela
+
+#include "moc_stock_suppliers_tab.cpp"

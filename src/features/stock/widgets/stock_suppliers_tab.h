@@ -1,0 +1,23 @@
+#pragma once
+
+#include "features/stock/widgets/stock_settings_list_tab.h"
+
+#include <optional>
+
+namespace oravela {
+
+// "Fornecedores": the supplier form, details and deletion; it reloads only its own list.
+class StockSuppliersTab : public StockSettingsListTab
+{
+    Q_OBJECT
+
+public:
+    explicit StockSuppliersTab(QWidget* parent = nullptr);
+    void setData(const StockSettingsData& data) override;
+    void reloadSuppliers();
+
+private:
+    void openForm(const std::optional<QJsonObject>& supplier);
+};
+
+} // namespace oravela

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/state/load_state.h"
+#include "core/widgets/dialogs/app_dialog.h"
+
+#include <QJsonObject>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+
+namespace oravela {
+
+class AppTabChipBar;
+class DataCardList;
+class EmptyState;
+
+// What the details dialog loads at once.
+struct SupplierDetailsData
+{
+    JsonList purchases;
+    qint64 totalCents = 0;
+    JsonList catalog;
+    JsonList attachments;
+    bool storageEnabled = false;
+};
+
+class SupplierDetailsDialog : public AppDialog
+{
+    Q_OBJECT
+
+public:
+    enum class Tab { purchases, items, attachments };
+
+    SupplierDetailsDialog(QWidget* context, QJsonObject supplier);
+
+    void load();
+    const LoadState<SupplierDetailsData>& state() const { return m_state; }
+    void showTab(Tab tab);
+    DataCardList* purchases() const { return m_purchases; }
+    DataCardList* items() const { return m_items; }
+    DataCardList* attachments() const { return m_attachments; }
+
+    void openPurchaseForm(const std::optional<QJsonObject>& purchase);
+    void deletePurchase(const QJsonObject& purchase);
+    void addCatalogItem();
+    void removeCatalogItem(const QJsonObject& row);
+    void openAttachmentForm();
+    void openAttachment(const QJsonObject& attachment);
+    void copyAttachmentUrl(const QJsonObject& attachment);
+    void deleteAttachment(const QJsonObject& attachment);
+
+private:
+    QWidget* purchasesPage();
+    QWidget* itemsPage();
+    QWidget* attachmentsPage();
+    QWidget* listPage(DataCardList* list, EmptyState* empty, QWidget* above = nullptr);
+    void redraw();
+    void create();
+    void afterChange(const QString& notice);
+    void confirmThen(const QString& title, const QString& message, std::function<void()> action);
+
+    QJsonObject m_supplier;
+    QString m_supplierId;
+    Tab m_tab = Tab::purchases;
+    LoadState<SupplierDetailsData> m_state;
+    AppTabChipBar* m_chips = nullptr;
+    QStackedWidget* m_body = nullptr;
+    QStackedWidget* m_tabs = nullptr;
+    QLabel* m_count = nullptr;
+    QLabel* m_total = nullptr;
+    DataCardList* m_purchases = nullptr;
+    DataCardList* m_items = nullptr;
+    DataCardList* m_attachments = nullptr;
+    EmptyState* m_purchasesEmpty = nullptr;
+    EmptyState* m_itemsEmpty = nullptr;
+    EmptyState* m_attachmentsEmpty = nullptr;
+    QPushButton* m_create = nullptr;
+};
+
+} // namespace oravela

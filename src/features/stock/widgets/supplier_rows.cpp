@@ -1,0 +1,76 @@
+#include "features/stock/widgets/supplier_rows.h"
+
+#include "core/api/supplier/supplier_api.h"
+#include "core/json/json_read.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/stock/models/supplier_display.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace oravela {
+
+namespace {
+
+BadgeTone toneOf(SupplierBadgeTone tone)
+{
+    switch (tone) {
+    case SupplierBadgeTone::info:
+        return BadgeTone::info;
+    case SupplierBadgeTone::success:
+        return BadgeTone::success;
+    case SupplierBadgeTone::danger:
+        return BadgeTone::danger;
+    case SupplierBadgeTone::neutral:
+        break;
+    }
+    return BadgeTone::neutral;
+}
+
+} // namespace
+
+QList<RecordCardBadge> supplierCardBadges(const QJsonObject& supplier)
+{
+    QList<RecordCardBadge> badges;
+    for (const SupplierBadge& badge : supplierBadges(supplier))
+        badges.append({ badge.label, toneOf(badge.tone) });
+    return badges;
+}
+
+RecordCardContent supplierCardContent(bool withBadges, bool withEmail)
+{
+    RecordCardContent content;
+    content.icon = [](const QJsonObject&) { return QStringLiteral("store"); };
+    content.title = [](const QJsonObject& supplier) { return readText(supplier, u"name"); };
+    content.subtitle = [withEmail](const QJsonObject& supplier) { return supplierContactLine(supplier, withEmail); };
+    if (withBadges)
+        content.titleBadges = supplierCardBadges;
+    content.actions = { RecordAction { QStringLiteral("edit"), QStringLiteral("edit"), QStringLiteral("Editar") },
+        RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true } };
+    return content;
+}
+
+QCoro::Task<bool> deleteSupplierAsked(QWidget* context, QJsonObject supplier, QString consequence)
+{
+    const QPointer<QWidget> guard(context);
+    const ConfirmOptions question { QStringLiteral("Excluir fornecedor"),
+        QStringLiteral("Excluir \"%1\"").arg(readText(supplier, u"name")) + consequence, QStringLiteral("Excluir"),
+        QStringLiteral("Cancelar"), true };
+    const bool confirmed = co_await confirmAction(context, question);
+    if (!confirmed || !guard)
+        co_return false;
+    const QString id = jsonIdAsString(supplier.value(u"id")).value_or(QString());
+    try {
+        QCoro::Task<void> removal = readProvider(supplierApiProvider).deleteSupplier(id);
+        co_await std::move(removal);
+    } catch (...) {
+        if (guard)
+            AppNotice::info(guard, QStringLiteral("Não foi possível excluir o fornecedor."));
+        co_return false;
+    }
+    co_return true;
+}
+
+} // namespace oravela

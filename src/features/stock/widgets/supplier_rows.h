@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/widgets/data/record_card_content.h"
+
+#include <QJsonObject>
+#include <qcoro/qcorotask.h>
+
+class QWidget;
+
+namespace oravela {
+
+// How every list of suppliers draws one: the name, the badges (on the page) and the contact line.
+RecordCardContent supplierCardContent(bool withBadges, bool withEmail);
+QList<RecordCardBadge> supplierCardBadges(const QJsonObject& supplier);
+
+// Asks "Excluir fornecedor" (the question's text after the name: `consequence`) and deletes; true once the
+// service deleted it. A refusal is told here.
+QCoro::Task<bool> deleteSupplierAsked(
+    QWidget* context, QJsonObject supplier, QString consequence = QStringLiteral("?"));
+
+} // namespace oravela

@@ -1,0 +1,364 @@
+// The stock settings dialog against the development service: a stock created with Enter (once, however
+// often Enter is pressed), the default moved, a responsible set, a category hidden, a unit added, an edit
+// refused for a blank name, and a failed load that offers a retry and lets nothing be written.
+
+#include "core/widgets/data/data_card_list.h"
+#include "core/widgets/data/json_record_model.h"
+#include "core/widgets/page/error_state.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/stock/models/stock_alert_rules.h"
+#include "features/stock/models/stock_colors.h"
+#include "features/stock/widgets/stock_alerts_tab.h"
+#include "features/stock/widgets/stock_place_choice_dialog.h"
+#include "features/stock/widgets/stock_places_dialog.h"
+#include "features/stock/widgets/stock_quick_add_form.h"
+#include "features/stock/widgets/stock_record_edit_dialog.h"
+#include "features/stock/widgets/stock_settings_dialog.h"
+#include "features/stock/widgets/stock_settings_list_tab.h"
+
+#include "card_list_driver.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class StockSettingsTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    void TearDown() override
+    {
+        closeDialogsAndWait(&window());
+        ScreenTest::TearDown();
+    }
+
+    StockSettingsDialog* open(StockSettingsTab tab = StockSettingsTab::locations)
+    {
+        host = show(new QWidget);
+        whileAlive(host, showStockSettingsDialog(host, tab), [] {});
+        StockSettingsDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&dialog] {
+            dialog = visibleDialog<StockSettingsDialog>();
+            return dialog && dialog->state().status() != LoadStatus::loading;
+        }));
+        return dialog;
+    }
+
+    int loads() { return int(service().requestsTo("GET", "/v1/stock/locations").size()); }
+
+    // Waits for the reload a write starts, then for its answer.
+    bool reloaded(StockSettingsDialog* dialog, int loadsBefore)
+    {
+        return waitUntil([this, dialog, loadsBefore] {
+            return loads() > loadsBefore && dialog->state().status() == LoadStatus::ready;
+        });
+    }
+
+    static QJsonObject record(StockSettingsListTab* tab, const QString& name)
+    {
+        const JsonRecordModel* model = tab->list()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->record(row).value(u"name").toString() == name)
+                return model->record(row);
+        }
+        return {};
+    }
+
+    static int rowOf(StockSettingsListTab* tab, const QString& name)
+    {
+        const JsonRecordModel* model = tab->list()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->record(row).value(u"name").toString() == name)
+                return row;
+        }
+        return -1;
+    }
+
+    StockRecordEditDialog* waitForEdit()
+    {
+        StockRecordEditDialog* edit = nullptr;
+        EXPECT_TRUE(waitUntil([&edit] { return (edit = visibleDialog<StockRecordEditDialog>()) != nullptr; }));
+        return edit;
+    }
+
+    QWidget* host = nullptr;
+};
+
+} // namespace
+
+TEST(StockColors, NamesAndHexTextsDrawTheirColour)
+{
+    const struct
+    {
+        const char* stored;
+        const char* hex;
+    } cases[] = { { "ruby", "#F43F5E" }, { " Onyx ", "#111111" }, { "#10b981", "#10B981" }, { "", "#6366F1" },
+        { "#12345", "#6366F1" }, { "vermelho", "#6366F1" } };
+    for (const auto& c : cases)
+        EXPECT_EQ(stockColorHex(c.stored), QString::fromUtf8(c.hex)) << c.stored;
+    EXPECT_EQ(stockEditColor(" "), u"#6366F1");
+    EXPECT_EQ(stockEditColor("ruby"), u"ruby");
+}
+
+TEST_F(StockSettingsTest, AStockCreatedWithEnterIsSentOnceAndTheDefaultMoves)
+{
+    StockSettingsDialog* dialog = open();
+    ASSERT_TRUE(dialog);
+    StockSettingsListTab* stocks = dialog->tab(StockSettingsTab::locations);
+    EXPECT_TRUE(record(stocks, "Almoxarifado").value(u"is_default").toBool());
+    grabToPng(dialog, "stock_settings_locations");
+    EXPECT_LE(dialog->height(), 768);
+
+    StockQuickAddForm* form = stocks->quickAdd();
+    QTest::keyClick(form->edit(0), Qt::Key_Return);
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/stock/locations").empty()) << "a blank name sends nothing";
+    service().replace("POST", "/v1/stock/locations", [](const RecordedRequest& r) {
+        QJsonObject created = r.json().toObject();
+        created.insert("id", "sl9");
+        return FakeAnswer::json(QJsonObject { { "location", created } }, 201).after(std::chrono::milliseconds(50));
+    });
+    int generation = loads();
+    type(form->edit(0), QStringLiteral("  Sala 3  "));
+    QTest::keyClick(form->edit(0), Qt::Key_Return);
+    QTest::keyClick(form->edit(0), Qt::Key_Return);
+    QTest::mouseClick(form->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(reloaded(dialog, generation));
+    ASSERT_EQ(service().requestsTo("POST", "/v1/stock/locations").size(), 1u) << "no double creation";
+    const QJsonObject body = service().requestsTo("POST", "/v1/stock/locations").front().json().toObject();
+    EXPECT_EQ(body.value(u"name").toString(), u"Sala 3");
+    EXPECT_EQ(body.value(u"color").toString(), u"#F59E0B");
+    EXPECT_FALSE(body.value(u"is_default").toBool()) << "the clinic has stocks already";
+    EXPECT_TRUE(form->edit(0)->text().isEmpty());
+
+    generation = loads();
+    const int row = rowOf(stocks, "Consultório 1");
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(clickCardPart(*stocks->list(), row, RecordCardDelegate::Part::button, 3)) << "the star";
+    ASSERT_TRUE(reloaded(dialog, generation));
+    EXPECT_TRUE(record(stocks, "Consultório 1").value(u"is_default").toBool());
+    EXPECT_FALSE(record(stocks, "Almoxarifado").value(u"is_default").toBool()) << "one default only";
+}
+
+TEST_F(StockSettingsTest, AResponsibleIsSetAndABlankNameIsRefused)
+{
+    StockSettingsDialog* dialog = open();
+    ASSERT_TRUE(dialog);
+    StockSettingsListTab* stocks = dialog->tab(StockSettingsTab::locations);
+    ASSERT_TRUE(clickCardPart(*stocks->list(), rowOf(stocks, "Consultório 1"), RecordCardDelegate::Part::button, 1));
+    StockRecordEditDialog* edit = waitForEdit();
+    ASSERT_TRUE(edit);
+    auto* name = edit->findChild<QLineEdit*>(QStringLiteral("stockRecordName"));
+    retype(name, QStringLiteral("   "));
+    click(edit, QStringLiteral("Salvar"));
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/stock/locations/sl2").empty()) << "an edit refuses a blank name";
+    EXPECT_TRUE(edit->isVisible());
+    retype(name, QStringLiteral("Consultório 1A"));
+    ASSERT_TRUE(chooseOption(
+        edit->findChild<AppSelectField*>(QStringLiteral("stockResponsible")), QStringLiteral("Dr. Bruno Lima")));
+    const int generation = loads();
+    click(edit, QStringLiteral("Salvar"));
+    ASSERT_TRUE(reloaded(dialog, generation));
+    EXPECT_FALSE(visibleDialog<StockRecordEditDialog>());
+    const QJsonObject body = service().requestsTo("PUT", "/v1/stock/locations/sl2").back().json().toObject();
+    EXPECT_EQ(body.value(u"responsible_user_id").toString(), u"2");
+    EXPECT_EQ(body.value(u"color").toString(), u"ruby") << "the stored colour name stays";
+    EXPECT_EQ(record(stocks, "Consultório 1A").value(u"responsible_user_name").toString(), u"Dr. Bruno Lima");
+}
+
+TEST_F(StockSettingsTest, ACategoryIsHiddenAndAUnitAdded)
+{
+    StockSettingsDialog* dialog = open(StockSettingsTab::categories);
+    ASSERT_TRUE(dialog);
+    StockSettingsListTab* categories = dialog->tab(StockSettingsTab::categories);
+    ASSERT_TRUE(categories->isVisible());
+    ASSERT_TRUE(
+        clickCardPart(*categories->list(), rowOf(categories, "Anestésicos"), RecordCardDelegate::Part::button, 1));
+    StockRecordEditDialog* edit = waitForEdit();
+    ASSERT_TRUE(edit);
+    QTest::mouseClick(edit->findChild<QCheckBox*>(QStringLiteral("stockRecordFlag")), Qt::LeftButton);
+    int generation = loads();
+    click(edit, QStringLiteral("Salvar"));
+    ASSERT_TRUE(reloaded(dialog, generation));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/stock/categories/sc3").back().json().toObject(),
+        (QJsonObject { { "name", "Anestésicos" }, { "hidden_from_selector", true } }));
+    EXPECT_TRUE(record(categories, "Anestésicos").value(u"hidden_from_selector").toBool());
+
+    dialog->showTab(StockSettingsTab::units);
+    StockQuickAddForm* units = dialog->tab(StockSettingsTab::units)->quickAdd();
+    type(units->edit(0), QStringLiteral("Mililitro"));
+    QTest::keyClick(units->edit(0), Qt::Key_Return);
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/stock/units").empty()) << "Enter in the name waits for the rest";
+    click(units, QStringLiteral("Adicionar"));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/stock/units").empty()) << "both texts are needed";
+    generation = loads();
+    type(units->edit(1), QStringLiteral("ml"));
+    QTest::keyClick(units->edit(1), Qt::Key_Return);
+    ASSERT_TRUE(reloaded(dialog, generation));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/stock/units").back().json().toObject(),
+        (QJsonObject { { "name", "Mililitro" }, { "abbreviation", "ml" } }));
+    EXPECT_FALSE(record(dialog->tab(StockSettingsTab::units), "Mililitro").isEmpty());
+}
+
+TEST_F(StockSettingsTest, AFailedLoadOffersARetryAndLetsNothingBeWritten)
+{
+    service().replace("GET", "/v1/stock/locations", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
+    StockSettingsDialog* dialog = open();
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(dialog->state().status(), LoadStatus::failed);
+    auto* error = dialog->findChild<ErrorState*>();
+    ASSERT_TRUE(error && error->isVisible());
+    EXPECT_FALSE(dialog->tab(StockSettingsTab::locations)->isVisible()) << "no quick-add before a load";
+    grabToPng(dialog, "stock_settings_failed");
+
+    service().replace("GET", "/v1/stock/locations", [this](const RecordedRequest&) {
+        return FakeAnswer::json(QJsonObject { { "locations", QJsonArray {} } });
+    });
+    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->state().status() == LoadStatus::ready; }));
+    EXPECT_TRUE(dialog->tab(StockSettingsTab::locations)->isVisible());
+}
+
+TEST(StockAlertRules, GeneratedMessagesFollowTheModeAndTheUsersStay)
+{
+    const struct
+    {
+        const char* label;
+        qint64 value;
+        const char* mode;
+        const char* after;
+    } cases[] = {
+        { "Faltam 10 para o mínimo", 10, "percentage", "10% acima do mínimo" },
+        { "  20% acima do mínimo ", 20, "absolute", "Faltam 20 para o mínimo" },
+        { "", 7, "disabled", "Faltam 7 para o mínimo" },
+        { "Faltam 10 unidades para o mínimo", 10, "percentage", "Faltam 10 unidades para o mínimo" },
+        { "Repor já", 3, "percentage", "Repor já" },
+        { "Faltam 5 para o mínimo", 8, "percentage", "8% acima do mínimo" },
+    };
+    for (const auto& c : cases) {
+        StockAlertRules rules;
+        rules.quantity
+            = { QJsonObject { { "value", c.value }, { "label", QString::fromUtf8(c.label) }, { "extra", 1 } } };
+        rules.setMode(c.mode);
+        EXPECT_EQ(rules.quantity.first().value(u"label").toString(), QString::fromUtf8(c.after)) << c.label;
+        EXPECT_EQ(rules.quantity.first().value(u"value").toInteger(), c.value) << "values are never converted";
+        EXPECT_EQ(rules.quantity.first().value(u"extra").toInt(), 1) << "other keys go back as they came";
+    }
+    StockAlertRules rules = StockAlertRules::fromRecord(QJsonValue());
+    EXPECT_EQ(rules.mode, u"absolute");
+    rules.setMode("percentage");
+    rules.addQuantity();
+    rules.addExpiry();
+    EXPECT_EQ(rules.quantity.first(),
+        (QJsonObject { { "value", 20 }, { "label", "20% acima do mínimo" }, { "color", "orange" } }));
+    EXPECT_EQ(
+        rules.expiry.first(), (QJsonObject { { "days", 30 }, { "label", "Vence em 30 dias" }, { "color", "yellow" } }));
+    const StockAlertRules read = StockAlertRules::fromRecord(QJsonObject {
+        { "quantity_thresholds", QJsonArray { 3, QJsonObject { { "value", 1 } } } }, { "expiry_thresholds", "x" } });
+    EXPECT_EQ(read.quantity.size(), 1) << "entries that are no maps are dropped";
+    EXPECT_TRUE(read.expiry.isEmpty());
+}
+
+TEST_F(StockSettingsTest, AlertEditsSurviveReloadsOfOtherTabsAndAreSavedAsShown)
+{
+    StockSettingsDialog* dialog = open(StockSettingsTab::alerts);
+    ASSERT_TRUE(dialog);
+    StockAlertsTab* alerts = dialog->alertsTab();
+    ASSERT_TRUE(waitUntil([alerts] { return alerts->state().status() == LoadStatus::ready; }));
+    ASSERT_EQ(alerts->rules().quantity.size(), 1);
+    const QList<QLineEdit*> messages = alerts->findChildren<QLineEdit*>(QStringLiteral("stockWarningMessage"));
+    ASSERT_FALSE(messages.isEmpty());
+    retype(messages.first(), QStringLiteral("Quase no fim"));
+    alerts->addExpiry();
+    grabToPng(dialog, "stock_settings_alerts");
+
+    dialog->showTab(StockSettingsTab::units);
+    StockQuickAddForm* units = dialog->tab(StockSettingsTab::units)->quickAdd();
+    type(units->edit(0), QStringLiteral("Grama"));
+    type(units->edit(1), QStringLiteral("g"));
+    const int before = loads();
+    QTest::keyClick(units->edit(1), Qt::Key_Return);
+    ASSERT_TRUE(reloaded(dialog, before));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/stock/alert-rules").size(), 1u) << "the rules are not read again";
+    EXPECT_EQ(alerts->rules().quantity.first().value(u"label").toString(), u"Quase no fim");
+    EXPECT_EQ(alerts->rules().expiry.size(), 2);
+
+    dialog->showTab(StockSettingsTab::alerts);
+    QTest::mouseClick(alerts->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/stock/alert-rules").empty(); }));
+    const QJsonObject body = service().requestsTo("PUT", "/v1/stock/alert-rules").back().json().toObject();
+    EXPECT_EQ(body.value(u"quantity_mode").toString(), u"absolute");
+    EXPECT_EQ(
+        body.value(u"quantity_thresholds").toArray().first().toObject().value(u"label").toString(), u"Quase no fim");
+    EXPECT_EQ(body.value(u"expiry_thresholds").toArray().size(), 2);
+}
+
+TEST_F(StockSettingsTest, AFailedRulesReadBlocksSalvarAvisos)
+{
+    devService().store().update(
+        QStringLiteral("stock_demo_switches"), QStringLiteral("alert_rules"), QJsonObject { { "fail_reads", true } });
+    StockSettingsDialog* dialog = open(StockSettingsTab::alerts);
+    ASSERT_TRUE(dialog);
+    StockAlertsTab* alerts = dialog->alertsTab();
+    ASSERT_TRUE(waitUntil([alerts] { return alerts->state().status() == LoadStatus::failed; }));
+    EXPECT_FALSE(alerts->saveButton()->isEnabled());
+    alerts->save();
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/stock/alert-rules").empty()) << "no empty rules over the stored ones";
+    EXPECT_EQ(dialog->state().status(), LoadStatus::ready) << "the other tabs still work";
+    auto* retry = alerts->findChild<ErrorState*>();
+    ASSERT_TRUE(retry && retry->isVisible());
+}
+
+TEST_F(StockSettingsTest, APlaceWithItemsHandsThemToTheChosenPlaceBeforeItGoes)
+{
+    StockSettingsDialog* dialog = open();
+    ASSERT_TRUE(dialog);
+    StockSettingsListTab* stocks = dialog->tab(StockSettingsTab::locations);
+    ASSERT_TRUE(clickCardPart(*stocks->list(), rowOf(stocks, "Almoxarifado"), RecordCardDelegate::Part::button, 2));
+    StockPlacesDialog* places = nullptr;
+    ASSERT_TRUE(waitUntil([&places] { return (places = visibleDialog<StockPlacesDialog>()) != nullptr; }));
+    QStringList names;
+    for (int row = 0; row < places->list()->model()->rowCount(); ++row)
+        names.append(places->list()->model()->record(row).value(u"name").toString());
+    EXPECT_EQ(names, (QStringList { "Prateleira A", "Prateleira B", "Armário antigo" }))
+        << "the stock's places, then the old ones; another stock's never";
+    grabToPng(places, "stock_places");
+
+    places->remove(places->list()->model()->record(0));
+    StockPlaceChoiceDialog* choice = nullptr;
+    ASSERT_TRUE(waitUntil([&choice] { return (choice = visibleDialog<StockPlaceChoiceDialog>()) != nullptr; }));
+    QStringList candidates;
+    for (int row = 0; row < choice->list()->model()->rowCount(); ++row)
+        candidates.append(choice->list()->model()->record(row).value(u"name").toString());
+    EXPECT_EQ(candidates, (QStringList { "Prateleira B", "Gaveta 1", "Armário antigo" }));
+    ASSERT_TRUE(clickCardPart(*choice->list(), 1, RecordCardDelegate::Part::card));
+    ASSERT_TRUE(
+        waitUntil([this] { return !service().requestsTo("DELETE", "/v1/stock/physical-locations/sp1").empty(); }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/stock/physical-locations/sp1").front().json().toObject(),
+        (QJsonObject { { "merge_into", "sp3" } }));
+
+    ASSERT_TRUE(waitUntil([places] { return places->list()->model()->rowCount() == 2; }));
+    places->remove(places->list()->model()->record(0));
+    ASSERT_TRUE(
+        waitUntil([this] { return !service().requestsTo("DELETE", "/v1/stock/physical-locations/sp2").empty(); }));
+    EXPECT_TRUE(service().requestsTo("DELETE", "/v1/stock/physical-locations/sp2").front().body.isEmpty())
+        << "an empty place goes without a question";
+    const int before = loads();
+    places->reject();
+    EXPECT_TRUE(reloaded(dialog, before)) << "closing the manager reloads the settings";
+}

@@ -1,0 +1,356 @@
+// The suppliers page, form, manager and details dialog, driven as a user would against the development
+// service: the list and its search, the CNPJ and postcode lookups, saves the service refuses, a supplier
+// opened from its address, purchases and attachments.
+
+#include "core/api/http_client.h"
+#include "core/desktop/desktop_service.h"
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/data/data_card_list.h"
+#include "core/widgets/data/json_record_model.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "features/patients/postcode_lookup.h"
+#include "features/stock/screens/suppliers_screen.h"
+#include "features/stock/services/cnpj_lookup_service.h"
+#include "features/stock/supplier_autocomplete_field.h"
+#include "features/stock/suppliers_manager.h"
+#include "features/stock/widgets/supplier_details_dialog.h"
+#include "features/stock/widgets/supplier_form_dialog.h"
+#include "features/stock/widgets/supplier_purchase_dialog.h"
+#include "features/stock/widgets/suppliers_manager_dialog.h"
+
+#include "card_list_driver.h"
+#include "recording_desktop.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace oravela;
+using namespace oravela::tests;
+using Part = RecordCardDelegate::Part;
+
+namespace {
+
+class SuppliersTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        // The lookups go to the development service's stand-ins of the public services.
+        scope().overrideWith(cnpjLookupServiceProvider, [this](ProviderScope& s) {
+            QUrl base = service().origin();
+            base.setPath(QStringLiteral("/dev/cnpj"));
+            return std::make_unique<CnpjLookupService>(s.read(httpClientProvider), base);
+        });
+        scope().overrideWith(cepLookupServiceProvider, [this](ProviderScope& s) {
+            QUrl primary = service().origin();
+            primary.setPath(QStringLiteral("/dev/postcode/primary"));
+            QUrl fallback = service().origin();
+            fallback.setPath(QStringLiteral("/dev/postcode/fallback"));
+            return std::make_unique<CepLookupService>(
+                s.read(httpClientProvider), CepServiceBases { primary, fallback });
+        });
+        scope().overrideWithValue<DesktopService>(desktopServiceProvider, desktop);
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    void TearDown() override
+    {
+        closeDialogsAndWait(&window());
+        ScreenTest::TearDown();
+    }
+
+    SuppliersScreen* openPage(std::optional<QString> supplier = std::nullopt)
+    {
+        auto* page = show(new SuppliersScreen(std::move(supplier)));
+        EXPECT_TRUE(waitUntil([page] { return page->state().status() == LoadStatus::ready; }));
+        return page;
+    }
+
+    static QStringList shownNames(DataCardList* list)
+    {
+        QStringList names;
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            names.append(list->model()->record(row).value(u"name").toString());
+        return names;
+    }
+
+    static int rowOf(DataCardList* list, const QString& key, const QString& value)
+    {
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            if (list->model()->record(row).value(key).toString() == value)
+                return row;
+        }
+        return -1;
+    }
+
+    SupplierFormDialog* openNewForm(SuppliersScreen* page)
+    {
+        page->openForm(std::nullopt);
+        SupplierFormDialog* form = nullptr;
+        EXPECT_TRUE(waitUntil([&form] { return (form = visibleDialog<SupplierFormDialog>()) != nullptr; }));
+        return form;
+    }
+
+    static QLineEdit* field(QWidget* root, const char* name)
+    {
+        return root->findChild<QLineEdit*>(QLatin1String(name));
+    }
+
+    size_t cnpjLookups(const QString& digits)
+    {
+        return service().requestsTo("GET", "/dev/cnpj/api/cnpj/v1/" + digits).size();
+    }
+
+    std::optional<QJsonObject> lastBody(const QByteArray& method, const QString& path)
+    {
+        const auto sent = service().requestsTo(method, path);
+        if (sent.empty())
+            return std::nullopt;
+        return sent.back().json().toObject();
+    }
+
+    SupplierDetailsDialog* waitForDetails()
+    {
+        SupplierDetailsDialog* details = nullptr;
+        EXPECT_TRUE(waitUntil([&details] {
+            details = visibleDialog<SupplierDetailsDialog>();
+            return details && details->state().status() == LoadStatus::ready;
+        }));
+        return details;
+    }
+
+    RecordingDesktopService desktop;
+};
+
+} // namespace
+
+TEST_F(SuppliersTest, ListsEverySupplierWithItsBadgesAndSearchesNameDocumentAndEmail)
+{
+    SuppliersScreen* page = openPage();
+    EXPECT_FALSE(service().requestsTo("GET", "/v1/suppliers").front().query.hasQueryItem("is_active"))
+        << "inactive suppliers are listed too";
+    EXPECT_EQ(shownNames(page->cards()),
+        (QStringList { "Dental Sul", "Odonto Distribuidora", "Laboratório Prótese Sul", "Papelaria Central" }));
+    EXPECT_EQ(page->findChild<CountBadge*>(QStringLiteral("suppliersCount"))->label(), u"4 fornecedores");
+    grabToPng(&window(), "suppliers_page");
+
+    const struct
+    {
+        const char* search;
+        QStringList names;
+    } searches[] = { { "LABORATÓRIO", { "Laboratório Prótese Sul" } }, { "laboratorio", {} },
+        { "22333444", { "Odonto Distribuidora" } }, { "vendas@", { "Dental Sul" } } };
+    QLineEdit* search = page->findChild<QLineEdit*>(QStringLiteral("suppliersSearch"));
+    for (const auto& s : searches) {
+        retype(search, QString::fromUtf8(s.search));
+        EXPECT_EQ(page->cards()->isVisible() ? shownNames(page->cards()) : QStringList(), s.names) << s.search;
+    }
+    retype(search, QStringLiteral("zzz"));
+    EXPECT_TRUE(shows(page, QStringLiteral("Nenhum fornecedor para \"zzz\".")));
+    EXPECT_EQ(page->findChild<PageScaffold*>()->status(), PageStatus::data) << "the search stays on screen";
+
+    retype(search, QString());
+    resizeWindow(1024, 700);
+    settleLayouts();
+    EXPECT_GE(page->cards()->width(), 600) << "the cards keep their names and actions on a small window";
+    grabToPng(&window(), "suppliers_page_small");
+}
+
+TEST_F(SuppliersTest, ACnpjFillsOnlyEmptyFieldsAndIsLookedUpOnceUntilAskedAgain)
+{
+    SuppliersScreen* page = openPage();
+    SupplierFormDialog* form = openNewForm(page);
+    ASSERT_TRUE(form);
+    type(field(form, "supplierName"), QStringLiteral("Meu fornecedor"));
+    QLineEdit* document = field(form, "supplierDocument");
+    type(document, QStringLiteral("11444777000161"));
+    EXPECT_EQ(document->text(), u"11.444.777/0001-61");
+    ASSERT_TRUE(waitUntil([this, form] { return cnpjLookups("11444777000161") == 1 && !form->isLookingUp(); }));
+    ASSERT_TRUE(waitUntil([form] { return !field(form, "supplierLegalName")->text().isEmpty(); }));
+    EXPECT_EQ(field(form, "supplierName")->text(), u"Meu fornecedor") << "typed text stays";
+    EXPECT_EQ(field(form, "supplierLegalName")->text(), u"Odontomed Distribuidora de Produtos Odontológicos Ltda");
+    EXPECT_EQ(field(form, "supplierPhone")->text(), u"(11) 3210-4500");
+    EXPECT_EQ(field(form, "supplierCep")->text(), u"01310-100");
+    EXPECT_EQ(field(form, "supplierStreet")->text(), u"Avenida Paulista");
+    EXPECT_TRUE(service().requestsTo("GET", "/dev/postcode/primary/ws/01310100/json").empty())
+        << "a CEP from the registry is not looked up";
+    EXPECT_FALSE(
+        service().requestsTo("GET", "/dev/cnpj/api/cnpj/v1/11444777000161").front().hasHeader("Authorization"));
+    grabToPng(form, "supplier_form_filled");
+
+    QTest::keyClick(document, Qt::Key_Backspace);
+    type(document, QStringLiteral("1"));
+    EXPECT_FALSE(form->isLookingUp()) << "the same digits are not looked up twice";
+    QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("supplierCnpjSearch")), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([this, form] { return cnpjLookups("11444777000161") == 2 && !form->isLookingUp(); }))
+        << "the search button asks again";
+    EXPECT_EQ(cnpjLookups("11444777000161"), 2u);
+
+    retype(document, QStringLiteral("52998224725"));
+    QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("supplierCnpjSearch")), Qt::LeftButton);
+    EXPECT_TRUE(noticesOn(*form).contains(QStringLiteral("A busca automática funciona apenas para CNPJ.")));
+    retype(document, QStringLiteral("99999999000199"));
+    EXPECT_TRUE(
+        waitUntil([form] { return noticesOn(*form).contains(QStringLiteral("CNPJ não encontrado na Receita.")); }));
+}
+
+TEST_F(SuppliersTest, AnUnknownCnpjKeepsTheFormAndAPostcodeReplacesTheAddress)
+{
+    SuppliersScreen* page = openPage();
+    SupplierFormDialog* form = openNewForm(page);
+    ASSERT_TRUE(form);
+    type(field(form, "supplierStreet"), QStringLiteral("Rua digitada"));
+    type(field(form, "supplierNumber"), QStringLiteral("77"));
+    type(field(form, "supplierCep"), QStringLiteral("01310100"));
+    ASSERT_TRUE(waitUntil([form] { return field(form, "supplierStreet")->text() != u"Rua digitada"; }));
+    EXPECT_EQ(field(form, "supplierNumber")->text(), u"77") << "the number is the user's";
+    EXPECT_FALSE(field(form, "supplierCity")->text().isEmpty());
+}
+
+TEST_F(SuppliersTest, ASavedSupplierReloadsThePageAndARefusedSaveKeepsTheForm)
+{
+    SuppliersScreen* page = openPage();
+    SupplierFormDialog* form = openNewForm(page);
+    ASSERT_TRUE(form);
+    click(form, QStringLiteral("Salvar"));
+    EXPECT_TRUE(noticesOn(*form).contains(QStringLiteral("Informe o nome fantasia do fornecedor.")));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/suppliers").empty());
+
+    service().replace(
+        "POST", "/v1/suppliers", FakeAnswer::json(QJsonObject { { "message", "Documento já cadastrado." } }, 422));
+    type(field(form, "supplierName"), QStringLiteral("  Nova Loja  "));
+    type(field(form, "supplierState"), QStringLiteral("sp"));
+    click(form, QStringLiteral("Salvar"));
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("POST", "/v1/suppliers").size() == 1; }));
+    ASSERT_TRUE(
+        waitUntil([form] { return form->findChild<QPushButton*>(QStringLiteral("supplierSave"))->isEnabled(); }));
+    EXPECT_TRUE(form->isVisible()) << "a refused save keeps the form";
+    EXPECT_EQ(field(form, "supplierName")->text(), u"  Nova Loja  ");
+    EXPECT_TRUE(noticesOn(*form).filter(QStringLiteral("Erro ao salvar")).size() == 1)
+        << noticesOn(*form).join('|').toStdString();
+
+    service().replace("POST", "/v1/suppliers", [this](const RecordedRequest& r) {
+        QJsonObject created = r.json().toObject();
+        created.insert("id", "su9");
+        return FakeAnswer::json(QJsonObject { { "supplier", created } }, 201);
+    });
+    const size_t loads = service().requestsTo("GET", "/v1/suppliers").size();
+    click(form, QStringLiteral("Salvar"));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<SupplierFormDialog>(); }));
+    const QJsonObject body = *lastBody("POST", "/v1/suppliers");
+    EXPECT_EQ(body.size(), 13);
+    EXPECT_EQ(body.value(u"name").toString(), u"Nova Loja");
+    EXPECT_EQ(body.value(u"state").toString(), u"SP");
+    EXPECT_TRUE(waitUntil([this, loads] { return service().requestsTo("GET", "/v1/suppliers").size() > loads; }));
+}
+
+TEST_F(SuppliersTest, ASupplierAddressOpensItsDetailsOnceAndARefusedPurchaseKeepsItsValues)
+{
+    SuppliersScreen* page = openPage(QStringLiteral("su1"));
+    SupplierDetailsDialog* details = waitForDetails();
+    ASSERT_TRUE(details);
+    EXPECT_TRUE(shows(details, QStringLiteral("R$\u00a02.340,00"))) << "the service's total";
+    EXPECT_EQ(details->purchases()->model()->rowCount(), 2);
+    grabToPng(details, "supplier_details");
+
+    service().replace("POST", "/v1/suppliers/su1/purchases",
+        FakeAnswer::json(QJsonObject { { "message", "Fornecedor bloqueado." } }, 422));
+    click(details, QStringLiteral("Nova compra"));
+    SupplierPurchaseDialog* purchase = nullptr;
+    ASSERT_TRUE(waitUntil([&purchase] { return (purchase = visibleDialog<SupplierPurchaseDialog>()) != nullptr; }));
+    type(purchase->findChild<QLineEdit*>(QStringLiteral("purchaseDescription")), QStringLiteral("Brocas"));
+    type(purchase->findChild<QLineEdit*>(QStringLiteral("purchaseAmount")), QStringLiteral("12345"));
+    click(purchase, QStringLiteral("Salvar"));
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("POST", "/v1/suppliers/su1/purchases").size() == 1; }));
+    ASSERT_TRUE(waitUntil(
+        [purchase] { return purchase->findChild<QPushButton*>(QStringLiteral("purchaseSave"))->isEnabled(); }));
+    EXPECT_TRUE(purchase->isVisible());
+    EXPECT_EQ(purchase->findChild<QLineEdit*>(QStringLiteral("purchaseDescription"))->text(), u"Brocas");
+    const QJsonObject body = *lastBody("POST", "/v1/suppliers/su1/purchases");
+    EXPECT_EQ(body.value(u"amount_cents").toInteger(), 12345);
+    EXPECT_EQ(body.value(u"purchase_date").toString(), readProvider(clinicClockProvider).today().toString(Qt::ISODate));
+    purchase->reject();
+    details->reject();
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<SupplierDetailsDialog>(); }));
+    page->load();
+    ASSERT_TRUE(waitUntil([page] { return page->state().status() == LoadStatus::ready; }));
+    EXPECT_FALSE(visibleDialog<SupplierDetailsDialog>()) << "the address opens the supplier once";
+}
+
+TEST_F(SuppliersTest, OnlyHttpsAttachmentsOpen)
+{
+    const struct
+    {
+        const char* supplier;
+        const char* attachment;
+        bool opens;
+    } cases[] = { { "su1", "Catálogo on-line", true }, { "su2", "Certidão negativa", false } };
+    for (const auto& c : cases) {
+        desktop.opened.clear();
+        openPage(QString::fromUtf8(c.supplier));
+        SupplierDetailsDialog* details = waitForDetails();
+        ASSERT_TRUE(details);
+        details->showTab(SupplierDetailsDialog::Tab::attachments);
+        DataCardList* attachments = details->attachments();
+        const int row = rowOf(attachments, "name", QString::fromUtf8(c.attachment));
+        ASSERT_GE(row, 0) << c.attachment;
+        details->openAttachment(attachments->model()->record(row));
+        if (c.opens) {
+            ASSERT_TRUE(waitUntil([this] { return desktop.opened.size() == 1; }));
+            EXPECT_EQ(desktop.opened.front().toString(), u"https://dentalsul.exemplo/catalogo");
+        } else {
+            EXPECT_TRUE(waitUntil(
+                [details] { return noticesOn(*details).contains(QStringLiteral("Não foi possível abrir o link.")); }));
+            EXPECT_TRUE(desktop.opened.isEmpty()) << "a plain http address is not handed over";
+        }
+        details->reject();
+        ASSERT_TRUE(waitUntil([] { return !visibleDialog<SupplierDetailsDialog>(); }));
+    }
+}
+
+TEST_F(SuppliersTest, TheSupplierFieldSuggestsAndTakesTheNameSavedInTheManager)
+{
+    QStringList told;
+    auto* field = show(new SupplierAutocompleteField(
+        QString(), [&told](const QString& text) { told.append(text); }, QStringLiteral("Fornecedor (opcional)")));
+    ASSERT_TRUE(waitUntil([field] { return field->hasLoaded(); }));
+    EXPECT_EQ(field->suggestions().size(), 4) << "an empty field suggests every supplier";
+    type(field->edit(), QStringLiteral(" protese"));
+    EXPECT_EQ(field->suggestions(), QStringList { "Laboratório Prótese Sul" });
+    EXPECT_EQ(told.last(), u" protese") << "the host gets the text as typed";
+    field->showAll();
+    EXPECT_EQ(field->suggestions().size(), 4);
+
+    field->openManager();
+    SuppliersManagerDialog* manager = nullptr;
+    ASSERT_TRUE(waitUntil([&manager] {
+        manager = visibleDialog<SuppliersManagerDialog>();
+        return manager && manager->hasLoaded();
+    }));
+    EXPECT_EQ(manager->list()->model()->rowCount(), 4);
+    grabToPng(manager, "suppliers_manager");
+    click(manager, QStringLiteral("Novo"));
+    SupplierFormDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&form] { return (form = visibleDialog<SupplierFormDialog>()) != nullptr; }));
+    type(form->findChild<QLineEdit*>(QStringLiteral("supplierName")), QStringLiteral(" Casa das Brocas "));
+    click(form, QStringLiteral("Salvar"));
+    ASSERT_TRUE(waitUntil(
+        [manager] { return !visibleDialog<SupplierFormDialog>() && manager->list()->model()->rowCount() == 5; }));
+    click(manager, QStringLiteral("Fechar"));
+    EXPECT_TRUE(waitUntil([field] { return field->text() == u"Casa das Brocas"; }));
+    EXPECT_EQ(told.last(), u"Casa das Brocas");
+    EXPECT_TRUE(waitUntil([field] { return field->names().contains(QStringLiteral("Casa das Brocas")); }))
+        << "the suggestions are loaded again";
+}
