@@ -21,6 +21,7 @@
 #include "features/profile/stamp_field.h"
 #include "features/profile/widgets/certificate_delegation_card.h"
 #include "features/profile/widgets/email_change_dialog.h"
+#include "features/time_clock/time_clock_management.h"
 
 #include "chosen_file_picker.h"
 #include "dev_context.h"
@@ -467,6 +468,23 @@ TEST_F(SelfProfileScreenTest, OnlyAWholeNumberIdOpensAMembersProfile)
         EXPECT_EQ(qobject_cast<ModulePlaceholderPage*>(page) != nullptr, !own) << location;
         delete page;
     }
+}
+
+} // namespace oravela::tests
+
+namespace oravela::tests {
+
+TEST_F(SelfProfileScreenTest, TheJourneyTabReadsTheMonthOnlyOnceOpened)
+{
+    SelfProfileScreen* screen = open();
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/time-clock/summary").empty());
+    screen->tabs()->setCurrentIndex(SelfProfileScreen::journeyTab);
+    ASSERT_TRUE(waitUntil([&] { return screen->findChild<JornadaTab*>() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("GET", "/v1/time-clock/summary").empty(); }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/time-clock/summary").front().query.queryItemValue("user_id"), u"1");
+    screen->tabs()->setCurrentIndex(SelfProfileScreen::agendaTab);
+    screen->tabs()->setCurrentIndex(SelfProfileScreen::journeyTab);
+    EXPECT_EQ(screen->findChildren<JornadaTab*>().size(), 1);
 }
 
 } // namespace oravela::tests

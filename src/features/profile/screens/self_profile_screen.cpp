@@ -42,6 +42,7 @@
 #include "features/recording_ai/recording_analyses_settings.h"
 #include "features/settings/address_fields.h"
 #include "features/settings/notification_preferences.h"
+#include "features/time_clock/time_clock_management.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -154,17 +155,16 @@ void SelfProfileScreen::build()
     m_pages = new QStackedWidget(content);
     column->addWidget(m_pages, 1);
     m_pages->addWidget(profileScroll(buildInfoTab(), m_pages));
-    auto* journey = new QWidget(m_pages);
-    auto* journeyColumn = new QVBoxLayout(journey);
-    journeyColumn->addWidget(
-        makeWrappedLabel(QStringLiteral("A jornada do ponto aparece aqui em breve."), journey, "muted"));
-    journeyColumn->addStretch(1);
-    m_pages->addWidget(journey);
+    m_journeyBody = new QWidget(m_pages);
+    m_journeyColumn = new QVBoxLayout(m_journeyBody);
+    m_journeyColumn->setContentsMargins(0, 16, 0, 16);
+    m_pages->addWidget(m_journeyBody);
     m_agendaBody = new QWidget;
     m_agendaColumn = new QVBoxLayout(m_agendaBody);
     m_agendaColumn->setContentsMargins(0, 16, 0, 16);
     m_pages->addWidget(profileScroll(m_agendaBody, m_pages));
     connect(m_tabs, &AppTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
+    connect(m_tabs, &AppTabBar::currentChanged, this, &SelfProfileScreen::showJourney);
     m_scaffold->setContent(content);
     m_scaffold->setStatus(PageStatus::loading);
     rebuildAgenda();
@@ -345,6 +345,16 @@ void SelfProfileScreen::applyLoaded(const QJsonObject& user)
     rebuildSpecialties();
     rebuildAgenda();
     m_scaffold->setStatus(PageStatus::data);
+    showJourney();
+}
+
+// The month is read only once the tab is opened: most visits never look at it.
+void SelfProfileScreen::showJourney()
+{
+    if (m_journey || !m_userId || m_pages->currentWidget() != m_journeyBody)
+        return;
+    m_journey = new JornadaTab(*m_userId, m_name, m_journeyBody);
+    m_journeyColumn->addWidget(m_journey);
 }
 
 void SelfProfileScreen::rebuildAddress(const QJsonValue& stored)

@@ -20,6 +20,7 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class JornadaTab;
 class AddressFields;
 class AppImageUploadPicker;
 class RichTextController;
@@ -78,6 +79,7 @@ private:
     void rebuildAddress(const QJsonValue& stored);
     void rebuildSpecialties();
     void rebuildAgenda();
+    void showJourney();
     void autoSave(QJsonObject changes, std::function<void(bool)> settled = {});
     void applyUser(const QJsonObject& user);
     void specialtiesChanged(const JsonList& specialties);
@@ -111,6 +113,9 @@ private:
     SpecialtiesEditor* m_specialtiesEditor = nullptr;
     QVBoxLayout* m_agendaColumn = nullptr;
     QWidget* m_agendaBody = nullptr;
+    QVBoxLayout* m_journeyColumn = nullptr;
+    QWidget* m_journeyBody = nullptr;
+    QPointer<JornadaTab> m_journey;
     AppImageUploadPicker* m_photo = nullptr;
     StampField* m_stamp = nullptr;
     std::unique_ptr<RichTextController> m_stampController;
