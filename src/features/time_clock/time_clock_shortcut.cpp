@@ -67,6 +67,8 @@ void TimeClockShortcut::setCompact(bool compact)
     renderButton();
 }
 
+AppDialog* TimeClockShortcut::dialog() const { return m_dialog; }
+
 void TimeClockShortcut::renderButton()
 {
     const bool offered = m_button != nullptr;

@@ -39,7 +39,7 @@ public:
     const QJsonObject& status() const { return m_status; }
     bool isDialogOpen() const { return m_dialogOpen; }
     bool isRefreshing() const { return m_refreshing; }
-    AppDialog* dialog() const { return m_dialog; }
+    AppDialog* dialog() const;
     QAbstractButton* button() const { return m_button; }
 
     // The punch dialog, with the reminder as its subtitle when given.
