@@ -342,7 +342,8 @@ TEST_F(FinancialPageTest, TheStatementIsExportedAsASafeSpreadsheetOrTheFailureIs
     QFile file(QDir(folder.path()).filePath(QStringLiteral("dre_2026-12-01.csv")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    EXPECT_TRUE(bytes.contains("'=HYPERLINK")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("Receitas;\"'=HYPERLINK(\"\"x\"\")\";;500,00;100,0\r\n")) << bytes.constData();
+    EXPECT_TRUE(bytes.endsWith("Margem líquida;;;;100,0")) << bytes.constData();
     ASSERT_EQ(opener.opened.size(), 1);
 
     // The downloads folder turned into a file: nothing can be written there.
