@@ -109,6 +109,13 @@ TEST_F(ResultPanelTest, OneRequestForEverySectionThenEachCardOnItsOwnPeriod)
     EXPECT_EQ(panel->findChild<KpiCard*>(QStringLiteral("resultKpi_revenue_cents"))->subtitle(),
         QString::fromUtf8("▲ 8% · R$\u00a01.304,02/dia"));
     grabToPng(&window(), "financial_dashboard_1366");
+    for (const char* block : { "series", "services", "collaborators_bars", "activity_categories", "supplies_bars",
+             "supplies_pie", "expenses_lines", "expenses_pie" }) {
+        QWidget* card = panel->card(QString::fromLatin1(block));
+        QWidget* row = card->parentWidget() == panel->card(QStringLiteral("series"))->parentWidget() ? card
+                                                                                               : card->parentWidget();
+        grabToPng(row, QStringLiteral("financial_dashboard_row_") + QLatin1String(block));
+    }
 
     // The services card on the last seven days, through its own period dialog.
     service().clearRequests();

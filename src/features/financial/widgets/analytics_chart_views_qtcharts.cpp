@@ -10,11 +10,9 @@
 #include <QChart>
 #include <QChartView>
 #include <QCursor>
-#include <QEasingCurve>
 #include <QFontMetrics>
 #include <QLineSeries>
 #include <QPieSeries>
-#include <QSplineSeries>
 #include <QToolTip>
 #include <QValueAxis>
 
@@ -31,9 +29,8 @@ QChartView* analyticsChartView(QChart* chart, int height, QWidget* parent)
     chart->setPlotAreaBackgroundVisible(false);
     chart->setMargins(QMargins(0, 0, 0, 0));
     chart->legend()->setVisible(false);
-    chart->setAnimationOptions(QChart::SeriesAnimations);
-    chart->setAnimationDuration(150);
-    chart->setAnimationEasingCurve(QEasingCurve::Linear);
+    // No animation: every redraw makes the charts anew, and the export takes their picture at once.
+    chart->setAnimationOptions(QChart::NoAnimation);
     auto* view = new QChartView(chart, parent);
     view->setRenderHint(QPainter::Antialiasing);
     view->setFixedHeight(height);
@@ -73,7 +70,8 @@ QWidget* analyticsLinesView(const AnalyticsLineData& data, int height, QWidget* 
     QList<QXYSeries*> drawn;
     for (const AnalyticsDrawnLine& line : data.lines) {
         const QList<double>& values = line.previous ? line.series.previousValues : line.series.values;
-        auto* series = new QSplineSeries(chart);
+        // Straight segments: a spline through the points would swing below zero between them.
+        auto* series = new QLineSeries(chart);
         series->setName(line.series.label);
         QColor color = line.series.color;
         if (line.previous)
@@ -86,6 +84,7 @@ QWidget* analyticsLinesView(const AnalyticsLineData& data, int height, QWidget* 
         for (qsizetype i = 0; i < points; ++i)
             series->append(double(i), values.at(i));
         series->setPointsVisible(!line.previous && points <= 40);
+        series->setMarkerSize(6);
         chart->addSeries(series);
         drawn.append(series);
     }

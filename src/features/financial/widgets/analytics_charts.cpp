@@ -217,6 +217,7 @@ QWidget* makeAnalyticsSeriesLegend(const AnalyticsLegendInputs& inputs, QWidget*
 {
     auto* box = new QWidget(parent);
     box->setObjectName(QStringLiteral("analyticsLegend"));
+    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
@@ -227,6 +228,7 @@ QWidget* makeAnalyticsSeriesLegend(const AnalyticsLegendInputs& inputs, QWidget*
     }
     for (const QString& group : groups) {
         auto* row = new QWidget(box);
+        row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         auto* flow = new FlowLayout(row, 12, 4);
         flow->setContentsMargins(0, 0, 0, 0);
         QList<AnalyticsSeries> members;
