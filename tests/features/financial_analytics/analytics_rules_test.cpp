@@ -39,8 +39,8 @@ TEST(AnalyticsPeriod, CoversTheDaysOfEachKind)
         { "year", AnalyticsPeriod::year(2024), QDate(2024, 1, 1), QDate(2024, 12, 31), "Ano de 2024" },
         { "one day", AnalyticsPeriod::custom(QDate(2025, 3, 5), QDate(2025, 3, 5)), QDate(2025, 3, 5),
             QDate(2025, 3, 5), "05/03/25" },
-        { "custom", AnalyticsPeriod::custom(QDate(2025, 3, 1), QDate(2025, 3, 9)), QDate(2025, 3, 1),
-            QDate(2025, 3, 9), "01/03/25 a 09/03/25" },
+        { "custom", AnalyticsPeriod::custom(QDate(2025, 3, 1), QDate(2025, 3, 9)), QDate(2025, 3, 1), QDate(2025, 3, 9),
+            "01/03/25 a 09/03/25" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,7 +63,7 @@ TEST(AnalyticsPeriod, EqualityNeedsTheSameDaysAndLabelWhileRequestsGoByDays)
         { QStringLiteral("kpis"), QStringLiteral("supplies"), QStringLiteral("series"), QStringLiteral("expenses") },
         [&](const QString& section) {
             return (section == u"supplies" || section == u"expenses" ? sameDays
-                                                                      : AnalyticsPeriod::days(7, QDate(2025, 3, 5)))
+                                                                     : AnalyticsPeriod::days(7, QDate(2025, 3, 5)))
                 .daysKey();
         });
     ASSERT_EQ(groups.size(), 2);
@@ -89,8 +89,8 @@ TEST(AnalyticsAxis, StepsAndAxesFollowTheData)
     {
         double x;
         double step;
-    } steps[] = { { 0, 1 }, { -3, 1 }, { 0.55, 1 }, { 6.5, 10 }, { 250, 500 }, { 308.6, 500 }, { 75, 100 },
-        { 2.5, 5 } };
+    } steps[]
+        = { { 0, 1 }, { -3, 1 }, { 0.55, 1 }, { 6.5, 10 }, { 250, 500 }, { 308.6, 500 }, { 75, 100 }, { 2.5, 5 } };
     for (const auto& c : steps) {
         SCOPED_TRACE(c.x);
         EXPECT_DOUBLE_EQ(analyticsNiceStep(c.x), c.step);
@@ -245,7 +245,8 @@ TEST(AnalyticsKpis, FiguresShowTheirChangeAsGoodOrBad)
     const QJsonArray rows = analyticsKpiRows(QJsonObject { { "cards", cards } });
     ASSERT_EQ(rows.size(), 8);
     EXPECT_EQ(rows.at(2).toObject(),
-        QJsonObject({ { "label", "Despesa" }, { "value", QString::fromUtf8("R$\u00a01.234,56") }, { "delta", "+5%" } }));
+        QJsonObject(
+            { { "label", "Despesa" }, { "value", QString::fromUtf8("R$\u00a01.234,56") }, { "delta", "+5%" } }));
     EXPECT_FALSE(rows.at(0).toObject().contains("delta"));
 }
 
@@ -265,28 +266,33 @@ TEST(AnalyticsTables, DetailTablesSpellOutEachChart)
             QString::fromUtf8("+R$\u00a030,00") }));
     EXPECT_EQ(summary.value("rows").toArray().at(1).toArray().at(4).toString(), QString::fromUtf8("-R$\u00a020,00"));
     const QJsonObject sales = tables.at(1).toObject();
-    EXPECT_EQ(sales.value("align").toArray().toVariantList(), QVariantList({ "left", "left", "left", "left", "right" }));
+    EXPECT_EQ(
+        sales.value("align").toArray().toVariantList(), QVariantList({ "left", "left", "left", "left", "right" }));
     EXPECT_EQ(sales.value("rows").toArray().at(0).toArray().at(0).toString(), u"10/12/2026");
     EXPECT_EQ(sales.value("rows").toArray().at(1).toArray().at(0).toString(), u"ontem");
 
     const QJsonArray slices = analyticsDetailTables(
         QStringLiteral("activities"), analyticsJson(R"({"slices":[{"name":"A","amount_cents":0,"count":1}]})"));
-    EXPECT_EQ(slices.at(0).toObject().value("rows").toArray().at(0).toArray().at(3).toString(), QString()) << "a total of 0";
+    EXPECT_EQ(slices.at(0).toObject().value("rows").toArray().at(0).toArray().at(3).toString(), QString())
+        << "a total of 0";
     const QJsonArray lines = analyticsDetailTables(QStringLiteral("expenses_lines"),
-        analyticsJson(R"({"series":[{"label":"Pessoal","values":[100,200],"children":[{"label":"Salários","values":[50]}]}]})"));
+        analyticsJson(
+            R"({"series":[{"label":"Pessoal","values":[100,200],"children":[{"label":"Salários","values":[50]}]}]})"));
     const QJsonArray rows = lines.at(0).toObject().value("rows").toArray();
     EXPECT_EQ(rows.at(1).toArray().at(0).toString(), QString::fromUtf8("   Salários"));
     EXPECT_FALSE(lines.at(0).toObject().contains("footer"));
-    EXPECT_TRUE(analyticsDetailTables(QStringLiteral("series"), analyticsJson(R"({"series":[{"label":"x"}]})")).isEmpty());
+    EXPECT_TRUE(
+        analyticsDetailTables(QStringLiteral("series"), analyticsJson(R"({"series":[{"label":"x"}]})")).isEmpty());
     EXPECT_TRUE(analyticsDetailTables(QStringLiteral("services"), {}).isEmpty());
 }
 
 TEST(IncomeStatementSheet, EmptyStatementGivesEveryFixedLine)
 {
-    const QString expected = QString::fromUtf8("Período; a \r\n\r\nBloco;Categoria;Categoria mãe;Valor (R$);% do bloco\r\n"
-                                               "Receitas;Total;;0,00;\r\nDespesas;Total;;0,00;\r\n"
-                                               "Investimentos;Total;;0,00;\r\n\r\nResultado líquido;;;0,00;\r\n"
-                                               "Margem líquida;;;;0,0");
+    const QString expected
+        = QString::fromUtf8("Período; a \r\n\r\nBloco;Categoria;Categoria mãe;Valor (R$);% do bloco\r\n"
+                            "Receitas;Total;;0,00;\r\nDespesas;Total;;0,00;\r\n"
+                            "Investimentos;Total;;0,00;\r\n\r\nResultado líquido;;;0,00;\r\n"
+                            "Margem líquida;;;;0,0");
     EXPECT_EQ(dreCsv({}), expected);
     const QByteArray bytes = dreCsvBytes({});
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
@@ -310,6 +316,7 @@ TEST(IncomeStatementSheet, CellsAreQuotedAndAmountsStayNumbers)
     EXPECT_EQ(lines.at(7), u"Despesas;'=cmd;;0,00;0,0");
     EXPECT_EQ(lines.at(10), QString::fromUtf8("Resultado líquido;;;-80,00;"));
     EXPECT_EQ(lines.at(11), QString::fromUtf8("Margem líquida;;;;0,0"));
-    const QJsonObject plain = analyticsJson(R"({"expenses":{"categories":[{"name":"Luz","amount_cents":500}],"total_cents":500}})");
+    const QJsonObject plain
+        = analyticsJson(R"({"expenses":{"categories":[{"name":"Luz","amount_cents":500}],"total_cents":500}})");
     EXPECT_TRUE(dreCsv(plain).contains(u"Despesas;Luz;;5,00;0,0"));
 }

@@ -112,8 +112,9 @@ TEST_F(ResultPanelTest, OneRequestForEverySectionThenEachCardOnItsOwnPeriod)
     for (const char* block : { "series", "services", "collaborators_bars", "activity_categories", "supplies_bars",
              "supplies_pie", "expenses_lines", "expenses_pie" }) {
         QWidget* card = panel->card(QString::fromLatin1(block));
-        QWidget* row = card->parentWidget() == panel->card(QStringLiteral("series"))->parentWidget() ? card
-                                                                                               : card->parentWidget();
+        QWidget* row = card->parentWidget() == panel->card(QStringLiteral("series"))->parentWidget()
+            ? card
+            : card->parentWidget();
         grabToPng(row, QStringLiteral("financial_dashboard_row_") + QLatin1String(block));
     }
 
@@ -132,7 +133,8 @@ TEST_F(ResultPanelTest, OneRequestForEverySectionThenEachCardOnItsOwnPeriod)
     EXPECT_EQ(services.queryValue(QStringLiteral("from")), u"2026-12-10");
     EXPECT_EQ(services.queryValue(QStringLiteral("to")), u"2026-12-16");
     EXPECT_EQ(periodButtonOf(panel->card(QStringLiteral("services")))->text(), u"7 dias");
-    EXPECT_EQ(periodButtonOf(panel->card(QStringLiteral("appointments")))->text(), QString::fromUtf8("Dezembro de 2026"));
+    EXPECT_EQ(
+        periodButtonOf(panel->card(QStringLiteral("appointments")))->text(), QString::fromUtf8("Dezembro de 2026"));
 
     // The collaborator cards share their section's period.
     answers().answerNext(AnalyticsPeriodDialog::dialogKey,
@@ -159,7 +161,7 @@ TEST_F(ResultPanelTest, AnAnswerForAReplacedPeriodNeverOverwritesTheNewOne)
     service().replace("GET", analyticsPath, [](const RecordedRequest& request) {
         const QString sections = request.queryValue(QStringLiteral("sections"));
         const QString name = request.queryValue(QStringLiteral("from")) == u"2026-12-10" ? QStringLiteral("Antigo")
-                                                                                      : QStringLiteral("Novo");
+                                                                                         : QStringLiteral("Novo");
         QJsonObject reply { { "services",
             QJsonObject { { "items", QJsonArray { QJsonObject { { "name", name }, { "count", 1 } } } } } } };
         if (sections == u"kpis")
@@ -175,11 +177,13 @@ TEST_F(ResultPanelTest, AnAnswerForAReplacedPeriodNeverOverwritesTheNewOne)
     EXPECT_TRUE(panel->isBusy());
     panel->changeSection(QStringLiteral("services"), AnalyticsPeriod::month(QDate(2026, 11, 1)));
     ASSERT_TRUE(waitUntil([&] { return !panel->isBusy(); })) << "the newest load of the section ends the busy mark";
-    EXPECT_EQ(readList(panel->section(QStringLiteral("services")), u"items").value(0).value(u"name").toString(), u"Novo");
+    EXPECT_EQ(
+        readList(panel->section(QStringLiteral("services")), u"items").value(0).value(u"name").toString(), u"Novo");
     // An answer that comes after the late one: by then the late one has arrived too.
     panel->changeSection(QStringLiteral("kpis"), AnalyticsPeriod::days(7, QDate(2026, 12, 16)));
     ASSERT_TRUE(waitUntil([&] { return !panel->isBusy(); }));
-    EXPECT_EQ(readList(panel->section(QStringLiteral("services")), u"items").value(0).value(u"name").toString(), u"Novo");
+    EXPECT_EQ(
+        readList(panel->section(QStringLiteral("services")), u"items").value(0).value(u"name").toString(), u"Novo");
     EXPECT_FALSE(panel->errorText());
 
     // A failed request is told once, keeps what was shown, and "Tentar de novo" asks for everything again.
@@ -187,7 +191,8 @@ TEST_F(ResultPanelTest, AnAnswerForAReplacedPeriodNeverOverwritesTheNewOne)
     panel->changeSection(QStringLiteral("expenses"), AnalyticsPeriod::days(7, QDate(2026, 12, 16)));
     ASSERT_TRUE(waitUntil([&] { return panel->errorText().has_value(); }));
     EXPECT_TRUE(shows(panel, QStringLiteral("Não foi possível carregar o relatório agora.")));
-    EXPECT_EQ(readList(panel->section(QStringLiteral("services")), u"items").value(0).value(u"name").toString(), u"Novo");
+    EXPECT_EQ(
+        readList(panel->section(QStringLiteral("services")), u"items").value(0).value(u"name").toString(), u"Novo");
     service().clearRequests();
     ASSERT_TRUE(click(panel, QStringLiteral("Tentar de novo")));
     ASSERT_TRUE(waitUntil([&] { return !panel->isBusy(); }));
@@ -215,7 +220,8 @@ TEST_F(ResultPanelTest, LegendSwitchesAndTheCollaboratorSales)
 
     // "Quantidade" on one collaborator card switches both.
     const auto firstLineValue = [&] {
-        auto* line = static_cast<QXYSeries*>(chartOf(panel->card(QStringLiteral("collaborators_lines")))->series().first());
+        auto* line
+            = static_cast<QXYSeries*>(chartOf(panel->card(QStringLiteral("collaborators_lines")))->series().first());
         return line->at(0).y();
     };
     EXPECT_DOUBLE_EQ(firstLineValue(), 4000);
@@ -308,8 +314,10 @@ TEST_F(ResultPanelTest, TheDashboardFitsSmallWindowsInBothThemes)
     screen->tabs()->setCurrentKey(QStringLiteral("receitas"));
     EXPECT_EQ(screen->dashboard(), nullptr) << "leaving the tab ends the panel";
     screen->tabs()->setCurrentKey(QStringLiteral("dashboard"));
-    ASSERT_TRUE(waitUntil([&] { return screen->dashboard() && !screen->dashboard()->isBusy()
-                                    && !screen->dashboard()->section(QStringLiteral("kpis")).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return screen->dashboard() && !screen->dashboard()->isBusy()
+            && !screen->dashboard()->section(QStringLiteral("kpis")).isEmpty();
+    }));
     settleLayouts();
     grabToPng(&window(), "financial_dashboard_dark_1024");
     resizeWindow(1366, 768);

@@ -107,10 +107,7 @@ AnalyticsAxis analyticsLineAxis(const QList<AnalyticsSeries>& series, bool fromZ
     return fromZero ? analyticsAxis(max, min) : analyticsFitAxis(max, min);
 }
 
-int analyticsLabelInterval(qsizetype labelCount)
-{
-    return labelCount <= 8 ? 1 : int((labelCount + 7) / 8);
-}
+int analyticsLabelInterval(qsizetype labelCount) { return labelCount <= 8 ? 1 : int((labelCount + 7) / 8); }
 
 std::optional<QString> analyticsBottomLabel(const QStringList& labels, int position, int interval)
 {
@@ -171,7 +168,8 @@ QString analyticsAxisText(bool money, double value)
         double size;
         const char* name;
     };
-    static constexpr std::array<Unit, 4> units { { { 1e12, " tri" }, { 1e9, " bi" }, { 1e6, " mi" }, { 1e3, " mil" } } };
+    static constexpr std::array<Unit, 4> units { { { 1e12, " tri" }, { 1e9, " bi" }, { 1e6, " mi" },
+        { 1e3, " mil" } } };
     const double magnitude = std::abs(value);
     QString number;
     for (const Unit& unit : units) {

@@ -42,10 +42,7 @@ QString AnalyticsPeriod::longLabel() const
     return m_first.toString(format) + QStringLiteral(" a ") + m_last.toString(format);
 }
 
-QString AnalyticsPeriod::daysKey() const
-{
-    return m_first.toString(Qt::ISODate) + u'|' + m_last.toString(Qt::ISODate);
-}
+QString AnalyticsPeriod::daysKey() const { return m_first.toString(Qt::ISODate) + u'|' + m_last.toString(Qt::ISODate); }
 
 QString AnalyticsPeriod::monthLabel(QDate day)
 {

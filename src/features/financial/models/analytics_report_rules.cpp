@@ -14,7 +14,10 @@ namespace oravela {
 
 namespace {
 
-QString analyticsMoneyOf(const QJsonObject& record, QStringView key) { return formatCents(analyticsWhole(record, key)); }
+QString analyticsMoneyOf(const QJsonObject& record, QStringView key)
+{
+    return formatCents(analyticsWhole(record, key));
+}
 
 QString analyticsCountOf(const QJsonObject& record, QStringView key)
 {
@@ -81,9 +84,9 @@ QJsonArray analyticsServicesTables(const JsonList& items)
     AnalyticsTable table { .columns = { QStringLiteral("Atividade"), QStringLiteral("Qtd."), QStringLiteral("Valor"),
                                QStringLiteral("Qtd. anterior"), QStringLiteral("Valor anterior") } };
     for (const QJsonObject& item : items)
-        table.rows.append({ analyticsTextOf(item, u"name"), analyticsCountOf(item, u"count"),
-            analyticsMoneyOf(item, u"value_cents"), analyticsCountOf(item, u"previous_count"),
-            analyticsMoneyOf(item, u"previous_value_cents") });
+        table.rows.append(
+            { analyticsTextOf(item, u"name"), analyticsCountOf(item, u"count"), analyticsMoneyOf(item, u"value_cents"),
+                analyticsCountOf(item, u"previous_count"), analyticsMoneyOf(item, u"previous_value_cents") });
     return { table.toJson() };
 }
 
@@ -151,11 +154,12 @@ QJsonArray analyticsSliceTables(const JsonList& slices)
         total += analyticsWhole(slice, u"amount_cents");
         count += analyticsNumber(slice, u"count");
     }
-    AnalyticsTable table { .columns = { QStringLiteral("Nome"), QStringLiteral("Qtd."), QStringLiteral("Valor"),
-                               QStringLiteral("% do total") } };
+    AnalyticsTable table { .columns
+        = { QStringLiteral("Nome"), QStringLiteral("Qtd."), QStringLiteral("Valor"), QStringLiteral("% do total") } };
     for (const QJsonObject& slice : slices)
         table.rows.append({ analyticsTextOf(slice, u"name"), analyticsCountOf(slice, u"count"),
-            analyticsMoneyOf(slice, u"amount_cents"), analyticsShareText(analyticsWhole(slice, u"amount_cents"), total) });
+            analyticsMoneyOf(slice, u"amount_cents"),
+            analyticsShareText(analyticsWhole(slice, u"amount_cents"), total) });
     table.footer = QStringList { QStringLiteral("Total"), analyticsDecimalText(count), formatCents(total), QString() };
     return { table.toJson() };
 }
@@ -196,9 +200,8 @@ QJsonArray analyticsClassificationTables(const JsonList& items)
     qint64 total = 0;
     for (const QJsonObject& item : items)
         total += analyticsWhole(item, u"value_cents");
-    AnalyticsTable table {
-        .columns = { QStringLiteral("Classificação"), QStringLiteral("Valor"), QStringLiteral("% do total") }
-    };
+    AnalyticsTable table { .columns
+        = { QStringLiteral("Classificação"), QStringLiteral("Valor"), QStringLiteral("% do total") } };
     for (const QJsonObject& item : items)
         table.rows.append({ analyticsTextOf(item, u"label"), analyticsMoneyOf(item, u"value_cents"),
             analyticsShareText(analyticsWhole(item, u"value_cents"), total) });

@@ -62,9 +62,10 @@ void dreCsvBlock(QStringList& lines, const QString& block, const QJsonValue& cat
     lines.append(dreLine({ block, QStringLiteral("Total"), QString() }, { total, QString() }));
     for (const QJsonValue& value : categories.toArray()) {
         const QJsonObject item = value.toObject();
-        const QJsonValue cents = item.contains(u"amount_cents") ? item.value(u"amount_cents") : item.value(u"total_cents");
-        lines.append(dreLine({ block, item.value(u"name").toVariant().toString(),
-                                 item.value(u"parent_name").toVariant().toString() },
+        const QJsonValue cents
+            = item.contains(u"amount_cents") ? item.value(u"amount_cents") : item.value(u"total_cents");
+        lines.append(dreLine(
+            { block, item.value(u"name").toVariant().toString(), item.value(u"parent_name").toVariant().toString() },
             { dreAmountCell(jsonWholePart(cents).value_or(0)), drePercentCell(item.value(u"percent")) }));
     }
 }
@@ -178,17 +179,17 @@ QString dreCsv(const QJsonObject& dre)
     const QJsonObject investments = dre.value(u"investments").toObject();
     const QJsonObject result = dre.value(u"result").toObject();
     const bool operating = expenses.contains(u"operating_categories") && expenses.contains(u"operating_total_cents");
-    QStringList lines { dreLine({ QStringLiteral("Período"),
-                                    period.value(u"from").toString() + QStringLiteral(" a ")
-                                        + period.value(u"to").toString() },
-                            {}),
+    QStringList lines {
+        dreLine({ QStringLiteral("Período"),
+                    period.value(u"from").toString() + QStringLiteral(" a ") + period.value(u"to").toString() },
+            {}),
         QString(),
         dreLine({ QStringLiteral("Bloco"), QStringLiteral("Categoria"), QStringLiteral("Categoria mãe"),
                     QStringLiteral("Valor (R$)"), QStringLiteral("% do bloco") },
-            {}) };
+            {})
+    };
     dreCsvBlock(lines, QStringLiteral("Receitas"), revenue.value(u"categories"), dreTotalCell(revenue, u"total_cents"));
-    dreCsvBlock(lines, QStringLiteral("Despesas"),
-        expenses.value(operating ? u"operating_categories" : u"categories"),
+    dreCsvBlock(lines, QStringLiteral("Despesas"), expenses.value(operating ? u"operating_categories" : u"categories"),
         dreTotalCell(expenses, operating ? u"operating_total_cents" : u"total_cents"));
     dreCsvBlock(lines, QStringLiteral("Investimentos"), investments.value(u"categories"),
         dreTotalCell(investments, u"total_cents"));

@@ -5,8 +5,8 @@
 
 namespace oravela {
 
-AnalyticsBreakpointRow::AnalyticsBreakpointRow(QWidget* first, QWidget* second, int breakpoint, int spacing,
-    QWidget* parent, int firstStretch, int secondStretch)
+AnalyticsBreakpointRow::AnalyticsBreakpointRow(
+    QWidget* first, QWidget* second, int breakpoint, int spacing, QWidget* parent, int firstStretch, int secondStretch)
     : QWidget(parent)
     , m_layout(new QBoxLayout(QBoxLayout::TopToBottom, this))
     , m_first(first)

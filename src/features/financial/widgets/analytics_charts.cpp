@@ -202,8 +202,8 @@ QWidget* makeAnalyticsPie(const QList<AnalyticsSlice>& slices, QWidget* parent)
         line->addWidget(name, 1);
         const QString count = slice.count == std::floor(slice.count) ? QString::number(qint64(slice.count))
                                                                      : analyticsDecimalText(slice.count);
-        auto* amount
-            = analyticsLabel(AppMasks::formatCurrency(slice.value) + QStringLiteral(" · ") + count, QStringLiteral("caption"), box);
+        auto* amount = analyticsLabel(
+            AppMasks::formatCurrency(slice.value) + QStringLiteral(" · ") + count, QStringLiteral("caption"), box);
         amount->setObjectName(QStringLiteral("analyticsPieAmount"));
         line->addWidget(amount);
         legend->addLayout(line);
@@ -242,11 +242,10 @@ QWidget* makeAnalyticsSeriesLegend(const AnalyticsLegendInputs& inputs, QWidget*
             QPushButton* toggle = analyticsToggle(group, analyticsToggleIcon(all, {}, false), true, row);
             toggle->setObjectName(QStringLiteral("analyticsGroupToggle"));
             toggle->setProperty("ticked", all);
-            QObject::connect(toggle, &QPushButton::clicked, toggle,
-                [onGroup = inputs.onGroupToggle, group, all] {
-                    if (onGroup)
-                        onGroup(group, !all);
-                });
+            QObject::connect(toggle, &QPushButton::clicked, toggle, [onGroup = inputs.onGroupToggle, group, all] {
+                if (onGroup)
+                    onGroup(group, !all);
+            });
             flow->addWidget(toggle);
         }
         for (const AnalyticsSeries& series : members) {
@@ -261,8 +260,8 @@ QWidget* makeAnalyticsSeriesLegend(const AnalyticsLegendInputs& inputs, QWidget*
             toggle->setProperty("ticked", visible);
             toggle->setProperty("seriesKey", series.key);
             if (!visible)
-                toggle->setStyleSheet(toggle->styleSheet() + QStringLiteral("QPushButton { color: %1; }")
-                                                                 .arg(appColors().inkMuted.name()));
+                toggle->setStyleSheet(toggle->styleSheet()
+                    + QStringLiteral("QPushButton { color: %1; }").arg(appColors().inkMuted.name()));
             QObject::connect(toggle, &QPushButton::clicked, toggle, [onToggle = inputs.onToggle, key = series.key] {
                 if (onToggle)
                     onToggle(key);
@@ -290,10 +289,11 @@ QPushButton* makeAnalyticsPeriodButton(
                               .arg(compact ? 13 : 16)
                               .arg(appColors().surface.name()));
     QObject::connect(button, &QPushButton::clicked, button, [button, period, onChanged] {
-        whileAlive(button, showAnalyticsPeriodDialog(button, period), [onChanged](std::optional<AnalyticsPeriod> chosen) {
-            if (chosen && onChanged)
-                onChanged(*chosen);
-        });
+        whileAlive(
+            button, showAnalyticsPeriodDialog(button, period), [onChanged](std::optional<AnalyticsPeriod> chosen) {
+                if (chosen && onChanged)
+                    onChanged(*chosen);
+            });
     });
     return button;
 }

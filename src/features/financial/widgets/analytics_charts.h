@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/financial/models/analytics_chart_rules.h"
 #include "core/widgets/data/app_surface_card.h"
+#include "features/financial/models/analytics_chart_rules.h"
 #include "features/financial/models/analytics_period.h"
 
 #include <QSet>

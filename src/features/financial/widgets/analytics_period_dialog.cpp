@@ -56,7 +56,8 @@ AnalyticsPeriodDialog::AnalyticsPeriodDialog(QWidget* context, const AnalyticsPe
         years.append({ year, QString::number(year) });
     m_yearField->setOptions(labeledValueOptions(years));
     m_yearField->setValue(m_year);
-    connect(m_yearField, &AppSelectField::valueChanged, this, [this](const QVariant& value) { m_year = value.toInt(); });
+    connect(
+        m_yearField, &AppSelectField::valueChanged, this, [this](const QVariant& value) { m_year = value.toInt(); });
     fields()->addFullWidthField(m_yearField);
 
     auto* custom = new QVBoxLayout(m_custom);

@@ -43,7 +43,8 @@ QWidget* collaboratorSaleRow(const QJsonObject& sale, QWidget* parent)
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 4, 0, 4);
     const std::optional<QDate> day = serviceClinicDay(sale.value(u"date"));
-    auto* date = collaboratorLabel(day ? day->toString(QStringLiteral("dd/MM")) : QString(), QStringLiteral("muted"), row);
+    auto* date
+        = collaboratorLabel(day ? day->toString(QStringLiteral("dd/MM")) : QString(), QStringLiteral("muted"), row);
     date->setFixedWidth(44);
     line->addWidget(date, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
@@ -80,14 +81,15 @@ CollaboratorSalesDialog::CollaboratorSalesDialog(QWidget* context, const Collabo
 {
     setObjectName(QStringLiteral("collaboratorSalesDialog"));
     fields()->setTwoColumns(false);
-    QLabel* period = collaboratorLabel(QStringLiteral("Período: ") + inputs.periodLabel
-            + QStringLiteral(" · comparado com ") + inputs.previousLabel,
+    QLabel* period = collaboratorLabel(
+        QStringLiteral("Período: ") + inputs.periodLabel + QStringLiteral(" · comparado com ") + inputs.previousLabel,
         QStringLiteral("muted"), nullptr);
     period->setObjectName(QStringLiteral("collaboratorSalesPeriod"));
     fields()->addFullWidthField(period);
     if (inputs.collaborators.isEmpty())
-        fields()->addFullWidthField(collaboratorLabel(
-            QStringLiteral("Nenhum orçamento aprovado nem plano vendido no período."), QStringLiteral("muted"), nullptr));
+        fields()->addFullWidthField(
+            collaboratorLabel(QStringLiteral("Nenhum orçamento aprovado nem plano vendido no período."),
+                QStringLiteral("muted"), nullptr));
     const bool alone = inputs.collaborators.size() == 1;
     for (const QJsonObject& record : collaboratorSalesOrder(inputs.collaborators, inputs.focus)) {
         const bool open = alone || (inputs.focus && optionalText(record.value(u"name")) == inputs.focus);
@@ -162,7 +164,8 @@ QWidget* CollaboratorSalesDialog::buildTile(const QJsonObject& collaborator, boo
     bodyColumn->setContentsMargins(0, 0, 0, 0);
     const JsonList sales = readList(collaborator, u"sales");
     if (sales.isEmpty())
-        bodyColumn->addWidget(collaboratorLabel(QStringLiteral("Nenhuma venda neste período."), QStringLiteral("muted"), body));
+        bodyColumn->addWidget(
+            collaboratorLabel(QStringLiteral("Nenhuma venda neste período."), QStringLiteral("muted"), body));
     for (const QJsonObject& sale : sales)
         bodyColumn->addWidget(collaboratorSaleRow(sale, body));
     body->setVisible(open);

@@ -66,6 +66,9 @@ FinancialResultPanel::FinancialResultPanel(QWidget* parent)
 {
     setObjectName(QStringLiteral("financialResultPanel"));
     m_layout->setContentsMargins(0, 0, 0, 0);
+    // The first frame already shows the cards waiting for their first answer.
+    for (const QString& section : analyticsSectionKeys())
+        m_loading.insert(section);
     redraw();
     afterNextFrame(this, [this] { load(analyticsSectionKeys()); });
 }
@@ -248,8 +251,7 @@ void FinancialResultPanel::redraw()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     ResultPanelToolbarInputs toolbar { m_global, isBusy(), m_exporting,
-        [this](AnalyticsPeriod period) { changeGlobal(period); },
-        [this] { whileAlive(this, exportPdf(), [] {}); } };
+        [this](AnalyticsPeriod period) { changeGlobal(period); }, [this] { whileAlive(this, exportPdf(), [] {}); } };
     m_toolbar = new ResultPanelToolbar(toolbar, body);
     column->addWidget(m_toolbar);
     if (m_error)
@@ -319,7 +321,8 @@ QCoro::Task<> FinancialResultPanel::exportPdf()
             AppNotice::error(this, QStringLiteral("Nenhum gráfico pôde ser exportado."));
         } else {
             const QString periodLabel = m_global.longLabel();
-            const QJsonArray kpis = choice->includeKpis ? analyticsKpiRows(section(QStringLiteral("kpis"))) : QJsonArray();
+            const QJsonArray kpis
+                = choice->includeKpis ? analyticsKpiRows(section(QStringLiteral("kpis"))) : QJsonArray();
             const QString orientation = choice->orientation;
             PdfLoader loader = [periodLabel, orientation, blocks, kpis](std::optional<QString>) {
                 return readProvider(financialReportApiProvider)

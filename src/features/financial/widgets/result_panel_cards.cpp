@@ -77,9 +77,10 @@ public:
 
     QWidget* valueOrCount(bool valueMode, std::function<void(bool)> onChange) const
     {
-        auto* bar = new AppSegmentedBar({ { QStringLiteral("Valor"), valueMode, [onChange] { onChange(true); } },
-                                            { QStringLiteral("Quantidade"), !valueMode, [onChange] { onChange(false); } } },
-            AppSegmentedBarOptions { .bottomSpacing = 12 });
+        auto* bar
+            = new AppSegmentedBar({ { QStringLiteral("Valor"), valueMode, [onChange] { onChange(true); } },
+                                      { QStringLiteral("Quantidade"), !valueMode, [onChange] { onChange(false); } } },
+                AppSegmentedBarOptions { .bottomSpacing = 12 });
         bar->setObjectName(QStringLiteral("analyticsValueOrCount"));
         return bar;
     }
@@ -116,8 +117,7 @@ public:
         button->setCursor(Qt::PointingHandCursor);
         button->setEnabled(!m_panel.section(QStringLiteral("collaborators")).isEmpty());
         FinancialResultPanel* panel = &m_panel;
-        QObject::connect(
-            button, &QPushButton::clicked, button, [panel] { panel->openCollaborators(std::nullopt); });
+        QObject::connect(button, &QPushButton::clicked, button, [panel] { panel->openCollaborators(std::nullopt); });
         return button;
     }
 
@@ -221,10 +221,11 @@ public:
         const int height = resultHeight(items.isEmpty(), 300);
         AnalyticsPairedBarsInputs bars { barItems(items, byValue), byValue, analyticsPaletteColor(0),
             QStringLiteral("Nenhuma atividade executada no período.") };
-        return card({ QStringLiteral("services"), QStringLiteral("services"), QStringLiteral("Variação de agendamentos"),
-                        QStringLiteral("Cada atividade no período contra o período anterior. Coluna cheia é o período; "
-                                       "a clara, o anterior."),
-                        { selector }, height },
+        return card(
+            { QStringLiteral("services"), QStringLiteral("services"), QStringLiteral("Variação de agendamentos"),
+                QStringLiteral("Cada atividade no período contra o período anterior. Coluna cheia é o período; "
+                               "a clara, o anterior."),
+                { selector }, height },
             [=](QWidget* parent) { return makeAnalyticsPairedBars(bars, height, parent); });
     }
 
@@ -248,10 +249,10 @@ public:
         const QStringList labels = resultLabels(data);
         FinancialResultPanel* panel = &m_panel;
         const int chartHeight = resultHeight(all.isEmpty(), 260);
-        return card({ QStringLiteral("appointments"), QStringLiteral("appointments"),
-                        QStringLiteral("Volume de agendamentos"),
-                        QStringLiteral("Quantidade ao longo do tempo, uma linha por atividade. O número ao lado do nome "
-                                       "é o total do período; clique para tirar a linha.") },
+        return card(
+            { QStringLiteral("appointments"), QStringLiteral("appointments"), QStringLiteral("Volume de agendamentos"),
+                QStringLiteral("Quantidade ao longo do tempo, uma linha por atividade. O número ao lado do nome "
+                               "é o total do período; clique para tirar a linha.") },
             [=](QWidget* parent) {
                 auto* box = new QWidget(parent);
                 auto* column = new QVBoxLayout(box);
@@ -342,8 +343,8 @@ public:
     {
         QList<AnalyticsSlice> slices;
         for (const QJsonObject& slice : readList(m_panel.section(section), u"slices"))
-            slices.append({ analyticsNumber(slice, u"count"), resultText(slice, u"name"),
-                resultReais(slice, u"amount_cents") });
+            slices.append(
+                { analyticsNumber(slice, u"count"), resultText(slice, u"name"), resultReais(slice, u"amount_cents") });
         return pieCard(section, title, subtitle, section, slices, 220);
     }
 
@@ -366,9 +367,9 @@ public:
                 analyticsPaletteColor(5), {}, true, false });
         const int height = resultHeight(lines.isEmpty(), 280);
         AnalyticsLineInputs chart { resultLabels(data), lines, true };
-        return card({ QStringLiteral("supplies_lines"), QStringLiteral("supplies"),
-                        QStringLiteral("Venda de insumos no tempo"), QStringLiteral("Valor vendido em cada período."), {},
-                        height },
+        return card(
+            { QStringLiteral("supplies_lines"), QStringLiteral("supplies"), QStringLiteral("Venda de insumos no tempo"),
+                QStringLiteral("Valor vendido em cada período."), {}, height },
             [=](QWidget* parent) { return makeAnalyticsLineChart(chart, height, parent); });
     }
 
@@ -376,7 +377,8 @@ public:
     {
         QList<AnalyticsSlice> slices;
         for (const QJsonObject& item : readList(m_panel.section(QStringLiteral("supplies")), u"items"))
-            slices.append({ analyticsNumber(item, u"count"), resultText(item, u"name"), resultReais(item, u"value_cents") });
+            slices.append(
+                { analyticsNumber(item, u"count"), resultText(item, u"name"), resultReais(item, u"value_cents") });
         return pieCard(QStringLiteral("supplies_pie"), QStringLiteral("Divisão dos insumos vendidos"), std::nullopt,
             QStringLiteral("supplies"), slices, 200);
     }
@@ -404,10 +406,9 @@ public:
         });
         const int height = resultHeight(lines.isEmpty(), 340);
         AnalyticsLineInputs chart { resultLabels(data), lines, true };
-        return card({ QStringLiteral("expenses_lines"), QStringLiteral("expenses"),
-                        QStringLiteral("Despesas por categoria"),
-                        QStringLiteral("Ligue as subcategorias para ver a quebra em linha pontilhada."), { toggle },
-                        height },
+        return card(
+            { QStringLiteral("expenses_lines"), QStringLiteral("expenses"), QStringLiteral("Despesas por categoria"),
+                QStringLiteral("Ligue as subcategorias para ver a quebra em linha pontilhada."), { toggle }, height },
             [=](QWidget* parent) { return makeAnalyticsLineChart(chart, height, parent); });
     }
 
@@ -451,7 +452,8 @@ void addResultPanelCards(FinancialResultPanel& panel, QVBoxLayout* column, QWidg
     column->addWidget(cards.pair(cards.servicesCard(), cards.appointmentsCard()));
     column->addWidget(cards.pair(cards.collaboratorBarsCard(), cards.collaboratorLinesCard()));
     column->addWidget(cards.pair(
-        cards.activityPie(QStringLiteral("activity_categories"), QStringLiteral("Faturamento por categoria de atividade"),
+        cards.activityPie(QStringLiteral("activity_categories"),
+            QStringLiteral("Faturamento por categoria de atividade"),
             QStringLiteral("A parcela do plano é dividida entre as atividades pelo valor vendido dentro dele, com o "
                            "desconto já aplicado.")),
         cards.activityPie(QStringLiteral("activities"), QStringLiteral("Faturamento por atividade"),

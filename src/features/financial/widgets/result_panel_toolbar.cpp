@@ -75,8 +75,8 @@ QWidget* ResultPanelToolbar::buildWide(const ResultPanelToolbarInputs& inputs)
     texts->setSpacing(2);
     QLabel* title = toolbarText(QStringLiteral("Resultado da empresa"), QStringLiteral("subtitle"), row);
     texts->addWidget(title);
-    QLabel* caption = toolbarText(QStringLiteral("Período de todos os gráficos: ") + inputs.period.longLabel(),
-        QStringLiteral("caption"), row);
+    QLabel* caption = toolbarText(
+        QStringLiteral("Período de todos os gráficos: ") + inputs.period.longLabel(), QStringLiteral("caption"), row);
     caption->setObjectName(QStringLiteral("resultPanelPeriodCaption"));
     texts->addWidget(caption);
     line->addLayout(texts, 1);
@@ -86,7 +86,8 @@ QWidget* ResultPanelToolbar::buildWide(const ResultPanelToolbarInputs& inputs)
         line->addWidget(busy);
     }
     line->addWidget(makeAnalyticsPeriodButton(inputs.period, inputs.onPeriodChanged, false, row));
-    m_wideExport = makeOutlinedButton(inputs.exporting ? QStringLiteral("Gerando...") : QStringLiteral("Exportar"), row);
+    m_wideExport
+        = makeOutlinedButton(inputs.exporting ? QStringLiteral("Gerando...") : QStringLiteral("Exportar"), row);
     m_wideExport->setObjectName(QStringLiteral("resultPanelExport"));
     m_wideExport->setIcon(themedIcon(u"download", appColors().sage700));
     m_wideExport->setEnabled(!inputs.exporting);

@@ -20,7 +20,6 @@ QString salesQuantityLabel(double quantity);
 // The share of the report with one decimal and a comma, as every percentage here: "12,3%".
 QString salesPercentText(double percent);
 
-
 // A category's colour: none without one (the screen's default), grey for an unreadable one.
 std::optional<QColor> salesNodeColor(const QJsonValue& color);
 // How far a top category's bar is filled, 0 to 1 (empty when the report has no total).
