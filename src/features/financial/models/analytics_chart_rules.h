@@ -38,7 +38,7 @@ struct AnalyticsAxis
     bool operator==(const AnalyticsAxis&) const = default;
 };
 
-// 1, 2, 5 or 10 times a power of ten, the smallest at or above x (1 for x ≤ 0).
+// A round grid step near x: a power of ten times 1, 2, 5 or 10 (1 for x ≤ 0).
 double analyticsNiceStep(double x);
 // An axis that hugs the values with a margin (at least one unit).
 AnalyticsAxis analyticsFitAxis(double max, double min);

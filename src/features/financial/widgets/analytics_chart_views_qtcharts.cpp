@@ -63,6 +63,20 @@ QCategoryAxis* analyticsYAxis(QChart* chart, const AnalyticsAxis& axis, bool mon
     return y;
 }
 
+// The bottom axis shows labels only; both axes go on the chart and hold every series.
+void analyticsAttachAxes(QChart* chart, QAbstractAxis* x, QAbstractAxis* y, const QList<QAbstractSeries*>& series)
+{
+    x->setGridLineVisible(false);
+    x->setLineVisible(false);
+    x->setLabelsColor(appColors().inkMuted);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    for (QAbstractSeries* one : series) {
+        one->attachAxis(x);
+        one->attachAxis(y);
+    }
+}
+
 QWidget* analyticsLinesView(const AnalyticsLineData& data, int height, QWidget* parent)
 {
     auto* chart = new QChart;
@@ -96,16 +110,7 @@ QWidget* analyticsLinesView(const AnalyticsLineData& data, int height, QWidget* 
             x->append(*label, double(i));
     }
     x->setRange(0, std::max(0, count - 1));
-    x->setGridLineVisible(false);
-    x->setLineVisible(false);
-    x->setLabelsColor(appColors().inkMuted);
-    QCategoryAxis* y = analyticsYAxis(chart, data.axis, data.money);
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    for (QXYSeries* series : drawn) {
-        series->attachAxis(x);
-        series->attachAxis(y);
-    }
+    analyticsAttachAxes(chart, x, analyticsYAxis(chart, data.axis, data.money), chart->series());
     // Every line's value at the x under the pointer makes one tooltip.
     for (QXYSeries* series : drawn) {
         QObject::connect(series, &QXYSeries::hovered, series, [data, drawn](const QPointF& point, bool entered) {
@@ -156,14 +161,7 @@ QWidget* analyticsBarsView(const AnalyticsBarsData& data, int height, QWidget* p
     chart->addSeries(series);
     auto* x = new QBarCategoryAxis(chart);
     x->append(names);
-    x->setGridLineVisible(false);
-    x->setLineVisible(false);
-    x->setLabelsColor(appColors().inkMuted);
-    QCategoryAxis* y = analyticsYAxis(chart, data.axis, data.money);
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(x);
-    series->attachAxis(y);
+    analyticsAttachAxes(chart, x, analyticsYAxis(chart, data.axis, data.money), { series });
     QObject::connect(series, &QBarSeries::hovered, series, [data, first](bool status, int index, QBarSet* set) {
         if (!status || index < 0 || index >= data.groups.size()) {
             QToolTip::hideText();

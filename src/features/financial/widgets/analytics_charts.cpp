@@ -23,15 +23,6 @@ namespace oravela {
 
 namespace {
 
-QLabel* analyticsLabel(const QString& text, const QString& role, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    if (!role.isEmpty())
-        label->setProperty("textRole", role);
-    return label;
-}
-
 QWidget* analyticsChartsUnavailable(QWidget* parent)
 {
     return makeAnalyticsEmptyChart(QStringLiteral("Não foi possível mostrar o gráfico."), parent);
@@ -75,6 +66,16 @@ QPushButton* analyticsToggle(const QString& text, const QIcon& icon, bool strong
 
 } // namespace
 
+QLabel* makeAnalyticsLabel(const QString& text, const QString& role, QWidget* parent, bool wrap)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(wrap);
+    if (!role.isEmpty())
+        label->setProperty("textRole", role);
+    return label;
+}
+
 const AnalyticsChartViews* analyticsChartViews()
 {
     return onDemandTable<AnalyticsChartViews>(QStringLiteral("charts.so"), analyticsChartViewsEntryName);
@@ -82,7 +83,7 @@ const AnalyticsChartViews* analyticsChartViews()
 
 QWidget* makeAnalyticsEmptyChart(const QString& text, QWidget* parent)
 {
-    auto* label = analyticsLabel(text, QStringLiteral("muted"), parent);
+    auto* label = makeAnalyticsLabel(text, QStringLiteral("muted"), parent);
     label->setObjectName(QStringLiteral("analyticsEmptyChart"));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
@@ -195,14 +196,14 @@ QWidget* makeAnalyticsPie(const QList<AnalyticsSlice>& slices, QWidget* parent)
         }
         dot->setPixmap(pixmap);
         line->addWidget(dot);
-        auto* name = analyticsLabel(slice.name, QString(), box);
+        auto* name = makeAnalyticsLabel(slice.name, QString(), box);
         name->setObjectName(QStringLiteral("analyticsPieName"));
         name->setMinimumWidth(40);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         line->addWidget(name, 1);
         const QString count = slice.count == std::floor(slice.count) ? QString::number(qint64(slice.count))
                                                                      : analyticsDecimalText(slice.count);
-        auto* amount = analyticsLabel(
+        auto* amount = makeAnalyticsLabel(
             AppMasks::formatCurrency(slice.value) + QStringLiteral(" · ") + count, QStringLiteral("caption"), box);
         amount->setObjectName(QStringLiteral("analyticsPieAmount"));
         line->addWidget(amount);
@@ -320,12 +321,12 @@ AnalyticsCard::AnalyticsCard(const AnalyticsCardInputs& inputs, QWidget* parent)
     auto* textColumn = new QVBoxLayout(texts);
     textColumn->setContentsMargins(0, 0, 0, 0);
     textColumn->setSpacing(2);
-    QLabel* title = analyticsLabel(inputs.title, QStringLiteral("subtitle"), texts);
+    QLabel* title = makeAnalyticsLabel(inputs.title, QStringLiteral("subtitle"), texts);
     title->setObjectName(QStringLiteral("analyticsCardTitle"));
     title->setWordWrap(true);
     textColumn->addWidget(title);
     if (inputs.subtitle) {
-        QLabel* subtitle = analyticsLabel(*inputs.subtitle, QStringLiteral("caption"), texts);
+        QLabel* subtitle = makeAnalyticsLabel(*inputs.subtitle, QStringLiteral("caption"), texts);
         subtitle->setWordWrap(true);
         textColumn->addWidget(subtitle);
     }

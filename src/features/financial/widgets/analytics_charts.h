@@ -18,6 +18,9 @@ namespace oravela {
 
 inline constexpr auto analyticsDefaultEmptyText = u"Nada no período escolhido.";
 
+// A plain-text label in a text role of the style ("muted", "caption", …; empty: none).
+QLabel* makeAnalyticsLabel(const QString& text, const QString& role, QWidget* parent, bool wrap = false);
+
 // The empty state of every analytics chart: the text centred and muted.
 QWidget* makeAnalyticsEmptyChart(const QString& text, QWidget* parent);
 

@@ -8,6 +8,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "features/financial/models/analytics_report_rules.h"
 #include "features/financial/widgets/analytics_breakpoint_row.h"
+#include "features/financial/widgets/analytics_charts.h"
 #include "features/revenue/sales_cost_line.h"
 
 #include <QHBoxLayout>
@@ -23,12 +24,7 @@ namespace {
 
 QLabel* collaboratorLabel(const QString& text, const QString& role, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (!role.isEmpty())
-        label->setProperty("textRole", role);
-    return label;
+    return makeAnalyticsLabel(text, role, parent, true);
 }
 
 void collaboratorColor(QLabel* label, const QColor& color)

@@ -26,10 +26,7 @@ QLabel* toolbarIcon(QWidget* parent)
 
 QLabel* toolbarText(const QString& text, const QString& role, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setProperty("textRole", role);
-    return label;
+    return makeAnalyticsLabel(text, role, parent);
 }
 
 } // namespace
