@@ -255,6 +255,18 @@ TEST_F(ResultPanelTest, LegendSwitchesAndTheCollaboratorSales)
     grabDialogToPng(sales, "financial_dashboard_collaborator_sales");
     ASSERT_TRUE(click(sales, QStringLiteral("Fechar")));
     ASSERT_TRUE(waitUntil([] { return visibleDialog<CollaboratorSalesDialog>() == nullptr; }));
+
+    // Anywhere on the lines chart: the sales without a focus, every tile closed and in the service's order.
+    auto* lines = panel->card(QStringLiteral("collaborators_lines"))->findChild<QChartView*>();
+    const QPointF middle = lines->chart()->plotArea().center();
+    QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, lines->mapFromScene(middle));
+    ASSERT_TRUE(waitUntil([&] { return (sales = visibleDialog<CollaboratorSalesDialog>()) != nullptr; }));
+    const QList<QWidget*> unfocused = sales->findChildren<QWidget*>(QStringLiteral("collaboratorTile"));
+    ASSERT_EQ(unfocused.size(), 3);
+    EXPECT_TRUE(shows(unfocused.first(), QStringLiteral("Dra. Helena Prado")));
+    EXPECT_FALSE(unfocused.first()->property("open").toBool());
+    ASSERT_TRUE(click(sales, QStringLiteral("Fechar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<CollaboratorSalesDialog>() == nullptr; }));
 }
 
 TEST_F(ResultPanelTest, TwoChartsGoToThePdfInPortrait)

@@ -12,6 +12,7 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QLineSeries>
+#include <QMouseEvent>
 #include <QPieSeries>
 #include <QToolTip>
 #include <QValueAxis>
@@ -62,6 +63,35 @@ QCategoryAxis* analyticsYAxis(QChart* chart, const AnalyticsAxis& axis, bool mon
     y->setLabelsColor(appColors().inkMuted);
     return y;
 }
+
+// Runs the chart's click action when a press ends anywhere on the plot, on a line or between them.
+class AnalyticsPlotTap : public QObject
+{
+public:
+    AnalyticsPlotTap(QChartView* view, std::function<void()> tap)
+        : QObject(view)
+        , m_view(view)
+        , m_tap(std::move(tap))
+    {
+        view->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton
+                && m_view->chart()->plotArea().contains(m_view->mapToScene(mouse->position().toPoint())))
+                m_tap();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QChartView* m_view;
+    std::function<void()> m_tap;
+};
 
 // The bottom axis shows labels only; both axes go on the chart and hold every series.
 void analyticsAttachAxes(QChart* chart, QAbstractAxis* x, QAbstractAxis* y, const QList<QAbstractSeries*>& series)
@@ -128,13 +158,13 @@ QWidget* analyticsLinesView(const AnalyticsLineData& data, int height, QWidget* 
             shown.removeAll(QString());
             analyticsShowTip(shown.join(u'\n'));
         });
-        if (data.onTap)
-            QObject::connect(series, &QXYSeries::clicked, series, [tap = data.onTap](const QPointF&) { tap(); });
     }
     QChartView* view = analyticsChartView(chart, height, parent);
     view->setObjectName(QStringLiteral("analyticsLineChart"));
-    if (data.onTap)
+    if (data.onTap) {
         view->setCursor(Qt::PointingHandCursor);
+        new AnalyticsPlotTap(view, data.onTap);
+    }
     return view;
 }
 

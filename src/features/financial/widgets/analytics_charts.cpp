@@ -290,8 +290,9 @@ QPushButton* makeAnalyticsPeriodButton(
                               .arg(compact ? 13 : 16)
                               .arg(appColors().surface.name()));
     QObject::connect(button, &QPushButton::clicked, button, [button, period, onChanged] {
+        // The button may be drawn anew while the dialog is open; the choice still counts.
         whileAlive(
-            button, showAnalyticsPeriodDialog(button, period), [onChanged](std::optional<AnalyticsPeriod> chosen) {
+            button->window(), showAnalyticsPeriodDialog(button, period), [onChanged](std::optional<AnalyticsPeriod> chosen) {
                 if (chosen && onChanged)
                     onChanged(*chosen);
             });

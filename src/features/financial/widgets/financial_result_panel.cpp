@@ -251,7 +251,10 @@ void FinancialResultPanel::redraw()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     ResultPanelToolbarInputs toolbar { m_global, isBusy(), m_exporting,
-        [this](AnalyticsPeriod period) { changeGlobal(period); }, [this] { whileAlive(this, exportPdf(), [] {}); } };
+        [self = QPointer<FinancialResultPanel>(this)](AnalyticsPeriod period) {
+            if (self)
+                self->changeGlobal(period);
+        }, [this] { whileAlive(this, exportPdf(), [] {}); } };
     m_toolbar = new ResultPanelToolbar(toolbar, body);
     column->addWidget(m_toolbar);
     if (m_error)
@@ -301,8 +304,8 @@ QCoro::Task<> FinancialResultPanel::exportPdf()
     if (!self || !choice)
         co_return;
     m_exporting = true;
-    redraw();
     try {
+        // The pictures come from the cards as they are on screen, before anything is drawn anew.
         QJsonArray blocks;
         for (const AnalyticsBlock& block : analyticsBlocks()) {
             if (!choice->blockIds.contains(block.id))
@@ -317,6 +320,7 @@ QCoro::Task<> FinancialResultPanel::exportPdf()
                 object.insert("tables", tables);
             blocks.append(object);
         }
+        redraw();
         if (blocks.isEmpty()) {
             AppNotice::error(this, QStringLiteral("Nenhum gráfico pôde ser exportado."));
         } else {

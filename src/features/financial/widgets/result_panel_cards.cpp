@@ -10,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -61,9 +62,12 @@ public:
     AnalyticsCard* card(const ResultCardSpec& spec, const std::function<QWidget*(QWidget*)>& chart,
         std::optional<int> spinnerHeight = std::nullopt) const
     {
-        FinancialResultPanel* panel = &m_panel;
+        const QPointer<FinancialResultPanel> panel(&m_panel);
         AnalyticsCardInputs inputs { spec.title, spec.subtitle, m_panel.periodOf(spec.section),
-            [panel, section = spec.section](AnalyticsPeriod period) { panel->changeSection(section, period); },
+            [panel, section = spec.section](AnalyticsPeriod period) {
+                if (panel)
+                    panel->changeSection(section, period);
+            },
             spec.actions, spec.height };
         auto* result = new AnalyticsCard(inputs, m_parent);
         result->setObjectName(QStringLiteral("analyticsCard_") + spec.block);
