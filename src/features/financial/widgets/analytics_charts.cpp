@@ -59,8 +59,9 @@ QPushButton* analyticsToggle(const QString& text, const QIcon& icon, bool strong
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setIconSize(icon.availableSizes().value(0, QSize(16, 16)) / 2);
-    button->setStyleSheet(QStringLiteral("QPushButton { padding: 2px 4px; border: none; text-align: left; %1 }")
-                              .arg(strong ? QStringLiteral("font-weight: 700;") : QString()));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { padding: 2px 4px; border: none; text-align: left; min-height: 0px; %1 }")
+            .arg(strong ? QStringLiteral("font-weight: 700;") : QString()));
     return button;
 }
 
@@ -283,7 +284,7 @@ QPushButton* makeAnalyticsPeriodButton(
     button->setIconSize(QSize(16, 16));
     button->setToolTip(QStringLiteral("Período: ") + period.longLabel());
     button->setStyleSheet(QStringLiteral("QPushButton { padding: %1px %2px; border: 1px solid %3; border-radius: %4px; "
-                                         "font-weight: 600; background: %5; }")
+                                         "font-weight: 600; background: %5; min-height: 0px; }")
                               .arg(compact ? 4 : 6)
                               .arg(compact ? 8 : 12)
                               .arg(appColors().border.name())
@@ -291,8 +292,8 @@ QPushButton* makeAnalyticsPeriodButton(
                               .arg(appColors().surface.name()));
     QObject::connect(button, &QPushButton::clicked, button, [button, period, onChanged] {
         // The button may be drawn anew while the dialog is open; the choice still counts.
-        whileAlive(
-            button->window(), showAnalyticsPeriodDialog(button, period), [onChanged](std::optional<AnalyticsPeriod> chosen) {
+        whileAlive(button->window(), showAnalyticsPeriodDialog(button, period),
+            [onChanged](std::optional<AnalyticsPeriod> chosen) {
                 if (chosen && onChanged)
                     onChanged(*chosen);
             });

@@ -254,7 +254,8 @@ void FinancialResultPanel::redraw()
         [self = QPointer<FinancialResultPanel>(this)](AnalyticsPeriod period) {
             if (self)
                 self->changeGlobal(period);
-        }, [this] { whileAlive(this, exportPdf(), [] {}); } };
+        },
+        [this] { whileAlive(this, exportPdf(), [] {}); } };
     m_toolbar = new ResultPanelToolbar(toolbar, body);
     column->addWidget(m_toolbar);
     if (m_error)
