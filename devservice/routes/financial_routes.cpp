@@ -713,6 +713,83 @@ FakeAnswer receitaSaudeAnswer(const DemoStore& store, const RecordedRequest& r)
         QJsonObject { { "professionals", list }, { "without_professional", QJsonObject { { "count", without } } } });
 }
 
+// The x positions of a period: its days up to a month, else its months.
+QStringList analyticsPointLabels(QDate from, QDate to)
+{
+    QStringList labels;
+    if (!from.isValid() || !to.isValid() || to < from)
+        return labels;
+    if (from.daysTo(to) < 31) {
+        for (QDate day = from; day <= to; day = day.addDays(1))
+            labels.append(day.toString(QStringLiteral("dd/MM")));
+        return labels;
+    }
+    for (QDate month(from.year(), from.month(), 1); month <= to && labels.size() < 120; month = month.addMonths(1))
+        labels.append(month.toString(QStringLiteral("MM/yyyy")));
+    return labels;
+}
+
+// The demo's values of a line repeated over as many positions as the period has.
+QJsonArray analyticsStretched(const QJsonArray& values, qsizetype count)
+{
+    QJsonArray stretched;
+    for (qsizetype i = 0; i < count && !values.isEmpty(); ++i)
+        stretched.append(values.at(i % values.size()));
+    return stretched;
+}
+
+QJsonArray analyticsStretchedLines(const QJsonArray& lines, qsizetype count)
+{
+    QJsonArray result;
+    for (const QJsonValue& value : lines) {
+        QJsonObject line = value.toObject();
+        for (const char* key : { "values", "previous_values", "count_values" }) {
+            if (line.contains(QLatin1String(key)))
+                line.insert(QLatin1String(key), analyticsStretched(line.value(QLatin1String(key)).toArray(), count));
+        }
+        if (line.contains(u"children"))
+            line.insert("children", analyticsStretchedLines(line.value(u"children").toArray(), count));
+        result.append(line);
+    }
+    return result;
+}
+
+// Only the sections asked for, their lines over the days from `from` to `to`. The "analytics" record of
+// analytics_demo_switches fails a request holding `fail_section` and answers one holding `delay_section`
+// `delay_ms` late, to try the panel's error box and a late answer.
+FakeAnswer analyticsAnswer(const DemoStore& store, const RecordedRequest& r)
+{
+    const QStringList asked = r.queryValue(QStringLiteral("sections")).split(u',', Qt::SkipEmptyParts);
+    const std::optional<QJsonObject> switches
+        = store.find(QStringLiteral("analytics_demo_switches"), QStringLiteral("analytics"));
+    const QString failing = switches ? switches->value(u"fail_section").toString() : QString();
+    const QString delayed = switches ? switches->value(u"delay_section").toString() : QString();
+    if (!failing.isEmpty() && asked.contains(failing))
+        return FakeAnswer::json(QJsonObject { { "message", "Falha de demonstração." } }, 500);
+    const QStringList labels
+        = analyticsPointLabels(QDate::fromString(r.queryValue(QStringLiteral("from")), Qt::ISODate),
+            QDate::fromString(r.queryValue(QStringLiteral("to")), Qt::ISODate));
+    QJsonArray points;
+    for (const QString& label : labels)
+        points.append(QJsonObject { { "label", label } });
+    QJsonObject reply;
+    for (const QString& section : asked) {
+        const std::optional<QJsonObject> record = store.find(QStringLiteral("analytics_sections"), section);
+        if (!record)
+            continue;
+        QJsonObject data = record->value(u"data").toObject();
+        if (data.contains(u"series")) {
+            data.insert("points", points);
+            data.insert("series", analyticsStretchedLines(data.value(u"series").toArray(), labels.size()));
+        }
+        reply.insert(section, data);
+    }
+    FakeAnswer answer = FakeAnswer::json(reply);
+    if (!delayed.isEmpty() && asked.contains(delayed))
+        answer.after(std::chrono::milliseconds(switches->value(u"delay_ms").toInt(3000)));
+    return answer;
+}
+
 void registerReportRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
@@ -728,15 +805,8 @@ void registerReportRoutes(DevContext& context)
         [&store](const RecordedRequest& r, const QJsonObject&) { return receivables(store, r); });
     context.onAuthed("GET", base + "dre",
         [&store](const RecordedRequest& r, const QJsonObject&) { return FakeAnswer::json(incomeStatement(store, r)); });
-    context.onAuthed("GET", base + "analytics", [&store](const RecordedRequest& r, const QJsonObject&) {
-        const QJsonArray entries = periodEntries(store, r);
-        return FakeAnswer::json(QJsonObject { { "sections", r.queryValue(QStringLiteral("sections")) },
-            { "totals", totalsJson(totalsOf(store, entries)) },
-            { "revenue_by_category",
-                sumsBy(store, entries, QStringLiteral("income"), QStringLiteral("category_name")) },
-            { "expense_by_category",
-                sumsBy(store, entries, QStringLiteral("expense"), QStringLiteral("category_name")) } });
-    });
+    context.onAuthed("GET", base + "analytics",
+        [&store](const RecordedRequest& r, const QJsonObject&) { return analyticsAnswer(store, r); });
     context.onAuthed("POST", base + "analytics/pdf", [](const RecordedRequest& r, const QJsonObject&) {
         return pdfAnswer(u"Resultado financeiro - " + r.json().toObject().value(u"period_label").toString());
     });

@@ -95,7 +95,7 @@ TEST_F(ListPagesLookTest, EveryTableShowsItsNameColumnAndItsButtons)
         { "patients", "/pacientes", Kind::dataTable },
         { "stock", "/estoque", Kind::dataTable },
         { "procedures", "/configuracoes?tab=procedimentos", Kind::dataTable },
-        { "financial", "/financeiro", Kind::schedule },
+        { "financial", "/financeiro?type=income", Kind::schedule },
         { "agenda", "/agenda", Kind::agenda },
     };
     for (const auto& size : sizes) {

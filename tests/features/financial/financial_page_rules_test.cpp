@@ -287,9 +287,9 @@ TEST(FinancialPageRules, SpreadsheetCellsNeverBecomeFormulas)
     const QJsonObject dre = QJsonDocument::fromJson(R"({"period":{"from":"2026-12-01"},
         "revenue":{"total_cents":123456,"categories":[{"name":"=cmd","amount_cents":123456,"percent":100}]}})")
                                 .object();
-    const QByteArray bytes = statementCsvBytes(dre);
+    const QByteArray bytes = dreCsvBytes(dre);
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
-    EXPECT_TRUE(bytes.contains("Receitas;'=cmd;0;100.0%;1234,56"));
+    EXPECT_TRUE(bytes.contains("Receitas;'=cmd;;1234,56;100,0"));
     EXPECT_FALSE(bytes.contains(";=cmd"));
 }
 

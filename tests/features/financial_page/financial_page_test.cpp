@@ -125,18 +125,18 @@ TEST_F(FinancialPageTest, TheLinksOfOtherPagesOpenTheirPlaceAndFilters)
         const char* dueFrom;
         const char* dueTo;
     } cases[] = {
-        { "alone", {}, "receitas", "cronograma", "", "", "", "" },
+        { "alone", {}, "dashboard", "", "", "", "", "" },
         { "pending receivables", { .status = "pending", .type = "income" }, "receitas", "cronograma", "pending",
             "income", "", "" },
         { "overdue payables", { .status = "overdue", .type = "expense" }, "despesas", "cronograma", "overdue",
             "expense", "", "" },
         { "a month", { .type = "income", .month = "2025-02" }, "receitas", "cronograma", "", "income", "2025-02-01",
             "2025-02-28" },
-        { "a leap month alone", { .month = "2024-02" }, "receitas", "cronograma", "", "", "2024-02-01", "2024-02-29" },
+        { "a leap month alone", { .month = "2024-02" }, "dashboard", "", "", "", "2024-02-01", "2024-02-29" },
         { "month 13 is ignored", { .type = "income", .month = "2024-13" }, "receitas", "cronograma", "", "income", "",
             "" },
         { "accounts report", { .relatorio = "contas" }, "configuracoes", "contas", "", "", "", "" },
-        { "unknown report", { .relatorio = "xyz" }, "receitas", "cronograma", "", "", "", "" },
+        { "unknown report", { .relatorio = "xyz" }, "dashboard", "", "", "", "", "" },
         { "report, then the entries", { .type = "expense", .relatorio = "contas" }, "despesas", "cronograma", "",
             "expense", "", "" },
     };
@@ -342,7 +342,8 @@ TEST_F(FinancialPageTest, TheStatementIsExportedAsASafeSpreadsheetOrTheFailureIs
     QFile file(QDir(folder.path()).filePath(QStringLiteral("dre_2026-12-01.csv")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    EXPECT_TRUE(bytes.contains("'=HYPERLINK")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("Receitas;\"'=HYPERLINK(\"\"x\"\")\";;500,00;100,0\r\n")) << bytes.constData();
+    EXPECT_TRUE(bytes.endsWith("Margem líquida;;;;100,0")) << bytes.constData();
     ASSERT_EQ(opener.opened.size(), 1);
 
     // The downloads folder turned into a file: nothing can be written there.

@@ -1,6 +1,7 @@
 #include "features/financial/models/financial_statement.h"
 
 #include "core/utils/csv_cell.h"
+#include "core/utils/money_text.h"
 
 #include <QDate>
 #include <QHash>
@@ -27,24 +28,46 @@ JsonList statementRows(const QJsonValue& value)
     return rows;
 }
 
-QString statementMoneyCell(qint64 cents)
+// Reais with a comma and two decimals, no grouping: "1234,50", "-80,00"; never "-0,00".
+QString dreAmountCell(qint64 cents)
 {
-    // Ours, not the service's text: a minus sign here is a number, not a formula.
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(double(cents) / 100.0, 'f', 2).remove(u'.');
+    const qint64 whole = cents < 0 ? -cents : cents;
+    const QString digits = QString::number(whole / 100) + u',' + QString::number(whole % 100).rightJustified(2, u'0');
+    return cents < 0 ? u'-' + digits : digits;
 }
 
-void statementCsvBlock(QStringList& lines, const QString& block, const JsonList& rows, qint64 total)
+// Totals come as the service computed them; a fraction of a cent is rounded half away from zero.
+QString dreTotalCell(const QJsonObject& map, QStringView key)
 {
-    for (const QJsonObject& row : groupStatementRows(rows)) {
-        const int level = static_cast<int>(jsonWholePart(row.value(u"_level")).value_or(0));
-        lines.append(
-            QStringList { neutralCsvCell(block), neutralCsvCell(row.value(u"name").toString()), QString::number(level),
-                statementPercentText(row.value(u"percent").toDouble()), statementMoneyCell(statementRowCents(row)) }
-                .join(u';'));
+    return dreAmountCell(roundedCents(map.value(key).toDouble()).value_or(0));
+}
+
+QString drePercentCell(const QJsonValue& percent)
+{
+    const QString text = QString::number(percent.toDouble(), 'f', 1).replace(u'.', u',');
+    return text == u"-0,0" ? QStringLiteral("0,0") : text;
+}
+
+// Amounts and percentages are ours and stay numbers; only the texts pass through the cell escaping.
+QString dreLine(const QStringList& texts, const QStringList& numbers)
+{
+    QStringList fields;
+    for (const QString& text : texts)
+        fields.append(csvCell(text));
+    return (fields + numbers).join(u';');
+}
+
+void dreCsvBlock(QStringList& lines, const QString& block, const QJsonValue& categories, const QString& total)
+{
+    lines.append(dreLine({ block, QStringLiteral("Total"), QString() }, { total, QString() }));
+    for (const QJsonValue& value : categories.toArray()) {
+        const QJsonObject item = value.toObject();
+        const QJsonValue cents
+            = item.contains(u"amount_cents") ? item.value(u"amount_cents") : item.value(u"total_cents");
+        lines.append(dreLine(
+            { block, item.value(u"name").toVariant().toString(), item.value(u"parent_name").toVariant().toString() },
+            { dreAmountCell(jsonWholePart(cents).value_or(0)), drePercentCell(item.value(u"percent")) }));
     }
-    lines.append(
-        QStringList { neutralCsvCell(block), QStringLiteral("Total"), QString(), QString(), statementMoneyCell(total) }
-            .join(u';'));
 }
 
 } // namespace
@@ -148,22 +171,37 @@ QString statementPercentText(double percent) { return QString::number(percent, '
 
 QString neutralCsvCell(const QString& text) { return csvCell(text); }
 
-QByteArray statementCsvBytes(const QJsonObject& dre)
+QString dreCsv(const QJsonObject& dre)
 {
-    const FinancialStatementFigures figures = financialStatementFigures(dre);
     const QJsonObject period = dre.value(u"period").toObject();
-    QStringList lines { QStringLiteral("Bloco;Categoria;Nível;Percentual;Valor (R$)") };
-    lines.append(QStringList { QStringLiteral("Período"), neutralCsvCell(period.value(u"from").toString()), QString(),
-        QString(), neutralCsvCell(period.value(u"to").toString()) }
-                     .join(u';'));
-    statementCsvBlock(lines, QStringLiteral("Receitas"), statementRevenueRows(dre), figures.revenue);
-    statementCsvBlock(lines, QStringLiteral("Despesas"), statementExpenseRows(dre), figures.expenses);
-    statementCsvBlock(lines, QStringLiteral("Investimentos"), statementInvestmentRows(dre), figures.investments);
-    lines.append(QStringList { QStringLiteral("Resultado"), QStringLiteral("Resultado líquido"), QString(),
-        statementPercentText(figures.margin), statementMoneyCell(figures.result) }
-                     .join(u';'));
-    return QByteArray("\xEF\xBB\xBF") + lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+    const QJsonObject revenue = dre.value(u"revenue").toObject();
+    const QJsonObject expenses = dre.value(u"expenses").toObject();
+    const QJsonObject investments = dre.value(u"investments").toObject();
+    const QJsonObject result = dre.value(u"result").toObject();
+    const bool operating = expenses.contains(u"operating_categories") && expenses.contains(u"operating_total_cents");
+    QStringList lines {
+        dreLine({ QStringLiteral("Período"),
+                    period.value(u"from").toString() + QStringLiteral(" a ") + period.value(u"to").toString() },
+            {}),
+        QString(),
+        dreLine({ QStringLiteral("Bloco"), QStringLiteral("Categoria"), QStringLiteral("Categoria mãe"),
+                    QStringLiteral("Valor (R$)"), QStringLiteral("% do bloco") },
+            {})
+    };
+    dreCsvBlock(lines, QStringLiteral("Receitas"), revenue.value(u"categories"), dreTotalCell(revenue, u"total_cents"));
+    dreCsvBlock(lines, QStringLiteral("Despesas"), expenses.value(operating ? u"operating_categories" : u"categories"),
+        dreTotalCell(expenses, operating ? u"operating_total_cents" : u"total_cents"));
+    dreCsvBlock(lines, QStringLiteral("Investimentos"), investments.value(u"categories"),
+        dreTotalCell(investments, u"total_cents"));
+    lines.append(QString());
+    lines.append(dreLine({ QStringLiteral("Resultado líquido"), QString(), QString() },
+        { dreTotalCell(result, u"gross_profit_cents"), QString() }));
+    lines.append(dreLine({ QStringLiteral("Margem líquida"), QString(), QString(), QString() },
+        { drePercentCell(result.value(u"gross_margin_percent")) }));
+    return lines.join(QStringLiteral("\r\n"));
 }
+
+QByteArray dreCsvBytes(const QJsonObject& dre) { return QByteArray("\xEF\xBB\xBF") + dreCsv(dre).toUtf8(); }
 
 QString statementFileName(const QJsonObject& dre)
 {

@@ -38,8 +38,10 @@ QString statementPercentText(double percent);
 // A text cell as a spreadsheet reads it safely: a cell that begins with = + - @ (or a tab or carriage
 // return) gets a leading apostrophe so it is never taken for a formula; quotes and separators are escaped.
 QString neutralCsvCell(const QString& text);
-// The income statement as a ";"-separated spreadsheet with a byte-order mark.
-QByteArray statementCsvBytes(const QJsonObject& dre);
+// The income statement as ";"-separated lines joined by CR LF, without a line end after the last one.
+QString dreCsv(const QJsonObject& dre);
+// The spreadsheet's bytes: the byte-order mark and the UTF-8 of dreCsv.
+QByteArray dreCsvBytes(const QJsonObject& dre);
 // "dre_" + the period's first day + ".csv"; a first day that is not yyyy-MM-dd gives "dre_periodo.csv".
 QString statementFileName(const QJsonObject& dre);
 

@@ -37,6 +37,7 @@
 #include "features/financial/widgets/expense_report_section.h"
 #include "features/financial/widgets/financial_categories_manager.h"
 #include "features/financial/widgets/financial_pending_section.h"
+#include "features/financial/widgets/financial_result_panel.h"
 #include "features/financial/widgets/financial_schedule_section.h"
 #include "features/financial/widgets/financial_settings_tab.h"
 #include "features/financial/widgets/financial_statement_tab.h"
@@ -96,9 +97,13 @@ FinancialScreen::FinancialScreen(
     connect(m_scaffold, &PageScaffold::retryRequested, this, &FinancialScreen::load);
     new UnitScopeListener(this, [this] { load(); });
     applyRoute(route);
+    if (m_tabs->currentKey() == u"dashboard" && !m_dashboard)
+        showDashboard(QStringLiteral("dashboard"));
 }
 
 FinancialScreen::~FinancialScreen() = default;
+
+FinancialResultPanel* FinancialScreen::dashboard() const { return m_dashboard.data(); }
 
 FinancialScheduleTable* FinancialScreen::schedule() const { return m_expenseSchedule->table(); }
 
@@ -136,6 +141,7 @@ void FinancialScreen::buildTabs()
         load();
     });
 
+    addDashboardTab();
     auto* receitas = new FinancialTabPanel;
     m_incomeSchedule = new FinancialScheduleSection(true);
     receitas->setObjectName(QStringLiteral("receitasTabs"));
@@ -193,6 +199,26 @@ void FinancialScreen::buildTabs()
     connect(m_tabs, &FinancialTabPanel::currentChanged, this, [this] { redraw(); });
     connect(receitas, &FinancialTabPanel::currentChanged, this, [this] { redraw(); });
     connect(despesas, &FinancialTabPanel::currentChanged, this, [this] { redraw(); });
+}
+
+void FinancialScreen::addDashboardTab()
+{
+    // The dashboard loads its own sections; a new one is made every time its tab is shown.
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_tabs->addTab(QStringLiteral("dashboard"), QStringLiteral("Dashboard"), financialScreenScrolling(holder));
+    m_dashboardHolder = holder;
+    connect(m_tabs, &FinancialTabPanel::currentChanged, holder, [this](const QString& key) { showDashboard(key); });
+}
+
+void FinancialScreen::showDashboard(const QString& key)
+{
+    delete m_dashboard.data();
+    if (key != u"dashboard")
+        return;
+    m_dashboard = new FinancialResultPanel(m_dashboardHolder);
+    m_dashboardHolder->layout()->addWidget(m_dashboard);
 }
 
 void FinancialScreen::addPlansTab(

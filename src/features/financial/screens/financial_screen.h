@@ -5,6 +5,7 @@
 #include "features/financial/models/financial_page_route.h"
 #include "features/financial/services/financial_page_loader.h"
 
+#include <QPointer>
 #include <QSet>
 #include <QWidget>
 
@@ -18,6 +19,7 @@ class ExpenseControlSection;
 class ExpenseReportSection;
 class FinancialEntryActions;
 class FinancialPendingSection;
+class FinancialResultPanel;
 class FinancialScheduleSection;
 class FinancialScheduleTable;
 class FinancialSettingsTab;
@@ -60,6 +62,8 @@ public:
     ExpenseControlSection* expenseControl() const { return m_expenseControl; }
     ExpenseReportSection* expenseReport() const { return m_expenseReport; }
     SalesReportSection* salesReport() const { return m_sales; }
+    // The dashboard tab's panel while that tab is shown.
+    FinancialResultPanel* dashboard() const;
 
 private:
     QWidget* buildHeader();
@@ -72,6 +76,8 @@ private:
     std::optional<QDate> historyFloor() const;
     bool canDelete() const;
     FinancialTabPanel* subTabsOf(const QString& key) const;
+    void addDashboardTab();
+    void showDashboard(const QString& key);
     void addPlansTab(FinancialTabPanel* receitas, const QString& key, const QString& label, const QString& mode);
     // The receivables schedule with no status filter, loaded again.
     void openIncomeSchedule();
@@ -105,6 +111,8 @@ private:
     FinancialStatementTab* m_statement = nullptr;
     ReconciliationTab* m_reconciliation = nullptr;
     SalesReportSection* m_sales = nullptr;
+    QWidget* m_dashboardHolder = nullptr;
+    QPointer<FinancialResultPanel> m_dashboard;
 };
 
 } // namespace oravela

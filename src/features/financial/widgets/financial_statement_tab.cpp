@@ -233,7 +233,7 @@ bool FinancialStatementTab::exportSheet()
     QString path;
     try {
         path = readProvider(downloadsFolderProvider)
-                   .save(statementCsvBytes(m_dre), statementFileName(m_dre).chopped(4), QStringLiteral(".csv"));
+                   .save(dreCsvBytes(m_dre), statementFileName(m_dre).chopped(4), QStringLiteral(".csv"));
     } catch (...) {
         AppNotice::error(
             this, errorNotice(QStringLiteral("Não foi possível exportar o DRE"), std::current_exception()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "features/revenue/sales_cost_line.h"
 
 #include <QColor>
 #include <QString>
@@ -18,15 +19,6 @@ QString salesEntryLabel(const QJsonObject& line, bool sold);
 QString salesQuantityLabel(double quantity);
 // The share of the report with one decimal and a comma, as every percentage here: "12,3%".
 QString salesPercentText(double percent);
-
-struct SalesCostLine
-{
-    QString text;
-    // A negative margin or no sale value.
-    bool danger = false;
-};
-// "<label> R$ … · margem 70%" (or " · sem valor de venda"); none without a cost.
-std::optional<SalesCostLine> salesCostLine(const QJsonObject& item, const QString& label);
 
 // A category's colour: none without one (the screen's default), grey for an unreadable one.
 std::optional<QColor> salesNodeColor(const QJsonValue& color);

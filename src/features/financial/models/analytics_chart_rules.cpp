@@ -1,0 +1,206 @@
+#include "features/financial/models/analytics_chart_rules.h"
+
+#include "core/utils/app_masks.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numeric>
+
+namespace oravela {
+
+namespace {
+
+QLocale analyticsLocale() { return QLocale(QLocale::Portuguese, QLocale::Brazil); }
+
+// The shortest text of `value` with at most `decimals` decimals, thousands grouped.
+QString analyticsTrimmedNumber(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    const double rounded = std::round(value * scale) / scale;
+    QString text = analyticsLocale().toString(rounded, 'f', decimals);
+    if (decimals > 0) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u','))
+            text.chop(1);
+    }
+    return text == u"-0" ? QStringLiteral("0") : text;
+}
+
+} // namespace
+
+double analyticsNiceStep(double x)
+{
+    if (x <= 0)
+        return 1;
+    const double p = std::pow(10.0, std::floor(std::log10(x)));
+    const double f = x / p;
+    if (f <= 1)
+        return p;
+    if (f <= 2)
+        return 2 * p;
+    if (f <= 5)
+        return 5 * p;
+    return 10 * p;
+}
+
+AnalyticsAxis analyticsFitAxis(double max, double min)
+{
+    const double margin = std::max(0.15 * (max - min), 1.0);
+    const double step = analyticsNiceStep((max - min + 2 * margin) / 4);
+    return { step, std::ceil((max + margin) / step) * step, std::floor((min - margin) / step) * step };
+}
+
+AnalyticsAxis analyticsAxis(double max, double min)
+{
+    max = std::max(max, 0.0);
+    min = std::min(min, 0.0);
+    if (max == 0 && min == 0)
+        return { 2.5, 10, 0 };
+    const double step = analyticsNiceStep((max - min) / 4);
+    double top = std::ceil(max / step) * step;
+    if (top <= max)
+        top += step;
+    return { step, top, std::floor(min / step) * step };
+}
+
+QList<AnalyticsDrawnLine> analyticsDrawnLines(const QList<AnalyticsSeries>& series, bool showPrevious)
+{
+    QList<AnalyticsDrawnLine> lines;
+    for (const AnalyticsSeries& one : series)
+        lines.append({ false, one });
+    if (!showPrevious)
+        return lines;
+    for (const AnalyticsSeries& one : series) {
+        if (!one.previousValues.isEmpty())
+            lines.append({ true, one });
+    }
+    return lines;
+}
+
+AnalyticsAxis analyticsLineAxis(const QList<AnalyticsSeries>& series, bool fromZero, bool showPrevious)
+{
+    double max = 0;
+    double min = 0;
+    bool first = true;
+    const auto widen = [&](double value) {
+        if (first && !fromZero) {
+            max = min = value;
+            first = false;
+        }
+        max = std::max(max, value);
+        min = std::min(min, value);
+    };
+    for (const AnalyticsSeries& one : series) {
+        for (double value : one.values)
+            widen(value);
+    }
+    if (showPrevious) {
+        for (const AnalyticsSeries& one : series) {
+            for (double value : one.previousValues)
+                widen(value);
+        }
+    }
+    return fromZero ? analyticsAxis(max, min) : analyticsFitAxis(max, min);
+}
+
+int analyticsLabelInterval(qsizetype labelCount) { return labelCount <= 8 ? 1 : int((labelCount + 7) / 8); }
+
+std::optional<QString> analyticsBottomLabel(const QStringList& labels, int position, int interval)
+{
+    const int n = int(labels.size());
+    if (position < 0 || position >= n || interval < 1 || position % interval != 0)
+        return std::nullopt;
+    return labels.at(position);
+}
+
+QStringList analyticsTooltipItems(
+    const QList<AnalyticsTouchedPoint>& points, const QList<AnalyticsDrawnLine>& lines, const QStringList& labels)
+{
+    QList<qsizetype> order(points.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(
+        order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return points.at(a).y > points.at(b).y; });
+    QList<bool> shown(points.size(), false);
+    const qsizetype shownCount = std::min<qsizetype>(5, points.size());
+    for (qsizetype i = 0; i < shownCount; ++i)
+        shown[order.at(i)] = true;
+    const qsizetype hidden = points.size() - shownCount;
+    QStringList items;
+    bool headerDone = false;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        if (!shown.at(i) || lines.isEmpty()) {
+            items.append(QString());
+            continue;
+        }
+        const AnalyticsTouchedPoint& point = points.at(i);
+        const AnalyticsDrawnLine& line = lines.at(std::clamp<qsizetype>(point.line, 0, lines.size() - 1));
+        QString text;
+        const bool firstShown = !headerDone;
+        if (firstShown) {
+            const auto x = qsizetype(point.x);
+            text += (point.x >= 0 && x < labels.size() ? labels.at(x) : QString()) + u'\n';
+            headerDone = true;
+        }
+        text += line.series.label + (line.previous ? QStringLiteral(" (anterior)") : QString()) + QStringLiteral(": ")
+            + analyticsValueText(line.series.isMoney, point.y);
+        if (firstShown && hidden > 0)
+            text += QStringLiteral("\n+") + QString::number(hidden);
+        items.append(text);
+    }
+    return items;
+}
+
+QString analyticsDecimalText(double value) { return analyticsTrimmedNumber(value, 3); }
+
+QString analyticsValueText(bool money, double value)
+{
+    return money ? AppMasks::formatCurrency(value) : analyticsDecimalText(value);
+}
+
+QString analyticsAxisText(bool money, double value)
+{
+    struct Unit
+    {
+        double size;
+        const char* name;
+    };
+    static constexpr std::array<Unit, 4> units { { { 1e12, " tri" }, { 1e9, " bi" }, { 1e6, " mi" },
+        { 1e3, " mil" } } };
+    const double magnitude = std::abs(value);
+    QString number;
+    for (const Unit& unit : units) {
+        if (magnitude >= unit.size) {
+            const double scaled = magnitude / unit.size;
+            // Two significant digits, as short forms go: 1,5 mil, 15 mil, 150 mil.
+            number = analyticsTrimmedNumber(scaled, scaled < 10 ? 1 : 0) + QString::fromLatin1(unit.name);
+            break;
+        }
+    }
+    if (number.isEmpty())
+        number = analyticsTrimmedNumber(magnitude, magnitude < 10 ? 1 : 0);
+    const QString sign = value < 0 && number != u"0" ? QStringLiteral("-") : QString();
+    return sign + (money ? QStringLiteral("R$ ") : QString()) + number;
+}
+
+std::optional<QString> analyticsSliceTitle(double value, double total)
+{
+    if (total <= 0)
+        return std::nullopt;
+    const double share = value / total;
+    if (share < 0.06)
+        return std::nullopt;
+    return QString::number(std::llround(share * 100)) + u'%';
+}
+
+QColor analyticsPaletteColor(qsizetype index)
+{
+    static constexpr std::array<QRgb, 10> palette { 0xFF2D4438, 0xFFA07539, 0xFF5A7A9B, 0xFFC45C4C, 0xFF5A8B6C,
+        0xFF1E4D6B, 0xFF5A7969, 0xFFC79A5E, 0xFF2E6D8F, 0xFF3D4644 };
+    return QColor::fromRgba(palette.at(std::size_t(index % 10)));
+}
+
+} // namespace oravela

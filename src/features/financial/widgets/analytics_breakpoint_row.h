@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class QBoxLayout;
+
+namespace oravela {
+
+// Two parts side by side, tops aligned, from `breakpoint` px of its own width; below it the first above the
+// second, `spacing` apart. The first part takes `firstStretch` of the width beside the second's.
+class AnalyticsBreakpointRow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    AnalyticsBreakpointRow(QWidget* first, QWidget* second, int breakpoint, int spacing, QWidget* parent = nullptr,
+        int firstStretch = 1, int secondStretch = 1);
+
+    bool isSideBySide() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void arrange(int width);
+
+    QBoxLayout* m_layout;
+    QWidget* m_first;
+    QWidget* m_second;
+    int m_breakpoint;
+    int m_firstStretch;
+    int m_secondStretch;
+};
+
+} // namespace oravela

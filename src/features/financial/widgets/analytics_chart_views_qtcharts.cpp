@@ -1,0 +1,250 @@
+// Part of data/charts.so: the financial dashboard's charts on QtCharts (analytics_chart_views.h).
+
+#include "core/theme/app_colors.h"
+#include "features/financial/widgets/analytics_chart_views.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QPieSeries>
+#include <QToolTip>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace oravela {
+
+namespace {
+
+QChartView* analyticsChartView(QChart* chart, int height, QWidget* parent)
+{
+    chart->setBackgroundVisible(false);
+    chart->setPlotAreaBackgroundVisible(false);
+    chart->setMargins(QMargins(0, 0, 0, 0));
+    chart->legend()->setVisible(false);
+    // No animation: every redraw makes the charts anew, and the export takes their picture at once.
+    chart->setAnimationOptions(QChart::NoAnimation);
+    auto* view = new QChartView(chart, parent);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setFixedHeight(height);
+    view->setStyleSheet(QStringLiteral("background: transparent"));
+    return view;
+}
+
+void analyticsShowTip(const QString& text)
+{
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(QCursor::pos(), text);
+}
+
+// The left axis: one compact label at every interval, horizontal grid lines only.
+QCategoryAxis* analyticsYAxis(QChart* chart, const AnalyticsAxis& axis, bool money)
+{
+    auto* y = new QCategoryAxis(chart);
+    y->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    const int steps = axis.interval > 0 ? int(std::lround((axis.max - axis.min) / axis.interval)) : 0;
+    for (int i = 0; i <= steps && i <= 200; ++i) {
+        const double value = axis.min + i * axis.interval;
+        y->append(analyticsAxisText(money, value), value);
+    }
+    y->setRange(axis.min, axis.max);
+    y->setLineVisible(false);
+    y->setGridLineColor(appColors().border);
+    y->setLabelsColor(appColors().inkMuted);
+    return y;
+}
+
+// Runs the chart's click action when a press ends anywhere on the plot, on a line or between them.
+class AnalyticsPlotTap : public QObject
+{
+public:
+    AnalyticsPlotTap(QChartView* view, std::function<void()> tap)
+        : QObject(view)
+        , m_view(view)
+        , m_tap(std::move(tap))
+    {
+        view->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton
+                && m_view->chart()->plotArea().contains(m_view->mapToScene(mouse->position().toPoint())))
+                m_tap();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QChartView* m_view;
+    std::function<void()> m_tap;
+};
+
+// The bottom axis shows labels only; both axes go on the chart and hold every series.
+void analyticsAttachAxes(QChart* chart, QAbstractAxis* x, QAbstractAxis* y, const QList<QAbstractSeries*>& series)
+{
+    x->setGridLineVisible(false);
+    x->setLineVisible(false);
+    x->setLabelsColor(appColors().inkMuted);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    for (QAbstractSeries* one : series) {
+        one->attachAxis(x);
+        one->attachAxis(y);
+    }
+}
+
+QWidget* analyticsLinesView(const AnalyticsLineData& data, int height, QWidget* parent)
+{
+    auto* chart = new QChart;
+    const int count = int(data.labels.size());
+    QList<QXYSeries*> drawn;
+    for (const AnalyticsDrawnLine& line : data.lines) {
+        const QList<double>& values = line.previous ? line.series.previousValues : line.series.values;
+        // Straight segments: a spline through the points would swing below zero between them.
+        auto* series = new QLineSeries(chart);
+        series->setName(line.series.label);
+        QColor color = line.series.color;
+        if (line.previous)
+            color.setAlphaF(0.55);
+        QPen pen(color, line.previous ? 2.0 : 2.5);
+        if (line.previous || line.series.dashed)
+            pen.setDashPattern({ 6 / pen.widthF(), 4 / pen.widthF() });
+        series->setPen(pen);
+        const qsizetype points = std::min<qsizetype>(values.size(), count);
+        for (qsizetype i = 0; i < points; ++i)
+            series->append(double(i), values.at(i));
+        series->setPointsVisible(!line.previous && points <= 40);
+        series->setMarkerSize(6);
+        chart->addSeries(series);
+        drawn.append(series);
+    }
+    auto* x = new QCategoryAxis(chart);
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    const int interval = analyticsLabelInterval(count);
+    for (int i = 0; i < count; ++i) {
+        if (const std::optional<QString> label = analyticsBottomLabel(data.labels, i, interval))
+            x->append(*label, double(i));
+    }
+    x->setRange(0, std::max(0, count - 1));
+    analyticsAttachAxes(chart, x, analyticsYAxis(chart, data.axis, data.money), chart->series());
+    // Every line's value at the x under the pointer makes one tooltip.
+    for (QXYSeries* series : drawn) {
+        QObject::connect(series, &QXYSeries::hovered, series, [data, drawn](const QPointF& point, bool entered) {
+            if (!entered) {
+                QToolTip::hideText();
+                return;
+            }
+            const int at = int(std::lround(point.x()));
+            QList<AnalyticsTouchedPoint> touched;
+            for (int line = 0; line < drawn.size(); ++line) {
+                if (at >= 0 && at < drawn.at(line)->count())
+                    touched.append({ line, double(at), drawn.at(line)->at(at).y() });
+            }
+            QStringList shown = analyticsTooltipItems(touched, data.lines, data.labels);
+            shown.removeAll(QString());
+            analyticsShowTip(shown.join(u'\n'));
+        });
+    }
+    QChartView* view = analyticsChartView(chart, height, parent);
+    view->setObjectName(QStringLiteral("analyticsLineChart"));
+    if (data.onTap) {
+        view->setCursor(Qt::PointingHandCursor);
+        new AnalyticsPlotTap(view, data.onTap);
+    }
+    return view;
+}
+
+QWidget* analyticsBarsView(const AnalyticsBarsData& data, int height, QWidget* parent)
+{
+    auto* chart = new QChart;
+    auto* series = new QBarSeries(chart);
+    auto* first = new QBarSet(data.firstName, series);
+    auto* second = new QBarSet(data.secondName, series);
+    first->setColor(data.firstColor);
+    first->setBorderColor(data.firstColor);
+    second->setColor(data.secondColor);
+    second->setBorderColor(data.secondColor);
+    QStringList names;
+    const QFontMetrics metrics(chart->font());
+    for (const AnalyticsBarGroup& group : data.groups) {
+        first->append(group.first);
+        second->append(group.second);
+        names.append(data.elideNames ? metrics.elidedText(group.name, Qt::ElideRight, 140) : group.name);
+    }
+    series->append(first);
+    series->append(second);
+    series->setBarWidth(std::min(0.8, 0.2 * std::max<qsizetype>(1, 8 / std::max<qsizetype>(1, data.groups.size()))));
+    chart->addSeries(series);
+    auto* x = new QBarCategoryAxis(chart);
+    x->append(names);
+    analyticsAttachAxes(chart, x, analyticsYAxis(chart, data.axis, data.money), { series });
+    QObject::connect(series, &QBarSeries::hovered, series, [data, first](bool status, int index, QBarSet* set) {
+        if (!status || index < 0 || index >= data.groups.size()) {
+            QToolTip::hideText();
+            return;
+        }
+        const AnalyticsBarGroup& group = data.groups.at(index);
+        const bool isFirst = set == first;
+        analyticsShowTip(group.name + u'\n' + (isFirst ? data.firstName : data.secondName) + QStringLiteral(": ")
+            + analyticsValueText(data.money, isFirst ? group.first : group.second));
+    });
+    if (data.onTap) {
+        QObject::connect(series, &QBarSeries::clicked, series, [tap = data.onTap](int index, QBarSet*) { tap(index); });
+    }
+    QChartView* view = analyticsChartView(chart, height, parent);
+    view->setObjectName(QStringLiteral("analyticsBarChart"));
+    return view;
+}
+
+QWidget* analyticsRingView(const AnalyticsRingData& data, int size, QWidget* parent)
+{
+    auto* chart = new QChart;
+    auto* series = new QPieSeries(chart);
+    series->setHoleSize(38.0 / 85.0);
+    series->setPieSize(1.0);
+    for (qsizetype i = 0; i < data.values.size(); ++i) {
+        auto* slice = series->append(data.titles.value(i), data.values.at(i));
+        slice->setColor(data.colors.value(i));
+        slice->setBorderColor(appColors().surface);
+        slice->setBorderWidth(1);
+        if (!data.titles.value(i).isEmpty()) {
+            slice->setLabelVisible(true);
+            slice->setLabelPosition(QPieSlice::LabelInsideNormal);
+            slice->setLabelColor(Qt::white);
+            QFont font = slice->labelFont();
+            font.setPixelSize(11);
+            font.setWeight(QFont::Bold);
+            slice->setLabelFont(font);
+        }
+    }
+    chart->addSeries(series);
+    QChartView* view = analyticsChartView(chart, size, parent);
+    view->setObjectName(QStringLiteral("analyticsRingChart"));
+    view->setFixedWidth(size);
+    return view;
+}
+
+const AnalyticsChartViews analyticsChartViewsOnQtCharts { analyticsLinesView, analyticsBarsView, analyticsRingView };
+
+} // namespace
+
+} // namespace oravela
+
+extern "C" Q_DECL_EXPORT const oravela::AnalyticsChartViews* oravelaAnalyticsChartViews()
+{
+    return &oravela::analyticsChartViewsOnQtCharts;
+}

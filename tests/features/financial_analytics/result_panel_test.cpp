@@ -1,0 +1,338 @@
+// The financial page's dashboard as a clinic manager reads it, with the demo clinic behind: one request for
+// every section, a card on a period of its own, the global period, a late answer, the legend and switches,
+// the collaborator sales and the PDF export.
+
+#include "core/theme/state/theme_mode_notifier.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/data/kpi_card.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_switch.h"
+#include "features/documents/document_print_preview_dialog.h"
+#include "features/financial/models/analytics_report_rules.h"
+#include "features/financial/screens/financial_screen.h"
+#include "features/financial/widgets/analytics_export_dialog.h"
+#include "features/financial/widgets/analytics_period_dialog.h"
+#include "features/financial/widgets/collaborator_sales_dialog.h"
+#include "features/financial/widgets/financial_result_panel.h"
+#include "features/financial/widgets/financial_tab_panel.h"
+#include "features/financial/widgets/result_panel_toolbar.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QBarSeries>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+const QString analyticsPath = QStringLiteral("/v1/financial/analytics");
+
+class ResultPanelTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        ClinicClock& clinic = readProvider(clinicClockProvider);
+        clinic.setOffsetMinutes(-180);
+        // 16/12/2026 at 22:30 in the clinic: the UTC day is already the 17th.
+        clinic.setInstantSource([] { return QDateTime(QDate(2026, 12, 17), QTime(1, 30), Qt::UTC); });
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    FinancialResultPanel* openDashboard()
+    {
+        screen = show(new FinancialScreen());
+        EXPECT_EQ(screen->tabs()->currentKey(), QStringLiteral("dashboard"));
+        FinancialResultPanel* panel = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            panel = screen->dashboard();
+            return panel && !service().requestsTo("GET", analyticsPath).empty() && !panel->isBusy();
+        }));
+        settleLayouts();
+        return panel;
+    }
+
+    std::vector<RecordedRequest> analyticsRequests() { return service().requestsTo("GET", analyticsPath); }
+
+    static QPushButton* periodButtonOf(QWidget* root)
+    {
+        return root->findChild<QPushButton*>(QStringLiteral("analyticsPeriodButton"));
+    }
+
+    static QChart* chartOf(QWidget* card)
+    {
+        auto* view = card->findChild<QChartView*>();
+        return view ? view->chart() : nullptr;
+    }
+
+    static QAbstractButton* toggleNamed(QWidget* root, const QString& start)
+    {
+        for (auto* toggle : root->findChildren<QPushButton*>()) {
+            if ((toggle->objectName() == u"analyticsSeriesToggle" || toggle->objectName() == u"analyticsGroupToggle")
+                && toggle->text().startsWith(start))
+                return toggle;
+        }
+        return nullptr;
+    }
+
+    FinancialScreen* screen = nullptr;
+};
+
+} // namespace
+
+TEST_F(ResultPanelTest, OneRequestForEverySectionThenEachCardOnItsOwnPeriod)
+{
+    FinancialResultPanel* panel = openDashboard();
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(analyticsRequests().size(), 1u);
+    const RecordedRequest first = analyticsRequests().front();
+    EXPECT_EQ(first.queryValue(QStringLiteral("from")), u"2026-12-01") << "the clinic's month, not the UTC day's";
+    EXPECT_EQ(first.queryValue(QStringLiteral("to")), u"2026-12-31");
+    EXPECT_EQ(first.queryValue(QStringLiteral("sections")), analyticsSectionKeys().join(u','));
+    auto* sales = panel->findChild<KpiCard*>(QStringLiteral("resultKpi_sales_cents"));
+    ASSERT_TRUE(sales);
+    EXPECT_EQ(sales->value(), QString::fromUtf8("R$\u00a048.250,00"));
+    EXPECT_EQ(sales->subtitle(), QString::fromUtf8("▲ 12,3%"));
+    EXPECT_EQ(panel->findChild<KpiCard*>(QStringLiteral("resultKpi_revenue_cents"))->subtitle(),
+        QString::fromUtf8("▲ 8% · R$\u00a01.304,02/dia"));
+    grabToPng(&window(), "financial_dashboard_1366");
+    for (const char* block : { "series", "services", "collaborators_bars", "activity_categories", "supplies_bars",
+             "supplies_pie", "expenses_lines", "expenses_pie" }) {
+        QWidget* card = panel->card(QString::fromLatin1(block));
+        QWidget* row = card->parentWidget() == panel->card(QStringLiteral("series"))->parentWidget()
+            ? card
+            : card->parentWidget();
+        grabToPng(row, QStringLiteral("financial_dashboard_row_") + QLatin1String(block));
+    }
+
+    // The services card on the last seven days, through its own period dialog.
+    service().clearRequests();
+    QTest::mouseClick(periodButtonOf(panel->card(QStringLiteral("services"))), Qt::LeftButton);
+    AnalyticsPeriodDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AnalyticsPeriodDialog>()) != nullptr; }));
+    EXPECT_EQ(dialog->mode(), AnalyticsPeriodMode::month);
+    grabDialogToPng(dialog, "financial_dashboard_period_dialog");
+    dialog->findChild<QRadioButton*>(QStringLiteral("analyticsPeriodMode0"))->click();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Aplicar")));
+    ASSERT_TRUE(waitUntil([&] { return analyticsRequests().size() == 1 && !panel->isBusy(); }));
+    const RecordedRequest services = analyticsRequests().front();
+    EXPECT_EQ(services.queryValue(QStringLiteral("sections")), u"services");
+    EXPECT_EQ(services.queryValue(QStringLiteral("from")), u"2026-12-10");
+    EXPECT_EQ(services.queryValue(QStringLiteral("to")), u"2026-12-16");
+    EXPECT_EQ(periodButtonOf(panel->card(QStringLiteral("services")))->text(), u"7 dias");
+    EXPECT_EQ(
+        periodButtonOf(panel->card(QStringLiteral("appointments")))->text(), QString::fromUtf8("Dezembro de 2026"));
+
+    // The collaborator cards share their section's period.
+    answers().answerNext(AnalyticsPeriodDialog::dialogKey,
+        QVariant::fromValue(AnalyticsPeriod::custom(QDate(2026, 12, 1), QDate(2026, 12, 5))));
+    QTest::mouseClick(periodButtonOf(panel->card(QStringLiteral("collaborators_bars"))), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return analyticsRequests().size() == 2 && !panel->isBusy(); }));
+    EXPECT_EQ(periodButtonOf(panel->card(QStringLiteral("collaborators_lines")))->text(), u"01/12/26 a 05/12/26");
+
+    // A new global period asks for all nine again and every card follows it.
+    service().clearRequests();
+    answers().answerNext(
+        AnalyticsPeriodDialog::dialogKey, QVariant::fromValue(AnalyticsPeriod::month(QDate(2026, 11, 1))));
+    QTest::mouseClick(periodButtonOf(panel->toolbar()), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return analyticsRequests().size() == 1 && !panel->isBusy(); }));
+    EXPECT_EQ(analyticsRequests().front().queryValue(QStringLiteral("sections")), analyticsSectionKeys().join(u','));
+    EXPECT_EQ(analyticsRequests().front().queryValue(QStringLiteral("to")), u"2026-11-30");
+    EXPECT_EQ(periodButtonOf(panel->card(QStringLiteral("services")))->text(), QString::fromUtf8("Novembro de 2026"));
+    EXPECT_TRUE(shows(panel->toolbar(), QStringLiteral("Período de todos os gráficos: 01/11/2026 a 30/11/2026")));
+}
+
+TEST_F(ResultPanelTest, AnAnswerForAReplacedPeriodNeverOverwritesTheNewOne)
+{
+    // Services asked for the last seven days answer late; any other request answers at once.
+    service().replace("GET", analyticsPath, [](const RecordedRequest& request) {
+        const QString sections = request.queryValue(QStringLiteral("sections"));
+        const QString name = request.queryValue(QStringLiteral("from")) == u"2026-12-10" ? QStringLiteral("Antigo")
+                                                                                         : QStringLiteral("Novo");
+        QJsonObject reply { { "services",
+            QJsonObject { { "items", QJsonArray { QJsonObject { { "name", name }, { "count", 1 } } } } } } };
+        if (sections == u"kpis")
+            return FakeAnswer::json(QJsonObject { { "kpis", QJsonObject() } }).after(std::chrono::milliseconds(1600));
+        FakeAnswer answer = FakeAnswer::json(reply);
+        if (sections == u"services" && name == u"Antigo")
+            answer.after(std::chrono::milliseconds(800));
+        return answer;
+    });
+    FinancialResultPanel* panel = openDashboard();
+    ASSERT_TRUE(panel);
+    panel->changeSection(QStringLiteral("services"), AnalyticsPeriod::days(7, QDate(2026, 12, 16)));
+    EXPECT_TRUE(panel->isBusy());
+    panel->changeSection(QStringLiteral("services"), AnalyticsPeriod::month(QDate(2026, 11, 1)));
+    ASSERT_TRUE(waitUntil([&] { return !panel->isBusy(); })) << "the newest load of the section ends the busy mark";
+    EXPECT_EQ(
+        readList(panel->section(QStringLiteral("services")), u"items").value(0).value(u"name").toString(), u"Novo");
+    // An answer that comes after the late one: by then the late one has arrived too.
+    panel->changeSection(QStringLiteral("kpis"), AnalyticsPeriod::days(7, QDate(2026, 12, 16)));
+    ASSERT_TRUE(waitUntil([&] { return !panel->isBusy(); }));
+    EXPECT_EQ(
+        readList(panel->section(QStringLiteral("services")), u"items").value(0).value(u"name").toString(), u"Novo");
+    EXPECT_FALSE(panel->errorText());
+
+    // A failed request is told once, keeps what was shown, and "Tentar de novo" asks for everything again.
+    service().replace("GET", analyticsPath, FakeAnswer::json(QJsonObject { { "message", "x" } }, 500));
+    panel->changeSection(QStringLiteral("expenses"), AnalyticsPeriod::days(7, QDate(2026, 12, 16)));
+    ASSERT_TRUE(waitUntil([&] { return panel->errorText().has_value(); }));
+    EXPECT_TRUE(shows(panel, QStringLiteral("Não foi possível carregar o relatório agora.")));
+    EXPECT_EQ(
+        readList(panel->section(QStringLiteral("services")), u"items").value(0).value(u"name").toString(), u"Novo");
+    service().clearRequests();
+    ASSERT_TRUE(click(panel, QStringLiteral("Tentar de novo")));
+    ASSERT_TRUE(waitUntil([&] { return !panel->isBusy(); }));
+    EXPECT_EQ(analyticsRequests().size(), 3u) << "the global days, the services' and the days kpis and expenses share";
+}
+
+TEST_F(ResultPanelTest, LegendSwitchesAndTheCollaboratorSales)
+{
+    FinancialResultPanel* panel = openDashboard();
+    ASSERT_TRUE(panel);
+    const auto lineCount = [&] { return chartOf(panel->card(QStringLiteral("series")))->series().size(); };
+    EXPECT_EQ(lineCount(), 3) << "only the money lines at first";
+    toggleNamed(panel->card(QStringLiteral("series")), QStringLiteral("Atendimentos"))->click();
+    EXPECT_EQ(lineCount(), 4);
+    toggleNamed(panel->card(QStringLiteral("series")), QStringLiteral("Dinheiro"))->click();
+    EXPECT_EQ(lineCount(), 1) << "the group's lines go together";
+    toggleNamed(panel->card(QStringLiteral("series")), QStringLiteral("Atendimentos"))->click();
+    EXPECT_TRUE(shows(panel->card(QStringLiteral("series")), QStringLiteral("Nada no período escolhido.")));
+    toggleNamed(panel->card(QStringLiteral("series")), QStringLiteral("Dinheiro"))->click();
+    panel->card(QStringLiteral("series"))->findChild<AppSwitch*>(QStringLiteral("analyticsSwitch"))->click();
+    EXPECT_EQ(lineCount(), 5) << "three money lines and the dotted previous period of the two that have one";
+
+    toggleNamed(panel->card(QStringLiteral("appointments")), QStringLiteral("Consulta"))->click();
+    EXPECT_EQ(chartOf(panel->card(QStringLiteral("appointments")))->series().size(), 2);
+
+    // "Quantidade" on one collaborator card switches both.
+    const auto firstLineValue = [&] {
+        auto* line
+            = static_cast<QXYSeries*>(chartOf(panel->card(QStringLiteral("collaborators_lines")))->series().first());
+        return line->at(0).y();
+    };
+    EXPECT_DOUBLE_EQ(firstLineValue(), 4000);
+    ASSERT_TRUE(click(panel->card(QStringLiteral("collaborators_lines")), QStringLiteral("Quantidade")));
+    EXPECT_DOUBLE_EQ(firstLineValue(), 2);
+    EXPECT_FALSE(shows(panel->card(QStringLiteral("collaborators_bars")), QStringLiteral("Sem valor lançado")));
+    ASSERT_TRUE(click(panel->card(QStringLiteral("collaborators_bars")), QStringLiteral("Valor")));
+    EXPECT_DOUBLE_EQ(firstLineValue(), 4000);
+
+    // A click on the second collaborator's bar opens the sales on that collaborator.
+    QWidget* bars = panel->card(QStringLiteral("collaborators_bars"));
+    bars->window()->activateWindow();
+    auto* view = bars->findChild<QChartView*>();
+    ASSERT_TRUE(view);
+    view->ensurePolished();
+    CollaboratorSalesDialog* sales = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QChart* chart = view->chart();
+        const QPointF at = chart->mapToPosition(QPointF(0.9, 6500), chart->series().first());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(at));
+        return (sales = visibleDialog<CollaboratorSalesDialog>()) != nullptr;
+    }));
+    const QList<QWidget*> tiles = sales->findChildren<QWidget*>(QStringLiteral("collaboratorTile"));
+    ASSERT_EQ(tiles.size(), 3);
+    EXPECT_TRUE(shows(tiles.first(), QStringLiteral("Dr. Caio Ramos")));
+    EXPECT_TRUE(tiles.first()->property("open").toBool());
+    EXPECT_FALSE(tiles.at(1)->property("open").toBool());
+    EXPECT_TRUE(shows(tiles.first(), QString::fromUtf8("-R$\u00a02.000,00 (-13,3%)")));
+    EXPECT_TRUE(shows(tiles.first(), QString::fromUtf8("custo R$\u00a014.500,00 · margem -12%")));
+    EXPECT_TRUE(shows(sales, QString::fromUtf8("Período: 01/12/2026 a 31/12/2026 · comparado com mês anterior")));
+    grabDialogToPng(sales, "financial_dashboard_collaborator_sales");
+    ASSERT_TRUE(click(sales, QStringLiteral("Fechar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<CollaboratorSalesDialog>() == nullptr; }));
+
+    // Anywhere on the lines chart: the sales without a focus, every tile closed and in the service's order.
+    auto* lines = panel->card(QStringLiteral("collaborators_lines"))->findChild<QChartView*>();
+    const QPointF middle = lines->chart()->plotArea().center();
+    QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, lines->mapFromScene(middle));
+    ASSERT_TRUE(waitUntil([&] { return (sales = visibleDialog<CollaboratorSalesDialog>()) != nullptr; }));
+    const QList<QWidget*> unfocused = sales->findChildren<QWidget*>(QStringLiteral("collaboratorTile"));
+    ASSERT_EQ(unfocused.size(), 3);
+    EXPECT_TRUE(shows(unfocused.first(), QStringLiteral("Dra. Helena Prado")));
+    EXPECT_FALSE(unfocused.first()->property("open").toBool());
+    ASSERT_TRUE(click(sales, QStringLiteral("Fechar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<CollaboratorSalesDialog>() == nullptr; }));
+}
+
+TEST_F(ResultPanelTest, TwoChartsGoToThePdfInPortrait)
+{
+    FinancialResultPanel* panel = openDashboard();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(click(panel->toolbar(), QStringLiteral("Exportar")));
+    AnalyticsExportDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AnalyticsExportDialog>()) != nullptr; }));
+    dialog->allCharts()->click();
+    EXPECT_FALSE(dialog->generateButton()->isEnabled() && dialog->kpisCheck()->isChecked() == false);
+    dialog->findChild<QCheckBox*>(QStringLiteral("analyticsExportBlock_services"))->click();
+    dialog->findChild<QCheckBox*>(QStringLiteral("analyticsExportBlock_expenses_monthly"))->click();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Retrato")));
+    grabDialogToPng(dialog, "financial_dashboard_export_dialog");
+    ASSERT_TRUE(click(dialog, QStringLiteral("Gerar PDF")));
+    DocumentPrintPreviewDialog* preview = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
+    EXPECT_TRUE(panel->isExporting());
+    EXPECT_FALSE(panel->toolbar()->exportButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("POST", analyticsPath + "/pdf").empty(); }));
+    const QJsonObject body = service().requestsTo("POST", analyticsPath + "/pdf").front().json().toObject();
+    EXPECT_EQ(body.value("orientation").toString(), u"portrait");
+    EXPECT_EQ(body.value("period_label").toString(), u"01/12/2026 a 31/12/2026");
+    const QJsonArray blocks = body.value("blocks").toArray();
+    ASSERT_EQ(blocks.size(), 2);
+    EXPECT_EQ(blocks.at(0).toObject().value("title").toString(), u"Variação de agendamentos");
+    EXPECT_EQ(blocks.at(1).toObject().value("title").toString(), QString::fromUtf8("Receita e despesa mês a mês"));
+    EXPECT_TRUE(blocks.at(0).toObject().value("image").toString().startsWith(u"data:image/png;base64,iVBOR"));
+    EXPECT_EQ(blocks.at(0).toObject().value("subtitle").toString(), u"01/12/2026 a 31/12/2026");
+    EXPECT_EQ(blocks.at(1).toObject().value("tables").toArray().at(0).toObject().value("rows").toArray().size(), 6);
+    EXPECT_EQ(body.value("kpis").toArray().size(), 8);
+    preview->reject();
+    ASSERT_TRUE(waitUntil([&] { return !panel->isExporting(); }));
+    EXPECT_TRUE(panel->toolbar()->exportButton()->isEnabled());
+
+    // Only the key figures: nothing can be exported and nothing is asked for.
+    service().clearRequests();
+    ASSERT_TRUE(click(panel->toolbar(), QStringLiteral("Exportar")));
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AnalyticsExportDialog>()) != nullptr; }));
+    dialog->allCharts()->click();
+    ASSERT_TRUE(dialog->generateButton()->isEnabled());
+    dialog->generateButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Nenhum gráfico pôde ser exportado.")); }));
+    EXPECT_TRUE(service().requestsTo("POST", analyticsPath + "/pdf").empty());
+}
+
+TEST_F(ResultPanelTest, TheDashboardFitsSmallWindowsInBothThemes)
+{
+    FinancialResultPanel* panel = openDashboard();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->toolbar()->isWide());
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(&window(), "financial_dashboard_1024");
+    readProvider(themeModeProvider).set(ThemeMode::dark);
+    screen->tabs()->setCurrentKey(QStringLiteral("receitas"));
+    EXPECT_EQ(screen->dashboard(), nullptr) << "leaving the tab ends the panel";
+    screen->tabs()->setCurrentKey(QStringLiteral("dashboard"));
+    ASSERT_TRUE(waitUntil([&] {
+        return screen->dashboard() && !screen->dashboard()->isBusy()
+            && !screen->dashboard()->section(QStringLiteral("kpis")).isEmpty();
+    }));
+    settleLayouts();
+    grabToPng(&window(), "financial_dashboard_dark_1024");
+    resizeWindow(1366, 768);
+    settleLayouts();
+    grabToPng(&window(), "financial_dashboard_dark_1366");
+}
