@@ -9,7 +9,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/kpi_card.h"
-#include "core/widgets/data/kpi_grid.h"
+#include "core/widgets/data/kpi_wrap.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/page/empty_state.h"
@@ -45,12 +45,11 @@ QLabel* npsResultsHeading(const QString& text)
     return heading;
 }
 
-KpiCard* npsKpi(const QString& label, qint64 value, const QString& icon, std::optional<QColor> color,
-    const QString& hint, bool compact)
+KpiCard* npsKpi(
+    const QString& label, qint64 value, const QString& icon, std::optional<QColor> color, const QString& hint)
 {
     auto* card = new KpiCard(label, QString::number(value), AppIconKind::check);
     card->setIconName(icon);
-    card->setCompact(compact);
     card->setSubtitle(hint);
     if (color)
         card->setLook({ *color, withOpacity(*color, 0.12), *color, *color });
@@ -215,29 +214,17 @@ QWidget* NpsResultsScreen::buildKpis(const QJsonObject& breakdown)
     const qint64 passives = npsWholeNumber(breakdown.value(u"passives"));
     const qint64 detractors = npsWholeNumber(breakdown.value(u"detractors"));
     const NpsZone zone = npsZone(nps);
-    QList<KpiGrid::CardBuilder> cards {
-        [=](bool compact) {
-            return npsKpi(QStringLiteral("NPS"), nps, QStringLiteral("insights"), npsBandColor(zone.band), zone.hint,
-                compact);
-        },
-        [=](bool compact) {
-            return npsKpi(
-                QStringLiteral("Respostas"), total, QStringLiteral("checklist"), std::nullopt, QString(), compact);
-        },
-        [=](bool compact) {
-            return npsKpi(QStringLiteral("Promotores (9-10)"), promoters, QStringLiteral("trending_up"),
-                npsBandColor(NpsBand::promoter), npsPercentText(promoters, total), compact);
-        },
-        [=](bool compact) {
-            return npsKpi(QStringLiteral("Neutros (7-8)"), passives, QStringLiteral("sync"),
-                npsBandColor(NpsBand::passive), npsPercentText(passives, total), compact);
-        },
-        [=](bool compact) {
-            return npsKpi(QStringLiteral("Detratores (0-6)"), detractors, QStringLiteral("trending_down"),
-                npsBandColor(NpsBand::detractor), npsPercentText(detractors, total), compact);
-        },
+    const QList<KpiCard*> cards {
+        npsKpi(QStringLiteral("NPS"), nps, QStringLiteral("insights"), npsBandColor(zone.band), zone.hint),
+        npsKpi(QStringLiteral("Respostas"), total, QStringLiteral("checklist"), std::nullopt, QString()),
+        npsKpi(QStringLiteral("Promotores (9-10)"), promoters, QStringLiteral("trending_up"),
+            npsBandColor(NpsBand::promoter), npsPercentText(promoters, total)),
+        npsKpi(QStringLiteral("Neutros (7-8)"), passives, QStringLiteral("sync"), npsBandColor(NpsBand::passive),
+            npsPercentText(passives, total)),
+        npsKpi(QStringLiteral("Detratores (0-6)"), detractors, QStringLiteral("trending_down"),
+            npsBandColor(NpsBand::detractor), npsPercentText(detractors, total)),
     };
-    auto* grid = new KpiGrid(cards, 3);
+    auto* grid = new KpiWrap(cards, 12);
     grid->setObjectName(QStringLiteral("npsResultsKpis"));
     return grid;
 }
