@@ -42,6 +42,14 @@ QList<LandingTemplateChoice> landingTemplateChoices(const JsonList& templates)
     return choices;
 }
 
+// Parameters by value: the save's lambda is gone by the time the answer comes.
+QCoro::Task<> createLandingPageInto(QJsonObject page, std::shared_ptr<QJsonObject> created)
+{
+    auto request = readProvider(marketingApiProvider).createLandingPage(page);
+    const QJsonObject reply = co_await std::move(request);
+    *created = reply.value(u"landing_page").toObject();
+}
+
 } // namespace
 
 LandingPageCreateDialog::LandingPageCreateDialog(QWidget* context, JsonList templates)
@@ -115,11 +123,7 @@ void LandingPageCreateDialog::save()
     if (m_name->text().trimmed().isEmpty())
         return;
     const QJsonObject page = body();
-    m_saveAction->run([page, created = m_created]() -> QCoro::Task<> {
-        auto request = readProvider(marketingApiProvider).createLandingPage(page);
-        const QJsonObject reply = co_await std::move(request);
-        *created = reply.value(u"landing_page").toObject();
-    });
+    m_saveAction->run([page, created = m_created] { return createLandingPageInto(page, created); });
 }
 
 QCoro::Task<std::optional<QJsonObject>> showLandingPageCreateDialog(QWidget* context)
