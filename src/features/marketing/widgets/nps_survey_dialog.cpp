@@ -3,6 +3,7 @@
 #include "core/api/marketing/marketing_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/save_action.h"
@@ -16,7 +17,6 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -118,7 +118,8 @@ void NpsSurveyDialog::addFields()
 void NpsSurveyDialog::addQuestionsSection()
 {
     auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: %1;").arg(appColors().border.name()));
     fields()->addFullWidthField(divider);
     m_questionsHeading = new QLabel;
     m_questionsHeading->setObjectName(QStringLiteral("npsSurveyQuestionsHeading"));
