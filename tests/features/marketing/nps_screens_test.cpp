@@ -39,6 +39,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 
 using namespace oravela;
@@ -352,8 +353,12 @@ TEST_F(NpsScreensTest, ResultsShowTheZoneSharesDistributionAndAnswers)
     EXPECT_EQ(badges.first()->label(), u"Detrator");
     EXPECT_TRUE(shows(screen, QStringLiteral("O que mais influenciou a sua nota?: Esperei 40 minutos")));
     grabToPng(&window(), "nps_results_light");
+    // A theme switch with the page open builds the figures again in the new colours.
+    const QPointer<KpiCard> lightCard = screen->findChild<KpiCard*>();
     readProvider(themeModeProvider).set(ThemeMode::dark);
     resizeWindow(1024, 700);
+    ASSERT_TRUE(waitUntil([&] { return lightCard.isNull() && screen->findChild<KpiCard*>(); }));
+    settleLayouts();
     grabToPng(&window(), "nps_results_1024_dark");
 
     auto* empty = show(new NpsResultsScreen(QStringLiteral("n2")));

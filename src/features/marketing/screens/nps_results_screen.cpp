@@ -5,6 +5,7 @@
 #include "core/async/while_alive.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_surface_card.h"
@@ -22,6 +23,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -128,11 +130,6 @@ NpsResultsScreen::NpsResultsScreen(QString surveyId, QWidget* parent)
     connect(m_refresh, &AppIconButton::clicked, this, &NpsResultsScreen::load);
     m_header->setActions({ m_refresh });
     m_scaffold->setHeader(m_header);
-    m_content = new QWidget;
-    m_contentLayout = new QVBoxLayout(m_content);
-    m_contentLayout->setContentsMargins(0, 0, 0, 0);
-    m_contentLayout->setSpacing(12);
-    m_scaffold->setContent(m_content);
     m_scaffold->setLoading(LoadingState::cards(4));
     auto* empty = new EmptyState(QStringLiteral("Nenhuma resposta ainda"),
         QStringLiteral("Compartilhe o link da pesquisa, imprima o cartaz com QR ou ative o modo kiosk para começar a "
@@ -142,6 +139,10 @@ NpsResultsScreen::NpsResultsScreen(QString surveyId, QWidget* parent)
     m_scaffold->setEmptyState(empty);
     m_scaffold->setScrollable(true);
     connect(m_scaffold, &PageScaffold::retryRequested, this, &NpsResultsScreen::load);
+    // The figures carry the theme's colours. Built again once the new theme is in place, not while the
+    // application is still handing it to every widget.
+    connect(&readProvider(themeModeProvider), &Notifier::changed, this,
+        [this] { QTimer::singleShot(0, this, &NpsResultsScreen::redraw); });
     load();
 }
 
@@ -190,20 +191,22 @@ void NpsResultsScreen::redraw()
 
 void NpsResultsScreen::fillContent(const QJsonObject& results)
 {
-    while (QLayoutItem* item = m_contentLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    m_contentLayout->addWidget(buildKpis(results.value(u"breakdown").toObject()));
-    m_contentLayout->addWidget(npsResultsHeading(QStringLiteral("Distribuição das notas")));
+    // A new content each time: the page body puts it in place and lets the old one go.
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(buildKpis(results.value(u"breakdown").toObject()));
+    column->addWidget(npsResultsHeading(QStringLiteral("Distribuição das notas")));
     if (const std::optional<std::array<qint64, 11>> counts = npsDistribution(results)) {
         auto* card = new AppSurfaceCard;
         card->setContent(new NpsDistributionView(*counts));
-        m_contentLayout->addWidget(card);
+        column->addWidget(card);
     }
-    m_contentLayout->addWidget(npsResultsHeading(QStringLiteral("Respostas recentes")));
-    m_contentLayout->addWidget(buildResponses(results));
-    m_contentLayout->addStretch(1);
+    column->addWidget(npsResultsHeading(QStringLiteral("Respostas recentes")));
+    column->addWidget(buildResponses(results));
+    column->addStretch(1);
+    m_scaffold->setContent(content);
 }
 
 QWidget* NpsResultsScreen::buildKpis(const QJsonObject& breakdown)

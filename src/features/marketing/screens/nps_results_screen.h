@@ -7,8 +7,6 @@
 
 #include <utility>
 
-class QVBoxLayout;
-
 namespace oravela {
 
 class AppIconButton;
@@ -45,8 +43,6 @@ private:
     PageScaffold* m_scaffold = nullptr;
     PageHeader* m_header = nullptr;
     AppIconButton* m_refresh = nullptr;
-    QWidget* m_content = nullptr;
-    QVBoxLayout* m_contentLayout = nullptr;
 };
 
 } // namespace oravela
