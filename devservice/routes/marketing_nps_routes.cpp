@@ -35,8 +35,8 @@ QJsonObject npsEmptyResults()
     for (int score = 0; score <= 10; ++score)
         distribution.append(0);
     return { { "breakdown",
-                 QJsonObject { { "total", 0 }, { "nps", 0 }, { "promoters", 0 }, { "passives", 0 },
-                     { "detractors", 0 } } },
+                 QJsonObject {
+                     { "total", 0 }, { "nps", 0 }, { "promoters", 0 }, { "passives", 0 }, { "detractors", 0 } } },
         { "distribution", distribution }, { "responses", QJsonArray() } };
 }
 
@@ -71,8 +71,8 @@ FakeAnswer createNpsSurvey(DemoStore& store, const RecordedRequest& request)
     QJsonObject survey = request.json().toObject();
     if (survey.value(u"name").toString().trimmed().isEmpty())
         return DevContext::unprocessable(QStringLiteral("O nome da pesquisa é obrigatório."));
-    survey.insert(QStringLiteral("public_slug"),
-        marketingDemoSlug(survey.value(u"name").toString(), QStringLiteral("pesquisa")));
+    survey.insert(
+        QStringLiteral("public_slug"), marketingDemoSlug(survey.value(u"name").toString(), QStringLiteral("pesquisa")));
     survey.insert(QStringLiteral("response_count"), 0);
     return FakeAnswer::json(QJsonObject { { "survey", store.create(npsSurveysKey, survey) } });
 }
@@ -82,8 +82,8 @@ FakeAnswer createLandingPage(DemoStore& store, const RecordedRequest& request)
     QJsonObject page = request.json().toObject();
     if (page.value(u"name").toString().trimmed().isEmpty())
         return DevContext::unprocessable(QStringLiteral("O nome da landing page é obrigatório."));
-    page.insert(QStringLiteral("public_slug"),
-        marketingDemoSlug(page.value(u"name").toString(), QStringLiteral("pagina")));
+    page.insert(
+        QStringLiteral("public_slug"), marketingDemoSlug(page.value(u"name").toString(), QStringLiteral("pagina")));
     page.insert(QStringLiteral("view_count"), 0);
     return FakeAnswer::json(QJsonObject { { "landing_page", store.create(landingPagesKey, page) } });
 }

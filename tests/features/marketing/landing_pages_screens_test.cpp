@@ -3,10 +3,10 @@
 // builder's hand-over to the browser, and the public address the client forwards.
 
 #include "core/api/cached_secure_storage.h"
-#include "core/widgets/buttons/app_icon_button.h"
 #include "core/desktop/desktop_service.h"
 #include "core/routing/app_router.h"
 #include "core/theme/state/theme_mode_notifier.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -214,9 +214,7 @@ TEST_F(LandingPagesTest, APageMadeFromATemplateLandsOnTheBuilder)
     ASSERT_TRUE(waitUntil([] { return !visibleDialog<LandingPageCreateDialog>(); }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/marketing/landing-pages").back().json().toObject(),
         (QJsonObject { { "name", "Harmonização facial" }, { "status", "draft" }, { "template_key", "promo" } }));
-    ASSERT_TRUE(waitUntil([] {
-        return readProvider(appRouterProvider).current().location().endsWith(u"/builder");
-    }));
+    ASSERT_TRUE(waitUntil([] { return readProvider(appRouterProvider).current().location().endsWith(u"/builder"); }));
     EXPECT_TRUE(readProvider(appRouterProvider).current().location().startsWith(u"/marketing/landing-pages/"));
 }
 
@@ -235,8 +233,8 @@ TEST_F(LandingPagesTest, FromScratchSendsNoTemplateAndARefusalKeepsTheDialog)
     }));
     EXPECT_EQ(visibleDialog<LandingPageCreateDialog>(), dialog);
     EXPECT_EQ(findNamed<QLineEdit>(dialog, "landingPageName")->text(), u"Lentes");
-    EXPECT_FALSE(service().requestsTo("POST", "/v1/marketing/landing-pages").back().json().toObject().contains(
-        u"template_key"));
+    EXPECT_FALSE(
+        service().requestsTo("POST", "/v1/marketing/landing-pages").back().json().toObject().contains(u"template_key"));
 }
 
 TEST_F(LandingPagesTest, TheBuilderOpensTheBrowserWithTheSessionOrSaysItExpired)

@@ -106,8 +106,7 @@ TEST(NpsLinkRules, TheClickToChatAddressTakesThePatientsNumber)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(npsWhatsappAddress(npsRulesJson(c.link)), c.address);
     }
-    EXPECT_EQ(whatsappClickToChatAddress(QString(), QStringLiteral("a*b'(c)~d_e")),
-        u"https://wa.me/?text=a*b'(c)~d_e")
+    EXPECT_EQ(whatsappClickToChatAddress(QString(), QStringLiteral("a*b'(c)~d_e")), u"https://wa.me/?text=a*b'(c)~d_e")
         << "the marks a URI component keeps stay";
 }
 
@@ -126,8 +125,8 @@ TEST(NpsSurveyRules, KioskAndScaleInputsAreReadStrictly)
     };
     for (const Ends& ends : { Ends { "5", "1" }, Ends { "3", "3" }, Ends { "1,5", "5" }, Ends { "1", "" } }) {
         SCOPED_TRACE(std::string(ends.min) + ".." + ends.max);
-        EXPECT_TRUE(std::holds_alternative<QString>(
-            npsScaleEnds(QString::fromUtf8(ends.min), QString::fromUtf8(ends.max))));
+        EXPECT_TRUE(
+            std::holds_alternative<QString>(npsScaleEnds(QString::fromUtf8(ends.min), QString::fromUtf8(ends.max))));
     }
     const auto fine = npsScaleEnds(QStringLiteral("0"), QStringLiteral("10"));
     ASSERT_TRUE(std::holds_alternative<NpsScaleEnds>(fine));

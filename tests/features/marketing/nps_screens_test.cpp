@@ -158,8 +158,8 @@ TEST_F(NpsScreensTest, ASurveyFromTheKioskTemplateKeepsEverythingWhenTheServiceR
     ASSERT_TRUE(dialog);
     auto* name = findNamed<QLineEdit>(dialog, "npsSurveyName");
     type(name, QStringLiteral("Algo digitado"));
-    ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(dialog, "npsSurveyTemplate"),
-        QStringLiteral("Avaliação rápida (kiosk)")));
+    ASSERT_TRUE(chooseOption(
+        findNamed<AppSelectField>(dialog, "npsSurveyTemplate"), QStringLiteral("Avaliação rápida (kiosk)")));
     EXPECT_EQ(name->text(), u"Avaliação rápida") << "the template replaces the typed name";
     EXPECT_EQ(findNamed<QLineEdit>(dialog, "npsSurveyKiosk")->text(), u"5");
 
@@ -261,8 +261,7 @@ TEST_F(NpsScreensTest, TheGeneralLinkOffersPosterAndKioskAndAPatientLinkOnlyWhat
     ASSERT_TRUE(general);
     EXPECT_TRUE(shows(general, QStringLiteral("Link da pesquisa NPS")));
     EXPECT_FALSE(findNamed<QLabel>(general, "npsLinkQr")->pixmap().isNull());
-    EXPECT_EQ(tooltipsIn(general),
-        (QStringList { "Fechar", "Copiar link", "Imprimir cartaz", "Copiar link kiosk" }));
+    EXPECT_EQ(tooltipsIn(general), (QStringList { "Fechar", "Copiar link", "Imprimir cartaz", "Copiar link kiosk" }));
     grabToPng(general, "nps_link_general");
     QTest::mouseClick(findNamed<QAbstractButton>(general, "Copiar link"), Qt::LeftButton);
     EXPECT_EQ(QApplication::clipboard()->text(), u"https://oravela.dev/nps/pos-consulta");
@@ -278,7 +277,8 @@ TEST_F(NpsScreensTest, TheGeneralLinkOffersPosterAndKioskAndAPatientLinkOnlyWhat
     general->reject();
     ASSERT_TRUE(waitUntil([] { return !visibleDialog<NpsLinkDialog>(); }));
 
-    ASSERT_TRUE(chooseInMenu(screen, QStringLiteral("Satisfação pós-consulta"), QStringLiteral("Enviar para paciente")));
+    ASSERT_TRUE(
+        chooseInMenu(screen, QStringLiteral("Satisfação pós-consulta"), QStringLiteral("Enviar para paciente")));
     auto* ask = waitForDialog<AppFormDialog>();
     ASSERT_TRUE(ask);
     auto* generate = findNamed<QPushButton>(ask, "npsPatientGenerate");
@@ -302,7 +302,8 @@ TEST_F(NpsScreensTest, TheGeneralLinkOffersPosterAndKioskAndAPatientLinkOnlyWhat
 TEST_F(NpsScreensTest, ADraftSaysToPublishBeforeLinking)
 {
     NpsSurveysScreen* screen = open();
-    ASSERT_TRUE(chooseInMenu(screen, QStringLiteral("Pós-procedimento (rascunho)"), QStringLiteral("Link / QR / Kiosk")));
+    ASSERT_TRUE(
+        chooseInMenu(screen, QStringLiteral("Pós-procedimento (rascunho)"), QStringLiteral("Link / QR / Kiosk")));
     ASSERT_TRUE(waitUntil([&] { return noticesOn(window()).contains(u"Publique a pesquisa antes de gerar o link."); }));
     EXPECT_FALSE(visibleDialog<NpsLinkDialog>());
 
@@ -312,7 +313,8 @@ TEST_F(NpsScreensTest, ADraftSaysToPublishBeforeLinking)
     ASSERT_TRUE(chooseInMenu(screen, QStringLiteral("Satisfação pós-consulta"), QStringLiteral("Link / QR / Kiosk")));
     ASSERT_TRUE(waitUntil([&] {
         const QStringList shown = noticesOn(window());
-        return std::any_of(shown.begin(), shown.end(), [](const QString& n) { return n.startsWith(u"Erro ao gerar link"); });
+        return std::any_of(
+            shown.begin(), shown.end(), [](const QString& n) { return n.startsWith(u"Erro ao gerar link"); });
     }));
 }
 
@@ -335,8 +337,8 @@ TEST_F(NpsScreensTest, ResultsShowTheZoneSharesDistributionAndAnswers)
     for (KpiCard* card : screen->findChildren<KpiCard*>())
         kpis.append(card->label() + u'=' + card->value() + u'|' + card->subtitle());
     EXPECT_EQ(kpis,
-        (QStringList { "NPS=50|Zona de qualidade", "Respostas=8|", "Promotores (9-10)=5|63%",
-            "Neutros (7-8)=2|25%", "Detratores (0-6)=1|13%" }));
+        (QStringList { "NPS=50|Zona de qualidade", "Respostas=8|", "Promotores (9-10)=5|63%", "Neutros (7-8)=2|25%",
+            "Detratores (0-6)=1|13%" }));
     EXPECT_TRUE(shows(screen, QStringLiteral("Satisfação pós-consulta")));
     auto* distribution = screen->findChild<NpsDistributionView*>();
     ASSERT_TRUE(distribution);

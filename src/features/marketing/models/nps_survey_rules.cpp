@@ -27,7 +27,8 @@ QList<NpsTemplate> buildNpsTemplates()
             QStringLiteral("Obrigado! Sua opinião nos ajuda a melhorar o atendimento."), 8,
             { npsTemplateQuestion(QStringLiteral("scale"), QStringLiteral("Como você avalia o atendimento da equipe?")),
                 npsTemplateQuestion(QStringLiteral("yesno"), QStringLiteral("O tempo de espera foi adequado?")),
-                npsTemplateQuestion(QStringLiteral("textarea"), QStringLiteral("O que mais influenciou a sua nota?")) } },
+                npsTemplateQuestion(
+                    QStringLiteral("textarea"), QStringLiteral("O que mais influenciou a sua nota?")) } },
         { QStringLiteral("post_procedimento"), QStringLiteral("Pós-procedimento"), QStringLiteral("Pós-procedimento"),
             QStringLiteral("Agradecemos a sua confiança. A sua avaliação é muito importante para nós."), 8,
             { npsTemplateQuestion(
@@ -36,16 +37,16 @@ QList<NpsTemplate> buildNpsTemplates()
                     QStringLiteral("yesno"), QStringLiteral("As orientações de pós-procedimento foram claras?")),
                 npsTemplateQuestion(QStringLiteral("textarea"), QStringLiteral("Comentários ou sugestões")) } },
         { QStringLiteral("recepcao"), QStringLiteral("Experiência na recepção"),
-            QStringLiteral("Experiência na recepção"), QStringLiteral("Obrigado por avaliar a sua experiência conosco!"),
-            8,
+            QStringLiteral("Experiência na recepção"),
+            QStringLiteral("Obrigado por avaliar a sua experiência conosco!"), 8,
             { npsTemplateQuestion(
                   QStringLiteral("scale"), QStringLiteral("Como você avalia o acolhimento na recepção?")),
                 npsTemplateQuestion(QStringLiteral("select"), QStringLiteral("Como você agendou a sua consulta?"),
                     { QStringLiteral("WhatsApp"), QStringLiteral("Telefone"), QStringLiteral("Site / App"),
                         QStringLiteral("Presencial") }),
                 npsTemplateQuestion(QStringLiteral("yesno"), QStringLiteral("Foi fácil marcar o seu horário?")) } },
-        { QStringLiteral("kiosk_rapido"), QStringLiteral("Avaliação rápida (kiosk)"), QStringLiteral("Avaliação rápida"),
-            QStringLiteral("Obrigado pela sua avaliação!"), 5, {} },
+        { QStringLiteral("kiosk_rapido"), QStringLiteral("Avaliação rápida (kiosk)"),
+            QStringLiteral("Avaliação rápida"), QStringLiteral("Obrigado pela sua avaliação!"), 5, {} },
     };
 }
 
@@ -53,8 +54,8 @@ QList<NpsTemplate> buildNpsTemplates()
 
 const QString& npsDefaultQuestion()
 {
-    static const QString question = QStringLiteral(
-        "Em uma escala de 0 a 10, o quanto você recomendaria nossa clínica a um amigo ou familiar?");
+    static const QString question
+        = QStringLiteral("Em uma escala de 0 a 10, o quanto você recomendaria nossa clínica a um amigo ou familiar?");
     return question;
 }
 

@@ -96,8 +96,8 @@ QWidget* npsResponseCard(const QJsonObject& response)
     column->addLayout(row);
     for (const QJsonValue& answer : response.value(u"answers").toArray()) {
         const QJsonObject item = answer.toObject();
-        auto* line = new QLabel(item.value(u"label").toString() + QStringLiteral(": ")
-            + item.value(u"value").toVariant().toString());
+        auto* line = new QLabel(
+            item.value(u"label").toString() + QStringLiteral(": ") + item.value(u"value").toVariant().toString());
         line->setObjectName(QStringLiteral("npsResponseAnswer"));
         line->setTextFormat(Qt::PlainText);
         line->setWordWrap(true);
@@ -123,7 +123,8 @@ NpsResultsScreen::NpsResultsScreen(QString surveyId, QWidget* parent)
     m_header->setSubtitle(QStringLiteral("Resultados da pesquisa de satisfação"));
     auto* back = new AppIconButton(AppIconKind::chevronLeft, QStringLiteral("Voltar"));
     back->setIconName(QStringLiteral("arrow_back"));
-    connect(back, &AppIconButton::clicked, this, [this] { Q_EMIT navigationRequested(QStringLiteral("/marketing/nps")); });
+    connect(
+        back, &AppIconButton::clicked, this, [this] { Q_EMIT navigationRequested(QStringLiteral("/marketing/nps")); });
     m_header->setLeading(back);
     m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
     m_refresh->setObjectName(QStringLiteral("npsResultsRefresh"));

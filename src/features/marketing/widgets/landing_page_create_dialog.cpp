@@ -32,9 +32,8 @@ struct LandingTemplateChoice
 
 QList<LandingTemplateChoice> landingTemplateChoices(const JsonList& templates)
 {
-    QList<LandingTemplateChoice> choices {
-        { QString(), QStringLiteral("Em branco"), QStringLiteral("Começar do zero"), QString(), true }
-    };
+    QList<LandingTemplateChoice> choices { { QString(), QStringLiteral("Em branco"), QStringLiteral("Começar do zero"),
+        QString(), true } };
     for (const QJsonObject& entry : templates) {
         choices.append({ readText(entry, u"key"), readText(entry, u"name"),
             readText(entry, u"category", QStringLiteral("Geral")), readText(entry, u"thumbnail_url"), false });

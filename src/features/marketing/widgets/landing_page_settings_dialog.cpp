@@ -67,8 +67,8 @@ QJsonObject LandingPageSettingsDialog::body() const
     const QVariant status = m_status->value();
     return { { "name", m_name->text().trimmed() },
         { "status", status.isNull() ? QStringLiteral("draft") : status.toString() },
-        { "seo_title", m_seoTitle->text().trimmed() },
-        { "seo_description", m_seoDescription->toPlainText().trimmed() }, { "integrate_crm", m_crm->isChecked() } };
+        { "seo_title", m_seoTitle->text().trimmed() }, { "seo_description", m_seoDescription->toPlainText().trimmed() },
+        { "integrate_crm", m_crm->isChecked() } };
 }
 
 void LandingPageSettingsDialog::save()

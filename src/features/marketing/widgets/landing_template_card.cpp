@@ -19,8 +19,8 @@ QImage landingThumbnailImage(const QString& thumbnail)
     const qsizetype comma = thumbnail.indexOf(u',');
     if (!thumbnail.startsWith(u"data:") || comma < 0)
         return {};
-    const auto decoded = QByteArray::fromBase64Encoding(
-        thumbnail.mid(comma + 1).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded
+        = QByteArray::fromBase64Encoding(thumbnail.mid(comma + 1).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return {};
     return QImage::fromData(*decoded);
@@ -62,7 +62,8 @@ void LandingTemplateCard::paintEvent(QPaintEvent*)
     painter.setClipPath(shape);
     paintPreview(painter, preview);
     painter.restore();
-    const QRectF text = QRectF(frame.left(), preview.bottom(), frame.width(), landingCardTextHeight).adjusted(8, 8, -8, -8);
+    const QRectF text
+        = QRectF(frame.left(), preview.bottom(), frame.width(), landingCardTextHeight).adjusted(8, 8, -8, -8);
     QFont titleFont = font();
     titleFont.setWeight(QFont::DemiBold);
     painter.setFont(titleFont);

@@ -12,7 +12,8 @@ class LandingTemplateCard : public QAbstractButton
     Q_OBJECT
 
 public:
-    LandingTemplateCard(QString title, QString caption, bool blank, const QString& thumbnail, QWidget* parent = nullptr);
+    LandingTemplateCard(
+        QString title, QString caption, bool blank, const QString& thumbnail, QWidget* parent = nullptr);
 
     bool hasThumbnail() const { return !m_thumbnail.isNull(); }
     QString title() const { return m_title; }

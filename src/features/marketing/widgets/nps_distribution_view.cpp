@@ -62,8 +62,8 @@ void NpsDistributionView::paintEvent(QPaintEvent*)
         const int top = row * npsRowHeight;
         const QColor color = npsBandColor(npsScoreBand(score));
         painter.setPen(appColors().ink);
-        painter.drawText(QRect(0, top, npsScoreWidth, npsRowHeight), Qt::AlignVCenter | Qt::AlignRight,
-            QString::number(score));
+        painter.drawText(
+            QRect(0, top, npsScoreWidth, npsRowHeight), Qt::AlignVCenter | Qt::AlignRight, QString::number(score));
         const QRectF bar(barLeft, top + npsRowHeight / 2.0 - 5, barWidth, 10);
         painter.setPen(Qt::NoPen);
         painter.setBrush(withOpacity(color, 0.12));

@@ -173,8 +173,8 @@ void NpsSurveyDialog::showQuestions()
 
 void NpsSurveyDialog::editQuestion(int index)
 {
-    whileAlive(this, showNpsQuestionDialog(this, m_questions.value(index)),
-        [this, index](std::optional<QJsonObject> edited) {
+    whileAlive(
+        this, showNpsQuestionDialog(this, m_questions.value(index)), [this, index](std::optional<QJsonObject> edited) {
             if (!edited || index >= m_questions.size())
                 return;
             m_questions[index] = *edited;
