@@ -66,14 +66,7 @@ NpsSurveysScreen::NpsSurveysScreen(QWidget* parent)
     m_cards = new MarketingRecordCards(content);
     m_cards->setObjectName(QStringLiteral("npsSurveyCards"));
     m_cards->setActivatable(true);
-    m_scaffold->setContent(m_cards);
-    m_scaffold->setLoading(LoadingState::list(6));
-    m_scaffold->setScrollable(false);
-    m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
-        load();
-        co_return;
-    });
-    connect(m_scaffold, &PageScaffold::retryRequested, this, &NpsSurveysScreen::load);
+    placeMarketingCards(m_scaffold, m_cards, [this] { load(); });
     connect(m_cards, &MarketingRecordCards::activated, this,
         [this](const QJsonObject& survey) { openResults(npsSurveyId(survey)); });
     connect(m_cards, &MarketingRecordCards::menuRequested, this, [this](const QJsonObject& survey, QPoint at) {

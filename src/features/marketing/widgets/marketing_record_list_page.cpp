@@ -62,14 +62,7 @@ MarketingRecordListPage::MarketingRecordListPage(
     m_scaffold->setToolbar(buildFilters());
     m_cards = new MarketingRecordCards(cardContent());
     m_cards->setObjectName(m_setup.name + QStringLiteral("Cards"));
-    m_scaffold->setContent(m_cards);
-    m_scaffold->setLoading(LoadingState::list(6));
-    m_scaffold->setScrollable(false);
-    m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
-        load();
-        co_return;
-    });
-    connect(m_scaffold, &PageScaffold::retryRequested, this, &MarketingRecordListPage::load);
+    placeMarketingCards(m_scaffold, m_cards, [this] { load(); });
     connect(m_cards, &MarketingRecordCards::activated, this, [this](const QJsonObject& record) {
         if (m_canChange)
             Q_EMIT recordActivated(record);
