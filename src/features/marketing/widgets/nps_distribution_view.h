@@ -6,8 +6,8 @@
 
 namespace oravela {
 
-// One row per score from 10 down to 0: the score, a bar filled to its share of the largest count in the
-// score's colour, and the count.
+// How the answers spread over the scores, highest score on top: each bar measures its count against the
+// busiest score and takes the colour of the score's band.
 class NpsDistributionView : public QWidget
 {
     Q_OBJECT
