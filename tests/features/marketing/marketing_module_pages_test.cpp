@@ -56,6 +56,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -575,4 +576,29 @@ TEST_F(MarketingModulePagesTest, ThePublicAddressOpensInTheBrowserAndAFailureIsT
     EXPECT_TRUE(m_desktop.opened.first().toString(QUrl::FullyEncoded).endsWith(u"/lp/clareamento%20ver%C3%A3o"));
     EXPECT_TRUE(shows(page, page->address()));
     EXPECT_FALSE(findNamed<QLabel>(page, "publicLandingFailure")->isVisible());
+}
+
+TEST_F(MarketingModulePagesTest, WhoMayNotChangeMarketingOnlyLooks)
+{
+    changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "marketing.view" } } });
+    NpsSurveysScreen* surveys = openSurveys();
+    EXPECT_FALSE(button(surveys, QStringLiteral("Nova pesquisa")));
+    QMenu* shown = nullptr;
+    const QRect menu = surveys->cards()->partRect(0, MarketingRecordCards::Part::menu);
+    QTest::mouseClick(surveys->cards()->view()->viewport(), Qt::LeftButton, {}, menu.center());
+    ASSERT_TRUE(waitUntil([&] { return (shown = visibleDialog<QMenu>()) != nullptr; }));
+    QStringList entries;
+    for (QAction* action : shown->actions())
+        entries.append(action->text());
+    EXPECT_EQ(entries, (QStringList { "Resultados", "Link / QR / Kiosk", "Enviar para paciente" }));
+    shown->close();
+
+    LandingPagesScreen* pages = openLandingPages();
+    EXPECT_FALSE(button(pages, QStringLiteral("Nova landing page")));
+    EXPECT_FALSE(pages->page()->cards()->partRect(0, LandingPart::toggle).isValid());
+    EXPECT_FALSE(pages->page()->cards()->partRect(0, LandingPart::menu).isValid());
+    QTest::mouseClick(pages->page()->cards()->view()->viewport(), Qt::LeftButton, {},
+        pages->page()->cards()->partRect(0, LandingPart::card).center());
+    EXPECT_FALSE(readProvider(appRouterProvider).current().location().endsWith(u"/builder"))
+        << "a card opens no builder";
 }
