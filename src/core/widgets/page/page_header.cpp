@@ -77,12 +77,8 @@ PageHeader::~PageHeader() = default;
 
 void PageHeader::setTitle(const QString& title)
 {
-    if (title == m_title)
-        return;
     m_title = title;
     m_titleLabel->setText(title);
-    // The title's room is worked out by the layout: a longer title set later needs it again.
-    rebuild();
 }
 
 void PageHeader::setSubtitle(const QString& subtitle)

@@ -180,7 +180,12 @@ void NpsResultsScreen::redraw()
     }
     const auto& [survey, results] = *m_load.value();
     const QString name = survey.value(u"name").toString();
-    m_header->setTitle(name.isEmpty() ? QStringLiteral("Resultados NPS") : name);
+    const QString title = name.isEmpty() ? QStringLiteral("Resultados NPS") : name;
+    if (title != m_header->title()) {
+        m_header->setTitle(title);
+        // Setting the subtitle lays the header out again, so the longer title gets its room.
+        m_header->setSubtitle(QStringLiteral("Resultados da pesquisa de satisfação"));
+    }
     const qint64 total = npsWholeNumber(results.value(u"breakdown").toObject().value(u"total"));
     if (total == 0) {
         m_scaffold->setStatus(PageStatus::empty);
