@@ -154,6 +154,9 @@ void registerTranscriptionAiRoutes(DevContext& context);
 // Marketing forms: a new form's slug, the answers (list, export, CSV import, patient), the Google Forms import
 // and the public form page with the captcha settings.
 void registerMarketingRoutes(DevContext& context);
+// NPS results and links, new surveys' and landing pages' slugs, and the "/lp/{slug}" and "/lp-builder/{id}"
+// pages of the service.
+void registerMarketingNpsRoutes(DevContext& context);
 
 // Health insurers and their price tables, the TISS terms and ANS operators, patients' insurance cards.
 void registerTissRoutes(DevContext& context);
@@ -208,6 +211,7 @@ inline void registerAllRoutes(DevContext& context)
     registerTranscriptionRoutes(context);
     registerTissRoutes(context);
     registerMarketingRoutes(context);
+    registerMarketingNpsRoutes(context);
     context.loadOtherAreas();
 }
 

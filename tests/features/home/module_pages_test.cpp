@@ -75,10 +75,10 @@ TEST_F(ModulePagesTest, PagesOutsideTheShellHaveAWayBack)
         SCOPED_TRACE(c.name);
         router().go("/agenda");
         if (c.pushed)
-            router().push("/marketing/landing-pages/7/builder");
+            router().push("/pesquisa/abc123");
         else
-            router().go("/marketing/landing-pages/7/builder");
-        ASSERT_TRUE(waitUntil([&] { return showsPlaceholder(&view, "Editor de página"); }));
+            router().go("/pesquisa/abc123");
+        ASSERT_TRUE(waitUntil([&] { return showsPlaceholder(&view, "Pesquisa"); }));
         click(&view, "Voltar");
         EXPECT_EQ(router().current().location(), QString::fromLatin1(c.back));
     }

@@ -2,6 +2,7 @@
 
 #include "core/desktop/service_link.h"
 #include "core/time/service_instant.h"
+#include "core/utils/whatsapp_click_to_chat.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
@@ -149,7 +150,7 @@ QString acceptanceMessage(const QString& budgetName, const QString& url)
 QString whatsAppShareAddress(const QString& message)
 {
     // No number: the user picks the chat in WhatsApp.
-    return QStringLiteral("https://wa.me/?text=") + QString::fromLatin1(QUrl::toPercentEncoding(message));
+    return whatsappClickToChatAddress(QString(), message);
 }
 
 void showAcceptanceLinkDialog(QWidget* context, const QString& budgetName, const QString& url)

@@ -49,20 +49,36 @@ QString marketingStatusLabel(const QJsonObject& record, const MarketingStatusLab
 
 bool isMarketingPublished(const QJsonObject& record) { return readText(record, u"status") == u"published"; }
 
-JsonList filteredMarketingRecords(const JsonList& records, const MarketingListFilter& filter)
+std::vector<qsizetype> marketingNewestFirst(const JsonList& records)
+{
+    std::vector<std::pair<QDateTime, qsizetype>> dated;
+    dated.reserve(std::size_t(records.size()));
+    for (qsizetype index = 0; index < records.size(); ++index)
+        dated.emplace_back(marketingRecordDate(records.at(index)), index);
+    std::stable_sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<qsizetype> order;
+    order.reserve(dated.size());
+    for (const auto& [date, index] : dated)
+        order.push_back(index);
+    return order;
+}
+
+JsonList filteredMarketingRecords(
+    const JsonList& records, const MarketingListFilter& filter, const std::vector<qsizetype>& order)
 {
     const QString query = filter.search.trimmed().toLower();
-    std::vector<std::pair<QDateTime, qsizetype>> kept;
-    for (qsizetype index = 0; index < records.size(); ++index) {
-        if (marketingRecordMatches(records.at(index), filter, query))
-            kept.emplace_back(marketingRecordDate(records.at(index)), index);
-    }
-    std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     JsonList shown;
-    shown.reserve(qsizetype(kept.size()));
-    for (const auto& [date, index] : kept)
-        shown.append(records.at(index));
+    shown.reserve(records.size());
+    for (const qsizetype index : order) {
+        if (index < records.size() && marketingRecordMatches(records.at(index), filter, query))
+            shown.append(records.at(index));
+    }
     return shown;
+}
+
+JsonList filteredMarketingRecords(const JsonList& records, const MarketingListFilter& filter)
+{
+    return filteredMarketingRecords(records, filter, marketingNewestFirst(records));
 }
 
 QString marketingRecordJson(const QJsonObject& record)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace oravela {
 
@@ -35,6 +36,11 @@ bool isMarketingPublished(const QJsonObject& record);
 
 // The records the filter keeps, newest first by `updated_at`, else `created_at`; undated ones last.
 JsonList filteredMarketingRecords(const JsonList& records, const MarketingListFilter& filter);
+// The indices of the records in that order, for a page that filters the same records again and again.
+std::vector<qsizetype> marketingNewestFirst(const JsonList& records);
+// The records the filter keeps, in `order` (from marketingNewestFirst of the same records).
+JsonList filteredMarketingRecords(
+    const JsonList& records, const MarketingListFilter& filter, const std::vector<qsizetype>& order);
 
 // The record as "Copiar JSON" puts it on the clipboard: every key, indented by two spaces.
 QString marketingRecordJson(const QJsonObject& record);

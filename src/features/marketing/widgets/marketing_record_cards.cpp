@@ -1,6 +1,8 @@
 #include "features/marketing/widgets/marketing_record_cards.h"
 
 #include "core/widgets/data/json_record_model.h"
+#include "core/widgets/page/loading_state.h"
+#include "core/widgets/page/page_scaffold.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -131,6 +133,18 @@ bool MarketingRecordCards::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void placeMarketingCards(PageScaffold* scaffold, MarketingRecordCards* cards, std::function<void()> load)
+{
+    scaffold->setContent(cards);
+    scaffold->setLoading(LoadingState::list(6));
+    scaffold->setScrollable(false);
+    scaffold->setOnRefresh([load]() -> QCoro::Task<> {
+        load();
+        co_return;
+    });
+    QObject::connect(scaffold, &PageScaffold::retryRequested, cards, load);
 }
 
 } // namespace oravela

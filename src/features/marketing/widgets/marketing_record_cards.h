@@ -5,11 +5,14 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QListView;
 
 namespace oravela {
 
 class JsonRecordModel;
+class PageScaffold;
 
 // The cards of a marketing list page (forms, landing pages) over one model, painted rather than made of
 // widgets. Mouse and keyboard alike: Enter opens the card, Space flips its switch, the menu key (or a right
@@ -53,5 +56,9 @@ private:
     QListView* m_view;
     MarketingCardDelegate* m_delegate;
 };
+
+// Puts the cards in a page's scaffold as a marketing list shows them: the list skeleton while loading, the
+// cards scrolling themselves, and pull-to-refresh and the error's retry running `load`.
+void placeMarketingCards(PageScaffold* scaffold, MarketingRecordCards* cards, std::function<void()> load);
 
 } // namespace oravela

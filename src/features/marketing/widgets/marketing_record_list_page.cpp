@@ -62,14 +62,7 @@ MarketingRecordListPage::MarketingRecordListPage(
     m_scaffold->setToolbar(buildFilters());
     m_cards = new MarketingRecordCards(cardContent());
     m_cards->setObjectName(m_setup.name + QStringLiteral("Cards"));
-    m_scaffold->setContent(m_cards);
-    m_scaffold->setLoading(LoadingState::list(6));
-    m_scaffold->setScrollable(false);
-    m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
-        load();
-        co_return;
-    });
-    connect(m_scaffold, &PageScaffold::retryRequested, this, &MarketingRecordListPage::load);
+    placeMarketingCards(m_scaffold, m_cards, [this] { load(); });
     connect(m_cards, &MarketingRecordCards::activated, this, [this](const QJsonObject& record) {
         if (m_canChange)
             Q_EMIT recordActivated(record);
@@ -77,8 +70,6 @@ MarketingRecordListPage::MarketingRecordListPage(
     connect(m_cards, &MarketingRecordCards::toggleRequested, this, &MarketingRecordListPage::toggleRequested);
     connect(m_cards, &MarketingRecordCards::openRequested, this, &MarketingRecordListPage::openRequested);
     connect(m_cards, &MarketingRecordCards::menuRequested, this, &MarketingRecordListPage::showMenu);
-    rebuildHeader();
-    rebuildEmptyState();
     redraw();
 }
 
@@ -151,8 +142,6 @@ void MarketingRecordListPage::setRights(bool canWrite, bool canChange)
     m_canWrite = canWrite;
     m_canChange = canChange;
     m_cards->setActivatable(canChange);
-    rebuildHeader();
-    rebuildEmptyState();
     redraw();
 }
 
@@ -175,9 +164,8 @@ AppCreateButton* MarketingRecordListPage::makeCreateButton()
     return create;
 }
 
-void MarketingRecordListPage::rebuildHeader()
+void MarketingRecordListPage::rebuildHeader(int shown)
 {
-    const int shown = int(filteredRecords().size());
     const HeaderShown now { shown, m_canWrite, m_state.load().isLoading() };
     if (m_shownHeader == now)
         return;
@@ -222,8 +210,10 @@ void MarketingRecordListPage::load()
     whileAlive(
         this, m_setup.fetch(),
         [this, ticket](JsonList records) {
-            if (m_state.takeLoad(ticket, std::move(records)))
-                redraw();
+            if (!m_state.takeLoad(ticket, std::move(records)))
+                return;
+            m_order.reset();
+            redraw();
         },
         [this, ticket](std::exception_ptr error) {
             if (!m_state.failLoad(ticket, m_setup.loadError))
@@ -238,7 +228,10 @@ void MarketingRecordListPage::load()
 
 JsonList MarketingRecordListPage::filteredRecords() const
 {
-    return filteredMarketingRecords(m_state.records(), m_filter);
+    // Dates are read once per load: typing in the search filters the same order again.
+    if (!m_order || m_order->size() != std::size_t(m_state.records().size()))
+        m_order = marketingNewestFirst(m_state.records());
+    return filteredMarketingRecords(m_state.records(), m_filter, *m_order);
 }
 
 void MarketingRecordListPage::clearFilters()
@@ -254,7 +247,8 @@ void MarketingRecordListPage::redraw()
 {
     const JsonList shown = filteredRecords();
     m_filterBar->setHasActiveFilters(m_filter.isActive());
-    rebuildHeader();
+    // The count is of what the filter keeps: one pass over the records serves both.
+    rebuildHeader(int(shown.size()));
     rebuildEmptyState();
     if (m_state.load().status() == LoadStatus::failed)
         m_scaffold->setErrorMessage(m_state.load().error());

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QMenu;
 
@@ -108,7 +109,7 @@ protected:
 private:
     QWidget* buildFilters();
     MarketingCardContent cardContent();
-    void rebuildHeader();
+    void rebuildHeader(int shown);
     void rebuildEmptyState();
     void redraw();
     void showMenu(const QJsonObject& record, QPoint at);
@@ -126,6 +127,7 @@ private:
     MarketingListPageHooks m_hooks;
     MarketingRecordListState m_state;
     MarketingListFilter m_filter;
+    mutable std::optional<std::vector<qsizetype>> m_order;
     bool m_canWrite = false;
     bool m_canChange = false;
     bool m_busy = false;

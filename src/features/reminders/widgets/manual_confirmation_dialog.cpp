@@ -1,9 +1,9 @@
 #include "features/reminders/widgets/manual_confirmation_dialog.h"
 
-#include "core/api/whatsapp/whatsapp_fallback.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/system_file_opener.h"
 #include "core/utils/openable_link.h"
+#include "core/utils/whatsapp_click_to_chat.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/fields/form_field_grid.h"
@@ -19,10 +19,7 @@ namespace oravela {
 
 QString manualConfirmationChatUrl(const std::optional<QString>& whatsappNumber, const QString& message)
 {
-    const QString withNumber = whatsappNumber ? whatsappChatUrl(*whatsappNumber, message) : QString();
-    if (!withNumber.isEmpty())
-        return withNumber;
-    return QStringLiteral("https://wa.me/?text=") + QString::fromLatin1(QUrl::toPercentEncoding(message));
+    return whatsappClickToChatAddress(whatsappNumber.value_or(QString()), message);
 }
 
 QCoro::Task<> showManualConfirmationDialog(

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/widgets/dialogs/app_form_dialog.h"
+
+#include <QJsonObject>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace oravela {
+
+class AppFieldFrame;
+class AppSelectField;
+class AppSwitch;
+class SaveAction;
+
+// "Configurações" of a landing page: name, status, SEO texts and the CRM switch. Saves through the
+// service before it closes; an empty name is told on its field.
+class LandingPageSettingsDialog : public AppFormDialog
+{
+    Q_OBJECT
+
+public:
+    static inline const QString dialogKey = QStringLiteral("landing_page_settings");
+
+    LandingPageSettingsDialog(QWidget* context, QJsonObject page);
+    ~LandingPageSettingsDialog() override;
+
+    QJsonObject body() const;
+
+private:
+    void save();
+
+    QJsonObject m_page;
+    QLineEdit* m_name = nullptr;
+    AppFieldFrame* m_nameFrame = nullptr;
+    AppSelectField* m_status = nullptr;
+    QLineEdit* m_seoTitle = nullptr;
+    QPlainTextEdit* m_seoDescription = nullptr;
+    AppSwitch* m_crm = nullptr;
+    SaveAction* m_saveAction = nullptr;
+};
+
+// True once saved; nullopt when closed otherwise.
+QCoro::Task<std::optional<bool>> showLandingPageSettingsDialog(QWidget* context, QJsonObject page);
+
+} // namespace oravela
