@@ -378,8 +378,9 @@ TEST_F(AccessRecordsTest, AMembersHistoryFiltersByPeriodAndKindWithItsAverages)
     EXPECT_EQ(reads().back().queryValue(QStringLiteral("days")), u"90");
     EXPECT_EQ(reads().back().queryValue(QStringLiteral("user_id")), u"1");
     EXPECT_TRUE(reads().back().queryValues(QStringLiteral("type")).isEmpty());
+    // The figures are drawn after the list lands.
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, QStringLiteral("Tempo médio/sessão\n2h 15min")); }));
     EXPECT_TRUE(history->statsBlock()->isVisible());
-    EXPECT_TRUE(shows(dialog, QStringLiteral("Tempo médio/sessão\n2h 15min")));
     grabDialogToPng(dialog, QStringLiteral("access_member_history"));
     ASSERT_TRUE(chooseOption(history->typeField(), QStringLiteral("Só bloqueios")));
     ASSERT_TRUE(waitUntil([&] { return reads().back().queryValue(QStringLiteral("type")) == u"blocked"; }));
