@@ -39,6 +39,7 @@ SuppliersScreen::SuppliersScreen(std::optional<QString> supplier, QWidget* paren
     m_scaffold->setObjectName(QStringLiteral("suppliersScaffold"));
     layout->addWidget(m_scaffold);
     m_scaffold->setHeader(buildHeader());
+    m_scaffold->setScrollable(false);
     m_scaffold->setContent(buildBody());
     auto* empty = new EmptyState(QStringLiteral("Nenhum fornecedor cadastrado"),
         QStringLiteral("Cadastre fornecedores para vinculá-los aos itens de estoque."));
@@ -93,7 +94,6 @@ QWidget* SuppliersScreen::buildBody()
 
     m_cards = new DataCardList(supplierCardContent(true, true), body);
     m_cards->setObjectName(QStringLiteral("suppliersCards"));
-    m_cards->setFitsContent(true);
     m_cards->setShowActions(true);
     connect(m_cards, &DataCardList::cardActivated, this, &SuppliersScreen::openDetails);
     connect(m_cards, &DataCardList::actionTriggered, this, [this](const QJsonObject& supplier, const QString& key) {
@@ -104,7 +104,9 @@ QWidget* SuppliersScreen::buildBody()
         else if (key == u"delete")
             remove(supplier);
     });
-    column->addWidget(m_cards);
+    // The list scrolls itself: grown to every card inside the page's scroll, thousands of suppliers painted
+    // for seconds.
+    column->addWidget(m_cards, 1);
 
     m_noMatch = new QLabel(body);
     m_noMatch->setObjectName(QStringLiteral("suppliersNoMatch"));
@@ -112,7 +114,7 @@ QWidget* SuppliersScreen::buildBody()
     m_noMatch->setAlignment(Qt::AlignCenter);
     m_noMatch->setProperty("textRole", QStringLiteral("muted"));
     column->addWidget(m_noMatch);
-    column->addStretch(1);
+    column->addStretch(0);
     return body;
 }
 
