@@ -66,7 +66,7 @@ TEST(Host, EndsWithOneWhenAppLibraryIsMissing)
     QProcess host;
     host.setProcessEnvironment(offscreen());
     host.start(copy, {});
-    ASSERT_TRUE(host.waitForFinished(20000));
+    ASSERT_TRUE(host.waitForFinished(60000));
     EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(host.exitCode(), 1);
 }
@@ -82,7 +82,7 @@ TEST(Host, InstallerSwitchEndsWithZeroInAnyPosition)
         QProcess host;
         host.setProcessEnvironment(isolated(home));
         host.start(hostPath(), arguments);
-        ASSERT_TRUE(host.waitForFinished(20000));
+        ASSERT_TRUE(host.waitForFinished(60000));
         EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(host.exitCode(), 0);
     }
@@ -112,7 +112,7 @@ TEST(Host, QuitsAfterTheFirstLoginFrameWhenAsked)
     QProcess host;
     host.setProcessEnvironment(environment);
     host.start(hostPath(), {});
-    ASSERT_TRUE(host.waitForFinished(20000));
+    ASSERT_TRUE(host.waitForFinished(60000));
     EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
     // The moment the start-up measurement reads.

@@ -107,7 +107,8 @@ TEST_F(ProfessionalScheduleDialogTest, ListsTheWeekFromMondayAndBuildsASplitDay)
     ASSERT_EQ(posts().size(), 2u);
     EXPECT_EQ(posts().back().json().toObject(),
         (QJsonObject { { "day_of_week", 6 }, { "start_time", "08:00" }, { "end_time", "12:00" } }));
-    EXPECT_EQ(shownTexts(days).count(QStringLiteral("Não atende")), 1);
+    // Rows rebuilt on screen are shown on the next turn of the event loop.
+    EXPECT_TRUE(waitUntil([&] { return shownTexts(days).count(QStringLiteral("Não atende")) == 1; }));
     settleLayouts();
     grabToPng(dialog, "professional_schedule_split_day_1024");
 
