@@ -212,6 +212,7 @@ TEST_F(AccessRestrictionTest, ThisComputerIsAuthorisedAndAComputerRevoked)
     EXPECT_FALSE(card->authorizeButton()->isVisible());
     EXPECT_FALSE(shows(card, key));
     EXPECT_FALSE(service().requestsTo("GET", "/v1/access/devices").empty());
+    resizeWindow(1366, 768);
     grabToPng(&window(), QStringLiteral("access_restriction_devices"));
 
     answers().answerNext(confirmDialogKey, false);

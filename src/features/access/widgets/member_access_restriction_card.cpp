@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -87,6 +86,7 @@ MemberAccessRestrictionCard::MemberAccessRestrictionCard(qint64 memberId, bool r
     buildEditor(body);
     buildDevices(body);
     column->addWidget(m_body);
+    column->addStretch(1);
     showState();
     whileAlive(this, load(), [] {});
 }
@@ -98,6 +98,8 @@ void MemberAccessRestrictionCard::buildEditor(QVBoxLayout* column)
     m_scheduleSwitch = new AppSwitchRow(QStringLiteral("Limitar dias e horários de acesso"), QString(), m_body);
     column->addWidget(m_scheduleSwitch);
     connect(m_scheduleSwitch->toggle(), &AppSwitch::toggled, this, [this](bool on) {
+        if (m_showing)
+            return;
         whileAlive(this, save(m_devicesOnly, on ? std::optional(defaultAccessSchedule()) : std::nullopt), [] {});
     });
     WeekdayHoursCallbacks callbacks;
@@ -149,7 +151,10 @@ void MemberAccessRestrictionCard::buildEditor(QVBoxLayout* column)
         QStringLiteral("Bloqueia o celular e o computador de casa desta pessoa."), m_body);
     column->addWidget(m_devicesSwitch);
     connect(m_devicesSwitch->toggle(), &AppSwitch::toggled, this,
-        [this](bool on) { whileAlive(this, save(on, m_schedule), [] {}); });
+        [this](bool on) {
+            if (!m_showing)
+                whileAlive(this, save(on, m_schedule), [] {});
+        });
 }
 
 void MemberAccessRestrictionCard::buildDevices(QVBoxLayout* column)
@@ -205,6 +210,7 @@ QCoro::Task<> MemberAccessRestrictionCard::loadDevices()
             co_return;
         m_devices = readList(answer, u"devices");
         m_currentAuthorized = answer.value(u"current_authorized") == QJsonValue(true);
+        fillDevices();
     } catch (...) {
         if (!self)
             co_return;
@@ -276,16 +282,22 @@ void MemberAccessRestrictionCard::showState()
             ? QStringLiteral("Fora disso, a pessoa vê uma tela de bloqueio e pode pedir liberação por 1 hora ou 1 "
                              "dia. As tentativas aparecem no histórico de acesso.")
             : QStringLiteral("Desligado: usa o sistema a qualquer hora e de qualquer lugar."));
+    // The switch's knob follows its toggled signal, so the handlers are told to ignore this one.
+    m_showing = true;
     for (AppSwitchRow* row : { m_scheduleSwitch, m_devicesSwitch }) {
-        const QSignalBlocker quiet(row->toggle());
         row->toggle()->setChecked(row == m_scheduleSwitch ? m_schedule.has_value() : m_devicesOnly);
         row->setEnabled(!m_saving);
     }
+    m_showing = false;
     m_editor->setVisible(m_schedule.has_value());
     m_editor->setDays(accessScheduleDays(editable()));
     m_editor->setReadOnly(m_saving);
     m_devicesSection->setVisible(m_devicesOnly);
-    fillDevices();
+    m_noDevice->setVisible(m_devices.isEmpty());
+    m_authorize->setVisible(!m_currentAuthorized);
+    m_authorize->setEnabled(!m_saving);
+    for (AppIconButton* remove : std::as_const(m_removeButtons))
+        remove->setEnabled(!m_saving);
 }
 
 void MemberAccessRestrictionCard::fillDevices()
@@ -296,11 +308,11 @@ void MemberAccessRestrictionCard::fillDevices()
     }
     m_removeButtons.clear();
     m_rowTexts.clear();
-    for (const QJsonObject& device : m_devices)
-        m_deviceList->addWidget(deviceRow(device));
-    m_noDevice->setVisible(m_devices.isEmpty());
-    m_authorize->setVisible(!m_currentAuthorized);
-    m_authorize->setEnabled(!m_saving);
+    for (const QJsonObject& device : m_devices) {
+        QWidget* row = deviceRow(device);
+        m_deviceList->addWidget(row);
+        row->show();
+    }
 }
 
 QWidget* MemberAccessRestrictionCard::deviceRow(const QJsonObject& device)
