@@ -122,9 +122,8 @@ void registerAccessRestrictionRoutes(DevContext& context)
             return restrictionOf(store, request.params.value(QStringLiteral("id")));
         });
     context.onAuthed("PUT", "/v1/access/members/{id}/restriction",
-        [&store](const RecordedRequest& request, const QJsonObject& user) {
-            return saveRestriction(store, request, user);
-        });
+        [&store](
+            const RecordedRequest& request, const QJsonObject& user) { return saveRestriction(store, request, user); });
     context.onAuthed("GET", "/v1/access/devices",
         [&store](const RecordedRequest& request, const QJsonObject&) { return devicesOf(store, request); });
     context.onAuthed("POST", "/v1/access/devices", [&store](const RecordedRequest& request, const QJsonObject& user) {
@@ -134,9 +133,8 @@ void registerAccessRestrictionRoutes(DevContext& context)
         "DELETE", "/v1/access/devices/{id}", [&store](const RecordedRequest& request, const QJsonObject& user) {
             if (!restrictionManager(user))
                 return restrictionForbidden();
-            return store.remove(devicesCollection, request.params.value(QStringLiteral("id")))
-                ? FakeAnswer::empty(204)
-                : DevContext::notFound();
+            return store.remove(devicesCollection, request.params.value(QStringLiteral("id"))) ? FakeAnswer::empty(204)
+                                                                                               : DevContext::notFound();
         });
 }
 

@@ -34,10 +34,7 @@ using namespace oravela::tests;
 
 namespace {
 
-QJsonValue jsonOf(const char* text)
-{
-    return QJsonDocument::fromJson(QByteArray("[") + text + "]").array().at(0);
-}
+QJsonValue jsonOf(const char* text) { return QJsonDocument::fromJson(QByteArray("[") + text + "]").array().at(0); }
 
 TEST(AccessSchedule, ReadFromEveryShapeTheServiceSends)
 {
@@ -191,7 +188,8 @@ TEST_F(AccessRestrictionTest, ThisComputerIsAuthorisedAndAComputerRevoked)
     MemberAccessRestrictionCard* card = open(4);
     ASSERT_TRUE(waitUntil([card] { return card->deviceRows().size() == 2; }));
     EXPECT_EQ(card->deviceRows(), (QStringList { "Recepção", "" }));
-    EXPECT_TRUE(waitUntil([card] { return shows(card, QStringLiteral("Autorizado por Dra. Ana Souza em 03/11/2026")); }));
+    EXPECT_TRUE(
+        waitUntil([card] { return shows(card, QStringLiteral("Autorizado por Dra. Ana Souza em 03/11/2026")); }));
     EXPECT_TRUE(waitUntil([card] { return shows(card, QStringLiteral("em 30/11/2026")); }))
         << "the clinic's day, not the UTC one";
     EXPECT_FALSE(card->noDeviceWarning()->isVisible());
@@ -242,8 +240,8 @@ TEST_F(AccessRestrictionTest, TheNameDialogRefusesABlankName)
 TEST_F(AccessRestrictionTest, OwnersAreExemptAndAFailedLoadIsShown)
 {
     MemberAccessRestrictionCard* owner = open(1);
-    EXPECT_EQ(owner->messageLabel()->text(),
-        u"Proprietário e administradores não têm limite de horário nem de computador.");
+    EXPECT_EQ(
+        owner->messageLabel()->text(), u"Proprietário e administradores não têm limite de horário nem de computador.");
     EXPECT_FALSE(owner->scheduleSwitch()->isVisible()) << "the service says the owner is exempt";
     MemberAccessRestrictionCard* admin = open(3, true);
     EXPECT_FALSE(admin->hoursEditor()->isVisible());

@@ -63,9 +63,9 @@ QJsonObject accessScheduleJson(const AccessSchedule& schedule)
 
 QList<WeekdayHoursDay> accessScheduleDays(const AccessSchedule& schedule)
 {
-    const std::pair<const char*, const char*> rows[] = { { "1", "Segunda-feira" }, { "2", "Terça-feira" },
-        { "3", "Quarta-feira" }, { "4", "Quinta-feira" }, { "5", "Sexta-feira" }, { "6", "Sábado" },
-        { "0", "Domingo" } };
+    const std::pair<const char*, const char*> rows[]
+        = { { "1", "Segunda-feira" }, { "2", "Terça-feira" }, { "3", "Quarta-feira" }, { "4", "Quinta-feira" },
+              { "5", "Sexta-feira" }, { "6", "Sábado" }, { "0", "Domingo" } };
     QList<WeekdayHoursDay> days;
     for (const auto& [key, label] : rows) {
         WeekdayHoursDay day { QString::fromLatin1(key), QString::fromUtf8(label) };

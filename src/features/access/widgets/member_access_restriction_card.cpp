@@ -15,6 +15,7 @@
 #include "core/widgets/fields/weekday_hours_editor.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/access/widgets/device_name_dialog.h"
 
@@ -27,15 +28,6 @@
 namespace oravela {
 
 namespace {
-
-QLabel* plainLabel(const QString& text, const QString& role, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setProperty("textRole", role);
-    return label;
-}
 
 QString deviceNameOf(const QJsonObject& device)
 {
@@ -66,7 +58,7 @@ MemberAccessRestrictionCard::MemberAccessRestrictionCard(qint64 memberId, bool r
     , m_memberId(memberId)
     , m_roleExempt(roleExempt)
     , m_spinner(new BusySpinner(28, appColors().sage600, this))
-    , m_message(plainLabel(QString(), QStringLiteral("muted"), this))
+    , m_message(makeWrappedLabel(QString(), this, "muted"))
     , m_body(new QWidget(this))
 {
     setObjectName(QStringLiteral("memberAccessRestrictionCard"));
@@ -77,7 +69,7 @@ MemberAccessRestrictionCard::MemberAccessRestrictionCard(qint64 memberId, bool r
     auto* icon = new QLabel(this);
     icon->setPixmap(iconPixmap(u"lock_clock", appColors().sage600, 20, devicePixelRatioF()));
     heading->addWidget(icon);
-    heading->addWidget(plainLabel(QStringLiteral("Horário e local de acesso"), QStringLiteral("titleSmall"), this), 1);
+    heading->addWidget(makeWrappedLabel(QStringLiteral("Horário e local de acesso"), this, "titleSmall"), 1);
     column->addLayout(heading);
     column->addWidget(m_spinner, 0, Qt::AlignHCenter);
     column->addWidget(m_message);
@@ -93,7 +85,7 @@ MemberAccessRestrictionCard::MemberAccessRestrictionCard(qint64 memberId, bool r
 
 void MemberAccessRestrictionCard::buildEditor(QVBoxLayout* column)
 {
-    m_description = plainLabel(QString(), QStringLiteral("muted"), m_body);
+    m_description = makeWrappedLabel(QString(), m_body, "muted");
     column->addWidget(m_description);
     m_scheduleSwitch = new AppSwitchRow(QStringLiteral("Limitar dias e horários de acesso"), QString(), m_body);
     column->addWidget(m_scheduleSwitch);
@@ -150,11 +142,10 @@ void MemberAccessRestrictionCard::buildEditor(QVBoxLayout* column)
     m_devicesSwitch = new AppSwitchRow(QStringLiteral("Só nos computadores autorizados da clínica"),
         QStringLiteral("Bloqueia o celular e o computador de casa desta pessoa."), m_body);
     column->addWidget(m_devicesSwitch);
-    connect(m_devicesSwitch->toggle(), &AppSwitch::toggled, this,
-        [this](bool on) {
-            if (!m_showing)
-                whileAlive(this, save(on, m_schedule), [] {});
-        });
+    connect(m_devicesSwitch->toggle(), &AppSwitch::toggled, this, [this](bool on) {
+        if (!m_showing)
+            whileAlive(this, save(on, m_schedule), [] {});
+    });
 }
 
 void MemberAccessRestrictionCard::buildDevices(QVBoxLayout* column)
@@ -162,14 +153,15 @@ void MemberAccessRestrictionCard::buildDevices(QVBoxLayout* column)
     m_devicesSection = new QWidget(m_body);
     auto* section = new QVBoxLayout(m_devicesSection);
     section->setContentsMargins(0, 8, 0, 0);
-    section->addWidget(plainLabel(QStringLiteral("Computadores autorizados"), QStringLiteral("subtitle"), m_body));
-    section->addWidget(plainLabel(QStringLiteral("Valem para todos da equipe com esta trava. Para autorizar outro, "
-                                                 "entre no sistema com a sua conta nele e clique em \"Autorizar "
-                                                 "este computador\"."),
-        QStringLiteral("muted"), m_body));
-    m_noDevice = plainLabel(
-        QStringLiteral("Nenhum computador autorizado ainda: até autorizar um, esta pessoa fica sem acesso."),
-        QStringLiteral("danger"), m_body);
+    section->addWidget(makeWrappedLabel(QStringLiteral("Computadores autorizados"), m_body, "subtitle"));
+    section->addWidget(
+        makeWrappedLabel(QStringLiteral("Valem para todos da equipe com esta trava. Para autorizar outro, "
+                                        "entre no sistema com a sua conta nele e clique em \"Autorizar "
+                                        "este computador\"."),
+            m_body, "muted"));
+    m_noDevice = makeWrappedLabel(
+        QStringLiteral("Nenhum computador autorizado ainda: até autorizar um, esta pessoa fica sem acesso."), m_body,
+        "danger");
     section->addWidget(m_noDevice);
     m_deviceList = new QVBoxLayout;
     m_deviceList->setContentsMargins(0, 0, 0, 0);
@@ -184,7 +176,8 @@ QCoro::Task<> MemberAccessRestrictionCard::load()
 {
     QPointer<MemberAccessRestrictionCard> self(this);
     try {
-        QCoro::Task<QJsonObject> reading = readProvider(accessProfileApiProvider).getMemberAccessRestriction(m_memberId);
+        QCoro::Task<QJsonObject> reading
+            = readProvider(accessProfileApiProvider).getMemberAccessRestriction(m_memberId);
         const QJsonObject record = co_await std::move(reading);
         if (!self)
             co_return;
@@ -226,8 +219,7 @@ QCoro::Task<> MemberAccessRestrictionCard::save(bool devicesOnly, std::optional<
     showState();
     bool stored = false;
     try {
-        const std::optional<QJsonObject> body
-            = schedule ? std::optional(accessScheduleJson(*schedule)) : std::nullopt;
+        const std::optional<QJsonObject> body = schedule ? std::optional(accessScheduleJson(*schedule)) : std::nullopt;
         QCoro::Task<QJsonObject> saving
             = readProvider(accessProfileApiProvider).updateMemberAccessRestriction(m_memberId, body, devicesOnly);
         const QJsonObject record = co_await std::move(saving);
@@ -326,7 +318,7 @@ QWidget* MemberAccessRestrictionCard::deviceRow(const QJsonObject& device)
     auto* texts = new QVBoxLayout;
     auto* title = new QHBoxLayout;
     const QString name = deviceNameOf(device);
-    title->addWidget(plainLabel(name, QStringLiteral("label"), row));
+    title->addWidget(makeWrappedLabel(name, row, "label"));
     QString rowText = name;
     if (device.value(u"is_current") == QJsonValue(true)) {
         title->addWidget(new AppBadge(QStringLiteral("Este computador"), BadgeTone::sage, {}, row));
@@ -336,13 +328,12 @@ QWidget* MemberAccessRestrictionCard::deviceRow(const QJsonObject& device)
     texts->addLayout(title);
     const QString subtitle = deviceSubtitle(device);
     if (!subtitle.isEmpty())
-        texts->addWidget(plainLabel(subtitle, QStringLiteral("caption"), row));
+        texts->addWidget(makeWrappedLabel(subtitle, row, "caption"));
     line->addLayout(texts, 1);
     auto* remove = new AppIconButton(AppIconKind::close, QStringLiteral("Remover"), row);
     remove->setIconName(QStringLiteral("delete"));
     remove->setEnabled(!m_saving);
-    connect(remove, &QAbstractButton::clicked, this,
-        [this, device] { whileAlive(this, revokeDevice(device), [] {}); });
+    connect(remove, &QAbstractButton::clicked, this, [this, device] { whileAlive(this, revokeDevice(device), [] {}); });
     line->addWidget(remove);
     m_removeButtons.append(remove);
     m_rowTexts.append(rowText);
