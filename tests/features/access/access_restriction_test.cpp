@@ -23,11 +23,13 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -213,8 +215,13 @@ TEST_F(AccessRestrictionTest, ThisComputerIsAuthorisedAndAComputerRevoked)
     resizeWindow(1366, 768);
     grabToPng(&window(), QStringLiteral("access_restriction_devices"));
 
-    answers().answerNext(confirmDialogKey, false);
     card->removeButtons().at(1)->click();
+    QDialog* question = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (question = visibleDialog<QDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(question, QStringLiteral("Remover este computador?"))) << "a computer without a name";
+    EXPECT_TRUE(shows(question, QStringLiteral("Quem tem a trava de computador deixa de entrar por ele.")));
+    button(question, QStringLiteral("Cancelar"))->click();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<QDialog>() == nullptr; }));
     answers().answerNext(confirmDialogKey, true);
     card->removeButtons().at(1)->click();
     ASSERT_TRUE(waitUntil([card] { return card->deviceRows().size() == 2 && !card->isSaving(); }));
@@ -235,6 +242,10 @@ TEST_F(AccessRestrictionTest, TheNameDialogRefusesABlankName)
     EXPECT_EQ(dialog.nameField()->errorText(), u"Dê um nome para reconhecer o computador na lista.");
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_LE(dialog.width(), 420);
+    dialog.nameEdit()->setText(QStringLiteral(" Sala 3 "));
+    QTest::keyClick(dialog.nameEdit(), Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted) << "Enter authorises";
+    EXPECT_EQ(dialog.resultValue().toString(), u"Sala 3");
 }
 
 TEST_F(AccessRestrictionTest, OwnersAreExemptAndAFailedLoadIsShown)
