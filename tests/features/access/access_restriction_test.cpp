@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 using namespace oravela;
@@ -87,7 +88,11 @@ protected:
 
     MemberAccessRestrictionCard* open(qint64 memberId, bool roleExempt = false)
     {
-        auto* card = show(new MemberAccessRestrictionCard(memberId, roleExempt));
+        // The profile page scrolls the card, as here.
+        auto* page = show(new QScrollArea);
+        page->setWidgetResizable(true);
+        auto* card = new MemberAccessRestrictionCard(memberId, roleExempt);
+        page->setWidget(card);
         EXPECT_TRUE(waitUntil([card] { return !card->isLoading() && !card->isSaving(); }));
         return card;
     }
@@ -114,6 +119,7 @@ TEST_F(AccessRestrictionTest, DaysAreEditedAndMondayCopiedEachChangeStoredAtOnce
     EXPECT_EQ(editor->controlsOf("3").hint, u"Sem acesso neste dia");
     EXPECT_EQ(editor->controlsOf("1").chips.size(), 2) << "Monday's period and its break";
     EXPECT_FALSE(card->devicesSwitch()->toggle()->isChecked());
+    waitUntil([card] { return card->height() >= card->sizeHint().height(); }); // laid out for the picture
     grabToPng(&window(), QStringLiteral("access_restriction_schedule"));
 
     editor->controlsOf("1").chips.at(1)->removeButton()->click();

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -90,8 +91,6 @@ void MemberAccessRestrictionCard::buildEditor(QVBoxLayout* column)
     m_scheduleSwitch = new AppSwitchRow(QStringLiteral("Limitar dias e horários de acesso"), QString(), m_body);
     column->addWidget(m_scheduleSwitch);
     connect(m_scheduleSwitch->toggle(), &AppSwitch::toggled, this, [this](bool on) {
-        if (m_showing)
-            return;
         whileAlive(this, save(m_devicesOnly, on ? std::optional(defaultAccessSchedule()) : std::nullopt), [] {});
     });
     WeekdayHoursCallbacks callbacks;
@@ -142,10 +141,8 @@ void MemberAccessRestrictionCard::buildEditor(QVBoxLayout* column)
     m_devicesSwitch = new AppSwitchRow(QStringLiteral("Só nos computadores autorizados da clínica"),
         QStringLiteral("Bloqueia o celular e o computador de casa desta pessoa."), m_body);
     column->addWidget(m_devicesSwitch);
-    connect(m_devicesSwitch->toggle(), &AppSwitch::toggled, this, [this](bool on) {
-        if (!m_showing)
-            whileAlive(this, save(on, m_schedule), [] {});
-    });
+    connect(m_devicesSwitch->toggle(), &AppSwitch::toggled, this,
+        [this](bool on) { whileAlive(this, save(on, m_schedule), [] {}); });
 }
 
 void MemberAccessRestrictionCard::buildDevices(QVBoxLayout* column)
@@ -274,13 +271,11 @@ void MemberAccessRestrictionCard::showState()
             ? QStringLiteral("Fora disso, a pessoa vê uma tela de bloqueio e pode pedir liberação por 1 hora ou 1 "
                              "dia. As tentativas aparecem no histórico de acesso.")
             : QStringLiteral("Desligado: usa o sistema a qualquer hora e de qualquer lugar."));
-    // The switch's knob follows its toggled signal, so the handlers are told to ignore this one.
-    m_showing = true;
     for (AppSwitchRow* row : { m_scheduleSwitch, m_devicesSwitch }) {
+        const QSignalBlocker quiet(row->toggle());
         row->toggle()->setChecked(row == m_scheduleSwitch ? m_schedule.has_value() : m_devicesOnly);
         row->setEnabled(!m_saving);
     }
-    m_showing = false;
     m_editor->setVisible(m_schedule.has_value());
     m_editor->setDays(accessScheduleDays(editable()));
     m_editor->setReadOnly(m_saving);

@@ -62,7 +62,6 @@ private:
     bool m_roleExempt;
     bool m_loading = true;
     bool m_saving = false;
-    bool m_showing = false;
     QString m_error;
     bool m_exempt = false;
     std::optional<AccessSchedule> m_schedule;
