@@ -48,8 +48,7 @@ void AppSwitch::paintEvent(QPaintEvent*)
 {
     const AppColorsExt& colors = appColors();
     // Set with its signals blocked, the switch never slid: outside a slide it draws its checked state.
-    const double position
-        = m_slide->state() == QAbstractAnimation::Running ? m_position : (isChecked() ? 1.0 : 0.0);
+    const double position = m_slide->state() == QAbstractAnimation::Running ? m_position : (isChecked() ? 1.0 : 0.0);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(isEnabled() ? 1.0 : 0.45);
@@ -58,8 +57,7 @@ void AppSwitch::paintEvent(QPaintEvent*)
     const QColor off = colors.border;
     QColor fill;
     fill.setRgbF(off.redF() + (on.redF() - off.redF()) * position,
-        off.greenF() + (on.greenF() - off.greenF()) * position,
-        off.blueF() + (on.blueF() - off.blueF()) * position);
+        off.greenF() + (on.greenF() - off.greenF()) * position, off.blueF() + (on.blueF() - off.blueF()) * position);
     painter.setPen(hasFocus() ? QPen(currentAccent().primary.darker(130), 1.5) : Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(track, kTrackHeight / 2.0, kTrackHeight / 2.0);
