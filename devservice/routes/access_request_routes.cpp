@@ -32,11 +32,14 @@ bool accessOpenWhileRestricted(const RecordedRequest& request)
         || (request.method == "POST" && path == u"/v1/access/requests");
 }
 
-QJsonArray accessApprovers(const DemoStore& store, const QJsonObject& user)
+// A member flagged `demo_fail_reads` makes the list fail, to show the retry.
+std::optional<QJsonArray> accessApprovers(const DemoStore& store, const QJsonObject& user)
 {
     QJsonArray approvers;
     for (const QJsonValue& value : store.all(QStringLiteral("members"))) {
         const QJsonObject member = value.toObject();
+        if (member.value(u"demo_fail_reads").toBool())
+            return std::nullopt;
         const QString role = member.value(u"role").toString();
         if ((role != u"owner" && role != u"admin") || DemoStore::idText(member.value(u"user_id")) == accessUserId(user))
             continue;
@@ -111,7 +114,10 @@ void registerAccessRequestRoutes(DevContext& context)
         return restriction ? accessRefusal(*restriction) : FakeAnswer::json(QJsonObject { { "ok", true } });
     });
     context.onAuthed("GET", "/v1/access/requests/approvers", [&store](const RecordedRequest&, const QJsonObject& user) {
-        return FakeAnswer::json(QJsonObject { { "approvers", accessApprovers(store, user) } });
+        const std::optional<QJsonArray> approvers = accessApprovers(store, user);
+        if (!approvers)
+            return FakeAnswer::json(QJsonObject { { "message", "Aprovadores indisponíveis." } }, 503);
+        return FakeAnswer::json(QJsonObject { { "approvers", *approvers } });
     });
     context.onAuthed("POST", "/v1/access/requests", [&store](const RecordedRequest& request, const QJsonObject& user) {
         return accessRequestCreate(store, request, user);

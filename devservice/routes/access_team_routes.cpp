@@ -209,6 +209,7 @@ void registerAccessTeamRoutes(DevContext& context)
     registerAccessProfileRoutes(context);
     registerAccessRecordRoutes(context);
     registerAccessRequestRoutes(context);
+    registerAccessRestrictionRoutes(context);
 }
 
 } // namespace oravela::dev
