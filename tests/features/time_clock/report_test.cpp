@@ -13,6 +13,11 @@
 #include "core/widgets/navigation/period_filter.h"
 #include "features/time_clock/models/time_clock_report.h"
 #include "features/time_clock/screens/time_clock_report_screen.h"
+#include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/fields/app_time_field.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/time_clock/widgets/punch_detail_dialog.h"
+#include "features/time_clock/widgets/time_clock_entry_dialog.h"
 #include "features/time_clock/widgets/time_clock_reason_dialog.h"
 #include "features/time_clock/widgets/time_clock_report_card.h"
 #include "features/time_clock/widgets/time_clock_report_day_row.h"
@@ -29,6 +34,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -169,6 +175,13 @@ protected:
         return shown;
     }
 
+    template <typename T> static T* waitForDialog()
+    {
+        T* dialog = nullptr;
+        waitUntil([&] { return (dialog = visibleDialog<T>()) != nullptr; });
+        return dialog;
+    }
+
     TimeClockReasonDialog* waitForReason()
     {
         TimeClockReasonDialog* dialog = nullptr;
@@ -301,4 +314,119 @@ TEST_F(TimeClockReportTest, ThePeriodsSpreadsheetIsSavedWithFormulasNeutralised)
     EXPECT_TRUE(csv.contains("\"'=HYPERLINK(\"\"x\"\")\""));
     EXPECT_FALSE(csv.contains("\"=HYPERLINK"));
     EXPECT_TRUE(waitUntil([screen] { return screen->exportButton()->isEnabled(); }));
+}
+
+namespace {
+
+QPushButton* chipOf(TimeClockReportScreen* screen, const QString& member, const QString& day, const QString& time)
+{
+    for (TimeClockReportCard* card : screen->cards()) {
+        if (!shows(card, member))
+            continue;
+        for (TimeClockReportDayRow* row : card->findChildren<TimeClockReportDayRow*>()) {
+            if (!shows(row, day))
+                continue;
+            for (QPushButton* chip : row->findChildren<QPushButton*>("timeClockReportEntryChip")) {
+                if (chip->text().startsWith(time))
+                    return chip;
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(TimeClockReportTest, AnEntryIsAddedAdjustedAndDeleted)
+{
+    QString anaMonday;
+    for (const QJsonValue& value : devService().store().all("time_clock_entries")) {
+        const QJsonObject punch = value.toObject();
+        if (punch.value("user_id").toInt() == 1 && punch.value("day").toString() == u"2026-12-15"
+            && punch.value("type").toString() == u"in")
+            anaMonday = dev::DemoStore::idText(punch.value("id"));
+    }
+    ASSERT_FALSE(anaMonday.isEmpty());
+    devService().store().update("time_clock_entries", anaMonday, { { "punched_at", "2026-12-15T11:02:37Z" } });
+    TimeClockReportScreen* screen = open();
+    ASSERT_NE(cardOf(screen, "Carla Mendes"), nullptr);
+    cardOf(screen, "Carla Mendes")->headerButton()->click();
+
+    screen->addButton()->click();
+    auto* dialog = waitForDialog<TimeClockEntryDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->dateField()->value(), QDate(2026, 12, 16));
+    EXPECT_EQ(dialog->timeField()->text(), u"08:00");
+    EXPECT_EQ(dialog->typeField()->value().toString(), u"in");
+    EXPECT_TRUE(dialog->memberField()->value().isNull());
+    type(dialog->reasonField(), "Esqueceu de bater");
+    click(dialog, "Salvar");
+    EXPECT_TRUE(waitUntil([this] { return notices().contains("Selecione o colaborador."); }));
+    ASSERT_TRUE(chooseOption(dialog->memberField(), "Carla Mendes"));
+    int tries = 0;
+    service().replace("POST", "/v1/time-clock/entries", [this, &tries](const RecordedRequest& r) {
+        if (++tries == 1)
+            return FakeAnswer::json(json(R"({"message":"Já existe uma batida neste horário."})"), 422);
+        devService().store().create("time_clock_entries",
+            { { "user_id", 2 }, { "day", "2026-12-16" }, { "time", "08:00" }, { "type", "in" }, { "manual", true } });
+        return FakeAnswer::json(QJsonObject { { "entry", QJsonObject() } }, 201);
+    });
+    click(dialog, "Salvar");
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Já existe uma batida neste horário."); }));
+    EXPECT_EQ(visibleDialog<TimeClockEntryDialog>(), dialog);
+    click(dialog, "Salvar");
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Batida adicionada."); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/time-clock/entries").back().json().toObject(),
+        json(R"({"user_id":2,"punched_at":"2026-12-16 08:00:00","type":"in","note":"Esqueceu de bater"})"));
+    EXPECT_TRUE(waitUntil([screen] { return chipOf(screen, "Carla Mendes", "16/12 (qua.)", "08:00") != nullptr; }));
+
+    TimeClockReportCard* ana = cardOf(screen, "Ana Souza");
+    ASSERT_NE(ana, nullptr);
+    ana->headerButton()->click();
+    dayOf(ana, "14/12 (seg.)")->findChild<QAbstractButton*>("timeClockReportAddEntry")->click();
+    dialog = waitForDialog<TimeClockEntryDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->memberField()->value().toLongLong(), 1);
+    EXPECT_EQ(dialog->dateField()->value(), QDate(2026, 12, 14));
+    click(dialog, "Cancelar");
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TimeClockEntryDialog>() == nullptr; }));
+
+    QPushButton* chip = chipOf(screen, "Ana Souza", "15/12 (ter.)", "08:02");
+    ASSERT_NE(chip, nullptr);
+    chip->click();
+    auto* detail = waitForDialog<PunchDetailDialog>();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(shows(detail, "15/12/2026 às 08:02"));
+    EXPECT_TRUE(shows(detail, "Origem: Aplicativo"));
+    EXPECT_TRUE(badgesOf(detail).contains("Rosto conferido"));
+    EXPECT_NE(button(detail, "Ver localização no mapa"), nullptr);
+    EXPECT_TRUE(waitUntil([detail] { return shows(detail, "Selfie indisponível."); }));
+    grabToPng(detail, "time_clock_punch_detail");
+    click(detail, "Ajustar");
+    dialog = waitForDialog<TimeClockEntryDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->memberField(), nullptr);
+    EXPECT_TRUE(dialog->reasonField()->toPlainText().isEmpty());
+    type(dialog->reasonField(), "Conferido com a câmera");
+    click(dialog, "Salvar");
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Batida ajustada."); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/time-clock/entries/" + anaMonday).back().json().toObject(),
+        json(R"({"punched_at":"2026-12-15 08:02:00","type":"in","note":"Conferido com a câmera"})"))
+        << "the seconds are dropped and the member is not sent";
+
+    ASSERT_TRUE(waitUntil([screen] { return chipOf(screen, "Ana Souza", "15/12 (ter.)", "08:02 ✎") != nullptr; }));
+    chipOf(screen, "Ana Souza", "15/12 (ter.)", "08:02")->click();
+    detail = waitForDialog<PunchDetailDialog>();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(shows(detail, "Ajustada por "));
+    EXPECT_TRUE(shows(detail, "Obs.: Conferido com a câmera"));
+    click(detail, "Excluir");
+    auto* reason = waitForReason();
+    ASSERT_NE(reason, nullptr);
+    type(reason->reasonField(), "Duplicada");
+    click(reason, "Excluir");
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Batida excluída."); }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/time-clock/entries/" + anaMonday).back().json().toObject(),
+        json(R"({"reason":"Duplicada"})"));
+    EXPECT_TRUE(waitUntil([screen] { return chipOf(screen, "Ana Souza", "15/12 (ter.)", "08:02") == nullptr; }));
 }

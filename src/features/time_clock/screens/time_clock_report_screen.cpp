@@ -9,6 +9,7 @@
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/data/kpi_row.h"
@@ -22,6 +23,8 @@
 #include "core/widgets/page/page_scaffold.h"
 #include "features/time_clock/models/time_clock_error_text.h"
 #include "features/time_clock/models/time_clock_report.h"
+#include "features/time_clock/widgets/punch_detail_dialog.h"
+#include "features/time_clock/widgets/time_clock_entry_dialog.h"
 #include "features/time_clock/widgets/time_clock_reason_dialog.h"
 #include "features/time_clock/widgets/time_clock_report_card.h"
 
@@ -101,6 +104,8 @@ TimeClockReportScreen::TimeClockReportScreen(QWidget* parent)
     , m_count(new CountBadge(0, QStringLiteral("colaborador"), QStringLiteral("colaboradores"), BadgeTone::sage,
           themedIcon(u"punch_clock", appColors().sage600)))
     , m_export(makeTextButton(QStringLiteral("Exportar planilha")))
+    , m_add(new AppCreateButton(
+          QStringLiteral("Adicionar batida"), AppIconKind::add, AppCreateButtonStyle::primary, true))
     , m_period(resolvePeriod(QStringLiteral("current_month"), clinicToday()))
 {
     setObjectName(QStringLiteral("timeClockReportScreen"));
@@ -114,7 +119,9 @@ TimeClockReportScreen::TimeClockReportScreen(QWidget* parent)
     m_export->setObjectName(QStringLiteral("timeClockReportExport"));
     m_export->setIcon(themedIcon(u"download", appColors().inkSoft));
     connect(m_export, &QPushButton::clicked, this, [this] { exportCsv(); });
-    header->setActions({ m_export });
+    m_add->setObjectName(QStringLiteral("timeClockReportAddEntry"));
+    connect(m_add, &QAbstractButton::clicked, this, [this] { addEntry(std::nullopt, std::nullopt); });
+    header->setActions({ m_export, m_add });
     m_page->setHeader(header);
     m_page->setToolbar(buildFilters());
     auto* content = new QWidget;
@@ -240,6 +247,11 @@ TimeClockReportCard* TimeClockReportScreen::buildCard(const QJsonObject& user, Q
         [this, userId](const QString& date) { excuseDay(date, userId); });
     connect(card, &TimeClockReportCard::restoreRequested, this,
         [this, userId](const QString& date) { restoreDay(date, userId); });
+    connect(card, &TimeClockReportCard::addEntryRequested, this, [this, userId](const QString& date) {
+        addEntry(userId, QDate::fromString(date, Qt::ISODate));
+    });
+    connect(card, &TimeClockReportCard::entryOpened, this,
+        [this, userId, name = readText(user, u"name")](const QJsonObject& entry) { openPunch(name, userId, entry); });
     return card;
 }
 
@@ -276,6 +288,57 @@ QCoro::Task<> TimeClockReportScreen::restoreDay(QString date, qint64 userId)
     if (!self || !done)
         co_return;
     AppNotice::info(this, QStringLiteral("Dia restaurado no relatório."));
+    refreshReport();
+}
+
+QCoro::Task<> TimeClockReportScreen::addEntry(std::optional<qint64> userId, std::optional<QDate> day)
+{
+    QPointer<TimeClockReportScreen> self(this);
+    const JsonList members = m_state.hasValue() ? m_state.value()->members : JsonList();
+    TimeClockEntryTarget target { std::nullopt, userId, day && day->isValid() ? day : std::nullopt };
+    QCoro::Task<bool> adding = showTimeClockEntryDialog(this, members, std::move(target));
+    const bool added = co_await std::move(adding);
+    if (!self || !added)
+        co_return;
+    AppNotice::info(this, QStringLiteral("Batida adicionada."));
+    refreshReport();
+}
+
+QCoro::Task<> TimeClockReportScreen::openPunch(QString memberName, qint64 userId, QJsonObject entry)
+{
+    QPointer<TimeClockReportScreen> self(this);
+    QCoro::Task<std::optional<QString>> opening = showPunchDetailDialog(this, memberName, entry);
+    const std::optional<QString> choice = co_await std::move(opening);
+    if (!self || !choice)
+        co_return;
+    if (*choice == u"delete") {
+        co_await deletePunch(entry);
+        co_return;
+    }
+    if (*choice != u"edit")
+        co_return;
+    const JsonList members = m_state.hasValue() ? m_state.value()->members : JsonList();
+    TimeClockEntryTarget target { entry, userId, std::nullopt };
+    QCoro::Task<bool> adjusting = showTimeClockEntryDialog(this, members, std::move(target));
+    const bool adjusted = co_await std::move(adjusting);
+    if (!self || !adjusted)
+        co_return;
+    AppNotice::info(this, QStringLiteral("Batida ajustada."));
+    refreshReport();
+}
+
+QCoro::Task<> TimeClockReportScreen::deletePunch(QJsonObject entry)
+{
+    QPointer<TimeClockReportScreen> self(this);
+    const QString id = readText(entry, u"id");
+    TimeClockReasonAsk ask { QStringLiteral("Excluir batida?"), QString(), QString(), QStringLiteral("Excluir"),
+        QStringLiteral("Informe o motivo da exclusão."), QStringLiteral("Não foi possível excluir a batida."),
+        [id](QString reason) { return readProvider(timeClockApiProvider).deleteTimeClockEntry(id, reason); } };
+    QCoro::Task<bool> asking = showTimeClockReasonDialog(this, std::move(ask));
+    const bool done = co_await std::move(asking);
+    if (!self || !done)
+        co_return;
+    AppNotice::info(this, QStringLiteral("Batida excluída."));
     refreshReport();
 }
 

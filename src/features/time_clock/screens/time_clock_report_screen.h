@@ -11,7 +11,9 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <optional>
 
+class QAbstractButton;
 class QPushButton;
 class QVBoxLayout;
 
@@ -45,6 +47,7 @@ public:
     FilterBar* filterBar() const { return m_filterBar; }
     CountBadge* countBadge() const { return m_count; }
     QPushButton* exportButton() const { return m_export; }
+    QAbstractButton* addButton() const { return m_add; }
     QList<TimeClockReportCard*> cards() const;
     std::pair<QString, QString> range() const;
 
@@ -54,6 +57,9 @@ public:
     QCoro::Task<> excuseDay(QString date, qint64 userId);
     QCoro::Task<> restoreDay(QString date, qint64 userId);
     QCoro::Task<> exportCsv();
+    QCoro::Task<> addEntry(std::optional<qint64> userId, std::optional<QDate> day);
+    QCoro::Task<> openPunch(QString memberName, qint64 userId, QJsonObject entry);
+    QCoro::Task<> deletePunch(QJsonObject entry);
 
 private:
     void render();
@@ -65,6 +71,7 @@ private:
     PageScaffold* m_page;
     CountBadge* m_count;
     QPushButton* m_export;
+    QAbstractButton* m_add;
     FilterBar* m_filterBar = nullptr;
     QVBoxLayout* m_slot;
     QPointer<QWidget> m_report;

@@ -98,6 +98,8 @@ QWidget* TimeClockReportCard::buildHeader(const QJsonObject& user)
     header->setStyleSheet(QStringLiteral("QPushButton { border: none; }"));
     m_header = header;
     auto* row = new QHBoxLayout(header);
+    // A button takes its own size hint, not its layout's: the layout sets the least size.
+    row->setSizeConstraint(QLayout::SetMinimumSize);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(12);
     const QString name = readText(user, u"name");

@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/theme/accent_palette.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/theme/app_colors.h"
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_icon_button.h"
