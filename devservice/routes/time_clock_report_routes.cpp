@@ -59,8 +59,8 @@ struct ReportTotals
     int excused = 0;
 };
 
-QJsonObject reportDay(const DemoStore& store, const QJsonObject& setting, const QString& userId, QDate day,
-    ReportTotals& totals)
+QJsonObject reportDay(
+    const DemoStore& store, const QJsonObject& setting, const QString& userId, QDate day, ReportTotals& totals)
 {
     const QString dayText = day.toString(Qt::ISODate);
     const QString weekday = QString::number(day.dayOfWeek() % 7);
@@ -167,12 +167,12 @@ QByteArray reportCsv(const QJsonArray& users)
 void registerTimeClockReportRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
-    context.onAuthed("GET", QStringLiteral("/v1/time-clock/report"),
-        [&store](const RecordedRequest& r, const QJsonObject&) {
+    context.onAuthed(
+        "GET", QStringLiteral("/v1/time-clock/report"), [&store](const RecordedRequest& r, const QJsonObject&) {
             return FakeAnswer::json(QJsonObject { { "users", reportUsers(store, r) } });
         });
-    context.onAuthed("GET", QStringLiteral("/v1/time-clock/report/export"),
-        [&store](const RecordedRequest& r, const QJsonObject&) {
+    context.onAuthed(
+        "GET", QStringLiteral("/v1/time-clock/report/export"), [&store](const RecordedRequest& r, const QJsonObject&) {
             return FakeAnswer::text(reportCsv(reportUsers(store, r)), 200, "text/csv");
         });
 }

@@ -8,14 +8,14 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/kpi_card.h"
+#include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/fields/app_time_field.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/navigation/period_filter.h"
+#include "core/widgets/select/app_select_field.h"
 #include "features/time_clock/models/time_clock_report.h"
 #include "features/time_clock/screens/time_clock_report_screen.h"
-#include "core/widgets/fields/app_date_field.h"
-#include "core/widgets/fields/app_time_field.h"
-#include "core/widgets/select/app_select_field.h"
 #include "features/time_clock/widgets/punch_detail_dialog.h"
 #include "features/time_clock/widgets/time_clock_entry_dialog.h"
 #include "features/time_clock/widgets/time_clock_reason_dialog.h"
@@ -88,11 +88,11 @@ TEST(TimeClockReportRules, HoursSummaryAndDayTexts)
         EXPECT_EQ(timeClockReportHours(jsonWholePart(QJsonValue(minutes)).value_or(-1)), QString::fromUtf8(text));
     EXPECT_EQ(timeClockReportSummary({ 0, 0, 0 }), QString());
     EXPECT_EQ(timeClockReportSummary({ 90, 0, 0 }), u"01h30 em dias úteis");
-    EXPECT_EQ(timeClockReportSummary({ 470, 90, 480 }),
-        u"07h50 em dias úteis de 08h00 esperadas · +01h30 fora da jornada");
+    EXPECT_EQ(
+        timeClockReportSummary({ 470, 90, 480 }), u"07h50 em dias úteis de 08h00 esperadas · +01h30 fora da jornada");
     EXPECT_EQ(timeClockReportDayHours(json(R"({"worked_minutes":470,"expected_minutes":480})")), u"07h50 / 08h00");
-    EXPECT_EQ(timeClockReportDayHours(json(R"({"worked_minutes":470,"expected_minutes":480,"excused":true})")),
-        u"07h50");
+    EXPECT_EQ(
+        timeClockReportDayHours(json(R"({"worked_minutes":470,"expected_minutes":480,"excused":true})")), u"07h50");
     EXPECT_TRUE(timeClockReportDayOutside(json(R"({"worked_minutes":30,"expected_minutes":0})")));
     EXPECT_FALSE(timeClockReportDayOutside(json(R"({"worked_minutes":0,"expected_minutes":0})")));
     EXPECT_FALSE(timeClockReportDayOutside(json(R"({"worked_minutes":30,"excused":true})")));

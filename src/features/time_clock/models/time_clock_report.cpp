@@ -22,7 +22,8 @@ TimeClockReportTotals rollupTimeClockUserTotals(const QJsonObject& user)
     const QJsonValue scheduled = totals.value(u"scheduled_worked_minutes");
     if (!scheduled.isUndefined() && !scheduled.isNull())
         return { timeClockReportNumber(totals, u"scheduled_worked_minutes"),
-            timeClockReportNumber(totals, u"extra_worked_minutes"), timeClockReportNumber(totals, u"expected_minutes") };
+            timeClockReportNumber(totals, u"extra_worked_minutes"),
+            timeClockReportNumber(totals, u"expected_minutes") };
     TimeClockReportTotals sums;
     for (const QJsonObject& day : readList(user, u"days")) {
         if (day.value(u"excused").toBool())
@@ -91,9 +92,8 @@ JsonList filterTimeClockReport(const JsonList& users, const QString& search)
     if (wanted.isEmpty())
         return users;
     JsonList kept;
-    std::copy_if(users.begin(), users.end(), std::back_inserter(kept), [&wanted](const QJsonObject& user) {
-        return foldSearchText(readText(user, u"name")).contains(wanted);
-    });
+    std::copy_if(users.begin(), users.end(), std::back_inserter(kept),
+        [&wanted](const QJsonObject& user) { return foldSearchText(readText(user, u"name")).contains(wanted); });
     return kept;
 }
 

@@ -247,9 +247,8 @@ TimeClockReportCard* TimeClockReportScreen::buildCard(const QJsonObject& user, Q
         [this, userId](const QString& date) { excuseDay(date, userId); });
     connect(card, &TimeClockReportCard::restoreRequested, this,
         [this, userId](const QString& date) { restoreDay(date, userId); });
-    connect(card, &TimeClockReportCard::addEntryRequested, this, [this, userId](const QString& date) {
-        addEntry(userId, QDate::fromString(date, Qt::ISODate));
-    });
+    connect(card, &TimeClockReportCard::addEntryRequested, this,
+        [this, userId](const QString& date) { addEntry(userId, QDate::fromString(date, Qt::ISODate)); });
     connect(card, &TimeClockReportCard::entryOpened, this,
         [this, userId, name = readText(user, u"name")](const QJsonObject& entry) { openPunch(name, userId, entry); });
     return card;
@@ -263,9 +262,8 @@ QCoro::Task<> TimeClockReportScreen::excuseDay(QString date, qint64 userId)
             + QStringLiteral(" não contará como falta, atraso ou incompleto no relatório."),
         QStringLiteral("Ex.: Sistema ainda não estava em uso"), QStringLiteral("Descartar"),
         QStringLiteral("Informe o motivo do descarte."), QStringLiteral("Não foi possível descartar o dia."),
-        [userId, date](QString reason) {
-            return readProvider(timeClockApiProvider).excuseTimeClockDay(userId, date, reason);
-        } };
+        [userId, date](
+            QString reason) { return readProvider(timeClockApiProvider).excuseTimeClockDay(userId, date, reason); } };
     QCoro::Task<bool> asking = showTimeClockReasonDialog(this, std::move(ask));
     const bool done = co_await std::move(asking);
     if (!self || !done)

@@ -5,7 +5,6 @@
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
-#include "core/widgets/foundation/kit_colors.h"
 #include "core/theme/app_colors.h"
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -14,6 +13,7 @@
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/files/remote_image_thumbnail.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "features/time_clock/models/time_clock_coordinates.h"
 #include "features/time_clock/models/time_clock_records.h"
 #include "features/time_clock/widgets/punch_location_dialog.h"
@@ -79,8 +79,8 @@ QWidget* PunchDetailDialog::buildContent(const QJsonObject& entry)
     const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
     column->addWidget(detailLine(
         at ? brazil.toString(*at, QStringLiteral("dd/MM/yyyy 'às' HH:mm")) : QStringLiteral("—"), content, "subtitle"));
-    column->addWidget(detailLine(
-        QStringLiteral("Origem: ") + timeClockSource(readText(entry, u"source")).longLabel, content));
+    column->addWidget(
+        detailLine(QStringLiteral("Origem: ") + timeClockSource(readText(entry, u"source")).longLabel, content));
     if (entry.value(u"adjusted").toBool()) {
         QLabel* adjusted = detailLine(
             QStringLiteral("Ajustada por ") + readText(entry, u"adjusted_by_name", QStringLiteral("gestor")), content);
@@ -93,8 +93,8 @@ QWidget* PunchDetailDialog::buildContent(const QJsonObject& entry)
         column->addWidget(detailLine(QStringLiteral("Obs.: ") + note, content));
     column->addWidget(new TimeClockLocationBadge(entry, content), 0, Qt::AlignLeft);
     if (entry.value(u"face_verified").toBool())
-        column->addWidget(newTimeClockBadge(QStringLiteral("Rosto conferido"), TimeClockTone::sage,
-                              QStringLiteral("face"), content),
+        column->addWidget(
+            newTimeClockBadge(QStringLiteral("Rosto conferido"), TimeClockTone::sage, QStringLiteral("face"), content),
             0, Qt::AlignLeft);
     if (timeClockEntryCoordinates(entry)) {
         auto* map = makeTextButton(QStringLiteral("Ver localização no mapa"), content);
@@ -125,7 +125,8 @@ void PunchDetailDialog::loadSelfie(const QString& storedFileId)
             else
                 show(new RemoteImageThumbnail(QUrl(url), 220, this));
         },
-        [this, show](const std::exception_ptr&) { show(detailLine(QStringLiteral("Selfie indisponível."), this, "muted")); });
+        [this, show](
+            const std::exception_ptr&) { show(detailLine(QStringLiteral("Selfie indisponível."), this, "muted")); });
 }
 
 QCoro::Task<std::optional<QString>> showPunchDetailDialog(QWidget* context, QString memberName, QJsonObject entry)

@@ -36,9 +36,8 @@ QList<AppSelectOption> typeOptions()
 } // namespace
 
 TimeClockEntryDialog::TimeClockEntryDialog(QWidget* context, const JsonList& members, TimeClockEntryTarget target)
-    : AppFormDialog(context,
-          target.entry ? QStringLiteral("Ajustar batida") : QStringLiteral("Adicionar batida"),
-          Sizing { .baseWidth = 760, .cap = 1100 })
+    : AppFormDialog(context, target.entry ? QStringLiteral("Ajustar batida") : QStringLiteral("Adicionar batida"),
+        Sizing { .baseWidth = 760, .cap = 1100 })
     , m_entry(std::move(target.entry))
     , m_date(new AppDateField(QStringLiteral("Data")))
     , m_time(new AppTimeField(QStringLiteral("Horário")))

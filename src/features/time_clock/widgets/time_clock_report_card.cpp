@@ -34,7 +34,8 @@ struct DayCountBadge
 QList<AppBadge*> countBadges(const QJsonObject& totals, QWidget* parent)
 {
     static const DayCountBadge kinds[] = { { "incomplete_days", " incompleto(s)", BadgeTone::danger, nullptr },
-        { "late_days", " atraso(s)", BadgeTone::gold, nullptr }, { "absent_days", " falta(s)", BadgeTone::neutral, nullptr },
+        { "late_days", " atraso(s)", BadgeTone::gold, nullptr },
+        { "absent_days", " falta(s)", BadgeTone::neutral, nullptr },
         { "excused_days", " descartado(s)", BadgeTone::neutral, "event" } };
     QList<AppBadge*> badges;
     for (const DayCountBadge& kind : kinds) {

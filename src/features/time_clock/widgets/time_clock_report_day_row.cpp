@@ -2,13 +2,13 @@
 
 #include "core/json/json_read.h"
 #include "core/theme/accent_palette.h"
-#include "core/widgets/foundation/kit_colors.h"
 #include "core/theme/app_colors.h"
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "features/time_clock/models/time_clock_coordinates.h"
 #include "features/time_clock/models/time_clock_records.h"
 #include "features/time_clock/models/time_clock_report.h"
@@ -75,7 +75,8 @@ QWidget* TimeClockReportDayRow::buildDate(const QJsonObject& day)
     column->setSpacing(2);
     const QDate date = QDate::fromString(readText(day, u"date"), Qt::ISODate);
     const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
-    column->addWidget(dayLabel(date.isValid() ? brazil.toString(date, QStringLiteral("dd/MM (ddd)")) : readText(day, u"date"), box, "strong"));
+    column->addWidget(dayLabel(
+        date.isValid() ? brazil.toString(date, QStringLiteral("dd/MM (ddd)")) : readText(day, u"date"), box, "strong"));
     column->addWidget(dayLabel(timeClockReportDayHours(day), box, "caption"));
     return box;
 }
@@ -88,8 +89,8 @@ QWidget* TimeClockReportDayRow::buildItems(const QJsonObject& day)
     const bool excused = day.value(u"excused").toBool();
     const JsonList punches = readList(day, u"punches");
     if (excused) {
-        auto* badge = new AppBadge(QStringLiteral("Descartado"), BadgeTone::neutral,
-            themedIcon(u"event", appColors().inkSoft), box);
+        auto* badge = new AppBadge(
+            QStringLiteral("Descartado"), BadgeTone::neutral, themedIcon(u"event", appColors().inkSoft), box);
         badge->setToolTip(readText(day, u"excuse_reason"));
         flow->addWidget(badge);
     } else if (punches.isEmpty()) {
@@ -105,8 +106,8 @@ QWidget* TimeClockReportDayRow::buildItems(const QJsonObject& day)
         flow->addWidget(new AppBadge(QStringLiteral("Pendente de ajuste"), BadgeTone::danger, {}, box));
     const qint64 late = timeClockReportNumber(day, u"late_minutes");
     if (late > 0)
-        flow->addWidget(
-            new AppBadge(QStringLiteral("Atraso ") + QString::number(late) + QStringLiteral("min"), BadgeTone::gold, {}, box));
+        flow->addWidget(new AppBadge(
+            QStringLiteral("Atraso ") + QString::number(late) + QStringLiteral("min"), BadgeTone::gold, {}, box));
     addActions(excused, box);
     return box;
 }
