@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -244,6 +245,9 @@ TEST_F(TimeClockReportTest, ADayIsExcusedAfterARefusalAndRestored)
     EXPECT_TRUE(badgesOf(friday).contains("Atraso 40min"));
     settleLayouts();
     grabToPng(screen, "time_clock_report_days");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(screen, "time_clock_report_days_1024");
 
     int tries = 0;
     service().replace("POST", "/v1/time-clock/day-excuses", [this, &tries](const RecordedRequest& r) {
@@ -327,7 +331,7 @@ QPushButton* chipOf(TimeClockReportScreen* screen, const QString& member, const 
             if (!shows(row, day))
                 continue;
             for (QPushButton* chip : row->findChildren<QPushButton*>("timeClockReportEntryChip")) {
-                if (chip->text().startsWith(time))
+                if (chip->property("punchTime").toString() == time)
                     return chip;
             }
         }
@@ -393,6 +397,8 @@ TEST_F(TimeClockReportTest, AnEntryIsAddedAdjustedAndDeleted)
 
     QPushButton* chip = chipOf(screen, "Ana Souza", "15/12 (ter.)", "08:02");
     ASSERT_NE(chip, nullptr);
+    EXPECT_NE(chip->findChild<QLabel*>("timeClockChipSelfie"), nullptr);
+    EXPECT_EQ(chip->findChild<QLabel*>("timeClockChipAdjusted"), nullptr);
     chip->click();
     auto* detail = waitForDialog<PunchDetailDialog>();
     ASSERT_NE(detail, nullptr);
@@ -414,7 +420,10 @@ TEST_F(TimeClockReportTest, AnEntryIsAddedAdjustedAndDeleted)
         json(R"({"punched_at":"2026-12-15 08:02:00","type":"in","note":"Conferido com a câmera"})"))
         << "the seconds are dropped and the member is not sent";
 
-    ASSERT_TRUE(waitUntil([screen] { return chipOf(screen, "Ana Souza", "15/12 (ter.)", "08:02 ✎") != nullptr; }));
+    ASSERT_TRUE(waitUntil([screen] {
+        QPushButton* adjusted = chipOf(screen, "Ana Souza", "15/12 (ter.)", "08:02");
+        return adjusted && adjusted->findChild<QLabel*>("timeClockChipAdjusted");
+    }));
     chipOf(screen, "Ana Souza", "15/12 (ter.)", "08:02")->click();
     detail = waitForDialog<PunchDetailDialog>();
     ASSERT_NE(detail, nullptr);

@@ -119,16 +119,30 @@ void TimeClockReportDayRow::addEntryChip(const QJsonObject& entry, QWidget* pare
     const QString time = at ? at->toString(QStringLiteral("HH:mm")) : QStringLiteral("—");
     auto* chip = new QPushButton(parent);
     chip->setObjectName(QStringLiteral("timeClockReportEntryChip"));
+    chip->setProperty("punchTime", time);
     chip->setCursor(Qt::PointingHandCursor);
+    chip->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; min-height: 0px; }"));
+    auto* line = new QHBoxLayout(chip);
+    // A button takes its own size hint, not its layout's: the layout sets the least size.
+    line->setSizeConstraint(QLayout::SetMinimumSize);
+    line->setContentsMargins(10, 4, 10, 4);
+    line->setSpacing(4);
     const QColor tint = timeClockOpensSession(type) ? currentAccent().primary : appColors().inkMuted;
-    chip->setIcon(themedIcon(chipIcon(type), tint));
-    chip->setIconSize(QSize(16, 16));
-    QString label = time;
+    const auto addIcon = [chip, line](const QString& name, const QColor& color, int size, const char* objectName) {
+        QLabel* icon = dayLabel(QString(), chip);
+        icon->setObjectName(QLatin1String(objectName));
+        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        icon->setPixmap(iconPixmap(name, color, size));
+        line->addWidget(icon);
+    };
+    addIcon(chipIcon(type), tint, 16, "timeClockChipType");
+    QLabel* label = dayLabel(time, chip);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    line->addWidget(label);
     if (entry.value(u"adjusted").toBool())
-        label += QStringLiteral(" ✎");
+        addIcon(QStringLiteral("edit"), appColors().inkMuted, 14, "timeClockChipAdjusted");
     if (entry.value(u"selfie_stored_file_id").isString())
-        label += QStringLiteral(" 📷");
-    chip->setText(label);
+        addIcon(QStringLiteral("photo_camera"), appColors().inkMuted, 14, "timeClockChipSelfie");
     chip->setToolTip(timeClockPunchType(type).label);
     connect(chip, &QPushButton::clicked, this, [this, entry] { Q_EMIT entryOpened(entry); });
     parent->layout()->addWidget(chip);
