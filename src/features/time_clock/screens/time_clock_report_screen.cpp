@@ -129,6 +129,10 @@ TimeClockReportScreen::TimeClockReportScreen(QWidget* parent)
     m_slot->setContentsMargins(0, 0, 0, 0);
     m_page->setContent(content);
     m_page->setScrollable(true);
+    m_page->setOnRefresh([this]() -> QCoro::Task<> {
+        refreshReport();
+        co_return;
+    });
     m_page->setErrorMessage(QStringLiteral("Não foi possível carregar o relatório de ponto."));
     connect(m_page, &PageScaffold::retryRequested, this, &TimeClockReportScreen::load);
     load();
