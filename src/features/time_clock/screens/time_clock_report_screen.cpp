@@ -314,7 +314,8 @@ QCoro::Task<> TimeClockReportScreen::openPunch(QString memberName, qint64 userId
     if (!self || !choice)
         co_return;
     if (*choice == u"delete") {
-        co_await deletePunch(entry);
+        QCoro::Task<> deleting = deletePunch(entry);
+        co_await std::move(deleting);
         co_return;
     }
     if (*choice != u"edit")
