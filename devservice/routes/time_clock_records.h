@@ -17,6 +17,7 @@ inline const QString clockMembersKey = QStringLiteral("time_clock_settings");
 inline const QString clockPinsKey = QStringLiteral("time_clock_kiosk_pins");
 inline const QString clockLocationsKey = QStringLiteral("time_clock_locations");
 inline const QString clockKiosksKey = QStringLiteral("time_clock_kiosks");
+inline const QString clockExcusesKey = QStringLiteral("time_clock_day_excuses");
 
 // The demo's switches (`time_clock_demo_switches.json`): the punch answer lost after recording, punches
 // refused, map tiles failing.
@@ -58,6 +59,8 @@ QJsonObject recordClockPunch(
 void registerTimeClockKioskRoutes(DevContext& context);
 // The members' settings and the kiosk devices (called by registerTimeClockRoutes).
 void registerTimeClockSettingsRoutes(DevContext& context);
+// The period report and its CSV (called by registerTimeClockRoutes).
+void registerTimeClockReportRoutes(DevContext& context);
 // Stand-in map tiles under "/tiles/{z}/{x}/{y}.png" (called by registerTimeClockRoutes).
 void registerMapTileRoutes(DevContext& context);
 

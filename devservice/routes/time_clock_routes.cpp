@@ -1,9 +1,8 @@
 // The time clock: the signed-in member's status and punches (the service picks the type), the place check
-// and face enrolment, the allowed places, the period report computed from the punches (with its CSV), manual
-// entries, excused days and the import of a clock file. The public kiosk and the map tiles are in
-// time_clock_kiosk_routes.cpp.
+// and face enrolment, the allowed places, the journey summary, manual entries, excused days and the import of
+// a clock file. The public kiosk and the map tiles are in time_clock_kiosk_routes.cpp, the period report in
+// time_clock_report_routes.cpp.
 
-#include "demo_files.h"
 #include "dev_context.h"
 #include "routes/routes.h"
 #include "routes/time_clock_records.h"
@@ -20,22 +19,7 @@ namespace oravela::dev {
 
 namespace {
 
-const QString excusesKey = QStringLiteral("time_clock_day_excuses");
-
 QString clockRouteId(const RecordedRequest& request) { return request.params.value(QStringLiteral("id")); }
-
-QJsonArray punchesOf(const DemoStore& store, const QString& userId, const QString& from, const QString& to)
-{
-    QJsonArray kept;
-    for (const QJsonValue& value : store.all(punchesKey)) {
-        const QJsonObject punch = value.toObject();
-        const QString day = punch.value(u"day").toString();
-        if ((userId.isEmpty() || DemoStore::idText(punch.value(u"user_id")) == userId)
-            && (from.isEmpty() || day >= from) && (to.isEmpty() || day <= to))
-            kept.append(punch);
-    }
-    return kept;
-}
 
 // Worked minutes of one member's punches: from each "in"/"lunch_in" to the next "lunch_out"/"out".
 int workedMinutes(const QJsonArray& punches)
@@ -56,21 +40,6 @@ int workedMinutes(const QJsonArray& punches)
         }
     }
     return minutes;
-}
-
-QJsonArray clockReport(const DemoStore& store, const RecordedRequest& request)
-{
-    const QString from = request.queryValue(QStringLiteral("from"));
-    const QString to = request.queryValue(QStringLiteral("to"));
-    QJsonArray rows;
-    for (const QJsonValue& member : store.all(QStringLiteral("time_clock_settings"))) {
-        const QString userId = DemoStore::idText(member.toObject().value(u"user_id"));
-        const QJsonArray punches = punchesOf(store, userId, from, to);
-        rows.append(QJsonObject { { "user_id", member.toObject().value(u"user_id") },
-            { "name", member.toObject().value(u"name") }, { "worked_minutes", workedMinutes(punches) },
-            { "punches", punches } });
-    }
-    return rows;
 }
 
 QJsonValue averageClockTime(int totalMinutes, int days)
@@ -289,17 +258,10 @@ void placeScheduleNearNow(DemoStore& store)
     }
 }
 
-void registerClockReportRoutes(DevContext& context)
+void registerClockSummaryRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
     const QString base = QStringLiteral("/v1/time-clock/");
-    context.onAuthed("GET", base + "report", [&store](const RecordedRequest& r, const QJsonObject&) {
-        return FakeAnswer::json(
-            QJsonObject { { "members", clockReport(store, r) }, { "excuses", store.all(excusesKey) } });
-    });
-    context.onAuthed("GET", base + "report/export", [&store](const RecordedRequest& r, const QJsonObject&) {
-        return csvAnswer(clockReport(store, r), { "user_id", "name", "worked_minutes" });
-    });
     context.onAuthed("GET", base + "summary", [&store](const RecordedRequest& r, const QJsonObject&) {
         if (clockSwitch(store, u"refuse_management"))
             return FakeAnswer::json(QJsonObject { { "message", "Você não tem permissão para ver este ponto." } }, 403);
@@ -376,21 +338,42 @@ void registerClockEntryRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
     const QString entries = QStringLiteral("/v1/time-clock/entries");
+    // A manual moment is the clinic's wall clock ("yyyy-MM-dd HH:mm:ss", no offset).
     const auto manual = [](const QJsonObject& body) {
-        const QDateTime at = QDateTime::fromString(body.value(u"punched_at").toString(), Qt::ISODate);
+        const QDateTime at
+            = QDateTime::fromString(body.value(u"punched_at").toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         return QJsonObject { { "day", at.date().toString(Qt::ISODate) },
             { "time", at.time().toString(QStringLiteral("HH:mm")) }, { "type", body.value(u"type") },
             { "note", body.value(u"note") }, { "manual", true } };
     };
-    context.onAuthed("POST", entries, [&store, manual](const RecordedRequest& r, const QJsonObject&) {
-        QJsonObject entry = manual(r.json().toObject());
-        entry.insert("user_id", r.json().toObject().value(u"user_id"));
+    const auto refusal = [](const QJsonObject& body) -> std::optional<FakeAnswer> {
+        if (body.value(u"note").toString().trimmed().isEmpty())
+            return DevContext::unprocessable(QStringLiteral("Informe o motivo."));
+        if (!QDateTime::fromString(body.value(u"punched_at").toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                 .isValid())
+            return DevContext::unprocessable(QStringLiteral("Data ou horário inválido."));
+        return std::nullopt;
+    };
+    context.onAuthed("POST", entries, [&store, manual, refusal](const RecordedRequest& r, const QJsonObject&) {
+        const QJsonObject body = r.json().toObject();
+        if (const std::optional<FakeAnswer> refused = refusal(body))
+            return *refused;
+        QJsonObject entry = manual(body);
+        entry.insert("user_id", body.value(u"user_id"));
+        entry.insert("source", "manual");
         return FakeAnswer::json(QJsonObject { { "entry", store.create(punchesKey, entry) } }, 201);
     });
-    context.onAuthed("PUT", entries + "/{id}", [&store, manual](const RecordedRequest& r, const QJsonObject&) {
-        const auto entry = store.update(punchesKey, clockRouteId(r), manual(r.json().toObject()));
-        return entry ? FakeAnswer::json(QJsonObject { { "entry", *entry } }) : DevContext::notFound();
-    });
+    context.onAuthed(
+        "PUT", entries + "/{id}", [&store, manual, refusal](const RecordedRequest& r, const QJsonObject& user) {
+            const QJsonObject body = r.json().toObject();
+            if (const std::optional<FakeAnswer> refused = refusal(body))
+                return *refused;
+            QJsonObject change = manual(body);
+            change.insert("adjusted", true);
+            change.insert("adjusted_by_name", user.value(u"name"));
+            const auto entry = store.update(punchesKey, clockRouteId(r), change);
+            return entry ? FakeAnswer::json(QJsonObject { { "entry", *entry } }) : DevContext::notFound();
+        });
     context.onAuthed("DELETE", entries + "/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
         if (r.json().toObject().value(u"reason").toString().trimmed().isEmpty())
             return DevContext::unprocessable(QStringLiteral("Informe o motivo."));
@@ -398,16 +381,18 @@ void registerClockEntryRoutes(DevContext& context)
     });
     const QString excuses = QStringLiteral("/v1/time-clock/day-excuses");
     context.onAuthed("POST", excuses, [&store](const RecordedRequest& r, const QJsonObject&) {
-        store.create(excusesKey, r.json().toObject());
+        if (r.json().toObject().value(u"reason").toString().trimmed().isEmpty())
+            return DevContext::unprocessable(QStringLiteral("Informe o motivo."));
+        store.create(clockExcusesKey, r.json().toObject());
         return FakeAnswer::empty(201);
     });
     context.onAuthed("DELETE", excuses, [&store](const RecordedRequest& r, const QJsonObject&) {
         const QJsonObject body = r.json().toObject();
-        for (const QJsonValue& excuse : store.all(excusesKey)) {
+        for (const QJsonValue& excuse : store.all(clockExcusesKey)) {
             const QJsonObject record = excuse.toObject();
             if (DemoStore::idText(record.value(u"user_id")) == DemoStore::idText(body.value(u"user_id"))
                 && record.value(u"date") == body.value(u"date"))
-                store.remove(excusesKey, DemoStore::idText(record.value(u"id")));
+                store.remove(clockExcusesKey, DemoStore::idText(record.value(u"id")));
         }
         return FakeAnswer::empty();
     });
@@ -426,7 +411,8 @@ void registerTimeClockRoutes(DevContext& context)
     registerTimeClockKioskRoutes(context);
     registerTimeClockSettingsRoutes(context);
     registerMapTileRoutes(context);
-    registerClockReportRoutes(context);
+    registerClockSummaryRoutes(context);
+    registerTimeClockReportRoutes(context);
     registerClockEntryRoutes(context);
 }
 

@@ -23,7 +23,6 @@ constexpr const char* unbuiltScreens[] = {
     "SocialInboxScreen",
     "SocialPostsScreen",
     "SorvenaScreen",
-    "TimeClockReportScreen",
 };
 
 } // namespace

@@ -4,7 +4,8 @@ namespace oravela {
 
 class ScreenRegistry;
 
-// "TimeClockPunchScreen" ("/ponto"), "TimeClockSettingsScreen" ("/ponto/configuracoes") and the public
+// "TimeClockPunchScreen" ("/ponto"), "TimeClockSettingsScreen" ("/ponto/configuracoes"),
+// "TimeClockReportScreen" ("/ponto/relatorio") and the public
 // "TimeClockKioskScreen" ("/ponto-kiosk", query `token`).
 void registerTimeClockScreens(ScreenRegistry& registry);
 

@@ -1,0 +1,378 @@
+#include "features/time_clock/screens/time_clock_report_screen.h"
+
+#include "core/api/time_clock/time_clock_api.h"
+#include "core/async/load_into.h"
+#include "core/async/while_alive.h"
+#include "core/service_files/downloads_folder.h"
+#include "core/state/provider_scope.h"
+#include "core/storage/system_file_opener.h"
+#include "core/theme/app_colors.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_create_button.h"
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/data/kpi_card.h"
+#include "core/widgets/data/kpi_row.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/navigation/period_filter.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "features/time_clock/models/time_clock_error_text.h"
+#include "features/time_clock/models/time_clock_report.h"
+#include "features/time_clock/widgets/punch_detail_dialog.h"
+#include "features/time_clock/widgets/time_clock_entry_dialog.h"
+#include "features/time_clock/widgets/time_clock_reason_dialog.h"
+#include "features/time_clock/widgets/time_clock_report_card.h"
+
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QDate clinicToday() { return readProvider(clinicClockProvider).today(); }
+
+QCoro::Task<TimeClockReportData> readReport(std::pair<QString, QString> range)
+{
+    const TimeClockApi& api = readProvider(timeClockApiProvider);
+    // Both asked at once.
+    QCoro::Task<QJsonObject> report = api.getTimeClockReport(range.first, range.second);
+    QCoro::Task<JsonList> members = api.getTimeClockSettings();
+    const QJsonObject answer = co_await std::move(report);
+    TimeClockReportData read;
+    read.users = readList(answer, u"users");
+    read.members = co_await std::move(members);
+    co_return read;
+}
+
+QCoro::Task<TimeClockReportData> readUsers(std::pair<QString, QString> range, JsonList members)
+{
+    const TimeClockApi& api = readProvider(timeClockApiProvider);
+    QCoro::Task<QJsonObject> reading = api.getTimeClockReport(range.first, range.second);
+    const QJsonObject report = co_await std::move(reading);
+    co_return TimeClockReportData { readList(report, u"users"), std::move(members) };
+}
+
+QString reportCountText(int count)
+{
+    return CountBadge::countLabel(count, QStringLiteral("colaborador"), QStringLiteral("colaboradores"));
+}
+
+QString dayText(const QString& date)
+{
+    const QDate day = QDate::fromString(date, Qt::ISODate);
+    return day.isValid() ? day.toString(QStringLiteral("dd/MM/yyyy")) : date;
+}
+
+QList<KpiCard*> keyFigures(const JsonList& users)
+{
+    const TimeClockReportTotals totals = rollupTimeClockUsersTotals(users);
+    const bool expected = totals.expected > 0;
+    auto* scheduled = new KpiCard(QStringLiteral("Em dias úteis"),
+        timeClockReportHours(totals.scheduledWorked)
+            + (expected ? QStringLiteral(" / ") + timeClockReportHours(totals.expected) : QString()),
+        AppIconKind::clock);
+    scheduled->setIconName(QStringLiteral("timer"));
+    scheduled->setSubtitle(
+        expected ? QStringLiteral("trabalhadas / esperadas na jornada") : QStringLiteral("trabalhadas na jornada"));
+    auto* extra = new KpiCard(
+        QStringLiteral("Fora da jornada"), timeClockReportHours(totals.extraWorked), AppIconKind::calendar);
+    extra->setIconName(QStringLiteral("calendar_month"));
+    extra->setSubtitle(QStringLiteral("fins de semana e dias sem escala"));
+    auto* late = new KpiCard(QStringLiteral("Dias com atraso"),
+        QString::number(timeClockReportSum(users, u"late_days")), AppIconKind::clock);
+    auto* incomplete = new KpiCard(QStringLiteral("Dias incompletos"),
+        QString::number(timeClockReportSum(users, u"incomplete_days")), AppIconKind::errorOutline);
+    const QString today = clinicToday().toString(Qt::ISODate);
+    auto* inside = new KpiCard(
+        QStringLiteral("Dentro agora"), QString::number(timeClockInsideNow(users, today)), AppIconKind::clock);
+    inside->setIconName(QStringLiteral("login"));
+    return { scheduled, extra, late, incomplete, inside };
+}
+
+} // namespace
+
+TimeClockReportScreen::TimeClockReportScreen(QWidget* parent)
+    : QWidget(parent)
+    , m_page(new PageScaffold(this))
+    , m_count(new CountBadge(0, QStringLiteral("colaborador"), QStringLiteral("colaboradores"), BadgeTone::sage,
+          themedIcon(u"punch_clock", appColors().sage600)))
+    , m_export(makeTextButton(QStringLiteral("Exportar planilha")))
+    , m_add(new AppCreateButton(
+          QStringLiteral("Adicionar batida"), AppIconKind::add, AppCreateButtonStyle::primary, true))
+    , m_period(resolvePeriod(QStringLiteral("current_month"), clinicToday()))
+{
+    setObjectName(QStringLiteral("timeClockReportScreen"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_page);
+    auto* header = new PageHeader(QStringLiteral("Relatório de ponto"));
+    header->setSubtitle(QStringLiteral("Horas em dias úteis comparadas à jornada configurada. Trabalho em fins de "
+                                       "semana ou dias sem escala aparece separado e não entra no esperado."));
+    header->setTrailing(m_count);
+    m_export->setObjectName(QStringLiteral("timeClockReportExport"));
+    m_export->setIcon(themedIcon(u"download", appColors().inkSoft));
+    connect(m_export, &QPushButton::clicked, this, [this] { exportCsv(); });
+    m_add->setObjectName(QStringLiteral("timeClockReportAddEntry"));
+    connect(m_add, &QAbstractButton::clicked, this, [this] { addEntry(std::nullopt, std::nullopt); });
+    header->setActions({ m_export, m_add });
+    m_page->setHeader(header);
+    m_page->setToolbar(buildFilters());
+    auto* content = new QWidget;
+    m_slot = new QVBoxLayout(content);
+    m_slot->setContentsMargins(0, 0, 0, 0);
+    m_page->setContent(content);
+    m_page->setScrollable(true);
+    m_page->setOnRefresh([this]() -> QCoro::Task<> {
+        refreshReport();
+        co_return;
+    });
+    m_page->setErrorMessage(QStringLiteral("Não foi possível carregar o relatório de ponto."));
+    connect(m_page, &PageScaffold::retryRequested, this, &TimeClockReportScreen::load);
+    load();
+}
+
+QWidget* TimeClockReportScreen::buildFilters()
+{
+    m_filterBar = new FilterBar(QStringLiteral("Buscar colaborador"), QStringLiteral("Buscar colaborador"));
+    m_filterBar->setObjectName(QStringLiteral("timeClockReportFilters"));
+    m_filterBar->setClearFiltersEnabled(true);
+    auto* period = new PeriodFilter(m_period);
+    connect(period, &PeriodFilter::selectionChanged, this, &TimeClockReportScreen::setPeriod);
+    m_filterBar->setFilters({ period });
+    connect(m_filterBar, &FilterBar::searchTextChanged, this, [this](const QString& text) {
+        m_search = text;
+        render();
+    });
+    connect(m_filterBar, &FilterBar::clearRequested, this, [this] {
+        m_filterBar->searchField()->clear();
+        m_search.clear();
+        render();
+    });
+    connect(m_filterBar, &FilterBar::clearFiltersRequested, this,
+        [this] { setPeriod(resolvePeriod(QStringLiteral("current_month"), clinicToday())); });
+    return m_filterBar;
+}
+
+std::pair<QString, QString> TimeClockReportScreen::range() const
+{
+    return timeClockReportRange(m_period, clinicToday());
+}
+
+void TimeClockReportScreen::setPeriod(const PeriodSelection& period)
+{
+    m_period = period;
+    m_filterBar->setHasActiveFilters(m_period.preset != u"current_month");
+    load();
+}
+
+void TimeClockReportScreen::load()
+{
+    m_status = PageStatus::loading;
+    m_expanded.clear();
+    loadWith(readReport(range()), false);
+}
+
+void TimeClockReportScreen::refreshReport()
+{
+    loadWith(readUsers(range(), m_state.hasValue() ? m_state.value()->members : JsonList()), true);
+}
+
+void TimeClockReportScreen::loadWith(QCoro::Task<TimeClockReportData> task, bool quiet)
+{
+    loadInto(this, m_state, std::move(task), [this, quiet](std::exception_ptr error) {
+        if (quiet && error)
+            AppNotice::info(this, QStringLiteral("Não foi possível atualizar o relatório."));
+        else if (!quiet)
+            m_status = error ? PageStatus::error : PageStatus::data;
+        render();
+    });
+    render();
+}
+
+void TimeClockReportScreen::render()
+{
+    const JsonList users = m_state.hasValue() ? filterTimeClockReport(m_state.value()->users, m_search) : JsonList();
+    m_count->setLabel(reportCountText(int(users.size())));
+    for (TimeClockReportCard* card : cards())
+        m_expanded.insert(card->userId(), card->isExpanded());
+    if (m_report) {
+        m_report->hide();
+        m_report->deleteLater();
+    }
+    m_page->setStatus(m_status);
+    if (m_status != PageStatus::data)
+        return;
+    m_report = buildReport(users);
+    m_slot->addWidget(m_report);
+    m_report->show();
+}
+
+QList<TimeClockReportCard*> TimeClockReportScreen::cards() const
+{
+    return m_report ? m_report->findChildren<TimeClockReportCard*>() : QList<TimeClockReportCard*>();
+}
+
+QWidget* TimeClockReportScreen::buildReport(const JsonList& users)
+{
+    auto* report = new QWidget;
+    report->setObjectName(QStringLiteral("timeClockReport"));
+    auto* column = new QVBoxLayout(report);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    if (users.isEmpty()) {
+        auto* empty = new EmptyState(QStringLiteral("Sem registros no período"),
+            QStringLiteral("Nenhuma batida ou jornada esperada para o período selecionado."));
+        empty->setIconName(QStringLiteral("punch_clock"));
+        column->addWidget(empty);
+        column->addStretch(1);
+        return report;
+    }
+    column->addWidget(new KpiRow(keyFigures(users), report));
+    column->addSpacing(4);
+    for (const QJsonObject& user : users)
+        column->addWidget(buildCard(user, report));
+    column->addStretch(1);
+    return report;
+}
+
+TimeClockReportCard* TimeClockReportScreen::buildCard(const QJsonObject& user, QWidget* parent)
+{
+    auto* card = new TimeClockReportCard(user, parent);
+    const qint64 userId = card->userId();
+    card->setExpanded(m_expanded.value(userId, false));
+    connect(card, &TimeClockReportCard::excuseRequested, this,
+        [this, userId](const QString& date) { excuseDay(date, userId); });
+    connect(card, &TimeClockReportCard::restoreRequested, this,
+        [this, userId](const QString& date) { restoreDay(date, userId); });
+    connect(card, &TimeClockReportCard::addEntryRequested, this,
+        [this, userId](const QString& date) { addEntry(userId, QDate::fromString(date, Qt::ISODate)); });
+    connect(card, &TimeClockReportCard::entryOpened, this,
+        [this, userId, name = readText(user, u"name")](const QJsonObject& entry) { openPunch(name, userId, entry); });
+    return card;
+}
+
+QCoro::Task<> TimeClockReportScreen::excuseDay(QString date, qint64 userId)
+{
+    QPointer<TimeClockReportScreen> self(this);
+    TimeClockReasonAsk ask { QStringLiteral("Descartar dia?"),
+        QStringLiteral("O dia ") + dayText(date)
+            + QStringLiteral(" não contará como falta, atraso ou incompleto no relatório."),
+        QStringLiteral("Ex.: Sistema ainda não estava em uso"), QStringLiteral("Descartar"),
+        QStringLiteral("Informe o motivo do descarte."), QStringLiteral("Não foi possível descartar o dia."),
+        [userId, date](
+            QString reason) { return readProvider(timeClockApiProvider).excuseTimeClockDay(userId, date, reason); } };
+    QCoro::Task<bool> asking = showTimeClockReasonDialog(this, std::move(ask));
+    const bool done = co_await std::move(asking);
+    if (!self || !done)
+        co_return;
+    AppNotice::info(this, QStringLiteral("Dia descartado do relatório."));
+    refreshReport();
+}
+
+QCoro::Task<> TimeClockReportScreen::restoreDay(QString date, qint64 userId)
+{
+    QPointer<TimeClockReportScreen> self(this);
+    TimeClockReasonAsk ask { QStringLiteral("Restaurar dia?"),
+        QStringLiteral("O dia ") + dayText(date) + QStringLiteral(" voltará a contar normalmente no relatório."),
+        QString(), QStringLiteral("Restaurar"), QStringLiteral("Informe o motivo da restauração."),
+        QStringLiteral("Não foi possível restaurar o dia."), [userId, date](QString reason) {
+            return readProvider(timeClockApiProvider).restoreTimeClockDay(userId, date, reason);
+        } };
+    QCoro::Task<bool> asking = showTimeClockReasonDialog(this, std::move(ask));
+    const bool done = co_await std::move(asking);
+    if (!self || !done)
+        co_return;
+    AppNotice::info(this, QStringLiteral("Dia restaurado no relatório."));
+    refreshReport();
+}
+
+QCoro::Task<> TimeClockReportScreen::addEntry(std::optional<qint64> userId, std::optional<QDate> day)
+{
+    QPointer<TimeClockReportScreen> self(this);
+    const JsonList members = m_state.hasValue() ? m_state.value()->members : JsonList();
+    TimeClockEntryTarget target { std::nullopt, userId, day && day->isValid() ? day : std::nullopt };
+    QCoro::Task<bool> adding = showTimeClockEntryDialog(this, members, std::move(target));
+    const bool added = co_await std::move(adding);
+    if (!self || !added)
+        co_return;
+    AppNotice::info(this, QStringLiteral("Batida adicionada."));
+    refreshReport();
+}
+
+QCoro::Task<> TimeClockReportScreen::openPunch(QString memberName, qint64 userId, QJsonObject entry)
+{
+    QPointer<TimeClockReportScreen> self(this);
+    QCoro::Task<std::optional<QString>> opening = showPunchDetailDialog(this, memberName, entry);
+    const std::optional<QString> choice = co_await std::move(opening);
+    if (!self || !choice)
+        co_return;
+    if (*choice == u"delete") {
+        QCoro::Task<> deleting = deletePunch(entry);
+        co_await std::move(deleting);
+        co_return;
+    }
+    if (*choice != u"edit")
+        co_return;
+    const JsonList members = m_state.hasValue() ? m_state.value()->members : JsonList();
+    TimeClockEntryTarget target { entry, userId, std::nullopt };
+    QCoro::Task<bool> adjusting = showTimeClockEntryDialog(this, members, std::move(target));
+    const bool adjusted = co_await std::move(adjusting);
+    if (!self || !adjusted)
+        co_return;
+    AppNotice::info(this, QStringLiteral("Batida ajustada."));
+    refreshReport();
+}
+
+QCoro::Task<> TimeClockReportScreen::deletePunch(QJsonObject entry)
+{
+    QPointer<TimeClockReportScreen> self(this);
+    const QString id = readText(entry, u"id");
+    TimeClockReasonAsk ask { QStringLiteral("Excluir batida?"), QString(), QString(), QStringLiteral("Excluir"),
+        QStringLiteral("Informe o motivo da exclusão."), QStringLiteral("Não foi possível excluir a batida."),
+        [id](QString reason) { return readProvider(timeClockApiProvider).deleteTimeClockEntry(id, reason); } };
+    QCoro::Task<bool> asking = showTimeClockReasonDialog(this, std::move(ask));
+    const bool done = co_await std::move(asking);
+    if (!self || !done)
+        co_return;
+    AppNotice::info(this, QStringLiteral("Batida excluída."));
+    refreshReport();
+}
+
+QCoro::Task<> TimeClockReportScreen::exportCsv()
+{
+    // One export at a time: a second press while one runs does nothing.
+    if (m_exporting)
+        co_return;
+    m_exporting = true;
+    m_export->setEnabled(false);
+    QPointer<TimeClockReportScreen> self(this);
+    const std::pair<QString, QString> period = range();
+    const QString fallback = QStringLiteral("Não foi possível exportar o relatório.");
+    QString failure;
+    try {
+        QCoro::Task<QByteArray> exporting
+            = readProvider(timeClockApiProvider).exportTimeClockReport(period.first, period.second);
+        const QByteArray bytes = co_await std::move(exporting);
+        const QString path = readProvider(downloadsFolderProvider)
+                                 .save(bytes, timeClockReportFileName(period), QStringLiteral(".csv"));
+        if (!readProvider(systemFileOpenerProvider).open(QUrl::fromLocalFile(path)))
+            failure = fallback;
+    } catch (...) {
+        failure = timeClockErrorText(std::current_exception(), fallback);
+    }
+    if (!self)
+        co_return;
+    m_exporting = false;
+    m_export->setEnabled(true);
+    if (!failure.isEmpty())
+        AppNotice::info(this, failure);
+}
+
+} // namespace oravela

@@ -1,0 +1,441 @@
+// The time-clock report: its arithmetic (the service's totals or the days' sums, the hours text, who is in
+// now, the period asked for) and the page as a manager uses it on the demo clinic: search, period, the
+// member's days, a day excused after a refused try and restored, and the period's spreadsheet.
+
+#include "core/service_files/downloads_folder.h"
+#include "core/state/provider_scope.h"
+#include "core/storage/system_file_opener.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/data/kpi_card.h"
+#include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/fields/app_time_field.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/navigation/period_filter.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/time_clock/models/time_clock_report.h"
+#include "features/time_clock/screens/time_clock_report_screen.h"
+#include "features/time_clock/widgets/punch_detail_dialog.h"
+#include "features/time_clock/widgets/time_clock_entry_dialog.h"
+#include "features/time_clock/widgets/time_clock_reason_dialog.h"
+#include "features/time_clock/widgets/time_clock_report_card.h"
+#include "features/time_clock/widgets/time_clock_report_day_row.h"
+
+#include "recording_desktop.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+QJsonObject json(const char* text) { return QJsonDocument::fromJson(text).object(); }
+
+} // namespace
+
+TEST(TimeClockReportRules, TotalsComeFromTheServiceOrFromTheDaysNotExcused)
+{
+    const struct
+    {
+        const char* user;
+        TimeClockReportTotals totals;
+    } cases[] = {
+        { R"({"totals":{"scheduled_worked_minutes":0,"extra_worked_minutes":30.7,"expected_minutes":480},
+              "days":[{"worked_minutes":600,"expected_minutes":480}]})",
+            { 0, 30, 480 } },
+        { R"({"totals":{"scheduled_worked_minutes":null,"late_days":2},
+              "days":[{"worked_minutes":470,"expected_minutes":480},
+                      {"worked_minutes":90,"expected_minutes":0},
+                      {"worked_minutes":0,"expected_minutes":480},
+                      {"worked_minutes":300,"expected_minutes":480,"excused":true},
+                      {"worked_minutes":60,"excused":"true"}]})",
+            { 470, 150, 960 } },
+        { R"({"days":null})", { 0, 0, 0 } },
+    };
+    JsonList users;
+    TimeClockReportTotals sum;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user);
+        EXPECT_EQ(rollupTimeClockUserTotals(json(c.user)), c.totals);
+        users.append(json(c.user));
+        sum = { sum.scheduledWorked + c.totals.scheduledWorked, sum.extraWorked + c.totals.extraWorked,
+            sum.expected + c.totals.expected };
+    }
+    EXPECT_EQ(rollupTimeClockUsersTotals(users), sum);
+    EXPECT_EQ(rollupTimeClockUsersTotals({}), TimeClockReportTotals {});
+}
+
+TEST(TimeClockReportRules, HoursSummaryAndDayTexts)
+{
+    const std::pair<double, const char*> hours[]
+        = { { 0, "00h00" }, { 59, "00h59" }, { 61, "01h01" }, { 75, "01h15" }, { 90.9, "01h30" }, { 6000, "100h00" } };
+    for (const auto& [minutes, text] : hours)
+        EXPECT_EQ(timeClockReportHours(jsonWholePart(QJsonValue(minutes)).value_or(-1)), QString::fromUtf8(text));
+    EXPECT_EQ(timeClockReportSummary({ 0, 0, 0 }), QString());
+    EXPECT_EQ(timeClockReportSummary({ 90, 0, 0 }), u"01h30 em dias úteis");
+    EXPECT_EQ(
+        timeClockReportSummary({ 470, 90, 480 }), u"07h50 em dias úteis de 08h00 esperadas · +01h30 fora da jornada");
+    EXPECT_EQ(timeClockReportDayHours(json(R"({"worked_minutes":470,"expected_minutes":480})")), u"07h50 / 08h00");
+    EXPECT_EQ(
+        timeClockReportDayHours(json(R"({"worked_minutes":470,"expected_minutes":480,"excused":true})")), u"07h50");
+    EXPECT_TRUE(timeClockReportDayOutside(json(R"({"worked_minutes":30,"expected_minutes":0})")));
+    EXPECT_FALSE(timeClockReportDayOutside(json(R"({"worked_minutes":0,"expected_minutes":0})")));
+    EXPECT_FALSE(timeClockReportDayOutside(json(R"({"worked_minutes":30,"excused":true})")));
+    EXPECT_TRUE(timeClockReportDayOutside(json(R"({"outside_schedule":true,"excused":true})")));
+}
+
+TEST(TimeClockReportRules, InsideNowSearchAndPeriod)
+{
+    const JsonList users { json(R"({"name":"Júlia","days":[{"date":"2026-12-16","punches":[{"type":"in"},
+                                  {"type":"lunch_out"},{"type":"lunch_in"}]}]})"),
+        json(R"({"name":"Ana","days":[{"date":"2026-12-16","punches":[{"type":"in"},{"type":"lunch_out"}]},
+                                        {"date":"2026-12-15","punches":[{"type":"in"}]}]})") };
+    EXPECT_EQ(timeClockInsideNow(users, "2026-12-16"), 1);
+    EXPECT_EQ(timeClockInsideNow(users, "2026-12-15"), 1);
+    EXPECT_EQ(filterTimeClockReport(users, "  JULIA ").size(), 1);
+    EXPECT_EQ(filterTimeClockReport(users, " ").size(), 2);
+    EXPECT_TRUE(filterTimeClockReport(users, "Bruno").isEmpty());
+
+    const QDate today(2026, 2, 10);
+    const std::pair<QString, QString> february { "2026-02-01", "2026-02-28" };
+    EXPECT_EQ(timeClockReportRange(resolvePeriod("all", today), today), february);
+    const PeriodSelection march { "custom", QDate(2025, 3, 1), QDate(2025, 3, 31) };
+    EXPECT_EQ(timeClockReportFileName(timeClockReportRange(march, today)), u"ponto_2025-03-01_2025-03-31");
+}
+
+namespace {
+
+class TimeClockReportTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        session();
+        resizeWindow(1366, 768);
+        scope().overrideWithValue<DownloadsFolder>(downloadsFolderProvider, downloads);
+        scope().overrideWithValue(systemFileOpenerProvider, static_cast<SystemFileOpener&>(opener));
+    }
+
+    TimeClockReportScreen* open()
+    {
+        auto* screen = show(new TimeClockReportScreen);
+        EXPECT_TRUE(waitUntil([screen] { return screen->pageStatus() == PageStatus::data; }));
+        return screen;
+    }
+
+    static TimeClockReportCard* cardOf(TimeClockReportScreen* screen, const QString& name)
+    {
+        for (TimeClockReportCard* card : screen->cards()) {
+            if (shows(card, name))
+                return card;
+        }
+        return nullptr;
+    }
+
+    static TimeClockReportDayRow* dayOf(TimeClockReportCard* card, const QString& dayLabel)
+    {
+        for (TimeClockReportDayRow* row : card->findChildren<TimeClockReportDayRow*>()) {
+            if (shows(row, dayLabel))
+                return row;
+        }
+        return nullptr;
+    }
+
+    static QStringList badgesOf(QWidget* root)
+    {
+        QStringList labels;
+        for (const AppBadge* badge : root->findChildren<AppBadge*>())
+            labels.append(badge->label());
+        return labels;
+    }
+
+    QStringList kpis(TimeClockReportScreen* screen) const
+    {
+        QStringList shown;
+        for (const KpiCard* card : screen->findChildren<KpiCard*>()) {
+            if (card->isVisibleTo(screen))
+                shown.append(card->label() + ": " + card->value());
+        }
+        return shown;
+    }
+
+    template <typename T> static T* waitForDialog()
+    {
+        T* dialog = nullptr;
+        waitUntil([&] { return (dialog = visibleDialog<T>()) != nullptr; });
+        return dialog;
+    }
+
+    TimeClockReasonDialog* waitForReason()
+    {
+        TimeClockReasonDialog* dialog = nullptr;
+        waitUntil([&] { return (dialog = visibleDialog<TimeClockReasonDialog>()) != nullptr; });
+        return dialog;
+    }
+
+    QTemporaryDir folder;
+    DownloadsFolder downloads { folder.path() };
+    RecordingFileOpener opener;
+};
+
+} // namespace
+
+TEST_F(TimeClockReportTest, TheMonthsMembersAreSearchedAndThePeriodChanged)
+{
+    TimeClockReportScreen* screen = open();
+    const auto asked = service().requestsTo("GET", "/v1/time-clock/report");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.back().queryValue("from"), u"2026-12-01");
+    EXPECT_EQ(asked.back().queryValue("to"), u"2026-12-31");
+    EXPECT_EQ(screen->countBadge()->label(), u"9 colaboradores");
+    EXPECT_EQ(kpis(screen).size(), 5);
+    EXPECT_TRUE(kpis(screen).contains("Dias incompletos: 1")) << kpis(screen).join(" | ").toStdString();
+    settleLayouts();
+    grabToPng(screen, "time_clock_report");
+
+    TimeClockReportCard* bruno = cardOf(screen, "Bruno Lima");
+    ASSERT_NE(bruno, nullptr);
+    EXPECT_TRUE(badgesOf(bruno).contains("1 descartado(s)"));
+    type(screen->filterBar()->searchField(), "bruno");
+    ASSERT_TRUE(waitUntil([screen] { return screen->cards().size() == 1; }));
+    EXPECT_EQ(screen->countBadge()->label(), u"1 colaborador");
+    type(screen->filterBar()->searchField(), "x");
+    ASSERT_TRUE(waitUntil([screen] { return shows(screen, "Sem registros no período"); }));
+    EXPECT_EQ(screen->countBadge()->label(), u"0 colaboradores");
+    EXPECT_TRUE(kpis(screen).isEmpty());
+
+    auto* period = screen->findChild<PeriodFilter*>();
+    ASSERT_NE(period, nullptr);
+    ASSERT_TRUE(chooseOption(period, "Todos os períodos"));
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("GET", "/v1/time-clock/report").size() == 2; }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/time-clock/report").back().queryValue("from"), u"2026-12-01");
+    ASSERT_TRUE(waitUntil([screen] { return screen->pageStatus() == PageStatus::data; }));
+    EXPECT_EQ(screen->period().preset, u"all");
+    Q_EMIT screen->filterBar()->clearFiltersRequested();
+    EXPECT_EQ(screen->period().preset, u"current_month");
+    EXPECT_EQ(screen->filterBar()->searchField()->text(), u"brunox") << "clearing the filters keeps the search";
+}
+
+TEST_F(TimeClockReportTest, ADayIsExcusedAfterARefusalAndRestored)
+{
+    TimeClockReportScreen* screen = open();
+    TimeClockReportCard* ana = cardOf(screen, "Ana Souza");
+    ASSERT_NE(ana, nullptr);
+    ana->headerButton()->click();
+    ASSERT_TRUE(ana->isExpanded());
+    TimeClockReportDayRow* friday = dayOf(ana, "11/12 (sex.)");
+    ASSERT_NE(friday, nullptr) << shownTexts(ana).join(" | ").toStdString();
+    EXPECT_TRUE(badgesOf(friday).contains("Atraso 40min"));
+    settleLayouts();
+    grabToPng(screen, "time_clock_report_days");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(screen, "time_clock_report_days_1024");
+
+    int tries = 0;
+    service().replace("POST", "/v1/time-clock/day-excuses", [this, &tries](const RecordedRequest& r) {
+        if (++tries == 1)
+            return FakeAnswer::json(json(R"({"errors":{"reason":["Motivo muito curto."]},"message":"x"})"), 422);
+        devService().store().create("time_clock_day_excuses", r.json().toObject());
+        return FakeAnswer::empty(201);
+    });
+    ASSERT_TRUE(chooseMenuEntry(friday->findChild<QAbstractButton*>("timeClockReportDayMenu"), "Descartar dia"));
+    TimeClockReasonDialog* dialog = waitForReason();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(shows(dialog, "O dia 11/12/2026 não contará como falta, atraso ou incompleto no relatório."));
+    type(dialog->reasonField(), "   ");
+    click(dialog, "Descartar");
+    EXPECT_TRUE(waitUntil([this] { return notices().contains("Informe o motivo do descarte."); }));
+    EXPECT_EQ(tries, 0);
+    type(dialog->reasonField(), "Atestado");
+    click(dialog, "Descartar");
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Motivo muito curto."); }));
+    EXPECT_EQ(visibleDialog<TimeClockReasonDialog>(), dialog) << "a refusal keeps the dialog and its reason";
+    EXPECT_EQ(dialog->reasonField()->toPlainText(), u"   Atestado");
+    click(dialog, "Descartar");
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Dia descartado do relatório."); }));
+    const auto sent = service().requestsTo("POST", "/v1/time-clock/day-excuses");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent.back().json().toObject(), json(R"({"user_id":1,"date":"2026-12-11","reason":"Atestado"})"));
+
+    ASSERT_TRUE(waitUntil([&] {
+        TimeClockReportCard* card = cardOf(screen, "Ana Souza");
+        return card && card != ana && card->isExpanded() && dayOf(card, "11/12 (sex.)")
+            && badgesOf(dayOf(card, "11/12 (sex.)")).contains("Descartado");
+    })) << "the quiet reload keeps the card open";
+    friday = dayOf(cardOf(screen, "Ana Souza"), "11/12 (sex.)");
+    EXPECT_FALSE(badgesOf(friday).contains("Atraso 40min"));
+    ASSERT_TRUE(chooseMenuEntry(friday->findChild<QAbstractButton*>("timeClockReportDayMenu"), "Restaurar dia"));
+    dialog = waitForReason();
+    ASSERT_NE(dialog, nullptr);
+    click(dialog, "Cancelar");
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TimeClockReasonDialog>() == nullptr; }));
+    EXPECT_TRUE(service().requestsTo("DELETE", "/v1/time-clock/day-excuses").empty());
+    ASSERT_TRUE(chooseMenuEntry(friday->findChild<QAbstractButton*>("timeClockReportDayMenu"), "Restaurar dia"));
+    dialog = waitForReason();
+    ASSERT_NE(dialog, nullptr);
+    type(dialog->reasonField(), "Lançado por engano");
+    click(dialog, "Restaurar");
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Dia restaurado no relatório."); }));
+    EXPECT_TRUE(waitUntil([&] {
+        TimeClockReportCard* card = cardOf(screen, "Ana Souza");
+        TimeClockReportDayRow* row = card ? dayOf(card, "11/12 (sex.)") : nullptr;
+        return row && badgesOf(row).contains("Atraso 40min");
+    }));
+}
+
+TEST_F(TimeClockReportTest, ThePeriodsSpreadsheetIsSavedWithFormulasNeutralised)
+{
+    devService().store().update("time_clock_settings", "2", { { "name", "=HYPERLINK(\"x\")" } });
+    TimeClockReportScreen* screen = open();
+    screen->exportButton()->click();
+    EXPECT_FALSE(screen->exportButton()->isEnabled()) << "one export at a time";
+    ASSERT_TRUE(waitUntil([this] { return !opener.opened.isEmpty(); }));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList { "ponto_2026-12-01_2026-12-31.csv" });
+    const auto asked = service().requestsTo("GET", "/v1/time-clock/report/export");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.front().queryValue("to"), u"2026-12-31");
+    QFile file(folder.filePath("ponto_2026-12-01_2026-12-31.csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray csv = file.readAll();
+    EXPECT_TRUE(csv.contains("\"'=HYPERLINK(\"\"x\"\")\""));
+    EXPECT_FALSE(csv.contains("\"=HYPERLINK"));
+    EXPECT_TRUE(waitUntil([screen] { return screen->exportButton()->isEnabled(); }));
+}
+
+namespace {
+
+QPushButton* chipOf(TimeClockReportScreen* screen, const QString& member, const QString& day, const QString& time)
+{
+    for (TimeClockReportCard* card : screen->cards()) {
+        if (!shows(card, member))
+            continue;
+        for (TimeClockReportDayRow* row : card->findChildren<TimeClockReportDayRow*>()) {
+            if (!shows(row, day))
+                continue;
+            for (QPushButton* chip : row->findChildren<QPushButton*>("timeClockReportEntryChip")) {
+                if (chip->property("punchTime").toString() == time)
+                    return chip;
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(TimeClockReportTest, AnEntryIsAddedAdjustedAndDeleted)
+{
+    QString anaMonday;
+    for (const QJsonValue& value : devService().store().all("time_clock_entries")) {
+        const QJsonObject punch = value.toObject();
+        if (punch.value("user_id").toInt() == 1 && punch.value("day").toString() == u"2026-12-15"
+            && punch.value("type").toString() == u"in")
+            anaMonday = dev::DemoStore::idText(punch.value("id"));
+    }
+    ASSERT_FALSE(anaMonday.isEmpty());
+    devService().store().update("time_clock_entries", anaMonday, { { "punched_at", "2026-12-15T11:02:37Z" } });
+    TimeClockReportScreen* screen = open();
+    ASSERT_NE(cardOf(screen, "Carla Mendes"), nullptr);
+    cardOf(screen, "Carla Mendes")->headerButton()->click();
+
+    screen->addButton()->click();
+    auto* dialog = waitForDialog<TimeClockEntryDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->dateField()->value(), QDate(2026, 12, 16));
+    EXPECT_EQ(dialog->timeField()->text(), u"08:00");
+    EXPECT_EQ(dialog->typeField()->value().toString(), u"in");
+    EXPECT_TRUE(dialog->memberField()->value().isNull());
+    type(dialog->reasonField(), "Esqueceu de bater");
+    click(dialog, "Salvar");
+    EXPECT_TRUE(waitUntil([this] { return notices().contains("Selecione o colaborador."); }));
+    ASSERT_TRUE(chooseOption(dialog->memberField(), "Carla Mendes"));
+    int tries = 0;
+    service().replace("POST", "/v1/time-clock/entries", [this, &tries](const RecordedRequest& r) {
+        if (++tries == 1)
+            return FakeAnswer::json(json(R"({"message":"Já existe uma batida neste horário."})"), 422);
+        devService().store().create("time_clock_entries",
+            { { "user_id", 2 }, { "day", "2026-12-16" }, { "time", "08:00" }, { "type", "in" }, { "manual", true } });
+        return FakeAnswer::json(QJsonObject { { "entry", QJsonObject() } }, 201);
+    });
+    click(dialog, "Salvar");
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Já existe uma batida neste horário."); }));
+    EXPECT_EQ(visibleDialog<TimeClockEntryDialog>(), dialog);
+    click(dialog, "Salvar");
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Batida adicionada."); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/time-clock/entries").back().json().toObject(),
+        json(R"({"user_id":2,"punched_at":"2026-12-16 08:00:00","type":"in","note":"Esqueceu de bater"})"));
+    EXPECT_TRUE(waitUntil([screen] { return chipOf(screen, "Carla Mendes", "16/12 (qua.)", "08:00") != nullptr; }));
+
+    TimeClockReportCard* ana = cardOf(screen, "Ana Souza");
+    ASSERT_NE(ana, nullptr);
+    ana->headerButton()->click();
+    dayOf(ana, "14/12 (seg.)")->findChild<QAbstractButton*>("timeClockReportAddEntry")->click();
+    dialog = waitForDialog<TimeClockEntryDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->memberField()->value().toLongLong(), 1);
+    EXPECT_EQ(dialog->dateField()->value(), QDate(2026, 12, 14));
+    click(dialog, "Cancelar");
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TimeClockEntryDialog>() == nullptr; }));
+
+    QPushButton* chip = chipOf(screen, "Ana Souza", "15/12 (ter.)", "08:02");
+    ASSERT_NE(chip, nullptr);
+    EXPECT_NE(chip->findChild<QLabel*>("timeClockChipSelfie"), nullptr);
+    EXPECT_EQ(chip->findChild<QLabel*>("timeClockChipAdjusted"), nullptr);
+    chip->click();
+    auto* detail = waitForDialog<PunchDetailDialog>();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(shows(detail, "15/12/2026 às 08:02"));
+    EXPECT_TRUE(shows(detail, "Origem: Aplicativo"));
+    EXPECT_TRUE(badgesOf(detail).contains("Rosto conferido"));
+    EXPECT_NE(button(detail, "Ver localização no mapa"), nullptr);
+    EXPECT_TRUE(waitUntil([detail] { return shows(detail, "Selfie indisponível."); }));
+    grabToPng(detail, "time_clock_punch_detail");
+    click(detail, "Ajustar");
+    dialog = waitForDialog<TimeClockEntryDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->memberField(), nullptr);
+    EXPECT_TRUE(dialog->reasonField()->toPlainText().isEmpty());
+    type(dialog->reasonField(), "Conferido com a câmera");
+    click(dialog, "Salvar");
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Batida ajustada."); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/time-clock/entries/" + anaMonday).back().json().toObject(),
+        json(R"({"punched_at":"2026-12-15 08:02:00","type":"in","note":"Conferido com a câmera"})"))
+        << "the seconds are dropped and the member is not sent";
+
+    ASSERT_TRUE(waitUntil([screen] {
+        QPushButton* adjusted = chipOf(screen, "Ana Souza", "15/12 (ter.)", "08:02");
+        return adjusted && adjusted->findChild<QLabel*>("timeClockChipAdjusted");
+    }));
+    chipOf(screen, "Ana Souza", "15/12 (ter.)", "08:02")->click();
+    detail = waitForDialog<PunchDetailDialog>();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(shows(detail, "Ajustada por "));
+    EXPECT_TRUE(shows(detail, "Obs.: Conferido com a câmera"));
+    click(detail, "Excluir");
+    auto* reason = waitForReason();
+    ASSERT_NE(reason, nullptr);
+    type(reason->reasonField(), "Duplicada");
+    click(reason, "Excluir");
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Batida excluída."); }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/time-clock/entries/" + anaMonday).back().json().toObject(),
+        json(R"({"reason":"Duplicada"})"));
+    EXPECT_TRUE(waitUntil([screen] { return chipOf(screen, "Ana Souza", "15/12 (ter.)", "08:02") == nullptr; }));
+}
