@@ -174,8 +174,11 @@ TEST_F(BusinessRoutesTest, StockSuppliersAndTimeClock)
     EXPECT_EQ(clock.value("next_type").toString(), "out") << "the punch was an entry";
     EXPECT_EQ(clock.value("entries_today").toArray().size(), 1);
     const QJsonObject report = waitForTask(api().timeClock().getTimeClockReport(demoDay(-14), demoDay(0)));
-    EXPECT_GT(report.value("members").toArray().first().toObject().value("worked_minutes").toInt(), 0);
-    EXPECT_TRUE(waitForTask(api().timeClock().exportTimeClockReport(demoDay(-14), demoDay(0))).startsWith("user_id;"));
+    const QJsonArray users = report.value("users").toArray();
+    ASSERT_FALSE(users.isEmpty());
+    EXPECT_GT(users.first().toObject().value("totals").toObject().value("expected_minutes").toInt(), 0);
+    EXPECT_TRUE(
+        waitForTask(api().timeClock().exportTimeClockReport(demoDay(-14), demoDay(0))).startsWith("colaborador;"));
     EXPECT_EQ(waitForTask(api().timeClock().getTimeClockSettings()).size(), 11);
     EXPECT_FALSE(waitForTask(api().timeClock().getTimeClockKiosks()).isEmpty());
 }
