@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
+#include <QTimer>
 
 #include <utility>
 
@@ -82,6 +83,10 @@ AgendaPageToolbar::AgendaPageToolbar(AgendaPageState& state, QWidget* parent)
     setParent(m_frame);
     // The title's length follows the width class.
     connect(m_frame, &AgendaToolbarFrame::arranged, this, &AgendaPageToolbar::redraw);
+    // The new rows give the title its width only once they are laid out, and a width equal to the last one
+    // sends no resize: fit once more after that.
+    connect(m_frame, &AgendaToolbarFrame::arranged, this,
+        [this] { QTimer::singleShot(0, this, &AgendaPageToolbar::fitDateTitle); });
 }
 
 QWidget* AgendaPageToolbar::buildDateChip()
