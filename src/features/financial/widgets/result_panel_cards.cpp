@@ -18,7 +18,7 @@ namespace oravela {
 
 namespace {
 
-struct ResultCardSpec
+struct ResultCardSetup
 {
     QString block;
     QString section;
@@ -59,23 +59,23 @@ public:
     {
     }
 
-    AnalyticsCard* card(const ResultCardSpec& spec, const std::function<QWidget*(QWidget*)>& chart,
+    AnalyticsCard* card(const ResultCardSetup& setup, const std::function<QWidget*(QWidget*)>& chart,
         std::optional<int> spinnerHeight = std::nullopt) const
     {
         const QPointer<FinancialResultPanel> panel(&m_panel);
-        AnalyticsCardInputs inputs { spec.title, spec.subtitle, m_panel.periodOf(spec.section),
-            [panel, section = spec.section](AnalyticsPeriod period) {
+        AnalyticsCardInputs inputs { setup.title, setup.subtitle, m_panel.periodOf(setup.section),
+            [panel, section = setup.section](AnalyticsPeriod period) {
                 if (panel)
                     panel->changeSection(section, period);
             },
-            spec.actions, spec.height };
+            setup.actions, setup.height };
         auto* result = new AnalyticsCard(inputs, m_parent);
-        result->setObjectName(QStringLiteral("analyticsCard_") + spec.block);
-        if (m_panel.isLoading(spec.section))
-            result->setChild(makeAnalyticsSpinnerBox(spec.height.value_or(spinnerHeight.value_or(120)), nullptr));
+        result->setObjectName(QStringLiteral("analyticsCard_") + setup.block);
+        if (m_panel.isLoading(setup.section))
+            result->setChild(makeAnalyticsSpinnerBox(setup.height.value_or(spinnerHeight.value_or(120)), nullptr));
         else
             result->setChild(chart(nullptr));
-        m_panel.setCard(spec.block, result, result->captureBox());
+        m_panel.setCard(setup.block, result, result->captureBox());
         return result;
     }
 
@@ -94,7 +94,9 @@ public:
         auto* row = new QWidget;
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
-        line->addWidget(new QLabel(label, row));
+        auto* name = new QLabel(label, row);
+        name->setTextFormat(Qt::PlainText);
+        line->addWidget(name);
         auto* toggle = new AppSwitch(row);
         toggle->setObjectName(QStringLiteral("analyticsSwitch"));
         toggle->setAccessibleName(label);
