@@ -70,6 +70,7 @@ AccessHistoryView::AccessHistoryView(std::optional<qint64> memberId, int days, Q
     , m_list(new DataCardList(accessEventCardContent(!memberId)))
     , m_pager(new AccessPager(this))
 {
+    m_status->setTextFormat(Qt::PlainText);
     setObjectName(QStringLiteral("accessHistoryView"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

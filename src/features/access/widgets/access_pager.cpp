@@ -14,6 +14,7 @@ AccessPager::AccessPager(QWidget* parent)
     , m_label(new QLabel(this))
     , m_next(new AppIconButton(AppIconKind::chevronRight, QStringLiteral("Próxima página"), this))
 {
+    m_label->setTextFormat(Qt::PlainText);
     setObjectName(QStringLiteral("accessPager"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 8, 0, 0);

@@ -70,6 +70,7 @@ MemberAuditDialog::MemberAuditDialog(QWidget* context, qint64 memberId, const QS
     , m_events(new DataCardList(auditEventCardContent()))
     , m_noEvents(nullptr)
 {
+    m_status->setTextFormat(Qt::PlainText);
     setObjectName(QStringLiteral("memberAuditDialog"));
     setWindowTitle(name);
     setFixedWidth(int(DialogMetrics::dialogWidth(context, 720)));

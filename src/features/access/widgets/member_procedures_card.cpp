@@ -37,6 +37,8 @@ MemberProceduresCard::MemberProceduresCard(qint64 memberId, QWidget* parent)
     , m_tree(new QTreeWidget(m_picker))
     , m_save(makeFilledButton(QStringLiteral("Salvar atividades"), m_picker))
 {
+    m_count->setTextFormat(Qt::PlainText);
+    m_status->setTextFormat(Qt::PlainText);
     setObjectName(QStringLiteral("memberProceduresCard"));
     setFrameShape(QFrame::StyledPanel);
     auto* column = new QVBoxLayout(this);

@@ -57,6 +57,7 @@ LandingPageBuilderScreen::LandingPageBuilderScreen(QString pageId, QWidget* pare
     m_body = new QStackedWidget(this);
     m_body->addWidget(LoadingState::spinner());
     m_errorLabel = new QLabel;
+    m_errorLabel->setTextFormat(Qt::PlainText);
     m_errorLabel->setObjectName(QStringLiteral("landingBuilderError"));
     m_errorLabel->setAlignment(Qt::AlignCenter);
     m_errorLabel->setWordWrap(true);

@@ -43,6 +43,7 @@ QCoro::Task<NpsResultsScreen::Loaded> fetchNpsSurveyResults(QString id)
 QLabel* npsResultsHeading(const QString& text)
 {
     auto* heading = new QLabel(text);
+    heading->setTextFormat(Qt::PlainText);
     heading->setProperty("textRole", QStringLiteral("titleLarge"));
     return heading;
 }
@@ -69,6 +70,7 @@ QWidget* npsResponseCard(const QJsonObject& response)
     column->setContentsMargins(0, 0, 0, 0);
     auto* row = new QHBoxLayout;
     auto* box = new QLabel(QString::number(score));
+    box->setTextFormat(Qt::PlainText);
     box->setObjectName(QStringLiteral("npsResponseScore"));
     box->setAlignment(Qt::AlignCenter);
     box->setFixedSize(40, 40);

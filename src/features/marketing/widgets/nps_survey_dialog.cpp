@@ -122,6 +122,7 @@ void NpsSurveyDialog::addQuestionsSection()
     divider->setStyleSheet(QStringLiteral("background: %1;").arg(appColors().border.name()));
     fields()->addFullWidthField(divider);
     m_questionsHeading = new QLabel;
+    m_questionsHeading->setTextFormat(Qt::PlainText);
     m_questionsHeading->setObjectName(QStringLiteral("npsSurveyQuestionsHeading"));
     m_questionsHeading->setProperty("textRole", QStringLiteral("titleSmall"));
     fields()->addFullWidthField(m_questionsHeading);
@@ -154,6 +155,7 @@ void NpsSurveyDialog::showQuestions()
         label->setTextFormat(Qt::PlainText);
         texts->addWidget(label);
         auto* type = new QLabel(npsQuestionTypeLabel(readText(question, u"field_type", QStringLiteral("text"))));
+        type->setTextFormat(Qt::PlainText);
         type->setProperty("textRole", QStringLiteral("caption"));
         texts->addWidget(type);
         layout->addLayout(texts, 1);

@@ -97,6 +97,7 @@ QList<AppSelectOption> retryOptions()
 QLabel* preferenceHeading(const QString& text, QWidget* parent)
 {
     auto* heading = new QLabel(text, parent);
+    heading->setTextFormat(Qt::PlainText);
     heading->setProperty("textRole", QStringLiteral("subtitle"));
     return heading;
 }

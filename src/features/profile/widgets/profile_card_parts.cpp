@@ -8,6 +8,7 @@ namespace oravela {
 QLabel* profileSectionTitle(const QString& text, QWidget* parent)
 {
     auto* title = new QLabel(text, parent);
+    title->setTextFormat(Qt::PlainText);
     title->setProperty("textRole", QStringLiteral("subtitle"));
     return title;
 }

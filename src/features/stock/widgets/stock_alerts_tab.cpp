@@ -50,8 +50,10 @@ QWidget* sectionHeader(const QString& title, const QString& subtitle, QWidget* t
     row->setContentsMargins(0, 0, 0, 0);
     auto* texts = new QVBoxLayout;
     auto* titleLabel = new QLabel(title);
+    titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setProperty("textRole", QStringLiteral("emphasis"));
     auto* subtitleLabel = new QLabel(subtitle);
+    subtitleLabel->setTextFormat(Qt::PlainText);
     subtitleLabel->setProperty("textRole", QStringLiteral("muted"));
     texts->addWidget(titleLabel);
     texts->addWidget(subtitleLabel);
@@ -255,6 +257,7 @@ QWidget* StockAlertsTab::fixedRow(const QString& title, const QString& threshold
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* limit = new QLabel(threshold, row);
+    limit->setTextFormat(Qt::PlainText);
     limit->setFixedWidth(140);
     limit->setProperty("textRole", QStringLiteral("muted"));
     layout->addWidget(limit);

@@ -38,6 +38,7 @@ StockRecordEditDialog::StockRecordEditDialog(QWidget* context, StockRecordEditOp
         fields()->addFullWidthField(m_flag);
         if (!m_options.flagHelp.isEmpty()) {
             auto* help = new QLabel(m_options.flagHelp);
+            help->setTextFormat(Qt::PlainText);
             help->setWordWrap(true);
             help->setProperty("textRole", QStringLiteral("caption"));
             fields()->addFullWidthField(help);

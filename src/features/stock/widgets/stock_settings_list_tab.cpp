@@ -32,6 +32,7 @@ void StockSettingsListTab::build(QWidget* top, DataCardList* list)
     m_list->setActivatable(false);
     column->addWidget(m_list, 1);
     m_empty = new QLabel(m_emptyText, this);
+    m_empty->setTextFormat(Qt::PlainText);
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setProperty("textRole", QStringLiteral("muted"));
     column->addWidget(m_empty);

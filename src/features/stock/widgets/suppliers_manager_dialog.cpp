@@ -27,6 +27,7 @@ namespace {
 QLabel* mutedText(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setProperty("textRole", QStringLiteral("muted"));
     return label;

@@ -57,6 +57,7 @@ QCoro::Task<TimeClockManagement> readManagement()
 QLabel* sectionTitle(const QString& text, QWidget* parent)
 {
     auto* title = new QLabel(text, parent);
+    title->setTextFormat(Qt::PlainText);
     title->setProperty("textRole", QStringLiteral("title"));
     return title;
 }

@@ -48,6 +48,7 @@ QString titleFor(const QString& name)
 QLabel* heading(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setProperty("textRole", QStringLiteral("subtitle"));
     return label;
 }

@@ -42,6 +42,7 @@ RepImportDialog::RepImportDialog(QWidget* context)
     , m_close(makeTextButton(QString()))
     , m_import(makeFilledButton(QString()))
 {
+    m_messageLabel->setTextFormat(Qt::PlainText);
     setObjectName(QStringLiteral("timeClockRepImportDialog"));
     m_from = QDate(m_from.year(), m_from.month(), 1);
     fields()->addFullWidthField(makeWrappedLabel(
