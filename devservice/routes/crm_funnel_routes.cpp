@@ -258,6 +258,7 @@ void registerCrmFunnelRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
     registerPatientFunnelRoutes(context);
+    registerCrmCustomFunnelRoutes(context);
     context.onAuthed("GET", QStringLiteral("/v1/crm/stages"), [&store](const RecordedRequest& r, const QJsonObject&) {
         const bool withLeads = r.queryValue(QStringLiteral("without_leads")).isEmpty();
         return FakeAnswer::json(QJsonObject { { "stages", crmStagesAnswer(store, withLeads) } });

@@ -114,6 +114,9 @@ void registerCrmDashboardRoutes(DevContext& context);
 void registerMarketingAdRoutes(DevContext& context);
 // The lead funnel: stages with their leads, moves between stages and the default stages restored.
 void registerCrmFunnelRoutes(DevContext& context);
+// The clinic's own funnels of leads or patients, their boards, stages and cards (called by
+// registerCrmFunnelRoutes).
+void registerCrmCustomFunnelRoutes(DevContext& context);
 void registerAppointmentPlanRoutes(DevContext& context);
 // Treatment plans and templates: list, writes, trash, copies, approval and the payment split (their demo
 // records are in the agenda area).

@@ -146,8 +146,8 @@ void addCrmShell(TableBuilder& t)
 {
     t.inShell(RouteShell::crm);
     t.page("/crm", "CrmLeadsScreen", QStringLiteral("CRM"))
-        .page("/crm/funil", "CrmFunnelScreen", QStringLiteral("Funil"))
-        .page("/crm/funil-paciente", "PatientFunnelScreen", QStringLiteral("Funil de pacientes"))
+        .page("/crm/funil", "CrmFunnelHub", QStringLiteral("Funil"))
+        .page("/crm/funil-paciente", "CrmFunnelHub", QStringLiteral("Funil de pacientes"))
         .page("/crm/dashboard", "CrmDashboardScreen", QStringLiteral("Dashboard do CRM"), "crm_dashboard_lib")
         .page("/crm/meta-leads", "CrmMetaLeadsScreen", QStringLiteral("Meta Leads"), "crm_meta_leads_lib")
         .page("/crm/mensagens", "CrmMessageTemplatesScreen", QStringLiteral("Mensagens"), "crm_message_templates_lib")

@@ -13,6 +13,20 @@ BoardMoveGate::Verdict BoardMoveGate::answer(Ticket ticket)
     return Verdict::dropAndReload;
 }
 
+bool BoardMoveGate::admits(Ticket ticket, const std::function<void()>& reload)
+{
+    switch (answer(ticket)) {
+    case Verdict::apply:
+        return true;
+    case Verdict::drop:
+        return false;
+    case Verdict::dropAndReload:
+        reload();
+        return false;
+    }
+    return false;
+}
+
 void BoardMoveGate::moveStarted()
 {
     ++m_moves;

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <functional>
+
 namespace oravela {
 
 // Keeps the reloads of a board from undoing the cards moved on screen. A move shows at once and is sent
@@ -18,6 +20,9 @@ public:
     Ticket loadStarted() const { return m_moves; }
     // What to do with the answer of the load of `ticket`.
     Verdict answer(Ticket ticket);
+    // Whether to show the answer of the load of `ticket`; a dropped one that leaves the board due a fresh
+    // load runs `reload`.
+    bool admits(Ticket ticket, const std::function<void()>& reload);
 
     void moveStarted();
     // True when the board should be loaded again now: an answer was dropped meanwhile and no move is left

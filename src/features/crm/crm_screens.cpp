@@ -2,6 +2,7 @@
 
 #include "core/screens/screen_registry.h"
 #include "features/crm/screens/crm_dashboard_screen.h"
+#include "features/crm/screens/crm_funnel_hub.h"
 #include "features/crm/screens/crm_funnel_screen.h"
 #include "features/crm/screens/crm_leads_screen.h"
 #include "features/crm/screens/crm_message_templates_screen.h"
@@ -24,10 +25,12 @@ void registerCrmScreens(ScreenRegistry& registry)
         [](const ScreenRequest&, QWidget* parent) { return new CrmPatientLeadsScreen(parent); });
     registry.add(QStringLiteral("CrmMetaLeadsScreen"),
         [](const ScreenRequest&, QWidget* parent) { return new CrmMetaLeadsScreen(parent); });
-    registry.add(QStringLiteral("CrmFunnelScreen"),
-        [](const ScreenRequest& r, QWidget* parent) { return navigating(new CrmFunnelScreen(parent), r.go); });
-    registry.add(QStringLiteral("PatientFunnelScreen"),
-        [](const ScreenRequest&, QWidget* parent) { return new PatientFunnelScreen(parent); });
+    // Both funnel routes show the hub of their kind around the clinic's built-in board of that kind.
+    registry.add(QStringLiteral("CrmFunnelHub"), [](const ScreenRequest& r, QWidget* parent) {
+        if (r.route.pattern == u"/crm/funil-paciente")
+            return navigating(new CrmFunnelHub(QStringLiteral("patient"), new PatientFunnelScreen, parent), r.go);
+        return navigating(new CrmFunnelHub(QStringLiteral("lead"), new CrmFunnelScreen, parent), r.go);
+    });
 }
 
 } // namespace oravela

@@ -56,19 +56,25 @@ QCoro::Task<std::optional<QString>> promptName(QWidget* context, NamePrompt prom
     dialog->fields()->setTwoColumns(false);
     auto* edit = new QLineEdit(prompt.initial);
     edit->setObjectName(QStringLiteral("documentNameField"));
-    dialog->fields()->addFullWidthField(new AppFieldFrame(QStringLiteral("Nome"), edit));
+    auto* frame = new AppFieldFrame(QStringLiteral("Nome"), edit);
+    dialog->fields()->addFullWidthField(frame);
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
     QPushButton* save = makeFilledButton(QStringLiteral("Salvar"));
     auto* action = new SaveAction(dialog, save, prompt.failureContext);
     action->setFailureNoticeType(AppNoticeType::info);
     action->lockWhileSaving({ cancel, edit });
     auto saved = std::make_shared<QString>();
-    const auto submit = [dialog, edit, action, saved, run = prompt.save] {
+    const auto submit = [dialog, edit, frame, action, saved, run = prompt.save, blankError = prompt.blankError] {
         const QString name = edit->text().trimmed();
+        if (name.isEmpty() && !blankError.isEmpty()) {
+            frame->setErrorText(blankError);
+            return;
+        }
         if (name.isEmpty()) {
             dialog->reject();
             return;
         }
+        frame->setErrorText(QString());
         action->run([run, name, saved] { return saveAndKeep(run, name, saved); });
     };
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);

@@ -31,7 +31,7 @@ int BoardCardDelegate::endZoneHeight() const
     if (m_list->isEndZoneHovered())
         return endZoneHovered;
     if (!m_list->isDragging())
-        return endZoneIdle;
+        return showsEmptyText() ? endZoneEmptyText : endZoneIdle;
     return m_list->cardModel()->cards().isEmpty() ? endZoneDraggingEmpty : endZoneDragging;
 }
 
@@ -113,10 +113,22 @@ void BoardCardDelegate::paintAtRest(
     painter.drawPixmap(rect.topLeft(), known->image);
 }
 
+bool BoardCardDelegate::showsEmptyText() const
+{
+    return !m_list->emptyText().isEmpty() && m_list->cardModel()->cards().isEmpty();
+}
+
 void BoardCardDelegate::paintEndZone(QPainter& painter, const QRect& row) const
 {
-    if (!m_list->isDragging())
+    if (!m_list->isDragging()) {
+        if (showsEmptyText()) {
+            painter.save();
+            painter.setPen(appColors().inkMuted);
+            painter.drawText(row, Qt::AlignCenter | Qt::TextWordWrap, m_list->emptyText());
+            painter.restore();
+        }
         return;
+    }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF zone = QRectF(row).adjusted(0.75, cardGap + 0.75, -0.75, -0.75);

@@ -27,6 +27,8 @@ public:
     static constexpr int endZoneDragging = 24;
     static constexpr int endZoneDraggingEmpty = 80;
     static constexpr int endZoneHovered = 56;
+    // An empty column saying its empty text.
+    static constexpr int endZoneEmptyText = 56;
 
     BoardCardDelegate(const BoardCardPainter* painter, BoardCardList* list);
 
@@ -58,6 +60,7 @@ private:
     };
 
     int endZoneHeight() const;
+    bool showsEmptyText() const;
     void paintEndZone(QPainter& painter, const QRect& row) const;
     void paintAtRest(
         QPainter& painter, const QRect& rect, const QJsonObject& card, const QString& cardId, const QFont& font) const;

@@ -65,6 +65,15 @@ void BoardCardList::setColumn(BoardColumnData column)
     m_model->setCards(m_column.shownCards);
 }
 
+void BoardCardList::setEmptyText(const QString& text)
+{
+    if (text == m_emptyText)
+        return;
+    m_emptyText = text;
+    m_delegate->clearHeights();
+    doItemsLayout();
+}
+
 void BoardCardList::setDraggingCardId(const QString& cardId)
 {
     if (cardId == m_draggingId)

@@ -36,6 +36,9 @@ public:
     const BoardCardPainter* painter() const { return m_painter; }
     // Whether a press and a move lift a card (boards moving cards only through their menus say no).
     void setCardsDraggable(bool draggable) { m_cardsDraggable = draggable; }
+    // Said in muted text where a column without cards would show them (nothing unless told).
+    void setEmptyText(const QString& text);
+    const QString& emptyText() const { return m_emptyText; }
 
     // The card lifted anywhere on the board (empty when none); its own card is drawn faded.
     void setDraggingCardId(const QString& cardId);
@@ -91,6 +94,7 @@ private:
     std::optional<int> m_dropRow;
     bool m_endHovered = false;
     bool m_cardsDraggable = true;
+    QString m_emptyText;
     std::optional<QPoint> m_mouse;
     // The press that may become a click or a drag.
     std::optional<int> m_pressedRow;

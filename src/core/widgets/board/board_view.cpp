@@ -41,6 +41,13 @@ void BoardView::setCardsDraggable(bool draggable)
         shown->cardList()->setCardsDraggable(draggable);
 }
 
+void BoardView::setEmptyColumnText(const QString& text)
+{
+    m_emptyColumnText = text;
+    for (BoardColumnPanel* shown : std::as_const(m_panels))
+        shown->cardList()->setEmptyText(text);
+}
+
 void BoardView::setHeaderFactory(HeaderFactory factory) { m_headerFactory = std::move(factory); }
 
 QList<BoardColumnPanel*> BoardView::panels() const
@@ -102,6 +109,7 @@ BoardColumnPanel* BoardView::panelFor(const QString& columnId)
         return existing;
     auto* created = new BoardColumnPanel(m_painter.get(), m_strip);
     created->cardList()->setCardsDraggable(m_cardsDraggable);
+    created->cardList()->setEmptyText(m_emptyColumnText);
     connectPanel(created);
     return created;
 }

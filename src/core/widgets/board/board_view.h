@@ -42,6 +42,8 @@ public:
     void setColumns(QList<BoardColumnData> columns);
     // Whether cards can be dragged (true unless told); without, they move only through the screen's own controls.
     void setCardsDraggable(bool draggable);
+    // What a column without cards says (nothing unless told).
+    void setEmptyColumnText(const QString& text);
     // A control after the last column (ownership taken), aligned to the top.
     void setTrailing(QWidget* trailing);
 
@@ -82,6 +84,7 @@ private:
     QPointer<QWidget> m_trailing;
     QString m_draggingId;
     bool m_cardsDraggable = true;
+    QString m_emptyColumnText;
 };
 
 } // namespace oravela

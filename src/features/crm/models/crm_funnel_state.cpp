@@ -73,15 +73,8 @@ void CrmFunnelState::answered(LoadState<JsonList>::Ticket ticket, BoardMoveGate:
 {
     if (!m_stages.isCurrent(ticket))
         return;
-    switch (m_gate.answer(gate)) {
-    case BoardMoveGate::Verdict::apply:
-        break;
-    case BoardMoveGate::Verdict::drop:
+    if (!m_gate.admits(gate, [this] { load(); }))
         return;
-    case BoardMoveGate::Verdict::dropAndReload:
-        load();
-        return;
-    }
     m_stages.succeed(ticket, std::move(stages));
     notifyChanged();
 }

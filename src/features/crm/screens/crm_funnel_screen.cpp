@@ -22,6 +22,7 @@
 #include "features/crm/models/crm_funnel_state.h"
 #include "features/crm/screens/crm_funnel_actions.h"
 #include "features/crm/screens/crm_stage_restore.h"
+#include "features/crm/widgets/crm_funnel_stages_dialog.h"
 #include "features/crm/widgets/crm_lead_card_painter.h"
 
 #include <QJsonArray>
@@ -88,8 +89,12 @@ QWidget* CrmFunnelScreen::buildHeader()
     auto* stages = new AppIconButton(AppIconKind::settings, QStringLiteral("Estágios"));
     stages->setIconName(QStringLiteral("view_kanban"));
     stages->setObjectName(QStringLiteral("crmFunnelStages"));
-    connect(stages, &AppIconButton::clicked, this,
-        [this] { whileAlive(this, showCrmStagesQuickDialog(this), [this] { m_state->load(); }); });
+    connect(stages, &AppIconButton::clicked, this, [this] {
+        whileAlive(this, showCrmFunnelStagesDialog(this, *m_state), [this](bool restore) {
+            if (restore)
+                restoreDefaultStages();
+        });
+    });
     auto* restore = new AppIconButton(AppIconKind::refresh, QStringLiteral("Restaurar padrão"));
     restore->setIconName(QStringLiteral("restore"));
     restore->setObjectName(QStringLiteral("crmFunnelRestore"));

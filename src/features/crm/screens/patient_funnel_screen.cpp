@@ -21,6 +21,7 @@
 #include "features/crm/crm_dialogs.h"
 #include "features/crm/widgets/patient_funnel_add_dialog.h"
 #include "features/crm/widgets/patient_funnel_card_painter.h"
+#include "features/crm/widgets/patient_funnel_columns_dialog.h"
 
 #include <QJsonArray>
 #include <QMenu>
@@ -59,11 +60,14 @@ void PatientFunnelScreen::build()
     auto* add = new AppIconButton(AppIconKind::personAdd, QStringLiteral("Adicionar paciente"));
     add->setObjectName(QStringLiteral("patientFunnelAdd"));
     connect(add, &AppIconButton::clicked, this, [this] { whileAlive(this, addPatient(), [] {}); });
+    auto* columns = new AppIconButton(AppIconKind::viewColumn, QStringLiteral("Gerenciar colunas"));
+    columns->setObjectName(QStringLiteral("patientFunnelColumns"));
+    connect(columns, &AppIconButton::clicked, this, [this] { whileAlive(this, manageColumns(), [] {}); });
     auto* refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
     refresh->setObjectName(QStringLiteral("patientFunnelRefresh"));
     connect(refresh, &AppIconButton::clicked, this, &PatientFunnelScreen::load);
-    m_headerActions = { add, refresh };
-    header->setActions({ m_count, add, refresh });
+    m_headerActions = { add, columns, refresh };
+    header->setActions({ m_count, add, columns, refresh });
     m_scaffold->setHeader(header);
     m_scaffold->setScrollable(false);
     m_scaffold->setErrorMessage(QStringLiteral("Erro ao carregar o funil."));
@@ -182,6 +186,16 @@ QCoro::Task<> PatientFunnelScreen::change(QString cardId, QString stageId)
         }
         co_return;
     }
+    if (self)
+        load();
+}
+
+QCoro::Task<> PatientFunnelScreen::manageColumns()
+{
+    QPointer<PatientFunnelScreen> self(this);
+    const JsonList stages = m_stages.value().value_or(JsonList());
+    QCoro::Task<JsonList> managing = showPatientFunnelColumnsDialog(this, stages);
+    co_await std::move(managing);
     if (self)
         load();
 }

@@ -40,6 +40,7 @@ private:
     void openMenu(const QJsonObject& card, const QString& columnId);
     void choose(const QJsonObject& card, const QString& part);
     QCoro::Task<> change(QString cardId, QString stageId);
+    QCoro::Task<> manageColumns();
     QCoro::Task<> addPatient();
 
     LoadState<JsonList> m_stages;

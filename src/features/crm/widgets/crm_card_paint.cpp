@@ -1,6 +1,8 @@
 #include "features/crm/widgets/crm_card_paint.h"
 
 #include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/data/badge_pill.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 
@@ -52,6 +54,49 @@ void paintCrmCallButton(QPainter& painter, const QRect& button, const QFont& fon
     painter.setPen(primary);
     painter.drawText(
         button.adjusted(30, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Registrar ligação"));
+}
+
+int layoutCrmCardTags(
+    const QFont& font, const QStringList& tags, int left, int width, int top, QList<QPair<QRect, QString>>& out)
+{
+    int x = left;
+    int y = top;
+    int rowHeight = 0;
+    for (const QString& tag : tags) {
+        const QSize pill = badgePill::size(font, tag);
+        const int pillWidth = std::min(pill.width(), width);
+        if (x > left && x + pillWidth > left + width) {
+            x = left;
+            y += rowHeight + 2;
+        }
+        out.append({ QRect(x, y, pillWidth, pill.height()), tag });
+        rowHeight = pill.height();
+        x += pillWidth + 4;
+    }
+    return y + rowHeight;
+}
+
+void paintCrmCardFrame(QPainter& painter, const QRect& rect, bool focused)
+{
+    const AppColorsExt& colors = appColors();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    painter.fillPath(shape, colors.surface);
+    painter.setPen(focused ? currentAccent().primary : colors.borderSoft);
+    painter.drawPath(shape);
+    painter.translate(rect.topLeft());
+}
+
+void paintCrmCardTool(QPainter& painter, const QRect& tool, const QString& icon, bool hovered, int iconSize)
+{
+    const AppColorsExt& colors = appColors();
+    if (hovered) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withOpacity(colors.ink, 0.06));
+        painter.drawEllipse(tool.adjusted(2, 2, -2, -2));
+    }
+    paintCrmCardIcon(painter, tool, icon, colors.inkSoft, iconSize);
 }
 
 } // namespace oravela

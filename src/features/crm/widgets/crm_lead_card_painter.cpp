@@ -126,22 +126,8 @@ CrmLeadCardPainter::Layout CrmLeadCardPainter::layoutOf(const QJsonObject& card,
         y += leadCardAvatar + leadCardGap;
     }
     const QStringList tags = leadTagNames(card);
-    if (!tags.isEmpty()) {
-        int x = left;
-        int rowHeight = 0;
-        for (const QString& tag : tags) {
-            const QSize pill = badgePill::size(font, tag);
-            const int pillWidth = std::min(pill.width(), inner);
-            if (x > left && x + pillWidth > left + inner) {
-                x = left;
-                y += rowHeight + 2;
-            }
-            layout.tags.append({ QRect(x, y, pillWidth, pill.height()), tag });
-            rowHeight = pill.height();
-            x += pillWidth + 4;
-        }
-        y += rowHeight + leadCardGap;
-    }
+    if (!tags.isEmpty())
+        y = layoutCrmCardTags(font, tags, left, inner, y, layout.tags) + leadCardGap;
     if (card.contains(u"conversation") && !card.value(u"conversation").isNull()) {
         const int height = CrmConversationSignal::rowHeight(font);
         layout.conversation = QRect(left, y, inner, height);
@@ -176,13 +162,7 @@ void CrmLeadCardPainter::paintCard(QPainter& painter, const QRect& rect, const Q
 {
     const AppColorsExt& colors = appColors();
     const Layout layout = layoutOf(card, rect.width(), font);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    painter.fillPath(shape, colors.surface);
-    painter.setPen(state.focused ? currentAccent().primary : colors.borderSoft);
-    painter.drawPath(shape);
-    painter.translate(rect.topLeft());
+    paintCrmCardFrame(painter, rect, state.focused);
 
     const QFont strong = crmCardStrongFont(font);
     const QFont small = crmCardSmallFont(font);
@@ -225,14 +205,9 @@ void CrmLeadCardPainter::paintCard(QPainter& painter, const QRect& rect, const Q
     }
     paintCrmCallButton(painter, layout.call, font, state.mouse && layout.call.contains(*state.mouse));
     paintCrmCardIcon(painter, layout.handle, QStringLiteral("drag_indicator"), colors.inkMuted, leadCardToolIcon);
-    for (const Layout::Tool& tool : layout.tools) {
-        if (state.mouse && tool.rect.contains(*state.mouse)) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(withOpacity(colors.ink, 0.06));
-            painter.drawEllipse(tool.rect.adjusted(2, 2, -2, -2));
-        }
-        paintCrmCardIcon(painter, tool.rect, tool.icon, colors.inkSoft, leadCardToolIcon);
-    }
+    for (const Layout::Tool& tool : layout.tools)
+        paintCrmCardTool(
+            painter, tool.rect, tool.icon, state.mouse && tool.rect.contains(*state.mouse), leadCardToolIcon);
 }
 
 QString CrmLeadCardPainter::partAt(const QJsonObject& card, const QSize& size, QPoint point, const QFont& font) const

@@ -1,6 +1,7 @@
 #include "features/crm/widgets/patient_funnel_add_dialog.h"
 
 #include "core/api/crm_funnel/crm_funnel_api.h"
+#include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/save_action.h"
@@ -8,9 +9,11 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/crm/widgets/patient_funnel_columns_dialog.h"
 #include "features/patients/patient_picker_field.h"
 
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace oravela {
@@ -26,13 +29,9 @@ PatientFunnelAddDialog::PatientFunnelAddDialog(QWidget* context, const JsonList&
     fields()->addFullWidthField(m_patient);
     m_stage = new AppSelectField(QStringLiteral("Coluna"));
     m_stage->setObjectName(QStringLiteral("patientFunnelStage"));
-    QList<AppSelectOption> options;
-    for (const QJsonObject& stage : stages)
-        options.append(
-            labeledValueOption(readText(stage, u"name"), jsonIdAsString(stage.value(u"id")).value_or(QString())));
-    m_stage->setOptions(options);
-    if (!options.isEmpty())
-        m_stage->setValue(options.first().value);
+    setStages(stages);
+    m_stage->setManage(AppSelectManage {
+        [this] { whileAlive(this, manageColumns(), [] {}); }, true, QStringLiteral("Gerenciar colunas") });
     connect(m_stage, &AppSelectField::valueChanged, m_stage, [this](const QVariant& value) {
         // An empty choice keeps the column chosen before.
         if (!value.toString().isEmpty())
@@ -56,6 +55,31 @@ PatientFunnelAddDialog::PatientFunnelAddDialog(QWidget* context, const JsonList&
     m_save = new SaveAction(this, m_add, QStringLiteral("Erro ao adicionar paciente"));
     m_save->setFailureNoticeType(AppNoticeType::info);
     m_save->lockWhileSaving({ cancel, m_patient, m_stage, m_notes });
+}
+
+void PatientFunnelAddDialog::setStages(const JsonList& stages)
+{
+    const QString chosen = m_stage->value().toString();
+    QList<AppSelectOption> options;
+    for (const QJsonObject& stage : stages)
+        options.append(
+            labeledValueOption(readText(stage, u"name"), jsonIdAsString(stage.value(u"id")).value_or(QString())));
+    m_stage->setOptions(options);
+    // A column that went away leaves the first one chosen.
+    if (indexOfOptionValue(options, chosen) < 0 && !options.isEmpty())
+        m_stage->setValue(options.first().value);
+    else if (options.isEmpty())
+        m_stage->setValue(QVariant());
+    m_stages = stages;
+}
+
+QCoro::Task<> PatientFunnelAddDialog::manageColumns()
+{
+    QPointer<PatientFunnelAddDialog> self(this);
+    QCoro::Task<JsonList> managing = showPatientFunnelColumnsDialog(this, m_stages);
+    const JsonList stages = co_await std::move(managing);
+    if (self)
+        setStages(stages);
 }
 
 void PatientFunnelAddDialog::add()

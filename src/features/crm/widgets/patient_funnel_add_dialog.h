@@ -28,6 +28,8 @@ public:
     QPlainTextEdit* notesField() const { return m_notes; }
 
 private:
+    void setStages(const JsonList& stages);
+    QCoro::Task<> manageColumns();
     void add();
     QCoro::Task<> send(std::optional<QString> notes, QString patientId, QString stageId);
 
@@ -36,6 +38,7 @@ private:
     QPlainTextEdit* m_notes;
     QPushButton* m_add;
     SaveAction* m_save;
+    JsonList m_stages;
 };
 
 // True once a patient was added.

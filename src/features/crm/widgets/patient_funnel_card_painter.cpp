@@ -67,13 +67,7 @@ void PatientFunnelCardPainter::paintCard(QPainter& painter, const QRect& rect, c
 {
     const AppColorsExt& colors = appColors();
     const Layout layout = layoutOf(card, rect.width(), font);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    painter.fillPath(shape, colors.surface);
-    painter.setPen(state.focused ? currentAccent().primary : colors.borderSoft);
-    painter.drawPath(shape);
-    painter.translate(rect.topLeft());
+    paintCrmCardFrame(painter, rect, state.focused);
     const QFont strong = crmCardStrongFont(font);
     const QFont small = crmCardSmallFont(font);
     painter.setFont(strong);

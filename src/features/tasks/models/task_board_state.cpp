@@ -67,15 +67,8 @@ void TaskBoardState::answered(LoadState<TaskBoardData>::Ticket ticket, BoardMove
 {
     if (!m_board.isCurrent(ticket))
         return;
-    switch (m_gate.answer(gate)) {
-    case BoardMoveGate::Verdict::apply:
-        break;
-    case BoardMoveGate::Verdict::drop:
+    if (!m_gate.admits(gate, [this] { load(); }))
         return;
-    case BoardMoveGate::Verdict::dropAndReload:
-        load();
-        return;
-    }
     m_selectedPipeId = data.pipeId;
     m_board.succeed(ticket, std::move(data));
     notifyChanged();

@@ -6,6 +6,7 @@
 #include "core/theme/badge_tone.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/member_options.h"
+#include "core/widgets/board/board_card_text.h"
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
@@ -18,7 +19,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 
 namespace oravela {
 
@@ -31,36 +31,6 @@ constexpr int taskCardButtonIcon = 18;
 constexpr int taskCardSmallIcon = 14;
 constexpr int taskCardWhatsApp = 32;
 constexpr int taskCardAvatar = 20;
-
-// Up to `maxLines` wrapped lines, the last one cut with "…" when the text goes on.
-void paintTaskText(QPainter& painter, const QRect& rect, const QString& text, const QFont& font, int maxLines)
-{
-    const QFontMetrics metrics(font);
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    int y = rect.top();
-    for (int line = 0; line < maxLines; ++line) {
-        QTextLine shown = layout.createLine();
-        if (!shown.isValid())
-            break;
-        shown.setLineWidth(rect.width());
-        const bool last = line == maxLines - 1;
-        const int start = shown.textStart();
-        if (last && start + shown.textLength() < text.size()) {
-            const QString rest = metrics.elidedText(text.mid(start), Qt::ElideRight, rect.width());
-            painter.drawText(
-                QRect(rect.left(), y, rect.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, rest);
-            break;
-        }
-        painter.drawText(QRect(rect.left(), y, rect.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-            text.mid(start, shown.textLength()));
-        y += metrics.height();
-    }
-    layout.endLayout();
-}
 
 QString taskCardDescription(const QJsonObject& task)
 {
@@ -347,7 +317,7 @@ void TaskCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJso
 
     painter.setFont(metrics.font(Role::title));
     painter.setPen(colors.ink);
-    paintTaskText(painter, layout.title, facts.title, metrics.font(Role::title), layout.titleLines);
+    paintBoardCardText(painter, layout.title, facts.title, metrics.font(Role::title), layout.titleLines);
     if (facts.due) {
         painter.setFont(metrics.font(facts.accent ? Role::dueAccent : Role::dueMuted));
         painter.setPen(facts.accent.value_or(colors.inkMuted));
@@ -357,7 +327,7 @@ void TaskCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJso
     if (!facts.description.isEmpty()) {
         painter.setFont(small);
         painter.setPen(colors.inkMuted);
-        paintTaskText(painter, layout.description, facts.description, small, layout.descriptionLines);
+        paintBoardCardText(painter, layout.description, facts.description, small, layout.descriptionLines);
     }
     const auto hovered = [&state](const QRect& part) { return state.mouse && part.contains(*state.mouse); };
     const auto roundHover = [&painter, &colors](const QRect& area) {

@@ -1,0 +1,66 @@
+#include "core/widgets/board/board_card_text.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace oravela {
+
+namespace {
+
+QTextOption wrappingOption()
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
+
+} // namespace
+
+int boardCardTextLines(const QString& text, const QFont& font, int width, int maxLines)
+{
+    if (text.isEmpty() || maxLines <= 0)
+        return 0;
+    QTextLayout layout(text, font);
+    layout.setTextOption(wrappingOption());
+    layout.beginLayout();
+    int lines = 0;
+    while (lines < maxLines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(std::max(1, width));
+        ++lines;
+    }
+    layout.endLayout();
+    return lines;
+}
+
+void paintBoardCardText(QPainter& painter, const QRect& rect, const QString& text, const QFont& font, int maxLines)
+{
+    const QFontMetrics metrics(font);
+    QTextLayout layout(text, font);
+    layout.setTextOption(wrappingOption());
+    layout.beginLayout();
+    int y = rect.top();
+    for (int line = 0; line < maxLines; ++line) {
+        QTextLine shown = layout.createLine();
+        if (!shown.isValid())
+            break;
+        shown.setLineWidth(std::max(1, rect.width()));
+        const QRect row(rect.left(), y, rect.width(), metrics.height());
+        const int start = shown.textStart();
+        if (line == maxLines - 1 && start + shown.textLength() < text.size()) {
+            painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter,
+                metrics.elidedText(text.mid(start), Qt::ElideRight, rect.width()));
+            break;
+        }
+        painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, text.mid(start, shown.textLength()));
+        y += metrics.height();
+    }
+    layout.endLayout();
+}
+
+} // namespace oravela

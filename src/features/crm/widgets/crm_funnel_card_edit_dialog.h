@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/widgets/dialogs/app_form_dialog.h"
+
+#include <QJsonObject>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+class QPlainTextEdit;
+
+namespace oravela {
+
+class AppDateField;
+class SaveAction;
+
+// The note and return date of a funnel card. "Salvar" sends the change from inside the dialog, which
+// closes only once the service stored it.
+class CrmFunnelCardEditDialog : public AppFormDialog
+{
+    Q_OBJECT
+
+public:
+    using Save = std::function<QCoro::Task<>(QJsonObject body)>;
+
+    CrmFunnelCardEditDialog(QWidget* context, const QJsonObject& card, Save save);
+
+    QPlainTextEdit* noteField() const { return m_note; }
+    AppDateField* dueField() const { return m_due; }
+
+private:
+    QPlainTextEdit* m_note;
+    AppDateField* m_due;
+    SaveAction* m_save;
+};
+
+// True once the edit was stored.
+QCoro::Task<bool> showCrmFunnelCardEditDialog(QWidget* context, QJsonObject card, CrmFunnelCardEditDialog::Save save);
+
+} // namespace oravela

@@ -1,0 +1,187 @@
+#include "features/crm/widgets/crm_funnel_stages_dialog.h"
+
+#include "core/api/crm_funnel/crm_funnel_api.h"
+#include "core/api/request_owner.h"
+#include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
+#include "core/json/json_read.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/color/app_color_picker_field.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/dialog_actions.h"
+#include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/crm/models/crm_funnel_state.h"
+#include "features/crm/widgets/crm_list_body.h"
+#include "features/crm/widgets/crm_stage_edit_dialog.h"
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+const QString newStageColor = QStringLiteral("#6366f1");
+
+} // namespace
+
+CrmFunnelStagesDialog::CrmFunnelStagesDialog(QWidget* context, CrmFunnelState& state)
+    : AppDialog(dialogParentFor(context))
+    , m_state(state)
+    , m_body(new CrmListBody(QStringLiteral("Nenhum estágio ainda.")))
+{
+    setObjectName(QStringLiteral("crmFunnelStagesDialog"));
+    setWindowTitle(QStringLiteral("Estágios do funil"));
+    setFixedWidth(int(DialogMetrics::dialogWidth(context, 420)));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 24);
+    column->setSpacing(12);
+    column->addWidget(new AppDialogTitle(QStringLiteral("Estágios do funil")));
+    m_body->setMinimumHeight(120);
+    m_body->setMaximumHeight(320);
+    column->addWidget(m_body);
+    column->addWidget(new DividerLine);
+    m_name = new QLineEdit;
+    m_name->setObjectName(QStringLiteral("crmNewStageName"));
+    column->addWidget(new AppFieldFrame(QStringLiteral("Novo estágio"), m_name));
+    m_color = new AppColorPickerField(QStringLiteral("Cor"), newStageColor);
+    m_color->setObjectName(QStringLiteral("crmNewStageColor"));
+    connect(m_color, &AppColorPickerField::colorChanged, m_color, &AppColorPickerField::setColor);
+    column->addWidget(m_color);
+    QPushButton* close = makeTextButton(QStringLiteral("Fechar"));
+    QPushButton* restore = makeTextButton(QStringLiteral("Restaurar padrão"));
+    restore->setObjectName(QStringLiteral("crmStagesRestore"));
+    m_add = makeFilledButton(QStringLiteral("Adicionar"));
+    m_add->setObjectName(QStringLiteral("crmStagesAdd"));
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(restore, &QPushButton::clicked, this, [this] { closeWith(restoreChoice); });
+    connect(m_add, &QPushButton::clicked, this, [this] { whileAlive(this, add(), [] {}); });
+    connect(m_name, &QLineEdit::returnPressed, m_add, &QPushButton::click);
+    column->addWidget(new DialogActions({ close, restore, m_add }));
+    connect(&m_state, &CrmFunnelState::changed, this, &CrmFunnelStagesDialog::redraw);
+    redraw();
+}
+
+void CrmFunnelStagesDialog::redraw()
+{
+    QList<QWidget*> rows;
+    for (const QJsonObject& stage : m_state.stages())
+        rows.append(stageRow(stage));
+    m_body->showRows(rows);
+}
+
+QWidget* CrmFunnelStagesDialog::stageRow(const QJsonObject& stage)
+{
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("crmFunnelStageRow"));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 2, 0, 2);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    auto* name = new QLabel(readText(stage, u"name"), row);
+    name->setTextFormat(Qt::PlainText);
+    texts->addWidget(name);
+    const int leads = int(stage.value(u"leads").toArray().size());
+    // One plural for every count, as the funnel's own stage list says it.
+    auto* count = new QLabel(QString::number(leads) + QStringLiteral(" leads"), row);
+    count->setObjectName(QStringLiteral("crmFunnelStageCount"));
+    count->setProperty("textRole", QStringLiteral("caption"));
+    texts->addWidget(count);
+    line->addLayout(texts, 1);
+    auto* edit = new AppIconButton(AppIconKind::edit, QStringLiteral("Editar estágio"), row, 18, 32);
+    edit->setObjectName(QStringLiteral("crmFunnelStageEdit"));
+    connect(edit, &AppIconButton::clicked, this, [this, stage] { whileAlive(this, this->edit(stage), [] {}); });
+    line->addWidget(edit);
+    if (leads == 0) {
+        auto* remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Excluir"), row, 18, 32);
+        remove->setIconName(QStringLiteral("delete"));
+        remove->setObjectName(QStringLiteral("crmFunnelStageDelete"));
+        const QString id = jsonIdAsString(stage.value(u"id")).value_or(QString());
+        connect(remove, &AppIconButton::clicked, this, [this, id] { whileAlive(this, this->remove(id), [] {}); });
+        line->addWidget(remove);
+    }
+    return row;
+}
+
+QCoro::Task<> CrmFunnelStagesDialog::add()
+{
+    const QString name = m_name->text().trimmed();
+    if (name.isEmpty() || !m_add->isEnabled())
+        co_return;
+    QPointer<CrmFunnelStagesDialog> self(this);
+    QJsonObject stage { { "name", name } };
+    if (!m_color->color().isEmpty())
+        stage.insert("color", m_color->color());
+    m_add->setEnabled(false);
+    std::optional<QCoro::Task<QJsonObject>> creating;
+    {
+        const RequestOwnerGuard owner(this);
+        creating.emplace(readProvider(crmFunnelApiProvider).createCrmStage(stage));
+    }
+    try {
+        co_await std::move(*creating);
+    } catch (...) {
+        // What was typed stays for another try.
+        if (self) {
+            m_add->setEnabled(true);
+            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao criar estágio"), std::current_exception()));
+        }
+        co_return;
+    }
+    if (!self)
+        co_return;
+    m_add->setEnabled(true);
+    m_name->clear();
+    m_color->setColor(newStageColor);
+    m_state.load();
+}
+
+QCoro::Task<> CrmFunnelStagesDialog::edit(QJsonObject stage)
+{
+    QPointer<CrmFunnelStagesDialog> self(this);
+    QCoro::Task<bool> editing = showCrmStageEditDialog(this, stage);
+    const bool saved = co_await std::move(editing);
+    if (self && saved)
+        m_state.load();
+}
+
+QCoro::Task<> CrmFunnelStagesDialog::remove(QString stageId)
+{
+    QPointer<CrmFunnelStagesDialog> self(this);
+    std::optional<QCoro::Task<void>> deleting;
+    {
+        const RequestOwnerGuard owner(this);
+        deleting.emplace(readProvider(crmFunnelApiProvider).deleteCrmStage(stageId));
+    }
+    try {
+        co_await std::move(*deleting);
+    } catch (...) {
+        if (self)
+            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao excluir estágio"), std::current_exception()));
+        co_return;
+    }
+    if (self)
+        m_state.load();
+}
+
+QCoro::Task<bool> showCrmFunnelStagesDialog(QWidget* context, CrmFunnelState& state)
+{
+    QCoro::Task<std::optional<QVariant>> asking
+        = runAppDialog(new CrmFunnelStagesDialog(context, state), QStringLiteral("crmFunnelStages"));
+    const std::optional<QVariant> answer = co_await std::move(asking);
+    co_return answer && answer->toString() == CrmFunnelStagesDialog::restoreChoice;
+}
+
+} // namespace oravela
+
+#include "moc_crm_funnel_stages_dialog.cpp"

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/widgets/dialogs/app_dialog.h"
+
+#include <QJsonObject>
+#include <qcoro/qcorotask.h>
+
+class QLineEdit;
+class QPushButton;
+
+namespace oravela {
+
+class AppColorPickerField;
+class CrmFunnelState;
+class CrmListBody;
+
+// "Estágios do funil": the lead funnel's stages as the board holds them, each with its lead count, edited
+// (name and colour) or, when it holds no lead, deleted; a new stage with its colour; and "Restaurar padrão",
+// which closes the dialog for the restore flow. Every change reloads the board, and the rows follow it.
+class CrmFunnelStagesDialog : public AppDialog
+{
+    Q_OBJECT
+
+public:
+    // The value the dialog closes with when the user chose to restore the default stages.
+    static inline const QString restoreChoice = QStringLiteral("restore");
+
+    CrmFunnelStagesDialog(QWidget* context, CrmFunnelState& state);
+
+    QLineEdit* newNameField() const { return m_name; }
+    AppColorPickerField* newColorField() const { return m_color; }
+
+private:
+    void redraw();
+    QWidget* stageRow(const QJsonObject& stage);
+    QCoro::Task<> add();
+    QCoro::Task<> edit(QJsonObject stage);
+    QCoro::Task<> remove(QString stageId);
+
+    CrmFunnelState& m_state;
+    CrmListBody* m_body;
+    QLineEdit* m_name;
+    AppColorPickerField* m_color;
+    QPushButton* m_add;
+};
+
+// True when the user asked to restore the default stages.
+QCoro::Task<bool> showCrmFunnelStagesDialog(QWidget* context, CrmFunnelState& state);
+
+} // namespace oravela

@@ -1,0 +1,204 @@
+#include "features/crm/widgets/patient_funnel_columns_dialog.h"
+
+#include "core/api/crm_funnel/crm_funnel_api.h"
+#include "core/api/request_owner.h"
+#include "core/async/load_into.h"
+#include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/utils/color_text.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/dialog_actions.h"
+#include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/crm/models/crm_custom_funnel_rules.h"
+#include "features/crm/widgets/crm_list_body.h"
+#include "features/document_folders/name_prompt.h"
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QCoro::Task<> sendNewColumn(QString name)
+{
+    QCoro::Task<QJsonObject> creating = readProvider(crmFunnelApiProvider).createPatientFunnelStage(name);
+    co_await std::move(creating);
+}
+
+QCoro::Task<> sendColumnName(QString stageId, QString name)
+{
+    const QJsonObject body { { "name", name } };
+    QCoro::Task<QJsonObject> renaming = readProvider(crmFunnelApiProvider).updatePatientFunnelStage(stageId, body);
+    co_await std::move(renaming);
+}
+
+NamePrompt columnPrompt(const QString& initial, const QString& failure, std::function<QCoro::Task<>(QString)> save)
+{
+    NamePrompt prompt;
+    prompt.title = initial.isNull() ? QStringLiteral("Nova coluna") : QStringLiteral("Renomear coluna");
+    prompt.initial = initial;
+    prompt.failureContext = failure;
+    prompt.blankError = QStringLiteral("Informe o nome da coluna.");
+    prompt.save = std::move(save);
+    return prompt;
+}
+
+// A 12 px dot of the column's colour.
+QLabel* colorDot(const QJsonObject& stage)
+{
+    const QColor color = tryParseHexColor(readOptionalText(stage, u"color")).value_or(appColors().gold600);
+    auto* dot = new QLabel;
+    dot->setFixedSize(12, 12);
+    dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px;").arg(color.name()));
+    return dot;
+}
+
+} // namespace
+
+PatientFunnelColumnsDialog::PatientFunnelColumnsDialog(QWidget* context, const JsonList& stages)
+    : AppDialog(dialogParentFor(context))
+    , m_body(new CrmListBody(QStringLiteral("Nenhuma coluna ainda.")))
+{
+    setObjectName(QStringLiteral("patientFunnelColumnsDialog"));
+    setWindowTitle(QStringLiteral("Gerenciar colunas"));
+    setFixedWidth(int(DialogMetrics::dialogWidth(context, 380)));
+    m_stages.succeed(m_stages.begin(), stages);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 24);
+    column->setSpacing(12);
+    column->addWidget(new AppDialogTitle(QStringLiteral("Gerenciar colunas")));
+    m_body->setMinimumHeight(120);
+    m_body->setMaximumHeight(360);
+    column->addWidget(m_body);
+    connect(m_body, &CrmListBody::retryRequested, this, &PatientFunnelColumnsDialog::reload);
+    QPushButton* create = makeTextButton(QStringLiteral("Nova coluna"));
+    create->setObjectName(QStringLiteral("patientFunnelNewColumn"));
+    create->setIcon(appIcon(AppIconKind::add, palette().color(QPalette::ButtonText), 18));
+    QPushButton* close = makeTextButton(QStringLiteral("Fechar"));
+    connect(create, &QPushButton::clicked, this, [this] { whileAlive(this, this->create(), [] {}); });
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    column->addWidget(new DialogActions({ create, close }));
+    redraw();
+}
+
+void PatientFunnelColumnsDialog::reload()
+{
+    std::optional<QCoro::Task<JsonList>> task;
+    {
+        const RequestOwnerGuard owner(this);
+        task.emplace(readProvider(crmFunnelApiProvider).getPatientFunnelBoard());
+    }
+    // A failed read keeps the columns shown.
+    loadInto(this, m_stages, std::move(*task), [this](std::exception_ptr) { redraw(); });
+}
+
+void PatientFunnelColumnsDialog::redraw()
+{
+    QList<QWidget*> rows;
+    for (const QJsonObject& stage : stages())
+        rows.append(stageRow(stage));
+    m_body->showRows(rows);
+}
+
+QWidget* PatientFunnelColumnsDialog::stageRow(const QJsonObject& stage)
+{
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("patientFunnelColumnRow"));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 2, 0, 2);
+    line->addWidget(colorDot(stage));
+    auto* name = new QLabel(readText(stage, u"name"), row);
+    name->setTextFormat(Qt::PlainText);
+    line->addWidget(name, 1);
+    auto* rename = new AppIconButton(AppIconKind::edit, QStringLiteral("Renomear"), row, 18, 32);
+    rename->setObjectName(QStringLiteral("patientFunnelRenameColumn"));
+    connect(rename, &AppIconButton::clicked, this, [this, stage] { whileAlive(this, this->rename(stage), [] {}); });
+    line->addWidget(rename);
+    auto* remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Excluir"), row, 18, 32);
+    remove->setIconName(QStringLiteral("delete"));
+    remove->setObjectName(QStringLiteral("patientFunnelDeleteColumn"));
+    connect(remove, &AppIconButton::clicked, this, [this, stage] { whileAlive(this, this->remove(stage), [] {}); });
+    line->addWidget(remove);
+    return row;
+}
+
+QCoro::Task<> PatientFunnelColumnsDialog::create()
+{
+    QPointer<PatientFunnelColumnsDialog> self(this);
+    const NamePrompt prompt = columnPrompt(QString(), QStringLiteral("Erro ao criar a coluna"), sendNewColumn);
+    QCoro::Task<std::optional<QString>> asking = promptName(this, prompt);
+    const std::optional<QString> created = co_await std::move(asking);
+    if (self && created)
+        reload();
+}
+
+QCoro::Task<> PatientFunnelColumnsDialog::rename(QJsonObject stage)
+{
+    QPointer<PatientFunnelColumnsDialog> self(this);
+    const QString id = jsonIdAsString(stage.value(u"id")).value_or(QString());
+    const NamePrompt prompt = columnPrompt(readText(stage, u"name"), QStringLiteral("Erro ao renomear a coluna"),
+        [id](QString name) { return sendColumnName(id, name); });
+    QCoro::Task<std::optional<QString>> asking = promptName(this, prompt);
+    const std::optional<QString> renamed = co_await std::move(asking);
+    if (self && renamed)
+        reload();
+}
+
+QCoro::Task<> PatientFunnelColumnsDialog::remove(QJsonObject stage)
+{
+    QPointer<PatientFunnelColumnsDialog> self(this);
+    const int cards = int(stage.value(u"cards").toArray().size());
+    if (cards > 0) {
+        const ConfirmOptions question { QStringLiteral("Excluir coluna"),
+            QStringLiteral("A coluna \"") + readText(stage, u"name") + QStringLiteral("\" tem ")
+                + crmFunnelCountText(cards, QStringLiteral("paciente")) + QStringLiteral(". Excluir mesmo assim?"),
+            QStringLiteral("Excluir"), QStringLiteral("Cancelar"), true };
+        QCoro::Task<bool> asking = confirmAction(this, question);
+        const bool confirmed = co_await std::move(asking);
+        if (!self || !confirmed)
+            co_return;
+    }
+    const QString id = jsonIdAsString(stage.value(u"id")).value_or(QString());
+    std::optional<QCoro::Task<void>> deleting;
+    {
+        const RequestOwnerGuard owner(this);
+        deleting.emplace(readProvider(crmFunnelApiProvider).deletePatientFunnelStage(id));
+    }
+    try {
+        co_await std::move(*deleting);
+    } catch (...) {
+        if (self)
+            AppNotice::info(
+                this, messageFromError(std::current_exception(), QStringLiteral("Erro ao excluir a coluna.")));
+        co_return;
+    }
+    if (self)
+        reload();
+}
+
+QCoro::Task<JsonList> showPatientFunnelColumnsDialog(QWidget* context, JsonList stages)
+{
+    auto* dialog = new PatientFunnelColumnsDialog(context, stages);
+    // The dialog answers its columns when it closes; a test's answer stands for no change.
+    auto latest = std::make_shared<JsonList>(stages);
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, latest] { *latest = dialog->stages(); });
+    QCoro::Task<std::optional<QVariant>> asking = runAppDialog(dialog, PatientFunnelColumnsDialog::dialogKey);
+    co_await std::move(asking);
+    co_return *latest;
+}
+
+} // namespace oravela
+
+#include "moc_patient_funnel_columns_dialog.cpp"

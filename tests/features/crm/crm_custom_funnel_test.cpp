@@ -1,0 +1,556 @@
+// The clinic's own funnels against the development service: the hub's chips and grid, a funnel's board with
+// its cards dragged, advanced, added, edited and taken out, its columns added, renamed, reordered and
+// deleted, the funnel renamed and deleted; the patient funnel's columns dialog; the lead funnel's stages
+// dialog; and the rules and card look on their own.
+
+#include "core/state/provider_scope.h"
+#include "core/time/app_clock.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/board/board_card_list.h"
+#include "core/widgets/board/board_card_mime.h"
+#include "core/widgets/board/board_card_model.h"
+#include "core/widgets/board/board_column_panel.h"
+#include "core/widgets/board/board_view.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/color/app_color_picker_field.h"
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/navigation/app_tab_chip.h"
+#include "core/widgets/navigation/app_tab_chip_bar.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "core/widgets/select/app_manage_entry.h"
+#include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/app_select_search_menu.h"
+#include "features/crm/models/crm_custom_funnel_rules.h"
+#include "features/crm/screens/crm_custom_funnel_board.h"
+#include "features/crm/screens/crm_funnel_hub.h"
+#include "features/crm/screens/crm_funnel_screen.h"
+#include "features/crm/screens/patient_funnel_screen.h"
+#include "features/crm/widgets/crm_funnel_card_edit_dialog.h"
+#include "features/crm/widgets/crm_funnel_card_painter.h"
+#include "features/crm/widgets/crm_funnel_stages_dialog.h"
+#include "features/crm/widgets/crm_funnel_subject_picker.h"
+#include "features/crm/widgets/crm_funnel_tile.h"
+#include "features/crm/widgets/crm_stage_edit_dialog.h"
+#include "features/crm/widgets/patient_funnel_add_dialog.h"
+#include "features/crm/widgets/patient_funnel_columns_dialog.h"
+#include "features/document_folders/name_prompt.h"
+
+#include "manual_clock.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QDropEvent>
+#include <QFont>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+using namespace std::chrono_literals;
+
+TEST(CrmCustomFunnelRules, TheHubsLayoutAndItsWords)
+{
+    EXPECT_FALSE(crmFunnelHubUsesGrid(6));
+    EXPECT_TRUE(crmFunnelHubUsesGrid(7));
+    const std::pair<int, int> columns[] = { { 300, 1 }, { 639, 1 }, { 640, 2 }, { 1000, 3 }, { 1280, 4 }, { 4000, 4 } };
+    for (const auto& [width, count] : columns)
+        EXPECT_EQ(crmFunnelGridColumns(width), count) << width;
+    EXPECT_EQ(crmFunnelTileWidth(1000, 3), (1000 - 24) / 3);
+    EXPECT_EQ(crmFunnelCountText(1, crmFunnelNoun("lead")), "1 lead");
+    EXPECT_EQ(crmFunnelCountText(0, crmFunnelNoun("lead")), "0 leads");
+    EXPECT_EQ(crmFunnelCountText(2, crmFunnelNoun("patient")), "2 pacientes");
+    EXPECT_EQ(crmFunnelNoun("whatever"), "paciente") << "any kind but lead holds patients";
+    EXPECT_EQ(crmFunnelDeleteText("Implantes", "lead"),
+        "O funil \"Implantes\" e as colunas dele somem. Os leads continuam no sistema e nos outros funis.");
+    const JsonList stages { QJsonObject { { "cards", QJsonArray { 1, 2 } } }, QJsonObject {},
+        QJsonObject { { "cards", QJsonArray { 3 } } } };
+    EXPECT_EQ(crmFunnelCardTotal(stages), 3);
+}
+
+TEST(CrmCustomFunnelRules, ACardEditSendsBothFieldsWithNullsClearingThem)
+{
+    struct Case
+    {
+        const char* name;
+        QString note;
+        std::optional<QDate> due;
+        QJsonObject body;
+    };
+    const Case cases[] = {
+        { "nothing", QString(), std::nullopt, { { "description", QJsonValue() }, { "due_date", QJsonValue() } } },
+        { "spaces alone", QStringLiteral("   "), std::nullopt,
+            { { "description", QJsonValue() }, { "due_date", QJsonValue() } } },
+        { "both", QStringLiteral("  Ligar  "), QDate(2027, 1, 5),
+            { { "description", "Ligar" }, { "due_date", "2027-01-05" } } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(crmFunnelCardEditBody(c.note, c.due), c.body) << c.name;
+    EXPECT_EQ(crmFunnelCardDueDate({ { "due_date", "2027-01-05T23:30:00-03:00" } }), QDate(2027, 1, 5))
+        << "the day written, never moved by a zone";
+    EXPECT_FALSE(crmFunnelCardDueDate({ { "due_date", "amanhã" } }));
+}
+
+TEST(CrmCustomFunnelRules, TheCardOffersWhatItsSubjectHas)
+{
+    CrmFunnelCardPainter painter;
+    painter.setStages({ QJsonObject { { "id", "s1" }, { "name", "Avaliação" } },
+        QJsonObject { { "id", "s2" }, { "name", "Fechado" } } });
+    const QJsonObject lead { { "id", "c1" }, { "stage_id", "s1" }, { "name", "Fernanda" },
+        { "lead",
+            QJsonObject { { "id", "l1" }, { "status", "won" }, { "value", "1500,50" },
+                { "tags", QJsonArray { QJsonObject { { "name", "Quente" } } } } } },
+        { "patient_tags", QJsonArray { "VIP" } } };
+    const QJsonObject patient { { "id", "c2" }, { "stage_id", "s2" }, { "name", "Maria" }, { "patient_id", "7" },
+        { "patient_tags", QJsonArray { "VIP" } } };
+    const QJsonObject nobody { { "id", "c3" }, { "stage_id", "s1" }, { "description", "   " } };
+    const QFont font;
+    const QSize size(280, painter.cardHeight(lead, 280, font));
+    const auto has = [&](const QJsonObject& card, const QString& part) {
+        return !painter.partRect(card, QSize(280, painter.cardHeight(card, 280, font)), part, font).isEmpty();
+    };
+    namespace p = crmFunnelCardPart;
+    EXPECT_TRUE(has(lead, p::suggest) && has(lead, p::interactions) && has(lead, p::call) && has(lead, p::advance));
+    EXPECT_FALSE(has(lead, p::patient));
+    EXPECT_EQ(crmFunnelCardTags(lead), QStringList { "Quente" }) << "a lead card never shows the patient's tags";
+    EXPECT_TRUE(has(patient, p::patient) && has(patient, p::call));
+    EXPECT_FALSE(has(patient, p::suggest) || has(patient, p::interactions));
+    EXPECT_FALSE(has(patient, p::advance)) << "the last column advances nowhere";
+    EXPECT_EQ(painter.nextStageName(patient), "");
+    EXPECT_EQ(painter.nextStageName(lead), "Fechado");
+    EXPECT_FALSE(has(nobody, p::call) || has(nobody, p::patient));
+    EXPECT_FALSE(has(nobody, p::edit)) << "blanks are no note";
+    EXPECT_EQ(painter.partAt(lead, size, painter.partRect(lead, size, p::advance, font).center(), font), p::advance);
+    const QDate today(2026, 12, 28);
+    EXPECT_EQ(crmFunnelReturnTone(today.addDays(-1), today), BadgeTone::danger);
+    EXPECT_EQ(crmFunnelReturnTone(today, today), BadgeTone::gold);
+    EXPECT_EQ(crmFunnelReturnTone(today.addDays(1), today), BadgeTone::info);
+}
+
+namespace {
+
+class CrmCustomFunnelTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, clock);
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    void TearDown() override
+    {
+        closeDialogsAndWait(&window());
+        ScreenTest::TearDown();
+    }
+
+    void setSwitch(const char* id, const char* key, bool on)
+    {
+        devService().store().update(
+            QStringLiteral("crm_demo_switches"), QString::fromLatin1(id), QJsonObject { { key, on } });
+    }
+
+    CrmFunnelHub* openLeadHub()
+    {
+        m_hub = show(new CrmFunnelHub(QStringLiteral("lead"), new CrmFunnelScreen));
+        EXPECT_TRUE(waitUntil([this] { return m_hub->funnels().size() == 2; }));
+        return m_hub;
+    }
+
+    QStringList chipLabels() const
+    {
+        QStringList labels;
+        for (const AppTabChip* chip : m_hub->findChild<AppTabChipBar*>("crmFunnelHubChips")->chips())
+            labels.append(chip->text() + (chip->isSelected() ? QStringLiteral(" *") : QString()));
+        return labels;
+    }
+
+    void tapChip(const QString& label)
+    {
+        for (AppTabChip* chip : m_hub->findChild<AppTabChipBar*>("crmFunnelHubChips")->chips()) {
+            if (chip->text() == label) {
+                QTest::mouseClick(chip, Qt::LeftButton);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no chip " << label.toStdString();
+    }
+
+    // Opens the custom funnel "Implantes" and waits for its columns.
+    CrmCustomFunnelBoard* openImplants()
+    {
+        openLeadHub();
+        tapChip(QStringLiteral("Implantes"));
+        CrmCustomFunnelBoard* board = m_hub->customBoard();
+        EXPECT_TRUE(board);
+        EXPECT_TRUE(waitUntil([board] { return board->board()->columns().size() == 3; }));
+        return board;
+    }
+
+    static QStringList cards(CrmCustomFunnelBoard* board, const QString& stageId)
+    {
+        QStringList ids;
+        if (BoardCardList* list = board->board()->cardList(stageId)) {
+            for (const QJsonObject& card : list->cardModel()->cards())
+                ids.append(card.value(u"id").toString());
+        }
+        return ids;
+    }
+
+    static void drop(CrmCustomFunnelBoard* board, const QString& cardId, const QString& from, const QString& to)
+    {
+        BoardCardList* target = board->board()->cardList(to);
+        const QPoint at(20, 20);
+        QMimeData* mime = boardCardMime({ cardId, from });
+        QDragEnterEvent enter(at, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target->viewport(), &enter);
+        QDropEvent dropped(QPointF(at), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target->viewport(), &dropped);
+        delete mime;
+    }
+
+    static void clickPart(
+        CrmCustomFunnelBoard* board, const QString& stageId, const QString& cardId, const QString& part)
+    {
+        BoardCardList* list = board->board()->cardList(stageId);
+        const int row = list->cardModel()->rowOf(cardId);
+        settleLayouts();
+        const QRect card = list->cardRectAt(row);
+        const QRect rect
+            = list->painter()->partRect(list->cardModel()->cards().at(row), card.size(), part, list->font());
+        ASSERT_FALSE(rect.isEmpty()) << part.toStdString();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, card.topLeft() + rect.center());
+    }
+
+    static AppIconButton* columnMenu(CrmCustomFunnelBoard* board, const QString& stageId)
+    {
+        return board->board()->panel(stageId)->header()->findChild<AppIconButton*>("crmCustomFunnelColumnMenu");
+    }
+
+    bool boardSettled(CrmCustomFunnelBoard* board) const { return !board->stages().isLoading(); }
+
+    ManualClock clock;
+    CrmFunnelHub* m_hub = nullptr;
+};
+
+} // namespace
+
+TEST_F(CrmCustomFunnelTest, TheHubOffersTheMainFunnelBesideTheClinicsOwn)
+{
+    openLeadHub();
+    EXPECT_EQ(chipLabels(), (QStringList { "Funil principal *", "Implantes", "Ortodontia" }));
+    EXPECT_EQ(m_hub->findChild<QWidget*>("crmFunnelHubChips")->isVisible(), true);
+    tapChip(QStringLiteral("Implantes"));
+    CrmCustomFunnelBoard* board = m_hub->customBoard();
+    ASSERT_TRUE(board);
+    ASSERT_TRUE(waitUntil([board] { return board->board()->columns().size() == 3; }));
+    EXPECT_EQ(chipLabels(), (QStringList { "Funil principal", "Implantes *", "Ortodontia" }));
+    EXPECT_EQ(board->findChild<CountBadge*>("crmCustomFunnelCount")->label(), "3 leads");
+    EXPECT_EQ(cards(board, "fs1"), (QStringList { "fc1", "fc2" }));
+    EXPECT_EQ(cards(board, "fs3"), QStringList {});
+    settleLayouts();
+    grabToPng(&window(), "crm_custom_funnel_1366");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(&window(), "crm_custom_funnel_1024");
+
+    // Another funnel is a board of its own; the main one comes back with its chip.
+    tapChip(QStringLiteral("Ortodontia"));
+    ASSERT_NE(m_hub->customBoard(), board);
+    CrmCustomFunnelBoard* other = m_hub->customBoard();
+    ASSERT_TRUE(waitUntil([other] { return other->stages().hasValue(); }));
+    EXPECT_TRUE(other->board()->columns().isEmpty());
+    EXPECT_EQ(other->findChild<CountBadge*>("crmCustomFunnelCount")->label(), "0 leads");
+    tapChip(QStringLiteral("Funil principal"));
+    EXPECT_FALSE(m_hub->customBoard());
+    EXPECT_TRUE(m_hub->mainBoard()->isVisible());
+}
+
+TEST_F(CrmCustomFunnelTest, CardsMoveByDragAndByAdvancingAndARefusalPutsThemBack)
+{
+    CrmCustomFunnelBoard* board = openImplants();
+    drop(board, "fc1", "fs1", "fs1");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(service().requestsTo("PATCH", "/v1/crm/funnel-cards/fc1/move").empty()) << "its own column";
+    drop(board, "fc1", "fs1", "fs2");
+    ASSERT_TRUE(waitUntil([&] { return cards(board, "fs2") == QStringList { "fc3", "fc1" }; })) << "shown at once";
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PATCH", "/v1/crm/funnel-cards/fc1/move").empty(); }));
+    EXPECT_EQ(service().requestsTo("PATCH", "/v1/crm/funnel-cards/fc1/move").back().json().toObject(),
+        (QJsonObject { { "stage_id", "fs2" } }));
+    ASSERT_TRUE(waitUntil([&] { return boardSettled(board) && cards(board, "fs2") == QStringList { "fc3", "fc1" }; }));
+
+    clickPart(board, "fs1", "fc2", crmFunnelCardPart::advance);
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PATCH", "/v1/crm/funnel-cards/fc2/move").empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return boardSettled(board) && cards(board, "fs2").contains("fc2"); }));
+    EXPECT_EQ(service().requestsTo("PATCH", "/v1/crm/funnel-cards/fc2/move").back().json().toObject(),
+        (QJsonObject { { "stage_id", "fs2" } }));
+
+    setSwitch("funnel_card_move", "refuse", true);
+    drop(board, "fc3", "fs2", "fs3");
+    ASSERT_TRUE(
+        waitUntil([this] { return notices().contains("Este card está bloqueado enquanto a campanha é revisada."); }));
+    ASSERT_TRUE(waitUntil([&] { return boardSettled(board) && cards(board, "fs2").contains("fc3"); }));
+    EXPECT_TRUE(cards(board, "fs3").isEmpty());
+}
+
+TEST_F(CrmCustomFunnelTest, ALeadIsFoundAddedEditedAndTakenOut)
+{
+    CrmCustomFunnelBoard* board = openImplants();
+    QTest::mouseClick(findNamed<QAbstractButton>(board, "crmCustomFunnelAdd"), Qt::LeftButton);
+    CrmFunnelSubjectPicker* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (picker = visibleDialog<CrmFunnelSubjectPicker>()) != nullptr; }));
+    type(picker->searchField(), "J");
+    clock.advance(300ms);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/crm/leads").empty()) << "one character asks nothing";
+    type(picker->searchField(), "úl");
+    clock.advance(299ms);
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/crm/leads").empty()) << "still typing";
+    clock.advance(1ms);
+    ASSERT_TRUE(waitUntil([&] { return picker->results()->count() == 1; }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/crm/leads").size(), 1u);
+    EXPECT_EQ(picker->results()->item(0)->text(), "Júlia Ramos\n5511956785678");
+    QTest::mouseClick(picker->results()->viewport(), Qt::LeftButton, {},
+        picker->results()->visualItemRect(picker->results()->item(0)).center());
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/crm/funnels/f1/cards").empty(); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/crm/funnels/f1/cards").back().json().toObject(),
+        (QJsonObject { { "lead_id", "l5" } }));
+    ASSERT_TRUE(waitUntil([&] { return boardSettled(board) && cards(board, "fs1").size() == 3; }));
+    EXPECT_EQ(board->findChild<CountBadge*>("crmCustomFunnelCount")->label(), "4 leads");
+
+    // The note opens the editor; clearing both sends nulls, and a refusal keeps the dialog.
+    clickPart(board, "fs1", "fc1", crmFunnelCardPart::edit);
+    CrmFunnelCardEditDialog* editor = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (editor = visibleDialog<CrmFunnelCardEditDialog>()) != nullptr; }));
+    EXPECT_EQ(editor->noteField()->toPlainText(), "Quer saber do implante unitário");
+    EXPECT_EQ(editor->dueField()->value(), readProvider(clinicClockProvider).today());
+    editor->noteField()->clear();
+    editor->dueField()->setValue(QDate());
+    setSwitch("funnel_card_edit", "refuse", true);
+    ASSERT_TRUE(click(editor, "Salvar"));
+    ASSERT_TRUE(waitUntil([this] {
+        return notices().contains("Não foi possível salvar: Este card está sendo revisado por outra pessoa.");
+    }));
+    EXPECT_TRUE(editor->isVisible());
+    setSwitch("funnel_card_edit", "refuse", false);
+    const QPointer<CrmFunnelCardEditDialog> open(editor);
+    ASSERT_TRUE(click(editor, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return !open || !open->isVisible(); }));
+    EXPECT_EQ(service().requestsTo("PATCH", "/v1/crm/funnel-cards/fc1").back().json().toObject(),
+        (QJsonObject { { "description", QJsonValue() }, { "due_date", QJsonValue() } }));
+
+    ASSERT_TRUE(waitUntil([&] { return boardSettled(board); }));
+    BoardCardList* list = board->board()->cardList("fs1");
+    const int row = list->cardModel()->rowOf("fc2");
+    const QRect card = list->cardRectAt(row);
+    const QRect more = list->painter()->partRect(
+        list->cardModel()->cards().at(row), card.size(), crmFunnelCardPart::more, list->font());
+    ASSERT_TRUE(chooseMenuEntry(list->viewport(), card.topLeft() + more.center(), "Tirar deste funil"));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("DELETE", "/v1/crm/funnel-cards/fc2").empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return boardSettled(board) && !cards(board, "fs1").contains("fc2"); }));
+}
+
+TEST_F(CrmCustomFunnelTest, ColumnsAreAddedRenamedReorderedAndDeleted)
+{
+    CrmCustomFunnelBoard* board = openImplants();
+    answers().answerNext(namePromptKey, QStringLiteral("  Retorno  "));
+    QTest::mouseClick(findNamed<QAbstractButton>(board, "crmCustomFunnelNewColumn"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return boardSettled(board) && board->board()->columns().size() == 4; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/crm/funnels/f1/stages").back().json().toObject(),
+        (QJsonObject { { "name", "Retorno" } }));
+
+    answers().answerNext(namePromptKey, QStringLiteral("Primeira consulta"));
+    ASSERT_TRUE(chooseMenuEntry(columnMenu(board, "fs1"), "Renomear coluna"));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/crm/funnel-stages/fs1").empty(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return boardSettled(board) && board->board()->columns().first().column.value(u"name") == "Primeira consulta";
+    }));
+
+    // The two writes carry the columns' places on the board.
+    ASSERT_TRUE(chooseMenuEntry(columnMenu(board, "fs1"), "Mover para a direita"));
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("PUT", "/v1/crm/funnel-stages/fs2").size() == 1u; }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/crm/funnel-stages/fs1").back().json().toObject(),
+        (QJsonObject { { "position", 1 } }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/crm/funnel-stages/fs2").back().json().toObject(),
+        (QJsonObject { { "position", 0 } }));
+    ASSERT_TRUE(waitUntil([&] { return boardSettled(board) && board->board()->columns().first().id() == "fs2"; }));
+
+    // Half a swap stored: told, and the board shows the service's order.
+    setSwitch("funnel_stage_reorder", "fail_second", true);
+    const auto boardReads = [this] { return service().requestsTo("GET", "/v1/crm/funnels/f1/board").size(); };
+    const std::size_t readsBefore = boardReads();
+    ASSERT_TRUE(chooseMenuEntry(columnMenu(board, "fs1"), "Mover para a direita"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Não foi possível salvar a posição."); }));
+    ASSERT_TRUE(waitUntil([&] { return boardReads() > readsBefore && boardSettled(board); }));
+    // fs1 took fs3's place but fs3 kept its own: tied, the service lists fs1 first.
+    EXPECT_EQ(board->board()->columns().at(1).id(), "fs1");
+    EXPECT_EQ(board->board()->columns().at(2).id(), "fs3");
+
+    // A column holding cards asks first; an empty one goes at once.
+    answers().answerNext(confirmDialogKey, false);
+    ASSERT_TRUE(chooseMenuEntry(columnMenu(board, "fs2"), "Excluir coluna"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(service().requestsTo("DELETE", "/v1/crm/funnel-stages/fs2").empty());
+    const QString added = board->board()->columns().last().id();
+    ASSERT_TRUE(chooseMenuEntry(columnMenu(board, added), "Excluir coluna"));
+    ASSERT_TRUE(waitUntil([&] { return boardSettled(board) && board->board()->columns().size() == 3; }));
+}
+
+TEST_F(CrmCustomFunnelTest, TheFunnelIsRenamedAndDeletedFromItsMenu)
+{
+    CrmCustomFunnelBoard* board = openImplants();
+    answers().answerNext(namePromptKey, QStringLiteral("Implantes 2027"));
+    ASSERT_TRUE(chooseMenuEntry(findNamed<QAbstractButton>(board, "crmCustomFunnelMenu"), "Renomear funil"));
+    ASSERT_TRUE(waitUntil([this] { return chipLabels().contains("Implantes 2027 *"); }));
+    EXPECT_EQ(m_hub->customBoard(), board) << "the same funnel keeps its board";
+
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(chooseMenuEntry(findNamed<QAbstractButton>(board, "crmCustomFunnelMenu"), "Excluir funil"));
+    ASSERT_TRUE(waitUntil([this] { return chipLabels() == QStringList { "Funil principal *", "Ortodontia" }; }));
+    EXPECT_FALSE(m_hub->customBoard());
+    EXPECT_FALSE(devService().store().find(QStringLiteral("crm_funnels"), QStringLiteral("f1")));
+}
+
+TEST_F(CrmCustomFunnelTest, SevenFunnelsMakeAGridAndANewFunnelOpensAtOnce)
+{
+    setSwitch("funnel_grid", "show_extra", true);
+    m_hub = show(new CrmFunnelHub(QStringLiteral("lead"), new CrmFunnelScreen));
+    ASSERT_TRUE(waitUntil([this] { return m_hub->funnels().size() == 7; }));
+    EXPECT_TRUE(m_hub->usesGrid());
+    EXPECT_FALSE(m_hub->findChild<QWidget*>("crmFunnelHubChips")->isVisible());
+    EXPECT_EQ(findNamed<QLabel>(m_hub, "crmFunnelHubCount")->text(), "8 funis");
+    const QList<CrmFunnelTile*> tiles = m_hub->findChildren<CrmFunnelTile*>();
+    ASSERT_EQ(tiles.size(), 8);
+    QStringList counts;
+    for (const CrmFunnelTile* tile : tiles)
+        counts.append(tile->countText());
+    EXPECT_TRUE(counts.contains("3 leads"));
+    EXPECT_TRUE(counts.contains("0 leads"));
+    EXPECT_TRUE(counts.contains("")) << "the main funnel has no count";
+    settleLayouts();
+    grabToPng(&window(), "crm_funnel_hub_grid_1366");
+    QList<CrmFunnelTile*> shownTiles;
+    for (CrmFunnelTile* tile : m_hub->findChildren<CrmFunnelTile*>()) {
+        if (tile->isVisible())
+            shownTiles.append(tile);
+    }
+    ASSERT_EQ(shownTiles.size(), 8);
+    const int tileTop = shownTiles.first()->y();
+    EXPECT_EQ(std::count_if(shownTiles.begin(), shownTiles.end(),
+                  [tileTop](const CrmFunnelTile* tile) { return tile->y() == tileTop; }),
+        4)
+        << "four tiles a row from 1280 px";
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(&window(), "crm_funnel_hub_grid_1024");
+
+    answers().answerNext(namePromptKey, QStringLiteral("Indicações"));
+    QTest::mouseClick(findNamed<QAbstractButton>(m_hub, "crmFunnelHubGridNew"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return m_hub->customBoard() != nullptr; }));
+    EXPECT_EQ(m_hub->funnels().size(), 8);
+    EXPECT_EQ(readText(m_hub->funnels().last(), u"name"), "Indicações");
+    EXPECT_EQ(m_hub->customBoard()->funnelId(), readText(m_hub->funnels().last(), u"id"));
+    ASSERT_TRUE(click(m_hub, "Todos os funis"));
+    EXPECT_FALSE(m_hub->customBoard());
+    EXPECT_EQ(findNamed<QLabel>(m_hub, "crmFunnelHubCount")->text(), "9 funis");
+}
+
+TEST_F(CrmCustomFunnelTest, AFailedBoardReadIsSaidWithARetry)
+{
+    setSwitch("funnel_board", "fail_reads", true);
+    openLeadHub();
+    tapChip(QStringLiteral("Implantes"));
+    CrmCustomFunnelBoard* board = m_hub->customBoard();
+    ASSERT_TRUE(waitUntil([board] { return board->stages().status() == LoadStatus::failed; }));
+    EXPECT_TRUE(shows(board, "Erro ao carregar o funil."));
+    setSwitch("funnel_board", "fail_reads", false);
+    ASSERT_TRUE(click(board, "Tentar novamente"));
+    ASSERT_TRUE(waitUntil([board] { return board->board()->columns().size() == 3; }));
+}
+
+TEST_F(CrmCustomFunnelTest, ThePatientFunnelsColumnsAreManagedAlsoFromTheAddDialog)
+{
+    auto* screen = show(new PatientFunnelScreen);
+    ASSERT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 3; }));
+    QTest::mouseClick(findNamed<QAbstractButton>(screen, "patientFunnelColumns"), Qt::LeftButton);
+    PatientFunnelColumnsDialog* columns = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (columns = visibleDialog<PatientFunnelColumnsDialog>()) != nullptr; }));
+    answers().answerNext(namePromptKey, QStringLiteral("Pós-operatório"));
+    ASSERT_TRUE(click(columns, "Nova coluna"));
+    ASSERT_TRUE(waitUntil([&] { return columns->stages().size() == 4; }));
+    // "Retorno pendente" holds two patients: asked first.
+    answers().answerNext(confirmDialogKey, false);
+    QTest::mouseClick(columns->findChildren<AppIconButton*>("patientFunnelDeleteColumn").first(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(service().requestsTo("DELETE", "/v1/crm/patient-funnel/stages/pf1").empty());
+    ASSERT_TRUE(click(columns, "Fechar"));
+    ASSERT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 4; }));
+
+    // Deleting the chosen column from the add dialog's picker leaves the first one left chosen.
+    QTest::mouseClick(findNamed<QAbstractButton>(screen, "patientFunnelAdd"), Qt::LeftButton);
+    PatientFunnelAddDialog* add = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (add = visibleDialog<PatientFunnelAddDialog>()) != nullptr; }));
+    EXPECT_EQ(add->stageSelect()->value().toString(), "pf1");
+    answers().answerNext(confirmDialogKey, true);
+    add->stageSelect()->open();
+    AppSelectSearchMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+    ASSERT_TRUE(menu->findChild<AppManageEntry*>());
+    EXPECT_EQ(menu->findChild<AppManageEntry*>()->text(), "Gerenciar colunas");
+    menu->findChild<AppManageEntry*>()->click();
+    ASSERT_TRUE(waitUntil([&] { return (columns = visibleDialog<PatientFunnelColumnsDialog>()) != nullptr; }));
+    QTest::mouseClick(columns->findChildren<AppIconButton*>("patientFunnelDeleteColumn").first(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return columns->stages().size() == 3; }));
+    ASSERT_TRUE(click(columns, "Fechar"));
+    ASSERT_TRUE(waitUntil([&] { return add->stageSelect()->value().toString() == "pf2"; }));
+}
+
+TEST_F(CrmCustomFunnelTest, TheLeadFunnelsStagesAreEditedAddedAndDeletedWhenEmpty)
+{
+    auto* screen = show(new CrmFunnelScreen);
+    ASSERT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 5; }));
+    QTest::mouseClick(findNamed<QAbstractButton>(screen, "crmFunnelStages"), Qt::LeftButton);
+    CrmFunnelStagesDialog* stages = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (stages = visibleDialog<CrmFunnelStagesDialog>()) != nullptr; }));
+    EXPECT_EQ(stages->findChildren<AppIconButton*>("crmFunnelStageEdit").size(), 5);
+    EXPECT_EQ(stages->findChildren<AppIconButton*>("crmFunnelStageDelete").size(), 1) << "only Reativação is empty";
+
+    // A stage without a colour edits on the default one; a blank name is an error on the field.
+    QTest::mouseClick(stages->findChildren<AppIconButton*>("crmFunnelStageEdit").last(), Qt::LeftButton);
+    CrmStageEditDialog* edit = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (edit = visibleDialog<CrmStageEditDialog>({ stages })) != nullptr; }));
+    EXPECT_EQ(edit->colorField()->color(), "#6366f1");
+    retype(edit->nameField(), "  ");
+    ASSERT_TRUE(click(edit, "Salvar"));
+    EXPECT_EQ(fieldFrameOf(edit->nameField())->errorText(), "Informe o nome do estágio.");
+    retype(edit->nameField(), "Reconquista");
+    ASSERT_TRUE(click(edit, "Salvar"));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/crm/stages/cs5").empty(); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/crm/stages/cs5").back().json().toObject(),
+        (QJsonObject { { "name", "Reconquista" }, { "color", "#6366f1" } }));
+    ASSERT_TRUE(waitUntil([&] { return shows(stages, "Reconquista"); }));
+
+    ASSERT_TRUE(click(stages, "Adicionar"));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/crm/stages").empty()) << "a blank name sends nothing";
+    type(stages->newNameField(), "Pós-venda");
+    ASSERT_TRUE(click(stages, "Adicionar"));
+    ASSERT_TRUE(waitUntil([&] { return stages->findChildren<AppIconButton*>("crmFunnelStageEdit").size() == 6; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/crm/stages").back().json().toObject(),
+        (QJsonObject { { "name", "Pós-venda" }, { "color", "#6366f1" } }));
+    EXPECT_TRUE(stages->newNameField()->text().isEmpty());
+    QTest::mouseClick(stages->findChildren<AppIconButton*>("crmFunnelStageDelete").last(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return stages->findChildren<AppIconButton*>("crmFunnelStageEdit").size() == 5; }));
+    ASSERT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 5; }));
+}
