@@ -188,6 +188,11 @@ void ConciergeSettingsTab::redrawReconnect()
         m_reconnect));
     for (const ConciergeChoice& flow : conciergeReconnectFlows())
         addFlowPolicy(flow.key, flow.label);
+    // Rows added to a card on screen would otherwise show only on a later turn of the event loop.
+    for (int index = 0; index < m_reconnectRows->count(); ++index) {
+        if (QWidget* widget = m_reconnectRows->itemAt(index)->widget())
+            widget->show();
+    }
 }
 
 void ConciergeSettingsTab::addFlowPolicy(const QString& key, const QString& label)
