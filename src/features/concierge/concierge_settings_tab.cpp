@@ -63,6 +63,7 @@ ConciergeSettingsTab::ConciergeSettingsTab(QWidget* parent)
     header->setSubtitle(QStringLiteral("Quando a IA pode escrever aos pacientes e o que fazer quando o WhatsApp volta."));
     m_scaffold->setHeader(header);
     m_scaffold->setContent(buildBody());
+    m_scaffold->setScrollable(true);
     connect(m_scaffold, &PageScaffold::retryRequested, this, [this] { load(); });
     load();
 }
@@ -109,6 +110,9 @@ QWidget* ConciergeSettingsTab::hoursCard(QWidget* parent)
     auto* chips = new QWidget(content);
     auto* flow = new FlowLayout(chips, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
+    chips->setStyleSheet(QStringLiteral("QPushButton:checked { background: %1; border: 1px solid %2; color: %2; "
+                                        "font-weight: 600; }")
+                             .arg(appColors().sage100.name(), appColors().sage600.name()));
     const QList<QPair<QString, int>> weekdays { { QStringLiteral("Dom"), 7 }, { QStringLiteral("Seg"), 1 },
         { QStringLiteral("Ter"), 2 }, { QStringLiteral("Qua"), 3 }, { QStringLiteral("Qui"), 4 },
         { QStringLiteral("Sex"), 5 }, { QStringLiteral("Sáb"), 6 } };

@@ -38,6 +38,15 @@ protected:
         return tab->findChild<QPushButton*>(QStringLiteral("conciergeDay-") + QString::number(number));
     }
 
+    static QPushButton* shownButton(ConciergeSettingsTab* tab, const QString& name)
+    {
+        for (QPushButton* candidate : tab->findChildren<QPushButton*>(name)) {
+            if (candidate->isVisible())
+                return candidate;
+        }
+        return nullptr;
+    }
+
     static void saveAndWait(ConciergeSettingsTab* tab)
     {
         ASSERT_TRUE(click(tab, QStringLiteral("Salvar Configurações")));
@@ -170,11 +179,11 @@ TEST_F(ConciergeSettingsTabTest, ReligarWaitsWhileASaveRuns)
 {
     service().replace("PUT", "/v1/concierge/flows/avaliacao", FakeAnswer::hanging());
     ConciergeSettingsTab* tab = openTab();
-    auto* relight = findNamed<QPushButton>(tab, QStringLiteral("conciergeResume-acompanhamento"));
-    EXPECT_TRUE(relight->isEnabled());
+    ASSERT_TRUE(shownButton(tab, QStringLiteral("conciergeResume-acompanhamento")));
+    EXPECT_TRUE(shownButton(tab, QStringLiteral("conciergeResume-acompanhamento"))->isEnabled());
     ASSERT_TRUE(click(tab, QStringLiteral("Salvar Configurações")));
     ASSERT_TRUE(waitUntil([tab] { return tab->isSaving(); }));
-    EXPECT_FALSE(findNamed<QPushButton>(tab, QStringLiteral("conciergeResume-acompanhamento"))->isEnabled());
+    EXPECT_FALSE(shownButton(tab, QStringLiteral("conciergeResume-acompanhamento"))->isEnabled());
     EXPECT_FALSE(findNamed<QPushButton>(tab, QStringLiteral("conciergeSettingsSave"))->isEnabled());
     grabToPng(window().window(), "concierge_settings_saving_1366");
     resizeWindow(1024, 700);
