@@ -194,8 +194,8 @@ void ConciergeAutomationDialog::addTimingItems(QLayout* row, QWidget* parent)
     }
     if (conciergeIsAuto(m_model, moment) || (moment.formMoment && m_model.onBooking))
         return;
-    row->addWidget(numberField(&m_offset, QStringLiteral("conciergeOffset"), conciergeOffsetLabel(moment),
-        m_offsetError, 140, parent));
+    row->addWidget(numberField(
+        &m_offset, QStringLiteral("conciergeOffset"), conciergeOffsetLabel(moment), m_offsetError, 140, parent));
     auto* unit = new AppSelectField(QStringLiteral("Unidade"), parent);
     unit->setObjectName(QStringLiteral("conciergeUnit"));
     unit->setFixedWidth(176);
@@ -323,9 +323,8 @@ QWidget* ConciergeAutomationDialog::modeSelector(QWidget* parent)
         }
         return item;
     };
-    auto* bar = new AppSegmentedBar(
-        { segment(QStringLiteral("Automático"), QStringLiteral("auto")),
-            segment(QStringLiteral("Manual"), QStringLiteral("manual")) },
+    auto* bar = new AppSegmentedBar({ segment(QStringLiteral("Automático"), QStringLiteral("auto")),
+                                        segment(QStringLiteral("Manual"), QStringLiteral("manual")) },
         parent);
     bar->setObjectName(QStringLiteral("conciergeMode"));
     bar->setEnabled(!m_request.viewOnly);
@@ -419,9 +418,8 @@ void ConciergeAutomationDialog::loadInstances()
         if (!failed) {
             dialog->m_instances = instances;
             const std::optional<QString> stored = dialog->m_model.whatsappInstanceId;
-            const bool listed = std::any_of(instances.cbegin(), instances.cend(), [&stored](const QJsonObject& i) {
-                return jsonIdAsString(i.value(u"id")) == stored;
-            });
+            const bool listed = std::any_of(instances.cbegin(), instances.cend(),
+                [&stored](const QJsonObject& i) { return jsonIdAsString(i.value(u"id")) == stored; });
             // Only a list that did load can tell that the stored number is gone.
             if (stored && !listed)
                 dialog->m_model.whatsappInstanceId.reset();
@@ -464,8 +462,8 @@ void ConciergeAutomationDialog::attach(std::shared_ptr<ConciergeMessageDraft> dr
         ++dialog->m_uploads;
         target->uploading = true;
         dialog->redraw();
-        auto uploading = uploadStoredFile(
-            readProvider(fileApiProvider), file.name, file.bytes, QStringLiteral("whatsapp_media"));
+        auto uploading
+            = uploadStoredFile(readProvider(fileApiProvider), file.name, file.bytes, QStringLiteral("whatsapp_media"));
         QString failure;
         QString id;
         try {

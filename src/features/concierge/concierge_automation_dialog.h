@@ -46,10 +46,10 @@ private:
     void addPostResponse(QVBoxLayout* column, QWidget* parent);
     void addConfirmation(QVBoxLayout* column, QWidget* parent);
     QWidget* generalNotice(QWidget* parent);
-    QWidget* numberField(QString* text, const QString& name, const QString& label, const QString& error,
-        int width, QWidget* parent);
-    QWidget* loadFailure(const QString& text, const QString& name, void (ConciergeAutomationDialog::*retry)(),
-        QWidget* parent);
+    QWidget* numberField(
+        QString* text, const QString& name, const QString& label, const QString& error, int width, QWidget* parent);
+    QWidget* loadFailure(
+        const QString& text, const QString& name, void (ConciergeAutomationDialog::*retry)(), QWidget* parent);
     QList<ConciergeVariable> messageVariables() const;
     void syncCharges();
     void loadInstances();

@@ -38,8 +38,8 @@ AppSelectField* hoursOrDays(const QString& name, const QString& unit, bool readO
 {
     auto* select = new AppSelectField({}, parent);
     select->setObjectName(name);
-    select->setOptions({ { QStringLiteral("hours"), QStringLiteral("Horas") },
-        { QStringLiteral("days"), QStringLiteral("Dias") } });
+    select->setOptions(
+        { { QStringLiteral("hours"), QStringLiteral("Horas") }, { QStringLiteral("days"), QStringLiteral("Dias") } });
     select->setValue(unit);
     select->setFixedWidth(120);
     select->setEnabled(!readOnly);
@@ -165,8 +165,7 @@ void ConciergeAutomationDialog::addFollowUpTiming(QVBoxLayout* column, QWidget* 
         });
         count->addWidget(unit);
         if (followUp.intervalUnit == u"days")
-            count->addWidget(
-                dayTime(QStringLiteral("conciergeIntervalTime"), &followUp.intervalAtTime, ro, countRow));
+            count->addWidget(dayTime(QStringLiteral("conciergeIntervalTime"), &followUp.intervalAtTime, ro, countRow));
     }
     column->addWidget(countRow);
 }
@@ -192,26 +191,25 @@ void ConciergeAutomationDialog::addCharges(QVBoxLayout* column, QWidget* parent)
     };
     task(QStringLiteral("Criar tarefa se não responder após todas as tentativas"), &m_model.followUp.task,
         &m_taskMessage);
-    task(QStringLiteral("Criar tarefa quando o paciente responder"), &m_model.followUp.replyTask,
-        &m_replyTaskMessage);
+    task(QStringLiteral("Criar tarefa quando o paciente responder"), &m_model.followUp.replyTask, &m_replyTaskMessage);
 }
 
 void ConciergeAutomationDialog::addPostResponse(QVBoxLayout* column, QWidget* parent)
 {
     column->addWidget(new DividerLine(parent));
     column->addWidget(sectionLabel(QStringLiteral("Quando o paciente responder"), parent));
-    const auto option = [this, column, parent](const QString& title, const QString& note, const char* name,
-                            bool* value) {
-        auto* row = new AppSwitchRow(title, note, parent);
-        row->toggle()->setObjectName(QString::fromLatin1(name));
-        row->toggle()->setChecked(*value);
-        row->toggle()->setEnabled(!m_request.viewOnly);
-        connect(row->toggle(), &AppSwitch::clicked, this, [this, value](bool on) {
-            *value = on;
-            redraw();
-        });
-        column->addWidget(row);
-    };
+    const auto option
+        = [this, column, parent](const QString& title, const QString& note, const char* name, bool* value) {
+              auto* row = new AppSwitchRow(title, note, parent);
+              row->toggle()->setObjectName(QString::fromLatin1(name));
+              row->toggle()->setChecked(*value);
+              row->toggle()->setEnabled(!m_request.viewOnly);
+              connect(row->toggle(), &AppSwitch::clicked, this, [this, value](bool on) {
+                  *value = on;
+                  redraw();
+              });
+              column->addWidget(row);
+          };
     option(QStringLiteral("Salvar resumo da resposta na ficha do paciente"), {}, "conciergeSaveToRecord",
         &m_model.saveToRecord);
     option(QStringLiteral("Filtrar a resposta por sentimento (IA)"),
@@ -225,8 +223,8 @@ void ConciergeAutomationDialog::addPostResponse(QVBoxLayout* column, QWidget* pa
         { QStringLiteral("Resposta positiva"), &m_positive, members, ro, true, BadgeTone::success, "face" }, parent));
     column->addWidget(new ConciergeBranchEditor(
         { QStringLiteral("Resposta negativa"), &m_negative, members, ro, true, BadgeTone::danger, "face" }, parent));
-    column->addWidget(new ConciergeBranchEditor({ QStringLiteral("Resposta indeterminada"), &m_indeterminate,
-                                                    members, ro, false, BadgeTone::neutral, "help_outline" },
+    column->addWidget(new ConciergeBranchEditor({ QStringLiteral("Resposta indeterminada"), &m_indeterminate, members,
+                                                    ro, false, BadgeTone::neutral, "help_outline" },
         parent));
 }
 
@@ -244,15 +242,15 @@ void ConciergeAutomationDialog::addConfirmation(QVBoxLayout* column, QWidget* pa
         column->addWidget(loadFailure(QStringLiteral("Não foi possível ler a configuração geral da Agenda."),
             QStringLiteral("conciergeRulesRetry"), &ConciergeAutomationDialog::loadGeneral, parent));
     }
-    const auto option = [this, column, parent, ro](
-                            const QString& title, const QString& note, const char* name, bool* value) {
-        auto* row = new AppSwitchRow(title, note, parent);
-        row->toggle()->setObjectName(QString::fromLatin1(name));
-        row->toggle()->setChecked(*value);
-        row->toggle()->setEnabled(!ro);
-        connect(row->toggle(), &AppSwitch::clicked, this, [value](bool on) { *value = on; });
-        column->addWidget(row);
-    };
+    const auto option
+        = [this, column, parent, ro](const QString& title, const QString& note, const char* name, bool* value) {
+              auto* row = new AppSwitchRow(title, note, parent);
+              row->toggle()->setObjectName(QString::fromLatin1(name));
+              row->toggle()->setChecked(*value);
+              row->toggle()->setEnabled(!ro);
+              connect(row->toggle(), &AppSwitch::clicked, this, [value](bool on) { *value = on; });
+              column->addWidget(row);
+          };
     if (!m_generalRule && m_request.moment.updatesAppointmentStatus)
         option(QStringLiteral("Alterar status automaticamente na agenda"),
             QStringLiteral("Sim deixa confirmado. Não cancela e libera o horário."), "conciergeStatusUpdate",
@@ -268,8 +266,8 @@ void ConciergeAutomationDialog::addConfirmation(QVBoxLayout* column, QWidget* pa
     column->addWidget(new ConciergeBranchEditor(
         { QStringLiteral("Paciente não confirmou"), &m_negative, members, ro, true, BadgeTone::danger, "face" },
         parent));
-    column->addWidget(new ConciergeBranchEditor({ QStringLiteral("Resposta indeterminada"), &m_indeterminate,
-                                                    members, ro, true, BadgeTone::neutral, "help_outline" },
+    column->addWidget(new ConciergeBranchEditor({ QStringLiteral("Resposta indeterminada"), &m_indeterminate, members,
+                                                    ro, true, BadgeTone::neutral, "help_outline" },
         parent));
 }
 
@@ -301,8 +299,8 @@ bool ConciergeAutomationDialog::readNumbers()
 {
     const ConciergeMomentDef& moment = m_request.moment;
     const bool timed = !conciergeIsAuto(m_model, moment) && !(moment.formMoment && m_model.onBooking);
-    const std::optional<qint64> offset = m_offset.trimmed().isEmpty() ? std::optional<qint64>(0)
-                                                                       : readWholeNumber(m_offset);
+    const std::optional<qint64> offset
+        = m_offset.trimmed().isEmpty() ? std::optional<qint64>(0) : readWholeNumber(m_offset);
     m_offsetError = timed && !offset ? QStringLiteral("Use um número inteiro, como 2.") : QString();
     const ConciergeFollowUp& followUp = m_model.followUp;
     const auto positive = [](const QString& text) {

@@ -60,7 +60,8 @@ ConciergeSettingsTab::ConciergeSettingsTab(QWidget* parent)
     m_scaffold = new PageScaffold(this);
     layout->addWidget(m_scaffold);
     auto* header = new PageHeader(QStringLiteral("IA Zurodivir"));
-    header->setSubtitle(QStringLiteral("Quando a IA pode escrever aos pacientes e o que fazer quando o WhatsApp volta."));
+    header->setSubtitle(
+        QStringLiteral("Quando a IA pode escrever aos pacientes e o que fazer quando o WhatsApp volta."));
     m_scaffold->setHeader(header);
     m_scaffold->setContent(buildBody());
     m_scaffold->setScrollable(true);
@@ -231,8 +232,8 @@ void ConciergeSettingsTab::addFlowPolicy(const QString& key, const QString& labe
     auto* icon = new QLabel(row);
     icon->setPixmap(iconPixmap(u"pause", appColors().danger, 18));
     line->addWidget(icon);
-    line->addWidget(makeWrappedLabel(
-                        QStringLiteral("Desligada pela reconexão de ") + paused->toString(QStringLiteral("dd/MM HH:mm")) + u'.',
+    line->addWidget(makeWrappedLabel(QStringLiteral("Desligada pela reconexão de ")
+                            + paused->toString(QStringLiteral("dd/MM HH:mm")) + u'.',
                         row),
         1);
     auto* relight = makeTextButton(QStringLiteral("Religar"), row);
@@ -282,7 +283,7 @@ void ConciergeSettingsTab::save()
         }
         tab->saveEnded(flows.isEmpty(), unsaved);
     }(self, conciergeFlowsToSave(*m_state.value()), conciergeHoursBody(m_start->text(), m_end->text(), m_days),
-        m_policies);
+                                              m_policies);
 }
 
 void ConciergeSettingsTab::saveEnded(bool nothingToSave, const QStringList& unsaved)

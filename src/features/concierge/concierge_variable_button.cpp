@@ -7,8 +7,7 @@
 
 namespace oravela {
 
-ConciergeVariableButton::ConciergeVariableButton(
-    QPlainTextEdit* field, QList<ConciergeVariable> extra, QWidget* parent)
+ConciergeVariableButton::ConciergeVariableButton(QPlainTextEdit* field, QList<ConciergeVariable> extra, QWidget* parent)
     : MenuChip(QStringLiteral("data_object"), QStringLiteral("Inserir variável"), parent)
 {
     setObjectName(QStringLiteral("conciergeVariables"));

@@ -146,7 +146,8 @@ protected:
 
     static void typeMessage(ConciergeAutomationDialog* dialog, int index, const QString& text)
     {
-        const QList<QPlainTextEdit*> fields = allShownIn<QPlainTextEdit>(dialog, QStringLiteral("conciergeMessageText"));
+        const QList<QPlainTextEdit*> fields
+            = allShownIn<QPlainTextEdit>(dialog, QStringLiteral("conciergeMessageText"));
         ASSERT_GT(fields.size(), index);
         type(fields.at(index), text);
     }
@@ -189,11 +190,12 @@ TEST_F(ConciergeAutomationDialogTest, AManagerBuildsAConfirmationWithMessagesAnA
     typeMessage(dialog, 1, QStringLiteral("Ouça as orientações"));
     attachTo(dialog, 1, QStringLiteral("orientacoes.MP3"), QStringLiteral("Áudio"), this);
     ASSERT_TRUE(waitUntil([dialog] { return shownIn<AppSegmentedBar>(dialog, QStringLiteral("conciergeAudioMode")); }));
-    EXPECT_TRUE(shows(dialog, QStringLiteral("A mensagem de voz não aceita legenda: o texto sai primeiro e o áudio "
-                                             "logo em seguida.")))
+    EXPECT_TRUE(shows(dialog,
+        QStringLiteral("A mensagem de voz não aceita legenda: o texto sai primeiro e o áudio "
+                       "logo em seguida.")))
         << "an upper-case MP3 is audio and goes as a voice message at first";
-    QTest::mouseClick(shownIn<AppSegmentedBar>(dialog, QStringLiteral("conciergeAudioMode"))->segments().at(1),
-        Qt::LeftButton);
+    QTest::mouseClick(
+        shownIn<AppSegmentedBar>(dialog, QStringLiteral("conciergeAudioMode"))->segments().at(1), Qt::LeftButton);
     settleLayouts();
     EXPECT_TRUE(shows(dialog, QStringLiteral("O anexo vai junto com esta mensagem.")));
 
@@ -214,7 +216,8 @@ TEST_F(ConciergeAutomationDialogTest, AManagerBuildsAConfirmationWithMessagesAnA
 
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Automação salva.")); }));
-    const std::optional<QJsonObject> sent = automationNamed(saves().back().json(), QStringLiteral("Confirmação com áudio"));
+    const std::optional<QJsonObject> sent
+        = automationNamed(saves().back().json(), QStringLiteral("Confirmação com áudio"));
     ASSERT_TRUE(sent);
     const QJsonArray messages = sent->value(u"messages").toArray();
     ASSERT_EQ(messages.size(), 2);
@@ -226,8 +229,7 @@ TEST_F(ConciergeAutomationDialogTest, AManagerBuildsAConfirmationWithMessagesAnA
     const QJsonArray charges = followUp.value(u"messages").toArray();
     ASSERT_EQ(charges.size(), 2) << "the blank second charge is left out";
     EXPECT_EQ(charges.at(1).toObject().value(u"message").toString(), u"Última chamada");
-    const QJsonObject declined
-        = sent->value(u"response_handling").toObject().value(u"declined").toObject();
+    const QJsonObject declined = sent->value(u"response_handling").toObject().value(u"declined").toObject();
     EXPECT_TRUE(declined.value(u"notify").toBool());
     EXPECT_EQ(declined.value(u"task_message").toString(), u"Ligar para remarcar");
     ASSERT_TRUE(waitUntil([section] { return !section->isSaving(); }));
@@ -235,7 +237,8 @@ TEST_F(ConciergeAutomationDialogTest, AManagerBuildsAConfirmationWithMessagesAnA
     QStringList summaries;
     for (QLabel* label : allShownIn<QLabel>(section, QStringLiteral("conciergeAutomationSummary")))
         summaries.append(label->text());
-    EXPECT_TRUE(summaries.contains(QStringLiteral("2 mensagens · 1 horas antes · follow-up 3x"))) << summaries.join(u'|').toStdString();
+    EXPECT_TRUE(summaries.contains(QStringLiteral("2 mensagens · 1 horas antes · follow-up 3x")))
+        << summaries.join(u'|').toStdString();
 }
 
 TEST_F(ConciergeAutomationDialogTest, TypedNumbersThatAreNotWholeAreRefusedAndNothingIsHandedBack)
@@ -337,7 +340,8 @@ TEST_F(ConciergeAutomationDialogTest, AFailedLoadOfTheNumbersSaysSoWithARetryAnd
     ProcedureConciergeSection* section = openConcierge();
     ConciergeAutomationDialog* dialog = openEditor(section, "conciergeAdd");
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(waitUntil([dialog] { return shownIn<QPushButton>(dialog, QStringLiteral("conciergeInstancesRetry")); }));
+    ASSERT_TRUE(
+        waitUntil([dialog] { return shownIn<QPushButton>(dialog, QStringLiteral("conciergeInstancesRetry")); }));
     EXPECT_TRUE(shows(dialog, QStringLiteral("Não foi possível carregar os números do WhatsApp.")));
     EXPECT_FALSE(shows(dialog, QStringLiteral("Nenhum número conectado. Conecte em Configurações → WhatsApp.")));
     service().replace("GET", "/v1/whatsapp/instances", FakeAnswer::json(QJsonObject { { "instances", QJsonArray() } }));

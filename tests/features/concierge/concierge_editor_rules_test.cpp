@@ -3,18 +3,15 @@
 
 #include "features/concierge/models/concierge_editor_rules.h"
 
-#include <gtest/gtest.h>
-
 #include <QJsonObject>
+
+#include <gtest/gtest.h>
 
 using namespace oravela;
 
 namespace {
 
-ConciergeMomentDef momentOf(const QString& key)
-{
-    return conciergeMomentByKey(key).value();
-}
+ConciergeMomentDef momentOf(const QString& key) { return conciergeMomentByKey(key).value(); }
 
 QStringList labelsOf(const QList<ConciergeUnitOption>& options)
 {
@@ -108,14 +105,13 @@ TEST(ConciergeEditorRules, TheGeneralRuleIsTheFirstActiveConfirmationAskingForAn
         QJsonObject { { "type", "confirmation" }, { "requires_response", false }, { "is_active", true } },
         QJsonObject { { "type", "reminder" }, { "requires_response", true }, { "is_active", true } },
         QJsonObject { { "type", "confirmation" }, { "requires_response", true }, { "is_active", false } },
-        QJsonObject { { "id", "r4" }, { "type", "confirmation" }, { "requires_response", true },
-            { "is_active", true }, { "changes_status", true }, { "one_per_day", true },
-            { "merge_day_messages", true } },
+        QJsonObject { { "id", "r4" }, { "type", "confirmation" }, { "requires_response", true }, { "is_active", true },
+            { "changes_status", true }, { "one_per_day", true }, { "merge_day_messages", true } },
     };
     const std::optional<QJsonObject> rule = generalConfirmationRule(rules);
     ASSERT_TRUE(rule);
     EXPECT_EQ(rule->value(u"id").toString(), u"r4");
-    EXPECT_TRUE(generalConfirmationNotice(*rule).startsWith(
-        QStringLiteral("Alterar status na agenda (sim) e uma confirmação por dia (sim, a IA junta as mensagens do dia)")));
+    EXPECT_TRUE(generalConfirmationNotice(*rule).startsWith(QStringLiteral(
+        "Alterar status na agenda (sim) e uma confirmação por dia (sim, a IA junta as mensagens do dia)")));
     EXPECT_FALSE(generalConfirmationRule(JsonList(rules.begin(), rules.begin() + 3)));
 }

@@ -28,7 +28,8 @@ protected:
         session();
         resizeWindow(1366, 768);
         auto* tab = show(new ConciergeSettingsTab);
-        EXPECT_TRUE(waitUntil([tab] { return tab->state().hasValue() || tab->state().status() == LoadStatus::failed; }));
+        EXPECT_TRUE(
+            waitUntil([tab] { return tab->state().hasValue() || tab->state().status() == LoadStatus::failed; }));
         settleLayouts();
         return tab;
     }
@@ -81,8 +82,7 @@ TEST_F(ConciergeSettingsTabTest, TheHoursAndDaysAreWrittenToEveryFlowWithItsPoli
     ASSERT_TRUE(chooseOption(budgets, QStringLiteral("Enviar o que atrasou")));
     saveAndWait(tab);
     EXPECT_TRUE(notices().contains(QStringLiteral("Configurações salvas.")));
-    EXPECT_EQ(writtenFlows(),
-        (QStringList { "avaliacao", "termos", "reaquecimento", "acompanhamento", "orcamentos" }))
+    EXPECT_EQ(writtenFlows(), (QStringList { "avaliacao", "termos", "reaquecimento", "acompanhamento", "orcamentos" }))
         << "one at a time, the never saved AI secretary left out";
     const auto budgetWrites = service().requestsTo("PUT", "/v1/concierge/flows/orcamentos");
     ASSERT_EQ(budgetWrites.size(), 1u);
@@ -116,12 +116,14 @@ TEST_F(ConciergeSettingsTabTest, TimesThatAreNotTimesAndNoDayAreRefusedBeforeAny
     ConciergeSettingsTab* tab = openTab();
     for (const auto& entry : cases) {
         service().clearRequests();
-        retype(findNamed<AppTimeField>(tab, QStringLiteral("conciergeStart"))->edit(), QString::fromLatin1(entry.start));
+        retype(
+            findNamed<AppTimeField>(tab, QStringLiteral("conciergeStart"))->edit(), QString::fromLatin1(entry.start));
         saveAndWait(tab);
         EXPECT_EQ(writtenFlows().isEmpty(), !entry.accepted) << entry.start;
         const auto writes = service().requestsTo("PUT", "/v1/concierge/flows/termos");
         if (entry.accepted && !writes.empty()) {
-            EXPECT_EQ(writes.front().json().toObject().value(u"horario_inicio"), QJsonValue(QString::fromLatin1(entry.start)));
+            EXPECT_EQ(writes.front().json().toObject().value(u"horario_inicio"),
+                QJsonValue(QString::fromLatin1(entry.start)));
         }
     }
     EXPECT_TRUE(notices().contains(QStringLiteral("Horário inválido. Use o formato HH:MM.")));

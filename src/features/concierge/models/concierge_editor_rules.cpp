@@ -131,9 +131,6 @@ QString generalConfirmationNotice(const QJsonObject& rule)
                          "tentativas desta atividade.");
 }
 
-QString conciergeChargeTitle(int number)
-{
-    return QString::number(number) + QStringLiteral("ª cobrança");
-}
+QString conciergeChargeTitle(int number) { return QString::number(number) + QStringLiteral("ª cobrança"); }
 
 } // namespace oravela

@@ -120,7 +120,8 @@ void ConciergeBranchEditor::addReply(QVBoxLayout* column, QWidget* body)
     if (mode == u"none")
         return;
     auto* text = shortArea(m_inputs.branch->replyText, "conciergeBranchReplyText", m_inputs.readOnly, body);
-    connect(text, &QPlainTextEdit::textChanged, this, [this, text] { m_inputs.branch->replyText = text->toPlainText(); });
+    connect(
+        text, &QPlainTextEdit::textChanged, this, [this, text] { m_inputs.branch->replyText = text->toPlainText(); });
     column->addWidget(new AppFieldFrame(
         mode == u"auto" ? QStringLiteral("Orientação para a IA") : QStringLiteral("Texto da resposta"), text, body));
     if (mode == u"manual" && !m_inputs.readOnly)
@@ -130,9 +131,11 @@ void ConciergeBranchEditor::addReply(QVBoxLayout* column, QWidget* body)
 void ConciergeBranchEditor::addTask(QVBoxLayout* column, QWidget* body)
 {
     auto* text = shortArea(m_inputs.branch->taskMessage, "conciergeBranchTask", m_inputs.readOnly, body);
-    connect(text, &QPlainTextEdit::textChanged, this, [this, text] { m_inputs.branch->taskMessage = text->toPlainText(); });
+    connect(
+        text, &QPlainTextEdit::textChanged, this, [this, text] { m_inputs.branch->taskMessage = text->toPlainText(); });
     column->addWidget(new AppFieldFrame(QStringLiteral("Descrição da tarefa"), text, body));
-    auto* assignee = makeConciergeAssigneeSelect(m_inputs.members, m_inputs.branch->taskAssigneeId, m_inputs.readOnly, body);
+    auto* assignee
+        = makeConciergeAssigneeSelect(m_inputs.members, m_inputs.branch->taskAssigneeId, m_inputs.readOnly, body);
     connect(assignee, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_inputs.branch->taskAssigneeId = value.isNull() ? std::nullopt : std::optional(value.toString());
         redraw();

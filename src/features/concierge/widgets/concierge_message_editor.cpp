@@ -32,8 +32,7 @@ ConciergeMessageEditor::ConciergeMessageEditor(ConciergeMessageEditorInputs inpu
     m_field->setMinimumHeight(line * 4 + 18);
     m_field->setMaximumHeight(line * 8 + 18);
     m_field->setEnabled(!m_inputs.readOnly);
-    connect(m_field, &QPlainTextEdit::textChanged, this,
-        [this] { m_inputs.draft->text = m_field->toPlainText(); });
+    connect(m_field, &QPlainTextEdit::textChanged, this, [this] { m_inputs.draft->text = m_field->toPlainText(); });
     column->addWidget(m_field);
     if (!m_inputs.readOnly)
         addActions();
@@ -68,7 +67,7 @@ void ConciergeMessageEditor::addActions()
         // A second file while this one uploads would race it for the same message.
         attach->setEnabled(!m_inputs.draft->uploading);
         const QList<QPair<QString, ConciergeAttachmentKind>> kinds { { QStringLiteral("Foto"),
-                                                                          ConciergeAttachmentKind::image },
+                                                                         ConciergeAttachmentKind::image },
             { QStringLiteral("Vídeo"), ConciergeAttachmentKind::video },
             { QStringLiteral("Documento"), ConciergeAttachmentKind::document },
             { QStringLiteral("Áudio"), ConciergeAttachmentKind::audio } };
@@ -114,9 +113,10 @@ void ConciergeMessageEditor::addAttachment()
             }
             return item;
         };
-        auto* choice = new AppSegmentedBar({ segment(QStringLiteral("Mensagem de voz"), QStringLiteral("voice"), voice),
-                                               segment(QStringLiteral("Arquivo (mp3)"), QStringLiteral("file"), !voice) },
-            this);
+        auto* choice
+            = new AppSegmentedBar({ segment(QStringLiteral("Mensagem de voz"), QStringLiteral("voice"), voice),
+                                      segment(QStringLiteral("Arquivo (mp3)"), QStringLiteral("file"), !voice) },
+                this);
         choice->setObjectName(QStringLiteral("conciergeAudioMode"));
         choice->setEnabled(!m_inputs.readOnly);
         column->addWidget(choice, 0, Qt::AlignLeft);

@@ -13,10 +13,7 @@
 
 namespace oravela {
 
-void insertReminderText(QPlainTextEdit* field, const QString& text)
-{
-    insertAtCursor(field, text);
-}
+void insertReminderText(QPlainTextEdit* field, const QString& text) { insertAtCursor(field, text); }
 
 QPushButton* makeReminderVariableButton(QPlainTextEdit* field, std::function<bool()> withLink, QWidget* parent)
 {
