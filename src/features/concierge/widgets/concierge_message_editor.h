@@ -27,8 +27,8 @@ struct ConciergeMessageEditorInputs
     std::function<void()> changed;
 };
 
-// One message the concierge sends: its text, the attach menu or the attachment, and for an audio file
-// whether it goes as a voice message or as a file. The text goes into the draft as it is typed.
+// Editor of a single outgoing message: text field, attach menu or attached file, and the voice/file switch
+// for audio. Typing updates the draft directly.
 class ConciergeMessageEditor : public QFrame
 {
     Q_OBJECT
