@@ -2,6 +2,7 @@
 // confirmation with messages, an audio file, charges and a task; refusing typed numbers that are not whole;
 // uploads in flight; charges that come back; read-only viewing; a failed load of the numbers.
 
+#include "core/async/while_alive.h"
 #include "core/widgets/buttons/menu_chip.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -10,6 +11,7 @@
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "features/concierge/concierge_automation_dialog.h"
+#include "core/widgets/select/app_select_field.h"
 #include "features/concierge/widgets/concierge_branch_editor.h"
 #include "features/procedures/procedure_concierge_editor.h"
 #include "features/procedures/widgets/procedure_concierge_section.h"
@@ -162,6 +164,29 @@ protected:
             settleLayouts();
         }
     }
+
+    // The editor opened straight over the window for `automation` of `momentKey`; its answer lands in `result`.
+    ConciergeAutomationDialog* openDirect(const QString& momentKey, ConciergeAutomation automation)
+    {
+        session();
+        resizeWindow(1366, 768);
+        auto* host = show(new QWidget);
+        m_answered = false;
+        m_result.reset();
+        ConciergeEditorRequest request { std::move(automation), conciergeMomentByKey(momentKey).value() };
+        whileAlive(host, showConciergeAutomationDialog(host, request),
+            [this](std::optional<ConciergeAutomation> answer) {
+                m_answered = true;
+                m_result = std::move(answer);
+            });
+        ConciergeAutomationDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ConciergeAutomationDialog>()) != nullptr; }));
+        settleLayouts();
+        return dialog;
+    }
+
+    bool m_answered = false;
+    std::optional<ConciergeAutomation> m_result;
 
     std::vector<RecordedRequest> saves()
     {
@@ -349,4 +374,73 @@ TEST_F(ConciergeAutomationDialogTest, AFailedLoadOfTheNumbersSaysSoWithARetryAnd
     ASSERT_TRUE(waitUntil([dialog] {
         return shows(dialog, QStringLiteral("Nenhum número conectado. Conecte em Configurações → WhatsApp."));
     }));
+}
+
+TEST_F(ConciergeAutomationDialogTest, TheStoredNumberStaysWhenTheNumbersCannotBeReadAndGoesWhenTheyShowItIsGone)
+{
+    service().replace("GET", "/v1/whatsapp/instances", FakeAnswer::json(QJsonObject { { "error", "x" } }, 500));
+    ConciergeAutomation stored = ConciergeAutomation::blank(conciergeMomentByKey(QStringLiteral("pre")).value(), 1);
+    stored.whatsappInstanceId = QStringLiteral("inst-apagada");
+    ConciergeAutomationDialog* dialog = openDirect(QStringLiteral("pre"), stored);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([dialog] { return shownIn<QPushButton>(dialog, QStringLiteral("conciergeInstancesRetry")); }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] { return m_answered; }));
+    ASSERT_TRUE(m_result);
+    EXPECT_EQ(m_result->whatsappInstanceId, std::optional<QString>(QStringLiteral("inst-apagada")));
+
+    service().replace("GET", "/v1/whatsapp/instances", FakeAnswer::json(QJsonObject { { "instances", QJsonArray() } }));
+    dialog = openDirect(QStringLiteral("pre"), stored);
+    ASSERT_TRUE(waitUntil([dialog] {
+        return shows(dialog, QStringLiteral("Nenhum número conectado. Conecte em Configurações → WhatsApp."));
+    }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] { return m_answered; }));
+    ASSERT_TRUE(m_result);
+    EXPECT_FALSE(m_result->whatsappInstanceId) << "a list that did load shows the number is gone";
+}
+
+TEST_F(ConciergeAutomationDialogTest, TheModeAndTheBookingChipDecideWhatTimingAndMessagesShow)
+{
+    const ConciergeMomentDef pre = conciergeMomentByKey(QStringLiteral("pre")).value();
+    ConciergeAutomationDialog* dialog = openDirect(QStringLiteral("pre"), ConciergeAutomation::blank(pre, 1));
+    ASSERT_TRUE(dialog);
+    typeMessage(dialog, 0, QStringLiteral("Jejum de 8 horas"));
+    QTest::mouseClick(shownIn<AppSegmentedBar>(dialog, QStringLiteral("conciergeMode"))->segments().at(0),
+        Qt::LeftButton);
+    settleLayouts();
+    EXPECT_FALSE(shownIn<QPlainTextEdit>(dialog, QStringLiteral("conciergeMessageText")));
+    EXPECT_FALSE(shownIn<QLineEdit>(dialog, QStringLiteral("conciergeOffset")));
+    ASSERT_TRUE(shownIn<QPlainTextEdit>(dialog, QStringLiteral("conciergeInstruction")));
+    QTest::mouseClick(shownIn<AppSegmentedBar>(dialog, QStringLiteral("conciergeMode"))->segments().at(1),
+        Qt::LeftButton);
+    settleLayouts();
+    EXPECT_EQ(shownIn<QPlainTextEdit>(dialog, QStringLiteral("conciergeMessageText"))->toPlainText(),
+        u"Jejum de 8 horas")
+        << "back to manual, the message is still there";
+    closeDialogsAndWait(&window());
+
+    const ConciergeMomentDef form = formConciergeMoment();
+    ConciergeAutomation booked = ConciergeAutomation::blank(form, 1);
+    booked.onBooking = true;
+    dialog = openDirect(form.key, booked);
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(shownIn<QLineEdit>(dialog, QStringLiteral("conciergeOffset"))) << "only the chip";
+    shownIn<QPushButton>(dialog, QStringLiteral("conciergeOnBooking"))->click();
+    settleLayouts();
+    ASSERT_TRUE(shownIn<QLineEdit>(dialog, QStringLiteral("conciergeOffset")));
+    auto* unit = shownIn<AppSelectField>(dialog, QStringLiteral("conciergeUnit"));
+    ASSERT_TRUE(chooseOption(unit, QStringLiteral("dias depois")));
+    settleLayouts();
+    EXPECT_TRUE(shownIn<QWidget>(dialog, QStringLiteral("conciergeAtTime"))) << "days fire at a time of day";
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(dialog, "concierge_automation_form_1024");
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] { return m_answered; }));
+    ASSERT_TRUE(m_result);
+    EXPECT_FALSE(m_result->onBooking);
+    EXPECT_EQ(m_result->offsetUnit, u"days");
+    EXPECT_EQ(m_result->direction, u"after");
+    EXPECT_FALSE(m_result->atTime) << "the shown 08:00 is not stored until a time is typed";
 }
