@@ -121,6 +121,9 @@ void ConciergeAutomationDialog::redraw()
     buildBody(column, m_body);
     m_host->layout()->addWidget(m_body);
     m_body->show();
+    // The scrolled content must grow with the new body at once, not squeeze it until the next resize.
+    m_host->layout()->activate();
+    m_host->updateGeometry();
     updateActions();
     if (!focused.isEmpty()) {
         const QList<QWidget*> same = m_body->findChildren<QWidget*>(focused);

@@ -10,8 +10,8 @@
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/app_tab_bar.h"
-#include "features/concierge/concierge_automation_dialog.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/concierge/concierge_automation_dialog.h"
 #include "features/concierge/widgets/concierge_branch_editor.h"
 #include "features/procedures/procedure_concierge_editor.h"
 #include "features/procedures/widgets/procedure_concierge_section.h"
@@ -174,8 +174,8 @@ protected:
         m_answered = false;
         m_result.reset();
         ConciergeEditorRequest request { std::move(automation), conciergeMomentByKey(momentKey).value() };
-        whileAlive(host, showConciergeAutomationDialog(host, request),
-            [this](std::optional<ConciergeAutomation> answer) {
+        whileAlive(
+            host, showConciergeAutomationDialog(host, request), [this](std::optional<ConciergeAutomation> answer) {
                 m_answered = true;
                 m_result = std::move(answer);
             });
@@ -383,7 +383,8 @@ TEST_F(ConciergeAutomationDialogTest, TheStoredNumberStaysWhenTheNumbersCannotBe
     stored.whatsappInstanceId = QStringLiteral("inst-apagada");
     ConciergeAutomationDialog* dialog = openDirect(QStringLiteral("pre"), stored);
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(waitUntil([dialog] { return shownIn<QPushButton>(dialog, QStringLiteral("conciergeInstancesRetry")); }));
+    ASSERT_TRUE(
+        waitUntil([dialog] { return shownIn<QPushButton>(dialog, QStringLiteral("conciergeInstancesRetry")); }));
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
     ASSERT_TRUE(waitUntil([this] { return m_answered; }));
     ASSERT_TRUE(m_result);
@@ -406,17 +407,17 @@ TEST_F(ConciergeAutomationDialogTest, TheModeAndTheBookingChipDecideWhatTimingAn
     ConciergeAutomationDialog* dialog = openDirect(QStringLiteral("pre"), ConciergeAutomation::blank(pre, 1));
     ASSERT_TRUE(dialog);
     typeMessage(dialog, 0, QStringLiteral("Jejum de 8 horas"));
-    QTest::mouseClick(shownIn<AppSegmentedBar>(dialog, QStringLiteral("conciergeMode"))->segments().at(0),
-        Qt::LeftButton);
+    QTest::mouseClick(
+        shownIn<AppSegmentedBar>(dialog, QStringLiteral("conciergeMode"))->segments().at(0), Qt::LeftButton);
     settleLayouts();
     EXPECT_FALSE(shownIn<QPlainTextEdit>(dialog, QStringLiteral("conciergeMessageText")));
     EXPECT_FALSE(shownIn<QLineEdit>(dialog, QStringLiteral("conciergeOffset")));
     ASSERT_TRUE(shownIn<QPlainTextEdit>(dialog, QStringLiteral("conciergeInstruction")));
-    QTest::mouseClick(shownIn<AppSegmentedBar>(dialog, QStringLiteral("conciergeMode"))->segments().at(1),
-        Qt::LeftButton);
+    QTest::mouseClick(
+        shownIn<AppSegmentedBar>(dialog, QStringLiteral("conciergeMode"))->segments().at(1), Qt::LeftButton);
     settleLayouts();
-    EXPECT_EQ(shownIn<QPlainTextEdit>(dialog, QStringLiteral("conciergeMessageText"))->toPlainText(),
-        u"Jejum de 8 horas")
+    EXPECT_EQ(
+        shownIn<QPlainTextEdit>(dialog, QStringLiteral("conciergeMessageText"))->toPlainText(), u"Jejum de 8 horas")
         << "back to manual, the message is still there";
     closeDialogsAndWait(&window());
 

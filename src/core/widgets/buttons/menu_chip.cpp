@@ -15,10 +15,11 @@ MenuChip::MenuChip(const QString& iconName, const QString& label, QWidget* paren
     setIconSize(QSize(16, 16));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    setFixedHeight(30);
-    setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 15px; padding: 0px 12px; "
-                                 "min-height: 0px; background: transparent; }"
-                                 "QPushButton:hover { background: %2; }")
+    setProperty("menuChip", true);
+    // The property outranks the application's button rules, which would make it a tall square button.
+    setStyleSheet(QStringLiteral("QPushButton[menuChip=\"true\"] { border: 1px solid %1; border-radius: 15px; "
+                                 "padding: 5px 12px; min-height: 18px; max-height: 18px; background: transparent; }"
+                                 "QPushButton[menuChip=\"true\"]:hover { background: %2; }")
                       .arg(appColors().border.name(), appColors().sage100.name()));
     // Opened without a nested event loop, like every menu of the program.
     connect(this, &QPushButton::clicked, m_menu, [this] { m_menu->popup(mapToGlobal(QPoint(0, height()))); });
