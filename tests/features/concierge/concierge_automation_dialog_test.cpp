@@ -445,3 +445,38 @@ TEST_F(ConciergeAutomationDialogTest, TheModeAndTheBookingChipDecideWhatTimingAn
     EXPECT_EQ(m_result->direction, u"after");
     EXPECT_FALSE(m_result->atTime) << "the shown 08:00 is not stored until a time is typed";
 }
+
+TEST_F(ConciergeAutomationDialogTest, AfterCareAnswersAreReadBySentimentWithoutAReplyToTheUnclearOnes)
+{
+    const ConciergeMomentDef after = conciergeMomentByKey(QStringLiteral("pos")).value();
+    ConciergeAutomationDialog* dialog = openDirect(after.key, ConciergeAutomation::blank(after, 1));
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(allShownIn<ConciergeBranchEditor>(dialog, QStringLiteral("conciergeBranchEditor")).isEmpty());
+    shownIn<AppSwitch>(dialog, QStringLiteral("conciergeSentiment"))->click();
+    settleLayouts();
+    const QList<ConciergeBranchEditor*> branches
+        = allShownIn<ConciergeBranchEditor>(dialog, QStringLiteral("conciergeBranchEditor"));
+    ASSERT_EQ(branches.size(), 3);
+    EXPECT_FALSE(shownIn<AppSelectField>(branches.at(2), QStringLiteral("conciergeBranchReply")));
+    ASSERT_TRUE(chooseOption(
+        shownIn<AppSelectField>(branches.at(0), QStringLiteral("conciergeBranchReply")), QStringLiteral("Manual (texto fixo)")));
+    settleLayouts();
+    type(shownIn<QPlainTextEdit>(branches.at(0), QStringLiteral("conciergeBranchReplyText")),
+        QStringLiteral("Que bom, {primeiro_nome}!"));
+    EXPECT_TRUE(shownIn<MenuChip>(branches.at(0), QStringLiteral("conciergeVariables")));
+    ASSERT_TRUE(chooseOption(
+        shownIn<AppSelectField>(branches.at(0), QStringLiteral("conciergeBranchReply")), QStringLiteral("Automático (IA redige)")));
+    settleLayouts();
+    EXPECT_EQ(shownIn<QPlainTextEdit>(branches.at(0), QStringLiteral("conciergeBranchReplyText"))->toPlainText(),
+        u"Que bom, {primeiro_nome}!")
+        << "the text stays when the mode changes";
+    EXPECT_EQ(fieldFrameOf(shownIn<QPlainTextEdit>(branches.at(0), QStringLiteral("conciergeBranchReplyText")))->label(),
+        u"Orientação para a IA");
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] { return m_answered; }));
+    ASSERT_TRUE(m_result);
+    const QJsonObject handling = m_result->toConfig(after).value(u"response_handling").toObject();
+    EXPECT_TRUE(handling.value(u"sentiment_enabled").toBool());
+    EXPECT_EQ(handling.value(u"positive").toObject().value(u"reply_mode").toString(), u"auto");
+    EXPECT_FALSE(handling.value(u"indeterminate").toObject().contains(u"reply_mode"));
+}

@@ -192,3 +192,16 @@ TEST_F(ConciergeSettingsTabTest, ReligarWaitsWhileASaveRuns)
     settleLayouts();
     grabToPng(window().window(), "concierge_settings_1024");
 }
+
+TEST_F(ConciergeSettingsTabTest, AFailedLoadIsSaidWithARetryAndNothingCanBeSaved)
+{
+    service().replace("GET", "/v1/concierge/flows", FakeAnswer::json(QJsonObject { { "message", "Fora" } }, 503));
+    ConciergeSettingsTab* tab = openTab();
+    EXPECT_TRUE(shows(tab, QStringLiteral("Não foi possível carregar as configurações do IA Zurodivir.")));
+    EXPECT_FALSE(findNamed<QPushButton>(tab, QStringLiteral("conciergeSettingsSave"))->isEnabled());
+    service().replace("GET", "/v1/concierge/flows",
+        FakeAnswer::json(QJsonObject { { "flows", QJsonArray { QJsonObject { { "flow", "termos" } } } } }));
+    ASSERT_TRUE(click(tab, QStringLiteral("Tentar novamente")));
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().hasValue(); }));
+    EXPECT_TRUE(findNamed<QPushButton>(tab, QStringLiteral("conciergeSettingsSave"))->isEnabled());
+}
