@@ -458,19 +458,20 @@ TEST_F(ConciergeAutomationDialogTest, AfterCareAnswersAreReadBySentimentWithoutA
         = allShownIn<ConciergeBranchEditor>(dialog, QStringLiteral("conciergeBranchEditor"));
     ASSERT_EQ(branches.size(), 3);
     EXPECT_FALSE(shownIn<AppSelectField>(branches.at(2), QStringLiteral("conciergeBranchReply")));
-    ASSERT_TRUE(chooseOption(
-        shownIn<AppSelectField>(branches.at(0), QStringLiteral("conciergeBranchReply")), QStringLiteral("Manual (texto fixo)")));
+    ASSERT_TRUE(chooseOption(shownIn<AppSelectField>(branches.at(0), QStringLiteral("conciergeBranchReply")),
+        QStringLiteral("Manual (texto fixo)")));
     settleLayouts();
     type(shownIn<QPlainTextEdit>(branches.at(0), QStringLiteral("conciergeBranchReplyText")),
         QStringLiteral("Que bom, {primeiro_nome}!"));
     EXPECT_TRUE(shownIn<MenuChip>(branches.at(0), QStringLiteral("conciergeVariables")));
-    ASSERT_TRUE(chooseOption(
-        shownIn<AppSelectField>(branches.at(0), QStringLiteral("conciergeBranchReply")), QStringLiteral("Automático (IA redige)")));
+    ASSERT_TRUE(chooseOption(shownIn<AppSelectField>(branches.at(0), QStringLiteral("conciergeBranchReply")),
+        QStringLiteral("Automático (IA redige)")));
     settleLayouts();
     EXPECT_EQ(shownIn<QPlainTextEdit>(branches.at(0), QStringLiteral("conciergeBranchReplyText"))->toPlainText(),
         u"Que bom, {primeiro_nome}!")
         << "the text stays when the mode changes";
-    EXPECT_EQ(fieldFrameOf(shownIn<QPlainTextEdit>(branches.at(0), QStringLiteral("conciergeBranchReplyText")))->label(),
+    EXPECT_EQ(
+        fieldFrameOf(shownIn<QPlainTextEdit>(branches.at(0), QStringLiteral("conciergeBranchReplyText")))->label(),
         u"Orientação para a IA");
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
     ASSERT_TRUE(waitUntil([this] { return m_answered; }));
