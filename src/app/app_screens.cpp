@@ -19,6 +19,8 @@
 #include "features/clinical_media/patient_exams_panel.h"
 #include "features/clinical_media/patient_photos_panel.h"
 #include "features/clinical_notes/clinical_notes_panels.h"
+#include "features/concierge/concierge_automation_dialog.h"
+#include "features/concierge/concierge_settings_tab.h"
 #include "features/convenios/appointment_insurance_section.h"
 #include "features/convenios/appointment_payer_field.h"
 #include "features/convenios/health_insurers_settings.h"
@@ -210,6 +212,7 @@ const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider"
         scope.read(appointmentFormHooksProvider).openProfessionalSchedule = showProfessionalScheduleDialog;
         scope.read(appointmentFormHooksProvider).createTreatmentPlan = showTreatmentPlanFormDialog;
         scope.read(budgetHooksProvider).proceduresManageContent = createProceduresManageContent;
+        scope.read(procedureConciergeHooksProvider).editAutomation = showConciergeAutomationDialog;
         scope.read(paymentAccountHooksProvider).paymentSettingsTab = [] { return createPatientPaymentsSettingsTab(); };
         installInsuranceHooks(scope);
         scope.read(clinicalMediaHooksProvider).manageExamTags
@@ -248,6 +251,8 @@ void addFeatureSettingsTabs(SettingsTabRegistry& tabs)
     // cannot include the page's registry.
     tabs.add(QStringLiteral("formularios"),
         [](const SettingsRouteInputs&, QWidget* parent) { return createMarketingFormsTab(parent); });
+    tabs.add(QStringLiteral("ia-concierge"),
+        [](const SettingsRouteInputs&, QWidget* parent) -> QWidget* { return new ConciergeSettingsTab(parent); });
     tabs.add(QStringLiteral("pagamentos"),
         [](const SettingsRouteInputs&, QWidget* parent) { return createPatientPaymentsSettingsTab(parent); });
     tabs.add(QStringLiteral("convenios"),

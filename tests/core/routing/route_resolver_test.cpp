@@ -114,7 +114,7 @@ TEST(RouteResolver, SessionRulesAndRouteRedirects)
             "/marketing/landing-pages/4/builder" },
         { "owner, inbox", as(owner()), "/atendimento", "/atendimento/conversas" },
         { "owner, quick replies", as(owner()), "/atendimento/respostas-rapidas", "/crm/mensagens" },
-        { "owner, concierge", as(owner()), "/ia-concierge", "/configuracoes" },
+        { "owner, concierge", as(owner()), "/ia-concierge", "/configuracoes?tab=ia-concierge" },
         { "owner, unknown", as(owner()), "/naoexiste", nullptr },
         { "owner, case-sensitive", as(owner()), "/Agenda", nullptr },
         { "home is first module", as(onlyPatients), "/login", "/pacientes" },

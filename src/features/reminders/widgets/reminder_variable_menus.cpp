@@ -1,37 +1,25 @@
 #include "features/reminders/widgets/reminder_variable_menus.h"
 
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/fields/text_insertion.h"
 #include "features/reminders/models/reminder_variables.h"
 
 #include <QGridLayout>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextCursor>
 #include <QToolButton>
 #include <QWidgetAction>
 
 namespace oravela {
 
-void insertReminderText(QPlainTextEdit* field, const QString& text)
-{
-    QTextCursor cursor = field->textCursor();
-    // A field the user never clicked into keeps its cursor at the start: the text goes at the end.
-    if (!field->property("cursorPlaced").toBool() && !cursor.hasSelection())
-        cursor.movePosition(QTextCursor::End);
-    cursor.insertText(text);
-    field->setTextCursor(cursor);
-    field->setProperty("cursorPlaced", true);
-}
+void insertReminderText(QPlainTextEdit* field, const QString& text) { insertAtCursor(field, text); }
 
 QPushButton* makeReminderVariableButton(QPlainTextEdit* field, std::function<bool()> withLink, QWidget* parent)
 {
     auto* button = makeTextButton(QStringLiteral("Inserir variável"), parent);
     button->setObjectName(QStringLiteral("reminderVariables"));
-    QObject::connect(field, &QPlainTextEdit::cursorPositionChanged, field, [field] {
-        if (field->hasFocus())
-            field->setProperty("cursorPlaced", true);
-    });
+    trackCursorPlacement(field);
     auto* menu = new QMenu(button);
     // Opened without a nested event loop, like every menu of the program.
     QObject::connect(button, &QPushButton::clicked, menu,
