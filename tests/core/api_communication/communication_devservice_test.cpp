@@ -38,7 +38,7 @@ TEST_F(CommunicationRoutesTest, DemoListsHaveTheirShapes)
     EXPECT_EQ(waitForTask(api().crm().getCrmLeads("fernanda")).size(), 1);
     EXPECT_FALSE(waitForTask(api().crm().getCrmTags()).isEmpty());
     EXPECT_EQ(waitForTask(api().crmFunnels().getCrmStages()).size(), 5) << "one of them without a colour";
-    EXPECT_EQ(waitForTask(api().crmFunnels().getCrmFunnels("lead")).size(), 1);
+    EXPECT_EQ(waitForTask(api().crmFunnels().getCrmFunnels("lead")).size(), 2) << "the grid's extra funnels stay out";
     EXPECT_FALSE(waitForTask(api().crmFunnels().getPatientFunnelBoard()).isEmpty());
     EXPECT_FALSE(waitForTask(api().marketing().getLandingPages()).isEmpty());
     EXPECT_FALSE(waitForTask(api().marketing().getLandingPageTemplates()).isEmpty());

@@ -115,7 +115,7 @@ QString contentKind(QWidget* content)
         { u"documentsScreen", "document templates" }, { u"whatsAppConfigScreen", "whatsapp" },
         { u"professionalsSettingsTab", "professionals" }, { u"agendaProfessionalsTab", "agenda professionals" },
         { u"healthInsurersSettingsTab", "health insurers" }, { u"marketingFormsScreen", "marketing forms" },
-        { u"patientPaymentsSettingsTab", "patient payments" } };
+        { u"patientPaymentsSettingsTab", "patient payments" }, { u"conciergeSettingsTab", "concierge" } };
     for (const auto& [name, kind] : others) {
         if (content && content->objectName() == QStringView(name))
             return QString::fromLatin1(kind);
