@@ -1,9 +1,8 @@
 // The review link dialog as staff use it: the typed link checked on "Salvar", written into the review flow's
 // settings with the others kept, a refused write keeping the dialog and its text.
 
-#include "features/concierge/review_link_dialog.h"
-
 #include "core/widgets/fields/app_field_frame.h"
+#include "features/concierge/review_link_dialog.h"
 
 #include "screen_fixture.h"
 #include "wait_for.h"

@@ -21,7 +21,8 @@ QList<AppSelectOption> optionsOf(const QString& allLabel, std::initializer_list<
 
 QString peopleLeft(qint64 count)
 {
-    return QString::number(count) + u' ' + (count == 1 ? QStringLiteral("pessoa ficou") : QStringLiteral("pessoas ficaram"));
+    return QString::number(count) + u' '
+        + (count == 1 ? QStringLiteral("pessoa ficou") : QStringLiteral("pessoas ficaram"));
 }
 
 QString stuckDetails(const QJsonObject& stuck, const QJsonObject& flowLabels)
