@@ -5,6 +5,7 @@
 #include "features/concierge/review_link_dialog.h"
 
 #include "screen_fixture.h"
+#include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
@@ -21,10 +22,11 @@ const QString flowPath = QStringLiteral("/v1/concierge/flows/avaliacao");
 class ReviewLinkDialogTest : public ScreenTest
 {
 protected:
-    ReviewLinkDialog* openDialog(QCoro::Task<std::optional<QString>>& shown, const QString& current)
+    ReviewLinkDialog* openDialog(
+        QCoro::Task<std::optional<QString>>& shown, const QString& current, QSize size = QSize(1024, 700))
     {
         session();
-        resizeWindow(1024, 700);
+        resizeWindow(size.width(), size.height());
         shown = showReviewLinkDialog(&window(), current);
         ReviewLinkDialog* dialog = nullptr;
         EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ReviewLinkDialog>()) != nullptr; }));
@@ -53,6 +55,7 @@ TEST_F(ReviewLinkDialogTest, AnAddressWithoutSchemeIsRefusedAndAPlainHttpOneIsWr
     // Typing alone does not judge the text.
     EXPECT_TRUE(dialog->linkFrame()->errorText().isEmpty());
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    grabDialogToPng(dialog, QStringLiteral("review_link_dialog_refused"));
     EXPECT_EQ(dialog->linkFrame()->errorText(), QStringLiteral("Cole o link completo, começando com https://"));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(service().requestsTo("PUT", flowPath).empty());
@@ -98,7 +101,7 @@ TEST_F(ReviewLinkDialogTest, UnchangedOrCancelledSendsNothingAndAnEmptyLinkRemov
 TEST_F(ReviewLinkDialogTest, ARefusedWriteKeepsTheDialogAndTheTypedLink)
 {
     QCoro::Task<std::optional<QString>> shown;
-    ReviewLinkDialog* dialog = openDialog(shown, QString());
+    ReviewLinkDialog* dialog = openDialog(shown, QString(), QSize(1366, 768));
     ASSERT_TRUE(dialog);
     service().replace("PUT", "/v1/concierge/flows/{id}",
         FakeAnswer::json(QJsonObject { { "message", QStringLiteral("Link recusado pelo serviço.") } }, 422));
@@ -107,6 +110,7 @@ TEST_F(ReviewLinkDialogTest, ARefusedWriteKeepsTheDialogAndTheTypedLink)
     ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(QStringLiteral("Link recusado pelo serviço.")); }));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->linkField()->text(), QStringLiteral("https://g.page/r/nova/review"));
+    grabDialogToPng(dialog, QStringLiteral("review_link_dialog_wide"));
 
     // Without a review flow at the service, only the link is sent.
     devService().store().remove(QStringLiteral("concierge_flows"), QStringLiteral("avaliacao"));
