@@ -21,6 +21,7 @@
 #include "features/team_chat/widgets/team_chat_bubbles.h"
 #include "features/team_chat/widgets/team_chat_current_user.h"
 #include "features/team_chat/widgets/team_chat_flash_overlay.h"
+#include "features/team_chat/widgets/team_chat_group_dialogs.h"
 #include "features/team_chat/widgets/team_chat_sheet.h"
 
 #include <QHBoxLayout>
@@ -117,6 +118,10 @@ void ChatWindow::buildHeader()
     m_nudge->setIconName(QStringLiteral("notifications_none"));
     connect(m_nudge, &AppIconButton::clicked, this, &ChatWindow::callAttention);
     row->addWidget(m_nudge);
+    m_manage = new AppIconButton(AppIconKind::close, QStringLiteral("Gerenciar grupo"), header, 20, 32);
+    m_manage->setIconName(QStringLiteral("group"));
+    connect(m_manage, &AppIconButton::clicked, this, [this] { showManageGroupDialog(this, m_conversationId); });
+    row->addWidget(m_manage);
     if (!m_standalone) {
         auto* minimize = new AppIconButton(AppIconKind::remove, QStringLiteral("Minimizar"), header, 20, 32);
         connect(minimize, &AppIconButton::clicked, this,
@@ -136,6 +141,7 @@ void ChatWindow::followConversation()
     m_avatar->setConversation(conversation);
     m_title->setText(conversation ? conversation->name : QStringLiteral("Conversa"));
     m_nudge->setVisible(!conversation || !conversation->isGeneral());
+    m_manage->setVisible(conversation && conversation->isGroup());
 }
 
 void ChatWindow::followThread()

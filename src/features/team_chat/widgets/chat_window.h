@@ -61,6 +61,7 @@ private:
     TeamChatAvatarView* m_avatar = nullptr;
     ElidedLabel* m_title = nullptr;
     AppIconButton* m_nudge = nullptr;
+    AppIconButton* m_manage = nullptr;
     MessageThreadView* m_thread = nullptr;
     QLabel* m_empty = nullptr;
     ConversationComposer* m_composer = nullptr;
