@@ -22,10 +22,13 @@
 #include "features/team_chat/widgets/team_chat_current_user.h"
 #include "features/team_chat/widgets/team_chat_flash_overlay.h"
 #include "features/team_chat/widgets/team_chat_group_dialogs.h"
+#include "features/team_chat/widgets/team_chat_mention_picker.h"
 #include "features/team_chat/widgets/team_chat_sheet.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -78,6 +81,8 @@ ChatWindow::ChatWindow(QString conversationId, bool standalone, QWidget* parent)
     m_empty->setContentsMargins(24, 24, 24, 24);
     m_empty->setProperty("textRole", QStringLiteral("muted"));
     column->addWidget(m_empty, 1);
+    m_picker = new TeamChatMentionPicker(this);
+    column->addWidget(m_picker);
     column->addWidget(new DividerLine(this));
     ConversationComposerOptions options;
     options.placeholder = QStringLiteral("Mensagem… (@ para citar)");
@@ -91,6 +96,9 @@ ChatWindow::ChatWindow(QString conversationId, bool standalone, QWidget* parent)
 
     connect(m_thread, &MessageThreadView::olderRequested, this, [this] { m_controller->loadOlder(); });
     connect(m_composer, &ConversationComposer::sendRequested, this, &ChatWindow::sendTyped);
+    connect(m_composer->editor(), &QPlainTextEdit::textChanged, this, &ChatWindow::followMention);
+    connect(m_composer->editor(), &QPlainTextEdit::cursorPositionChanged, this, &ChatWindow::followMention);
+    connect(m_picker, &TeamChatMentionPicker::picked, this, &ChatWindow::insertPickedMention);
     connect(m_controller.get(), &Notifier::changed, this, &ChatWindow::followThread);
     connect(&readProvider(teamChatConversationsProvider), &Notifier::changed, this, &ChatWindow::followConversation);
     connect(&readProvider(teamChatDockProvider), &Notifier::changed, this, &ChatWindow::followFlash);
@@ -191,14 +199,60 @@ void ChatWindow::sendTyped()
     const QString typed = m_composer->text().trimmed();
     if (typed.isEmpty())
         return;
+    const QString resolved = resolveMentions(typed, m_pendingMentions);
+    const QList<PendingMention> kept = m_pendingMentions;
+    m_pendingMentions.clear();
     m_composer->clear();
+    m_mentionQuery.reset();
+    showMentionPicker();
     whileAlive(
-        this, m_controller->send(typed), [this] { m_thread->scrollToBottom(); },
-        [this, typed](std::exception_ptr error) {
+        this, m_controller->send(resolved), [this] { m_thread->scrollToBottom(); },
+        [this, typed, kept](std::exception_ptr error) {
+            // Typed as it was, with its mentions picked again, so a new send resolves them again.
             m_composer->setText(typed);
+            m_pendingMentions = kept;
             const QString notice = QStringLiteral("Erro ao enviar: ") + messageFromError(error);
             AppNotice::info(this, notice);
         });
+}
+
+void ChatWindow::followMention()
+{
+    const QTextCursor cursor = m_composer->editor()->textCursor();
+    std::optional<QString> query;
+    if (!cursor.hasSelection())
+        query = mentionQuery(m_composer->editor()->toPlainText().left(cursor.position()));
+    if (query == m_mentionQuery)
+        return;
+    m_mentionQuery = query;
+    showMentionPicker();
+}
+
+void ChatWindow::showMentionPicker()
+{
+    if (!m_mentionQuery) {
+        m_picker->showMembers({});
+        return;
+    }
+    m_picker->showMembers(mentionCandidates(readProvider(teamChatConversationsProvider).members(), *m_mentionQuery));
+}
+
+void ChatWindow::insertPickedMention(const QString& name, qint64 userId)
+{
+    QPlainTextEdit* editor = m_composer->editor();
+    const std::optional<MentionInsertion> inserted = insertMention(
+        editor->toPlainText(), editor->textCursor().position(), m_mentionQuery.value_or(QString()), name, userId);
+    if (!inserted)
+        return;
+    m_pendingMentions.append(inserted->mention);
+    m_mentionQuery.reset();
+    editor->setPlainText(inserted->text);
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(inserted->cursor);
+    editor->setTextCursor(cursor);
+    m_mentionQuery.reset();
+    showMentionPicker();
+    editor->setFocus();
 }
 
 void ChatWindow::callAttention()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/team_chat/models/team_chat_mentions.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -19,6 +21,7 @@ class ElidedLabel;
 class MessageThreadView;
 class TeamChatAvatarView;
 class TeamChatFlashOverlay;
+class TeamChatMentionPicker;
 class TeamChatThreadController;
 
 // The window of one team-chat conversation: its header (avatar, name, call for attention, minimise,
@@ -37,6 +40,8 @@ public:
     ConversationComposer* composer() const { return m_composer; }
     const std::optional<QString>& highlightedMessage() const { return m_highlightId; }
     bool isFlashShown() const;
+    TeamChatMentionPicker* mentionPicker() const { return m_picker; }
+    const QList<PendingMention>& pendingMentions() const { return m_pendingMentions; }
 
     static constexpr int followDistance = 120;
     static constexpr int maxFocusPages = 10;
@@ -51,6 +56,9 @@ private:
     void followFlash();
     void showMessages();
     void sendTyped();
+    void followMention();
+    void showMentionPicker();
+    void insertPickedMention(const QString& name, qint64 userId);
     void callAttention();
     void focusMessage(QString messageId);
     void endHighlight();
@@ -65,6 +73,9 @@ private:
     MessageThreadView* m_thread = nullptr;
     QLabel* m_empty = nullptr;
     ConversationComposer* m_composer = nullptr;
+    TeamChatMentionPicker* m_picker = nullptr;
+    std::optional<QString> m_mentionQuery;
+    QList<PendingMention> m_pendingMentions;
     TeamChatFlashOverlay* m_flash = nullptr;
     std::unique_ptr<ClockTimer> m_highlightTimer;
     std::unique_ptr<ClockTimer> m_nudgeTimer;
