@@ -4,7 +4,8 @@
 // API, "/dev/team-chat/messages" posts as a colleague. Groups are created, renamed (their avatar an icon on a
 // colour or a stored "team_chat_avatar" image), given and relieved of members and left; a message with a
 // stored file answers its attachment. `team_chat_demo_settings.json`'s
-// `malformed_conversation` adds one conversation of a wrong shape to the list.
+// `malformed_conversation` adds one conversation of a wrong shape to the list and `failing_media_upload`
+// refuses messages with a file.
 
 #include "dev_context.h"
 #include "routes/routes.h"
@@ -232,8 +233,13 @@ void registerTeamChatMessages(DevContext& context)
                 return DevContext::notFound();
             const QJsonObject body = request.json().toObject();
             const QString text = body.value(u"body").toString().trimmed();
-            if (text.isEmpty() && body.value(u"stored_file_id").isNull())
+            const QJsonValue fileId = body.value(u"stored_file_id");
+            const bool withFile = !fileId.isNull() && !fileId.isUndefined();
+            if (text.isEmpty() && !withFile)
                 return DevContext::unprocessable(QStringLiteral("Escreva uma mensagem."));
+            const auto settings = store.find(QStringLiteral("team_chat_demo_settings"), QStringLiteral("1"));
+            if (withFile && settings && settings->value(u"failing_media_upload").toBool())
+                return DevContext::unprocessable(QStringLiteral("Não foi possível receber o arquivo."));
             const QJsonObject created
                 = chatPost(store, *conversation, user.value(u"id").toInteger(), text, body.value(u"stored_file_id"), origin);
             return FakeAnswer::json(QJsonObject { { "chat_message", created } }, 201);

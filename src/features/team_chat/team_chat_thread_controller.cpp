@@ -133,6 +133,32 @@ QCoro::Task<void> TeamChatThreadController::send(QString text)
     notifyChanged();
 }
 
+QCoro::Task<void> TeamChatThreadController::sendMedia(QByteArray bytes, QString fileName, QString mimeType)
+{
+    if (m_sending)
+        co_return;
+    QPointer<TeamChatThreadController> self(this);
+    m_sending = true;
+    notifyChanged();
+    try {
+        const QString storedFileId = co_await m_service.uploadMedia(bytes, fileName, mimeType);
+        const std::optional<QString> file = storedFileId;
+        const QString noText;
+        const TeamChatMessage sent = co_await m_service.send(m_conversationId, noText, file);
+        if (!self)
+            co_return;
+        merge({ sent });
+    } catch (...) {
+        if (self) {
+            m_sending = false;
+            notifyChanged();
+        }
+        throw;
+    }
+    m_sending = false;
+    notifyChanged();
+}
+
 QCoro::Task<void> TeamChatThreadController::loadOlder()
 {
     if (m_loadingOlder || m_messages.isEmpty() || !m_hasMore)

@@ -47,6 +47,8 @@ public:
     QCoro::Task<void> markRead();
     // Fails with the service's error; a blank text, or a send while one runs, does nothing.
     QCoro::Task<void> send(QString text);
+    // Uploads the file and sends it as a message of its own; fails with the upload's or the service's error.
+    QCoro::Task<void> sendMedia(QByteArray bytes, QString fileName, QString mimeType);
     QCoro::Task<void> loadOlder();
     QCoro::Task<void> nudge();
     void focusMessage(const QString& messageId);

@@ -348,6 +348,8 @@ TEST_F(TeamChatAlertsTest, EachChosenModeAnnouncesAColleaguesMessage)
         { 1, TeamChatNotificationMode::expanded, "expanded" }, { 2, TeamChatNotificationMode::popup, "popup" } };
     for (const Case& item : cases) {
         dock().reset();
+        // A window left open would read the next message at once, and nothing would be new.
+        ASSERT_TRUE(waitUntil([this] { return window().findChildren<ChatWindow*>().isEmpty(); }));
         QTest::mouseClick(tab->modeButton(item.option), Qt::LeftButton);
         EXPECT_EQ(choice().settings().mode, item.mode);
         const QString key = choice().key();

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/audio/voice_note_recording_bar.h"
 #include "features/team_chat/models/team_chat_mentions.h"
 
+#include <QJsonObject>
 #include <QPointer>
+#include <qcoro/qcorotask.h>
 #include <QString>
 #include <QWidget>
 
@@ -42,6 +45,7 @@ public:
     bool isFlashShown() const;
     TeamChatMentionPicker* mentionPicker() const { return m_picker; }
     const QList<PendingMention>& pendingMentions() const { return m_pendingMentions; }
+    VoiceNoteRecordingBar* recordingBar() const { return m_recording; }
 
     static constexpr int followDistance = 120;
     static constexpr int maxFocusPages = 10;
@@ -59,6 +63,10 @@ private:
     void followMention();
     void showMentionPicker();
     void insertPickedMention(const QString& name, qint64 userId);
+    QCoro::Task<void> sendPhoto();
+    void startRecording();
+    void openAttachment(const QJsonObject& message);
+    void downloadAttachment(const QJsonObject& message);
     void callAttention();
     void focusMessage(QString messageId);
     void endHighlight();
@@ -76,6 +84,7 @@ private:
     TeamChatMentionPicker* m_picker = nullptr;
     std::optional<QString> m_mentionQuery;
     QList<PendingMention> m_pendingMentions;
+    QPointer<VoiceNoteRecordingBar> m_recording;
     TeamChatFlashOverlay* m_flash = nullptr;
     std::unique_ptr<ClockTimer> m_highlightTimer;
     std::unique_ptr<ClockTimer> m_nudgeTimer;
