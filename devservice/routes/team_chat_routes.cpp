@@ -240,8 +240,8 @@ void registerTeamChatMessages(DevContext& context)
             const auto settings = store.find(QStringLiteral("team_chat_demo_settings"), QStringLiteral("1"));
             if (withFile && settings && settings->value(u"failing_media_upload").toBool())
                 return DevContext::unprocessable(QStringLiteral("Não foi possível receber o arquivo."));
-            const QJsonObject created
-                = chatPost(store, *conversation, user.value(u"id").toInteger(), text, body.value(u"stored_file_id"), origin);
+            const QJsonObject created = chatPost(
+                store, *conversation, user.value(u"id").toInteger(), text, body.value(u"stored_file_id"), origin);
             return FakeAnswer::json(QJsonObject { { "chat_message", created } }, 201);
         });
     context.onAuthed("POST", QStringLiteral("/v1/team-chat/conversations/{id}/read"),
@@ -335,7 +335,8 @@ void registerTeamChatGroups(DevContext& context)
                 fields.insert(QStringLiteral("name"), name);
             }
             chatApplyAvatar(store, origin, body, fields);
-            const QJsonObject updated = store.update(chatConversations, chatParam(request), fields).value_or(*conversation);
+            const QJsonObject updated
+                = store.update(chatConversations, chatParam(request), fields).value_or(*conversation);
             return FakeAnswer::json(QJsonObject {
                 { "conversation", chatConversationAnswer(store, updated, user.value(u"id").toInteger()) } });
         });

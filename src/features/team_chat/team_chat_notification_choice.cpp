@@ -19,7 +19,8 @@ TeamChatIdentity identityOf(const std::optional<QJsonObject>& user)
 } // namespace
 
 const Provider<TeamChatNotificationChoice> teamChatNotificationPreferencesProvider {
-    "teamChatNotificationPreferencesProvider", [](ProviderScope& scope) {
+    "teamChatNotificationPreferencesProvider",
+    [](ProviderScope& scope) {
         return std::make_unique<TeamChatNotificationChoice>(scope.read(authProvider), scope.read(preferencesProvider));
     }
 };

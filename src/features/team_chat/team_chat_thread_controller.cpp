@@ -113,38 +113,27 @@ QCoro::Task<void> TeamChatThreadController::send(QString text)
     const QString body = text.trimmed();
     if (body.isEmpty() || m_sending)
         co_return;
-    QPointer<TeamChatThreadController> self(this);
-    m_sending = true;
-    notifyChanged();
-    const std::optional<QString> noFile;
-    try {
-        const TeamChatMessage sent = co_await m_service.send(m_conversationId, body, noFile);
-        if (!self)
-            co_return;
-        merge({ sent });
-    } catch (...) {
-        if (self) {
-            m_sending = false;
-            notifyChanged();
-        }
-        throw;
-    }
-    m_sending = false;
-    notifyChanged();
+    co_await deliver(body, std::nullopt);
 }
 
 QCoro::Task<void> TeamChatThreadController::sendMedia(QByteArray bytes, QString fileName, QString mimeType)
 {
     if (m_sending)
         co_return;
+    const std::optional<TeamChatUpload> upload = TeamChatUpload { bytes, fileName, mimeType };
+    co_await deliver(QString(), upload);
+}
+
+QCoro::Task<void> TeamChatThreadController::deliver(QString body, std::optional<TeamChatUpload> upload)
+{
     QPointer<TeamChatThreadController> self(this);
     m_sending = true;
     notifyChanged();
     try {
-        const QString storedFileId = co_await m_service.uploadMedia(bytes, fileName, mimeType);
-        const std::optional<QString> file = storedFileId;
-        const QString noText;
-        const TeamChatMessage sent = co_await m_service.send(m_conversationId, noText, file);
+        std::optional<QString> file;
+        if (upload)
+            file = co_await m_service.uploadMedia(upload->bytes, upload->fileName, upload->mimeType);
+        const TeamChatMessage sent = co_await m_service.send(m_conversationId, body, file);
         if (!self)
             co_return;
         merge({ sent });

@@ -57,8 +57,17 @@ public:
     static constexpr std::chrono::milliseconds pollInterval { 5'000 };
 
 private:
+    // A file to upload before its message is sent.
+    struct TeamChatUpload
+    {
+        QByteArray bytes;
+        QString fileName;
+        QString mimeType;
+    };
+
     void startRefresh();
     QCoro::Task<bool> loadNewest();
+    QCoro::Task<void> deliver(QString body, std::optional<TeamChatUpload> upload);
     void merge(const QList<TeamChatMessage>& incoming);
 
     QString m_conversationId;

@@ -27,6 +27,7 @@
 
 #include "manual_clock.h"
 #include "screen_fixture.h"
+#include "screenshot.h"
 #include "wait_for.h"
 
 #include <QJsonArray>
@@ -39,8 +40,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <qcoro/qcorosignal.h>
 
 #include <gtest/gtest.h>
@@ -81,6 +82,7 @@ public:
         if (m_start == Start::hangs)
             co_await qCoro(&m_gate, &Notifier::changed);
     }
+
 private:
     Start m_start;
     Notifier& m_gate;
@@ -206,7 +208,8 @@ TEST(TeamChatNotificationPreferencesTest, SavesOneSideKeepingTheOtherAndKeysByCl
     const QJsonObject stored = QJsonDocument::fromJson(preferences.text(key)->toUtf8()).object();
     EXPECT_EQ(stored.value(u"mode").toString(), "expanded");
     EXPECT_TRUE(stored.value(u"sound_enabled").toBool());
-    TeamChatNotificationPreferences other(preferences, teamChatNotificationsKey({ QStringLiteral("3"), QStringLiteral("8") }));
+    TeamChatNotificationPreferences other(
+        preferences, teamChatNotificationsKey({ QStringLiteral("3"), QStringLiteral("8") }));
     EXPECT_EQ(other.settings(), TeamChatNotificationSettings {});
 }
 
@@ -281,7 +284,10 @@ protected:
 
     TeamChatConversationsController& conversations() { return scope().read(teamChatConversationsProvider); }
     TeamChatDockController& dock() { return scope().read(teamChatDockProvider); }
-    TeamChatNotificationPreferences& choice() { return scope().read(teamChatNotificationPreferencesProvider).current(); }
+    TeamChatNotificationPreferences& choice()
+    {
+        return scope().read(teamChatNotificationPreferencesProvider).current();
+    }
 
     TeamChatDock* showDock()
     {
@@ -291,7 +297,8 @@ protected:
         shown->setGeometry(page->rect());
         shown->show();
         conversations().ensureStarted();
-        EXPECT_TRUE(waitUntil([this] { return !conversations().conversations().isEmpty() && !conversations().loading(); }));
+        EXPECT_TRUE(
+            waitUntil([this] { return !conversations().conversations().isEmpty() && !conversations().loading(); }));
         return shown;
     }
     // A colleague writes in the general room; the next list brings it.
@@ -305,9 +312,8 @@ protected:
         ASSERT_TRUE(waitUntil([reply] { return reply->isFinished(); }));
         reply->deleteLater();
         waitForTask(conversations().refresh());
-        ASSERT_TRUE(waitUntil([this, body] {
-            return !conversations().loading() && conversations().general()->lastMessageBody == body;
-        }));
+        ASSERT_TRUE(waitUntil(
+            [this, body] { return !conversations().loading() && conversations().general()->lastMessageBody == body; }));
     }
     TeamChatPanel* openSettings(TeamChatDock*)
     {
@@ -337,6 +343,7 @@ TEST_F(TeamChatAlertsTest, EachChosenModeAnnouncesAColleaguesMessage)
     TeamChatPanel* panel = openSettings(nullptr);
     TeamChatNotificationSettingsTab* tab = panel->settings();
     ASSERT_TRUE(waitUntil([tab] { return tab->isVisible(); }));
+    grabToPng(&window(), "team_chat_settings_tab");
 
     struct Case
     {
@@ -392,8 +399,7 @@ TEST_F(TeamChatAlertsTest, TurningTheSoundOnPlaysATestFirstAndKeepsItOffWhenItFa
     tones.next = StandInTonePlayer::Start::fails;
     QTest::mouseClick(tab->soundSwitch(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([tab] { return tab->status()->text().startsWith(u"O som não pôde tocar."); }));
-    EXPECT_EQ(tab->status()->text(),
-        "O som não pôde tocar. Confira o volume e a permissão de som e tente novamente.");
+    EXPECT_EQ(tab->status()->text(), "O som não pôde tocar. Confira o volume e a permissão de som e tente novamente.");
     EXPECT_FALSE(tab->soundSwitch()->isChecked());
     EXPECT_FALSE(choice().settings().soundEnabled);
     EXPECT_FALSE(preferences().contains(choice().key()));
@@ -412,6 +418,14 @@ TEST_F(TeamChatAlertsTest, TurningTheSoundOnPlaysATestFirstAndKeepsItOffWhenItFa
     EXPECT_TRUE(waitUntil([&] { return tones.plays == playsBefore + 1; }));
     EXPECT_EQ(tones.made, madeBefore);
     EXPECT_TRUE(conversations().soundError() == std::nullopt);
+
+    // An automatic tone that fails is told once by the dock.
+    tones.tone.dispose();
+    tones.next = StandInTonePlayer::Start::fails;
+    colleagueWrites(QStringLiteral("Mais um paciente"));
+    const QString failed = QStringLiteral("O som não pôde tocar. Abra Configurações do chat e use Testar som.");
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(failed); }));
+    EXPECT_EQ(notices().count(failed), 1);
 }
 
 TEST_F(TeamChatAlertsTest, AFailedReadLocksTheChoicesUntilTryingAgainWorks)
@@ -441,6 +455,11 @@ TEST_F(TeamChatAlertsTest, CreatesAGroupWithTheStartingAvatarAndManagesIt)
     waitForTask(conversations().loadMembers());
     auto* dialog = new TeamChatCreateGroupDialog(&window());
     dialog->show();
+    grabDialogToPng(dialog, "team_chat_create_group");
+    resizeWindow(1024, 700);
+    dialog->updateSizing();
+    grabDialogToPng(dialog, "team_chat_create_group_1024");
+    resizeWindow(1366, 768);
     EXPECT_FALSE(dialog->createButton()->isEnabled());
     QTest::keyClicks(dialog->nameField(), QStringLiteral("   "));
     EXPECT_FALSE(dialog->createButton()->isEnabled());
@@ -449,8 +468,10 @@ TEST_F(TeamChatAlertsTest, CreatesAGroupWithTheStartingAvatarAndManagesIt)
     EXPECT_TRUE(dialog->createButton()->isEnabled());
     dialog->memberSelect()->setChosen(3, true);
     QTest::mouseClick(dialog->createButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("POST", "/v1/team-chat/conversations/groups").size() == 1; }));
-    const QJsonObject sent = service().requestsTo("POST", "/v1/team-chat/conversations/groups").front().json().toObject();
+    ASSERT_TRUE(
+        waitUntil([this] { return service().requestsTo("POST", "/v1/team-chat/conversations/groups").size() == 1; }));
+    const QJsonObject sent
+        = service().requestsTo("POST", "/v1/team-chat/conversations/groups").front().json().toObject();
     EXPECT_EQ(sent.value(u"name").toString(), "Plantão");
     EXPECT_EQ(sent.value(u"member_ids").toArray(), QJsonArray { 3 });
     EXPECT_EQ(sent.value(u"avatar_icon").toString(), "group");
@@ -466,11 +487,13 @@ TEST_F(TeamChatAlertsTest, CreatesAGroupWithTheStartingAvatarAndManagesIt)
 
     auto* manage = new TeamChatManageGroupDialog(&window(), created->id);
     manage->show();
+    grabDialogToPng(manage, "team_chat_manage_group");
     EXPECT_EQ(manage->nameField()->text(), "Plantão");
     ASSERT_TRUE(manage->addSection()->isVisibleTo(manage));
     manage->candidates()->setChosen(2, true);
     QTest::mouseClick(manage->addButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return !manage->isBusy() && conversations().byId(created->id)->participants.size() == 3; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return !manage->isBusy() && conversations().byId(created->id)->participants.size() == 3; }));
     EXPECT_TRUE(manage->candidates()->selected().isEmpty());
     EXPECT_FALSE(manage->addSection()->isVisibleTo(manage));
     manage->nameField()->setText(QStringLiteral("Plantão noturno"));

@@ -9,8 +9,8 @@
 #include "core/widgets/conversation/message_thread_model.h"
 #include "core/widgets/conversation/message_thread_view.h"
 #include "core/widgets/files/safe_file_picker.h"
-#include "features/team_chat/models/team_chat_photo.h"
 #include "features/team_chat/models/team_chat_mentions.h"
+#include "features/team_chat/models/team_chat_photo.h"
 #include "features/team_chat/team_chat_conversations_controller.h"
 #include "features/team_chat/team_chat_dock.h"
 #include "features/team_chat/team_chat_dock_controller.h"
@@ -21,6 +21,7 @@
 #include "dev_context.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
+#include "screenshot.h"
 #include "stand_in_audio_capture.h"
 #include "wait_for.h"
 #include "widget_driver.h"
@@ -29,8 +30,8 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
-#include <QTemporaryDir>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -184,6 +185,7 @@ TEST_F(TeamChatComposerTest, MentionsPickedFromThePickerAreSentAsMarkup)
     QTest::keyClicks(editor, QStringLiteral("@"));
     ASSERT_TRUE(window->mentionPicker()->isVisible());
     EXPECT_EQ(window->mentionPicker()->names(), (QStringList { "Bruno Costa", "Carla Mendes" }));
+    grabToPng(&this->window(), "team_chat_mention_picker");
     QTest::keyClicks(editor, QStringLiteral("bru"));
     EXPECT_EQ(window->mentionPicker()->names(), QStringList { "Bruno Costa" });
     ASSERT_TRUE(window->mentionPicker()->pick(QStringLiteral("Bruno Costa")));
@@ -202,7 +204,8 @@ TEST_F(TeamChatComposerTest, MentionsPickedFromThePickerAreSentAsMarkup)
 TEST_F(TeamChatComposerTest, AFailedSendGivesBackTheReadableTextAndItsMentions)
 {
     ChatWindow* window = openGeneral();
-    service().replace("POST", "/v1/team-chat/conversations/{id}/messages", FakeAnswer::json(QJsonObject { { "error", "Falhou" } }, 500));
+    service().replace("POST", "/v1/team-chat/conversations/{id}/messages",
+        FakeAnswer::json(QJsonObject { { "error", "Falhou" } }, 500));
     QPlainTextEdit* editor = window->composer()->editor();
     editor->setFocus();
     QTest::keyClicks(editor, QStringLiteral("oi @Ca"));
@@ -220,9 +223,9 @@ TEST(TeamChatPhotoTest, ThePhotosTypeFollowsTheNameOfWhatIsWritten)
         const char* name;
         const char* mime;
     };
-    for (const Case& item : { Case { "FOTO.PNG", "image/png" }, Case { "photo.heic", "image/jpeg" },
-             Case { "quadro.webp", "image/webp" }, Case { "sem-extensao", "image/jpeg" },
-             Case { "x.png.jpg", "image/jpeg" } })
+    for (const Case& item :
+        { Case { "FOTO.PNG", "image/png" }, Case { "photo.heic", "image/jpeg" }, Case { "quadro.webp", "image/webp" },
+            Case { "sem-extensao", "image/jpeg" }, Case { "x.png.jpg", "image/jpeg" } })
         EXPECT_EQ(teamChatImageMime(QString::fromUtf8(item.name)), item.mime) << item.name;
 
     QImage wide(3000, 1000, QImage::Format_RGB32);
@@ -258,10 +261,13 @@ TEST_F(TeamChatComposerTest, APhotoIsFittedUploadedWithTheTypeOfItsBytesAndSent)
         return !shown.isEmpty() && shown.last().value(u"attachment").toObject().value(u"kind").toString() == u"image";
     }));
 
+    grabToPng(&this->window(), "team_chat_photo_sent");
+
     failMediaMessages();
     pickPicture(QStringLiteral("outra.png"), QSize(40, 40), false);
     QTest::mouseClick(window->findChild<QWidget*>(QStringLiteral("composerAttach")), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Erro ao enviar a foto: Não foi possível receber o arquivo."); }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains(u"Erro ao enviar a foto: Não foi possível receber o arquivo."); }));
 }
 
 TEST_F(TeamChatComposerTest, VoiceMessagesAreSentCancelledOrToldWhyNot)
@@ -273,7 +279,8 @@ TEST_F(TeamChatComposerTest, VoiceMessagesAreSentCancelledOrToldWhyNot)
         EXPECT_TRUE(bar && waitUntil([bar] { return bar->phase() == VoiceNoteRecordingBar::Phase::recording; }));
         return bar;
     };
-    const auto posts = [this] { return service().requestsTo("POST", "/v1/team-chat/conversations/tcg/messages").size(); };
+    const auto posts
+        = [this] { return service().requestsTo("POST", "/v1/team-chat/conversations/tcg/messages").size(); };
 
     VoiceNoteRecordingBar* bar = record();
     ASSERT_TRUE(bar);
@@ -304,6 +311,7 @@ TEST_F(TeamChatComposerTest, VoiceMessagesAreSentCancelledOrToldWhyNot)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     bar = record();
     ASSERT_TRUE(click(bar, QStringLiteral("Enviar áudio")));
-    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Erro ao enviar o áudio: Não foi possível receber o arquivo."); }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains(u"Erro ao enviar o áudio: Não foi possível receber o arquivo."); }));
     ASSERT_TRUE(waitUntil([&] { return !window->composer()->replacement(); }));
 }

@@ -34,7 +34,7 @@ JsonList mentionCandidates(const JsonList& members, const QString& query, int li
     for (const QJsonObject& member : members) {
         if (found.size() >= limit)
             break;
-        if (!member.value(u"id").isDouble())
+        if (!jsonWholePart(member.value(u"id")))
             continue;
         if (foldSearchText(readText(member, u"name")).contains(folded))
             found.append(member);

@@ -13,12 +13,11 @@ const QString TeamChatNotificationPreferences::saveErrorText
 
 QString teamChatNotificationsKey(const TeamChatIdentity& identity)
 {
-    return QStringLiteral("team_chat_notifications_v1:") + identity.tenantId.value_or(QStringLiteral("null"))
-        + u':' + identity.userId.value_or(QStringLiteral("null"));
+    return QStringLiteral("team_chat_notifications_v1:") + identity.tenantId.value_or(QStringLiteral("null")) + u':'
+        + identity.userId.value_or(QStringLiteral("null"));
 }
 
-TeamChatNotificationPreferences::TeamChatNotificationPreferences(
-    Preferences& preferences, QString key, QObject* parent)
+TeamChatNotificationPreferences::TeamChatNotificationPreferences(Preferences& preferences, QString key, QObject* parent)
     : Notifier(parent)
     , m_preferences(preferences)
     , m_key(std::move(key))
@@ -34,8 +33,7 @@ void TeamChatNotificationPreferences::load()
     bool understood = true;
     if (m_preferences.contains(m_key)) {
         const std::optional<QString> stored = m_preferences.text(m_key);
-        const QJsonDocument document
-            = stored ? QJsonDocument::fromJson(stored->toUtf8()) : QJsonDocument();
+        const QJsonDocument document = stored ? QJsonDocument::fromJson(stored->toUtf8()) : QJsonDocument();
         understood = document.isObject();
         if (understood)
             m_settings = TeamChatNotificationSettings::fromJson(document.object());

@@ -13,14 +13,14 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/conversation/conversation_composer.h"
 #include "core/widgets/conversation/message_thread_view.h"
+#include "core/widgets/files/image_viewer_dialog.h"
+#include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/elided_label.h"
-#include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/kit_colors.h"
-#include "core/widgets/files/image_viewer_dialog.h"
 #include "core/widgets/notices/app_notice.h"
-#include "features/team_chat/team_chat_conversations_controller.h"
 #include "features/team_chat/models/team_chat_photo.h"
+#include "features/team_chat/team_chat_conversations_controller.h"
 #include "features/team_chat/team_chat_dock_controller.h"
 #include "features/team_chat/team_chat_thread_controller.h"
 #include "features/team_chat/team_chat_threads.h"
@@ -301,7 +301,8 @@ QCoro::Task<void> ChatWindow::sendPhoto()
     QPointer<ChatWindow> self(this);
     const FilePickOptions options { .multiple = false, .extensions = teamChatPhotoExtensions() };
     try {
-        QCoro::Task<std::optional<QList<ChosenFile>>> picking = readProvider(filePickerProvider).pickFiles(this, options);
+        QCoro::Task<std::optional<QList<ChosenFile>>> picking
+            = readProvider(filePickerProvider).pickFiles(this, options);
         const std::optional<QList<ChosenFile>> picked = co_await std::move(picking);
         if (!self || !picked || picked->isEmpty())
             co_return;
@@ -317,7 +318,8 @@ QCoro::Task<void> ChatWindow::sendPhoto()
             m_thread->scrollToBottom();
     } catch (...) {
         if (self)
-            AppNotice::info(this, QStringLiteral("Erro ao enviar a foto: ") + messageFromError(std::current_exception()));
+            AppNotice::info(
+                this, QStringLiteral("Erro ao enviar a foto: ") + messageFromError(std::current_exception()));
     }
 }
 
@@ -345,7 +347,8 @@ void ChatWindow::openAttachment(const QJsonObject& message)
     if (attachment.value(u"kind").toString() == u"audio") {
         // The desktop plays a voice message in the system's own player.
         if (!openServiceLink(url))
-            AppNotice::info(this, downloadFailedPrefix + QStringLiteral("Não foi possível abrir o arquivo para download."));
+            AppNotice::info(
+                this, downloadFailedPrefix + QStringLiteral("Não foi possível abrir o arquivo para download."));
         return;
     }
     auto* viewer = new ImageViewerDialog(this, { { QStringLiteral("Foto"), QUrl(url), {} } });

@@ -5,9 +5,9 @@
 
 #include <QJsonObject>
 #include <QPointer>
-#include <qcoro/qcorotask.h>
 #include <QString>
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 
 #include <memory>
 #include <optional>

@@ -70,8 +70,7 @@ void TeamChatCreateGroupDialog::create()
     const QList<qint64> memberIds = m_members->selected();
     const std::optional<QJsonObject> extra = m_avatarMap.isEmpty() ? std::nullopt : std::optional(m_avatarMap);
     auto created = std::make_shared<QString>();
-    m_save->runInPlace(
-        [name, memberIds, extra, created] { return createGroupInto(name, memberIds, extra, created); },
+    m_save->runInPlace([name, memberIds, extra, created] { return createGroupInto(name, memberIds, extra, created); },
         [this, created] { closeWith(*created); });
 }
 

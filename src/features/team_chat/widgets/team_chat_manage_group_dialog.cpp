@@ -58,7 +58,8 @@ TeamChatManageGroupDialog::TeamChatManageGroupDialog(QWidget* context, QString c
     , m_done(makeFilledButton(QStringLiteral("Concluído")))
 {
     setObjectName(QStringLiteral("teamChatManageGroupDialog"));
-    const std::optional<TeamChatConversation> group = readProvider(teamChatConversationsProvider).byId(m_conversationId);
+    const std::optional<TeamChatConversation> group
+        = readProvider(teamChatConversationsProvider).byId(m_conversationId);
     m_avatar = new GroupAvatarEditor(group ? group->avatarUrl : std::nullopt, group ? group->avatarIcon : std::nullopt,
         group ? group->avatarColor : std::nullopt);
     m_avatarMap = m_avatar->avatar();
@@ -139,7 +140,8 @@ void TeamChatManageGroupDialog::rebuildParticipants()
         delete item->widget();
         delete item;
     }
-    const std::optional<TeamChatConversation> group = readProvider(teamChatConversationsProvider).byId(m_conversationId);
+    const std::optional<TeamChatConversation> group
+        = readProvider(teamChatConversationsProvider).byId(m_conversationId);
     if (!group)
         return;
     for (const TeamChatParticipant& participant : group->participants) {

@@ -1,8 +1,8 @@
 #include "features/team_chat/widgets/team_chat_member_select.h"
 
+#include "core/theme/app_colors.h"
 #include "core/utils/search_fold.h"
 #include "core/widgets/foundation/icon_registry.h"
-#include "core/theme/app_colors.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -42,9 +42,8 @@ TeamChatMentionPicker::TeamChatMentionPicker(QWidget* parent)
     m_list->setIconSize(QSize(mentionAvatarSize, mentionAvatarSize));
     m_list->setFocusPolicy(Qt::NoFocus);
     column->addWidget(m_list);
-    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        Q_EMIT picked(item->text(), item->data(Qt::UserRole).toLongLong());
-    });
+    connect(m_list, &QListWidget::itemClicked, this,
+        [this](QListWidgetItem* item) { Q_EMIT picked(item->text(), item->data(Qt::UserRole).toLongLong()); });
     hide();
 }
 
@@ -55,7 +54,7 @@ void TeamChatMentionPicker::showMembers(const JsonList& members)
         const QString name = readText(member, u"name");
         auto* item = new QListWidgetItem(mentionAvatar(member), name.isEmpty() ? QStringLiteral("—") : name, m_list);
         // A fractional id is cut to its whole part.
-        item->setData(Qt::UserRole, qint64(member.value(u"id").toDouble()));
+        item->setData(Qt::UserRole, jsonWholePart(member.value(u"id")).value_or(0));
         item->setSizeHint(QSize(0, mentionRowHeight));
     }
     setFixedHeight(std::min(mentionPickerMaxHeight, int(members.size()) * mentionRowHeight + 4));

@@ -2,12 +2,12 @@
 
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/app_switch_row.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
-#include "core/theme/accent_palette.h"
 #include "features/team_chat/team_chat_conversations_controller.h"
 #include "features/team_chat/team_chat_notification_choice.h"
 #include "features/team_chat/team_chat_notification_sound.h"
@@ -35,7 +35,8 @@ struct ModeOption
 const QList<ModeOption>& modeOptions()
 {
     static const QList<ModeOption> options {
-        { TeamChatNotificationMode::icon, QStringLiteral("Piscar o ícone"), QStringLiteral("A conversa fica fechada.") },
+        { TeamChatNotificationMode::icon, QStringLiteral("Piscar o ícone"),
+            QStringLiteral("A conversa fica fechada.") },
         { TeamChatNotificationMode::expanded, QStringLiteral("Expandir a conversa"),
             QStringLiteral("Abre no rodapé e pisca em laranja.") },
         { TeamChatNotificationMode::popup, QStringLiteral("Abrir no centro da tela"),
@@ -77,8 +78,8 @@ TeamChatNotificationSettingsTab::TeamChatNotificationSettingsTab(QWidget* parent
     column->addWidget(settingsText(
         QStringLiteral("Aparece mesmo com você em outra aba ou no e-mail, igual aos programas de mensagem."),
         QStringLiteral("caption"), body));
-    column->addWidget(settingsText(
-        QStringLiteral("Já está ligado neste computador, não precisa fazer mais nada."), QStringLiteral("muted"), body));
+    column->addWidget(settingsText(QStringLiteral("Já está ligado neste computador, não precisa fazer mais nada."),
+        QStringLiteral("muted"), body));
     column->addWidget(new DividerLine(body));
     column->addWidget(settingsText(QStringLiteral("Quando chegar uma mensagem"), QStringLiteral("titleSmall"), body));
     column->addWidget(settingsText(

@@ -10,8 +10,8 @@
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
-#include "core/widgets/notices/app_notice.h"
 #include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/notices/app_notice.h"
 #include "features/team_chat/team_chat_conversations_controller.h"
 #include "features/team_chat/widgets/team_chat_group_dialogs.h"
 #include "features/team_chat/widgets/team_chat_notification_settings_tab.h"
@@ -60,7 +60,8 @@ TeamChatPanel::TeamChatPanel(QWidget* parent)
     QVBoxLayout* column = teamChatSheetColumn(this);
     column->addWidget(teamChatPanelHeader(this));
     column->addWidget(new DividerLine(this));
-    m_tabs = new AppTabBar({ AppTab { QStringLiteral("Conversas") }, AppTab { QStringLiteral("Configurações") } }, this);
+    m_tabs
+        = new AppTabBar({ AppTab { QStringLiteral("Conversas") }, AppTab { QStringLiteral("Configurações") } }, this);
     column->addWidget(m_tabs);
     auto* pages = new QWidget(this);
     m_pages = new QStackedLayout(pages);

@@ -76,7 +76,8 @@ void TeamChatPanelDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->restore();
 }
 
-void TeamChatPanelDelegate::paintAction(QPainter& painter, const QStyleOptionViewItem& option, const QString& label) const
+void TeamChatPanelDelegate::paintAction(
+    QPainter& painter, const QStyleOptionViewItem& option, const QString& label) const
 {
     const QFont font = panelFont(option.font, 13, QFont::DemiBold);
     const int width = QFontMetrics(font).horizontalAdvance(label);
