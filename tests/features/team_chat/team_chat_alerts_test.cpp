@@ -514,3 +514,34 @@ TEST_F(TeamChatAlertsTest, CreatesAGroupWithTheStartingAvatarAndManagesIt)
     delete watched.data();
     delete dialog;
 }
+
+TEST_F(TeamChatAlertsTest, FailedGroupRequestsKeepTheDialogsOpenWithWhatWasTyped)
+{
+    showDock();
+    waitForTask(conversations().loadMembers());
+    service().replace("POST", "/v1/team-chat/conversations/groups",
+        FakeAnswer::json(QJsonObject { { "error", "Nome já usado." } }, 422));
+    auto* dialog = new TeamChatCreateGroupDialog(&window());
+    dialog->show();
+    dialog->nameField()->insert(QStringLiteral("Recepção"));
+    dialog->memberSelect()->setChosen(2, true);
+    QTest::mouseClick(dialog->createButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notices().join(u'|').contains(u"Erro ao criar grupo: "); }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->nameField()->text(), "Recepção");
+    EXPECT_EQ(dialog->memberSelect()->selected(), QList<qint64> { 2 });
+    EXPECT_TRUE(dialog->createButton()->isEnabled());
+    delete dialog;
+
+    service().replace("POST", "/v1/team-chat/conversations/{id}/members",
+        FakeAnswer::json(QJsonObject { { "error", "Sem permissão." } }, 403));
+    auto* manage = new TeamChatManageGroupDialog(&window(), QStringLiteral("tc3"));
+    manage->show();
+    manage->candidates()->setChosen(2, true);
+    QTest::mouseClick(manage->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notices().join(u'|').contains(u"Erro: "); }));
+    EXPECT_FALSE(manage->isBusy());
+    EXPECT_TRUE(manage->isVisible());
+    EXPECT_EQ(manage->candidates()->selected(), QList<qint64> { 2 });
+    delete manage;
+}

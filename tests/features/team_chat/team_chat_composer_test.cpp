@@ -299,12 +299,25 @@ TEST_F(TeamChatComposerTest, VoiceMessagesAreSentCancelledOrToldWhyNot)
     ASSERT_TRUE(waitUntil([&] { return !window->composer()->replacement(); }));
     EXPECT_EQ(posts(), 1u);
 
+    // Reaching 5:00 sends by itself, once.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    microphone.nextTake = QByteArray(300 * 8000, 'v');
+    bar = record();
+    QPointer<VoiceNoteRecordingBar> limited(bar);
+    clock.advance(std::chrono::seconds(300));
+    ASSERT_TRUE(waitUntil([&] { return posts() == 2; }));
+    // "Enviar áudio" coming right after the limit sends nothing more.
+    if (limited)
+        limited->finish();
+    ASSERT_TRUE(waitUntil([&] { return !window->composer()->replacement(); }));
+    EXPECT_EQ(posts(), 2u);
+
     microphone.nextTake.clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     bar = record();
     ASSERT_TRUE(click(bar, QStringLiteral("Enviar áudio")));
     ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Não captei áudio. Fale mais perto do microfone."); }));
-    EXPECT_EQ(posts(), 1u);
+    EXPECT_EQ(posts(), 2u);
 
     microphone.nextTake = QByteArray(4000, 'v');
     failMediaMessages();
