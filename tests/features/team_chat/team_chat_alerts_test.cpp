@@ -390,6 +390,25 @@ TEST_F(TeamChatAlertsTest, InTheBackgroundOneDesktopNotificationShowsTheReadable
     EXPECT_EQ(desktop.shown.size(), 1);
 }
 
+TEST_F(TeamChatAlertsTest, AConversationOpenAsAWindowIsNotAnnounced)
+{
+    showDock();
+    ASSERT_TRUE(choice().save(TeamChatNotificationMode::popup, true));
+    dock().open(QStringLiteral("tcg"));
+    lifecycle.background = true;
+    colleagueWrites(QStringLiteral("Estou vendo"));
+    EXPECT_FALSE(dock().isFlashing(QStringLiteral("tcg")));
+    EXPECT_FALSE(dock().popupId().has_value());
+    EXPECT_TRUE(desktop.shown.isEmpty());
+    EXPECT_EQ(tones.plays, 0);
+    // Minimised to a head, it is announced again (with one notification and one tone).
+    dock().toggleMinimize(QStringLiteral("tcg"));
+    colleagueWrites(QStringLiteral("E agora?"));
+    EXPECT_TRUE(dock().isFlashing(QStringLiteral("tcg")));
+    EXPECT_EQ(desktop.shown.size(), 1);
+    EXPECT_TRUE(waitUntil([this] { return tones.plays == 1; }));
+}
+
 TEST_F(TeamChatAlertsTest, TurningTheSoundOnPlaysATestFirstAndKeepsItOffWhenItFails)
 {
     showDock();
