@@ -1,8 +1,11 @@
 // The staff's team chat: the signed-in member's conversations with their last message and unread count,
 // the members, pages of messages older than a created_at text, sending, read marks, the nudge (a
 // "team_chat.nudge" notification for the others) and direct conversations made on first use. Outside the
-// API, "/dev/team-chat/messages" posts as a colleague. `team_chat_demo_settings.json`'s
-// `malformed_conversation` adds one conversation of a wrong shape to the list.
+// API, "/dev/team-chat/messages" posts as a colleague. Groups are created, renamed (their avatar an icon on a
+// colour or a stored "team_chat_avatar" image), given and relieved of members and left; a message with a
+// stored file answers its attachment. `team_chat_demo_settings.json`'s
+// `malformed_conversation` adds one conversation of a wrong shape to the list and `failing_media_upload`
+// refuses messages with a file.
 
 #include "dev_context.h"
 #include "routes/routes.h"
@@ -51,9 +54,33 @@ QString chatMemberName(const DemoStore& store, const QJsonValue& userId)
     return member ? member->value(u"name").toString() : QStringLiteral("—");
 }
 
-QJsonObject chatMessageAnswer(const DemoStore& store, QJsonObject message)
+QString chatStorageUrl(const DemoStore& store, const QString& origin, const QJsonValue& storedFileId)
+{
+    const auto file = store.find(QStringLiteral("stored_files"), DemoStore::idText(storedFileId));
+    return file ? origin + QStringLiteral("/dev-storage/") + file->value(u"storage_key").toString() : QString();
+}
+
+QString chatAttachmentKind(const QString& mime)
+{
+    if (mime.startsWith(u"image/"))
+        return QStringLiteral("image");
+    if (mime.startsWith(u"audio/"))
+        return QStringLiteral("audio");
+    return QStringLiteral("other");
+}
+
+QJsonObject chatMessageAnswer(const DemoStore& store, QJsonObject message, const QString& origin = {})
 {
     message.insert(QStringLiteral("user_name"), chatMemberName(store, message.value(u"user_id")));
+    const QJsonValue fileId = message.value(u"stored_file_id");
+    if (fileId.isUndefined() || fileId.isNull() || message.contains(u"attachment"))
+        return message;
+    if (const auto file = store.find(QStringLiteral("stored_files"), DemoStore::idText(fileId))) {
+        const QString url = chatStorageUrl(store, origin, fileId);
+        message.insert(QStringLiteral("attachment"),
+            QJsonObject { { "kind", chatAttachmentKind(file->value(u"mime_type").toString()) }, { "url", url },
+                { "download_url", url }, { "original_name", file->value(u"original_name") } });
+    }
     return message;
 }
 
@@ -95,7 +122,7 @@ QJsonObject chatConversationAnswer(const DemoStore& store, const QJsonObject& st
 
 // The message stored, with every other member's unread count raised.
 QJsonObject chatPost(DemoStore& store, const QJsonObject& conversation, qint64 authorId, const QString& body,
-    const QJsonValue& storedFileId)
+    const QJsonValue& storedFileId, const QString& origin = {})
 {
     const QString id = DemoStore::idText(conversation.value(u"id"));
     QJsonObject message { { "conversation_id", id }, { "user_id", authorId }, { "body", body },
@@ -112,7 +139,7 @@ QJsonObject chatPost(DemoStore& store, const QJsonObject& conversation, qint64 a
     }
     store.update(chatConversations, id,
         QJsonObject { { "unread_by_user", unread }, { "updated_at", created.value(u"created_at") } });
-    return chatMessageAnswer(store, created);
+    return chatMessageAnswer(store, created, origin);
 }
 
 std::optional<QJsonObject> chatOfMember(const DemoStore& store, const RecordedRequest& request, const QJsonObject& user)
@@ -178,8 +205,9 @@ void registerTeamChatLists(DevContext& context)
 void registerTeamChatMessages(DevContext& context)
 {
     DemoStore& store = context.store();
+    const QString origin = context.server().origin().toString();
     context.onAuthed("GET", QStringLiteral("/v1/team-chat/conversations/{id}/messages"),
-        [&store](const RecordedRequest& request, const QJsonObject& user) {
+        [&store, origin](const RecordedRequest& request, const QJsonObject& user) {
             const auto conversation = chatOfMember(store, request, user);
             if (!conversation)
                 return DevContext::notFound();
@@ -194,21 +222,26 @@ void registerTeamChatMessages(DevContext& context)
             const qsizetype limit = std::max(1, request.queryValue(QStringLiteral("limit")).toInt());
             QJsonArray page;
             for (qsizetype i = std::max<qsizetype>(0, messages.size() - limit); i < messages.size(); ++i)
-                page.append(chatMessageAnswer(store, messages.at(i)));
+                page.append(chatMessageAnswer(store, messages.at(i), origin));
             return FakeAnswer::json(QJsonObject { { "messages", page },
                 { "unread_count", chatUnreadFor(*conversation, user.value(u"id").toInteger()) } });
         });
     context.onAuthed("POST", QStringLiteral("/v1/team-chat/conversations/{id}/messages"),
-        [&store](const RecordedRequest& request, const QJsonObject& user) {
+        [&store, origin](const RecordedRequest& request, const QJsonObject& user) {
             const auto conversation = chatOfMember(store, request, user);
             if (!conversation)
                 return DevContext::notFound();
             const QJsonObject body = request.json().toObject();
             const QString text = body.value(u"body").toString().trimmed();
-            if (text.isEmpty() && body.value(u"stored_file_id").isNull())
+            const QJsonValue fileId = body.value(u"stored_file_id");
+            const bool withFile = !fileId.isNull() && !fileId.isUndefined();
+            if (text.isEmpty() && !withFile)
                 return DevContext::unprocessable(QStringLiteral("Escreva uma mensagem."));
-            const QJsonObject created
-                = chatPost(store, *conversation, user.value(u"id").toInteger(), text, body.value(u"stored_file_id"));
+            const auto settings = store.find(QStringLiteral("team_chat_demo_settings"), QStringLiteral("1"));
+            if (withFile && settings && settings->value(u"failing_media_upload").toBool())
+                return DevContext::unprocessable(QStringLiteral("Não foi possível receber o arquivo."));
+            const QJsonObject created = chatPost(
+                store, *conversation, user.value(u"id").toInteger(), text, body.value(u"stored_file_id"), origin);
             return FakeAnswer::json(QJsonObject { { "chat_message", created } }, 201);
         });
     context.onAuthed("POST", QStringLiteral("/v1/team-chat/conversations/{id}/read"),
@@ -251,6 +284,108 @@ void registerTeamChatMessages(DevContext& context)
     });
 }
 
+// The avatar entries of a create or update: an icon on a colour, or a stored image's address.
+void chatApplyAvatar(const DemoStore& store, const QString& origin, const QJsonObject& body, QJsonObject& fields)
+{
+    for (const char* key : { "avatar_icon", "avatar_color" }) {
+        if (body.contains(QLatin1String(key)))
+            fields.insert(QLatin1String(key), body.value(QLatin1String(key)));
+    }
+    const QJsonValue fileId = body.value(u"stored_file_id");
+    if (!fileId.isNull() && !fileId.isUndefined())
+        fields.insert(QStringLiteral("avatar_url"), chatStorageUrl(store, origin, fileId));
+    else if (body.contains(u"avatar_icon"))
+        fields.insert(QStringLiteral("avatar_url"), QJsonValue::Null);
+}
+
+void registerTeamChatGroups(DevContext& context)
+{
+    DemoStore& store = context.store();
+    const QString origin = context.server().origin().toString();
+    context.onAuthed("POST", QStringLiteral("/v1/team-chat/conversations/groups"),
+        [&store, origin](const RecordedRequest& request, const QJsonObject& user) {
+            const QJsonObject body = request.json().toObject();
+            const QString name = body.value(u"name").toString().trimmed();
+            if (name.isEmpty())
+                return DevContext::unprocessable(QStringLiteral("Informe o nome do grupo."));
+            const qint64 userId = user.value(u"id").toInteger();
+            QJsonArray ids { userId };
+            for (const QJsonValue& id : body.value(u"member_ids").toArray()) {
+                if (id.toInteger() != userId && store.find(chatMembers, DemoStore::idText(id)))
+                    ids.append(id.toInteger());
+            }
+            QJsonObject fields { { "type", "group" }, { "name", name }, { "participant_ids", ids },
+                { "unread_by_user", QJsonObject() }, { "updated_at", store.clock().nowText() } };
+            chatApplyAvatar(store, origin, body, fields);
+            const QJsonObject created = store.create(chatConversations, fields);
+            return FakeAnswer::json(
+                QJsonObject { { "conversation", chatConversationAnswer(store, created, userId) } }, 201);
+        });
+    context.onAuthed("PATCH", QStringLiteral("/v1/team-chat/conversations/{id}"),
+        [&store, origin](const RecordedRequest& request, const QJsonObject& user) {
+            const auto conversation = chatOfMember(store, request, user);
+            if (!conversation || conversation->value(u"type").toString() != u"group")
+                return DevContext::notFound();
+            const QJsonObject body = request.json().toObject();
+            QJsonObject fields;
+            if (body.contains(u"name")) {
+                const QString name = body.value(u"name").toString().trimmed();
+                if (name.isEmpty())
+                    return DevContext::unprocessable(QStringLiteral("Informe o nome do grupo."));
+                fields.insert(QStringLiteral("name"), name);
+            }
+            chatApplyAvatar(store, origin, body, fields);
+            const QJsonObject updated
+                = store.update(chatConversations, chatParam(request), fields).value_or(*conversation);
+            return FakeAnswer::json(QJsonObject {
+                { "conversation", chatConversationAnswer(store, updated, user.value(u"id").toInteger()) } });
+        });
+    context.onAuthed("POST", QStringLiteral("/v1/team-chat/conversations/{id}/members"),
+        [&store](const RecordedRequest& request, const QJsonObject& user) {
+            const auto conversation = chatOfMember(store, request, user);
+            if (!conversation || conversation->value(u"type").toString() != u"group")
+                return DevContext::notFound();
+            QJsonArray ids = conversation->value(u"participant_ids").toArray();
+            for (const QJsonValue& id : request.json().toObject().value(u"member_ids").toArray()) {
+                if (store.find(chatMembers, DemoStore::idText(id)) && !chatHasMember(*conversation, id.toInteger())
+                    && !ids.contains(QJsonValue(id.toInteger())))
+                    ids.append(id.toInteger());
+            }
+            const QJsonObject updated
+                = store.update(chatConversations, chatParam(request), QJsonObject { { "participant_ids", ids } })
+                      .value_or(*conversation);
+            return FakeAnswer::json(QJsonObject {
+                { "conversation", chatConversationAnswer(store, updated, user.value(u"id").toInteger()) } });
+        });
+    context.onAuthed("DELETE", QStringLiteral("/v1/team-chat/conversations/{id}/members/{member}"),
+        [&store](const RecordedRequest& request, const QJsonObject& user) {
+            const auto conversation = chatOfMember(store, request, user);
+            if (!conversation || conversation->value(u"type").toString() != u"group")
+                return DevContext::notFound();
+            const qint64 removed = request.params.value(QStringLiteral("member")).toLongLong();
+            QJsonArray ids;
+            for (const QJsonValue& id : conversation->value(u"participant_ids").toArray()) {
+                if (id.toInteger() != removed)
+                    ids.append(id);
+            }
+            store.update(chatConversations, chatParam(request), QJsonObject { { "participant_ids", ids } });
+            return FakeAnswer::empty(204);
+        });
+    context.onAuthed("POST", QStringLiteral("/v1/team-chat/conversations/{id}/leave"),
+        [&store](const RecordedRequest& request, const QJsonObject& user) {
+            const auto conversation = chatOfMember(store, request, user);
+            if (!conversation || conversation->value(u"type").toString() != u"group")
+                return DevContext::notFound();
+            QJsonArray ids;
+            for (const QJsonValue& id : conversation->value(u"participant_ids").toArray()) {
+                if (id.toInteger() != user.value(u"id").toInteger())
+                    ids.append(id);
+            }
+            store.update(chatConversations, chatParam(request), QJsonObject { { "participant_ids", ids } });
+            return FakeAnswer::empty(204);
+        });
+}
+
 } // namespace
 
 void registerTeamChatRoutes(DevContext& context)
@@ -258,6 +393,7 @@ void registerTeamChatRoutes(DevContext& context)
     context.useArea(QStringLiteral("team_chat"));
     registerTeamChatLists(context);
     registerTeamChatMessages(context);
+    registerTeamChatGroups(context);
 }
 
 } // namespace oravela::dev

@@ -3,8 +3,8 @@
 #include "core/api/file/file_api.h"
 #include "core/api/transcription/transcription_api.h"
 #include "core/audio/consultation_audio_recorder.h"
+#include "core/audio/notification_tone.h"
 #include "core/audio/recording_silence_watchdog.h"
-#include "core/desktop/media_library.h"
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
@@ -54,17 +54,31 @@ RecordingEmptyException::RecordingEmptyException()
 {
 }
 
+RecordingChime::RecordingChime() = default;
+
 RecordingChime::~RecordingChime() = default;
+
+namespace {
+
+QCoro::Task<void> playChime(NotificationTone& tone)
+{
+    try {
+        QCoro::Task<void> playing = tone.play();
+        co_await std::move(playing);
+    } catch (...) {
+        logRecordingFailure("silence chime", std::current_exception());
+    }
+}
+
+} // namespace
 
 void RecordingChime::play()
 {
-    // The tone lives in the media library, loaded on the first chime only.
-    if (!m_effect) {
-        if (const MediaFunctions* media = mediaFunctions())
-            m_effect.reset(media->soundEffect(QUrl(QStringLiteral("qrc:/sounds/team-chat.wav")), nullptr));
-    }
-    if (m_effect)
-        QMetaObject::invokeMethod(m_effect.get(), "play");
+    // The tone's player is made on the first chime only.
+    if (!m_tone)
+        m_tone = std::make_unique<NotificationTone>(
+            readProvider(appClockProvider), [] { return makeMediaTonePlayer(messageToneAsset(), 1.0); });
+    playChime(*m_tone);
 }
 
 RecordingController::RecordingController(RecordingServices services, QObject* parent)

@@ -21,6 +21,7 @@ class AppClock;
 class ClockTimer;
 class ConsultationAudioRecorder;
 class FileApi;
+class NotificationTone;
 class RecordingConversions;
 class RecordingPartUploads;
 class RecordingSessionFlag;
@@ -44,18 +45,19 @@ public:
     RecordingEmptyException();
 };
 
-// Plays the tone that tells the room nobody has spoken for a while.
+// Plays the tone that tells the room nobody has spoken for a while (the team chat's tone); a failure to
+// play is only logged.
 class RecordingChime
 {
 public:
-    RecordingChime() = default;
+    RecordingChime();
     virtual ~RecordingChime();
     RecordingChime(const RecordingChime&) = delete;
     RecordingChime& operator=(const RecordingChime&) = delete;
     virtual void play();
 
 private:
-    std::unique_ptr<QObject> m_effect;
+    std::unique_ptr<NotificationTone> m_tone;
 };
 
 struct RecordingServices

@@ -1,11 +1,15 @@
 #include "features/team_chat/team_chat_conversations_controller.h"
 
+#include "core/desktop/desktop_service.h"
 #include "core/state/app_lifecycle.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
+#include "features/team_chat/models/mention_markup.h"
 #include "features/team_chat/services/team_chat_service.h"
 #include "features/team_chat/state/chat_live_poll.h"
 #include "features/team_chat/team_chat_dock_controller.h"
+#include "features/team_chat/team_chat_notification_choice.h"
+#include "features/team_chat/team_chat_notification_sound.h"
 
 #include <algorithm>
 
@@ -131,6 +135,7 @@ QCoro::Task<bool> TeamChatConversationsController::loadOnce(quint64 generation)
     if (list) {
         m_conversations = list->conversations;
         m_error.reset();
+        announceIncoming(m_conversations, generation);
     } else {
         m_error = QStringLiteral("Não foi possível carregar as conversas.");
     }
@@ -285,9 +290,61 @@ void TeamChatConversationsController::upsert(const TeamChatConversation& convers
     notifyChanged();
 }
 
+void TeamChatConversationsController::announceIncoming(
+    const QList<TeamChatConversation>& conversations, quint64 generation)
+{
+    TeamChatNotificationChoice& choice = readProvider(teamChatNotificationPreferencesProvider);
+    const QStringList incoming = m_tracker.update(conversations, choice.identity().userId);
+    if (incoming.isEmpty())
+        return;
+    // The preferences are read from memory at once, so there is nothing to wait for here.
+    const TeamChatNotificationSettings settings = choice.current().settings();
+    std::optional<TeamChatConversation> first;
+    for (const QString& id : incoming) {
+        const bool looking = m_dock.openOrder().contains(id) && !m_dock.isMinimized(id);
+        if (looking)
+            continue;
+        m_dock.receiveMessage(id, settings.mode);
+        if (!first)
+            first = byId(id);
+    }
+    if (!first)
+        return;
+    if (readProvider(appLifecycleProvider).inBackground()) {
+        const QString title = QStringLiteral("Chat da equipe: ") + first->name;
+        const QString body = first->lastMessageBody.value_or(QString()).isEmpty()
+            ? QStringLiteral("Nova mensagem")
+            : mentionsAsText(*first->lastMessageBody);
+        readProvider(desktopServiceProvider).showNotification(title, body);
+    }
+    if (settings.soundEnabled)
+        playNotificationSound(generation);
+}
+
+QCoro::Task<void> TeamChatConversationsController::playNotificationSound(quint64 generation)
+{
+    QPointer<TeamChatConversationsController> self(this);
+    bool played = true;
+    try {
+        QCoro::Task<void> playing = readProvider(teamChatNotificationSoundProvider).play();
+        co_await std::move(playing);
+    } catch (...) {
+        played = false;
+    }
+    if (!self || generation != m_generation)
+        co_return;
+    if (played)
+        m_soundError.reset();
+    else
+        m_soundError = QStringLiteral("O som não pôde tocar. Abra Configurações do chat e use Testar som.");
+    notifyChanged();
+}
+
 void TeamChatConversationsController::reset()
 {
     ++m_generation;
+    m_tracker.reset();
+    m_soundError.reset();
     m_loading = false;
     m_refreshAgain = false;
     m_poll->stop();

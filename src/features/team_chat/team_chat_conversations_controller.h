@@ -4,6 +4,7 @@
 #include "core/state/notifier.h"
 #include "core/state/provider.h"
 #include "features/team_chat/models/team_chat_conversation.h"
+#include "features/team_chat/models/team_chat_incoming_tracker.h"
 
 #include <QList>
 #include <QPointer>
@@ -37,6 +38,8 @@ public:
     bool isOpen() const { return m_open; }
     bool loading() const { return m_loading; }
     const std::optional<QString>& error() const { return m_error; }
+    // Why the last automatic tone did not play; cleared by the next one that did.
+    const std::optional<QString>& soundError() const { return m_soundError; }
 
     qint64 totalUnread() const;
     std::optional<TeamChatConversation> general() const;
@@ -74,6 +77,9 @@ private:
     void startRefresh();
     QCoro::Task<bool> loadOnce(quint64 generation);
     void upsert(const TeamChatConversation& conversation);
+    // Tells the dock, the desktop and the speaker of messages that arrived since the previous list.
+    void announceIncoming(const QList<TeamChatConversation>& conversations, quint64 generation);
+    QCoro::Task<void> playNotificationSound(quint64 generation);
 
     TeamChatService& m_service;
     TeamChatDockController& m_dock;
@@ -81,6 +87,8 @@ private:
     QList<TeamChatConversation> m_conversations;
     JsonList m_members;
     std::optional<QString> m_error;
+    std::optional<QString> m_soundError;
+    TeamChatIncomingTracker m_tracker;
     quint64 m_generation = 0;
     bool m_open = false;
     bool m_loading = false;

@@ -5,6 +5,7 @@
 #include "core/widgets/conversation/conversation_composer.h"
 #include "core/widgets/dialogs/open_dialogs_observer.h"
 #include "core/widgets/floating_dock/dock_offset_notifier.h"
+#include "core/widgets/notices/app_notice.h"
 #include "features/team_chat/chat_head_offsets.h"
 #include "features/team_chat/team_chat_conversations_controller.h"
 #include "features/team_chat/team_chat_dock_controller.h"
@@ -62,6 +63,7 @@ TeamChatDock::TeamChatDock(QWidget* parent)
     };
     connect(&readProvider(teamChatDockProvider), &Notifier::changed, this, queue);
     connect(&readProvider(teamChatConversationsProvider), &Notifier::changed, this, queue);
+    connect(&readProvider(teamChatConversationsProvider), &Notifier::changed, this, &TeamChatDock::tellSoundError);
     connect(&teamChatButtonOffset(), &Notifier::changed, this, queue);
     connect(&teamChatHeadOffsets(), &Notifier::changed, this, queue);
     connect(&readProvider(openDialogsObserverProvider), &Notifier::changed, this, queue);
@@ -69,6 +71,15 @@ TeamChatDock::TeamChatDock(QWidget* parent)
 }
 
 TeamChatDock::~TeamChatDock() = default;
+
+void TeamChatDock::tellSoundError()
+{
+    // Told once per new failure; the settings tab keeps showing it.
+    const std::optional<QString>& error = readProvider(teamChatConversationsProvider).soundError();
+    if (error != m_toldSoundError && error && !error->isEmpty())
+        AppNotice::info(this, *error);
+    m_toldSoundError = error;
+}
 
 ChatWindow* TeamChatDock::windowOf(const QString& conversationId) const
 {

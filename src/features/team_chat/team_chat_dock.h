@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 namespace oravela {
 
 class ChatHeadBubble;
@@ -60,6 +62,7 @@ private:
     void startHeadDrag(const QString& id, QPointF globalPosition);
     void dragHead(const QString& id, QPointF delta);
     double reservedHeight() const;
+    void tellSoundError();
 
     TeamChatButton* m_button;
     QPointer<QWidget> m_panelCard;
@@ -69,6 +72,7 @@ private:
     QPointer<QWidget> m_barrier;
     QPointer<QWidget> m_popup;
     bool m_relayoutQueued = false;
+    std::optional<QString> m_toldSoundError;
 };
 
 } // namespace oravela

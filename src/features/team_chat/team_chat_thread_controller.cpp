@@ -113,12 +113,27 @@ QCoro::Task<void> TeamChatThreadController::send(QString text)
     const QString body = text.trimmed();
     if (body.isEmpty() || m_sending)
         co_return;
+    co_await deliver(body, std::nullopt);
+}
+
+QCoro::Task<void> TeamChatThreadController::sendMedia(QByteArray bytes, QString fileName, QString mimeType)
+{
+    if (m_sending)
+        co_return;
+    const std::optional<TeamChatUpload> upload = TeamChatUpload { bytes, fileName, mimeType };
+    co_await deliver(QString(), upload);
+}
+
+QCoro::Task<void> TeamChatThreadController::deliver(QString body, std::optional<TeamChatUpload> upload)
+{
     QPointer<TeamChatThreadController> self(this);
     m_sending = true;
     notifyChanged();
-    const std::optional<QString> noFile;
     try {
-        const TeamChatMessage sent = co_await m_service.send(m_conversationId, body, noFile);
+        std::optional<QString> file;
+        if (upload)
+            file = co_await m_service.uploadMedia(upload->bytes, upload->fileName, upload->mimeType);
+        const TeamChatMessage sent = co_await m_service.send(m_conversationId, body, file);
         if (!self)
             co_return;
         merge({ sent });

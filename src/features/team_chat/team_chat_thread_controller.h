@@ -47,6 +47,8 @@ public:
     QCoro::Task<void> markRead();
     // Fails with the service's error; a blank text, or a send while one runs, does nothing.
     QCoro::Task<void> send(QString text);
+    // Uploads the file and sends it as a message of its own; fails with the upload's or the service's error.
+    QCoro::Task<void> sendMedia(QByteArray bytes, QString fileName, QString mimeType);
     QCoro::Task<void> loadOlder();
     QCoro::Task<void> nudge();
     void focusMessage(const QString& messageId);
@@ -55,8 +57,17 @@ public:
     static constexpr std::chrono::milliseconds pollInterval { 5'000 };
 
 private:
+    // A file to upload before its message is sent.
+    struct TeamChatUpload
+    {
+        QByteArray bytes;
+        QString fileName;
+        QString mimeType;
+    };
+
     void startRefresh();
     QCoro::Task<bool> loadNewest();
+    QCoro::Task<void> deliver(QString body, std::optional<TeamChatUpload> upload);
     void merge(const QList<TeamChatMessage>& incoming);
 
     QString m_conversationId;

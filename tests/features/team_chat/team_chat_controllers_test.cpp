@@ -139,7 +139,7 @@ TEST_F(TeamChatControllersTest, LeavingAGroupClosesItsWindowAndDropsItFromTheLis
 {
     waitForTask(conversations().refresh());
     conversations().openConversation("tc3");
-    service().on("POST", "/v1/team-chat/conversations/{id}/leave", FakeAnswer::empty());
+    service().replace("POST", "/v1/team-chat/conversations/{id}/leave", FakeAnswer::empty());
     waitForTask(conversations().leaveGroup("tc3"));
     EXPECT_FALSE(conversations().byId("tc3"));
     EXPECT_FALSE(scope().read(teamChatDockProvider).openOrder().contains("tc3"));

@@ -1,18 +1,25 @@
 #include "features/team_chat/widgets/chat_window.h"
 
+#include "core/api/request_failure.h"
 #include "core/async/while_alive.h"
+#include "core/audio/voice_note_recording_bar.h"
+#include "core/desktop/service_link.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/conversation/conversation_composer.h"
 #include "core/widgets/conversation/message_thread_view.h"
+#include "core/widgets/files/image_viewer_dialog.h"
+#include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/team_chat/models/team_chat_photo.h"
 #include "features/team_chat/team_chat_conversations_controller.h"
 #include "features/team_chat/team_chat_dock_controller.h"
 #include "features/team_chat/team_chat_thread_controller.h"
@@ -21,10 +28,15 @@
 #include "features/team_chat/widgets/team_chat_bubbles.h"
 #include "features/team_chat/widgets/team_chat_current_user.h"
 #include "features/team_chat/widgets/team_chat_flash_overlay.h"
+#include "features/team_chat/widgets/team_chat_group_dialogs.h"
+#include "features/team_chat/widgets/team_chat_mention_picker.h"
 #include "features/team_chat/widgets/team_chat_sheet.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -46,6 +58,28 @@ QCoro::Task<void> loadUntilMessage(std::shared_ptr<TeamChatThreadController> thr
     }
 }
 
+QStringList teamChatPhotoExtensions()
+{
+    return { QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("webp"),
+        QStringLiteral("heic"), QStringLiteral("gif"), QStringLiteral("bmp") };
+}
+
+// A recording is named "consulta…" by the recorder; the chat sends it as an "audio…" file.
+QCoro::Task<void> deliverTeamChatVoice(
+    std::shared_ptr<TeamChatThreadController> thread, QPointer<ChatWindow> window, RecordedConsultationAudio audio)
+{
+    if (!thread)
+        throw PlainFailure(QStringLiteral("a conversa foi fechada."));
+    QString name = audio.fileName;
+    const qsizetype at = name.indexOf(u"consulta");
+    if (at >= 0)
+        name.replace(at, 8, QStringLiteral("audio"));
+    QCoro::Task<void> sending = thread->sendMedia(audio.bytes, name, audio.mimeType);
+    co_await std::move(sending);
+    if (window)
+        window->thread()->scrollToBottom();
+}
+
 QString chatAvatarUrlOf(const JsonList& members, const std::optional<QString>& userId)
 {
     for (const QJsonObject& member : members) {
@@ -54,6 +88,11 @@ QString chatAvatarUrlOf(const JsonList& members, const std::optional<QString>& u
     }
     return {};
 }
+
+// An attachment's address is already in its message.
+QCoro::Task<QString> teamChatMediaAddress(QString url) { co_return url; }
+
+const QString downloadFailedPrefix = QStringLiteral("Não foi possível baixar: ");
 
 } // namespace
 
@@ -68,7 +107,8 @@ ChatWindow::ChatWindow(QString conversationId, bool standalone, QWidget* parent)
     buildHeader();
     column->addWidget(findChild<QWidget*>(QStringLiteral("teamChatHeader")));
     column->addWidget(new DividerLine(this));
-    m_thread = new MessageThreadView(teamChatBubbleAdapter(), {}, MessageThreadLook { currentAccent().primary }, this);
+    m_thread = new MessageThreadView(
+        teamChatBubbleAdapter(), teamChatMediaAddress, MessageThreadLook { currentAccent().primary }, this);
     column->addWidget(m_thread, 1);
     m_empty = new QLabel(this);
     m_empty->setTextFormat(Qt::PlainText);
@@ -77,11 +117,12 @@ ChatWindow::ChatWindow(QString conversationId, bool standalone, QWidget* parent)
     m_empty->setContentsMargins(24, 24, 24, 24);
     m_empty->setProperty("textRole", QStringLiteral("muted"));
     column->addWidget(m_empty, 1);
+    m_picker = new TeamChatMentionPicker(this);
+    column->addWidget(m_picker);
     column->addWidget(new DividerLine(this));
     ConversationComposerOptions options;
     options.placeholder = QStringLiteral("Mensagem… (@ para citar)");
-    options.attachments = false;
-    options.voiceNotes = false;
+    options.attachTooltip = QStringLiteral("Enviar foto");
     options.accent = currentAccent().primary;
     options.maxLines = 4;
     m_composer = new ConversationComposer(options, this);
@@ -90,6 +131,13 @@ ChatWindow::ChatWindow(QString conversationId, bool standalone, QWidget* parent)
 
     connect(m_thread, &MessageThreadView::olderRequested, this, [this] { m_controller->loadOlder(); });
     connect(m_composer, &ConversationComposer::sendRequested, this, &ChatWindow::sendTyped);
+    connect(m_composer, &ConversationComposer::attachRequested, this, [this] { sendPhoto(); });
+    connect(m_composer, &ConversationComposer::recordRequested, this, &ChatWindow::startRecording);
+    connect(m_thread, &MessageThreadView::openRequested, this, &ChatWindow::openAttachment);
+    connect(m_thread, &MessageThreadView::downloadRequested, this, &ChatWindow::downloadAttachment);
+    connect(m_composer->editor(), &QPlainTextEdit::textChanged, this, &ChatWindow::followMention);
+    connect(m_composer->editor(), &QPlainTextEdit::cursorPositionChanged, this, &ChatWindow::followMention);
+    connect(m_picker, &TeamChatMentionPicker::picked, this, &ChatWindow::insertPickedMention);
     connect(m_controller.get(), &Notifier::changed, this, &ChatWindow::followThread);
     connect(&readProvider(teamChatConversationsProvider), &Notifier::changed, this, &ChatWindow::followConversation);
     connect(&readProvider(teamChatDockProvider), &Notifier::changed, this, &ChatWindow::followFlash);
@@ -117,6 +165,10 @@ void ChatWindow::buildHeader()
     m_nudge->setIconName(QStringLiteral("notifications_none"));
     connect(m_nudge, &AppIconButton::clicked, this, &ChatWindow::callAttention);
     row->addWidget(m_nudge);
+    m_manage = new AppIconButton(AppIconKind::close, QStringLiteral("Gerenciar grupo"), header, 20, 32);
+    m_manage->setIconName(QStringLiteral("group"));
+    connect(m_manage, &AppIconButton::clicked, this, [this] { showManageGroupDialog(this, m_conversationId); });
+    row->addWidget(m_manage);
     if (!m_standalone) {
         auto* minimize = new AppIconButton(AppIconKind::remove, QStringLiteral("Minimizar"), header, 20, 32);
         connect(minimize, &AppIconButton::clicked, this,
@@ -136,6 +188,7 @@ void ChatWindow::followConversation()
     m_avatar->setConversation(conversation);
     m_title->setText(conversation ? conversation->name : QStringLiteral("Conversa"));
     m_nudge->setVisible(!conversation || !conversation->isGeneral());
+    m_manage->setVisible(conversation && conversation->isGroup());
 }
 
 void ChatWindow::followThread()
@@ -185,14 +238,139 @@ void ChatWindow::sendTyped()
     const QString typed = m_composer->text().trimmed();
     if (typed.isEmpty())
         return;
+    const QString resolved = resolveMentions(typed, m_pendingMentions);
+    const QList<PendingMention> kept = m_pendingMentions;
+    m_pendingMentions.clear();
     m_composer->clear();
+    m_mentionQuery.reset();
+    showMentionPicker();
     whileAlive(
-        this, m_controller->send(typed), [this] { m_thread->scrollToBottom(); },
-        [this, typed](std::exception_ptr error) {
+        this, m_controller->send(resolved), [this] { m_thread->scrollToBottom(); },
+        [this, typed, kept](std::exception_ptr error) {
+            // Typed as it was, with its mentions picked again, so a new send resolves them again.
             m_composer->setText(typed);
+            m_pendingMentions = kept;
             const QString notice = QStringLiteral("Erro ao enviar: ") + messageFromError(error);
             AppNotice::info(this, notice);
         });
+}
+
+void ChatWindow::followMention()
+{
+    const QTextCursor cursor = m_composer->editor()->textCursor();
+    std::optional<QString> query;
+    if (!cursor.hasSelection())
+        query = mentionQuery(m_composer->editor()->toPlainText().left(cursor.position()));
+    if (query == m_mentionQuery)
+        return;
+    m_mentionQuery = query;
+    showMentionPicker();
+}
+
+void ChatWindow::showMentionPicker()
+{
+    if (!m_mentionQuery) {
+        m_picker->showMembers({});
+        return;
+    }
+    m_picker->showMembers(mentionCandidates(readProvider(teamChatConversationsProvider).members(), *m_mentionQuery));
+}
+
+void ChatWindow::insertPickedMention(const QString& name, qint64 userId)
+{
+    QPlainTextEdit* editor = m_composer->editor();
+    const std::optional<MentionInsertion> inserted = insertMention(
+        editor->toPlainText(), editor->textCursor().position(), m_mentionQuery.value_or(QString()), name, userId);
+    if (!inserted)
+        return;
+    m_pendingMentions.append(inserted->mention);
+    m_mentionQuery.reset();
+    editor->setPlainText(inserted->text);
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(inserted->cursor);
+    editor->setTextCursor(cursor);
+    m_mentionQuery.reset();
+    showMentionPicker();
+    editor->setFocus();
+}
+
+QCoro::Task<void> ChatWindow::sendPhoto()
+{
+    if (m_controller->sending())
+        co_return;
+    QPointer<ChatWindow> self(this);
+    const FilePickOptions options { .multiple = false, .extensions = teamChatPhotoExtensions() };
+    try {
+        QCoro::Task<std::optional<QList<ChosenFile>>> picking
+            = readProvider(filePickerProvider).pickFiles(this, options);
+        const std::optional<QList<ChosenFile>> picked = co_await std::move(picking);
+        if (!self || !picked || picked->isEmpty())
+            co_return;
+        const ChosenFile& file = picked->first();
+        const QString name = file.name.isEmpty() ? QStringLiteral("foto.jpg") : file.name;
+        const std::optional<TeamChatPhoto> photo = prepareTeamChatPhoto(file.bytes, name);
+        if (!photo)
+            throw PlainFailure(QStringLiteral("o arquivo escolhido não é uma imagem."));
+        std::shared_ptr<TeamChatThreadController> thread = m_controller;
+        QCoro::Task<void> sending = thread->sendMedia(photo->bytes, photo->fileName, photo->mimeType);
+        co_await std::move(sending);
+        if (self)
+            m_thread->scrollToBottom();
+    } catch (...) {
+        if (self)
+            AppNotice::info(
+                this, QStringLiteral("Erro ao enviar a foto: ") + messageFromError(std::current_exception()));
+    }
+}
+
+void ChatWindow::startRecording()
+{
+    if (m_recording || m_controller->sending())
+        return;
+    std::weak_ptr<TeamChatThreadController> thread = m_controller;
+    QPointer<ChatWindow> self(this);
+    auto* bar = new VoiceNoteRecordingBar([thread, self](RecordedConsultationAudio audio) {
+        return deliverTeamChatVoice(thread.lock(), self, std::move(audio));
+    });
+    m_recording = bar;
+    connect(bar, &VoiceNoteRecordingBar::closed, this, [this, bar] {
+        if (m_recording == bar)
+            m_composer->setReplacement(nullptr);
+    });
+    m_composer->setReplacement(bar);
+}
+
+void ChatWindow::openAttachment(const QJsonObject& message)
+{
+    const QJsonObject attachment = message.value(u"attachment").toObject();
+    const QString url = attachment.value(u"url").toString();
+    if (attachment.value(u"kind").toString() == u"audio") {
+        // The desktop plays a voice message in the system's own player.
+        if (!openServiceLink(url))
+            AppNotice::info(
+                this, downloadFailedPrefix + QStringLiteral("Não foi possível abrir o arquivo para download."));
+        return;
+    }
+    auto* viewer = new ImageViewerDialog(this, { { QStringLiteral("Foto"), QUrl(url), {} } });
+    viewer->setObjectName(QStringLiteral("teamChatPhotoViewer"));
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* download = makeOutlinedButton(QStringLiteral("Baixar foto"));
+    connect(download, &QPushButton::clicked, this, [this, message] { downloadAttachment(message); });
+    viewer->addHeaderWidget(download);
+    viewer->open();
+}
+
+void ChatWindow::downloadAttachment(const QJsonObject& message)
+{
+    const QJsonObject attachment = message.value(u"attachment").toObject();
+    const QString address = readText(attachment, u"download_url", attachment.value(u"url").toString());
+    const QUrl url(address);
+    if (!url.isValid() || url.scheme().isEmpty()) {
+        AppNotice::info(this, downloadFailedPrefix + QStringLiteral("URL de download inválida."));
+        return;
+    }
+    if (!openServiceLink(address))
+        AppNotice::info(this, downloadFailedPrefix + QStringLiteral("Não foi possível abrir o arquivo para download."));
 }
 
 void ChatWindow::callAttention()

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "core/audio/voice_note_recording_bar.h"
+#include "features/team_chat/models/team_chat_mentions.h"
+
+#include <QJsonObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 
 #include <memory>
 #include <optional>
@@ -19,6 +24,7 @@ class ElidedLabel;
 class MessageThreadView;
 class TeamChatAvatarView;
 class TeamChatFlashOverlay;
+class TeamChatMentionPicker;
 class TeamChatThreadController;
 
 // The window of one team-chat conversation: its header (avatar, name, call for attention, minimise,
@@ -37,6 +43,9 @@ public:
     ConversationComposer* composer() const { return m_composer; }
     const std::optional<QString>& highlightedMessage() const { return m_highlightId; }
     bool isFlashShown() const;
+    TeamChatMentionPicker* mentionPicker() const { return m_picker; }
+    const QList<PendingMention>& pendingMentions() const { return m_pendingMentions; }
+    VoiceNoteRecordingBar* recordingBar() const { return m_recording; }
 
     static constexpr int followDistance = 120;
     static constexpr int maxFocusPages = 10;
@@ -51,6 +60,13 @@ private:
     void followFlash();
     void showMessages();
     void sendTyped();
+    void followMention();
+    void showMentionPicker();
+    void insertPickedMention(const QString& name, qint64 userId);
+    QCoro::Task<void> sendPhoto();
+    void startRecording();
+    void openAttachment(const QJsonObject& message);
+    void downloadAttachment(const QJsonObject& message);
     void callAttention();
     void focusMessage(QString messageId);
     void endHighlight();
@@ -61,9 +77,14 @@ private:
     TeamChatAvatarView* m_avatar = nullptr;
     ElidedLabel* m_title = nullptr;
     AppIconButton* m_nudge = nullptr;
+    AppIconButton* m_manage = nullptr;
     MessageThreadView* m_thread = nullptr;
     QLabel* m_empty = nullptr;
     ConversationComposer* m_composer = nullptr;
+    TeamChatMentionPicker* m_picker = nullptr;
+    std::optional<QString> m_mentionQuery;
+    QList<PendingMention> m_pendingMentions;
+    QPointer<VoiceNoteRecordingBar> m_recording;
     TeamChatFlashOverlay* m_flash = nullptr;
     std::unique_ptr<ClockTimer> m_highlightTimer;
     std::unique_ptr<ClockTimer> m_nudgeTimer;

@@ -7,9 +7,17 @@ namespace oravela {
 
 QJsonObject teamChatBubbleRecord(const TeamChatMessage& message, bool mine, const QString& avatarUrl, bool highlighted)
 {
-    return QJsonObject { { "id", message.id }, { "mine", mine }, { "user_name", message.userName },
+    QJsonObject record { { "id", message.id }, { "mine", mine }, { "user_name", message.userName },
         { "avatar_url", avatarUrl }, { "body", message.body }, { "time", teamChatTimeText(message.createdAt) },
         { "highlighted", highlighted } };
+    // Only photos and voice messages are shown; other files take no room.
+    if (message.attachment && (message.attachment->isImage() || message.attachment->isAudio())) {
+        record.insert(QStringLiteral("attachment"),
+            QJsonObject { { "kind", message.attachment->kind }, { "url", message.attachment->url },
+                { "download_url", message.attachment->downloadUrl },
+                { "original_name", message.attachment->originalName } });
+    }
+    return record;
 }
 
 QList<MarkupSpan> teamChatBodySpans(const QString& body)
@@ -45,6 +53,14 @@ MessageBubbleAdapter teamChatBubbleAdapter()
             face.radius = 14;
             content.avatar = face;
             content.senderName = face.label;
+        }
+        const QJsonObject attachment = record.value(u"attachment").toObject();
+        if (!attachment.isEmpty()) {
+            const bool image = attachment.value(u"kind").toString() == u"image";
+            // The address stands for the file: the thread asks nothing more to show it.
+            content.media = MessageMediaContent { attachment.value(u"url").toString(),
+                image ? MessageMediaKind::image : MessageMediaKind::audio,
+                attachment.value(u"original_name").toString() };
         }
         content.text = teamChatBodySpans(record.value(u"body").toString());
         content.timeText = record.value(u"time").toString();

@@ -10,8 +10,11 @@
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/team_chat/team_chat_conversations_controller.h"
+#include "features/team_chat/widgets/team_chat_group_dialogs.h"
+#include "features/team_chat/widgets/team_chat_notification_settings_tab.h"
 #include "features/team_chat/widgets/team_chat_panel_delegate.h"
 #include "features/team_chat/widgets/team_chat_panel_model.h"
 #include "features/team_chat/widgets/team_chat_sheet.h"
@@ -57,9 +60,18 @@ TeamChatPanel::TeamChatPanel(QWidget* parent)
     QVBoxLayout* column = teamChatSheetColumn(this);
     column->addWidget(teamChatPanelHeader(this));
     column->addWidget(new DividerLine(this));
-    auto* body = new QWidget(this);
+    m_tabs
+        = new AppTabBar({ AppTab { QStringLiteral("Conversas") }, AppTab { QStringLiteral("Configurações") } }, this);
+    column->addWidget(m_tabs);
+    auto* pages = new QWidget(this);
+    m_pages = new QStackedLayout(pages);
+    column->addWidget(pages, 1);
+    auto* body = new QWidget(pages);
+    m_pages->addWidget(body);
+    m_settings = new TeamChatNotificationSettingsTab(pages);
+    m_pages->addWidget(m_settings);
+    connect(m_tabs, &AppTabBar::currentChanged, m_pages, &QStackedLayout::setCurrentIndex);
     m_stack = new QStackedLayout(body);
-    column->addWidget(body, 1);
 
     m_list = new QListView(body);
     m_list->setObjectName(QStringLiteral("teamChatPanelList"));
@@ -123,7 +135,9 @@ void TeamChatPanel::activateRow(int row)
 {
     const TeamChatPanelRow& line = m_model->rowAt(row);
     TeamChatConversationsController& conversations = readProvider(teamChatConversationsProvider);
-    if (line.kind == TeamChatPanelRow::Kind::conversation) {
+    if (!line.action.isEmpty()) {
+        showCreateGroupDialog(this);
+    } else if (line.kind == TeamChatPanelRow::Kind::conversation) {
         conversations.openConversation(line.conversationId);
     } else if (line.kind == TeamChatPanelRow::Kind::member) {
         whileAlive(this, conversations.openDirect(line.memberId), [this](std::optional<QString> opened) {

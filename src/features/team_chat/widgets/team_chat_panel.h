@@ -9,7 +9,9 @@ class QStackedLayout;
 
 namespace oravela {
 
+class AppTabBar;
 class BusySpinner;
+class TeamChatNotificationSettingsTab;
 class TeamChatPanelModel;
 
 // The list of the user's team-chat conversations: the general room, the groups and the contacts with
@@ -23,6 +25,8 @@ public:
     explicit TeamChatPanel(QWidget* parent = nullptr);
 
     QListView* list() const { return m_list; }
+    AppTabBar* tabs() const { return m_tabs; }
+    TeamChatNotificationSettingsTab* settings() const { return m_settings; }
     const TeamChatPanelModel& model() const { return *m_model; }
     // What a click on the row titled `title` does (false: no such row).
     bool activate(const QString& title);
@@ -32,6 +36,9 @@ private:
     void activateRow(int row);
 
     TeamChatPanelModel* m_model;
+    AppTabBar* m_tabs;
+    QStackedLayout* m_pages;
+    TeamChatNotificationSettingsTab* m_settings;
     QStackedLayout* m_stack;
     QListView* m_list;
     BusySpinner* m_spinner;

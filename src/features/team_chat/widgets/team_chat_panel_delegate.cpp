@@ -2,6 +2,7 @@
 
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "features/team_chat/models/team_chat_badge.h"
 #include "features/team_chat/widgets/team_chat_current_user.h"
@@ -59,6 +60,8 @@ void TeamChatPanelDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         painter->setFont(panelFont(option.font, 11, QFont::Bold));
         painter->setPen(colors.inkMuted);
         painter->drawText(box.adjusted(16, 0, -16, 0), Qt::AlignVCenter | Qt::AlignLeft, line.title);
+        if (!line.action.isEmpty())
+            paintAction(*painter, option, line.action);
         break;
     case TeamChatPanelRow::Kind::note:
         painter->setFont(panelFont(option.font, 13, QFont::Normal));
@@ -71,6 +74,18 @@ void TeamChatPanelDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         break;
     }
     painter->restore();
+}
+
+void TeamChatPanelDelegate::paintAction(
+    QPainter& painter, const QStyleOptionViewItem& option, const QString& label) const
+{
+    const QFont font = panelFont(option.font, 13, QFont::DemiBold);
+    const int width = QFontMetrics(font).horizontalAdvance(label);
+    const QRect text(option.rect.right() - 16 - width, option.rect.top(), width, option.rect.height());
+    painter.drawPixmap(text.left() - 22, text.center().y() - 9, iconPixmap(u"groups", currentAccent().primary, 18));
+    painter.setFont(font);
+    painter.setPen(currentAccent().primary);
+    painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, label);
 }
 
 void TeamChatPanelDelegate::paintRow(QPainter& painter, const QStyleOptionViewItem& option, int row) const

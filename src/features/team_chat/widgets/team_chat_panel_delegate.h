@@ -21,6 +21,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+    void paintAction(QPainter& painter, const QStyleOptionViewItem& option, const QString& label) const;
     void paintRow(QPainter& painter, const QStyleOptionViewItem& option, int row) const;
 
     const TeamChatPanelModel& m_model;

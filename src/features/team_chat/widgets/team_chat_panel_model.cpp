@@ -49,7 +49,9 @@ void TeamChatPanelModel::rebuild()
 
 void TeamChatPanelModel::addGroups()
 {
-    m_rows.push_back(panelLine(TeamChatPanelRow::Kind::section, QStringLiteral("GRUPOS")));
+    TeamChatPanelRow header = panelLine(TeamChatPanelRow::Kind::section, QStringLiteral("GRUPOS"));
+    header.action = QStringLiteral("Criar");
+    m_rows.push_back(header);
     const QList<TeamChatConversation> groups = m_conversations.groups();
     if (groups.isEmpty())
         m_rows.push_back(panelLine(TeamChatPanelRow::Kind::note, QStringLiteral("Nenhum grupo ainda.")));
@@ -105,7 +107,8 @@ Qt::ItemFlags TeamChatPanelModel::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     const TeamChatPanelRow::Kind kind = rowAt(index.row()).kind;
-    const bool actionable = kind == TeamChatPanelRow::Kind::conversation || kind == TeamChatPanelRow::Kind::member;
+    const bool actionable = kind == TeamChatPanelRow::Kind::conversation || kind == TeamChatPanelRow::Kind::member
+        || !rowAt(index.row()).action.isEmpty();
     return actionable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 

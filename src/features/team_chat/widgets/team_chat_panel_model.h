@@ -25,6 +25,8 @@ struct TeamChatPanelRow
     std::optional<TeamChatConversation> avatar;
     QString conversationId;
     qint64 memberId = 0;
+    // A section's button at its right end ("Criar"); the row runs it.
+    QString action;
 };
 
 // The panel's lines from the conversations controller: the general room, the groups (newest activity

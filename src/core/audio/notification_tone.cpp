@@ -1,0 +1,146 @@
+#include "core/audio/notification_tone.h"
+
+#include "core/api/request_failure.h"
+#include "core/desktop/media_library.h"
+#include "core/state/notifier.h"
+#include "core/time/app_clock.h"
+
+#include <QMetaMethod>
+#include <QPointer>
+#include <qcoro/qcorosignal.h>
+
+namespace oravela {
+
+namespace {
+
+const QString toneUnavailable = QStringLiteral("Nenhum dispositivo de som disponível.");
+
+// Tells of every change of the effect's "playing" or "status", and remembers a start.
+class EffectWatch : public Notifier
+{
+public:
+    bool started = false;
+    bool failed = false;
+};
+
+class MediaTonePlayer final : public TonePlayer
+{
+public:
+    MediaTonePlayer(QUrl asset, double volume)
+    {
+        if (const MediaFunctions* media = mediaFunctions())
+            m_effect.reset(media->soundEffect(asset, nullptr));
+        if (!m_effect)
+            return;
+        m_effect->setProperty("volume", volume);
+        const QMetaObject* meta = m_effect->metaObject();
+        const QMetaMethod changed = m_watch.metaObject()->method(m_watch.metaObject()->indexOfSignal("changed()"));
+        for (const char* signal : { "playingChanged()", "statusChanged()" })
+            QObject::connect(m_effect.get(), meta->method(meta->indexOfSignal(signal)), &m_watch, changed);
+        QObject::connect(&m_watch, &Notifier::changed, &m_watch, [this] {
+            m_watch.started = m_watch.started || m_effect->property("playing").toBool();
+            m_watch.failed = m_effect->property("status").toInt() == errorStatus;
+        });
+    }
+
+    QCoro::Task<void> play() override
+    {
+        if (!m_effect)
+            throw PlainFailure(toneUnavailable);
+        m_watch.started = false;
+        m_watch.failed = false;
+        QPointer<EffectWatch> watch(&m_watch);
+        QMetaObject::invokeMethod(m_effect.get(), "play");
+        while (watch && !watch->started && !watch->failed)
+            co_await qCoro(watch.data(), &Notifier::changed);
+        if (!watch || !watch->started)
+            throw PlainFailure(toneUnavailable);
+    }
+
+private:
+    // QSoundEffect::Error.
+    static constexpr int errorStatus = 3;
+    EffectWatch m_watch;
+    std::unique_ptr<QObject> m_effect;
+};
+
+// Who came first: the player's start or the time limit.
+class ToneStart : public Notifier
+{
+public:
+    void settle()
+    {
+        settled = true;
+        notifyChanged();
+    }
+    bool settled = false;
+    bool started = false;
+    std::exception_ptr failure;
+};
+
+QCoro::Task<void> runStart(std::shared_ptr<TonePlayer> player, QPointer<ToneStart> race)
+{
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<void> playing = player->play();
+        co_await std::move(playing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!race || race->settled)
+        co_return;
+    race->started = !failure;
+    race->failure = failure;
+    race->settle();
+}
+
+} // namespace
+
+QUrl messageToneAsset() { return QUrl(QStringLiteral("qrc:/sounds/team-chat.wav")); }
+
+std::unique_ptr<TonePlayer> makeMediaTonePlayer(QUrl asset, double volume)
+{
+    return std::make_unique<MediaTonePlayer>(std::move(asset), volume);
+}
+
+NotificationTone::NotificationTone(AppClock& clock, Factory factory, QObject* parent)
+    : QObject(parent)
+    , m_clock(clock)
+    , m_factory(std::move(factory))
+{
+}
+
+NotificationTone::~NotificationTone() = default;
+
+QCoro::Task<void> NotificationTone::play()
+{
+    if (!m_player)
+        m_player = m_factory();
+    std::shared_ptr<TonePlayer> player = m_player;
+    QPointer<NotificationTone> self(this);
+    auto race = std::make_unique<ToneStart>();
+    QPointer<ToneStart> watched(race.get());
+    runStart(player, watched);
+    std::unique_ptr<ClockTimer> limit;
+    if (!race->settled) {
+        limit = m_clock.start(startLimit, TimerRepeat::once, [watched] {
+            if (watched && !watched->settled)
+                watched->settle();
+        });
+        co_await qCoro(race.get(), &Notifier::changed);
+    }
+    if (race->failure)
+        std::rethrow_exception(race->failure);
+    if (race->started)
+        co_return;
+    // The player hangs: the next play starts over with a new one.
+    if (self && m_player == player)
+        m_player.reset();
+    throw PlainFailure(QStringLiteral("O som demorou demais para começar."));
+}
+
+void NotificationTone::dispose() { m_player.reset(); }
+
+} // namespace oravela
+
+#include "moc_notification_tone.cpp"

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+#include <QUrl>
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace oravela {
+
+class AppClock;
+
+// One platform player of a short sound. `play` completes once the sound has started (not when it ends)
+// and fails when it cannot start; destroying the player releases it.
+class TonePlayer
+{
+public:
+    virtual ~TonePlayer() = default;
+    virtual QCoro::Task<void> play() = 0;
+};
+
+// The chat's short tone, also the recording's silence chime.
+QUrl messageToneAsset();
+
+// The sound effect of the media library on `asset`; fails at once without the library or a sound device.
+std::unique_ptr<TonePlayer> makeMediaTonePlayer(QUrl asset, double volume);
+
+// A short tone played on demand (a chat message, a silence warning). The player is made on the first play
+// and reused; a player that never answers is given up after `startLimit` and the next play makes a new one,
+// while one that fails at once is kept.
+class NotificationTone : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Factory = std::function<std::unique_ptr<TonePlayer>()>;
+
+    NotificationTone(AppClock& clock, Factory factory, QObject* parent = nullptr);
+    ~NotificationTone() override;
+
+    // Fails with the player's reason, or a time-out.
+    QCoro::Task<void> play();
+    void dispose();
+
+    static constexpr std::chrono::milliseconds startLimit { 5000 };
+
+private:
+    AppClock& m_clock;
+    Factory m_factory;
+    std::shared_ptr<TonePlayer> m_player;
+};
+
+} // namespace oravela

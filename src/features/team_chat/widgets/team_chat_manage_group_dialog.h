@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/widgets/dialogs/app_form_dialog.h"
+
+#include <QJsonObject>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace oravela {
+
+class GroupAvatarEditor;
+class TeamChatMemberSelect;
+
+// "Gerenciar grupo": every change is sent at once, one at a time; a failure is told and the dialog stays
+// as it was. It follows the group in the conversation list and closes when the group is gone from it.
+class TeamChatManageGroupDialog : public AppFormDialog
+{
+    Q_OBJECT
+
+public:
+    TeamChatManageGroupDialog(QWidget* context, QString conversationId);
+
+    QLineEdit* nameField() const { return m_name; }
+    TeamChatMemberSelect* candidates() const { return m_candidates; }
+    QPushButton* addButton() const { return m_add; }
+    QWidget* membersList() const { return m_participants; }
+    QWidget* addSection() const { return m_addSection; }
+    bool isBusy() const { return m_busy; }
+
+private:
+    void follow();
+    void redraw();
+    void rebuildParticipants();
+    void run(std::function<QCoro::Task<void>()> action, std::function<void()> after = {});
+
+    QString m_conversationId;
+    GroupAvatarEditor* m_avatar = nullptr;
+    QLineEdit* m_name;
+    QPushButton* m_saveName;
+    QWidget* m_participants;
+    QVBoxLayout* m_participantRows;
+    QWidget* m_addSection;
+    TeamChatMemberSelect* m_candidates;
+    QPushButton* m_add;
+    QPushButton* m_leave;
+    QPushButton* m_done;
+    QJsonObject m_avatarMap;
+    bool m_nameLoaded = false;
+    bool m_busy = false;
+    bool m_closing = false;
+};
+
+} // namespace oravela

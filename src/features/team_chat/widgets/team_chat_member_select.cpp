@@ -1,0 +1,109 @@
+#include "features/team_chat/widgets/team_chat_member_select.h"
+
+#include "core/theme/app_colors.h"
+#include "core/utils/search_fold.h"
+#include "core/widgets/foundation/icon_registry.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+TeamChatMemberSelect::TeamChatMemberSelect(QWidget* parent)
+    : QWidget(parent)
+    , m_search(new QLineEdit(this))
+    , m_list(new QListWidget(this))
+    , m_empty(new QLabel(QStringLiteral("Nenhum membro."), this))
+{
+    setObjectName(QStringLiteral("teamChatMemberSelect"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    m_search->setPlaceholderText(QStringLiteral("Buscar membro"));
+    m_search->setAccessibleName(QStringLiteral("Buscar membro"));
+    m_search->addAction(QIcon(iconPixmap(u"search", appColors().inkMuted, 18)), QLineEdit::LeadingPosition);
+    column->addWidget(m_search);
+    m_list->setMaximumHeight(260);
+    m_list->setMinimumHeight(120);
+    column->addWidget(m_list);
+    m_empty->setTextFormat(Qt::PlainText);
+    m_empty->setContentsMargins(12, 12, 12, 12);
+    m_empty->setProperty("textRole", QStringLiteral("muted"));
+    column->addWidget(m_empty);
+    connect(m_search, &QLineEdit::textChanged, this, &TeamChatMemberSelect::refill);
+    connect(m_list, &QListWidget::itemChanged, this, &TeamChatMemberSelect::itemChanged);
+    refill();
+}
+
+void TeamChatMemberSelect::setMembers(const JsonList& members)
+{
+    m_members = members;
+    refill();
+}
+
+QList<qint64> TeamChatMemberSelect::selected() const
+{
+    QList<qint64> ids;
+    for (const QJsonObject& member : m_members) {
+        const std::optional<qint64> id = jsonIdAsInt(member.value(u"id"));
+        if (id && m_selected.contains(*id) && !ids.contains(*id))
+            ids.append(*id);
+    }
+    return ids;
+}
+
+void TeamChatMemberSelect::clearSelection()
+{
+    m_selected.clear();
+    refill();
+}
+
+void TeamChatMemberSelect::setChosen(qint64 id, bool chosen)
+{
+    for (int row = 0; row < m_list->count(); ++row) {
+        QListWidgetItem* item = m_list->item(row);
+        if (item->data(Qt::UserRole).toLongLong() == id)
+            item->setCheckState(chosen ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void TeamChatMemberSelect::refill()
+{
+    m_filling = true;
+    m_list->clear();
+    const QString query = foldSearchText(m_search->text());
+    for (const QJsonObject& member : m_members) {
+        const std::optional<qint64> id = jsonIdAsInt(member.value(u"id"));
+        const QString name = readText(member, u"name");
+        if (!id || !foldSearchText(name).contains(query))
+            continue;
+        const QString email = readText(member, u"email");
+        auto* item = new QListWidgetItem(name.isEmpty() ? QStringLiteral("—") : name, m_list);
+        if (!email.isEmpty())
+            item->setToolTip(email);
+        item->setData(Qt::UserRole, *id);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(m_selected.contains(*id) ? Qt::Checked : Qt::Unchecked);
+    }
+    m_list->setVisible(m_list->count() > 0);
+    m_empty->setVisible(m_list->count() == 0);
+    m_filling = false;
+}
+
+void TeamChatMemberSelect::itemChanged(QListWidgetItem* item)
+{
+    if (m_filling)
+        return;
+    const qint64 id = item->data(Qt::UserRole).toLongLong();
+    if (item->checkState() == Qt::Checked)
+        m_selected.insert(id);
+    else
+        m_selected.remove(id);
+    Q_EMIT changed();
+}
+
+} // namespace oravela
+
+#include "moc_team_chat_member_select.cpp"
