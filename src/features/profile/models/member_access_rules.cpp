@@ -1,5 +1,6 @@
 #include "features/profile/models/member_access_rules.h"
 
+#include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
 #include "core/utils/app_masks.h"
 #include "features/profile/models/profile_rules.h"
@@ -163,7 +164,7 @@ std::optional<QString> memberDateError(const QString& text)
     return std::nullopt;
 }
 
-QString memberCertificateStatus(const QJsonObject& certificate)
+QString memberCertificateStatus(const QJsonObject& certificate, const ClinicClock& clock)
 {
     QString name = readText(certificate, u"certificate_cn");
     if (name.isEmpty())
@@ -174,7 +175,7 @@ QString memberCertificateStatus(const QJsonObject& certificate)
     const QString validText = validUntil.toString();
     if (validText.isEmpty())
         return name;
-    const std::optional<QDateTime> clinic = serviceClinicTime(validUntil);
+    const std::optional<QDateTime> clinic = serviceClinicTime(validUntil, clock);
     const QString shown = clinic ? clinic->date().toString(QStringLiteral("dd/MM/yyyy")) : validText;
     return name + QStringLiteral(" · válido até ") + shown;
 }

@@ -14,6 +14,8 @@
 
 namespace oravela {
 
+class ClinicClock;
+
 // Access keys of the member editor: a role ("owner", "admin", "staff", or whatever the service stored) or
 // "profile:" and an access profile id.
 inline const QString memberProfileKeyPrefix = QStringLiteral("profile:");
@@ -47,7 +49,7 @@ QString memberDateToBr(const QJsonValue& stored);
 std::optional<QString> memberDateError(const QString& text);
 
 // The certificate's line: its name, and its validity on the clinic's calendar when known.
-QString memberCertificateStatus(const QJsonObject& certificate);
+QString memberCertificateStatus(const QJsonObject& certificate, const ClinicClock& clock);
 
 // The editor's values that are not texts of a field.
 struct MemberDraft

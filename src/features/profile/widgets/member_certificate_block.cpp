@@ -4,6 +4,7 @@
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -76,7 +77,7 @@ void MemberCertificateBlock::replacePickButton(const QString& label)
 void MemberCertificateBlock::refresh()
 {
     const std::optional<QJsonObject>& certificate = m_section.draft().certificate;
-    m_status->setText(certificate ? memberCertificateStatus(*certificate) : QStringLiteral("Nenhum certificado cadastrado."));
+    m_status->setText(certificate ? memberCertificateStatus(*certificate, readProvider(clinicClockProvider)) : QStringLiteral("Nenhum certificado cadastrado."));
     m_remove->setVisible(certificate.has_value());
     m_remove->setEnabled(!m_busy);
     m_pick->setEnabled(!m_busy);
