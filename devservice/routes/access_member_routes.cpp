@@ -47,13 +47,13 @@ FakeAnswer updateMemberRecord(DemoStore& store, const QString& id, QJsonObject c
     const bool wasOwner = member->value(u"role").toString() == u"owner";
     // Ownership moves only by its transfer.
     if (wasOwner != (role == u"owner"))
-        return DevContext::unprocessable(QStringLiteral("O proprietário muda apenas pela transferência de titularidade."));
+        return DevContext::unprocessable(
+            QStringLiteral("O proprietário muda apenas pela transferência de titularidade."));
     if (changes.contains(u"access_profile_id")) {
         const QJsonValue asked = changes.value(u"access_profile_id");
         const QString profileId = asked.isNull() ? QString() : DemoStore::idText(asked);
-        const auto profile = profileId.isEmpty()
-            ? std::nullopt
-            : store.find(QStringLiteral("access_profiles"), profileId);
+        const auto profile
+            = profileId.isEmpty() ? std::nullopt : store.find(QStringLiteral("access_profiles"), profileId);
         if (!profileId.isEmpty() && !profile)
             return DevContext::unprocessable(QStringLiteral("Perfil de acesso não encontrado."));
         changes.insert("access_profile",

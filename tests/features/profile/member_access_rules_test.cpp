@@ -42,7 +42,8 @@ TEST(MemberAccessRules, OtherClinicNotesNameTheClinicAndWhatTheMemberIsThere)
         { "profile not offered", { QJsonObject { { "unit_id", "11" }, { "access_profile_id", "zz" } } },
             { "Clínica: Perfil" } },
         { "no profile", { QJsonObject { { "unit_id", "11" }, { "role", "staff" } } }, { "Clínica: Perfil" } },
-        { "not a map", { "10", QJsonObject { { "unit_id", "10" }, { "role", "admin" } } }, { "Centro: Administrador" } },
+        { "not a map", { "10", QJsonObject { { "unit_id", "10" }, { "role", "admin" } } },
+            { "Centro: Administrador" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,10 +129,11 @@ TEST(MemberAccessRules, TheSaveCarriesUnitsAndMarksByTheRoleChosen)
 
 TEST(MemberAccessRules, SeedingReadsTheMemberAsStored)
 {
-    const QJsonObject member { { "id", "12" }, { "role", "staff" }, { "access_profile", QJsonObject { { "id", "p1" } } },
-        { "all_units", 1 }, { "unit_ids", QJsonArray { 10, "11" } }, { "member_status", "" },
-        { "agenda_color", "" }, { "birth_date", "1990-03-05" }, { "admission_date", "05/03/1990" },
-        { "rqe", "44" }, { "certificate", QJsonValue::Null } };
+    const QJsonObject member { { "id", "12" }, { "role", "staff" },
+        { "access_profile", QJsonObject { { "id", "p1" } } }, { "all_units", 1 },
+        { "unit_ids", QJsonArray { 10, "11" } }, { "member_status", "" }, { "agenda_color", "" },
+        { "birth_date", "1990-03-05" }, { "admission_date", "05/03/1990" }, { "rqe", "44" },
+        { "certificate", QJsonValue::Null } };
     const MemberDraft draft = MemberDraft::seed(member, memberRulesProfiles, memberRulesCatalogue);
     EXPECT_EQ(draft.memberId, 12);
     EXPECT_EQ(draft.accessKey, QStringLiteral("profile:p1"));
@@ -168,9 +170,8 @@ TEST(MemberAccessRules, TheCertificateLineFallsBackToItsFileNameThenAWord)
 {
     ClinicClock clock;
     clock.setOffsetMinutes(-180);
-    const auto memberCertificateStatus = [&clock](const QJsonObject& certificate) {
-        return oravela::memberCertificateStatus(certificate, clock);
-    };
+    const auto memberCertificateStatus
+        = [&clock](const QJsonObject& certificate) { return oravela::memberCertificateStatus(certificate, clock); };
     EXPECT_EQ(memberCertificateStatus({ { "certificate_cn", "ANA" }, { "valid_until", "2026-05-31T23:59:59Z" } }),
         QStringLiteral("ANA · válido até 31/05/2026"));
     // The validity is the clinic's day, not the computer's nor UTC's.
@@ -178,7 +179,8 @@ TEST(MemberAccessRules, TheCertificateLineFallsBackToItsFileNameThenAWord)
         QStringLiteral("a.pfx · válido até 31/05/2026"));
     EXPECT_EQ(memberCertificateStatus({ { "certificate_name", "a.pfx" } }), QStringLiteral("a.pfx"));
     EXPECT_EQ(memberCertificateStatus({}), QStringLiteral("Certificado"));
-    EXPECT_EQ(memberCertificateStatus({ { "valid_until", "depois" } }), QStringLiteral("Certificado · válido até depois"));
+    EXPECT_EQ(
+        memberCertificateStatus({ { "valid_until", "depois" } }), QStringLiteral("Certificado · válido até depois"));
 }
 
 } // namespace oravela::tests

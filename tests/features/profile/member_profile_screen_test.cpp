@@ -135,7 +135,10 @@ TEST_F(MemberProfileScreenTest, AMemberListedWithATextIdOpensAndAPhoneChangeSend
     EXPECT_FALSE(body.contains(u"permissions"));
     EXPECT_FALSE(body.contains(u"permissions_meta"));
     QStringList seen;
-    EXPECT_TRUE(waitUntil([&] { seen += notices(); return notices().contains(QStringLiteral("Profissional atualizado")); })) << seen.join(" | ").toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        seen += notices();
+        return notices().contains(QStringLiteral("Profissional atualizado"));
+    })) << seen.join(" | ").toStdString();
     EXPECT_FALSE(section->hasUnsavedWork());
 }
 
@@ -207,9 +210,8 @@ TEST_F(MemberProfileScreenTest, ASaveWithoutAnyClinicIsRefused)
     // Clinics are no marks: the pending bar stays down.
     EXPECT_FALSE(section->pendingBar()->isVisibleTo(section));
     ASSERT_TRUE(click(tab, QStringLiteral("Salvar")));
-    EXPECT_TRUE(waitUntil([&] {
-        return notices().contains(QStringLiteral("Selecione ao menos uma clínica ou marque acesso total."));
-    }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return notices().contains(QStringLiteral("Selecione ao menos uma clínica ou marque acesso total.")); }));
     EXPECT_TRUE(memberPuts(QStringLiteral("12")).empty());
 }
 
@@ -241,7 +243,8 @@ TEST_F(MemberProfileScreenTest, DatesAreReadStrictlyAndAnEmptyOneClearsTheDate)
             EXPECT_EQ(memberPuts(QStringLiteral("12")).size(), before);
             continue;
         }
-        ASSERT_TRUE(waitUntil([&] { return memberPuts(QStringLiteral("12")).size() > before && !section->isSaving(); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return memberPuts(QStringLiteral("12")).size() > before && !section->isSaving(); }));
         EXPECT_EQ(memberPuts(QStringLiteral("12")).back().json().toObject().value(u"birth_date"), c.sent);
     }
 }
@@ -305,9 +308,8 @@ TEST_F(MemberProfileScreenTest, TheOwnerGetsAResetLinkToTheStoredEmailInsteadOfA
     EXPECT_FALSE(info->passwordEdit()->isVisibleTo(info));
     retype(info->emailEdit(), QStringLiteral("outro@clinica-demo.dev"));
     ASSERT_TRUE(click(info, QStringLiteral("Enviar link para trocar a senha")));
-    ASSERT_TRUE(waitUntil([&] {
-        return notices().contains(QStringLiteral("Link de redefinição enviado para demo@oravela.dev."));
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return notices().contains(QStringLiteral("Link de redefinição enviado para demo@oravela.dev.")); }));
     const auto sent = service().requestsTo("POST", QStringLiteral("/v1/auth/password/forgot"));
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent.front().json().toObject().value(u"email"), QJsonValue("demo@oravela.dev"));
@@ -328,9 +330,8 @@ TEST_F(MemberProfileScreenTest, ACertificateIsStoredReplacedAndRemoved)
     // A wrong password is refused and both stay for another try.
     type(block->passwordEdit(), QStringLiteral("errada"));
     block->submitButton()->click();
-    ASSERT_TRUE(waitUntil([&] {
-        return notices().contains(QStringLiteral("Erro no certificado: Senha do certificado incorreta."));
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return notices().contains(QStringLiteral("Erro no certificado: Senha do certificado incorreta.")); }));
     ASSERT_TRUE(waitUntil([&] { return block->submitButton()->isVisible(); }));
     EXPECT_EQ(block->passwordEdit()->text(), QStringLiteral("errada"));
     retype(block->passwordEdit(), QStringLiteral("cert1234"));

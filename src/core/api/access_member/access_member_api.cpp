@@ -146,7 +146,8 @@ QCoro::Task<QJsonObject> AccessMemberApi::updateMember(
         .opt(QStringLiteral("council_registration"), changes.councilRegistration)
         .opt(QStringLiteral("cbo"), changes.cbo)
         .opt(QStringLiteral("specialty"), changes.specialty)
-        .opt(QStringLiteral("specialties"), changes.specialties ? std::optional<QJsonValue>(toJsonArray(*changes.specialties)) : std::nullopt)
+        .opt(QStringLiteral("specialties"),
+            changes.specialties ? std::optional<QJsonValue>(toJsonArray(*changes.specialties)) : std::nullopt)
         .opt(QStringLiteral("cpf"), changes.cpf)
         .opt(QStringLiteral("address"), optionalObject(changes.address))
         .opt(QStringLiteral("birth_date"), dateOrCleared(changes.birthDate, changes.clearBirthDate))

@@ -112,8 +112,8 @@ QStringList memberUnitRoleNotes(const QJsonObject& member, const JsonList& units
     QHash<QString, QString> unitNames;
     for (const QJsonObject& unit : units) {
         const QString name = readText(unit, u"name");
-        unitNames.insert(jsonIdAsString(unit.value(u"id")).value_or(QString()),
-            name.isEmpty() ? QStringLiteral("Clínica") : name);
+        unitNames.insert(
+            jsonIdAsString(unit.value(u"id")).value_or(QString()), name.isEmpty() ? QStringLiteral("Clínica") : name);
     }
     const QList<std::pair<QString, QString>> options = memberEditorAccessOptions(profiles);
     QStringList notes;
@@ -238,9 +238,8 @@ QJsonObject memberEditFingerprint(const MemberDraft& draft, const MemberTexts& t
 {
     QStringList units(draft.selectedUnitIds.begin(), draft.selectedUnitIds.end());
     units.sort();
-    const auto optionalText = [](const std::optional<QString>& text) {
-        return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
-    };
+    const auto optionalText
+        = [](const std::optional<QString>& text) { return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null); };
     return QJsonObject { { "texts",
                              QJsonArray { texts.name, texts.email, texts.phone, texts.displayName, texts.council,
                                  texts.cpf, texts.birth, texts.admission, texts.rqe } },

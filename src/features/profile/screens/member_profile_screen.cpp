@@ -79,8 +79,8 @@ void MemberProfileScreen::redraw()
     if (!m_allowed) {
         m_header->setTitle(QStringLiteral("Perfil"));
         m_refresh->hide();
-        auto* empty = new EmptyState(QStringLiteral("Sem permissão"),
-            QStringLiteral("Você não tem permissão para editar este profissional."));
+        auto* empty = new EmptyState(
+            QStringLiteral("Sem permissão"), QStringLiteral("Você não tem permissão para editar este profissional."));
         empty->setIconName(QStringLiteral("lock"));
         m_scaffold->setEmptyState(empty);
         m_scaffold->setStatus(PageStatus::empty);

@@ -47,7 +47,9 @@ MemberAccessSection::MemberAccessSection(MemberSectionInputs inputs, QWidget* pa
     setObjectName(QStringLiteral("memberAccessSection"));
     build();
     m_savedFingerprint = fingerprint();
-    readProvider(unsavedWorkProvider).add(this, [this] { return hasUnsavedWork(); }, [] {});
+    readProvider(unsavedWorkProvider)
+        .add(
+            this, [this] { return hasUnsavedWork(); }, [] {});
 }
 
 MemberAccessSection::~MemberAccessSection() = default;

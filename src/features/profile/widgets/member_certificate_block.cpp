@@ -77,7 +77,8 @@ void MemberCertificateBlock::replacePickButton(const QString& label)
 void MemberCertificateBlock::refresh()
 {
     const std::optional<QJsonObject>& certificate = m_section.draft().certificate;
-    m_status->setText(certificate ? memberCertificateStatus(*certificate, readProvider(clinicClockProvider)) : QStringLiteral("Nenhum certificado cadastrado."));
+    m_status->setText(certificate ? memberCertificateStatus(*certificate, readProvider(clinicClockProvider))
+                                  : QStringLiteral("Nenhum certificado cadastrado."));
     m_remove->setVisible(certificate.has_value());
     m_remove->setEnabled(!m_busy);
     m_pick->setEnabled(!m_busy);

@@ -47,10 +47,7 @@ namespace oravela {
 namespace {
 
 // Pictures of a member are fetched only over https.
-QString memberHttpsAddress(const QString& address)
-{
-    return QUrl(address).scheme() == u"https" ? address : QString();
-}
+QString memberHttpsAddress(const QString& address) { return QUrl(address).scheme() == u"https" ? address : QString(); }
 
 std::unique_ptr<RichTextController> memberStampController(const QJsonObject& member)
 {
@@ -241,7 +238,8 @@ QWidget* MemberInfoTab::buildDates(const MemberTexts& texts, QWidget* parent)
     m_status = new AppSelectField(QStringLiteral("Status"), grid);
     m_status->setObjectName(QStringLiteral("memberStatus"));
     m_status->setOptions(labeledValueOptions({ { QStringLiteral("ativo"), QStringLiteral("Ativo") },
-        { QStringLiteral("inativo"), QStringLiteral("Inativo") }, { QStringLiteral("ferias"), QStringLiteral("Férias") },
+        { QStringLiteral("inativo"), QStringLiteral("Inativo") },
+        { QStringLiteral("ferias"), QStringLiteral("Férias") },
         { QStringLiteral("afastado"), QStringLiteral("Afastado") } }));
     m_status->setValue(m_section.draft().status);
     connect(m_status, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
@@ -287,10 +285,10 @@ void MemberInfoTab::buildStamp(QVBoxLayout* column, QWidget* parent)
 {
     m_stampController = memberStampController(m_section.member());
     m_stamp = new StampField({ .modeChanged =
-                                   [this](const QString& mode) {
-                                       m_section.draft().stampType = mode;
-                                       m_stamp->setMode(mode);
-                                   },
+                                     [this](const QString& mode) {
+                                         m_section.draft().stampType = mode;
+                                         m_stamp->setMode(mode);
+                                     },
                                  .pick = [this] { pickAndUpload(false); },
                                  .remove =
                                      [this] {

@@ -66,7 +66,8 @@ void MemberPermissionsTab::buildAccessSelect(QVBoxLayout* column)
     column->addWidget(m_problemBox);
     m_access = new AppSelectField(QStringLiteral("Perfil"), this);
     m_access->setObjectName(QStringLiteral("memberAccessSelect"));
-    const bool mayManage = hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("access.profiles.write"));
+    const bool mayManage
+        = hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("access.profiles.write"));
     m_access->setManage(
         AppSelectManage { [this] { manageProfiles(); }, mayManage, QStringLiteral("Gerenciar perfis de acesso") });
     connect(m_access, &AppSelectField::valueChanged, this,
@@ -158,7 +159,8 @@ void MemberPermissionsTab::refresh()
         fillUnits();
     const QStringList notes = memberUnitRoleNotes(member, m_section.units(), m_section.accessProfiles());
     m_unitRolesNote->setVisible(!notes.isEmpty());
-    m_unitRolesNote->setText(QStringLiteral("Em outra clínica o perfil é diferente: ") + notes.join(QStringLiteral("; "))
+    m_unitRolesNote->setText(QStringLiteral("Em outra clínica o perfil é diferente: ")
+        + notes.join(QStringLiteral("; "))
         + QStringLiteral(". O perfil acima vale nas demais. Para mudar, abra a clínica em Configurações > Unidades / "
                          "filiais, aba Equipe."));
     rebuildRestriction();
