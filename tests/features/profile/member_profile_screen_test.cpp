@@ -122,13 +122,13 @@ TEST_F(MemberProfileScreenTest, AMemberListedWithATextIdOpensAndAPhoneChangeSend
     auto* screen = open(12);
     MemberAccessSection* section = screen->section();
     EXPECT_EQ(section->draft().memberId, 12);
-    EXPECT_EQ(section->infoPage()->nameEdit()->text(), QStringLiteral("Helena Costa"));
+    EXPECT_EQ(section->infoPage()->nameEdit()->text(), QStringLiteral("Igor Nunes"));
     EXPECT_EQ(section->infoPage()->birthEdit()->text(), QStringLiteral("05/03/1995"));
     retype(section->infoPage()->phoneEdit(), QStringLiteral("11988887777"));
     const QJsonObject body = saveFrom(section, section->infoPage(), QStringLiteral("12"));
     EXPECT_EQ(body.value(u"role"), QJsonValue("staff"));
     EXPECT_EQ(body.value(u"phone"), QJsonValue("(11) 98888-7777"));
-    EXPECT_EQ(body.value(u"unit_ids"), QJsonValue(QJsonArray { "10" }));
+    EXPECT_EQ(body.value(u"unit_ids"), QJsonValue(QJsonArray { "11" }));
     EXPECT_EQ(body.value(u"all_units"), QJsonValue(false));
     EXPECT_EQ(body.value(u"access_profile_id"), QJsonValue(QJsonValue::Null));
     EXPECT_EQ(body.value(u"birth_date"), QJsonValue("1995-03-05"));
@@ -205,8 +205,9 @@ TEST_F(MemberProfileScreenTest, ASaveWithoutAnyClinicIsRefused)
     section->tabs()->setCurrentIndex(MemberAccessSection::permissionsTab);
     MemberPermissionsTab* tab = section->permissionsPage();
     ASSERT_EQ(tab->unitBoxes().size(), 2);
-    EXPECT_TRUE(tab->unitBoxes().at(0)->isChecked());
-    tab->unitBoxes().at(0)->click();
+    EXPECT_FALSE(tab->unitBoxes().at(0)->isChecked());
+    EXPECT_TRUE(tab->unitBoxes().at(1)->isChecked());
+    tab->unitBoxes().at(1)->click();
     // Clinics are no marks: the pending bar stays down.
     EXPECT_FALSE(section->pendingBar()->isVisibleTo(section));
     ASSERT_TRUE(click(tab, QStringLiteral("Salvar")));
@@ -266,19 +267,22 @@ TEST_F(MemberProfileScreenTest, TheAgendaEditorsBelongToTheStoredNameUntilTheRen
 {
     auto* screen = open(12);
     MemberAccessSection* section = screen->section();
-    retype(section->infoPage()->nameEdit(), QStringLiteral("Helena Costa Prado"));
+    retype(section->infoPage()->nameEdit(), QStringLiteral("Igor Nunes Prado"));
     section->tabs()->setCurrentIndex(MemberAccessSection::agendaTab);
     MemberAgendaTab* agenda = section->agendaPage();
-    EXPECT_EQ(agenda->editorsName(), QStringLiteral("Helena Costa"));
+    EXPECT_EQ(agenda->weekEditor(), nullptr);
+    agenda->agendaSwitch()->click();
+    EXPECT_EQ(agenda->editorsName(), QStringLiteral("Igor Nunes"));
     ASSERT_NE(agenda->weekEditor(), nullptr);
     ASSERT_TRUE(waitUntil([&] { return !agenda->weekEditor()->isLoading(); }));
     // The week is asked for by the stored login, whatever the name field holds now.
-    EXPECT_FALSE(service().requestsTo("GET", QStringLiteral("/v1/professionals/12/work-intervals")).empty());
+    EXPECT_FALSE(service().requestsTo("GET", QStringLiteral("/v1/professionals/8/work-intervals")).empty());
     for (const RecordedRequest& request : service().requests())
-        EXPECT_NE(request.queryValue(QStringLiteral("professional_name")), QStringLiteral("Helena Costa Prado"));
+        EXPECT_NE(request.queryValue(QStringLiteral("professional_name")), QStringLiteral("Igor Nunes Prado"));
     const QJsonObject body = saveFrom(section, agenda, QStringLiteral("12"), QStringLiteral("Salvar agenda"));
-    EXPECT_EQ(body.value(u"name"), QJsonValue("Helena Costa Prado"));
-    EXPECT_EQ(agenda->editorsName(), QStringLiteral("Helena Costa Prado"));
+    EXPECT_EQ(body.value(u"name"), QJsonValue("Igor Nunes Prado"));
+    EXPECT_EQ(body.value(u"has_agenda"), QJsonValue(true));
+    EXPECT_EQ(agenda->editorsName(), QStringLiteral("Igor Nunes Prado"));
 }
 
 TEST_F(MemberProfileScreenTest, AFailedPasswordKeepsTheFieldAndTheNextSuccessEmptiesIt)

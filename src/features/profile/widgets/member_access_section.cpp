@@ -13,6 +13,7 @@
 #include "features/profile/widgets/member_agenda_tab.h"
 #include "features/profile/widgets/member_info_tab.h"
 #include "features/profile/widgets/member_permissions_tab.h"
+#include "features/profile/widgets/profile_card_parts.h"
 #include "features/time_clock/time_clock_management.h"
 
 #include <QFrame>
@@ -24,20 +25,6 @@
 #include <QVBoxLayout>
 
 namespace oravela {
-
-namespace {
-
-QScrollArea* memberTabScroll(QWidget* content, QWidget* parent)
-{
-    auto* scroll = new QScrollArea(parent);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    return scroll;
-}
-
-} // namespace
 
 MemberAccessSection::MemberAccessSection(MemberSectionInputs inputs, QWidget* parent)
     : QWidget(parent)
@@ -68,13 +55,13 @@ void MemberAccessSection::build()
     m_pages = new QStackedWidget(this);
     column->addWidget(m_pages, 1);
     m_info = new MemberInfoTab(*this, MemberTexts::of(m_inputs.member));
-    m_pages->addWidget(memberTabScroll(m_info, m_pages));
+    m_pages->addWidget(profileTabScroll(m_info, m_pages));
     m_journeyBody = new QWidget(m_pages);
     auto* journey = new QVBoxLayout(m_journeyBody);
     journey->setContentsMargins(0, 16, 0, 16);
     m_pages->addWidget(m_journeyBody);
     m_agenda = new MemberAgendaTab(*this);
-    m_pages->addWidget(memberTabScroll(m_agenda, m_pages));
+    m_pages->addWidget(profileTabScroll(m_agenda, m_pages));
     m_pages->addWidget(buildPermissionsPage(m_pages));
     connect(m_tabs, &AppTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
     connect(m_tabs, &AppTabBar::currentChanged, this, &MemberAccessSection::showJourney);
@@ -88,7 +75,7 @@ QWidget* MemberAccessSection::buildPermissionsPage(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_permissions = new MemberPermissionsTab(*this);
-    column->addWidget(memberTabScroll(m_permissions, page), 1);
+    column->addWidget(profileTabScroll(m_permissions, page), 1);
     auto* bar = new QFrame(page);
     bar->setObjectName(QStringLiteral("memberPendingBar"));
     bar->setStyleSheet(QStringLiteral("#memberPendingBar { background: %1; border-top: 1px solid %2; }")

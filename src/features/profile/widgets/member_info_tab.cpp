@@ -4,7 +4,6 @@
 #include "core/api/file/file_api.h"
 #include "core/api/request_failure.h"
 #include "core/diagnostics/error_message.h"
-#include "core/rich_text/delta_sanitizer.h"
 #include "core/service_files/stored_file_uploader.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_breakpoints.h"
@@ -48,18 +47,6 @@ namespace {
 
 // Pictures of a member are fetched only over https.
 QString memberHttpsAddress(const QString& address) { return QUrl(address).scheme() == u"https" ? address : QString(); }
-
-std::unique_ptr<RichTextController> memberStampController(const QJsonObject& member)
-{
-    Delta document;
-    const QString html = readText(member, u"stamp_html");
-    if (!html.trimmed().isEmpty())
-        document = Delta::fromJson(sanitizeDeltaOps(RichTextEditor::htmlToDelta().convert(html).toJson()));
-    const QString text = readText(member, u"stamp_text").trimmed();
-    if (document.isEmpty() && !text.isEmpty())
-        document.insert(text + u'\n');
-    return std::make_unique<RichTextController>(document);
-}
 
 } // namespace
 
@@ -283,7 +270,7 @@ QWidget* MemberInfoTab::buildDoctorBlock(const MemberTexts& texts, QWidget* pare
 
 void MemberInfoTab::buildStamp(QVBoxLayout* column, QWidget* parent)
 {
-    m_stampController = memberStampController(m_section.member());
+    m_stampController = std::make_unique<RichTextController>(storedStampDocument(m_section.member()));
     m_stamp = new StampField({ .modeChanged =
                                      [this](const QString& mode) {
                                          m_section.draft().stampType = mode;
