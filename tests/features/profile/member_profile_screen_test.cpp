@@ -5,6 +5,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/files/safe_file_picker.h"
@@ -27,9 +28,11 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -393,6 +396,40 @@ TEST_F(MemberProfileScreenTest, ARefreshKeepsWhatIsBeingEdited)
     EXPECT_EQ(section->infoPage()->phoneEdit()->text(), QStringLiteral("(11) 90000-1111"));
     EXPECT_TRUE(section->hasUnsavedWork());
     EXPECT_TRUE(readProvider(unsavedWorkProvider).anyUnsaved());
+}
+
+TEST_F(MemberProfileScreenTest, ANewPhotoWaitsForTheSaveAndLeavingAsksFirst)
+{
+    auto* screen = open(12);
+    MemberAccessSection* section = screen->section();
+    MemberInfoTab* info = section->infoPage();
+    // Cancelling the picker changes nothing.
+    pickedPath.clear();
+    info->photoButton()->click();
+    settleLayouts();
+    EXPECT_EQ(info->photoButton()->text(), QStringLiteral("Trocar foto"));
+    EXPECT_FALSE(section->hasUnsavedWork());
+    QByteArray png;
+    {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+    }
+    pickedPath = pickFile(QStringLiteral("foto.png"), png);
+    info->photoButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return info->photoButton()->text() == u"Nova foto ✓"; }));
+    ASSERT_TRUE(section->draft().pendingPhotoFileId);
+    EXPECT_TRUE(section->hasUnsavedWork());
+    // "Voltar" asks; staying keeps the page and the photo.
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, false);
+    screen->findChild<QAbstractButton*>(QStringLiteral("memberBack"))->click();
+    ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(UnsavedChangesPopScope::dialogKey); }));
+    EXPECT_EQ(info->photoButton()->text(), QStringLiteral("Nova foto ✓"));
+    const QJsonObject body = saveFrom(section, info, QStringLiteral("12"));
+    EXPECT_EQ(body.value(u"avatar_stored_file_id"), QJsonValue(*section->draft().pendingPhotoFileId));
+    EXPECT_FALSE(section->hasUnsavedWork());
 }
 
 TEST_F(MemberProfileScreenTest, UnknownIdsAndOwnProfileAndOwnershipHandOver)

@@ -2,7 +2,6 @@
 
 #include "core/rich_text/delta_sanitizer.h"
 #include "core/rich_text/rich_text_content.h"
-
 #include "core/utils/app_masks.h"
 
 #include <QDate>
