@@ -166,6 +166,9 @@ void registerAccessProfileRoutes(DevContext& context)
         });
     context.onAuthed(
         "GET", "/v1/access/permissions-catalog", [&store](const RecordedRequest&, const QJsonObject& user) {
+            const auto switches = store.find(QStringLiteral("demo_switches"), QStringLiteral("permissions_catalog"));
+            if (switches && switches->value(u"fail_reads").toBool())
+                return FakeAnswer::json(QJsonObject { { "message", "Catálogo indisponível no momento." } }, 503);
             QJsonObject catalog
                 = store.find(QStringLiteral("permissions_catalog"), QStringLiteral("catalog")).value_or(QJsonObject());
             catalog.remove(QStringLiteral("id"));

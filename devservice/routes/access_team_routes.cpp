@@ -104,7 +104,7 @@ FakeAnswer inviteMember(DemoStore& store, const RecordedRequest& request, const 
         { "display_name", body.value(u"name").toString().trimmed() }, { "role", body.value(u"role") },
         { "all_units", body.value(u"all_units").toBool() }, { "unit_ids", body.value(u"unit_ids").toArray() },
         { "units", teamUnitsOf(store, body.value(u"unit_ids"), body.value(u"all_units").toBool()) },
-        { "permissions", body.value(u"permissions").toArray() }, { "member_status", "active" }, { "has_agenda", false },
+        { "permissions", body.value(u"permissions").toArray() }, { "member_status", "ativo" }, { "has_agenda", false },
         { "avatar_url", QJsonValue::Null }, { "invite_pending", !created }, { "never_logged_in", created } };
     const QString profileId = teamText(body.value(u"access_profile_id"));
     member.insert("access_profile_id", profileId.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(profileId));
@@ -210,6 +210,7 @@ void registerAccessTeamRoutes(DevContext& context)
     registerAccessRecordRoutes(context);
     registerAccessRequestRoutes(context);
     registerAccessRestrictionRoutes(context);
+    registerAccessMemberRoutes(context);
 }
 
 } // namespace oravela::dev

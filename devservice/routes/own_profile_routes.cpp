@@ -81,7 +81,8 @@ QJsonArray ownColleagues(const DemoStore& store, const QJsonObject& user)
     QJsonArray colleagues;
     for (const QJsonValue& entry : store.all(QStringLiteral("members"))) {
         const QJsonObject member = entry.toObject();
-        if (member.value(u"user_id") == user.value(u"id") || member.value(u"member_status").toString() != u"active")
+        const QString status = member.value(u"member_status").toString();
+        if (member.value(u"user_id") == user.value(u"id") || (status != u"ativo" && status != u"active"))
             continue;
         colleagues.append(QJsonObject { { "id", member.value(u"user_id") }, { "name", member.value(u"name") } });
     }

@@ -30,6 +30,8 @@ void registerAccessProfileRoutes(DevContext& context);
 void registerAccessRecordRoutes(DevContext& context);
 void registerAccessRequestRoutes(DevContext& context);
 void registerAccessRestrictionRoutes(DevContext& context);
+// A member's own changes from the member page: data and access, password and certificate.
+void registerAccessMemberRoutes(DevContext& context);
 // A JSON list of keys as texts; the keys it stands for (".write" as the module's create, update and delete);
 // what the signed-in user may hand out (none for an owner or administrator without a list: anything).
 QStringList permissionKeyTexts(const QJsonValue& value);

@@ -209,7 +209,8 @@ QJsonArray teamSummary(const DemoStore& store)
     QJsonArray rows;
     for (const QJsonValue& value : store.all(QStringLiteral("members"))) {
         const QJsonObject member = value.toObject();
-        if (member.value(u"member_status").toString(QStringLiteral("active")) != u"active")
+        const QString status = member.value(u"member_status").toString(QStringLiteral("ativo"));
+        if (status != u"ativo" && status != u"active")
             continue;
         const QString userId = DemoStore::idText(member.value(u"user_id"));
         int open = 0;

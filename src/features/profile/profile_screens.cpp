@@ -2,7 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/screens/screen_registry.h"
-#include "features/modules/module_placeholder_page.h"
+#include "features/profile/screens/member_profile_screen.h"
 #include "features/profile/screens/self_profile_screen.h"
 
 namespace oravela {
@@ -14,7 +14,7 @@ void registerProfileScreens(ScreenRegistry& registry)
             ? jsonIdAsInt(r.state.param(QStringLiteral("id")))
             : std::nullopt;
         if (memberId)
-            return new ModulePlaceholderPage(r.route.title, false, parent);
+            return navigating(new MemberProfileScreen(*memberId, parent), r.go);
         return navigating(new SelfProfileScreen(parent), r.go);
     });
 }

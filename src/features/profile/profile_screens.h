@@ -4,8 +4,8 @@ namespace oravela {
 
 class ScreenRegistry;
 
-// "ProfileScreen" at "/meu-perfil", and at "/perfil/:id" when the id is not a whole number; a member's
-// profile (a whole-number id) is not built yet and shows the module placeholder.
+// "ProfileScreen": the member page at "/perfil/:id" for a whole-number id, else the own profile
+// ("/meu-perfil", and "/perfil/:id" with any other id).
 void registerProfileScreens(ScreenRegistry& registry);
 
 } // namespace oravela

@@ -37,7 +37,8 @@ MemberChanges stampCleared()
     stamp.clearStampImage = true;
     stamp.hasAgenda = true;
     stamp.birthDate = QDate(1990, 5, 4);
-    stamp.specialties = QStringList { "Ortodontia" };
+    stamp.clearAdmissionDate = true;
+    stamp.specialties = JsonList { QJsonObject { { "specialty", "Ortodontia" }, { "registration", "123" } } };
     return stamp;
 }
 
@@ -157,7 +158,9 @@ TEST_F(AccountEndpointsTest, AccessRequests)
             [](Api api) { return result(api.accessMembers().updateMember(7, "admin", stampCleared())); }, "PUT",
             "/v1/access/members/7", "",
             QJsonObject { { "role", "admin" }, { "stamp_stored_file_id", QJsonValue::Null }, { "has_agenda", true },
-                { "birth_date", "1990-05-04" }, { "specialties", QJsonArray { "Ortodontia" } } } },
+                { "birth_date", "1990-05-04" }, { "admission_date", "" },
+                { "specialties",
+                    QJsonArray { QJsonObject { { "specialty", "Ortodontia" }, { "registration", "123" } } } } } },
         { "member access profile cleared",
             [](Api api) { return result(api.accessMembers().updateMember(7, "staff", accessProfileCleared())); }, "PUT",
             "/v1/access/members/7", "",

@@ -12,10 +12,10 @@
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
-#include "features/modules/module_placeholder_page.h"
 #include "features/profile/auto_save_text.h"
 #include "features/profile/memed_account_dialog.h"
 #include "features/profile/password_change_dialog.h"
+#include "features/profile/screens/member_profile_screen.h"
 #include "features/profile/screens/self_profile_screen.h"
 #include "features/profile/specialties_editor.h"
 #include "features/profile/stamp_field.h"
@@ -465,7 +465,7 @@ TEST_F(SelfProfileScreenTest, OnlyAWholeNumberIdOpensAMembersProfile)
         QWidget* page = buildRoutePage(
             router.current(), [](const QString&) {}, nullptr);
         EXPECT_EQ(qobject_cast<SelfProfileScreen*>(page) != nullptr, own) << location;
-        EXPECT_EQ(qobject_cast<ModulePlaceholderPage*>(page) != nullptr, !own) << location;
+        EXPECT_EQ(qobject_cast<MemberProfileScreen*>(page) != nullptr, !own) << location;
         delete page;
     }
 }

@@ -25,6 +25,14 @@ std::optional<QJsonValue> optionalObject(const std::optional<QJsonObject>& value
     return value ? std::optional<QJsonValue>(*value) : std::nullopt;
 }
 
+// A set date as yyyy-MM-dd; else the empty text when the caller removes the date.
+std::optional<QJsonValue> dateOrCleared(const std::optional<QDate>& date, bool clear)
+{
+    if (date && date->isValid())
+        return QJsonValue(date->toString(QStringLiteral("yyyy-MM-dd")));
+    return clear ? std::optional<QJsonValue>(QJsonValue(QString())) : std::nullopt;
+}
+
 // Null when the caller clears the value, else the value when set.
 std::optional<QJsonValue> clearedOr(const std::optional<QString>& value, bool clear)
 {
@@ -138,11 +146,12 @@ QCoro::Task<QJsonObject> AccessMemberApi::updateMember(
         .opt(QStringLiteral("council_registration"), changes.councilRegistration)
         .opt(QStringLiteral("cbo"), changes.cbo)
         .opt(QStringLiteral("specialty"), changes.specialty)
-        .opt(QStringLiteral("specialties"), textList(changes.specialties))
+        .opt(QStringLiteral("specialties"),
+            changes.specialties ? std::optional<QJsonValue>(toJsonArray(*changes.specialties)) : std::nullopt)
         .opt(QStringLiteral("cpf"), changes.cpf)
         .opt(QStringLiteral("address"), optionalObject(changes.address))
-        .date(QStringLiteral("birth_date"), changes.birthDate)
-        .date(QStringLiteral("admission_date"), changes.admissionDate)
+        .opt(QStringLiteral("birth_date"), dateOrCleared(changes.birthDate, changes.clearBirthDate))
+        .opt(QStringLiteral("admission_date"), dateOrCleared(changes.admissionDate, changes.clearAdmissionDate))
         .opt(QStringLiteral("member_status"), changes.memberStatus)
         .opt(QStringLiteral("rqe"), changes.rqe)
         .opt(QStringLiteral("has_agenda"), changes.hasAgenda)

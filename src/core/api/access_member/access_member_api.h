@@ -37,7 +37,8 @@ struct MemberInvitation
 };
 
 // The changed fields of a member; each is sent only when set. `clearStampImage` sends
-// "stamp_stored_file_id" as null whatever `stampStoredFileId` holds.
+// "stamp_stored_file_id" as null whatever `stampStoredFileId` holds; `clearBirthDate` and
+// `clearAdmissionDate` send their date as an empty text (the date removed) when no date is set.
 struct MemberChanges
 {
     std::optional<QString> name {};
@@ -48,7 +49,8 @@ struct MemberChanges
     std::optional<QString> councilRegistration {};
     std::optional<QString> cbo {};
     std::optional<QString> specialty {};
-    std::optional<QStringList> specialties {};
+    // Each {specialty, registration}.
+    std::optional<JsonList> specialties {};
     std::optional<QString> cpf {};
     std::optional<QJsonObject> address {};
     std::optional<QDate> birthDate {};
@@ -65,6 +67,8 @@ struct MemberChanges
     // Entries {unit_id, role ("staff" or "admin"), access_profile_id (text or null)}.
     std::optional<JsonList> unitRoles {};
     bool clearStampImage = false;
+    bool clearBirthDate = false;
+    bool clearAdmissionDate = false;
 };
 
 // The clinic's team: members, invitations, a member's profile, access, password, certificate and

@@ -1,5 +1,7 @@
 #include "features/profile/models/profile_rules.h"
 
+#include "core/rich_text/delta_sanitizer.h"
+#include "core/rich_text/rich_text_content.h"
 #include "core/utils/app_masks.h"
 
 #include <QDate>
@@ -101,6 +103,18 @@ QString isoDateToBrazilian(const std::optional<QString>& iso)
         return {};
     const QDate date = QDate::fromString(iso->left(10), Qt::ISODate);
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+Delta storedStampDocument(const QJsonObject& user)
+{
+    Delta document;
+    const QString html = readText(user, u"stamp_html");
+    if (!html.trimmed().isEmpty())
+        document = Delta::fromJson(sanitizeDeltaOps(RichTextContent::htmlToDelta().convert(html).toJson()));
+    const QString text = readText(user, u"stamp_text").trimmed();
+    if (document.isEmpty() && !text.isEmpty())
+        document.insert(text + u'\n');
+    return document;
 }
 
 QString maskedCpf(const QString& stored)

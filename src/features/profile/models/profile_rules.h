@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "core/rich_text/delta.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -29,6 +30,10 @@ bool specialtyLineLacksName(const SpecialtyLine& line);
 // What the e-mail dialog's answer leads to.
 enum class EmailChange { invalid, unchanged, send };
 EmailChange emailChangeOf(const QString& current, const QString& typed);
+
+// The typed stamp a user or member map holds: its HTML read through the sanitising converter, else the older
+// plain text; empty when neither reads.
+Delta storedStampDocument(const QJsonObject& user);
 
 // The type a stamp image is sent with, by its extension (png when unknown).
 QString stampImageMimeType(const QString& fileName);

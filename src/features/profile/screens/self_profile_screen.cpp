@@ -6,7 +6,6 @@
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
-#include "core/rich_text/delta_sanitizer.h"
 #include "core/service_files/stored_file_uploader.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -61,16 +60,6 @@ namespace oravela {
 namespace {
 
 const QString profileLoadFailedText = QStringLiteral("Não foi possível carregar o perfil.");
-
-QScrollArea* profileScroll(QWidget* content, QWidget* parent)
-{
-    auto* scroll = new QScrollArea(parent);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    return scroll;
-}
 
 // The e-mail change goes through the page's queue like every other save; `apply` takes the reply's user.
 QCoro::Task<> saveProfileEmail(QPointer<ProfileSaveQueue> saves, QString email, std::function<void(QJsonObject)> apply)
@@ -154,7 +143,7 @@ void SelfProfileScreen::build()
     column->addWidget(new DividerLine(content));
     m_pages = new QStackedWidget(content);
     column->addWidget(m_pages, 1);
-    m_pages->addWidget(profileScroll(buildInfoTab(), m_pages));
+    m_pages->addWidget(profileTabScroll(buildInfoTab(), m_pages));
     m_journeyBody = new QWidget(m_pages);
     m_journeyColumn = new QVBoxLayout(m_journeyBody);
     m_journeyColumn->setContentsMargins(0, 16, 0, 16);
@@ -162,7 +151,7 @@ void SelfProfileScreen::build()
     m_agendaBody = new QWidget;
     m_agendaColumn = new QVBoxLayout(m_agendaBody);
     m_agendaColumn->setContentsMargins(0, 16, 0, 16);
-    m_pages->addWidget(profileScroll(m_agendaBody, m_pages));
+    m_pages->addWidget(profileTabScroll(m_agendaBody, m_pages));
     connect(m_tabs, &AppTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
     connect(m_tabs, &AppTabBar::currentChanged, this, &SelfProfileScreen::showJourney);
     m_scaffold->setContent(content);
@@ -583,16 +572,7 @@ void SelfProfileScreen::applyStamp(const QJsonObject& user, bool loaded)
     m_stamp->setImageAddress(readText(user, u"stamp_url"));
     if (!loaded)
         return;
-    // The stored HTML is read through the sanitising converter only; what it cannot read falls back to
-    // the older plain text.
-    Delta document;
-    const QString html = readText(user, u"stamp_html");
-    if (!html.trimmed().isEmpty())
-        document = Delta::fromJson(sanitizeDeltaOps(RichTextEditor::htmlToDelta().convert(html).toJson()));
-    const QString text = readText(user, u"stamp_text").trimmed();
-    if (document.isEmpty() && !text.isEmpty())
-        document.insert(text + u'\n');
-    auto controller = std::make_unique<RichTextController>(document);
+    auto controller = std::make_unique<RichTextController>(storedStampDocument(user));
     m_stamp->setController(controller.get());
     if (m_stampController)
         RichTextEditor::disposeController(*m_stampController);

@@ -1,6 +1,7 @@
 #include "features/profile/widgets/profile_card_parts.h"
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -19,6 +20,16 @@ QVBoxLayout* profileCardColumn(QWidget* card)
     column->setContentsMargins(0, 24, 0, 0);
     column->setSpacing(8);
     return column;
+}
+
+QScrollArea* profileTabScroll(QWidget* content, QWidget* parent)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    return scroll;
 }
 
 } // namespace oravela
