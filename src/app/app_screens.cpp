@@ -23,6 +23,7 @@
 #include "features/convenios/appointment_payer_field.h"
 #include "features/convenios/health_insurers_settings.h"
 #include "features/convenios/insurance_billing.h"
+#include "features/copilot/copilot_screens.h"
 #include "features/crm/crm_screens.h"
 #include "features/dashboard/dashboard_screens.h"
 #include "features/document_templates/document_templates_settings_tabs.h"
@@ -317,6 +318,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerProfileScreens(registry);
     registerCrmScreens(registry);
     registerMarketingScreens(registry);
+    registerCopilotScreens(registry);
     registerModulePlaceholders(registry);
 
     const QStringList missing = registry.missingFrom(appRouteTable());
