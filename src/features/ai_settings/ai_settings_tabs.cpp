@@ -1,0 +1,14 @@
+#include "features/ai_settings/ai_settings_tabs.h"
+
+#include "features/ai_settings/screens/ai_assistants_settings_tab.h"
+#include "features/settings/settings_tab_registry.h"
+
+namespace oravela {
+
+void registerAiSettingsTabs(SettingsTabRegistry& tabs)
+{
+    tabs.add(QStringLiteral("assistentes-ia"),
+        [](const SettingsRouteInputs&, QWidget* parent) -> QWidget* { return new AiAssistantsSettingsTab(parent); });
+}
+
+} // namespace oravela
