@@ -1,6 +1,7 @@
 #include "features/ai_settings/ai_settings_tabs.h"
 
 #include "features/ai_settings/screens/ai_assistants_settings_tab.h"
+#include "features/ai_settings/screens/ai_usage_report_tab.h"
 #include "features/settings/settings_tab_registry.h"
 
 namespace oravela {
@@ -9,6 +10,8 @@ void registerAiSettingsTabs(SettingsTabRegistry& tabs)
 {
     tabs.add(QStringLiteral("assistentes-ia"),
         [](const SettingsRouteInputs&, QWidget* parent) -> QWidget* { return new AiAssistantsSettingsTab(parent); });
+    tabs.add(QStringLiteral("uso-de-ia"),
+        [](const SettingsRouteInputs&, QWidget* parent) -> QWidget* { return new AiUsageReportTab(parent); });
 }
 
 } // namespace oravela

@@ -4,7 +4,7 @@ namespace oravela {
 
 class SettingsTabRegistry;
 
-// The settings tabs of the AI assistants: "assistentes-ia".
+// The AI settings tabs: "assistentes-ia" and "uso-de-ia".
 void registerAiSettingsTabs(SettingsTabRegistry& tabs);
 
 } // namespace oravela
