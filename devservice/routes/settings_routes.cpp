@@ -416,12 +416,17 @@ void registerAiRoutes(DevContext& context)
             return wrapped("settings", settings);
         });
     context.onAuthed(
-        "POST", "/v1/settings/prescription-assistant/files", [&store](const RecordedRequest& r, const QJsonObject&) {
+        "POST", "/v1/settings/prescription-assistant/files", [&store](const RecordedRequest& r, const QJsonObject& user) {
             for (const tests::RecordedPart& part : r.parts) {
                 if (part.name == u"file" && !part.fileName.isEmpty()) {
+                    // A demo file whose name says "ilegivel" cannot be read.
+                    if (part.fileName.contains(u"ilegivel"))
+                        return DevContext::unprocessable(QStringLiteral("Não deu para ler o texto deste arquivo."));
                     return wrapped("file",
                         store.create("prescription_assistant_files",
-                            QJsonObject { { "name", part.fileName }, { "size", part.body.size() } }));
+                            QJsonObject { { "name", part.fileName }, { "size", part.body.size() },
+                                { "chars", part.body.size() }, { "author", user.value("name") },
+                                { "created_at", store.clock().nowText() } }));
                 }
             }
             return DevContext::unprocessable(

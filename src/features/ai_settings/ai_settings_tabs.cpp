@@ -2,6 +2,7 @@
 
 #include "features/ai_settings/screens/ai_assistants_settings_tab.h"
 #include "features/ai_settings/screens/ai_usage_report_tab.h"
+#include "features/ai_settings/screens/prescription_assistant_settings_tab.h"
 #include "features/settings/settings_tab_registry.h"
 
 namespace oravela {
@@ -12,6 +13,9 @@ void registerAiSettingsTabs(SettingsTabRegistry& tabs)
         [](const SettingsRouteInputs&, QWidget* parent) -> QWidget* { return new AiAssistantsSettingsTab(parent); });
     tabs.add(QStringLiteral("uso-de-ia"),
         [](const SettingsRouteInputs&, QWidget* parent) -> QWidget* { return new AiUsageReportTab(parent); });
+    tabs.add(QStringLiteral("medicamentos"), [](const SettingsRouteInputs&, QWidget* parent) -> QWidget* {
+        return new PrescriptionAssistantSettingsTab(parent);
+    });
 }
 
 } // namespace oravela

@@ -4,7 +4,7 @@ namespace oravela {
 
 class SettingsTabRegistry;
 
-// The AI settings tabs: "assistentes-ia" and "uso-de-ia".
+// The AI settings tabs: "assistentes-ia", "uso-de-ia" and "medicamentos".
 void registerAiSettingsTabs(SettingsTabRegistry& tabs);
 
 } // namespace oravela
