@@ -3,6 +3,7 @@
 // `concierge/copilot_switches.json` (`denied_user_ids` answer 403, `rate_limited` 429, `not_configured` 503).
 
 #include "csv_field.h"
+#include "demo_files.h"
 #include "dev_context.h"
 #include "routes/routes.h"
 
@@ -68,16 +69,25 @@ QJsonObject copilotReply(const DemoStore& store, const CopilotAsk& ask)
     if (text == u"não")
         return { { "reply", QString(reply + QStringLiteral("Tudo bem, não alterei nada.")) } };
     if (text.contains(u"apague"))
-        return { { "reply", QString(reply + QStringLiteral("Posso fazer isso, mas preciso da sua autorização antes.")) },
+        return { { "reply",
+                     QString(reply + QStringLiteral("Posso fazer isso, mas preciso da sua autorização antes.")) },
             { "pending", QJsonObject { { "operacao", "patients.destroy" }, { "tipo", "destructive" } } } };
     if (text.contains(u"relatório") || text.contains(u"relatorio"))
-        return { { "reply", QString(reply + QStringLiteral("## Orçamentos em aberto\n\nSegue o relatório com os **35** orçamentos.")) },
+        return { { "reply",
+                     QString(reply
+                         + QStringLiteral("## Orçamentos em aberto\n\nSegue o relatório com os **35** orçamentos.")) },
             { "reports", store.all(reportsKey) }, { "actions", QJsonArray { action("budgets.report", "read") } } };
     if (text.contains(u"quantos pacientes"))
-        return { { "reply",
-                     QString(reply + QStringLiteral("Você tem **%1** pacientes cadastrados.").arg(store.all("patients").size())) },
-            { "actions", QJsonArray { action("patients.index", "read") } } };
-    return { { "reply", QString(reply + QStringLiteral("Entendi o pedido: \"%1\".\n\n- Posso consultar, cadastrar e alterar.").arg(ask.message)) } };
+        return {
+            { "reply",
+                QString(reply
+                    + QStringLiteral("Você tem **%1** pacientes cadastrados.").arg(store.all("patients").size())) },
+            { "actions", QJsonArray { action("patients.index", "read") } }
+        };
+    return { { "reply",
+        QString(reply
+            + QStringLiteral("Entendi o pedido: \"%1\".\n\n- Posso consultar, cadastrar e alterar.")
+                  .arg(ask.message)) } };
 }
 
 QByteArray reportCsv(const QJsonObject& report)
@@ -96,28 +106,19 @@ QByteArray reportCsv(const QJsonObject& report)
     return csv;
 }
 
-QByteArray reportPdf(const QJsonObject& report)
-{
-    const QByteArray title = report.value("id").toString().toLatin1();
-    return "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
-           "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
-           "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]/Contents 4 0 R>>endobj\n"
-           "4 0 obj<</Length 44>>stream\nBT /F1 18 Tf 72 770 Td ("
-        + title + ") Tj ET\nendstream endobj\ntrailer<</Root 1 0 R>>\n%%EOF\n";
-}
-
 } // namespace
 
 void registerConciergeCopilotRoutes(DevContext& context)
 {
     context.useArea(QStringLiteral("concierge"));
     DemoStore& store = context.store();
-    context.onAuthed("GET", "/v1/concierge/copilot/operations", [&store](const RecordedRequest&, const QJsonObject& user) {
-        if (std::optional<FakeAnswer> refused = copilotRefusal(store, user))
-            return *refused;
-        const QJsonArray operations = store.all(QStringLiteral("copilot_operations"));
-        return FakeAnswer::json(QJsonObject { { "total", operations.size() }, { "operations", operations } });
-    });
+    context.onAuthed(
+        "GET", "/v1/concierge/copilot/operations", [&store](const RecordedRequest&, const QJsonObject& user) {
+            if (std::optional<FakeAnswer> refused = copilotRefusal(store, user))
+                return *refused;
+            const QJsonArray operations = store.all(QStringLiteral("copilot_operations"));
+            return FakeAnswer::json(QJsonObject { { "total", operations.size() }, { "operations", operations } });
+        });
     context.onAuthed("POST", "/v1/concierge/copilot/chat", [&store](const RecordedRequest& r, const QJsonObject& user) {
         if (std::optional<FakeAnswer> refused = copilotRefusal(store, user))
             return *refused;
@@ -131,14 +132,15 @@ void registerConciergeCopilotRoutes(DevContext& context)
             return DevContext::unprocessable(QStringLiteral("Escreva o pedido."));
         return FakeAnswer::json(copilotReply(store, ask));
     });
-    context.onAuthed("GET", "/v1/concierge/copilot/reports/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
-        const std::optional<QJsonObject> report = store.find(reportsKey, r.params.value("id"));
-        if (!report)
-            return DevContext::notFound();
-        if (r.queryValue("format") == u"csv")
-            return FakeAnswer::text(reportCsv(*report), 200, "text/csv; charset=utf-8");
-        return FakeAnswer::text(reportPdf(*report), 200, "application/pdf");
-    });
+    context.onAuthed(
+        "GET", "/v1/concierge/copilot/reports/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
+            const std::optional<QJsonObject> report = store.find(reportsKey, r.params.value("id"));
+            if (!report)
+                return DevContext::notFound();
+            if (r.queryValue("format") == u"csv")
+                return FakeAnswer::text(reportCsv(*report), 200, "text/csv; charset=utf-8");
+            return pdfAnswer(report->value("title").toString());
+        });
 }
 
 } // namespace oravela::dev

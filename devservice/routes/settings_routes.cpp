@@ -392,8 +392,10 @@ QJsonObject aiUsageReport(const RecordedRequest& request)
         { "entries", entries },
         { "truncated", false },
         { "by_feature",
-            QJsonArray { QJsonObject { { "feature_label", "Resumo da consulta" }, { "risk_label", QString::fromUtf8("Médio") }, { "count", 1 } },
-                QJsonObject { { "feature_label", QString::fromUtf8("Gravação") }, { "risk_label", "Baixo" }, { "count", 1 } },
+            QJsonArray { QJsonObject { { "feature_label", "Resumo da consulta" },
+                             { "risk_label", QString::fromUtf8("Médio") }, { "count", 1 } },
+                QJsonObject {
+                    { "feature_label", QString::fromUtf8("Gravação") }, { "risk_label", "Baixo" }, { "count", 1 } },
                 QJsonObject { { "feature_label", "Sugestão de resposta no financeiro" }, { "count", 3 } } } },
     };
 }
@@ -415,8 +417,8 @@ void registerAiRoutes(DevContext& context)
             settings.remove("id");
             return wrapped("settings", settings);
         });
-    context.onAuthed(
-        "POST", "/v1/settings/prescription-assistant/files", [&store](const RecordedRequest& r, const QJsonObject& user) {
+    context.onAuthed("POST", "/v1/settings/prescription-assistant/files",
+        [&store](const RecordedRequest& r, const QJsonObject& user) {
             for (const tests::RecordedPart& part : r.parts) {
                 if (part.name == u"file" && !part.fileName.isEmpty()) {
                     // A demo file whose name says "ilegivel" cannot be read.

@@ -60,8 +60,8 @@ TEST_F(AiAssistantsTabTest, TheConnectorAddressIsBehindOtherWayAndCopied)
     EXPECT_TRUE(notices().contains(QStringLiteral("Endereço copiado")));
     ASSERT_TRUE(click(tab, QStringLiteral("Conectar ao Claude")));
     ASSERT_TRUE(click(tab, QStringLiteral("Como funciona")));
-    EXPECT_EQ(desktop.opened,
-        QList<QUrl>({ QUrl(AiAssistantLinks::directoryPage()), QUrl(AiAssistantLinks::helpPage()) }));
+    EXPECT_EQ(
+        desktop.opened, QList<QUrl>({ QUrl(AiAssistantLinks::directoryPage()), QUrl(AiAssistantLinks::helpPage()) }));
 }
 
 TEST_F(AiAssistantsTabTest, DirectoryButtonsAndTheDashboardChip)

@@ -79,12 +79,14 @@ TEST(AiUsagePeriods, RangesEndOnTheClinicsDay)
         { AiUsagePeriod::custom, QDate(2026, 12, 16), custom },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(aiUsageRange(c.period, c.today, custom), c.range) << int(c.period) << c.today.toString().toStdString();
+        EXPECT_EQ(aiUsageRange(c.period, c.today, custom), c.range)
+            << int(c.period) << c.today.toString().toStdString();
     EXPECT_EQ(AiUsageTexts::customChipLabel(AiUsagePeriod::custom, custom), QString::fromUtf8("03/02/26 – 09/02/26"));
     EXPECT_EQ(AiUsageTexts::customChipLabel(AiUsagePeriod::year, custom), QString::fromUtf8("Escolher período"));
     EXPECT_EQ(AiUsageTexts::title({ { "feature_label", "Resumo" } }), QString::fromUtf8(" · Resumo"));
     EXPECT_EQ(AiUsageTexts::detail({ { "detail", "  " }, { "user_name", "" } }), QString());
-    EXPECT_EQ(AiUsageTexts::detail({ { "detail", "Texto" }, { "user_name", "Ana" } }), QString::fromUtf8("Texto · Ana"));
+    EXPECT_EQ(
+        AiUsageTexts::detail({ { "detail", "Texto" }, { "user_name", "Ana" } }), QString::fromUtf8("Texto · Ana"));
     EXPECT_EQ(AiUsageTexts::risk({}), QString::fromUtf8("Risco —"));
     EXPECT_EQ(AiUsageTexts::total({}, u"entries"), "0");
 }
@@ -111,7 +113,8 @@ TEST_F(AiUsageReportTest, TheNewestPeriodWinsOverASlowerOlderAnswer)
 {
     AiUsageReportTab* tab = openTab();
     service().replace("GET", reportPath, [](const RecordedRequest& r) {
-        const QJsonObject report { { "summary", QJsonObject { { "entries", r.queryValue("from") == u"2026-12-01" ? 1 : 2 } } } };
+        const QJsonObject report { { "summary",
+            QJsonObject { { "entries", r.queryValue("from") == u"2026-12-01" ? 1 : 2 } } } };
         FakeAnswer answer = FakeAnswer::json(report);
         // "Este mês" answers late, after "Este ano".
         if (r.queryValue("from") == u"2026-12-01")

@@ -96,19 +96,22 @@ TEST(PrescriptionAssistantTexts, PageEstimatesSummaryAndPrompts)
         QString::fromUtf8("~3 páginas de texto lidas · por Ana · em 16/12/2026"));
 
     EXPECT_EQ(PrescriptionAssistantSettings::summaryLines({}),
-        QStringList({ QString::fromUtf8("O prontuário do paciente e as receitas de todos os pacientes da clínica, sem nome."),
+        QStringList({ QString::fromUtf8(
+                          "O prontuário do paciente e as receitas de todos os pacientes da clínica, sem nome."),
             QString::fromUtf8("As receitas de todos os médicos."),
             QString::fromUtf8("Fontes: modelos de receita, arquivos enviados, receitas já feitas, catálogo da ANVISA, "
                               "estudos da PubMed (laudo), conhecimento geral da IA."),
             QStringLiteral("0 pedidos prontos.") }));
-    QJsonObject off { { "patient_scope", "patient" }, { "prescriber_scope", "mine" }, { "prompts", QJsonArray { "a" } } };
+    QJsonObject off { { "patient_scope", "patient" }, { "prescriber_scope", "mine" },
+        { "prompts", QJsonArray { "a" } } };
     for (const AssistantSource& source : PrescriptionAssistantSettings::sources())
         off.insert(source.key, false);
     EXPECT_EQ(PrescriptionAssistantSettings::summaryLines(off),
         QStringList({ QString::fromUtf8("Só o prontuário do paciente da receita."),
             QString::fromUtf8("Só as receitas de quem está prescrevendo."), QStringLiteral("Nenhuma fonte ligada."),
             QStringLiteral("1 pedido pronto.") }));
-    EXPECT_EQ(PrescriptionAssistantSettings::promptsFromText(QStringLiteral("a\n\n  b  \n")), QStringList({ "a", "b" }));
+    EXPECT_EQ(
+        PrescriptionAssistantSettings::promptsFromText(QStringLiteral("a\n\n  b  \n")), QStringList({ "a", "b" }));
 }
 
 TEST_F(PrescriptionAssistantTest, ConfigureWaitsForTheStoredSettingsAndSavesThroughTheDialog)
@@ -140,7 +143,8 @@ TEST_F(PrescriptionAssistantTest, ConfigureWaitsForTheStoredSettingsAndSavesThro
     EXPECT_EQ(sent.value("use_pubmed"), false);
     EXPECT_EQ(sent.value("prescriber_scope"), "mine");
     EXPECT_EQ(sent.value("prompts").toArray(), (QJsonArray { "Primeiro", "Segundo" }));
-    ASSERT_TRUE(waitUntil([this] { return notices().contains(QString::fromUtf8("Configuração do assistente salva.")); }));
+    ASSERT_TRUE(
+        waitUntil([this] { return notices().contains(QString::fromUtf8("Configuração do assistente salva.")); }));
     settleLayouts();
     EXPECT_TRUE(shows(tab, QStringLiteral("2 pedidos prontos.")));
     EXPECT_EQ(tab->settings().value("use_models"), false);

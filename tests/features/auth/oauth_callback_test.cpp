@@ -52,10 +52,12 @@ TEST(OAuthCallbackParams, NestedParametersCountForTheCertificatesOnly)
         std::optional<Params> birdId;
         std::optional<Params> postiz;
     } cases[] = {
-        { "/callback?state=S&redirect=x?code=abc", Params { { "state", "S" }, { "redirect", "x?code=abc" }, { "code", "abc" } },
+        { "/callback?state=S&redirect=x?code=abc",
+            Params { { "state", "S" }, { "redirect", "x?code=abc" }, { "code", "abc" } },
             Params { { "state", "S" }, { "redirect", "x?code=abc" } } },
         // The top level wins over what a value nests.
-        { "/callback?code=top&state=S&r=x?code=inner", Params { { "code", "top" }, { "state", "S" }, { "r", "x?code=inner" } },
+        { "/callback?code=top&state=S&r=x?code=inner",
+            Params { { "code", "top" }, { "state", "S" }, { "r", "x?code=inner" } },
             Params { { "code", "top" }, { "state", "S" }, { "r", "x?code=inner" } } },
         { "/callback?a=x?code=1&b=y?code=2", std::nullopt, Params { { "a", "x?code=1" }, { "b", "y?code=2" } } },
         { "/callback?state=S&r=x?code=a%0Ab", std::nullopt, std::nullopt },

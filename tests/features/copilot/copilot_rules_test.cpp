@@ -32,8 +32,8 @@ QByteArray bytesOf(qsizetype size) { return QByteArray(size, 'x'); }
 
 std::exception_ptr answered(int status, const QJsonObject& body)
 {
-    return std::make_exception_ptr(RequestFailure(ApiRequest::post(QStringLiteral("/v1/concierge/copilot/chat")),
-        status, body, QByteArray()));
+    return std::make_exception_ptr(
+        RequestFailure(ApiRequest::post(QStringLiteral("/v1/concierge/copilot/chat")), status, body, QByteArray()));
 }
 
 } // namespace
@@ -109,9 +109,10 @@ TEST(CopilotLabels, CatalogueGroupedByAreaSortedByCharacterCodes)
     for (const CopilotOperationArea& area : areas)
         shown.append(area.label + QStringLiteral(" = ") + area.items.join(u'|'));
     EXPECT_EQ(shown,
-        QStringList({ QString::fromUtf8("Estoque = consulta no sistema"), QString::fromUtf8("Fotos clínicas = cadastro"),
-            QStringLiteral("Outros = consulta no sistema"),
-            QString::fromUtf8("Pacientes = cadastro|cadastro no sistema|exclusão"), QStringLiteral("Ponto = consulta") }));
+        QStringList({ QString::fromUtf8("Estoque = consulta no sistema"),
+            QString::fromUtf8("Fotos clínicas = cadastro"), QStringLiteral("Outros = consulta no sistema"),
+            QString::fromUtf8("Pacientes = cadastro|cadastro no sistema|exclusão"),
+            QStringLiteral("Ponto = consulta") }));
 }
 
 TEST(CopilotConversation, HistoryKeepsTheLastTwentySpokenTurnsCut)
@@ -135,9 +136,9 @@ TEST(CopilotConversation, HistoryKeepsTheLastTwentySpokenTurnsCut)
 
 TEST(CopilotConversation, ReplyReadIntoAnAssistantTurn)
 {
-    const CopilotTurn turn = copilotAssistantTurn(QJsonObject {
-        { "actions", QJsonArray { QJsonObject { { "operacao", "patients.index" } }, "solto", 3 } },
-        { "reports", QJsonArray { QJsonObject { { "id", "r1" } } } }, { "pending", "não é um mapa" } });
+    const CopilotTurn turn = copilotAssistantTurn(
+        QJsonObject { { "actions", QJsonArray { QJsonObject { { "operacao", "patients.index" } }, "solto", 3 } },
+            { "reports", QJsonArray { QJsonObject { { "id", "r1" } } } }, { "pending", "não é um mapa" } });
     EXPECT_EQ(turn.role, CopilotTurn::Role::assistant);
     EXPECT_EQ(turn.text, QString());
     EXPECT_EQ(turn.actions.size(), 1);
@@ -163,28 +164,20 @@ TEST(CopilotConversation, AttachmentsKeptFromAChoice)
     };
     const QByteArray small = bytesOf(10);
     const Case cases[] = {
-        { "six files keep the first five",
-            {},
+        { "six files keep the first five", {},
             { { "1.pdf", small }, { "2.pdf", small }, { "3.pdf", small }, { "4.pdf", small }, { "5.pdf", small },
                 { "6.pdf", small } },
-            { "1.pdf", "2.pdf", "3.pdf", "4.pdf", "5.pdf" },
-            {} },
-        { "exactly 5 MB is taken, one byte more is refused and the rest still considered",
-            {},
-            { { "grande.jpg", bytesOf(copilotMaxAttachmentBytes + 1) }, { "limite.jpg", bytesOf(copilotMaxAttachmentBytes) },
-                { "vazio.png", {} } },
-            { "limite.jpg" },
-            { "grande.jpg" } },
-        { "a name chosen again replaces the first in its place",
-            { { "a.pdf", small }, { "b.pdf", small } },
-            { { "a.pdf", bytesOf(3) } },
-            { "a.pdf", "b.pdf" },
-            {} },
+            { "1.pdf", "2.pdf", "3.pdf", "4.pdf", "5.pdf" }, {} },
+        { "exactly 5 MB is taken, one byte more is refused and the rest still considered", {},
+            { { "grande.jpg", bytesOf(copilotMaxAttachmentBytes + 1) },
+                { "limite.jpg", bytesOf(copilotMaxAttachmentBytes) }, { "vazio.png", {} } },
+            { "limite.jpg" }, { "grande.jpg" } },
+        { "a name chosen again replaces the first in its place", { { "a.pdf", small }, { "b.pdf", small } },
+            { { "a.pdf", bytesOf(3) } }, { "a.pdf", "b.pdf" }, {} },
         { "a full choice takes nothing more",
             { { "1.pdf", small }, { "2.pdf", small }, { "3.pdf", small }, { "4.pdf", small }, { "5.pdf", small } },
             { { "6.pdf", small }, { "grande.jpg", bytesOf(copilotMaxAttachmentBytes + 1) } },
-            { "1.pdf", "2.pdf", "3.pdf", "4.pdf", "5.pdf" },
-            {} },
+            { "1.pdf", "2.pdf", "3.pdf", "4.pdf", "5.pdf" }, {} },
     };
     for (const Case& c : cases) {
         const CopilotAttachmentChoice choice = addCopilotAttachments(c.current, c.picked);
@@ -194,7 +187,8 @@ TEST(CopilotConversation, AttachmentsKeptFromAChoice)
         EXPECT_EQ(names, c.kept) << c.what;
         EXPECT_EQ(choice.tooLarge, c.tooLarge) << c.what;
     }
-    EXPECT_EQ(addCopilotAttachments({ { "a.pdf", bytesOf(1) } }, { { "a.pdf", bytesOf(3) } }).attachments.first().second,
+    EXPECT_EQ(
+        addCopilotAttachments({ { "a.pdf", bytesOf(1) } }, { { "a.pdf", bytesOf(3) } }).attachments.first().second,
         bytesOf(3));
 }
 
@@ -244,7 +238,9 @@ TEST(CopilotReport, PreviewTotalsAndNotes)
 TEST(CopilotReport, CellsAsTextAndTheFileName)
 {
     const CopilotReport report = readCopilotReport({ { "columns", QJsonArray { "Nome", 7, "Valor" } },
-        { "rows", QJsonArray { QJsonArray { "Ana", QJsonValue::Null }, "não é linha", QJsonArray { "Bia", true, 12.5, "x" } } } });
+        { "rows",
+            QJsonArray {
+                QJsonArray { "Ana", QJsonValue::Null }, "não é linha", QJsonArray { "Bia", true, 12.5, "x" } } } });
     EXPECT_EQ(report.title, QString::fromUtf8("Relatório"));
     EXPECT_FALSE(report.id.has_value());
     EXPECT_EQ(report.columns, QStringList({ "Nome", "7", "Valor" }));

@@ -91,7 +91,8 @@ protected:
     static QStringList replies(CopilotScreen* screen)
     {
         QStringList texts;
-        for (const RichContentPreview* reply : screen->findChildren<RichContentPreview*>(QStringLiteral("copilotReply")))
+        for (const RichContentPreview* reply :
+            screen->findChildren<RichContentPreview*>(QStringLiteral("copilotReply")))
             texts.append(reply->document()->toPlainText());
         return texts;
     }
@@ -150,7 +151,8 @@ TEST_F(CopilotScreenTest, SuggestionsAndTypedMessagesTravelWithTheConversation)
     EXPECT_EQ(screen->input()->toPlainText(), QString());
     const QJsonArray history = lastChat().value("history").toArray();
     ASSERT_EQ(history.size(), 2);
-    EXPECT_EQ(history.at(0).toObject(), (QJsonObject { { "role", "user" }, { "content", "Quantos pacientes eu tenho?" } }));
+    EXPECT_EQ(
+        history.at(0).toObject(), (QJsonObject { { "role", "user" }, { "content", "Quantos pacientes eu tenho?" } }));
     EXPECT_EQ(history.at(1).toObject().value("role").toString(), "assistant");
     EXPECT_EQ(lastChat().value("message").toString(), "Oi\ntudo bem?");
     grabToPng(&window(), "copilot_chat_1366");
@@ -224,7 +226,8 @@ TEST_F(CopilotScreenTest, AttachmentsChosenRefusedAndSentAsAForm)
         picked.append(writeFile(QStringLiteral("receita%1.jpg").arg(i), 100));
     screen->findChild<QAbstractButton*>(QStringLiteral("copilot-attach"))->click();
     ASSERT_TRUE(waitUntil([screen] { return screen->attachments().size() == 5; }));
-    picked = { writeFile(QStringLiteral("limite.pdf"), 5 * 1024 * 1024), writeFile(QStringLiteral("grande.pdf"), 5 * 1024 * 1024 + 1) };
+    picked = { writeFile(QStringLiteral("limite.pdf"), 5 * 1024 * 1024),
+        writeFile(QStringLiteral("grande.pdf"), 5 * 1024 * 1024 + 1) };
     // One removed by its chip makes room for the file of exactly 5 MB; the larger one is named.
     auto* chip = screen->findChild<QWidget*>(QStringLiteral("copilotAttachmentChip"));
     ASSERT_TRUE(chip);
@@ -253,7 +256,8 @@ TEST_F(CopilotScreenTest, AttachmentsChosenRefusedAndSentAsAForm)
     EXPECT_EQ(files, QStringList({ "receita2.jpg", "receita3.jpg", "receita4.jpg", "receita5.jpg", "limite.pdf" }));
     EXPECT_TRUE(screen->attachments().isEmpty());
     EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("copilotAttachmentChip")));
-    EXPECT_TRUE(shows(screen, QStringLiteral("Anexo: receita2.jpg, receita3.jpg, receita4.jpg, receita5.jpg, limite.pdf")));
+    EXPECT_TRUE(
+        shows(screen, QStringLiteral("Anexo: receita2.jpg, receita3.jpg, receita4.jpg, receita5.jpg, limite.pdf")));
 }
 
 TEST_F(CopilotScreenTest, ARateLimitedSendIsRetriedWithItsAttachments)

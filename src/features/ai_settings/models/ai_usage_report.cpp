@@ -47,7 +47,8 @@ QString AiUsageTexts::moment(const QJsonObject& entry, const ClinicClock& clock)
 
 QString AiUsageTexts::title(const QJsonObject& entry)
 {
-    return valueText(entry.value(u"patient_name")) + QString::fromUtf8(" · ") + valueText(entry.value(u"feature_label"));
+    return valueText(entry.value(u"patient_name")) + QString::fromUtf8(" · ")
+        + valueText(entry.value(u"feature_label"));
 }
 
 QString AiUsageTexts::detail(const QJsonObject& entry)
@@ -80,8 +81,8 @@ QString AiUsageTexts::total(const QJsonObject& report, QStringView key)
 
 QString AiUsageTexts::printTitle(const AiUsageRange& range)
 {
-    return QString::fromUtf8("Uso de inteligência artificial — ") + range.from.toString(shortDay) + QStringLiteral(" a ")
-        + range.to.toString(shortDay);
+    return QString::fromUtf8("Uso de inteligência artificial — ") + range.from.toString(shortDay)
+        + QStringLiteral(" a ") + range.to.toString(shortDay);
 }
 
 QString AiUsageTexts::customChipLabel(AiUsagePeriod period, const AiUsageRange& range)

@@ -33,7 +33,8 @@ bool PrescriptionAssistantSettings::sourceOn(const QJsonObject& settings, const 
 
 QString PrescriptionAssistantSettings::patientScope(const QJsonObject& settings)
 {
-    return settings.value(u"patient_scope").toString() == u"patient" ? QStringLiteral("patient") : QStringLiteral("all");
+    return settings.value(u"patient_scope").toString() == u"patient" ? QStringLiteral("patient")
+                                                                     : QStringLiteral("all");
 }
 
 QString PrescriptionAssistantSettings::prescriberScope(const QJsonObject& settings)
@@ -63,7 +64,8 @@ QStringList PrescriptionAssistantSettings::summaryLines(const QJsonObject& setti
             : QString::fromUtf8("O prontuário do paciente e as receitas de todos os pacientes da clínica, sem nome."),
         prescriberScope(settings) == u"mine" ? QString::fromUtf8("Só as receitas de quem está prescrevendo.")
                                              : QString::fromUtf8("As receitas de todos os médicos."),
-        on.isEmpty() ? QStringLiteral("Nenhuma fonte ligada.") : QStringLiteral("Fontes: ") + on.join(QStringLiteral(", ")) + u'.',
+        on.isEmpty() ? QStringLiteral("Nenhuma fonte ligada.")
+                     : QStringLiteral("Fontes: ") + on.join(QStringLiteral(", ")) + u'.',
         count == 1 ? QStringLiteral("1 pedido pronto.") : QString::number(count) + QStringLiteral(" pedidos prontos."),
     };
 }
@@ -79,8 +81,8 @@ QStringList PrescriptionAssistantSettings::promptsFromText(const QString& text)
     return prompts;
 }
 
-QJsonObject PrescriptionAssistantSettings::saved(
-    const QString& patientScope, const QString& prescriberScope, const QList<bool>& sourcesOn, const QStringList& prompts)
+QJsonObject PrescriptionAssistantSettings::saved(const QString& patientScope, const QString& prescriberScope,
+    const QList<bool>& sourcesOn, const QStringList& prompts)
 {
     QJsonObject settings { { "patient_scope", patientScope }, { "prescriber_scope", prescriberScope } };
     for (qsizetype i = 0; i < sources().size(); ++i)
@@ -93,7 +95,9 @@ QString PrescriptionAssistantSettings::pageEstimate(const QJsonObject& file)
 {
     const double chars = std::max(0.0, file.value(u"chars").toDouble());
     const qint64 pages = std::clamp<qint64>(qint64(std::ceil(chars / 3000.0)), 1, 99999);
-    return QStringLiteral("~%1 %2 de texto lidas").arg(pages).arg(pages == 1 ? QString::fromUtf8("página") : QString::fromUtf8("páginas"));
+    return QStringLiteral("~%1 %2 de texto lidas")
+        .arg(pages)
+        .arg(pages == 1 ? QString::fromUtf8("página") : QString::fromUtf8("páginas"));
 }
 
 QString PrescriptionAssistantSettings::fileSubtitle(const QJsonObject& file, const ClinicClock& clock)

@@ -49,16 +49,17 @@ QWidget* AiAssistantsSettingsTab::buildCard()
     column->setSpacing(12);
     column->addWidget(makeWrappedLabel(QStringLiteral("Use o Oravela no Claude e no ChatGPT"), content, "subtitle"));
     column->addWidget(makeWrappedLabel(
-        QString::fromUtf8("Pergunte, por exemplo, \"como repito um agendamento toda semana no Oravela?\" e o assistente "
-                          "responde com o guia da nossa central de ajuda. Ele também mostra os planos e os horários "
-                          "livres para um treinamento da equipe."),
+        QString::fromUtf8(
+            "Pergunte, por exemplo, \"como repito um agendamento toda semana no Oravela?\" e o assistente "
+            "responde com o guia da nossa central de ajuda. Ele também mostra os planos e os horários "
+            "livres para um treinamento da equipe."),
         content, "muted"));
     column->addWidget(makeWrappedLabel(
         QString::fromUtf8("O assistente não entra na sua clínica: não vê agenda, pacientes, prontuário nem financeiro. "
                           "Não escreva dados de paciente na conversa, ele não precisa deles."),
         content, "muted"));
-    column->addWidget(
-        directoryButton(QStringLiteral("Conectar ao Claude"), AiAssistantLinks::directoryPage(), content), 0, Qt::AlignLeft);
+    column->addWidget(directoryButton(QStringLiteral("Conectar ao Claude"), AiAssistantLinks::directoryPage(), content),
+        0, Qt::AlignLeft);
     m_toggle = makeTextButton(QStringLiteral("Outro jeito"), content);
     m_toggle->setObjectName(QStringLiteral("aiAssistantsOtherWay"));
     m_toggle->setCheckable(true);

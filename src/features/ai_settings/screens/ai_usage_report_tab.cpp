@@ -42,8 +42,8 @@ QLabel* riskChip(const QJsonObject& record, QWidget* parent)
     QLabel* chip = makeWrappedLabel(AiUsageTexts::risk(record), parent, "caption");
     chip->setWordWrap(false);
     chip->setObjectName(QStringLiteral("aiUsageRisk"));
-    chip->setStyleSheet(QStringLiteral("color: %1;")
-                            .arg((AiUsageTexts::isMediumRisk(record) ? mediumRiskTone : otherRiskTone).name()));
+    chip->setStyleSheet(
+        QStringLiteral("color: %1;").arg((AiUsageTexts::isMediumRisk(record) ? mediumRiskTone : otherRiskTone).name()));
     return chip;
 }
 
@@ -100,9 +100,10 @@ QWidget* entriesBody(const QJsonObject& report)
     for (const QJsonValue& entry : entries)
         column->addWidget(entryRow(entry.toObject(), body));
     if (report.value(u"truncated").toBool()) {
-        QLabel* cut = makeWrappedLabel(QString::fromUtf8("Lista cortada nos registros mais recentes. Escolha um período "
-                                                         "menor para ver o restante."),
-            body, "caption");
+        QLabel* cut
+            = makeWrappedLabel(QString::fromUtf8("Lista cortada nos registros mais recentes. Escolha um período "
+                                                 "menor para ver o restante."),
+                body, "caption");
         cut->setObjectName(QStringLiteral("aiUsageTruncated"));
         cut->setStyleSheet(QStringLiteral("color: %1;").arg(mediumRiskTone.name()));
         column->addWidget(cut);
@@ -255,7 +256,8 @@ void AiUsageReportTab::load()
     const std::optional<QString> patient
         = asked.patientId.isEmpty() ? std::nullopt : std::optional<QString>(asked.patientId);
     // The newest request wins: an older answer arriving late is dropped by the ticket.
-    loadInto(this, m_loads, readProvider(aiSettingsApiProvider).getAiUsageReport(asked.range.from, asked.range.to, patient),
+    loadInto(this, m_loads,
+        readProvider(aiSettingsApiProvider).getAiUsageReport(asked.range.from, asked.range.to, patient),
         [this](std::exception_ptr error) { loaded(error); });
     redraw();
 }
@@ -312,17 +314,20 @@ void AiUsageReportTab::showReport()
     m_contentColumn->addWidget(new KpiRow(cards, m_content));
     const QString subtitle = m_selectedPatient
         ? QStringLiteral("Histórico de IA de ")
-            + m_selectedPatient->value(u"full_name").toString(QStringLiteral("paciente")) + QStringLiteral(" no período.")
-        : QString::fromUtf8("Cada gravação, resumo, receita, exame e mensagem da Secretária IA no período, com o paciente.");
+            + m_selectedPatient->value(u"full_name").toString(QStringLiteral("paciente"))
+            + QStringLiteral(" no período.")
+        : QString::fromUtf8(
+            "Cada gravação, resumo, receita, exame e mensagem da Secretária IA no período, com o paciente.");
     m_contentColumn->addWidget(reportCard(QStringLiteral("Uso de IA no atendimento"), subtitle, entriesBody(report)));
     m_contentColumn->addWidget(reportCard(QString::fromUtf8("Uso de IA na clínica, por função"),
         QString::fromUtf8("Todas as chamadas de IA do período, inclusive as que não são de atendimento (financeiro, "
                           "marketing, suporte)."),
         byFeatureBody(report)));
     m_contentColumn->addWidget(makeWrappedLabel(
-        QString::fromUtf8("Mensagem automática de texto pronto (confirmação de consulta, lembrete, aniversário) não usa "
-                          "IA e por isso não entra neste relatório. A classificação de risco é a do Anexo II da "
-                          "resolução e está detalhada em ")
+        QString::fromUtf8(
+            "Mensagem automática de texto pronto (confirmação de consulta, lembrete, aniversário) não usa "
+            "IA e por isso não entra neste relatório. A classificação de risco é a do Anexo II da "
+            "resolução e está detalhada em ")
             + helpOverview + u'.',
         m_content, "caption"));
     m_contentColumn->addStretch(1);

@@ -20,8 +20,8 @@ class AppTabChip;
 class PageScaffold;
 class PatientPickerField;
 
-// "Uso de IA": what the AI did in the clinic over a period, optionally for one patient, to print for an
-// inspection. The service computes the report; the tab picks the period and the patient and shows the answer
+// "Uso de IA": the clinic's AI activity between two days, for everyone or a chosen patient, printable for
+// the medical council's inspectors. The service computes the report; the tab picks the period and the patient and shows the answer
 // of the newest request.
 class AiUsageReportTab : public QWidget
 {

@@ -44,9 +44,10 @@ PrescriptionAssistantSettingsTab::PrescriptionAssistantSettingsTab(QWidget* pare
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scaffold);
     auto* header = new PageHeader(QStringLiteral("Assistente de receitas"));
-    header->setSubtitle(QString::fromUtf8("A IA do formato Assistido da receita e do laudo: o que ela pode consultar e o "
-                                          "material que ela lê (catálogo da farmácia, livro de fórmulas, orientações da "
-                                          "casa)."));
+    header->setSubtitle(
+        QString::fromUtf8("A IA do formato Assistido da receita e do laudo: o que ela pode consultar e o "
+                          "material que ela lê (catálogo da farmácia, livro de fórmulas, orientações da "
+                          "casa)."));
     m_configure->setObjectName(QStringLiteral("prescriptionAssistantConfigure"));
     m_configure->setIcon(themedIcon(u"tune", appColors().sage700));
     connect(m_configure, &QPushButton::clicked, this, [this] { configure(); });
@@ -224,7 +225,8 @@ QCoro::Task<> PrescriptionAssistantSettingsTab::upload()
         } catch (...) {
             if (!self)
                 co_return;
-            AppNotice::info(this, file.name + QStringLiteral(": ")
+            AppNotice::info(this,
+                file.name + QStringLiteral(": ")
                     + messageFromError(std::current_exception(), QStringLiteral("não consegui enviar.")));
         }
         if (!self)
@@ -254,7 +256,8 @@ QCoro::Task<> PrescriptionAssistantSettingsTab::remove(QJsonObject file)
             load();
     } catch (...) {
         if (self)
-            AppNotice::info(this, QString::fromUtf8("Não consegui remover: ") + messageFromError(std::current_exception()));
+            AppNotice::info(
+                this, QString::fromUtf8("Não consegui remover: ") + messageFromError(std::current_exception()));
     }
 }
 
@@ -263,8 +266,7 @@ QCoro::Task<> PrescriptionAssistantSettingsTab::configure()
     if (!m_loaded)
         co_return;
     QPointer<PrescriptionAssistantSettingsTab> self(this);
-    QCoro::Task<std::optional<QJsonObject>> editing
-        = PrescriptionAssistantDialog::show(this, m_settings, canManage());
+    QCoro::Task<std::optional<QJsonObject>> editing = PrescriptionAssistantDialog::show(this, m_settings, canManage());
     const std::optional<QJsonObject> saved = co_await std::move(editing);
     if (!self || !saved)
         co_return;

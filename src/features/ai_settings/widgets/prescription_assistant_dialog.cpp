@@ -43,7 +43,8 @@ PrescriptionAssistantDialog::PrescriptionAssistantDialog(QWidget* context, const
             { "patient", QStringLiteral("Só o paciente da receita") } },
         PrescriptionAssistantSettings::patientScope(settings), m_patientScope));
     grid->addFullWidthField(scopeGroup(QStringLiteral("Receitas de quais médicos"),
-        { { "all", QStringLiteral("De todos os médicos") }, { "mine", QStringLiteral("Só as de quem está prescrevendo") } },
+        { { "all", QStringLiteral("De todos os médicos") },
+            { "mine", QStringLiteral("Só as de quem está prescrevendo") } },
         PrescriptionAssistantSettings::prescriberScope(settings), m_prescriberScope));
     grid->addFullWidthField(makeWrappedLabel(QStringLiteral("Fontes"), nullptr, "subtitle"));
     for (const AssistantSource& source : PrescriptionAssistantSettings::sources()) {
@@ -101,7 +102,8 @@ QWidget* PrescriptionAssistantDialog::scopeGroup(const QString& heading,
 QJsonObject PrescriptionAssistantDialog::chosen() const
 {
     const auto valueOf = [](const QButtonGroup* group) {
-        return group->checkedButton() ? group->checkedButton()->property("scopeValue").toString() : QStringLiteral("all");
+        return group->checkedButton() ? group->checkedButton()->property("scopeValue").toString()
+                                      : QStringLiteral("all");
     };
     QList<bool> on;
     for (const AppSwitch* toggle : m_sources)

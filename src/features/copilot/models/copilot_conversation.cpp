@@ -43,7 +43,8 @@ QJsonArray copilotHistory(const QList<CopilotTurn>& turns)
         spoken = spoken.mid(spoken.size() - copilotHistoryTurns);
     QJsonArray history;
     for (const CopilotTurn* turn : spoken)
-        history.append(QJsonObject { { "role", roleName(turn->role) }, { "content", turn->text.left(copilotHistoryChars) } });
+        history.append(
+            QJsonObject { { "role", roleName(turn->role) }, { "content", turn->text.left(copilotHistoryChars) } });
     return history;
 }
 

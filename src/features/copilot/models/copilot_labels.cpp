@@ -108,10 +108,7 @@ QString actionNoun(const QString& action, const std::optional<QString>& kind)
     return QStringLiteral("consulta");
 }
 
-QString capitalized(const QString& text)
-{
-    return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1);
-}
+QString capitalized(const QString& text) { return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1); }
 
 std::optional<QString> textOf(const QJsonObject& record, QStringView key)
 {
@@ -163,7 +160,8 @@ QString copilotOperationPhrase(const std::optional<QString>& operation, const st
     const QString action = split ? text.mid(dot + 1) : QString();
     const QString noun = actionNoun(action, kind);
     const std::optional<QString> label = copilotAreaLabel(area);
-    QString phrase = label ? QString(*label + QStringLiteral(": ") + noun) : QString(capitalized(noun) + QStringLiteral(" no sistema"));
+    QString phrase = label ? QString(*label + QStringLiteral(": ") + noun)
+                           : QString(capitalized(noun) + QStringLiteral(" no sistema"));
     if (!ok)
         phrase += QString::fromUtf8(" não deu certo");
     return phrase;

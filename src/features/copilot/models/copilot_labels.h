@@ -15,7 +15,8 @@ std::optional<QString> copilotAreaLabel(const std::optional<QString>& area);
 
 // What an operation identifier ("patients.store") of a kind ("write", "destructive") did, in words:
 // "Pacientes: cadastro", "Alteração no sistema"; " não deu certo" after it when it failed.
-QString copilotOperationPhrase(const std::optional<QString>& operation, const std::optional<QString>& kind, bool ok = true);
+QString copilotOperationPhrase(
+    const std::optional<QString>& operation, const std::optional<QString>& kind, bool ok = true);
 
 // One area of the operations catalogue with the kinds of things done there, each once, sorted.
 struct CopilotOperationArea

@@ -1,5 +1,6 @@
 #include "features/copilot/models/copilot_report.h"
 
+#include "core/json/json_read.h"
 #include "core/pdf/pdf_file_name.h"
 
 #include <QJsonArray>
@@ -61,8 +62,8 @@ CopilotReport readCopilotReport(const QJsonObject& report)
             cells.append(cellText(cell));
         read.rows.append(cells);
     }
-    const QJsonValue total = report.value(u"total");
-    read.total = total.isDouble() ? qsizetype(total.toDouble()) : read.rows.size();
+    const std::optional<qint64> total = jsonWholePart(report.value(u"total"));
+    read.total = total && *total >= 0 ? qsizetype(*total) : read.rows.size();
     return read;
 }
 

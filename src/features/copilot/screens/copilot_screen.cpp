@@ -42,8 +42,7 @@ const QColor workingTone(0xA0, 0x75, 0x39);
 const QStringList& suggestions()
 {
     static const QStringList texts { QStringLiteral("Quantos pacientes eu tenho?"),
-        QString::fromUtf8("Quais são os agendamentos de hoje?"),
-        QString::fromUtf8("Como está o financeiro deste mês?"),
+        QString::fromUtf8("Quais são os agendamentos de hoje?"), QString::fromUtf8("Como está o financeiro deste mês?"),
         QStringLiteral("Tem algum insumo acabando no estoque?"),
         QString::fromUtf8("Relatório dos orçamentos em aberto, com paciente, valor e profissional") };
     return texts;
@@ -367,7 +366,8 @@ void CopilotScreen::redrawAttachments()
 void CopilotScreen::refresh()
 {
     if (m_unavailableMessage) {
-        const QString title = m_unavailableTitle.isEmpty() ? QStringLiteral("Copiloto indisponível") : m_unavailableTitle;
+        const QString title
+            = m_unavailableTitle.isEmpty() ? QStringLiteral("Copiloto indisponível") : m_unavailableTitle;
         auto* empty = new EmptyState(title, *m_unavailableMessage);
         empty->setObjectName(QStringLiteral("copilotUnavailable"));
         empty->setIconName(QStringLiteral("auto_awesome"));

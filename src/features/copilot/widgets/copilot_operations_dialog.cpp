@@ -2,6 +2,7 @@
 
 #include "core/api/concierge/concierge_api.h"
 #include "core/api/request_failure.h"
+#include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
@@ -43,9 +44,10 @@ Catalogue readCatalogue(const QJsonObject& reply)
     Catalogue catalogue;
     const QJsonValue total = reply.value(u"total");
     if (!total.isUndefined() && !total.isNull()) {
-        if (!total.isDouble())
+        const std::optional<qint64> whole = jsonWholePart(total);
+        if (!whole)
             throw ResponseTypeError(QStringLiteral("total"));
-        catalogue.total = qint64(total.toDouble());
+        catalogue.total = *whole;
     }
     const QJsonValue operations = reply.value(u"operations");
     if (!operations.isUndefined() && !operations.isNull()) {

@@ -23,7 +23,7 @@ public:
 
     explicit CopilotOperationsDialog(QWidget* context);
 
-    // Opens the dialog over `context` and completes when it is closed.
+    // Shows the catalogue over `context`; the task ends once the user closed it.
     static QCoro::Task<> show(QWidget* context);
 
     QLabel* summary() const { return m_summary; }

@@ -22,7 +22,8 @@ namespace oravela {
 
 namespace {
 
-const QString downloadFailed = QString::fromUtf8("Não consegui baixar. Se faz tempo que pediu, peça o relatório de novo.");
+const QString downloadFailed
+    = QString::fromUtf8("Não consegui baixar. Se faz tempo que pediu, peça o relatório de novo.");
 
 QLabel* plainLabel(const QString& text, QWidget* parent)
 {
@@ -124,7 +125,8 @@ QCoro::Task<> CopilotReportCard::download(QString format)
         if (!m_report.id)
             throw std::runtime_error("report without id");
         const QString id = *m_report.id;
-        QCoro::Task<QByteArray> fetching = readProvider(conciergeApiProvider).downloadConciergeCopilotReport(id, format);
+        QCoro::Task<QByteArray> fetching
+            = readProvider(conciergeApiProvider).downloadConciergeCopilotReport(id, format);
         const QByteArray bytes = co_await std::move(fetching);
         const QString name = m_report.fileName(format, readProvider(clinicClockProvider).today());
         QCoro::Task<SavedDownload> saving = readProvider(pdfFileActionsProvider).saveAndOpen(bytes, name);

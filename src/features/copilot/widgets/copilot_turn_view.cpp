@@ -123,8 +123,8 @@ void CopilotTurnView::buildBubble(const CopilotTurn& turn)
         line->addStretch(1);
     column->addLayout(line);
     if (!turn.attachmentNames.isEmpty()) {
-        QLabel* names
-            = makeWrappedLabel(QStringLiteral("Anexo: ") + turn.attachmentNames.join(QStringLiteral(", ")), this, "caption");
+        QLabel* names = makeWrappedLabel(
+            QStringLiteral("Anexo: ") + turn.attachmentNames.join(QStringLiteral(", ")), this, "caption");
         names->setObjectName(QStringLiteral("copilotAttachmentNames"));
         column->addWidget(names, 0, mine ? Qt::AlignRight : Qt::AlignLeft);
     }
@@ -141,8 +141,9 @@ QWidget* CopilotTurnView::buildPendingBox(const QJsonObject& pending)
     auto* box = new QFrame(this);
     box->setObjectName(QStringLiteral("copilotPendingBox"));
     box->setMaximumWidth(turnBubbleWidth);
-    box->setStyleSheet(QStringLiteral("#copilotPendingBox { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                           .arg(turnPendingFill.name(), turnPendingBorder.name()));
+    box->setStyleSheet(
+        QStringLiteral("#copilotPendingBox { background: %1; border: 1px solid %2; border-radius: 8px; }")
+            .arg(turnPendingFill.name(), turnPendingBorder.name()));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(12, 10, 12, 10);
     row->addWidget(iconLabel(u"lock", turnGold, 20, box));
