@@ -331,6 +331,11 @@ void AiUsageReportTab::showReport()
             + helpOverview + u'.',
         m_content, "caption"));
     m_contentColumn->addStretch(1);
+    // Made anew on a page already on screen: each part is shown by hand.
+    for (int index = 0; index < m_contentColumn->count(); ++index) {
+        if (QWidget* widget = m_contentColumn->itemAt(index)->widget())
+            widget->show();
+    }
 }
 
 QCoro::Task<> AiUsageReportTab::print()

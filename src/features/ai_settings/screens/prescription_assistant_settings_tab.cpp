@@ -32,6 +32,19 @@
 
 namespace oravela {
 
+namespace {
+
+// Widgets added to a page already on screen appear only once shown; the page's rows are made anew.
+void showLaidOut(QVBoxLayout* column)
+{
+    for (int index = 0; index < column->count(); ++index) {
+        if (QWidget* widget = column->itemAt(index)->widget())
+            widget->show();
+    }
+}
+
+} // namespace
+
 PrescriptionAssistantSettingsTab::PrescriptionAssistantSettingsTab(QWidget* parent)
     : QWidget(parent)
     , m_scaffold(new PageScaffold(this))
@@ -151,6 +164,7 @@ void PrescriptionAssistantSettingsTab::redraw()
         m_column->addWidget(empty);
     }
     m_column->addStretch(1);
+    showLaidOut(m_column);
     m_scaffold->setStatus(PageStatus::data);
 }
 

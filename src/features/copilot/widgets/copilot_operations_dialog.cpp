@@ -149,6 +149,8 @@ void CopilotOperationsDialog::showOperations()
         QLabel* items = makeWrappedLabel(area.items.join(QStringLiteral(", ")), m_list, "muted");
         items->setObjectName(QStringLiteral("copilotOperationItems"));
         m_areas->addWidget(items);
+        label->show();
+        items->show();
     }
     m_body->setCurrentWidget(m_list);
 }
