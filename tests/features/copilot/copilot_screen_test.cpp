@@ -83,11 +83,6 @@ protected:
 
     QJsonObject lastChat() { return service().requestsTo("POST", chatPath).back().json().toObject(); }
 
-    static QList<CopilotTurnView*> turnViews(CopilotScreen* screen)
-    {
-        return screen->findChildren<CopilotTurnView*>(QStringLiteral("copilotTurn"));
-    }
-
     static QStringList replies(CopilotScreen* screen)
     {
         QStringList texts;
