@@ -21,8 +21,8 @@ class PageScaffold;
 class PatientPickerField;
 
 // "Uso de IA": the clinic's AI activity between two days, for everyone or a chosen patient, printable for
-// the medical council's inspectors. The service computes the report; the tab picks the period and the patient and shows the answer
-// of the newest request.
+// the medical council's inspectors. The service computes the report; the tab picks the period and the patient and shows
+// the answer of the newest request.
 class AiUsageReportTab : public QWidget
 {
     Q_OBJECT
