@@ -173,6 +173,9 @@ void registerTissBillingRoutes(DevContext& context);
 // The team chat's conversations, messages, read marks, nudges and direct conversations.
 void registerTeamChatRoutes(DevContext& context);
 
+// The copilot's catalogue, chat and report files (demo switches for a refused user, 429 and 503).
+void registerConciergeCopilotRoutes(DevContext& context);
+
 inline void registerAllRoutes(DevContext& context)
 {
     registerAuthRoutes(context);
@@ -218,6 +221,7 @@ inline void registerAllRoutes(DevContext& context)
     registerTissRoutes(context);
     registerMarketingRoutes(context);
     registerMarketingNpsRoutes(context);
+    registerConciergeCopilotRoutes(context);
     context.loadOtherAreas();
 }
 

@@ -369,11 +369,12 @@ QJsonObject aiUsageReport(const RecordedRequest& request)
 {
     QJsonArray entries {
         QJsonObject { { "id", 1 }, { "patient_id", 2001 }, { "patient_name", "Beatriz Almeida" },
-            { "feature", "summary" }, { "professional_name", "Dra. Ana Souza" },
-            { "created_at", QString(request.queryValue("from") + "T14:10:00Z") } },
+            { "feature_label", "Resumo da consulta" }, { "detail", "Resumo gerado da gravação" },
+            { "user_name", "Dra. Ana Souza" }, { "risk_label", QString::fromUtf8("Médio") },
+            { "at", QString(request.queryValue("from") + "T14:10:00Z") } },
         QJsonObject { { "id", 2 }, { "patient_id", 2002 }, { "patient_name", "Carlos Pereira" },
-            { "feature", "recording" }, { "professional_name", "Dr. Bruno Lima" },
-            { "created_at", QString(request.queryValue("to") + "T09:30:00Z") } },
+            { "feature_label", QString::fromUtf8("Gravação") }, { "detail", "" }, { "user_name", "Dr. Bruno Lima" },
+            { "risk_label", "Baixo" }, { "at", QString(request.queryValue("to") + "T09:30:00Z") } },
     };
     const QString patientId = request.queryValue("patient_id");
     if (!patientId.isEmpty()) {
@@ -387,11 +388,15 @@ QJsonObject aiUsageReport(const RecordedRequest& request)
     return QJsonObject {
         { "summary",
             QJsonObject { { "entries", entries.size() }, { "patients", entries.size() }, { "recordings", 1 },
-                { "summaries", 1 }, { "ai_calls", 2 * entries.size() } } },
+                { "summaries", 1 }, { "ai_calls", 2 * entries.size() + 3 } } },
         { "entries", entries },
+        { "truncated", false },
         { "by_feature",
-            QJsonArray { QJsonObject { { "feature", "summary" }, { "count", 1 } },
-                QJsonObject { { "feature", "recording" }, { "count", 1 } } } },
+            QJsonArray { QJsonObject { { "feature_label", "Resumo da consulta" },
+                             { "risk_label", QString::fromUtf8("Médio") }, { "count", 1 } },
+                QJsonObject {
+                    { "feature_label", QString::fromUtf8("Gravação") }, { "risk_label", "Baixo" }, { "count", 1 } },
+                QJsonObject { { "feature_label", "Sugestão de resposta no financeiro" }, { "count", 3 } } } },
     };
 }
 
@@ -412,13 +417,18 @@ void registerAiRoutes(DevContext& context)
             settings.remove("id");
             return wrapped("settings", settings);
         });
-    context.onAuthed(
-        "POST", "/v1/settings/prescription-assistant/files", [&store](const RecordedRequest& r, const QJsonObject&) {
+    context.onAuthed("POST", "/v1/settings/prescription-assistant/files",
+        [&store](const RecordedRequest& r, const QJsonObject& user) {
             for (const tests::RecordedPart& part : r.parts) {
                 if (part.name == u"file" && !part.fileName.isEmpty()) {
+                    // A demo file whose name says "ilegivel" cannot be read.
+                    if (part.fileName.contains(u"ilegivel"))
+                        return DevContext::unprocessable(QStringLiteral("Não deu para ler o texto deste arquivo."));
                     return wrapped("file",
                         store.create("prescription_assistant_files",
-                            QJsonObject { { "name", part.fileName }, { "size", part.body.size() } }));
+                            QJsonObject { { "name", part.fileName }, { "size", part.body.size() },
+                                { "chars", part.body.size() }, { "author", user.value("name") },
+                                { "created_at", store.clock().nowText() } }));
                 }
             }
             return DevContext::unprocessable(

@@ -9,6 +9,7 @@
 #include "features/agenda_settings/agenda_settings_dialog.h"
 #include "features/agenda_settings/agenda_settings_screens.h"
 #include "features/agenda_settings/professional_schedule_dialog.h"
+#include "features/ai_settings/ai_settings_tabs.h"
 #include "features/appointment_detail/appointment_insurance_slot.h"
 #include "features/appointment_form/appointment_form_hooks.h"
 #include "features/auth/auth_screens.h"
@@ -25,6 +26,7 @@
 #include "features/convenios/appointment_payer_field.h"
 #include "features/convenios/health_insurers_settings.h"
 #include "features/convenios/insurance_billing.h"
+#include "features/copilot/copilot_screens.h"
 #include "features/crm/crm_screens.h"
 #include "features/dashboard/dashboard_screens.h"
 #include "features/document_templates/document_templates_settings_tabs.h"
@@ -247,6 +249,7 @@ void addFeatureSettingsTabs(SettingsTabRegistry& tabs)
     registerDocumentTemplatesSettingsTabs(tabs);
     registerAgendaSettingsTabs(tabs);
     registerAccessSettingsTabs(tabs);
+    registerAiSettingsTabs(tabs);
     // Added here: the settings page reaches the marketing feature through the patient record, so that feature
     // cannot include the page's registry.
     tabs.add(QStringLiteral("formularios"),
@@ -322,6 +325,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerProfileScreens(registry);
     registerCrmScreens(registry);
     registerMarketingScreens(registry);
+    registerCopilotScreens(registry);
     registerModulePlaceholders(registry);
 
     const QStringList missing = registry.missingFrom(appRouteTable());

@@ -15,6 +15,10 @@ enum class OAuthProvider { birdId, vidaas, postiz };
 // The query parameters of a callback address, read by `readCallbackQuery`: nothing for a repeated name or
 // a control character, and a "?" inside a value stays in that value.
 std::optional<QHash<QString, QString>> oauthCallbackParams(const QUrl& address);
+// The same by the provider's habits: the cloud certificates' services may send parameters behind a second
+// "?" inside another value, taken as well (one given at the top level always wins); the social scheduler's
+// are read from the plain query only.
+std::optional<QHash<QString, QString>> oauthCallbackParams(const QUrl& address, OAuthProvider provider);
 
 // What a callback page tells: the authorization's code, or its error.
 struct OAuthCallbackResult

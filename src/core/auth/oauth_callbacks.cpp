@@ -34,7 +34,7 @@ QString OAuthCallbacks::issueState(OAuthProvider provider)
 
 OAuthCallbackResult OAuthCallbacks::receive(OAuthProvider provider, const QUrl& address)
 {
-    const std::optional<QHash<QString, QString>> read = oauthCallbackParams(address);
+    const std::optional<QHash<QString, QString>> read = oauthCallbackParams(address, provider);
     OAuthCallbackResult result;
     result.provider = provider;
     // A query that cannot be read as one answer is no answer: the issued state keeps waiting.

@@ -13,7 +13,6 @@ constexpr const char* unbuiltScreens[] = {
     "AtendimentoConversasScreen",
     "AtendimentoMetricasScreen",
     "AutomationsScreen",
-    "CopilotScreen",
     "DeviceConnectorsScreen",
     "PlatformAdminScreen",
     "PublicSurveyScreen",

@@ -43,6 +43,34 @@ TEST(OAuthCallbackParams, OnlyTheQueryCountsAndEachNameOnce)
         EXPECT_EQ(oauthCallbackParams(QUrl(QString::fromUtf8(c.address))), c.params) << c.address;
 }
 
+TEST(OAuthCallbackParams, NestedParametersCountForTheCertificatesOnly)
+{
+    using Params = QHash<QString, QString>;
+    const struct
+    {
+        const char* address;
+        std::optional<Params> birdId;
+        std::optional<Params> postiz;
+    } cases[] = {
+        { "/callback?state=S&redirect=x?code=abc",
+            Params { { "state", "S" }, { "redirect", "x?code=abc" }, { "code", "abc" } },
+            Params { { "state", "S" }, { "redirect", "x?code=abc" } } },
+        // The top level wins over what a value nests.
+        { "/callback?code=top&state=S&r=x?code=inner",
+            Params { { "code", "top" }, { "state", "S" }, { "r", "x?code=inner" } },
+            Params { { "code", "top" }, { "state", "S" }, { "r", "x?code=inner" } } },
+        { "/callback?a=x?code=1&b=y?code=2", std::nullopt, Params { { "a", "x?code=1" }, { "b", "y?code=2" } } },
+        { "/callback?state=S&r=x?code=a%0Ab", std::nullopt, std::nullopt },
+        { "/callback?code=plain", Params { { "code", "plain" } }, Params { { "code", "plain" } } },
+    };
+    for (const auto& c : cases) {
+        const QUrl address(QString::fromUtf8(c.address));
+        EXPECT_EQ(oauthCallbackParams(address, OAuthProvider::birdId), c.birdId) << c.address;
+        EXPECT_EQ(oauthCallbackParams(address, OAuthProvider::vidaas), c.birdId) << c.address;
+        EXPECT_EQ(oauthCallbackParams(address, OAuthProvider::postiz), c.postiz) << c.address;
+    }
+}
+
 TEST(OAuthCallbackParams, AFailedResultSerialisesWithANullCode)
 {
     OAuthCallbackResult result { OAuthProvider::postiz, false, std::nullopt, QStringLiteral("negado"),

@@ -30,6 +30,8 @@
 #include <QPointer>
 #include <QTest>
 
+#include <span>
+
 using namespace oravela;
 using namespace oravela::tests;
 
@@ -116,9 +118,14 @@ QString contentKind(QWidget* content)
         { u"professionalsSettingsTab", "professionals" }, { u"agendaProfessionalsTab", "agenda professionals" },
         { u"healthInsurersSettingsTab", "health insurers" }, { u"marketingFormsScreen", "marketing forms" },
         { u"patientPaymentsSettingsTab", "patient payments" }, { u"conciergeSettingsTab", "concierge" } };
-    for (const auto& [name, kind] : others) {
-        if (content && content->objectName() == QStringView(name))
-            return QString::fromLatin1(kind);
+    const std::pair<const char16_t*, const char*> aiTabs[] = { { u"aiAssistantsSettingsTab", "ai assistants" },
+        { u"aiUsageReportTab", "ai usage report" }, { u"prescriptionAssistantSettingsTab", "prescription assistant" } };
+    using Named = std::span<const std::pair<const char16_t*, const char*>>;
+    for (const Named known : { Named(others), Named(aiTabs) }) {
+        for (const auto& [name, kind] : known) {
+            if (content && content->objectName() == QStringView(name))
+                return QString::fromLatin1(kind);
+        }
     }
     return QStringLiteral("none");
 }

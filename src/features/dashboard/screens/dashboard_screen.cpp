@@ -22,6 +22,7 @@
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/page/page_status.h"
 #include "features/agenda/appointment_action_host.h"
+#include "features/ai_settings/ai_connect_chips.h"
 #include "features/dashboard/models/dashboard_card_id.h"
 #include "features/dashboard/models/dashboard_overview_rules.h"
 #include "features/dashboard/models/whats_new_seen.h"
@@ -116,7 +117,8 @@ void DashboardScreen::buildHeader()
     m_refreshButton = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
     m_refreshButton->setObjectName(QStringLiteral("dashboardRefresh"));
     connect(m_refreshButton, &QAbstractButton::clicked, this, &DashboardScreen::load);
-    m_header->setActions({ m_whatsNewButton, m_editButton, m_refreshButton });
+    auto* connectChips = new AiConnectChips;
+    m_header->setActions({ connectChips, m_whatsNewButton, m_editButton, m_refreshButton });
     m_scaffold->setHeader(m_header);
 }
 

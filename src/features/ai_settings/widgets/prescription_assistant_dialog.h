@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/widgets/dialogs/app_form_dialog.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QButtonGroup;
+class QPlainTextEdit;
+
+namespace oravela {
+
+class AppSwitch;
+class SaveAction;
+
+// "Configurar a IA": the scopes, sources and ready requests of the prescription assistant. With
+// "settings.write" it saves to the service itself and closes once the service stored the settings; without
+// it everything is shown read-only with "Fechar".
+class PrescriptionAssistantDialog : public AppFormDialog
+{
+    Q_OBJECT
+
+public:
+    static inline const QString dialogKey = QStringLiteral("prescriptionAssistantConfig");
+
+    PrescriptionAssistantDialog(QWidget* context, const QJsonObject& settings, bool canEdit);
+
+    // The settings the service saved, or nullopt when the dialog closed without saving.
+    static QCoro::Task<std::optional<QJsonObject>> show(QWidget* context, QJsonObject settings, bool canEdit);
+
+    QJsonObject chosen() const;
+    QPlainTextEdit* promptsEdit() const { return m_prompts; }
+    const QList<AppSwitch*>& sourceSwitches() const { return m_sources; }
+
+private:
+    QWidget* scopeGroup(const QString& heading, const QList<std::pair<QString, QString>>& options,
+        const QString& current, QButtonGroup*& group);
+    void save();
+
+    bool m_canEdit;
+    QButtonGroup* m_patientScope = nullptr;
+    QButtonGroup* m_prescriberScope = nullptr;
+    QList<AppSwitch*> m_sources;
+    QPlainTextEdit* m_prompts = nullptr;
+    SaveAction* m_saveAction = nullptr;
+};
+
+} // namespace oravela

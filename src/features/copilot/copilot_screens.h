@@ -1,0 +1,10 @@
+#pragma once
+
+namespace oravela {
+
+class ScreenRegistry;
+
+// "CopilotScreen" ("/copiloto").
+void registerCopilotScreens(ScreenRegistry& registry);
+
+} // namespace oravela
