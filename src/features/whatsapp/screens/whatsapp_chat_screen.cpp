@@ -82,6 +82,7 @@ WhatsAppChatScreen::WhatsAppChatScreen(WhatsAppChatRoute route, QWidget* parent)
     connect(m_empty, &WhatsAppChatEmptyState::createRequested, this, [this] { createConversation(); });
     connect(m_pane, &WhatsAppConversationPane::reconnectRequested, this, [this] { reconnect(); });
     connect(m_chat, &WhatsAppChatPanel::reconnectRequested, this, [this] { reconnect(); });
+    connect(m_chat, &WhatsAppChatPanel::navigationRequested, this, &WhatsAppChatScreen::navigationRequested);
     connect(m_pane, &WhatsAppConversationPane::settingsRequested, this, &WhatsAppChatScreen::openSettings);
     connect(m_empty, &WhatsAppChatEmptyState::settingsRequested, this, &WhatsAppChatScreen::openSettings);
     new UnitScopeListener(this, [this] { m_state->load(); });

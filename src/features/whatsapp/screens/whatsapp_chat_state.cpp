@@ -312,6 +312,22 @@ void WhatsAppChatState::appendSentMessage(const QString& conversationId, const Q
     Q_EMIT messagesChanged(true);
 }
 
+void WhatsAppChatState::replaceMessage(
+    const QString& conversationId, const QString& messageId, const QJsonObject& message)
+{
+    if (!m_open.isOpen(conversationId))
+        return;
+    JsonList replaced = m_messages;
+    for (QJsonObject& shown : replaced) {
+        if (whatsAppChatIdOf(shown) == messageId)
+            shown = message;
+    }
+    if (replaced == m_messages)
+        return;
+    m_messages = std::move(replaced);
+    Q_EMIT messagesChanged(false);
+}
+
 QCoro::Task<> WhatsAppChatState::loadOlderMessages()
 {
     const std::optional<QString> open = m_open.id();

@@ -89,6 +89,8 @@ public:
     void takeConversation(const QJsonObject& conversation);
     // A message sent to `conversationId`: shown only while that conversation is open.
     void appendSentMessage(const QString& conversationId, const QJsonObject& message);
+    // The service's new copy of message `messageId` of `conversationId`, while that conversation is open.
+    void replaceMessage(const QString& conversationId, const QString& messageId, const QJsonObject& message);
     void notify(const QString& text) { Q_EMIT noticeRequested(text); }
 
 Q_SIGNALS:
