@@ -280,6 +280,10 @@ QWidget* WhatsAppChatPanel::buildHeader()
     m_stateChip = makeStateChip(m_bandChips);
     chips->addWidget(m_stateChip);
     band->row()->addWidget(m_bandChips);
+    m_patientButton = band->addIconButton(AppIconKind::chevronRight, QStringLiteral("Paciente"));
+    m_patientButton->setIconName(QStringLiteral("person"));
+    m_patientButton->setObjectName(QStringLiteral("whatsAppPatientButton"));
+    connect(m_patientButton, &AppIconButton::clicked, this, &WhatsAppChatPanel::patientPanelRequested);
     m_menu = band->addIconButton(AppIconKind::chevronRight, QStringLiteral("Mais opções"));
     m_menu->setIconName(QStringLiteral("more_vert"));
     m_menu->setObjectName(QStringLiteral("whatsAppChatMenu"));

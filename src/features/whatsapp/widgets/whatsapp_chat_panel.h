@@ -46,6 +46,7 @@ public:
     // The state chip shown now (in the band, or in the strip under it when compact).
     QPushButton* stateChip() const;
     AppIconButton* menuButton() const { return m_menu; }
+    AppIconButton* patientButton() const { return m_patientButton; }
     WhatsAppReplyHelper& replies() const { return *m_replies; }
     WhatsAppReadyMessagesPanel* readyMessages() const { return m_readyMessages; }
     // The AI attendant's chip shown now (hidden when the conversation has none) and its strip.
@@ -57,6 +58,7 @@ public:
 Q_SIGNALS:
     void reconnectRequested();
     void navigationRequested(const QString& location);
+    void patientPanelRequested();
 
 private:
     QWidget* buildHeader();
@@ -103,6 +105,7 @@ private:
     QPushButton* m_stateChip = nullptr;
     QPushButton* m_stripChip = nullptr;
     AppIconButton* m_menu = nullptr;
+    AppIconButton* m_patientButton = nullptr;
     QStackedWidget* m_threadStack = nullptr;
     MessageThreadView* m_thread = nullptr;
     QStackedWidget* m_bottom = nullptr;
