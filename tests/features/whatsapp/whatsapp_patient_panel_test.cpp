@@ -9,6 +9,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/conversation/conversation_list_view.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/utils/app_select_option.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/whatsapp/models/whatsapp_tag_rules.h"
 #include "features/whatsapp/screens/whatsapp_chat_screen.h"
@@ -133,6 +134,40 @@ TEST_F(WhatsAppPatientPanelTest, DockedOnAWideWindowItShowsThePatientAndChangesO
 
     panel->findChild<AppIconButton*>(QStringLiteral("whatsAppPanelClose"))->click();
     EXPECT_EQ(screen->dockedPatientPanel(), nullptr);
+}
+
+TEST_F(WhatsAppPatientPanelTest, WithheldPricesShowStarsWhileOpenQuotesKeepTheirValues)
+{
+    // A user who may write on WhatsApp but not see revenue: the service withholds the amounts.
+    const QJsonObject limited { { "permissions", QJsonArray { "whatsapp.view", "whatsapp.write" } }, { "role", "staff" } };
+    devService().store().update(QStringLiteral("users"), QStringLiteral("1"), limited);
+    changeUser(limited);
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppPatientPanel* panel = dock(screen);
+    ASSERT_NE(panel, nullptr);
+    const QStringList texts = shownTexts(panel);
+    EXPECT_TRUE(texts.contains(u"Parcela vencida: ****")) << texts.join(u'|').toStdString();
+    EXPECT_EQ(texts.count(u"****"), 2) << "both amounts of the money block";
+    EXPECT_TRUE(texts.contains(u"ORÇAMENTOS EM ABERTO"));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Orçado · R$\u00a02.100,00 · Bruno Costa")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("R$\u00a0390,00"))) << "a stage outside the table adds nothing";
+}
+
+TEST_F(WhatsAppPatientPanelTest, AnOwnerMissingFromTheTeamIsNamedAndCanBeCleared)
+{
+    devService().store().update(QStringLiteral("conversations"), QStringLiteral("wa001"), { { "assigned_to", 77 } });
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppPatientPanel* panel = dock(screen);
+    ASSERT_NE(panel, nullptr);
+    auto* owner = panel->findChild<WhatsAppOwnerField*>();
+    ASSERT_NE(owner, nullptr);
+    ASSERT_TRUE(waitUntil([owner] { return owner->isVisible(); }));
+    EXPECT_EQ(owner->select()->value().toLongLong(), 77);
+    EXPECT_EQ(optionLabelOf(owner->select()->options(), owner->select()->value()),
+        QStringLiteral("Usuário 77 (fora da equipe)"));
+    ASSERT_TRUE(chooseOption(owner->select(), QStringLiteral("Sem dono")));
+    ASSERT_TRUE(waitUntil([this] { return !puts("wa001").empty(); }));
+    EXPECT_EQ(puts("wa001").front().json().toObject(), (QJsonObject { { "assigned_to", QJsonValue::Null } }));
 }
 
 TEST_F(WhatsAppPatientPanelTest, UnlinkingThenLinkingAnotherPatientGoesThroughTheConversation)
