@@ -15,8 +15,7 @@
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/loading_state.h"
 #include "core/widgets/select/app_select_field.h"
-#include "features/patients/patient_form_dialog.h"
-#include "features/patients/patient_picker_field.h"
+#include "features/whatsapp/whatsapp_panel_hooks.h"
 #include "features/whatsapp/widgets/whatsapp_owner_field.h"
 #include "features/whatsapp/widgets/whatsapp_patient_sections.h"
 #include "features/whatsapp/widgets/whatsapp_tags_section.h"
@@ -228,7 +227,8 @@ QWidget* WhatsAppPatientPanel::buildLinkButtons()
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch();
-    if (m_args.onLinkPatient) {
+    const WhatsAppPanelHooks& hooks = readProvider(whatsAppPanelHooksProvider);
+    if (m_args.onLinkPatient && hooks.pickPatient) {
         QPushButton* change = makeTextButton(QStringLiteral("Trocar paciente"), line);
         change->setEnabled(!m_busy);
         connect(change, &QPushButton::clicked, this, [this] { pickAndLink(); });
@@ -259,13 +259,16 @@ QWidget* WhatsAppPatientPanel::buildUnlinked()
         QString()));
     column->addWidget(whatsAppCentredText(QStringLiteral("Vincule para ver consultas, pagamentos e planos aqui."),
         QStringLiteral("font-size: 12px; color: %1;").arg(appColors().inkMuted.name())));
-    if (m_args.onLinkPatient) {
+    const WhatsAppPanelHooks& hooks = readProvider(whatsAppPanelHooksProvider);
+    if (m_args.onLinkPatient && hooks.pickPatient) {
         QPushButton* link = makeFilledButton(
             m_busy ? QStringLiteral("Vinculando…") : QStringLiteral("Vincular paciente"), body);
         link->setIcon(QIcon(iconPixmap(u"link", Qt::white, 18)));
         link->setEnabled(!m_busy);
         connect(link, &QPushButton::clicked, this, [this] { pickAndLink(); });
         column->addWidget(link);
+    }
+    if (m_args.onLinkPatient && hooks.registerPatient) {
         QPushButton* create = makeOutlinedButton(QStringLiteral("Cadastrar novo paciente"), body);
         create->setIcon(QIcon(iconPixmap(u"person", appColors().sage900, 18)));
         create->setEnabled(!m_busy);
@@ -335,7 +338,10 @@ QCoro::Task<> WhatsAppPatientPanel::handOver(std::function<QCoro::Task<>()> step
 QCoro::Task<> WhatsAppPatientPanel::pickAndLink()
 {
     QPointer<WhatsAppPatientPanel> self(this);
-    QCoro::Task<std::optional<QJsonObject>> picking = showPatientSearchPicker(this, true);
+    const WhatsAppPanelHooks& hooks = readProvider(whatsAppPanelHooksProvider);
+    if (!hooks.pickPatient)
+        co_return;
+    QCoro::Task<std::optional<QJsonObject>> picking = hooks.pickPatient(this);
     const std::optional<QJsonObject> patient = co_await std::move(picking);
     if (!self || !patient || !m_args.onLinkPatient)
         co_return;
@@ -346,11 +352,11 @@ QCoro::Task<> WhatsAppPatientPanel::pickAndLink()
 QCoro::Task<> WhatsAppPatientPanel::createAndLink()
 {
     QPointer<WhatsAppPatientPanel> self(this);
-    PatientFormInputs inputs;
-    inputs.initialName = m_args.contactName;
-    inputs.initialPhone = m_args.phone.value_or(QString());
-    inputs.dialogMode = true;
-    QCoro::Task<std::optional<QString>> creating = showPatientFormDialog(this, inputs);
+    const WhatsAppPanelHooks& hooks = readProvider(whatsAppPanelHooksProvider);
+    if (!hooks.registerPatient)
+        co_return;
+    QCoro::Task<std::optional<QString>> creating
+        = hooks.registerPatient(this, m_args.contactName, m_args.phone.value_or(QString()));
     const std::optional<QString> id = co_await std::move(creating);
     if (!self || !id || !m_args.onLinkPatient)
         co_return;

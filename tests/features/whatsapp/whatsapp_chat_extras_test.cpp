@@ -21,6 +21,7 @@
 
 #include "dev_context.h"
 #include "manual_clock.h"
+#include "screenshot.h"
 #include "screen_fixture.h"
 #include "wait_for.h"
 #include "widget_driver.h"
@@ -136,6 +137,7 @@ TEST_F(WhatsAppChatExtrasTest, TypingASlashQueryListsReadyMessagesAndPickingOneF
     typeInComposer(screen, QStringLiteral("confirmacao"));
     ASSERT_EQ(panel->list()->count(), 1);
     EXPECT_TRUE(panel->list()->item(0)->text().startsWith(u"Confirmação de consulta\n"));
+    grabToPng(&window(), "whatsapp_ready_messages");
     typeInComposer(screen, QStringLiteral("xyz"));
     EXPECT_TRUE(panel->emptyText()->isVisible());
     EXPECT_EQ(panel->emptyText()->text(), QStringLiteral("Nenhuma mensagem pronta com \"confirmacaoxyz\"."));

@@ -11,7 +11,10 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/utils/app_select_option.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/patients/patient_form_dialog.h"
+#include "features/patients/patient_picker_field.h"
 #include "features/whatsapp/models/whatsapp_tag_rules.h"
+#include "features/whatsapp/whatsapp_panel_hooks.h"
 #include "features/whatsapp/screens/whatsapp_chat_screen.h"
 #include "features/whatsapp/whatsapp_panel_rules.h"
 #include "features/whatsapp/whatsapp_patient_panel.h"
@@ -22,6 +25,7 @@
 #include "features/whatsapp/widgets/whatsapp_tags_section.h"
 
 #include "manual_clock.h"
+#include "screenshot.h"
 #include "screen_fixture.h"
 #include "wait_for.h"
 #include "widget_driver.h"
@@ -41,6 +45,8 @@ namespace {
 
 const QString patientSearchKey = QStringLiteral("patient_search_picker");
 
+QCoro::Task<std::optional<QString>> whatsAppRegisteredAs(QString id) { co_return id; }
+
 class WhatsAppPatientPanelTest : public ScreenTest
 {
 protected:
@@ -48,6 +54,13 @@ protected:
     {
         ScreenTest::SetUp();
         scope().overrideWithValue<AppClock>(appClockProvider, clock);
+        // As the program gives them: the register's own picker and form.
+        WhatsAppPanelHooks& hooks = scope().read(whatsAppPanelHooksProvider);
+        hooks.pickPatient = [](QWidget* context) { return showPatientSearchPicker(context, true); };
+        hooks.registerPatient = [](QWidget* context, QString name, QString phone) {
+            PatientFormInputs inputs { .initialName = name, .initialPhone = phone, .dialogMode = true };
+            return showPatientFormDialog(context, inputs);
+        };
         resizeWindow(1366, 768);
         session();
     }
@@ -132,6 +145,7 @@ TEST_F(WhatsAppPatientPanelTest, DockedOnAWideWindowItShowsThePatientAndChangesO
     ASSERT_TRUE(waitUntil([this] { return puts("wa001").size() == 2; }));
     EXPECT_EQ(puts("wa001").back().json().toObject(), (QJsonObject { { "whatsapp_team_id", "tm2" } }));
 
+    grabToPng(&window(), "whatsapp_patient_panel");
     panel->findChild<AppIconButton*>(QStringLiteral("whatsAppPanelClose"))->click();
     EXPECT_EQ(screen->dockedPatientPanel(), nullptr);
 }
@@ -195,6 +209,25 @@ TEST_F(WhatsAppPatientPanelTest, UnlinkingThenLinkingAnotherPatientGoesThroughTh
     const auto before = puts("wa001").size();
     ASSERT_TRUE(click(panel, QStringLiteral("Trocar paciente")));
     EXPECT_EQ(puts("wa001").size(), before) << "closing the picker changes nothing";
+}
+
+TEST_F(WhatsAppPatientPanelTest, RegisteringAContactStartsTheFormWithItsNameAndPhoneAndLinksTheNewPatient)
+{
+    QStringList started;
+    scope().read(whatsAppPanelHooksProvider).registerPatient = [&started](QWidget*, QString name, QString phone) {
+        started = { name, phone };
+        return whatsAppRegisteredAs(QStringLiteral("24"));
+    };
+    devService().store().update(QStringLiteral("conversations"), QStringLiteral("wa001"),
+        { { "patient_id", QJsonValue::Null }, { "subject", "Contato novo" }, { "phone", "5511987650000" } });
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Contato novo"));
+    WhatsAppPatientPanel* panel = dock(screen);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(click(panel, QStringLiteral("Cadastrar novo paciente")));
+    ASSERT_TRUE(waitUntil([this] { return !puts("wa001").empty(); }));
+    EXPECT_EQ(started, (QStringList { "Contato novo", "5511987650000" }));
+    EXPECT_EQ(puts("wa001").front().json().toObject(), (QJsonObject { { "patient_id", "24" } }));
+    ASSERT_TRUE(waitUntil([panel] { return panel->args().patientId == u"24" && !panel->isLoading(); }));
 }
 
 TEST_F(WhatsAppPatientPanelTest, TagsArePutCreatedAndTakenOffOnTheService)
@@ -271,6 +304,8 @@ TEST_F(WhatsAppPatientPanelTest, ANarrowWindowOpensTheSheetWhichFollowsTheSelect
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(screen->dockedPatientPanel(), nullptr);
     EXPECT_EQ(sheet->args().patientId, u"3");
+    grabToPng(sheet->window(), "whatsapp_patient_sheet");
+    grabToPng(&window(), "whatsapp_patient_sheet_behind");
     screen->state().selectConversation(screen->state().conversations().at(1));
     ASSERT_TRUE(waitUntil([screen, sheet] { return sheet->args().conversationId == screen->state().selectedId(); }));
     sheet->findChild<AppIconButton*>(QStringLiteral("whatsAppPanelClose"))->click();

@@ -52,6 +52,8 @@ WhatsAppReadyMessagesPanel::WhatsAppReadyMessagesPanel(
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setTextElideMode(Qt::ElideRight);
     m_list->setWordWrap(false);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         m_helper.useTemplate(item->data(whatsAppTemplateRole).toJsonObject());
     });
