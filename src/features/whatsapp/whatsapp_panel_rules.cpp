@@ -54,7 +54,7 @@ QString whatsAppPanelContactName(const QJsonObject& conversation)
 std::optional<qint64> whatsAppMemberId(const QJsonObject& member)
 {
     const QJsonValue id = member.contains(u"user_id") && !member.value(u"user_id").isNull() ? member.value(u"user_id")
-                                                                                             : member.value(u"id");
+                                                                                            : member.value(u"id");
     return jsonIdAsInt(id);
 }
 

@@ -254,15 +254,16 @@ QWidget* WhatsAppPatientPanel::buildUnlinked()
     icon->setAlignment(Qt::AlignCenter);
     icon->setPixmap(iconPixmap(u"person_search", appColors().inkMuted, 48));
     column->addWidget(icon);
-    column->addWidget(whatsAppCentredText(QStringLiteral("Esta conversa não está ligada a nenhum paciente. Um paciente pode "
-                                                         "ter vários contatos e grupos ligados."),
-        QString()));
+    column->addWidget(
+        whatsAppCentredText(QStringLiteral("Esta conversa não está ligada a nenhum paciente. Um paciente pode "
+                                           "ter vários contatos e grupos ligados."),
+            QString()));
     column->addWidget(whatsAppCentredText(QStringLiteral("Vincule para ver consultas, pagamentos e planos aqui."),
         QStringLiteral("font-size: 12px; color: %1;").arg(appColors().inkMuted.name())));
     const WhatsAppPanelHooks& hooks = readProvider(whatsAppPanelHooksProvider);
     if (m_args.onLinkPatient && hooks.pickPatient) {
-        QPushButton* link = makeFilledButton(
-            m_busy ? QStringLiteral("Vinculando…") : QStringLiteral("Vincular paciente"), body);
+        QPushButton* link
+            = makeFilledButton(m_busy ? QStringLiteral("Vinculando…") : QStringLiteral("Vincular paciente"), body);
         link->setIcon(QIcon(iconPixmap(u"link", Qt::white, 18)));
         link->setEnabled(!m_busy);
         connect(link, &QPushButton::clicked, this, [this] { pickAndLink(); });
@@ -345,7 +346,8 @@ QCoro::Task<> WhatsAppPatientPanel::pickAndLink()
     const std::optional<QJsonObject> patient = co_await std::move(picking);
     if (!self || !patient || !m_args.onLinkPatient)
         co_return;
-    const std::function<QCoro::Task<>()> step = [link = m_args.onLinkPatient, chosen = *patient] { return link(chosen); };
+    const std::function<QCoro::Task<>()> step
+        = [link = m_args.onLinkPatient, chosen = *patient] { return link(chosen); };
     co_await handOver(step);
 }
 

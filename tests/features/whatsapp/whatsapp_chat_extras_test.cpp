@@ -21,8 +21,8 @@
 
 #include "dev_context.h"
 #include "manual_clock.h"
-#include "screenshot.h"
 #include "screen_fixture.h"
+#include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
@@ -56,8 +56,7 @@ protected:
         auto* screen = show(new WhatsAppChatScreen({}));
         EXPECT_TRUE(waitUntil([screen] { return !screen->state().isLoading(); }));
         EXPECT_TRUE(clickListed(screen->conversationPane()->list(), title));
-        EXPECT_TRUE(
-            waitUntil([screen] { return screen->state().selected() && !screen->state().isLoadingMessages(); }));
+        EXPECT_TRUE(waitUntil([screen] { return screen->state().selected() && !screen->state().isLoadingMessages(); }));
         return screen;
     }
 
@@ -88,10 +87,10 @@ protected:
             settleLayouts();
             const MessageBubbleGeometry at
                 = view->bubbles().geometryOf(thread.contentAt(row), view->bubbles().rowWidth());
-            QTest::mousePress(view->viewport(), Qt::RightButton, {},
-                view->visualRect(index).topLeft() + at.bubble.center());
-            QTest::mouseRelease(view->viewport(), Qt::RightButton, {},
-                view->visualRect(index).topLeft() + at.bubble.center());
+            QTest::mousePress(
+                view->viewport(), Qt::RightButton, {}, view->visualRect(index).topLeft() + at.bubble.center());
+            QTest::mouseRelease(
+                view->viewport(), Qt::RightButton, {}, view->visualRect(index).topLeft() + at.bubble.center());
             QCoreApplication::processEvents();
             return qobject_cast<QMenu*>(QApplication::activePopupWidget());
         }
@@ -145,8 +144,8 @@ TEST_F(WhatsAppChatExtrasTest, TypingASlashQueryListsReadyMessagesAndPickingOneF
         QTest::keyClick(composer(screen)->editor(), Qt::Key_Backspace);
     ASSERT_EQ(panel->list()->count(), 1);
 
-    QTest::mouseClick(panel->list()->viewport(), Qt::LeftButton, {},
-        panel->list()->visualItemRect(panel->list()->item(0)).center());
+    QTest::mouseClick(
+        panel->list()->viewport(), Qt::LeftButton, {}, panel->list()->visualItemRect(panel->list()->item(0)).center());
     // The next appointment is tomorrow's: the cancelled one before it and the one an hour ago are passed over.
     ASSERT_TRUE(waitUntil([screen] { return !composer(screen)->text().startsWith(u'/'); }));
     EXPECT_EQ(composer(screen)->text(),
@@ -224,8 +223,8 @@ TEST_F(WhatsAppChatExtrasTest, TheChipAndStripFollowTheAttendantsState)
     for (const Case& c : cases) {
         ASSERT_TRUE(clickListed(screen->conversationPane()->list(), QString::fromUtf8(c.title)));
         ASSERT_TRUE(waitUntil([screen] { return !screen->state().isLoadingMessages(); }));
-        EXPECT_EQ(panel->agentChip()->isVisible() ? std::optional<QString>(panel->agentChip()->text()) : std::nullopt,
-            c.chip)
+        EXPECT_EQ(
+            panel->agentChip()->isVisible() ? std::optional<QString>(panel->agentChip()->text()) : std::nullopt, c.chip)
             << c.title;
         EXPECT_EQ(panel->agentStrip()->isVisible() ? std::optional<QString>(panel->agentStrip()->text()) : std::nullopt,
             c.strip)
@@ -282,7 +281,9 @@ TEST_F(WhatsAppChatExtrasTest, ASentMessageIsDeletedForEveryoneRefusedWithTheSer
     }));
     EXPECT_FALSE(isRevoked(screen, QStringLiteral("wal0101")));
 
-    service().replace("DELETE", "/v1/atendimento/conversations/{id}/messages/{mid}", FakeAnswer::json(QJsonArray(), 500));
+    service().replace(
+        "DELETE", "/v1/atendimento/conversations/{id}/messages/{mid}", FakeAnswer::json(QJsonArray(), 500));
     ASSERT_TRUE(revokeThroughMenu(screen, QStringLiteral("wal0248"), true));
-    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Não foi possível apagar a mensagem.")); }));
+    ASSERT_TRUE(
+        waitUntil([this] { return notices().contains(QStringLiteral("Não foi possível apagar a mensagem.")); }));
 }

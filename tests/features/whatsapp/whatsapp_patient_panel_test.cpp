@@ -6,16 +6,16 @@
 
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
+#include "core/utils/app_select_option.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/conversation/conversation_list_view.h"
 #include "core/widgets/dialogs/modal_answers.h"
-#include "core/utils/app_select_option.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patients/patient_form_dialog.h"
 #include "features/patients/patient_picker_field.h"
 #include "features/whatsapp/models/whatsapp_tag_rules.h"
-#include "features/whatsapp/whatsapp_panel_hooks.h"
 #include "features/whatsapp/screens/whatsapp_chat_screen.h"
+#include "features/whatsapp/whatsapp_panel_hooks.h"
 #include "features/whatsapp/whatsapp_panel_rules.h"
 #include "features/whatsapp/whatsapp_patient_panel.h"
 #include "features/whatsapp/widgets/whatsapp_chat_panel.h"
@@ -25,8 +25,8 @@
 #include "features/whatsapp/widgets/whatsapp_tags_section.h"
 
 #include "manual_clock.h"
-#include "screenshot.h"
 #include "screen_fixture.h"
+#include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
@@ -70,8 +70,7 @@ protected:
         auto* screen = show(new WhatsAppChatScreen({}));
         EXPECT_TRUE(waitUntil([screen] { return !screen->state().isLoading(); }));
         EXPECT_TRUE(clickListed(screen->conversationPane()->list(), title));
-        EXPECT_TRUE(
-            waitUntil([screen] { return screen->state().selected() && !screen->state().isLoadingMessages(); }));
+        EXPECT_TRUE(waitUntil([screen] { return screen->state().selected() && !screen->state().isLoadingMessages(); }));
         return screen;
     }
 
@@ -125,8 +124,7 @@ TEST_F(WhatsAppPatientPanelTest, DockedOnAWideWindowItShowsThePatientAndChangesO
     EXPECT_TRUE(shows(panel, QStringLiteral("Dados do paciente")));
     EXPECT_TRUE(shows(panel, QStringLiteral("PRÓXIMAS CONSULTAS")));
     // Tomorrow's visit shows; the cancelled one before it and the one done an hour ago do not.
-    EXPECT_TRUE(shows(panel, QStringLiteral("Clareamento · Dra. Helena Prado · Agendado")))
-       ;
+    EXPECT_TRUE(shows(panel, QStringLiteral("Clareamento · Dra. Helena Prado · Agendado")));
     EXPECT_FALSE(shownTexts(panel).join(u'|').contains(u"Limpeza"));
 
     auto* owner = panel->findChild<WhatsAppOwnerField*>();
@@ -153,7 +151,8 @@ TEST_F(WhatsAppPatientPanelTest, DockedOnAWideWindowItShowsThePatientAndChangesO
 TEST_F(WhatsAppPatientPanelTest, WithheldPricesShowStarsWhileOpenQuotesKeepTheirValues)
 {
     // A user who may write on WhatsApp but not see revenue: the service withholds the amounts.
-    const QJsonObject limited { { "permissions", QJsonArray { "whatsapp.view", "whatsapp.write" } }, { "role", "staff" } };
+    const QJsonObject limited { { "permissions", QJsonArray { "whatsapp.view", "whatsapp.write" } },
+        { "role", "staff" } };
     devService().store().update(QStringLiteral("users"), QStringLiteral("1"), limited);
     changeUser(limited);
     WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
@@ -249,7 +248,8 @@ TEST_F(WhatsAppPatientPanelTest, TagsArePutCreatedAndTakenOffOnTheService)
     answers().answerNext(whatsAppTagPickerKey, QJsonObject { { "id", "tg1" }, { "name", "Retorno" } }.toVariantMap());
     tagsOf(panel)->addChip()->click();
     ASSERT_TRUE(waitUntil([panel] { return chipNames(panel) == QStringList { "VIP", "Retorno" }; }));
-    EXPECT_EQ(service().requestsTo("POST", "/v1/atendimento/conversation-tags").size(), 1U) << "an existing tag is not created";
+    EXPECT_EQ(service().requestsTo("POST", "/v1/atendimento/conversation-tags").size(), 1U)
+        << "an existing tag is not created";
 
     answers().answerNext(whatsAppTagPickerKey, std::nullopt);
     tagsOf(panel)->addChip()->click();
@@ -315,7 +315,8 @@ TEST_F(WhatsAppPatientPanelTest, ANarrowWindowOpensTheSheetWhichFollowsTheSelect
 TEST_F(WhatsAppPatientPanelTest, ALatePatientAnswerNeverShowsUnderTheNextPatient)
 {
     service().replace("GET", "/v1/patients/3",
-        FakeAnswer::json(QJsonObject { { "patient", QJsonObject { { "id", 3 }, { "full_name", "Paciente Atrasada" } } } })
+        FakeAnswer::json(
+            QJsonObject { { "patient", QJsonObject { { "id", 3 }, { "full_name", "Paciente Atrasada" } } } })
             .after(500ms));
     WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
     screen->chatPanel()->patientButton()->click();

@@ -42,7 +42,8 @@ TEST_F(WhatsAppReplyRulesTest, EveryPlaceholderOfTheFormatterIsFilledOnTheClinic
     const QJsonObject appointment { { "starts_at", "2026-12-18T01:15:00Z" }, { "professional_name", "Dra. Helena" },
         { "service", "Clareamento" }, { "price", 1150.5 } };
     const WhatsAppTemplateExtras extras { .clinicPhone = QStringLiteral("1133334444"),
-        .clinicAddress = QStringLiteral("Rua A, 10"), .appointment = appointment };
+        .clinicAddress = QStringLiteral("Rua A, 10"),
+        .appointment = appointment };
     struct Case
     {
         const char* body;
@@ -73,8 +74,8 @@ TEST_F(WhatsAppReplyRulesTest, WithoutAppointmentOrClinicThePlaceholdersAreEmpty
                   std::nullopt, QString(), {}, clock),
         QStringLiteral("[][][][][][][]"));
     const WhatsAppTemplateExtras unreadable { .appointment = QJsonObject { { "starts_at", "amanhã" } } };
-    EXPECT_EQ(formatWhatsAppTemplate(QStringLiteral("{{data_consulta}}{{hora_consulta}}"), std::nullopt, QString(),
-                  unreadable, clock),
+    EXPECT_EQ(formatWhatsAppTemplate(
+                  QStringLiteral("{{data_consulta}}{{hora_consulta}}"), std::nullopt, QString(), unreadable, clock),
         QString());
 }
 
@@ -100,8 +101,8 @@ TEST(WhatsAppQuickReplyVariables, TheGreetingByHourAndTheNames)
     EXPECT_EQ(applyQuickReplyVariables(QStringLiteral("{{primeiro_nome}}|{{nome}}|{{nome_paciente}}|{{clinica}}"),
                   QStringLiteral("  Clínica Sol "), QStringLiteral("  Maria  da   Silva "), now),
         QStringLiteral("Maria|Maria  da   Silva|Maria  da   Silva|Clínica Sol"));
-    EXPECT_EQ(applyQuickReplyVariables(
-                  QStringLiteral("{{primeiro_nome}}|{{nome}}|{{clinica}}|{{data_consulta}}"), std::nullopt, QString(), now),
+    EXPECT_EQ(applyQuickReplyVariables(QStringLiteral("{{primeiro_nome}}|{{nome}}|{{clinica}}|{{data_consulta}}"),
+                  std::nullopt, QString(), now),
         QStringLiteral("|||16/12/2026"));
     EXPECT_EQ(applyQuickReplyVariables(QStringLiteral("{{nome}}"), std::nullopt, QStringLiteral("{{hora}}"), now),
         QStringLiteral("09:05"))
@@ -114,8 +115,8 @@ TEST(WhatsAppTemplateCompanions, AddressLineAndPatientName)
     EXPECT_EQ(formatTenantAddress(QJsonObject { { "street", " Rua das Flores, 12 " }, { "city", "Campinas" },
                   { "state", "" }, { "zip", 13000000 }, { "country", "BR" } }),
         QStringLiteral("Rua das Flores, 12, Campinas"));
-    EXPECT_EQ(formatTenantAddress(QJsonObject { { "street", "Av. B" }, { "city", "Santos" }, { "state", "SP" },
-                  { "zip", "11000-000" } }),
+    EXPECT_EQ(formatTenantAddress(QJsonObject {
+                  { "street", "Av. B" }, { "city", "Santos" }, { "state", "SP" }, { "zip", "11000-000" } }),
         QStringLiteral("Av. B, Santos, SP, 11000-000"));
 
     const std::pair<QJsonObject, const char*> names[] = {
@@ -177,7 +178,8 @@ TEST(WhatsAppTemplateQuery, TheSlashQueryAndTheMessagesItLists)
     EXPECT_EQ(names(QStringLiteral("ção olá")), QStringList { "Confirmação" }) << "name and body read as one text";
     EXPECT_TRUE(names(QStringLiteral("xyz")).isEmpty());
 
-    EXPECT_EQ(whatsAppNoTemplatesText(true, QStringLiteral("xyz")), QStringLiteral("Nenhuma mensagem pronta com \"xyz\"."));
+    EXPECT_EQ(
+        whatsAppNoTemplatesText(true, QStringLiteral("xyz")), QStringLiteral("Nenhuma mensagem pronta com \"xyz\"."));
     EXPECT_EQ(whatsAppNoTemplatesText(false, QStringLiteral("xyz")),
         QStringLiteral("Nenhuma mensagem pronta ainda. Toque em Cadastrar para criar a primeira."));
 }
@@ -185,8 +187,8 @@ TEST(WhatsAppTemplateQuery, TheSlashQueryAndTheMessagesItLists)
 TEST(WhatsAppAgentViews, ChipAndStripByState)
 {
     const auto agent = [](bool configured, bool enabled, const char* status, bool paused) {
-        return QJsonValue(
-            QJsonObject { { "configured", configured }, { "enabled", enabled }, { "status", status }, { "paused", paused } });
+        return QJsonValue(QJsonObject {
+            { "configured", configured }, { "enabled", enabled }, { "status", status }, { "paused", paused } });
     };
     struct Case
     {
@@ -227,7 +229,8 @@ TEST(WhatsAppSuggestion, TheMessageItAnswersAndTheFailureTexts)
     EXPECT_EQ(whatsAppLastPatientText(messages), QStringLiteral("Qual o valor?"));
     EXPECT_EQ(whatsAppLastPatientText({ messages.at(1), messages.at(2) }), std::nullopt);
     EXPECT_EQ(whatsAppSuggestionFailureText(501), QStringLiteral("IA Zurodivir não configurada neste número."));
-    EXPECT_EQ(whatsAppSuggestionFailureText(429), QStringLiteral("IA ocupada no momento. Tente novamente em instantes."));
+    EXPECT_EQ(
+        whatsAppSuggestionFailureText(429), QStringLiteral("IA ocupada no momento. Tente novamente em instantes."));
     EXPECT_EQ(whatsAppSuggestionFailureText(0), QStringLiteral("Não foi possível gerar a sugestão."));
     EXPECT_EQ(whatsAppSuggestionFailureText(500), QStringLiteral("Não foi possível gerar a sugestão."));
 }

@@ -12,7 +12,8 @@ namespace {
 bool whatsAppAgentRunning(const QJsonValue& agent)
 {
     const QJsonObject map = agent.toObject();
-    return agent.isObject() && map.value(u"configured") == QJsonValue(true) && map.value(u"enabled") == QJsonValue(true);
+    return agent.isObject() && map.value(u"configured") == QJsonValue(true)
+        && map.value(u"enabled") == QJsonValue(true);
 }
 
 } // namespace
@@ -24,7 +25,8 @@ std::optional<WhatsAppAgentChip> whatsAppAgentChip(const QJsonValue& agent)
     if (agent.toObject().value(u"paused") == QJsonValue(true))
         return WhatsAppAgentChip { true, QStringLiteral("IA pausada"), QStringLiteral("smart_toy"),
             QColor::fromRgb(0x757575) };
-    return WhatsAppAgentChip { false, QStringLiteral("IA ativa"), QStringLiteral("smart_toy"), QColor::fromRgb(0x388E3C) };
+    return WhatsAppAgentChip { false, QStringLiteral("IA ativa"), QStringLiteral("smart_toy"),
+        QColor::fromRgb(0x388E3C) };
 }
 
 std::optional<WhatsAppAgentStrip> whatsAppAgentStrip(const QJsonValue& agent)

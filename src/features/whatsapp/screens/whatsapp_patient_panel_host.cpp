@@ -15,8 +15,8 @@ namespace oravela {
 
 namespace {
 
-QCoro::Task<> whatsAppLinkThrough(QPointer<WhatsAppConversationActions> actions, QJsonObject conversation,
-    std::optional<QJsonObject> patient)
+QCoro::Task<> whatsAppLinkThrough(
+    QPointer<WhatsAppConversationActions> actions, QJsonObject conversation, std::optional<QJsonObject> patient)
 {
     if (actions)
         co_await actions->linkPatient(conversation, patient);
@@ -56,9 +56,8 @@ WhatsAppPatientPanelArgs WhatsAppPatientPanelHost::argsFor(
         if (actions)
             actions->updateConversation(conversation, changes);
     };
-    args.onLinkPatient = [actions, conversation](QJsonObject patient) {
-        return whatsAppLinkThrough(actions, conversation, patient);
-    };
+    args.onLinkPatient
+        = [actions, conversation](QJsonObject patient) { return whatsAppLinkThrough(actions, conversation, patient); };
     args.onUnlinkPatient = [actions, conversation] { return whatsAppLinkThrough(actions, conversation, std::nullopt); };
     args.onTeamChanged = [update](QString team) { update(QJsonObject { { "whatsapp_team_id", team } }); };
     QPointer<WhatsAppChatState> state(&m_state);

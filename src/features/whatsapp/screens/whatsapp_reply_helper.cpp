@@ -99,12 +99,13 @@ QCoro::Task<> WhatsAppReplyHelper::useTemplate(QJsonObject entry)
         co_return;
     const QJsonObject organization = m_state.organization().value_or(QJsonObject());
     WhatsAppTemplateExtras extras { .clinicPhone = readOptionalText(organization, u"phone"),
-        .clinicAddress = std::nullopt, .appointment = appointment };
+        .clinicAddress = std::nullopt,
+        .appointment = appointment };
     if (organization.value(u"address").isObject())
         extras.clinicAddress = formatTenantAddress(organization.value(u"address").toObject());
-    const QString filled = formatWhatsAppTemplate(entry.value(u"body").toString(),
-        readOptionalText(organization, u"name"), resolveConversationPatientName(conversation), extras,
-        readProvider(clinicClockProvider));
+    const QString filled
+        = formatWhatsAppTemplate(entry.value(u"body").toString(), readOptionalText(organization, u"name"),
+            resolveConversationPatientName(conversation), extras, readProvider(clinicClockProvider));
     m_templatesOpen = false;
     m_query.reset();
     fill(filled);

@@ -112,12 +112,12 @@ WhatsAppChatPanel::WhatsAppChatPanel(WhatsAppChatState& state, QWidget* parent)
         .setText = [this](QString text) { m_composer->setText(text); },
         .focus = [this] { m_composer->focusEditor(); } };
     m_sender = new WhatsAppMessageSender(m_state, access, this);
-    m_replies = new WhatsAppReplyHelper(m_state, access, [this] { return m_sender->isSending(); }, this);
+    m_replies = new WhatsAppReplyHelper(
+        m_state, access, [this] { return m_sender->isSending(); }, this);
     m_actions = new WhatsAppConversationActions(m_state, this);
     m_readyMessages = new WhatsAppReadyMessagesPanel(m_state, *m_replies, this);
-    connect(m_readyMessages, &WhatsAppReadyMessagesPanel::registerRequested, this, [this] {
-        Q_EMIT navigationRequested(QStringLiteral("/configuracoes?tab=whatsapp&whatsapp_tab=templates"));
-    });
+    connect(m_readyMessages, &WhatsAppReadyMessagesPanel::registerRequested, this,
+        [this] { Q_EMIT navigationRequested(QStringLiteral("/configuracoes?tab=whatsapp&whatsapp_tab=templates")); });
     layout->addWidget(m_readyMessages);
     m_agentStrip = new QLabel(this);
     m_agentStrip->setObjectName(QStringLiteral("whatsAppAgentStrip"));
@@ -199,8 +199,8 @@ void WhatsAppChatPanel::openMessageActions(const QJsonObject& message, QPoint at
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("whatsAppMessageActions"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* revoke = menu->addAction(
-        QIcon(iconPixmap(u"delete", appColors().danger, 18)), QStringLiteral("Apagar para todos"));
+    QAction* revoke
+        = menu->addAction(QIcon(iconPixmap(u"delete", appColors().danger, 18)), QStringLiteral("Apagar para todos"));
     connect(revoke, &QAction::triggered, this, [this, message] { m_actions->revokeMessage(this, message); });
     menu->popup(at);
 }
@@ -218,9 +218,10 @@ void WhatsAppChatPanel::redrawAgent()
             continue;
         button->setText(chip->text);
         button->setIcon(QIcon(iconPixmap(chip->icon, Qt::white, 13)));
-        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-size: 12px; border: none; "
-                                             "border-radius: 8px; padding: 0 8px; }")
-                                  .arg(chip->color.name()));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background: %1; color: white; font-size: 12px; border: none; "
+                           "border-radius: 8px; padding: 0 8px; }")
+                .arg(chip->color.name()));
     }
     const bool stripShown = !archived && !group && whatsAppIsOpen(conversation);
     const std::optional<WhatsAppAgentStrip> strip = stripShown ? whatsAppAgentStrip(agent) : std::nullopt;
@@ -229,8 +230,9 @@ void WhatsAppChatPanel::redrawAgent()
         m_agentStrip->setText(strip->text);
         QColor tint = strip->color;
         tint.setAlphaF(0.1);
-        m_agentStrip->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; font-size: 12px; padding: 6px; }")
-                                        .arg(tint.name(QColor::HexArgb), strip->color.name()));
+        m_agentStrip->setStyleSheet(
+            QStringLiteral("QLabel { background: %1; color: %2; font-size: 12px; padding: 6px; }")
+                .arg(tint.name(QColor::HexArgb), strip->color.name()));
     }
     m_suggest->setVisible(!group);
 }

@@ -20,8 +20,8 @@ class WhatsAppOwnerField : public QWidget
 public:
     using Changed = std::function<void(std::optional<qint64>)>;
 
-    WhatsAppOwnerField(std::optional<qint64> assignedTo, QString assignedName, Changed onChanged,
-        QWidget* parent = nullptr);
+    WhatsAppOwnerField(
+        std::optional<qint64> assignedTo, QString assignedName, Changed onChanged, QWidget* parent = nullptr);
 
     AppSelectField* select() const { return m_select; }
 

@@ -50,8 +50,9 @@ QWidget* whatsAppAlertBox(const QString& icon, const QString& text, const QColor
     fill.setAlphaF(0.1);
     QColor edge = color;
     edge.setAlphaF(0.4);
-    box->setStyleSheet(QStringLiteral("#whatsAppPanelAlert { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                           .arg(fill.name(QColor::HexArgb), edge.name(QColor::HexArgb)));
+    box->setStyleSheet(
+        QStringLiteral("#whatsAppPanelAlert { background: %1; border: 1px solid %2; border-radius: 8px; }")
+            .arg(fill.name(QColor::HexArgb), edge.name(QColor::HexArgb)));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(8, 6, 8, 6);
     auto* mark = new QLabel(box);
@@ -98,13 +99,13 @@ QList<QWidget*> whatsAppPatientAlerts(const QJsonObject& patient, const std::opt
 {
     QList<QWidget*> alerts;
     if (const std::optional<QString> allergies = whatsAppPanelValue(patient, u"allergies"))
-        alerts.append(whatsAppAlertBox(QStringLiteral("warning"), QStringLiteral("Alergias: ") + *allergies,
-            appColors().danger));
+        alerts.append(
+            whatsAppAlertBox(QStringLiteral("warning"), QStringLiteral("Alergias: ") + *allergies, appColors().danger));
     if (const std::optional<QString> notes = whatsAppPanelValue(patient, u"important_notes"))
         alerts.append(whatsAppAlertBox(QStringLiteral("warning"), *notes, QColor::fromRgba(0xFFA07539)));
     if (summary && summary->value(u"has_overdue_installments") == QJsonValue(true)) {
-        const QString amount = moneyFromCents(jsonWholePart(summary->value(u"overdue_installments_cents")),
-            QStringLiteral("—"), pricesHidden(*summary));
+        const QString amount = moneyFromCents(
+            jsonWholePart(summary->value(u"overdue_installments_cents")), QStringLiteral("—"), pricesHidden(*summary));
         alerts.append(whatsAppAlertBox(
             QStringLiteral("payments"), QStringLiteral("Parcela vencida: ") + amount, appColors().danger));
     }
@@ -159,13 +160,14 @@ QWidget* whatsAppUpcomingSection(const JsonList& appointments, const ClinicClock
         auto* bar = new QWidget(line);
         bar->setFixedWidth(3);
         bar->setAttribute(Qt::WA_StyledBackground);
-        bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 1px;").arg(QColor(agendaStatusColor(status)).name()));
+        bar->setStyleSheet(
+            QStringLiteral("background: %1; border-radius: 1px;").arg(QColor(agendaStatusColor(status)).name()));
         row->addWidget(bar);
         auto* texts = new QVBoxLayout;
         const std::optional<QDateTime> start = serviceClinicTime(appointment.value(u"starts_at"), clock);
-        texts->addWidget(whatsAppPanelText(
-            start ? portuguese.toString(*start, QStringLiteral("ddd dd/MM 'às' HH:mm")) : QString(),
-            QStringLiteral("font-weight: 600;"), line));
+        texts->addWidget(
+            whatsAppPanelText(start ? portuguese.toString(*start, QStringLiteral("ddd dd/MM 'às' HH:mm")) : QString(),
+                QStringLiteral("font-weight: 600;"), line));
         QStringList details;
         for (const char* key : { "service", "professional_name" }) {
             const QString text = appointment.value(QLatin1String(key)).toString().trimmed();
@@ -218,8 +220,8 @@ QWidget* whatsAppOpenQuotesSection(const QJsonObject& quotes)
         return nullptr;
     QList<QWidget*> rows;
     for (const QJsonObject& quote : list) {
-        rows.append(whatsAppPanelText(
-            whatsAppPanelValue(quote, u"title").value_or(QStringLiteral("Orçamento")), QStringLiteral("font-weight: 600;")));
+        rows.append(whatsAppPanelText(whatsAppPanelValue(quote, u"title").value_or(QStringLiteral("Orçamento")),
+            QStringLiteral("font-weight: 600;")));
         QStringList details;
         const QString stage = quote.value(u"commercial_stage").toString();
         if (stage == u"preparado")

@@ -54,9 +54,8 @@ WhatsAppReadyMessagesPanel::WhatsAppReadyMessagesPanel(
     m_list->setWordWrap(false);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        m_helper.useTemplate(item->data(whatsAppTemplateRole).toJsonObject());
-    });
+    connect(m_list, &QListWidget::itemClicked, this,
+        [this](QListWidgetItem* item) { m_helper.useTemplate(item->data(whatsAppTemplateRole).toJsonObject()); });
     column->addWidget(m_list, 1);
     m_empty = new QLabel(this);
     m_empty->setTextFormat(Qt::PlainText);

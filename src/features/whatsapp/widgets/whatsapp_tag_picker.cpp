@@ -38,13 +38,13 @@ void fillWhatsAppTagRows(QListWidget* list, QLabel* hint, const JsonList& availa
     const WhatsAppTagPickerRows rows = whatsAppTagPickerRows(available, typed);
     list->clear();
     if (rows.create) {
-        auto* item = new QListWidgetItem(
-            QIcon(iconPixmap(u"add", QColor(0x55, 0x55, 0x55), 18)), QStringLiteral("Criar \"%1\"").arg(*rows.create), list);
+        auto* item = new QListWidgetItem(QIcon(iconPixmap(u"add", QColor(0x55, 0x55, 0x55), 18)),
+            QStringLiteral("Criar \"%1\"").arg(*rows.create), list);
         item->setData(whatsAppCreateRole, *rows.create);
     }
     for (const QJsonObject& tag : rows.matches) {
-        auto* item = new QListWidgetItem(whatsAppTagDot(parseHexColor(readOptionalText(tag, u"color"))),
-            tag.value(u"name").toString(), list);
+        auto* item = new QListWidgetItem(
+            whatsAppTagDot(parseHexColor(readOptionalText(tag, u"color"))), tag.value(u"name").toString(), list);
         item->setData(whatsAppTagRole, tag.toVariantMap());
     }
     hint->setVisible(rows.showHint);

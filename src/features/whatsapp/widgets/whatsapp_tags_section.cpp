@@ -121,9 +121,8 @@ QCoro::Task<> WhatsAppTagsSection::add()
     const std::optional<WhatsAppTagChoice> choice = co_await std::move(picking);
     if (!self || !choice)
         co_return;
-    const std::function<QCoro::Task<JsonList>()> attach = [conversation = m_conversationId, chosen = *choice] {
-        return whatsAppAttachChosenTag(conversation, chosen);
-    };
+    const std::function<QCoro::Task<JsonList>()> attach
+        = [conversation = m_conversationId, chosen = *choice] { return whatsAppAttachChosenTag(conversation, chosen); };
     co_await run(attach);
 }
 
