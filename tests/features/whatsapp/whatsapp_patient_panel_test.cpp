@@ -282,16 +282,19 @@ TEST_F(WhatsAppPatientPanelTest, WithoutWritePermissionOrInAGroupTheControlsAreM
         << "a change of the user's rights redraws the panel";
     EXPECT_TRUE(offers(panel, QStringLiteral("Desvincular")));
 
-    const auto group = std::find_if(screen->state().conversations().cbegin(), screen->state().conversations().cend(),
+    const JsonList& listed = screen->state().conversations();
+    const auto found = std::find_if(listed.cbegin(), listed.cend(),
         [](const QJsonObject& conversation) { return conversation.value(u"is_group") == QJsonValue(true); });
-    ASSERT_NE(group, screen->state().conversations().cend());
-    const QString groupId = group->value(u"id").toString();
-    screen->state().selectConversation(*group);
+    ASSERT_NE(found, listed.cend());
+    // A copy: the list is replaced while the group opens.
+    const QJsonObject group = *found;
+    const QString groupId = group.value(u"id").toString();
+    screen->state().selectConversation(group);
     ASSERT_TRUE(waitUntil([panel, groupId] { return panel->args().conversationId == groupId; }));
     EXPECT_FALSE(panel->args().onAssignedToChanged) << "a group has no owner";
     EXPECT_EQ(panel->findChild<WhatsAppOwnerField*>(), nullptr);
     EXPECT_TRUE(panel->args().onTagsChanged);
-    EXPECT_EQ(panel->args().contactName, group->value(u"subject").toString());
+    EXPECT_EQ(panel->args().contactName, group.value(u"subject").toString());
 }
 
 TEST_F(WhatsAppPatientPanelTest, ANarrowWindowOpensTheSheetWhichFollowsTheSelection)

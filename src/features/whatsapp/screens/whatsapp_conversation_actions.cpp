@@ -47,22 +47,27 @@ void WhatsAppConversationActions::setBusy(int delta)
     Q_EMIT busyChanged(m_busy > 0);
 }
 
-QCoro::Task<> WhatsAppConversationActions::updateConversation(QJsonObject conversation, QJsonObject changes)
+QCoro::Task<> WhatsAppConversationActions::save(QString conversationId, QJsonObject changes, QString failure)
 {
     QPointer<WhatsAppConversationActions> self(this);
     setBusy(1);
     try {
         QCoro::Task<QJsonObject> saving
-            = readProvider(inboxApiProvider).updateAtendimentoConversation(whatsAppActionIdOf(conversation), changes);
+            = readProvider(inboxApiProvider).updateAtendimentoConversation(conversationId, changes);
         const QJsonObject saved = co_await std::move(saving);
         if (self)
             m_state.takeConversation(saved);
     } catch (...) {
         if (self)
-            m_state.notify(errorNotice(QStringLiteral("Erro ao atualizar a conversa"), std::current_exception()));
+            m_state.notify(errorNotice(failure, std::current_exception()));
     }
     if (self)
         setBusy(-1);
+}
+
+QCoro::Task<> WhatsAppConversationActions::updateConversation(QJsonObject conversation, QJsonObject changes)
+{
+    co_await save(whatsAppActionIdOf(conversation), changes, QStringLiteral("Erro ao atualizar a conversa"));
 }
 
 QCoro::Task<> WhatsAppConversationActions::linkPatient(QJsonObject conversation, std::optional<QJsonObject> patient)
@@ -161,23 +166,10 @@ QCoro::Task<> WhatsAppConversationActions::toggleAgentPause()
 {
     if (!m_state.selected())
         co_return;
-    QPointer<WhatsAppConversationActions> self(this);
     const QJsonObject conversation = *m_state.selected();
     const bool paused = conversation.value(u"agent_paused") == QJsonValue(true);
-    setBusy(1);
-    try {
-        const QJsonObject changes { { "agent_paused", !paused } };
-        QCoro::Task<QJsonObject> saving
-            = readProvider(inboxApiProvider).updateAtendimentoConversation(whatsAppActionIdOf(conversation), changes);
-        const QJsonObject saved = co_await std::move(saving);
-        if (self)
-            m_state.takeConversation(saved);
-    } catch (...) {
-        if (self)
-            m_state.notify(errorNotice(QStringLiteral("Erro ao atualizar atendente IA"), std::current_exception()));
-    }
-    if (self)
-        setBusy(-1);
+    const QJsonObject changes { { "agent_paused", !paused } };
+    co_await save(whatsAppActionIdOf(conversation), changes, QStringLiteral("Erro ao atualizar atendente IA"));
 }
 
 QCoro::Task<> WhatsAppConversationActions::revokeMessage(QWidget* context, QJsonObject message)

@@ -40,6 +40,8 @@ Q_SIGNALS:
 
 private:
     void setBusy(int delta);
+    // One PUT of `changes`; the answer replaces the page's copy, a failure is told with `failure` in front.
+    QCoro::Task<> save(QString conversationId, QJsonObject changes, QString failure);
 
     WhatsAppChatState& m_state;
     int m_busy = 0;

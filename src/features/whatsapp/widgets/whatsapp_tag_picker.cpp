@@ -6,11 +6,11 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "features/whatsapp/models/whatsapp_tag_rules.h"
+#include "features/whatsapp/widgets/whatsapp_color_dot.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 
@@ -20,18 +20,6 @@ namespace {
 
 constexpr int whatsAppTagRole = Qt::UserRole + 1;
 constexpr int whatsAppCreateRole = Qt::UserRole + 2;
-
-QIcon whatsAppTagDot(const QColor& color)
-{
-    QPixmap dot(12, 12);
-    dot.fill(Qt::transparent);
-    QPainter painter(&dot);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawEllipse(1, 1, 10, 10);
-    return QIcon(dot);
-}
 
 void fillWhatsAppTagRows(QListWidget* list, QLabel* hint, const JsonList& available, const QString& typed)
 {
@@ -44,7 +32,7 @@ void fillWhatsAppTagRows(QListWidget* list, QLabel* hint, const JsonList& availa
     }
     for (const QJsonObject& tag : rows.matches) {
         auto* item = new QListWidgetItem(
-            whatsAppTagDot(parseHexColor(readOptionalText(tag, u"color"))), tag.value(u"name").toString(), list);
+            QIcon(whatsAppColorDot(parseHexColor(readOptionalText(tag, u"color")), 10)), tag.value(u"name").toString(), list);
         item->setData(whatsAppTagRole, tag.toVariantMap());
     }
     hint->setVisible(rows.showHint);

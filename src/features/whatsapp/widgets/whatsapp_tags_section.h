@@ -14,8 +14,8 @@ namespace oravela {
 class FlowLayout;
 
 // The conversation's tags as chips with a remove button, and "Etiqueta" to put another one (picked or
-// created in the picker). Every change is one request whose answer is the conversation's new tag list;
-// the section shows it and hands it to the host. One change at a time.
+// created in the picker). Each change is a single request; the list the service answers with replaces the
+// chips and goes to the host. Only one change runs at a time.
 class WhatsAppTagsSection : public QWidget
 {
     Q_OBJECT
