@@ -3,6 +3,8 @@
 #include "core/api/patient/patient_api.h"
 #include "core/api/patient_record/patient_record_api.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
+#include "core/auth/auth_notifier.h"
+#include "core/navigation/permissions.h"
 #include "core/routing/app_router.h"
 #include "core/routing/patient_paths.h"
 #include "core/state/provider_scope.h"
@@ -16,6 +18,7 @@
 #include "core/widgets/page/loading_state.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/whatsapp/whatsapp_panel_hooks.h"
+#include "features/whatsapp/widgets/whatsapp_crm_section.h"
 #include "features/whatsapp/widgets/whatsapp_owner_field.h"
 #include "features/whatsapp/widgets/whatsapp_patient_sections.h"
 #include "features/whatsapp/widgets/whatsapp_tags_section.h"
@@ -114,6 +117,7 @@ void WhatsAppPatientPanel::setArgs(WhatsAppPatientPanelArgs args)
     // show changes, so a poll does not ask for the members again or cut a tag change short.
     const bool blockChanged = args.conversationId != m_args.conversationId || args.assignedTo != m_args.assignedTo
         || args.teamId != m_args.teamId || args.tags != m_args.tags || args.teams != m_args.teams
+        || args.leadId != m_args.leadId || bool(args.onLeadCreated) != bool(m_args.onLeadCreated)
         || bool(args.onAssignedToChanged) != bool(m_args.onAssignedToChanged)
         || bool(args.onTagsChanged) != bool(m_args.onTagsChanged)
         || bool(args.onTeamChanged) != bool(m_args.onTeamChanged);
@@ -313,6 +317,16 @@ void WhatsAppPatientPanel::redrawConversationBlock()
     if (m_args.onTagsChanged && m_args.conversationId) {
         QWidget* tags = new WhatsAppTagsSection(*m_args.conversationId, m_args.tags, m_args.onTagsChanged);
         column->addWidget(whatsAppPanelSection(QStringLiteral("Etiquetas"), { tags }));
+    }
+    if (m_args.onLeadCreated && canViewModule(readProvider(authProvider).user(), QStringLiteral("crm"))) {
+        auto* divider = new QFrame(block);
+        divider->setFrameShape(QFrame::HLine);
+        divider->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().border.name()));
+        column->addWidget(divider);
+        column->addWidget(new WhatsAppCrmSection({ .leadId = m_args.leadId,
+            .contactName = m_args.contactName,
+            .phone = m_args.phone,
+            .onLeadCreated = m_args.onLeadCreated }));
     }
     m_conversationBlock = block;
     m_column->insertWidget(m_column->count() - 1, block);

@@ -21,6 +21,7 @@ struct WhatsAppPatientPanelArgs
 {
     std::optional<QString> patientId;
     std::optional<QString> conversationId;
+    std::optional<QString> leadId;
     QString contactName;
     std::optional<QString> phone;
     JsonList tags;
@@ -35,6 +36,8 @@ struct WhatsAppPatientPanelArgs
     std::function<void(std::optional<qint64>)> onAssignedToChanged;
     std::function<void(JsonList)> onTagsChanged;
     std::function<void(QString)> onTeamChanged;
+    // Stores a lead made in the panel's CRM block on the conversation; without it no CRM block.
+    std::function<QCoro::Task<>(QString)> onLeadCreated;
 };
 
 // The side panel beside a conversation: who the contact is for the clinic. Linked, the patient's alerts,

@@ -31,6 +31,7 @@
 #include "widget_driver.h"
 
 #include <QJsonArray>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimeZone>
 #include <QToolButton>
@@ -227,6 +228,47 @@ TEST_F(WhatsAppPatientPanelTest, RegisteringAContactStartsTheFormWithItsNameAndP
     EXPECT_EQ(started, (QStringList { "Contato novo", "5511987650000" }));
     EXPECT_EQ(puts("wa001").front().json().toObject(), (QJsonObject { { "patient_id", "24" } }));
     ASSERT_TRUE(waitUntil([panel] { return panel->args().patientId == u"24" && !panel->isLoading(); }));
+}
+
+TEST_F(WhatsAppPatientPanelTest, ALeadCreatedInThePanelIsStoredOnTheConversationAndTakesNotes)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppPatientPanel* panel = dock(screen);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(waitUntil([panel] { return offers(panel, QStringLiteral("Criar lead")); }));
+    EXPECT_TRUE(shows(panel, QStringLiteral("Este contato ainda não está no funil de leads.")));
+
+    ASSERT_TRUE(click(panel, QStringLiteral("Criar lead")));
+    ASSERT_TRUE(waitUntil([this] { return !puts("wa001").empty(); }));
+    const auto created = service().requestsTo("POST", "/v1/crm/leads");
+    ASSERT_EQ(created.size(), 1U);
+    const QJsonObject body = created.front().json().toObject();
+    EXPECT_EQ(body.value(u"name"), "Ana Beatriz Souza");
+    EXPECT_EQ(body.value(u"source"), "WhatsApp");
+    EXPECT_FALSE(body.value(u"stage_id").toString().isEmpty());
+    EXPECT_EQ(puts("wa001").front().json().toObject().keys(), QStringList { "lead_id" });
+    ASSERT_TRUE(waitUntil([panel] { return shows(panel, QStringLiteral("Nenhuma observação ainda.")); }));
+
+    auto* note = panel->findChild<QPlainTextEdit*>(QStringLiteral("whatsAppCrmNote"));
+    ASSERT_NE(note, nullptr);
+    note->setPlainText(QStringLiteral("  Quer orçamento de lentes  "));
+    ASSERT_TRUE(click(panel, QStringLiteral("Salvar observação")));
+    ASSERT_TRUE(waitUntil([panel] { return shows(panel, QStringLiteral("Quer orçamento de lentes")); }));
+}
+
+TEST_F(WhatsAppPatientPanelTest, ALeadFunnelWithoutStagesRefusesTheLeadInPlainWords)
+{
+    service().replace("GET", "/v1/crm/stages", FakeAnswer::json(QJsonObject { { "stages", QJsonArray() } }));
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppPatientPanel* panel = dock(screen);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(waitUntil([panel] { return offers(panel, QStringLiteral("Criar lead")); }));
+    ASSERT_TRUE(click(panel, QStringLiteral("Criar lead")));
+    ASSERT_TRUE(waitUntil([this] {
+        return notices().contains(QStringLiteral("Não foi possível criar o lead: O funil de leads não tem etapas."));
+    }));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/crm/leads").empty());
+    EXPECT_TRUE(puts("wa001").empty());
 }
 
 TEST_F(WhatsAppPatientPanelTest, TagsArePutCreatedAndTakenOffOnTheService)

@@ -22,6 +22,13 @@ QCoro::Task<> whatsAppLinkThrough(
         co_await actions->linkPatient(conversation, patient);
 }
 
+QCoro::Task<> whatsAppStoreLead(QPointer<WhatsAppConversationActions> actions, QJsonObject conversation, QString leadId)
+{
+    const QJsonObject changes { { "lead_id", leadId } };
+    if (actions)
+        co_await actions->updateConversation(conversation, changes);
+}
+
 } // namespace
 
 WhatsAppPatientPanelHost::WhatsAppPatientPanelHost(
@@ -46,6 +53,7 @@ WhatsAppPatientPanelArgs WhatsAppPatientPanelHost::argsFor(
     args.tags = readList(conversation, u"tags");
     args.teams = m_state.teams();
     args.teamId = whatsAppTeamOf(conversation, m_state.teams());
+    args.leadId = jsonIdAsString(conversation.value(u"lead_id"));
     args.assignedTo = jsonIdAsInt(conversation.value(u"assigned_to"));
     args.assignedName = conversation.value(u"assignee").toObject().value(u"name").toString();
     args.onClose = std::move(close);
@@ -67,6 +75,9 @@ WhatsAppPatientPanelArgs WhatsAppPatientPanelHost::argsFor(
         if (state)
             state->mergeConversationKeys(QJsonObject { { "id", id }, { "tags", toJsonArray(tags) } });
     };
+    if (!group)
+        args.onLeadCreated
+            = [actions, conversation](QString lead) { return whatsAppStoreLead(actions, conversation, lead); };
     if (!group)
         args.onAssignedToChanged = [update](std::optional<qint64> owner) {
             update(QJsonObject { { "assigned_to", owner ? QJsonValue(owner.value()) : QJsonValue(QJsonValue::Null) } });

@@ -14,8 +14,8 @@
 #include "features/whatsapp/models/whatsapp_chat_rules.h"
 #include "features/whatsapp/screens/whatsapp_chat_state.h"
 #include "features/whatsapp/whatsapp_instances.h"
-#include "features/whatsapp/widgets/whatsapp_conversation_adapters.h"
 #include "features/whatsapp/widgets/whatsapp_color_dot.h"
+#include "features/whatsapp/widgets/whatsapp_conversation_adapters.h"
 #include "features/whatsapp/widgets/whatsapp_header_band.h"
 
 #include <QAction>

@@ -31,8 +31,8 @@ void fillWhatsAppTagRows(QListWidget* list, QLabel* hint, const JsonList& availa
         item->setData(whatsAppCreateRole, *rows.create);
     }
     for (const QJsonObject& tag : rows.matches) {
-        auto* item = new QListWidgetItem(
-            QIcon(whatsAppColorDot(parseHexColor(readOptionalText(tag, u"color")), 10)), tag.value(u"name").toString(), list);
+        auto* item = new QListWidgetItem(QIcon(whatsAppColorDot(parseHexColor(readOptionalText(tag, u"color")), 10)),
+            tag.value(u"name").toString(), list);
         item->setData(whatsAppTagRole, tag.toVariantMap());
     }
     hint->setVisible(rows.showHint);
