@@ -21,6 +21,7 @@
 
 #include "dev_context.h"
 #include "manual_clock.h"
+#include "features/whatsapp/whatsapp_page_opening.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -53,11 +54,7 @@ protected:
 
     WhatsAppChatScreen* openOn(const QString& title)
     {
-        auto* screen = show(new WhatsAppChatScreen({}));
-        EXPECT_TRUE(waitUntil([screen] { return !screen->state().isLoading(); }));
-        EXPECT_TRUE(clickListed(screen->conversationPane()->list(), title));
-        EXPECT_TRUE(waitUntil([screen] { return screen->state().selected() && !screen->state().isLoadingMessages(); }));
-        return screen;
+        return openWhatsAppConversation(show(new WhatsAppChatScreen({})), title);
     }
 
     static ConversationComposer* composer(WhatsAppChatScreen* screen) { return screen->chatPanel()->composer(); }

@@ -25,6 +25,7 @@
 #include "features/whatsapp/widgets/whatsapp_tags_section.h"
 
 #include "manual_clock.h"
+#include "features/whatsapp/whatsapp_page_opening.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -68,11 +69,7 @@ protected:
 
     WhatsAppChatScreen* openOn(const QString& title)
     {
-        auto* screen = show(new WhatsAppChatScreen({}));
-        EXPECT_TRUE(waitUntil([screen] { return !screen->state().isLoading(); }));
-        EXPECT_TRUE(clickListed(screen->conversationPane()->list(), title));
-        EXPECT_TRUE(waitUntil([screen] { return screen->state().selected() && !screen->state().isLoadingMessages(); }));
-        return screen;
+        return openWhatsAppConversation(show(new WhatsAppChatScreen({})), title);
     }
 
     static WhatsAppPatientPanel* dock(WhatsAppChatScreen* screen)
