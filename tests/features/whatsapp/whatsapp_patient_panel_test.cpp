@@ -15,6 +15,7 @@
 #include "features/patients/patient_picker_field.h"
 #include "features/whatsapp/models/whatsapp_tag_rules.h"
 #include "features/whatsapp/screens/whatsapp_chat_screen.h"
+#include "features/whatsapp/whatsapp_page_opening.h"
 #include "features/whatsapp/whatsapp_panel_hooks.h"
 #include "features/whatsapp/whatsapp_panel_rules.h"
 #include "features/whatsapp/whatsapp_patient_panel.h"
@@ -25,7 +26,6 @@
 #include "features/whatsapp/widgets/whatsapp_tags_section.h"
 
 #include "manual_clock.h"
-#include "features/whatsapp/whatsapp_page_opening.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
