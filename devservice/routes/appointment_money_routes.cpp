@@ -39,8 +39,16 @@ void registerAppointmentMoneyRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
     context.onAuthed("GET", QStringLiteral("/v1/patients/{id}/financial-summary"),
-        [&store](const RecordedRequest& r, const QJsonObject&) {
-            return FakeAnswer::json(patientFinancialSummary(store, r.params.value(QStringLiteral("id"))));
+        [&store](const RecordedRequest& r, const QJsonObject& user) {
+            QJsonObject summary = patientFinancialSummary(store, r.params.value(QStringLiteral("id")));
+            // A user with a permission list lacking "values.revenue" gets the amounts withheld.
+            const QJsonArray permissions = user.value(u"permissions").toArray();
+            if (!permissions.isEmpty() && !permissions.contains(QJsonValue(QStringLiteral("values.revenue")))) {
+                summary.insert(QStringLiteral("prices_hidden"), true);
+                summary.insert(QStringLiteral("balance_due_cents"), QJsonValue::Null);
+                summary.insert(QStringLiteral("overdue_installments_cents"), QJsonValue::Null);
+            }
+            return FakeAnswer::json(summary);
         });
 }
 

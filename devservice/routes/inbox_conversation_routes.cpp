@@ -2,7 +2,7 @@
 // carries the linked patient and the owner looked up by id, the list filters and pages like the service (the
 // newest first, up to `limit`), and the list and the threads answer `unchanged` to the stamp of an answer
 // that has not changed since. The WhatsApp switches (`whatsapp_demo_settings.json`) make archiving a no-op
-// and refuse sending.
+// and refuse sending. A sent message can be deleted for everyone within a day; tags are put and taken.
 
 #include "dev_context.h"
 #include "routes/routes.h"
@@ -224,6 +224,15 @@ FakeAnswer updateConversation(DemoStore& store, const RecordedRequest& request)
         const bool read = changes.take(QStringLiteral("read")).toBool();
         changes.insert(QStringLiteral("unread_count"), read ? 0 : std::max(1, current->value(u"unread_count").toInt()));
     }
+    if (changes.contains(u"agent_paused") && current->value(u"agent").isObject()) {
+        // The attendant's own view follows the pause, as the service reports it.
+        QJsonObject agent = current->value(u"agent").toObject();
+        const bool paused = changes.value(u"agent_paused").toBool();
+        agent.insert(QStringLiteral("paused"), paused);
+        if (agent.value(u"status").toString() == u"active" || agent.value(u"status").toString() == u"paused")
+            agent.insert(QStringLiteral("status"), paused ? QStringLiteral("paused") : QStringLiteral("active"));
+        changes.insert(QStringLiteral("agent"), agent);
+    }
     changes.remove(QStringLiteral("id"));
     return conversationAnswer(store, changes.isEmpty() ? *current : *store.update(conversationRecords, id, changes));
 }
@@ -300,6 +309,50 @@ FakeAnswer sendMessage(DemoStore& store, const RecordedRequest& request)
     return FakeAnswer::json(QJsonObject { { "message", created } }, 201);
 }
 
+// WhatsApp lets a sent message be deleted for everyone only for a while; the demo refuses older ones.
+constexpr qint64 revokeWindowSeconds = 24 * 3600;
+
+FakeAnswer revokeMessage(DemoStore& store, const RecordedRequest& request)
+{
+    const QString id = conversationRouteId(request);
+    const QString messageId = request.params.value(QStringLiteral("mid"));
+    const auto message = store.find(messageRecords, messageId);
+    if (!message || DemoStore::idText(message->value(u"conversation_id")) != id)
+        return DevContext::notFound();
+    if (message->value(u"direction").toString() != u"out")
+        return DevContext::unprocessable(QStringLiteral("Só é possível apagar mensagens enviadas pela clínica."));
+    const QDateTime sent = QDateTime::fromString(message->value(u"created_at").toString(), Qt::ISODateWithMs);
+    if (!sent.isValid() || sent.secsTo(store.clock().now()) > revokeWindowSeconds)
+        return DevContext::unprocessable(
+            QStringLiteral("O WhatsApp não permite mais apagar esta mensagem: ela foi enviada há muito tempo."));
+    return FakeAnswer::json(
+        QJsonObject { { "message", *store.update(messageRecords, messageId, QJsonObject { { "revoked", true } }) } });
+}
+
+// A conversation's tags are copies of the clinic's tag definitions, so a tag keeps its name and colour.
+FakeAnswer changeConversationTags(DemoStore& store, const RecordedRequest& request, bool attach)
+{
+    const QString id = conversationRouteId(request);
+    const auto conversation = store.find(conversationRecords, id);
+    if (!conversation)
+        return DevContext::notFound();
+    const QString tagId = attach ? DemoStore::idText(request.json().toObject().value(u"tag_definition_id"))
+                                 : request.params.value(QStringLiteral("tag"));
+    QJsonArray tags;
+    for (const QJsonValue& tag : conversation->value(u"tags").toArray()) {
+        if (DemoStore::idText(tag.toObject().value(u"id")) != tagId)
+            tags.append(tag);
+    }
+    if (attach) {
+        const auto definition = store.find(QStringLiteral("conversation_tags"), tagId);
+        if (!definition)
+            return DevContext::unprocessable(QStringLiteral("Etiqueta não encontrada."));
+        tags.append(*definition);
+    }
+    store.update(conversationRecords, id, QJsonObject { { "tags", tags } });
+    return FakeAnswer::json(QJsonObject { { "tags", tags } });
+}
+
 } // namespace
 
 void registerInboxConversationRoutes(DevContext& context)
@@ -321,6 +374,12 @@ void registerInboxConversationRoutes(DevContext& context)
         [&store](const RecordedRequest& r, const QJsonObject&) { return conversationMessages(store, r); });
     context.onAuthed("POST", one + QStringLiteral("/messages"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return sendMessage(store, r); });
+    context.onAuthed("DELETE", one + QStringLiteral("/messages/{mid}"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return revokeMessage(store, r); });
+    context.onAuthed("POST", one + QStringLiteral("/tags"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return changeConversationTags(store, r, true); });
+    context.onAuthed("DELETE", one + QStringLiteral("/tags/{tag}"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return changeConversationTags(store, r, false); });
 }
 
 } // namespace oravela::dev

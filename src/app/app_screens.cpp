@@ -46,6 +46,8 @@
 #include "features/patient_documents_panel/patient_documents_panel.h"
 #include "features/patient_record/patient_forms_panel.h"
 #include "features/patient_record/patient_record_screens.h"
+#include "features/patients/patient_form_dialog.h"
+#include "features/patients/patient_picker_field.h"
 #include "features/patients/patients_screens.h"
 #include "features/payment_account/payment_account_hooks.h"
 #include "features/payment_account/payment_account_screens.h"
@@ -76,6 +78,7 @@
 #include "features/treatment_plans/treatment_plan_form.h"
 #include "features/treatment_plans/treatment_plans_screens.h"
 #include "features/whatsapp/whatsapp_config_screen.h"
+#include "features/whatsapp/whatsapp_panel_hooks.h"
 #include "features/whatsapp/whatsapp_screens.h"
 
 #include <QPointer>
@@ -140,6 +143,20 @@ void appendRecordingText(const MedicalRecordPanelContext& record, const Recordin
 {
     record.page->showTab(QStringLiteral("Histórico"));
     appendToNoteComposer(record.state->patientId(), text.text, text.label, text.recordedAt);
+}
+
+// The WhatsApp patient panel links and registers patients through the register's own dialogs.
+void installWhatsAppPanelHooks(ProviderScope& scope)
+{
+    WhatsAppPanelHooks& hooks = scope.read(whatsAppPanelHooksProvider);
+    hooks.pickPatient = [](QWidget* context) { return showPatientSearchPicker(context, true); };
+    hooks.registerPatient = [](QWidget* context, QString name, QString phone) {
+        PatientFormInputs inputs;
+        inputs.initialName = std::move(name);
+        inputs.initialPhone = std::move(phone);
+        inputs.dialogMode = true;
+        return showPatientFormDialog(context, inputs);
+    };
 }
 
 } // namespace
@@ -215,6 +232,7 @@ const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider"
         scope.read(appointmentFormHooksProvider).createTreatmentPlan = showTreatmentPlanFormDialog;
         scope.read(budgetHooksProvider).proceduresManageContent = createProceduresManageContent;
         scope.read(procedureConciergeHooksProvider).editAutomation = showConciergeAutomationDialog;
+        installWhatsAppPanelHooks(scope);
         scope.read(paymentAccountHooksProvider).paymentSettingsTab = [] { return createPatientPaymentsSettingsTab(); };
         installInsuranceHooks(scope);
         scope.read(clinicalMediaHooksProvider).manageExamTags

@@ -1,5 +1,6 @@
 #include "features/whatsapp/screens/whatsapp_chat_screen.h"
 
+#include "core/auth/auth_notifier.h"
 #include "core/auth/unit_scope_listener.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
@@ -8,7 +9,10 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/whatsapp/models/whatsapp_chat_rules.h"
+#include "features/whatsapp/screens/whatsapp_conversation_actions.h"
+#include "features/whatsapp/screens/whatsapp_patient_panel_host.h"
 #include "features/whatsapp/whatsapp_instances.h"
+#include "features/whatsapp/whatsapp_patient_panel.h"
 #include "features/whatsapp/whatsapp_qr_dialog.h"
 #include "features/whatsapp/widgets/whatsapp_chat_empty_state.h"
 #include "features/whatsapp/widgets/whatsapp_chat_panel.h"
@@ -16,6 +20,7 @@
 #include "features/whatsapp/widgets/whatsapp_conversation_pane.h"
 #include "features/whatsapp/widgets/whatsapp_new_conversation_dialog.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QStackedWidget>
@@ -52,6 +57,8 @@ WhatsAppChatScreen::WhatsAppChatScreen(WhatsAppChatRoute route, QWidget* parent)
     , m_right(new QStackedWidget(m_content))
     , m_empty(new WhatsAppChatEmptyState(*m_state, m_right))
     , m_chat(new WhatsAppChatPanel(*m_state, m_right))
+    , m_panelHost(new WhatsAppPatientPanelHost(*m_state, m_chat->actions(), this))
+    , m_docked(new WhatsAppPatientPanel({}, m_content))
 {
     setObjectName(QStringLiteral("whatsAppChatScreen"));
     auto* layout = new QVBoxLayout(this);
@@ -73,15 +80,22 @@ WhatsAppChatScreen::WhatsAppChatScreen(WhatsAppChatRoute route, QWidget* parent)
     m_right->addWidget(m_empty);
     m_right->addWidget(m_chat);
     row->addWidget(m_right, 1);
+    m_docked->setFixedWidth(300);
+    m_docked->setVisible(false);
+    row->addWidget(m_docked);
 
     connect(m_state, &WhatsAppChatState::changed, this, &WhatsAppChatScreen::relayout);
     connect(m_state, &WhatsAppChatState::selectionChanged, this, &WhatsAppChatScreen::relayout);
+    connect(m_state, &WhatsAppChatState::selectionChanged, this, &WhatsAppChatScreen::refreshPatientPanels);
+    connect(&readProvider(authProvider), &AuthNotifier::changed, this, &WhatsAppChatScreen::refreshPatientPanels);
+    connect(m_chat, &WhatsAppChatPanel::patientPanelRequested, this, &WhatsAppChatScreen::togglePatientPanel);
     connect(m_state, &WhatsAppChatState::noticeRequested, this,
         [this](const QString& text) { AppNotice::info(this, text); });
     connect(m_pane, &WhatsAppConversationPane::createRequested, this, [this] { createConversation(); });
     connect(m_empty, &WhatsAppChatEmptyState::createRequested, this, [this] { createConversation(); });
     connect(m_pane, &WhatsAppConversationPane::reconnectRequested, this, [this] { reconnect(); });
     connect(m_chat, &WhatsAppChatPanel::reconnectRequested, this, [this] { reconnect(); });
+    connect(m_chat, &WhatsAppChatPanel::navigationRequested, this, &WhatsAppChatScreen::navigationRequested);
     connect(m_pane, &WhatsAppConversationPane::settingsRequested, this, &WhatsAppChatScreen::openSettings);
     connect(m_empty, &WhatsAppChatEmptyState::settingsRequested, this, &WhatsAppChatScreen::openSettings);
     new UnitScopeListener(this, [this] { m_state->load(); });
@@ -107,6 +121,7 @@ void WhatsAppChatScreen::relayout()
     m_right->setCurrentIndex(selected ? 1 : 0);
     if (width < twoPaneWidth) {
         m_wide = false;
+        m_docked->setVisible(false);
         m_pane->setVisible(!selected);
         m_divider->setVisible(false);
         m_right->setVisible(selected);
@@ -117,8 +132,12 @@ void WhatsAppChatScreen::relayout()
         return;
     }
     m_wide = width >= wideWidth;
-    // The patient panel comes with its own issue: until then the whole width is the list's and the chat's.
-    const int room = width;
+    const bool docked = m_wide && m_panelOpen && selected;
+    const bool wasDocked = m_docked->isVisible();
+    m_docked->setVisible(docked);
+    if (docked && !wasDocked)
+        refreshPatientPanels();
+    const int room = docked ? width - m_docked->width() : width;
     const int list = std::clamp(int(room * 0.4), 280, 640);
     m_pane->setVisible(true);
     m_pane->setFixedWidth(list);
@@ -167,6 +186,62 @@ QCoro::Task<> WhatsAppChatScreen::reconnect()
     if (!self || !connected)
         co_return;
     co_await m_state->refreshConnectionStatus(false);
+}
+
+WhatsAppPatientPanel* WhatsAppChatScreen::dockedPatientPanel() const
+{
+    return m_docked->isVisible() ? m_docked : nullptr;
+}
+
+WhatsAppPatientPanel* WhatsAppChatScreen::sheetPatientPanel() const { return m_sheetPanel.data(); }
+
+void WhatsAppChatScreen::togglePatientPanel()
+{
+    if (m_wide) {
+        m_panelOpen = !m_panelOpen;
+        relayout();
+    } else if (m_state->selected()) {
+        openPatientSheet();
+    }
+}
+
+void WhatsAppChatScreen::refreshPatientPanels()
+{
+    const std::optional<QJsonObject> selected = m_state->selected();
+    if (!selected) {
+        if (m_sheet)
+            m_sheet->close();
+        return;
+    }
+    if (m_docked->isVisible())
+        m_docked->setArgs(m_panelHost->argsFor(*selected, [this] {
+            m_panelOpen = false;
+            relayout();
+        }));
+    // The sheet follows the selection too, so it never shows one contact beside another's chat.
+    if (m_sheetPanel)
+        m_sheetPanel->setArgs(m_panelHost->argsFor(*selected, [sheet = m_sheet] {
+            if (sheet)
+                sheet->close();
+        }));
+}
+
+void WhatsAppChatScreen::openPatientSheet()
+{
+    if (m_sheet)
+        return;
+    auto* sheet = new QDialog(this, Qt::Popup | Qt::FramelessWindowHint);
+    sheet->setObjectName(QStringLiteral("whatsAppPatientSheet"));
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    auto* column = new QVBoxLayout(sheet);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_sheet = sheet;
+    m_sheetPanel = new WhatsAppPatientPanel({}, sheet);
+    column->addWidget(m_sheetPanel);
+    const QRect area(mapToGlobal(QPoint(0, 0)), size());
+    sheet->setGeometry(area.right() - 300 + 1, area.top(), 300, area.height());
+    refreshPatientPanels();
+    sheet->show();
 }
 
 void WhatsAppChatScreen::openSettings() { Q_EMIT navigationRequested(QStringLiteral("/configuracoes?tab=whatsapp")); }

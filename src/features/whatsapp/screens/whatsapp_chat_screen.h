@@ -3,9 +3,11 @@
 #include "core/screens/route_inputs_receiver.h"
 #include "features/whatsapp/screens/whatsapp_chat_state.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+class QDialog;
 class QStackedWidget;
 
 namespace oravela {
@@ -13,6 +15,8 @@ namespace oravela {
 class WhatsAppChatEmptyState;
 class WhatsAppChatPanel;
 class WhatsAppConversationPane;
+class WhatsAppPatientPanel;
+class WhatsAppPatientPanelHost;
 
 // The WhatsApp page at "/whatsapp": the conversation list beside the open conversation (or, below 720 px,
 // one of them at a time, the conversation with a way back). The list takes 0.4 of the width, between 280
@@ -34,6 +38,11 @@ public:
     WhatsAppChatPanel* chatPanel() const { return m_chat; }
     WhatsAppChatEmptyState* emptyState() const { return m_empty; }
     bool isWideLayout() const { return m_wide; }
+    // The patient panel docked beside the chat (wide layouts), or the one in the side sheet; null when none.
+    WhatsAppPatientPanel* dockedPatientPanel() const;
+    WhatsAppPatientPanel* sheetPatientPanel() const;
+    // The chat's "Paciente" button: docks or undocks the panel when wide, else opens the side sheet.
+    void togglePatientPanel();
 
     void takeRouteState(const RouteState& state) override;
     static WhatsAppChatRoute routeOf(const RouteState& state);
@@ -49,6 +58,8 @@ private:
     QCoro::Task<> createConversation();
     QCoro::Task<> reconnect();
     void openSettings();
+    void refreshPatientPanels();
+    void openPatientSheet();
 
     WhatsAppChatState* m_state;
     QStackedWidget* m_pages;
@@ -59,6 +70,11 @@ private:
     WhatsAppChatEmptyState* m_empty;
     WhatsAppChatPanel* m_chat;
     bool m_wide = false;
+    WhatsAppPatientPanelHost* m_panelHost;
+    WhatsAppPatientPanel* m_docked;
+    bool m_panelOpen = false;
+    QPointer<QDialog> m_sheet;
+    QPointer<WhatsAppPatientPanel> m_sheetPanel;
 };
 
 } // namespace oravela

@@ -298,6 +298,21 @@ void WhatsAppChatState::takeConversation(const QJsonObject& conversation)
     }
 }
 
+void WhatsAppChatState::mergeConversationKeys(const QJsonObject& changes)
+{
+    const QString id = whatsAppChatIdOf(changes);
+    setConversations(whatsAppMergeConversation(m_conversations, changes));
+    if (!m_selected || !m_open.isOpen(id))
+        return;
+    QJsonObject merged = *m_selected;
+    for (auto key = changes.begin(); key != changes.end(); ++key)
+        merged.insert(key.key(), key.value());
+    if (merged == *m_selected)
+        return;
+    m_selected = merged;
+    Q_EMIT selectionChanged();
+}
+
 void WhatsAppChatState::appendSentMessage(const QString& conversationId, const QJsonObject& message)
 {
     if (!m_open.isOpen(conversationId))
@@ -310,6 +325,22 @@ void WhatsAppChatState::appendSentMessage(const QString& conversationId, const Q
         return;
     m_messages.append(message);
     Q_EMIT messagesChanged(true);
+}
+
+void WhatsAppChatState::replaceMessage(
+    const QString& conversationId, const QString& messageId, const QJsonObject& message)
+{
+    if (!m_open.isOpen(conversationId))
+        return;
+    JsonList replaced = m_messages;
+    for (QJsonObject& shown : replaced) {
+        if (whatsAppChatIdOf(shown) == messageId)
+            shown = message;
+    }
+    if (replaced == m_messages)
+        return;
+    m_messages = std::move(replaced);
+    Q_EMIT messagesChanged(false);
 }
 
 QCoro::Task<> WhatsAppChatState::loadOlderMessages()

@@ -87,8 +87,13 @@ public:
     void takeRoute(const WhatsAppChatRoute& route);
     // The service's answer to a change of one conversation, put in place of the list's and the open one.
     void takeConversation(const QJsonObject& conversation);
+    // Some keys of one conversation (with its `id`) laid over the list's entry and the open one; the other
+    // keys keep what the page holds now.
+    void mergeConversationKeys(const QJsonObject& changes);
     // A message sent to `conversationId`: shown only while that conversation is open.
     void appendSentMessage(const QString& conversationId, const QJsonObject& message);
+    // The service's new copy of message `messageId` of `conversationId`, while that conversation is open.
+    void replaceMessage(const QString& conversationId, const QString& messageId, const QJsonObject& message);
     void notify(const QString& text) { Q_EMIT noticeRequested(text); }
 
 Q_SIGNALS:

@@ -4,6 +4,7 @@
 #include "core/api/request_failure.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
 #include "features/whatsapp/models/whatsapp_chat_rules.h"
 #include "features/whatsapp/screens/whatsapp_chat_state.h"
 
@@ -16,6 +17,20 @@ namespace {
 QString whatsAppActionIdOf(const QJsonObject& record)
 {
     return jsonIdAsString(record.value(u"id")).value_or(QString());
+}
+
+// The service's own words for a refused deletion, when its answer carries them.
+QString whatsAppRevokeFailureText(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const RequestFailure& refused) {
+        const QJsonValue message = refused.body().toObject().value(u"message");
+        if (message.isString() && !message.toString().trimmed().isEmpty())
+            return message.toString();
+    } catch (...) {
+    }
+    return QStringLiteral("Não foi possível apagar a mensagem.");
 }
 
 } // namespace
@@ -32,22 +47,27 @@ void WhatsAppConversationActions::setBusy(int delta)
     Q_EMIT busyChanged(m_busy > 0);
 }
 
-QCoro::Task<> WhatsAppConversationActions::updateConversation(QJsonObject conversation, QJsonObject changes)
+QCoro::Task<> WhatsAppConversationActions::save(QString conversationId, QJsonObject changes, QString failure)
 {
     QPointer<WhatsAppConversationActions> self(this);
     setBusy(1);
     try {
         QCoro::Task<QJsonObject> saving
-            = readProvider(inboxApiProvider).updateAtendimentoConversation(whatsAppActionIdOf(conversation), changes);
+            = readProvider(inboxApiProvider).updateAtendimentoConversation(conversationId, changes);
         const QJsonObject saved = co_await std::move(saving);
         if (self)
             m_state.takeConversation(saved);
     } catch (...) {
         if (self)
-            m_state.notify(errorNotice(QStringLiteral("Erro ao atualizar a conversa"), std::current_exception()));
+            m_state.notify(errorNotice(failure, std::current_exception()));
     }
     if (self)
         setBusy(-1);
+}
+
+QCoro::Task<> WhatsAppConversationActions::updateConversation(QJsonObject conversation, QJsonObject changes)
+{
+    co_await save(whatsAppActionIdOf(conversation), changes, QStringLiteral("Erro ao atualizar a conversa"));
 }
 
 QCoro::Task<> WhatsAppConversationActions::linkPatient(QJsonObject conversation, std::optional<QJsonObject> patient)
@@ -140,6 +160,47 @@ QCoro::Task<> WhatsAppConversationActions::markUnread()
     }
     if (self)
         setBusy(-1);
+}
+
+QCoro::Task<> WhatsAppConversationActions::toggleAgentPause()
+{
+    if (!m_state.selected())
+        co_return;
+    const QJsonObject conversation = *m_state.selected();
+    const bool paused = conversation.value(u"agent_paused") == QJsonValue(true);
+    const QJsonObject changes { { "agent_paused", !paused } };
+    co_await save(whatsAppActionIdOf(conversation), changes, QStringLiteral("Erro ao atualizar atendente IA"));
+}
+
+QCoro::Task<> WhatsAppConversationActions::revokeMessage(QWidget* context, QJsonObject message)
+{
+    const std::optional<QString> conversationId = m_state.selectedId();
+    const std::optional<QString> messageId = jsonIdAsString(message.value(u"id"));
+    if (!conversationId || !messageId || m_revoking.contains(*messageId))
+        co_return;
+    QPointer<WhatsAppConversationActions> self(this);
+    ConfirmOptions options { .title = QStringLiteral("Apagar para todos?"),
+        .message = QStringLiteral(
+            "A mensagem será apagada no WhatsApp do destinatário. O WhatsApp só permite apagar mensagens recentes."),
+        .confirmLabel = QStringLiteral("Apagar para todos") };
+    const bool confirmed = co_await confirmAction(context, options);
+    if (!self || !confirmed || m_revoking.contains(*messageId))
+        co_return;
+    // The id taken before the question: a poll may have changed the selection meanwhile.
+    const QString conversation = *conversationId;
+    const QString id = *messageId;
+    m_revoking.insert(id);
+    try {
+        QCoro::Task<QJsonObject> deleting = readProvider(inboxApiProvider).deleteAtendimentoMessage(conversation, id);
+        const QJsonObject revoked = co_await std::move(deleting);
+        if (self)
+            m_state.replaceMessage(conversation, id, revoked);
+    } catch (...) {
+        if (self)
+            m_state.notify(whatsAppRevokeFailureText(std::current_exception()));
+    }
+    if (self)
+        m_revoking.remove(id);
 }
 
 } // namespace oravela

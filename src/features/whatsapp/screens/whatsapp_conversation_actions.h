@@ -2,9 +2,12 @@
 
 #include <QJsonObject>
 #include <QObject>
+#include <QSet>
 #include <qcoro/qcorotask.h>
 
 #include <optional>
+
+class QWidget;
 
 namespace oravela {
 
@@ -26,6 +29,10 @@ public:
     QCoro::Task<> toggleArchive();
     QCoro::Task<> toggleStatus();
     QCoro::Task<> markUnread();
+    // Pauses the AI attendant on the open conversation, or resumes it when paused.
+    QCoro::Task<> toggleAgentPause();
+    // Asks, then deletes a sent message for everyone in the conversation open when it was asked for.
+    QCoro::Task<> revokeMessage(QWidget* context, QJsonObject message);
     bool isBusy() const { return m_busy > 0; }
 
 Q_SIGNALS:
@@ -33,9 +40,13 @@ Q_SIGNALS:
 
 private:
     void setBusy(int delta);
+    // One PUT of `changes`; the answer replaces the page's copy, a failure is told with `failure` in front.
+    QCoro::Task<> save(QString conversationId, QJsonObject changes, QString failure);
 
     WhatsAppChatState& m_state;
     int m_busy = 0;
+    // Messages whose deletion is on its way: a second ask for one of them waits for the first.
+    QSet<QString> m_revoking;
 };
 
 } // namespace oravela

@@ -24,12 +24,15 @@
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/pressable_widget.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/whatsapp/models/whatsapp_assistant_rules.h"
 #include "features/whatsapp/models/whatsapp_chat_rules.h"
 #include "features/whatsapp/screens/whatsapp_chat_state.h"
 #include "features/whatsapp/screens/whatsapp_conversation_actions.h"
 #include "features/whatsapp/screens/whatsapp_message_sender.h"
+#include "features/whatsapp/screens/whatsapp_reply_helper.h"
 #include "features/whatsapp/widgets/whatsapp_conversation_adapters.h"
 #include "features/whatsapp/widgets/whatsapp_header_band.h"
+#include "features/whatsapp/widgets/whatsapp_ready_messages_panel.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -99,17 +102,31 @@ WhatsAppChatPanel::WhatsAppChatPanel(WhatsAppChatState& state, QWidget* parent)
     auto* strip = new QHBoxLayout(m_chipStrip);
     strip->setContentsMargins(12, 0, 12, 8);
     strip->addStretch();
+    m_stripAgentChip = makeAgentChip(m_chipStrip);
+    strip->addWidget(m_stripAgentChip);
     m_stripChip = makeStateChip(m_chipStrip);
     strip->addWidget(m_stripChip);
     layout->addWidget(m_chipStrip);
     layout->addWidget(buildThread(), 1);
-    layout->addWidget(buildBottom());
-    m_sender = new WhatsAppMessageSender(m_state,
-        WhatsAppComposerAccess { .text = [this] { return m_composer->text(); },
-            .setText = [this](QString text) { m_composer->setText(text); },
-            .focus = [this] { m_composer->focusEditor(); } },
-        this);
+    const WhatsAppComposerAccess access { .text = [this] { return m_composer->text(); },
+        .setText = [this](QString text) { m_composer->setText(text); },
+        .focus = [this] { m_composer->focusEditor(); } };
+    m_sender = new WhatsAppMessageSender(m_state, access, this);
+    m_replies = new WhatsAppReplyHelper(
+        m_state, access, [this] { return m_sender->isSending(); }, this);
     m_actions = new WhatsAppConversationActions(m_state, this);
+    m_readyMessages = new WhatsAppReadyMessagesPanel(m_state, *m_replies, this);
+    connect(m_readyMessages, &WhatsAppReadyMessagesPanel::registerRequested, this,
+        [this] { Q_EMIT navigationRequested(QStringLiteral("/configuracoes?tab=whatsapp&whatsapp_tab=templates")); });
+    layout->addWidget(m_readyMessages);
+    m_agentStrip = new QLabel(this);
+    m_agentStrip->setObjectName(QStringLiteral("whatsAppAgentStrip"));
+    m_agentStrip->setTextFormat(Qt::PlainText);
+    m_agentStrip->setAlignment(Qt::AlignCenter);
+    m_agentStrip->setWordWrap(true);
+    layout->addWidget(m_agentStrip);
+    layout->addWidget(buildBottom());
+    buildReplyTools();
     connect(m_sender, &WhatsAppMessageSender::sendingChanged, m_composer, &ConversationComposer::setSending);
     connect(&m_state, &WhatsAppChatState::selectionChanged, this, &WhatsAppChatPanel::selectionChanged);
     connect(&m_state, &WhatsAppChatState::changed, this, [this] {
@@ -139,6 +156,85 @@ QPushButton* WhatsAppChatPanel::makeStateChip(QWidget* parent)
             m_actions->toggleStatus();
     });
     return chip;
+}
+
+QPushButton* WhatsAppChatPanel::makeAgentChip(QWidget* parent)
+{
+    auto* chip = new QPushButton(parent);
+    chip->setObjectName(QStringLiteral("whatsAppAgentChip"));
+    chip->setCursor(Qt::PointingHandCursor);
+    chip->setFixedHeight(26);
+    chip->setIconSize(QSize(13, 13));
+    connect(chip, &QPushButton::clicked, this, [this] { m_actions->toggleAgentPause(); });
+    return chip;
+}
+
+QPushButton* WhatsAppChatPanel::agentChip() const { return m_compact ? m_stripAgentChip : m_agentChip; }
+
+void WhatsAppChatPanel::buildReplyTools()
+{
+    m_templatesButton = new AppIconButton(AppIconKind::chevronRight, QStringLiteral("Mensagens prontas"), m_composer);
+    m_templatesButton->setIconName(QStringLiteral("bolt"));
+    m_templatesButton->setObjectName(QStringLiteral("whatsAppTemplatesButton"));
+    connect(m_templatesButton, &AppIconButton::clicked, m_replies, &WhatsAppReplyHelper::openTemplates);
+    m_composer->addLeadingWidget(m_templatesButton);
+    m_suggest = new AppIconButton(AppIconKind::chevronRight, QStringLiteral("Sugerir resposta com IA"), m_composer);
+    m_suggest->setIconName(QStringLiteral("auto_awesome"));
+    m_suggest->setObjectName(QStringLiteral("whatsAppSuggestButton"));
+    connect(m_suggest, &AppIconButton::clicked, m_replies, [this] { m_replies->suggestReply(); });
+    m_composer->addBeforeFieldWidget(m_suggest);
+    const auto enableSuggest = [this] { m_suggest->setEnabled(!m_sender->isSending() && !m_replies->isSuggesting()); };
+    connect(m_sender, &WhatsAppMessageSender::sendingChanged, this, [this, enableSuggest](bool sending) {
+        if (sending)
+            m_replies->closeTemplates();
+        enableSuggest();
+    });
+    connect(m_replies, &WhatsAppReplyHelper::suggestingChanged, this, enableSuggest);
+    connect(m_composer, &ConversationComposer::textEdited, m_replies, &WhatsAppReplyHelper::composerEdited);
+    connect(m_thread, &MessageThreadView::actionsRequested, this, &WhatsAppChatPanel::openMessageActions);
+}
+
+void WhatsAppChatPanel::openMessageActions(const QJsonObject& message, QPoint at)
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("whatsAppMessageActions"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* revoke
+        = menu->addAction(QIcon(iconPixmap(u"delete", appColors().danger, 18)), QStringLiteral("Apagar para todos"));
+    connect(revoke, &QAction::triggered, this, [this, message] { m_actions->revokeMessage(this, message); });
+    menu->popup(at);
+}
+
+void WhatsAppChatPanel::redrawAgent()
+{
+    const QJsonObject conversation = m_state.selected().value_or(QJsonObject());
+    const bool archived = whatsAppIsArchived(conversation);
+    const bool group = whatsAppIsGroup(conversation);
+    const QJsonValue agent = conversation.value(u"agent");
+    const std::optional<WhatsAppAgentChip> chip = archived || group ? std::nullopt : whatsAppAgentChip(agent);
+    for (QPushButton* button : { m_agentChip, m_stripAgentChip }) {
+        button->setVisible(chip.has_value());
+        if (!chip)
+            continue;
+        button->setText(chip->text);
+        button->setIcon(QIcon(iconPixmap(chip->icon, Qt::white, 13)));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background: %1; color: white; font-size: 12px; border: none; "
+                           "border-radius: 8px; padding: 0 8px; }")
+                .arg(chip->color.name()));
+    }
+    const bool stripShown = !archived && !group && whatsAppIsOpen(conversation);
+    const std::optional<WhatsAppAgentStrip> strip = stripShown ? whatsAppAgentStrip(agent) : std::nullopt;
+    m_agentStrip->setVisible(strip.has_value());
+    if (strip) {
+        m_agentStrip->setText(strip->text);
+        QColor tint = strip->color;
+        tint.setAlphaF(0.1);
+        m_agentStrip->setStyleSheet(
+            QStringLiteral("QLabel { background: %1; color: %2; font-size: 12px; padding: 6px; }")
+                .arg(tint.name(QColor::HexArgb), strip->color.name()));
+    }
+    m_suggest->setVisible(!group);
 }
 
 QPushButton* WhatsAppChatPanel::stateChip() const { return m_compact ? m_stripChip : m_stateChip; }
@@ -181,9 +277,15 @@ QWidget* WhatsAppChatPanel::buildHeader()
     m_bandChips = new QWidget(band);
     auto* chips = new QHBoxLayout(m_bandChips);
     chips->setContentsMargins(0, 0, 0, 0);
+    m_agentChip = makeAgentChip(m_bandChips);
+    chips->addWidget(m_agentChip);
     m_stateChip = makeStateChip(m_bandChips);
     chips->addWidget(m_stateChip);
     band->row()->addWidget(m_bandChips);
+    m_patientButton = band->addIconButton(AppIconKind::chevronRight, QStringLiteral("Paciente"));
+    m_patientButton->setIconName(QStringLiteral("person"));
+    m_patientButton->setObjectName(QStringLiteral("whatsAppPatientButton"));
+    connect(m_patientButton, &AppIconButton::clicked, this, &WhatsAppChatPanel::patientPanelRequested);
     m_menu = band->addIconButton(AppIconKind::chevronRight, QStringLiteral("Mais opções"));
     m_menu->setIconName(QStringLiteral("more_vert"));
     m_menu->setObjectName(QStringLiteral("whatsAppChatMenu"));
@@ -334,6 +436,7 @@ void WhatsAppChatPanel::redrawHeader()
     m_via->setVisible(sending.has_value());
     m_via->setText(sending ? QStringLiteral("Enviando via ") + whatsAppInstanceSendLabel(*sending) : QString());
     redrawChips();
+    redrawAgent();
 }
 
 void WhatsAppChatPanel::redrawChips()
@@ -402,6 +505,9 @@ void WhatsAppChatPanel::openMenu()
             = whatsAppIsOpen(conversation) ? QStringLiteral("Fechar conversa") : QStringLiteral("Reabrir conversa");
         connect(menu->addAction(toggle), &QAction::triggered, this, [this] { m_actions->toggleStatus(); });
     }
+    if (!whatsAppIsGroup(conversation))
+        connect(menu->addAction(whatsAppAgentMenuText(conversation)), &QAction::triggered, this,
+            [this] { m_actions->toggleAgentPause(); });
     connect(menu->addAction(QStringLiteral("Marcar como não lida")), &QAction::triggered, this,
         [this] { m_actions->markUnread(); });
     const QString archive = archived ? QStringLiteral("Desarquivar conversa") : QStringLiteral("Arquivar conversa");

@@ -20,6 +20,8 @@ class VoiceNoteRecordingBar;
 class WhatsAppChatState;
 class WhatsAppConversationActions;
 class WhatsAppMessageSender;
+class WhatsAppReadyMessagesPanel;
+class WhatsAppReplyHelper;
 
 // The open conversation of the WhatsApp page: the band with the contact, its number and the sending
 // number, the state chip and the menu of actions; the thread; and at the bottom the composer, or what stands
@@ -44,15 +46,29 @@ public:
     // The state chip shown now (in the band, or in the strip under it when compact).
     QPushButton* stateChip() const;
     AppIconButton* menuButton() const { return m_menu; }
+    AppIconButton* patientButton() const { return m_patientButton; }
+    WhatsAppReplyHelper& replies() const { return *m_replies; }
+    WhatsAppReadyMessagesPanel* readyMessages() const { return m_readyMessages; }
+    // The AI attendant's chip shown now (hidden when the conversation has none) and its strip.
+    QPushButton* agentChip() const;
+    QLabel* agentStrip() const { return m_agentStrip; }
+    AppIconButton* suggestButton() const { return m_suggest; }
+    AppIconButton* templatesButton() const { return m_templatesButton; }
 
 Q_SIGNALS:
     void reconnectRequested();
+    void navigationRequested(const QString& location);
+    void patientPanelRequested();
 
 private:
     QWidget* buildHeader();
     QWidget* buildThread();
     QWidget* buildBottom();
     QPushButton* makeStateChip(QWidget* parent);
+    QPushButton* makeAgentChip(QWidget* parent);
+    void buildReplyTools();
+    void openMessageActions(const QJsonObject& message, QPoint at);
+    void redrawAgent();
     QWidget* stripWith(const QString& icon, const QString& text, const QString& action, std::function<void()> run);
     void openMenu();
     void startRecording();
@@ -68,6 +84,13 @@ private:
     WhatsAppChatState& m_state;
     WhatsAppMessageSender* m_sender;
     WhatsAppConversationActions* m_actions;
+    WhatsAppReplyHelper* m_replies = nullptr;
+    WhatsAppReadyMessagesPanel* m_readyMessages = nullptr;
+    QPushButton* m_agentChip = nullptr;
+    QPushButton* m_stripAgentChip = nullptr;
+    QLabel* m_agentStrip = nullptr;
+    AppIconButton* m_suggest = nullptr;
+    AppIconButton* m_templatesButton = nullptr;
     bool m_compact = false;
     bool m_showBack = false;
     AppIconButton* m_back = nullptr;
@@ -82,6 +105,7 @@ private:
     QPushButton* m_stateChip = nullptr;
     QPushButton* m_stripChip = nullptr;
     AppIconButton* m_menu = nullptr;
+    AppIconButton* m_patientButton = nullptr;
     QStackedWidget* m_threadStack = nullptr;
     MessageThreadView* m_thread = nullptr;
     QStackedWidget* m_bottom = nullptr;

@@ -123,6 +123,8 @@ MessageBubbleAdapter whatsAppMessageBubbleAdapter(std::function<QJsonObject()> o
                                                         : ContactAvatarFace { bubble.senderName, {}, {}, 14 };
         }
         bubble.revoked = message.value(u"revoked") == QJsonValue(true);
+        // Only a sent message that still stands can be deleted for everyone.
+        bubble.hasActions = bubble.outgoing && !bubble.revoked;
         bubble.media = whatsAppMessageMedia(message);
         bubble.text = whatsAppMarkdownSpans(message.value(u"body").toString());
         bubble.timeText = whatsAppMessageTime(message, clock);

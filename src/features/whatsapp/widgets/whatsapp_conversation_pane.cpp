@@ -14,6 +14,7 @@
 #include "features/whatsapp/models/whatsapp_chat_rules.h"
 #include "features/whatsapp/screens/whatsapp_chat_state.h"
 #include "features/whatsapp/whatsapp_instances.h"
+#include "features/whatsapp/widgets/whatsapp_color_dot.h"
 #include "features/whatsapp/widgets/whatsapp_conversation_adapters.h"
 #include "features/whatsapp/widgets/whatsapp_header_band.h"
 
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -64,18 +64,6 @@ QList<WhatsAppChipEntry> whatsAppListChips()
         { WhatsAppListChip::open, QStringLiteral("Abertas"), QColor::fromRgba(0xFF2E7D32) },
         { WhatsAppListChip::closed, QStringLiteral("Fechadas"), muted },
         { WhatsAppListChip::archived, QStringLiteral("Arquivadas"), muted } };
-}
-
-QPixmap whatsAppDot(const QColor& color)
-{
-    QPixmap dot(8, 8);
-    dot.fill(Qt::transparent);
-    QPainter painter(&dot);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawEllipse(0, 0, 8, 8);
-    return dot;
 }
 
 } // namespace
@@ -351,7 +339,7 @@ void WhatsAppConversationPane::redraw()
     const bool checking = m_state.isCheckingConnection();
     m_statusSpinner->setVisible(checking);
     m_statusDot->setVisible(!checking);
-    m_statusDot->setPixmap(whatsAppDot(whatsAppDotColor(whatsAppStatusDot(instances))));
+    m_statusDot->setPixmap(whatsAppColorDot(whatsAppDotColor(whatsAppStatusDot(instances)), 8));
     m_statusText->setText(checking ? QStringLiteral("Verificando conexão...")
                                    : whatsAppConnectionLabel(instances, m_state.instancesChecked()));
     const bool tappable

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/json/json_read.h"
+
+#include <QJsonObject>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QAbstractButton;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace oravela {
+
+// What the host hands the patient panel about one conversation. A control shows only when its callback is
+// given: hosts give the write callbacks only to users who may write, and owner ones only outside groups.
+struct WhatsAppPatientPanelArgs
+{
+    std::optional<QString> patientId;
+    std::optional<QString> conversationId;
+    std::optional<QString> leadId;
+    QString contactName;
+    std::optional<QString> phone;
+    JsonList tags;
+    JsonList teams;
+    std::optional<QString> teamId;
+    std::optional<qint64> assignedTo;
+    // The owner's name as the conversation gives it, for an owner the member list lacks.
+    QString assignedName;
+    std::function<QCoro::Task<>(QJsonObject)> onLinkPatient;
+    std::function<QCoro::Task<>()> onUnlinkPatient;
+    std::function<void()> onClose;
+    std::function<void(std::optional<qint64>)> onAssignedToChanged;
+    std::function<void(JsonList)> onTagsChanged;
+    std::function<void(QString)> onTeamChanged;
+    // Stores a lead made in the panel's CRM block on the conversation; without it no CRM block.
+    std::function<QCoro::Task<>(QString)> onLeadCreated;
+};
+
+// The side panel beside a conversation: who the contact is for the clinic. Linked, the patient's alerts,
+// identity, next appointments, money, plans and open quotes (four requests at once; only the newest
+// patient's answers count); unlinked, the offer to link or register one. Under either, the conversation's
+// owner, team and tags. The panel writes nothing about the conversation itself: every change goes to the
+// host's callbacks, and the host passes new arguments.
+class WhatsAppPatientPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit WhatsAppPatientPanel(WhatsAppPatientPanelArgs args, QWidget* parent = nullptr);
+    ~WhatsAppPatientPanel() override;
+
+    // New arguments: the patient loads again only when it changed; the conversation block follows the rest.
+    void setArgs(WhatsAppPatientPanelArgs args);
+    const WhatsAppPatientPanelArgs& args() const { return m_args; }
+    bool isLoading() const { return m_loading; }
+    bool isBusy() const { return m_busy; }
+
+private:
+    struct Loaded;
+
+    QCoro::Task<> load();
+    void redrawBody();
+    void redrawConversationBlock();
+    QWidget* buildLinked();
+    QWidget* buildUnlinked();
+    QWidget* buildLinkButtons();
+    QCoro::Task<> pickAndLink();
+    QCoro::Task<> createAndLink();
+    QCoro::Task<> unlink();
+    QCoro::Task<> handOver(std::function<QCoro::Task<>()> step);
+
+    WhatsAppPatientPanelArgs m_args;
+    std::unique_ptr<Loaded> m_loaded;
+    QVBoxLayout* m_column;
+    QWidget* m_body = nullptr;
+    QWidget* m_conversationBlock = nullptr;
+    QAbstractButton* m_close;
+    quint64 m_loadTicket = 0;
+    bool m_loading = false;
+    bool m_failed = false;
+    bool m_busy = false;
+};
+
+} // namespace oravela

@@ -1,0 +1,343 @@
+#include "features/whatsapp/widgets/whatsapp_crm_section.h"
+
+#include "core/api/crm/crm_api.h"
+#include "core/api/crm_funnel/crm_funnel_api.h"
+#include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
+#include "core/navigation/permissions.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/time/clinic_clock.h"
+#include "core/time/service_instant.h"
+#include "core/utils/app_select_option.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/select/app_select_field.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QLabel* whatsAppCrmText(const QString& text, const QString& style)
+{
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setStyleSheet(style);
+    return label;
+}
+
+QString whatsAppCrmMuted() { return QStringLiteral("font-size: 12px; color: %1;").arg(appColors().inkMuted.name()); }
+
+QList<AppSelectOption> whatsAppStageOptions(const JsonList& stages)
+{
+    QList<AppSelectOption> options;
+    for (const QJsonObject& stage : stages)
+        options.append({ jsonIdAsString(stage.value(u"id")).value_or(QString()), stage.value(u"name").toString() });
+    return options;
+}
+
+bool whatsAppHasStage(const JsonList& stages, const std::optional<QString>& id)
+{
+    return id && recordWithId(stages, id).has_value();
+}
+
+// A diary line: when and by whom, then what was written.
+QWidget* whatsAppDiaryEntry(const QJsonObject& entry, const ClinicClock& clock)
+{
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 2, 0, 2);
+    column->setSpacing(0);
+    QStringList head;
+    if (const std::optional<QDateTime> at = serviceClinicTime(entry.value(u"created_at"), clock))
+        head.append(at->toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    const QString author = entry.value(u"user").toObject().value(u"name").toString().trimmed();
+    if (!author.isEmpty())
+        head.append(author);
+    if (!head.isEmpty())
+        column->addWidget(whatsAppCrmText(head.join(QStringLiteral(" · ")), whatsAppCrmMuted()));
+    column->addWidget(whatsAppCrmText(entry.value(u"content").toString(), QStringLiteral("font-size: 12px;")));
+    return box;
+}
+
+// The lead funnel without stages: told as such, without any prefix of the program's own.
+class WhatsAppNoStages : public std::exception
+{
+public:
+    const char* what() const noexcept override { return "O funil de leads não tem etapas."; }
+};
+
+} // namespace
+
+struct WhatsAppCrmSection::Held
+{
+    JsonList stages;
+    std::optional<QJsonObject> lead;
+    JsonList interactions;
+    std::optional<QString> chosenStage;
+    std::optional<QString> createdLeadId;
+    // The note being written survives the redraws around a save (and stays after a failed one).
+    QString noteDraft;
+};
+
+WhatsAppCrmSection::WhatsAppCrmSection(Args args, QWidget* parent)
+    : QWidget(parent)
+    , m_args(std::move(args))
+    , m_held(std::make_unique<Held>())
+    , m_column(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("whatsAppCrmSection"));
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(8);
+    m_column->addWidget(whatsAppCrmText(QStringLiteral("CRM"),
+        QStringLiteral("font-size: 11px; letter-spacing: 0.6px; color: %1;").arg(appColors().inkMuted.name())));
+    load();
+}
+
+WhatsAppCrmSection::~WhatsAppCrmSection() = default;
+
+std::optional<QString> WhatsAppCrmSection::leadId() const
+{
+    return m_args.leadId ? m_args.leadId : m_held->createdLeadId;
+}
+
+QCoro::Task<> WhatsAppCrmSection::load()
+{
+    const quint64 ticket = ++m_loadTicket;
+    const std::optional<QString> lead = leadId();
+    m_held->lead.reset();
+    m_held->interactions.clear();
+    m_loading = lead.has_value();
+    redraw();
+    QPointer<WhatsAppCrmSection> self(this);
+    JsonList stages;
+    std::optional<QJsonObject> record;
+    JsonList interactions;
+    try {
+        QCoro::Task<JsonList> asking = readProvider(crmFunnelApiProvider).getCrmStages(true);
+        stages = co_await std::move(asking);
+    } catch (...) {
+        // Without stages there is nothing to choose; the rest still shows.
+    }
+    if (lead) {
+        try {
+            QCoro::Task<QJsonObject> asking = readProvider(crmApiProvider).getCrmLead(*lead);
+            record = co_await std::move(asking);
+        } catch (...) {
+            // Shown as a lead that could not be read.
+        }
+        try {
+            QCoro::Task<JsonList> asking = readProvider(crmApiProvider).getCrmLeadInteractions(*lead);
+            interactions = co_await std::move(asking);
+        } catch (...) {
+            // No diary entries.
+        }
+    }
+    if (!self || ticket != m_loadTicket)
+        co_return;
+    m_held->stages = stages;
+    m_held->lead = record;
+    m_held->interactions = interactions;
+    m_loading = false;
+    redraw();
+}
+
+void WhatsAppCrmSection::setBusy(bool busy)
+{
+    m_busy = busy;
+    redraw();
+}
+
+void WhatsAppCrmSection::redraw()
+{
+    if (m_body) {
+        m_body->hide();
+        m_body->setParent(nullptr);
+        m_body->deleteLater();
+    }
+    const bool canWrite = hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("crm.write"));
+    if (!leadId())
+        m_body = buildNewLead(canWrite);
+    else if (m_loading)
+        m_body = whatsAppCrmText(QStringLiteral("Carregando…"), whatsAppCrmMuted());
+    else if (!m_held->lead)
+        m_body = whatsAppCrmText(QStringLiteral("Não foi possível carregar o lead."), whatsAppCrmMuted());
+    else
+        m_body = buildLead(canWrite);
+    m_column->addWidget(m_body);
+    m_body->show();
+}
+
+QWidget* WhatsAppCrmSection::buildNewLead(bool canWrite)
+{
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(
+        whatsAppCrmText(QStringLiteral("Este contato ainda não está no funil de leads."), whatsAppCrmMuted()));
+    if (!canWrite)
+        return body;
+    if (!m_held->stages.isEmpty()) {
+        auto* stage = new AppSelectField(QStringLiteral("Etapa"), body);
+        stage->setObjectName(QStringLiteral("whatsAppCrmNewStage"));
+        stage->setOptions(whatsAppStageOptions(m_held->stages));
+        const bool known = whatsAppHasStage(m_held->stages, m_held->chosenStage);
+        stage->setValue(known ? *m_held->chosenStage : stage->options().constFirst().value);
+        stage->setEnabled(!m_busy);
+        connect(stage, &AppSelectField::valueChanged, this,
+            [this](const QVariant& value) { m_held->chosenStage = value.toString(); });
+        column->addWidget(stage);
+    }
+    QPushButton* create = makeOutlinedButton(m_busy ? QStringLiteral("Criando…") : QStringLiteral("Criar lead"), body);
+    create->setEnabled(!m_busy);
+    connect(create, &QPushButton::clicked, this, [this] { createLead(); });
+    column->addWidget(create);
+    return body;
+}
+
+QWidget* WhatsAppCrmSection::buildLead(bool canWrite)
+{
+    const QJsonObject lead = *m_held->lead;
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    const QString name = lead.value(u"name").toString().trimmed();
+    column->addWidget(
+        whatsAppCrmText(name.isEmpty() ? QStringLiteral("Lead") : name, QStringLiteral("font-weight: 600;")));
+    auto* stage = new AppSelectField(QStringLiteral("Etapa"), body);
+    stage->setObjectName(QStringLiteral("whatsAppCrmStage"));
+    stage->setOptions(whatsAppStageOptions(m_held->stages));
+    const std::optional<QString> current = jsonIdAsString(lead.value(u"stage_id"));
+    stage->setValue(whatsAppHasStage(m_held->stages, current) ? QVariant(*current) : QVariant());
+    stage->setEnabled(canWrite && !m_busy);
+    connect(stage, &AppSelectField::valueChanged, this, [this](const QVariant& value) { moveTo(value.toString()); });
+    column->addWidget(stage);
+    column->addWidget(whatsAppCrmText(QStringLiteral("Observações"), QStringLiteral("font-weight: 600;")));
+    if (canWrite) {
+        auto* note = new QPlainTextEdit(body);
+        note->setObjectName(QStringLiteral("whatsAppCrmNote"));
+        note->setPlaceholderText(QStringLiteral("Escreva uma observação"));
+        note->setMaximumHeight(90);
+        note->setPlainText(m_held->noteDraft);
+        connect(note, &QPlainTextEdit::textChanged, this, [this, note] { m_held->noteDraft = note->toPlainText(); });
+        column->addWidget(note);
+        QPushButton* save = makeTextButton(QStringLiteral("Salvar observação"), body);
+        save->setEnabled(!m_busy);
+        connect(save, &QPushButton::clicked, this, [this, note] { addNote(note->toPlainText()); });
+        column->addWidget(save, 0, Qt::AlignRight);
+    }
+    const ClinicClock& clock = readProvider(clinicClockProvider);
+    const QString notes = lead.value(u"notes").toString().trimmed();
+    if (m_held->interactions.isEmpty() && notes.isEmpty())
+        column->addWidget(whatsAppCrmText(QStringLiteral("Nenhuma observação ainda."), whatsAppCrmMuted()));
+    for (const QJsonObject& entry : m_held->interactions)
+        column->addWidget(whatsAppDiaryEntry(entry, clock));
+    if (!notes.isEmpty())
+        column->addWidget(whatsAppDiaryEntry(
+            QJsonObject { { "content", lead.value(u"notes") }, { "created_at", lead.value(u"created_at") } }, clock));
+    return body;
+}
+
+QCoro::Task<> WhatsAppCrmSection::createLead()
+{
+    QPointer<WhatsAppCrmSection> self(this);
+    const QString contact = m_args.contactName.trimmed();
+    const std::optional<QString> phone = m_args.phone;
+    const std::function<QCoro::Task<>(QString)> tell = m_args.onLeadCreated;
+    setBusy(true);
+    try {
+        QCoro::Task<JsonList> asking = readProvider(crmFunnelApiProvider).getCrmStages(true);
+        const JsonList stages = co_await std::move(asking);
+        if (stages.isEmpty())
+            throw WhatsAppNoStages();
+        const std::optional<QString> chosen = self ? m_held->chosenStage : std::nullopt;
+        const QString stage = whatsAppHasStage(stages, chosen)
+            ? *chosen
+            : jsonIdAsString(stages.constFirst().value(u"id")).value_or(QString());
+        QJsonObject body { { "name",
+                               !contact.isEmpty() ? contact : phone.value_or(QStringLiteral("Contato do WhatsApp")) },
+            { "source", "WhatsApp" }, { "stage_id", stage } };
+        if (phone) {
+            body.insert(QStringLiteral("phone"), *phone);
+            body.insert(QStringLiteral("whatsapp"), *phone);
+        }
+        QCoro::Task<QJsonObject> creating = readProvider(crmApiProvider).createCrmLead(body);
+        const QJsonObject answer = co_await std::move(creating);
+        const QJsonObject lead = answer.value(u"lead").isObject() ? answer.value(u"lead").toObject() : answer;
+        const QString id = jsonIdAsString(lead.value(u"id")).value_or(QString());
+        if (self)
+            m_held->createdLeadId = id;
+        // The host learns of the lead as soon as it exists.
+        QCoro::Task<> telling = tell(id);
+        co_await std::move(telling);
+        if (self && !m_args.leadId)
+            load();
+    } catch (const WhatsAppNoStages& empty) {
+        if (self)
+            AppNotice::error(this, QStringLiteral("Não foi possível criar o lead: ") + QString::fromUtf8(empty.what()));
+    } catch (...) {
+        if (self)
+            AppNotice::error(
+                this, errorNotice(QStringLiteral("Não foi possível criar o lead"), std::current_exception()));
+    }
+    if (self)
+        setBusy(false);
+}
+
+QCoro::Task<> WhatsAppCrmSection::moveTo(QString stageId)
+{
+    if (!m_held->lead || jsonIdAsString(m_held->lead->value(u"stage_id")) == stageId)
+        co_return;
+    QPointer<WhatsAppCrmSection> self(this);
+    const QString id = jsonIdAsString(m_held->lead->value(u"id")).value_or(QString());
+    setBusy(true);
+    try {
+        QCoro::Task<QJsonObject> moving = readProvider(crmApiProvider).moveCrmLead(id, 0, stageId);
+        const QJsonObject answer = co_await std::move(moving);
+        if (self && answer.value(u"lead").isObject())
+            m_held->lead = answer.value(u"lead").toObject();
+    } catch (...) {
+        if (self)
+            AppNotice::error(
+                this, errorNotice(QStringLiteral("Não foi possível mudar a etapa"), std::current_exception()));
+    }
+    if (self)
+        setBusy(false);
+}
+
+QCoro::Task<> WhatsAppCrmSection::addNote(QString text)
+{
+    const QString content = text.trimmed();
+    if (!m_held->lead || content.isEmpty())
+        co_return;
+    QPointer<WhatsAppCrmSection> self(this);
+    const QString id = jsonIdAsString(m_held->lead->value(u"id")).value_or(QString());
+    setBusy(true);
+    try {
+        const QJsonObject interaction { { "type", "note" }, { "content", content } };
+        QCoro::Task<QJsonObject> saving = readProvider(crmApiProvider).createCrmLeadInteraction(id, interaction);
+        const QJsonObject answer = co_await std::move(saving);
+        if (self) {
+            m_held->noteDraft.clear();
+            m_held->interactions.prepend(
+                answer.value(u"interaction").isObject() ? answer.value(u"interaction").toObject() : answer);
+        }
+    } catch (...) {
+        if (self)
+            AppNotice::error(
+                this, errorNotice(QStringLiteral("Não foi possível salvar a observação"), std::current_exception()));
+    }
+    if (self)
+        setBusy(false);
+}
+
+} // namespace oravela
+
+#include "moc_whatsapp_crm_section.cpp"

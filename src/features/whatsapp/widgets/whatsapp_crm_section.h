@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/json/json_read.h"
+
+#include <QJsonObject>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace oravela {
+
+// The CRM block of the patient panel: for a contact that is no lead yet, "Criar lead" at a stage of the
+// lead funnel; for a lead, its name, its stage (moved from here) and its diary of notes. Editing needs
+// "crm.write". A new lead reaches the host as soon as it exists.
+class WhatsAppCrmSection : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Args
+    {
+        std::optional<QString> leadId;
+        QString contactName;
+        std::optional<QString> phone;
+        std::function<QCoro::Task<>(QString)> onLeadCreated;
+    };
+
+    explicit WhatsAppCrmSection(Args args, QWidget* parent = nullptr);
+    ~WhatsAppCrmSection() override;
+
+    std::optional<QString> leadId() const;
+    bool isLoading() const { return m_loading; }
+    bool isBusy() const { return m_busy; }
+
+private:
+    struct Held;
+
+    QCoro::Task<> load();
+    void redraw();
+    QWidget* buildNewLead(bool canWrite);
+    QWidget* buildLead(bool canWrite);
+    QCoro::Task<> createLead();
+    QCoro::Task<> moveTo(QString stageId);
+    QCoro::Task<> addNote(QString text);
+    void setBusy(bool busy);
+
+    Args m_args;
+    std::unique_ptr<Held> m_held;
+    QVBoxLayout* m_column;
+    QWidget* m_body = nullptr;
+    quint64 m_loadTicket = 0;
+    bool m_loading = false;
+    bool m_busy = false;
+};
+
+} // namespace oravela

@@ -1,0 +1,286 @@
+// The WhatsApp page's composer helpers and message actions against the development service, as a user meets
+// them: a ready message picked from the "/" list (and one whose appointments answer after the user moved
+// on), the AI attendant's chip, strip and pause, a suggested reply and its refusals, and deleting a sent
+// message for everyone (done, refused, cancelled).
+
+#include "core/state/provider_scope.h"
+#include "core/time/app_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/conversation/conversation_composer.h"
+#include "core/widgets/conversation/conversation_list_view.h"
+#include "core/widgets/conversation/message_bubble_delegate.h"
+#include "core/widgets/conversation/message_thread_model.h"
+#include "core/widgets/conversation/message_thread_view.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "features/whatsapp/screens/whatsapp_chat_screen.h"
+#include "features/whatsapp/screens/whatsapp_reply_helper.h"
+#include "features/whatsapp/whatsapp_page_opening.h"
+#include "features/whatsapp/widgets/whatsapp_chat_panel.h"
+#include "features/whatsapp/widgets/whatsapp_conversation_pane.h"
+#include "features/whatsapp/widgets/whatsapp_ready_messages_panel.h"
+
+#include "dev_context.h"
+#include "manual_clock.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+using namespace std::chrono_literals;
+
+namespace {
+
+class WhatsAppChatExtrasTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, clock);
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    WhatsAppChatScreen* openOn(const QString& title)
+    {
+        return openWhatsAppConversation(show(new WhatsAppChatScreen({})), title);
+    }
+
+    static ConversationComposer* composer(WhatsAppChatScreen* screen) { return screen->chatPanel()->composer(); }
+
+    static void typeInComposer(WhatsAppChatScreen* screen, const QString& text)
+    {
+        composer(screen)->editor()->setFocus();
+        type(composer(screen)->editor(), text);
+    }
+
+    void suggestAnswers(int status)
+    {
+        devService().store().update(
+            QStringLiteral("crm_demo_switches"), QStringLiteral("suggest_reply"), { { "status", status } });
+    }
+
+    // Right-clicks the bubble of a message and answers whether its actions menu opened.
+    static QMenu* rightClickBubble(WhatsAppChatScreen* screen, const QString& messageId)
+    {
+        MessageThreadView* view = screen->chatPanel()->thread();
+        const MessageThreadModel& thread = view->thread();
+        for (int row = 0; row < thread.rowCount(); ++row) {
+            const QModelIndex index = thread.index(row);
+            if (index.data(MessageThreadModel::IdRole).toString() != messageId)
+                continue;
+            view->scrollTo(index);
+            settleLayouts();
+            const MessageBubbleGeometry at
+                = view->bubbles().geometryOf(thread.contentAt(row), view->bubbles().rowWidth());
+            QTest::mousePress(
+                view->viewport(), Qt::RightButton, {}, view->visualRect(index).topLeft() + at.bubble.center());
+            QTest::mouseRelease(
+                view->viewport(), Qt::RightButton, {}, view->visualRect(index).topLeft() + at.bubble.center());
+            QCoreApplication::processEvents();
+            return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        }
+        ADD_FAILURE() << "no such message in the thread";
+        return nullptr;
+    }
+
+    static bool isRevoked(WhatsAppChatScreen* screen, const QString& messageId)
+    {
+        for (const QJsonObject& message : screen->state().messages()) {
+            if (message.value(u"id").toString() == messageId)
+                return message.value(u"revoked") == QJsonValue(true);
+        }
+        return false;
+    }
+
+    bool revokeThroughMenu(WhatsAppChatScreen* screen, const QString& messageId, bool confirm)
+    {
+        QMenu* menu = rightClickBubble(screen, messageId);
+        if (!menu || menu->actions().size() != 1 || menu->actions().front()->text() != u"Apagar para todos") {
+            ADD_FAILURE() << "no delete entry for " << messageId.toStdString();
+            return false;
+        }
+        answers().answerNext(confirmDialogKey, confirm);
+        menu->actions().front()->trigger();
+        menu->close();
+        return true;
+    }
+
+    ManualClock clock;
+};
+
+} // namespace
+
+TEST_F(WhatsAppChatExtrasTest, TypingASlashQueryListsReadyMessagesAndPickingOneFillsTheComposer)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppReadyMessagesPanel* panel = screen->chatPanel()->readyMessages();
+    EXPECT_FALSE(panel->isVisible());
+    typeInComposer(screen, QStringLiteral("/"));
+    ASSERT_TRUE(waitUntil([panel] { return panel->isVisible(); }));
+    EXPECT_EQ(panel->list()->count(), 10);
+    typeInComposer(screen, QStringLiteral("confirmacao"));
+    ASSERT_EQ(panel->list()->count(), 1);
+    EXPECT_TRUE(panel->list()->item(0)->text().startsWith(u"Confirmação de consulta\n"));
+    grabToPng(&window(), "whatsapp_ready_messages");
+    typeInComposer(screen, QStringLiteral("xyz"));
+    EXPECT_TRUE(panel->emptyText()->isVisible());
+    EXPECT_EQ(panel->emptyText()->text(), QStringLiteral("Nenhuma mensagem pronta com \"confirmacaoxyz\"."));
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(composer(screen)->editor(), Qt::Key_Backspace);
+    ASSERT_EQ(panel->list()->count(), 1);
+
+    QTest::mouseClick(
+        panel->list()->viewport(), Qt::LeftButton, {}, panel->list()->visualItemRect(panel->list()->item(0)).center());
+    // The next appointment is tomorrow's: the cancelled one before it and the one an hour ago are passed over.
+    ASSERT_TRUE(waitUntil([screen] { return !composer(screen)->text().startsWith(u'/'); }));
+    EXPECT_EQ(composer(screen)->text(),
+        QStringLiteral("Olá Ana Beatriz Souza, sua consulta com Dra. Helena Prado está marcada para 17/12/2026 às "
+                       "11:30. Podemos confirmar?"));
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/3/appointments").size(), 1U);
+}
+
+TEST_F(WhatsAppChatExtrasTest, AReadyMessageWhoseAppointmentsAnswerAfterTheUserMovedOnIsDropped)
+{
+    service().replace("GET", "/v1/patients/{id}/appointments",
+        FakeAnswer::json(QJsonObject { { "appointments", QJsonArray() } }).after(400ms));
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    screen->chatPanel()->templatesButton()->click();
+    ASSERT_TRUE(screen->chatPanel()->readyMessages()->isVisible());
+    // The pick is followed to its end, so the test knows when the late answer has come and gone.
+    bool finished = false;
+    QCoro::Task<> picking = screen->chatPanel()->replies().useTemplate(screen->state().templates().front());
+    QCoro::Task<> following = std::move(picking).then([&finished] { finished = true; });
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/patients/3/appointments").empty(); }));
+    ASSERT_TRUE(clickListed(screen->conversationPane()->list(), QStringLiteral("Beatriz Cavalcanti Nunes")));
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().selectedId() == u"wa002"; }));
+    EXPECT_FALSE(screen->chatPanel()->readyMessages()->isVisible()) << "another conversation closes the ready messages";
+    typeInComposer(screen, QStringLiteral("Oi"));
+    ASSERT_TRUE(waitUntil([&finished] { return finished; }));
+    EXPECT_EQ(composer(screen)->text(), QStringLiteral("Oi")) << "Ana's message never reaches Beatriz's composer";
+}
+
+TEST_F(WhatsAppChatExtrasTest, TheAttendantsChipPausesAndResumesItOnTheService)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppChatPanel* panel = screen->chatPanel();
+    ASSERT_TRUE(panel->agentChip()->isVisible());
+    EXPECT_EQ(panel->agentChip()->text(), QStringLiteral("IA pausada"));
+    EXPECT_EQ(panel->agentStrip()->text(), QStringLiteral("Atendente IA pausado — responda manualmente."));
+
+    panel->agentChip()->click();
+    ASSERT_TRUE(waitUntil([panel] { return panel->agentChip()->text() == u"IA ativa"; }));
+    const auto puts = service().requestsTo("PUT", "/v1/atendimento/conversations/wa001");
+    ASSERT_EQ(puts.size(), 1U);
+    EXPECT_EQ(puts.front().json().toObject(), (QJsonObject { { "agent_paused", false } }));
+    EXPECT_EQ(panel->agentStrip()->text(), QStringLiteral("O atendente IA responderá automaticamente."));
+
+    ASSERT_TRUE(chooseMenuEntry(panel->menuButton(), QStringLiteral("Pausar Atendente IA")));
+    ASSERT_TRUE(waitUntil([panel] { return panel->agentChip()->text() == u"IA pausada"; }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/atendimento/conversations/wa001").back().json().toObject(),
+        (QJsonObject { { "agent_paused", true } }));
+
+    service().replace("PUT", "/v1/atendimento/conversations/{id}",
+        FakeAnswer::json(QJsonObject { { "message", "Sem permissão" } }, 403));
+    panel->agentChip()->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().join(u'|').contains(u"Erro ao atualizar atendente IA"); }));
+    EXPECT_EQ(panel->agentChip()->text(), QStringLiteral("IA pausada")) << "a refused toggle changes nothing";
+}
+
+TEST_F(WhatsAppChatExtrasTest, TheChipAndStripFollowTheAttendantsState)
+{
+    struct Case
+    {
+        const char* title;
+        std::optional<QString> chip;
+        std::optional<QString> strip;
+    };
+    const Case cases[] = {
+        { "Beatriz Cavalcanti Nunes", QStringLiteral("IA ativa"),
+            QStringLiteral("Fora do horário do atendente IA — não responderá agora.") },
+        { "Benedito Machado Reis", std::nullopt,
+            QStringLiteral("Atendente IA está ligado em outro número — aqui a equipe responde.") },
+        { "Isabela Queiroz Pacheco", std::nullopt, std::nullopt },
+    };
+    auto* screen = show(new WhatsAppChatScreen({}));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isLoading(); }));
+    WhatsAppChatPanel* panel = screen->chatPanel();
+    for (const Case& c : cases) {
+        ASSERT_TRUE(clickListed(screen->conversationPane()->list(), QString::fromUtf8(c.title)));
+        ASSERT_TRUE(waitUntil([screen] { return !screen->state().isLoadingMessages(); }));
+        EXPECT_EQ(
+            panel->agentChip()->isVisible() ? std::optional<QString>(panel->agentChip()->text()) : std::nullopt, c.chip)
+            << c.title;
+        EXPECT_EQ(panel->agentStrip()->isVisible() ? std::optional<QString>(panel->agentStrip()->text()) : std::nullopt,
+            c.strip)
+            << c.title;
+    }
+    // Switched off, the attendant shows neither chip nor strip, but the menu still offers the pause.
+    ASSERT_TRUE(chooseMenuEntry(panel->menuButton(), QStringLiteral("Pausar Atendente IA")));
+}
+
+TEST_F(WhatsAppChatExtrasTest, ASuggestionReplacesTheTypedTextAndRefusalsSayWhy)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    AppIconButton* suggest = screen->chatPanel()->suggestButton();
+    ASSERT_TRUE(suggest->isVisible());
+    typeInComposer(screen, QStringLiteral("meio escrito"));
+    suggest->click();
+    ASSERT_TRUE(waitUntil([screen] { return composer(screen)->text().startsWith(u"Olá! Obrigado pela mensagem."); }));
+    const auto asked = service().requestsTo("POST", "/v1/concierge/suggest-reply");
+    ASSERT_EQ(asked.size(), 1U);
+    EXPECT_EQ(asked.front().json().toObject(), (QJsonObject { { "message", "Pode ser sexta, sim! Obrigada 😊" } }))
+        << "the newest message of the patient is the one answered";
+    EXPECT_TRUE(suggest->isEnabled());
+
+    const std::pair<int, const char*> refusals[] = { { 501, "IA Zurodivir não configurada neste número." },
+        { 429, "IA ocupada no momento. Tente novamente em instantes." } };
+    for (const auto& [status, notice] : refusals) {
+        suggestAnswers(status);
+        composer(screen)->setText(QStringLiteral("meu texto"));
+        suggest->click();
+        ASSERT_TRUE(waitUntil([this, notice] { return notices().contains(QString::fromUtf8(notice)); })) << status;
+        ASSERT_TRUE(waitUntil([suggest] { return suggest->isEnabled(); }));
+        EXPECT_EQ(composer(screen)->text(), QStringLiteral("meu texto"));
+    }
+}
+
+TEST_F(WhatsAppChatExtrasTest, ASentMessageIsDeletedForEveryoneRefusedWithTheServicesWordsOrLeftAlone)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    const QString deletes = QStringLiteral("/v1/atendimento/conversations/wa001/messages/");
+    EXPECT_EQ(rightClickBubble(screen, QStringLiteral("wal0250")), nullptr) << "an incoming message has no actions";
+    EXPECT_EQ(rightClickBubble(screen, QStringLiteral("wal0247")), nullptr) << "a deleted message has no actions";
+
+    ASSERT_TRUE(revokeThroughMenu(screen, QStringLiteral("wal0249"), false));
+    ASSERT_TRUE(revokeThroughMenu(screen, QStringLiteral("wal0249"), true));
+    ASSERT_TRUE(waitUntil([screen] { return isRevoked(screen, QStringLiteral("wal0249")); }));
+    EXPECT_EQ(service().requestsTo("DELETE", deletes + QStringLiteral("wal0249")).size(), 1U)
+        << "the cancelled question sent nothing";
+    EXPECT_EQ(rightClickBubble(screen, QStringLiteral("wal0249")), nullptr) << "deleted, it offers nothing more";
+
+    ASSERT_TRUE(revokeThroughMenu(screen, QStringLiteral("wal0101"), true));
+    ASSERT_TRUE(waitUntil([this] {
+        return notices().contains(
+            QStringLiteral("O WhatsApp não permite mais apagar esta mensagem: ela foi enviada há muito tempo."));
+    }));
+    EXPECT_FALSE(isRevoked(screen, QStringLiteral("wal0101")));
+
+    service().replace(
+        "DELETE", "/v1/atendimento/conversations/{id}/messages/{mid}", FakeAnswer::json(QJsonArray(), 500));
+    ASSERT_TRUE(revokeThroughMenu(screen, QStringLiteral("wal0248"), true));
+    ASSERT_TRUE(
+        waitUntil([this] { return notices().contains(QStringLiteral("Não foi possível apagar a mensagem.")); }));
+}

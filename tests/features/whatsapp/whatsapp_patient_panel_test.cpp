@@ -1,0 +1,461 @@
+// The patient panel beside a WhatsApp conversation, against the development service, as a user meets it:
+// docked on a wide window and in the side sheet on a narrow one, linking, changing and unlinking the patient,
+// the owner, the team and the tags (one created in the picker, the last one taken off), read-only without
+// "whatsapp.write", a group without owner, a late patient answer under another conversation; and the
+// panel's rules as tables.
+
+#include "core/time/app_clock.h"
+#include "core/time/clinic_clock.h"
+#include "core/utils/app_select_option.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/conversation/conversation_list_view.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/patients/patient_form_dialog.h"
+#include "features/patients/patient_picker_field.h"
+#include "features/whatsapp/models/whatsapp_tag_rules.h"
+#include "features/whatsapp/screens/whatsapp_chat_screen.h"
+#include "features/whatsapp/whatsapp_page_opening.h"
+#include "features/whatsapp/whatsapp_panel_hooks.h"
+#include "features/whatsapp/whatsapp_panel_rules.h"
+#include "features/whatsapp/whatsapp_patient_panel.h"
+#include "features/whatsapp/widgets/whatsapp_chat_panel.h"
+#include "features/whatsapp/widgets/whatsapp_conversation_pane.h"
+#include "features/whatsapp/widgets/whatsapp_owner_field.h"
+#include "features/whatsapp/widgets/whatsapp_tag_picker.h"
+#include "features/whatsapp/widgets/whatsapp_tags_section.h"
+
+#include "manual_clock.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimeZone>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString patientSearchKey = QStringLiteral("patient_search_picker");
+
+QCoro::Task<std::optional<QString>> whatsAppRegisteredAs(QString id) { co_return id; }
+
+class WhatsAppPatientPanelTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, clock);
+        // As the program gives them: the register's own picker and form.
+        WhatsAppPanelHooks& hooks = scope().read(whatsAppPanelHooksProvider);
+        hooks.pickPatient = [](QWidget* context) { return showPatientSearchPicker(context, true); };
+        hooks.registerPatient = [](QWidget* context, QString name, QString phone) {
+            PatientFormInputs inputs { .initialName = name, .initialPhone = phone, .dialogMode = true };
+            return showPatientFormDialog(context, inputs);
+        };
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    WhatsAppChatScreen* openOn(const QString& title)
+    {
+        return openWhatsAppConversation(show(new WhatsAppChatScreen({})), title);
+    }
+
+    static WhatsAppPatientPanel* dock(WhatsAppChatScreen* screen)
+    {
+        screen->chatPanel()->patientButton()->click();
+        WhatsAppPatientPanel* panel = screen->dockedPatientPanel();
+        EXPECT_NE(panel, nullptr);
+        if (panel)
+            EXPECT_TRUE(waitUntil([panel] { return !panel->isLoading(); }));
+        return panel;
+    }
+
+    std::vector<RecordedRequest> puts(const char* id)
+    {
+        return service().requestsTo("PUT", QStringLiteral("/v1/atendimento/conversations/") + QLatin1String(id));
+    }
+
+    static QStringList chipNames(QWidget* panel)
+    {
+        QStringList names;
+        auto* section = panel->findChild<WhatsAppTagsSection*>();
+        if (!section)
+            return names;
+        for (const QJsonObject& tag : section->tags())
+            names.append(tag.value(u"name").toString());
+        return names;
+    }
+
+    // A button of the panel that is on screen now.
+    static bool offers(QWidget* panel, const QString& text)
+    {
+        QAbstractButton* found = button(panel, text);
+        return found && found->isVisible();
+    }
+
+    static WhatsAppTagsSection* tagsOf(QWidget* panel) { return panel->findChild<WhatsAppTagsSection*>(); }
+
+    ManualClock clock;
+};
+
+} // namespace
+
+TEST_F(WhatsAppPatientPanelTest, DockedOnAWideWindowItShowsThePatientAndChangesOwnerAndTeam)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    EXPECT_EQ(screen->dockedPatientPanel(), nullptr);
+    WhatsAppPatientPanel* panel = dock(screen);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->width(), 300);
+    EXPECT_TRUE(shows(panel, QStringLiteral("Dados do paciente")));
+    EXPECT_TRUE(shows(panel, QStringLiteral("PRÓXIMAS CONSULTAS")));
+    // Tomorrow's visit shows; the cancelled one before it and the one done an hour ago do not.
+    EXPECT_TRUE(shows(panel, QStringLiteral("Clareamento · Dra. Helena Prado · Agendado")));
+    EXPECT_FALSE(shownTexts(panel).join(u'|').contains(u"Limpeza"));
+
+    auto* owner = panel->findChild<WhatsAppOwnerField*>();
+    ASSERT_NE(owner, nullptr);
+    ASSERT_TRUE(waitUntil([owner] { return owner->isVisible(); }));
+    EXPECT_EQ(owner->select()->value().toLongLong(), 2);
+    ASSERT_TRUE(chooseOption(owner->select(), QStringLiteral("Carla Mendes")));
+    ASSERT_TRUE(waitUntil([this] { return puts("wa001").size() == 1; }));
+    EXPECT_EQ(puts("wa001").front().json().toObject(), (QJsonObject { { "assigned_to", 3 } }));
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().selected()->value(u"assigned_to").toInt() == 3; }));
+
+    auto* team = panel->findChild<AppSelectField*>(QStringLiteral("whatsAppPanelTeam"));
+    ASSERT_NE(team, nullptr);
+    EXPECT_EQ(team->value().toString(), u"tm1");
+    ASSERT_TRUE(chooseOption(team, QStringLiteral("Comercial")));
+    ASSERT_TRUE(waitUntil([this] { return puts("wa001").size() == 2; }));
+    EXPECT_EQ(puts("wa001").back().json().toObject(), (QJsonObject { { "whatsapp_team_id", "tm2" } }));
+
+    grabToPng(&window(), "whatsapp_patient_panel");
+    panel->findChild<AppIconButton*>(QStringLiteral("whatsAppPanelClose"))->click();
+    EXPECT_EQ(screen->dockedPatientPanel(), nullptr);
+}
+
+TEST_F(WhatsAppPatientPanelTest, WithheldPricesShowStarsWhileOpenQuotesKeepTheirValues)
+{
+    // A user who may write on WhatsApp but not see revenue: the service withholds the amounts.
+    const QJsonObject limited { { "permissions", QJsonArray { "whatsapp.view", "whatsapp.write" } },
+        { "role", "staff" } };
+    devService().store().update(QStringLiteral("users"), QStringLiteral("1"), limited);
+    changeUser(limited);
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppPatientPanel* panel = dock(screen);
+    ASSERT_NE(panel, nullptr);
+    const QStringList texts = shownTexts(panel);
+    EXPECT_TRUE(texts.contains(u"Parcela vencida: ****")) << texts.join(u'|').toStdString();
+    EXPECT_EQ(texts.count(u"****"), 2) << "both amounts of the money block";
+    EXPECT_TRUE(texts.contains(u"ORÇAMENTOS EM ABERTO"));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Orçado · R$\u00a02.100,00 · Bruno Costa")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("R$\u00a0390,00"))) << "a stage outside the table adds nothing";
+}
+
+TEST_F(WhatsAppPatientPanelTest, AnOwnerMissingFromTheTeamIsNamedAndCanBeCleared)
+{
+    devService().store().update(QStringLiteral("conversations"), QStringLiteral("wa001"), { { "assigned_to", 77 } });
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppPatientPanel* panel = dock(screen);
+    ASSERT_NE(panel, nullptr);
+    auto* owner = panel->findChild<WhatsAppOwnerField*>();
+    ASSERT_NE(owner, nullptr);
+    ASSERT_TRUE(waitUntil([owner] { return owner->isVisible(); }));
+    EXPECT_EQ(owner->select()->value().toLongLong(), 77);
+    EXPECT_EQ(optionLabelOf(owner->select()->options(), owner->select()->value()),
+        QStringLiteral("Usuário 77 (fora da equipe)"));
+    ASSERT_TRUE(chooseOption(owner->select(), QStringLiteral("Sem dono")));
+    ASSERT_TRUE(waitUntil([this] { return !puts("wa001").empty(); }));
+    EXPECT_EQ(puts("wa001").front().json().toObject(), (QJsonObject { { "assigned_to", QJsonValue::Null } }));
+}
+
+TEST_F(WhatsAppPatientPanelTest, UnlinkingThenLinkingAnotherPatientGoesThroughTheConversation)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppPatientPanel* panel = dock(screen);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(click(panel, QStringLiteral("Desvincular")));
+    ASSERT_TRUE(waitUntil([panel] { return offers(panel, QStringLiteral("Vincular paciente")); }));
+    EXPECT_EQ(puts("wa001").back().json().toObject(), (QJsonObject { { "patient_id", QJsonValue::Null } }));
+    EXPECT_TRUE(offers(panel, QStringLiteral("Cadastrar novo paciente")));
+
+    answers().answerNext(patientSearchKey, QVariant::fromValue(QJsonObject { { "id", "17" } }));
+    ASSERT_TRUE(click(panel, QStringLiteral("Vincular paciente")));
+    ASSERT_TRUE(waitUntil([panel] { return !panel->isLoading() && offers(panel, QStringLiteral("Trocar paciente")); }));
+    EXPECT_EQ(puts("wa001").back().json().toObject(), (QJsonObject { { "patient_id", "17" } }));
+    EXPECT_TRUE(shows(panel, QStringLiteral("Beatriz Cavalcanti Nunes")));
+
+    answers().answerNext(patientSearchKey, QVariant::fromValue(QJsonObject { { "id", "24" } }));
+    ASSERT_TRUE(click(panel, QStringLiteral("Trocar paciente")));
+    ASSERT_TRUE(waitUntil([panel] { return panel->args().patientId == u"24" && !panel->isLoading(); }));
+    EXPECT_TRUE(shows(panel, QStringLiteral("Benedito Machado Reis")));
+
+    answers().answerNext(patientSearchKey, std::nullopt);
+    const auto before = puts("wa001").size();
+    ASSERT_TRUE(click(panel, QStringLiteral("Trocar paciente")));
+    EXPECT_EQ(puts("wa001").size(), before) << "closing the picker changes nothing";
+}
+
+TEST_F(WhatsAppPatientPanelTest, RegisteringAContactStartsTheFormWithItsNameAndPhoneAndLinksTheNewPatient)
+{
+    QStringList started;
+    scope().read(whatsAppPanelHooksProvider).registerPatient = [&started](QWidget*, QString name, QString phone) {
+        started = { name, phone };
+        return whatsAppRegisteredAs(QStringLiteral("24"));
+    };
+    devService().store().update(QStringLiteral("conversations"), QStringLiteral("wa001"),
+        { { "patient_id", QJsonValue::Null }, { "subject", "Contato novo" }, { "phone", "5511987650000" } });
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Contato novo"));
+    WhatsAppPatientPanel* panel = dock(screen);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(click(panel, QStringLiteral("Cadastrar novo paciente")));
+    ASSERT_TRUE(waitUntil([this] { return !puts("wa001").empty(); }));
+    EXPECT_EQ(started, (QStringList { "Contato novo", "5511987650000" }));
+    EXPECT_EQ(puts("wa001").front().json().toObject(), (QJsonObject { { "patient_id", "24" } }));
+    ASSERT_TRUE(waitUntil([panel] { return panel->args().patientId == u"24" && !panel->isLoading(); }));
+}
+
+TEST_F(WhatsAppPatientPanelTest, ALeadCreatedInThePanelIsStoredOnTheConversationAndTakesNotes)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppPatientPanel* panel = dock(screen);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(waitUntil([panel] { return offers(panel, QStringLiteral("Criar lead")); }));
+    EXPECT_TRUE(shows(panel, QStringLiteral("Este contato ainda não está no funil de leads.")));
+
+    ASSERT_TRUE(click(panel, QStringLiteral("Criar lead")));
+    ASSERT_TRUE(waitUntil([this] { return !puts("wa001").empty(); }));
+    const auto created = service().requestsTo("POST", "/v1/crm/leads");
+    ASSERT_EQ(created.size(), 1U);
+    const QJsonObject body = created.front().json().toObject();
+    EXPECT_EQ(body.value(u"name"), "Ana Beatriz Souza");
+    EXPECT_EQ(body.value(u"source"), "WhatsApp");
+    EXPECT_FALSE(body.value(u"stage_id").toString().isEmpty());
+    EXPECT_EQ(puts("wa001").front().json().toObject().keys(), QStringList { "lead_id" });
+    ASSERT_TRUE(waitUntil([panel] { return shows(panel, QStringLiteral("Nenhuma observação ainda.")); }));
+
+    auto* note = panel->findChild<QPlainTextEdit*>(QStringLiteral("whatsAppCrmNote"));
+    ASSERT_NE(note, nullptr);
+    note->setPlainText(QStringLiteral("  Quer orçamento de lentes  "));
+    ASSERT_TRUE(click(panel, QStringLiteral("Salvar observação")));
+    ASSERT_TRUE(waitUntil([panel] { return shows(panel, QStringLiteral("Quer orçamento de lentes")); }));
+}
+
+TEST_F(WhatsAppPatientPanelTest, ALeadFunnelWithoutStagesRefusesTheLeadInPlainWords)
+{
+    service().replace("GET", "/v1/crm/stages", FakeAnswer::json(QJsonObject { { "stages", QJsonArray() } }));
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppPatientPanel* panel = dock(screen);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(waitUntil([panel] { return offers(panel, QStringLiteral("Criar lead")); }));
+    ASSERT_TRUE(click(panel, QStringLiteral("Criar lead")));
+    ASSERT_TRUE(waitUntil([this] {
+        return notices().contains(QStringLiteral("Não foi possível criar o lead: O funil de leads não tem etapas."));
+    }));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/crm/leads").empty());
+    EXPECT_TRUE(puts("wa001").empty());
+}
+
+TEST_F(WhatsAppPatientPanelTest, TagsArePutCreatedAndTakenOffOnTheService)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppPatientPanel* panel = dock(screen);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(tagsOf(panel), nullptr);
+    EXPECT_TRUE(chipNames(panel).isEmpty());
+
+    answers().answerNext(whatsAppTagPickerKey, QStringLiteral("VIP"));
+    tagsOf(panel)->addChip()->click();
+    ASSERT_TRUE(waitUntil([panel] { return chipNames(panel) == QStringList { "VIP" }; }));
+    const auto created = service().requestsTo("POST", "/v1/atendimento/conversation-tags");
+    ASSERT_EQ(created.size(), 1U);
+    EXPECT_EQ(created.front().json().toObject().value(u"name"), "VIP");
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().selected()->value(u"tags").toArray().size() == 1; }));
+
+    answers().answerNext(whatsAppTagPickerKey, QJsonObject { { "id", "tg1" }, { "name", "Retorno" } }.toVariantMap());
+    tagsOf(panel)->addChip()->click();
+    ASSERT_TRUE(waitUntil([panel] { return chipNames(panel) == QStringList { "VIP", "Retorno" }; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/atendimento/conversation-tags").size(), 1U)
+        << "an existing tag is not created";
+
+    answers().answerNext(whatsAppTagPickerKey, std::nullopt);
+    tagsOf(panel)->addChip()->click();
+    for (int left = 2; left > 0; --left) {
+        auto* remove = tagsOf(panel)->findChild<QToolButton*>(QStringLiteral("whatsAppRemoveTag"));
+        ASSERT_NE(remove, nullptr);
+        remove->click();
+        ASSERT_TRUE(waitUntil([panel, left] { return chipNames(panel).size() == left - 1; }));
+    }
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().selected()->value(u"tags").toArray().isEmpty(); }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/atendimento/conversations/wa001/tags/tg1").size(), 1U);
+}
+
+TEST_F(WhatsAppPatientPanelTest, WithoutWritePermissionOrInAGroupTheControlsAreMissing)
+{
+    devService().store().update(QStringLiteral("conversations"), QStringLiteral("wa004"),
+        { { "is_group", true }, { "subject", "Família Queiroz" } });
+    changeUser({ { "permissions", QJsonArray { "whatsapp.view" } }, { "role", "staff" } });
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppPatientPanel* panel = dock(screen);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->findChild<WhatsAppOwnerField*>(), nullptr);
+    EXPECT_EQ(panel->findChild<WhatsAppTagsSection*>(), nullptr);
+    EXPECT_EQ(panel->findChild<AppSelectField*>(QStringLiteral("whatsAppPanelTeam")), nullptr);
+    EXPECT_FALSE(offers(panel, QStringLiteral("Trocar paciente")));
+    EXPECT_FALSE(offers(panel, QStringLiteral("Desvincular")));
+
+    changeUser({ { "permissions", QJsonArray { "whatsapp.view", "whatsapp.write" } } });
+    ASSERT_TRUE(waitUntil([panel] { return panel->findChild<WhatsAppTagsSection*>() != nullptr; }))
+        << "a change of the user's rights redraws the panel";
+    EXPECT_TRUE(offers(panel, QStringLiteral("Desvincular")));
+
+    const JsonList& listed = screen->state().conversations();
+    const auto found = std::find_if(listed.cbegin(), listed.cend(),
+        [](const QJsonObject& conversation) { return conversation.value(u"is_group") == QJsonValue(true); });
+    ASSERT_NE(found, listed.cend());
+    // A copy: the list is replaced while the group opens.
+    const QJsonObject group = *found;
+    const QString groupId = group.value(u"id").toString();
+    screen->state().selectConversation(group);
+    ASSERT_TRUE(waitUntil([panel, groupId] { return panel->args().conversationId == groupId; }));
+    EXPECT_FALSE(panel->args().onAssignedToChanged) << "a group has no owner";
+    EXPECT_EQ(panel->findChild<WhatsAppOwnerField*>(), nullptr);
+    EXPECT_TRUE(panel->args().onTagsChanged);
+    EXPECT_EQ(panel->args().contactName, group.value(u"subject").toString());
+}
+
+TEST_F(WhatsAppPatientPanelTest, ANarrowWindowOpensTheSheetWhichFollowsTheSelection)
+{
+    resizeWindow(1024, 700);
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    ASSERT_FALSE(screen->isWideLayout());
+    screen->chatPanel()->patientButton()->click();
+    WhatsAppPatientPanel* sheet = screen->sheetPatientPanel();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(screen->dockedPatientPanel(), nullptr);
+    EXPECT_EQ(sheet->args().patientId, u"3");
+    grabToPng(sheet->window(), "whatsapp_patient_sheet");
+    grabToPng(&window(), "whatsapp_patient_sheet_behind");
+    screen->state().selectConversation(screen->state().conversations().at(1));
+    ASSERT_TRUE(waitUntil([screen, sheet] { return sheet->args().conversationId == screen->state().selectedId(); }));
+    sheet->findChild<AppIconButton*>(QStringLiteral("whatsAppPanelClose"))->click();
+    ASSERT_TRUE(waitUntil([screen] { return screen->sheetPatientPanel() == nullptr; }));
+}
+
+TEST_F(WhatsAppPatientPanelTest, ALatePatientAnswerNeverShowsUnderTheNextPatient)
+{
+    service().replace("GET", "/v1/patients/3",
+        FakeAnswer::json(
+            QJsonObject { { "patient", QJsonObject { { "id", 3 }, { "full_name", "Paciente Atrasada" } } } })
+            .after(500ms));
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    screen->chatPanel()->patientButton()->click();
+    WhatsAppPatientPanel* panel = screen->dockedPatientPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(clickListed(screen->conversationPane()->list(), QStringLiteral("Beatriz Cavalcanti Nunes")));
+    ASSERT_TRUE(waitUntil([panel] { return panel->args().patientId == u"17" && !panel->isLoading(); }));
+    EXPECT_TRUE(shows(panel, QStringLiteral("Beatriz Cavalcanti Nunes")));
+    // The slow answer is followed to its end: a second panel asks for the same patient and waits for it.
+    WhatsAppPatientPanelArgs args;
+    args.patientId = QStringLiteral("3");
+    WhatsAppPatientPanel witness(args);
+    ASSERT_TRUE(waitUntil([&witness] { return !witness.isLoading(); }));
+    EXPECT_FALSE(shows(panel, QStringLiteral("Paciente Atrasada")));
+}
+
+TEST(WhatsAppPanelRules, PhoneDigitsForThePanel)
+{
+    const std::pair<std::optional<QString>, std::optional<QString>> cases[] = {
+        { QStringLiteral("(11) 98765-4321"), QStringLiteral("5511987654321") },
+        { QStringLiteral("+55 11 98765-4321"), QStringLiteral("5511987654321") },
+        { QStringLiteral("3456-7890"), QStringLiteral("34567890") },
+        { QStringLiteral("(11) 3456-7890"), QStringLiteral("551134567890") },
+        { QStringLiteral("551198765432"), QStringLiteral("551198765432") },
+        { QString(), std::nullopt },
+        { QStringLiteral("sem número"), std::nullopt },
+        { std::nullopt, std::nullopt },
+    };
+    for (const auto& [phone, digits] : cases)
+        EXPECT_EQ(whatsAppPanelPhoneDigits(phone), digits) << phone.value_or(QStringLiteral("none")).toStdString();
+}
+
+TEST(WhatsAppPanelRules, UpcomingAppointmentsOnTheClinicsDay)
+{
+    // 22:30 in UTC is 19:30 at the clinic, still 16 December there.
+    ClinicClock clock;
+    clock.setOffsetMinutes(-180);
+    clock.setInstantSource([] { return QDateTime(QDate(2026, 12, 16), QTime(22, 30), QTimeZone::utc()); });
+    const auto appointment = [](const char* id, const char* status, const char* start) {
+        return QJsonObject { { "id", id }, { "status", status }, { "starts_at", start } };
+    };
+    const JsonList appointments { appointment("later", "scheduled", "2026-12-20T12:00:00Z"),
+        appointment("this-morning", "confirmed", "2026-12-16T12:00:00Z"),
+        appointment("yesterday-late", "scheduled", "2026-12-16T02:00:00Z"),
+        appointment("cancelled", "cancelled", "2026-12-17T12:00:00Z"),
+        appointment("missed", "no_show", "2026-12-17T12:00:00Z"),
+        appointment("done", "completed", "2026-12-17T12:00:00Z"), appointment("unreadable", "scheduled", "amanhã"),
+        appointment("tomorrow", "in_progress", "2026-12-17T12:00:00Z") };
+    QStringList ids;
+    for (const QJsonObject& kept : upcomingAppointments(appointments, clock.today(), clock))
+        ids.append(kept.value(u"id").toString());
+    EXPECT_EQ(ids, (QStringList { "this-morning", "tomorrow", "later" }))
+        << "23:00 UTC on the 15th is the clinic's 15th, before today";
+}
+
+TEST(WhatsAppPanelRules, MemberIdsContactNamesAndTagPickerRows)
+{
+    const std::pair<QJsonObject, std::optional<qint64>> members[] = {
+        { QJsonObject { { "user_id", "12" }, { "id", 99 } }, 12 },
+        { QJsonObject { { "user_id", "abc" } }, std::nullopt },
+        { QJsonObject { { "id", 7 } }, 7 },
+        { QJsonObject { { "id", "12a" } }, std::nullopt },
+        { QJsonObject { { "id", 1.5 } }, std::nullopt },
+    };
+    for (const auto& [member, id] : members)
+        EXPECT_EQ(whatsAppMemberId(member), id);
+
+    EXPECT_EQ(whatsAppPanelContactName(QJsonObject { { "is_group", true }, { "subject", "Família" },
+                  { "patient", QJsonObject { { "full_name", "Ana" } } } }),
+        QStringLiteral("Família"));
+    EXPECT_EQ(whatsAppPanelContactName(
+                  QJsonObject { { "subject", "Contato" }, { "patient", QJsonObject { { "full_name", "Ana" } } } }),
+        QStringLiteral("Ana"));
+
+    const JsonList available { QJsonObject { { "id", "1" }, { "name", "Orçamento" } },
+        QJsonObject { { "id", "2" }, { "name", "Retorno" } } };
+    struct Case
+    {
+        const char* typed;
+        std::optional<QString> create;
+        QStringList matches;
+    };
+    const Case cases[] = {
+        { "", std::nullopt, { "Orçamento", "Retorno" } },
+        { "  RETORNO ", std::nullopt, { "Retorno" } },
+        { "orcamento", QStringLiteral("orcamento"), { "Orçamento" } },
+        { "VIP", QStringLiteral("VIP"), {} },
+    };
+    for (const Case& c : cases) {
+        const WhatsAppTagPickerRows rows = whatsAppTagPickerRows(available, QString::fromUtf8(c.typed));
+        QStringList names;
+        for (const QJsonObject& tag : rows.matches)
+            names.append(tag.value(u"name").toString());
+        EXPECT_EQ(rows.create, c.create) << c.typed;
+        EXPECT_EQ(names, c.matches) << c.typed;
+        EXPECT_FALSE(rows.showHint);
+    }
+    EXPECT_TRUE(whatsAppTagPickerRows({}, QString()).showHint);
+    EXPECT_EQ(whatsAppAvailableTags(available, { QJsonObject { { "id", "2" } } }).size(), 1);
+}
