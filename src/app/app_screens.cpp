@@ -40,6 +40,8 @@
 #include "features/patient_documents/patient_contracts_panel.h"
 #include "features/patient_documents_panel/document_repeat_request.h"
 #include "features/patient_documents_panel/patient_documents_panel.h"
+#include "core/auth/auth_notifier.h"
+#include "features/patient_financial/patient_financial_summary_panel.h"
 #include "features/patient_record/patient_forms_panel.h"
 #include "features/patient_record/patient_record_screens.h"
 #include "features/patients/patients_screens.h"
@@ -200,6 +202,12 @@ MedicalRecordSlots programMedicalRecordSlots()
         return createPostVisitReadyHint(record.state->patientId(), parent);
     };
     recordSlots.assistant = showConsultationAiChatSheet;
+    recordSlots.tabs[MedicalRecordTab::financial] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
+        PatientFinancialSummaryInputs inputs = PatientFinancialSummaryInputs::ofUser(
+            record.state->patientId(), readProvider(authProvider).user(), record.state->route().entryId);
+        inputs.canDelete = record.rights.canDeleteFinancial;
+        return new PatientFinancialSummaryPanel(std::move(inputs), parent);
+    };
     return recordSlots;
 }
 
@@ -277,6 +285,10 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerPatientsScreens(registry);
     registerPatientRecordScreens(registry,
         { .plansPanel = [](const QString& patientId) -> QWidget* { return new PatientTreatmentPlansPanel(patientId); },
+            .financialPanel = [](const QString& patientId) -> QWidget* {
+                return new PatientFinancialSummaryPanel(
+                    PatientFinancialSummaryInputs::ofUser(patientId, readProvider(authProvider).user()));
+            },
             .insuranceCards = createPatientInsuranceCardsSection });
     registerBudgetsScreens(registry);
     registerDocumentsScreens(registry);
