@@ -271,17 +271,28 @@ QList<DataColumn> PatientFinancialSummaryPanel::entryColumns() const
                             .readBy([this](const QJsonObject& entry) {
                                 return QVariant(money(financialAmountCents(entry)));
                             })
-                            .withWidth(120);
+                            .withWidth(120)
+                            .withMinWidth(110);
     amount.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    DataColumn status = DataColumn::badges(QStringLiteral("Status"),
+            [this](const QJsonObject& entry) {
+                const QString status = statusOf(entry);
+                return DataBadge { entryStatusLabel(status, isUndated(entry)), entryStatusTone(status, isUndated(entry)) };
+            })
+            .withWidth(132)
+            .withMinWidth(120);
+    status.key = QStringLiteral("status");
+    DataColumn actions = DataColumn::actionButtons(entryActions());
+    actions.key = QStringLiteral("actions");
     return {
         DataColumn::text(QStringLiteral("due_date"), QStringLiteral("Vencimento"))
             .readBy([](const QJsonObject& entry) { return QVariant(dayText(financialDueDate(entry))); })
-            .withWidth(110),
+            .withWidth(124),
         DataColumn::text(QStringLiteral("paid_at"), QStringLiteral("Pagamento"))
             .readBy([](const QJsonObject& entry) {
                 return QVariant(dayText(serviceClinicDay(entry.value(u"paid_at"))));
             })
-            .withWidth(110),
+            .withWidth(124),
         reference,
         amount,
         DataColumn::text(QStringLiteral("payment_method"), QStringLiteral("Forma Pgto"))
@@ -289,13 +300,8 @@ QList<DataColumn> PatientFinancialSummaryPanel::entryColumns() const
                 return QVariant(entryPaymentMethodLabel(entry.value(u"payment_method")));
             })
             .withWidth(140),
-        DataColumn::badges(QStringLiteral("Status"),
-            [this](const QJsonObject& entry) {
-                const QString status = statusOf(entry);
-                return DataBadge { entryStatusLabel(status, isUndated(entry)), entryStatusTone(status, isUndated(entry)) };
-            })
-            .withWidth(110),
-        DataColumn::actionButtons(entryActions()),
+        status,
+        actions,
     };
 }
 
@@ -405,7 +411,7 @@ void PatientFinancialSummaryPanel::fillKpis(const PatientFinancialData& data)
     };
     if (kpis.creditCents > 0) {
         KpiCard* credit = summaryKpi(holder, QStringLiteral("Crédito disponível"), money(kpis.creditCents),
-            QStringLiteral("savings"), tinted(colors.sage800));
+            QStringLiteral("attach_money"), tinted(colors.sage800));
         credit->setSubtitle(QStringLiteral("Use em Registrar pagamento"));
         cards.append(credit);
     }
@@ -418,6 +424,7 @@ void PatientFinancialSummaryPanel::fillKpis(const PatientFinancialData& data)
     holderLayout->addWidget(new KpiRow(cards, holder));
     m_kpis = holder;
     m_kpiSlot->addWidget(holder);
+    holder->show();
 }
 
 void PatientFinancialSummaryPanel::fillTabs(const PatientFinancialData& data)
@@ -447,6 +454,8 @@ void PatientFinancialSummaryPanel::fillSchedule()
             .onTap = [this, key = filter.key] { setScheduleFilter(key); } });
     }
     m_chips->setItems(chips);
+    // The strip is filled while its tab may be hidden: it keeps the height of its chips.
+    m_chips->setFixedHeight(m_chips->sizeHint().height());
     for (const QJsonObject& entry : m_schedule) {
         if (matchesScheduleFilter(effectiveEntryStatus(entry, today), m_filter))
             matching.append(entry);
