@@ -29,8 +29,8 @@ QJsonObject unchargedAppointments(const DemoStore& store, const QString& patient
         else
             ++withoutValue;
     }
-    return QJsonObject { { "count", items.size() }, { "total_cents", total },
-        { "without_value_count", withoutValue }, { "items", items } };
+    return QJsonObject { { "count", items.size() }, { "total_cents", total }, { "without_value_count", withoutValue },
+        { "items", items } };
 }
 
 QJsonObject patientFinancialSummary(const DemoStore& store, const QString& patientId)

@@ -1,6 +1,7 @@
 #include "app/app_screens.h"
 
 #include "core/async/while_alive.h"
+#include "core/auth/auth_notifier.h"
 #include "core/routing/route_table.h"
 #include "core/state/provider_scope.h"
 #include "features/access/access_requests.h"
@@ -40,7 +41,6 @@
 #include "features/patient_documents/patient_contracts_panel.h"
 #include "features/patient_documents_panel/document_repeat_request.h"
 #include "features/patient_documents_panel/patient_documents_panel.h"
-#include "core/auth/auth_notifier.h"
 #include "features/patient_financial/patient_financial_summary_panel.h"
 #include "features/patient_record/patient_forms_panel.h"
 #include "features/patient_record/patient_record_screens.h"

@@ -57,8 +57,8 @@ QString dayText(std::optional<QDate> day) { return day ? financialDateText(*day)
 
 bool isUndated(const QJsonObject& entry) { return readText(entry, u"due_date").isEmpty(); }
 
-KpiCard* summaryKpi(QWidget* parent, const QString& label, const QString& value, const QString& icon,
-    const KpiCard::Look& look = {})
+KpiCard* summaryKpi(
+    QWidget* parent, const QString& label, const QString& value, const QString& icon, const KpiCard::Look& look = {})
 {
     auto* card = new KpiCard(label, value, AppIconKind::payments, parent);
     card->setIconName(icon);
@@ -182,8 +182,8 @@ void PatientFinancialSummaryPanel::buildFrame()
     m_receive->setObjectName(QStringLiteral("receive-patient-payment"));
     connect(m_receive, &QPushButton::clicked, this, [this] { whileAlive(this, receivePayment(), [] {}); });
     tabRow->addWidget(m_receive);
-    m_newBudget = new AppCreateButton(QStringLiteral("Novo orçamento"), AppIconKind::add,
-        AppCreateButtonStyle::primary, false, content);
+    m_newBudget = new AppCreateButton(
+        QStringLiteral("Novo orçamento"), AppIconKind::add, AppCreateButtonStyle::primary, false, content);
     connect(m_newBudget, &AppCreateButton::clicked, this, [this] { openNewBudget(); });
     tabRow->addWidget(m_newBudget);
     column->addLayout(tabRow);
@@ -261,26 +261,24 @@ QList<DataColumn> PatientFinancialSummaryPanel::entryColumns() const
 {
     DataColumn reference = DataColumn::text(QStringLiteral("reference"), QStringLiteral("Referente"))
                                .readBy([this](const QJsonObject& entry) {
-                                   const JsonList budgets
-                                       = m_state.hasValue() ? m_state.value()->budgets : JsonList();
+                                   const JsonList budgets = m_state.hasValue() ? m_state.value()->budgets : JsonList();
                                    return QVariant(entryReference(entry, budgets));
                                })
                                .namingRows()
                                .withMinWidth(200);
-    DataColumn amount = DataColumn::text(QStringLiteral("amount_cents"), QStringLiteral("Valor"))
-                            .readBy([this](const QJsonObject& entry) {
-                                return QVariant(money(financialAmountCents(entry)));
-                            })
-                            .withWidth(120)
-                            .withMinWidth(110);
+    DataColumn amount
+        = DataColumn::text(QStringLiteral("amount_cents"), QStringLiteral("Valor"))
+              .readBy([this](const QJsonObject& entry) { return QVariant(money(financialAmountCents(entry))); })
+              .withWidth(120)
+              .withMinWidth(110);
     amount.alignment = Qt::AlignRight | Qt::AlignVCenter;
     DataColumn status = DataColumn::badges(QStringLiteral("Status"),
-            [this](const QJsonObject& entry) {
-                const QString status = statusOf(entry);
-                return DataBadge { entryStatusLabel(status, isUndated(entry)), entryStatusTone(status, isUndated(entry)) };
-            })
-            .withWidth(132)
-            .withMinWidth(120);
+        [this](const QJsonObject& entry) {
+            const QString status = statusOf(entry);
+            return DataBadge { entryStatusLabel(status, isUndated(entry)), entryStatusTone(status, isUndated(entry)) };
+        })
+                            .withWidth(132)
+                            .withMinWidth(120);
     status.key = QStringLiteral("status");
     DataColumn actions = DataColumn::actionButtons(entryActions());
     actions.key = QStringLiteral("actions");
@@ -289,9 +287,8 @@ QList<DataColumn> PatientFinancialSummaryPanel::entryColumns() const
             .readBy([](const QJsonObject& entry) { return QVariant(dayText(financialDueDate(entry))); })
             .withWidth(124),
         DataColumn::text(QStringLiteral("paid_at"), QStringLiteral("Pagamento"))
-            .readBy([](const QJsonObject& entry) {
-                return QVariant(dayText(serviceClinicDay(entry.value(u"paid_at"))));
-            })
+            .readBy(
+                [](const QJsonObject& entry) { return QVariant(dayText(serviceClinicDay(entry.value(u"paid_at")))); })
             .withWidth(124),
         reference,
         amount,
@@ -308,7 +305,8 @@ QList<DataColumn> PatientFinancialSummaryPanel::entryColumns() const
 QList<RecordAction> PatientFinancialSummaryPanel::entryActions() const
 {
     const auto receiptIs = [this](EntryReceiptAction wanted) {
-        return [this, wanted](const QJsonObject& entry) { return entryReceiptAction(entry, statusOf(entry)) == wanted; };
+        return
+            [this, wanted](const QJsonObject& entry) { return entryReceiptAction(entry, statusOf(entry)) == wanted; };
     };
     const auto hidden = [](const QJsonObject& entry) { return hiddenValuePaymentReason(entry).has_value(); };
     QList<RecordAction> actions {
@@ -415,9 +413,9 @@ void PatientFinancialSummaryPanel::fillKpis(const PatientFinancialData& data)
         credit->setSubtitle(QStringLiteral("Use em Registrar pagamento"));
         cards.append(credit);
     }
-    KpiCard* notCharged = summaryKpi(holder, QStringLiteral("Não cobrado"), money(unchargedCents),
-        QStringLiteral("receipt"),
-        unchargedCount >= 1 ? tinted(colors.gold600) : KpiCard::Look { colors.inkMuted, {}, {}, {} });
+    KpiCard* notCharged
+        = summaryKpi(holder, QStringLiteral("Não cobrado"), money(unchargedCents), QStringLiteral("receipt"),
+            unchargedCount >= 1 ? tinted(colors.gold600) : KpiCard::Look { colors.inkMuted, {}, {}, {} });
     if (unchargedCount >= 1)
         notCharged->setSubtitle(unchargedSubtitle(unchargedCount));
     cards.append(notCharged);
@@ -432,8 +430,7 @@ void PatientFinancialSummaryPanel::fillTabs(const PatientFinancialData& data)
     Q_UNUSED(data);
     const int current = currentTab();
     const QSignalBlocker quiet(m_tabs);
-    m_tabs->setTabs({ { QStringLiteral("Orçamentos") },
-        { QStringLiteral("Cronograma (%1)").arg(m_schedule.size()) },
+    m_tabs->setTabs({ { QStringLiteral("Orçamentos") }, { QStringLiteral("Cronograma (%1)").arg(m_schedule.size()) },
         { QStringLiteral("Pendências (%1)").arg(m_pending.size()) } });
     m_tabs->setCurrentIndex(current);
 }
@@ -463,8 +460,8 @@ void PatientFinancialSummaryPanel::fillSchedule()
     m_scheduleTable->setRecords(sorted(matching));
     m_scheduleTable->setVisible(!matching.isEmpty());
     m_scheduleEmpty->setVisible(matching.isEmpty());
-    m_scheduleEmpty->setText(
-        m_schedule.isEmpty() ? QStringLiteral("Nenhum pagamento agendado") : QStringLiteral("Não há itens com este status."));
+    m_scheduleEmpty->setText(m_schedule.isEmpty() ? QStringLiteral("Nenhum pagamento agendado")
+                                                  : QStringLiteral("Não há itens com este status."));
     if (m_inputs.highlightEntryId)
         m_scheduleTable->selectIds({ *m_inputs.highlightEntryId });
 }
@@ -490,8 +487,8 @@ void PatientFinancialSummaryPanel::fillBudgets()
         delete m_budgetPanel.data();
     QWidget* holder = m_bodies->widget(budgetsTab);
     if (m_showLegacyBudgets) {
-        m_budgetPanel = new PatientBudgetsPanel(m_inputs.patientId,
-            { .showCreateButton = false, .onChanged = [this] { reload(true); } }, holder);
+        m_budgetPanel = new PatientBudgetsPanel(
+            m_inputs.patientId, { .showCreateButton = false, .onChanged = [this] { reload(true); } }, holder);
     } else {
         m_budgetPanel = new PatientTreatmentPlansPanel(
             m_inputs.patientId, { .startWithQuotes = true, .createRequest = &m_planCreateRequest }, holder);
@@ -612,7 +609,8 @@ QCoro::Task<> PatientFinancialSummaryPanel::deleteEntry(QJsonObject entry)
     const QPointer<PatientFinancialSummaryPanel> alive(this);
     const JsonList budgets = m_state.hasValue() ? m_state.value()->budgets : JsonList();
     const ConfirmOptions question { .title = QStringLiteral("Excluir lançamento"),
-        .message = QStringLiteral("Excluir \"%1\"? Essa ação não pode ser desfeita.").arg(entryReference(entry, budgets)),
+        .message
+        = QStringLiteral("Excluir \"%1\"? Essa ação não pode ser desfeita.").arg(entryReference(entry, budgets)),
         .confirmLabel = QStringLiteral("Excluir"),
         .destructive = true };
     auto confirmTask = confirmAction(this, question);

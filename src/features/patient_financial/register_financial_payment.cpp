@@ -25,7 +25,8 @@ QCoro::Task<bool> showRegisterFinancialPaymentDialog(QWidget* context, QJsonObje
     } catch (...) {
         // Not an error of the user's: the list stays as it was and the payment can be tried again.
         if (alive)
-            AppNotice::info(context, messageFromError(std::current_exception(), QStringLiteral("Erro ao carregar o recebimento.")));
+            AppNotice::info(
+                context, messageFromError(std::current_exception(), QStringLiteral("Erro ao carregar o recebimento.")));
         co_return false;
     }
     if (!alive)

@@ -11,6 +11,7 @@
 #include "service_fixture.h"
 
 #include <QJsonArray>
+
 #include <gtest/gtest.h>
 
 using namespace oravela;
@@ -96,16 +97,17 @@ TEST_F(PatientFinancialRules, OverdueInstalmentsAreOpenBudgetOrPlanEntriesPastDu
         bool overdue;
     };
     const QList<Case> cases {
-        { "budget instalment past due", entryOf({ { "status", "pending" }, { "budget_id", 1 }, { "due_date", "2026-12-15" } }),
-            true },
-        { "plan instalment part paid", entryOf({ { "status", "partial" }, { "treatment_plan_id", "7" }, { "due_date", "2026-10-01" } }),
-            true },
+        { "budget instalment past due",
+            entryOf({ { "status", "pending" }, { "budget_id", 1 }, { "due_date", "2026-12-15" } }), true },
+        { "plan instalment part paid",
+            entryOf({ { "status", "partial" }, { "treatment_plan_id", "7" }, { "due_date", "2026-10-01" } }), true },
         { "due today", entryOf({ { "status", "pending" }, { "budget_id", 1 }, { "due_date", "2026-12-16" } }), false },
         { "standalone", entryOf({ { "status", "pending" }, { "due_date", "2026-10-01" } }), false },
         { "stored as overdue", entryOf({ { "status", "overdue" }, { "budget_id", 1 }, { "due_date", "2026-10-01" } }),
             false },
-        { "expense", entryOf({ { "status", "pending" }, { "budget_id", 1 }, { "due_date", "2026-10-01" },
-                         { "category", QJsonObject { { "type", "expense" } } } }),
+        { "expense",
+            entryOf({ { "status", "pending" }, { "budget_id", 1 }, { "due_date", "2026-10-01" },
+                { "category", QJsonObject { { "type", "expense" } } } }),
             false },
         { "undated", entryOf({ { "status", "pending" }, { "budget_id", 1 } }), false },
     };
@@ -123,17 +125,20 @@ TEST_F(PatientFinancialRules, KeyFigures)
     };
     const JsonList entries {
         // A budget instalment: paid part counts, its amount through the budget; overdue.
-        entryOf({ { "status", "partial" }, { "budget_id", 1 }, { "amount_cents", 30000 }, { "paid_amount_cents", 10000 },
-            { "due_date", "2026-12-10" } }),
+        entryOf({ { "status", "partial" }, { "budget_id", 1 }, { "amount_cents", 30000 },
+            { "paid_amount_cents", 10000 }, { "due_date", "2026-12-10" } }),
         // Of the draft budget: its payment counts, its amount does not.
         entryOf({ { "status", "paid" }, { "budget_id", 2 }, { "amount_cents", 5000 }, { "paid_amount_cents", 5000 } }),
         // A standalone entry past due: contracted, never in arrears.
         entryOf({ { "status", "pending" }, { "amount_cents", 25000 }, { "due_date", "2026-12-01" } }),
         // A plan instalment past due.
-        entryOf({ { "status", "pending" }, { "treatment_plan_id", 4 }, { "amount_cents", 30801 }, { "due_date", "2026-12-15" } }),
+        entryOf({ { "status", "pending" }, { "treatment_plan_id", 4 }, { "amount_cents", 30801 },
+            { "due_date", "2026-12-15" } }),
         entryOf({ { "status", "cancelled" }, { "amount_cents", 70000 }, { "paid_amount_cents", 70000 } }),
-        entryOf({ { "status", "paid" }, { "is_advance_payment", true }, { "amount_cents", 5000 }, { "paid_amount_cents", 5000 } }),
-        entryOf({ { "status", "pending" }, { "amount_cents", 1000 }, { "category", QJsonObject { { "type", "expense" } } } }),
+        entryOf({ { "status", "paid" }, { "is_advance_payment", true }, { "amount_cents", 5000 },
+            { "paid_amount_cents", 5000 } }),
+        entryOf({ { "status", "pending" }, { "amount_cents", 1000 },
+            { "category", QJsonObject { { "type", "expense" } } } }),
     };
     const PatientFinancialKpis kpis = computePatientFinancialKpis(budgets, entries, financialRulesToday);
     EXPECT_EQ(kpis.contractedCents, 120000 + 25000 + 30801);
@@ -142,7 +147,8 @@ TEST_F(PatientFinancialRules, KeyFigures)
     EXPECT_EQ(kpis.creditCents, 5000);
     EXPECT_EQ(kpis.receivableCents, 175801 - 15000);
 
-    const JsonList overpaid { entryOf({ { "status", "paid" }, { "amount_cents", 100 }, { "paid_amount_cents", 400 } }) };
+    const JsonList overpaid { entryOf(
+        { { "status", "paid" }, { "amount_cents", 100 }, { "paid_amount_cents", 400 } }) };
     EXPECT_EQ(computePatientFinancialKpis({}, overpaid, financialRulesToday).receivableCents, 0);
     EXPECT_EQ(computePatientFinancialKpis({}, {}, financialRulesToday), PatientFinancialKpis {});
 }
@@ -210,19 +216,24 @@ TEST_F(PatientFinancialRules, EntryReferences)
         QString reference;
     };
     const QList<Case> cases {
-        { "budget instalment", entryOf({ { "budget_id", "5" }, { "installment_number", 2 } }), "Implante - Parcela 2/6" },
+        { "budget instalment", entryOf({ { "budget_id", "5" }, { "installment_number", 2 } }),
+            "Implante - Parcela 2/6" },
         { "budget without number", entryOf({ { "budget_id", 5 } }), "Implante" },
-        { "series", entryOf({ { "installment_number", 3 }, { "description", "Ignorada" } }), "Pagamento Avulso - Parcela 3" },
-        { "plan instalment", entryOf({ { "installment_number", 3 }, { "treatment_plan_id", 1 }, { "description", "Plano" } }),
-            "Plano" },
+        { "series", entryOf({ { "installment_number", 3 }, { "description", "Ignorada" } }),
+            "Pagamento Avulso - Parcela 3" },
+        { "plan instalment",
+            entryOf({ { "installment_number", 3 }, { "treatment_plan_id", 1 }, { "description", "Plano" } }), "Plano" },
         { "unnamed budget", entryOf({ { "budget_id", 6 }, { "description", "Consulta" } }), "Consulta" },
         { "nothing", entryOf({}), "Lançamento" },
         // 05/03/2025 02:00 UTC is still the 4th on the clinic's clock.
         { "cancelled appointment late at night",
             entryOf({ { "description", "Consulta" },
-                { "appointment", QJsonObject { { "status", "cancelled" }, { "starts_at", "2025-03-05T02:00:00Z" } } } }),
+                { "appointment",
+                    QJsonObject { { "status", "cancelled" }, { "starts_at", "2025-03-05T02:00:00Z" } } } }),
             "Consulta · 04/03/2025 (cancelado)" },
-        { "appointment", entryOf({ { "description", "Consulta" }, { "appointment", QJsonObject { { "starts_at", "2025-03-05T13:00:00-03:00" } } } }),
+        { "appointment",
+            entryOf({ { "description", "Consulta" },
+                { "appointment", QJsonObject { { "starts_at", "2025-03-05T13:00:00-03:00" } } } }),
             "Consulta · 05/03/2025" },
     };
     for (const Case& c : cases) {
@@ -256,8 +267,8 @@ TEST_F(PatientFinancialRules, FiltersAndStableOrder)
         QStringList({ "undated", "part", "cancelled", "open-a", "open-b", "review", "late" }));
     EXPECT_EQ(idsOf(sortScheduleEntries(entries, ScheduleSortColumn::status, true, financialRulesToday)),
         QStringList({ "late", "open-a", "open-b", "part", "undated", "review", "cancelled" }));
-    EXPECT_EQ(idsOf(sortScheduleEntries(entries, ScheduleSortColumn::reference, true, financialRulesToday)),
-        idsOf(entries));
+    EXPECT_EQ(
+        idsOf(sortScheduleEntries(entries, ScheduleSortColumn::reference, true, financialRulesToday)), idsOf(entries));
 }
 
 TEST_F(PatientFinancialRules, ReceiptActionsAndMethodLabels)
@@ -271,7 +282,8 @@ TEST_F(PatientFinancialRules, ReceiptActionsAndMethodLabels)
     };
     const QList<Case> cases {
         { "paid without receipt", entryOf({}), "paid", EntryReceiptAction::attach },
-        { "paid with address", entryOf({ { "receipt_url", "https://x.example/r.pdf" } }), "paid", EntryReceiptAction::view },
+        { "paid with address", entryOf({ { "receipt_url", "https://x.example/r.pdf" } }), "paid",
+            EntryReceiptAction::view },
         { "open with stored files", entryOf({ { "has_receipts", true } }), "pending", EntryReceiptAction::view },
         { "open without", entryOf({}), "pending", EntryReceiptAction::none },
         { "hidden instalment", entryOf({ { "amount_hidden", true }, { "budget_id", 1 } }), "paid",

@@ -49,7 +49,8 @@ protected:
     {
         auto* panel = show(new PatientFinancialSummaryPanel(
             PatientFinancialSummaryInputs::ofUser(patientId, readProvider(authProvider).user(), std::move(highlight))));
-        EXPECT_TRUE(waitUntil([panel] { return panel->state().hasValue() || panel->state().status() == LoadStatus::failed; }));
+        EXPECT_TRUE(
+            waitUntil([panel] { return panel->state().hasValue() || panel->state().status() == LoadStatus::failed; }));
         settleLayouts();
         return panel;
     }
@@ -173,9 +174,12 @@ TEST_F(PatientFinancialPanelTest, FiguresTabsFilterAndSortForMaria)
 
 TEST_F(PatientFinancialPanelTest, PaysAnInstalmentAndUndoesAReceipt)
 {
-    changeUser({ { "permissions", QJsonArray { "financial.reverse_receipt", "financial.read", "financial.create", "financial.write", "values.revenue" } } });
+    changeUser({ { "permissions",
+        QJsonArray { "financial.reverse_receipt", "financial.read", "financial.create", "financial.write",
+            "values.revenue" } } });
     PatientFinancialSummaryPanel* panel = open("1", QStringLiteral("fe90"));
-    EXPECT_EQ(panel->currentTab(), PatientFinancialSummaryPanel::scheduleTab) << "a highlighted entry opens the schedule";
+    EXPECT_EQ(panel->currentTab(), PatientFinancialSummaryPanel::scheduleTab)
+        << "a highlighted entry opens the schedule";
     DataTable* table = panel->scheduleTable();
     EXPECT_FALSE(clickTableAction(*table, "fe206", "pay")) << "a hidden amount cannot be paid from here";
 
@@ -197,9 +201,8 @@ TEST_F(PatientFinancialPanelTest, PaysAnInstalmentAndUndoesAReceipt)
     ASSERT_TRUE(waitUntil([&] { return (reverse = visibleDialog<ReverseReceiptDialog>()) != nullptr; }));
     type(reverse->findChild<QPlainTextEdit*>("reversalReason"), "recebido em duplicidade");
     ASSERT_TRUE(click(reverse, "Desfazer recebimento"));
-    ASSERT_TRUE(waitUntil([this] {
-        return notices().contains("Recebimento desfeito. O lançamento voltou a ficar em aberto.");
-    }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains("Recebimento desfeito. O lançamento voltou a ficar em aberto."); }));
     ASSERT_TRUE(waitUntil([&] { return shownCell(table, "fe13", 5) == "Vencido"; }));
 }
 
@@ -222,9 +225,7 @@ TEST_F(PatientFinancialPanelTest, DeletesOnlyStandaloneEntriesAfterAsking)
     });
     answers().answerNext(confirmDialogKey, true);
     ASSERT_TRUE(clickTableAction(*table, "fe25", "delete"));
-    ASSERT_TRUE(waitUntil([this] {
-        return !notices().filter("Erro ao excluir").isEmpty();
-    }));
+    ASSERT_TRUE(waitUntil([this] { return !notices().filter("Erro ao excluir").isEmpty(); }));
     EXPECT_TRUE(shownIds(table).contains("fe25"));
 
     refuse = false;
@@ -257,8 +258,8 @@ TEST_F(PatientFinancialPanelTest, FailedFirstLoadOffersRetryAndHiddenPricesShowS
     EXPECT_EQ(error->message(), "Não foi possível carregar o resumo");
     EXPECT_FALSE(notices().filter("Erro ao carregar resumo financeiro").isEmpty());
 
-    service().replace("GET", "/v1/patients/{id}/financial-summary",
-        FakeAnswer::json(QJsonObject { { "prices_hidden", true } }));
+    service().replace(
+        "GET", "/v1/patients/{id}/financial-summary", FakeAnswer::json(QJsonObject { { "prices_hidden", true } }));
     ASSERT_TRUE(click(panel, "Tentar novamente"));
     ASSERT_TRUE(waitUntil([panel] { return panel->state().hasValue(); }));
     EXPECT_FALSE(error->isVisibleTo(panel));
