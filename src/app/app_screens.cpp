@@ -37,6 +37,7 @@
 #include "features/marketing/marketing_screens.h"
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/medical_records_screens.h"
+#include "features/medical_records/patient_diary.h"
 #include "features/modules/module_screens.h"
 #include "features/patient_documents/patient_contracts_panel.h"
 #include "features/patient_documents_panel/document_repeat_request.h"
@@ -202,6 +203,7 @@ MedicalRecordSlots programMedicalRecordSlots()
         return createPostVisitReadyHint(record.state->patientId(), parent);
     };
     recordSlots.assistant = showConsultationAiChatSheet;
+    recordSlots.sidePanels[MedicalRecordSidePanel::diary] = createPatientDiaryPanel;
     recordSlots.tabs[MedicalRecordTab::financial] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
         PatientFinancialSummaryInputs inputs = PatientFinancialSummaryInputs::ofUser(
             record.state->patientId(), readProvider(authProvider).user(), record.state->route().entryId);
