@@ -30,6 +30,7 @@
 #include "features/budgets/patient_budgets_panel.h"
 #include "features/patient_financial/models/patient_financial_rules.h"
 #include "features/patient_financial/register_financial_payment.h"
+#include "features/patient_financial/widgets/entry_payments_dialog.h"
 #include "features/payments/patient_receipt.h"
 #include "features/payments/receive_patient_payment_dialog.h"
 #include "features/payments/reverse_receipt_dialog.h"
@@ -317,19 +318,22 @@ QList<RecordAction> PatientFinancialSummaryPanel::entryActions() const
             .enabledFor = [hidden](const QJsonObject& entry) { return !hidden(entry); },
             .disabledTooltipFor
             = [](const QJsonObject& entry) { return hiddenValuePaymentReason(entry).value_or(QString()); } },
+        { .key = QStringLiteral("view-receipt"),
+            .icon = QStringLiteral("visibility"),
+            .tooltip = QStringLiteral("Ver recibo"),
+            .shownFor =
+                [this](const QJsonObject& entry) {
+                    const QString status = statusOf(entry);
+                    return (status == u"paid" || status == u"in_review") && isScheduleBackedEntry(entry);
+                } },
         { .key = QStringLiteral("attach-receipt"),
             .icon = QStringLiteral("attach_file"),
             .tooltip = QStringLiteral("Anexar comprovante"),
             .shownFor = receiptIs(EntryReceiptAction::attach) },
-        // Stored receipt files are listed by the payments' history, which this panel does not offer yet: only
-        // a receipt kept at an address is shown.
         { .key = QStringLiteral("view-receipts"),
             .icon = QStringLiteral("attach_file"),
             .tooltip = QStringLiteral("Ver comprovantes"),
-            .shownFor =
-                [receiptIs](const QJsonObject& entry) {
-                    return receiptIs(EntryReceiptAction::view)(entry) && !readText(entry, u"receipt_url").isEmpty();
-                } },
+            .shownFor = receiptIs(EntryReceiptAction::view) },
         { .key = QStringLiteral("no-receipts"),
             .icon = QStringLiteral("attach_file"),
             .tooltip = QStringLiteral("Sem comprovantes"),
@@ -341,6 +345,9 @@ QList<RecordAction> PatientFinancialSummaryPanel::entryActions() const
                 [this, hidden](const QJsonObject& entry) {
                     return statusOf(entry) == u"paid" && entryHasReceipts(entry) && !hidden(entry);
                 } },
+        { .key = QStringLiteral("history"),
+            .icon = QStringLiteral("history"),
+            .tooltip = QStringLiteral("Histórico de pagamentos") },
         { .key = QStringLiteral("reverse"),
             .icon = QStringLiteral("restore"),
             .tooltip = QStringLiteral("Desfazer recebimento"),
@@ -553,6 +560,8 @@ void PatientFinancialSummaryPanel::runAction(const QJsonObject& entry, const QSt
         whileAlive(this, registerPayment(entry), [] {});
     else if (key == u"view-receipts" || key == u"no-receipts")
         openReceipt(entry, key == u"view-receipts");
+    else if (key == u"view-receipt" || key == u"history")
+        showPayments(entry, key == u"view-receipt");
     else if (key == u"reverse")
         whileAlive(this, reverseReceipt(entry), [] {});
     else if (key == u"delete")
@@ -567,7 +576,17 @@ void PatientFinancialSummaryPanel::openReceipt(const QJsonObject& entry, bool vi
             AppNotice::error(this, QStringLiteral("Não foi possível abrir o comprovante."));
         return;
     }
+    if (entry.value(u"has_receipts").toBool()) {
+        showPayments(entry, statusOf(entry) == u"paid");
+        return;
+    }
     AppNotice::info(this, QStringLiteral("Nenhum comprovante foi anexado a este pagamento."));
+}
+
+void PatientFinancialSummaryPanel::showPayments(const QJsonObject& entry, bool receiptView)
+{
+    const JsonList budgets = m_state.hasValue() ? m_state.value()->budgets : JsonList();
+    whileAlive(this, showEntryPayments(this, entry, entryReference(entry, budgets), receiptView, pricesHidden()), [] {});
 }
 
 QCoro::Task<> PatientFinancialSummaryPanel::registerPayment(QJsonObject entry)

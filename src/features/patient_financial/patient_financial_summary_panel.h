@@ -102,6 +102,7 @@ private:
     QCoro::Task<> reverseReceipt(QJsonObject entry);
     QCoro::Task<> deleteEntry(QJsonObject entry);
     void openReceipt(const QJsonObject& entry, bool viewable);
+    void showPayments(const QJsonObject& entry, bool receiptView);
 
     PatientFinancialSummaryInputs m_inputs;
     LoadState<PatientFinancialData> m_state;

@@ -13,9 +13,11 @@
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patient_financial/patient_financial_summary_panel.h"
+#include "features/patient_financial/widgets/entry_payments_dialog.h"
 #include "features/payments/register_payment_dialog.h"
 #include "features/payments/reverse_receipt_dialog.h"
 
+#include "recording_desktop.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "table_driver.h"
@@ -42,8 +44,11 @@ protected:
     {
         ScreenTest::SetUp();
         resizeWindow(1366, 768);
+        scope().overrideWithValue<DesktopService>(desktopServiceProvider, opener);
         session();
     }
+
+    RecordingDesktopService opener;
 
     PatientFinancialSummaryPanel* open(const QString& patientId, std::optional<QString> highlight = std::nullopt)
     {
@@ -279,6 +284,60 @@ TEST_F(PatientFinancialPanelTest, AnotherPatientReloadsThePanel)
     EXPECT_EQ(service().requestsTo("GET", "/v1/financial/entries").back().query.queryItemValue("patient_id"), "2");
     EXPECT_EQ(tabLabels(panel).at(1), "Cronograma (3)");
     EXPECT_EQ(figure(panel, "Não cobrado"), "R$\u00a00,00");
+}
+
+TEST_F(PatientFinancialPanelTest, PaymentsHistoryReceiptsAndStoredFiles)
+{
+    PatientFinancialSummaryPanel* panel = open("1");
+    panel->setCurrentTab(PatientFinancialSummaryPanel::scheduleTab);
+    DataTable* table = panel->scheduleTable();
+
+    // A receipt kept at an address opens at once, without the history.
+    ASSERT_TRUE(clickTableAction(*table, "fe201", "view-receipts"));
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_EQ(opener.opened.first().toString(), "https://comprovantes.oravela.dev/demo/fe201.pdf");
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/financial/entries/fe201/payments").empty());
+
+    ASSERT_TRUE(clickTableAction(*table, "fe201", "history"));
+    EntryPaymentsDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<EntryPaymentsDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(dialog, "Histórico — Pagamento Avulso - Parcela 1"));
+    EXPECT_TRUE(shows(dialog, "R$\u00a0150,00"));
+    // Paid 40 days ago at 11:30 clinic time; the money reached the account 30 days later.
+    EXPECT_TRUE(shows(dialog,
+        "06/11/2026 11:30 · Cartão de crédito · Stone — recepção · Visa 3x · Itaú — conta corrente · taxa "
+        "R$\u00a04,50 · líquido R$\u00a0145,50 · juros do comprador · cai em 06/12/2026"))
+        << shownTexts(dialog).join('|').toStdString();
+    EXPECT_TRUE(shows(dialog, "Pago na recepção após a consulta."));
+    EXPECT_FALSE(button(dialog, "Imprimir recibo"));
+    grabToPng(dialog, "entry_payments_history");
+    ASSERT_TRUE(click(dialog, "Fechar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<EntryPaymentsDialog>() == nullptr; }));
+
+    // Stored files only: the receipt view, loose receipts first, each file opened through its address.
+    ASSERT_TRUE(clickTableAction(*table, "fe13", "view-receipts"));
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<EntryPaymentsDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(dialog, "Recibo — Consulta de avaliação — Maria Aparecida da Silva"));
+    EXPECT_TRUE(shows(dialog, "Pago em 09/11/2026 · R$\u00a0250,00 · Cartão de débito"));
+    EXPECT_TRUE(shows(dialog, "Comprovante anexado"));
+    QList<QAbstractButton*> files;
+    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) {
+        if (b->toolTip().startsWith("pix-"))
+            files.append(b);
+    }
+    ASSERT_EQ(files.size(), 2);
+    service().replace("GET", "/v1/files/{id}/download-url", FakeAnswer::json(QJsonObject { { "download_url", "ftp://x" } }));
+    files.first()->click();
+    ASSERT_TRUE(waitUntil([dialog] { return noticesOn(*dialog).contains("Erro ao abrir comprovante: URL de download inválida."); }))
+        << noticesOn(*dialog).join('|').toStdString();
+    EXPECT_EQ(opener.opened.size(), 1);
+    ASSERT_TRUE(click(dialog, "Fechar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<EntryPaymentsDialog>() == nullptr; }));
+
+    service().replace("GET", "/v1/financial/entries/{id}/payments", FakeAnswer::json(QJsonObject(), 500));
+    ASSERT_TRUE(clickTableAction(*table, "fe25", "history"));
+    ASSERT_TRUE(waitUntil([this] { return !notices().filter("Erro ao carregar histórico").isEmpty(); }));
+    EXPECT_EQ(visibleDialog<EntryPaymentsDialog>(), nullptr);
 }
 
 } // namespace
