@@ -25,14 +25,15 @@ std::optional<QJsonObject> diaryNoteOf(const DemoStore& store, const RecordedReq
 void registerPatientDiaryRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
-    context.onAuthed("GET", QStringLiteral("/v1/patients/{id}/diary"), [&store](const RecordedRequest& r, const QJsonObject&) {
-        QJsonArray notes;
-        for (const QJsonValue& note : store.all(diaryKey)) {
-            if (DemoStore::idText(note.toObject().value(u"patient_id")) == r.params.value(QStringLiteral("id")))
-                notes.append(note);
-        }
-        return FakeAnswer::json(QJsonObject { { "entries", notes } });
-    });
+    context.onAuthed(
+        "GET", QStringLiteral("/v1/patients/{id}/diary"), [&store](const RecordedRequest& r, const QJsonObject&) {
+            QJsonArray notes;
+            for (const QJsonValue& note : store.all(diaryKey)) {
+                if (DemoStore::idText(note.toObject().value(u"patient_id")) == r.params.value(QStringLiteral("id")))
+                    notes.append(note);
+            }
+            return FakeAnswer::json(QJsonObject { { "entries", notes } });
+        });
     context.onAuthed(
         "POST", QStringLiteral("/v1/patients/{id}/diary"), [&store](const RecordedRequest& r, const QJsonObject& user) {
             const QString body = r.json().toObject().value(u"body").toString().trimmed();
@@ -44,8 +45,8 @@ void registerPatientDiaryRoutes(DevContext& context)
                     { "author", QJsonObject { { "name", user.value(u"name") } } } });
             return FakeAnswer::json(QJsonObject { { "entry", note } }, 201);
         });
-    context.onAuthed(
-        "PUT", QStringLiteral("/v1/patients/{id}/diary/{note}"), [&store](const RecordedRequest& r, const QJsonObject&) {
+    context.onAuthed("PUT", QStringLiteral("/v1/patients/{id}/diary/{note}"),
+        [&store](const RecordedRequest& r, const QJsonObject&) {
             const auto note = diaryNoteOf(store, r);
             if (!note)
                 return DevContext::notFound();

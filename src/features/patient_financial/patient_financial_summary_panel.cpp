@@ -586,7 +586,8 @@ void PatientFinancialSummaryPanel::openReceipt(const QJsonObject& entry, bool vi
 void PatientFinancialSummaryPanel::showPayments(const QJsonObject& entry, bool receiptView)
 {
     const JsonList budgets = m_state.hasValue() ? m_state.value()->budgets : JsonList();
-    whileAlive(this, showEntryPayments(this, entry, entryReference(entry, budgets), receiptView, pricesHidden()), [] {});
+    whileAlive(
+        this, showEntryPayments(this, entry, entryReference(entry, budgets), receiptView, pricesHidden()), [] {});
 }
 
 QCoro::Task<> PatientFinancialSummaryPanel::registerPayment(QJsonObject entry)

@@ -99,8 +99,8 @@ TEST_F(PatientDiaryPanelTest, WritesSearchesAndPins)
     choose(panel->entryList(), "segunda via do boleto");
     ASSERT_TRUE(click(panel, "Fixar"));
     ASSERT_TRUE(waitUntil([this] { return !writes("PUT", "/v1/patients/1/diary/pd2").empty(); }));
-    EXPECT_EQ(writes("PUT", "/v1/patients/1/diary/pd2").back().json().toObject(),
-        QJsonObject({ { "is_favorite", true } }));
+    EXPECT_EQ(
+        writes("PUT", "/v1/patients/1/diary/pd2").back().json().toObject(), QJsonObject({ { "is_favorite", true } }));
     ASSERT_TRUE(waitUntil([panel] { return rowsOf(panel->pinnedList()).size() == 2; }));
     ASSERT_TRUE(click(panel, "★ Fixadas (2) ▴"));
     EXPECT_FALSE(panel->pinnedList()->isVisible());
@@ -186,7 +186,8 @@ TEST_F(PatientDiaryPanelTest, AFailedLoadIsNotAnEmptyDiary)
 TEST_F(PatientDiaryPanelTest, MetaLineOnTheClinicClock)
 {
     // 02:30 UTC on the 16th is 23:30 of the 15th at the clinic.
-    EXPECT_EQ(diaryMetaLine(QJsonObject { { "created_at", "2026-12-16T02:30:00Z" }, { "author", QJsonObject { { "name", "Ana" } } } }),
+    EXPECT_EQ(diaryMetaLine(QJsonObject {
+                  { "created_at", "2026-12-16T02:30:00Z" }, { "author", QJsonObject { { "name", "Ana" } } } }),
         "15/12/26 23:30 · Ana");
     EXPECT_EQ(diaryMetaLine(QJsonObject { { "created_at", "ontem" } }), "");
     EXPECT_EQ(diaryMetaLine(QJsonObject { { "author", QJsonObject { { "name", "Ana" } } } }), "Ana");

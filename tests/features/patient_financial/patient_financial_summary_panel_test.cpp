@@ -326,10 +326,12 @@ TEST_F(PatientFinancialPanelTest, PaymentsHistoryReceiptsAndStoredFiles)
             files.append(b);
     }
     ASSERT_EQ(files.size(), 2);
-    service().replace("GET", "/v1/files/{id}/download-url", FakeAnswer::json(QJsonObject { { "download_url", "ftp://x" } }));
+    service().replace(
+        "GET", "/v1/files/{id}/download-url", FakeAnswer::json(QJsonObject { { "download_url", "ftp://x" } }));
     files.first()->click();
-    ASSERT_TRUE(waitUntil([dialog] { return noticesOn(*dialog).contains("Erro ao abrir comprovante: URL de download inválida."); }))
-        << noticesOn(*dialog).join('|').toStdString();
+    ASSERT_TRUE(waitUntil([dialog] {
+        return noticesOn(*dialog).contains("Erro ao abrir comprovante: URL de download inválida.");
+    })) << noticesOn(*dialog).join('|').toStdString();
     EXPECT_EQ(opener.opened.size(), 1);
     ASSERT_TRUE(click(dialog, "Fechar"));
     ASSERT_TRUE(waitUntil([] { return visibleDialog<EntryPaymentsDialog>() == nullptr; }));

@@ -97,8 +97,7 @@ QCoro::Task<> DiaryEntryDialog::remove()
         co_return;
     const QString patientId = m_patientId;
     const QString entryId = jsonIdAsString(m_entry.value(u"id")).value_or(QString());
-    m_saveAction->runInPlace(
-        [patientId, entryId] { return deleteDiaryEntry(patientId, entryId); },
+    m_saveAction->runInPlace([patientId, entryId] { return deleteDiaryEntry(patientId, entryId); },
         [this] { closeWith(QVariant(diaryDeletedAnswer)); });
 }
 

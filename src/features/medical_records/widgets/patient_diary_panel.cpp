@@ -147,9 +147,8 @@ void PatientDiaryPanel::buildShortcuts(QVBoxLayout* column)
     auto* row = new QHBoxLayout;
     QPushButton* registration = makeOutlinedButton(QStringLiteral("Cadastro"), this);
     registration->setToolTip(QStringLiteral("Enviar link de cadastro ao paciente"));
-    connect(registration, &QPushButton::clicked, this, [this] {
-        whileAlive(this, sendPatientRegistrationLink(this, m_inputs.patientId), [] {});
-    });
+    connect(registration, &QPushButton::clicked, this,
+        [this] { whileAlive(this, sendPatientRegistrationLink(this, m_inputs.patientId), [] {}); });
     row->addWidget(registration);
     if (m_inputs.openTreatment) {
         QPushButton* treatment = makeOutlinedButton(QStringLiteral("Tratamento"), this);
@@ -244,7 +243,10 @@ void PatientDiaryPanel::redraw()
         m_send->setEnabled(!m_sending);
 }
 
-QJsonObject PatientDiaryPanel::shownEntry(int row) const { return row >= 0 && row < m_shown.size() ? m_shown.at(row) : QJsonObject(); }
+QJsonObject PatientDiaryPanel::shownEntry(int row) const
+{
+    return row >= 0 && row < m_shown.size() ? m_shown.at(row) : QJsonObject();
+}
 
 QJsonObject PatientDiaryPanel::selectedEntry() const
 {

@@ -2,10 +2,10 @@
 
 #include "core/api/file/file_api.h"
 #include "core/api/financial/financial_api.h"
+#include "core/api/request_failure.h"
 #include "core/async/while_alive.h"
 #include "core/desktop/service_link.h"
 #include "core/diagnostics/error_message.h"
-#include "core/api/request_failure.h"
 #include "core/state/provider_scope.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -39,7 +39,8 @@ QCoro::Task<> openStoredReceipt(QWidget* context, QString storedFileId)
             throw PlainFailure(QStringLiteral("URL de download inválida."));
     } catch (...) {
         if (alive)
-            AppNotice::error(context, errorNotice(QStringLiteral("Erro ao abrir comprovante"), std::current_exception()));
+            AppNotice::error(
+                context, errorNotice(QStringLiteral("Erro ao abrir comprovante"), std::current_exception()));
     }
 }
 
@@ -47,9 +48,9 @@ QCoro::Task<> openStoredReceipt(QWidget* context, QString storedFileId)
 
 EntryPaymentsDialog::EntryPaymentsDialog(QWidget* context, Inputs inputs)
     : AppFormDialog(context,
-          (inputs.receiptView ? QStringLiteral("Recibo") : QStringLiteral("Histórico")) + QStringLiteral(" — ")
-              + inputs.reference,
-          FormDialogSizing { .requestedWidth = 420 })
+        (inputs.receiptView ? QStringLiteral("Recibo") : QStringLiteral("Histórico")) + QStringLiteral(" — ")
+            + inputs.reference,
+        FormDialogSizing { .requestedWidth = 420 })
     , m_inputs(std::move(inputs))
 {
     setObjectName(QStringLiteral("entryPaymentsDialog"));
@@ -98,8 +99,8 @@ EntryPaymentsDialog::EntryPaymentsDialog(QWidget* context, Inputs inputs)
 
 EntryPaymentsDialog::~EntryPaymentsDialog() = default;
 
-void EntryPaymentsDialog::addItem(QVBoxLayout* list, const QString& title, const QString& details,
-    const QString& notes, const QString& receiptUrl, const JsonList& files)
+void EntryPaymentsDialog::addItem(QVBoxLayout* list, const QString& title, const QString& details, const QString& notes,
+    const QString& receiptUrl, const JsonList& files)
 {
     auto* item = new QWidget(list->parentWidget());
     auto* row = new QHBoxLayout(item);
@@ -127,7 +128,8 @@ void EntryPaymentsDialog::addItem(QVBoxLayout* list, const QString& title, const
     list->addWidget(item);
 }
 
-QCoro::Task<> showEntryPayments(QWidget* context, QJsonObject entry, QString reference, bool receiptView, bool pricesHidden)
+QCoro::Task<> showEntryPayments(
+    QWidget* context, QJsonObject entry, QString reference, bool receiptView, bool pricesHidden)
 {
     const QPointer<QWidget> alive(context);
     const QString id = financialEntryId(entry).value_or(QString());
@@ -137,7 +139,8 @@ QCoro::Task<> showEntryPayments(QWidget* context, QJsonObject entry, QString ref
         history = co_await std::move(task);
     } catch (...) {
         if (alive)
-            AppNotice::error(context, errorNotice(QStringLiteral("Erro ao carregar histórico"), std::current_exception()));
+            AppNotice::error(
+                context, errorNotice(QStringLiteral("Erro ao carregar histórico"), std::current_exception()));
         co_return;
     }
     if (!alive)

@@ -40,6 +40,7 @@ private:
 };
 
 // Loads the entry's payments and shows them; a failed load is told and opens nothing.
-QCoro::Task<> showEntryPayments(QWidget* context, QJsonObject entry, QString reference, bool receiptView, bool pricesHidden);
+QCoro::Task<> showEntryPayments(
+    QWidget* context, QJsonObject entry, QString reference, bool receiptView, bool pricesHidden);
 
 } // namespace oravela
