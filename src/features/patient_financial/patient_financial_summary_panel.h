@@ -22,6 +22,7 @@ namespace oravela {
 class AppCreateButton;
 class AppTabBar;
 class AppTabChipBar;
+class DataCardList;
 class DataTable;
 class EmptyState;
 class ErrorState;
@@ -50,7 +51,7 @@ class PatientFinancialSummaryPanel : public QWidget
     Q_OBJECT
 
 public:
-    enum Tab { budgetsTab = 0, scheduleTab = 1, pendingTab = 2 };
+    enum Tab { budgetsTab = 0, scheduleTab = 1, pendingTab = 2, deletedTab = 3 };
 
     explicit PatientFinancialSummaryPanel(PatientFinancialSummaryInputs inputs, QWidget* parent = nullptr);
     ~PatientFinancialSummaryPanel() override;
@@ -68,6 +69,8 @@ public:
     void setScheduleFilter(const QString& key);
     DataTable* scheduleTable() const { return m_scheduleTable; }
     DataTable* pendingTable() const { return m_pendingTable; }
+    const LoadState<JsonList>& deletedBudgets() const { return m_deleted; }
+    DataCardList* deletedList() const { return m_deletedList; }
     // The shown texts of the schedule's rows, by column key; the order the user sees.
     JsonList shownSchedule() const;
 
@@ -79,12 +82,18 @@ private:
     QWidget* buildBudgetsBody();
     QWidget* buildScheduleBody();
     QWidget* buildPendingBody();
+    QWidget* buildDeletedBody();
+    void showTab(int tab);
+    void loadDeleted();
+    void fillDeleted();
+    QCoro::Task<> restoreBudget(QJsonObject budget);
+    QCoro::Task<> forceDeleteBudget(QJsonObject budget);
     DataTable* makeEntryTable(QWidget* parent);
     QList<struct DataColumn> entryColumns() const;
     QList<struct RecordAction> entryActions() const;
     void redraw();
     void fillKpis(const PatientFinancialData& data);
-    void fillTabs(const PatientFinancialData& data);
+    void fillTabs();
     void fillSchedule();
     void fillPending();
     void fillBudgets();
@@ -106,6 +115,7 @@ private:
 
     PatientFinancialSummaryInputs m_inputs;
     LoadState<PatientFinancialData> m_state;
+    LoadState<JsonList> m_deleted;
     QString m_filter = QStringLiteral("all");
     int m_sortColumn = 0;
     bool m_sortAscending = true;
@@ -131,6 +141,8 @@ private:
     QLabel* m_scheduleEmpty = nullptr;
     DataTable* m_pendingTable = nullptr;
     EmptyState* m_pendingEmpty = nullptr;
+    QStackedWidget* m_deletedPages = nullptr;
+    DataCardList* m_deletedList = nullptr;
 };
 
 } // namespace oravela

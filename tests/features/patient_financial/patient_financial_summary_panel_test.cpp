@@ -5,6 +5,7 @@
 #include "core/api/financial/financial_api.h"
 #include "core/auth/auth_notifier.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/kpi_card.h"
@@ -17,6 +18,7 @@
 #include "features/payments/register_payment_dialog.h"
 #include "features/payments/reverse_receipt_dialog.h"
 
+#include "card_list_driver.h"
 #include "recording_desktop.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -132,7 +134,7 @@ TEST_F(PatientFinancialPanelTest, FiguresTabsFilterAndSortForMaria)
         EXPECT_EQ(figure(panel, f.label), f.value);
     }
     EXPECT_TRUE(shows(panel, "2 atendimentos realizados sem lançamento"));
-    EXPECT_EQ(tabLabels(panel), QStringList({ "Orçamentos", "Cronograma (11)", "Pendências (1)" }));
+    EXPECT_EQ(tabLabels(panel), QStringList({ "Orçamentos", "Cronograma (11)", "Pendências (1)", "Excluídos" }));
     EXPECT_EQ(panel->currentTab(), PatientFinancialSummaryPanel::budgetsTab);
     QAbstractButton* legacy = button(panel, "Orçamentos antigos (1)");
     ASSERT_TRUE(legacy && legacy->isVisibleTo(panel));
@@ -340,6 +342,48 @@ TEST_F(PatientFinancialPanelTest, PaymentsHistoryReceiptsAndStoredFiles)
     ASSERT_TRUE(clickTableAction(*table, "fe25", "history"));
     ASSERT_TRUE(waitUntil([this] { return !notices().filter("Erro ao carregar histórico").isEmpty(); }));
     EXPECT_EQ(visibleDialog<EntryPaymentsDialog>(), nullptr);
+}
+
+TEST_F(PatientFinancialPanelTest, DeletedBudgetsAreAskedForOnceThenRestoredOrDeletedForGood)
+{
+    PatientFinancialSummaryPanel* panel = open("1");
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/patients/1/budgets-deleted").empty()) << "only when the tab opens";
+    openTab(panel, PatientFinancialSummaryPanel::deletedTab);
+    ASSERT_TRUE(waitUntil([panel] { return panel->deletedBudgets().hasValue(); }));
+    EXPECT_EQ(tabLabels(panel).at(3), "Excluídos (2)");
+    DataCardList* list = panel->deletedList();
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    EXPECT_EQ(list->model()->record(0).value("budget_name"), "Clareamento caseiro");
+    grabToPng(&window(), "patient_financial_deleted");
+
+    // The second card's buttons, from the right: delete for good, restore.
+    answers().answerNext(confirmDialogKey, false);
+    ASSERT_TRUE(clickCardPart(*list, 1, RecordCardDelegate::Part::button, 0));
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(confirmDialogKey); }));
+    EXPECT_TRUE(service().requestsTo("DELETE", "/v1/patients/1/budgets/5302/force").empty());
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(clickCardPart(*list, 1, RecordCardDelegate::Part::button, 0));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Orçamento excluído definitivamente."); }));
+    ASSERT_TRUE(waitUntil([list] { return list->model()->rowCount() == 1; }));
+    EXPECT_EQ(tabLabels(panel).at(3), "Excluídos (1)");
+
+    const qsizetype summaryLoads = service().requestsTo("GET", "/v1/patients/1/financial-summary").size();
+    ASSERT_TRUE(clickCardPart(*list, 0, RecordCardDelegate::Part::button, 1));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Orçamento restaurado."); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/budgets/5301/restore").size(), 1u);
+    ASSERT_TRUE(waitUntil([&] {
+        return service().requestsTo("GET", "/v1/patients/1/financial-summary").size() > summaryLoads
+            && !panel->state().isLoading() && !panel->deletedBudgets().isLoading();
+    }));
+    EXPECT_TRUE(shows(panel, "Nenhum orçamento excluído"));
+    EXPECT_EQ(tabLabels(panel).at(3), "Excluídos");
+    // The restored approved budget counts again.
+    EXPECT_EQ(figure(panel, "Total Contratado"), "R$\u00a04.036,00");
+
+    openTab(panel, PatientFinancialSummaryPanel::budgetsTab);
+    openTab(panel, PatientFinancialSummaryPanel::deletedTab);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/1/budgets-deleted").size(), 3u)
+        << "the first opening and one reload after each change, not one per opening";
 }
 
 } // namespace
