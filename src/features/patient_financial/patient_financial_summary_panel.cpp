@@ -262,13 +262,15 @@ QWidget* PatientFinancialSummaryPanel::buildDeletedBody()
 {
     m_deletedPages = new QStackedWidget(m_bodies);
     m_deletedPages->addWidget(LoadingState::spinner(m_deletedPages));
-    auto* empty = new EmptyState(
-        QStringLiteral("Nenhum orçamento excluído"), {}, PageStateIconKind::inbox, m_deletedPages);
+    auto* empty
+        = new EmptyState(QStringLiteral("Nenhum orçamento excluído"), {}, PageStateIconKind::inbox, m_deletedPages);
     empty->setIconName(QStringLiteral("delete"));
     m_deletedPages->addWidget(empty);
     QList<RecordAction> actions;
     if (m_inputs.canManage)
-        actions.append({ .key = QStringLiteral("restore"), .icon = QStringLiteral("restore"), .tooltip = QStringLiteral("Restaurar") });
+        actions.append({ .key = QStringLiteral("restore"),
+            .icon = QStringLiteral("restore"),
+            .tooltip = QStringLiteral("Restaurar") });
     if (m_inputs.canDelete)
         actions.append({ .key = QStringLiteral("force-delete"),
             .icon = QStringLiteral("delete"),
@@ -328,8 +330,9 @@ QCoro::Task<> PatientFinancialSummaryPanel::restoreBudget(QJsonObject budget)
 {
     const QPointer<PatientFinancialSummaryPanel> alive(this);
     try {
-        auto task = readProvider(patientFileApiProvider)
-                        .restorePatientBudget(m_inputs.patientId, jsonIdAsString(budget.value(u"id")).value_or(QString()));
+        auto task
+            = readProvider(patientFileApiProvider)
+                  .restorePatientBudget(m_inputs.patientId, jsonIdAsString(budget.value(u"id")).value_or(QString()));
         co_await std::move(task);
     } catch (...) {
         if (alive)
@@ -359,7 +362,8 @@ QCoro::Task<> PatientFinancialSummaryPanel::forceDeleteBudget(QJsonObject budget
         co_return;
     try {
         auto task = readProvider(patientFileApiProvider)
-                        .forceDeletePatientBudget(m_inputs.patientId, jsonIdAsString(budget.value(u"id")).value_or(QString()));
+                        .forceDeletePatientBudget(
+                            m_inputs.patientId, jsonIdAsString(budget.value(u"id")).value_or(QString()));
         co_await std::move(task);
     } catch (...) {
         if (alive)
