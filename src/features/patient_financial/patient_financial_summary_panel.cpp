@@ -1,7 +1,6 @@
 #include "features/patient_financial/patient_financial_summary_panel.h"
 
 #include "core/api/financial/financial_api.h"
-#include "core/api/patient_file/patient_file_api.h"
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
@@ -13,7 +12,6 @@
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_create_button.h"
-#include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_column.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/kpi_card.h"
@@ -32,6 +30,7 @@
 #include "features/budgets/patient_budgets_panel.h"
 #include "features/patient_financial/models/patient_financial_rules.h"
 #include "features/patient_financial/register_financial_payment.h"
+#include "features/patient_financial/widgets/deleted_budgets_tab.h"
 #include "features/patient_financial/widgets/entry_payments_dialog.h"
 #include "features/payments/patient_receipt.h"
 #include "features/payments/receive_patient_payment_dialog.h"
@@ -116,8 +115,7 @@ void PatientFinancialSummaryPanel::setPatientId(QString patientId)
     m_inputs.patientId = std::move(patientId);
     m_inputs.highlightEntryId.reset();
     m_state.reset();
-    m_deleted.reset();
-    fillDeleted();
+    m_deletedTab->setPatientId(m_inputs.patientId);
     if (m_budgetPanel)
         delete m_budgetPanel.data();
     m_showLegacyBudgets = false;
@@ -152,8 +150,8 @@ void PatientFinancialSummaryPanel::showTab(int tab)
     m_bodies->setCurrentIndex(tab);
     if (tab == budgetsTab)
         fillBudgets();
-    if (tab == deletedTab && !m_deleted.hasValue() && !m_deleted.isLoading())
-        loadDeleted();
+    if (tab == deletedTab)
+        m_deletedTab->loadOnce();
 }
 
 void PatientFinancialSummaryPanel::setScheduleFilter(const QString& key)
@@ -206,7 +204,12 @@ void PatientFinancialSummaryPanel::buildFrame()
     m_bodies->addWidget(buildBudgetsBody());
     m_bodies->addWidget(buildScheduleBody());
     m_bodies->addWidget(buildPendingBody());
-    m_bodies->addWidget(buildDeletedBody());
+    m_deletedTab = new DeletedBudgetsTab(
+        { .patientId = m_inputs.patientId, .canRestore = m_inputs.canManage, .canDelete = m_inputs.canDelete },
+        [this](qint64 cents) { return money(cents); }, m_bodies);
+    connect(m_deletedTab, &DeletedBudgetsTab::countChanged, this, &PatientFinancialSummaryPanel::fillTabs);
+    connect(m_deletedTab, &DeletedBudgetsTab::restored, this, [this] { reload(true); });
+    m_bodies->addWidget(m_deletedTab);
     column->addWidget(m_bodies, 1);
     connect(m_tabs, &AppTabBar::currentChanged, this, &PatientFinancialSummaryPanel::showTab);
 }
@@ -256,124 +259,6 @@ QWidget* PatientFinancialSummaryPanel::buildPendingBody()
     m_pendingEmpty->setIconName(QStringLiteral("check_circle"));
     column->addWidget(m_pendingEmpty, 1);
     return body;
-}
-
-QWidget* PatientFinancialSummaryPanel::buildDeletedBody()
-{
-    m_deletedPages = new QStackedWidget(m_bodies);
-    m_deletedPages->addWidget(LoadingState::spinner(m_deletedPages));
-    auto* empty
-        = new EmptyState(QStringLiteral("Nenhum orçamento excluído"), {}, PageStateIconKind::inbox, m_deletedPages);
-    empty->setIconName(QStringLiteral("delete"));
-    m_deletedPages->addWidget(empty);
-    QList<RecordAction> actions;
-    if (m_inputs.canManage)
-        actions.append({ .key = QStringLiteral("restore"),
-            .icon = QStringLiteral("restore"),
-            .tooltip = QStringLiteral("Restaurar") });
-    if (m_inputs.canDelete)
-        actions.append({ .key = QStringLiteral("force-delete"),
-            .icon = QStringLiteral("delete"),
-            .tooltip = QStringLiteral("Excluir definitivamente"),
-            .danger = true });
-    const RecordCardContent content { .circleColor = [](const QJsonObject&, int) { return appColors().inkMuted; },
-        .icon = [](const QJsonObject&) { return QStringLiteral("delete"); },
-        .title =
-            [](const QJsonObject& budget) {
-                const QString name = readText(budget, u"budget_name");
-                return name.isEmpty() ? QStringLiteral("Orçamento") : name;
-            },
-        .subtitle =
-            [this](const QJsonObject& budget) {
-                QString text = money(financialCents(budget, u"final_value_cents"));
-                if (const std::optional<QDateTime> at = serviceClinicTime(budget.value(u"deleted_at")))
-                    text += QStringLiteral(" · Excluído em ") + at->toString(u"dd/MM/yyyy 'às' HH:mm");
-                return text;
-            },
-        .actions = actions };
-    m_deletedList = new DataCardList(content, m_deletedPages);
-    m_deletedList->setActivatable(false);
-    m_deletedList->setShowActions(!actions.isEmpty());
-    connect(m_deletedList, &DataCardList::actionTriggered, this, [this](const QJsonObject& budget, const QString& key) {
-        if (key == u"restore")
-            whileAlive(this, restoreBudget(budget), [] {});
-        else if (key == u"force-delete")
-            whileAlive(this, forceDeleteBudget(budget), [] {});
-    });
-    m_deletedPages->addWidget(m_deletedList);
-    return m_deletedPages;
-}
-
-void PatientFinancialSummaryPanel::loadDeleted()
-{
-    auto task = readProvider(patientFileApiProvider).getDeletedPatientBudgets(m_inputs.patientId);
-    loadInto(this, m_deleted, std::move(task), [this](std::exception_ptr error) {
-        if (error)
-            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar excluídos"), error));
-        fillDeleted();
-        fillTabs();
-    });
-    fillDeleted();
-}
-
-void PatientFinancialSummaryPanel::fillDeleted()
-{
-    const JsonList budgets = m_deleted.value().value_or(JsonList());
-    m_deletedList->setRecords(budgets);
-    if (m_deleted.isLoading() && !m_deleted.hasValue())
-        m_deletedPages->setCurrentIndex(0);
-    else
-        m_deletedPages->setCurrentIndex(budgets.isEmpty() ? 1 : 2);
-}
-
-QCoro::Task<> PatientFinancialSummaryPanel::restoreBudget(QJsonObject budget)
-{
-    const QPointer<PatientFinancialSummaryPanel> alive(this);
-    try {
-        auto task
-            = readProvider(patientFileApiProvider)
-                  .restorePatientBudget(m_inputs.patientId, jsonIdAsString(budget.value(u"id")).value_or(QString()));
-        co_await std::move(task);
-    } catch (...) {
-        if (alive)
-            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao restaurar"), std::current_exception()));
-        co_return;
-    }
-    if (!alive)
-        co_return;
-    loadDeleted();
-    reload(true);
-    AppNotice::info(this, QStringLiteral("Orçamento restaurado."));
-}
-
-QCoro::Task<> PatientFinancialSummaryPanel::forceDeleteBudget(QJsonObject budget)
-{
-    const QPointer<PatientFinancialSummaryPanel> alive(this);
-    QString name = readText(budget, u"budget_name");
-    if (name.isEmpty())
-        name = QStringLiteral("Orçamento");
-    const ConfirmOptions question { .title = QStringLiteral("Excluir definitivamente"),
-        .message = QStringLiteral("Excluir \"%1\" permanentemente? Esta ação não pode ser desfeita.").arg(name),
-        .confirmLabel = QStringLiteral("Excluir"),
-        .destructive = true };
-    auto confirm = confirmAction(this, question);
-    const bool confirmed = co_await std::move(confirm);
-    if (!alive || !confirmed)
-        co_return;
-    try {
-        auto task = readProvider(patientFileApiProvider)
-                        .forceDeletePatientBudget(
-                            m_inputs.patientId, jsonIdAsString(budget.value(u"id")).value_or(QString()));
-        co_await std::move(task);
-    } catch (...) {
-        if (alive)
-            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao excluir"), std::current_exception()));
-        co_return;
-    }
-    if (!alive)
-        co_return;
-    loadDeleted();
-    AppNotice::info(this, QStringLiteral("Orçamento excluído definitivamente."));
 }
 
 DataTable* PatientFinancialSummaryPanel::makeEntryTable(QWidget* parent)
@@ -564,7 +449,7 @@ void PatientFinancialSummaryPanel::fillTabs()
 {
     const int current = currentTab();
     const QSignalBlocker quiet(m_tabs);
-    const qsizetype deleted = m_deleted.hasValue() ? m_deleted.value()->size() : 0;
+    const qsizetype deleted = m_deletedTab->count();
     m_tabs->setTabs({ { QStringLiteral("Orçamentos") }, { QStringLiteral("Cronograma (%1)").arg(m_schedule.size()) },
         { QStringLiteral("Pendências (%1)").arg(m_pending.size()) },
         { deleted > 0 ? QStringLiteral("Excluídos (%1)").arg(deleted) : QStringLiteral("Excluídos") } });

@@ -22,8 +22,8 @@ namespace oravela {
 class AppCreateButton;
 class AppTabBar;
 class AppTabChipBar;
-class DataCardList;
 class DataTable;
+class DeletedBudgetsTab;
 class EmptyState;
 class ErrorState;
 class PatientBudgetsPanel;
@@ -69,8 +69,7 @@ public:
     void setScheduleFilter(const QString& key);
     DataTable* scheduleTable() const { return m_scheduleTable; }
     DataTable* pendingTable() const { return m_pendingTable; }
-    const LoadState<JsonList>& deletedBudgets() const { return m_deleted; }
-    DataCardList* deletedList() const { return m_deletedList; }
+    DeletedBudgetsTab* deletedBudgets() const { return m_deletedTab; }
     // The shown texts of the schedule's rows, by column key; the order the user sees.
     JsonList shownSchedule() const;
 
@@ -82,12 +81,7 @@ private:
     QWidget* buildBudgetsBody();
     QWidget* buildScheduleBody();
     QWidget* buildPendingBody();
-    QWidget* buildDeletedBody();
     void showTab(int tab);
-    void loadDeleted();
-    void fillDeleted();
-    QCoro::Task<> restoreBudget(QJsonObject budget);
-    QCoro::Task<> forceDeleteBudget(QJsonObject budget);
     DataTable* makeEntryTable(QWidget* parent);
     QList<struct DataColumn> entryColumns() const;
     QList<struct RecordAction> entryActions() const;
@@ -115,7 +109,6 @@ private:
 
     PatientFinancialSummaryInputs m_inputs;
     LoadState<PatientFinancialData> m_state;
-    LoadState<JsonList> m_deleted;
     QString m_filter = QStringLiteral("all");
     int m_sortColumn = 0;
     bool m_sortAscending = true;
@@ -141,8 +134,7 @@ private:
     QLabel* m_scheduleEmpty = nullptr;
     DataTable* m_pendingTable = nullptr;
     EmptyState* m_pendingEmpty = nullptr;
-    QStackedWidget* m_deletedPages = nullptr;
-    DataCardList* m_deletedList = nullptr;
+    DeletedBudgetsTab* m_deletedTab = nullptr;
 };
 
 } // namespace oravela

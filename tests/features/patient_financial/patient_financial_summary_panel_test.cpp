@@ -14,6 +14,7 @@
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patient_financial/patient_financial_summary_panel.h"
+#include "features/patient_financial/widgets/deleted_budgets_tab.h"
 #include "features/patient_financial/widgets/entry_payments_dialog.h"
 #include "features/payments/register_payment_dialog.h"
 #include "features/payments/reverse_receipt_dialog.h"
@@ -349,9 +350,9 @@ TEST_F(PatientFinancialPanelTest, DeletedBudgetsAreAskedForOnceThenRestoredOrDel
     PatientFinancialSummaryPanel* panel = open("1");
     EXPECT_TRUE(service().requestsTo("GET", "/v1/patients/1/budgets-deleted").empty()) << "only when the tab opens";
     openTab(panel, PatientFinancialSummaryPanel::deletedTab);
-    ASSERT_TRUE(waitUntil([panel] { return panel->deletedBudgets().hasValue(); }));
+    ASSERT_TRUE(waitUntil([panel] { return panel->deletedBudgets()->budgets().hasValue(); }));
     EXPECT_EQ(tabLabels(panel).at(3), "Excluídos (2)");
-    DataCardList* list = panel->deletedList();
+    DataCardList* list = panel->deletedBudgets()->list();
     ASSERT_EQ(list->model()->rowCount(), 2);
     EXPECT_EQ(list->model()->record(0).value("budget_name"), "Clareamento caseiro");
     grabToPng(&window(), "patient_financial_deleted");
@@ -373,7 +374,7 @@ TEST_F(PatientFinancialPanelTest, DeletedBudgetsAreAskedForOnceThenRestoredOrDel
     EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/budgets/5301/restore").size(), 1u);
     ASSERT_TRUE(waitUntil([&] {
         return service().requestsTo("GET", "/v1/patients/1/financial-summary").size() > summaryLoads
-            && !panel->state().isLoading() && !panel->deletedBudgets().isLoading();
+            && !panel->state().isLoading() && !panel->deletedBudgets()->budgets().isLoading();
     }));
     EXPECT_TRUE(shows(panel, "Nenhum orçamento excluído"));
     EXPECT_EQ(tabLabels(panel).at(3), "Excluídos");
