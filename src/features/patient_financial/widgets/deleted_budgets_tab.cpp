@@ -50,8 +50,9 @@ DeletedBudgetsTab::DeletedBudgetsTab(Inputs inputs, MoneyText money, QWidget* pa
     m_pages->addWidget(empty);
     QList<RecordAction> actions;
     if (m_inputs.canRestore)
-        actions.append(
-            { .key = QStringLiteral("restore"), .icon = QStringLiteral("restore"), .tooltip = QStringLiteral("Restaurar") });
+        actions.append({ .key = QStringLiteral("restore"),
+            .icon = QStringLiteral("restore"),
+            .tooltip = QStringLiteral("Restaurar") });
     if (m_inputs.canDelete)
         actions.append({ .key = QStringLiteral("force-delete"),
             .icon = QStringLiteral("delete"),
@@ -154,7 +155,8 @@ QCoro::Task<> DeletedBudgetsTab::deleteForGood(QJsonObject budget)
     const bool confirmed = co_await std::move(confirm);
     if (!alive || !confirmed)
         co_return;
-    auto write = readProvider(patientFileApiProvider).forceDeletePatientBudget(m_inputs.patientId, deletedBudgetId(budget));
+    auto write
+        = readProvider(patientFileApiProvider).forceDeletePatientBudget(m_inputs.patientId, deletedBudgetId(budget));
     auto sending = sent(std::move(write), QStringLiteral("Erro ao excluir"));
     const bool done = co_await std::move(sending);
     if (!done)
