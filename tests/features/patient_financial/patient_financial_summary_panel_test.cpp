@@ -189,6 +189,7 @@ TEST_F(PatientFinancialPanelTest, PaysAnInstalmentAndUndoesAReceipt)
     EXPECT_EQ(panel->currentTab(), PatientFinancialSummaryPanel::scheduleTab)
         << "a highlighted entry opens the schedule";
     DataTable* table = panel->scheduleTable();
+    EXPECT_EQ(table->selectedIds(), QStringList({ "fe90" })) << "the highlighted entry is marked";
     EXPECT_FALSE(clickTableAction(*table, "fe206", "pay")) << "a hidden amount cannot be paid from here";
 
     const qsizetype loads = entryLoads();
