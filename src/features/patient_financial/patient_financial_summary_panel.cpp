@@ -57,6 +57,9 @@ bool userSeesMoney() { return userSeesValues(readProvider(authProvider).user().v
 
 QString dayText(std::optional<QDate> day) { return day ? financialDateText(*day) : QStringLiteral("—"); }
 
+// An entry's status on the clinic's day now.
+QString summaryEntryStatus(const QJsonObject& entry) { return effectiveEntryStatus(entry, financialToday()); }
+
 bool isUndated(const QJsonObject& entry) { return readText(entry, u"due_date").isEmpty(); }
 
 KpiCard* summaryKpi(
@@ -160,8 +163,6 @@ void PatientFinancialSummaryPanel::setScheduleFilter(const QString& key)
     fillSchedule();
 }
 
-JsonList PatientFinancialSummaryPanel::shownSchedule() const { return sorted(m_schedule); }
-
 // ---- Frame ----------------------------------------------------------------------------------------------
 
 void PatientFinancialSummaryPanel::buildFrame()
@@ -221,7 +222,10 @@ QWidget* PatientFinancialSummaryPanel::buildBudgetsBody()
     column->setContentsMargins(0, 8, 0, 0);
     m_legacyToggle = makeTextButton(QString(), body);
     m_legacyToggle->setObjectName(QStringLiteral("legacy-budgets-toggle"));
-    connect(m_legacyToggle, &QPushButton::clicked, this, [this] { toggleLegacyBudgets(); });
+    connect(m_legacyToggle, &QPushButton::clicked, this, [this] {
+        m_showLegacyBudgets = !m_showLegacyBudgets;
+        fillBudgets();
+    });
     column->addWidget(m_legacyToggle, 0, Qt::AlignLeft);
     m_budgetSlot = new QVBoxLayout;
     column->addLayout(m_budgetSlot, 1);
@@ -288,7 +292,7 @@ QList<DataColumn> PatientFinancialSummaryPanel::entryColumns() const
     amount.alignment = Qt::AlignRight | Qt::AlignVCenter;
     DataColumn status = DataColumn::badges(QStringLiteral("Status"),
         [this](const QJsonObject& entry) {
-            const QString status = statusOf(entry);
+            const QString status = summaryEntryStatus(entry);
             return DataBadge { entryStatusLabel(status, isUndated(entry)), entryStatusTone(status, isUndated(entry)) };
         })
                             .withWidth(132)
@@ -320,7 +324,7 @@ QList<RecordAction> PatientFinancialSummaryPanel::entryActions() const
 {
     const auto receiptIs = [this](EntryReceiptAction wanted) {
         return
-            [this, wanted](const QJsonObject& entry) { return entryReceiptAction(entry, statusOf(entry)) == wanted; };
+            [this, wanted](const QJsonObject& entry) { return entryReceiptAction(entry, summaryEntryStatus(entry)) == wanted; };
     };
     const auto hidden = [](const QJsonObject& entry) { return hiddenValuePaymentReason(entry).has_value(); };
     QList<RecordAction> actions {
@@ -336,7 +340,7 @@ QList<RecordAction> PatientFinancialSummaryPanel::entryActions() const
             .tooltip = QStringLiteral("Ver recibo"),
             .shownFor =
                 [this](const QJsonObject& entry) {
-                    const QString status = statusOf(entry);
+                    const QString status = summaryEntryStatus(entry);
                     return (status == u"paid" || status == u"in_review") && isScheduleBackedEntry(entry);
                 } },
         { .key = QStringLiteral("attach-receipt"),
@@ -356,7 +360,7 @@ QList<RecordAction> PatientFinancialSummaryPanel::entryActions() const
             .tooltip = QStringLiteral("Anexar outro comprovante"),
             .shownFor =
                 [this, hidden](const QJsonObject& entry) {
-                    return statusOf(entry) == u"paid" && entryHasReceipts(entry) && !hidden(entry);
+                    return summaryEntryStatus(entry) == u"paid" && entryHasReceipts(entry) && !hidden(entry);
                 } },
         { .key = QStringLiteral("history"),
             .icon = QStringLiteral("history"),
@@ -372,10 +376,10 @@ QList<RecordAction> PatientFinancialSummaryPanel::entryActions() const
             .tooltip = QStringLiteral("Excluir"),
             .danger = true,
             .enabledFor
-            = [this](const QJsonObject& entry) { return !entryDeleteBlockedReason(entry, statusOf(entry)); },
+            = [this](const QJsonObject& entry) { return !entryDeleteBlockedReason(entry, summaryEntryStatus(entry)); },
             .disabledTooltipFor =
                 [this](const QJsonObject& entry) {
-                    return entryDeleteBlockedReason(entry, statusOf(entry)).value_or(QString());
+                    return entryDeleteBlockedReason(entry, summaryEntryStatus(entry)).value_or(QString());
                 } });
     }
     return actions;
@@ -400,7 +404,6 @@ void PatientFinancialSummaryPanel::redraw()
     fillKpis(data);
     fillTabs();
     fillSchedule();
-    fillPending();
     if (currentTab() == budgetsTab)
         fillBudgets();
 }
@@ -485,10 +488,6 @@ void PatientFinancialSummaryPanel::fillSchedule()
                                                   : QStringLiteral("Não há itens com este status."));
     if (m_inputs.highlightEntryId)
         m_scheduleTable->selectIds({ *m_inputs.highlightEntryId });
-}
-
-void PatientFinancialSummaryPanel::fillPending()
-{
     m_pendingTable->setRecords(sorted(m_pending));
     m_pendingTable->setVisible(!m_pending.isEmpty());
     m_pendingEmpty->setVisible(m_pending.isEmpty());
@@ -517,12 +516,6 @@ void PatientFinancialSummaryPanel::fillBudgets()
     m_budgetSlot->addWidget(m_budgetPanel);
 }
 
-void PatientFinancialSummaryPanel::toggleLegacyBudgets()
-{
-    m_showLegacyBudgets = !m_showLegacyBudgets;
-    fillBudgets();
-}
-
 void PatientFinancialSummaryPanel::openNewBudget()
 {
     m_showLegacyBudgets = false;
@@ -535,7 +528,6 @@ void PatientFinancialSummaryPanel::sortBy(const QString& key, Qt::SortOrder orde
     m_sortColumn = std::max<int>(static_cast<int>(scheduleColumnKeys.indexOf(key)), 0);
     m_sortAscending = order == Qt::AscendingOrder;
     fillSchedule();
-    fillPending();
 }
 
 JsonList PatientFinancialSummaryPanel::sorted(const JsonList& entries) const
@@ -554,14 +546,9 @@ bool PatientFinancialSummaryPanel::pricesHidden() const
     return m_state.hasValue() && oravela::pricesHidden(m_state.value()->summary);
 }
 
-QString PatientFinancialSummaryPanel::statusOf(const QJsonObject& entry) const
-{
-    return effectiveEntryStatus(entry, financialToday());
-}
-
 bool PatientFinancialSummaryPanel::isPayable(const QJsonObject& entry) const
 {
-    const QString status = statusOf(entry);
+    const QString status = summaryEntryStatus(entry);
     return m_inputs.canManage && isPatientIncomeEntry(entry)
         && (status == u"pending" || status == u"partial" || status == u"vencido");
 }
@@ -591,7 +578,7 @@ void PatientFinancialSummaryPanel::openReceipt(const QJsonObject& entry, bool vi
         return;
     }
     if (entry.value(u"has_receipts").toBool()) {
-        showPayments(entry, statusOf(entry) == u"paid");
+        showPayments(entry, summaryEntryStatus(entry) == u"paid");
         return;
     }
     AppNotice::info(this, QStringLiteral("Nenhum comprovante foi anexado a este pagamento."));

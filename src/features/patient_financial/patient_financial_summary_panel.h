@@ -70,8 +70,6 @@ public:
     DataTable* scheduleTable() const { return m_scheduleTable; }
     DataTable* pendingTable() const { return m_pendingTable; }
     DeletedBudgetsTab* deletedBudgets() const { return m_deletedTab; }
-    // The shown texts of the schedule's rows, by column key; the order the user sees.
-    JsonList shownSchedule() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -89,17 +87,14 @@ private:
     void fillKpis(const PatientFinancialData& data);
     void fillTabs();
     void fillSchedule();
-    void fillPending();
     void fillBudgets();
     void sortBy(const QString& key, Qt::SortOrder order);
     JsonList sorted(const JsonList& entries) const;
     QString money(qint64 cents) const;
     bool pricesHidden() const;
-    QString statusOf(const QJsonObject& entry) const;
     bool isPayable(const QJsonObject& entry) const;
     void runAction(const QJsonObject& entry, const QString& key);
     void openNewBudget();
-    void toggleLegacyBudgets();
     QCoro::Task<> registerPayment(QJsonObject entry);
     QCoro::Task<> receivePayment();
     QCoro::Task<> reverseReceipt(QJsonObject entry);
