@@ -323,8 +323,8 @@ QList<DataColumn> PatientFinancialSummaryPanel::entryColumns() const
 QList<RecordAction> PatientFinancialSummaryPanel::entryActions() const
 {
     const auto receiptIs = [this](EntryReceiptAction wanted) {
-        return
-            [this, wanted](const QJsonObject& entry) { return entryReceiptAction(entry, summaryEntryStatus(entry)) == wanted; };
+        return [this, wanted](
+                   const QJsonObject& entry) { return entryReceiptAction(entry, summaryEntryStatus(entry)) == wanted; };
     };
     const auto hidden = [](const QJsonObject& entry) { return hiddenValuePaymentReason(entry).has_value(); };
     QList<RecordAction> actions {
