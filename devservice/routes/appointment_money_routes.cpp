@@ -1,5 +1,6 @@
-// What the appointment form reads about money: the patient's financial summary (worked out from the
-// entries so the form's signs agree with the schedule it lists).
+// What the appointment form and the patient's financial summary read about money: the patient's summary
+// (worked out from the entries so the form's signs agree with the schedule it lists) and the finished
+// appointments not charged yet.
 
 #include "dev_context.h"
 #include "financial_entries.h"
@@ -11,6 +12,26 @@
 namespace oravela::dev {
 
 namespace {
+
+// Finished appointments of the patient that no entry charges yet; some without a value.
+QJsonObject unchargedAppointments(const DemoStore& store, const QString& patientId)
+{
+    QJsonArray items;
+    qint64 total = 0;
+    int withoutValue = 0;
+    for (const QJsonValue& value : store.all(QStringLiteral("uncharged_appointments"))) {
+        const QJsonObject item = value.toObject();
+        if (DemoStore::idText(item.value(u"patient_id")) != patientId)
+            continue;
+        items.append(item);
+        if (item.value(u"value_cents").isDouble())
+            total += item.value(u"value_cents").toInteger();
+        else
+            ++withoutValue;
+    }
+    return QJsonObject { { "count", items.size() }, { "total_cents", total }, { "without_value_count", withoutValue },
+        { "items", items } };
+}
 
 QJsonObject patientFinancialSummary(const DemoStore& store, const QString& patientId)
 {
@@ -30,7 +51,8 @@ QJsonObject patientFinancialSummary(const DemoStore& store, const QString& patie
     }
     return QJsonObject { { "patient_id", patientId }, { "overdue_installments_cents", overdue },
         { "has_overdue_installments", overdue > 0 }, { "balance_due_cents", open - overdue },
-        { "plan_remaining_sessions", 0 } };
+        { "plan_remaining_sessions", 0 }, { "prices_hidden", false },
+        { "uncharged_appointments", unchargedAppointments(store, patientId) } };
 }
 
 } // namespace

@@ -11,6 +11,8 @@ namespace oravela::dev {
 namespace {
 
 const QString budgetsKey = QStringLiteral("patient_budgets");
+// Deleted budgets wait here, with the moment they left, until restored or deleted for good.
+const QString deletedBudgetsKey = QStringLiteral("deleted_patient_budgets");
 const QString entriesKey = QStringLiteral("financial_entries");
 
 // The follow-up plan of an approved budget: its items as plan lines, approved with the budget, its sessions
@@ -162,6 +164,46 @@ FakeAnswer updateBudget(DemoStore& store, const RecordedRequest& request, const 
         QJsonObject { { "budget", *store.update(budgetsKey, DemoStore::idText(budget->value(u"id")), changes) } });
 }
 
+std::optional<QJsonObject> deletedBudgetOf(const DemoStore& store, const RecordedRequest& r)
+{
+    const auto budget = store.find(deletedBudgetsKey, r.params.value(QStringLiteral("budget")));
+    if (!budget || DemoStore::idText(budget->value(u"patient_id")) != r.params.value(QStringLiteral("id")))
+        return std::nullopt;
+    return budget;
+}
+
+void registerDeletedBudgetRoutes(DevContext& context)
+{
+    DemoStore& store = context.store();
+    context.onAuthed("GET", QStringLiteral("/v1/patients/{id}/budgets-deleted"),
+        [&store](const RecordedRequest& r, const QJsonObject&) {
+            QJsonArray found;
+            for (const QJsonValue& budget : store.all(deletedBudgetsKey)) {
+                if (DemoStore::idText(budget.toObject().value(u"patient_id")) == r.params.value(QStringLiteral("id")))
+                    found.append(budget);
+            }
+            return FakeAnswer::json(QJsonObject { { "budgets", found } });
+        });
+    context.onAuthed("POST", QStringLiteral("/v1/patients/{id}/budgets/{budget}/restore"),
+        [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto budget = deletedBudgetOf(store, r);
+            if (!budget)
+                return DevContext::notFound();
+            QJsonObject restored = *budget;
+            restored.remove(QStringLiteral("deleted_at"));
+            store.remove(deletedBudgetsKey, DemoStore::idText(budget->value(u"id")));
+            return FakeAnswer::json(QJsonObject { { "budget", store.create(budgetsKey, restored) } });
+        });
+    context.onAuthed("DELETE", QStringLiteral("/v1/patients/{id}/budgets/{budget}/force"),
+        [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto budget = deletedBudgetOf(store, r);
+            if (!budget)
+                return DevContext::notFound();
+            store.remove(deletedBudgetsKey, DemoStore::idText(budget->value(u"id")));
+            return FakeAnswer::empty(204);
+        });
+}
+
 } // namespace
 
 void registerBudgetRoutes(DevContext& context)
@@ -177,9 +219,13 @@ void registerBudgetRoutes(DevContext& context)
         const auto budget = budgetOf(store, r);
         if (!budget)
             return DevContext::notFound();
+        QJsonObject deleted = *budget;
+        deleted.insert("deleted_at", store.clock().nowText());
         store.remove(budgetsKey, DemoStore::idText(budget->value(u"id")));
+        store.create(deletedBudgetsKey, deleted);
         return FakeAnswer::empty(204);
     });
+    registerDeletedBudgetRoutes(context);
     context.onAuthed(
         "GET", item + QStringLiteral("/edit-history"), [&store](const RecordedRequest& r, const QJsonObject&) {
             const auto budget = budgetOf(store, r);

@@ -596,8 +596,10 @@ void registerEntryRoutes(DevContext& context)
         const auto entry = store.find(financialEntriesKey, financialId(r));
         if (!entry)
             return DevContext::notFound();
+        // Receipts joined to the entry itself, without a payment of their own, come beside the payments.
         return FakeAnswer::json(QJsonObject { { "payments", paymentsOf(store, financialId(r)) },
-            { "paid_amount_cents", demoEntryPaidCents(*entry) }, { "amount_cents", entry->value(u"amount_cents") } });
+            { "receipts", entry->value(u"receipts").toArray() }, { "paid_amount_cents", demoEntryPaidCents(*entry) },
+            { "amount_cents", entry->value(u"amount_cents") } });
     });
     context.onAuthed("POST", base + "/{id}/register-payment",
         [&store](const RecordedRequest& r, const QJsonObject&) { return registerPayment(store, r); });

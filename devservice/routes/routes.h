@@ -126,6 +126,8 @@ void registerTreatmentPlanRoutes(DevContext& context);
 // A plan's dashboard, deliveries, linkable attendances and PDFs (called by registerTreatmentPlanRoutes).
 void registerTreatmentPlanDashboardRoutes(DevContext& context);
 void registerAppointmentMoneyRoutes(DevContext& context);
+// A patient's diary: its notes listed, written, pinned, corrected and deleted.
+void registerPatientDiaryRoutes(DevContext& context);
 // The execute dialog's composition, its draft and the execution itself.
 void registerExecutionRoutes(DevContext& context);
 // Documents and templates: writes, viewers, PDFs and the AI template reader.
@@ -209,6 +211,7 @@ inline void registerAllRoutes(DevContext& context)
     registerAppointmentPlanRoutes(context);
     registerTreatmentPlanRoutes(context);
     registerAppointmentMoneyRoutes(context);
+    registerPatientDiaryRoutes(context);
     registerExecutionRoutes(context);
     registerDocumentRoutes(context);
     registerDocumentDeletionRoutes(context);

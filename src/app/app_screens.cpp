@@ -1,6 +1,7 @@
 #include "app/app_screens.h"
 
 #include "core/async/while_alive.h"
+#include "core/auth/auth_notifier.h"
 #include "core/routing/route_table.h"
 #include "core/state/provider_scope.h"
 #include "features/access/access_requests.h"
@@ -40,10 +41,12 @@
 #include "features/marketing/marketing_screens.h"
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/medical_records_screens.h"
+#include "features/medical_records/patient_diary.h"
 #include "features/modules/module_screens.h"
 #include "features/patient_documents/patient_contracts_panel.h"
 #include "features/patient_documents_panel/document_repeat_request.h"
 #include "features/patient_documents_panel/patient_documents_panel.h"
+#include "features/patient_financial/patient_financial_summary_panel.h"
 #include "features/patient_record/patient_forms_panel.h"
 #include "features/patient_record/patient_record_screens.h"
 #include "features/patients/patient_form_dialog.h"
@@ -221,6 +224,13 @@ MedicalRecordSlots programMedicalRecordSlots()
         return createPostVisitReadyHint(record.state->patientId(), parent);
     };
     recordSlots.assistant = showConsultationAiChatSheet;
+    recordSlots.sidePanels[MedicalRecordSidePanel::diary] = createPatientDiaryPanel;
+    recordSlots.tabs[MedicalRecordTab::financial] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
+        PatientFinancialSummaryInputs inputs = PatientFinancialSummaryInputs::ofUser(
+            record.state->patientId(), readProvider(authProvider).user(), record.state->route().entryId);
+        inputs.canDelete = record.rights.canDeleteFinancial;
+        return new PatientFinancialSummaryPanel(std::move(inputs), parent);
+    };
     return recordSlots;
 }
 
@@ -303,6 +313,10 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerPatientsScreens(registry);
     registerPatientRecordScreens(registry,
         { .plansPanel = [](const QString& patientId) -> QWidget* { return new PatientTreatmentPlansPanel(patientId); },
+            .financialPanel = [](const QString& patientId) -> QWidget* {
+                return new PatientFinancialSummaryPanel(
+                    PatientFinancialSummaryInputs::ofUser(patientId, readProvider(authProvider).user()));
+            },
             .insuranceCards = createPatientInsuranceCardsSection });
     registerBudgetsScreens(registry);
     registerDocumentsScreens(registry);

@@ -14,6 +14,8 @@ struct PatientRecordSlots
 {
     // The "Planos" tab: the patient's treatment plans.
     std::function<QWidget*(const QString& patientId)> plansPanel;
+    // The "Financeiro" tab: the patient's money.
+    std::function<QWidget*(const QString& patientId)> financialPanel;
     // Under the "Dados" sheet: the patient's insurance cards; `onChanged` (the page's reload) runs after a
     // card was saved or deleted.
     std::function<QWidget*(const QString& patientId, std::function<void()> onChanged, QWidget* parent)> insuranceCards;

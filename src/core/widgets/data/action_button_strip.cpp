@@ -74,7 +74,7 @@ bool ActionButtonStrip::showToolTip(
         buttons.cbegin(), buttons.cend(), [&event](const Hit& hit) { return hit.rect.contains(event.pos()); });
     const QString tip = button == buttons.cend() ? QString()
         : button->action->isEnabledFor(record)   ? button->action->tooltip
-                                                 : button->action->disabledTooltip;
+                                                 : button->action->disabledTooltipOf(record);
     if (tip.isEmpty()) {
         QToolTip::hideText();
         return true;

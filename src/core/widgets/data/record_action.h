@@ -21,9 +21,16 @@ struct RecordAction
     // unset.
     std::function<bool(const QJsonObject&)> enabledFor = {};
     QString disabledTooltip = {};
+    // A tooltip of a faded button that depends on the record (why this one may not); `disabledTooltip`
+    // when unset.
+    std::function<QString(const QJsonObject&)> disabledTooltipFor = {};
 
     bool isShownFor(const QJsonObject& record) const { return !shownFor || shownFor(record); }
     bool isEnabledFor(const QJsonObject& record) const { return !enabledFor || enabledFor(record); }
+    QString disabledTooltipOf(const QJsonObject& record) const
+    {
+        return disabledTooltipFor ? disabledTooltipFor(record) : disabledTooltip;
+    }
 };
 
 } // namespace oravela

@@ -244,6 +244,8 @@ QWidget* PatientDetailScreen::buildPanel(int index)
         return m_slots.plansPanel(m_id);
     if (key == u"orcamentos")
         return new PatientBudgetsPanel(m_id);
+    if (key == u"financeiro" && m_slots.financialPanel)
+        return m_slots.financialPanel(m_id);
     if (key == u"notas")
         return new PatientFiscalInvoicesPanel(m_id, go);
     if (key == u"saude")

@@ -53,51 +53,6 @@ JsonList patientScheduleEntries(const JsonList& entries)
     return listed;
 }
 
-QString effectiveEntryStatus(const QJsonObject& entry, const QDate& today)
-{
-    const QString status = readText(entry, u"status", QStringLiteral("pending"));
-    if (status == u"paid" || status == u"cancelled")
-        return status;
-    if (status == u"overdue" || status == u"vencido")
-        return QStringLiteral("vencido");
-    if (status == u"pending" || status == u"partial") {
-        const std::optional<QDate> due = scheduleDate(entry, u"due_date");
-        if (due && *due < today)
-            return QStringLiteral("vencido");
-    }
-    return status;
-}
-
-QString entryStatusLabel(const QString& status, bool noDueDate)
-{
-    if (status == u"paid")
-        return QStringLiteral("Pago");
-    if (status == u"in_review")
-        return QStringLiteral("Em análise");
-    if (status == u"partial")
-        return QStringLiteral("Parcial");
-    if (status == u"vencido")
-        return QStringLiteral("Vencido");
-    if (status == u"cancelled")
-        return QStringLiteral("Cancelado");
-    return noDueDate ? QStringLiteral("Pendente") : QStringLiteral("Em aberto");
-}
-
-BadgeTone entryStatusTone(const QString& status, bool noDueDate)
-{
-    if (status == u"paid")
-        return BadgeTone::success;
-    if (status == u"in_review")
-        return BadgeTone::sage;
-    if (status == u"partial")
-        return BadgeTone::info;
-    if (status == u"vencido")
-        return BadgeTone::danger;
-    if (status == u"cancelled")
-        return BadgeTone::neutral;
-    return noDueDate ? BadgeTone::gold : BadgeTone::info;
-}
-
 bool entryTakesPayment(const QString& status) { return status != u"paid" && status != u"in_review"; }
 
 QString scheduleDateText(const QJsonObject& entry, QStringView key)

@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/theme/badge_tone.h"
+#include "domain/financial/patient_entry_status.h"
 
 #include <QDate>
 #include <QJsonObject>
@@ -13,10 +14,6 @@ namespace oravela {
 // type counts as income), by due day, undated ones last.
 JsonList patientScheduleEntries(const JsonList& entries);
 
-// The status shown for an entry on `today`: "paid", "cancelled", "vencido" (past due), else its own.
-QString effectiveEntryStatus(const QJsonObject& entry, const QDate& today);
-QString entryStatusLabel(const QString& status, bool noDueDate);
-BadgeTone entryStatusTone(const QString& status, bool noDueDate);
 // Paid and in-review entries take no further payment.
 bool entryTakesPayment(const QString& status);
 

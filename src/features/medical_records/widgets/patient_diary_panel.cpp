@@ -1,0 +1,361 @@
+#include "features/medical_records/widgets/patient_diary_panel.h"
+
+#include "core/api/patient_record/patient_record_api.h"
+#include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
+#include "core/state/provider_scope.h"
+#include "core/utils/after_next_frame.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/wrapped_label.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/error_state.h"
+#include "core/widgets/page/loading_state.h"
+#include "features/medical_records/models/patient_diary_rules.h"
+#include "features/medical_records/widgets/diary_entry_dialog.h"
+#include "features/patients/registration_links.h"
+
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+constexpr int diaryIdRole = Qt::UserRole + 1;
+constexpr int pinnedListMaxHeight = 180;
+
+QString diaryIdOf(const QJsonObject& entry) { return jsonIdAsString(entry.value(u"id")).value_or(QString()); }
+
+QListView* makeDiaryList(QWidget* parent)
+{
+    auto* list = new QListView(parent);
+    list->setWordWrap(true);
+    list->setUniformItemSizes(false);
+    list->setSpacing(4);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setResizeMode(QListView::Adjust);
+    return list;
+}
+
+} // namespace
+
+PatientDiaryPanel::PatientDiaryPanel(PatientDiaryInputs inputs, QWidget* parent)
+    : QWidget(parent)
+    , m_inputs(std::move(inputs))
+{
+    setObjectName(QStringLiteral("patientDiaryPanel"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(8);
+    column->addWidget(makeWrappedLabel(QStringLiteral("Diário do paciente"), this, "subtitle"));
+    buildShortcuts(column);
+
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("diarySearch"));
+    m_search->setPlaceholderText(QStringLiteral("Pesquisar no diário…"));
+    m_search->setClearButtonEnabled(true);
+    connect(m_search, &QLineEdit::textChanged, this, [this] { redraw(); });
+    column->addWidget(m_search);
+
+    m_pinnedHeader = makeTextButton(QString(), this);
+    m_pinnedHeader->setObjectName(QStringLiteral("diaryPinnedHeader"));
+    connect(m_pinnedHeader, &QPushButton::clicked, this, [this] {
+        m_pinnedCollapsed = !m_pinnedCollapsed;
+        redraw();
+    });
+    column->addWidget(m_pinnedHeader, 0, Qt::AlignLeft);
+    m_pinnedModel = new QStandardItemModel(this);
+    m_pinnedList = makeDiaryList(this);
+    m_pinnedList->setObjectName(QStringLiteral("diaryPinnedList"));
+    m_pinnedList->setModel(m_pinnedModel);
+    m_pinnedList->setMaximumHeight(pinnedListMaxHeight);
+    column->addWidget(m_pinnedList);
+
+    m_body = new QStackedWidget(this);
+    m_body->addWidget(LoadingState::spinner(m_body));
+    m_error = new ErrorState(QStringLiteral("Não foi possível carregar o diário"), m_body);
+    connect(m_error, &ErrorState::retryRequested, this, [this] { load(); });
+    m_body->addWidget(m_error);
+    m_empty = makeWrappedLabel(QString(), m_body, "muted");
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_body->addWidget(m_empty);
+    m_model = new QStandardItemModel(this);
+    m_list = makeDiaryList(m_body);
+    m_list->setObjectName(QStringLiteral("diaryEntries"));
+    m_list->setModel(m_model);
+    m_body->addWidget(m_list);
+    column->addWidget(m_body, 1);
+
+    // The chosen note's actions, for either list.
+    auto* actions = new QHBoxLayout;
+    m_pin = makeTextButton(QStringLiteral("Fixar"), this);
+    m_pin->setObjectName(QStringLiteral("diaryPin"));
+    connect(m_pin, &QPushButton::clicked, this, [this] { togglePin(selectedEntry()); });
+    actions->addWidget(m_pin);
+    if (m_inputs.canWrite) {
+        m_edit = makeTextButton(QStringLiteral("Editar"), this);
+        m_edit->setObjectName(QStringLiteral("diaryEdit"));
+        connect(m_edit, &QPushButton::clicked, this, [this] { whileAlive(this, edit(selectedEntry()), [] {}); });
+        actions->addWidget(m_edit);
+    }
+    actions->addStretch();
+    column->addLayout(actions);
+    for (QListView* list : { m_list, m_pinnedList }) {
+        connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this, list] {
+            // One note is chosen at a time, in whichever list the user clicked.
+            QListView* other = list == m_list ? m_pinnedList : m_list;
+            if (list->currentIndex().isValid())
+                other->selectionModel()->clearCurrentIndex();
+            redraw();
+        });
+        if (m_inputs.canWrite)
+            connect(list, &QListView::doubleClicked, this, [this] { whileAlive(this, edit(selectedEntry()), [] {}); });
+    }
+
+    if (m_inputs.canWrite) {
+        auto* composerRow = new QHBoxLayout;
+        m_composer = new QPlainTextEdit(this);
+        m_composer->setObjectName(QStringLiteral("diaryComposer"));
+        m_composer->setPlaceholderText(QStringLiteral("Digite sua anotação…"));
+        m_composer->setMaximumHeight(4 * m_composer->fontMetrics().lineSpacing() + 18);
+        composerRow->addWidget(m_composer, 1);
+        m_send = makeFilledButton(QStringLiteral("Salvar"), this);
+        m_send->setToolTip(QStringLiteral("Salvar anotação"));
+        connect(m_send, &QPushButton::clicked, this, [this] { whileAlive(this, send(), [] {}); });
+        composerRow->addWidget(m_send, 0, Qt::AlignBottom);
+        column->addLayout(composerRow);
+    }
+    redraw();
+}
+
+PatientDiaryPanel::~PatientDiaryPanel() = default;
+
+void PatientDiaryPanel::buildShortcuts(QVBoxLayout* column)
+{
+    auto* row = new QHBoxLayout;
+    QPushButton* registration = makeOutlinedButton(QStringLiteral("Cadastro"), this);
+    registration->setToolTip(QStringLiteral("Enviar link de cadastro ao paciente"));
+    connect(registration, &QPushButton::clicked, this,
+        [this] { whileAlive(this, sendPatientRegistrationLink(this, m_inputs.patientId), [] {}); });
+    row->addWidget(registration);
+    if (m_inputs.openTreatment) {
+        QPushButton* treatment = makeOutlinedButton(QStringLiteral("Tratamento"), this);
+        connect(treatment, &QPushButton::clicked, this, [this] { m_inputs.openTreatment(); });
+        row->addWidget(treatment);
+    }
+    row->addStretch();
+    column->addLayout(row);
+}
+
+void PatientDiaryPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_loadStarted)
+        return;
+    m_loadStarted = true;
+    load();
+}
+
+void PatientDiaryPanel::load()
+{
+    m_failed = false;
+    redraw();
+    whileAlive(
+        this, readProvider(patientRecordApiProvider).getPatientDiary(m_inputs.patientId),
+        [this](JsonList entries) {
+            m_entries = std::move(entries);
+            m_loaded = true;
+            redraw();
+            scrollToEnd();
+        },
+        [this](std::exception_ptr error) {
+            // Not "no notes yet": the list is unknown, and can be asked for again.
+            m_failed = !m_loaded;
+            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar o diário"), error));
+            redraw();
+        });
+}
+
+void PatientDiaryPanel::fill(QStandardItemModel* model, const JsonList& entries) const
+{
+    model->clear();
+    for (const QJsonObject& entry : entries) {
+        const QString meta = diaryMetaLine(entry);
+        const QString star = entry.value(u"is_favorite").toBool() ? QStringLiteral("★ ") : QString();
+        auto* item = new QStandardItem(star + (meta.isEmpty() ? QString() : meta + u'\n') + readText(entry, u"body"));
+        item->setData(diaryIdOf(entry), diaryIdRole);
+        item->setToolTip(readText(entry, u"body").toHtmlEscaped());
+        item->setEditable(false);
+        model->appendRow(item);
+    }
+}
+
+void PatientDiaryPanel::redraw()
+{
+    const QString chosen = diaryIdOf(selectedEntry());
+    m_shown = filterDiaryEntries(m_entries, m_search->text());
+    const JsonList pinned = pinnedDiaryEntries(m_shown);
+    {
+        const QSignalBlocker quietMain(m_list->selectionModel());
+        const QSignalBlocker quietPinned(m_pinnedList->selectionModel());
+        fill(m_model, m_shown);
+        fill(m_pinnedModel, pinned);
+        for (QListView* list : { m_list, m_pinnedList }) {
+            auto* model = static_cast<QStandardItemModel*>(list->model());
+            for (int row = 0; !chosen.isEmpty() && row < model->rowCount(); ++row) {
+                if (model->item(row)->data(diaryIdRole).toString() == chosen && list->isVisibleTo(this)) {
+                    list->setCurrentIndex(model->index(row, 0));
+                    break;
+                }
+            }
+        }
+    }
+    m_pinnedHeader->setVisible(!pinned.isEmpty());
+    m_pinnedHeader->setText(QStringLiteral("★ Fixadas (%1) %2")
+                                .arg(pinned.size())
+                                .arg(m_pinnedCollapsed ? QStringLiteral("▾") : QStringLiteral("▴")));
+    m_pinnedList->setVisible(!pinned.isEmpty() && !m_pinnedCollapsed);
+    if (!m_loaded)
+        m_body->setCurrentIndex(m_failed ? 1 : 0);
+    else if (m_shown.isEmpty()) {
+        m_empty->setText(diaryEmptyText(m_search->text()));
+        m_body->setCurrentIndex(2);
+    } else
+        m_body->setCurrentIndex(3);
+    const QJsonObject selected = selectedEntry();
+    m_pin->setEnabled(!selected.isEmpty());
+    m_pin->setText(selected.value(u"is_favorite").toBool() ? QStringLiteral("Desafixar") : QStringLiteral("Fixar"));
+    if (m_edit)
+        m_edit->setEnabled(!selected.isEmpty());
+    if (m_send)
+        m_send->setEnabled(!m_sending);
+}
+
+QJsonObject PatientDiaryPanel::shownEntry(int row) const
+{
+    return row >= 0 && row < m_shown.size() ? m_shown.at(row) : QJsonObject();
+}
+
+QJsonObject PatientDiaryPanel::selectedEntry() const
+{
+    for (const QListView* list : { m_list, m_pinnedList }) {
+        const QModelIndex current = list->currentIndex();
+        if (!current.isValid())
+            continue;
+        const QString id = current.data(diaryIdRole).toString();
+        for (const QJsonObject& entry : m_entries) {
+            if (diaryIdOf(entry) == id)
+                return entry;
+        }
+    }
+    return {};
+}
+
+void PatientDiaryPanel::scrollToEnd()
+{
+    afterNextFrame(this, [list = QPointer<QListView>(m_list)] {
+        if (list && list->isVisible())
+            list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    });
+}
+
+QCoro::Task<> PatientDiaryPanel::send()
+{
+    const QString text = m_composer->toPlainText().trimmed();
+    if (text.isEmpty() || m_sending)
+        co_return;
+    const QPointer<PatientDiaryPanel> alive(this);
+    m_sending = true;
+    redraw();
+    try {
+        auto task = readProvider(patientRecordApiProvider).createPatientDiaryEntry(m_inputs.patientId, text);
+        const QJsonObject created = co_await std::move(task);
+        if (!alive)
+            co_return;
+        m_entries.append(created);
+        m_composer->clear();
+        scrollToEnd();
+    } catch (...) {
+        if (alive)
+            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao salvar anotação"), std::current_exception()));
+    }
+    if (!alive)
+        co_return;
+    m_sending = false;
+    redraw();
+}
+
+LatestValueWriter<bool>& PatientDiaryPanel::pinWriter(const QJsonObject& entry)
+{
+    const QString id = diaryIdOf(entry);
+    auto found = m_pinWriters.find(id);
+    if (found != m_pinWriters.end())
+        return *found->second;
+    const QString patientId = m_inputs.patientId;
+    auto writer = std::make_unique<LatestValueWriter<bool>>(
+        this, entry.value(u"is_favorite").toBool(),
+        [this, patientId, id](bool pinned) { return sendPin(patientId, id, pinned); },
+        [this, id](const bool& pinned) {
+            for (QJsonObject& held : m_entries) {
+                if (diaryIdOf(held) == id)
+                    held.insert("is_favorite", pinned);
+            }
+            redraw();
+        },
+        [this](std::exception_ptr error) {
+            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao favoritar"), error));
+        });
+    return *m_pinWriters.emplace(id, std::move(writer)).first->second;
+}
+
+QCoro::Task<void> PatientDiaryPanel::sendPin(QString patientId, QString entryId, bool pinned)
+{
+    const QPointer<PatientDiaryPanel> alive(this);
+    const QJsonObject changes { { "is_favorite", pinned } };
+    auto task = readProvider(patientRecordApiProvider).updatePatientDiaryEntry(patientId, entryId, changes);
+    const QJsonObject stored = co_await std::move(task);
+    if (!alive)
+        co_return;
+    m_entries = replacedDiaryEntry(m_entries, stored);
+    redraw();
+}
+
+void PatientDiaryPanel::togglePin(const QJsonObject& entry)
+{
+    if (diaryIdOf(entry).isEmpty())
+        return;
+    LatestValueWriter<bool>& writer = pinWriter(entry);
+    writer.choose(!writer.shown());
+}
+
+QCoro::Task<> PatientDiaryPanel::edit(QJsonObject entry)
+{
+    if (!m_inputs.canWrite || diaryIdOf(entry).isEmpty())
+        co_return;
+    const QPointer<PatientDiaryPanel> alive(this);
+    auto dialog = showDiaryEntryDialog(this, m_inputs.patientId, entry);
+    const DiaryEditOutcome outcome = co_await std::move(dialog);
+    if (!alive)
+        co_return;
+    if (outcome.deleted)
+        m_entries = withoutDiaryEntry(m_entries, diaryIdOf(entry));
+    else if (outcome.updated)
+        m_entries = replacedDiaryEntry(m_entries, *outcome.updated);
+    redraw();
+}
+
+} // namespace oravela
+
+#include "moc_patient_diary_panel.cpp"

@@ -1,0 +1,658 @@
+#include "features/patient_financial/patient_financial_summary_panel.h"
+
+#include "core/api/financial/financial_api.h"
+#include "core/async/load_into.h"
+#include "core/async/while_alive.h"
+#include "core/auth/auth_notifier.h"
+#include "core/desktop/service_link.h"
+#include "core/diagnostics/error_message.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/time/service_instant.h"
+#include "core/utils/money_text.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_create_button.h"
+#include "core/widgets/data/data_column.h"
+#include "core/widgets/data/data_table.h"
+#include "core/widgets/data/kpi_card.h"
+#include "core/widgets/data/kpi_row.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/wrapped_label.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/navigation/app_tab_chip_bar.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/error_state.h"
+#include "core/widgets/page/loading_state.h"
+#include "domain/financial/financial_entry.h"
+#include "domain/financial/patient_entry_status.h"
+#include "features/budgets/patient_budgets_panel.h"
+#include "features/patient_financial/models/patient_financial_rules.h"
+#include "features/patient_financial/register_financial_payment.h"
+#include "features/patient_financial/widgets/deleted_budgets_tab.h"
+#include "features/patient_financial/widgets/entry_payments_dialog.h"
+#include "features/payments/patient_receipt.h"
+#include "features/payments/receive_patient_payment_dialog.h"
+#include "features/payments/reverse_receipt_dialog.h"
+#include "features/treatment_plans/patient_treatment_plans_panel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+const QString summaryLoadFailure = QStringLiteral("Erro ao carregar resumo financeiro");
+
+const QStringList scheduleColumnKeys { QStringLiteral("due_date"), QStringLiteral("paid_at"),
+    QStringLiteral("reference"), QStringLiteral("amount_cents"), QStringLiteral("payment_method"),
+    QStringLiteral("status") };
+
+bool userSeesMoney() { return userSeesValues(readProvider(authProvider).user().value_or(QJsonObject())); }
+
+QString dayText(std::optional<QDate> day) { return day ? financialDateText(*day) : QStringLiteral("—"); }
+
+// An entry's status on the clinic's day now.
+QString summaryEntryStatus(const QJsonObject& entry) { return effectiveEntryStatus(entry, financialToday()); }
+
+bool isUndated(const QJsonObject& entry) { return readText(entry, u"due_date").isEmpty(); }
+
+KpiCard* summaryKpi(
+    QWidget* parent, const QString& label, const QString& value, const QString& icon, const KpiCard::Look& look = {})
+{
+    auto* card = new KpiCard(label, value, AppIconKind::payments, parent);
+    card->setIconName(icon);
+    card->setLook(look);
+    return card;
+}
+
+KpiCard::Look tinted(const QColor& color) { return { color, withOpacity(color, 0.12), color, color }; }
+
+QString unchargedSubtitle(qint64 count)
+{
+    return QStringLiteral("%1 %2 sem lançamento")
+        .arg(count)
+        .arg(count == 1 ? QStringLiteral("atendimento realizado") : QStringLiteral("atendimentos realizados"));
+}
+
+} // namespace
+
+PatientFinancialSummaryInputs PatientFinancialSummaryInputs::ofUser(
+    QString patientId, const UserMap& user, std::optional<QString> highlightEntryId)
+{
+    return { .patientId = std::move(patientId),
+        .canManage = canManagePatientFinancials(user),
+        .canDelete = canTenantAction(user, QStringLiteral("financial"), QStringLiteral("delete")),
+        .highlightEntryId = std::move(highlightEntryId) };
+}
+
+PatientFinancialSummaryPanel::PatientFinancialSummaryPanel(PatientFinancialSummaryInputs inputs, QWidget* parent)
+    : QWidget(parent)
+    , m_inputs(std::move(inputs))
+{
+    buildFrame();
+    setCurrentTab(m_inputs.highlightEntryId ? scheduleTab : budgetsTab);
+    redraw();
+}
+
+PatientFinancialSummaryPanel::~PatientFinancialSummaryPanel() = default;
+
+void PatientFinancialSummaryPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_loadStarted)
+        return;
+    m_loadStarted = true;
+    reload();
+}
+
+void PatientFinancialSummaryPanel::setPatientId(QString patientId)
+{
+    if (patientId == m_inputs.patientId)
+        return;
+    m_inputs.patientId = std::move(patientId);
+    m_inputs.highlightEntryId.reset();
+    m_state.reset();
+    m_deletedTab->setPatientId(m_inputs.patientId);
+    if (m_budgetPanel)
+        delete m_budgetPanel.data();
+    m_showLegacyBudgets = false;
+    redraw();
+    if (m_loadStarted)
+        reload();
+}
+
+void PatientFinancialSummaryPanel::reload(bool silent)
+{
+    Q_UNUSED(silent);
+    loadInto(this, m_state, loadPatientFinancialData(m_inputs.patientId), [this](std::exception_ptr error) {
+        if (error)
+            AppNotice::error(this, errorNotice(summaryLoadFailure, error));
+        redraw();
+    });
+    redraw();
+}
+
+int PatientFinancialSummaryPanel::currentTab() const { return m_bodies->currentIndex(); }
+
+void PatientFinancialSummaryPanel::setCurrentTab(int tab)
+{
+    const QSignalBlocker quiet(m_tabs);
+    m_tabs->setCurrentIndex(tab);
+    showTab(tab);
+}
+
+// The plans are built and the deleted budgets asked for only when their tab is first shown.
+void PatientFinancialSummaryPanel::showTab(int tab)
+{
+    m_bodies->setCurrentIndex(tab);
+    if (tab == budgetsTab)
+        fillBudgets();
+    if (tab == deletedTab)
+        m_deletedTab->loadOnce();
+}
+
+void PatientFinancialSummaryPanel::setScheduleFilter(const QString& key)
+{
+    m_filter = key;
+    fillSchedule();
+}
+
+// ---- Frame ----------------------------------------------------------------------------------------------
+
+void PatientFinancialSummaryPanel::buildFrame()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_pages = new QStackedWidget(this);
+    outer->addWidget(m_pages);
+    m_pages->addWidget(LoadingState::spinner(m_pages));
+    m_error = new ErrorState(QStringLiteral("Não foi possível carregar o resumo"), m_pages);
+    connect(m_error, &ErrorState::retryRequested, this, [this] { reload(); });
+    m_pages->addWidget(m_error);
+
+    auto* content = new QWidget(m_pages);
+    m_pages->addWidget(content);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 16, 16, 8);
+    column->setSpacing(12);
+    QLabel* title = makeWrappedLabel(QStringLiteral("Resumo Financeiro"), content, "title");
+    column->addWidget(title);
+    m_kpiSlot = new QVBoxLayout;
+    column->addLayout(m_kpiSlot);
+
+    auto* tabRow = new QHBoxLayout;
+    m_tabs = new AppTabBar({ { QStringLiteral("Orçamentos") }, { QStringLiteral("Cronograma (0)") },
+                               { QStringLiteral("Pendências (0)") }, { QStringLiteral("Excluídos") } },
+        content);
+    tabRow->addWidget(m_tabs, 1);
+    m_receive = makeOutlinedButton(QStringLiteral("Receber valor"), content);
+    m_receive->setObjectName(QStringLiteral("receive-patient-payment"));
+    connect(m_receive, &QPushButton::clicked, this, [this] { whileAlive(this, receivePayment(), [] {}); });
+    tabRow->addWidget(m_receive);
+    m_newBudget = new AppCreateButton(
+        QStringLiteral("Novo orçamento"), AppIconKind::add, AppCreateButtonStyle::primary, false, content);
+    connect(m_newBudget, &AppCreateButton::clicked, this, [this] { openNewBudget(); });
+    tabRow->addWidget(m_newBudget);
+    column->addLayout(tabRow);
+
+    m_bodies = new QStackedWidget(content);
+    m_bodies->addWidget(buildBudgetsBody());
+    m_bodies->addWidget(buildScheduleBody());
+    m_bodies->addWidget(buildPendingBody());
+    m_deletedTab = new DeletedBudgetsTab(
+        { .patientId = m_inputs.patientId, .canRestore = m_inputs.canManage, .canDelete = m_inputs.canDelete },
+        [this](qint64 cents) { return money(cents); }, m_bodies);
+    connect(m_deletedTab, &DeletedBudgetsTab::countChanged, this, &PatientFinancialSummaryPanel::fillTabs);
+    connect(m_deletedTab, &DeletedBudgetsTab::restored, this, [this] { reload(true); });
+    m_bodies->addWidget(m_deletedTab);
+    column->addWidget(m_bodies, 1);
+    connect(m_tabs, &AppTabBar::currentChanged, this, &PatientFinancialSummaryPanel::showTab);
+}
+
+QWidget* PatientFinancialSummaryPanel::buildBudgetsBody()
+{
+    auto* body = new QWidget(m_bodies);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 8, 0, 0);
+    m_legacyToggle = makeTextButton(QString(), body);
+    m_legacyToggle->setObjectName(QStringLiteral("legacy-budgets-toggle"));
+    connect(m_legacyToggle, &QPushButton::clicked, this, [this] {
+        m_showLegacyBudgets = !m_showLegacyBudgets;
+        fillBudgets();
+    });
+    column->addWidget(m_legacyToggle, 0, Qt::AlignLeft);
+    m_budgetSlot = new QVBoxLayout;
+    column->addLayout(m_budgetSlot, 1);
+    return body;
+}
+
+QWidget* PatientFinancialSummaryPanel::buildScheduleBody()
+{
+    auto* body = new QWidget(m_bodies);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 8, 0, 0);
+    m_chips = new AppTabChipBar({}, body);
+    column->addWidget(m_chips);
+    m_scheduleTable = makeEntryTable(body);
+    column->addWidget(m_scheduleTable, 1);
+    m_scheduleEmpty = makeWrappedLabel(QString(), body, "muted");
+    m_scheduleEmpty->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_scheduleEmpty, 1);
+    return body;
+}
+
+QWidget* PatientFinancialSummaryPanel::buildPendingBody()
+{
+    auto* body = new QWidget(m_bodies);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->addWidget(makeWrappedLabel(
+        QStringLiteral("Atendimento marcado que ainda não tem data de pagamento. Defina data, forma e parcelas "
+                       "pelo lápis, ou deixe como está: executar na agenda faz vencer no dia."),
+        body, "caption"));
+    m_pendingTable = makeEntryTable(body);
+    column->addWidget(m_pendingTable, 1);
+    m_pendingEmpty = new EmptyState(QStringLiteral("Nenhuma pendência"),
+        QStringLiteral("Tudo que foi marcado já tem o pagamento configurado."), PageStateIconKind::inbox, body);
+    m_pendingEmpty->setIconName(QStringLiteral("check_circle"));
+    column->addWidget(m_pendingEmpty, 1);
+    return body;
+}
+
+DataTable* PatientFinancialSummaryPanel::makeEntryTable(QWidget* parent)
+{
+    auto* table = new DataTable(parent);
+    table->setServerSort(true);
+    table->setColumns(entryColumns());
+    connect(table, &DataTable::sortRequested, this, &PatientFinancialSummaryPanel::sortBy);
+    connect(table, &DataTable::actionTriggered, this, &PatientFinancialSummaryPanel::runAction);
+    return table;
+}
+
+QList<DataColumn> PatientFinancialSummaryPanel::entryColumns() const
+{
+    DataColumn reference = DataColumn::text(QStringLiteral("reference"), QStringLiteral("Referente"))
+                               .readBy([this](const QJsonObject& entry) {
+                                   const JsonList budgets = m_state.hasValue() ? m_state.value()->budgets : JsonList();
+                                   return QVariant(entryReference(entry, budgets));
+                               })
+                               .namingRows()
+                               .withMinWidth(200);
+    DataColumn amount
+        = DataColumn::text(QStringLiteral("amount_cents"), QStringLiteral("Valor"))
+              .readBy([this](const QJsonObject& entry) { return QVariant(money(financialAmountCents(entry))); })
+              .withWidth(120)
+              .withMinWidth(110);
+    amount.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    DataColumn status = DataColumn::badges(QStringLiteral("Status"),
+        [this](const QJsonObject& entry) {
+            const QString status = summaryEntryStatus(entry);
+            return DataBadge { entryStatusLabel(status, isUndated(entry)), entryStatusTone(status, isUndated(entry)) };
+        })
+                            .withWidth(132)
+                            .withMinWidth(120);
+    status.key = QStringLiteral("status");
+    DataColumn actions = DataColumn::actionButtons(entryActions());
+    actions.key = QStringLiteral("actions");
+    return {
+        DataColumn::text(QStringLiteral("due_date"), QStringLiteral("Vencimento"))
+            .readBy([](const QJsonObject& entry) { return QVariant(dayText(financialDueDate(entry))); })
+            .withWidth(124),
+        DataColumn::text(QStringLiteral("paid_at"), QStringLiteral("Pagamento"))
+            .readBy(
+                [](const QJsonObject& entry) { return QVariant(dayText(serviceClinicDay(entry.value(u"paid_at")))); })
+            .withWidth(124),
+        reference,
+        amount,
+        DataColumn::text(QStringLiteral("payment_method"), QStringLiteral("Forma Pgto"))
+            .readBy([](const QJsonObject& entry) {
+                return QVariant(entryPaymentMethodLabel(entry.value(u"payment_method")));
+            })
+            .withWidth(140),
+        status,
+        actions,
+    };
+}
+
+QList<RecordAction> PatientFinancialSummaryPanel::entryActions() const
+{
+    const auto receiptIs = [this](EntryReceiptAction wanted) {
+        return [this, wanted](
+                   const QJsonObject& entry) { return entryReceiptAction(entry, summaryEntryStatus(entry)) == wanted; };
+    };
+    const auto hidden = [](const QJsonObject& entry) { return hiddenValuePaymentReason(entry).has_value(); };
+    QList<RecordAction> actions {
+        { .key = QStringLiteral("pay"),
+            .icon = QStringLiteral("credit_card"),
+            .tooltip = QStringLiteral("Pagar"),
+            .shownFor = [this](const QJsonObject& entry) { return isPayable(entry); },
+            .enabledFor = [hidden](const QJsonObject& entry) { return !hidden(entry); },
+            .disabledTooltipFor
+            = [](const QJsonObject& entry) { return hiddenValuePaymentReason(entry).value_or(QString()); } },
+        { .key = QStringLiteral("view-receipt"),
+            .icon = QStringLiteral("visibility"),
+            .tooltip = QStringLiteral("Ver recibo"),
+            .shownFor =
+                [this](const QJsonObject& entry) {
+                    const QString status = summaryEntryStatus(entry);
+                    return (status == u"paid" || status == u"in_review") && isScheduleBackedEntry(entry);
+                } },
+        { .key = QStringLiteral("attach-receipt"),
+            .icon = QStringLiteral("attach_file"),
+            .tooltip = QStringLiteral("Anexar comprovante"),
+            .shownFor = receiptIs(EntryReceiptAction::attach) },
+        { .key = QStringLiteral("view-receipts"),
+            .icon = QStringLiteral("attach_file"),
+            .tooltip = QStringLiteral("Ver comprovantes"),
+            .shownFor = receiptIs(EntryReceiptAction::view) },
+        { .key = QStringLiteral("no-receipts"),
+            .icon = QStringLiteral("attach_file"),
+            .tooltip = QStringLiteral("Sem comprovantes"),
+            .shownFor = receiptIs(EntryReceiptAction::noneAttached) },
+        { .key = QStringLiteral("attach-another"),
+            .icon = QStringLiteral("note_add"),
+            .tooltip = QStringLiteral("Anexar outro comprovante"),
+            .shownFor =
+                [this, hidden](const QJsonObject& entry) {
+                    return summaryEntryStatus(entry) == u"paid" && entryHasReceipts(entry) && !hidden(entry);
+                } },
+        { .key = QStringLiteral("history"),
+            .icon = QStringLiteral("history"),
+            .tooltip = QStringLiteral("Histórico de pagamentos") },
+        { .key = QStringLiteral("reverse"),
+            .icon = QStringLiteral("restore"),
+            .tooltip = QStringLiteral("Desfazer recebimento"),
+            .shownFor = [](const QJsonObject& entry) { return mayReverseReceipt(entry); } },
+    };
+    if (m_inputs.canDelete) {
+        actions.append({ .key = QStringLiteral("delete"),
+            .icon = QStringLiteral("delete"),
+            .tooltip = QStringLiteral("Excluir"),
+            .danger = true,
+            .enabledFor
+            = [this](const QJsonObject& entry) { return !entryDeleteBlockedReason(entry, summaryEntryStatus(entry)); },
+            .disabledTooltipFor =
+                [this](const QJsonObject& entry) {
+                    return entryDeleteBlockedReason(entry, summaryEntryStatus(entry)).value_or(QString());
+                } });
+    }
+    return actions;
+}
+
+// ---- Drawing --------------------------------------------------------------------------------------------
+
+void PatientFinancialSummaryPanel::redraw()
+{
+    if (!m_state.hasValue()) {
+        m_pages->setCurrentIndex(m_state.status() == LoadStatus::failed ? 1 : 0);
+        return;
+    }
+    m_pages->setCurrentIndex(2);
+    const PatientFinancialData& data = *m_state.value();
+    const SplitEntries split = splitOpenIncomeEntries(data.entries);
+    m_schedule = split.schedule;
+    m_pending = split.pending;
+    const bool seesMoney = userSeesMoney();
+    m_receive->setVisible(seesMoney && m_inputs.canManage);
+    m_newBudget->setVisible(seesMoney);
+    fillKpis(data);
+    fillTabs();
+    fillSchedule();
+    if (currentTab() == budgetsTab)
+        fillBudgets();
+}
+
+void PatientFinancialSummaryPanel::fillKpis(const PatientFinancialData& data)
+{
+    if (m_kpis)
+        delete m_kpis.data();
+    const AppColorsExt& colors = appColors();
+    const PatientFinancialKpis kpis = computePatientFinancialKpis(data.budgets, data.entries, financialToday());
+    const QJsonObject uncharged = readMap(data.summary, u"uncharged_appointments");
+    const qint64 unchargedCount = jsonWholePart(uncharged.value(u"count")).value_or(0);
+    const qint64 unchargedCents = jsonWholePart(uncharged.value(u"total_cents")).value_or(0);
+    auto* holder = new QWidget(m_pages->widget(2));
+    auto* holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    QList<KpiCard*> cards {
+        summaryKpi(holder, QStringLiteral("Total Contratado"), money(kpis.contractedCents),
+            QStringLiteral("account_balance_wallet")),
+        summaryKpi(holder, QStringLiteral("Total Pago"), money(kpis.paidCents), QStringLiteral("check_circle"),
+            tinted(colors.success)),
+        summaryKpi(holder, QStringLiteral("A Receber"), money(kpis.receivableCents), QStringLiteral("schedule"),
+            tinted(colors.gold600)),
+        summaryKpi(holder, QStringLiteral("Em Atraso"), money(kpis.overdueCents), QStringLiteral("warning"),
+            kpis.overdueCents > 0 ? tinted(colors.danger) : KpiCard::Look { colors.inkMuted, {}, {}, {} }),
+    };
+    if (kpis.creditCents > 0) {
+        KpiCard* credit = summaryKpi(holder, QStringLiteral("Crédito disponível"), money(kpis.creditCents),
+            QStringLiteral("attach_money"), tinted(colors.sage800));
+        credit->setSubtitle(QStringLiteral("Use em Registrar pagamento"));
+        cards.append(credit);
+    }
+    KpiCard* notCharged
+        = summaryKpi(holder, QStringLiteral("Não cobrado"), money(unchargedCents), QStringLiteral("receipt"),
+            unchargedCount >= 1 ? tinted(colors.gold600) : KpiCard::Look { colors.inkMuted, {}, {}, {} });
+    if (unchargedCount >= 1)
+        notCharged->setSubtitle(unchargedSubtitle(unchargedCount));
+    cards.append(notCharged);
+    holderLayout->addWidget(new KpiRow(cards, holder));
+    m_kpis = holder;
+    m_kpiSlot->addWidget(holder);
+    holder->show();
+}
+
+void PatientFinancialSummaryPanel::fillTabs()
+{
+    const int current = currentTab();
+    const QSignalBlocker quiet(m_tabs);
+    const qsizetype deleted = m_deletedTab->count();
+    m_tabs->setTabs({ { QStringLiteral("Orçamentos") }, { QStringLiteral("Cronograma (%1)").arg(m_schedule.size()) },
+        { QStringLiteral("Pendências (%1)").arg(m_pending.size()) },
+        { deleted > 0 ? QStringLiteral("Excluídos (%1)").arg(deleted) : QStringLiteral("Excluídos") } });
+    m_tabs->setCurrentIndex(current);
+}
+
+void PatientFinancialSummaryPanel::fillSchedule()
+{
+    const QDate today = financialToday();
+    QList<AppTabChipItem> chips;
+    JsonList matching;
+    for (const ScheduleFilter& filter : scheduleFilters(false)) {
+        qsizetype count = 0;
+        for (const QJsonObject& entry : m_schedule) {
+            if (matchesScheduleFilter(effectiveEntryStatus(entry, today), filter.key))
+                ++count;
+        }
+        chips.append({ .label = QStringLiteral("%1 (%2)").arg(filter.label).arg(count),
+            .selected = filter.key == m_filter,
+            .onTap = [this, key = filter.key] { setScheduleFilter(key); } });
+    }
+    m_chips->setItems(chips);
+    // The strip is filled while its tab may be hidden: it keeps the height of its chips.
+    m_chips->setFixedHeight(m_chips->sizeHint().height());
+    for (const QJsonObject& entry : m_schedule) {
+        if (matchesScheduleFilter(effectiveEntryStatus(entry, today), m_filter))
+            matching.append(entry);
+    }
+    m_scheduleTable->setRecords(sorted(matching));
+    m_scheduleTable->setVisible(!matching.isEmpty());
+    m_scheduleEmpty->setVisible(matching.isEmpty());
+    m_scheduleEmpty->setText(m_schedule.isEmpty() ? QStringLiteral("Nenhum pagamento agendado")
+                                                  : QStringLiteral("Não há itens com este status."));
+    if (m_inputs.highlightEntryId)
+        m_scheduleTable->selectIds({ *m_inputs.highlightEntryId });
+    m_pendingTable->setRecords(sorted(m_pending));
+    m_pendingTable->setVisible(!m_pending.isEmpty());
+    m_pendingEmpty->setVisible(m_pending.isEmpty());
+}
+
+// The plans (shown as quotes) or, on request, the old budgets; built when the tab is first shown.
+void PatientFinancialSummaryPanel::fillBudgets()
+{
+    const qsizetype budgets = m_state.hasValue() ? m_state.value()->budgets.size() : 0;
+    m_legacyToggle->setVisible(budgets > 0);
+    m_legacyToggle->setText(m_showLegacyBudgets ? QStringLiteral("Voltar aos orçamentos")
+                                                : QStringLiteral("Orçamentos antigos (%1)").arg(budgets));
+    const bool legacyShown = qobject_cast<PatientBudgetsPanel*>(m_budgetPanel.data()) != nullptr;
+    if (m_budgetPanel && legacyShown == m_showLegacyBudgets)
+        return;
+    if (m_budgetPanel)
+        delete m_budgetPanel.data();
+    QWidget* holder = m_bodies->widget(budgetsTab);
+    if (m_showLegacyBudgets) {
+        m_budgetPanel = new PatientBudgetsPanel(
+            m_inputs.patientId, { .showCreateButton = false, .onChanged = [this] { reload(true); } }, holder);
+    } else {
+        m_budgetPanel = new PatientTreatmentPlansPanel(
+            m_inputs.patientId, { .startWithQuotes = true, .createRequest = &m_planCreateRequest }, holder);
+    }
+    m_budgetSlot->addWidget(m_budgetPanel);
+}
+
+void PatientFinancialSummaryPanel::openNewBudget()
+{
+    m_showLegacyBudgets = false;
+    setCurrentTab(budgetsTab);
+    m_planCreateRequest.setValue(true);
+}
+
+void PatientFinancialSummaryPanel::sortBy(const QString& key, Qt::SortOrder order)
+{
+    m_sortColumn = std::max<int>(static_cast<int>(scheduleColumnKeys.indexOf(key)), 0);
+    m_sortAscending = order == Qt::AscendingOrder;
+    fillSchedule();
+}
+
+JsonList PatientFinancialSummaryPanel::sorted(const JsonList& entries) const
+{
+    return sortScheduleEntries(
+        entries, static_cast<ScheduleSortColumn>(m_sortColumn), m_sortAscending, financialToday());
+}
+
+QString PatientFinancialSummaryPanel::money(qint64 cents) const
+{
+    return pricesHidden() ? QStringLiteral("****") : formatCents(cents);
+}
+
+bool PatientFinancialSummaryPanel::pricesHidden() const
+{
+    return m_state.hasValue() && oravela::pricesHidden(m_state.value()->summary);
+}
+
+bool PatientFinancialSummaryPanel::isPayable(const QJsonObject& entry) const
+{
+    const QString status = summaryEntryStatus(entry);
+    return m_inputs.canManage && isPatientIncomeEntry(entry)
+        && (status == u"pending" || status == u"partial" || status == u"vencido");
+}
+
+// ---- Actions --------------------------------------------------------------------------------------------
+
+void PatientFinancialSummaryPanel::runAction(const QJsonObject& entry, const QString& key)
+{
+    if (key == u"pay" || key == u"attach-receipt" || key == u"attach-another")
+        whileAlive(this, registerPayment(entry), [] {});
+    else if (key == u"view-receipts" || key == u"no-receipts")
+        openReceipt(entry, key == u"view-receipts");
+    else if (key == u"view-receipt" || key == u"history")
+        showPayments(entry, key == u"view-receipt");
+    else if (key == u"reverse")
+        whileAlive(this, reverseReceipt(entry), [] {});
+    else if (key == u"delete")
+        whileAlive(this, deleteEntry(entry), [] {});
+}
+
+void PatientFinancialSummaryPanel::openReceipt(const QJsonObject& entry, bool viewable)
+{
+    const QString address = readText(entry, u"receipt_url");
+    if (viewable && !address.isEmpty()) {
+        if (!openServiceLink(address))
+            AppNotice::error(this, QStringLiteral("Não foi possível abrir o comprovante."));
+        return;
+    }
+    if (entry.value(u"has_receipts").toBool()) {
+        showPayments(entry, summaryEntryStatus(entry) == u"paid");
+        return;
+    }
+    AppNotice::info(this, QStringLiteral("Nenhum comprovante foi anexado a este pagamento."));
+}
+
+void PatientFinancialSummaryPanel::showPayments(const QJsonObject& entry, bool receiptView)
+{
+    const JsonList budgets = m_state.hasValue() ? m_state.value()->budgets : JsonList();
+    whileAlive(
+        this, showEntryPayments(this, entry, entryReference(entry, budgets), receiptView, pricesHidden()), [] {});
+}
+
+QCoro::Task<> PatientFinancialSummaryPanel::registerPayment(QJsonObject entry)
+{
+    const QPointer<PatientFinancialSummaryPanel> alive(this);
+    auto task = showRegisterFinancialPaymentDialog(this, entry);
+    const bool paid = co_await std::move(task);
+    if (alive && paid)
+        reload();
+}
+
+QCoro::Task<> PatientFinancialSummaryPanel::receivePayment()
+{
+    const QPointer<PatientFinancialSummaryPanel> alive(this);
+    const JsonList entries = m_state.hasValue() ? m_state.value()->entries : JsonList();
+    const auto print = [alive](const QString& entryId) {
+        if (alive)
+            whileAlive(alive.data(), printPatientReceiptAfterPayment(alive.data(), entryId), [] {});
+    };
+    auto task = showReceivePatientPaymentDialog(this, m_inputs.patientId, entries, print);
+    const bool received = co_await std::move(task);
+    if (alive && received)
+        reload(true);
+}
+
+QCoro::Task<> PatientFinancialSummaryPanel::reverseReceipt(QJsonObject entry)
+{
+    const QPointer<PatientFinancialSummaryPanel> alive(this);
+    auto task = showReverseReceiptDialog(this, entry);
+    const bool reversed = co_await std::move(task);
+    if (!alive || !reversed)
+        co_return;
+    AppNotice::info(this, QStringLiteral("Recebimento desfeito. O lançamento voltou a ficar em aberto."));
+    reload();
+}
+
+QCoro::Task<> PatientFinancialSummaryPanel::deleteEntry(QJsonObject entry)
+{
+    const QPointer<PatientFinancialSummaryPanel> alive(this);
+    const JsonList budgets = m_state.hasValue() ? m_state.value()->budgets : JsonList();
+    const ConfirmOptions question { .title = QStringLiteral("Excluir lançamento"),
+        .message
+        = QStringLiteral("Excluir \"%1\"? Essa ação não pode ser desfeita.").arg(entryReference(entry, budgets)),
+        .confirmLabel = QStringLiteral("Excluir"),
+        .destructive = true };
+    auto confirmTask = confirmAction(this, question);
+    const bool confirmed = co_await std::move(confirmTask);
+    const std::optional<QString> id = financialEntryId(entry);
+    if (!alive || !confirmed || !id)
+        co_return;
+    try {
+        auto deleteTask = readProvider(financialApiProvider).deleteFinancialEntry(*id);
+        co_await std::move(deleteTask);
+    } catch (...) {
+        if (alive)
+            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao excluir"), std::current_exception()));
+        co_return;
+    }
+    if (!alive)
+        co_return;
+    reload();
+    AppNotice::info(this, QStringLiteral("Lançamento excluído."));
+}
+
+} // namespace oravela
+
+#include "moc_patient_financial_summary_panel.cpp"

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/navigation/permissions.h"
+#include "core/state/load_state.h"
+#include "core/state/value_notifier.h"
+#include "features/patient_financial/services/patient_financial_loader.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace oravela {
+
+class AppCreateButton;
+class AppTabBar;
+class AppTabChipBar;
+class DataTable;
+class DeletedBudgetsTab;
+class EmptyState;
+class ErrorState;
+class PatientBudgetsPanel;
+class PatientTreatmentPlansPanel;
+
+struct PatientFinancialSummaryInputs
+{
+    QString patientId;
+    // May take payments.
+    bool canManage = false;
+    // May delete financial entries.
+    bool canDelete = false;
+    // The entry to mark on the schedule, which then opens first.
+    std::optional<QString> highlightEntryId = std::nullopt;
+
+    // The rights as the signed-in user holds them.
+    static PatientFinancialSummaryInputs ofUser(
+        QString patientId, const UserMap& user, std::optional<QString> highlightEntryId = std::nullopt);
+};
+
+// One patient's money: key figures, the plans and old budgets, the schedule of entries and the entries still
+// waiting for a payment date, with what can be done to each entry.
+class PatientFinancialSummaryPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum Tab { budgetsTab = 0, scheduleTab = 1, pendingTab = 2, deletedTab = 3 };
+
+    explicit PatientFinancialSummaryPanel(PatientFinancialSummaryInputs inputs, QWidget* parent = nullptr);
+    ~PatientFinancialSummaryPanel() override;
+
+    const QString& patientId() const { return m_inputs.patientId; }
+    // Another patient: what was shown goes and the panel loads again.
+    void setPatientId(QString patientId);
+    // A silent reload keeps what is shown meanwhile; a failure is told either way.
+    void reload(bool silent = false);
+
+    const LoadState<PatientFinancialData>& state() const { return m_state; }
+    int currentTab() const;
+    void setCurrentTab(int tab);
+    const QString& scheduleFilter() const { return m_filter; }
+    void setScheduleFilter(const QString& key);
+    DataTable* scheduleTable() const { return m_scheduleTable; }
+    DataTable* pendingTable() const { return m_pendingTable; }
+    DeletedBudgetsTab* deletedBudgets() const { return m_deletedTab; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildFrame();
+    QWidget* buildBudgetsBody();
+    QWidget* buildScheduleBody();
+    QWidget* buildPendingBody();
+    void showTab(int tab);
+    DataTable* makeEntryTable(QWidget* parent);
+    QList<struct DataColumn> entryColumns() const;
+    QList<struct RecordAction> entryActions() const;
+    void redraw();
+    void fillKpis(const PatientFinancialData& data);
+    void fillTabs();
+    void fillSchedule();
+    void fillBudgets();
+    void sortBy(const QString& key, Qt::SortOrder order);
+    JsonList sorted(const JsonList& entries) const;
+    QString money(qint64 cents) const;
+    bool pricesHidden() const;
+    bool isPayable(const QJsonObject& entry) const;
+    void runAction(const QJsonObject& entry, const QString& key);
+    void openNewBudget();
+    QCoro::Task<> registerPayment(QJsonObject entry);
+    QCoro::Task<> receivePayment();
+    QCoro::Task<> reverseReceipt(QJsonObject entry);
+    QCoro::Task<> deleteEntry(QJsonObject entry);
+    void openReceipt(const QJsonObject& entry, bool viewable);
+    void showPayments(const QJsonObject& entry, bool receiptView);
+
+    PatientFinancialSummaryInputs m_inputs;
+    LoadState<PatientFinancialData> m_state;
+    QString m_filter = QStringLiteral("all");
+    int m_sortColumn = 0;
+    bool m_sortAscending = true;
+    bool m_showLegacyBudgets = false;
+    bool m_loadStarted = false;
+    ValueNotifier<bool> m_planCreateRequest;
+    JsonList m_schedule;
+    JsonList m_pending;
+
+    QStackedWidget* m_pages = nullptr;
+    ErrorState* m_error = nullptr;
+    QVBoxLayout* m_kpiSlot = nullptr;
+    QPointer<QWidget> m_kpis;
+    AppTabBar* m_tabs = nullptr;
+    QStackedWidget* m_bodies = nullptr;
+    QPushButton* m_receive = nullptr;
+    AppCreateButton* m_newBudget = nullptr;
+    QPushButton* m_legacyToggle = nullptr;
+    QVBoxLayout* m_budgetSlot = nullptr;
+    QPointer<QWidget> m_budgetPanel;
+    AppTabChipBar* m_chips = nullptr;
+    DataTable* m_scheduleTable = nullptr;
+    QLabel* m_scheduleEmpty = nullptr;
+    DataTable* m_pendingTable = nullptr;
+    EmptyState* m_pendingEmpty = nullptr;
+    DeletedBudgetsTab* m_deletedTab = nullptr;
+};
+
+} // namespace oravela

@@ -1,0 +1,43 @@
+#include "features/patient_financial/services/patient_financial_loader.h"
+
+#include "core/api/financial/financial_api.h"
+#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_record/patient_record_api.h"
+#include "core/state/provider_scope.h"
+#include "features/patient_financial/models/patient_financial_rules.h"
+
+namespace oravela {
+
+QCoro::Task<PatientFinancialData> loadPatientFinancialData(QString patientId)
+{
+    const FinancialEntryFilter filter { .patientId = patientId };
+    auto summaryTask = readProvider(patientRecordApiProvider).getPatientFinancialSummary(patientId);
+    auto budgetsTask = readProvider(patientFileApiProvider).getPatientBudgets(patientId);
+    auto entriesTask = readProvider(financialApiProvider).getFinancialEntries(filter);
+    // Every task is awaited, so none is left running when an earlier one failed.
+    PatientFinancialData data;
+    std::exception_ptr failure;
+    try {
+        data.summary = co_await std::move(summaryTask);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        data.budgets = co_await std::move(budgetsTask);
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    try {
+        const JsonList entries = co_await std::move(entriesTask);
+        data.entries = summaryEntries(entries);
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return data;
+}
+
+} // namespace oravela

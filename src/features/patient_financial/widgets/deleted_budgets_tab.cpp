@@ -1,0 +1,170 @@
+#include "features/patient_financial/widgets/deleted_budgets_tab.h"
+
+#include "core/api/patient_file/patient_file_api.h"
+#include "core/async/load_into.h"
+#include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/time/service_instant.h"
+#include "core/widgets/data/data_card_list.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/loading_state.h"
+#include "domain/financial/financial_entry.h"
+
+#include <QPointer>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QString deletedBudgetName(const QJsonObject& budget)
+{
+    const QString name = readText(budget, u"budget_name");
+    return name.isEmpty() ? QStringLiteral("Orçamento") : name;
+}
+
+QString deletedBudgetId(const QJsonObject& budget) { return jsonIdAsString(budget.value(u"id")).value_or(QString()); }
+
+// The restored budget's answer is not needed: the panel loads again.
+QCoro::Task<> awaitRestoredBudget(QCoro::Task<QJsonObject> restore) { co_await std::move(restore); }
+
+} // namespace
+
+DeletedBudgetsTab::DeletedBudgetsTab(Inputs inputs, MoneyText money, QWidget* parent)
+    : QWidget(parent)
+    , m_inputs(std::move(inputs))
+    , m_money(std::move(money))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 8, 0, 0);
+    m_pages = new QStackedWidget(this);
+    column->addWidget(m_pages);
+    m_pages->addWidget(LoadingState::spinner(m_pages));
+    auto* empty = new EmptyState(QStringLiteral("Nenhum orçamento excluído"), {}, PageStateIconKind::inbox, m_pages);
+    empty->setIconName(QStringLiteral("delete"));
+    m_pages->addWidget(empty);
+    QList<RecordAction> actions;
+    if (m_inputs.canRestore)
+        actions.append({ .key = QStringLiteral("restore"),
+            .icon = QStringLiteral("restore"),
+            .tooltip = QStringLiteral("Restaurar") });
+    if (m_inputs.canDelete)
+        actions.append({ .key = QStringLiteral("force-delete"),
+            .icon = QStringLiteral("delete"),
+            .tooltip = QStringLiteral("Excluir definitivamente"),
+            .danger = true });
+    const RecordCardContent content { .circleColor = [](const QJsonObject&, int) { return appColors().inkMuted; },
+        .icon = [](const QJsonObject&) { return QStringLiteral("delete"); },
+        .title = deletedBudgetName,
+        .subtitle =
+            [this](const QJsonObject& budget) {
+                QString text = m_money(financialCents(budget, u"final_value_cents"));
+                if (const std::optional<QDateTime> at = serviceClinicTime(budget.value(u"deleted_at")))
+                    text += QStringLiteral(" · Excluído em ") + at->toString(u"dd/MM/yyyy 'às' HH:mm");
+                return text;
+            },
+        .actions = actions };
+    m_list = new DataCardList(content, m_pages);
+    m_list->setActivatable(false);
+    m_list->setShowActions(!actions.isEmpty());
+    connect(m_list, &DataCardList::actionTriggered, this, [this](const QJsonObject& budget, const QString& key) {
+        if (key == u"restore")
+            whileAlive(this, restore(budget), [] {});
+        else if (key == u"force-delete")
+            whileAlive(this, deleteForGood(budget), [] {});
+    });
+    m_pages->addWidget(m_list);
+    redraw();
+}
+
+void DeletedBudgetsTab::loadOnce()
+{
+    if (!m_budgets.hasValue() && !m_budgets.isLoading())
+        load();
+}
+
+void DeletedBudgetsTab::setPatientId(QString patientId)
+{
+    m_inputs.patientId = std::move(patientId);
+    m_budgets.reset();
+    redraw();
+    Q_EMIT countChanged();
+}
+
+void DeletedBudgetsTab::load()
+{
+    auto task = readProvider(patientFileApiProvider).getDeletedPatientBudgets(m_inputs.patientId);
+    loadInto(this, m_budgets, std::move(task), [this](std::exception_ptr error) {
+        if (error)
+            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar excluídos"), error));
+        redraw();
+        Q_EMIT countChanged();
+    });
+    redraw();
+}
+
+void DeletedBudgetsTab::redraw()
+{
+    const JsonList budgets = m_budgets.value().value_or(JsonList());
+    m_list->setRecords(budgets);
+    if (m_budgets.isLoading() && !m_budgets.hasValue())
+        m_pages->setCurrentIndex(0);
+    else
+        m_pages->setCurrentIndex(budgets.isEmpty() ? 1 : 2);
+}
+
+QCoro::Task<bool> DeletedBudgetsTab::sent(QCoro::Task<> write, QString failureContext)
+{
+    const QPointer<DeletedBudgetsTab> alive(this);
+    try {
+        co_await std::move(write);
+    } catch (...) {
+        if (alive)
+            AppNotice::error(this, errorNotice(failureContext, std::current_exception()));
+        co_return false;
+    }
+    co_return !alive.isNull();
+}
+
+QCoro::Task<> DeletedBudgetsTab::restore(QJsonObject budget)
+{
+    auto write = readProvider(patientFileApiProvider).restorePatientBudget(m_inputs.patientId, deletedBudgetId(budget));
+    auto sending = sent(awaitRestoredBudget(std::move(write)), QStringLiteral("Erro ao restaurar"));
+    const bool done = co_await std::move(sending);
+    if (!done)
+        co_return;
+    load();
+    Q_EMIT restored();
+    AppNotice::info(this, QStringLiteral("Orçamento restaurado."));
+}
+
+QCoro::Task<> DeletedBudgetsTab::deleteForGood(QJsonObject budget)
+{
+    const QPointer<DeletedBudgetsTab> alive(this);
+    const ConfirmOptions question { .title = QStringLiteral("Excluir definitivamente"),
+        .message = QStringLiteral("Excluir \"%1\" permanentemente? Esta ação não pode ser desfeita.")
+                       .arg(deletedBudgetName(budget)),
+        .confirmLabel = QStringLiteral("Excluir"),
+        .destructive = true };
+    auto confirm = confirmAction(this, question);
+    const bool confirmed = co_await std::move(confirm);
+    if (!alive || !confirmed)
+        co_return;
+    auto write
+        = readProvider(patientFileApiProvider).forceDeletePatientBudget(m_inputs.patientId, deletedBudgetId(budget));
+    auto sending = sent(std::move(write), QStringLiteral("Erro ao excluir"));
+    const bool done = co_await std::move(sending);
+    if (!done)
+        co_return;
+    load();
+    AppNotice::info(this, QStringLiteral("Orçamento excluído definitivamente."));
+}
+
+} // namespace oravela
+
+#include "moc_deleted_budgets_tab.cpp"

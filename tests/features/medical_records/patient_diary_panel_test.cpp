@@ -1,0 +1,196 @@
+// The patient's diary as the staff keep it, against the development service: Maria (patient 1) has three
+// notes, the oldest pinned. Writing, searching, pinning, correcting and deleting notes; a failed load.
+
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/page/error_state.h"
+#include "features/medical_records/models/patient_diary_rules.h"
+#include "features/medical_records/widgets/diary_entry_dialog.h"
+#include "features/medical_records/widgets/patient_diary_panel.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QAbstractItemModel>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class PatientDiaryPanelTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(420, 700);
+        session();
+    }
+
+    PatientDiaryPanel* open(bool canWrite = true)
+    {
+        auto* panel = show(new PatientDiaryPanel({ .patientId = "1", .canWrite = canWrite }));
+        EXPECT_TRUE(waitUntil([panel] { return panel->isLoaded() || panel->findChild<ErrorState*>()->isVisible(); }));
+        return panel;
+    }
+
+    static QStringList rowsOf(QListView* list)
+    {
+        QStringList rows;
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            rows.append(list->model()->index(row, 0).data().toString());
+        return rows;
+    }
+
+    static void choose(QListView* list, const QString& text)
+    {
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            if (list->model()->index(row, 0).data().toString().contains(text)) {
+                list->setCurrentIndex(list->model()->index(row, 0));
+                return;
+            }
+        }
+        ADD_FAILURE() << "no row with " << text.toStdString();
+    }
+
+    std::vector<RecordedRequest> writes(const QByteArray& method, const QString& path)
+    {
+        return service().requestsTo(method, path);
+    }
+};
+
+TEST_F(PatientDiaryPanelTest, WritesSearchesAndPins)
+{
+    PatientDiaryPanel* panel = open();
+    ASSERT_EQ(panel->entries().size(), 3);
+    EXPECT_EQ(rowsOf(panel->pinnedList()).size(), 1);
+    EXPECT_TRUE(button(panel, "★ Fixadas (1) ▴"));
+
+    // Blanks are not a note.
+    type(panel->composer(), "   ");
+    ASSERT_TRUE(click(panel, "Salvar"));
+    EXPECT_TRUE(writes("POST", "/v1/patients/1/diary").empty());
+    panel->composer()->clear();
+    type(panel->composer(), "  Retorno confirmado por telefone  ");
+    ASSERT_TRUE(click(panel, "Salvar"));
+    ASSERT_TRUE(waitUntil([panel] { return panel->entries().size() == 4; }));
+    EXPECT_EQ(writes("POST", "/v1/patients/1/diary").back().json().toObject(),
+        QJsonObject({ { "body", "Retorno confirmado por telefone" } }));
+    EXPECT_TRUE(panel->composer()->toPlainText().isEmpty());
+    EXPECT_TRUE(rowsOf(panel->entryList()).last().endsWith("Retorno confirmado por telefone"));
+
+    // Case and accents do not matter; a pinned note that matches shows in both lists.
+    type(panel->searchField(), "PREFERE SER ATENDIDA pela MANHA");
+    EXPECT_EQ(rowsOf(panel->entryList()).size(), 1);
+    EXPECT_EQ(rowsOf(panel->pinnedList()).size(), 1);
+    retype(panel->searchField(), "implante");
+    EXPECT_TRUE(shows(panel, "Nada encontrado para \"implante\"."));
+    EXPECT_FALSE(button(panel, "★ Fixadas (0) ▴") && button(panel, "★ Fixadas (0) ▴")->isVisible());
+    retype(panel->searchField(), "   ");
+    EXPECT_EQ(rowsOf(panel->entryList()).size(), 4);
+
+    choose(panel->entryList(), "segunda via do boleto");
+    ASSERT_TRUE(click(panel, "Fixar"));
+    ASSERT_TRUE(waitUntil([this] { return !writes("PUT", "/v1/patients/1/diary/pd2").empty(); }));
+    EXPECT_EQ(
+        writes("PUT", "/v1/patients/1/diary/pd2").back().json().toObject(), QJsonObject({ { "is_favorite", true } }));
+    ASSERT_TRUE(waitUntil([panel] { return rowsOf(panel->pinnedList()).size() == 2; }));
+    ASSERT_TRUE(click(panel, "★ Fixadas (2) ▴"));
+    EXPECT_FALSE(panel->pinnedList()->isVisible());
+    EXPECT_TRUE(button(panel, "★ Fixadas (2) ▾"));
+    settleLayouts();
+    grabToPng(&window(), "patient_diary_panel");
+}
+
+TEST_F(PatientDiaryPanelTest, AFailedPinGoesBackToWhatTheServiceHolds)
+{
+    PatientDiaryPanel* panel = open();
+    service().replace("PUT", "/v1/patients/{id}/diary/{note}", FakeAnswer::json(QJsonObject(), 500));
+    choose(panel->entryList(), "prefere ser atendida");
+    ASSERT_TRUE(click(panel, "Desafixar"));
+    EXPECT_EQ(rowsOf(panel->pinnedList()).size(), 0) << "shown at once";
+    ASSERT_TRUE(waitUntil([this] { return !notices().filter("Erro ao favoritar").isEmpty(); }));
+    EXPECT_EQ(rowsOf(panel->pinnedList()).size(), 1);
+}
+
+TEST_F(PatientDiaryPanelTest, EditsFromItsDialogAndDeletesAfterAsking)
+{
+    PatientDiaryPanel* panel = open();
+    choose(panel->entryList(), "Sensibilidade");
+    ASSERT_TRUE(click(panel, "Editar"));
+    DiaryEntryDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<DiaryEntryDialog>()) != nullptr; }));
+    // Unchanged: closes and sends nothing.
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<DiaryEntryDialog>() == nullptr; }));
+    EXPECT_TRUE(writes("PUT", "/v1/patients/1/diary/pd3").empty());
+
+    ASSERT_TRUE(click(panel, "Editar"));
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<DiaryEntryDialog>()) != nullptr; }));
+    service().replace("PUT", "/v1/patients/{id}/diary/{note}",
+        FakeAnswer::json(QJsonObject { { "message", "Anotação bloqueada" } }, 422));
+    dialog->bodyField()->clear();
+    type(dialog->bodyField(), "Sensibilidade resolvida; retorno em 15 dias.");
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([this] { return !notices().filter("Erro ao atualizar o diário").isEmpty(); }));
+    EXPECT_EQ(visibleDialog<DiaryEntryDialog>(), dialog) << "a refusal keeps the dialog with its text";
+    EXPECT_EQ(dialog->bodyField()->toPlainText(), "Sensibilidade resolvida; retorno em 15 dias.");
+
+    service().replace("PUT", "/v1/patients/{id}/diary/{note}", [this](const RecordedRequest& request) {
+        const auto stored = devService().store().update(
+            "patient_diary", request.path.section('/', -1), { { "body", request.json().toObject().value("body") } });
+        return FakeAnswer::json(QJsonObject { { "entry", stored.value_or(QJsonObject()) } });
+    });
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<DiaryEntryDialog>() == nullptr; }));
+    ASSERT_TRUE(waitUntil([panel] { return rowsOf(panel->entryList()).last().endsWith("retorno em 15 dias."); }));
+
+    choose(panel->entryList(), "segunda via");
+    ASSERT_TRUE(click(panel, "Editar"));
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<DiaryEntryDialog>()) != nullptr; }));
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(click(dialog, "Excluir"));
+    ASSERT_TRUE(waitUntil([panel] { return panel->entries().size() == 2; }));
+    EXPECT_EQ(writes("DELETE", "/v1/patients/1/diary/pd2").size(), 1u);
+}
+
+TEST_F(PatientDiaryPanelTest, WithoutWriteRightOnlyReadsAndPins)
+{
+    PatientDiaryPanel* panel = open(false);
+    EXPECT_EQ(panel->composer(), nullptr);
+    EXPECT_EQ(button(panel, "Editar"), nullptr);
+    EXPECT_NE(button(panel, "Fixar"), nullptr);
+}
+
+TEST_F(PatientDiaryPanelTest, AFailedLoadIsNotAnEmptyDiary)
+{
+    service().replace("GET", "/v1/patients/{id}/diary", FakeAnswer::json(QJsonObject(), 500));
+    PatientDiaryPanel* panel = open();
+    auto* error = panel->findChild<ErrorState*>();
+    ASSERT_TRUE(error->isVisible());
+    EXPECT_FALSE(shows(panel, "Nenhuma anotação ainda"));
+    EXPECT_FALSE(notices().filter("Erro ao carregar o diário").isEmpty());
+    service().replace("GET", "/v1/patients/{id}/diary", FakeAnswer::json(QJsonObject { { "entries", QJsonArray() } }));
+    ASSERT_TRUE(click(panel, "Tentar novamente"));
+    ASSERT_TRUE(waitUntil([panel] { return panel->isLoaded(); }));
+    EXPECT_TRUE(shows(panel, "Nenhuma anotação ainda. Escreva a primeira abaixo."));
+}
+
+TEST_F(PatientDiaryPanelTest, MetaLineOnTheClinicClock)
+{
+    // 02:30 UTC on the 16th is 23:30 of the 15th at the clinic.
+    EXPECT_EQ(diaryMetaLine(QJsonObject {
+                  { "created_at", "2026-12-16T02:30:00Z" }, { "author", QJsonObject { { "name", "Ana" } } } }),
+        "15/12/26 23:30 · Ana");
+    EXPECT_EQ(diaryMetaLine(QJsonObject { { "created_at", "ontem" } }), "");
+    EXPECT_EQ(diaryMetaLine(QJsonObject { { "author", QJsonObject { { "name", "Ana" } } } }), "Ana");
+}
+
+} // namespace

@@ -1,0 +1,391 @@
+// The patient's financial summary as a receptionist uses it, against the development service: Maria (patient
+// 1) has an approved budget with an overdue instalment, plan instalments, a series, standalone entries, an
+// undated one, a courtesy, an advance payment and a hidden amount. The clinic's day is 16 December 2026.
+
+#include "core/api/financial/financial_api.h"
+#include "core/auth/auth_notifier.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/data/data_card_list.h"
+#include "core/widgets/data/data_table.h"
+#include "core/widgets/data/json_record_model.h"
+#include "core/widgets/data/kpi_card.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/page/error_state.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/patient_financial/patient_financial_summary_panel.h"
+#include "features/patient_financial/widgets/deleted_budgets_tab.h"
+#include "features/patient_financial/widgets/entry_payments_dialog.h"
+#include "features/payments/register_payment_dialog.h"
+#include "features/payments/reverse_receipt_dialog.h"
+
+#include "card_list_driver.h"
+#include "recording_desktop.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "table_driver.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class PatientFinancialPanelTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        scope().overrideWithValue<DesktopService>(desktopServiceProvider, opener);
+        session();
+    }
+
+    RecordingDesktopService opener;
+
+    PatientFinancialSummaryPanel* open(const QString& patientId, std::optional<QString> highlight = std::nullopt)
+    {
+        auto* panel = show(new PatientFinancialSummaryPanel(
+            PatientFinancialSummaryInputs::ofUser(patientId, readProvider(authProvider).user(), std::move(highlight))));
+        EXPECT_TRUE(
+            waitUntil([panel] { return panel->state().hasValue() || panel->state().status() == LoadStatus::failed; }));
+        settleLayouts();
+        return panel;
+    }
+
+    static QString figure(QWidget* panel, const QString& label)
+    {
+        for (KpiCard* card : panel->findChildren<KpiCard*>()) {
+            if (card->label() == label && card->isVisibleTo(panel))
+                return card->value();
+        }
+        return QStringLiteral("(none)");
+    }
+
+    static void openTab(PatientFinancialSummaryPanel* panel, int index)
+    {
+        QTabBar* bar = panel->findChild<QTabBar*>();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    }
+
+    static QStringList tabLabels(PatientFinancialSummaryPanel* panel)
+    {
+        QStringList labels;
+        QTabBar* bar = panel->findChild<QTabBar*>();
+        for (int i = 0; i < bar->count(); ++i)
+            labels.append(bar->tabText(i));
+        return labels;
+    }
+
+    static QStringList shownIds(DataTable* table)
+    {
+        QStringList ids;
+        for (int row = 0; row < table->model()->rowCount(); ++row)
+            ids.append(table->model()->record(row).value(u"id").toString());
+        return ids;
+    }
+
+    static QString shownCell(DataTable* table, const QString& id, int column)
+    {
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            if (table->model()->record(row).value(u"id").toString() == id)
+                return table->model()->index(row, column).data().toString();
+        }
+        return QStringLiteral("(missing)");
+    }
+
+    qsizetype entryLoads() { return service().requestsTo("GET", "/v1/financial/entries").size(); }
+};
+
+TEST_F(PatientFinancialPanelTest, FiguresTabsFilterAndSortForMaria)
+{
+    PatientFinancialSummaryPanel* panel = open("1");
+    ASSERT_TRUE(panel->state().hasValue());
+    const auto& entries = service().requestsTo("GET", "/v1/financial/entries");
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.back().query.queryItemValue("patient_id"), "1");
+
+    struct Figure
+    {
+        const char* label;
+        const char* value;
+    };
+    // Contracted: the approved budget (1.200,00) and every receivable outside a budget; the overdue figure
+    // holds only budget and plan instalments (fe90's 300,00, fe91's 208,00 left), not the standalone fe1.
+    const QList<Figure> figures {
+        { "Total Contratado", "R$\u00a03.586,00" },
+        { "Total Pago", "R$\u00a0500,00" },
+        { "A Receber", "R$\u00a03.086,00" },
+        { "Em Atraso", "R$\u00a0508,00" },
+        { "Crédito disponível", "R$\u00a050,00" },
+        { "Não cobrado", "R$\u00a0180,00" },
+    };
+    for (const Figure& f : figures) {
+        SCOPED_TRACE(f.label);
+        EXPECT_EQ(figure(panel, f.label), f.value);
+    }
+    EXPECT_TRUE(shows(panel, "2 atendimentos realizados sem lançamento"));
+    EXPECT_EQ(tabLabels(panel), QStringList({ "Orçamentos", "Cronograma (11)", "Pendências (1)", "Excluídos" }));
+    EXPECT_EQ(panel->currentTab(), PatientFinancialSummaryPanel::budgetsTab);
+    QAbstractButton* legacy = button(panel, "Orçamentos antigos (1)");
+    ASSERT_TRUE(legacy && legacy->isVisibleTo(panel));
+
+    openTab(panel, PatientFinancialSummaryPanel::scheduleTab);
+    EXPECT_EQ(panel->currentTab(), PatientFinancialSummaryPanel::scheduleTab);
+    DataTable* table = panel->scheduleTable();
+    EXPECT_EQ(shownCell(table, "fe90", 2), "Fisioterapia — 10 sessões - Parcela 2/4");
+    EXPECT_EQ(shownCell(table, "fe201", 2), "Pagamento Avulso - Parcela 1");
+    EXPECT_EQ(shownCell(table, "fe206", 3), "R$\u00a0600,00");
+    EXPECT_EQ(shownCell(table, "fe13", 4), "Cartão de débito");
+    EXPECT_EQ(shownCell(table, "fe1", 5), "Vencido");
+    EXPECT_EQ(shownCell(table, "fe25", 5), "Em aberto");
+    grabToPng(&window(), "patient_financial_schedule_1366");
+
+    ASSERT_TRUE(click(panel, "Vencidos (3)"));
+    EXPECT_EQ(panel->scheduleFilter(), "vencido");
+    EXPECT_EQ(shownIds(table), QStringList({ "fe1", "fe90", "fe91" }));
+    ASSERT_TRUE(click(panel, "Parcial (0)"));
+    EXPECT_FALSE(table->isVisibleTo(panel));
+    EXPECT_TRUE(shows(panel, "Não há itens com este status."));
+    ASSERT_TRUE(click(panel, "Pagos (4)"));
+    ASSERT_TRUE(click(panel, "Todos (11)"));
+
+    // A click on "Status" lists the overdue first, then open, partial, paid.
+    QHeaderView* header = table->view()->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+        QPoint(header->sectionViewportPosition(5) + header->sectionSize(5) / 2, header->height() / 2));
+    const QStringList byStatus = shownIds(table);
+    ASSERT_EQ(byStatus.size(), 11);
+    EXPECT_EQ(byStatus.mid(0, 2), QStringList({ "fe1", "fe90" })) << byStatus.join(",").toStdString();
+    EXPECT_EQ(byStatus.at(2), "fe91") << "partial past due is overdue too";
+    EXPECT_EQ(byStatus.mid(3, 4), QStringList({ "fe25", "fe70", "fe202", "fe206" }));
+
+    openTab(panel, PatientFinancialSummaryPanel::pendingTab);
+    EXPECT_EQ(shownIds(panel->pendingTable()), QStringList({ "fe203" }));
+    EXPECT_EQ(shownCell(panel->pendingTable(), "fe203", 5), "Pendente");
+
+    openTab(panel, PatientFinancialSummaryPanel::scheduleTab);
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(&window(), "patient_financial_schedule_1024");
+}
+
+TEST_F(PatientFinancialPanelTest, PaysAnInstalmentAndUndoesAReceipt)
+{
+    changeUser({ { "permissions",
+        QJsonArray { "financial.reverse_receipt", "financial.read", "financial.create", "financial.write",
+            "values.revenue" } } });
+    PatientFinancialSummaryPanel* panel = open("1", QStringLiteral("fe90"));
+    EXPECT_EQ(panel->currentTab(), PatientFinancialSummaryPanel::scheduleTab)
+        << "a highlighted entry opens the schedule";
+    DataTable* table = panel->scheduleTable();
+    EXPECT_EQ(table->selectedIds(), QStringList({ "fe90" })) << "the highlighted entry is marked";
+    EXPECT_FALSE(clickTableAction(*table, "fe206", "pay")) << "a hidden amount cannot be paid from here";
+
+    const qsizetype loads = entryLoads();
+    ASSERT_TRUE(clickTableAction(*table, "fe90", "pay"));
+    RegisterPaymentDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RegisterPaymentDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->draft().references.accounts.isEmpty(); }));
+    ASSERT_TRUE(chooseOption(
+        dialog->findChild<AppSelectField*>("splitDestination"), "Itaú — conta corrente - 341 - Itaú Unibanco"));
+    ASSERT_TRUE(click(dialog, "Confirmar pagamento"));
+    ASSERT_TRUE(waitUntil([&] { return entryLoads() > loads && !panel->state().isLoading(); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/financial/entries/fe90/register-payment").size(), 1u);
+    EXPECT_EQ(shownCell(table, "fe90", 5), "Pago");
+    EXPECT_EQ(figure(panel, "Em Atraso"), "R$\u00a0208,00");
+
+    ASSERT_TRUE(clickTableAction(*table, "fe13", "reverse"));
+    ReverseReceiptDialog* reverse = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (reverse = visibleDialog<ReverseReceiptDialog>()) != nullptr; }));
+    type(reverse->findChild<QPlainTextEdit*>("reversalReason"), "recebido em duplicidade");
+    ASSERT_TRUE(click(reverse, "Desfazer recebimento"));
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains("Recebimento desfeito. O lançamento voltou a ficar em aberto."); }));
+    ASSERT_TRUE(waitUntil([&] { return shownCell(table, "fe13", 5) == "Vencido"; }));
+}
+
+TEST_F(PatientFinancialPanelTest, DeletesOnlyStandaloneEntriesAfterAsking)
+{
+    PatientFinancialSummaryPanel* panel = open("1");
+    openTab(panel, PatientFinancialSummaryPanel::scheduleTab);
+    DataTable* table = panel->scheduleTable();
+
+    // An instalment shows the button faded: a click does nothing.
+    clickTableAction(*table, "fe90", "delete");
+    EXPECT_TRUE(service().requestsTo("DELETE", "/v1/financial/entries/fe90").empty());
+
+    bool refuse = true;
+    service().replace("DELETE", "/v1/financial/entries/{id}", [this, &refuse](const RecordedRequest& request) {
+        if (refuse)
+            return FakeAnswer::json(QJsonObject { { "message", "Bloqueado" } }, 422);
+        devService().store().remove("financial_entries", request.path.section('/', -1));
+        return FakeAnswer::empty();
+    });
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(clickTableAction(*table, "fe25", "delete"));
+    ASSERT_TRUE(waitUntil([this] { return !notices().filter("Erro ao excluir").isEmpty(); }));
+    EXPECT_TRUE(shownIds(table).contains("fe25"));
+
+    refuse = false;
+    answers().answerNext(confirmDialogKey, false);
+    ASSERT_TRUE(clickTableAction(*table, "fe25", "delete"));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/financial/entries/fe25").size(), 1u) << "a no sends nothing";
+
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(clickTableAction(*table, "fe25", "delete"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Lançamento excluído."); }));
+    ASSERT_TRUE(waitUntil([&] { return !shownIds(table).contains("fe25"); }));
+    EXPECT_EQ(tabLabels(panel).at(1), "Cronograma (10)");
+}
+
+TEST_F(PatientFinancialPanelTest, WithoutDeleteRightThereIsNoDeleteButton)
+{
+    auto* panel = show(new PatientFinancialSummaryPanel({ .patientId = "1", .canManage = true, .canDelete = false }));
+    ASSERT_TRUE(waitUntil([panel] { return panel->state().hasValue(); }));
+    panel->setCurrentTab(PatientFinancialSummaryPanel::scheduleTab);
+    EXPECT_FALSE(clickTableAction(*panel->scheduleTable(), "fe25", "delete"));
+}
+
+TEST_F(PatientFinancialPanelTest, FailedFirstLoadOffersRetryAndHiddenPricesShowStars)
+{
+    service().replace("GET", "/v1/patients/{id}/financial-summary", FakeAnswer::json(QJsonObject(), 500));
+    PatientFinancialSummaryPanel* panel = open("1");
+    EXPECT_EQ(panel->state().status(), LoadStatus::failed);
+    ErrorState* error = panel->findChild<ErrorState*>();
+    ASSERT_TRUE(error && error->isVisibleTo(panel));
+    EXPECT_EQ(error->message(), "Não foi possível carregar o resumo");
+    EXPECT_FALSE(notices().filter("Erro ao carregar resumo financeiro").isEmpty());
+
+    service().replace(
+        "GET", "/v1/patients/{id}/financial-summary", FakeAnswer::json(QJsonObject { { "prices_hidden", true } }));
+    ASSERT_TRUE(click(panel, "Tentar novamente"));
+    ASSERT_TRUE(waitUntil([panel] { return panel->state().hasValue(); }));
+    EXPECT_FALSE(error->isVisibleTo(panel));
+    EXPECT_EQ(figure(panel, "Total Contratado"), "****");
+    EXPECT_EQ(figure(panel, "Não cobrado"), "****");
+    EXPECT_EQ(shownCell(panel->scheduleTable(), "fe25", 3), "****");
+}
+
+TEST_F(PatientFinancialPanelTest, AnotherPatientReloadsThePanel)
+{
+    PatientFinancialSummaryPanel* panel = open("1");
+    ASSERT_EQ(tabLabels(panel).at(1), "Cronograma (11)");
+    panel->setPatientId("2");
+    ASSERT_TRUE(waitUntil([panel] { return panel->state().hasValue(); }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/2/financial-summary").size(), 1u);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/2/budgets").size(), 1u);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/financial/entries").back().query.queryItemValue("patient_id"), "2");
+    EXPECT_EQ(tabLabels(panel).at(1), "Cronograma (3)");
+    EXPECT_EQ(figure(panel, "Não cobrado"), "R$\u00a00,00");
+}
+
+TEST_F(PatientFinancialPanelTest, PaymentsHistoryReceiptsAndStoredFiles)
+{
+    PatientFinancialSummaryPanel* panel = open("1");
+    panel->setCurrentTab(PatientFinancialSummaryPanel::scheduleTab);
+    DataTable* table = panel->scheduleTable();
+
+    // A receipt kept at an address opens at once, without the history.
+    ASSERT_TRUE(clickTableAction(*table, "fe201", "view-receipts"));
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_EQ(opener.opened.first().toString(), "https://comprovantes.oravela.dev/demo/fe201.pdf");
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/financial/entries/fe201/payments").empty());
+
+    ASSERT_TRUE(clickTableAction(*table, "fe201", "history"));
+    EntryPaymentsDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<EntryPaymentsDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(dialog, "Histórico — Pagamento Avulso - Parcela 1"));
+    EXPECT_TRUE(shows(dialog, "R$\u00a0150,00"));
+    // Paid 40 days ago at 11:30 clinic time; the money reached the account 30 days later.
+    EXPECT_TRUE(shows(dialog,
+        "06/11/2026 11:30 · Cartão de crédito · Stone — recepção · Visa 3x · Itaú — conta corrente · taxa "
+        "R$\u00a04,50 · líquido R$\u00a0145,50 · juros do comprador · cai em 06/12/2026"))
+        << shownTexts(dialog).join('|').toStdString();
+    EXPECT_TRUE(shows(dialog, "Pago na recepção após a consulta."));
+    EXPECT_FALSE(button(dialog, "Imprimir recibo"));
+    grabToPng(dialog, "entry_payments_history");
+    ASSERT_TRUE(click(dialog, "Fechar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<EntryPaymentsDialog>() == nullptr; }));
+
+    // Stored files only: the receipt view, loose receipts first, each file opened through its address.
+    ASSERT_TRUE(clickTableAction(*table, "fe13", "view-receipts"));
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<EntryPaymentsDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(dialog, "Recibo — Consulta de avaliação — Maria Aparecida da Silva"));
+    EXPECT_TRUE(shows(dialog, "Pago em 09/11/2026 · R$\u00a0250,00 · Cartão de débito"));
+    EXPECT_TRUE(shows(dialog, "Comprovante anexado"));
+    QList<QAbstractButton*> files;
+    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) {
+        if (b->toolTip().startsWith("pix-"))
+            files.append(b);
+    }
+    ASSERT_EQ(files.size(), 2);
+    service().replace(
+        "GET", "/v1/files/{id}/download-url", FakeAnswer::json(QJsonObject { { "download_url", "ftp://x" } }));
+    files.first()->click();
+    ASSERT_TRUE(waitUntil([dialog] {
+        return noticesOn(*dialog).contains("Erro ao abrir comprovante: URL de download inválida.");
+    })) << noticesOn(*dialog).join('|').toStdString();
+    EXPECT_EQ(opener.opened.size(), 1);
+    ASSERT_TRUE(click(dialog, "Fechar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<EntryPaymentsDialog>() == nullptr; }));
+
+    service().replace("GET", "/v1/financial/entries/{id}/payments", FakeAnswer::json(QJsonObject(), 500));
+    ASSERT_TRUE(clickTableAction(*table, "fe25", "history"));
+    ASSERT_TRUE(waitUntil([this] { return !notices().filter("Erro ao carregar histórico").isEmpty(); }));
+    EXPECT_EQ(visibleDialog<EntryPaymentsDialog>(), nullptr);
+}
+
+TEST_F(PatientFinancialPanelTest, DeletedBudgetsAreAskedForOnceThenRestoredOrDeletedForGood)
+{
+    PatientFinancialSummaryPanel* panel = open("1");
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/patients/1/budgets-deleted").empty()) << "only when the tab opens";
+    openTab(panel, PatientFinancialSummaryPanel::deletedTab);
+    ASSERT_TRUE(waitUntil([panel] { return panel->deletedBudgets()->budgets().hasValue(); }));
+    EXPECT_EQ(tabLabels(panel).at(3), "Excluídos (2)");
+    DataCardList* list = panel->deletedBudgets()->list();
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    EXPECT_EQ(list->model()->record(0).value("budget_name"), "Clareamento caseiro");
+    grabToPng(&window(), "patient_financial_deleted");
+
+    // The second card's buttons, from the right: delete for good, restore.
+    answers().answerNext(confirmDialogKey, false);
+    ASSERT_TRUE(clickCardPart(*list, 1, RecordCardDelegate::Part::button, 0));
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(confirmDialogKey); }));
+    EXPECT_TRUE(service().requestsTo("DELETE", "/v1/patients/1/budgets/5302/force").empty());
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(clickCardPart(*list, 1, RecordCardDelegate::Part::button, 0));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Orçamento excluído definitivamente."); }));
+    ASSERT_TRUE(waitUntil([list] { return list->model()->rowCount() == 1; }));
+    EXPECT_EQ(tabLabels(panel).at(3), "Excluídos (1)");
+
+    const qsizetype summaryLoads = service().requestsTo("GET", "/v1/patients/1/financial-summary").size();
+    ASSERT_TRUE(clickCardPart(*list, 0, RecordCardDelegate::Part::button, 1));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Orçamento restaurado."); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/budgets/5301/restore").size(), 1u);
+    ASSERT_TRUE(waitUntil([&] {
+        return service().requestsTo("GET", "/v1/patients/1/financial-summary").size() > summaryLoads
+            && !panel->state().isLoading() && !panel->deletedBudgets()->budgets().isLoading();
+    }));
+    EXPECT_TRUE(shows(panel, "Nenhum orçamento excluído"));
+    EXPECT_EQ(tabLabels(panel).at(3), "Excluídos");
+    // The restored approved budget counts again.
+    EXPECT_EQ(figure(panel, "Total Contratado"), "R$\u00a04.036,00");
+
+    openTab(panel, PatientFinancialSummaryPanel::budgetsTab);
+    openTab(panel, PatientFinancialSummaryPanel::deletedTab);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/1/budgets-deleted").size(), 3u)
+        << "the first opening and one reload after each change, not one per opening";
+}
+
+} // namespace
