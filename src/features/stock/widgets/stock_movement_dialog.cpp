@@ -141,8 +141,11 @@ void StockMovementDialog::buildChoices()
     m_type->setValue(optionValue(m_state.fields().type));
     connect(m_type, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_state.chooseType(value.toString());
-        m_patient->setPatient(std::nullopt);
-        m_salePatient->setPatient(std::nullopt);
+        // Only a chosen patient is put away: an empty field keeps what is being typed in it.
+        for (PatientPickerField* picker : { m_patient, m_salePatient }) {
+            if (picker->patient())
+                picker->setPatient(std::nullopt);
+        }
         redraw();
     });
     fields()->addFullWidthField(m_type);
