@@ -194,7 +194,7 @@ TEST_F(StockMovementDialogTest, ATransferTheServiceRefusesKeepsTheDialogAsTyped)
     EXPECT_FALSE(findNamed<AppSegmentedBar>(dialog, "stockMovementDestinationKind")->isVisible())
         << "this clinic does not share its stock";
     settleLayouts();
-    grabToPng(dialog, QStringLiteral("stock_movement_transfer"));
+    grabDialogToPng(dialog, QStringLiteral("stock_movement_transfer"));
     ASSERT_TRUE(submitted(dialog, 1));
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty() && notices().back().contains(u"Movimentação recusada"); }));
     EXPECT_EQ(visibleDialog<StockMovementDialog>(), dialog);

@@ -167,7 +167,8 @@ void StockScreenActions::openItem(const QJsonObject& item)
               inputs.units = lists.units;
               return showStockItemFormDialog(page, std::move(inputs));
           };
-    whileAlive(this, showStockItemView(m_page, item, lists.units, edit), [this] { m_state.load(); });
+    whileAlive(this, showStockItemView(m_page, item, lists.units, edit, lists.locations, lists.physicalLocations),
+        [this] { m_state.load(); });
 }
 
 void StockScreenActions::editCost(const QJsonObject& item)

@@ -28,6 +28,8 @@
 #include "features/stock/widgets/stock_item_form_parts.h"
 
 #include <QComboBox>
+
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,6 +71,20 @@ void setColored(QLabel* label, const QString& text, const std::optional<QColor>&
 {
     label->setText(text);
     label->setStyleSheet(color ? QStringLiteral("color: %1;").arg(color->name()) : QString());
+}
+
+// Sets a select only where it changed: each new value builds the shown row afresh.
+void refreshSelect(AppSelectField* field, const QList<AppSelectOption>& options, const QVariant& value)
+{
+    const QList<AppSelectOption>& shown = field->options();
+    const bool same = shown.size() == options.size()
+        && std::equal(shown.cbegin(), shown.cend(), options.cbegin(), [](const AppSelectOption& a, const AppSelectOption& b) {
+               return a.label == b.label && sameOptionValue(a.value, b.value);
+           });
+    if (!same)
+        field->setOptions(options);
+    if (!same || !sameOptionValue(field->value(), value))
+        field->setValue(value);
 }
 
 bool canManageStock()
@@ -452,17 +468,13 @@ void StockMovementDialog::redrawSelects()
                           } } });
     const bool incoming = m_state.isIncoming();
     m_location->frame()->setLabel(incoming ? QStringLiteral("Estoque *") : QStringLiteral("Estoque"));
-    m_location->setOptions(stockIdNameOptions(m_state.locations()));
-    m_location->setValue(optionValue(f.locationId));
+    refreshSelect(m_location, stockIdNameOptions(m_state.locations()), optionValue(f.locationId));
     m_location->setEnabled(incoming || !m_state.hasFixedLot());
-    m_place->setOptions(stockIdNameOptions(m_state.placesOf(f.locationId)));
-    m_place->setValue(optionValue(f.physicalLocationId));
+    refreshSelect(m_place, stockIdNameOptions(m_state.placesOf(f.locationId)), optionValue(f.physicalLocationId));
     m_place->setEnabled(incoming || !m_state.hasFixedLot());
-    m_destination->setOptions(stockIdNameOptions(m_state.locations()));
-    m_destination->setValue(optionValue(f.destinationLocationId));
-    m_destinationPlace->setOptions(stockIdNameOptions(m_state.placesOf(f.destinationLocationId)));
-    m_destinationPlace->setValue(optionValue(f.destinationPhysicalLocationId));
-    m_clinic->setValue(optionValue(f.destinationUnitId));
+    refreshSelect(m_destination, stockIdNameOptions(m_state.locations()), optionValue(f.destinationLocationId));
+    refreshSelect(m_destinationPlace, stockIdNameOptions(m_state.placesOf(f.destinationLocationId)), optionValue(f.destinationPhysicalLocationId));
+    refreshSelect(m_clinic, m_clinic->options(), optionValue(f.destinationUnitId));
 
     const JsonList selectable = m_state.selectableLots();
     const QDate today = readProvider(clinicClockProvider).today();
@@ -482,8 +494,7 @@ void StockMovementDialog::redrawSelects()
                                       + QStringLiteral(" no total"))),
             stockUntrackedLotId));
     }
-    m_lot->setOptions(lots);
-    m_lot->setValue(optionValue(f.lotId));
+    refreshSelect(m_lot, lots, optionValue(f.lotId));
     m_lot->setEnabled(!m_state.hasFixedLot());
     m_costFrame->setLabel(QStringLiteral("Valor por ") + m_state.unitName()
         + (f.type == u"return" ? QStringLiteral(" (opcional)") : QStringLiteral(" *")));
