@@ -108,13 +108,13 @@ QList<DataColumn> stockLotColumns(
     };
     const auto notFrozen = [frozen](const QJsonObject& lot) { return !frozen.contains(stockItemId(lot)); };
     DataColumn actions
-        = DataColumn::actionButtons({ RecordAction { QStringLiteral("default"), QStringLiteral("star_outline"),
-                                          QStringLiteral("Tornar este o lote padrão"), false,
-                                          [frozen, defaultId](const QJsonObject& lot) {
-                                              return stockItemId(lot) != defaultId && !frozen.contains(stockItemId(lot));
-                                          } },
-            RecordAction { QStringLiteral("move_lot"), QStringLiteral("swap_horiz"),
-                QStringLiteral("Movimentar este lote"), false, notFrozen },
+        = DataColumn::actionButtons({ RecordAction { QStringLiteral("move_lot"), QStringLiteral("swap_horiz"),
+                                          QStringLiteral("Movimentar este lote"), false, notFrozen },
+            RecordAction { QStringLiteral("default"), QStringLiteral("star_outline"),
+                QStringLiteral("Tornar este o lote padrão"), false,
+                [frozen, defaultId](const QJsonObject& lot) {
+                    return stockItemId(lot) != defaultId && !frozen.contains(stockItemId(lot));
+                } },
             RecordAction { QStringLiteral("edit_lot"), QStringLiteral("edit"), QStringLiteral("Editar lote"), false,
                 notFrozen } });
     actions.key = QStringLiteral("actions");
@@ -145,7 +145,7 @@ QList<DataColumn> stockLotColumns(
                 return stockItemId(lot) == defaultId ? QStringLiteral("★ Padrão") : QString();
             })
             .withWidth(100),
-        actions.withWidth(60) };
+        actions.withWidth(112) };
 }
 
 // Here a sale is told as any movement: the item view shows no charge.
