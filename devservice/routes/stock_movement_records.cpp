@@ -35,8 +35,8 @@ QJsonObject namedRecord(const DemoStore& store, const QString& collection, const
 QJsonObject newStockLot(DemoStore& store, const QString& itemId, const QJsonObject& movement, double quantity)
 {
     QJsonObject lot { { "item_id", itemId }, { "quantity", quantity }, { "status", QStringLiteral("active") } };
-    for (const char* key : { "batch_number", "expiry_date", "unit_cost", "supplier", "brand", "barcode",
-             "location_id", "physical_location_id", "custom_kit_contents" }) {
+    for (const char* key : { "batch_number", "expiry_date", "unit_cost", "supplier", "brand", "barcode", "location_id",
+             "physical_location_id", "custom_kit_contents" }) {
         if (movement.contains(QLatin1String(key)))
             lot.insert(QLatin1String(key), movement.value(QLatin1String(key)));
     }
@@ -106,8 +106,8 @@ void transferLot(DemoStore& store, const QJsonObject& lot, const QJsonObject& mo
 }
 
 // The item's new total and the lot's change for one movement; an answer when it is refused.
-std::optional<FakeAnswer> planMovement(const DemoStore& store, const QJsonObject& item, const QJsonObject& movement,
-    double& total, LotChange& change)
+std::optional<FakeAnswer> planMovement(
+    const DemoStore& store, const QJsonObject& item, const QJsonObject& movement, double& total, LotChange& change)
 {
     const QString type = movement.value(u"type").toString();
     const double quantity = stockRecordAmount(movement.value(u"quantity"));
@@ -187,8 +187,9 @@ FakeAnswer createStockMovementRecord(DemoStore& store, const RecordedRequest& re
     movement.insert("physical_location",
         namedRecord(store, QStringLiteral("stock_physical_locations"), movement.value(u"physical_location_id")));
     if (!lot.isEmpty())
-        movement.insert("lot", QJsonObject { { "batch_number", lot.value(u"batch_number") },
-                                   { "expiry_date", lot.value(u"expiry_date") } });
+        movement.insert("lot",
+            QJsonObject {
+                { "batch_number", lot.value(u"batch_number") }, { "expiry_date", lot.value(u"expiry_date") } });
     QJsonObject answer { { "movement", store.create(QStringLiteral("stock_movements"), movement) } };
     if (type == u"sale")
         answer.insert("sale", saleAnswer(*item, quantity));
@@ -213,8 +214,8 @@ FakeAnswer sendStockToOtherUnit(DemoStore& store, const RecordedRequest& request
             { { "quantity", stockRounded(stockRecordAmount(lot->value(u"quantity")) - quantity) } });
     store.update(stockItemsCollection, itemId, { { "current_quantity", left } });
     const QJsonObject unit = namedRecord(store, QStringLiteral("units"), body.value(u"destination_unit_id"));
-    return FakeAnswer::json(QJsonObject {
-        { "message", QString(u"Enviado para " + unit.value(u"name").toString(QStringLiteral("a outra clínica")) + u'.') } });
+    return FakeAnswer::json(QJsonObject { { "message",
+        QString(u"Enviado para " + unit.value(u"name").toString(QStringLiteral("a outra clínica")) + u'.') } });
 }
 
 } // namespace oravela::dev

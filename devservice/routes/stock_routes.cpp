@@ -140,8 +140,10 @@ FakeAnswer requestStockDeletion(DemoStore& store, const RecordedRequest& r, cons
 void registerStockFlowRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
-    context.onAuthed("POST", QStringLiteral("/v1/stock/movements"),
-        [&store](const RecordedRequest& r, const QJsonObject& user) { return createStockMovementRecord(store, r, user); });
+    context.onAuthed(
+        "POST", QStringLiteral("/v1/stock/movements"), [&store](const RecordedRequest& r, const QJsonObject& user) {
+            return createStockMovementRecord(store, r, user);
+        });
     context.onAuthed(
         "GET", QStringLiteral("/v1/stock/movements/pdf"), [](const RecordedRequest& r, const QJsonObject&) {
             return pdfAnswer(u"Movimentações de estoque - " + r.queryValue(QStringLiteral("view")));

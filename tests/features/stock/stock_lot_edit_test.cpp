@@ -140,6 +140,13 @@ TEST_F(StockLotEditTest, CorrectingTheQuantityMovesTheLotInsteadOfEditingIt)
     EXPECT_EQ(sent.value(u"lot_id").toString(), u"lt1");
     EXPECT_EQ(sent.value(u"lot_delta").toDouble(), 2);
     EXPECT_FALSE(sent.contains(u"target_quantity"));
-    EXPECT_EQ(devService().store().find(QStringLiteral("stock_lots"), QStringLiteral("lt1"))->value(u"quantity").toDouble(), 11);
-    EXPECT_EQ(devService().store().find(QStringLiteral("stock_items"), QStringLiteral("si1"))->value(u"current_quantity").toDouble(), 20);
+    EXPECT_EQ(
+        devService().store().find(QStringLiteral("stock_lots"), QStringLiteral("lt1"))->value(u"quantity").toDouble(),
+        11);
+    EXPECT_EQ(devService()
+                  .store()
+                  .find(QStringLiteral("stock_items"), QStringLiteral("si1"))
+                  ->value(u"current_quantity")
+                  .toDouble(),
+        20);
 }

@@ -106,7 +106,9 @@ TEST_F(StockMovementDialogTest, AnEntryWithANewLotCreatesItWithItsDetails)
     EXPECT_EQ(storedQuantity("stock_items", "si2"), 10);
     bool found = false;
     for (const QJsonValue& lot : devService().store().all(QStringLiteral("stock_lots")))
-        found = found || (lot.toObject().value(u"batch_number").toString() == u"L77" && lot.toObject().value(u"quantity").toDouble() == 4);
+        found = found
+            || (lot.toObject().value(u"batch_number").toString() == u"L77"
+                && lot.toObject().value(u"quantity").toDouble() == 4);
     EXPECT_TRUE(found) << "the new lot holds what entered";
     ASSERT_TRUE(waitUntil([&] { return notices().contains(u"Movimentação registrada."); }));
     EXPECT_TRUE(settled(screen, 2)) << "the page reloads";
@@ -120,7 +122,8 @@ TEST_F(StockMovementDialogTest, AnExitAboveTheChosenLotIsNotOffered)
     ASSERT_TRUE(choose(dialog, "stockMovementType", "Saída"));
     ASSERT_TRUE(choose(dialog, "stockMovementLocation", "Consultório 1"));
     ASSERT_TRUE(waitUntil([&] { return !dialog->state().selectableLots().isEmpty(); }));
-    ASSERT_TRUE(choose(dialog, "stockMovementLot", dialog->state().selectableLots().isEmpty()
+    ASSERT_TRUE(choose(dialog, "stockMovementLot",
+        dialog->state().selectableLots().isEmpty()
             ? QString()
             : findNamed<AppSelectField>(dialog, "stockMovementLot")->options().at(1).label));
     EXPECT_EQ(findNamed<QLineEdit>(dialog, "stockMovementQuantity")->placeholderText(), u"Máx 9");
@@ -158,9 +161,11 @@ TEST_F(StockMovementDialogTest, ASaleToAPatientSaysWhatWasCharged)
     StockMovementDialog* dialog = openMove(screen, "si2");
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(choose(dialog, "stockMovementType", "Venda"));
-    ASSERT_TRUE(shows(dialog, "Venda ao paciente: se ele tem plano com este item, a entrega desconta do plano; se não, "
-                              "vira pendência no financeiro dele pelo valor de venda."));
-    ASSERT_TRUE(choose(dialog, "stockMovementLot", findNamed<AppSelectField>(dialog, "stockMovementLot")->options().at(1).label));
+    ASSERT_TRUE(shows(dialog,
+        "Venda ao paciente: se ele tem plano com este item, a entrega desconta do plano; se não, "
+        "vira pendência no financeiro dele pelo valor de venda."));
+    ASSERT_TRUE(choose(
+        dialog, "stockMovementLot", findNamed<AppSelectField>(dialog, "stockMovementLot")->options().at(1).label));
     typeInto(dialog, "stockMovementReason", "Levou para casa");
     settleLayouts();
     auto* salePatient = findNamed<PatientPickerField>(dialog, "stockMovementSalePatient");
@@ -180,13 +185,15 @@ TEST_F(StockMovementDialogTest, ASaleToAPatientSaysWhatWasCharged)
 
 TEST_F(StockMovementDialogTest, ATransferTheServiceRefusesKeepsTheDialogAsTyped)
 {
-    devService().store().update(QStringLiteral("stock_demo_switches"), QStringLiteral("movements"), { { "refuse", true } });
+    devService().store().update(
+        QStringLiteral("stock_demo_switches"), QStringLiteral("movements"), { { "refuse", true } });
     StockScreen* screen = open();
     StockMovementDialog* dialog = openMove(screen, "si1");
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(choose(dialog, "stockMovementType", "Transferência"));
     EXPECT_EQ(dialog->state().fields().locationId, u"sl2") << "the item's stock is the origin";
-    ASSERT_TRUE(choose(dialog, "stockMovementLot", findNamed<AppSelectField>(dialog, "stockMovementLot")->options().at(1).label));
+    ASSERT_TRUE(choose(
+        dialog, "stockMovementLot", findNamed<AppSelectField>(dialog, "stockMovementLot")->options().at(1).label));
     ASSERT_TRUE(choose(dialog, "stockMovementDestination", "Almoxarifado"));
     typeInto(dialog, "stockMovementQuantity", "3");
     typeInto(dialog, "stockMovementReason", "Reposição");
@@ -203,7 +210,8 @@ TEST_F(StockMovementDialogTest, ATransferTheServiceRefusesKeepsTheDialogAsTyped)
     EXPECT_EQ(dialog->state().fields().destinationLocationId, u"sl1");
     EXPECT_EQ(lotQuantity("lt1"), 9);
 
-    devService().store().update(QStringLiteral("stock_demo_switches"), QStringLiteral("movements"), { { "refuse", false } });
+    devService().store().update(
+        QStringLiteral("stock_demo_switches"), QStringLiteral("movements"), { { "refuse", false } });
     ASSERT_TRUE(submitted(dialog, 2));
     ASSERT_TRUE(waitUntil([&] { return visibleDialog<StockMovementDialog>() == nullptr; }));
     EXPECT_EQ(lotQuantity("lt1"), 6) << "part of the lot stays";
@@ -220,7 +228,8 @@ TEST_F(StockMovementDialogTest, SendingToTheOtherClinicGoesToItsOwnAddress)
     ASSERT_TRUE(choose(dialog, "stockMovementType", "Transferência"));
     ASSERT_TRUE(tapSegment(dialog, "stockMovementDestinationKind", 1));
     ASSERT_TRUE(choose(dialog, "stockMovementClinic", "Unidade Jardins"));
-    ASSERT_TRUE(choose(dialog, "stockMovementLot", findNamed<AppSelectField>(dialog, "stockMovementLot")->options().at(1).label));
+    ASSERT_TRUE(choose(
+        dialog, "stockMovementLot", findNamed<AppSelectField>(dialog, "stockMovementLot")->options().at(1).label));
     typeInto(dialog, "stockMovementQuantity", "2");
     typeInto(dialog, "stockMovementReason", "Empréstimo");
     EXPECT_EQ(dialog->submitButton()->text(), u"Enviar");
@@ -241,15 +250,15 @@ TEST_F(StockMovementDialogTest, AScannedLotCodeChoosesItsStockPlaceAndLot)
     ASSERT_TRUE(choose(dialog, "stockMovementType", "Saída"));
     answers().answerNext(stockBarcodePromptKey, QVariant(QStringLiteral("7891234500011")));
     dialog->scanLot();
-    ASSERT_TRUE(waitUntil([&] { return notices().contains(u"Código do item reconhecido, mas nenhum lote tem esse código."); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return notices().contains(u"Código do item reconhecido, mas nenhum lote tem esse código."); }));
     answers().answerNext(stockBarcodePromptKey, QVariant(QStringLiteral("7891234599902")));
     clickWidget(findNamed<QPushButton>(dialog, "stockMovementScan"));
     ASSERT_TRUE(waitUntil([&] { return dialog->state().fields().lotId == u"lt2"; }));
     EXPECT_EQ(dialog->state().fields().locationId, u"sl2");
     EXPECT_EQ(findNamed<AppSelectField>(dialog, "stockMovementLot")->value().toString(), u"lt2");
-    ASSERT_TRUE(waitUntil([&] {
-        return !notices().isEmpty() && notices().back().startsWith(u"Lote L2026002 — 9 (Val: ");
-    }));
+    ASSERT_TRUE(
+        waitUntil([&] { return !notices().isEmpty() && notices().back().startsWith(u"Lote L2026002 — 9 (Val: "); }));
 }
 
 TEST_F(StockMovementDialogTest, AKitEntryWaitsForItsCompositionAndAssemblesFromStock)

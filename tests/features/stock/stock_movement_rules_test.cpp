@@ -24,7 +24,8 @@ JsonList movementList(const char* text)
 }
 
 // An item of 10 whose lots hold 8: "A1" 5 and "B2" 3 in stock sl1, a lot at 0 in sl2.
-StockMovementInputs movementItemInputs(const char* item = R"({"id":"si1","name":"Luva","unit":"cx","current_quantity":10,
+StockMovementInputs movementItemInputs(
+    const char* item = R"({"id":"si1","name":"Luva","unit":"cx","current_quantity":10,
         "location_id":"sl1","barcode":"789"})")
 {
     StockMovementInputs inputs;
@@ -121,8 +122,8 @@ TEST(StockMovementRulesTest, AvailableQuantityFollowsTheChosenLotAndTheButtonFol
     state.fields().lotId = stockUntrackedLotId;
     EXPECT_EQ(state.availableQuantity(), 2000);
 
-    StockMovementState surplus = movementStateWith(movementItemInputs(R"({"id":"i","current_quantity":6})"),
-        QStringLiteral("adjustment"), QStringLiteral("1"));
+    StockMovementState surplus = movementStateWith(
+        movementItemInputs(R"({"id":"i","current_quantity":6})"), QStringLiteral("adjustment"), QStringLiteral("1"));
     surplus.fields().adjustDirection = QStringLiteral("decrease");
     surplus.fields().lotId = stockUntrackedLotId;
     EXPECT_EQ(surplus.availableQuantity(), 0);
@@ -218,12 +219,13 @@ TEST(StockMovementRulesTest, EachKindOfMovementSendsItsKeys)
             },
             R"({"item_id":"si1","type":"transfer","quantity":2.5,"reason":"Conferência","lot_id":"l1",
             "location_id":"sl1","destination_location_id":"sl1","destination_physical_location_id":"p1"})" },
-        { "a sale", [](StockMovementState& s) {
-             s.chooseType(QStringLiteral("sale"));
-             s.fields().lotId = QStringLiteral("l1");
-             s.fields().patientId = QStringLiteral("7");
-             s.fields().notes = QStringLiteral(" levou ");
-         },
+        { "a sale",
+            [](StockMovementState& s) {
+                s.chooseType(QStringLiteral("sale"));
+                s.fields().lotId = QStringLiteral("l1");
+                s.fields().patientId = QStringLiteral("7");
+                s.fields().notes = QStringLiteral(" levou ");
+            },
             R"({"item_id":"si1","type":"sale","quantity":2.5,"reason":"Conferência","lot_id":"l1","location_id":"sl1",
             "notes":"levou","patient_id":"7"})" },
     };
@@ -256,7 +258,8 @@ TEST(StockMovementRulesTest, ACorrectionWithoutALotSendsTheNewTotalNeverBelowZer
         const QByteArray item = QByteArray(R"({"id":"i","current_quantity":)") + c.total + "}";
         StockMovementInputs inputs = movementItemInputs(item.constData());
         inputs.lots.clear();
-        StockMovementState state = movementStateWith(inputs, QStringLiteral("adjustment"), QString::fromUtf8(c.quantity));
+        StockMovementState state
+            = movementStateWith(inputs, QStringLiteral("adjustment"), QString::fromUtf8(c.quantity));
         state.fields().adjustDirection = QString::fromUtf8(c.direction);
         const StockMovementSubmission submission = state.submit();
         if (c.error) {

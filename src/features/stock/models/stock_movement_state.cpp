@@ -49,7 +49,7 @@ QString stockLotLabel(const QJsonObject& lot, bool isKit, QDate today)
     QString name = lot.value(u"batch_number").toString().trimmed();
     if (name.isEmpty())
         name = isKit && !lot.value(u"kit_components").toArray().isEmpty() ? QStringLiteral("conjunto")
-                                                                            : QStringLiteral("sem lote");
+                                                                          : QStringLiteral("sem lote");
     QString label = name + QStringLiteral(" — ") + formatStockThousandths(stockQuantityOf(lot.value(u"quantity")));
     if (const std::optional<QDate> expiry = expiryDateOf(lot)) {
         label += QStringLiteral(" (Val: ") + expiry->toString(QStringLiteral("dd/MM/yy"));
@@ -63,9 +63,11 @@ QString stockLotLabel(const QJsonObject& lot, bool isKit, QDate today)
 QString stockMovementChoiceLabel(const QString& type)
 {
     static const QHash<QString, QString> labels { { QStringLiteral("in"), QStringLiteral("Entrada") },
-        { QStringLiteral("adjustment"), QStringLiteral("Correção") }, { QStringLiteral("out"), QStringLiteral("Saída") },
-        { QStringLiteral("sale"), QStringLiteral("Venda") }, { QStringLiteral("transfer"), QStringLiteral("Transferência") },
-        { QStringLiteral("return"), QStringLiteral("Devolução") }, { QStringLiteral("expiry"), QStringLiteral("Vencimento") } };
+        { QStringLiteral("adjustment"), QStringLiteral("Correção") },
+        { QStringLiteral("out"), QStringLiteral("Saída") }, { QStringLiteral("sale"), QStringLiteral("Venda") },
+        { QStringLiteral("transfer"), QStringLiteral("Transferência") },
+        { QStringLiteral("return"), QStringLiteral("Devolução") },
+        { QStringLiteral("expiry"), QStringLiteral("Vencimento") } };
     return labels.value(type, type);
 }
 
@@ -485,7 +487,8 @@ QJsonObject StockMovementState::movementPayload() const
         addEntryKeys(payload);
     if (isAdjustment()) {
         if (!m_fields.lotId || m_fields.lotId == stockUntrackedLotId)
-            payload.insert("target_quantity", stockQuantityValue(std::max<qint64>(0, currentQuantity() + signedDelta())));
+            payload.insert(
+                "target_quantity", stockQuantityValue(std::max<qint64>(0, currentQuantity() + signedDelta())));
         else
             payload.insert("lot_delta", stockQuantityValue(signedDelta()));
     }

@@ -2,8 +2,8 @@
 
 #include "core/api/stock/stock_api.h"
 #include "core/api/unit/unit_api.h"
-#include "core/auth/auth_notifier.h"
 #include "core/async/while_alive.h"
+#include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"

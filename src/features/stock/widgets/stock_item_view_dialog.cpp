@@ -368,9 +368,8 @@ void StockItemViewDialog::moveLot(std::optional<QJsonObject> lot, std::optional<
     inputs.units = m_units;
     inputs.initialType = std::move(type);
     inputs.lot = std::move(lot);
-    auto send = [page = QPointer<QWidget>(this)](StockMovementSubmission submission) {
-        return postLotMovement(submission.payload, page);
-    };
+    auto send = [page = QPointer<QWidget>(this)](
+                    StockMovementSubmission submission) { return postLotMovement(submission.payload, page); };
     whileAlive(this, showStockMovementDialog(this, std::move(inputs), send), [this](bool moved) {
         if (moved)
             load();

@@ -82,8 +82,9 @@ StockLotEditDialog::StockLotEditDialog(
     m_number = addEdit(QStringLiteral("stockLotNumber"),
         m_isKit ? QStringLiteral("Número do conjunto") : QStringLiteral("Número do lote"),
         m_lot.value(u"batch_number").toString());
-    connect(m_number, &QLineEdit::textChanged, this, [this] { dialogTitle()->setText(lotEditTitle(
-        QJsonObject { { "batch_number", m_number->text() } }, m_isKit)); });
+    connect(m_number, &QLineEdit::textChanged, this, [this] {
+        dialogTitle()->setText(lotEditTitle(QJsonObject { { "batch_number", m_number->text() } }, m_isKit));
+    });
     m_cost = stockMoneyEdit(QStringLiteral("stockLotCost"), formatStockUnitCostInput(m_lot.value(u"unit_cost")));
     m_costFrame = stockFormFrame(m_isKit ? QStringLiteral("Custo por kit") : QStringLiteral("Custo por unidade"),
         stockPrefixed(QStringLiteral("R$ "), m_cost),
@@ -131,7 +132,8 @@ StockLotEditDialog::StockLotEditDialog(
     m_save->lockWhileSaving({ cancel, fields() });
 }
 
-QLineEdit* StockLotEditDialog::addEdit(const QString& name, const QString& label, const QString& text, const QString& help)
+QLineEdit* StockLotEditDialog::addEdit(
+    const QString& name, const QString& label, const QString& text, const QString& help)
 {
     QLineEdit* edit = stockFormEdit(name, text, QString());
     fields()->addField(stockFormFrame(label, edit, help));

@@ -28,14 +28,14 @@
 #include "features/stock/widgets/stock_item_form_parts.h"
 
 #include <QComboBox>
-
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -78,19 +78,17 @@ void refreshSelect(AppSelectField* field, const QList<AppSelectOption>& options,
 {
     const QList<AppSelectOption>& shown = field->options();
     const bool same = shown.size() == options.size()
-        && std::equal(shown.cbegin(), shown.cend(), options.cbegin(), [](const AppSelectOption& a, const AppSelectOption& b) {
-               return a.label == b.label && sameOptionValue(a.value, b.value);
-           });
+        && std::equal(
+            shown.cbegin(), shown.cend(), options.cbegin(), [](const AppSelectOption& a, const AppSelectOption& b) {
+                return a.label == b.label && sameOptionValue(a.value, b.value);
+            });
     if (!same)
         field->setOptions(options);
     if (!same || !sameOptionValue(field->value(), value))
         field->setValue(value);
 }
 
-bool canManageStock()
-{
-    return hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("stock.write"));
-}
+bool canManageStock() { return hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("stock.write")); }
 
 } // namespace
 
@@ -132,9 +130,9 @@ void StockMovementDialog::buildPanel()
         auto* column = new QVBoxLayout;
         row->addLayout(column, 1);
         if (index == 0)
-            m_current = metricValue(unused, m_state.hasFixedLot() ? QStringLiteral("Saldo do lote")
-                                                                  : QStringLiteral("Estoque atual"),
-                panel, column);
+            m_current = metricValue(unused,
+                m_state.hasFixedLot() ? QStringLiteral("Saldo do lote") : QStringLiteral("Estoque atual"), panel,
+                column);
         else if (index == 1)
             m_projected = metricValue(m_projectedCaption, QStringLiteral("Novo estoque"), panel, column);
         else
@@ -196,8 +194,8 @@ void StockMovementDialog::buildOrigin()
     });
     m_place = new AppSelectField(QStringLiteral("Lugar"));
     m_place->setObjectName(QStringLiteral("stockMovementPlace"));
-    m_place->setManage(AppSelectManage { [this] { manageLocations(); }, canManageStock(),
-        QStringLiteral("Gerenciar lugares") });
+    m_place->setManage(
+        AppSelectManage { [this] { manageLocations(); }, canManageStock(), QStringLiteral("Gerenciar lugares") });
     connect(m_place, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         if (m_state.isIncoming())
             m_state.fields().physicalLocationId = chosenId(value);
@@ -243,7 +241,8 @@ void StockMovementDialog::buildEntry()
         }
         m_state.fields().batch = m_state.fields().lotId ? QString() : text;
     });
-    m_entryLotFrame = stockFormFrame(QStringLiteral("Lote"), m_entryLot, QStringLiteral("Escolha um lote ou digite o número do novo"));
+    m_entryLotFrame = stockFormFrame(
+        QStringLiteral("Lote"), m_entryLot, QStringLiteral("Escolha um lote ou digite o número do novo"));
     m_expiry = stockFormEdit(QStringLiteral("stockMovementExpiry"), QString(), QStringLiteral("dd/mm/aaaa"));
     installInputFormatter(m_expiry, AppMasks::newDate());
     connect(m_expiry, &QLineEdit::textChanged, this, [this](const QString& text) { m_state.fields().expiry = text; });
@@ -267,7 +266,8 @@ void StockMovementDialog::buildEntry()
     barcodeLine->addWidget(stockFormFrame(QStringLiteral("Código de barras (opcional)"), m_barcode), 1);
     barcodeLine->addWidget(read);
     fields()->addField(m_barcodeRow);
-    m_brand = addLine(QStringLiteral("stockMovementBrand"), QStringLiteral("Marca (opcional)"), &StockMovementFields::brand);
+    m_brand = addLine(
+        QStringLiteral("stockMovementBrand"), QStringLiteral("Marca (opcional)"), &StockMovementFields::brand);
     m_supplier = new SupplierAutocompleteField(
         QString(), [this](const QString& text) { m_state.fields().supplier = text; }, QStringLiteral("Fornecedor *"));
     m_supplier->setObjectName(QStringLiteral("stockMovementSupplier"));
@@ -277,7 +277,8 @@ void StockMovementDialog::buildEntry()
 QLineEdit* StockMovementDialog::addLine(const QString& name, const QString& label, QString StockMovementFields::*field)
 {
     QLineEdit* edit = stockFormEdit(name, QString(), QString());
-    connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& text) { m_state.fields().*field = text; });
+    connect(
+        edit, &QLineEdit::textChanged, this, [this, field](const QString& text) { m_state.fields().*field = text; });
     fields()->addField(stockFormFrame(label, edit));
     return edit;
 }
@@ -331,9 +332,10 @@ void StockMovementDialog::buildKit()
 
 void StockMovementDialog::buildCommon()
 {
-    m_saleNote = stockTextLabel(QStringLiteral("Venda ao paciente: se ele tem plano com este item, a entrega desconta do "
-                                               "plano; se não, vira pendência no financeiro dele pelo valor de venda."),
-        QStringLiteral("caption"), nullptr);
+    m_saleNote
+        = stockTextLabel(QStringLiteral("Venda ao paciente: se ele tem plano com este item, a entrega desconta do "
+                                        "plano; se não, vira pendência no financeiro dele pelo valor de venda."),
+            QStringLiteral("caption"), nullptr);
     m_saleNote->setWordWrap(true);
     fields()->addFullWidthField(m_saleNote);
     m_quantity = stockFormEdit(QStringLiteral("stockMovementQuantity"), m_state.fields().quantity, QString());
@@ -360,8 +362,7 @@ void StockMovementDialog::buildCommon()
     m_notes = new QPlainTextEdit;
     m_notes->setObjectName(QStringLiteral("stockMovementNotes"));
     m_notes->setFixedHeight(72);
-    connect(m_notes, &QPlainTextEdit::textChanged, this,
-        [this] { m_state.fields().notes = m_notes->toPlainText(); });
+    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] { m_state.fields().notes = m_notes->toPlainText(); });
     fields()->addFullWidthField(stockFormFrame(QStringLiteral("Observações (opcional)"), m_notes));
 }
 
@@ -416,8 +417,8 @@ void StockMovementDialog::redraw()
 void StockMovementDialog::redrawPanel()
 {
     const AppColorsExt& colors = appColors();
-    m_current->setText(formatStockThousandths(m_state.hasFixedLot() ? m_state.availableQuantity()
-                                                                    : m_state.currentQuantity()));
+    m_current->setText(
+        formatStockThousandths(m_state.hasFixedLot() ? m_state.availableQuantity() : m_state.currentQuantity()));
     const std::optional<qint64> projected = m_state.projectedQuantity();
     const bool showProjected = !m_state.hasFixedLot() && projected;
     m_projected->setVisible(showProjected);
@@ -440,23 +441,24 @@ void StockMovementDialog::redrawSelects()
 {
     const StockMovementFields& f = m_state.fields();
     const bool kit = m_state.isKit();
-    const auto direction = [this](AppSegmentedBar* bar, std::optional<QString> StockMovementFields::*field,
-                               const QString& first, const QString& firstLabel, const QString& second,
-                               const QString& secondLabel) {
-        const std::optional<QString>& chosen = m_state.fields().*field;
-        const auto tap = [this, field](QString value) {
-            return [this, field, value] {
-                m_state.fields().*field = value;
-                redraw();
-            };
-        };
-        bar->setItems({ AppSegmentedItem { firstLabel, chosen == first, tap(first) },
-            AppSegmentedItem { secondLabel, chosen == second, tap(second) } });
-    };
-    direction(m_adjust, &StockMovementFields::adjustDirection, QStringLiteral("increase"), QStringLiteral("Acrescentar"),
-        QStringLiteral("decrease"), QStringLiteral("Reduzir"));
+    const auto direction
+        = [this](AppSegmentedBar* bar, std::optional<QString> StockMovementFields::*field, const QString& first,
+              const QString& firstLabel, const QString& second, const QString& secondLabel) {
+              const std::optional<QString>& chosen = m_state.fields().*field;
+              const auto tap = [this, field](QString value) {
+                  return [this, field, value] {
+                      m_state.fields().*field = value;
+                      redraw();
+                  };
+              };
+              bar->setItems({ AppSegmentedItem { firstLabel, chosen == first, tap(first) },
+                  AppSegmentedItem { secondLabel, chosen == second, tap(second) } });
+          };
+    direction(m_adjust, &StockMovementFields::adjustDirection, QStringLiteral("increase"),
+        QStringLiteral("Acrescentar"), QStringLiteral("decrease"), QStringLiteral("Reduzir"));
     direction(m_return, &StockMovementFields::returnDirection, QStringLiteral("in"),
-        QStringLiteral("Entrada (volta ao estoque)"), QStringLiteral("out"), QStringLiteral("Saída (devolver ao fornecedor)"));
+        QStringLiteral("Entrada (volta ao estoque)"), QStringLiteral("out"),
+        QStringLiteral("Saída (devolver ao fornecedor)"));
     m_destinationKind->setItems({ AppSegmentedItem { QStringLiteral("Outro estoque desta clínica"), !f.sendToClinic,
                                       [this] {
                                           m_state.fields().sendToClinic = false;
@@ -473,7 +475,8 @@ void StockMovementDialog::redrawSelects()
     refreshSelect(m_place, stockIdNameOptions(m_state.placesOf(f.locationId)), optionValue(f.physicalLocationId));
     m_place->setEnabled(incoming || !m_state.hasFixedLot());
     refreshSelect(m_destination, stockIdNameOptions(m_state.locations()), optionValue(f.destinationLocationId));
-    refreshSelect(m_destinationPlace, stockIdNameOptions(m_state.placesOf(f.destinationLocationId)), optionValue(f.destinationPhysicalLocationId));
+    refreshSelect(m_destinationPlace, stockIdNameOptions(m_state.placesOf(f.destinationLocationId)),
+        optionValue(f.destinationPhysicalLocationId));
     refreshSelect(m_clinic, m_clinic->options(), optionValue(f.destinationUnitId));
 
     const JsonList selectable = m_state.selectableLots();
@@ -500,8 +503,8 @@ void StockMovementDialog::redrawSelects()
         + (f.type == u"return" ? QStringLiteral(" (opcional)") : QStringLiteral(" *")));
     m_supplier->frame()->setLabel(f.type == u"return" ? QStringLiteral("Fornecedor") : QStringLiteral("Fornecedor *"));
     const bool limited = m_state.isOutgoing() || m_state.isTransfer();
-    m_quantity->setPlaceholderText(limited ? QStringLiteral("Máx ") + formatStockThousandths(m_state.availableQuantity())
-                                           : QString());
+    m_quantity->setPlaceholderText(
+        limited ? QStringLiteral("Máx ") + formatStockThousandths(m_state.availableQuantity()) : QString());
 }
 
 void StockMovementDialog::redrawKit()
@@ -558,8 +561,9 @@ void StockMovementDialog::redrawVisibility()
     const bool stockFields = outgoing || adjustment || transfer || (incoming && (!kit || f.type == u"in"));
     m_location->setVisible(stockFields);
     m_place->setVisible(stockFields);
-    const bool lotShown = (outgoing || transfer) ? (!kit || !m_state.lotsWithStock().isEmpty())
-                                                 : adjustment && (!kit || !m_state.lotsWithStock().isEmpty() || m_state.canFixUntracked());
+    const bool lotShown = (outgoing || transfer)
+        ? (!kit || !m_state.lotsWithStock().isEmpty())
+        : adjustment && (!kit || !m_state.lotsWithStock().isEmpty() || m_state.canFixUntracked());
     m_lot->setVisible(lotShown);
     m_entryLotFrame->setVisible(itemEntry);
     m_expiry->parentWidget()->setVisible(itemEntry);
@@ -592,13 +596,14 @@ void StockMovementDialog::scanLot()
         const std::optional<QJsonObject> lot = m_state.selectLotByBarcode(scanned);
         if (!lot) {
             const bool itemCode = m_state.inputs().item.value(u"barcode").toString().trimmed() == scanned;
-            AppNotice::show(this, itemCode ? QStringLiteral("Código do item reconhecido, mas nenhum lote tem esse código.")
-                                           : QStringLiteral("Nenhum lote com este código de barras."));
+            AppNotice::show(this,
+                itemCode ? QStringLiteral("Código do item reconhecido, mas nenhum lote tem esse código.")
+                         : QStringLiteral("Nenhum lote com este código de barras."));
             return;
         }
         redraw();
-        AppNotice::success(this, QStringLiteral("Lote ") + stockLotLabel(*lot, m_state.isKit(),
-                                     readProvider(clinicClockProvider).today())
+        AppNotice::success(this,
+            QStringLiteral("Lote ") + stockLotLabel(*lot, m_state.isKit(), readProvider(clinicClockProvider).today())
                 + QStringLiteral(" selecionado."));
     });
 }
