@@ -23,17 +23,6 @@ namespace {
 class StockLotEditTest : public StockScreenTest
 {
 protected:
-    StockItemViewDialog* openItem(StockScreen* screen, const QString& id)
-    {
-        EXPECT_TRUE(clickRowAction(screen, id, "view"));
-        StockItemViewDialog* dialog = nullptr;
-        EXPECT_TRUE(waitUntil([&] {
-            dialog = visibleDialog<StockItemViewDialog>();
-            return dialog && dialog->lotsTable() && button(dialog, "Editar") != nullptr;
-        }));
-        return dialog;
-    }
-
     StockLotEditDialog* openLotEditor(StockItemViewDialog* view, const QString& lotId)
     {
         if (!clickTableAction(*view->lotsTable(), lotId, QStringLiteral("edit_lot")))
@@ -87,7 +76,7 @@ TEST_F(StockLotEditTest, WhatTheEditorSendsForEachField)
 TEST_F(StockLotEditTest, AnEditedLotIsSavedAndTheViewShowsIt)
 {
     StockScreen* screen = open();
-    StockItemViewDialog* view = openItem(screen, "si1");
+    StockItemViewDialog* view = openItemView(screen, "si1");
     ASSERT_NE(view, nullptr);
     StockLotEditDialog* editor = openLotEditor(view, "lt1");
     ASSERT_NE(editor, nullptr);
@@ -118,7 +107,7 @@ TEST_F(StockLotEditTest, AnEditedLotIsSavedAndTheViewShowsIt)
 TEST_F(StockLotEditTest, CorrectingTheQuantityMovesTheLotInsteadOfEditingIt)
 {
     StockScreen* screen = open();
-    StockItemViewDialog* view = openItem(screen, "si1");
+    StockItemViewDialog* view = openItemView(screen, "si1");
     ASSERT_NE(view, nullptr);
     StockLotEditDialog* editor = openLotEditor(view, "lt1");
     ASSERT_NE(editor, nullptr);
