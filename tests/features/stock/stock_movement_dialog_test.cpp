@@ -284,3 +284,32 @@ TEST_F(StockMovementDialogTest, AKitEntryWaitsForItsCompositionAndAssemblesFromS
     ASSERT_TRUE(waitUntil([&] { return storedQuantity("stock_items", "si12") == 4; }));
     EXPECT_EQ(storedQuantity("stock_items", "si9"), 1) << "the components left the stock";
 }
+
+TEST_F(StockMovementDialogTest, AKitHandsTheMovementOverToOneOfItsItems)
+{
+    StockScreen* screen = open();
+    QTest::mouseClick(screen->findChild<AppTabBar*>("stockTabs")->tabBar(), Qt::LeftButton, {},
+        screen->findChild<AppTabBar*>("stockTabs")->tabBar()->tabRect(1).center());
+    ASSERT_TRUE(settled(screen, 2));
+    StockMovementDialog* dialog = openMove(screen, "si12");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->state().availableTypes().contains(u"transfer")) << "no set of this kit has stock";
+    ASSERT_TRUE(choose(dialog, "stockMovementType", "Entrada"));
+    ASSERT_TRUE(tapSegment(dialog, "stockMovementKitScope", 1));
+    EXPECT_FALSE(dialog->state().fields().type.has_value()) << "another scope asks for the type again";
+    EXPECT_FALSE(findNamed<QWidget>(dialog, "stockMovementType")->isVisible());
+    EXPECT_FALSE(dialog->submitButton()->isVisible());
+    auto* handOver = findNamed<QPushButton>(dialog, "stockMovementHandOver");
+    EXPECT_FALSE(handOver->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return !dialog->state().kitComposition().isEmpty(); }));
+    ASSERT_TRUE(choose(dialog, "stockMovementKitComponent", "Resina composta A2"));
+    ASSERT_TRUE(handOver->isEnabled());
+    handOver->click();
+    ASSERT_TRUE(waitUntil([&] {
+        StockMovementDialog* next = visibleDialog<StockMovementDialog>();
+        return next && next != dialog && next->state().inputs().item.value(u"id").toString() == u"si3";
+    }));
+    StockMovementDialog* next = visibleDialog<StockMovementDialog>();
+    EXPECT_EQ(next->state().fields().locationId, u"sl1") << "where the component is kept";
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/stock/movements").empty()) << "nothing recorded for the kit";
+}

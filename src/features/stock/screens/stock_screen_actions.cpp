@@ -88,7 +88,7 @@ QCoro::Task<> sendStockMovement(QString itemId, StockMovementSubmission submissi
             page, saleOutcomeNotice(answer.value(u"sale")).value_or(QStringLiteral("Movimentação registrada.")));
 }
 
-QCoro::Task<bool> runStockMovement(QPointer<QWidget> page, StockMovementInputs inputs)
+QCoro::Task<StockMovementOutcome> runStockMovement(QPointer<QWidget> page, StockMovementInputs inputs)
 {
     const QString itemId = stockItemId(inputs.item);
     JsonList lots = co_await stockLotsOrNone(itemId);
@@ -98,7 +98,7 @@ QCoro::Task<bool> runStockMovement(QPointer<QWidget> page, StockMovementInputs i
         inputs.partnerClinics = std::move(partners);
     }
     if (!page)
-        co_return false;
+        co_return StockMovementOutcome {};
     auto send = [itemId, page](StockMovementSubmission submission) {
         return sendStockMovement(itemId, std::move(submission), page);
     };
@@ -252,8 +252,12 @@ void StockScreenActions::moveItem(const QJsonObject& item, const std::optional<Q
         inputs.initialLocationId = jsonIdAsString(item.value(u"location_id"));
         inputs.initialPhysicalLocationId = jsonIdAsString(item.value(u"physical_location_id"));
     }
-    whileAlive(this, runStockMovement(m_page, std::move(inputs)), [this](bool moved) {
-        if (moved)
+    whileAlive(this, runStockMovement(m_page, std::move(inputs)), [this](StockMovementOutcome outcome) {
+        // A kit handed over to one of its components moves that item from where it is kept.
+        if (outcome.component)
+            moveItem(*outcome.component, std::nullopt, jsonIdAsString(outcome.component->value(u"location_id")),
+                jsonIdAsString(outcome.component->value(u"physical_location_id")));
+        else if (outcome.moved)
             m_state.load();
     });
 }

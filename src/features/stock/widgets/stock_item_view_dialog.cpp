@@ -370,8 +370,8 @@ void StockItemViewDialog::moveLot(std::optional<QJsonObject> lot, std::optional<
     inputs.lot = std::move(lot);
     auto send = [page = QPointer<QWidget>(this)](
                     StockMovementSubmission submission) { return postLotMovement(submission.payload, page); };
-    whileAlive(this, showStockMovementDialog(this, std::move(inputs), send), [this](bool moved) {
-        if (moved)
+    whileAlive(this, showStockMovementDialog(this, std::move(inputs), send), [this](StockMovementOutcome outcome) {
+        if (outcome.moved)
             load();
     });
 }

@@ -99,6 +99,7 @@ StockMovementDialog::StockMovementDialog(QWidget* context, StockMovementInputs i
 {
     setObjectName(QStringLiteral("stockMovementDialog"));
     buildPanel();
+    buildKitScope();
     buildChoices();
     buildOrigin();
     buildEntry();
@@ -112,7 +113,11 @@ StockMovementDialog::StockMovementDialog(QWidget* context, StockMovementInputs i
     m_submit->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_submit, &QPushButton::clicked, this, &StockMovementDialog::submit);
-    setActions({ cancel, m_submit });
+    m_handOver = makeFilledButton(QStringLiteral("Movimentar este item"));
+    m_handOver->setObjectName(QStringLiteral("stockMovementHandOver"));
+    m_handOver->setAutoDefault(false);
+    connect(m_handOver, &QPushButton::clicked, this, &StockMovementDialog::handOver);
+    setActions({ cancel, m_handOver, m_submit });
     m_save = new SaveAction(this, m_submit, QStringLiteral("Erro ao registrar movimentação"));
     m_save->lockWhileSaving({ cancel, fields() });
     if (m_state.isKit())
@@ -142,6 +147,31 @@ void StockMovementDialog::buildPanel()
     m_projected->setObjectName(QStringLiteral("stockMovementProjected"));
     m_untracked->setObjectName(QStringLiteral("stockMovementUntracked"));
     fields()->addFullWidthField(panel);
+}
+
+void StockMovementDialog::buildKitScope()
+{
+    m_kitScope = new AppSegmentedBar({});
+    m_kitScope->setObjectName(QStringLiteral("stockMovementKitScope"));
+    fields()->addFullWidthField(m_kitScope);
+    m_kitComponent = new AppSelectField(QStringLiteral("Qual item do kit?"));
+    m_kitComponent->setObjectName(QStringLiteral("stockMovementKitComponent"));
+    connect(m_kitComponent, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+        m_delegateId = chosenId(value);
+        redraw();
+    });
+    fields()->addFullWidthField(m_kitComponent);
+}
+
+void StockMovementDialog::handOver()
+{
+    for (const QJsonObject& row : m_state.kitComposition()) {
+        const QJsonObject component = row.value(u"component").toObject();
+        if (m_delegateId && stockItemId(component) == *m_delegateId) {
+            closeWith(QVariant(component.toVariantMap()));
+            return;
+        }
+    }
 }
 
 void StockMovementDialog::buildChoices()
@@ -404,6 +434,42 @@ void StockMovementDialog::manageLocations()
 
 void StockMovementDialog::redraw()
 {
+    const bool component = m_state.isKit() && !m_state.hasFixedLot() && m_componentScope;
+    const auto scopeTap = [this](bool toComponent) {
+        return [this, toComponent] {
+            if (m_componentScope == toComponent)
+                return;
+            // Another scope asks for the type again.
+            m_componentScope = toComponent;
+            m_delegateId.reset();
+            m_state.fields().type.reset();
+            m_type->setValue(QVariant());
+            redraw();
+        };
+    };
+    m_kitScope->setVisible(m_state.isKit() && !m_state.hasFixedLot());
+    m_kitScope->setItems({ AppSegmentedItem { QStringLiteral("Kit inteiro"), !m_componentScope, scopeTap(false) },
+        AppSegmentedItem { QStringLiteral("Um item do kit"), m_componentScope, scopeTap(true) } });
+    QList<AppSelectOption> components;
+    for (const QJsonObject& row : m_state.kitComposition()) {
+        const QJsonObject item = row.value(u"component").toObject();
+        components.append(labeledValueOption(readText(item, u"name", QStringLiteral("—")), stockItemId(item)));
+    }
+    refreshSelect(m_kitComponent, components, optionValue(m_delegateId));
+    m_kitComponent->setVisible(component);
+    m_handOver->setVisible(component);
+    m_handOver->setEnabled(m_delegateId.has_value());
+    m_submit->setVisible(!component);
+    if (component) {
+        // Under "Um item do kit" the dialog only picks the component.
+        m_type->hide();
+        for (QWidget* part : { static_cast<QWidget*>(m_adjust), static_cast<QWidget*>(m_return) })
+            part->hide();
+        redrawKit();
+        redrawVisibility();
+        return;
+    }
+    m_type->show();
     redrawPanel();
     redrawSelects();
     redrawKit();
@@ -628,11 +694,17 @@ void StockMovementDialog::submit()
     m_save->run([send, submission] { return send(submission); });
 }
 
-QCoro::Task<bool> showStockMovementDialog(QWidget* context, StockMovementInputs inputs, StockMovementDialog::Send send)
+QCoro::Task<StockMovementOutcome> showStockMovementDialog(
+    QWidget* context, StockMovementInputs inputs, StockMovementDialog::Send send)
 {
     const std::optional<QVariant> answer = co_await runAppDialog(
         new StockMovementDialog(context, std::move(inputs), std::move(send)), QStringLiteral("stock_movement"));
-    co_return answer && answer->toBool();
+    StockMovementOutcome outcome;
+    if (answer && answer->typeId() == QMetaType::QVariantMap)
+        outcome.component = QJsonObject::fromVariantMap(answer->toMap());
+    else
+        outcome.moved = answer && answer->toBool();
+    co_return outcome;
 }
 
 } // namespace oravela

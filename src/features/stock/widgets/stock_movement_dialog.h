@@ -7,6 +7,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -56,9 +57,14 @@ private:
     void redrawKit();
     void redrawVisibility();
     void manageLocations();
+    void buildKitScope();
+    void handOver();
 
     StockMovementState m_state;
     Send m_send;
+    // A kit moved as one of its components ("Um item do kit"), and the component chosen.
+    bool m_componentScope = false;
+    std::optional<QString> m_delegateId;
     QLabel* m_current = nullptr;
     QLabel* m_projected = nullptr;
     QLabel* m_projectedCaption = nullptr;
@@ -94,11 +100,21 @@ private:
     AppSelectField* m_destinationPlace = nullptr;
     QLabel* m_kitNote = nullptr;
     QPushButton* m_kitRetry = nullptr;
+    AppSegmentedBar* m_kitScope = nullptr;
+    AppSelectField* m_kitComponent = nullptr;
+    QPushButton* m_handOver = nullptr;
     QPushButton* m_submit = nullptr;
     SaveAction* m_save = nullptr;
 };
 
-// Opens the dialog; true once the movement was sent and taken by the service.
-QCoro::Task<bool> showStockMovementDialog(QWidget* context, StockMovementInputs inputs, StockMovementDialog::Send send);
+// How the dialog ended: the movement taken by the service, or a kit handing over to one of its components.
+struct StockMovementOutcome
+{
+    bool moved = false;
+    std::optional<QJsonObject> component = std::nullopt;
+};
+
+QCoro::Task<StockMovementOutcome> showStockMovementDialog(
+    QWidget* context, StockMovementInputs inputs, StockMovementDialog::Send send);
 
 } // namespace oravela
