@@ -119,6 +119,7 @@ TEST_F(StockMovementDialogTest, AnExitAboveTheChosenLotIsNotOffered)
     StockScreen* screen = open();
     StockMovementDialog* dialog = openMove(screen, "si1");
     ASSERT_NE(dialog, nullptr);
+    resizeWindow(1024, 700);
     ASSERT_TRUE(choose(dialog, "stockMovementType", "Saída"));
     ASSERT_TRUE(choose(dialog, "stockMovementLocation", "Consultório 1"));
     ASSERT_TRUE(waitUntil([&] { return !dialog->state().selectableLots().isEmpty(); }));
@@ -127,6 +128,7 @@ TEST_F(StockMovementDialogTest, AnExitAboveTheChosenLotIsNotOffered)
             ? QString()
             : findNamed<AppSelectField>(dialog, "stockMovementLot")->options().at(1).label));
     EXPECT_EQ(findNamed<QLineEdit>(dialog, "stockMovementQuantity")->placeholderText(), u"Máx 9");
+    grabDialogToPng(dialog, QStringLiteral("stock_movement_exit_1024"));
     typeInto(dialog, "stockMovementQuantity", "10");
     EXPECT_FALSE(dialog->submitButton()->isEnabled());
     typeInto(dialog, "stockMovementQuantity", "9");
