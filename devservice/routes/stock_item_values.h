@@ -20,4 +20,10 @@ bool stockRecordIsKit(const QJsonObject& item);
 // categories left out), each with the fields the service works out.
 QJsonArray stockItemsMatching(const DemoStore& store, const RecordedRequest& request);
 
+// POST /v1/stock/movements: the movement applied to the item and its lot, recorded with its balances.
+// The "movements" record of stock_demo_switches with "refuse" true refuses every movement with its message.
+FakeAnswer createStockMovementRecord(DemoStore& store, const RecordedRequest& request, const QJsonObject& user);
+// POST /v1/stock/items/{id}/send-to-unit: the quantity leaves the item (and the lot given).
+FakeAnswer sendStockToOtherUnit(DemoStore& store, const RecordedRequest& request, const QString& itemId);
+
 } // namespace oravela::dev

@@ -1,5 +1,5 @@
-// Stock: photos, purchase marks, sending to a unit and the lots of an item, movements that change the
-// quantities (a kit assembled from stock takes its components), deletion requests, reports computed from
+// Stock: photos, purchase marks, sending to a unit and the lots of an item, movements (stock_movement_records),
+// deletion requests, reports computed from
 // the items, and the assistant's canned answers.
 
 #include "demo_files.h"
@@ -31,51 +31,6 @@ QJsonArray stockRecordsWhere(const DemoStore& store, const QString& collection, 
     return kept;
 }
 
-// A kit assembled from stock takes its components out: refused when one of them is short.
-std::optional<FakeAnswer> assembleStockKit(DemoStore& store, const QString& kitId, double kits)
-{
-    QList<QPair<QJsonObject, double>> takes;
-    for (const QJsonValue& value : stockRecordsWhere(store, QStringLiteral("stock_kit_components"), "kit_id", kitId)) {
-        const QJsonObject component = value.toObject();
-        const auto item = store.find(itemsKey, DemoStore::idText(component.value(u"component_item_id")));
-        if (!item)
-            continue;
-        const double needed = kits * stockRecordAmount(component.value(u"quantity"));
-        if (stockRecordAmount(item->value(u"current_quantity")) < needed)
-            return DevContext::unprocessable(u"Estoque insuficiente de " + item->value(u"name").toString() + u'.');
-        takes.append({ *item, needed });
-    }
-    for (const auto& [item, needed] : takes)
-        store.update(itemsKey, DemoStore::idText(item.value(u"id")),
-            { { "current_quantity", stockRecordAmount(item.value(u"current_quantity")) - needed } });
-    return std::nullopt;
-}
-
-// A movement in or out changes the item's quantity; out of more than there is is refused.
-FakeAnswer createMovement(DemoStore& store, const RecordedRequest& request)
-{
-    QJsonObject movement = request.json().toObject();
-    const QString itemId = DemoStore::idText(movement.value(u"item_id"));
-    const auto item = store.find(itemsKey, itemId);
-    if (!item)
-        return DevContext::unprocessable(QStringLiteral("Item de estoque não encontrado."));
-    const double quantity = stockRecordAmount(movement.value(u"quantity"));
-    static const QStringList subtracting { QStringLiteral("out"), QStringLiteral("loss"), QStringLiteral("expiry"),
-        QStringLiteral("consumption"), QStringLiteral("sale"), QStringLiteral("transfer") };
-    const bool out = subtracting.contains(movement.value(u"type").toString());
-    const double now = stockRecordAmount(item->value(u"current_quantity")) + (out ? -quantity : quantity);
-    if (quantity <= 0 || now < 0)
-        return DevContext::unprocessable(QStringLiteral("Quantidade indisponível em estoque."));
-    if (!out && stockRecordIsKit(*item) && movement.value(u"source").toString() == u"assemble") {
-        if (const std::optional<FakeAnswer> refused = assembleStockKit(store, itemId, quantity))
-            return *refused;
-    }
-    store.update(itemsKey, itemId, { { "current_quantity", now } });
-    movement.insert("item_name", item->value(u"name"));
-    movement.insert("created_at", store.clock().nowText());
-    return FakeAnswer::json(QJsonObject { { "movement", store.create(QStringLiteral("stock_movements"), movement) } });
-}
-
 void registerStockItemActionRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
@@ -96,15 +51,7 @@ void registerStockItemActionRoutes(DevContext& context)
                                               : QStringLiteral("Marcações removidas.") } });
     });
     context.onAuthed("POST", items + "/{id}/send-to-unit", [&store](const RecordedRequest& r, const QJsonObject&) {
-        const QJsonObject body = r.json().toObject();
-        const auto item = store.find(itemsKey, stockRouteId(r));
-        if (!item)
-            return DevContext::notFound();
-        const double left = stockRecordAmount(item->value(u"current_quantity")) - body.value(u"quantity").toDouble();
-        if (body.value(u"quantity").toDouble() <= 0 || left < 0)
-            return DevContext::unprocessable(QStringLiteral("Quantidade indisponível em estoque."));
-        return FakeAnswer::json(
-            QJsonObject { { "item", *store.update(itemsKey, stockRouteId(r), { { "current_quantity", left } }) } });
+        return sendStockToOtherUnit(store, r, stockRouteId(r));
     });
     context.onAuthed("GET", items + "/{id}/lots", [&store](const RecordedRequest& r, const QJsonObject&) {
         const bool pending = r.queryValue(QStringLiteral("include_pending")) == u"1";
@@ -193,8 +140,10 @@ FakeAnswer requestStockDeletion(DemoStore& store, const RecordedRequest& r, cons
 void registerStockFlowRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
-    context.onAuthed("POST", QStringLiteral("/v1/stock/movements"),
-        [&store](const RecordedRequest& r, const QJsonObject&) { return createMovement(store, r); });
+    context.onAuthed(
+        "POST", QStringLiteral("/v1/stock/movements"), [&store](const RecordedRequest& r, const QJsonObject& user) {
+            return createStockMovementRecord(store, r, user);
+        });
     context.onAuthed(
         "GET", QStringLiteral("/v1/stock/movements/pdf"), [](const RecordedRequest& r, const QJsonObject&) {
             return pdfAnswer(u"Movimentações de estoque - " + r.queryValue(QStringLiteral("view")));

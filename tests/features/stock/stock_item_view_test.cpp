@@ -19,16 +19,7 @@ namespace {
 class StockItemViewTest : public StockScreenTest
 {
 protected:
-    StockItemViewDialog* openView(StockScreen* screen, const QString& id)
-    {
-        EXPECT_TRUE(clickRowAction(screen, id, "view"));
-        StockItemViewDialog* dialog = nullptr;
-        EXPECT_TRUE(waitUntil([&] {
-            dialog = visibleDialog<StockItemViewDialog>();
-            return dialog && dialog->lotsTable() && button(dialog, "Editar") != nullptr;
-        }));
-        return dialog;
-    }
+    StockItemViewDialog* openView(StockScreen* screen, const QString& id) { return openItemView(screen, id); }
 };
 
 QStringList stockShownLots(StockItemViewDialog* dialog)

@@ -5,6 +5,7 @@
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_model.h"
 #include "features/stock/screens/stock_screen.h"
+#include "features/stock/widgets/stock_item_view_dialog.h"
 
 #include "manual_clock.h"
 #include "screen_fixture.h"
@@ -118,6 +119,18 @@ protected:
     static bool clickRowAction(StockScreen* screen, const QString& id, const QString& key)
     {
         return clickTableAction(*screen->table(), id, key);
+    }
+
+    // Opens the item view from the row's "view" action and waits for its lots.
+    StockItemViewDialog* openItemView(StockScreen* screen, const QString& id)
+    {
+        EXPECT_TRUE(clickRowAction(screen, id, "view"));
+        StockItemViewDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            dialog = visibleDialog<StockItemViewDialog>();
+            return dialog && dialog->lotsTable() && button(dialog, "Editar") != nullptr;
+        }));
+        return dialog;
     }
 
     ManualClock clock;

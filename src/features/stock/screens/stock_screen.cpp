@@ -84,6 +84,8 @@ QList<DataColumn> stockColumns()
     });
     status.key = QStringLiteral("status");
     DataColumn actions = DataColumn::actionButtons({
+        RecordAction { QStringLiteral("move"), QStringLiteral("swap_horiz"), QStringLiteral("Movimentar"), false,
+            [](const QJsonObject& row) { return row.contains(u"_item") && !stockRowPending(row); } },
         RecordAction { QStringLiteral("view"), QStringLiteral("visibility"), QStringLiteral("Visualizar"), false,
             [](const QJsonObject& row) { return stockRowOpens(row) && !stockRowPending(row); } },
         RecordAction { QStringLiteral("decide"), QStringLiteral("hourglass"),
@@ -106,7 +108,7 @@ QList<DataColumn> stockColumns()
         stockTextColumn(QStringLiteral("sale_price"), QStringLiteral("Venda"), "_sale", "_sale_tip")
             .withWidth(120)
             .withMinWidth(112),
-        actions.withWidth(100) };
+        actions.withWidth(136) };
 }
 
 QList<AppSelectOption> stockTagSelectOptions(const QList<StockTagOption>& options)
@@ -411,6 +413,8 @@ void StockScreen::connectTable()
         const QJsonObject item = row.value(u"_item").toObject();
         if (key == u"delete")
             m_actions->confirmDelete(item);
+        else if (key == u"move")
+            m_actions->moveItem(item);
         else if (stockRowOpens(row))
             m_actions->openItem(item);
     });

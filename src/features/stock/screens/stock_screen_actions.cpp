@@ -1,7 +1,9 @@
 #include "features/stock/screens/stock_screen_actions.h"
 
 #include "core/api/stock/stock_api.h"
+#include "core/api/unit/unit_api.h"
 #include "core/async/while_alive.h"
+#include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
@@ -12,9 +14,11 @@
 #include "features/stock/models/stock_screen_state.h"
 #include "features/stock/stock_item_form.h"
 #include "features/stock/stock_item_record.h"
+#include "features/stock/stock_money.h"
 #include "features/stock/widgets/stock_cost_dialog.h"
 #include "features/stock/widgets/stock_delete_dialog.h"
 #include "features/stock/widgets/stock_item_view_dialog.h"
+#include "features/stock/widgets/stock_movement_dialog.h"
 #include "features/stock/widgets/stock_movements_dialog.h"
 #include "features/stock/widgets/stock_sale_price_dialog.h"
 
@@ -22,6 +26,86 @@
 #include <QWidget>
 
 namespace oravela {
+
+namespace {
+
+// The clinics a movement may be sent to: only when this clinic shares its stock, the other active units
+// that share theirs. Any failure means none.
+QCoro::Task<JsonList> stockPartnerClinics()
+{
+    const AuthNotifier& auth = readProvider(authProvider);
+    const std::optional<QJsonObject> current = auth.currentUnit();
+    const std::optional<QString> currentId = current ? jsonIdAsString(current->value(u"id")) : std::nullopt;
+    if (!currentId || auth.availableUnits().size() < 2)
+        co_return JsonList {};
+    JsonList units;
+    try {
+        units = co_await readProvider(unitApiProvider).getUnits();
+    } catch (...) {
+        co_return JsonList {};
+    }
+    const std::optional<QJsonObject> own = recordWithId(units, currentId);
+    if (!own || own->value(u"shares_stock") != QJsonValue(true))
+        co_return JsonList {};
+    JsonList partners;
+    for (const QJsonObject& unit : units) {
+        if (jsonIdAsString(unit.value(u"id")) != currentId && unit.value(u"is_active") != QJsonValue(false)
+            && unit.value(u"shares_stock") == QJsonValue(true))
+            partners.append(unit);
+    }
+    co_return partners;
+}
+
+QCoro::Task<JsonList> stockLotsOrNone(QString itemId)
+{
+    try {
+        co_return co_await readProvider(stockApiProvider).getStockLots(itemId);
+    } catch (...) {
+        co_return JsonList {};
+    }
+}
+
+// What the stock page does with a finished movement: a sending to another clinic or a movement, each with
+// the notice the service's answer makes.
+QCoro::Task<> sendStockMovement(QString itemId, StockMovementSubmission submission, QPointer<QWidget> page)
+{
+    const StockApi& api = readProvider(stockApiProvider);
+    if (submission.toClinic) {
+        const QJsonObject& payload = submission.payload;
+        StockTransfer transfer;
+        transfer.destinationUnitId = payload.value(u"destination_unit_id").toString();
+        transfer.quantity = payload.value(u"quantity").toDouble();
+        transfer.lotId = optionalText(payload.value(u"lot_id"));
+        transfer.reason = payload.value(u"reason").toString();
+        const QJsonObject answer = co_await api.sendStockToUnit(itemId, transfer);
+        if (page)
+            AppNotice::show(page, readText(answer, u"message", QStringLiteral("Enviado.")));
+        co_return;
+    }
+    const QJsonObject answer = co_await api.createStockMovement(submission.payload);
+    if (page)
+        AppNotice::show(
+            page, saleOutcomeNotice(answer.value(u"sale")).value_or(QStringLiteral("Movimentação registrada.")));
+}
+
+QCoro::Task<StockMovementOutcome> runStockMovement(QPointer<QWidget> page, StockMovementInputs inputs)
+{
+    const QString itemId = stockItemId(inputs.item);
+    JsonList lots = co_await stockLotsOrNone(itemId);
+    inputs.lots = std::move(lots);
+    if (!isStockKit(inputs.item)) {
+        JsonList partners = co_await stockPartnerClinics();
+        inputs.partnerClinics = std::move(partners);
+    }
+    if (!page)
+        co_return StockMovementOutcome {};
+    auto send = [itemId, page](StockMovementSubmission submission) {
+        return sendStockMovement(itemId, std::move(submission), page);
+    };
+    co_return co_await showStockMovementDialog(page, std::move(inputs), send);
+}
+
+} // namespace
 
 StockScreenActions::StockScreenActions(QWidget* page, StockScreenState& state)
     : QObject(page)
@@ -63,9 +147,14 @@ void StockScreenActions::openItem(const QJsonObject& item)
         = [page = QPointer<QWidget>(m_page), self = QPointer<StockScreenActions>(this), lists](QJsonObject current) {
               StockItemFormInputs inputs;
               // Of the form's quick actions, the history and the lots lead somewhere on this page.
-              inputs.quickActions = { QStringLiteral("history"), QStringLiteral("lots") };
+              inputs.quickActions = { QStringLiteral("move"), QStringLiteral("transfer"), QStringLiteral("history"),
+                  QStringLiteral("lots") };
               inputs.onQuickAction = [self, current](const QString& key) {
-                  if (self && key == u"history")
+                  if (self && key == u"move")
+                      self->moveItem(current);
+                  else if (self && key == u"transfer")
+                      self->moveItem(current, QStringLiteral("transfer"));
+                  else if (self && key == u"history")
                       self->showMovementsHistory(current);
                   else if (self && key == u"lots")
                       self->openItem(current);
@@ -78,7 +167,8 @@ void StockScreenActions::openItem(const QJsonObject& item)
               inputs.units = lists.units;
               return showStockItemFormDialog(page, std::move(inputs));
           };
-    whileAlive(this, showStockItemView(m_page, item, lists.units, edit), [this] { m_state.load(); });
+    whileAlive(this, showStockItemView(m_page, item, lists.units, edit, lists.locations, lists.physicalLocations),
+        [this] { m_state.load(); });
 }
 
 void StockScreenActions::editCost(const QJsonObject& item)
@@ -144,6 +234,32 @@ void StockScreenActions::unmarkRequested(const QJsonObject& item)
 void StockScreenActions::showMovementsHistory(const QJsonObject& item)
 {
     whileAlive(this, showStockMovementsHistory(m_page, item), [] {});
+}
+
+void StockScreenActions::moveItem(const QJsonObject& item, const std::optional<QString>& initialType,
+    const std::optional<QString>& initialLocationId, const std::optional<QString>& initialPhysicalLocationId)
+{
+    const StockReferenceLists& lists = m_state.references();
+    StockMovementInputs inputs;
+    inputs.item = item;
+    inputs.locations = lists.locations;
+    inputs.physicalLocations = lists.physicalLocations;
+    inputs.units = lists.units;
+    inputs.initialType = initialType;
+    inputs.initialLocationId = initialLocationId;
+    inputs.initialPhysicalLocationId = initialPhysicalLocationId;
+    if (isStockKit(item) && !initialLocationId && !initialPhysicalLocationId) {
+        inputs.initialLocationId = jsonIdAsString(item.value(u"location_id"));
+        inputs.initialPhysicalLocationId = jsonIdAsString(item.value(u"physical_location_id"));
+    }
+    whileAlive(this, runStockMovement(m_page, std::move(inputs)), [this](StockMovementOutcome outcome) {
+        // A kit handed over to one of its components moves that item from where it is kept.
+        if (outcome.component)
+            moveItem(*outcome.component, std::nullopt, jsonIdAsString(outcome.component->value(u"location_id")),
+                jsonIdAsString(outcome.component->value(u"physical_location_id")));
+        else if (outcome.moved)
+            m_state.load();
+    });
 }
 
 void StockScreenActions::exportCsv(const StockReportExportSelection& selection)

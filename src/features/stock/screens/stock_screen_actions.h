@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QObject>
 
+#include <optional>
+
 class QWidget;
 
 namespace oravela {
@@ -28,6 +30,10 @@ public:
     void editSalePrice(const QJsonObject& item);
     void confirmDelete(const QJsonObject& item);
     void showMovementsHistory(const QJsonObject& item);
+    // The movement dialog of one item or kit, with its lots; the page reloads once the service took it.
+    void moveItem(const QJsonObject& item, const std::optional<QString>& initialType = std::nullopt,
+        const std::optional<QString>& initialLocationId = std::nullopt,
+        const std::optional<QString>& initialPhysicalLocationId = std::nullopt);
     // Marks the ticked items as ordered; the mode ends only when the service took it.
     void submitRequested();
     // Asks before taking the "Solicitado" mark off one item.

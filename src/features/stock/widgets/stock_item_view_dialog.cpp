@@ -22,6 +22,8 @@
 #include "features/stock/stock_money.h"
 #include "features/stock/stock_numbers.h"
 #include "features/stock/stock_pending_deletion_banner.h"
+#include "features/stock/widgets/stock_lot_edit_dialog.h"
+#include "features/stock/widgets/stock_movement_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -104,11 +106,17 @@ QList<DataColumn> stockLotColumns(
     const auto text = [](const QString& key, const QString& title, std::function<QString(const QJsonObject&)> read) {
         return DataColumn::text(key, title).readBy([read](const QJsonObject& lot) { return QVariant(read(lot)); });
     };
+    const auto notFrozen = [frozen](const QJsonObject& lot) { return !frozen.contains(stockItemId(lot)); };
     DataColumn actions
-        = DataColumn::actionButtons({ RecordAction { QStringLiteral("default"), QStringLiteral("star_outline"),
-            QStringLiteral("Tornar este o lote padrão"), false, [frozen, defaultId](const QJsonObject& lot) {
-                return stockItemId(lot) != defaultId && !frozen.contains(stockItemId(lot));
-            } } });
+        = DataColumn::actionButtons({ RecordAction { QStringLiteral("move_lot"), QStringLiteral("swap_horiz"),
+                                          QStringLiteral("Movimentar este lote"), false, notFrozen },
+            RecordAction { QStringLiteral("default"), QStringLiteral("star_outline"),
+                QStringLiteral("Tornar este o lote padrão"), false,
+                [frozen, defaultId](const QJsonObject& lot) {
+                    return stockItemId(lot) != defaultId && !frozen.contains(stockItemId(lot));
+                } },
+            RecordAction { QStringLiteral("edit_lot"), QStringLiteral("edit"), QStringLiteral("Editar lote"), false,
+                notFrozen } });
     actions.key = QStringLiteral("actions");
     return { status.withWidth(140),
         text("quantity", "Quantidade",
@@ -137,7 +145,15 @@ QList<DataColumn> stockLotColumns(
                 return stockItemId(lot) == defaultId ? QStringLiteral("★ Padrão") : QString();
             })
             .withWidth(100),
-        actions.withWidth(60) };
+        actions.withWidth(112) };
+}
+
+// Here a sale is told as any movement: the item view shows no charge.
+QCoro::Task<> postLotMovement(QJsonObject payload, QPointer<QWidget> page)
+{
+    co_await readProvider(stockApiProvider).createStockMovement(payload);
+    if (page)
+        AppNotice::show(page, QStringLiteral("Movimentação registrada."));
 }
 
 QCoro::Task<StockItemWithLots> fetchStockItemWithLots(QString id)
@@ -153,13 +169,15 @@ QCoro::Task<StockItemWithLots> fetchStockItemWithLots(QString id)
 
 } // namespace
 
-StockItemViewDialog::StockItemViewDialog(
-    QWidget* context, QJsonObject item, JsonList units, std::function<QCoro::Task<bool>(QJsonObject)> onEdit)
+StockItemViewDialog::StockItemViewDialog(QWidget* context, QJsonObject item, JsonList units,
+    std::function<QCoro::Task<bool>(QJsonObject)> onEdit, JsonList locations, JsonList physicalLocations)
     : AppFormDialog(context, item.value(u"name").toString(),
         FormDialogSizing { .baseWidth = 1000, .cap = 1320, .heightFraction = 0.92 })
     , m_item(std::move(item))
     , m_units(std::move(units))
     , m_onEdit(std::move(onEdit))
+    , m_locations(std::move(locations))
+    , m_physicalLocations(std::move(physicalLocations))
 {
     setObjectName(QStringLiteral("stockItemViewDialog"));
     m_content = new QWidget;
@@ -229,8 +247,14 @@ void StockItemViewDialog::redraw()
             stockFrozenLotIds(m_item, all), stockDefaultLotId(active), stockItemFlag(m_item, u"costs_hidden")));
         m_lots->setRecords(active);
         m_lots->setMinimumHeight(std::min<int>(active.size(), 6) * 48 + 56);
-        connect(m_lots, &DataTable::actionTriggered, this,
-            [this](const QJsonObject& lot, const QString&) { makeDefault(lot); });
+        connect(m_lots, &DataTable::actionTriggered, this, [this](const QJsonObject& lot, const QString& key) {
+            if (key == u"move_lot")
+                moveLot(lot, std::nullopt);
+            else if (key == u"edit_lot")
+                editLot(lot);
+            else
+                makeDefault(lot);
+        });
         m_column->addWidget(m_lots);
     }
     const qsizetype zeroed = all.size() - active.size();
@@ -254,9 +278,16 @@ QWidget* StockItemViewDialog::buildHeader()
     auto* header = new QWidget;
     auto* column = new QVBoxLayout(header);
     column->setContentsMargins(0, 0, 0, 0);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    QPushButton* entry = makeOutlinedButton(QStringLiteral("Registrar entrada"));
+    entry->setObjectName(QStringLiteral("stockViewEntry"));
+    connect(entry, &QPushButton::clicked, this, [this] { moveLot(std::nullopt, QStringLiteral("in")); });
+    buttons->addWidget(entry);
     QPushButton* edit = makeOutlinedButton(QStringLiteral("Editar"));
     connect(edit, &QPushButton::clicked, this, &StockItemViewDialog::edit);
-    column->addWidget(edit, 0, Qt::AlignRight);
+    buttons->addWidget(edit);
+    column->addLayout(buttons);
     auto* facts = new QWidget;
     auto* flow = new FlowLayout(facts, 16, 8);
     const auto add = [flow](const QString& label, const QString& value) {
@@ -327,6 +358,36 @@ void StockItemViewDialog::edit()
     whileAlive(this, m_onEdit(m_item), [this](bool) { load(); });
 }
 
+void StockItemViewDialog::moveLot(std::optional<QJsonObject> lot, std::optional<QString> type)
+{
+    StockMovementInputs inputs;
+    inputs.item = m_item;
+    inputs.lots = m_load.hasValue() ? m_load.value()->lots : JsonList();
+    inputs.locations = m_locations;
+    inputs.physicalLocations = m_physicalLocations;
+    inputs.units = m_units;
+    inputs.initialType = std::move(type);
+    inputs.lot = std::move(lot);
+    auto send = [page = QPointer<QWidget>(this)](
+                    StockMovementSubmission submission) { return postLotMovement(submission.payload, page); };
+    whileAlive(this, showStockMovementDialog(this, std::move(inputs), send), [this](StockMovementOutcome outcome) {
+        if (outcome.moved)
+            load();
+    });
+}
+
+void StockItemViewDialog::editLot(const QJsonObject& lot)
+{
+    auto correct = [self = QPointer<StockItemViewDialog>(this), lot] {
+        if (self)
+            self->moveLot(lot, QStringLiteral("adjustment"));
+    };
+    whileAlive(this, showStockLotEditDialog(this, stockItemId(m_item), lot, false, correct), [this](bool saved) {
+        if (saved)
+            load();
+    });
+}
+
 void StockItemViewDialog::makeDefault(const QJsonObject& lot)
 {
     whileAlive(
@@ -384,10 +445,11 @@ void StockItemViewDialog::showOldLots()
     whileAlive(this, runAppDialog(dialog, QStringLiteral("stock_old_lots")), [](std::optional<QVariant>) {});
 }
 
-QCoro::Task<> showStockItemView(
-    QWidget* context, QJsonObject item, JsonList units, std::function<QCoro::Task<bool>(QJsonObject)> onEdit)
+QCoro::Task<> showStockItemView(QWidget* context, QJsonObject item, JsonList units,
+    std::function<QCoro::Task<bool>(QJsonObject)> onEdit, JsonList locations, JsonList physicalLocations)
 {
-    co_await runAppDialog(new StockItemViewDialog(context, std::move(item), std::move(units), std::move(onEdit)),
+    co_await runAppDialog(new StockItemViewDialog(context, std::move(item), std::move(units), std::move(onEdit),
+                              std::move(locations), std::move(physicalLocations)),
         QStringLiteral("stock_item_view"));
 }
 

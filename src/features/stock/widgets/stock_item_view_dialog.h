@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QVBoxLayout;
@@ -32,8 +33,9 @@ class StockItemViewDialog : public AppFormDialog
 public:
     // `onEdit` opens the item form with the record given (the newest one the view holds) and answers
     // whether it was saved.
-    StockItemViewDialog(
-        QWidget* context, QJsonObject item, JsonList units, std::function<QCoro::Task<bool>(QJsonObject)> onEdit);
+    // The stocks and places are those the movement dialog offers ("Registrar entrada", a lot's movement).
+    StockItemViewDialog(QWidget* context, QJsonObject item, JsonList units,
+        std::function<QCoro::Task<bool>(QJsonObject)> onEdit, JsonList locations = {}, JsonList physicalLocations = {});
 
     const QJsonObject& item() const { return m_item; }
     DataTable* lotsTable() const { return m_lots; }
@@ -48,10 +50,15 @@ private:
     void makeDefault(const QJsonObject& lot);
     void decide(bool approve);
     void showOldLots();
+    // The movement dialog on `lot` (none: the item), answered by a movement of the service.
+    void moveLot(std::optional<QJsonObject> lot, std::optional<QString> type);
+    void editLot(const QJsonObject& lot);
 
     QJsonObject m_item;
     JsonList m_units;
     std::function<QCoro::Task<bool>(QJsonObject)> m_onEdit;
+    JsonList m_locations;
+    JsonList m_physicalLocations;
     LoadState<StockItemWithLots> m_load;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_column = nullptr;
@@ -59,7 +66,7 @@ private:
 };
 
 // Opens the view; done once it closed.
-QCoro::Task<> showStockItemView(
-    QWidget* context, QJsonObject item, JsonList units, std::function<QCoro::Task<bool>(QJsonObject)> onEdit);
+QCoro::Task<> showStockItemView(QWidget* context, QJsonObject item, JsonList units,
+    std::function<QCoro::Task<bool>(QJsonObject)> onEdit, JsonList locations = {}, JsonList physicalLocations = {});
 
 } // namespace oravela

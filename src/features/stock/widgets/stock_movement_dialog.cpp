@@ -1,0 +1,712 @@
+#include "features/stock/widgets/stock_movement_dialog.h"
+
+#include "core/api/stock/stock_api.h"
+#include "core/api/stock_register/stock_register_api.h"
+#include "core/async/while_alive.h"
+#include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
+#include "core/navigation/permissions.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/time/clinic_clock.h"
+#include "core/utils/app_masks.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/save_action.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/patients/patient_picker_field.h"
+#include "features/stock/stock_barcode_prompt.h"
+#include "features/stock/stock_input_formatters.h"
+#include "features/stock/stock_numbers.h"
+#include "features/stock/stock_settings.h"
+#include "features/stock/supplier_autocomplete_field.h"
+#include "features/stock/widgets/stock_item_form_parts.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace oravela {
+
+namespace {
+
+QVariant optionValue(const std::optional<QString>& id) { return id ? QVariant(*id) : QVariant(); }
+
+std::optional<QString> chosenId(const QVariant& value)
+{
+    return value.isNull() || value.toString().isEmpty() ? std::nullopt : std::optional<QString>(value.toString());
+}
+
+QString movementTitle(const StockMovementInputs& inputs)
+{
+    const QString name = inputs.item.value(u"name").toString();
+    if (!inputs.lot)
+        return QStringLiteral("Movimentar — ") + name;
+    const QString number = inputs.lot->value(u"batch_number").toString().trimmed();
+    return QStringLiteral("Movimentar lote ") + (number.isEmpty() ? QStringLiteral("sem número") : number)
+        + QStringLiteral(" — ") + name;
+}
+
+QLabel* metricValue(QLabel*& caption, const QString& text, QWidget* parent, QVBoxLayout* column)
+{
+    caption = stockTextLabel(text, QStringLiteral("caption"), parent);
+    auto* value = stockTextLabel(QString(), QStringLiteral("subtitle"), parent);
+    column->addWidget(caption);
+    column->addWidget(value);
+    return value;
+}
+
+void setColored(QLabel* label, const QString& text, const std::optional<QColor>& color)
+{
+    label->setText(text);
+    label->setStyleSheet(color ? QStringLiteral("color: %1;").arg(color->name()) : QString());
+}
+
+// Sets a select only where it changed: each new value builds the shown row afresh.
+void refreshSelect(AppSelectField* field, const QList<AppSelectOption>& options, const QVariant& value)
+{
+    const QList<AppSelectOption>& shown = field->options();
+    const bool same = shown.size() == options.size()
+        && std::equal(
+            shown.cbegin(), shown.cend(), options.cbegin(), [](const AppSelectOption& a, const AppSelectOption& b) {
+                return a.label == b.label && sameOptionValue(a.value, b.value);
+            });
+    if (!same)
+        field->setOptions(options);
+    if (!same || !sameOptionValue(field->value(), value))
+        field->setValue(value);
+}
+
+bool canManageStock() { return hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("stock.write")); }
+
+} // namespace
+
+StockMovementDialog::StockMovementDialog(QWidget* context, StockMovementInputs inputs, Send send)
+    : AppFormDialog(context, movementTitle(inputs))
+    , m_state(std::move(inputs))
+    , m_send(std::move(send))
+{
+    setObjectName(QStringLiteral("stockMovementDialog"));
+    buildPanel();
+    buildKitScope();
+    buildChoices();
+    buildOrigin();
+    buildEntry();
+    buildTransfer();
+    buildKit();
+    buildCommon();
+    QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
+    m_submit = makeFilledButton(QStringLiteral("Registrar"));
+    m_submit->setObjectName(QStringLiteral("stockMovementSubmit"));
+    cancel->setAutoDefault(false);
+    m_submit->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_submit, &QPushButton::clicked, this, &StockMovementDialog::submit);
+    m_handOver = makeFilledButton(QStringLiteral("Movimentar este item"));
+    m_handOver->setObjectName(QStringLiteral("stockMovementHandOver"));
+    m_handOver->setAutoDefault(false);
+    connect(m_handOver, &QPushButton::clicked, this, &StockMovementDialog::handOver);
+    setActions({ cancel, m_handOver, m_submit });
+    m_save = new SaveAction(this, m_submit, QStringLiteral("Erro ao registrar movimentação"));
+    m_save->lockWhileSaving({ cancel, fields() });
+    if (m_state.isKit())
+        loadKitComposition();
+    redraw();
+}
+
+void StockMovementDialog::buildPanel()
+{
+    auto* panel = new QWidget;
+    panel->setObjectName(QStringLiteral("stockMovementPanel"));
+    auto* row = new QHBoxLayout(panel);
+    QLabel* unused = nullptr;
+    for (int index = 0; index < 3; ++index) {
+        auto* column = new QVBoxLayout;
+        row->addLayout(column, 1);
+        if (index == 0)
+            m_current = metricValue(unused,
+                m_state.hasFixedLot() ? QStringLiteral("Saldo do lote") : QStringLiteral("Estoque atual"), panel,
+                column);
+        else if (index == 1)
+            m_projected = metricValue(m_projectedCaption, QStringLiteral("Novo estoque"), panel, column);
+        else
+            m_untracked = metricValue(m_untrackedCaption, QStringLiteral("Fora de lote"), panel, column);
+    }
+    m_current->setObjectName(QStringLiteral("stockMovementCurrent"));
+    m_projected->setObjectName(QStringLiteral("stockMovementProjected"));
+    m_untracked->setObjectName(QStringLiteral("stockMovementUntracked"));
+    fields()->addFullWidthField(panel);
+}
+
+void StockMovementDialog::buildKitScope()
+{
+    m_kitScope = new AppSegmentedBar({});
+    m_kitScope->setObjectName(QStringLiteral("stockMovementKitScope"));
+    fields()->addFullWidthField(m_kitScope);
+    m_kitComponent = new AppSelectField(QStringLiteral("Qual item do kit?"));
+    m_kitComponent->setObjectName(QStringLiteral("stockMovementKitComponent"));
+    connect(m_kitComponent, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+        m_delegateId = chosenId(value);
+        redraw();
+    });
+    fields()->addFullWidthField(m_kitComponent);
+}
+
+void StockMovementDialog::handOver()
+{
+    for (const QJsonObject& row : m_state.kitComposition()) {
+        const QJsonObject component = row.value(u"component").toObject();
+        if (m_delegateId && stockItemId(component) == *m_delegateId) {
+            closeWith(QVariant(component.toVariantMap()));
+            return;
+        }
+    }
+}
+
+void StockMovementDialog::buildChoices()
+{
+    m_type = new AppSelectField(QStringLiteral("O que você está fazendo?"));
+    m_type->setObjectName(QStringLiteral("stockMovementType"));
+    QList<AppSelectOption> options;
+    for (const QString& type : m_state.availableTypes())
+        options.append(labeledValueOption(stockMovementChoiceLabel(type), type));
+    m_type->setOptions(options);
+    m_type->setValue(optionValue(m_state.fields().type));
+    connect(m_type, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+        m_state.chooseType(value.toString());
+        // Only a chosen patient is put away: an empty field keeps what is being typed in it.
+        for (PatientPickerField* picker : { m_patient, m_salePatient }) {
+            if (picker->patient())
+                picker->setPatient(std::nullopt);
+        }
+        redraw();
+    });
+    fields()->addFullWidthField(m_type);
+    m_adjust = new AppSegmentedBar({});
+    m_adjust->setObjectName(QStringLiteral("stockMovementAdjust"));
+    fields()->addFullWidthField(m_adjust);
+    m_return = new AppSegmentedBar({});
+    m_return->setObjectName(QStringLiteral("stockMovementReturn"));
+    fields()->addFullWidthField(m_return);
+}
+
+void StockMovementDialog::buildOrigin()
+{
+    m_scan = makeOutlinedButton(QStringLiteral("Escanear item"));
+    m_scan->setObjectName(QStringLiteral("stockMovementScan"));
+    m_scan->setToolTip(QStringLiteral("Bipe o código de barras: preenche estoque, lugar e lote."));
+    connect(m_scan, &QPushButton::clicked, this, &StockMovementDialog::scanLot);
+    fields()->addFullWidthField(m_scan);
+    m_transferTitle = stockTextLabel(QStringLiteral("De:"), QStringLiteral("subtitle"), nullptr);
+    fields()->addFullWidthField(m_transferTitle);
+    const AppSelectManage manageStocks { [this] { manageLocations(); }, canManageStock(),
+        QStringLiteral("Gerenciar estoques") };
+    m_location = new AppSelectField(QStringLiteral("Estoque"));
+    m_location->setObjectName(QStringLiteral("stockMovementLocation"));
+    m_location->setManage(manageStocks);
+    connect(m_location, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+        if (m_state.isIncoming())
+            m_state.chooseEntryLocation(chosenId(value));
+        else
+            m_state.chooseOriginLocation(chosenId(value));
+        redraw();
+    });
+    m_place = new AppSelectField(QStringLiteral("Lugar"));
+    m_place->setObjectName(QStringLiteral("stockMovementPlace"));
+    m_place->setManage(
+        AppSelectManage { [this] { manageLocations(); }, canManageStock(), QStringLiteral("Gerenciar lugares") });
+    connect(m_place, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+        if (m_state.isIncoming())
+            m_state.fields().physicalLocationId = chosenId(value);
+        else
+            m_state.chooseOriginPlace(chosenId(value));
+        redraw();
+    });
+    fields()->addFieldRow({ m_location, m_place });
+    m_lot = new AppSelectField(QStringLiteral("Lote"));
+    m_lot->setObjectName(QStringLiteral("stockMovementLot"));
+    connect(m_lot, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+        m_state.fields().lotId = chosenId(value);
+        redraw();
+    });
+    fields()->addField(m_lot);
+}
+
+void StockMovementDialog::buildEntry()
+{
+    m_entryLot = new QComboBox;
+    m_entryLot->setObjectName(QStringLiteral("stockMovementEntryLot"));
+    m_entryLot->setEditable(true);
+    m_entryLot->setInsertPolicy(QComboBox::NoInsert);
+    m_entryLot->lineEdit()->setPlaceholderText(QStringLiteral("Novo lote — digite o número"));
+    m_entryLot->addItem(QStringLiteral("Novo lote"));
+    const QDate today = readProvider(clinicClockProvider).today();
+    for (const QJsonObject& lot : m_state.lotsWithStock())
+        m_entryLot->addItem(stockLotLabel(lot, m_state.isKit(), today), stockItemId(lot));
+    m_entryLot->setCurrentIndex(-1);
+    m_entryLot->setEditText(QString());
+    connect(m_entryLot, &QComboBox::activated, this, [this](int index) {
+        m_state.fields().lotId = chosenId(m_entryLot->itemData(index));
+        if (index == 0)
+            m_entryLot->setEditText(QString());
+        redraw();
+    });
+    connect(m_entryLot, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        // Typing a number over a chosen lot makes it a new lot.
+        if (m_entryLot->currentIndex() > 0 && text != m_entryLot->itemText(m_entryLot->currentIndex())) {
+            m_state.fields().lotId.reset();
+            m_entryLot->setCurrentIndex(-1);
+            m_entryLot->setEditText(text);
+        }
+        m_state.fields().batch = m_state.fields().lotId ? QString() : text;
+    });
+    m_entryLotFrame = stockFormFrame(
+        QStringLiteral("Lote"), m_entryLot, QStringLiteral("Escolha um lote ou digite o número do novo"));
+    m_expiry = stockFormEdit(QStringLiteral("stockMovementExpiry"), QString(), QStringLiteral("dd/mm/aaaa"));
+    installInputFormatter(m_expiry, AppMasks::newDate());
+    connect(m_expiry, &QLineEdit::textChanged, this, [this](const QString& text) { m_state.fields().expiry = text; });
+    fields()->addFieldRow({ m_entryLotFrame, stockFormFrame(QStringLiteral("Validade"), m_expiry) });
+    m_cost = stockMoneyEdit(QStringLiteral("stockMovementCost"), QString());
+    connect(m_cost, &QLineEdit::textChanged, this, [this](const QString& text) { m_state.fields().cost = text; });
+    m_costFrame = stockFormFrame(QStringLiteral("Valor"), stockPrefixed(QStringLiteral("R$ "), m_cost));
+    fields()->addField(m_costFrame);
+    m_barcodeRow = new QWidget;
+    auto* barcodeLine = new QHBoxLayout(m_barcodeRow);
+    barcodeLine->setContentsMargins(0, 0, 0, 0);
+    m_barcode = stockFormEdit(QStringLiteral("stockMovementBarcode"), QString(), QString());
+    connect(m_barcode, &QLineEdit::textChanged, this, [this](const QString& text) { m_state.fields().barcode = text; });
+    auto* read = new AppIconButton(AppIconKind::qrCode, QStringLiteral("Ler código"), m_barcodeRow);
+    connect(read, &AppIconButton::clicked, this, [this] {
+        whileAlive(this, promptStockBarcode(this), [this](std::optional<QString> code) {
+            if (code)
+                m_barcode->setText(*code);
+        });
+    });
+    barcodeLine->addWidget(stockFormFrame(QStringLiteral("Código de barras (opcional)"), m_barcode), 1);
+    barcodeLine->addWidget(read);
+    fields()->addField(m_barcodeRow);
+    m_brand = addLine(
+        QStringLiteral("stockMovementBrand"), QStringLiteral("Marca (opcional)"), &StockMovementFields::brand);
+    m_supplier = new SupplierAutocompleteField(
+        QString(), [this](const QString& text) { m_state.fields().supplier = text; }, QStringLiteral("Fornecedor *"));
+    m_supplier->setObjectName(QStringLiteral("stockMovementSupplier"));
+    fields()->addField(m_supplier);
+}
+
+QLineEdit* StockMovementDialog::addLine(const QString& name, const QString& label, QString StockMovementFields::*field)
+{
+    QLineEdit* edit = stockFormEdit(name, QString(), QString());
+    connect(
+        edit, &QLineEdit::textChanged, this, [this, field](const QString& text) { m_state.fields().*field = text; });
+    fields()->addField(stockFormFrame(label, edit));
+    return edit;
+}
+
+void StockMovementDialog::buildTransfer()
+{
+    auto* destinationTitle = stockTextLabel(QStringLiteral("Para:"), QStringLiteral("subtitle"), nullptr);
+    destinationTitle->setObjectName(QStringLiteral("stockMovementDestinationTitle"));
+    fields()->addFullWidthField(destinationTitle);
+    m_destinationKind = new AppSegmentedBar({});
+    m_destinationKind->setObjectName(QStringLiteral("stockMovementDestinationKind"));
+    fields()->addFullWidthField(m_destinationKind);
+    m_clinic = new AppSelectField(QStringLiteral("Clínica que recebe *"));
+    m_clinic->setObjectName(QStringLiteral("stockMovementClinic"));
+    QList<AppSelectOption> clinics;
+    for (const QJsonObject& clinic : m_state.inputs().partnerClinics)
+        clinics.append(labeledValueOption(readText(clinic, u"name", QStringLiteral("Clínica")), stockItemId(clinic)));
+    m_clinic->setOptions(clinics);
+    connect(m_clinic, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+        m_state.fields().destinationUnitId = chosenId(value);
+        redraw();
+    });
+    fields()->addField(m_clinic);
+    m_destination = new AppSelectField(QStringLiteral("Estoque"));
+    m_destination->setObjectName(QStringLiteral("stockMovementDestination"));
+    connect(m_destination, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+        m_state.chooseDestinationLocation(chosenId(value));
+        redraw();
+    });
+    m_destinationPlace = new AppSelectField(QStringLiteral("Lugar"));
+    m_destinationPlace->setObjectName(QStringLiteral("stockMovementDestinationPlace"));
+    connect(m_destinationPlace, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+        m_state.fields().destinationPhysicalLocationId = chosenId(value);
+        redraw();
+    });
+    fields()->addFieldRow({ m_destination, m_destinationPlace });
+    destinationTitle->setProperty("transferOnly", true);
+}
+
+void StockMovementDialog::buildKit()
+{
+    m_kitNote = stockTextLabel(QString(), QStringLiteral("muted"), nullptr);
+    m_kitNote->setObjectName(QStringLiteral("stockMovementKitNote"));
+    m_kitNote->setWordWrap(true);
+    fields()->addFullWidthField(m_kitNote);
+    m_kitRetry = makeTextButton(QStringLiteral("Tentar novamente"));
+    m_kitRetry->setObjectName(QStringLiteral("stockMovementKitRetry"));
+    connect(m_kitRetry, &QPushButton::clicked, this, &StockMovementDialog::loadKitComposition);
+    fields()->addFullWidthField(m_kitRetry);
+}
+
+void StockMovementDialog::buildCommon()
+{
+    m_saleNote
+        = stockTextLabel(QStringLiteral("Venda ao paciente: se ele tem plano com este item, a entrega desconta do "
+                                        "plano; se não, vira pendência no financeiro dele pelo valor de venda."),
+            QStringLiteral("caption"), nullptr);
+    m_saleNote->setWordWrap(true);
+    fields()->addFullWidthField(m_saleNote);
+    m_quantity = stockFormEdit(QStringLiteral("stockMovementQuantity"), m_state.fields().quantity, QString());
+    installInputFormatter(m_quantity, stockQuantityInputFormatter());
+    connect(m_quantity, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_state.fields().quantity = text;
+        redraw();
+    });
+    m_quantityFrame = stockFormFrame(QStringLiteral("Quantidade"), m_quantity);
+    // A sale asks for the patient, an exit only offers to link one: the two fields say so.
+    m_patient = new PatientPickerField(QStringLiteral("Vincular a um paciente (opcional)"));
+    m_patient->setObjectName(QStringLiteral("stockMovementPatient"));
+    m_salePatient = new PatientPickerField(QStringLiteral("Paciente que levou o item *"));
+    m_salePatient->setObjectName(QStringLiteral("stockMovementSalePatient"));
+    for (PatientPickerField* picker : { m_patient, m_salePatient })
+        connect(picker, &PatientPickerField::patientChanged, this, [this](const std::optional<QJsonObject>& patient) {
+            m_state.fields().patientId = patient ? jsonIdAsString(patient->value(u"id")) : std::nullopt;
+            redraw();
+        });
+    fields()->addFieldRow({ m_quantityFrame, m_patient, m_salePatient });
+    m_reason = stockFormEdit(QStringLiteral("stockMovementReason"), QString(), QString());
+    connect(m_reason, &QLineEdit::textChanged, this, [this](const QString& text) { m_state.fields().reason = text; });
+    fields()->addField(stockFormFrame(QStringLiteral("Motivo *"), m_reason));
+    m_notes = new QPlainTextEdit;
+    m_notes->setObjectName(QStringLiteral("stockMovementNotes"));
+    m_notes->setFixedHeight(72);
+    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] { m_state.fields().notes = m_notes->toPlainText(); });
+    fields()->addFullWidthField(stockFormFrame(QStringLiteral("Observações (opcional)"), m_notes));
+}
+
+void StockMovementDialog::loadKitComposition()
+{
+    const QString id = stockItemId(m_state.inputs().item);
+    m_state.startKitLoad();
+    redraw();
+    whileAlive(
+        this, readProvider(stockApiProvider).getStockKitComponents(id),
+        [this](const JsonList& composition) {
+            m_state.setKitComposition(composition);
+            redraw();
+        },
+        [this](const std::exception_ptr&) {
+            m_state.setKitComposition(std::nullopt);
+            redraw();
+        });
+}
+
+void StockMovementDialog::manageLocations()
+{
+    whileAlive(this, showStockSettingsDialog(this, StockSettingsTab::locations), [this] {
+        auto both = [](StockRegisterApi& api) -> QCoro::Task<std::pair<JsonList, JsonList>> {
+            JsonList stocks = co_await api.getStockLocations();
+            JsonList places = co_await api.getStockPhysicalLocations();
+            co_return std::pair { std::move(stocks), std::move(places) };
+        };
+        // A failed refresh keeps the lists the dialog had.
+        whileAlive(
+            this, both(readProvider(stockRegisterApiProvider)),
+            [this](std::pair<JsonList, JsonList> lists) {
+                m_state.setLocations(std::move(lists.first), std::move(lists.second));
+                redraw();
+            },
+            [](const std::exception_ptr&) {});
+    });
+}
+
+void StockMovementDialog::redraw()
+{
+    const bool component = m_state.isKit() && !m_state.hasFixedLot() && m_componentScope;
+    const auto scopeTap = [this](bool toComponent) {
+        return [this, toComponent] {
+            if (m_componentScope == toComponent)
+                return;
+            // Another scope asks for the type again.
+            m_componentScope = toComponent;
+            m_delegateId.reset();
+            m_state.fields().type.reset();
+            m_type->setValue(QVariant());
+            redraw();
+        };
+    };
+    m_kitScope->setVisible(m_state.isKit() && !m_state.hasFixedLot());
+    m_kitScope->setItems({ AppSegmentedItem { QStringLiteral("Kit inteiro"), !m_componentScope, scopeTap(false) },
+        AppSegmentedItem { QStringLiteral("Um item do kit"), m_componentScope, scopeTap(true) } });
+    QList<AppSelectOption> components;
+    for (const QJsonObject& row : m_state.kitComposition()) {
+        const QJsonObject item = row.value(u"component").toObject();
+        components.append(labeledValueOption(readText(item, u"name", QStringLiteral("—")), stockItemId(item)));
+    }
+    refreshSelect(m_kitComponent, components, optionValue(m_delegateId));
+    m_kitComponent->setVisible(component);
+    m_handOver->setVisible(component);
+    m_handOver->setEnabled(m_delegateId.has_value());
+    m_submit->setVisible(!component);
+    if (component) {
+        // Under "Um item do kit" the dialog only picks the component.
+        m_type->hide();
+        for (QWidget* part : { static_cast<QWidget*>(m_adjust), static_cast<QWidget*>(m_return) })
+            part->hide();
+        redrawKit();
+        redrawVisibility();
+        return;
+    }
+    m_type->show();
+    redrawPanel();
+    redrawSelects();
+    redrawKit();
+    redrawVisibility();
+    const StockMovementFields& f = m_state.fields();
+    m_submit->setText(m_state.isTransfer() ? (f.sendToClinic ? QStringLiteral("Enviar") : QStringLiteral("Transferir"))
+                                           : QStringLiteral("Registrar"));
+    m_submit->setEnabled(m_state.canSubmit());
+}
+
+void StockMovementDialog::redrawPanel()
+{
+    const AppColorsExt& colors = appColors();
+    m_current->setText(
+        formatStockThousandths(m_state.hasFixedLot() ? m_state.availableQuantity() : m_state.currentQuantity()));
+    const std::optional<qint64> projected = m_state.projectedQuantity();
+    const bool showProjected = !m_state.hasFixedLot() && projected;
+    m_projected->setVisible(showProjected);
+    m_projectedCaption->setVisible(showProjected);
+    if (projected) {
+        std::optional<QColor> color;
+        if (*projected < 0)
+            color = colors.danger;
+        else if (*projected != m_state.currentQuantity())
+            color = colors.success;
+        setColored(m_projected, formatStockThousandths(*projected), color);
+    }
+    const bool untracked = m_state.canFixUntracked();
+    m_untracked->setVisible(untracked);
+    m_untrackedCaption->setVisible(untracked);
+    setColored(m_untracked, formatStockThousandths(m_state.untrackedQuantity()), colors.gold600);
+}
+
+void StockMovementDialog::redrawSelects()
+{
+    const StockMovementFields& f = m_state.fields();
+    const bool kit = m_state.isKit();
+    const auto direction
+        = [this](AppSegmentedBar* bar, std::optional<QString> StockMovementFields::*field, const QString& first,
+              const QString& firstLabel, const QString& second, const QString& secondLabel) {
+              const std::optional<QString>& chosen = m_state.fields().*field;
+              const auto tap = [this, field](QString value) {
+                  return [this, field, value] {
+                      m_state.fields().*field = value;
+                      redraw();
+                  };
+              };
+              bar->setItems({ AppSegmentedItem { firstLabel, chosen == first, tap(first) },
+                  AppSegmentedItem { secondLabel, chosen == second, tap(second) } });
+          };
+    direction(m_adjust, &StockMovementFields::adjustDirection, QStringLiteral("increase"),
+        QStringLiteral("Acrescentar"), QStringLiteral("decrease"), QStringLiteral("Reduzir"));
+    direction(m_return, &StockMovementFields::returnDirection, QStringLiteral("in"),
+        QStringLiteral("Entrada (volta ao estoque)"), QStringLiteral("out"),
+        QStringLiteral("Saída (devolver ao fornecedor)"));
+    m_destinationKind->setItems({ AppSegmentedItem { QStringLiteral("Outro estoque desta clínica"), !f.sendToClinic,
+                                      [this] {
+                                          m_state.fields().sendToClinic = false;
+                                          redraw();
+                                      } },
+        AppSegmentedItem { QStringLiteral("Outra clínica"), f.sendToClinic, [this] {
+                              m_state.fields().sendToClinic = true;
+                              redraw();
+                          } } });
+    const bool incoming = m_state.isIncoming();
+    m_location->frame()->setLabel(incoming ? QStringLiteral("Estoque *") : QStringLiteral("Estoque"));
+    refreshSelect(m_location, stockIdNameOptions(m_state.locations()), optionValue(f.locationId));
+    m_location->setEnabled(incoming || !m_state.hasFixedLot());
+    refreshSelect(m_place, stockIdNameOptions(m_state.placesOf(f.locationId)), optionValue(f.physicalLocationId));
+    m_place->setEnabled(incoming || !m_state.hasFixedLot());
+    refreshSelect(m_destination, stockIdNameOptions(m_state.locations()), optionValue(f.destinationLocationId));
+    refreshSelect(m_destinationPlace, stockIdNameOptions(m_state.placesOf(f.destinationLocationId)),
+        optionValue(f.destinationPhysicalLocationId));
+    refreshSelect(m_clinic, m_clinic->options(), optionValue(f.destinationUnitId));
+
+    const JsonList selectable = m_state.selectableLots();
+    const QDate today = readProvider(clinicClockProvider).today();
+    const QString noun = kit ? QStringLiteral("Conjunto") : QStringLiteral("Lote");
+    m_lot->frame()->setLabel(noun + (selectable.isEmpty() ? QString() : QStringLiteral(" *")));
+    QList<AppSelectOption> lots { labeledValueOption(selectable.isEmpty()
+            ? (kit ? QStringLiteral("Nenhum conjunto montado") : QStringLiteral("Sem lote cadastrado"))
+            : QStringLiteral("—"),
+        QVariant()) };
+    for (const QJsonObject& lot : selectable)
+        lots.append(labeledValueOption(stockLotLabel(lot, kit, today), stockItemId(lot)));
+    if (m_state.canFixUntracked()) {
+        const qint64 untracked = m_state.untrackedQuantity();
+        lots.append(labeledValueOption((kit ? QStringLiteral("Fora do conjunto") : QStringLiteral("Fora de lote"))
+                + (untracked >= 0 ? QString(QStringLiteral(" — ") + formatStockThousandths(untracked))
+                                  : QString(QStringLiteral(" — faltam ") + formatStockThousandths(-untracked)
+                                      + QStringLiteral(" no total"))),
+            stockUntrackedLotId));
+    }
+    refreshSelect(m_lot, lots, optionValue(f.lotId));
+    m_lot->setEnabled(!m_state.hasFixedLot());
+    m_costFrame->setLabel(QStringLiteral("Valor por ") + m_state.unitName()
+        + (f.type == u"return" ? QStringLiteral(" (opcional)") : QStringLiteral(" *")));
+    m_supplier->frame()->setLabel(f.type == u"return" ? QStringLiteral("Fornecedor") : QStringLiteral("Fornecedor *"));
+    const bool limited = m_state.isOutgoing() || m_state.isTransfer();
+    m_quantity->setPlaceholderText(
+        limited ? QStringLiteral("Máx ") + formatStockThousandths(m_state.availableQuantity()) : QString());
+}
+
+void StockMovementDialog::redrawKit()
+{
+    if (!m_state.isKitEntry()) {
+        m_kitNote->hide();
+        m_kitRetry->hide();
+        return;
+    }
+    m_kitNote->show();
+    m_kitRetry->setVisible(m_state.kitLoad() == StockMovementState::KitLoad::failed);
+    if (m_state.kitLoad() == StockMovementState::KitLoad::loading) {
+        m_kitNote->setText(QStringLiteral("Carregando a composição do kit..."));
+        return;
+    }
+    if (m_state.kitLoad() == StockMovementState::KitLoad::failed) {
+        m_kitNote->setText(QStringLiteral("Não foi possível carregar a composição do kit."));
+        return;
+    }
+    if (m_state.kitMissingComposition()) {
+        m_kitNote->setText(QStringLiteral("Este kit não tem composição cadastrada, então a entrada soma só o kit e não "
+                                          "baixa insumo nenhum. Se você monta o kit com insumos do estoque, cadastre a "
+                                          "composição na ação Visualizar da linha."));
+        return;
+    }
+    const StockKitAssemblyLimit limit = stockKitAssemblyLimit(m_state.kitComposition());
+    QStringList lines { QStringLiteral("Máximo de kits montáveis: ") + QString::number(limit.kits)
+        + (limit.limitingName ? QStringLiteral(" (limitante: ") + *limit.limitingName + u')' : QString()) };
+    for (const QJsonObject& row : m_state.kitComposition()) {
+        const QJsonObject component = row.value(u"component").toObject();
+        lines.append(readText(component, u"name", QStringLiteral("Insumo")) + QStringLiteral(" (x")
+            + formatStockQuantity(row.value(u"quantity"), 4) + QStringLiteral("/kit): ")
+            + formatStockQuantity(component.value(u"current_quantity")) + QStringLiteral(" → ")
+            + formatStockThousandths(stockComponentAfterAssembly(row, m_state.quantity())));
+    }
+    m_kitNote->setText(lines.join(u'\n'));
+}
+
+void StockMovementDialog::redrawVisibility()
+{
+    const StockMovementFields& f = m_state.fields();
+    const bool kit = m_state.isKit();
+    const bool fixed = m_state.hasFixedLot();
+    const bool chosen = !m_state.awaitingChoice();
+    const bool incoming = chosen && m_state.isIncoming();
+    const bool outgoing = chosen && m_state.isOutgoing();
+    const bool adjustment = chosen && m_state.isAdjustment();
+    const bool transfer = chosen && m_state.isTransfer();
+    const bool itemEntry = incoming && !kit && !fixed;
+    m_adjust->setVisible(m_state.isAdjustment());
+    m_return->setVisible(f.type == u"return");
+    m_scan->setVisible((outgoing || adjustment || transfer) && !kit && !fixed);
+    m_transferTitle->setVisible(transfer);
+    const bool stockFields = outgoing || adjustment || transfer || (incoming && (!kit || f.type == u"in"));
+    m_location->setVisible(stockFields);
+    m_place->setVisible(stockFields);
+    const bool lotShown = (outgoing || transfer)
+        ? (!kit || !m_state.lotsWithStock().isEmpty())
+        : adjustment && (!kit || !m_state.lotsWithStock().isEmpty() || m_state.canFixUntracked());
+    m_lot->setVisible(lotShown);
+    m_entryLotFrame->setVisible(itemEntry);
+    m_expiry->parentWidget()->setVisible(itemEntry);
+    stockFieldFrameOf(m_expiry)->setVisible(itemEntry);
+    m_costFrame->setVisible(itemEntry);
+    m_barcodeRow->setVisible(itemEntry);
+    stockFieldFrameOf(m_brand)->setVisible(itemEntry);
+    m_supplier->setVisible(itemEntry);
+    m_saleNote->setVisible(chosen && f.type == u"sale");
+    const bool patient = chosen && (f.type == u"out" || f.type == u"sale");
+    m_patient->setVisible(patient && f.type == u"out");
+    m_salePatient->setVisible(patient && f.type == u"sale");
+    m_quantityFrame->setVisible(chosen);
+    stockFieldFrameOf(m_reason)->setVisible(chosen);
+    stockFieldFrameOf(m_notes)->setVisible(chosen);
+    const bool toClinic = transfer && f.sendToClinic;
+    fields()->findChild<QLabel*>(QStringLiteral("stockMovementDestinationTitle"))->setVisible(transfer);
+    m_destinationKind->setVisible(transfer && m_state.canSendToClinic());
+    m_clinic->setVisible(toClinic);
+    m_destination->setVisible(transfer && !toClinic);
+    m_destinationPlace->setVisible(transfer && !toClinic);
+}
+
+void StockMovementDialog::scanLot()
+{
+    whileAlive(this, promptStockBarcode(this), [this](std::optional<QString> code) {
+        if (!code)
+            return;
+        const QString scanned = code->trimmed();
+        const std::optional<QJsonObject> lot = m_state.selectLotByBarcode(scanned);
+        if (!lot) {
+            const bool itemCode = m_state.inputs().item.value(u"barcode").toString().trimmed() == scanned;
+            AppNotice::show(this,
+                itemCode ? QStringLiteral("Código do item reconhecido, mas nenhum lote tem esse código.")
+                         : QStringLiteral("Nenhum lote com este código de barras."));
+            return;
+        }
+        redraw();
+        AppNotice::success(this,
+            QStringLiteral("Lote ") + stockLotLabel(*lot, m_state.isKit(), readProvider(clinicClockProvider).today())
+                + QStringLiteral(" selecionado."));
+    });
+}
+
+void StockMovementDialog::submit()
+{
+    if (m_save->isSaving())
+        return;
+    StockMovementSubmission submission = m_state.submit();
+    if (submission.error) {
+        AppNotice::show(this, *submission.error);
+        return;
+    }
+    // A sending to another clinic says the service's reason alone when it refused.
+    if (submission.toClinic)
+        m_save->setFailureWording([](std::exception_ptr error) {
+            return messageFromError(error, errorNotice(QStringLiteral("Erro ao enviar"), error));
+        });
+    else
+        m_save->setFailureWording(nullptr);
+    Send send = m_send;
+    m_save->run([send, submission] { return send(submission); });
+}
+
+QCoro::Task<StockMovementOutcome> showStockMovementDialog(
+    QWidget* context, StockMovementInputs inputs, StockMovementDialog::Send send)
+{
+    const std::optional<QVariant> answer = co_await runAppDialog(
+        new StockMovementDialog(context, std::move(inputs), std::move(send)), QStringLiteral("stock_movement"));
+    StockMovementOutcome outcome;
+    if (answer && answer->typeId() == QMetaType::QVariantMap)
+        outcome.component = QJsonObject::fromVariantMap(answer->toMap());
+    else
+        outcome.moved = answer && answer->toBool();
+    co_return outcome;
+}
+
+} // namespace oravela
+
+#include "moc_stock_movement_dialog.cpp"

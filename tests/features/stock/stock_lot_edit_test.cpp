@@ -1,0 +1,141 @@
+// A lot edited from the item view: what the save sends, the checks that keep the editor open, and the
+// quantity correction that goes through a movement instead.
+
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
+#include "features/stock/supplier_autocomplete_field.h"
+#include "features/stock/widgets/stock_item_view_dialog.h"
+#include "features/stock/widgets/stock_lot_edit_dialog.h"
+#include "features/stock/widgets/stock_movement_dialog.h"
+
+#include "screenshot.h"
+#include "stock_screen_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class StockLotEditTest : public StockScreenTest
+{
+protected:
+    StockLotEditDialog* openLotEditor(StockItemViewDialog* view, const QString& lotId)
+    {
+        if (!clickTableAction(*view->lotsTable(), lotId, QStringLiteral("edit_lot")))
+            return nullptr;
+        waitUntil([] { return visibleDialog<StockLotEditDialog>() != nullptr; });
+        return visibleDialog<StockLotEditDialog>();
+    }
+};
+
+} // namespace
+
+TEST_F(StockLotEditTest, WhatTheEditorSendsForEachField)
+{
+    struct Case
+    {
+        const char* name;
+        QString cost;
+        QString expiry;
+        QJsonValue sentCost;
+        QJsonValue sentExpiry;
+    };
+    const Case cases[] {
+        { "grouped thousands with cents", "1.234,5", "12/03/27", 1234.5, "2027-03-12" },
+        { "grouped thousands", "1.234", "31/12/2027", 1234.0, "2027-12-31" },
+        { "a lone point before decimals", "12.5", "", 12.5, "2026-02-10" },
+        { "an emptied cost", "", "", QJsonValue(QJsonValue::Null), "2026-02-10" },
+    };
+    for (const Case& c : cases) {
+        StockLotEditDialog dialog(&window(), QStringLiteral("si1"),
+            QJsonObject { { "id", "lt1" }, { "batch_number", "L1" }, { "unit_cost", 3 }, { "brand", "  " },
+                { "expiry_date", "2026-02-10" } },
+            false, false);
+        retype(findNamed<QLineEdit>(&dialog, "stockLotCost"), c.cost);
+        retype(findNamed<QLineEdit>(&dialog, "stockLotExpiry"), c.expiry);
+        const QJsonObject sent = dialog.payload();
+        EXPECT_EQ(sent.value(u"unit_cost"), c.sentCost) << c.name;
+        EXPECT_EQ(sent.value(u"expiry_date"), c.sentExpiry) << c.name << ": an emptied expiry keeps the one in force";
+        EXPECT_EQ(sent.value(u"brand"), QJsonValue(QJsonValue::Null)) << "a blank text is sent as null";
+        EXPECT_TRUE(sent.contains(u"supplier") && sent.value(u"supplier").isNull());
+    }
+    StockLotEditDialog undated(&window(), QStringLiteral("si1"), QJsonObject { { "id", "lt9" } }, true, false);
+    EXPECT_FALSE(undated.payload().contains(u"expiry_date")) << "a lot that never had an expiry";
+    EXPECT_EQ(undated.dialogTitle()->text(), u"Editar conjunto");
+    QStringList texts;
+    for (const QLabel* label : undated.findChildren<QLabel*>())
+        texts.append(label->text());
+    EXPECT_TRUE(texts.contains(u"É este valor que a lista mostra na coluna Custo"));
+    EXPECT_TRUE(texts.contains(u"Número do conjunto"));
+}
+
+TEST_F(StockLotEditTest, AnEditedLotIsSavedAndTheViewShowsIt)
+{
+    StockScreen* screen = open();
+    StockItemViewDialog* view = openItemView(screen, "si1");
+    ASSERT_NE(view, nullptr);
+    StockLotEditDialog* editor = openLotEditor(view, "lt1");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->dialogTitle()->text(), u"Editar lote L2026001");
+    settleLayouts();
+    grabDialogToPng(editor, QStringLiteral("stock_lot_edit"));
+    retype(findNamed<QLineEdit>(editor, "stockLotCost"), QStringLiteral("1.2.3"));
+    retype(findNamed<QLineEdit>(editor, "stockLotExpiry"), QStringLiteral("31/02/2026"));
+    ASSERT_TRUE(click(editor, "Salvar"));
+    EXPECT_TRUE(shows(editor, "Essa data não existe: confira o dia e o mês."));
+    retype(findNamed<QLineEdit>(editor, "stockLotExpiry"), QStringLiteral("28/02/2027"));
+    ASSERT_TRUE(click(editor, "Salvar"));
+    EXPECT_TRUE(shows(editor, "Valor inválido: use vírgula para os centavos, como 1.234,50."))
+        << "a cost that is no amount is never sent as none";
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/stock/items/si1/lots/lt1").empty());
+    retype(findNamed<QLineEdit>(editor, "stockLotCost"), QStringLiteral("35,9"));
+    retype(findNamed<QLineEdit>(editor, "stockLotBrand"), QStringLiteral("Nova marca"));
+    ASSERT_TRUE(click(editor, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(u"Lote atualizado."); }));
+    const QJsonObject stored = *devService().store().find(QStringLiteral("stock_lots"), QStringLiteral("lt1"));
+    EXPECT_EQ(stored.value(u"brand").toString(), u"Nova marca");
+    EXPECT_EQ(stored.value(u"unit_cost").toDouble(), 35.9);
+    EXPECT_EQ(stored.value(u"expiry_date").toString(), u"2027-02-28");
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/stock/items/si1/lots").size() >= 2; }))
+        << "the view reloads its lots";
+}
+
+TEST_F(StockLotEditTest, CorrectingTheQuantityMovesTheLotInsteadOfEditingIt)
+{
+    StockScreen* screen = open();
+    StockItemViewDialog* view = openItemView(screen, "si1");
+    ASSERT_NE(view, nullptr);
+    StockLotEditDialog* editor = openLotEditor(view, "lt1");
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(click(editor, "Corrigir quantidade"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<StockMovementDialog>() != nullptr; }));
+    StockMovementDialog* move = visibleDialog<StockMovementDialog>();
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/stock/items/si1/lots/lt1").empty());
+    EXPECT_EQ(move->dialogTitle()->text(), u"Movimentar lote L2026001 — Luva nitrílica M");
+    EXPECT_EQ(move->state().fields().type, u"adjustment");
+    EXPECT_FALSE(findNamed<QWidget>(move, "stockMovementLocation")->isEnabled()) << "the lot's stock is fixed";
+    EXPECT_FALSE(findNamed<QWidget>(move, "stockMovementProjected")->isVisible());
+    EXPECT_TRUE(shows(move, "Saldo do lote"));
+    clickWidget(findNamed<AppSegmentedBar>(move, "stockMovementAdjust")->segments().at(0));
+    retype(findNamed<QLineEdit>(move, "stockMovementQuantity"), QStringLiteral("2"));
+    retype(findNamed<QLineEdit>(move, "stockMovementReason"), QStringLiteral("Contagem"));
+    move->submitButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(u"Movimentação registrada."); }));
+    const QJsonObject sent = service().requestsTo("POST", "/v1/stock/movements").back().json().toObject();
+    EXPECT_EQ(sent.value(u"lot_id").toString(), u"lt1");
+    EXPECT_EQ(sent.value(u"lot_delta").toDouble(), 2);
+    EXPECT_FALSE(sent.contains(u"target_quantity"));
+    EXPECT_EQ(
+        devService().store().find(QStringLiteral("stock_lots"), QStringLiteral("lt1"))->value(u"quantity").toDouble(),
+        11);
+    EXPECT_EQ(devService()
+                  .store()
+                  .find(QStringLiteral("stock_items"), QStringLiteral("si1"))
+                  ->value(u"current_quantity")
+                  .toDouble(),
+        20);
+}

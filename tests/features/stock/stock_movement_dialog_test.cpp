@@ -1,0 +1,317 @@
+// The movement dialog as the stock page opens it: entries, exits, corrections, sales, transfers and
+// sendings to another clinic, a scanned lot and a kit assembly, checked against what the service stored.
+
+#include "core/widgets/navigation/app_segmented_bar.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/patients/patient_picker_field.h"
+#include "features/stock/stock_barcode_prompt.h"
+#include "features/stock/supplier_autocomplete_field.h"
+#include "features/stock/widgets/stock_movement_dialog.h"
+
+#include "patient_picker_driver.h"
+#include "screenshot.h"
+#include "stock_screen_fixture.h"
+
+#include <QComboBox>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class StockMovementDialogTest : public StockScreenTest
+{
+protected:
+    StockMovementDialog* openMove(StockScreen* screen, const QString& id)
+    {
+        if (!clickRowAction(screen, id, QStringLiteral("move")))
+            return nullptr;
+        waitUntil([] { return visibleDialog<StockMovementDialog>() != nullptr; });
+        return visibleDialog<StockMovementDialog>();
+    }
+
+    static bool choose(StockMovementDialog* dialog, const char* field, const QString& label)
+    {
+        return chooseOption(findNamed<AppSelectField>(dialog, QString::fromLatin1(field)), label);
+    }
+
+    // The segments read first / second as the two-way choices offer them.
+    static bool tapSegment(StockMovementDialog* dialog, const char* bar, int index)
+    {
+        const QList<QWidget*> segments = findNamed<AppSegmentedBar>(dialog, QString::fromLatin1(bar))->segments();
+        if (index >= segments.size())
+            return false;
+        clickWidget(segments.at(index));
+        return true;
+    }
+
+    static void typeInto(StockMovementDialog* dialog, const char* name, const QString& text)
+    {
+        retype(findNamed<QLineEdit>(dialog, QString::fromLatin1(name)), text);
+    }
+
+    double storedQuantity(const char* collection, const char* id)
+    {
+        return devService().store().find(collection, id)->value(u"current_quantity").toDouble();
+    }
+
+    double lotQuantity(const char* id)
+    {
+        return devService().store().find(QStringLiteral("stock_lots"), id)->value(u"quantity").toDouble();
+    }
+
+    QJsonObject lastMovement() { return service().requestsTo("POST", "/v1/stock/movements").back().json().toObject(); }
+
+    bool submitted(StockMovementDialog* dialog, size_t count)
+    {
+        dialog->submitButton()->click();
+        return waitUntil([&] { return service().requestsTo("POST", "/v1/stock/movements").size() >= count; });
+    }
+};
+
+} // namespace
+
+TEST_F(StockMovementDialogTest, AnEntryWithANewLotCreatesItWithItsDetails)
+{
+    StockScreen* screen = open();
+    StockMovementDialog* dialog = openMove(screen, "si2");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->submitButton()->isEnabled()) << "nothing chosen yet";
+    ASSERT_TRUE(choose(dialog, "stockMovementType", "Entrada"));
+    ASSERT_TRUE(choose(dialog, "stockMovementLocation", "Almoxarifado"));
+    ASSERT_TRUE(choose(dialog, "stockMovementPlace", "Prateleira A"));
+    type(findNamed<QComboBox>(dialog, "stockMovementEntryLot")->lineEdit(), "Novo lote L77");
+    typeInto(dialog, "stockMovementQuantity", "4");
+    type(findNamed<QLineEdit>(dialog, "stockMovementExpiry"), "28022027");
+    typeInto(dialog, "stockMovementCost", "12,5");
+    typeInto(dialog, "stockMovementReason", "Compra do mês");
+    EXPECT_EQ(findNamed<QLabel>(dialog, "stockMovementProjected")->text(), u"10");
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("stock_movement_entry"));
+    dialog->submitButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(u"Informe o fornecedor da entrada."); }));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/stock/movements").empty());
+    type(findNamed<SupplierAutocompleteField>(dialog, "stockMovementSupplier")->edit(), "Dental Sul");
+    ASSERT_TRUE(submitted(dialog, 1));
+    ASSERT_TRUE(waitUntil([&] { return visibleDialog<StockMovementDialog>() == nullptr; }));
+    const QJsonObject sent = lastMovement();
+    EXPECT_EQ(sent.value(u"batch_number").toString(), u"L77");
+    EXPECT_EQ(sent.value(u"expiry_date").toString(), u"2027-02-28");
+    EXPECT_EQ(sent.value(u"unit_cost").toDouble(), 12.5);
+    EXPECT_EQ(storedQuantity("stock_items", "si2"), 10);
+    bool found = false;
+    for (const QJsonValue& lot : devService().store().all(QStringLiteral("stock_lots")))
+        found = found
+            || (lot.toObject().value(u"batch_number").toString() == u"L77"
+                && lot.toObject().value(u"quantity").toDouble() == 4);
+    EXPECT_TRUE(found) << "the new lot holds what entered";
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(u"Movimentação registrada."); }));
+    EXPECT_TRUE(settled(screen, 2)) << "the page reloads";
+}
+
+TEST_F(StockMovementDialogTest, AnExitAboveTheChosenLotIsNotOffered)
+{
+    StockScreen* screen = open();
+    StockMovementDialog* dialog = openMove(screen, "si1");
+    ASSERT_NE(dialog, nullptr);
+    resizeWindow(1024, 700);
+    ASSERT_TRUE(choose(dialog, "stockMovementType", "Saída"));
+    ASSERT_TRUE(choose(dialog, "stockMovementLocation", "Consultório 1"));
+    ASSERT_TRUE(waitUntil([&] { return !dialog->state().selectableLots().isEmpty(); }));
+    ASSERT_TRUE(choose(dialog, "stockMovementLot",
+        dialog->state().selectableLots().isEmpty()
+            ? QString()
+            : findNamed<AppSelectField>(dialog, "stockMovementLot")->options().at(1).label));
+    EXPECT_EQ(findNamed<QLineEdit>(dialog, "stockMovementQuantity")->placeholderText(), u"Máx 9");
+    grabDialogToPng(dialog, QStringLiteral("stock_movement_exit_1024"));
+    typeInto(dialog, "stockMovementQuantity", "10");
+    EXPECT_FALSE(dialog->submitButton()->isEnabled());
+    typeInto(dialog, "stockMovementQuantity", "9");
+    typeInto(dialog, "stockMovementReason", "Uso");
+    ASSERT_TRUE(dialog->submitButton()->isEnabled());
+    ASSERT_TRUE(submitted(dialog, 1));
+    ASSERT_TRUE(waitUntil([&] { return lotQuantity("lt1") == 0; }));
+    EXPECT_EQ(storedQuantity("stock_items", "si1"), 9);
+}
+
+TEST_F(StockMovementDialogTest, ACorrectionOutOfLotSetsTheTotalTheLotsAccountFor)
+{
+    StockScreen* screen = open();
+    StockMovementDialog* dialog = openMove(screen, "si7");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(choose(dialog, "stockMovementType", "Correção"));
+    ASSERT_TRUE(tapSegment(dialog, "stockMovementAdjust", 1));
+    EXPECT_EQ(findNamed<QLabel>(dialog, "stockMovementUntracked")->text(), u"225");
+    ASSERT_TRUE(choose(dialog, "stockMovementLot", "Fora de lote — 225"));
+    typeInto(dialog, "stockMovementQuantity", "225");
+    typeInto(dialog, "stockMovementReason", "Inventário");
+    EXPECT_EQ(findNamed<QLabel>(dialog, "stockMovementProjected")->text(), u"25");
+    ASSERT_TRUE(submitted(dialog, 1));
+    EXPECT_EQ(lastMovement().value(u"target_quantity").toDouble(), 25);
+    EXPECT_FALSE(lastMovement().contains(u"lot_id"));
+    ASSERT_TRUE(waitUntil([&] { return storedQuantity("stock_items", "si7") == 25; }));
+}
+
+TEST_F(StockMovementDialogTest, ASaleToAPatientSaysWhatWasCharged)
+{
+    StockScreen* screen = open();
+    StockMovementDialog* dialog = openMove(screen, "si2");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(choose(dialog, "stockMovementType", "Venda"));
+    ASSERT_TRUE(shows(dialog,
+        "Venda ao paciente: se ele tem plano com este item, a entrega desconta do plano; se não, "
+        "vira pendência no financeiro dele pelo valor de venda."));
+    ASSERT_TRUE(choose(
+        dialog, "stockMovementLot", findNamed<AppSelectField>(dialog, "stockMovementLot")->options().at(1).label));
+    typeInto(dialog, "stockMovementReason", "Levou para casa");
+    settleLayouts();
+    auto* salePatient = findNamed<PatientPickerField>(dialog, "stockMovementSalePatient");
+    dialog->activateWindow();
+    pickerPart<QLineEdit>(salePatient, "patientInlineSearchBox")->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(choosePatientInPicker(findNamed<PatientPickerField>(dialog, "stockMovementSalePatient"), "Maria",
+        [this] { clock.advance(std::chrono::seconds(1)); }));
+    ASSERT_TRUE(waitUntil([&] { return dialog->state().fields().patientId.has_value(); }));
+    ASSERT_TRUE(submitted(dialog, 1));
+    EXPECT_EQ(lastMovement().value(u"type").toString(), u"sale");
+    EXPECT_EQ(lastMovement().value(u"patient_id").toString(), *dialog->state().fields().patientId);
+    ASSERT_TRUE(waitUntil([&] {
+        return !notices().isEmpty() && notices().back().startsWith(u"Venda registrada: pendência de R$")
+            && notices().back().endsWith(u"38,70 no financeiro do paciente.");
+    })) << notices().join(u'|').toStdString();
+}
+
+TEST_F(StockMovementDialogTest, ATransferTheServiceRefusesKeepsTheDialogAsTyped)
+{
+    devService().store().update(
+        QStringLiteral("stock_demo_switches"), QStringLiteral("movements"), { { "refuse", true } });
+    StockScreen* screen = open();
+    StockMovementDialog* dialog = openMove(screen, "si1");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(choose(dialog, "stockMovementType", "Transferência"));
+    EXPECT_EQ(dialog->state().fields().locationId, u"sl2") << "the item's stock is the origin";
+    ASSERT_TRUE(choose(
+        dialog, "stockMovementLot", findNamed<AppSelectField>(dialog, "stockMovementLot")->options().at(1).label));
+    ASSERT_TRUE(choose(dialog, "stockMovementDestination", "Almoxarifado"));
+    typeInto(dialog, "stockMovementQuantity", "3");
+    typeInto(dialog, "stockMovementReason", "Reposição");
+    EXPECT_EQ(dialog->submitButton()->text(), u"Transferir");
+    EXPECT_FALSE(findNamed<AppSegmentedBar>(dialog, "stockMovementDestinationKind")->isVisible())
+        << "this clinic does not share its stock";
+    settleLayouts();
+    grabDialogToPng(dialog, QStringLiteral("stock_movement_transfer"));
+    ASSERT_TRUE(submitted(dialog, 1));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty() && notices().back().contains(u"Movimentação recusada"); }));
+    EXPECT_EQ(visibleDialog<StockMovementDialog>(), dialog);
+    EXPECT_EQ(findNamed<QLineEdit>(dialog, "stockMovementQuantity")->text(), u"3");
+    EXPECT_EQ(findNamed<QLineEdit>(dialog, "stockMovementReason")->text(), u"Reposição");
+    EXPECT_EQ(dialog->state().fields().destinationLocationId, u"sl1");
+    EXPECT_EQ(lotQuantity("lt1"), 9);
+
+    devService().store().update(
+        QStringLiteral("stock_demo_switches"), QStringLiteral("movements"), { { "refuse", false } });
+    ASSERT_TRUE(submitted(dialog, 2));
+    ASSERT_TRUE(waitUntil([&] { return visibleDialog<StockMovementDialog>() == nullptr; }));
+    EXPECT_EQ(lotQuantity("lt1"), 6) << "part of the lot stays";
+    EXPECT_EQ(storedQuantity("stock_items", "si1"), 18) << "a transfer keeps the total";
+}
+
+TEST_F(StockMovementDialogTest, SendingToTheOtherClinicGoesToItsOwnAddress)
+{
+    // This clinic turned stock sharing on; the demo's other unit shares already.
+    devService().store().update(QStringLiteral("units"), QStringLiteral("10"), { { "shares_stock", true } });
+    StockScreen* screen = open();
+    StockMovementDialog* dialog = openMove(screen, "si1");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(choose(dialog, "stockMovementType", "Transferência"));
+    ASSERT_TRUE(tapSegment(dialog, "stockMovementDestinationKind", 1));
+    ASSERT_TRUE(choose(dialog, "stockMovementClinic", "Unidade Jardins"));
+    ASSERT_TRUE(choose(
+        dialog, "stockMovementLot", findNamed<AppSelectField>(dialog, "stockMovementLot")->options().at(1).label));
+    typeInto(dialog, "stockMovementQuantity", "2");
+    typeInto(dialog, "stockMovementReason", "Empréstimo");
+    EXPECT_EQ(dialog->submitButton()->text(), u"Enviar");
+    dialog->submitButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(u"Enviado para Unidade Jardins."); }));
+    const QJsonObject body = service().requestsTo("POST", "/v1/stock/items/si1/send-to-unit").back().json().toObject();
+    EXPECT_EQ(body.value(u"destination_unit_id").toString(), u"11");
+    EXPECT_EQ(body.value(u"lot_id").toString(), u"lt1");
+    EXPECT_EQ(storedQuantity("stock_items", "si1"), 16);
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/stock/movements").empty());
+}
+
+TEST_F(StockMovementDialogTest, AScannedLotCodeChoosesItsStockPlaceAndLot)
+{
+    StockScreen* screen = open();
+    StockMovementDialog* dialog = openMove(screen, "si1");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(choose(dialog, "stockMovementType", "Saída"));
+    answers().answerNext(stockBarcodePromptKey, QVariant(QStringLiteral("7891234500011")));
+    dialog->scanLot();
+    ASSERT_TRUE(
+        waitUntil([&] { return notices().contains(u"Código do item reconhecido, mas nenhum lote tem esse código."); }));
+    answers().answerNext(stockBarcodePromptKey, QVariant(QStringLiteral("7891234599902")));
+    clickWidget(findNamed<QPushButton>(dialog, "stockMovementScan"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->state().fields().lotId == u"lt2"; }));
+    EXPECT_EQ(dialog->state().fields().locationId, u"sl2");
+    EXPECT_EQ(findNamed<AppSelectField>(dialog, "stockMovementLot")->value().toString(), u"lt2");
+    ASSERT_TRUE(
+        waitUntil([&] { return !notices().isEmpty() && notices().back().startsWith(u"Lote L2026002 — 9 (Val: "); }));
+}
+
+TEST_F(StockMovementDialogTest, AKitEntryWaitsForItsCompositionAndAssemblesFromStock)
+{
+    StockScreen* screen = open();
+    QTest::mouseClick(screen->findChild<AppTabBar*>("stockTabs")->tabBar(), Qt::LeftButton, {},
+        screen->findChild<AppTabBar*>("stockTabs")->tabBar()->tabRect(1).center());
+    ASSERT_TRUE(settled(screen, 2));
+    service().injectFault("GET", "/v1/stock/items/si12/kit-components", FakeFault { FakeFault::Kind::truncatedJson });
+    StockMovementDialog* dialog = openMove(screen, "si12");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->state().fields().locationId, u"sl1") << "the kit's own stock";
+    ASSERT_TRUE(choose(dialog, "stockMovementType", "Entrada"));
+    typeInto(dialog, "stockMovementReason", "Montagem");
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, "Não foi possível carregar a composição do kit."); }));
+    EXPECT_FALSE(dialog->submitButton()->isEnabled());
+    clickWidget(findNamed<QPushButton>(dialog, "stockMovementKitRetry"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->submitButton()->isEnabled(); }));
+    EXPECT_TRUE(findNamed<QLabel>(dialog, "stockMovementKitNote")->text().startsWith(u"Máximo de kits montáveis: 3"));
+    typeInto(dialog, "stockMovementQuantity", "2");
+    ASSERT_TRUE(submitted(dialog, 1));
+    EXPECT_EQ(lastMovement().value(u"source").toString(), u"assemble");
+    ASSERT_TRUE(waitUntil([&] { return storedQuantity("stock_items", "si12") == 4; }));
+    EXPECT_EQ(storedQuantity("stock_items", "si9"), 1) << "the components left the stock";
+}
+
+TEST_F(StockMovementDialogTest, AKitHandsTheMovementOverToOneOfItsItems)
+{
+    StockScreen* screen = open();
+    QTest::mouseClick(screen->findChild<AppTabBar*>("stockTabs")->tabBar(), Qt::LeftButton, {},
+        screen->findChild<AppTabBar*>("stockTabs")->tabBar()->tabRect(1).center());
+    ASSERT_TRUE(settled(screen, 2));
+    StockMovementDialog* dialog = openMove(screen, "si12");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->state().availableTypes().contains(u"transfer")) << "no set of this kit has stock";
+    ASSERT_TRUE(choose(dialog, "stockMovementType", "Entrada"));
+    ASSERT_TRUE(tapSegment(dialog, "stockMovementKitScope", 1));
+    EXPECT_FALSE(dialog->state().fields().type.has_value()) << "another scope asks for the type again";
+    EXPECT_FALSE(findNamed<QWidget>(dialog, "stockMovementType")->isVisible());
+    EXPECT_FALSE(dialog->submitButton()->isVisible());
+    auto* handOver = findNamed<QPushButton>(dialog, "stockMovementHandOver");
+    EXPECT_FALSE(handOver->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return !dialog->state().kitComposition().isEmpty(); }));
+    ASSERT_TRUE(choose(dialog, "stockMovementKitComponent", "Resina composta A2"));
+    ASSERT_TRUE(handOver->isEnabled());
+    handOver->click();
+    ASSERT_TRUE(waitUntil([&] {
+        StockMovementDialog* next = visibleDialog<StockMovementDialog>();
+        return next && next != dialog && next->state().inputs().item.value(u"id").toString() == u"si3";
+    }));
+    StockMovementDialog* next = visibleDialog<StockMovementDialog>();
+    EXPECT_EQ(next->state().fields().locationId, u"sl1") << "where the component is kept";
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/stock/movements").empty()) << "nothing recorded for the kit";
+}
