@@ -168,6 +168,9 @@ void registerTissBillingRoutes(DevContext& context);
 // The team chat's conversations, messages, read marks, nudges and direct conversations.
 void registerTeamChatRoutes(DevContext& context);
 
+// The partner network's catalogue, requests and their changes (accept, complete, cancel, rate) and exams.
+void registerSorvenaRoutes(DevContext& context);
+
 inline void registerAllRoutes(DevContext& context)
 {
     registerAuthRoutes(context);
@@ -213,6 +216,7 @@ inline void registerAllRoutes(DevContext& context)
     registerTissRoutes(context);
     registerMarketingRoutes(context);
     registerMarketingNpsRoutes(context);
+    registerSorvenaRoutes(context);
     context.loadOtherAreas();
 }
 

@@ -64,6 +64,7 @@
 #include "features/reminders/reminders_screens.h"
 #include "features/settings/settings_screens.h"
 #include "features/signatures/signatures_screens.h"
+#include "features/sorvena/sorvena_screens.h"
 #include "features/stock/stock_screens.h"
 #include "features/tasks/tasks_screens.h"
 #include "features/time_clock/time_clock_screens.h"
@@ -314,6 +315,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerWhatsAppScreens(registry);
     registerTasksScreens(registry);
     registerTimeClockScreens(registry);
+    registerSorvenaScreens(registry);
     registerProfileScreens(registry);
     registerCrmScreens(registry);
     registerMarketingScreens(registry);

@@ -22,7 +22,6 @@ constexpr const char* unbuiltScreens[] = {
     "RoadmapScreen",
     "SocialInboxScreen",
     "SocialPostsScreen",
-    "SorvenaScreen",
 };
 
 } // namespace
