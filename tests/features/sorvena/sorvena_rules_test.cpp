@@ -98,14 +98,14 @@ TEST(SorvenaRequestBody, AMaterialRequestCarriesNothingOfAPatient)
 TEST(SorvenaRequestBody, AReferralSendsConsentAndWhatGoesAlongInChoiceOrder)
 {
     SorvenaRequestDraft draft;
-    draft.patientId = QStringLiteral("1");
+    draft.patientId = 1;
     draft.recordIds = { QStringLiteral("r2"), QStringLiteral("r1") };
     draft.city = QStringLiteral("São Paulo");
     draft.indication = QStringLiteral(" Neuropatia ");
     draft.payoutCents = 10089;
     draft.targetClinicId = QStringLiteral("clinic-campinas");
     EXPECT_EQ(sorvenaRequestBody(draft),
-        sorvenaJson(R"({"kind":"patient","patient_id":"1","service_key":null,"consent":true,"indication":"Neuropatia",
+        sorvenaJson(R"({"kind":"patient","patient_id":1,"service_key":null,"consent":true,"indication":"Neuropatia",
             "prescription":null,"attachment_ids":[],"record_ids":["r2","r1"],"title":null,"city":"São Paulo",
             "state":null,"neighborhood":null,"notes":null,"payout_cents":10089,"target_tenant_id":"clinic-campinas"})"));
 }

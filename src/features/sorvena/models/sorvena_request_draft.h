@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +14,7 @@ namespace oravela {
 struct SorvenaRequestDraft
 {
     bool referral = true;
-    QString patientId;
+    QJsonValue patientId;
     std::optional<QString> serviceKey;
     QStringList attachmentIds;
     QStringList recordIds;

@@ -369,7 +369,7 @@ QJsonObject SorvenaRequestDialog::body() const
 {
     SorvenaRequestDraft draft;
     draft.referral = m_referral;
-    draft.patientId = m_patient ? jsonIdAsString(m_patient->value(u"id")).value_or(QString()) : QString();
+    draft.patientId = m_patient ? m_patient->value(u"id") : QJsonValue();
     draft.serviceKey = m_serviceKey;
     draft.attachmentIds = m_exams->chosen();
     draft.recordIds = m_records->chosen();

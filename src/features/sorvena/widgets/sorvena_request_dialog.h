@@ -42,6 +42,8 @@ public:
     qint64 feeCents() const;
     QString summaryText() const;
     QJsonObject body() const;
+    PatientPickerField* patientField() const { return m_patientField; }
+    QCheckBox* consentBox() const { return m_consent; }
 
 private:
     void addKindAndPatient();
