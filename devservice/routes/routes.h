@@ -168,6 +168,8 @@ void registerTissBillingRoutes(DevContext& context);
 // The team chat's conversations, messages, read marks, nudges and direct conversations.
 void registerTeamChatRoutes(DevContext& context);
 
+// The staff console: clinics with their presence, a clinic's users and entering a clinic as one of them.
+void registerPlatformAdminRoutes(DevContext& context);
 // The partner network's catalogue, requests and their changes (accept, complete, cancel, rate) and exams.
 void registerSorvenaRoutes(DevContext& context);
 
@@ -217,6 +219,7 @@ inline void registerAllRoutes(DevContext& context)
     registerMarketingRoutes(context);
     registerMarketingNpsRoutes(context);
     registerSorvenaRoutes(context);
+    registerPlatformAdminRoutes(context);
     context.loadOtherAreas();
 }
 

@@ -43,6 +43,7 @@
 #include "features/patient_record/patient_forms_panel.h"
 #include "features/patient_record/patient_record_screens.h"
 #include "features/patients/patients_screens.h"
+#include "features/platform_admin/platform_admin_screens.h"
 #include "features/payment_account/payment_account_hooks.h"
 #include "features/payment_account/payment_account_screens.h"
 #include "features/payment_settings/patient_payments_settings.h"
@@ -316,6 +317,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerTasksScreens(registry);
     registerTimeClockScreens(registry);
     registerSorvenaScreens(registry);
+    registerPlatformAdminScreens(registry);
     registerProfileScreens(registry);
     registerCrmScreens(registry);
     registerMarketingScreens(registry);

@@ -15,7 +15,6 @@ constexpr const char* unbuiltScreens[] = {
     "AutomationsScreen",
     "CopilotScreen",
     "DeviceConnectorsScreen",
-    "PlatformAdminScreen",
     "PublicSurveyScreen",
     "ReferralScreen",
     "ReportsScreen",

@@ -1,5 +1,6 @@
 #include "features/sorvena/screens/sorvena_screen.h"
 
+#include "core/diagnostics/error_message.h"
 #include "core/api/network/network_api.h"
 #include "core/api/request_owner.h"
 #include "core/async/load_into.h"
@@ -327,7 +328,7 @@ void SorvenaScreen::runAction(const QJsonObject& request, const QString& action)
                 load();
         },
         [this, finish](std::exception_ptr error) {
-            AppNotice::error(this, sorvenaFailureText(error, QStringLiteral("Não foi possível concluir.")));
+            AppNotice::error(this, messageFromError(error, QStringLiteral("Não foi possível concluir.")));
             finish();
             load();
         });
@@ -349,7 +350,7 @@ void SorvenaScreen::openExam(const QJsonObject& request, const QString& attachme
         this, readProvider(networkApiProvider).getSorvenaAttachmentUrl(sorvenaRequestId(request), attachmentId),
         [](QString url) { openServiceLink(url); },
         [this](std::exception_ptr error) {
-            AppNotice::error(this, sorvenaFailureText(error, QStringLiteral("Não foi possível abrir o exame.")));
+            AppNotice::error(this, messageFromError(error, QStringLiteral("Não foi possível abrir o exame.")));
         });
 }
 

@@ -1,5 +1,6 @@
 #include "features/sorvena/widgets/sorvena_rating_dialog.h"
 
+#include "core/diagnostics/error_message.h"
 #include "core/api/network/network_api.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -38,7 +39,7 @@ SorvenaRatingDialog::SorvenaRatingDialog(QWidget* context, QJsonObject request)
     setActions({ back, confirm });
     m_saveAction = new SaveAction(this, confirm, QStringLiteral("Não foi possível avaliar."));
     m_saveAction->setFailureWording(
-        [](std::exception_ptr error) { return sorvenaFailureText(error, QStringLiteral("Não foi possível avaliar.")); });
+        [](std::exception_ptr error) { return messageFromError(error, QStringLiteral("Não foi possível avaliar.")); });
     m_saveAction->lockWhileSaving({ back, m_stars, m_comment });
 }
 

@@ -1,5 +1,6 @@
 #include "features/sorvena/widgets/sorvena_request_dialog.h"
 
+#include "core/diagnostics/error_message.h"
 #include "core/api/medical_record/medical_record_api.h"
 #include "core/api/network/network_api.h"
 #include "core/api/patient_file/patient_file_api.h"
@@ -117,7 +118,7 @@ SorvenaRequestDialog::SorvenaRequestDialog(QWidget* context, QJsonObject catalog
     setActions({ cancel, send });
     m_saveAction = new SaveAction(this, send, QStringLiteral("Não foi possível enviar o pedido."));
     m_saveAction->setFailureWording([](std::exception_ptr error) {
-        return sorvenaFailureText(error, QStringLiteral("Não foi possível enviar o pedido."));
+        return messageFromError(error, QStringLiteral("Não foi possível enviar o pedido."));
     });
     m_saveAction->lockWhileSaving({ cancel });
     redraw();
