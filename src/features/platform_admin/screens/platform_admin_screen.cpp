@@ -105,15 +105,22 @@ QWidget* PlatformAdminScreen::buildColumnHeader()
     row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(24);
     for (const PlatformHeaderColumn& each : platformHeaderColumns) {
-        QPushButton* button = makeTextButton(QString::fromUtf8(each.label), header);
+        // Each heading sits in a box as wide as its column, so it lines up with the cells under it.
+        auto* box = new QWidget(header);
+        auto* boxLayout = new QHBoxLayout(box);
+        boxLayout->setContentsMargins(0, 0, 0, 0);
+        QPushButton* button = makeTextButton(QString::fromUtf8(each.label), box);
         button->setObjectName(QStringLiteral("platformSortHeader"));
+        button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 0px; min-width: 0px; }"));
         const PlatformTenantColumn column = each.column;
         connect(button, &QPushButton::clicked, this, [this, column] { sortBy(column); });
+        boxLayout->addWidget(button);
+        boxLayout->addStretch(1);
         if (each.width > 0)
-            button->setFixedWidth(each.width);
+            box->setFixedWidth(each.width);
         else
-            button->setMinimumWidth(200);
-        row->addWidget(button, each.width > 0 ? 0 : 1);
+            box->setMinimumWidth(200);
+        row->addWidget(box, each.width > 0 ? 0 : 1);
         m_headers.append(button);
     }
     return header;
