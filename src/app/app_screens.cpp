@@ -63,6 +63,7 @@
 #include "features/recording_ai/recording_record_hosts.h"
 #include "features/reminders/agenda_report_dialog.h"
 #include "features/reminders/reminders_screens.h"
+#include "features/reports/reports_screens.h"
 #include "features/settings/settings_screens.h"
 #include "features/signatures/signatures_screens.h"
 #include "features/sorvena/sorvena_screens.h"
@@ -318,6 +319,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerTimeClockScreens(registry);
     registerSorvenaScreens(registry);
     registerPlatformAdminScreens(registry);
+    registerReportsScreens(registry);
     registerProfileScreens(registry);
     registerCrmScreens(registry);
     registerMarketingScreens(registry);

@@ -17,7 +17,6 @@ constexpr const char* unbuiltScreens[] = {
     "DeviceConnectorsScreen",
     "PublicSurveyScreen",
     "ReferralScreen",
-    "ReportsScreen",
     "RoadmapScreen",
     "SocialInboxScreen",
     "SocialPostsScreen",
