@@ -62,6 +62,7 @@
 #include "features/recording_ai/consultation_ai_chat_sheet.h"
 #include "features/recording_ai/recording_record_hosts.h"
 #include "features/reminders/agenda_report_dialog.h"
+#include "features/referral/referral_screens.h"
 #include "features/reminders/reminders_screens.h"
 #include "features/reports/reports_screens.h"
 #include "features/settings/settings_screens.h"
@@ -320,6 +321,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerSorvenaScreens(registry);
     registerPlatformAdminScreens(registry);
     registerReportsScreens(registry);
+    registerReferralScreens(registry);
     registerProfileScreens(registry);
     registerCrmScreens(registry);
     registerMarketingScreens(registry);
