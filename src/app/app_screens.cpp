@@ -65,6 +65,7 @@
 #include "features/referral/referral_screens.h"
 #include "features/reminders/reminders_screens.h"
 #include "features/reports/reports_screens.h"
+#include "features/roadmap/roadmap_screens.h"
 #include "features/settings/settings_screens.h"
 #include "features/signatures/signatures_screens.h"
 #include "features/sorvena/sorvena_screens.h"
@@ -322,6 +323,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerPlatformAdminScreens(registry);
     registerReportsScreens(registry);
     registerReferralScreens(registry);
+    registerRoadmapScreens(registry);
     registerProfileScreens(registry);
     registerCrmScreens(registry);
     registerMarketingScreens(registry);

@@ -16,7 +16,6 @@ constexpr const char* unbuiltScreens[] = {
     "CopilotScreen",
     "DeviceConnectorsScreen",
     "PublicSurveyScreen",
-    "RoadmapScreen",
     "SocialInboxScreen",
     "SocialPostsScreen",
 };
