@@ -25,7 +25,9 @@
 #include "features/home/navigation_rail.h"
 #include "features/home/notifications_panel.h"
 #include "features/home/shell_drawer.h"
+#include "core/async/while_alive.h"
 #include "features/home/shell_duties.h"
+#include "features/surveys/in_app_survey_dialog.h"
 #include "features/home/shell_team_chat.h"
 #include "features/home/shell_top_bar.h"
 #include "features/recording/floating_recording_indicator.h"
@@ -57,7 +59,25 @@ SidebarFooterAction pinAction(std::function<void()> run)
     return { NavIcon::pin, QStringLiteral("Fixar"), QStringLiteral("Fixar menu expandido"), std::move(run) };
 }
 
+// The survey dialog's actions, coroutines of their own so that nothing they wait on lives in a lambda.
+QCoro::Task<> sendShellSurveyAnswer(QPointer<ShellDuties> duties, QJsonObject survey, QJsonObject body)
+{
+    if (!duties)
+        co_return;
+    QCoro::Task<void> sending = duties->answerInAppSurvey(survey, body);
+    co_await std::move(sending);
+}
+
+QCoro::Task<> snoozeShellSurvey(QPointer<ShellDuties> duties, QJsonObject survey)
+{
+    if (!duties)
+        co_return;
+    QCoro::Task<void> snoozing = duties->snoozeInAppSurvey(survey);
+    co_await std::move(snoozing);
+}
+
 } // namespace
+
 
 HomeShell::HomeShell(QWidget* parent)
     : QWidget(parent)
@@ -117,6 +137,12 @@ HomeShell::HomeShell(QWidget* parent)
     bodyRow->addWidget(m_pageColumn, 1);
     bodyRow->addWidget(m_notifications);
     connect(m_topBar->searchButton(), &QAbstractButton::clicked, m_duties, &ShellDuties::openGlobalSearch);
+    connect(m_duties, &ShellDuties::inAppSurveyDue, this, [this](const QJsonObject& survey) {
+        const QPointer<ShellDuties> duties(m_duties);
+        const auto answer = [duties, survey](QJsonObject body) { return sendShellSurveyAnswer(duties, survey, body); };
+        const auto later = [duties, survey] { return snoozeShellSurvey(duties, survey); };
+        whileAlive(this, showInAppSurveyDialog(this, survey, answer, later), [] {});
+    });
     m_topBar->setPunchReminderGate(
         [duties = QPointer<ShellDuties>(m_duties)] { return duties && duties->mayRemindToPunch(); });
 
