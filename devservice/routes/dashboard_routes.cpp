@@ -254,8 +254,8 @@ void registerDashboardRoutes(DevContext& context)
         return FakeAnswer::json(QJsonObject { { "items", store.all(QStringLiteral("roadmap_items")) } });
     });
     // A vote adds the account's vote or takes it back, and the count follows.
-    context.onAuthed("POST", "/v1/experience/roadmap/items/{id}/vote",
-        [&store](const RecordedRequest& request, const QJsonObject&) {
+    context.onAuthed(
+        "POST", "/v1/experience/roadmap/items/{id}/vote", [&store](const RecordedRequest& request, const QJsonObject&) {
             const auto item = store.find(QStringLiteral("roadmap_items"), request.params.value("id"));
             if (!item || item->value(u"can_vote") != QJsonValue(true))
                 return DevContext::notFound();

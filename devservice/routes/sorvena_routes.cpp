@@ -37,7 +37,8 @@ qint64 sorvenaDemoFee(const QJsonObject& catalogue, bool referral, qint64 payout
         return catalogue.value(u"material_fee_cents").toInteger();
     if (catalogue.value(u"fee_mode").toString() != u"percent")
         return catalogue.value(u"fee_cents").toInteger();
-    const qint64 units = std::clamp<qint64>(std::llround(catalogue.value(u"fee_percent").toDouble() * 10000), 0, 900000);
+    const qint64 units
+        = std::clamp<qint64>(std::llround(catalogue.value(u"fee_percent").toDouble() * 10000), 0, 900000);
     const qint64 denominator = 1000000 - units;
     const qint64 computed = units == 0 ? 0 : (2 * payout * units + denominator) / (2 * denominator);
     return std::max(computed, catalogue.value(u"fee_min_cents").toInteger());
@@ -55,7 +56,10 @@ bool sorvenaInBox(const QJsonObject& request, const QString& box, const QString&
     return city.isEmpty() || request.value(u"city").toString().compare(city, Qt::CaseInsensitive) == 0;
 }
 
-FakeAnswer sorvenaRequestAnswer(const QJsonObject& request) { return FakeAnswer::json(QJsonObject { { "request", request } }); }
+FakeAnswer sorvenaRequestAnswer(const QJsonObject& request)
+{
+    return FakeAnswer::json(QJsonObject { { "request", request } });
+}
 
 FakeAnswer sorvenaChange(DemoStore& store, const QJsonObject& request, const QString& action, const QJsonObject& body)
 {
@@ -67,13 +71,15 @@ FakeAnswer sorvenaChange(DemoStore& store, const QJsonObject& request, const QSt
             return DevContext::unprocessable(QStringLiteral("Esse pedido já não está aberto."));
         changes = { { "status", "accepted" }, { "accepted_by_me", true },
             { "accepted_by", QJsonObject { { "name", "Clínica Demo Oravela" }, { "phone", "(11) 4000-1234" } } } };
-        if (request.value(u"shared_attachments_count").toInt() > 0 && request.value(u"shared_attachments").toArray().isEmpty())
+        if (request.value(u"shared_attachments_count").toInt() > 0
+            && request.value(u"shared_attachments").toArray().isEmpty())
             changes.insert("shared_attachments",
                 QJsonArray { QJsonObject { { "id", QString(id + "-exam-1") }, { "file_name", "Exame enviado.pdf" } } });
     } else if (action == u"complete") {
         if (status != u"accepted" || !request.value(u"accepted_by_me").toBool())
             return DevContext::unprocessable(QStringLiteral("Só quem aceitou marca como feito."));
-        changes = { { "status", "completed" }, { "patient_rating_url", QString("https://avaliar.oravela.dev/r/" + id) } };
+        changes
+            = { { "status", "completed" }, { "patient_rating_url", QString("https://avaliar.oravela.dev/r/" + id) } };
     } else if (action == u"cancel") {
         if (status != u"open" || !request.value(u"is_mine").toBool())
             return DevContext::unprocessable(QStringLiteral("Só um pedido seu em aberto pode ser cancelado."));
@@ -107,8 +113,8 @@ QJsonObject sorvenaCreated(const DemoStore& store, const QJsonObject& body)
     if (referral) {
         const auto patient = store.find("patients", DemoStore::idText(body.value("patient_id")));
         if (patient)
-            request.insert("patient", QJsonObject { { "full_name", patient->value("full_name") },
-                                          { "phone", patient->value("phone") } });
+            request.insert("patient",
+                QJsonObject { { "full_name", patient->value("full_name") }, { "phone", patient->value("phone") } });
         request.insert("shared_attachments_count", body.value(u"attachment_ids").toArray().size());
         request.insert("shared_records_count", body.value(u"record_ids").toArray().size());
     }
@@ -154,12 +160,13 @@ void registerSorvenaRoutes(DevContext& context)
         return FakeAnswer::json(
             QJsonObject { { "request", store.create("sorvena_requests", sorvenaCreated(store, body)) } }, 201);
     });
-    context.onAuthed("POST", "/v1/sorvena/requests/{id}/{action}", [&store](const RecordedRequest& r, const QJsonObject&) {
-        const auto request = store.find("sorvena_requests", r.params.value("id"));
-        if (!request)
-            return DevContext::notFound();
-        return sorvenaChange(store, *request, r.params.value("action"), r.json().toObject());
-    });
+    context.onAuthed(
+        "POST", "/v1/sorvena/requests/{id}/{action}", [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto request = store.find("sorvena_requests", r.params.value("id"));
+            if (!request)
+                return DevContext::notFound();
+            return sorvenaChange(store, *request, r.params.value("action"), r.json().toObject());
+        });
     context.onAuthed("GET", "/v1/sorvena/requests/{id}/attachments/{attachment}",
         [&store](const RecordedRequest& r, const QJsonObject&) {
             const auto request = store.find("sorvena_requests", r.params.value("id"));

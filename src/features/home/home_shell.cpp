@@ -1,6 +1,7 @@
 #include "features/home/home_shell.h"
 
 #include "core/api/access_restricted_notifier.h"
+#include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/json/json_read.h"
 #include "core/navigation/nav_catalogue.h"
@@ -25,13 +26,12 @@
 #include "features/home/navigation_rail.h"
 #include "features/home/notifications_panel.h"
 #include "features/home/shell_drawer.h"
-#include "core/async/while_alive.h"
 #include "features/home/shell_duties.h"
-#include "features/surveys/in_app_survey_dialog.h"
 #include "features/home/shell_team_chat.h"
 #include "features/home/shell_top_bar.h"
 #include "features/recording/floating_recording_indicator.h"
 #include "features/recording/recording_controller.h"
+#include "features/surveys/in_app_survey_dialog.h"
 #include "features/team_chat/team_chat_dock.h"
 
 #include <QEvent>
@@ -77,7 +77,6 @@ QCoro::Task<> snoozeShellSurvey(QPointer<ShellDuties> duties, QJsonObject survey
 }
 
 } // namespace
-
 
 HomeShell::HomeShell(QWidget* parent)
     : QWidget(parent)

@@ -94,7 +94,8 @@ TEST(PlatformTenantRules, PresenceLinesRolesAndTheOnlineFirst)
         const char* user;
         const char* line;
     } cases[] = {
-        { R"({"is_online":true,"current_label":"Agenda","last_seen_at":"2026-12-16T14:28:00Z"})", "em Agenda · há 2 min" },
+        { R"({"is_online":true,"current_label":"Agenda","last_seen_at":"2026-12-16T14:28:00Z"})",
+            "em Agenda · há 2 min" },
         { R"({"is_online":true,"current_label":" "})", "online" },
         { R"({"is_online":"true","last_seen_at":"2026-12-15T17:05:00Z"})", "visto ontem 14:05" },
         { R"({})", "nunca acessou" },
@@ -213,7 +214,8 @@ TEST_F(PlatformAdminScreenTest, TheStaffSearchesClinicsOpensOneAndEntersAsAUserT
     EXPECT_EQ(readProvider(appRouterProvider).current().location(), u"/dashboard");
 
     waitForTask(auth.logout());
-    ASSERT_TRUE(waitUntil([&auth] { return auth.user() && auth.user()->value("name").toString() == u"Equipe Oravela"; }));
+    ASSERT_TRUE(
+        waitUntil([&auth] { return auth.user() && auth.user()->value("name").toString() == u"Equipe Oravela"; }));
     EXPECT_FALSE(auth.isImpersonated());
 }
 
@@ -248,7 +250,8 @@ TEST_F(PlatformAdminScreenTest, AFailedFirstLoadIsSaidAndAFailedRefreshChangesNo
         if (calls == 1)
             return FakeAnswer::json(QJsonObject { { "message", QString::fromUtf8("Console em manutenção.") } }, 503);
         if (calls == 2)
-            return FakeAnswer::json(QJsonObject { { "data", QJsonArray { QJsonObject { { "id", 1 }, { "name", "Sol" } } } } });
+            return FakeAnswer::json(
+                QJsonObject { { "data", QJsonArray { QJsonObject { { "id", 1 }, { "name", "Sol" } } } } });
         return FakeAnswer::json(QJsonObject {}, 500);
     });
     auto* screen = show(new PlatformAdminScreen);

@@ -37,7 +37,8 @@ TEST(ReferralLinkRules, TheCodeAndTheMessageTravelEncoded)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        EXPECT_EQ(referralSignupLink(QString::fromUtf8(c.origin), QString::fromUtf8(c.code)), QString::fromUtf8(c.link));
+        EXPECT_EQ(
+            referralSignupLink(QString::fromUtf8(c.origin), QString::fromUtf8(c.code)), QString::fromUtf8(c.link));
     }
     const QUrl whatsApp(referralWhatsAppLink(QStringLiteral("https://app.oravela.dev/cadastro?ref=A%20B")));
     EXPECT_EQ(whatsApp.path(), u"/");
@@ -83,7 +84,8 @@ TEST_F(ReferralScreenTest, TheLinkIsCopiedAndSentByWhatsApp)
     EXPECT_EQ(desktop.opened.front().host(), u"wa.me");
     EXPECT_TRUE(QUrlQuery(desktop.opened.front()).queryItemValue("text", QUrl::FullyDecoded).endsWith(link));
 
-    service().replace("GET", "/v1/referrals", [](const RecordedRequest&) { return FakeAnswer::json(QJsonObject {}, 500); });
+    service().replace(
+        "GET", "/v1/referrals", [](const RecordedRequest&) { return FakeAnswer::json(QJsonObject {}, 500); });
     screen->load();
     ASSERT_TRUE(waitUntil([screen] { return screen->pageStatus() == PageStatus::error; }));
     EXPECT_TRUE(shows(screen, QString::fromUtf8("Não foi possível carregar. Tente novamente.")));

@@ -95,8 +95,9 @@ TEST_F(RoadmapScreenTest, AUserFiltersVotesAndTakesTheVoteBack)
 
     click(screen, QString::fromUtf8("Lançada"));
     ASSERT_TRUE(waitUntil([screen] { return !cardOf(screen, QString::fromUtf8("Prontuário por voz")); }));
-    service().replace("GET", "/v1/experience/roadmap",
-        [](const RecordedRequest&) { return FakeAnswer::json(QJsonObject { { "items", QJsonArray {} } }); });
+    service().replace("GET", "/v1/experience/roadmap", [](const RecordedRequest&) {
+        return FakeAnswer::json(QJsonObject { { "items", QJsonArray {} } });
+    });
     screen->load();
     ASSERT_TRUE(waitUntil([screen] { return shows(screen, "Nenhuma feature neste status"); }));
     click(screen, "Ver todas");
@@ -111,7 +112,8 @@ TEST_F(RoadmapScreenTest, AFailedVoteIsSaidAndTheButtonComesBack)
     ASSERT_TRUE(waitUntil([screen] { return cardOf(screen, QString::fromUtf8("Prontuário por voz")); }));
     click(cardOf(screen, QString::fromUtf8("Prontuário por voz")), "Votar");
     EXPECT_TRUE(screen->voting().contains("rm-1"));
-    ASSERT_TRUE(waitUntil([this] { return notices().contains(QString::fromUtf8("Não foi possível registrar o voto.")); }));
+    ASSERT_TRUE(
+        waitUntil([this] { return notices().contains(QString::fromUtf8("Não foi possível registrar o voto.")); }));
     ASSERT_TRUE(waitUntil([screen] {
         QWidget* card = cardOf(screen, QString::fromUtf8("Prontuário por voz"));
         return card && button(card, "Votar") && button(card, "Votar")->isEnabled();

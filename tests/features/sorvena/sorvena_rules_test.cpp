@@ -44,8 +44,8 @@ TEST(SorvenaFeeRules, TheFeeIsExactToTheCent)
             1500 },
         { "a tie goes up: 598.5 is 599", R"({"fee_mode":"percent","fee_percent":5.6})", true, 10089, 599 },
         { "95 % is held at 90", R"({"fee_mode":"percent","fee_percent":95})", true, 1000, 9000 },
-        { "negative percent gives the minimum", R"({"fee_mode":"percent","fee_percent":-3,"fee_min_cents":250})",
-            true, 10000, 250 },
+        { "negative percent gives the minimum", R"({"fee_mode":"percent","fee_percent":-3,"fee_min_cents":250})", true,
+            10000, 250 },
         { "missing percent gives the minimum", R"({"fee_mode":"percent","fee_min_cents":250})", true, 10000, 250 },
         { "a huge percent is still 90", R"({"fee_mode":"percent","fee_percent":1e300})", true, 100, 900 },
         { "material fee", R"({"fee_mode":"percent","fee_percent":10,"material_fee_cents":300})", false, 10000, 300 },
@@ -59,7 +59,8 @@ TEST(SorvenaFeeRules, TheFeeIsExactToTheCent)
 
 TEST(SorvenaFeeRules, TheSummarySaysWhatIsPaidAndWhenItIsCharged)
 {
-    EXPECT_EQ(sorvenaSummaryLine(10000, 0, false), QString::fromUtf8("Você paga R$\u00a0100,00 para a clínica que ajudar."));
+    EXPECT_EQ(
+        sorvenaSummaryLine(10000, 0, false), QString::fromUtf8("Você paga R$\u00a0100,00 para a clínica que ajudar."));
     EXPECT_EQ(sorvenaSummaryLine(10089, 599, true),
         QString::fromUtf8("Você paga R$\u00a0106,88: R$\u00a0100,89 para a clínica que atender + R$\u00a05,99 de taxa. "
                           "Entra na sua próxima fatura do Oravela quando o atendimento for feito."));
@@ -139,7 +140,8 @@ TEST(SorvenaRequestCardRules, TheActionsFollowStatusAndDirection)
         EXPECT_EQ(sorvenaActionKeys(request), c.actions);
         EXPECT_EQ(sorvenaStatusBadge(request).label, QString::fromUtf8(c.status));
     }
-    const QList<SorvenaCardAction> rating = sorvenaCardActions(sorvenaJson(R"({"status":"completed","accepted_by_me":true})"));
+    const QList<SorvenaCardAction> rating
+        = sorvenaCardActions(sorvenaJson(R"({"status":"completed","accepted_by_me":true})"));
     ASSERT_EQ(rating.size(), 1);
     EXPECT_EQ(rating.front().label, u"Avaliar quem pediu");
     EXPECT_TRUE(rating.front().offWhileBusy);
@@ -156,8 +158,10 @@ TEST(SorvenaRequestCardRules, TheCardSaysMoneyPlaceSharesAndRatings)
     EXPECT_EQ(sorvenaDetailLines(mine),
         QStringList({ "Paciente: Maria", "Onde: Campinas, SP", "Data desejada: 05/01/2027", "Pedido por: Dra. Demo",
             QString::fromUtf8("Só para: Vida") }));
-    EXPECT_EQ(sorvenaSharedExamsLine(mine), QString::fromUtf8("3 exames do prontuário vão junto, abrem depois de aceitar"));
-    EXPECT_EQ(sorvenaSharedRecordsLine(mine), QString::fromUtf8("1 registro do prontuário vai junto, abre depois de aceitar"));
+    EXPECT_EQ(
+        sorvenaSharedExamsLine(mine), QString::fromUtf8("3 exames do prontuário vão junto, abrem depois de aceitar"));
+    EXPECT_EQ(sorvenaSharedRecordsLine(mine),
+        QString::fromUtf8("1 registro do prontuário vai junto, abre depois de aceitar"));
     EXPECT_EQ(sorvenaSettlementLine(mine), QString::fromUtf8("Cobrado na sua próxima fatura do Oravela"));
     EXPECT_EQ(sorvenaRatingsLine(mine), QString::fromUtf8("Sua nota: 4.5/5 · Nota do paciente: 5/5"));
 
@@ -182,8 +186,8 @@ TEST(SorvenaRequestCardRules, ThePatientIsAskedOnWhatsAppWithTheLinkAsOneEncoded
     EXPECT_EQ(QUrlQuery(url).queryItemValue("text", QUrl::FullyDecoded),
         QString::fromUtf8("Oi! Conta pra gente como foi o seu atendimento: https://r.dev/a?b=1&c=2"));
     EXPECT_EQ(sorvenaRatingWhatsAppLink(sorvenaJson(R"({"phone":"  "})"), QStringLiteral("https://r.dev")), QString());
-    EXPECT_TRUE(sorvenaRatingWhatsAppLink(sorvenaJson(R"({"phone":"9999","phone_country_code":"+1"})"),
-        QStringLiteral("https://r.dev"))
+    EXPECT_TRUE(sorvenaRatingWhatsAppLink(
+        sorvenaJson(R"({"phone":"9999","phone_country_code":"+1"})"), QStringLiteral("https://r.dev"))
                     .startsWith(u"https://wa.me/19999?"));
 }
 

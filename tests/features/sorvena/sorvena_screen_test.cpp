@@ -135,8 +135,11 @@ TEST_F(SorvenaScreenTest, AReferralWithTheServicesPayoutAndOneWithATypedPayoutAr
     EXPECT_FALSE(findNamed<QLineEdit>(dialog, "sorvenaPayout")->isVisibleTo(dialog))
         << "the first service has its own payout";
     fillReferral(dialog, "Maria");
-    EXPECT_TRUE(findNamed<QLabel>(dialog, "sorvenaSummary")->text().startsWith(
-        QString::fromUtf8("Você paga R$\u00a0264,83: R$\u00a0250,00 para a clínica que atender + R$\u00a014,83 de taxa.")))
+    EXPECT_TRUE(
+        findNamed<QLabel>(dialog, "sorvenaSummary")
+            ->text()
+            .startsWith(QString::fromUtf8(
+                "Você paga R$\u00a0264,83: R$\u00a0250,00 para a clínica que atender + R$\u00a014,83 de taxa.")))
         << findNamed<QLabel>(dialog, "sorvenaSummary")->text().toStdString();
 
     click(dialog, "Enviar pedido");
@@ -163,8 +166,11 @@ TEST_F(SorvenaScreenTest, AReferralWithTheServicesPayoutAndOneWithATypedPayoutAr
     ASSERT_TRUE(waitUntil([payout] { return fieldFrameOf(payout)->errorText() == u"Informe o valor"; }));
     type(payout, "10089");
     EXPECT_EQ(dialog->feeCents(), 599);
-    EXPECT_TRUE(findNamed<QLabel>(dialog, "sorvenaSummary")->text().startsWith(
-        QString::fromUtf8("Você paga R$\u00a0106,88: R$\u00a0100,89 para a clínica que atender + R$\u00a05,99 de taxa.")));
+    EXPECT_TRUE(
+        findNamed<QLabel>(dialog, "sorvenaSummary")
+            ->text()
+            .startsWith(QString::fromUtf8(
+                "Você paga R$\u00a0106,88: R$\u00a0100,89 para a clínica que atender + R$\u00a05,99 de taxa.")));
     click(dialog, "Enviar pedido");
     ASSERT_TRUE(waitUntil([this] { return lastCreated().value("payout_cents").toInteger() == 10089; }));
     ASSERT_TRUE(waitUntil([screen] { return screen->cards().size() == 6; }));
@@ -182,7 +188,11 @@ TEST_F(SorvenaScreenTest, ChoosingAnotherPatientClearsTheConsentAndOffersThatPat
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(choosePatientInPicker(dialog->patientField(), "Maria"));
     dialog->consentBox()->setChecked(true);
-    ASSERT_TRUE(waitUntil([dialog] { return !findNamed<QWidget>(dialog, "sorvenaRecordsPicker")->findChildren<QPushButton*>("sorvenaShareChip").isEmpty(); }));
+    ASSERT_TRUE(waitUntil([dialog] {
+        return !findNamed<QWidget>(dialog, "sorvenaRecordsPicker")
+                    ->findChildren<QPushButton*>("sorvenaShareChip")
+                    .isEmpty();
+    }));
     ASSERT_TRUE(removePickedPatient(dialog->patientField()));
     ASSERT_TRUE(choosePatientInPicker(dialog->patientField(), "José Carlos"));
     EXPECT_FALSE(dialog->consentBox()->isChecked()) << "consent was given for another patient";
@@ -195,8 +205,12 @@ TEST_F(SorvenaScreenTest, AnotherClinicsRequestIsAcceptedCompletedAndRatedAfterA
     ASSERT_NE(card, nullptr);
     answers().answerNext(confirmDialogKey, QVariant(true));
     click(card, "Aceitar");
-    ASSERT_TRUE(waitUntil([this] { return notices().contains(QString::fromUtf8("Pedido aceito. Está em \"Aceitos por mim\".")); }));
-    ASSERT_TRUE(waitUntil([screen] { return screen->box() == u"accepted" && titles(screen).contains(QString::fromUtf8("Infusão de ácido alfalipoico")); }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains(QString::fromUtf8("Pedido aceito. Está em \"Aceitos por mim\".")); }));
+    ASSERT_TRUE(waitUntil([screen] {
+        return screen->box() == u"accepted"
+            && titles(screen).contains(QString::fromUtf8("Infusão de ácido alfalipoico"));
+    }));
 
     card = cardOf(screen, "Infusão de ácido alfalipoico");
     click(card, "Marcar como feito");
@@ -209,7 +223,8 @@ TEST_F(SorvenaScreenTest, AnotherClinicsRequestIsAcceptedCompletedAndRatedAfterA
     int tries = 0;
     service().replace("POST", "/v1/sorvena/requests/{id}/rate", [this, &tries](const RecordedRequest& r) {
         if (++tries == 1)
-            return FakeAnswer::json(QJsonObject { { "message", QString::fromUtf8("Avaliação indisponível agora.") } }, 422);
+            return FakeAnswer::json(
+                QJsonObject { { "message", QString::fromUtf8("Avaliação indisponível agora.") } }, 422);
         const QJsonObject body = r.json().toObject();
         const auto stored = devService().store().update(
             "sorvena_requests", r.params.value("id"), { { "my_rating", body.value("rating") } });
@@ -224,7 +239,9 @@ TEST_F(SorvenaScreenTest, AnotherClinicsRequestIsAcceptedCompletedAndRatedAfterA
     auto* comment = findNamed<QPlainTextEdit>(rating, "sorvenaRatingComment");
     type(comment, "Boa parceria");
     click(rating, QString::fromUtf8("Enviar avaliação"));
-    ASSERT_TRUE(waitUntil([rating] { return noticesOn(*rating).join('|').contains(QString::fromUtf8("Avaliação indisponível agora.")); }));
+    ASSERT_TRUE(waitUntil([rating] {
+        return noticesOn(*rating).join('|').contains(QString::fromUtf8("Avaliação indisponível agora."));
+    }));
     EXPECT_EQ(visibleDialog<SorvenaRatingDialog>(), rating) << "a refused rating keeps the dialog";
     EXPECT_EQ(comment->toPlainText(), u"Boa parceria");
     click(rating, QString::fromUtf8("Enviar avaliação"));
@@ -256,17 +273,21 @@ TEST_F(SorvenaScreenTest, TwoActionsAtOnceKeepBothCardsBusy)
 TEST_F(SorvenaScreenTest, TheTabsLoadTheirBoxesAndTheNetworkTabListsClinicsWithoutACall)
 {
     SorvenaScreen* screen = open();
-    EXPECT_EQ(titles(screen), QStringList({ QString::fromUtf8("Infusão de ácido alfalipoico"), QString::fromUtf8("Implante de silástico") }));
+    EXPECT_EQ(titles(screen),
+        QStringList({ QString::fromUtf8("Infusão de ácido alfalipoico"), QString::fromUtf8("Implante de silástico") }));
     click(screen, QString::fromUtf8("Só em São Paulo"));
     ASSERT_TRUE(waitUntil([this] {
-        return service().requestsTo("GET", "/v1/sorvena/requests").back().queryValue("city") == QString::fromUtf8("São Paulo");
+        return service().requestsTo("GET", "/v1/sorvena/requests").back().queryValue("city")
+            == QString::fromUtf8("São Paulo");
     }));
     ASSERT_TRUE(waitUntil([screen] { return screen->cards().size() == 1; }));
     const qsizetype listCalls = service().requestsTo("GET", "/v1/sorvena/requests").size();
     click(screen, QString::fromUtf8("Clínicas da rede"));
-    ASSERT_TRUE(waitUntil([screen] { return screen->box() == u"network" && screen->pageStatus() == PageStatus::data; }));
+    ASSERT_TRUE(
+        waitUntil([screen] { return screen->box() == u"network" && screen->pageStatus() == PageStatus::data; }));
     EXPECT_TRUE(waitUntil([screen] {
-        return shows(screen, QString::fromUtf8("Cambuí, Campinas, SP · Atendimento 4.8/5 (12) · Como parceira 5/5 (3)"));
+        return shows(
+            screen, QString::fromUtf8("Cambuí, Campinas, SP · Atendimento 4.8/5 (12) · Como parceira 5/5 (3)"));
     })) << shownTexts(screen).join(" | ").toStdString();
     EXPECT_EQ(service().requestsTo("GET", "/v1/sorvena/requests").size(), listCalls);
     EXPECT_EQ(service().requestsTo("GET", "/v1/sorvena/meta").size(), 1u) << "the catalogue is read once per visit";
@@ -287,10 +308,12 @@ TEST_F(SorvenaScreenTest, LoadFailuresAndABlockedClinicAreSaid)
         EXPECT_FALSE(button(screen, "Novo pedido")->isEnabled());
     }
     devService().store().update("sorvena_switches", "demo",
-        { { "not_released", false }, { "blocked_reason", QString::fromUtf8("Regularize a fatura em aberto para pedir.") } });
+        { { "not_released", false },
+            { "blocked_reason", QString::fromUtf8("Regularize a fatura em aberto para pedir.") } });
     SorvenaScreen* screen = open();
     EXPECT_TRUE(shows(screen, QString::fromUtf8("Regularize a fatura em aberto para pedir.")));
     click(screen, "Novo pedido");
-    ASSERT_TRUE(waitUntil([this] { return notices().contains(QString::fromUtf8("Regularize a fatura em aberto para pedir.")); }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains(QString::fromUtf8("Regularize a fatura em aberto para pedir.")); }));
     EXPECT_EQ(visibleDialog<SorvenaRequestDialog>(), nullptr);
 }

@@ -141,15 +141,17 @@ TEST_F(InAppSurveyScreenTest, ALowMarkAsksForAReasonAndTheAnswerIsSentAfterARetr
     grabToPng(view, "in_app_survey");
     refuseNext = true;
     click(view, "Enviar");
-    ASSERT_TRUE(waitUntil([view] { return shows(view, QString::fromUtf8("Não deu para enviar agora. Tente de novo em instantes.")); }));
+    ASSERT_TRUE(waitUntil(
+        [view] { return shows(view, QString::fromUtf8("Não deu para enviar agora. Tente de novo em instantes.")); }));
     EXPECT_EQ(reason->toPlainText(), u"Demora para abrir");
     click(view, "Enviar");
     ASSERT_TRUE(waitUntil([] { return visibleDialog<InAppSurveyView>() == nullptr; }));
     ASSERT_EQ(sent.size(), 2);
-    EXPECT_EQ(sent.back().value("modules").toObject(),
-        surveyJson(R"({"agenda":{"stars":2,"reason":"Demora para abrir"}})"));
+    EXPECT_EQ(
+        sent.back().value("modules").toObject(), surveyJson(R"({"agenda":{"stars":2,"reason":"Demora para abrir"}})"));
     EXPECT_EQ(laters, 0);
-    EXPECT_TRUE(waitUntil([this] { return notices().contains(QString::fromUtf8("Obrigado! Sua avaliação chegou para a equipe.")); }));
+    EXPECT_TRUE(waitUntil(
+        [this] { return notices().contains(QString::fromUtf8("Obrigado! Sua avaliação chegou para a equipe.")); }));
 }
 
 TEST_F(InAppSurveyScreenTest, PuttingOffClosesAndSnoozes)

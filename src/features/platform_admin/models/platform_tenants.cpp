@@ -89,9 +89,8 @@ JsonList platformPresenceUsers(const QJsonObject& tenant)
     JsonList users;
     for (const QJsonValue& value : tenant.value(u"recent_users").toArray())
         users.append(value.toObject());
-    std::stable_sort(users.begin(), users.end(), [](const QJsonObject& a, const QJsonObject& b) {
-        return platformUserOnline(a) && !platformUserOnline(b);
-    });
+    std::stable_sort(users.begin(), users.end(),
+        [](const QJsonObject& a, const QJsonObject& b) { return platformUserOnline(a) && !platformUserOnline(b); });
     return users;
 }
 

@@ -55,9 +55,9 @@ PlatformAdminScreen::PlatformAdminScreen(QWidget* parent)
     build();
     redraw();
     afterNextFrame(this, [this] { load(); });
-    m_refresh = readProvider(appClockProvider).start(
-        std::chrono::duration_cast<std::chrono::milliseconds>(platformRefreshInterval), TimerRepeat::periodic,
-        [this] { load(); });
+    m_refresh = readProvider(appClockProvider)
+                    .start(std::chrono::duration_cast<std::chrono::milliseconds>(platformRefreshInterval),
+                        TimerRepeat::periodic, [this] { load(); });
 }
 
 PlatformAdminScreen::~PlatformAdminScreen() = default;

@@ -19,7 +19,8 @@ QCoro::Task<bool> impersonatePlatformUser(QPointer<QWidget> context, QString ten
         reply = co_await std::move(entering);
     } catch (...) {
         if (context)
-            AppNotice::info(context, messageFromError(std::current_exception(), QStringLiteral("Erro ao impersonar usuário.")));
+            AppNotice::info(
+                context, messageFromError(std::current_exception(), QStringLiteral("Erro ao impersonar usuário.")));
         co_return false;
     }
     if (!context)

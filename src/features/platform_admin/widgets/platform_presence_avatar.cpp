@@ -2,10 +2,10 @@
 
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/foundation/busy_spinner.h"
-#include "core/theme/accent_palette.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/select/app_select_avatar.h"
 #include "features/platform_admin/models/platform_tenants.h"
@@ -30,9 +30,10 @@ PlatformPresenceAvatar::PlatformPresenceAvatar(const QJsonObject& user, int size
     dot->setAttribute(Qt::WA_StyledBackground);
     dot->setAttribute(Qt::WA_TransparentForMouseEvents);
     dot->setGeometry(size - 10, size - 10, 10, 10);
-    dot->setStyleSheet(QStringLiteral("#platformPresenceDot { background: %1; border: 2px solid %2; border-radius: 5px; }")
-                           .arg((platformUserOnline(user) ? QColor::fromRgb(0x5A8B6C) : appColors().border).name(),
-                               appColors().surface.name()));
+    dot->setStyleSheet(
+        QStringLiteral("#platformPresenceDot { background: %1; border: 2px solid %2; border-radius: 5px; }")
+            .arg((platformUserOnline(user) ? QColor::fromRgb(0x5A8B6C) : appColors().border).name(),
+                appColors().surface.name()));
     dot->raise();
     setToolTip(readText(user, u"name") + QStringLiteral(" · ")
         + platformPresenceLine(user, readProvider(clinicClockProvider)));

@@ -4,13 +4,13 @@
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/busy_spinner.h"
-#include "core/theme/accent_palette.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/platform_admin/models/platform_tenants.h"
@@ -118,8 +118,7 @@ QWidget* TenantUsersDialog::userRow(const QJsonObject& user)
     title->addStretch(1);
     texts->addLayout(title);
     texts->addWidget(makeWrappedLabel(readText(user, u"email"), row, "muted"));
-    QLabel* presence
-        = makeWrappedLabel(platformPresenceLine(user, readProvider(clinicClockProvider)), row, "caption");
+    QLabel* presence = makeWrappedLabel(platformPresenceLine(user, readProvider(clinicClockProvider)), row, "caption");
     if (platformUserOnline(user))
         presence->setStyleSheet(QStringLiteral("color: #5A8B6C;"));
     texts->addWidget(presence);

@@ -16,7 +16,8 @@ QString referralSignupLink(const QString& webOrigin, const QString& code)
 QString referralWhatsAppLink(const QString& signupLink)
 {
     return whatsappClickToChatAddress(QString(),
-        QStringLiteral("Conheça o Oravela, o sistema que uso na minha clínica. Cadastre-se pelo meu link: ") + signupLink);
+        QStringLiteral("Conheça o Oravela, o sistema que uso na minha clínica. Cadastre-se pelo meu link: ")
+            + signupLink);
 }
 
 } // namespace oravela

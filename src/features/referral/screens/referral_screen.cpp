@@ -146,10 +146,7 @@ void ReferralScreen::load()
 
 PageStatus ReferralScreen::pageStatus() const { return m_scaffold->status(); }
 
-QString ReferralScreen::code() const
-{
-    return m_state.hasValue() ? readText(*m_state.value(), u"code") : QString();
-}
+QString ReferralScreen::code() const { return m_state.hasValue() ? readText(*m_state.value(), u"code") : QString(); }
 
 QString ReferralScreen::signupLink() const { return referralSignupLink(BuildConfig::webOrigin(), code()); }
 

@@ -6,16 +6,17 @@ namespace oravela {
 
 namespace {
 
-ReportEntry reportRoute(const char* title, const char* description, const char* icon, const char* hint, const char* path)
+ReportEntry reportRoute(
+    const char* title, const char* description, const char* icon, const char* hint, const char* path)
 {
-    return { QString::fromUtf8(title), QString::fromUtf8(description), QString::fromLatin1(icon), QString::fromUtf8(hint),
-        QString::fromLatin1(path), std::nullopt };
+    return { QString::fromUtf8(title), QString::fromUtf8(description), QString::fromLatin1(icon),
+        QString::fromUtf8(hint), QString::fromLatin1(path), std::nullopt };
 }
 
 ReportEntry reportAgendaTab(const char* title, const char* description, const char* icon, const char* hint, int tab)
 {
-    return { QString::fromUtf8(title), QString::fromUtf8(description), QString::fromLatin1(icon), QString::fromUtf8(hint),
-        QString(), tab };
+    return { QString::fromUtf8(title), QString::fromUtf8(description), QString::fromLatin1(icon),
+        QString::fromUtf8(hint), QString(), tab };
 }
 
 } // namespace
@@ -31,12 +32,14 @@ QList<ReportSection> reportSections()
                     "Quem recebeu e quem NÃO recebeu a mensagem da consulta, com o motivo e a resposta do paciente.",
                     "chat", "Agenda › Relatório › aba Envios", 1),
                 reportAgendaTab("Faltaram e não remarcaram",
-                    "Quem faltou ou cancelou no período e não tem consulta marcada depois, com o Chamar no WhatsApp e a "
+                    "Quem faltou ou cancelou no período e não tem consulta marcada depois, com o Chamar no WhatsApp e "
+                    "a "
                     "mensagem pronta.",
                     "event_repeat", "Agenda › Relatório › aba Remarcar", 2) } },
         { QStringLiteral("Financeiro"), QStringLiteral("payments"), QStringLiteral("financeiro"),
-            { reportRoute("Relatório de vendas", "O que foi vendido no período, aberto por categoria, atividade e paciente.",
-                  "sell", "Financeiro › Receitas › Relatório", "/financeiro?relatorio=vendas"),
+            { reportRoute("Relatório de vendas",
+                  "O que foi vendido no período, aberto por categoria, atividade e paciente.", "sell",
+                  "Financeiro › Receitas › Relatório", "/financeiro?relatorio=vendas"),
                 reportRoute("Relatório de despesas", "Quanto saiu por categoria de despesa no período.", "receipt",
                     "Financeiro › Despesas › Relatório", "/financeiro?relatorio=despesas"),
                 reportRoute("DRE", "Receita, despesa e resultado do período, mês a mês.", "account_balance",
@@ -47,13 +50,13 @@ QList<ReportSection> reportSections()
                 "assignment_turned_in", "Relatórios › Planos", "/planos/lista?status=active") } },
         { QStringLiteral("Estoque"), QStringLiteral("inventory_2"), QStringLiteral("estoque"),
             { reportRoute("Relatório de estoque",
-                "Entrou, saiu, média de uso e valor por item, com movimentações e vencimentos no período.", "inventory_2",
-                "Estoque › botão Relatórios", "/estoque?relatorio=1") } },
+                "Entrou, saiu, média de uso e valor por item, com movimentações e vencimentos no período.",
+                "inventory_2", "Estoque › botão Relatórios", "/estoque?relatorio=1") } },
         { QStringLiteral("CRM"), QStringLiteral("handshake"), QStringLiteral("crm"),
             { reportRoute("Dashboard do CRM", "Leads por origem, conversão e evolução do funil.", "bar_chart",
                   "CRM › Dashboard", "/crm/dashboard"),
-                reportRoute("Funil de pacientes", "Em que etapa cada paciente está e quantos param em cada uma.", "groups",
-                    "CRM › Funil Paciente", "/crm/funil-paciente") } },
+                reportRoute("Funil de pacientes", "Em que etapa cada paciente está e quantos param em cada uma.",
+                    "groups", "CRM › Funil Paciente", "/crm/funil-paciente") } },
         { QStringLiteral("Conversas"), QStringLiteral("forum"), QStringLiteral("atendimento"),
             { reportRoute("Métricas de atendimento",
                 "Volume de conversas, tempo de primeira resposta e quem atendeu cada uma.", "analytics",

@@ -202,8 +202,9 @@ QWidget* RoadmapScreen::card(const QJsonObject& item)
     if (item.value(u"can_vote") == QJsonValue(true)) {
         const bool voted = item.value(u"has_voted") == QJsonValue(true);
         const QString id = jsonIdAsString(item.value(u"id")).value_or(QString());
-        QPushButton* button
-            = makeOutlinedButton(m_voting.contains(id) ? QStringLiteral("…") : (voted ? QStringLiteral("Votado") : QStringLiteral("Votar")), content);
+        QPushButton* button = makeOutlinedButton(
+            m_voting.contains(id) ? QStringLiteral("…") : (voted ? QStringLiteral("Votado") : QStringLiteral("Votar")),
+            content);
         button->setObjectName(QStringLiteral("roadmapVote"));
         button->setEnabled(!m_voting.contains(id));
         connect(button, &QPushButton::clicked, this, [this, item] { vote(item); });

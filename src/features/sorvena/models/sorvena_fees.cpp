@@ -57,9 +57,9 @@ qint64 sorvenaFeeCents(const QJsonObject& catalogue, bool referral, qint64 payou
     if (catalogue.value(u"fee_mode").toString() != u"percent")
         return sorvenaWholeCents(catalogue, u"fee_cents");
     const qint64 units = sorvenaPercentUnits(catalogue.value(u"fee_percent"));
-    const qint64 computed = units == 0 ? 0
-                                       : sorvenaRoundedQuotient(__int128(payoutCents) * units,
-                                           __int128(100 * Percent::unitsPerPercent - units));
+    const qint64 computed = units == 0
+        ? 0
+        : sorvenaRoundedQuotient(__int128(payoutCents) * units, __int128(100 * Percent::unitsPerPercent - units));
     return std::max(computed, sorvenaWholeCents(catalogue, u"fee_min_cents"));
 }
 

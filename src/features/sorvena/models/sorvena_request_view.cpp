@@ -122,7 +122,8 @@ QStringList sorvenaDetailLines(const QJsonObject& request)
     if (!mine && request.value(u"requester").isObject()) {
         QJsonObject names = request.value(u"requester").toObject();
         names.insert(QStringLiteral("requested_by"), request.value(u"requested_by"));
-        lines.append(QStringLiteral("Pedido por: ") + sorvenaJoined(names, { u"requested_by", u"name" }, QStringLiteral(", ")));
+        lines.append(
+            QStringLiteral("Pedido por: ") + sorvenaJoined(names, { u"requested_by", u"name" }, QStringLiteral(", ")));
     }
     if (mine && sorvenaPresent(request, u"requested_by"))
         lines.append(QStringLiteral("Pedido por: ") + readText(request, u"requested_by"));
@@ -195,8 +196,8 @@ QList<SorvenaCardAction> sorvenaCardActions(const QJsonObject& request)
             SorvenaButtonLook::outlined, true });
     if (status == u"completed" && (mine || acceptedByMe) && !sorvenaPresent(request, u"my_rating"))
         actions.append({ QStringLiteral("rate"),
-            mine ? QStringLiteral("Avaliar quem atendeu") : QStringLiteral("Avaliar quem pediu"), QStringLiteral("star"),
-            SorvenaButtonLook::outlined, true });
+            mine ? QStringLiteral("Avaliar quem atendeu") : QStringLiteral("Avaliar quem pediu"),
+            QStringLiteral("star"), SorvenaButtonLook::outlined, true });
     if (sorvenaPresent(request, u"patient_rating_url"))
         actions.append({ QStringLiteral("rating_link"), QStringLiteral("Pedir a avaliação do paciente"),
             QStringLiteral("send"), SorvenaButtonLook::text, false });
@@ -206,7 +207,8 @@ QList<SorvenaCardAction> sorvenaCardActions(const QJsonObject& request)
     if (const qsizetype records = request.value(u"shared_records").toArray().size(); records > 0)
         actions.append({ QStringLiteral("records"), QStringLiteral("Prontuário enviado (%1)").arg(records),
             QStringLiteral("description"), SorvenaButtonLook::text, false });
-    if (sorvenaIsReferral(request) && jsonIdAsString(request.value(u"patient_id")).has_value() && (mine || acceptedByMe))
+    if (sorvenaIsReferral(request) && jsonIdAsString(request.value(u"patient_id")).has_value()
+        && (mine || acceptedByMe))
         actions.append({ QStringLiteral("open_patient"), QStringLiteral("Abrir ficha"), QStringLiteral("person"),
             SorvenaButtonLook::text, false });
     return actions;
@@ -227,8 +229,9 @@ QString sorvenaRatingWhatsAppLink(const QJsonObject& patient, const QString& rat
 QString sorvenaAcceptMessage(const QJsonObject& request)
 {
     return QStringLiteral("Você recebe ") + sorvenaMoney(request.value(u"payout_cents")) + QStringLiteral(". ")
-        + (sorvenaIsReferral(request) ? QStringLiteral("O paciente entra no seu cadastro e a clínica que pediu é avisada.")
-                                      : QStringLiteral("A clínica que pediu é avisada e vocês combinam a entrega."));
+        + (sorvenaIsReferral(request)
+                ? QStringLiteral("O paciente entra no seu cadastro e a clínica que pediu é avisada.")
+                : QStringLiteral("A clínica que pediu é avisada e vocês combinam a entrega."));
 }
 
 QString sorvenaClinicSubtitle(const QJsonObject& clinic)

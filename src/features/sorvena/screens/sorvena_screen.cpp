@@ -1,11 +1,11 @@
 #include "features/sorvena/screens/sorvena_screen.h"
 
-#include "core/diagnostics/error_message.h"
 #include "core/api/network/network_api.h"
 #include "core/api/request_owner.h"
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/desktop/service_link.h"
+#include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/routing/patient_paths.h"
 #include "core/state/provider_scope.h"
@@ -203,9 +203,8 @@ void SorvenaScreen::redraw()
     redrawToolbar();
     rebuildEmptyState();
     redrawList();
-    const bool empty = m_box == u"network"
-        ? !m_catalogue || m_catalogue->value(u"clinics").toArray().isEmpty()
-        : m_requests.isEmpty();
+    const bool empty = m_box == u"network" ? !m_catalogue || m_catalogue->value(u"clinics").toArray().isEmpty()
+                                           : m_requests.isEmpty();
     if (m_state.isLoading() && !m_catalogue) {
         m_scaffold->setStatus(PageStatus::loading);
     } else if (!m_errorText.isEmpty()) {
@@ -265,9 +264,8 @@ void SorvenaScreen::redrawList()
             auto* card = new SorvenaRequestCard(request, m_running.contains(sorvenaRequestId(request)), m_list);
             connect(card, &SorvenaRequestCard::actionRequested, this,
                 [this, request](const QString& action) { act(request, action); });
-            connect(card, &SorvenaRequestCard::openPatientRequested, this, [](const QString& patientId) {
-                readProvider(appRouterProvider).push(patientRecordPath(patientId));
-            });
+            connect(card, &SorvenaRequestCard::openPatientRequested, this,
+                [](const QString& patientId) { readProvider(appRouterProvider).push(patientRecordPath(patientId)); });
             connect(card, &SorvenaRequestCard::openExamRequested, this,
                 [this, request](const QString& attachmentId) { openExam(request, attachmentId); });
             m_listColumn->addWidget(card);

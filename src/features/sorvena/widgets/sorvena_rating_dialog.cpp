@@ -1,7 +1,7 @@
 #include "features/sorvena/widgets/sorvena_rating_dialog.h"
 
-#include "core/diagnostics/error_message.h"
 #include "core/api/network/network_api.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/save_action.h"

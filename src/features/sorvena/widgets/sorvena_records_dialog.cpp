@@ -18,7 +18,7 @@ namespace oravela {
 QString sorvenaRecordHeading(const QJsonObject& entry)
 {
     QStringList parts { readText(entry, u"title").trimmed().isEmpty() ? QStringLiteral("Registro")
-                                                                       : readText(entry, u"title").trimmed() };
+                                                                      : readText(entry, u"title").trimmed() };
     if (const std::optional<QDate> day = serviceClinicDay(entry.value(u"recorded_at")))
         parts.append(day->toString(QStringLiteral("dd/MM/yyyy")));
     if (const std::optional<QString> author = readOptionalText(entry, u"author"); author && !author->isEmpty())

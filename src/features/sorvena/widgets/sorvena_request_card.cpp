@@ -3,7 +3,6 @@
 #include "core/desktop/service_link.h"
 #include "core/json/json_read.h"
 #include "core/theme/accent_palette.h"
-#include "core/widgets/foundation/kit_colors.h"
 #include "core/utils/openable_link.h"
 #include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -12,6 +11,7 @@
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_scaffold.h"
@@ -31,13 +31,12 @@ namespace {
 QPushButton* sorvenaCardButton(const SorvenaCardAction& action, QWidget* parent)
 {
     QPushButton* button = action.look == SorvenaButtonLook::filled ? makeFilledButton(action.label, parent)
-        : action.look == SorvenaButtonLook::outlined                 ? makeOutlinedButton(action.label, parent)
-                                                                     : makeTextButton(action.label, parent);
+        : action.look == SorvenaButtonLook::outlined               ? makeOutlinedButton(action.label, parent)
+                                                                   : makeTextButton(action.label, parent);
     button->setObjectName(QStringLiteral("sorvenaAction_") + action.action);
     if (!action.icon.isEmpty())
-        button->setIcon(themedIcon(action.icon, action.look == SorvenaButtonLook::filled
-                ? QColor(Qt::white)
-                : currentAccent().primary));
+        button->setIcon(themedIcon(
+            action.icon, action.look == SorvenaButtonLook::filled ? QColor(Qt::white) : currentAccent().primary));
     return button;
 }
 

@@ -1,17 +1,17 @@
 #include "features/sorvena/widgets/sorvena_request_dialog.h"
 
-#include "core/diagnostics/error_message.h"
 #include "core/api/medical_record/medical_record_api.h"
 #include "core/api/network/network_api.h"
 #include "core/api/patient_file/patient_file_api.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
-#include "core/widgets/foundation/kit_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/app_select_option.h"
+#include "core/utils/currency_input_formatter.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_date_field.h"
@@ -20,11 +20,11 @@
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/fields/text_area_lines.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
-#include "core/utils/currency_input_formatter.h"
 #include "features/patients/patient_picker_field.h"
 #include "features/sorvena/models/sorvena_failure_text.h"
 #include "features/sorvena/models/sorvena_fees.h"
@@ -202,8 +202,8 @@ void SorvenaRequestDialog::addPlaceFields()
     }
     m_target->setOptions(targets);
     connect(m_target, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
-        m_targetId = value.isValid() && !value.toString().isEmpty() ? std::optional<QString>(value.toString())
-                                                                    : std::nullopt;
+        m_targetId
+            = value.isValid() && !value.toString().isEmpty() ? std::optional<QString>(value.toString()) : std::nullopt;
     });
     fields()->addField(m_target);
     m_date = new AppDateField(QStringLiteral("Data desejada (opcional)"));
@@ -243,10 +243,10 @@ void SorvenaRequestDialog::addMoneyAndTexts()
     });
     connect(m_payout, &QLineEdit::textChanged, this, &SorvenaRequestDialog::redraw);
     fields()->addField(m_payoutFrame);
-    m_indication = addTextArea(QStringLiteral("Indicação"), QStringLiteral("Por que o paciente precisa desse atendimento"),
-        4, QStringLiteral("Escreva a indicação"));
-    m_prescription = addTextArea(QStringLiteral("Prescrição"), QStringLiteral("Ex.: ácido alfalipoico 600 mg EV, 1 sessão"),
-        6, QStringLiteral("Escreva a prescrição"));
+    m_indication = addTextArea(QStringLiteral("Indicação"),
+        QStringLiteral("Por que o paciente precisa desse atendimento"), 4, QStringLiteral("Escreva a indicação"));
+    m_prescription = addTextArea(QStringLiteral("Prescrição"),
+        QStringLiteral("Ex.: ácido alfalipoico 600 mg EV, 1 sessão"), 6, QStringLiteral("Escreva a prescrição"));
     addShares();
     m_notes = addTextArea(QStringLiteral("Observações para a outra clínica"), QString(), 4, QString());
     m_summary = makeWrappedLabel(QString(), nullptr, "subtitle");
@@ -295,9 +295,8 @@ void SorvenaRequestDialog::loadShares(const QString& patientId)
 {
     m_records->setItems(std::nullopt);
     m_exams->setItems(std::nullopt);
-    const auto stillChosen = [this, patientId] {
-        return m_patient && jsonIdAsString(m_patient->value(u"id")) == patientId;
-    };
+    const auto stillChosen
+        = [this, patientId] { return m_patient && jsonIdAsString(m_patient->value(u"id")) == patientId; };
     const auto failed = [this, stillChosen, patientId](SorvenaSharePicker* picker, const QString& what) {
         if (!stillChosen())
             return;

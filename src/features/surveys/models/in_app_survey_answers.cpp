@@ -36,7 +36,10 @@ void InAppSurveyAnswers::setNotUsed(const SurveyItem& item, bool notUsed)
         answer.stars.reset();
 }
 
-void InAppSurveyAnswers::setReason(const SurveyItem& item, const QString& reason) { m_answers[keyOf(item)].reason = reason; }
+void InAppSurveyAnswers::setReason(const SurveyItem& item, const QString& reason)
+{
+    m_answers[keyOf(item)].reason = reason;
+}
 
 bool InAppSurveyAnswers::needsReason(const SurveyItem& item) const
 {
@@ -46,7 +49,8 @@ bool InAppSurveyAnswers::needsReason(const SurveyItem& item) const
 
 bool InAppSurveyAnswers::hasRating() const
 {
-    return std::any_of(m_items.cbegin(), m_items.cend(), [this](const SurveyItem& item) { return answer(item).stars.has_value(); });
+    return std::any_of(
+        m_items.cbegin(), m_items.cend(), [this](const SurveyItem& item) { return answer(item).stars.has_value(); });
 }
 
 QJsonObject InAppSurveyAnswers::group(const QString& name) const
@@ -66,8 +70,9 @@ QJsonObject InAppSurveyAnswers::group(const QString& name) const
 
 QJsonObject InAppSurveyAnswers::body(const QString& liked, const QString& suggestions) const
 {
-    return QJsonObject { { "modules", group(QStringLiteral("modules")) }, { "services", group(QStringLiteral("services")) },
-        { "liked", liked.trimmed() }, { "suggestions", suggestions.trimmed() } };
+    return QJsonObject { { "modules", group(QStringLiteral("modules")) },
+        { "services", group(QStringLiteral("services")) }, { "liked", liked.trimmed() },
+        { "suggestions", suggestions.trimmed() } };
 }
 
 } // namespace oravela

@@ -36,7 +36,7 @@ InAppSurveyView::InAppSurveyView(QWidget* context, const QJsonObject& survey,
     std::function<QCoro::Task<>(QJsonObject)> answer, std::function<QCoro::Task<>()> later)
     : AppFormDialog(context,
         survey.value(u"title").toString().trimmed().isEmpty() ? QStringLiteral("Avalie o sistema")
-                                                               : survey.value(u"title").toString(),
+                                                              : survey.value(u"title").toString(),
         Sizing { .baseWidth = 760, .cap = 1100 })
     , m_answers(survey)
     , m_answer(std::move(answer))
@@ -45,7 +45,8 @@ InAppSurveyView::InAppSurveyView(QWidget* context, const QJsonObject& survey,
     setObjectName(QStringLiteral("inAppSurveyDialog"));
     const QString intro = survey.value(u"intro").toString().trimmed();
     fields()->addFullWidthField(makeWrappedLabel(
-        intro.isEmpty() ? QStringLiteral("Queremos saber o que você mais usa e o que precisa melhorar.") : intro, this));
+        intro.isEmpty() ? QStringLiteral("Queremos saber o que você mais usa e o que precisa melhorar.") : intro,
+        this));
     fields()->addFullWidthField(makeWrappedLabel(
         QStringLiteral("Seja sincero: nota baixa com o motivo é o que mais nos ajuda a melhorar."), this, "caption"));
     QString shownGroup;
