@@ -9,9 +9,9 @@ class QVBoxLayout;
 
 namespace oravela {
 
-// One request of the partner network: what is asked, for how much, where and when, who asked or accepted,
-// what goes along, the ratings and what the clinic may do now. The screen runs the actions; the card opens
-// the shared record entries and sends the patient the rating link itself.
+// A partner-network request drawn as a card with its money line, details, shared files and ratings, and
+// the buttons its status and direction allow. The screen runs those actions; opening the shared record
+// copies and sending the patient's rating link stay with the card.
 class SorvenaRequestCard : public QWidget
 {
     Q_OBJECT
