@@ -27,6 +27,7 @@
 #include "features/home/notifications_panel.h"
 #include "features/home/shell_drawer.h"
 #include "features/home/shell_duties.h"
+#include "features/home/sidebar_ad_banner.h"
 #include "features/home/shell_team_chat.h"
 #include "features/home/shell_top_bar.h"
 #include "features/recording/floating_recording_indicator.h"
@@ -104,6 +105,8 @@ HomeShell::HomeShell(QWidget* parent)
                                       .toggle = reduceAction([this] { m_collapsed.setCollapsed(true); }) },
         m_body);
     m_panel->setObjectName(QStringLiteral("shellNavigationPanel"));
+    // One banner per shell, in the expanded sidebar: the rail and the floating copy carry none.
+    m_panel->setBottom(new SidebarAdBanner);
     m_rail = new NavigationRail(goTo, unpin, m_body);
     connect(m_rail, &NavigationRail::hovered, this, [this] { setHoverExpanded(true); });
     m_floating = new NavigationPanel({ .go = goTo,
