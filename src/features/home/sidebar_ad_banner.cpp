@@ -84,7 +84,8 @@ void SidebarAdBanner::present(const QJsonObject& ad)
         return;
     m_impressionRecorded = true;
     if (const QString id = adId(); !id.isEmpty())
-        whileAlive(this, readProvider(dashboardApiProvider).recordAdImpression(id), [] {}, [](std::exception_ptr) {});
+        whileAlive(
+            this, readProvider(dashboardApiProvider).recordAdImpression(id), [] {}, [](std::exception_ptr) {});
 }
 
 void SidebarAdBanner::mouseReleaseEvent(QMouseEvent* event)
@@ -93,7 +94,8 @@ void SidebarAdBanner::mouseReleaseEvent(QMouseEvent* event)
         return QWidget::mouseReleaseEvent(event);
     // A count for the advertiser; nothing opens.
     if (const QString id = adId(); !id.isEmpty())
-        whileAlive(this, readProvider(dashboardApiProvider).recordAdClick(id), [] {}, [](std::exception_ptr) {});
+        whileAlive(
+            this, readProvider(dashboardApiProvider).recordAdClick(id), [] {}, [](std::exception_ptr) {});
 }
 
 } // namespace oravela

@@ -34,7 +34,8 @@ TEST_F(SidebarAdBannerTest, ItCountsOneImpressionAndAClickPerTap)
     auto* banner = new SidebarAdBanner(show(new QWidget));
     ASSERT_TRUE(waitUntil([banner] { return banner->isVisible() && shows(banner, "Parceiro"); }));
     EXPECT_TRUE(shows(banner, QString::fromUtf8("Distribuidora Vida Médica")));
-    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("POST", "/v1/experience/ads/42/impression").size() == 1; }));
+    ASSERT_TRUE(
+        waitUntil([this] { return service().requestsTo("POST", "/v1/experience/ads/42/impression").size() == 1; }));
     banner->resize(200, 90);
     banner->hide();
     banner->show();
@@ -47,15 +48,17 @@ TEST_F(SidebarAdBannerTest, ItCountsOneImpressionAndAClickPerTap)
 
 TEST_F(SidebarAdBannerTest, WithoutAnAdNothingShowsAndWithoutAnIdNothingIsCounted)
 {
-    service().replace("GET", "/v1/experience/ads",
-        [](const RecordedRequest&) { return FakeAnswer::json(QJsonObject { { "ad", QJsonValue::Null } }); });
+    service().replace("GET", "/v1/experience/ads", [](const RecordedRequest&) {
+        return FakeAnswer::json(QJsonObject { { "ad", QJsonValue::Null } });
+    });
     auto* empty = new SidebarAdBanner(show(new QWidget));
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/experience/ads").empty(); }));
     settleLayouts();
     EXPECT_FALSE(empty->isVisible());
 
-    service().replace("GET", "/v1/experience/ads",
-        [](const RecordedRequest&) { return FakeAnswer::json(QJsonObject { { "ad", QJsonObject {} } }); });
+    service().replace("GET", "/v1/experience/ads", [](const RecordedRequest&) {
+        return FakeAnswer::json(QJsonObject { { "ad", QJsonObject {} } });
+    });
     auto* anonymous = new SidebarAdBanner(show(new QWidget));
     ASSERT_TRUE(waitUntil([anonymous] { return anonymous->isVisible(); }));
     QTest::mouseClick(anonymous, Qt::LeftButton, {}, QPoint(5, 5));
