@@ -170,6 +170,8 @@ void registerTeamChatRoutes(DevContext& context);
 
 // The staff console: clinics with their presence, a clinic's users and entering a clinic as one of them.
 void registerPlatformAdminRoutes(DevContext& context);
+// The public satisfaction survey by token (no session); a second answer finds it gone.
+void registerPublicSurveyRoutes(DevContext& context);
 // The partner network's catalogue, requests and their changes (accept, complete, cancel, rate) and exams.
 void registerSorvenaRoutes(DevContext& context);
 
@@ -220,6 +222,7 @@ inline void registerAllRoutes(DevContext& context)
     registerMarketingNpsRoutes(context);
     registerSorvenaRoutes(context);
     registerPlatformAdminRoutes(context);
+    registerPublicSurveyRoutes(context);
     context.loadOtherAreas();
 }
 

@@ -3,6 +3,7 @@
 #include "core/screens/screen_registry.h"
 #include "features/auth/forgot_password_screen.h"
 #include "features/auth/impersonate_screen.h"
+#include "features/auth/public_survey_screen.h"
 #include "features/auth/invite_accept_screen.h"
 #include "features/auth/legal_acceptance_screen.h"
 #include "features/auth/login_screen.h"
@@ -45,6 +46,9 @@ void registerAuthScreens(ScreenRegistry& registry)
     });
     registry.add(QStringLiteral("InviteAcceptScreen"), [](const ScreenRequest& r, QWidget* parent) {
         return navigating(new InviteAcceptScreen(r.state.param(QStringLiteral("token")), parent), r.go);
+    });
+    registry.add(QStringLiteral("PublicSurveyScreen"), [](const ScreenRequest& r, QWidget* parent) {
+        return new PublicSurveyScreen(r.state.param(QStringLiteral("token")), parent);
     });
     registry.add(QStringLiteral("ImpersonateScreen"), [](const ScreenRequest& r, QWidget* parent) {
         return navigating(new ImpersonateScreen(r.state.param(QStringLiteral("token")), parent), r.go);

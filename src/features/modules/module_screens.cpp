@@ -15,7 +15,6 @@ constexpr const char* unbuiltScreens[] = {
     "AutomationsScreen",
     "CopilotScreen",
     "DeviceConnectorsScreen",
-    "PublicSurveyScreen",
     "SocialInboxScreen",
     "SocialPostsScreen",
 };
