@@ -204,7 +204,8 @@ void PublicSurveyScreen::redraw()
         auto* icon = m_endView->findChild<QLabel*>(QStringLiteral("publicSurveyEndIcon"));
         icon->setPixmap(m_done ? iconPixmap(u"check_circle", appColors().sage600, 48)
                                : iconPixmap(u"info", appColors().inkSoft, 48));
-        m_endTitle->setText(m_done ? QStringLiteral("Obrigado pela sua resposta!") : QStringLiteral("Pesquisa indisponível"));
+        m_endTitle->setText(
+            m_done ? QStringLiteral("Obrigado pela sua resposta!") : QStringLiteral("Pesquisa indisponível"));
         m_endText->setText(m_done ? QStringLiteral("Sua avaliação nos ajuda a melhorar o Oravela.")
                                   : QStringLiteral("Esta pesquisa já foi respondida ou o link não é mais válido."));
         m_views->setCurrentWidget(m_endView);

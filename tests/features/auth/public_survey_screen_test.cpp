@@ -68,7 +68,9 @@ TEST_F(PublicSurveyScreenTest, ARefusedAnswerKeepsTheFormAndAFailedLoadOffersARe
                             : FakeAnswer::json(QJsonObject { { "question", "Nota?" } });
     });
     auto* retried = show(new PublicSurveyScreen(QStringLiteral("outro token/../x")));
-    ASSERT_TRUE(waitUntil([retried] { return shows(retried, QString::fromUtf8("Não foi possível carregar a pesquisa. Tente novamente.")); }));
+    ASSERT_TRUE(waitUntil([retried] {
+        return shows(retried, QString::fromUtf8("Não foi possível carregar a pesquisa. Tente novamente."));
+    }));
     click(retried, "Tentar novamente");
     ASSERT_TRUE(waitUntil([retried] { return shows(retried, "Nota?"); }));
     EXPECT_TRUE(shows(retried, QString::fromUtf8("Pesquisa de satisfação")));
