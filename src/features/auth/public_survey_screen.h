@@ -16,8 +16,8 @@ namespace oravela {
 class AuthErrorBanner;
 class GoldGradientButton;
 
-// The public satisfaction survey at "/pesquisa/:token": a score from 0 to 10 and an optional comment, sent
-// without a session. A link the service no longer knows says so and offers nothing else.
+// The page behind a survey link ("/pesquisa/:token"): the visitor picks a mark on the 0–10 scale, may add a
+// remark, and the answer leaves with no session attached. A stale or used link ends on its own message.
 class PublicSurveyScreen : public QWidget
 {
     Q_OBJECT
