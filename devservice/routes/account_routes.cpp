@@ -42,10 +42,29 @@ void registerMemberListRoute(DevContext& context)
     });
 }
 
+// The partner banner's advertisement of a slot, counting its impressions and clicks.
 void registerExperienceAdRoutes(DevContext& context)
 {
-    context.onAuthed("GET", "/v1/experience/ads",
-        [](const RecordedRequest&, const QJsonObject&) { return wrapped("ad", QJsonValue::Null); });
+    DemoStore& store = context.store();
+    context.onAuthed("GET", "/v1/experience/ads", [&store](const RecordedRequest& r, const QJsonObject&) {
+        for (const QJsonValue& ad : store.all(QStringLiteral("sidebar_ads"))) {
+            if (ad.toObject().value(u"slot").toString() == r.queryValue("slot"))
+                return wrapped("ad", ad);
+        }
+        return wrapped("ad", QJsonValue::Null);
+    });
+    for (const char* counter : { "impression", "click" }) {
+        const QString field = QLatin1String(counter) + QStringLiteral("s");
+        context.onAuthed("POST", QStringLiteral("/v1/experience/ads/{id}/") + QLatin1String(counter),
+            [&store, field](const RecordedRequest& r, const QJsonObject&) {
+                const auto ad = store.find(QStringLiteral("sidebar_ads"), r.params.value("id"));
+                if (!ad)
+                    return DevContext::notFound();
+                store.update(QStringLiteral("sidebar_ads"), r.params.value("id"),
+                    QJsonObject { { field, ad->value(field).toInteger() + 1 } });
+                return FakeAnswer::empty(204);
+            });
+    }
 }
 
 // Copies are one-off: a topic already copied into the unit is refused, and each copy is noted on the

@@ -250,6 +250,21 @@ void registerDashboardRoutes(DevContext& context)
             store.remove(QStringLiteral("experience_campaigns"), request.params.value("id"));
             return FakeAnswer::empty(204);
         });
+    context.onAuthed("GET", "/v1/experience/roadmap", [&store](const RecordedRequest&, const QJsonObject&) {
+        return FakeAnswer::json(QJsonObject { { "items", store.all(QStringLiteral("roadmap_items")) } });
+    });
+    // A vote adds the account's vote or takes it back, and the count follows.
+    context.onAuthed(
+        "POST", "/v1/experience/roadmap/items/{id}/vote", [&store](const RecordedRequest& request, const QJsonObject&) {
+            const auto item = store.find(QStringLiteral("roadmap_items"), request.params.value("id"));
+            if (!item || item->value(u"can_vote") != QJsonValue(true))
+                return DevContext::notFound();
+            const bool voted = !item->value(u"has_voted").toBool();
+            const qint64 votes = item->value(u"client_votes_count").toInteger() + (voted ? 1 : -1);
+            const auto changed = store.update(QStringLiteral("roadmap_items"), request.params.value("id"),
+                QJsonObject { { "has_voted", voted }, { "client_votes_count", std::max<qint64>(votes, 0) } });
+            return FakeAnswer::json(QJsonObject { { "item", *changed } });
+        });
     registerDashboardLayoutRoutes(context);
     registerDashboardChoiceRoutes(context);
 }

@@ -177,6 +177,12 @@ void registerTeamChatRoutes(DevContext& context);
 
 // The copilot's catalogue, chat and report files (demo switches for a refused user, 429 and 503).
 void registerConciergeCopilotRoutes(DevContext& context);
+// The staff console: clinics with their presence, a clinic's users and entering a clinic as one of them.
+void registerPlatformAdminRoutes(DevContext& context);
+// The public satisfaction survey by token (no session); a second answer finds it gone.
+void registerPublicSurveyRoutes(DevContext& context);
+// The partner network's catalogue, requests and their changes (accept, complete, cancel, rate) and exams.
+void registerSorvenaRoutes(DevContext& context);
 
 inline void registerAllRoutes(DevContext& context)
 {
@@ -225,6 +231,9 @@ inline void registerAllRoutes(DevContext& context)
     registerMarketingRoutes(context);
     registerMarketingNpsRoutes(context);
     registerConciergeCopilotRoutes(context);
+    registerSorvenaRoutes(context);
+    registerPlatformAdminRoutes(context);
+    registerPublicSurveyRoutes(context);
     context.loadOtherAreas();
 }
 

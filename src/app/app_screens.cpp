@@ -58,6 +58,7 @@
 #include "features/payments/patient_receipt.h"
 #include "features/payments/register_payment_dialog.h"
 #include "features/payments/reverse_receipt_dialog.h"
+#include "features/platform_admin/platform_admin_screens.h"
 #include "features/post_visit/post_visit_hosts.h"
 #include "features/post_visit/post_visit_ready_hint.h"
 #include "features/prescriptions/prescriptions_panel.h"
@@ -69,10 +70,14 @@
 #include "features/recording/floating_recording_indicator.h"
 #include "features/recording_ai/consultation_ai_chat_sheet.h"
 #include "features/recording_ai/recording_record_hosts.h"
+#include "features/referral/referral_screens.h"
 #include "features/reminders/agenda_report_dialog.h"
 #include "features/reminders/reminders_screens.h"
+#include "features/reports/reports_screens.h"
+#include "features/roadmap/roadmap_screens.h"
 #include "features/settings/settings_screens.h"
 #include "features/signatures/signatures_screens.h"
+#include "features/sorvena/sorvena_screens.h"
 #include "features/stock/stock_screens.h"
 #include "features/tasks/tasks_screens.h"
 #include "features/time_clock/time_clock_screens.h"
@@ -354,6 +359,11 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerWhatsAppScreens(registry);
     registerTasksScreens(registry);
     registerTimeClockScreens(registry);
+    registerSorvenaScreens(registry);
+    registerPlatformAdminScreens(registry);
+    registerReportsScreens(registry);
+    registerReferralScreens(registry);
+    registerRoadmapScreens(registry);
     registerProfileScreens(registry);
     registerCrmScreens(registry);
     registerMarketingScreens(registry);

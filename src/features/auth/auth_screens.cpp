@@ -8,6 +8,7 @@
 #include "features/auth/login_screen.h"
 #include "features/auth/oauth_callback_screen.h"
 #include "features/auth/onboarding_screen.h"
+#include "features/auth/public_survey_screen.h"
 #include "features/auth/reset_password_screen.h"
 #include "features/auth/signup_screen.h"
 #include "features/auth/verify_email_screen.h"
@@ -45,6 +46,9 @@ void registerAuthScreens(ScreenRegistry& registry)
     });
     registry.add(QStringLiteral("InviteAcceptScreen"), [](const ScreenRequest& r, QWidget* parent) {
         return navigating(new InviteAcceptScreen(r.state.param(QStringLiteral("token")), parent), r.go);
+    });
+    registry.add(QStringLiteral("PublicSurveyScreen"), [](const ScreenRequest& r, QWidget* parent) {
+        return new PublicSurveyScreen(r.state.param(QStringLiteral("token")), parent);
     });
     registry.add(QStringLiteral("ImpersonateScreen"), [](const ScreenRequest& r, QWidget* parent) {
         return navigating(new ImpersonateScreen(r.state.param(QStringLiteral("token")), parent), r.go);

@@ -1,6 +1,7 @@
 #include "features/home/home_shell.h"
 
 #include "core/api/access_restricted_notifier.h"
+#include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/json/json_read.h"
 #include "core/navigation/nav_catalogue.h"
@@ -28,8 +29,10 @@
 #include "features/home/shell_duties.h"
 #include "features/home/shell_team_chat.h"
 #include "features/home/shell_top_bar.h"
+#include "features/home/sidebar_ad_banner.h"
 #include "features/recording/floating_recording_indicator.h"
 #include "features/recording/recording_controller.h"
+#include "features/surveys/in_app_survey_dialog.h"
 #include "features/team_chat/team_chat_dock.h"
 
 #include <QEvent>
@@ -55,6 +58,23 @@ SidebarFooterAction reduceAction(std::function<void()> run)
 SidebarFooterAction pinAction(std::function<void()> run)
 {
     return { NavIcon::pin, QStringLiteral("Fixar"), QStringLiteral("Fixar menu expandido"), std::move(run) };
+}
+
+// The survey dialog's actions, coroutines of their own so that nothing they wait on lives in a lambda.
+QCoro::Task<> sendShellSurveyAnswer(QPointer<ShellDuties> duties, QJsonObject survey, QJsonObject body)
+{
+    if (!duties)
+        co_return;
+    QCoro::Task<void> sending = duties->answerInAppSurvey(survey, body);
+    co_await std::move(sending);
+}
+
+QCoro::Task<> snoozeShellSurvey(QPointer<ShellDuties> duties, QJsonObject survey)
+{
+    if (!duties)
+        co_return;
+    QCoro::Task<void> snoozing = duties->snoozeInAppSurvey(survey);
+    co_await std::move(snoozing);
 }
 
 } // namespace
@@ -85,6 +105,8 @@ HomeShell::HomeShell(QWidget* parent)
                                       .toggle = reduceAction([this] { m_collapsed.setCollapsed(true); }) },
         m_body);
     m_panel->setObjectName(QStringLiteral("shellNavigationPanel"));
+    // One banner per shell, in the expanded sidebar: the rail and the floating copy carry none.
+    m_panel->setBottom(new SidebarAdBanner);
     m_rail = new NavigationRail(goTo, unpin, m_body);
     connect(m_rail, &NavigationRail::hovered, this, [this] { setHoverExpanded(true); });
     m_floating = new NavigationPanel({ .go = goTo,
@@ -117,6 +139,12 @@ HomeShell::HomeShell(QWidget* parent)
     bodyRow->addWidget(m_pageColumn, 1);
     bodyRow->addWidget(m_notifications);
     connect(m_topBar->searchButton(), &QAbstractButton::clicked, m_duties, &ShellDuties::openGlobalSearch);
+    connect(m_duties, &ShellDuties::inAppSurveyDue, this, [this](const QJsonObject& survey) {
+        const QPointer<ShellDuties> duties(m_duties);
+        const auto answer = [duties, survey](QJsonObject body) { return sendShellSurveyAnswer(duties, survey, body); };
+        const auto later = [duties, survey] { return snoozeShellSurvey(duties, survey); };
+        whileAlive(this, showInAppSurveyDialog(this, survey, answer, later), [] {});
+    });
     m_topBar->setPunchReminderGate(
         [duties = QPointer<ShellDuties>(m_duties)] { return duties && duties->mayRemindToPunch(); });
 

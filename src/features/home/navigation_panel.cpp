@@ -79,6 +79,16 @@ NavigationPanel::NavigationPanel(NavigationPanelActions actions, QWidget* parent
     column->addWidget(m_footer);
 }
 
+void NavigationPanel::setBottom(QWidget* bottom)
+{
+    bottom->setParent(this);
+    auto* box = new QWidget(this);
+    auto* row = new QVBoxLayout(box);
+    row->setContentsMargins(12, 8, 12, 0);
+    row->addWidget(bottom);
+    static_cast<QVBoxLayout*>(layout())->addWidget(box);
+}
+
 void NavigationPanel::setItems(const QList<AppNavItem>& items, const QString& currentPath)
 {
     const std::optional<int> selected = selectedNavIndex(currentPath, items);

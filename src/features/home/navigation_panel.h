@@ -41,6 +41,8 @@ public:
 
     void setItems(const QList<AppNavItem>& items, const QString& currentPath);
     QStringList sectionHeaders() const;
+    // A part under the footer (ownership taken), such as the partner banner.
+    void setBottom(QWidget* bottom);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

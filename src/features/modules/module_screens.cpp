@@ -14,14 +14,8 @@ constexpr const char* unbuiltScreens[] = {
     "AtendimentoMetricasScreen",
     "AutomationsScreen",
     "DeviceConnectorsScreen",
-    "PlatformAdminScreen",
-    "PublicSurveyScreen",
-    "ReferralScreen",
-    "ReportsScreen",
-    "RoadmapScreen",
     "SocialInboxScreen",
     "SocialPostsScreen",
-    "SorvenaScreen",
 };
 
 } // namespace

@@ -8,8 +8,8 @@
 #include "core/widgets/navigation/app_tab_chip_bar.h"
 #include "features/auth/auth_screen_fixture.h"
 #include "features/auth/login_screen.h"
+#include "features/auth/public_survey_screen.h"
 #include "features/home/module_sub_nav.h"
-#include "features/modules/module_placeholder_page.h"
 
 #include "screenshot.h"
 #include "widget_driver.h"
@@ -32,15 +32,6 @@ protected:
     }
     AppRouter& router() { return scope().read(appRouterProvider); }
 };
-
-bool showsPlaceholder(QWidget* root, const QString& title)
-{
-    for (auto* page : root->findChildren<ModulePlaceholderPage*>()) {
-        if (page->isVisible() && page->title() == title)
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -78,7 +69,7 @@ TEST_F(ModulePagesTest, PagesOutsideTheShellHaveAWayBack)
             router().push("/pesquisa/abc123");
         else
             router().go("/pesquisa/abc123");
-        ASSERT_TRUE(waitUntil([&] { return showsPlaceholder(&view, "Pesquisa"); }));
+        ASSERT_TRUE(waitUntil([&] { return view.findChild<PublicSurveyScreen*>() && button(&view, "Voltar"); }));
         click(&view, "Voltar");
         EXPECT_EQ(router().current().location(), QString::fromLatin1(c.back));
     }

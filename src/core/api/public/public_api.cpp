@@ -93,7 +93,9 @@ QCoro::Task<QJsonObject> PublicApi::verifyPublicDocument(const QString& code) co
 
 QCoro::Task<QJsonObject> PublicApi::getPublicSurvey(const QString& token) const
 {
-    return m_api.fetchObject(ApiRequest::get(apiPath({ u"public", u"surveys", token })).asPublic());
+    // A survey link keeps the usual time-outs: a service that never answers must not hold the page.
+    return m_api.fetchObject(
+        ApiRequest::get(apiPath({ u"public", u"surveys", token })).asPublic().withOptions(CallOptions::standard()));
 }
 
 QCoro::Task<QJsonObject> PublicApi::respondPublicSurvey(
@@ -104,7 +106,8 @@ QCoro::Task<QJsonObject> PublicApi::respondPublicSurvey(
                                                .put(QStringLiteral("score"), score)
                                                .text(QStringLiteral("comment"), comment.trimmed())
                                                .toObject())
-                                 .asPublic());
+                                 .asPublic()
+                                 .withOptions(CallOptions::standard()));
 }
 
 QCoro::Task<QJsonObject> PublicApi::getPublicPatientCharge(const QString& token) const

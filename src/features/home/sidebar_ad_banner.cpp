@@ -1,0 +1,103 @@
+#include "features/home/sidebar_ad_banner.h"
+
+#include "core/api/dashboard/dashboard_api.h"
+#include "core/async/while_alive.h"
+#include "core/json/json_read.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/foundation/icon_registry.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+SidebarAdBanner::SidebarAdBanner(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("sidebarAdBanner"));
+    setAttribute(Qt::WA_StyledBackground);
+    setCursor(Qt::PointingHandCursor);
+    hide();
+    // An advertisement is a nicety: a failed request leaves the sidebar as it is.
+    whileAlive(
+        this, readProvider(dashboardApiProvider).getAdForSlot(),
+        [this](std::optional<QJsonObject> ad) {
+            if (ad)
+                present(*ad);
+        },
+        [](std::exception_ptr) {});
+}
+
+QString SidebarAdBanner::adId() const
+{
+    return m_ad ? jsonIdAsString(m_ad->value(u"id")).value_or(QString()) : QString();
+}
+
+void SidebarAdBanner::present(const QJsonObject& ad)
+{
+    m_ad = ad;
+    QColor surface = appColors().surface;
+    surface.setAlphaF(0.92f);
+    setStyleSheet(QStringLiteral("#sidebarAdBanner { background: %1; border: 1px solid %2; border-radius: 8px; }")
+                      .arg(surface.name(QColor::HexArgb), appColors().borderSoft.name()));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 8, 10, 8);
+    column->setSpacing(2);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(4);
+    auto* icon = new QLabel(this);
+    icon->setPixmap(iconPixmap(u"store", appColors().inkMuted, 12));
+    top->addWidget(icon);
+    auto* partner = new QLabel(QStringLiteral("Parceiro"), this);
+    QFont small = partner->font();
+    small.setPixelSize(10);
+    partner->setFont(small);
+    partner->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().inkSoft.name()));
+    top->addWidget(partner);
+    top->addStretch(1);
+    column->addLayout(top);
+    const QString title = readText(ad, u"title").trimmed();
+    if (!title.isEmpty()) {
+        m_title = new QLabel(title, this);
+        m_title->setTextFormat(Qt::PlainText);
+        m_title->setWordWrap(true);
+        m_title->setMaximumHeight(m_title->fontMetrics().lineSpacing() * 2 + 2);
+        QFont bold = m_title->font();
+        bold.setWeight(QFont::DemiBold);
+        m_title->setFont(bold);
+        m_title->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().ink.name()));
+        column->addWidget(m_title);
+    }
+    const QString advertiser = readText(ad, u"advertiser_name").trimmed();
+    if (!advertiser.isEmpty()) {
+        m_advertiser = new QLabel(this);
+        m_advertiser->setTextFormat(Qt::PlainText);
+        m_advertiser->setText(m_advertiser->fontMetrics().elidedText(advertiser, Qt::ElideRight, 180));
+        m_advertiser->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().inkSoft.name()));
+        column->addWidget(m_advertiser);
+    }
+    show();
+    if (m_impressionRecorded)
+        return;
+    m_impressionRecorded = true;
+    if (const QString id = adId(); !id.isEmpty())
+        whileAlive(
+            this, readProvider(dashboardApiProvider).recordAdImpression(id), [] {}, [](std::exception_ptr) {});
+}
+
+void SidebarAdBanner::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
+        return QWidget::mouseReleaseEvent(event);
+    // A count for the advertiser; nothing opens.
+    if (const QString id = adId(); !id.isEmpty())
+        whileAlive(
+            this, readProvider(dashboardApiProvider).recordAdClick(id), [] {}, [](std::exception_ptr) {});
+}
+
+} // namespace oravela
+
+#include "moc_sidebar_ad_banner.cpp"

@@ -1,0 +1,92 @@
+#include "features/platform_admin/widgets/platform_tenant_row.h"
+
+#include "core/json/json_read.h"
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/wrapped_label.h"
+#include "features/platform_admin/models/platform_tenants.h"
+#include "features/platform_admin/widgets/platform_presence_avatar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace oravela {
+
+namespace {
+
+constexpr int platformShownAvatars = 6;
+
+QLabel* platformCellLabel(const QString& text, int width, QWidget* parent, const char* role = nullptr)
+{
+    QLabel* label = makeWrappedLabel(text, parent, role);
+    label->setWordWrap(false);
+    if (width > 0)
+        label->setFixedWidth(width);
+    return label;
+}
+
+} // namespace
+
+PlatformTenantRow::PlatformTenantRow(const QJsonObject& tenant, const QString& enteringId, QWidget* parent)
+    : QWidget(parent)
+    , m_tenant(tenant)
+{
+    setObjectName(QStringLiteral("platformTenantRow"));
+    setAttribute(Qt::WA_StyledBackground);
+    setCursor(Qt::PointingHandCursor);
+    setMinimumHeight(44);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 4, 8, 4);
+    row->setSpacing(24);
+    auto* name = new ElidedLabel(readText(tenant, u"name"), this);
+    name->setToolTip(readText(tenant, u"slug"));
+    name->setMinimumWidth(200);
+    row->addWidget(name, 1);
+    const QString owner = readText(tenant, u"owner_name");
+    row->addWidget(platformCellLabel(owner.isEmpty() ? QStringLiteral("—") : owner, ownerWidth, this));
+    row->addWidget(platformCellLabel(
+        platformTenantLastSeen(tenant, readProvider(clinicClockProvider)), lastSeenWidth, this, "muted"));
+    row->addWidget(presenceCell(enteringId));
+    QLabel* users = platformCellLabel(QString::number(readInt(tenant, u"users_count", 0)), usersWidth, this);
+    users->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(users);
+}
+
+QWidget* PlatformTenantRow::presenceCell(const QString& enteringId)
+{
+    auto* cell = new QWidget(this);
+    cell->setFixedWidth(onlineWidth);
+    auto* layout = new QHBoxLayout(cell);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    const JsonList users = platformPresenceUsers(m_tenant);
+    if (users.isEmpty())
+        layout->addWidget(new QLabel(QStringLiteral("—"), cell));
+    for (const QJsonObject& user : users.mid(0, platformShownAvatars)) {
+        auto* avatar = new PlatformPresenceAvatar(user, 26, cell);
+        avatar->setBusy(!enteringId.isEmpty() && platformUserId(user) == enteringId);
+        avatar->setClickable(enteringId.isEmpty());
+        connect(avatar, &PlatformPresenceAvatar::clicked, this, [this, user] { Q_EMIT avatarClicked(user); });
+        layout->addWidget(avatar);
+        m_avatars.append(avatar);
+    }
+    if (users.size() > platformShownAvatars)
+        layout->addWidget(new QLabel(QStringLiteral("+%1").arg(users.size() - platformShownAvatars), cell));
+    layout->addStretch(1);
+    return cell;
+}
+
+void PlatformTenantRow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        Q_EMIT opened();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+} // namespace oravela
+
+#include "moc_platform_tenant_row.cpp"

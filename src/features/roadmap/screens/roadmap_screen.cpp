@@ -1,0 +1,241 @@
+#include "features/roadmap/screens/roadmap_screen.h"
+
+#include "core/api/dashboard/dashboard_api.h"
+#include "core/async/while_alive.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/app_surface_card.h"
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/data/status_badge.h"
+#include "core/widgets/foundation/wrapped_label.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "features/roadmap/models/roadmap_items.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+struct RoadmapFilter
+{
+    const char* status;
+    const char* label;
+};
+
+constexpr RoadmapFilter roadmapFilters[] = {
+    { nullptr, "Todas" },
+    { "research", "Em estudo" },
+    { "in_development", "Em desenvolvimento" },
+    { "launched", "Lançada" },
+};
+
+std::optional<QString> roadmapFilterKey(const RoadmapFilter& filter)
+{
+    return filter.status ? std::optional<QString>(QString::fromLatin1(filter.status)) : std::nullopt;
+}
+
+} // namespace
+
+RoadmapScreen::RoadmapScreen(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("roadmapScreen"));
+    build();
+    load();
+}
+
+void RoadmapScreen::build()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scaffold = new PageScaffold(this);
+    layout->addWidget(m_scaffold);
+    auto* header = new PageHeader(QStringLiteral("Roadmap"));
+    header->setSubtitle(QStringLiteral("Priorize o que importa para sua clínica"));
+    m_scaffold->setHeader(header);
+    m_scaffold->setToolbar(buildFilters());
+    m_list = new QWidget;
+    m_listColumn = new QVBoxLayout(m_list);
+    m_listColumn->setContentsMargins(0, 0, 0, 24);
+    m_listColumn->setSpacing(16);
+    m_scaffold->setContent(m_list);
+    m_scaffold->setScrollable(true);
+    connect(m_scaffold, &PageScaffold::retryRequested, this, &RoadmapScreen::load);
+}
+
+QWidget* RoadmapScreen::buildFilters()
+{
+    auto* strip = new QWidget;
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    for (const RoadmapFilter& filter : roadmapFilters) {
+        QPushButton* chip = makeOutlinedButton(QString::fromUtf8(filter.label), strip);
+        chip->setCheckable(true);
+        const std::optional<QString> key = roadmapFilterKey(filter);
+        connect(chip, &QPushButton::clicked, this, [this, key] { setFilter(key); });
+        row->addWidget(chip);
+        m_chips.append(chip);
+    }
+    row->addStretch(1);
+    return strip;
+}
+
+void RoadmapScreen::load()
+{
+    m_error.clear();
+    m_loading = !m_held;
+    redraw();
+    const int ticket = ++m_ticket;
+    whileAlive(
+        this, readProvider(dashboardApiProvider).getExperienceRoadmap(),
+        [this, ticket](JsonList items) {
+            if (ticket != m_ticket)
+                return;
+            m_items = std::move(items);
+            m_held = true;
+            m_loading = false;
+            redraw();
+        },
+        [this, ticket](std::exception_ptr) {
+            if (ticket != m_ticket)
+                return;
+            m_error = QStringLiteral("Não foi possível carregar o roadmap.");
+            m_loading = false;
+            redraw();
+        });
+}
+
+void RoadmapScreen::setFilter(const std::optional<QString>& status)
+{
+    m_filter = status;
+    redraw();
+}
+
+PageStatus RoadmapScreen::pageStatus() const { return m_scaffold->status(); }
+
+void RoadmapScreen::redraw()
+{
+    const JsonList shown = filterRoadmapItems(m_items, m_filter);
+    auto* header = static_cast<PageHeader*>(m_scaffold->header());
+    m_count = new CountBadge(int(shown.size()), QStringLiteral("feature"), QStringLiteral("features"), BadgeTone::sage);
+    m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
+    m_refresh->setEnabled(!m_loading);
+    connect(m_refresh, &AppIconButton::clicked, this, &RoadmapScreen::load);
+    header->setActions({ m_count, m_refresh });
+    for (int index = 0; index < m_chips.size(); ++index)
+        m_chips[index]->setChecked(roadmapFilterKey(roadmapFilters[index]) == m_filter);
+    rebuildEmptyState();
+    redrawList();
+    if (m_loading)
+        m_scaffold->setStatus(PageStatus::loading);
+    else if (!m_error.isEmpty()) {
+        m_scaffold->setErrorMessage(m_error);
+        m_scaffold->setStatus(PageStatus::error);
+    } else
+        m_scaffold->setStatus(shown.isEmpty() ? PageStatus::empty : PageStatus::data);
+}
+
+void RoadmapScreen::rebuildEmptyState()
+{
+    auto* empty = new EmptyState(
+        m_filter ? QStringLiteral("Nenhuma feature neste status") : QStringLiteral("Nenhuma feature no roadmap"),
+        QStringLiteral("Quando novas ideias forem publicadas, elas aparecerão aqui."));
+    empty->setIconName(QStringLiteral("map"));
+    if (m_filter) {
+        QPushButton* all = makeOutlinedButton(QStringLiteral("Ver todas"));
+        connect(all, &QPushButton::clicked, this, [this] { setFilter(std::nullopt); });
+        empty->setAction(all);
+    }
+    m_scaffold->setEmptyState(empty);
+}
+
+void RoadmapScreen::redrawList()
+{
+    // Later: a card's own button may be what redraws.
+    while (QLayoutItem* item = m_listColumn->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->setObjectName(QString());
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    for (const QJsonObject& item : filterRoadmapItems(m_items, m_filter))
+        m_listColumn->addWidget(card(item));
+    m_listColumn->addStretch(1);
+}
+
+QWidget* RoadmapScreen::card(const QJsonObject& item)
+{
+    auto* card = new AppSurfaceCard(m_list);
+    card->setObjectName(QStringLiteral("roadmapCard"));
+    card->setPadding(QMargins(16, 16, 16, 16));
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* top = new QHBoxLayout;
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(makeWrappedLabel(readText(item, u"feature"), content, "title"));
+    if (const QString description = readText(item, u"description"); !description.trimmed().isEmpty())
+        texts->addWidget(makeWrappedLabel(description, content, "muted"));
+    top->addLayout(texts, 1);
+    top->addWidget(new StatusBadge(readText(item, u"status_label"), roadmapStatusTone(readText(item, u"status"))), 0,
+        Qt::AlignTop);
+    column->addLayout(top);
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(8);
+    bottom->addWidget(new AppBadge(roadmapVotesText(item), BadgeTone::neutral, {}, content));
+    if (const QString audience = readText(item, u"audience_profile"); !audience.trimmed().isEmpty())
+        bottom->addWidget(new AppBadge(audience, BadgeTone::sage, {}, content));
+    bottom->addStretch(1);
+    if (item.value(u"can_vote") == QJsonValue(true)) {
+        const bool voted = item.value(u"has_voted") == QJsonValue(true);
+        const QString id = jsonIdAsString(item.value(u"id")).value_or(QString());
+        QPushButton* button = makeOutlinedButton(
+            m_voting.contains(id) ? QStringLiteral("…") : (voted ? QStringLiteral("Votado") : QStringLiteral("Votar")),
+            content);
+        button->setObjectName(QStringLiteral("roadmapVote"));
+        button->setEnabled(!m_voting.contains(id));
+        connect(button, &QPushButton::clicked, this, [this, item] { vote(item); });
+        bottom->addWidget(button);
+    }
+    column->addLayout(bottom);
+    card->setContent(content);
+    return card;
+}
+
+void RoadmapScreen::vote(const QJsonObject& item)
+{
+    const QString id = jsonIdAsString(item.value(u"id")).value_or(QString());
+    if (item.value(u"can_vote") != QJsonValue(true) || m_voting.contains(id))
+        return;
+    m_voting.insert(id);
+    redrawList();
+    whileAlive(
+        this, readProvider(dashboardApiProvider).toggleExperienceRoadmapVote(id),
+        [this, id](QJsonObject answered) {
+            m_items = replaceRoadmapItem(m_items, answered);
+            m_voting.remove(id);
+            redraw();
+        },
+        [this, id](std::exception_ptr) {
+            AppNotice::info(this, QStringLiteral("Não foi possível registrar o voto."));
+            m_voting.remove(id);
+            redraw();
+        });
+}
+
+} // namespace oravela
+
+#include "moc_roadmap_screen.cpp"

@@ -1,0 +1,77 @@
+// The public survey page as someone with the link answers it on the demo service: a score and a comment
+// sent without a session, then the link answering that it is gone; a blank comment sends the score alone.
+
+#include "features/auth/public_survey_screen.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class PublicSurveyScreenTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1024, 700);
+    }
+};
+
+} // namespace
+
+TEST_F(PublicSurveyScreenTest, SomeoneAnswersAndTheLinkIsThenGone)
+{
+    auto* screen = show(new PublicSurveyScreen(QStringLiteral("demo-pesquisa")));
+    ASSERT_TRUE(waitUntil([screen] { return shows(screen, "O que mais pesou na sua nota?"); }));
+    settleLayouts();
+    grabToPng(screen, "public_survey_1024");
+    EXPECT_FALSE(button(screen, "Enviar resposta")->isEnabled()) << "no score yet";
+    click(screen, "0");
+    type(screen->commentField(), "   ");
+    click(screen, "Enviar resposta");
+    ASSERT_TRUE(waitUntil([screen] { return shows(screen, "Obrigado pela sua resposta!"); }));
+    const auto sent = service().requestsTo("POST", "/v1/public/surveys/demo-pesquisa/respond");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front().json().toObject(), (QJsonObject { { "score", 0 } }));
+    EXPECT_TRUE(sent.front().header("Authorization").isEmpty());
+
+    auto* again = show(new PublicSurveyScreen(QStringLiteral("demo-pesquisa")));
+    ASSERT_TRUE(waitUntil([again] { return shows(again, QString::fromUtf8("Pesquisa indisponível")); }));
+}
+
+TEST_F(PublicSurveyScreenTest, ARefusedAnswerKeepsTheFormAndAFailedLoadOffersARetry)
+{
+    service().replace("POST", "/v1/public/surveys/{token}/respond",
+        [](const RecordedRequest&) { return FakeAnswer::json(QJsonObject {}, 404); });
+    auto* screen = show(new PublicSurveyScreen(QStringLiteral("demo-pesquisa")));
+    ASSERT_TRUE(waitUntil([screen] { return button(screen, "7") != nullptr; }));
+    click(screen, "7");
+    type(screen->commentField(), QString::fromUtf8("Ótimo suporte"));
+    click(screen, "Enviar resposta");
+    ASSERT_TRUE(waitUntil([screen] { return shows(screen, QString::fromUtf8("Esta pesquisa já foi respondida.")); }));
+    EXPECT_EQ(screen->score(), 7);
+    EXPECT_EQ(screen->commentField()->toPlainText(), QString::fromUtf8("Ótimo suporte"));
+
+    int loads = 0;
+    service().replace("GET", "/v1/public/surveys/{token}", [&loads](const RecordedRequest&) {
+        return ++loads == 1 ? FakeAnswer::json(QJsonObject {}, 500)
+                            : FakeAnswer::json(QJsonObject { { "question", "Nota?" } });
+    });
+    auto* retried = show(new PublicSurveyScreen(QStringLiteral("outro token/../x")));
+    ASSERT_TRUE(waitUntil([retried] {
+        return shows(retried, QString::fromUtf8("Não foi possível carregar a pesquisa. Tente novamente."));
+    }));
+    click(retried, "Tentar novamente");
+    ASSERT_TRUE(waitUntil([retried] { return shows(retried, "Nota?"); }));
+    EXPECT_TRUE(shows(retried, QString::fromUtf8("Pesquisa de satisfação")));
+}

@@ -1,0 +1,68 @@
+// The sidebar's partner banner on the demo service: one impression per banner however often the shell is laid
+// out, a click per tap, nothing counted for an advertisement without an id, nothing shown without one.
+
+#include "features/home/sidebar_ad_banner.h"
+
+#include "screen_fixture.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class SidebarAdBannerTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        session();
+    }
+};
+
+} // namespace
+
+TEST_F(SidebarAdBannerTest, ItCountsOneImpressionAndAClickPerTap)
+{
+    auto* banner = new SidebarAdBanner(show(new QWidget));
+    ASSERT_TRUE(waitUntil([banner] { return banner->isVisible() && shows(banner, "Parceiro"); }));
+    EXPECT_TRUE(shows(banner, QString::fromUtf8("Distribuidora Vida Médica")));
+    ASSERT_TRUE(
+        waitUntil([this] { return service().requestsTo("POST", "/v1/experience/ads/42/impression").size() == 1; }));
+    banner->resize(200, 90);
+    banner->hide();
+    banner->show();
+    QTest::mouseClick(banner, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(banner, Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("POST", "/v1/experience/ads/42/click").size() == 2; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/experience/ads/42/impression").size(), 1u);
+    EXPECT_EQ(devService().store().find("sidebar_ads", "42")->value("clicks").toInt(), 2);
+}
+
+TEST_F(SidebarAdBannerTest, WithoutAnAdNothingShowsAndWithoutAnIdNothingIsCounted)
+{
+    service().replace("GET", "/v1/experience/ads", [](const RecordedRequest&) {
+        return FakeAnswer::json(QJsonObject { { "ad", QJsonValue::Null } });
+    });
+    auto* empty = new SidebarAdBanner(show(new QWidget));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/experience/ads").empty(); }));
+    settleLayouts();
+    EXPECT_FALSE(empty->isVisible());
+
+    service().replace("GET", "/v1/experience/ads", [](const RecordedRequest&) {
+        return FakeAnswer::json(QJsonObject { { "ad", QJsonObject {} } });
+    });
+    auto* anonymous = new SidebarAdBanner(show(new QWidget));
+    ASSERT_TRUE(waitUntil([anonymous] { return anonymous->isVisible(); }));
+    QTest::mouseClick(anonymous, Qt::LeftButton, {}, QPoint(5, 5));
+    settleLayouts();
+    for (const RecordedRequest& request : service().requests())
+        EXPECT_FALSE(request.path.contains(u"/v1/experience/ads/")) << request.path.toStdString();
+}

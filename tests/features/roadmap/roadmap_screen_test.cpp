@@ -1,0 +1,121 @@
+// The roadmap: votes text and status tones, and a user filtering by status and voting and unvoting, with
+// the count and the vote as the service answers them.
+
+#include "core/widgets/data/app_badge.h"
+#include "features/roadmap/models/roadmap_items.h"
+#include "features/roadmap/screens/roadmap_screen.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonDocument>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+TEST(RoadmapRules, VotesStatusesAndTheAnsweredItem)
+{
+    const struct
+    {
+        const char* item;
+        const char* votes;
+    } cases[] = { { "{}", "Sem votos" }, { R"({"client_votes_count":0})", "Sem votos" },
+        { R"({"client_votes_count":1})", "1 votos" }, { R"({"client_votes_count":12})", "12 votos" } };
+    for (const auto& c : cases)
+        EXPECT_EQ(roadmapVotesText(QJsonDocument::fromJson(c.item).object()), QString::fromUtf8(c.votes)) << c.item;
+    EXPECT_EQ(roadmapStatusTone("launched"), BadgeTone::success);
+    EXPECT_EQ(roadmapStatusTone("in_development"), BadgeTone::gold);
+    EXPECT_EQ(roadmapStatusTone("research"), BadgeTone::info);
+    EXPECT_EQ(roadmapStatusTone("other"), BadgeTone::neutral);
+    const JsonList items { QJsonObject { { "id", "a" }, { "n", 1 } }, QJsonObject { { "id", "b" } } };
+    EXPECT_EQ(replaceRoadmapItem(items, QJsonObject { { "id", "a" }, { "n", 2 } }).front().value("n").toInt(), 2);
+    EXPECT_EQ(replaceRoadmapItem(items, QJsonObject { { "id", "gone" } }), items);
+    EXPECT_EQ(filterRoadmapItems(items, QStringLiteral("x")).size(), 0);
+}
+
+namespace {
+
+class RoadmapScreenTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        session();
+        resizeWindow(1366, 768);
+    }
+
+    static QWidget* cardOf(RoadmapScreen* screen, const QString& feature)
+    {
+        for (QWidget* card : screen->findChildren<QWidget*>("roadmapCard")) {
+            if (card->isVisibleTo(screen) && shows(card, feature))
+                return card;
+        }
+        return nullptr;
+    }
+
+    static QStringList badges(QWidget* card)
+    {
+        QStringList labels;
+        for (const AppBadge* badge : card->findChildren<AppBadge*>())
+            labels.append(badge->label());
+        return labels;
+    }
+};
+
+} // namespace
+
+TEST_F(RoadmapScreenTest, AUserFiltersVotesAndTakesTheVoteBack)
+{
+    auto* screen = show(new RoadmapScreen);
+    ASSERT_TRUE(waitUntil([screen] { return screen->pageStatus() == PageStatus::data; }));
+    ASSERT_TRUE(waitUntil([screen] { return cardOf(screen, QString::fromUtf8("Prontuário por voz")); }));
+    settleLayouts();
+    grabToPng(screen, "roadmap");
+    QWidget* voice = cardOf(screen, QString::fromUtf8("Prontuário por voz"));
+    EXPECT_TRUE(badges(voice).contains("12 votos"));
+    click(voice, "Votar");
+    ASSERT_TRUE(waitUntil([screen] {
+        QWidget* card = cardOf(screen, QString::fromUtf8("Prontuário por voz"));
+        return card && button(card, "Votado") && badges(card).contains("13 votos");
+    }));
+    click(cardOf(screen, QString::fromUtf8("Prontuário por voz")), "Votado");
+    ASSERT_TRUE(waitUntil([screen] {
+        QWidget* card = cardOf(screen, QString::fromUtf8("Prontuário por voz"));
+        return card && button(card, "Votar") && badges(card).contains("12 votos");
+    }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/experience/roadmap/items/rm-1/vote").size(), 2u);
+    EXPECT_EQ(button(cardOf(screen, QString::fromUtf8("Emissão de NFS-e em lote")), "Votar"), nullptr)
+        << "an item that cannot be voted has no button";
+
+    click(screen, QString::fromUtf8("Lançada"));
+    ASSERT_TRUE(waitUntil([screen] { return !cardOf(screen, QString::fromUtf8("Prontuário por voz")); }));
+    service().replace("GET", "/v1/experience/roadmap", [](const RecordedRequest&) {
+        return FakeAnswer::json(QJsonObject { { "items", QJsonArray {} } });
+    });
+    screen->load();
+    ASSERT_TRUE(waitUntil([screen] { return shows(screen, "Nenhuma feature neste status"); }));
+    click(screen, "Ver todas");
+    ASSERT_TRUE(waitUntil([screen] { return shows(screen, "Nenhuma feature no roadmap"); }));
+}
+
+TEST_F(RoadmapScreenTest, AFailedVoteIsSaidAndTheButtonComesBack)
+{
+    service().replace("POST", "/v1/experience/roadmap/items/{id}/vote",
+        [](const RecordedRequest&) { return FakeAnswer::json(QJsonObject {}, 500); });
+    auto* screen = show(new RoadmapScreen);
+    ASSERT_TRUE(waitUntil([screen] { return cardOf(screen, QString::fromUtf8("Prontuário por voz")); }));
+    click(cardOf(screen, QString::fromUtf8("Prontuário por voz")), "Votar");
+    EXPECT_TRUE(screen->voting().contains("rm-1"));
+    ASSERT_TRUE(
+        waitUntil([this] { return notices().contains(QString::fromUtf8("Não foi possível registrar o voto.")); }));
+    ASSERT_TRUE(waitUntil([screen] {
+        QWidget* card = cardOf(screen, QString::fromUtf8("Prontuário por voz"));
+        return card && button(card, "Votar") && button(card, "Votar")->isEnabled();
+    }));
+}

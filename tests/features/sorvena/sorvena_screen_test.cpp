@@ -1,0 +1,319 @@
+// The partner network as a clinic uses it on the demo service: referring a patient with a catalogue payout and
+// with a typed one (charged the exact fee), taking another clinic's request through to its rating, the
+// page's load failures and the tabs.
+
+#include "core/desktop/desktop_service.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/star_rating_row.h"
+#include "core/widgets/page/page_status.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/patients/patient_picker_field.h"
+#include "features/sorvena/screens/sorvena_screen.h"
+#include "features/sorvena/widgets/sorvena_rating_dialog.h"
+#include "features/sorvena/widgets/sorvena_request_card.h"
+#include "features/sorvena/widgets/sorvena_request_dialog.h"
+
+#include "patient_picker_driver.h"
+#include "recording_desktop.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class SorvenaScreenTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        session();
+        resizeWindow(1366, 768);
+        scope().overrideWithValue<DesktopService>(desktopServiceProvider, desktop);
+    }
+
+    SorvenaScreen* open(PageStatus expected = PageStatus::data)
+    {
+        auto* screen = show(new SorvenaScreen);
+        EXPECT_TRUE(waitUntil([screen, expected] { return screen->pageStatus() == expected; }));
+        return screen;
+    }
+
+    static SorvenaRequestCard* cardOf(SorvenaScreen* screen, const QString& title)
+    {
+        for (SorvenaRequestCard* card : screen->cards()) {
+            if (shows(card, title))
+                return card;
+        }
+        return nullptr;
+    }
+
+    static QStringList titles(SorvenaScreen* screen)
+    {
+        QStringList shown;
+        for (SorvenaRequestCard* card : screen->cards())
+            shown.append(card->request().value("title").toString());
+        return shown;
+    }
+
+    void selectTab(SorvenaScreen* screen, const QString& label, const QString& box)
+    {
+        click(screen, label);
+        EXPECT_TRUE(waitUntil([this, screen, box] {
+            return screen->box() == box && !service().requestsTo("GET", "/v1/sorvena/requests").empty()
+                && service().requestsTo("GET", "/v1/sorvena/requests").back().queryValue("box") == box
+                && screen->pageStatus() != PageStatus::loading && !screen->cards().isEmpty();
+        }));
+    }
+
+    template <typename T> static T* waitForDialog()
+    {
+        T* dialog = nullptr;
+        waitUntil([&] { return (dialog = visibleDialog<T>()) != nullptr; });
+        return dialog;
+    }
+
+    SorvenaRequestDialog* openDialog(SorvenaScreen* screen)
+    {
+        click(screen, "Novo pedido");
+        return waitForDialog<SorvenaRequestDialog>();
+    }
+
+    static void fillReferral(SorvenaRequestDialog* dialog, const QString& patient)
+    {
+        ASSERT_TRUE(choosePatientInPicker(dialog->patientField(), patient));
+        type(findNamed<QLineEdit>(dialog, "sorvenaTitle"), "Infusão semanal");
+        const QList<QLineEdit*> lines = dialog->findChildren<QLineEdit*>();
+        for (QLineEdit* line : lines) {
+            if (fieldFrameOf(line) && fieldFrameOf(line)->label() == u"Cidade")
+                type(line, "Campinas");
+        }
+        for (QPlainTextEdit* area : dialog->findChildren<QPlainTextEdit*>()) {
+            const QString label = fieldFrameOf(area) ? fieldFrameOf(area)->label() : QString();
+            if (label == u"Indicação" || label == QString::fromUtf8("Prescrição"))
+                type(area, "Texto clínico");
+        }
+    }
+
+    QJsonObject lastCreated()
+    {
+        const auto sent = service().requestsTo("POST", "/v1/sorvena/requests");
+        return sent.empty() ? QJsonObject() : sent.back().json().toObject();
+    }
+
+    RecordingDesktopService desktop;
+};
+
+} // namespace
+
+TEST_F(SorvenaScreenTest, AReferralWithTheServicesPayoutAndOneWithATypedPayoutAreChargedToTheCent)
+{
+    SorvenaScreen* screen = open();
+    settleLayouts();
+    grabToPng(screen, "sorvena_available");
+    SorvenaRequestDialog* dialog = openDialog(screen);
+    ASSERT_NE(dialog, nullptr);
+    settleLayouts();
+    grabToPng(dialog, "sorvena_request_dialog");
+    EXPECT_FALSE(findNamed<QLineEdit>(dialog, "sorvenaPayout")->isVisibleTo(dialog))
+        << "the first service has its own payout";
+    fillReferral(dialog, "Maria");
+    EXPECT_TRUE(
+        findNamed<QLabel>(dialog, "sorvenaSummary")
+            ->text()
+            .startsWith(QString::fromUtf8(
+                "Você paga R$\u00a0264,83: R$\u00a0250,00 para a clínica que atender + R$\u00a014,83 de taxa.")))
+        << findNamed<QLabel>(dialog, "sorvenaSummary")->text().toStdString();
+
+    click(dialog, "Enviar pedido");
+    ASSERT_TRUE(waitUntil([this] {
+        return noticesOn(window()).join('|').contains(u"autorizou enviar os dados") || !notices().isEmpty();
+    }));
+    EXPECT_TRUE(lastCreated().isEmpty()) << "nothing leaves without the patient's consent";
+    dialog->consentBox()->setChecked(true);
+    click(dialog, "Enviar pedido");
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Pedido enviado para a rede."); }));
+    EXPECT_EQ(lastCreated().value("payout_cents").toInteger(), 25000);
+    EXPECT_EQ(lastCreated().value("service_key").toString(), u"infusao");
+    EXPECT_EQ(lastCreated().value("patient_id").toInteger(), 1);
+    ASSERT_TRUE(waitUntil([screen] { return screen->box() == u"sent" && screen->cards().size() == 5; }));
+
+    dialog = openDialog(screen);
+    ASSERT_NE(dialog, nullptr);
+    fillReferral(dialog, "José Carlos");
+    ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(dialog, "sorvenaService"), "Soroterapia (valor combinado)"));
+    auto* payout = findNamed<QLineEdit>(dialog, "sorvenaPayout");
+    ASSERT_TRUE(payout->isVisibleTo(dialog));
+    dialog->consentBox()->setChecked(true);
+    click(dialog, "Enviar pedido");
+    ASSERT_TRUE(waitUntil([payout] { return fieldFrameOf(payout)->errorText() == u"Informe o valor"; }));
+    type(payout, "10089");
+    EXPECT_EQ(dialog->feeCents(), 599);
+    EXPECT_TRUE(
+        findNamed<QLabel>(dialog, "sorvenaSummary")
+            ->text()
+            .startsWith(QString::fromUtf8(
+                "Você paga R$\u00a0106,88: R$\u00a0100,89 para a clínica que atender + R$\u00a05,99 de taxa.")));
+    click(dialog, "Enviar pedido");
+    ASSERT_TRUE(waitUntil([this] { return lastCreated().value("payout_cents").toInteger() == 10089; }));
+    ASSERT_TRUE(waitUntil([screen] { return screen->cards().size() == 6; }));
+    SorvenaRequestCard* created = screen->cards().last();
+    EXPECT_TRUE(waitUntil([created] {
+        return shows(created,
+            QString::fromUtf8("Você paga R$\u00a0106,88 (R$\u00a0100,89 para a clínica + R$\u00a05,99 de taxa)"));
+    })) << shownTexts(created).join(" | ").toStdString();
+}
+
+TEST_F(SorvenaScreenTest, ChoosingAnotherPatientClearsTheConsentAndOffersThatPatientsRecords)
+{
+    SorvenaScreen* screen = open();
+    SorvenaRequestDialog* dialog = openDialog(screen);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(choosePatientInPicker(dialog->patientField(), "Maria"));
+    dialog->consentBox()->setChecked(true);
+    ASSERT_TRUE(waitUntil([dialog] {
+        return !findNamed<QWidget>(dialog, "sorvenaRecordsPicker")
+                    ->findChildren<QPushButton*>("sorvenaShareChip")
+                    .isEmpty();
+    }));
+    ASSERT_TRUE(removePickedPatient(dialog->patientField()));
+    ASSERT_TRUE(choosePatientInPicker(dialog->patientField(), "José Carlos"));
+    EXPECT_FALSE(dialog->consentBox()->isChecked()) << "consent was given for another patient";
+}
+
+TEST_F(SorvenaScreenTest, AnotherClinicsRequestIsAcceptedCompletedAndRatedAfterARefusal)
+{
+    SorvenaScreen* screen = open();
+    SorvenaRequestCard* card = cardOf(screen, "Infusão de ácido alfalipoico");
+    ASSERT_NE(card, nullptr);
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    click(card, "Aceitar");
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains(QString::fromUtf8("Pedido aceito. Está em \"Aceitos por mim\".")); }));
+    ASSERT_TRUE(waitUntil([screen] {
+        return screen->box() == u"accepted"
+            && titles(screen).contains(QString::fromUtf8("Infusão de ácido alfalipoico"));
+    }));
+
+    card = cardOf(screen, "Infusão de ácido alfalipoico");
+    click(card, "Marcar como feito");
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Marcado como feito."); }));
+    ASSERT_TRUE(waitUntil([screen] {
+        SorvenaRequestCard* done = cardOf(screen, "Infusão de ácido alfalipoico");
+        return done && button(done, "Avaliar quem pediu");
+    }));
+
+    int tries = 0;
+    service().replace("POST", "/v1/sorvena/requests/{id}/rate", [this, &tries](const RecordedRequest& r) {
+        if (++tries == 1)
+            return FakeAnswer::json(
+                QJsonObject { { "message", QString::fromUtf8("Avaliação indisponível agora.") } }, 422);
+        const QJsonObject body = r.json().toObject();
+        const auto stored = devService().store().update(
+            "sorvena_requests", r.params.value("id"), { { "my_rating", body.value("rating") } });
+        return FakeAnswer::json(QJsonObject { { "request", *stored } });
+    });
+    click(cardOf(screen, "Infusão de ácido alfalipoico"), "Avaliar quem pediu");
+    auto* rating = waitForDialog<SorvenaRatingDialog>();
+    ASSERT_NE(rating, nullptr);
+    EXPECT_TRUE(shows(rating, QString::fromUtf8("Como foi com a clínica que pediu?")));
+    EXPECT_EQ(rating->stars()->rating(), 5);
+    rating->stars()->star(3)->click();
+    auto* comment = findNamed<QPlainTextEdit>(rating, "sorvenaRatingComment");
+    type(comment, "Boa parceria");
+    click(rating, QString::fromUtf8("Enviar avaliação"));
+    ASSERT_TRUE(waitUntil([rating] {
+        return noticesOn(*rating).join('|').contains(QString::fromUtf8("Avaliação indisponível agora."));
+    }));
+    EXPECT_EQ(visibleDialog<SorvenaRatingDialog>(), rating) << "a refused rating keeps the dialog";
+    EXPECT_EQ(comment->toPlainText(), u"Boa parceria");
+    click(rating, QString::fromUtf8("Enviar avaliação"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QString::fromUtf8("Avaliação enviada.")); }));
+    const auto sent = service().requestsTo("POST", "/v1/sorvena/requests/sv-101/rate");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent.back().json().toObject(), (QJsonObject { { "rating", 3 }, { "review", "Boa parceria" } }));
+    ASSERT_TRUE(waitUntil([screen] {
+        SorvenaRequestCard* rated = cardOf(screen, "Infusão de ácido alfalipoico");
+        return rated && shows(rated, "Sua nota: 3/5") && !button(rated, "Avaliar quem pediu");
+    }));
+}
+
+TEST_F(SorvenaScreenTest, TwoActionsAtOnceKeepBothCardsBusy)
+{
+    SorvenaScreen* screen = open();
+    service().replace(
+        "POST", "/v1/sorvena/requests/{id}/{action}", [](const RecordedRequest&) { return FakeAnswer::hanging(); });
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    click(cardOf(screen, QString::fromUtf8("Infusão de ácido alfalipoico")), "Aceitar");
+    ASSERT_TRUE(waitUntil([screen] { return screen->runningIds().contains("sv-101"); }));
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    click(cardOf(screen, QString::fromUtf8("Implante de silástico")), "Aceitar");
+    ASSERT_TRUE(waitUntil([screen] { return screen->runningIds().size() == 2; }));
+    EXPECT_FALSE(button(cardOf(screen, QString::fromUtf8("Infusão de ácido alfalipoico")), "Aceitar")->isEnabled());
+    EXPECT_FALSE(button(cardOf(screen, QString::fromUtf8("Implante de silástico")), "Aceitar")->isEnabled());
+}
+
+TEST_F(SorvenaScreenTest, TheTabsLoadTheirBoxesAndTheNetworkTabListsClinicsWithoutACall)
+{
+    SorvenaScreen* screen = open();
+    EXPECT_EQ(titles(screen),
+        QStringList({ QString::fromUtf8("Infusão de ácido alfalipoico"), QString::fromUtf8("Implante de silástico") }));
+    click(screen, QString::fromUtf8("Só em São Paulo"));
+    ASSERT_TRUE(waitUntil([this] {
+        return service().requestsTo("GET", "/v1/sorvena/requests").back().queryValue("city")
+            == QString::fromUtf8("São Paulo");
+    }));
+    ASSERT_TRUE(waitUntil([screen] { return screen->cards().size() == 1; }));
+    const qsizetype listCalls = service().requestsTo("GET", "/v1/sorvena/requests").size();
+    click(screen, QString::fromUtf8("Clínicas da rede"));
+    ASSERT_TRUE(
+        waitUntil([screen] { return screen->box() == u"network" && screen->pageStatus() == PageStatus::data; }));
+    EXPECT_TRUE(waitUntil([screen] {
+        return shows(
+            screen, QString::fromUtf8("Cambuí, Campinas, SP · Atendimento 4.8/5 (12) · Como parceira 5/5 (3)"));
+    })) << shownTexts(screen).join(" | ").toStdString();
+    EXPECT_EQ(service().requestsTo("GET", "/v1/sorvena/requests").size(), listCalls);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/sorvena/meta").size(), 1u) << "the catalogue is read once per visit";
+
+    selectTab(screen, "Aceitos por mim", "accepted");
+    click(cardOf(screen, QString::fromUtf8("Infusão de vitamina C")), "Hemograma completo.pdf");
+    ASSERT_TRUE(waitUntil([this] { return !desktop.opened.isEmpty(); }));
+    EXPECT_EQ(desktop.opened.front().toString(), u"https://files.oravela.dev/sorvena/sv-301/att-1.pdf");
+}
+
+TEST_F(SorvenaScreenTest, LoadFailuresAndABlockedClinicAreSaid)
+{
+    devService().store().update("sorvena_switches", "demo", { { "not_released", true } });
+    {
+        SorvenaScreen* screen = open(PageStatus::error);
+        EXPECT_TRUE(shows(screen, QString::fromUtf8("O Sorvena ainda não está liberado para a sua clínica.")));
+        EXPECT_TRUE(service().requestsTo("GET", "/v1/sorvena/requests").empty());
+        EXPECT_FALSE(button(screen, "Novo pedido")->isEnabled());
+    }
+    devService().store().update("sorvena_switches", "demo",
+        { { "not_released", false },
+            { "blocked_reason", QString::fromUtf8("Regularize a fatura em aberto para pedir.") } });
+    SorvenaScreen* screen = open();
+    EXPECT_TRUE(shows(screen, QString::fromUtf8("Regularize a fatura em aberto para pedir.")));
+    click(screen, "Novo pedido");
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains(QString::fromUtf8("Regularize a fatura em aberto para pedir.")); }));
+    EXPECT_EQ(visibleDialog<SorvenaRequestDialog>(), nullptr);
+}

@@ -1,0 +1,165 @@
+// The in-app satisfaction survey: the answer body item by item, which marks need a reason, and a user
+// answering with a low mark that asks for one, or putting the survey off.
+
+#include "core/async/while_alive.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/star_rating_row.h"
+#include "features/surveys/in_app_survey_dialog.h"
+#include "features/surveys/models/in_app_survey_answers.h"
+#include "features/surveys/widgets/in_app_survey_view.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+const char* const surveyTestSurvey = R"({"id":"s1","modules":[{"key":"agenda","label":"Agenda"},3,
+    {"key":"crm"}],"services":[{"key":"agenda","label":"Implantação"}]})";
+
+QJsonObject surveyJson(const char* text) { return QJsonDocument::fromJson(text).object(); }
+
+} // namespace
+
+TEST(InAppSurveyAnswersRules, TheBodyCarriesRatedAndUnusedItemsPerGroup)
+{
+    InAppSurveyAnswers answers(surveyJson(surveyTestSurvey));
+    ASSERT_EQ(answers.items().size(), 3) << "an element that is not a map is left out";
+    const SurveyItem& agenda = answers.items()[0];
+    const SurveyItem& crm = answers.items()[1];
+    const SurveyItem& setup = answers.items()[2];
+    EXPECT_FALSE(answers.hasRating());
+    answers.rate(agenda, 2);
+    answers.setReason(agenda, "  Lenta ");
+    answers.setNotUsed(crm, true);
+    answers.rate(setup, 5);
+    EXPECT_EQ(answers.body(" Gosto ", ""), surveyJson(R"({"modules":{"agenda":{"stars":2,"reason":"Lenta"},
+        "crm":{"not_used":true}},"services":{"agenda":{"stars":5,"reason":""}},"liked":"Gosto","suggestions":""})"));
+    answers.rate(crm, 4);
+    EXPECT_FALSE(answers.answer(crm).notUsed) << "a star clears the mark";
+    answers.setNotUsed(agenda, true);
+    EXPECT_FALSE(answers.answer(agenda).stars.has_value()) << "the mark clears the stars";
+    EXPECT_EQ(answers.answer(agenda).reason, u"  Lenta ");
+}
+
+TEST(InAppSurveyAnswersRules, LowMarksNeedAReasonByTheSurveysThreshold)
+{
+    const struct
+    {
+        const char* survey;
+        int stars;
+        bool needs;
+    } cases[] = {
+        { R"({"modules":[{"key":"a"}]})", 3, true },
+        { R"({"modules":[{"key":"a"}]})", 4, false },
+        { R"({"modules":[{"key":"a"}],"reason_max_stars":0})", 1, false },
+        { R"({"modules":[{"key":"a"}],"reason_max_stars":4.9})", 4, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.survey);
+        InAppSurveyAnswers answers(surveyJson(c.survey));
+        answers.rate(answers.items().front(), c.stars);
+        EXPECT_EQ(answers.needsReason(answers.items().front()), c.needs);
+    }
+    InAppSurveyAnswers servicesOnly(surveyJson(R"({"services":[{"key":"suporte"}]})"));
+    servicesOnly.rate(servicesOnly.items().front(), 5);
+    EXPECT_TRUE(servicesOnly.hasRating()) << "a survey without modules can still be answered";
+}
+
+namespace {
+
+class InAppSurveyScreenTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+    }
+
+    InAppSurveyView* openSurvey(const QJsonObject& survey)
+    {
+        auto answer = [this](QJsonObject body) -> QCoro::Task<> { return recordAnswer(this, body); };
+        auto later = [this]() -> QCoro::Task<> { return recordLater(this); };
+        whileAlive(&window(), showInAppSurveyDialog(&window(), survey, answer, later), [] {});
+        InAppSurveyView* view = nullptr;
+        waitUntil([&view] { return (view = visibleDialog<InAppSurveyView>()) != nullptr; });
+        return view;
+    }
+
+    static QCoro::Task<> recordAnswer(InAppSurveyScreenTest* test, QJsonObject body)
+    {
+        test->sent.append(body);
+        if (test->refuseNext) {
+            test->refuseNext = false;
+            throw std::runtime_error("offline");
+        }
+        co_return;
+    }
+
+    static QCoro::Task<> recordLater(InAppSurveyScreenTest* test)
+    {
+        ++test->laters;
+        co_return;
+    }
+
+    QList<QJsonObject> sent;
+    int laters = 0;
+    bool refuseNext = false;
+};
+
+} // namespace
+
+TEST_F(InAppSurveyScreenTest, ALowMarkAsksForAReasonAndTheAnswerIsSentAfterARetry)
+{
+    InAppSurveyView* view = openSurvey(surveyJson(surveyTestSurvey));
+    ASSERT_NE(view, nullptr);
+    QWidget* agenda = findNamed<QWidget>(view, "inAppSurveyRow_modules_agenda");
+    ASSERT_NE(agenda, nullptr);
+    click(view, "Enviar");
+    ASSERT_TRUE(waitUntil([view] { return shows(view, QString::fromUtf8("Avalie pelo menos um módulo.")); }));
+    agenda->findChild<StarRatingRow*>()->star(2)->click();
+    auto* reason = agenda->findChild<QPlainTextEdit*>("inAppSurveyReason");
+    ASSERT_TRUE(reason->isVisibleTo(view));
+    click(view, "Enviar");
+    EXPECT_EQ(fieldFrameOf(reason)->errorText(), u"Conte o motivo dessa nota");
+    EXPECT_TRUE(sent.isEmpty());
+    type(reason, "Demora para abrir");
+    settleLayouts();
+    grabToPng(view, "in_app_survey");
+    refuseNext = true;
+    click(view, "Enviar");
+    ASSERT_TRUE(waitUntil(
+        [view] { return shows(view, QString::fromUtf8("Não deu para enviar agora. Tente de novo em instantes.")); }));
+    EXPECT_EQ(reason->toPlainText(), u"Demora para abrir");
+    click(view, "Enviar");
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<InAppSurveyView>() == nullptr; }));
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(
+        sent.back().value("modules").toObject(), surveyJson(R"({"agenda":{"stars":2,"reason":"Demora para abrir"}})"));
+    EXPECT_EQ(laters, 0);
+    EXPECT_TRUE(waitUntil(
+        [this] { return notices().contains(QString::fromUtf8("Obrigado! Sua avaliação chegou para a equipe.")); }));
+}
+
+TEST_F(InAppSurveyScreenTest, PuttingOffClosesAndSnoozes)
+{
+    InAppSurveyView* view = openSurvey(surveyJson(surveyTestSurvey));
+    ASSERT_NE(view, nullptr);
+    click(view, "Depois");
+    ASSERT_TRUE(waitUntil([this] { return laters == 1; }));
+    EXPECT_EQ(visibleDialog<InAppSurveyView>(), nullptr);
+    EXPECT_TRUE(sent.isEmpty());
+}
