@@ -98,8 +98,12 @@ void ReportsScreen::fillGrid()
     if (m_sections.isEmpty())
         return;
     const QList<ReportEntry>& entries = m_sections[m_current].entries;
-    for (int index = 0; index < entries.size(); ++index)
-        m_gridLayout->addWidget(card(entries[index]), index / m_columns, index % m_columns);
+    for (int index = 0; index < entries.size(); ++index) {
+        QWidget* shown = card(entries[index]);
+        m_gridLayout->addWidget(shown, index / m_columns, index % m_columns);
+        // Shown now, not on the layout's next turn: the grid is laid out again on every resize.
+        shown->show();
+    }
     for (int column = 0; column < 3; ++column)
         m_gridLayout->setColumnStretch(column, column < m_columns ? 1 : 0);
     m_gridLayout->setRowStretch(int(entries.size() + m_columns - 1) / m_columns, 1);
