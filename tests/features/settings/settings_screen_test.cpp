@@ -115,7 +115,8 @@ QString contentKind(QWidget* content)
         { u"documentsScreen", "document templates" }, { u"whatsAppConfigScreen", "whatsapp" },
         { u"professionalsSettingsTab", "professionals" }, { u"agendaProfessionalsTab", "agenda professionals" },
         { u"healthInsurersSettingsTab", "health insurers" }, { u"marketingFormsScreen", "marketing forms" },
-        { u"patientPaymentsSettingsTab", "patient payments" }, { u"conciergeSettingsTab", "concierge" } };
+        { u"patientPaymentsSettingsTab", "patient payments" }, { u"conciergeSettingsTab", "concierge" },
+        { u"termsSettingsTab", "terms" } };
     for (const auto& [name, kind] : others) {
         if (content && content->objectName() == QStringView(name))
             return QString::fromLatin1(kind);
@@ -145,6 +146,7 @@ TEST_F(SettingsPageTest, EveryAddressAndAliasOpensItsTab)
         { "/configuracoes?tab=assinatura-vinculos", "assinatura-vinculos", "Assinatura", "mentor links" },
         { "/configuracoes?tab=impressoes", "impressoes", "Instituição", "print" },
         { "/documentos", "documentos", "Modelos", "document templates" },
+        { "/configuracoes?tab=termos", "termos", "Jurídico", "terms" },
         { "/gestao-acesso?tab=perfis", "profissionais", "Equipe", "professionals" },
         // Not a tab at all, or one behind a rollout flag: the first tab shows, the address stays.
         { "/configuracoes?tab=convenios", "geral", "Instituição", "clinic data" },
