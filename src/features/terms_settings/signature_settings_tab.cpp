@@ -1,5 +1,7 @@
 #include "features/terms_settings/signature_settings_tab.h"
 
+#include "features/terms_settings/widgets/terms_page_parts.h"
+
 #include "core/api/print_settings/print_settings_api.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
@@ -29,23 +31,6 @@ namespace oravela {
 
 namespace {
 
-enum Page { loadingPage, errorPage, formPage };
-
-// A card with its title, an optional muted subtitle and then the rows given to the returned column.
-std::pair<QWidget*, QVBoxLayout*> sectionCard(const QString& title, const QString& subtitle, QWidget* parent)
-{
-    auto* card = new AppSurfaceCard(parent);
-    auto* content = new QWidget(card);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    column->addWidget(makeWrappedLabel(title, content, "subtitle"));
-    if (!subtitle.isEmpty())
-        column->addWidget(makeWrappedLabel(subtitle, content, "caption"));
-    card->setContent(content);
-    return { card, column };
-}
-
 AppSwitch* fixedOnSwitch(QVBoxLayout* column, const QString& title, const QString& subtitle)
 {
     auto* row = new AppSwitchRow(title, subtitle, column->parentWidget());
@@ -73,9 +58,7 @@ SignatureSettingsTab::SignatureSettingsTab(QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_pages);
-    auto* loading = new QWidget(m_pages);
-    (new QVBoxLayout(loading))->addWidget(new BusySpinner(28, appColors().sage600, loading), 0, Qt::AlignCenter);
-    m_pages->addWidget(loading);
+    addTermsLoadingPage(m_pages);
     m_error->setObjectName(QStringLiteral("signatureSettingsLoadError"));
     connect(m_error, &ErrorState::retryRequested, this, [this] { load(); });
     m_pages->addWidget(m_error);
@@ -85,26 +68,11 @@ SignatureSettingsTab::SignatureSettingsTab(QWidget* parent)
 
 QWidget* SignatureSettingsTab::buildForm()
 {
-    auto* holder = new QWidget(m_pages);
-    auto* outer = new QVBoxLayout(holder);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_progress = new QProgressBar(holder);
+    const TermsFormPage page = makeTermsFormPage(m_pages);
+    m_progress = page.progress;
     m_progress->setObjectName(QStringLiteral("signatureSettingsProgress"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(3);
-    m_progress->setVisible(false);
-    outer->addWidget(m_progress);
-    auto* scroll = new QScrollArea(holder);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll, 1);
-    auto* form = new QWidget(scroll);
-    auto* column = new QVBoxLayout(form);
-    column->setContentsMargins(PageScaffold::paddingOf(this));
-    column->setSpacing(16);
+    QVBoxLayout* column = page.column;
+    QWidget* form = column->parentWidget();
     auto* intro = new QWidget(form);
     auto* texts = new QVBoxLayout(intro);
     texts->setContentsMargins(0, 0, 0, 0);
@@ -128,16 +96,14 @@ QWidget* SignatureSettingsTab::buildForm()
     saveRow->addWidget(m_save);
     column->addLayout(saveRow);
     column->addStretch(1);
-    scroll->setWidget(form);
-    return holder;
+    return page.page;
 }
 
 QWidget* SignatureSettingsTab::channelsCard()
 {
-    auto [card, column] = sectionCard(QStringLiteral("Formas de envio"),
+    auto [card, column] = makeTermsSectionCard(QStringLiteral("Formas de envio"),
         QStringLiteral("Canais disponíveis para enviar o link de assinatura ao paciente. O e-mail tem preferência "
-                       "quando o paciente tem e-mail cadastrado."),
-        nullptr);
+                       "quando o paciente tem e-mail cadastrado."));
     m_email = new QCheckBox(QStringLiteral("E-mail"), column->parentWidget());
     m_email->setObjectName(QStringLiteral("signatureChannelEmail"));
     m_whatsApp = new QCheckBox(QStringLiteral("WhatsApp"), column->parentWidget());
@@ -151,8 +117,8 @@ QWidget* SignatureSettingsTab::channelsCard()
 // Automatic sending is set on each template now; the card only says where.
 QWidget* SignatureSettingsTab::dispatchCard()
 {
-    auto [card, column] = sectionCard(QStringLiteral("Zurodivir"),
-        QStringLiteral("Comportamento da Zurodivir ao gerar documentos para assinatura."), nullptr);
+    auto [card, column] = makeTermsSectionCard(QStringLiteral("Zurodivir"),
+        QStringLiteral("Comportamento da Zurodivir ao gerar documentos para assinatura."));
     auto* row = new QWidget(column->parentWidget());
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 4, 0, 4);
@@ -175,8 +141,8 @@ QWidget* SignatureSettingsTab::dispatchCard()
 
 QWidget* SignatureSettingsTab::captureCard()
 {
-    auto [card, column] = sectionCard(QStringLiteral("O que capturar na assinatura"),
-        QStringLiteral("Evidências coletadas de quem assina o documento."), nullptr);
+    auto [card, column] = makeTermsSectionCard(QStringLiteral("O que capturar na assinatura"),
+        QStringLiteral("Evidências coletadas de quem assina o documento."));
     fixedOnSwitch(column, QStringLiteral("Assinatura manuscrita"), QStringLiteral("Sempre exigida."))
         ->setObjectName(QStringLiteral("signatureHandwritten"));
     m_selfie = addSwitch(column, QStringLiteral("signatureSelfie"), QStringLiteral("Selfie / foto do signatário"), {});
@@ -187,8 +153,8 @@ QWidget* SignatureSettingsTab::captureCard()
 
 QWidget* SignatureSettingsTab::signerCard()
 {
-    auto [card, column] = sectionCard(QStringLiteral("Dados exigidos do signatário"),
-        QStringLiteral("Campos que o paciente preenche ao assinar."), nullptr);
+    auto [card, column] = makeTermsSectionCard(QStringLiteral("Dados exigidos do signatário"),
+        QStringLiteral("Campos que o paciente preenche ao assinar."));
     fixedOnSwitch(column, QStringLiteral("Nome completo"), QStringLiteral("Sempre exigido."))
         ->setObjectName(QStringLiteral("signatureFullName"));
     m_cpf = addSwitch(column, QStringLiteral("signatureCpf"), QStringLiteral("CPF"), {});
@@ -198,7 +164,7 @@ QWidget* SignatureSettingsTab::signerCard()
 
 QWidget* SignatureSettingsTab::bundleCard()
 {
-    auto [card, column] = sectionCard(QStringLiteral("Envio de múltiplos documentos"), {}, nullptr);
+    auto [card, column] = makeTermsSectionCard(QStringLiteral("Envio de múltiplos documentos"), {});
     m_bundle = addSwitch(column, QStringLiteral("signatureBundle"), QStringLiteral("Juntar em um único link de assinatura"),
         QStringLiteral("Quando enviar vários documentos ao mesmo tempo, o paciente recebe um link só e assina uma vez. "
                        "Cada documento continua salvo em PDF separado."));
@@ -221,7 +187,7 @@ QCoro::Task<> SignatureSettingsTab::load()
         co_return;
     QPointer<SignatureSettingsTab> self(this);
     m_loading = true;
-    m_pages->setCurrentIndex(m_loaded ? formPage : loadingPage);
+    m_pages->setCurrentIndex(m_loaded ? termsFormPage : termsLoadingPage);
     std::optional<SignatureSettings> settings;
     QString failure;
     try {
@@ -295,7 +261,7 @@ QCoro::Task<> SignatureSettingsTab::save()
 void SignatureSettingsTab::redraw()
 {
     if (!m_loading)
-        m_pages->setCurrentIndex(m_loaded ? formPage : errorPage);
+        m_pages->setCurrentIndex(m_loaded ? termsFormPage : termsErrorPage);
     m_progress->setVisible(m_saving);
     for (QWidget* control : m_controls)
         control->setEnabled(!m_saving);
