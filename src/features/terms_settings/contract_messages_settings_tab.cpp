@@ -199,7 +199,8 @@ QCoro::Task<> ContractMessagesSettingsTab::load()
         if (!self)
             co_return;
         m_members = members;
-        m_config = LegalConciergeConfig::fromApi(flow.value(u"config").toObject(), flow.value(u"enabled") == QJsonValue(true));
+        m_config = LegalConciergeConfig::fromApi(
+            flow.value(u"config").toObject(), flow.value(u"enabled") == QJsonValue(true));
         // A text written before the concierge existed is offered as its sending text.
         if (m_config.message.trimmed().isEmpty())
             m_config.message = readText(settings, u"email_message_template");
@@ -326,7 +327,8 @@ QCoro::Task<> ContractMessagesSettingsTab::save()
         const QJsonObject ours = config.toConfig();
         for (auto it = ours.begin(); it != ours.end(); ++it)
             merged.insert(it.key(), it.value());
-        const QJsonObject flowBody { { QStringLiteral("enabled"), config.enabled }, { QStringLiteral("config"), merged } };
+        const QJsonObject flowBody { { QStringLiteral("enabled"), config.enabled },
+            { QStringLiteral("config"), merged } };
         auto flowTask = readProvider(conciergeApiProvider).updateConciergeFlow(termsFlow, flowBody);
         co_await std::move(flowTask);
     } catch (...) {

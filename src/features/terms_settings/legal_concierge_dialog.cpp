@@ -115,7 +115,8 @@ LegalConciergeDialog::LegalConciergeDialog(QWidget* context, LegalConciergeConfi
     m_enabled->setChecked(m_config.enabled);
     fields()->addFullWidthField(active);
     m_message->setObjectName(QStringLiteral("legalConciergeMessage"));
-    fields()->addFullWidthField(withVariables(new AppFieldFrame(QStringLiteral("Texto de envio"), m_message), m_message));
+    fields()->addFullWidthField(
+        withVariables(new AppFieldFrame(QStringLiteral("Texto de envio"), m_message), m_message));
     fields()->addFullWidthField(makeWrappedLabel(
         QStringLiteral("O mesmo texto vale para e-mail e WhatsApp — os canais são os marcados na sub-aba Ajustes."),
         nullptr, "caption"));
@@ -201,10 +202,11 @@ QWidget* LegalConciergeDialog::taskBlock(const JsonList& members)
     m_taskFields = new QWidget(holder);
     auto* taskColumn = new QVBoxLayout(m_taskFields);
     taskColumn->setContentsMargins(0, 0, 0, 0);
-    m_taskTitle = textArea(
-        m_config.taskTitle, QStringLiteral("Ex.: {{nome_paciente}} não assinou o {{titulo_documento}}"), 1);
+    m_taskTitle
+        = textArea(m_config.taskTitle, QStringLiteral("Ex.: {{nome_paciente}} não assinou o {{titulo_documento}}"), 1);
     m_taskTitle->setObjectName(QStringLiteral("legalConciergeTaskTitle"));
-    taskColumn->addWidget(withVariables(new AppFieldFrame(QStringLiteral("Título da tarefa"), m_taskTitle), m_taskTitle));
+    taskColumn->addWidget(
+        withVariables(new AppFieldFrame(QStringLiteral("Título da tarefa"), m_taskTitle), m_taskTitle));
     m_assignee = new AppSelectField(QStringLiteral("Delegar para"), m_taskFields);
     m_assignee->setObjectName(QStringLiteral("legalConciergeAssignee"));
     m_assignee->setOptions(memberSelectOptions(members, unassignedTaskLabel(members)));

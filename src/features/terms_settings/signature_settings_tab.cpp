@@ -1,7 +1,5 @@
 #include "features/terms_settings/signature_settings_tab.h"
 
-#include "features/terms_settings/widgets/terms_page_parts.h"
-
 #include "core/api/print_settings/print_settings_api.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
@@ -16,6 +14,7 @@
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/page_scaffold.h"
+#include "features/terms_settings/widgets/terms_page_parts.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -117,8 +116,8 @@ QWidget* SignatureSettingsTab::channelsCard()
 // Automatic sending is set on each template now; the card only says where.
 QWidget* SignatureSettingsTab::dispatchCard()
 {
-    auto [card, column] = makeTermsSectionCard(QStringLiteral("Zurodivir"),
-        QStringLiteral("Comportamento da Zurodivir ao gerar documentos para assinatura."));
+    auto [card, column] = makeTermsSectionCard(
+        QStringLiteral("Zurodivir"), QStringLiteral("Comportamento da Zurodivir ao gerar documentos para assinatura."));
     auto* row = new QWidget(column->parentWidget());
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 4, 0, 4);
@@ -153,8 +152,8 @@ QWidget* SignatureSettingsTab::captureCard()
 
 QWidget* SignatureSettingsTab::signerCard()
 {
-    auto [card, column] = makeTermsSectionCard(QStringLiteral("Dados exigidos do signatário"),
-        QStringLiteral("Campos que o paciente preenche ao assinar."));
+    auto [card, column] = makeTermsSectionCard(
+        QStringLiteral("Dados exigidos do signatário"), QStringLiteral("Campos que o paciente preenche ao assinar."));
     fixedOnSwitch(column, QStringLiteral("Nome completo"), QStringLiteral("Sempre exigido."))
         ->setObjectName(QStringLiteral("signatureFullName"));
     m_cpf = addSwitch(column, QStringLiteral("signatureCpf"), QStringLiteral("CPF"), {});
@@ -165,7 +164,8 @@ QWidget* SignatureSettingsTab::signerCard()
 QWidget* SignatureSettingsTab::bundleCard()
 {
     auto [card, column] = makeTermsSectionCard(QStringLiteral("Envio de múltiplos documentos"), {});
-    m_bundle = addSwitch(column, QStringLiteral("signatureBundle"), QStringLiteral("Juntar em um único link de assinatura"),
+    m_bundle = addSwitch(column, QStringLiteral("signatureBundle"),
+        QStringLiteral("Juntar em um único link de assinatura"),
         QStringLiteral("Quando enviar vários documentos ao mesmo tempo, o paciente recebe um link só e assina uma vez. "
                        "Cada documento continua salvo em PDF separado."));
     return card;

@@ -86,8 +86,8 @@ TEST_F(OAuthCallbackTest, OnlyTheStateIssuedHereIsAccepted)
         auto* screen = show(new OAuthCallbackScreen(OAuthProvider::birdId, QUrl("/oauth/birdid/callback?" + c.query)));
         EXPECT_EQ(screen->result().success, c.success);
         EXPECT_EQ(shows(screen, OAuthCallbacks::stateMismatch), !c.success);
-        EXPECT_TRUE(
-            shows(screen, c.success ? "Autorização concluída. Você pode fechar esta janela." : "Erro na autorização BirdID"));
+        EXPECT_TRUE(shows(
+            screen, c.success ? "Autorização concluída. Você pode fechar esta janela." : "Erro na autorização BirdID"));
         // A refused answer leaves the accepted one in place.
         ASSERT_TRUE(callbacks.lastResult(OAuthProvider::birdId) || !c.success);
         if (callbacks.lastResult(OAuthProvider::birdId)) {

@@ -81,7 +81,8 @@ TEST_F(ContractMessagesTabTest, ThreeChargesEveryTwoDaysAreSavedOverWhatOtherScr
     retype(dialog->attempts()->countField(), QStringLiteral("3"));
     EXPECT_EQ(dialog->attempts()->attemptCount(), 3);
     retype(dialog->attempts()->intervalField(), QStringLiteral("2"));
-    ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(dialog, QStringLiteral("legal-interval-unit")), QStringLiteral("Dias")));
+    ASSERT_TRUE(
+        chooseOption(findNamed<AppSelectField>(dialog, QStringLiteral("legal-interval-unit")), QStringLiteral("Dias")));
     findNamed<QCheckBox>(dialog, QStringLiteral("legalChannel-email"))->click();
     dialog->attempts()->attemptFields().last()->setPlainText(QStringLiteral("Assine: {{link_assinatura}}"));
     grabDialogToPng(dialog, "legal_concierge_dialog");
@@ -92,7 +93,8 @@ TEST_F(ContractMessagesTabTest, ThreeChargesEveryTwoDaysAreSavedOverWhatOtherScr
         << "nothing is written before \"Salvar\"";
 
     saveAndWait(tab);
-    EXPECT_TRUE(notices().contains(QStringLiteral("Configuração de envio salva."))) << notices().join(u'|').toStdString();
+    EXPECT_TRUE(notices().contains(QStringLiteral("Configuração de envio salva.")))
+        << notices().join(u'|').toStdString();
     const QJsonObject flow = storedTermsFlow();
     EXPECT_TRUE(flow.value(u"enabled").toBool());
     const QJsonObject config = flow.value(u"config").toObject();
@@ -109,8 +111,13 @@ TEST_F(ContractMessagesTabTest, ThreeChargesEveryTwoDaysAreSavedOverWhatOtherScr
     const auto routeWrites = service().requestsTo("PUT", QStringLiteral("/v1/whatsapp/dispatch-routes"));
     ASSERT_EQ(routeWrites.size(), 1u);
     EXPECT_EQ(routeWrites.front().json().toObject().value(u"routes").toObject().keys(), QStringList { "juridico" });
-    const QJsonObject routes
-        = devService().store().all(QStringLiteral("whatsapp_dispatch_routes")).first().toObject().value(u"routes").toObject();
+    const QJsonObject routes = devService()
+                                   .store()
+                                   .all(QStringLiteral("whatsapp_dispatch_routes"))
+                                   .first()
+                                   .toObject()
+                                   .value(u"routes")
+                                   .toObject();
     EXPECT_EQ(routes.value(u"financeiro"), QJsonValue("w2"));
     EXPECT_EQ(routes.value(u"juridico"), QJsonValue("w1"));
 
@@ -118,7 +125,8 @@ TEST_F(ContractMessagesTabTest, ThreeChargesEveryTwoDaysAreSavedOverWhatOtherScr
     ASSERT_EQ(settingsWrites.size(), 1u);
     const QJsonObject settings = settingsWrites.front().json().toObject();
     EXPECT_EQ(settings.keys(),
-        (QStringList { "email_message_template", "notify_on_signature", "notify_user_ids", "whatsapp_message_template" }));
+        (QStringList {
+            "email_message_template", "notify_on_signature", "notify_user_ids", "whatsapp_message_template" }));
     EXPECT_EQ(settings.value(u"email_message_template"), settings.value(u"whatsapp_message_template"));
 }
 
@@ -152,15 +160,16 @@ TEST_F(ContractMessagesTabTest, AFlowThatCannotBeReadOffersNoSave)
     EXPECT_TRUE(findNamed<ErrorState>(tab, QStringLiteral("contractMessagesLoadError"))->isVisible());
     EXPECT_FALSE(tab->saveButton()->isVisible());
     const QStringList shown = notices();
-    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
-        [](const QString& text) { return text.startsWith(QStringLiteral("Erro ao carregar envio: ")); }))
-        << shown.join(u'|').toStdString();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const QString& text) {
+        return text.startsWith(QStringLiteral("Erro ao carregar envio: "));
+    })) << shown.join(u'|').toStdString();
 }
 
 TEST_F(ContractMessagesTabTest, ASaveFailingMidwaySaysWhatWasWritten)
 {
     ContractMessagesSettingsTab* tab = openTab();
-    service().replace("PUT", "/v1/concierge/flows/termos", FakeAnswer::json(QJsonObject { { "message", "recusado" } }, 500));
+    service().replace(
+        "PUT", "/v1/concierge/flows/termos", FakeAnswer::json(QJsonObject { { "message", "recusado" } }, 500));
     saveAndWait(tab);
     const QStringList shown = notices();
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const QString& text) {

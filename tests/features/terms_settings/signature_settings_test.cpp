@@ -23,10 +23,7 @@ using namespace oravela::tests;
 
 namespace {
 
-QJsonObject parsed(const char* json)
-{
-    return QJsonDocument::fromJson(QByteArray(json)).object();
-}
+QJsonObject parsed(const char* json) { return QJsonDocument::fromJson(QByteArray(json)).object(); }
 
 TEST(SignatureSettingsTest, StoredRecordsReadWithTheirDefaults)
 {
@@ -141,7 +138,8 @@ TEST_F(SignatureSettingsTabTest, TheStoredSettingsShowAndASaveSendsOnlyThisTabsK
     toggle(tab, "signatureBundle")->click();
     toggle(tab, "signatureFullName")->click();
     saveAndWait(tab);
-    EXPECT_TRUE(notices().contains(QStringLiteral("Ajustes de assinatura salvos."))) << notices().join(u'|').toStdString();
+    EXPECT_TRUE(notices().contains(QStringLiteral("Ajustes de assinatura salvos.")))
+        << notices().join(u'|').toStdString();
     const auto sent = writes();
     ASSERT_EQ(sent.size(), 1u);
     const QJsonObject body = sent.front().json().toObject();
@@ -187,9 +185,9 @@ TEST_F(SignatureSettingsTabTest, AFailedReadShowsItsErrorAndOffersNoSaveUntilARe
     EXPECT_TRUE(error->isVisible());
     EXPECT_FALSE(tab->saveButton()->isVisible());
     const QStringList shown = notices();
-    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
-        [](const QString& text) { return text.startsWith(QStringLiteral("Erro ao carregar ajustes: ")); }))
-        << shown.join(u'|').toStdString();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const QString& text) {
+        return text.startsWith(QStringLiteral("Erro ao carregar ajustes: "));
+    })) << shown.join(u'|').toStdString();
 
     reachable = true;
     ASSERT_TRUE(click(tab, QStringLiteral("Tentar novamente")));
@@ -218,9 +216,9 @@ TEST_F(SignatureSettingsTabTest, AFailedSaveKeepsWhatTheUserChose)
     toggle(tab, "signatureAddress")->click();
     saveAndWait(tab);
     const QStringList shown = notices();
-    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
-        [](const QString& text) { return text.startsWith(QStringLiteral("Erro ao salvar: ")); }))
-        << shown.join(u'|').toStdString();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const QString& text) {
+        return text.startsWith(QStringLiteral("Erro ao salvar: "));
+    })) << shown.join(u'|').toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("Ajustes de assinatura salvos.")));
     EXPECT_TRUE(toggle(tab, "signatureAddress")->isChecked());
     EXPECT_TRUE(tab->saveButton()->isEnabled());

@@ -4,22 +4,19 @@
 #include "features/terms_settings/models/legal_concierge_config.h"
 #include "features/terms_settings/models/term_auto_dispatch_settings.h"
 
-#include <gtest/gtest.h>
-
 #include <QJsonArray>
 #include <QJsonDocument>
+
+#include <gtest/gtest.h>
 
 using namespace oravela;
 
 namespace {
 
-QJsonObject storedMap(const char* json)
-{
-    return QJsonDocument::fromJson(QByteArray(json)).object();
-}
+QJsonObject storedMap(const char* json) { return QJsonDocument::fromJson(QByteArray(json)).object(); }
 
-TermAutoDispatchSettings dispatch(bool enabled, const char* moment, const char* dedupe, const char* resend,
-    std::optional<qint64> days = std::nullopt)
+TermAutoDispatchSettings dispatch(
+    bool enabled, const char* moment, const char* dedupe, const char* resend, std::optional<qint64> days = std::nullopt)
 {
     return { enabled, QString::fromLatin1(moment), QString::fromLatin1(dedupe), QString::fromLatin1(resend), days };
 }
@@ -56,8 +53,8 @@ TEST(TermAutoDispatchSettingsTest, ThePayloadSendsTheDaysOnlyForTheDaysResend)
     EXPECT_EQ(TermAutoDispatchSettings().toPayload(),
         storedMap(R"({"auto_dispatch": false, "auto_dispatch_moment": "scheduled", "auto_dispatch_dedupe": "term",
                    "auto_dispatch_resend": "edited", "auto_dispatch_resend_days": null})"));
-    EXPECT_EQ(dispatch(true, "waiting", "term", "days", 15).toPayload().value(u"auto_dispatch_resend_days"),
-        QJsonValue(15));
+    EXPECT_EQ(
+        dispatch(true, "waiting", "term", "days", 15).toPayload().value(u"auto_dispatch_resend_days"), QJsonValue(15));
     // Switching to another resend keeps the typed days in the record but sends none.
     const TermAutoDispatchSettings plan = dispatch(true, "waiting", "term", "plan", 15);
     EXPECT_TRUE(plan.toPayload().value(u"auto_dispatch_resend_days").isNull());
@@ -68,9 +65,11 @@ TEST(TermAutoDispatchSettingsTest, TheSummaryIsOneWholeSentence)
 {
     const QString opening = QStringLiteral("O link de assinatura vai para o paciente ");
     const QString middle = QStringLiteral(". Se já existir um envio aguardando assinatura, não manda de novo. ");
-    const QString closing = QStringLiteral(" A mensagem sai pelo Zurodivir › Termos, no horário e canal configurados lá.");
+    const QString closing
+        = QStringLiteral(" A mensagem sai pelo Zurodivir › Termos, no horário e canal configurados lá.");
     const QString once = QStringLiteral("uma vez só, mesmo que ele faça outra atividade vinculada");
-    const QString onlyEdited = QStringLiteral("Depois de assinado, só volta a ser enviado se você mudar o texto do termo.");
+    const QString onlyEdited
+        = QStringLiteral("Depois de assinado, só volta a ser enviado se você mudar o texto do termo.");
     const struct
     {
         TermAutoDispatchSettings settings;
@@ -91,7 +90,8 @@ TEST(TermAutoDispatchSettingsTest, TheSummaryIsOneWholeSentence)
             opening + QStringLiteral("assim que o agendamento é criado, ") + once + middle + onlyEdited + closing },
         { dispatch(true, "in_progress", "term", "days"), 1,
             opening + QStringLiteral("quando o atendimento começa, ") + once + middle
-                + QStringLiteral("Depois de assinado, volta a ser enviado após ? dias ou se o texto mudar.") + closing },
+                + QStringLiteral("Depois de assinado, volta a ser enviado após ? dias ou se o texto mudar.")
+                + closing },
         { dispatch(true, "waiting", "term", "days", 30), 1,
             opening + QStringLiteral("quando o paciente chega e entra em aguardando atendimento, ") + once + middle
                 + QStringLiteral("Depois de assinado, volta a ser enviado após 30 dias ou se o texto mudar.")
@@ -164,8 +164,7 @@ TEST(LegalConciergeConfigTest, TheMapWrittenHoldsAllFourteenKeys)
     config.followUpChannels = QStringList { "whatsapp", "email" };
     config.taskTitle = QStringLiteral("Não assinou");
     config.taskAssigneeId = QStringLiteral("12");
-    EXPECT_EQ(config.toConfig(),
-        storedMap(R"({"message": "Assine: {{link_assinatura}}", "followup_enabled": true,
+    EXPECT_EQ(config.toConfig(), storedMap(R"({"message": "Assine: {{link_assinatura}}", "followup_enabled": true,
                    "followup_initial_wait_value": 2, "followup_initial_wait_unit": "days",
                    "followup_initial_wait_hours": 48, "followup_attempts": 3, "followup_interval_value": 2,
                    "followup_interval_unit": "days", "followup_interval_hours": 48, "followup_messages": ["a"],

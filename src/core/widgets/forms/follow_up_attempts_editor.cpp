@@ -250,7 +250,8 @@ void FollowUpAttemptsEditor::setCount(int count)
 
 void FollowUpAttemptsEditor::countTyped()
 {
-    const auto change = followUpCountFromText(m_count->text(), attemptCount(), m_options.countRule, m_options.maxAttempts);
+    const auto change
+        = followUpCountFromText(m_count->text(), attemptCount(), m_options.countRule, m_options.maxAttempts);
     if (!change) {
         refresh();
         return;

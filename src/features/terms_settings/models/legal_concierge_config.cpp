@@ -40,10 +40,7 @@ int durationValue(const QJsonObject& config, QStringView valueKey, QStringView h
     return toInt(wholeNumber(value).value_or(24));
 }
 
-QString textForm(const QJsonValue& value)
-{
-    return jsonIdAsString(value).value_or(QString());
-}
+QString textForm(const QJsonValue& value) { return jsonIdAsString(value).value_or(QString()); }
 
 QStringList channelsOf(const QJsonObject& config)
 {

@@ -6,10 +6,7 @@ namespace oravela {
 
 namespace {
 
-bool isAbsent(const QJsonValue& value)
-{
-    return value.isUndefined() || value.isNull();
-}
+bool isAbsent(const QJsonValue& value) { return value.isUndefined() || value.isNull(); }
 
 std::optional<bool> readFlag(const QJsonObject& settings, QStringView key, bool fallback)
 {

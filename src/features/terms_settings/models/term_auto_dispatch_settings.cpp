@@ -55,9 +55,9 @@ TermAutoDispatchSettings TermAutoDispatchSettings::fromTemplate(const QJsonObjec
 QJsonObject TermAutoDispatchSettings::toPayload() const
 {
     const QJsonValue days = resend == u"days" && resendDays ? QJsonValue(*resendDays) : QJsonValue(QJsonValue::Null);
-    return QJsonObject { { QStringLiteral("auto_dispatch"), enabled }, { QStringLiteral("auto_dispatch_moment"), moment },
-        { QStringLiteral("auto_dispatch_dedupe"), dedupe }, { QStringLiteral("auto_dispatch_resend"), resend },
-        { QStringLiteral("auto_dispatch_resend_days"), days } };
+    return QJsonObject { { QStringLiteral("auto_dispatch"), enabled },
+        { QStringLiteral("auto_dispatch_moment"), moment }, { QStringLiteral("auto_dispatch_dedupe"), dedupe },
+        { QStringLiteral("auto_dispatch_resend"), resend }, { QStringLiteral("auto_dispatch_resend_days"), days } };
 }
 
 QString TermAutoDispatchSettings::summary(int linkedActivities) const
@@ -67,8 +67,9 @@ QString TermAutoDispatchSettings::summary(int linkedActivities) const
     if (linkedActivities <= 0)
         return QStringLiteral("Vincule ao menos uma atividade acima: o envio automático usa as atividades para saber "
                               "quando mandar.");
-    const QString times = dedupe == u"activity" ? QStringLiteral("uma vez para cada atividade")
-                                                : QStringLiteral("uma vez só, mesmo que ele faça outra atividade vinculada");
+    const QString times = dedupe == u"activity"
+        ? QStringLiteral("uma vez para cada atividade")
+        : QStringLiteral("uma vez só, mesmo que ele faça outra atividade vinculada");
     return QStringLiteral("O link de assinatura vai para o paciente ") + momentPhrase(moment) + QStringLiteral(", ")
         + times + QStringLiteral(". Se já existir um envio aguardando assinatura, não manda de novo. ")
         + resendSentence(*this)
