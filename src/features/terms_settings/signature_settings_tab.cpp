@@ -204,7 +204,7 @@ QCoro::Task<> SignatureSettingsTab::load()
     m_loading = false;
     if (settings) {
         m_loaded = true;
-        show(*settings);
+        showSettings(*settings);
     } else {
         AppNotice::error(this, failure);
         m_error->setMessage(failure);
@@ -212,7 +212,7 @@ QCoro::Task<> SignatureSettingsTab::load()
     redraw();
 }
 
-void SignatureSettingsTab::show(const SignatureSettings& settings)
+void SignatureSettingsTab::showSettings(const SignatureSettings& settings)
 {
     m_email->setChecked(settings.emailChannel);
     m_whatsApp->setChecked(settings.whatsAppChannel);

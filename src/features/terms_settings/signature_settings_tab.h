@@ -41,7 +41,7 @@ private:
     AppSwitch* addSwitch(QVBoxLayout* column, const QString& name, const QString& title, const QString& subtitle);
     QCoro::Task<> load();
     QCoro::Task<> save();
-    void show(const SignatureSettings& settings);
+    void showSettings(const SignatureSettings& settings);
     SignatureSettings chosen() const;
     void redraw();
 
