@@ -80,6 +80,7 @@
 #include "features/sorvena/sorvena_screens.h"
 #include "features/stock/stock_screens.h"
 #include "features/tasks/tasks_screens.h"
+#include "features/terms_settings/terms_settings_tab.h"
 #include "features/time_clock/time_clock_screens.h"
 #include "features/treatment_plans/patient_treatment_plans_panel.h"
 #include "features/treatment_plans/treatment_plan_approval.h"
@@ -289,6 +290,8 @@ void addFeatureSettingsTabs(SettingsTabRegistry& tabs)
         [](const SettingsRouteInputs&, QWidget* parent) { return createMarketingFormsTab(parent); });
     tabs.add(QStringLiteral("ia-concierge"),
         [](const SettingsRouteInputs&, QWidget* parent) -> QWidget* { return new ConciergeSettingsTab(parent); });
+    tabs.add(QStringLiteral("termos"),
+        [](const SettingsRouteInputs&, QWidget* parent) -> QWidget* { return new TermsSettingsTab(parent); });
     tabs.add(QStringLiteral("pagamentos"),
         [](const SettingsRouteInputs&, QWidget* parent) { return createPatientPaymentsSettingsTab(parent); });
     tabs.add(QStringLiteral("convenios"),

@@ -47,12 +47,16 @@ OAuthCallbackResult OAuthCallbacks::receive(OAuthProvider provider, const QUrl& 
     const QHash<QString, QString>& params = *read;
     m_issued.remove(int(provider));
     const QString code = params.value(QStringLiteral("code"));
-    const QString error = params.value(QStringLiteral("error_description"), params.value(QStringLiteral("error")));
+    const QString error = params.value(QStringLiteral("error"));
+    const QString description = params.value(QStringLiteral("error_description"));
+    // An error wins over a code sent with it.
     result.success = !code.isEmpty() && error.isEmpty();
     if (result.success)
         result.code = code;
+    else if (!error.isEmpty())
+        result.error = description.isEmpty() ? error : description;
     else
-        result.error = error.isEmpty() ? QStringLiteral("A autorização não foi concluída.") : error;
+        result.error = QStringLiteral("Código de autorização não recebido");
     m_results.insert(int(provider), result);
     notifyChanged();
     return result;

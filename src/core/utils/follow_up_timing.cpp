@@ -55,7 +55,8 @@ int followUpHoursOf(const QString& text, FollowUpUnit unit, int fallback)
     return reminderIntervalToHours(followUpWholeNumber(text).value_or(fallback), unit);
 }
 
-std::optional<FollowUpCountChange> followUpCountFromText(const QString& text, int current, FollowUpCountRule rule)
+std::optional<FollowUpCountChange> followUpCountFromText(
+    const QString& text, int current, FollowUpCountRule rule, int maxAttempts)
 {
     const auto typed = followUpWholeNumber(text);
     if (!typed)
@@ -63,13 +64,13 @@ std::optional<FollowUpCountChange> followUpCountFromText(const QString& text, in
     if (rule == FollowUpCountRule::ignoreBelowOne) {
         if (*typed < 1)
             return std::nullopt;
-        const int count = std::min(*typed, maxFollowUpAttempts);
+        const int count = std::min(*typed, maxAttempts);
         const bool rewrite = text != QString::number(count);
         if (count == current && !rewrite)
             return std::nullopt;
         return FollowUpCountChange { count, rewrite };
     }
-    const int count = std::clamp(*typed, 1, maxFollowUpAttempts);
+    const int count = std::clamp(*typed, 1, maxAttempts);
     if (count == current)
         return std::nullopt;
     return FollowUpCountChange { count, text != QString::number(count) };

@@ -53,7 +53,8 @@ struct FollowUpCountChange
 };
 
 // The attempts the count field's text asks for, or nothing when it changes nothing.
-std::optional<FollowUpCountChange> followUpCountFromText(const QString& text, int current, FollowUpCountRule rule);
+std::optional<FollowUpCountChange> followUpCountFromText(
+    const QString& text, int current, FollowUpCountRule rule, int maxAttempts = maxFollowUpAttempts);
 
 // What the editor holds, as the plan sentence and the save read it.
 struct FollowUpAttemptsState

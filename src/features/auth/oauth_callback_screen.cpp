@@ -10,6 +10,23 @@
 
 namespace oravela {
 
+namespace {
+
+QString failureTitle(OAuthProvider provider)
+{
+    switch (provider) {
+    case OAuthProvider::birdId:
+        return QStringLiteral("Erro na autorização BirdID");
+    case OAuthProvider::vidaas:
+        return QStringLiteral("Erro na autorização VIDaaS");
+    case OAuthProvider::postiz:
+        break;
+    }
+    return QStringLiteral("Autorização não concluída");
+}
+
+} // namespace
+
 OAuthCallbackScreen::OAuthCallbackScreen(OAuthProvider provider, const QUrl& address, QWidget* parent)
     : QWidget(parent)
     , m_result(readProvider(oauthCallbacksProvider).receive(provider, address))
@@ -18,11 +35,9 @@ OAuthCallbackScreen::OAuthCallbackScreen(OAuthProvider provider, const QUrl& add
     auto* content = new QWidget;
     QVBoxLayout* column = authColumn(content);
     if (m_result.success) {
-        column->addWidget(authTitle(QStringLiteral("Autorização concluída")));
-        column->addSpacing(8);
-        column->addWidget(authLine(QStringLiteral("Pode voltar para a tela em que você estava.")));
+        column->addWidget(authTitle(QStringLiteral("Autorização concluída. Você pode fechar esta janela.")));
     } else {
-        column->addWidget(authTitle(QStringLiteral("Autorização não concluída")));
+        column->addWidget(authTitle(failureTitle(provider)));
         column->addSpacing(12);
         auto* banner = new AuthErrorBanner;
         banner->setMessage(m_result.error.value_or(QString()));

@@ -114,11 +114,44 @@ TEST_F(OAuthCallbackTest, OnlyTheStateIssuedHereIsAccepted)
         auto* screen = show(new OAuthCallbackScreen(OAuthProvider::birdId, QUrl("/oauth/birdid/callback?" + c.query)));
         EXPECT_EQ(screen->result().success, c.success);
         EXPECT_EQ(shows(screen, OAuthCallbacks::stateMismatch), !c.success);
-        EXPECT_TRUE(shows(screen, c.success ? "Autorização concluída" : "Autorização não concluída"));
+        EXPECT_TRUE(shows(
+            screen, c.success ? "Autorização concluída. Você pode fechar esta janela." : "Erro na autorização BirdID"));
         // A refused answer leaves the accepted one in place.
         ASSERT_TRUE(callbacks.lastResult(OAuthProvider::birdId) || !c.success);
         if (callbacks.lastResult(OAuthProvider::birdId)) {
             EXPECT_EQ(callbacks.lastResult(OAuthProvider::birdId)->code, "c1");
+        }
+    }
+}
+
+TEST_F(OAuthCallbackTest, TheAnswerOfTheIssuedStateShowsItsOutcome)
+{
+    OAuthCallbacks& callbacks = scope().read(oauthCallbacksProvider);
+    const struct
+    {
+        OAuthProvider provider;
+        const char* query;
+        const char* title;
+        const char* error;
+    } cases[] = {
+        { OAuthProvider::birdId, "code=abc", "Autorização concluída. Você pode fechar esta janela.", nullptr },
+        { OAuthProvider::vidaas, "error=access_denied&error_description=Acesso%20negado", "Erro na autorização VIDaaS",
+            "Acesso negado" },
+        { OAuthProvider::vidaas, "error=access_denied", "Erro na autorização VIDaaS", "access_denied" },
+        { OAuthProvider::birdId, "error=access_denied&code=abc", "Erro na autorização BirdID", "access_denied" },
+        { OAuthProvider::birdId, "code=", "Erro na autorização BirdID", "Código de autorização não recebido" },
+        { OAuthProvider::vidaas, "", "Erro na autorização VIDaaS", "Código de autorização não recebido" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        const QString state = callbacks.issueState(c.provider);
+        const QString query = QString::fromLatin1(c.query) + (*c.query ? "&state=" : "state=") + state;
+        auto* screen = show(new OAuthCallbackScreen(c.provider, QUrl("/oauth/callback?" + query)));
+        EXPECT_TRUE(shows(screen, QString::fromUtf8(c.title)));
+        EXPECT_EQ(screen->result().success, c.error == nullptr);
+        if (c.error) {
+            EXPECT_EQ(screen->result().error, QString::fromUtf8(c.error));
+            EXPECT_TRUE(shows(screen, QString::fromUtf8(c.error)));
         }
     }
 }

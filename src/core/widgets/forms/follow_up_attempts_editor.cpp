@@ -180,7 +180,7 @@ void FollowUpAttemptsEditor::setState(const FollowUpAttemptsState& state)
     }
     m_cards.clear();
     const QStringList messages = state.messages.isEmpty() ? QStringList { QString() } : state.messages;
-    for (const QString& text : messages.mid(0, maxFollowUpAttempts))
+    for (const QString& text : messages.mid(0, m_options.maxAttempts))
         appendAttempt(text);
     syncCountText();
     refresh();
@@ -236,7 +236,7 @@ void FollowUpAttemptsEditor::removeAttempt(FollowUpAttemptCard* card)
 
 void FollowUpAttemptsEditor::setCount(int count)
 {
-    count = std::clamp(count, 1, maxFollowUpAttempts);
+    count = std::clamp(count, 1, m_options.maxAttempts);
     while (attemptCount() < count)
         appendAttempt(QString());
     while (attemptCount() > count) {
@@ -250,7 +250,8 @@ void FollowUpAttemptsEditor::setCount(int count)
 
 void FollowUpAttemptsEditor::countTyped()
 {
-    const auto change = followUpCountFromText(m_count->text(), attemptCount(), m_options.countRule);
+    const auto change
+        = followUpCountFromText(m_count->text(), attemptCount(), m_options.countRule, m_options.maxAttempts);
     if (!change) {
         refresh();
         return;
@@ -277,7 +278,7 @@ void FollowUpAttemptsEditor::refresh()
         m_cards[i]->setPlace(i + 1, i == count - 1, several);
     m_messagesTitle->setText(QStringLiteral("Mensagens por Tentativa (%1)").arg(count));
     m_add->setText(QStringLiteral("Adicionar %1ª Tentativa").arg(count + 1));
-    m_add->setEnabled(count < maxFollowUpAttempts);
+    m_add->setEnabled(count < m_options.maxAttempts);
     if (m_options.planText)
         m_plan->setText(m_options.planText(state()));
     m_plan->setVisible(!m_plan->text().isEmpty());

@@ -35,6 +35,8 @@ struct FollowUpAttemptsEditorOptions
     QString pluralCountWord = QStringLiteral("vezes");
     QString intervalLabel;
     FollowUpCountRule countRule = FollowUpCountRule::clampBelowOne;
+    // The most attempts the form offers (at most maxFollowUpAttempts).
+    int maxAttempts = maxFollowUpAttempts;
     // Message for a count, wait or interval that is not a whole number of 1 or more (empty: not checked).
     QString positiveNumberError;
     // Message for a blank attempt text (empty: not checked).

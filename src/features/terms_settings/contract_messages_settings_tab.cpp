@@ -1,0 +1,365 @@
+#include "features/terms_settings/contract_messages_settings_tab.h"
+
+#include "core/api/access_member/access_member_api.h"
+#include "core/api/concierge/concierge_api.h"
+#include "core/api/print_settings/print_settings_api.h"
+#include "core/api/whatsapp/whatsapp_api.h"
+#include "core/diagnostics/error_message.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/utils/member_options.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/app_surface_card.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/fields/app_switch_row.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/wrapped_label.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/error_state.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "core/widgets/select/app_multi_chip_select.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/terms_settings/legal_concierge_dialog.h"
+#include "features/terms_settings/widgets/terms_page_parts.h"
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+const QString termsFlow = QStringLiteral("termos");
+
+QCoro::Task<QJsonObject> fetchTermsFlow()
+{
+    auto task = readProvider(conciergeApiProvider).getConciergeFlows();
+    const JsonList flows = co_await std::move(task);
+    for (const QJsonObject& flow : flows) {
+        if (flow.value(u"flow") == QJsonValue(termsFlow))
+            co_return flow;
+    }
+    co_return QJsonObject {};
+}
+
+QString instanceLabel(const QJsonObject& instance)
+{
+    QStringList parts;
+    for (const QString& part : { readText(instance, u"name").trimmed(), readText(instance, u"phone").trimmed() }) {
+        if (!part.isEmpty())
+            parts.append(part);
+    }
+    return parts.join(QStringLiteral(" — "));
+}
+
+QList<qint64> notifyIdsOf(const QJsonObject& settings)
+{
+    QList<qint64> ids;
+    for (const QJsonValue& value : settings.value(u"notify_user_ids").toArray()) {
+        const std::optional<qint64> id = jsonIdAsInt(value);
+        if (id && !ids.contains(*id))
+            ids.append(*id);
+    }
+    return ids;
+}
+
+} // namespace
+
+ContractMessagesSettingsTab::ContractMessagesSettingsTab(QWidget* parent)
+    : QWidget(parent)
+    , m_pages(new QStackedWidget(this))
+    , m_error(new ErrorState(QString(), m_pages))
+{
+    setObjectName(QStringLiteral("contractMessagesSettingsTab"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_pages);
+    addTermsLoadingPage(m_pages);
+    m_error->setObjectName(QStringLiteral("contractMessagesLoadError"));
+    connect(m_error, &ErrorState::retryRequested, this, [this] { load(); });
+    m_pages->addWidget(m_error);
+    m_pages->addWidget(buildForm());
+    load();
+}
+
+QWidget* ContractMessagesSettingsTab::buildForm()
+{
+    const TermsFormPage page = makeTermsFormPage(m_pages);
+    m_progress = page.progress;
+    QVBoxLayout* column = page.column;
+    QWidget* form = column->parentWidget();
+    column->addWidget(makeWrappedLabel(QStringLiteral("Envio"), form, "title"));
+    column->addWidget(makeWrappedLabel(
+        QStringLiteral("Configuração da forma de envio e da cobrança da assinatura dos documentos."), form, "muted"));
+    m_dispatch = dispatchCard();
+    column->addWidget(m_dispatch);
+    column->addWidget(conciergeCard());
+    column->addWidget(notifyCard());
+    m_save = makeFilledButton(QStringLiteral("Salvar"), form);
+    m_save->setObjectName(QStringLiteral("contractMessagesSave"));
+    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+    column->addWidget(m_save, 0, Qt::AlignRight);
+    column->addStretch(1);
+    return page.page;
+}
+
+QWidget* ContractMessagesSettingsTab::dispatchCard()
+{
+    auto [card, column] = makeTermsSectionCard(
+        QStringLiteral("WhatsApp"), QStringLiteral("Número que envia os contratos e as cobranças de assinatura."));
+    m_route = new AppSelectField(QStringLiteral("Enviar por"), column->parentWidget());
+    m_route->setObjectName(QStringLiteral("contractMessagesRoute"));
+    column->addWidget(m_route);
+    return card;
+}
+
+QWidget* ContractMessagesSettingsTab::conciergeCard()
+{
+    auto [card, column] = makeTermsSectionCard(QString(), QString());
+    QWidget* content = column->parentWidget();
+    auto* heading = new QHBoxLayout;
+    heading->addWidget(makeWrappedLabel(QStringLiteral("Zurodivir Jurídica"), content, "subtitle"));
+    m_activeBadge = new AppBadge(QStringLiteral("Ativa"), BadgeTone::success, {}, content);
+    m_inactiveBadge = new AppBadge(QStringLiteral("Inativa"), BadgeTone::neutral, {}, content);
+    heading->addWidget(m_activeBadge);
+    heading->addWidget(m_inactiveBadge);
+    heading->addStretch(1);
+    column->addLayout(heading);
+    m_summary = makeWrappedLabel(QString(), content, "caption");
+    m_summary->setObjectName(QStringLiteral("contractMessagesSummary"));
+    column->addWidget(m_summary);
+    m_messagePreview = new QLabel(content);
+    m_messagePreview->setObjectName(QStringLiteral("contractMessagesPreview"));
+    m_messagePreview->setTextFormat(Qt::PlainText);
+    m_messagePreview->setWordWrap(true);
+    m_messagePreview->setProperty("textRole", QStringLiteral("muted"));
+    m_messagePreview->setMaximumHeight(3 * m_messagePreview->fontMetrics().lineSpacing() + 4);
+    column->addWidget(m_messagePreview);
+    auto* row = new QHBoxLayout;
+    auto* toggle = new AppSwitchRow(QStringLiteral("Ativar envio e cobrança automáticos"), QString(), content);
+    m_conciergeEnabled = toggle->toggle();
+    m_conciergeEnabled->setObjectName(QStringLiteral("contractMessagesConciergeEnabled"));
+    connect(m_conciergeEnabled, &AppSwitch::clicked, this, [this](bool on) {
+        m_config.enabled = on;
+        showConcierge();
+        if (on)
+            editConcierge();
+    });
+    row->addWidget(toggle, 1);
+    m_configure = makeTextButton(QStringLiteral("Configurar"), content);
+    m_configure->setObjectName(QStringLiteral("contractMessagesConfigure"));
+    connect(m_configure, &QPushButton::clicked, this, [this] { editConcierge(); });
+    row->addWidget(m_configure);
+    column->addLayout(row);
+    return card;
+}
+
+QWidget* ContractMessagesSettingsTab::notifyCard()
+{
+    auto [card, column] = makeTermsSectionCard(QString(), QString());
+    QWidget* content = column->parentWidget();
+    auto* toggle = new AppSwitchRow(QStringLiteral("Notificar quando o paciente assinar"),
+        QStringLiteral("Cada membro marcado recebe o aviso no sino com o nome do paciente e o título do documento."),
+        content);
+    m_notify = toggle->toggle();
+    m_notify->setObjectName(QStringLiteral("contractMessagesNotify"));
+    column->addWidget(toggle);
+    m_notifyMembers = new AppMultiChipSelect(QStringLiteral("Notificar"), content);
+    m_notifyMembers->setObjectName(QStringLiteral("contractMessagesNotifyMembers"));
+    m_notifyMembers->setVisible(false);
+    connect(m_notify, &AppSwitch::toggled, m_notifyMembers, &QWidget::setVisible);
+    column->addWidget(m_notifyMembers, 0, Qt::AlignLeft);
+    return card;
+}
+
+QCoro::Task<> ContractMessagesSettingsTab::load()
+{
+    if (m_loading)
+        co_return;
+    QPointer<ContractMessagesSettingsTab> self(this);
+    m_loading = true;
+    if (!m_loaded)
+        m_pages->setCurrentIndex(termsLoadingPage);
+    QString failure;
+    try {
+        auto settingsTask = readProvider(printSettingsApiProvider).getContractMessageSettings();
+        const QJsonObject settings = co_await std::move(settingsTask);
+        auto membersTask = readProvider(accessMemberApiProvider).getMembers();
+        const JsonList members = co_await std::move(membersTask);
+        auto flowTask = fetchTermsFlow();
+        const QJsonObject flow = co_await std::move(flowTask);
+        if (!self)
+            co_return;
+        m_members = members;
+        m_config = LegalConciergeConfig::fromApi(
+            flow.value(u"config").toObject(), flow.value(u"enabled") == QJsonValue(true));
+        // A text written before the concierge existed is offered as its sending text.
+        if (m_config.message.trimmed().isEmpty())
+            m_config.message = readText(settings, u"email_message_template");
+        m_notify->setChecked(settings.value(u"notify_on_signature") == QJsonValue(true));
+        QList<AppSelectOption> options = memberSelectOptionsInt(members);
+        if (!options.isEmpty() && options.first().value.isNull())
+            options.removeFirst();
+        m_notifyMembers->setOptions(options);
+        QVariantList chosen;
+        for (qint64 id : notifyIdsOf(settings))
+            chosen.append(id);
+        m_notifyMembers->setSelectedValues(chosen);
+        m_loaded = true;
+    } catch (...) {
+        failure = errorNotice(QStringLiteral("Erro ao carregar envio"), std::current_exception());
+    }
+    if (!self)
+        co_return;
+    if (failure.isEmpty()) {
+        auto whatsApp = loadWhatsApp();
+        co_await std::move(whatsApp);
+        if (!self)
+            co_return;
+    } else {
+        AppNotice::info(this, failure);
+        m_error->setMessage(failure);
+    }
+    m_loading = false;
+    showConcierge();
+    redraw();
+}
+
+// Without the numbers or the routes the card hides and a save leaves the routes alone.
+QCoro::Task<> ContractMessagesSettingsTab::loadWhatsApp()
+{
+    QPointer<ContractMessagesSettingsTab> self(this);
+    JsonList instances;
+    std::optional<QString> route;
+    bool available = false;
+    try {
+        auto instancesTask = readProvider(whatsAppApiProvider).getWhatsAppInstances();
+        instances = co_await std::move(instancesTask);
+        auto routesTask = readProvider(whatsAppApiProvider).getWhatsAppDispatchRoutes();
+        const QJsonObject routes = co_await std::move(routesTask);
+        route = jsonIdAsString(routes.value(u"routes").toObject().value(u"juridico"));
+        available = true;
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    m_whatsAppAvailable = available;
+    m_instances = available ? instances : JsonList {};
+    offerInstances();
+    m_route->setValue(route ? QVariant(*route) : QVariant());
+}
+
+void ContractMessagesSettingsTab::offerInstances()
+{
+    QList<AppSelectOption> options { { QVariant(), QStringLiteral("Usar o padrão (principal)") } };
+    for (const QJsonObject& instance : std::as_const(m_instances))
+        options.append({ jsonIdAsString(instance.value(u"id")).value_or(QString()), instanceLabel(instance) });
+    m_route->setOptions(options);
+}
+
+QCoro::Task<> ContractMessagesSettingsTab::editConcierge()
+{
+    QPointer<ContractMessagesSettingsTab> self(this);
+    auto dialog = showLegalConciergeDialog(this, m_config, m_members);
+    const std::optional<LegalConciergeConfig> edited = co_await std::move(dialog);
+    if (!self || !edited)
+        co_return;
+    m_config = *edited;
+    showConcierge();
+}
+
+void ContractMessagesSettingsTab::showConcierge()
+{
+    m_activeBadge->setVisible(m_config.enabled);
+    m_inactiveBadge->setVisible(!m_config.enabled);
+    m_summary->setText(m_config.summary());
+    const QString message = m_config.message.trimmed();
+    m_messagePreview->setText(message);
+    m_messagePreview->setVisible(!message.isEmpty());
+    m_conciergeEnabled->setChecked(m_config.enabled);
+}
+
+QCoro::Task<> ContractMessagesSettingsTab::save()
+{
+    if (!m_loaded || m_saving || m_loading)
+        co_return;
+    QPointer<ContractMessagesSettingsTab> self(this);
+    m_saving = true;
+    redraw();
+    const LegalConciergeConfig config = m_config;
+    const QString message = config.message.trimmed();
+    QJsonArray notifyIds;
+    if (m_notify->isChecked()) {
+        for (const QVariant& id : m_notifyMembers->selectedValues())
+            notifyIds.append(id.toLongLong());
+    }
+    const QJsonObject settings { { QStringLiteral("email_message_template"), message },
+        { QStringLiteral("whatsapp_message_template"), message },
+        { QStringLiteral("notify_on_signature"), m_notify->isChecked() },
+        { QStringLiteral("notify_user_ids"), notifyIds } };
+    const QVariant route = m_route->value();
+    const QJsonObject routes { { QStringLiteral("juridico"),
+        route.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(route.toString()) } };
+    const bool writeRoutes = m_whatsAppAvailable;
+    QStringList written;
+    QString failure;
+    try {
+        auto settingsTask = readProvider(printSettingsApiProvider).updateContractMessageSettings(settings);
+        co_await std::move(settingsTask);
+        written.append(QStringLiteral("mensagens e avisos"));
+        if (writeRoutes) {
+            auto routesTask = readProvider(whatsAppApiProvider).updateWhatsAppDispatchRoutes(routes);
+            co_await std::move(routesTask);
+            written.append(QStringLiteral("número do WhatsApp"));
+        }
+        // Read again: the guide tab and the record settings write other keys of the same flow.
+        auto freshTask = fetchTermsFlow();
+        const QJsonObject fresh = co_await std::move(freshTask);
+        QJsonObject merged = fresh.value(u"config").toObject();
+        const QJsonObject ours = config.toConfig();
+        for (auto it = ours.begin(); it != ours.end(); ++it)
+            merged.insert(it.key(), it.value());
+        const QJsonObject flowBody { { QStringLiteral("enabled"), config.enabled },
+            { QStringLiteral("config"), merged } };
+        auto flowTask = readProvider(conciergeApiProvider).updateConciergeFlow(termsFlow, flowBody);
+        co_await std::move(flowTask);
+    } catch (...) {
+        failure = errorNotice(QStringLiteral("Erro ao salvar"), std::current_exception());
+        if (!written.isEmpty())
+            failure += QStringLiteral(" Já salvo: ") + written.join(QStringLiteral(", ")) + u'.';
+    }
+    if (!self)
+        co_return;
+    m_saving = false;
+    AppNotice::info(this, failure.isEmpty() ? QStringLiteral("Configuração de envio salva.") : failure);
+    redraw();
+    if (failure.isEmpty())
+        load();
+}
+
+void ContractMessagesSettingsTab::redraw()
+{
+    if (!m_loading)
+        m_pages->setCurrentIndex(m_loaded ? termsFormPage : termsErrorPage);
+    m_progress->setVisible(m_saving);
+    m_dispatch->setVisible(m_whatsAppAvailable);
+    m_route->setEnabled(!m_saving);
+    m_conciergeEnabled->setEnabled(!m_saving);
+    m_configure->setEnabled(!m_saving);
+    m_notify->setEnabled(!m_saving);
+    m_notifyMembers->setEnabled(!m_saving);
+    m_save->setEnabled(m_loaded && !m_saving && !m_loading);
+    m_save->setText(m_saving ? QStringLiteral("Salvando…") : QStringLiteral("Salvar"));
+}
+
+} // namespace oravela
+
+#include "moc_contract_messages_settings_tab.cpp"

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/widgets/dialogs/app_form_dialog.h"
+#include "features/terms_settings/models/legal_concierge_config.h"
+
+#include <QMetaType>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QCheckBox;
+class QPlainTextEdit;
+
+namespace oravela {
+
+class AppSelectField;
+class AppSwitch;
+class FollowUpAttemptsEditor;
+
+// Edits the legal concierge's sending text and its charges; nothing is written to the service here, the
+// caller saves the configuration it gets back.
+class LegalConciergeDialog : public AppFormDialog
+{
+    Q_OBJECT
+
+public:
+    // ModalAnswers key; the answer is a LegalConciergeConfig.
+    static inline const QString dialogKey = QStringLiteral("legal_concierge");
+
+    LegalConciergeDialog(QWidget* context, LegalConciergeConfig config, const JsonList& members);
+
+    FollowUpAttemptsEditor* attempts() const { return m_attempts; }
+    LegalConciergeConfig chosen() const;
+
+private:
+    QWidget* channelsRow();
+    QWidget* taskBlock(const JsonList& members);
+    void channelToggled(QCheckBox* box, const QString& channel);
+    void commit();
+
+    LegalConciergeConfig m_config;
+    AppSwitch* m_enabled;
+    QPlainTextEdit* m_message;
+    AppSwitch* m_followUp;
+    QWidget* m_followUpBlock = nullptr;
+    QStringList m_channels;
+    FollowUpAttemptsEditor* m_attempts = nullptr;
+    AppSwitch* m_createTask = nullptr;
+    QWidget* m_taskFields = nullptr;
+    QPlainTextEdit* m_taskTitle = nullptr;
+    AppSelectField* m_assignee = nullptr;
+};
+
+// The edited configuration when the user pressed "Salvar"; nullopt for any other way out.
+QCoro::Task<std::optional<LegalConciergeConfig>> showLegalConciergeDialog(
+    QWidget* context, LegalConciergeConfig config, JsonList members);
+
+} // namespace oravela
+
+Q_DECLARE_METATYPE(oravela::LegalConciergeConfig)

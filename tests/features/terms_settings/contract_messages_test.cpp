@@ -1,0 +1,181 @@
+// The terms tab's "Envio" as a manager uses it: the legal concierge's charges edited in its dialog and
+// saved over the shared "termos" flow without losing the keys other screens wrote, the legal route written
+// alone, and the failures that must not let a guess be saved.
+
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/forms/follow_up_attempts_editor.h"
+#include "core/widgets/page/error_state.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/terms_settings/contract_messages_settings_tab.h"
+#include "features/terms_settings/legal_concierge_dialog.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class ContractMessagesTabTest : public ScreenTest
+{
+protected:
+    ContractMessagesSettingsTab* openTab()
+    {
+        session();
+        resizeWindow(1366, 768);
+        auto* tab = show(new ContractMessagesSettingsTab);
+        EXPECT_TRUE(waitUntil([tab] { return !tab->isLoading(); }));
+        settleLayouts();
+        return tab;
+    }
+
+    static LegalConciergeDialog* openDialog(ContractMessagesSettingsTab* tab)
+    {
+        if (!click(tab, QStringLiteral("Configurar")))
+            return nullptr;
+        LegalConciergeDialog* dialog = nullptr;
+        waitUntil([&dialog] { return (dialog = visibleDialog<LegalConciergeDialog>()) != nullptr; });
+        return dialog;
+    }
+
+    void saveAndWait(ContractMessagesSettingsTab* tab)
+    {
+        ASSERT_TRUE(click(tab, QStringLiteral("Salvar")));
+        ASSERT_TRUE(waitUntil([tab] { return !tab->isSaving() && !tab->isLoading(); }));
+    }
+
+    QJsonObject storedTermsFlow()
+    {
+        for (const QJsonValue& flow : devService().store().all(QStringLiteral("concierge_flows"))) {
+            if (flow.toObject().value(u"flow") == QJsonValue(QStringLiteral("termos")))
+                return flow.toObject();
+        }
+        return {};
+    }
+};
+
+} // namespace
+
+TEST_F(ContractMessagesTabTest, ThreeChargesEveryTwoDaysAreSavedOverWhatOtherScreensStored)
+{
+    ContractMessagesSettingsTab* tab = openTab();
+    ASSERT_TRUE(tab->isLoaded());
+    // The demo's older key of 48 hours reads as the first wait.
+    EXPECT_EQ(tab->config().initialWaitValue, 48);
+    EXPECT_EQ(tab->config().attempts, 2);
+    grabToPng(&window(), "contract_messages");
+
+    LegalConciergeDialog* dialog = openDialog(tab);
+    ASSERT_TRUE(dialog);
+    findNamed<AppSwitch>(dialog, QStringLiteral("legalConciergeEnabled"))->click();
+    retype(dialog->attempts()->countField(), QStringLiteral("3"));
+    EXPECT_EQ(dialog->attempts()->attemptCount(), 3);
+    retype(dialog->attempts()->intervalField(), QStringLiteral("2"));
+    ASSERT_TRUE(
+        chooseOption(findNamed<AppSelectField>(dialog, QStringLiteral("legal-interval-unit")), QStringLiteral("Dias")));
+    findNamed<QCheckBox>(dialog, QStringLiteral("legalChannel-email"))->click();
+    dialog->attempts()->attemptFields().last()->setPlainText(QStringLiteral("Assine: {{link_assinatura}}"));
+    grabDialogToPng(dialog, "legal_concierge_dialog");
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(
+        waitUntil([tab] { return shows(tab, QStringLiteral("Cobra 3 vezes por WhatsApp e e-mail, a cada 2 dias.")); }));
+    EXPECT_TRUE(service().requestsTo("PUT", QStringLiteral("/v1/concierge/flows/termos")).empty())
+        << "nothing is written before \"Salvar\"";
+
+    saveAndWait(tab);
+    EXPECT_TRUE(notices().contains(QStringLiteral("Configuração de envio salva.")))
+        << notices().join(u'|').toStdString();
+    const QJsonObject flow = storedTermsFlow();
+    EXPECT_TRUE(flow.value(u"enabled").toBool());
+    const QJsonObject config = flow.value(u"config").toObject();
+    EXPECT_EQ(config.value(u"followup_attempts"), QJsonValue(3));
+    EXPECT_EQ(config.value(u"followup_interval_value"), QJsonValue(2));
+    EXPECT_EQ(config.value(u"followup_interval_hours"), QJsonValue(48));
+    EXPECT_EQ(config.value(u"followup_channels").toArray(), (QJsonArray { "whatsapp", "email" }));
+    EXPECT_EQ(config.value(u"followup_messages").toArray().last(), QJsonValue("Assine: {{link_assinatura}}"));
+    // The guide tab's keys are still there.
+    EXPECT_EQ(config.value(u"execution_followup_interval_hours"), QJsonValue(48));
+    EXPECT_TRUE(config.value(u"execution_enabled").toBool());
+
+    // The legal route went alone; the other routes stay.
+    const auto routeWrites = service().requestsTo("PUT", QStringLiteral("/v1/whatsapp/dispatch-routes"));
+    ASSERT_EQ(routeWrites.size(), 1u);
+    EXPECT_EQ(routeWrites.front().json().toObject().value(u"routes").toObject().keys(), QStringList { "juridico" });
+    const QJsonObject routes = devService()
+                                   .store()
+                                   .all(QStringLiteral("whatsapp_dispatch_routes"))
+                                   .first()
+                                   .toObject()
+                                   .value(u"routes")
+                                   .toObject();
+    EXPECT_EQ(routes.value(u"financeiro"), QJsonValue("w2"));
+    EXPECT_EQ(routes.value(u"juridico"), QJsonValue("w1"));
+
+    const auto settingsWrites = service().requestsTo("PUT", QStringLiteral("/v1/settings/contract-messages"));
+    ASSERT_EQ(settingsWrites.size(), 1u);
+    const QJsonObject settings = settingsWrites.front().json().toObject();
+    EXPECT_EQ(settings.keys(),
+        (QStringList {
+            "email_message_template", "notify_on_signature", "notify_user_ids", "whatsapp_message_template" }));
+    EXPECT_EQ(settings.value(u"email_message_template"), settings.value(u"whatsapp_message_template"));
+}
+
+TEST_F(ContractMessagesTabTest, TheDialogHoldsFiveChargesAndRefusesAFractionOfAWait)
+{
+    ContractMessagesSettingsTab* tab = openTab();
+    LegalConciergeDialog* dialog = openDialog(tab);
+    ASSERT_TRUE(dialog);
+    retype(dialog->attempts()->countField(), QStringLiteral("7"));
+    EXPECT_EQ(dialog->attempts()->attemptCount(), 5);
+    retype(dialog->attempts()->waitField(), QStringLiteral("1,5"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    settleLayouts();
+    EXPECT_TRUE(dialog->isVisible()) << "a wait that is not a whole number is not taken as 24";
+    EXPECT_FALSE(fieldFrameOf(dialog->attempts()->waitField())->errorText().isEmpty());
+    // The last channel cannot be cleared.
+    auto* whatsApp = findNamed<QCheckBox>(dialog, QStringLiteral("legalChannel-whatsapp"));
+    whatsApp->click();
+    EXPECT_TRUE(whatsApp->isChecked());
+    retype(dialog->attempts()->waitField(), QStringLiteral("2"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([tab] { return tab->config().initialWaitValue == 2; }));
+    EXPECT_EQ(tab->config().attempts, 5);
+}
+
+TEST_F(ContractMessagesTabTest, AFlowThatCannotBeReadOffersNoSave)
+{
+    service().replace("GET", "/v1/concierge/flows", FakeAnswer::json(QJsonObject { { "message", "fora" } }, 500));
+    ContractMessagesSettingsTab* tab = openTab();
+    EXPECT_FALSE(tab->isLoaded());
+    EXPECT_TRUE(findNamed<ErrorState>(tab, QStringLiteral("contractMessagesLoadError"))->isVisible());
+    EXPECT_FALSE(tab->saveButton()->isVisible());
+    const QStringList shown = notices();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const QString& text) {
+        return text.startsWith(QStringLiteral("Erro ao carregar envio: "));
+    })) << shown.join(u'|').toStdString();
+}
+
+TEST_F(ContractMessagesTabTest, ASaveFailingMidwaySaysWhatWasWritten)
+{
+    ContractMessagesSettingsTab* tab = openTab();
+    service().replace(
+        "PUT", "/v1/concierge/flows/termos", FakeAnswer::json(QJsonObject { { "message", "recusado" } }, 500));
+    saveAndWait(tab);
+    const QStringList shown = notices();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const QString& text) {
+        return text.startsWith(QStringLiteral("Erro ao salvar: "))
+            && text.endsWith(QStringLiteral(" Já salvo: mensagens e avisos, número do WhatsApp."));
+    })) << shown.join(u'|').toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Configuração de envio salva.")));
+    EXPECT_TRUE(tab->saveButton()->isEnabled());
+}
