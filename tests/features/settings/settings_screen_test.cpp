@@ -117,7 +117,8 @@ QString contentKind(QWidget* content)
         { u"documentsScreen", "document templates" }, { u"whatsAppConfigScreen", "whatsapp" },
         { u"professionalsSettingsTab", "professionals" }, { u"agendaProfessionalsTab", "agenda professionals" },
         { u"healthInsurersSettingsTab", "health insurers" }, { u"marketingFormsScreen", "marketing forms" },
-        { u"patientPaymentsSettingsTab", "patient payments" }, { u"conciergeSettingsTab", "concierge" } };
+        { u"patientPaymentsSettingsTab", "patient payments" }, { u"conciergeSettingsTab", "concierge" },
+        { u"apiSettingsTab", "api" } };
     const std::pair<const char16_t*, const char*> aiTabs[] = { { u"aiAssistantsSettingsTab", "ai assistants" },
         { u"aiUsageReportTab", "ai usage report" }, { u"prescriptionAssistantSettingsTab", "prescription assistant" } };
     using Named = std::span<const std::pair<const char16_t*, const char*>>;
@@ -152,6 +153,7 @@ TEST_F(SettingsPageTest, EveryAddressAndAliasOpensItsTab)
         { "/configuracoes?tab=assinatura-vinculos", "assinatura-vinculos", "Assinatura", "mentor links" },
         { "/configuracoes?tab=impressoes", "impressoes", "Instituição", "print" },
         { "/documentos", "documentos", "Modelos", "document templates" },
+        { "/configuracoes?tab=api-externa", "api-externa", "Integrações", "api" },
         { "/gestao-acesso?tab=perfis", "profissionais", "Equipe", "professionals" },
         // Not a tab at all, or one behind a rollout flag: the first tab shows, the address stays.
         { "/configuracoes?tab=convenios", "geral", "Instituição", "clinic data" },
