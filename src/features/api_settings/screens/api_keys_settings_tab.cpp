@@ -155,10 +155,11 @@ QWidget* ApiKeysSettingsTab::keyRow(const QJsonObject& key, QWidget* parent)
     auto* name = new QLabel(key.value(u"name").toString(), rowWidget);
     name->setTextFormat(Qt::PlainText);
     name->setMinimumWidth(200);
-    first->addWidget(name, 1);
+    first->addWidget(name);
     const bool revoked = ApiKeyDisplay::isRevoked(key);
     if (revoked)
         first->addWidget(new StatusBadge(QStringLiteral("Desativada"), BadgeTone::danger, {}, rowWidget));
+    first->addStretch(1);
     texts->addLayout(first);
     auto* subtitle = new QLabel(ApiKeyDisplay::subtitle(key, readProvider(clinicClockProvider)), rowWidget);
     subtitle->setTextFormat(Qt::PlainText);
