@@ -115,6 +115,9 @@ TEST_F(ApiKeysTest, NewKeyIsShownOnceBeforeTheReloadAndSurvivesLeavingThePage)
     EXPECT_EQ(badges.front()->label(), QStringLiteral("Desativada"));
     EXPECT_EQ(revokeButtons(tab).size(), 1);
     grabToPng(&window(), "api_keys_1366");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(&window(), "api_keys_1024");
 
     tab->createButton()->click();
     NewApiKeyDialog* form = nullptr;

@@ -11,6 +11,7 @@
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
@@ -20,7 +21,6 @@
 #include "features/api_settings/widgets/one_time_secret_dialog.h"
 
 #include <QFontDatabase>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -133,11 +133,8 @@ QWidget* ApiKeysSettingsTab::keysCard()
         column->addWidget(makeWrappedLabel(
             QStringLiteral("Nenhuma chave criada ainda. Gere uma chave e entregue para quem vai integrar."), body));
     for (qsizetype index = 0; index < m_keys.size(); ++index) {
-        if (index > 0) {
-            auto* divider = new QFrame(body);
-            divider->setFrameShape(QFrame::HLine);
-            column->addWidget(divider);
-        }
+        if (index > 0)
+            column->addWidget(new DividerLine(body));
         column->addWidget(keyRow(m_keys.at(index), body));
     }
     card->setContent(body);
