@@ -136,11 +136,13 @@ TEST_F(ApiKeysTest, NewKeyIsShownOnceBeforeTheReloadAndSurvivesLeavingThePage)
     OneTimeSecretDialog* secret = nullptr;
     ASSERT_TRUE(waitUntil([&secret] { return (secret = visibleDialog<OneTimeSecretDialog>()) != nullptr; }));
     ASSERT_EQ(service().requestsTo("POST", keysPath).size(), 1U);
-    EXPECT_EQ(service().requestsTo("POST", keysPath).front().json()["name"].toString(), QString::fromUtf8("CRM da clínica"));
+    EXPECT_EQ(
+        service().requestsTo("POST", keysPath).front().json()["name"].toString(), QString::fromUtf8("CRM da clínica"));
     const QString key = secret->secretText();
     EXPECT_TRUE(key.startsWith(QStringLiteral("orv_live_")));
-    EXPECT_TRUE(shows(secret, QString::fromUtf8("Copie a chave \"CRM da clínica\" agora e guarde: por segurança ela "
-                                                "não aparece de novo. Se perder, é só gerar outra.")));
+    EXPECT_TRUE(shows(secret,
+        QString::fromUtf8("Copie a chave \"CRM da clínica\" agora e guarde: por segurança ela "
+                          "não aparece de novo. Se perder, é só gerar outra.")));
     EXPECT_TRUE(waitUntil([this] { return !service().requestsTo("GET", keysPath).empty(); }));
     grabDialogToPng(secret, "api_keys_new_key");
 
@@ -161,7 +163,8 @@ TEST_F(ApiKeysTest, RevokedKeyStaysListedAndAFailedReloadShowsTheError)
     answers().answerNext(confirmDialogKey, true);
     ASSERT_EQ(revokeButtons(tab).size(), 1);
     revokeButtons(tab).front()->click();
-    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("DELETE", keysPath + QStringLiteral("/901")).empty(); }));
+    ASSERT_TRUE(
+        waitUntil([this] { return !service().requestsTo("DELETE", keysPath + QStringLiteral("/901")).empty(); }));
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Chave desativada.")); }));
     ASSERT_TRUE(waitUntil([tab] { return !tab->isBusy() && revokeButtons(tab).isEmpty(); }));
     settleLayouts();

@@ -62,9 +62,8 @@ ApiKeysSettingsTab::~ApiKeysSettingsTab() = default;
 
 void ApiKeysSettingsTab::load()
 {
-    loadInto(this, m_loads, readProvider(integrationApiProvider).getApiKeys(), [this](std::exception_ptr error) {
-        loaded(error);
-    });
+    loadInto(this, m_loads, readProvider(integrationApiProvider).getApiKeys(),
+        [this](std::exception_ptr error) { loaded(error); });
     redraw();
 }
 

@@ -61,10 +61,7 @@ OneTimeSecretDialog::OneTimeSecretDialog(QWidget* context, const OneTimeSecret& 
     column->addLayout(actions);
 }
 
-QString OneTimeSecretDialog::secretText() const
-{
-    return m_secret->text();
-}
+QString OneTimeSecretDialog::secretText() const { return m_secret->text(); }
 
 OneTimeSecretDialog* OneTimeSecretDialog::open(QWidget* context, const OneTimeSecret& texts)
 {
