@@ -15,8 +15,8 @@ namespace oravela {
 class AppCreateButton;
 class PageScaffold;
 
-// "Saída": the access keys with which an outside system reads the clinic's data. A new key is shown
-// once, in its own dialog over the window, and kept nowhere.
+// "Saída": one key per outside program that may read from this clinic, made and revoked here. The whole
+// key appears a single time, in a dialog over the window, and this page never holds it.
 class ApiKeysSettingsTab : public QWidget
 {
     Q_OBJECT
