@@ -185,3 +185,29 @@ TEST_F(ApiKeysTest, RevokedKeyStaysListedAndAFailedReloadShowsTheError)
     ASSERT_TRUE(waitUntil([tab] { return tab->scaffold()->status() == PageStatus::error; }));
     EXPECT_TRUE(shows(tab, QString::fromUtf8("Não foi possível carregar as chaves de API.")));
 }
+
+TEST_F(ApiKeysTest, FailedCreationKeepsTheFormAndAReplyWithoutKeyShowsNoDialog)
+{
+    ApiKeysSettingsTab* tab = openTab();
+    service().replace("POST", keysPath, FakeAnswer::json(QJsonObject { { "message", "x" } }, 500));
+    tab->createButton()->click();
+    NewApiKeyDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&form] { return (form = visibleDialog<NewApiKeyDialog>()) != nullptr; }));
+    type(form->nameField(), QStringLiteral("ERP"));
+    ASSERT_TRUE(click(form, QStringLiteral("Gerar chave")));
+    ASSERT_TRUE(waitUntil([this, form] {
+        QStringList shown = notices() + noticesOn(*form);
+        return std::any_of(shown.cbegin(), shown.cend(),
+            [](const QString& text) { return text.startsWith(QStringLiteral("Erro ao criar chave: ")); });
+    }));
+    ASSERT_EQ(visibleDialog<NewApiKeyDialog>(), form);
+    EXPECT_EQ(form->nameField()->text(), QStringLiteral("ERP"));
+
+    // The service made the key but sent no whole key back: nothing to show, the list still reloads.
+    service().replace("POST", keysPath, FakeAnswer::json(QJsonObject { { "api_key", QJsonObject {} } }));
+    service().clearRequests();
+    ASSERT_TRUE(click(form, QStringLiteral("Gerar chave")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<NewApiKeyDialog>() == nullptr; }));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", keysPath).empty(); }));
+    EXPECT_FALSE(visibleDialog<OneTimeSecretDialog>());
+}
