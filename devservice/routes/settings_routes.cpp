@@ -326,9 +326,15 @@ void registerIntegrationRoutes(DevContext& context)
     context.onAuthed("POST", "/v1/settings/api-keys", [&store](const RecordedRequest& r, const QJsonObject&) {
         const QString plainKey = randomToken("orv_live_");
         const QJsonObject key = store.create("api_keys",
-            QJsonObject { { "name", r.json().toObject().value(u"name") }, { "prefix", plainKey.left(13) },
+            QJsonObject { { "name", r.json().toObject().value(u"name") }, { "key_prefix", plainKey.left(13) },
                 { "last_used_at", QJsonValue::Null } });
         return FakeAnswer::json(QJsonObject { { "api_key", key }, { "plain_key", plainKey } });
+    });
+    // A revoked key stays listed, marked by when it stopped working.
+    context.onAuthed("DELETE", "/v1/settings/api-keys/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
+        const auto revoked
+            = store.update("api_keys", idParam(r), QJsonObject { { "revoked_at", store.clock().nowText() } });
+        return revoked ? FakeAnswer::empty(204) : DevContext::notFound();
     });
 
     context.onAuthed("POST", "/v1/settings/webhooks", [&store](const RecordedRequest& r, const QJsonObject&) {

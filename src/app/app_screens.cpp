@@ -11,6 +11,7 @@
 #include "features/agenda_settings/agenda_settings_screens.h"
 #include "features/agenda_settings/professional_schedule_dialog.h"
 #include "features/ai_settings/ai_settings_tabs.h"
+#include "features/api_settings/api_settings_tabs.h"
 #include "features/appointment_detail/appointment_insurance_slot.h"
 #include "features/appointment_form/appointment_form_hooks.h"
 #include "features/auth/auth_screens.h"
@@ -284,6 +285,7 @@ void addFeatureSettingsTabs(SettingsTabRegistry& tabs)
     registerAgendaSettingsTabs(tabs);
     registerAccessSettingsTabs(tabs);
     registerAiSettingsTabs(tabs);
+    registerApiSettingsTabs(tabs);
     // Added here: the settings page reaches the marketing feature through the patient record, so that feature
     // cannot include the page's registry.
     tabs.add(QStringLiteral("formularios"),

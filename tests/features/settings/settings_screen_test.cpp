@@ -118,7 +118,7 @@ QString contentKind(QWidget* content)
         { u"professionalsSettingsTab", "professionals" }, { u"agendaProfessionalsTab", "agenda professionals" },
         { u"healthInsurersSettingsTab", "health insurers" }, { u"marketingFormsScreen", "marketing forms" },
         { u"patientPaymentsSettingsTab", "patient payments" }, { u"conciergeSettingsTab", "concierge" },
-        { u"termsSettingsTab", "terms" } };
+        { u"termsSettingsTab", "terms" }, { u"apiSettingsTab", "api" } };
     const std::pair<const char16_t*, const char*> aiTabs[] = { { u"aiAssistantsSettingsTab", "ai assistants" },
         { u"aiUsageReportTab", "ai usage report" }, { u"prescriptionAssistantSettingsTab", "prescription assistant" } };
     using Named = std::span<const std::pair<const char16_t*, const char*>>;
@@ -154,6 +154,7 @@ TEST_F(SettingsPageTest, EveryAddressAndAliasOpensItsTab)
         { "/configuracoes?tab=impressoes", "impressoes", "Instituição", "print" },
         { "/documentos", "documentos", "Modelos", "document templates" },
         { "/configuracoes?tab=termos", "termos", "Jurídico", "terms" },
+        { "/configuracoes?tab=api-externa", "api-externa", "Integrações", "api" },
         { "/gestao-acesso?tab=perfis", "profissionais", "Equipe", "professionals" },
         // Not a tab at all, or one behind a rollout flag: the first tab shows, the address stays.
         { "/configuracoes?tab=convenios", "geral", "Instituição", "clinic data" },

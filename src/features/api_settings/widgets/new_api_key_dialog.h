@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/widgets/dialogs/app_form_dialog.h"
+
+#include <QPointer>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QLineEdit;
+
+namespace oravela {
+
+class SaveAction;
+
+// The key made by "Nova chave de acesso": the name as typed (trimmed) and the whole key, which the
+// service hands out only in this answer (empty when it sent none).
+struct CreatedApiKey
+{
+    QString name;
+    QString plainKey;
+};
+
+// "Nova chave de acesso": names the system the key is for and makes the key; stays open until the
+// service made it.
+class NewApiKeyDialog : public AppFormDialog
+{
+    Q_OBJECT
+
+public:
+    explicit NewApiKeyDialog(QWidget* context);
+
+    QLineEdit* nameField() const { return m_name; }
+    const CreatedApiKey& created() const { return m_created; }
+
+private:
+    void create();
+    // A coroutine of its own: the save's callable may be gone before the answer comes.
+    static QCoro::Task<> makeKey(QPointer<NewApiKeyDialog> self, QString name);
+
+    QLineEdit* m_name;
+    SaveAction* m_save;
+    CreatedApiKey m_created;
+};
+
+// The key made, or nullopt when the dialog was left.
+QCoro::Task<std::optional<CreatedApiKey>> showNewApiKeyDialog(QWidget* context);
+
+} // namespace oravela

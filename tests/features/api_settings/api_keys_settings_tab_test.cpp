@@ -1,0 +1,213 @@
+// The "Saída" access keys: the row texts on the clinic's clock, a new key shown once (before the reload,
+// surviving the page being left, never logged), revoking, and a failed reload.
+
+#include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_create_button.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/status_badge.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "features/api_settings/models/api_key_display.h"
+#include "features/api_settings/screens/api_keys_settings_tab.h"
+#include "features/api_settings/widgets/new_api_key_dialog.h"
+#include "features/api_settings/widgets/one_time_secret_dialog.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+const QString keysPath = QStringLiteral("/v1/settings/api-keys");
+
+// Every message of every kind while it lives, to show a secret never reaches the log.
+class CapturedLog
+{
+public:
+    CapturedLog()
+    {
+        texts().clear();
+        m_previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { texts().append(text); });
+    }
+    ~CapturedLog() { qInstallMessageHandler(m_previous); }
+    Q_DISABLE_COPY_MOVE(CapturedLog)
+
+    static QStringList& texts()
+    {
+        static QStringList kept;
+        return kept;
+    }
+
+private:
+    QtMessageHandler m_previous = nullptr;
+};
+
+class ApiKeysTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    static QList<AppIconButton*> revokeButtons(QWidget* tab)
+    {
+        QList<AppIconButton*> shown;
+        for (AppIconButton* button : tab->findChildren<AppIconButton*>()) {
+            if (button->isVisible() && button->toolTip() == QStringLiteral("Desativar"))
+                shown.append(button);
+        }
+        return shown;
+    }
+
+    ApiKeysSettingsTab* openTab()
+    {
+        auto* tab = show(new ApiKeysSettingsTab);
+        EXPECT_TRUE(waitUntil([tab] { return tab->scaffold()->status() != PageStatus::loading; }));
+        settleLayouts();
+        return tab;
+    }
+};
+
+} // namespace
+
+TEST(ApiKeyTexts, RowSubtitleOnTheClinicClock)
+{
+    ClinicClock clock;
+    clock.setOffsetMinutes(-180);
+    const struct
+    {
+        QJsonObject key;
+        const char* text;
+    } cases[] = {
+        // 01:30 UTC is still the evening before at the clinic; a key never used shows the dash.
+        { { { "key_prefix", "orv_1" }, { "created_at", "2026-12-17T01:30:00Z" }, { "last_used_at", QJsonValue() } },
+            "orv_1••• · criada em 16/12/2026 22:30 · usada pela última vez em —" },
+        { { { "key_prefix", "orv_2" }, { "created_at", "ontem" }, { "last_used_at", "2026-03-02T11:20:00Z" } },
+            "orv_2••• · criada em — · usada pela última vez em 02/03/2026 08:20" },
+        { {}, "••• · criada em — · usada pela última vez em —" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ApiKeyDisplay::subtitle(c.key, clock), QString::fromUtf8(c.text)) << c.text;
+    EXPECT_TRUE(ApiKeyDisplay::isRevoked({ { "revoked_at", "2026-12-01T10:00:00Z" } }));
+    EXPECT_FALSE(ApiKeyDisplay::isRevoked({ { "revoked_at", QJsonValue() } }));
+    EXPECT_FALSE(ApiKeyDisplay::isRevoked({}));
+}
+
+TEST_F(ApiKeysTest, NewKeyIsShownOnceBeforeTheReloadAndSurvivesLeavingThePage)
+{
+    QPointer<ApiKeysSettingsTab> tab = openTab();
+    ASSERT_EQ(tab->scaffold()->status(), PageStatus::data);
+    EXPECT_TRUE(shows(tab, QStringLiteral("Sistema de faturamento")));
+    const QList<StatusBadge*> badges = tab->findChildren<StatusBadge*>();
+    ASSERT_EQ(badges.size(), 1);
+    EXPECT_EQ(badges.front()->label(), QStringLiteral("Desativada"));
+    EXPECT_EQ(revokeButtons(tab).size(), 1);
+    grabToPng(&window(), "api_keys_1366");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(&window(), "api_keys_1024");
+
+    tab->createButton()->click();
+    NewApiKeyDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&form] { return (form = visibleDialog<NewApiKeyDialog>()) != nullptr; }));
+    // A name of spaces sends nothing and keeps the form open.
+    type(form->nameField(), QStringLiteral("   "));
+    ASSERT_TRUE(click(form, QStringLiteral("Gerar chave")));
+    EXPECT_TRUE(service().requestsTo("POST", keysPath).empty());
+    EXPECT_TRUE(visibleDialog<NewApiKeyDialog>());
+
+    // The list never answers again: the key must not wait for it.
+    service().replace("GET", keysPath, FakeAnswer::hanging());
+    CapturedLog log;
+    retype(form->nameField(), QStringLiteral("  CRM da clínica  "));
+    ASSERT_TRUE(click(form, QStringLiteral("Gerar chave")));
+    OneTimeSecretDialog* secret = nullptr;
+    ASSERT_TRUE(waitUntil([&secret] { return (secret = visibleDialog<OneTimeSecretDialog>()) != nullptr; }));
+    ASSERT_EQ(service().requestsTo("POST", keysPath).size(), 1U);
+    EXPECT_EQ(
+        service().requestsTo("POST", keysPath).front().json()["name"].toString(), QString::fromUtf8("CRM da clínica"));
+    const QString key = secret->secretText();
+    EXPECT_TRUE(key.startsWith(QStringLiteral("orv_live_")));
+    EXPECT_TRUE(shows(secret,
+        QString::fromUtf8("Copie a chave \"CRM da clínica\" agora e guarde: por segurança ela "
+                          "não aparece de novo. Se perder, é só gerar outra.")));
+    EXPECT_TRUE(waitUntil([this] { return !service().requestsTo("GET", keysPath).empty(); }));
+    grabDialogToPng(secret, "api_keys_new_key");
+
+    // Leaving the page (another sub-tab or settings tab) rebuilds it; the key stays on screen.
+    delete tab.data();
+    settleLayouts();
+    ASSERT_EQ(visibleDialog<OneTimeSecretDialog>(), secret);
+    EXPECT_EQ(secret->secretText(), key);
+    for (const QString& line : CapturedLog::texts())
+        EXPECT_FALSE(line.contains(key)) << line.toStdString();
+    ASSERT_TRUE(click(secret, QStringLiteral("Concluir")));
+    EXPECT_TRUE(waitUntil([] { return visibleDialog<OneTimeSecretDialog>() == nullptr; }));
+}
+
+TEST_F(ApiKeysTest, RevokedKeyStaysListedAndAFailedReloadShowsTheError)
+{
+    ApiKeysSettingsTab* tab = openTab();
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_EQ(revokeButtons(tab).size(), 1);
+    revokeButtons(tab).front()->click();
+    ASSERT_TRUE(
+        waitUntil([this] { return !service().requestsTo("DELETE", keysPath + QStringLiteral("/901")).empty(); }));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Chave desativada.")); }));
+    ASSERT_TRUE(waitUntil([tab] { return !tab->isBusy() && revokeButtons(tab).isEmpty(); }));
+    settleLayouts();
+    // Both keys are listed, both revoked: no "Desativar" is left.
+    EXPECT_EQ(tab->keys().size(), 2);
+    EXPECT_TRUE(tab->createButton()->isEnabled());
+
+    // The next reload fails: the card gives way to the error and its retry.
+    service().replace("GET", keysPath, FakeAnswer::json(QJsonObject { { "message", "x" } }, 500));
+    tab->createButton()->click();
+    NewApiKeyDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&form] { return (form = visibleDialog<NewApiKeyDialog>()) != nullptr; }));
+    type(form->nameField(), QStringLiteral("ERP"));
+    ASSERT_TRUE(click(form, QStringLiteral("Gerar chave")));
+    OneTimeSecretDialog* secret = nullptr;
+    ASSERT_TRUE(waitUntil([&secret] { return (secret = visibleDialog<OneTimeSecretDialog>()) != nullptr; }));
+    ASSERT_TRUE(click(secret, QStringLiteral("Concluir")));
+    ASSERT_TRUE(waitUntil([tab] { return tab->scaffold()->status() == PageStatus::error; }));
+    EXPECT_TRUE(shows(tab, QString::fromUtf8("Não foi possível carregar as chaves de API.")));
+}
+
+TEST_F(ApiKeysTest, FailedCreationKeepsTheFormAndAReplyWithoutKeyShowsNoDialog)
+{
+    ApiKeysSettingsTab* tab = openTab();
+    service().replace("POST", keysPath, FakeAnswer::json(QJsonObject { { "message", "x" } }, 500));
+    tab->createButton()->click();
+    NewApiKeyDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&form] { return (form = visibleDialog<NewApiKeyDialog>()) != nullptr; }));
+    type(form->nameField(), QStringLiteral("ERP"));
+    ASSERT_TRUE(click(form, QStringLiteral("Gerar chave")));
+    ASSERT_TRUE(waitUntil([this, form] {
+        QStringList shown = notices() + noticesOn(*form);
+        return std::any_of(shown.cbegin(), shown.cend(),
+            [](const QString& text) { return text.startsWith(QStringLiteral("Erro ao criar chave: ")); });
+    }));
+    ASSERT_EQ(visibleDialog<NewApiKeyDialog>(), form);
+    EXPECT_EQ(form->nameField()->text(), QStringLiteral("ERP"));
+
+    // The service made the key but sent no whole key back: nothing to show, the list still reloads.
+    service().replace("POST", keysPath, FakeAnswer::json(QJsonObject { { "api_key", QJsonObject {} } }));
+    service().clearRequests();
+    ASSERT_TRUE(click(form, QStringLiteral("Gerar chave")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<NewApiKeyDialog>() == nullptr; }));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", keysPath).empty(); }));
+    EXPECT_FALSE(visibleDialog<OneTimeSecretDialog>());
+}
