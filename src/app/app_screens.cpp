@@ -6,6 +6,7 @@
 #include "core/state/provider_scope.h"
 #include "features/access/access_requests.h"
 #include "features/access/access_settings_tabs.h"
+#include "features/academy/academy_screens.h"
 #include "features/agenda/agenda_screens.h"
 #include "features/agenda_settings/agenda_settings_dialog.h"
 #include "features/agenda_settings/agenda_settings_screens.h"
@@ -364,6 +365,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerReportsScreens(registry);
     registerReferralScreens(registry);
     registerRoadmapScreens(registry);
+    registerAcademyScreens(registry);
     registerProfileScreens(registry);
     registerCrmScreens(registry);
     registerMarketingScreens(registry);
