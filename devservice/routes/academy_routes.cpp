@@ -53,7 +53,8 @@ void recomputeTrack(DemoStore& store, const QString& trackId)
         const QString now = store.clock().nowText();
         changes.insert("completed_at", now);
         changes.insert("certificate",
-            QJsonObject { { "certificate_number", QStringLiteral("ORV-%1").arg(qHash(trackId) % 1000000, 6, 10, QChar('0')) },
+            QJsonObject {
+                { "certificate_number", QStringLiteral("ORV-%1").arg(qHash(trackId) % 1000000, 6, 10, QChar('0')) },
                 { "issued_at", now } });
     }
     store.update(tracks, trackId, changes);
@@ -86,7 +87,8 @@ void registerAcademyRoutes(DevContext& context)
         });
     context.onAuthed(
         "POST", "/v1/academy/lessons/{id}/complete", [&store](const RecordedRequest& request, const QJsonObject&) {
-            const auto lesson = store.update(lessons, request.params.value("id"), QJsonObject { { "completed", true } });
+            const auto lesson
+                = store.update(lessons, request.params.value("id"), QJsonObject { { "completed", true } });
             if (!lesson)
                 return DevContext::notFound();
             recomputeTrack(store, DemoStore::idText(lesson->value(u"track_id")));

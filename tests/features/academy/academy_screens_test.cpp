@@ -106,7 +106,8 @@ TEST_F(AcademyScreenTest, TheCatalogueShowsEachTrackAndOpensIt)
 {
     auto* screen = show(new AcademyScreen);
     QStringList opened;
-    QObject::connect(screen, &AcademyScreen::navigationRequested, [&opened](const QString& path) { opened.append(path); });
+    QObject::connect(
+        screen, &AcademyScreen::navigationRequested, [&opened](const QString& path) { opened.append(path); });
     ASSERT_TRUE(waitUntil([screen] { return screen->pageStatus() == PageStatus::data; }));
     EXPECT_TRUE(badgesOf(screen).contains("3 trilhas"));
     QWidget* done = cardOf(screen, "academyTrackCard", "Primeiros passos");
@@ -128,8 +129,9 @@ TEST_F(AcademyScreenTest, TheCatalogueShowsEachTrackAndOpensIt)
     service().replace("GET", "/v1/academy/tracks", [](const RecordedRequest&) { return FakeAnswer::json({}, 500); });
     screen->load();
     ASSERT_TRUE(waitUntil([screen] { return screen->pageStatus() == PageStatus::error; }));
-    service().replace("GET", "/v1/academy/tracks",
-        [](const RecordedRequest&) { return FakeAnswer::json(QJsonObject { { "tracks", QJsonArray {} } }); });
+    service().replace("GET", "/v1/academy/tracks", [](const RecordedRequest&) {
+        return FakeAnswer::json(QJsonObject { { "tracks", QJsonArray {} } });
+    });
     screen->load();
     ASSERT_TRUE(waitUntil([screen] { return shows(screen, QString::fromUtf8("Nenhuma trilha disponível")); }));
     EXPECT_TRUE(badgesOf(screen).contains("0 trilhas"));
@@ -156,7 +158,8 @@ TEST_F(AcademyScreenTest, CompletingTheLastLessonShowsTheCertificate)
     EXPECT_TRUE(screen->completing().contains("ag-3"));
     ASSERT_TRUE(waitUntil([screen] { return shows(screen, "Certificado emitido"); }));
     ASSERT_TRUE(waitUntil([screen] { return screen->completing().isEmpty(); }));
-    EXPECT_EQ(service().requestsTo("POST", "/v1/academy/lessons/ag-3/complete").size(), 1u) << "a second tap sends none";
+    EXPECT_EQ(service().requestsTo("POST", "/v1/academy/lessons/ag-3/complete").size(), 1u)
+        << "a second tap sends none";
     EXPECT_TRUE(shows(screen, QString::fromUtf8("3 de 3 aulas concluídas")));
     EXPECT_TRUE(shows(screen, "Emitido em 16/12/2026"));
     EXPECT_TRUE(badgesOf(screen).contains("100%"));
@@ -180,17 +183,16 @@ TEST_F(AcademyScreenTest, TheCertificateDateIsTheClinicsAndAFailedMarkIsSaid)
     QWidget* quiz = cardOf(money, "academyLesson", QString::fromUtf8("Teste rápido"));
     ASSERT_TRUE(quiz);
     EXPECT_EQ(iconButton(quiz, QString::fromUtf8("Abrir conteúdo")), nullptr) << "no content, no button";
-    service().replace("POST", "/v1/academy/lessons/{id}/complete",
-        [](const RecordedRequest&) { return FakeAnswer::json({}, 500); });
+    service().replace(
+        "POST", "/v1/academy/lessons/{id}/complete", [](const RecordedRequest&) { return FakeAnswer::json({}, 500); });
     const std::size_t reads = service().requestsTo("GET", "/v1/academy/tracks/financeiro").size();
     iconButton(quiz, QString::fromUtf8("Marcar como concluída"))->click();
-    ASSERT_TRUE(waitUntil([this] {
-        return notices().contains(QString::fromUtf8("Não foi possível marcar a aula como concluída."));
-    }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains(QString::fromUtf8("Não foi possível marcar a aula como concluída.")); }));
     ASSERT_TRUE(waitUntil([money] { return money->completing().isEmpty(); }));
     EXPECT_EQ(service().requestsTo("GET", "/v1/academy/tracks/financeiro").size(), reads) << "nothing reloaded";
-    EXPECT_TRUE(iconButton(cardOf(money, "academyLesson", QString::fromUtf8("Teste rápido")),
-        QString::fromUtf8("Marcar como concluída")));
+    EXPECT_TRUE(iconButton(
+        cardOf(money, "academyLesson", QString::fromUtf8("Teste rápido")), QString::fromUtf8("Marcar como concluída")));
 
     auto* missing = show(new AcademyTrackScreen("nenhuma"));
     ASSERT_TRUE(waitUntil([missing] { return shows(missing, "Sem aulas publicadas"); }));

@@ -2,10 +2,12 @@
 
 #include "core/time/service_instant.h"
 
-
 namespace oravela {
 
-int academyProgress(const QJsonObject& track) { return int(std::clamp<qint64>(readInt(track, u"progress_pct"), 0, 100)); }
+int academyProgress(const QJsonObject& track)
+{
+    return int(std::clamp<qint64>(readInt(track, u"progress_pct"), 0, 100));
+}
 
 AcademyBadge academyTrackBadge(const QJsonObject& track)
 {

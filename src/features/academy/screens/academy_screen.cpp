@@ -2,8 +2,8 @@
 
 #include "core/api/academy/academy_api.h"
 #include "core/async/while_alive.h"
-#include "core/theme/app_colors.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/count_badge.h"
@@ -81,7 +81,8 @@ PageStatus AcademyScreen::pageStatus() const { return m_scaffold->status(); }
 void AcademyScreen::redraw()
 {
     auto* header = static_cast<PageHeader*>(m_scaffold->header());
-    auto* count = new CountBadge(int(m_tracks.size()), QStringLiteral("trilha"), QStringLiteral("trilhas"), BadgeTone::sage);
+    auto* count
+        = new CountBadge(int(m_tracks.size()), QStringLiteral("trilha"), QStringLiteral("trilhas"), BadgeTone::sage);
     auto* refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
     refresh->setEnabled(!m_loading);
     connect(refresh, &AppIconButton::clicked, this, &AcademyScreen::load);

@@ -211,9 +211,10 @@ QWidget* AcademyTrackScreen::certificateCard(const QJsonObject& certificate)
     auto* card = new QFrame(m_body);
     card->setObjectName(QStringLiteral("academyCertificate"));
     const QColor green = appColors().success;
-    card->setStyleSheet(QStringLiteral("#academyCertificate { background: %1; border: 1px solid %2; border-radius: 8px; }"
-                                       "#academyCertificate QLabel { color: %2; border: none; background: transparent; }")
-                            .arg(appColors().sage50.name(), green.name()));
+    card->setStyleSheet(
+        QStringLiteral("#academyCertificate { background: %1; border: 1px solid %2; border-radius: 8px; }"
+                       "#academyCertificate QLabel { color: %2; border: none; background: transparent; }")
+            .arg(appColors().sage50.name(), green.name()));
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(16, 16, 16, 16);
     auto* award = new QLabel(card);
