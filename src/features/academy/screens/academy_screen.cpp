@@ -8,6 +8,7 @@
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/status_badge.h"
+#include "core/widgets/foundation/layout_items.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
@@ -87,13 +88,7 @@ void AcademyScreen::redraw()
     refresh->setEnabled(!m_loading);
     connect(refresh, &AppIconButton::clicked, this, &AcademyScreen::load);
     header->setActions({ count, refresh });
-    while (QLayoutItem* item = m_listColumn->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    deleteLayoutItems(m_listColumn);
     for (const QJsonObject& track : m_tracks)
         m_listColumn->addWidget(card(track));
     m_listColumn->addStretch(1);

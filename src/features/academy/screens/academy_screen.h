@@ -11,7 +11,7 @@ namespace oravela {
 
 class PageScaffold;
 
-// The academy's tracks with the user's progress in each; a track opens its own page.
+// The catalogue of learning tracks, each card showing how far this user got; a tap moves to the track.
 class AcademyScreen : public QWidget
 {
     Q_OBJECT

@@ -15,8 +15,8 @@ namespace oravela {
 
 class PageScaffold;
 
-// One academy track: the user's progress, the certificate once the track is complete and the lessons,
-// each opened outside the program and marked as completed here; the service answers the new progress.
+// A single track: how far the user got, the certificate when the service issued one, and a tile per
+// lesson to open its material in the browser or report it done (the service then answers the new figures).
 class AcademyTrackScreen : public QWidget
 {
     Q_OBJECT
