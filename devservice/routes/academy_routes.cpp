@@ -53,8 +53,7 @@ void recomputeTrack(DemoStore& store, const QString& trackId)
         const QString now = store.clock().nowText();
         changes.insert("completed_at", now);
         changes.insert("certificate",
-            QJsonObject {
-                { "certificate_number", QStringLiteral("ORV-%1").arg(qHash(trackId) % 1000000, 6, 10, QChar('0')) },
+            QJsonObject { { "certificate_number", QStringLiteral("ORV-%1-%2").arg(now.left(4), trackId.toUpper()) },
                 { "issued_at", now } });
     }
     store.update(tracks, trackId, changes);

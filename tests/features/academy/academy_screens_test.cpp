@@ -11,6 +11,7 @@
 
 #include "recording_desktop.h"
 #include "screen_fixture.h"
+#include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
@@ -110,6 +111,8 @@ TEST_F(AcademyScreenTest, TheCatalogueShowsEachTrackAndOpensIt)
         screen, &AcademyScreen::navigationRequested, [&opened](const QString& path) { opened.append(path); });
     ASSERT_TRUE(waitUntil([screen] { return screen->pageStatus() == PageStatus::data; }));
     EXPECT_TRUE(badgesOf(screen).contains("3 trilhas"));
+    settleLayouts();
+    grabToPng(screen, "academy_catalogue");
     QWidget* done = cardOf(screen, "academyTrackCard", "Primeiros passos");
     ASSERT_TRUE(done);
     EXPECT_TRUE(badgesOf(done).contains(QString::fromUtf8("Concluída")));
@@ -160,13 +163,21 @@ TEST_F(AcademyScreenTest, CompletingTheLastLessonShowsTheCertificate)
     ASSERT_TRUE(waitUntil([screen] { return screen->completing().isEmpty(); }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/academy/lessons/ag-3/complete").size(), 1u)
         << "a second tap sends none";
-    EXPECT_TRUE(shows(screen, QString::fromUtf8("3 de 3 aulas concluídas")));
-    EXPECT_TRUE(shows(screen, "Emitido em 16/12/2026"));
+    ASSERT_TRUE(waitUntil([screen] {
+        return shows(screen, QString::fromUtf8("3 de 3 aulas concluídas")) && shows(screen, "Emitido em 16/12/2026");
+    }));
+    settleLayouts();
+    grabToPng(screen, "academy_track");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(screen, "academy_track_1024");
     EXPECT_TRUE(badgesOf(screen).contains("100%"));
-    QWidget* done = cardOf(screen, "academyLesson", "Lembretes automáticos");
-    ASSERT_TRUE(done);
-    ASSERT_TRUE(iconButton(done, QString::fromUtf8("Concluída")));
-    EXPECT_FALSE(iconButton(done, QString::fromUtf8("Concluída"))->isEnabled());
+    AppIconButton* done = nullptr;
+    ASSERT_TRUE(waitUntil([screen, &done] {
+        done = iconButton(cardOf(screen, "academyLesson", "Lembretes automáticos"), QString::fromUtf8("Concluída"));
+        return done != nullptr;
+    }));
+    EXPECT_FALSE(done->isEnabled());
 }
 
 TEST_F(AcademyScreenTest, TheCertificateDateIsTheClinicsAndAFailedMarkIsSaid)
@@ -191,8 +202,10 @@ TEST_F(AcademyScreenTest, TheCertificateDateIsTheClinicsAndAFailedMarkIsSaid)
         [this] { return notices().contains(QString::fromUtf8("Não foi possível marcar a aula como concluída.")); }));
     ASSERT_TRUE(waitUntil([money] { return money->completing().isEmpty(); }));
     EXPECT_EQ(service().requestsTo("GET", "/v1/academy/tracks/financeiro").size(), reads) << "nothing reloaded";
-    EXPECT_TRUE(iconButton(
-        cardOf(money, "academyLesson", QString::fromUtf8("Teste rápido")), QString::fromUtf8("Marcar como concluída")));
+    ASSERT_TRUE(waitUntil([money] {
+        return iconButton(cardOf(money, "academyLesson", QString::fromUtf8("Teste rápido")),
+            QString::fromUtf8("Marcar como concluída"));
+    })) << "the tile is back to its mark";
 
     auto* missing = show(new AcademyTrackScreen("nenhuma"));
     ASSERT_TRUE(waitUntil([missing] { return shows(missing, "Sem aulas publicadas"); }));
