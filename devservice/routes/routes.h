@@ -181,6 +181,8 @@ void registerConciergeCopilotRoutes(DevContext& context);
 void registerPlatformAdminRoutes(DevContext& context);
 // The public satisfaction survey by token (no session); a second answer finds it gone.
 void registerPublicSurveyRoutes(DevContext& context);
+// The academy's tracks and lessons; a completed lesson moves the progress and may issue the certificate.
+void registerAcademyRoutes(DevContext& context);
 // The partner network's catalogue, requests and their changes (accept, complete, cancel, rate) and exams.
 void registerSorvenaRoutes(DevContext& context);
 
@@ -234,6 +236,7 @@ inline void registerAllRoutes(DevContext& context)
     registerSorvenaRoutes(context);
     registerPlatformAdminRoutes(context);
     registerPublicSurveyRoutes(context);
+    registerAcademyRoutes(context);
     context.loadOtherAreas();
 }
 

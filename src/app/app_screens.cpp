@@ -4,6 +4,7 @@
 #include "core/auth/auth_notifier.h"
 #include "core/routing/route_table.h"
 #include "core/state/provider_scope.h"
+#include "features/academy/academy_screens.h"
 #include "features/access/access_requests.h"
 #include "features/access/access_settings_tabs.h"
 #include "features/agenda/agenda_screens.h"
@@ -369,6 +370,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerReportsScreens(registry);
     registerReferralScreens(registry);
     registerRoadmapScreens(registry);
+    registerAcademyScreens(registry);
     registerProfileScreens(registry);
     registerCrmScreens(registry);
     registerMarketingScreens(registry);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/widgets/foundation/app_icons.h"
+
+class QProgressBar;
+class QWidget;
+
+namespace oravela {
+
+// A play circle, a document, a page, or the generic mark for any other kind of lesson.
+AppIconKind academyLessonIcon(const QString& type);
+QProgressBar* makeAcademyProgressBar(int percent, QWidget* parent);
+
+} // namespace oravela
