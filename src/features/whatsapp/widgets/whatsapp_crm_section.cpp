@@ -481,46 +481,41 @@ QCoro::Task<> WhatsAppCrmSection::moveCard(QJsonObject card, QString stageId)
 {
     if (jsonIdAsString(card.value(u"stage_id")) == stageId)
         co_return;
-    QPointer<WhatsAppCrmSection> self(this);
     const QString id = jsonIdAsString(card.value(u"id")).value_or(QString());
-    setBusy(true);
-    try {
-        QCoro::Task<ApiResponse> moving = readProvider(crmFunnelApiProvider).moveCrmFunnelCard(id, stageId);
-        co_await std::move(moving);
-        if (self) {
-            QCoro::Task<> reloading = reloadFunnels();
-            co_await std::move(reloading);
-        }
-    } catch (...) {
-        if (self)
-            AppNotice::error(
-                this, errorNotice(QStringLiteral("Não foi possível mudar a etapa"), std::current_exception()));
-    }
-    if (self)
-        setBusy(false);
+    QCoro::Task<> writing
+        = writeCard([id, stageId] { return readProvider(crmFunnelApiProvider).moveCrmFunnelCard(id, stageId); },
+            QStringLiteral("Não foi possível mudar a etapa"));
+    co_await std::move(writing);
 }
 
 QCoro::Task<> WhatsAppCrmSection::addToFunnel(QJsonObject funnel)
 {
-    QPointer<WhatsAppCrmSection> self(this);
     CrmFunnelCardTarget target;
     if (whatsAppIsLeadFunnel(funnel))
         target.leadId = leadId();
     else
         target.patientId = m_args.patientId;
     const QString id = jsonIdAsString(funnel.value(u"id")).value_or(QString());
+    QCoro::Task<> writing
+        = writeCard([id, target] { return readProvider(crmFunnelApiProvider).addCrmFunnelCard(id, target); },
+            QStringLiteral("Não foi possível adicionar ao funil"));
+    co_await std::move(writing);
+}
+
+QCoro::Task<> WhatsAppCrmSection::writeCard(std::function<QCoro::Task<ApiResponse>()> write, QString failure)
+{
+    QPointer<WhatsAppCrmSection> self(this);
     setBusy(true);
     try {
-        QCoro::Task<ApiResponse> adding = readProvider(crmFunnelApiProvider).addCrmFunnelCard(id, target);
-        co_await std::move(adding);
+        QCoro::Task<ApiResponse> sending = write();
+        co_await std::move(sending);
         if (self) {
             QCoro::Task<> reloading = reloadFunnels();
             co_await std::move(reloading);
         }
     } catch (...) {
         if (self)
-            AppNotice::error(
-                this, errorNotice(QStringLiteral("Não foi possível adicionar ao funil"), std::current_exception()));
+            AppNotice::error(this, errorNotice(failure, std::current_exception()));
     }
     if (self)
         setBusy(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/http_interceptor.h"
 #include "core/json/json_read.h"
 
 #include <QJsonObject>
@@ -53,6 +54,8 @@ private:
     QCoro::Task<> reloadFunnels();
     QCoro::Task<> moveCard(QJsonObject card, QString stageId);
     QCoro::Task<> addToFunnel(QJsonObject funnel);
+    // A card write, then the memberships read again; busy around both.
+    QCoro::Task<> writeCard(std::function<QCoro::Task<ApiResponse>()> write, QString failure);
     void setBusy(bool busy);
 
     Args m_args;
