@@ -37,6 +37,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimeZone>
 #include <QToolButton>
 
@@ -335,6 +337,9 @@ TEST_F(WhatsAppPatientPanelTest, CardsOfOtherFunnelsMoveAndTheLeadJoinsAnotherFu
         return !offers(panel, QStringLiteral("Adicionar a outro funil"))
             && panel->findChildren<AppSelectField*>(QStringLiteral("whatsAppCrmFunnelCard")).size() == 2;
     })) << "the new card shows at the funnel's first stage";
+    if (auto* scroll = panel->findChild<QScrollArea*>())
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    grabToPng(&window(), "whatsapp_crm_funnels");
 }
 
 TEST_F(WhatsAppPatientPanelTest, WithoutCrmWriteThePatientFunnelsShowReadOnly)
