@@ -1,9 +1,10 @@
 // The clinic's own funnels of leads or patients: the list of a kind with each funnel's card count (the
 // "funnel_grid" switch adds the demo funnels that make the page a grid), a funnel's board of stages and
-// cards, stages created, renamed, reordered and deleted (their cards go to the first stage left), and cards
-// added, moved, edited and taken out. Switches of crm_demo_switches: "funnel_card_move" refuses moves,
-// "funnel_stage_reorder" fails the second of two position writes, "funnel_board" fails the board reads,
-// "funnel_card_edit" refuses card edits.
+// cards, stages created, renamed, reordered and deleted (their cards go to the first stage left), cards
+// added (at a stage of the funnel when one is named), moved, edited and taken out, and the memberships of a
+// lead or patient (every funnel with its stages and that contact's card, when it has one). Switches of
+// crm_demo_switches: "funnel_card_move" refuses moves, "funnel_stage_reorder" fails the second of two position writes,
+// "funnel_board" fails the board reads, "funnel_card_edit" refuses card edits.
 
 #include "dev_context.h"
 #include "routes/routes.h"
@@ -93,6 +94,29 @@ QJsonArray funnelsOfKind(const DemoStore& store, const QString& kind)
     return list;
 }
 
+// Each funnel with its stages, and the card of the lead (lead funnels) or the patient (the others).
+QJsonArray memberships(const DemoStore& store, const QString& leadId, const QString& patientId)
+{
+    QJsonArray list;
+    for (const QJsonValue& value : funnelsOfKind(store, QString())) {
+        QJsonObject funnel = value.toObject();
+        const QString id = idOf(funnel.value(u"id"));
+        const bool leads = funnel.value(u"kind").toString() == u"lead";
+        const QString holder = leads ? leadId : patientId;
+        QJsonArray stages;
+        for (const QJsonObject& stage : inPositionOrder(store.all(funnelStages), id))
+            stages.append(stage);
+        funnel.insert("stages", stages);
+        for (const QJsonObject& card : inPositionOrder(store.all(funnelCards), id)) {
+            if (!holder.isEmpty() && idOf(card.value(leads ? u"lead_id" : u"patient_id")) == holder)
+                funnel.insert(
+                    "card", QJsonObject { { "id", card.value(u"id") }, { "stage_id", card.value(u"stage_id") } });
+        }
+        list.append(funnel);
+    }
+    return list;
+}
+
 qint64 lastPosition(const DemoStore& store, const QString& collection, const QString& funnelId)
 {
     qint64 last = -1;
@@ -115,7 +139,12 @@ FakeAnswer addCard(DemoStore& store, const QString& funnelId, const QJsonObject&
             || (!patientId.isEmpty() && idOf(card.value(u"patient_id")) == patientId))
             return DevContext::unprocessable(QStringLiteral("Já está neste funil."));
     }
-    QJsonObject card { { "funnel_id", funnelId }, { "stage_id", stages.first().value(u"id") },
+    QJsonValue stageId = stages.first().value(u"id");
+    for (const QJsonObject& stage : stages) {
+        if (!idOf(body.value(u"stage_id")).isEmpty() && idOf(stage.value(u"id")) == idOf(body.value(u"stage_id")))
+            stageId = stage.value(u"id");
+    }
+    QJsonObject card { { "funnel_id", funnelId }, { "stage_id", stageId },
         { "position", lastPosition(store, funnelCards, funnelId) + 1 } };
     if (!leadId.isEmpty())
         card.insert("lead_id", leadId);
@@ -187,6 +216,12 @@ void registerFunnelRoutes(DevContext& context)
         return FakeAnswer::json(
             QJsonObject { { "funnels", funnelsOfKind(store, r.queryValue(QStringLiteral("kind"))) } });
     });
+    context.onAuthed(
+        "GET", QStringLiteral("/v1/crm/funnels/memberships"), [&store](const RecordedRequest& r, const QJsonObject&) {
+            return FakeAnswer::json(QJsonObject { { "funnels",
+                memberships(
+                    store, r.queryValue(QStringLiteral("lead_id")), r.queryValue(QStringLiteral("patient_id"))) } });
+        });
     context.onAuthed(
         "DELETE", QStringLiteral("/v1/crm/funnels/{id}"), [&store](const RecordedRequest& r, const QJsonObject&) {
             const QString id = r.params.value(QStringLiteral("id"));

@@ -323,7 +323,8 @@ void WhatsAppPatientPanel::redrawConversationBlock()
         divider->setFrameShape(QFrame::HLine);
         divider->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().border.name()));
         column->addWidget(divider);
-        column->addWidget(new WhatsAppCrmSection({ .leadId = m_args.leadId,
+        column->addWidget(new WhatsAppCrmSection({ .patientId = m_args.patientId,
+            .leadId = m_args.leadId,
             .contactName = m_args.contactName,
             .phone = m_args.phone,
             .onLeadCreated = m_args.onLeadCreated }));

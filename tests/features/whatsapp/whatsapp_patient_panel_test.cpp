@@ -21,6 +21,7 @@
 #include "features/whatsapp/whatsapp_patient_panel.h"
 #include "features/whatsapp/widgets/whatsapp_chat_panel.h"
 #include "features/whatsapp/widgets/whatsapp_conversation_pane.h"
+#include "features/whatsapp/widgets/whatsapp_crm_section.h"
 #include "features/whatsapp/widgets/whatsapp_owner_field.h"
 #include "features/whatsapp/widgets/whatsapp_tag_picker.h"
 #include "features/whatsapp/widgets/whatsapp_tags_section.h"
@@ -31,9 +32,13 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAction>
 #include <QJsonArray>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimeZone>
 #include <QToolButton>
 
@@ -251,6 +256,106 @@ TEST_F(WhatsAppPatientPanelTest, ALeadCreatedInThePanelIsStoredOnTheConversation
     note->setPlainText(QStringLiteral("  Quer orçamento de lentes  "));
     ASSERT_TRUE(click(panel, QStringLiteral("Salvar observação")));
     ASSERT_TRUE(waitUntil([panel] { return shows(panel, QStringLiteral("Quer orçamento de lentes")); }));
+}
+
+TEST_F(WhatsAppPatientPanelTest, ALeadMadeInAnotherFunnelWhoseCardFailsStaysOnTheConversation)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppPatientPanel* panel = dock(screen);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(waitUntil(
+        [panel] { return panel->findChild<AppSelectField*>(QStringLiteral("whatsAppCrmFunnelCard")) != nullptr; }));
+    const auto memberships = service().requestsTo("GET", "/v1/crm/funnels/memberships");
+    ASSERT_FALSE(memberships.empty());
+    EXPECT_EQ(memberships.back().queryValue(QStringLiteral("patient_id")), u"3");
+    // The linked patient's card in a patient funnel shows at its stage; no patient funnel is left to join.
+    auto* card = panel->findChild<AppSelectField*>(QStringLiteral("whatsAppCrmFunnelCard"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->value().toString(), u"fs5");
+    EXPECT_FALSE(offers(panel, QStringLiteral("Adicionar a outro funil")));
+
+    // "Ortodontia" has no stages: no stage to offer, and its card cannot be made.
+    auto* funnel = panel->findChild<AppSelectField*>(QStringLiteral("whatsAppCrmNewFunnel"));
+    ASSERT_NE(funnel, nullptr);
+    ASSERT_TRUE(chooseOption(funnel, QStringLiteral("Ortodontia")));
+    ASSERT_TRUE(waitUntil([panel] { return offers(panel, QStringLiteral("Criar lead")); }));
+    EXPECT_EQ(panel->findChild<AppSelectField*>(QStringLiteral("whatsAppCrmNewStage")), nullptr);
+    ASSERT_TRUE(click(panel, QStringLiteral("Criar lead")));
+    ASSERT_TRUE(waitUntil([this] {
+        return notices().contains(
+            QStringLiteral("Não foi possível criar o lead: Crie uma coluna antes de adicionar cards."));
+    }));
+    EXPECT_FALSE(notices().join(u'|').contains(u"Bad state"));
+    const auto created = service().requestsTo("POST", "/v1/crm/leads");
+    ASSERT_EQ(created.size(), 1U);
+    const auto cards = service().requestsTo("POST", "/v1/crm/funnels/f3/cards");
+    ASSERT_EQ(cards.size(), 1U);
+    EXPECT_EQ(cards.front().json().toObject().keys(), QStringList { "lead_id" }) << "no stage was chosen";
+    ASSERT_EQ(puts("wa001").size(), 1U);
+    const QString leadId = puts("wa001").front().json().toObject().value(u"lead_id").toString();
+    EXPECT_FALSE(leadId.isEmpty());
+    EXPECT_EQ(cards.front().json().toObject().value(u"lead_id").toString(), leadId);
+    ASSERT_TRUE(waitUntil([panel] { return shows(panel, QStringLiteral("Nenhuma observação ainda.")); }));
+}
+
+TEST_F(WhatsAppPatientPanelTest, CardsOfOtherFunnelsMoveAndTheLeadJoinsAnotherFunnel)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppPatientPanel* panel = dock(screen);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(waitUntil(
+        [panel] { return panel->findChild<AppSelectField*>(QStringLiteral("whatsAppCrmFunnelCard")) != nullptr; }));
+    auto* card = panel->findChild<AppSelectField*>(QStringLiteral("whatsAppCrmFunnelCard"));
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(chooseOption(card, QStringLiteral("Acompanhar")));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PATCH", "/v1/crm/funnel-cards/fc5/move").empty(); }));
+    EXPECT_EQ(service().requestsTo("PATCH", "/v1/crm/funnel-cards/fc5/move").front().json().toObject(),
+        (QJsonObject { { "stage_id", "fs4" } }));
+    ASSERT_TRUE(waitUntil([panel] {
+        auto* shown = panel->findChild<AppSelectField*>(QStringLiteral("whatsAppCrmFunnelCard"));
+        auto* section = panel->findChild<WhatsAppCrmSection*>();
+        return shown && shown->isVisible() && section && !section->isBusy() && shown->value().toString() == u"fs4";
+    }));
+
+    ASSERT_TRUE(click(panel, QStringLiteral("Criar lead")));
+    ASSERT_TRUE(waitUntil([panel] { return offers(panel, QStringLiteral("Adicionar a outro funil")); }));
+    EXPECT_TRUE(shows(panel, QStringLiteral("Etapa no Funil de leads")));
+    auto* add = qobject_cast<QPushButton*>(button(panel, QStringLiteral("Adicionar a outro funil")));
+    ASSERT_NE(add, nullptr);
+    ASSERT_NE(add->menu(), nullptr);
+    QStringList offered;
+    for (const QAction* action : add->menu()->actions())
+        offered.append(action->text());
+    // A lead funnel without stages cannot be joined.
+    EXPECT_EQ(offered, QStringList { "Implantes" });
+    add->menu()->actions().constFirst()->trigger();
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/crm/funnels/f1/cards").empty(); }));
+    const QString leadId = puts("wa001").front().json().toObject().value(u"lead_id").toString();
+    EXPECT_EQ(service().requestsTo("POST", "/v1/crm/funnels/f1/cards").front().json().toObject(),
+        (QJsonObject { { "lead_id", leadId } }));
+    ASSERT_TRUE(waitUntil([panel] {
+        return !offers(panel, QStringLiteral("Adicionar a outro funil"))
+            && panel->findChildren<AppSelectField*>(QStringLiteral("whatsAppCrmFunnelCard")).size() == 2;
+    })) << "the new card shows at the funnel's first stage";
+    if (auto* scroll = panel->findChild<QScrollArea*>())
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    grabToPng(&window(), "whatsapp_crm_funnels");
+}
+
+TEST_F(WhatsAppPatientPanelTest, WithoutCrmWriteThePatientFunnelsShowReadOnly)
+{
+    changeUser(
+        { { "permissions", QJsonArray { "whatsapp.view", "whatsapp.write", "crm.view" } }, { "role", "staff" } });
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppPatientPanel* panel = dock(screen);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(waitUntil(
+        [panel] { return panel->findChild<AppSelectField*>(QStringLiteral("whatsAppCrmFunnelCard")) != nullptr; }));
+    EXPECT_FALSE(panel->findChild<AppSelectField*>(QStringLiteral("whatsAppCrmFunnelCard"))->isEnabled());
+    EXPECT_TRUE(shows(panel, QStringLiteral("Este contato ainda não está no funil de leads.")));
+    EXPECT_FALSE(offers(panel, QStringLiteral("Criar lead")));
+    EXPECT_FALSE(offers(panel, QStringLiteral("Adicionar a outro funil")));
+    EXPECT_EQ(panel->findChild<AppSelectField*>(QStringLiteral("whatsAppCrmNewFunnel")), nullptr);
 }
 
 TEST_F(WhatsAppPatientPanelTest, ALeadFunnelWithoutStagesRefusesTheLeadInPlainWords)

@@ -14,11 +14,16 @@
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 
+#include <QJsonArray>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
 
 namespace oravela {
 
@@ -67,6 +72,26 @@ QWidget* whatsAppDiaryEntry(const QJsonObject& entry, const ClinicClock& clock)
     return box;
 }
 
+JsonList whatsAppStagesOf(const QJsonObject& funnel)
+{
+    JsonList stages;
+    for (const QJsonValue& stage : funnel.value(u"stages").toArray())
+        stages.append(stage.toObject());
+    return stages;
+}
+
+std::optional<QJsonObject> whatsAppFunnelById(const JsonList& funnels, const std::optional<QString>& id)
+{
+    return id ? recordWithId(funnels, id) : std::nullopt;
+}
+
+bool whatsAppIsLeadFunnel(const QJsonObject& funnel) { return funnel.value(u"kind").toString() == u"lead"; }
+
+bool whatsAppAnyLeadFunnel(const JsonList& funnels)
+{
+    return std::any_of(funnels.cbegin(), funnels.cend(), whatsAppIsLeadFunnel);
+}
+
 // The lead funnel without stages: told as such, without any prefix of the program's own.
 class WhatsAppNoStages : public std::exception
 {
@@ -79,6 +104,8 @@ public:
 struct WhatsAppCrmSection::Held
 {
     JsonList stages;
+    JsonList memberships;
+    std::optional<QString> chosenFunnel;
     std::optional<QJsonObject> lead;
     JsonList interactions;
     std::optional<QString> chosenStage;
@@ -112,6 +139,7 @@ QCoro::Task<> WhatsAppCrmSection::load()
 {
     const quint64 ticket = ++m_loadTicket;
     const std::optional<QString> lead = leadId();
+    const std::optional<QString> patient = m_args.patientId;
     m_held->lead.reset();
     m_held->interactions.clear();
     m_loading = lead.has_value();
@@ -125,6 +153,13 @@ QCoro::Task<> WhatsAppCrmSection::load()
         stages = co_await std::move(asking);
     } catch (...) {
         // Without stages there is nothing to choose; the rest still shows.
+    }
+    JsonList memberships;
+    try {
+        QCoro::Task<JsonList> asking = readProvider(crmFunnelApiProvider).getCrmFunnelMemberships(lead, patient);
+        memberships = co_await std::move(asking);
+    } catch (...) {
+        // No other funnels are shown.
     }
     if (lead) {
         try {
@@ -143,6 +178,7 @@ QCoro::Task<> WhatsAppCrmSection::load()
     if (!self || ticket != m_loadTicket)
         co_return;
     m_held->stages = stages;
+    m_held->memberships = memberships;
     m_held->lead = record;
     m_held->interactions = interactions;
     m_loading = false;
@@ -182,13 +218,39 @@ QWidget* WhatsAppCrmSection::buildNewLead(bool canWrite)
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(
         whatsAppCrmText(QStringLiteral("Este contato ainda não está no funil de leads."), whatsAppCrmMuted()));
-    if (!canWrite)
+    if (!canWrite) {
+        addExtraFunnels(column, canWrite);
         return body;
-    if (!m_held->stages.isEmpty()) {
+    }
+    QList<AppSelectOption> funnelOptions;
+    for (const QJsonObject& funnel : m_held->memberships) {
+        if (whatsAppIsLeadFunnel(funnel))
+            funnelOptions.append(
+                { jsonIdAsString(funnel.value(u"id")).value_or(QString()), funnel.value(u"name").toString() });
+    }
+    if (!funnelOptions.isEmpty()) {
+        funnelOptions.prepend({ QVariant(), QStringLiteral("Funil de leads") });
+        auto* funnel = new AppSelectField(QStringLiteral("Funil"), body);
+        funnel->setObjectName(QStringLiteral("whatsAppCrmNewFunnel"));
+        funnel->setOptions(funnelOptions);
+        funnel->setValue(m_held->chosenFunnel ? QVariant(*m_held->chosenFunnel) : QVariant());
+        funnel->setEnabled(!m_busy);
+        connect(funnel, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+            m_held->chosenFunnel = value.isNull() ? std::nullopt : std::optional<QString>(value.toString());
+            m_held->chosenStage.reset();
+            redraw();
+        });
+        column->addWidget(funnel);
+    }
+    const std::optional<QJsonObject> chosenFunnel = whatsAppFunnelById(m_held->memberships, m_held->chosenFunnel);
+    const JsonList offered = !m_held->chosenFunnel ? m_held->stages
+        : chosenFunnel                             ? whatsAppStagesOf(*chosenFunnel)
+                                                   : JsonList();
+    if (!offered.isEmpty()) {
         auto* stage = new AppSelectField(QStringLiteral("Etapa"), body);
         stage->setObjectName(QStringLiteral("whatsAppCrmNewStage"));
-        stage->setOptions(whatsAppStageOptions(m_held->stages));
-        const bool known = whatsAppHasStage(m_held->stages, m_held->chosenStage);
+        stage->setOptions(whatsAppStageOptions(offered));
+        const bool known = whatsAppHasStage(offered, m_held->chosenStage);
         stage->setValue(known ? *m_held->chosenStage : stage->options().constFirst().value);
         stage->setEnabled(!m_busy);
         connect(stage, &AppSelectField::valueChanged, this,
@@ -199,6 +261,7 @@ QWidget* WhatsAppCrmSection::buildNewLead(bool canWrite)
     create->setEnabled(!m_busy);
     connect(create, &QPushButton::clicked, this, [this] { createLead(); });
     column->addWidget(create);
+    addExtraFunnels(column, canWrite);
     return body;
 }
 
@@ -211,7 +274,10 @@ QWidget* WhatsAppCrmSection::buildLead(bool canWrite)
     const QString name = lead.value(u"name").toString().trimmed();
     column->addWidget(
         whatsAppCrmText(name.isEmpty() ? QStringLiteral("Lead") : name, QStringLiteral("font-weight: 600;")));
-    auto* stage = new AppSelectField(QStringLiteral("Etapa"), body);
+    auto* stage
+        = new AppSelectField(whatsAppAnyLeadFunnel(m_held->memberships) ? QStringLiteral("Etapa no Funil de leads")
+                                                                        : QStringLiteral("Etapa"),
+            body);
     stage->setObjectName(QStringLiteral("whatsAppCrmStage"));
     stage->setOptions(whatsAppStageOptions(m_held->stages));
     const std::optional<QString> current = jsonIdAsString(lead.value(u"stage_id"));
@@ -219,6 +285,7 @@ QWidget* WhatsAppCrmSection::buildLead(bool canWrite)
     stage->setEnabled(canWrite && !m_busy);
     connect(stage, &AppSelectField::valueChanged, this, [this](const QVariant& value) { moveTo(value.toString()); });
     column->addWidget(stage);
+    addExtraFunnels(column, canWrite);
     column->addWidget(whatsAppCrmText(QStringLiteral("Observações"), QStringLiteral("font-weight: 600;")));
     if (canWrite) {
         auto* note = new QPlainTextEdit(body);
@@ -251,6 +318,7 @@ QCoro::Task<> WhatsAppCrmSection::createLead()
     const QString contact = m_args.contactName.trimmed();
     const std::optional<QString> phone = m_args.phone;
     const std::function<QCoro::Task<>(QString)> tell = m_args.onLeadCreated;
+    const QPointer<QWidget> window(this->window());
     setBusy(true);
     try {
         QCoro::Task<JsonList> asking = readProvider(crmFunnelApiProvider).getCrmStages(true);
@@ -258,7 +326,9 @@ QCoro::Task<> WhatsAppCrmSection::createLead()
         if (stages.isEmpty())
             throw WhatsAppNoStages();
         const std::optional<QString> chosen = self ? m_held->chosenStage : std::nullopt;
-        const QString stage = whatsAppHasStage(stages, chosen)
+        const std::optional<QJsonObject> target
+            = self ? whatsAppFunnelById(m_held->memberships, m_held->chosenFunnel) : std::nullopt;
+        const QString stage = !target && whatsAppHasStage(stages, chosen)
             ? *chosen
             : jsonIdAsString(stages.constFirst().value(u"id")).value_or(QString());
         QJsonObject body { { "name",
@@ -274,18 +344,32 @@ QCoro::Task<> WhatsAppCrmSection::createLead()
         const QString id = jsonIdAsString(lead.value(u"id")).value_or(QString());
         if (self)
             m_held->createdLeadId = id;
-        // The host learns of the lead as soon as it exists.
+        // The host learns of the lead as soon as it exists, so a failing card cannot leave it unlinked.
         QCoro::Task<> telling = tell(id);
         co_await std::move(telling);
+        std::exception_ptr cardFailure;
+        if (target) {
+            try {
+                const CrmFunnelCardTarget card { .leadId = id, .stageId = chosen };
+                const QString funnelId = jsonIdAsString(target->value(u"id")).value_or(QString());
+                QCoro::Task<ApiResponse> adding = readProvider(crmFunnelApiProvider).addCrmFunnelCard(funnelId, card);
+                co_await std::move(adding);
+            } catch (...) {
+                cardFailure = std::current_exception();
+            }
+        }
         if (self && !m_args.leadId)
             load();
+        if (cardFailure)
+            std::rethrow_exception(cardFailure);
     } catch (const WhatsAppNoStages& empty) {
         if (self)
             AppNotice::error(this, QStringLiteral("Não foi possível criar o lead: ") + QString::fromUtf8(empty.what()));
     } catch (...) {
-        if (self)
+        // The host may have redrawn the panel once told of the lead: the window still hears of a failed card.
+        if (QWidget* shownOn = self ? static_cast<QWidget*>(this) : window.data())
             AppNotice::error(
-                this, errorNotice(QStringLiteral("Não foi possível criar o lead"), std::current_exception()));
+                shownOn, errorNotice(QStringLiteral("Não foi possível criar o lead"), std::current_exception()));
     }
     if (self)
         setBusy(false);
@@ -333,6 +417,105 @@ QCoro::Task<> WhatsAppCrmSection::addNote(QString text)
         if (self)
             AppNotice::error(
                 this, errorNotice(QStringLiteral("Não foi possível salvar a observação"), std::current_exception()));
+    }
+    if (self)
+        setBusy(false);
+}
+
+void WhatsAppCrmSection::addExtraFunnels(QVBoxLayout* column, bool canWrite)
+{
+    if (m_loading)
+        return;
+    const bool forLead = m_held->lead.has_value();
+    const bool forPatient = m_args.patientId.has_value();
+    QList<QJsonObject> joinable;
+    for (const QJsonObject& funnel : m_held->memberships) {
+        const bool leadKind = whatsAppIsLeadFunnel(funnel);
+        if (!(leadKind ? forLead : forPatient))
+            continue;
+        const JsonList stages = whatsAppStagesOf(funnel);
+        if (!funnel.value(u"card").isObject()) {
+            if (!stages.isEmpty())
+                joinable.append(funnel);
+            continue;
+        }
+        const QJsonObject card = funnel.value(u"card").toObject();
+        const QString name = funnel.value(u"name").toString().trimmed();
+        auto* select = new AppSelectField(name.isEmpty() ? QStringLiteral("Funil") : name);
+        select->setObjectName(QStringLiteral("whatsAppCrmFunnelCard"));
+        select->setOptions(whatsAppStageOptions(stages));
+        const std::optional<QString> current = jsonIdAsString(card.value(u"stage_id"));
+        select->setValue(current ? QVariant(*current) : QVariant());
+        select->setEnabled(canWrite && !m_busy);
+        connect(select, &AppSelectField::valueChanged, this,
+            [this, card](const QVariant& value) { moveCard(card, value.toString()); });
+        column->addWidget(select);
+    }
+    if (!canWrite || joinable.isEmpty())
+        return;
+    const QString title = QStringLiteral("Adicionar a outro funil");
+    QPushButton* add = makeOutlinedButton(title);
+    add->setObjectName(QStringLiteral("whatsAppCrmAddToFunnel"));
+    add->setToolTip(title);
+    add->setEnabled(!m_busy);
+    auto* menu = new QMenu(add);
+    for (const QJsonObject& funnel : joinable) {
+        QAction* action = menu->addAction(funnel.value(u"name").toString());
+        connect(action, &QAction::triggered, this, [this, funnel] { addToFunnel(funnel); });
+    }
+    add->setMenu(menu);
+    column->addWidget(add, 0, Qt::AlignLeft);
+}
+
+QCoro::Task<> WhatsAppCrmSection::reloadFunnels()
+{
+    QPointer<WhatsAppCrmSection> self(this);
+    QCoro::Task<JsonList> asking
+        = readProvider(crmFunnelApiProvider).getCrmFunnelMemberships(leadId(), m_args.patientId);
+    const JsonList memberships = co_await std::move(asking);
+    if (self)
+        m_held->memberships = memberships;
+}
+
+QCoro::Task<> WhatsAppCrmSection::moveCard(QJsonObject card, QString stageId)
+{
+    if (jsonIdAsString(card.value(u"stage_id")) == stageId)
+        co_return;
+    const QString id = jsonIdAsString(card.value(u"id")).value_or(QString());
+    QCoro::Task<> writing
+        = writeCard([id, stageId] { return readProvider(crmFunnelApiProvider).moveCrmFunnelCard(id, stageId); },
+            QStringLiteral("Não foi possível mudar a etapa"));
+    co_await std::move(writing);
+}
+
+QCoro::Task<> WhatsAppCrmSection::addToFunnel(QJsonObject funnel)
+{
+    CrmFunnelCardTarget target;
+    if (whatsAppIsLeadFunnel(funnel))
+        target.leadId = leadId();
+    else
+        target.patientId = m_args.patientId;
+    const QString id = jsonIdAsString(funnel.value(u"id")).value_or(QString());
+    QCoro::Task<> writing
+        = writeCard([id, target] { return readProvider(crmFunnelApiProvider).addCrmFunnelCard(id, target); },
+            QStringLiteral("Não foi possível adicionar ao funil"));
+    co_await std::move(writing);
+}
+
+QCoro::Task<> WhatsAppCrmSection::writeCard(std::function<QCoro::Task<ApiResponse>()> write, QString failure)
+{
+    QPointer<WhatsAppCrmSection> self(this);
+    setBusy(true);
+    try {
+        QCoro::Task<ApiResponse> sending = write();
+        co_await std::move(sending);
+        if (self) {
+            QCoro::Task<> reloading = reloadFunnels();
+            co_await std::move(reloading);
+        }
+    } catch (...) {
+        if (self)
+            AppNotice::error(this, errorNotice(failure, std::current_exception()));
     }
     if (self)
         setBusy(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/http_interceptor.h"
 #include "core/json/json_read.h"
 
 #include <QJsonObject>
@@ -15,8 +16,9 @@ class QVBoxLayout;
 namespace oravela {
 
 // The CRM block of the patient panel: for a contact that is no lead yet, "Criar lead" at a stage of the
-// lead funnel; for a lead, its name, its stage (moved from here) and its diary of notes. Editing needs
-// "crm.write". A new lead reaches the host as soon as it exists.
+// main lead funnel or of another lead funnel; for a lead, its name, its stage (moved from here) and its
+// diary of notes; for the lead and the linked patient, the other funnels holding them (cards moved from
+// here, more funnels joined). Editing needs "crm.write". A new lead reaches the host as soon as it exists.
 class WhatsAppCrmSection : public QWidget
 {
     Q_OBJECT
@@ -24,6 +26,7 @@ class WhatsAppCrmSection : public QWidget
 public:
     struct Args
     {
+        std::optional<QString> patientId;
         std::optional<QString> leadId;
         QString contactName;
         std::optional<QString> phone;
@@ -47,6 +50,12 @@ private:
     QCoro::Task<> createLead();
     QCoro::Task<> moveTo(QString stageId);
     QCoro::Task<> addNote(QString text);
+    void addExtraFunnels(QVBoxLayout* column, bool canWrite);
+    QCoro::Task<> reloadFunnels();
+    QCoro::Task<> moveCard(QJsonObject card, QString stageId);
+    QCoro::Task<> addToFunnel(QJsonObject funnel);
+    // A card write, then the memberships read again; busy around both.
+    QCoro::Task<> writeCard(std::function<QCoro::Task<ApiResponse>()> write, QString failure);
     void setBusy(bool busy);
 
     Args m_args;
