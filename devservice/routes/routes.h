@@ -171,6 +171,9 @@ void registerTissBillingRoutes(DevContext& context);
 // The team chat's conversations, messages, read marks, nudges and direct conversations.
 void registerTeamChatRoutes(DevContext& context);
 
+// The automations page: overview, paged items, flow switches and item actions.
+void registerAutomationRoutes(DevContext& context);
+
 inline void registerAllRoutes(DevContext& context)
 {
     registerAuthRoutes(context);
@@ -216,6 +219,7 @@ inline void registerAllRoutes(DevContext& context)
     registerTissRoutes(context);
     registerMarketingRoutes(context);
     registerMarketingNpsRoutes(context);
+    registerAutomationRoutes(context);
     context.loadOtherAreas();
 }
 

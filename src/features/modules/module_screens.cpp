@@ -12,7 +12,6 @@ constexpr const char* unbuiltScreens[] = {
     "AcademyTrackScreen",
     "AtendimentoConversasScreen",
     "AtendimentoMetricasScreen",
-    "AutomationsScreen",
     "CopilotScreen",
     "DeviceConnectorsScreen",
     "PlatformAdminScreen",
