@@ -2,7 +2,6 @@
 // its call expects, and what hangs on one conversation stays with it.
 
 #include "core/api/automation/automation_api.h"
-#include "core/json/json_read.h"
 #include "core/api/concierge/concierge_api.h"
 #include "core/api/crm/crm_api.h"
 #include "core/api/crm_funnel/crm_funnel_api.h"
@@ -12,6 +11,7 @@
 #include "core/api/task/task_api.h"
 #include "core/api/team_chat/team_chat_api.h"
 #include "core/api/whatsapp/whatsapp_api.h"
+#include "core/json/json_read.h"
 
 #include "screen_fixture.h"
 #include "wait_for.h"

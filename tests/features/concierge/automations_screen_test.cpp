@@ -5,11 +5,11 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/record_card_delegate.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
-#include "core/widgets/dialogs/confirm_dialog.h"
-#include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/concierge/review_link_dialog.h"
@@ -51,7 +51,8 @@ protected:
     bool notLoading()
     {
         auto* page = window().findChild<AutomationsScreen*>();
-        return page && page->findChild<PageScaffold*>()->status() != PageStatus::loading && !page->rows().rows.isEmpty();
+        return page && page->findChild<PageScaffold*>()->status() != PageStatus::loading
+            && !page->rows().rows.isEmpty();
     }
 
     std::vector<RecordedRequest> requestsOf(const QString& path) { return service().requestsTo("GET", path); }
@@ -64,7 +65,10 @@ protected:
         return waitUntil([&] { return service().requestsTo("GET", itemsPath).size() > before; });
     }
 
-    DataCardList* list(AutomationsScreen* page) { return page->findChild<DataCardList*>(QStringLiteral("automationsList")); }
+    DataCardList* list(AutomationsScreen* page)
+    {
+        return page->findChild<DataCardList*>(QStringLiteral("automationsList"));
+    }
 
     int rowOf(AutomationsScreen* page, const QString& id)
     {
@@ -90,7 +94,8 @@ TEST_F(AutomationsScreenTest, ThePanelShowsTheBannerAndOneCardPerFlow)
 
     auto* reminders = findNamed<AutomationFlowCard>(page, QStringLiteral("flow-card-lembrete"));
     ASSERT_TRUE(reminders);
-    EXPECT_FALSE(findNamed<AppSwitch>(reminders, QStringLiteral("flow-switch-lembrete"))) << "a rules flow has no switch";
+    EXPECT_FALSE(findNamed<AppSwitch>(reminders, QStringLiteral("flow-switch-lembrete")))
+        << "a rules flow has no switch";
     EXPECT_TRUE(findNamed<AppSwitch>(reminders, QStringLiteral("rule-switch-6301")));
     EXPECT_TRUE(button(reminders, QStringLiteral("Quem não recebeu")));
     auto* confirmation = findNamed<AutomationFlowCard>(page, QStringLiteral("flow-card-confirmacao"));
@@ -243,7 +248,8 @@ TEST_F(AutomationsScreenTest, TheReviewLinkIsCheckedAndSavedFromTheReviewCard)
 {
     AutomationsScreen* page = openPage();
     ASSERT_TRUE(waitUntil([page] { return findNamed<QWidget>(page, QStringLiteral("flow-review-link")); }));
-    ASSERT_TRUE(click(findNamed<QWidget>(page, QStringLiteral("flow-card-avaliacao")), QStringLiteral("Link do Google")));
+    ASSERT_TRUE(
+        click(findNamed<QWidget>(page, QStringLiteral("flow-card-avaliacao")), QStringLiteral("Link do Google")));
     ReviewLinkDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ReviewLinkDialog>()) != nullptr; }));
     retype(dialog->linkField(), QStringLiteral("abc"));
@@ -253,8 +259,13 @@ TEST_F(AutomationsScreenTest, TheReviewLinkIsCheckedAndSavedFromTheReviewCard)
     retype(dialog->linkField(), QStringLiteral("http://avaliar.exemplo.com/clinica"));
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
     ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Link do Google salvo.")); }));
-    const QJsonObject config
-        = service().requestsTo("PUT", "/v1/concierge/flows/avaliacao").back().json().toObject().value("config").toObject();
+    const QJsonObject config = service()
+                                   .requestsTo("PUT", "/v1/concierge/flows/avaliacao")
+                                   .back()
+                                   .json()
+                                   .toObject()
+                                   .value("config")
+                                   .toObject();
     EXPECT_EQ(config.value("google_review_link").toString(), "http://avaliar.exemplo.com/clinica");
     EXPECT_EQ(config.value("nota_minima").toInt(), 4) << "the flow's other settings go back unchanged";
 }

@@ -352,9 +352,9 @@ void AutomationsScreen::redraw()
     m_panel->setVisible(!firstLoad);
     const bool history = m_scope == u"history";
     m_listTitle->setText(history ? QStringLiteral("Histórico") : QStringLiteral("Em andamento"));
-    m_segments->setItems(
-        { AppSegmentedItem { QStringLiteral("Em andamento"), !history, [this] { setScope(QStringLiteral("running")); } },
-            AppSegmentedItem { QStringLiteral("Histórico"), history, [this] { setScope(QStringLiteral("history")); } } });
+    m_segments->setItems({ AppSegmentedItem { QStringLiteral("Em andamento"), !history,
+                               [this] { setScope(QStringLiteral("running")); } },
+        AppSegmentedItem { QStringLiteral("Histórico"), history, [this] { setScope(QStringLiteral("history")); } } });
     m_statusChip->setOptions(automationStatusOptions(m_scope));
     const QSignalBlocker moduleBlock(m_moduleChip);
     const QSignalBlocker flowBlock(m_flowChip);
@@ -386,8 +386,8 @@ void AutomationsScreen::showEmptyState(bool shown)
     m_emptySlot->setVisible(shown);
     const bool history = m_scope == u"history";
     const QString title = hasActiveFilters() ? QStringLiteral("Nada com esses filtros")
-        : history                           ? QStringLiteral("Nenhum envio registrado ainda")
-                                            : QStringLiteral("Nenhuma automação em andamento");
+        : history                            ? QStringLiteral("Nenhum envio registrado ainda")
+                                             : QStringLiteral("Nenhuma automação em andamento");
     if (m_empty && m_empty->title() == title && m_empty->property("history").toBool() == history)
         return;
     delete m_empty;
@@ -476,8 +476,8 @@ void AutomationsScreen::editReviewLink(const QString& current)
     whileAlive(this, showReviewLinkDialog(this, current), [this](std::optional<QString> saved) {
         if (!saved)
             return;
-        AppNotice::show(
-            this, saved->isEmpty() ? QStringLiteral("Link do Google removido.") : QStringLiteral("Link do Google salvo."));
+        AppNotice::show(this,
+            saved->isEmpty() ? QStringLiteral("Link do Google removido.") : QStringLiteral("Link do Google salvo."));
         load();
     });
 }
@@ -485,7 +485,8 @@ void AutomationsScreen::editReviewLink(const QString& current)
 void AutomationsScreen::showCoverage()
 {
     // Tomorrow on the clinic's clock: the day the reminder rules are sending for now.
-    const QDate day = readProvider(clinicClockProvider).at(readProvider(clinicClockProvider).currentInstant().addDays(1)).date();
+    const QDate day
+        = readProvider(clinicClockProvider).at(readProvider(clinicClockProvider).currentInstant().addDays(1)).date();
     whileAlive(this, showReminderCoverageDialog(QPointer<QWidget>(this), day), [] {});
 }
 
@@ -509,8 +510,8 @@ void AutomationsScreen::runAction(const QString& id, const QString& action)
     m_busyItems.insert(id);
     m_list->view()->viewport()->update();
     const QString done = action == u"pause" ? QStringLiteral("Automação pausada.")
-        : action == u"resume"                ? QStringLiteral("Automação retomada.")
-                                             : QStringLiteral("Automação interrompida.");
+        : action == u"resume"               ? QStringLiteral("Automação retomada.")
+                                            : QStringLiteral("Automação interrompida.");
     const auto finish = [this, id] {
         m_busyItems.remove(id);
         m_list->view()->viewport()->update();

@@ -114,7 +114,8 @@ void AutomationFlowCard::addTitle()
     const bool enabled = readBool(m_flow, u"enabled");
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
-    row->addWidget(iconLabel(automationFlowIcon(m_key), enabled ? appColors().sage600 : appColors().inkMuted, 20, this));
+    row->addWidget(
+        iconLabel(automationFlowIcon(m_key), enabled ? appColors().sage600 : appColors().inkMuted, 20, this));
     auto* title = new QLabel(readText(m_flow, u"label", m_key), this);
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
@@ -124,7 +125,8 @@ void AutomationFlowCard::addTitle()
     title->setFont(bold);
     row->addWidget(title, 1);
     if (!m_rulesKind) {
-        AppSwitch* toggle = makeSwitch(enabled, m_rights.canEdit && !m_rights.busy, QStringLiteral("flow-switch-") + m_key);
+        AppSwitch* toggle
+            = makeSwitch(enabled, m_rights.canEdit && !m_rights.busy, QStringLiteral("flow-switch-") + m_key);
         connect(toggle, &AppSwitch::clicked, this, [this](bool on) { Q_EMIT toggleRequested(m_key, on); });
         row->addWidget(m_rights.canEdit ? toggle : locked(toggle, QStringLiteral("flow-switch-locked-") + m_key));
     }
@@ -176,17 +178,18 @@ void AutomationFlowCard::addReviewLine()
     const bool set = !readText(m_flow, u"review_link").isEmpty();
     column(this)->addLayout(set
             ? iconLine(u"star", QStringLiteral("Quem gostar do atendimento recebe o link de avaliação do Google."),
-                  appColors().inkMuted, this, QStringLiteral("flow-review-link-line"))
+                appColors().inkMuted, this, QStringLiteral("flow-review-link-line"))
             : iconLine(u"link_off",
-                  QStringLiteral("Sem o link do Google: quem gostar do atendimento não é convidado a avaliar a clínica."),
-                  appColors().gold700, this, QStringLiteral("flow-review-link-line")));
+                QStringLiteral("Sem o link do Google: quem gostar do atendimento não é convidado a avaliar a clínica."),
+                appColors().gold700, this, QStringLiteral("flow-review-link-line")));
 }
 
 void AutomationFlowCard::addRules()
 {
     const JsonList rules = readList(m_flow, u"rules");
     if (rules.isEmpty()) {
-        column(this)->addWidget(textLabel(QStringLiteral("Nenhuma regra de lembrete criada."), appColors().inkMuted, this));
+        column(this)->addWidget(
+            textLabel(QStringLiteral("Nenhuma regra de lembrete criada."), appColors().inkMuted, this));
         return;
     }
     for (const QJsonObject& rule : rules) {
@@ -196,8 +199,8 @@ void AutomationFlowCard::addRules()
         if (readBool(rule, u"smart"))
             name += QStringLiteral(" · Inteligente");
         row->addWidget(textLabel(name, appColors().ink, this), 1);
-        AppSwitch* toggle = makeSwitch(readBool(rule, u"is_active"), m_rights.canEditRules && !m_rights.busy,
-            QStringLiteral("rule-switch-") + id);
+        AppSwitch* toggle = makeSwitch(
+            readBool(rule, u"is_active"), m_rights.canEditRules && !m_rights.busy, QStringLiteral("rule-switch-") + id);
         connect(toggle, &AppSwitch::clicked, this, [this, id](bool on) { Q_EMIT toggleRuleRequested(id, on); });
         row->addWidget(m_rights.canEditRules ? toggle : locked(toggle, QString()));
         column(this)->addLayout(row);
@@ -222,8 +225,8 @@ void AutomationFlowCard::addCounters()
     flow->addWidget(new CountBadge(sent, QStringLiteral("enviada em 24h"), QStringLiteral("enviadas em 24h"),
         sent > 0 ? BadgeTone::success : BadgeTone::neutral, {}, strip));
     if (missed > 0)
-        flow->addWidget(new CountBadge(
-            missed, QStringLiteral("não saiu em 24h"), QStringLiteral("não saíram em 24h"), BadgeTone::danger, {}, strip));
+        flow->addWidget(new CountBadge(missed, QStringLiteral("não saiu em 24h"), QStringLiteral("não saíram em 24h"),
+            BadgeTone::danger, {}, strip));
     column(this)->addWidget(strip);
 }
 
@@ -237,7 +240,8 @@ void AutomationFlowCard::addButtons()
     row->addWidget(filter);
     if (m_flow.contains(u"review_link") && m_rights.canEdit) {
         const QString link = readText(m_flow, u"review_link");
-        auto* edit = new QPushButton(link.isEmpty() ? QStringLiteral("Pôr link do Google") : QStringLiteral("Link do Google"), this);
+        auto* edit = new QPushButton(
+            link.isEmpty() ? QStringLiteral("Pôr link do Google") : QStringLiteral("Link do Google"), this);
         edit->setObjectName(QStringLiteral("flow-review-link"));
         edit->setEnabled(!m_rights.busy);
         connect(edit, &QPushButton::clicked, this, [this, link] { Q_EMIT reviewLinkRequested(link); });

@@ -11,13 +11,12 @@ namespace oravela {
 
 namespace {
 
-RecordAction itemAction(const QString& key, const QString& icon, const QString& label,
-    const AutomationItemTile& tile, bool danger = false)
+RecordAction itemAction(
+    const QString& key, const QString& icon, const QString& label, const AutomationItemTile& tile, bool danger = false)
 {
     RecordAction action { key, icon, label, danger };
-    action.shownFor = [key, canAct = tile.canAct](const QJsonObject& item) {
-        return canAct() && readTexts(item, u"actions").contains(key);
-    };
+    action.shownFor = [key, canAct = tile.canAct](
+                          const QJsonObject& item) { return canAct() && readTexts(item, u"actions").contains(key); };
     action.enabledFor = [busy = tile.busy](const QJsonObject& item) { return !busy(readText(item, u"id")); };
     action.disabledTooltip = QStringLiteral("Aplicando a ação…");
     return action;

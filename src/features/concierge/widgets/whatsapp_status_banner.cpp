@@ -58,7 +58,8 @@ WhatsAppStatusBanner::WhatsAppStatusBanner(QWidget* parent)
     hide();
 }
 
-void WhatsAppStatusBanner::setStatus(const QJsonObject& whatsapp, const QJsonObject& stuck, const QJsonObject& flowLabels)
+void WhatsAppStatusBanner::setStatus(
+    const QJsonObject& whatsapp, const QJsonObject& stuck, const QJsonObject& flowLabels)
 {
     const auto text = whatsAppBannerText(whatsapp, stuck, flowLabels, readProvider(clinicClockProvider));
     setVisible(text.has_value());
@@ -81,4 +82,3 @@ void WhatsAppStatusBanner::setStatus(const QJsonObject& whatsapp, const QJsonObj
 QString WhatsAppStatusBanner::headline() const { return isHidden() ? QString() : m_headline->text(); }
 
 } // namespace oravela
-
