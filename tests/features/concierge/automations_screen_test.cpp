@@ -303,3 +303,27 @@ TEST_F(AutomationsScreenTest, AFirstFailureIsTheErrorPageALaterOneOnlyTheList)
     EXPECT_EQ(scaffold->status(), PageStatus::data) << "the panel stays";
     EXPECT_TRUE(page->findChild<WhatsAppStatusBanner*>()->isVisible());
 }
+
+TEST_F(AutomationsScreenTest, ALatePageOfOlderFiltersIsNeverAppended)
+{
+    const auto page = [](const QString& id, int last) {
+        return FakeAnswer::json(QJsonObject { { "data", QJsonArray { QJsonObject { { "id", id } } } },
+            { "current_page", 1 }, { "last_page", last } });
+    };
+    service().replace("GET", itemsPath, [page](const RecordedRequest& request) {
+        if (request.queryValue("page") == u"2")
+            return FakeAnswer::json(QJsonObject { { "data", QJsonArray { QJsonObject { { "id", "late:1" } } } },
+                                        { "current_page", 2 }, { "last_page", 2 } })
+                .after(std::chrono::milliseconds(300));
+        return request.queryValue("module") == u"crm" ? page("crm:1", 1) : page("run:1", 2);
+    });
+    AutomationsScreen* screen = openPage();
+    EXPECT_TRUE(shows(screen, QStringLiteral("1 registro"))) << "a reply without a total counts the rows held";
+    ASSERT_TRUE(click(screen, QStringLiteral("Carregar mais")));
+    ASSERT_TRUE(chooseOption(screen->findChild<AppChipSelect*>(QStringLiteral("filter-module")), QStringLiteral("CRM")));
+    ASSERT_TRUE(waitUntil([screen] { return screen->rows().rows.value(0).value(u"id").toString() == u"crm:1"; }));
+    waitUntil([] { return false; }, std::chrono::milliseconds(600));
+    ASSERT_EQ(screen->rows().rows.size(), 1);
+    EXPECT_EQ(screen->rows().rows.first().value(u"id").toString(), "crm:1");
+    EXPECT_FALSE(findNamed<QWidget>(screen, QStringLiteral("automationsMore"))->isVisible());
+}

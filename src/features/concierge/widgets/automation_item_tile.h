@@ -9,7 +9,7 @@ namespace oravela {
 // How one automation item is painted as a card of the automations list (model/view, no widget per row):
 // the flow's icon, the contact, the status and repeat badges, when it goes or went out, the flow and
 // subject with the detail, and the item's allowed actions ("pause", "resume", "stop") as buttons.
-// `canAct`: the user may act on items; `busy`: an action on that item id is running.
+// The buttons show only while `canAct()` holds, and fade for an id `busy(id)` says is being changed.
 struct AutomationItemTile
 {
     std::function<bool()> canAct;
