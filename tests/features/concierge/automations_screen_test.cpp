@@ -307,8 +307,8 @@ TEST_F(AutomationsScreenTest, AFirstFailureIsTheErrorPageALaterOneOnlyTheList)
 TEST_F(AutomationsScreenTest, ALatePageOfOlderFiltersIsNeverAppended)
 {
     const auto page = [](const QString& id, int last) {
-        return FakeAnswer::json(QJsonObject { { "data", QJsonArray { QJsonObject { { "id", id } } } },
-            { "current_page", 1 }, { "last_page", last } });
+        return FakeAnswer::json(QJsonObject {
+            { "data", QJsonArray { QJsonObject { { "id", id } } } }, { "current_page", 1 }, { "last_page", last } });
     };
     service().replace("GET", itemsPath, [page](const RecordedRequest& request) {
         if (request.queryValue("page") == u"2")
@@ -320,7 +320,8 @@ TEST_F(AutomationsScreenTest, ALatePageOfOlderFiltersIsNeverAppended)
     AutomationsScreen* screen = openPage();
     EXPECT_TRUE(shows(screen, QStringLiteral("1 registro"))) << "a reply without a total counts the rows held";
     ASSERT_TRUE(click(screen, QStringLiteral("Carregar mais")));
-    ASSERT_TRUE(chooseOption(screen->findChild<AppChipSelect*>(QStringLiteral("filter-module")), QStringLiteral("CRM")));
+    ASSERT_TRUE(
+        chooseOption(screen->findChild<AppChipSelect*>(QStringLiteral("filter-module")), QStringLiteral("CRM")));
     ASSERT_TRUE(waitUntil([screen] { return screen->rows().rows.value(0).value(u"id").toString() == u"crm:1"; }));
     waitUntil([] { return false; }, std::chrono::milliseconds(600));
     ASSERT_EQ(screen->rows().rows.size(), 1);
