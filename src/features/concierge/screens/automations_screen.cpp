@@ -215,6 +215,8 @@ QWidget* AutomationsScreen::buildList()
     m_list = new DataCardList(tile.content(), section);
     m_list->setObjectName(QStringLiteral("automationsList"));
     m_list->setFitsContent(true);
+    // Every card is one title and one subtitle high: the view need not measure each of a long list.
+    m_list->view()->setUniformItemSizes(true);
     m_list->setShowActions(true);
     connect(m_list, &DataCardList::actionTriggered, this, &AutomationsScreen::act);
     connect(m_list, &DataCardList::cardActivated, this, [this](const QJsonObject& item) {
@@ -279,8 +281,10 @@ void AutomationsScreen::itemsLoaded(std::exception_ptr error, bool append)
     m_loadingMore = false;
     if (error)
         m_error = loadError;
-    else
+    else {
         m_rows = applyAutomationPage(m_rows.rows, *m_items.value(), append);
+        m_rowsChanged = true;
+    }
     redraw();
 }
 
@@ -377,7 +381,11 @@ void AutomationsScreen::showList()
     m_more->setEnabled(!m_loadingMore);
     m_counter->setText(QString::number(m_rows.total) + u' '
         + (m_rows.total == 1 ? QStringLiteral("registro") : QStringLiteral("registros")));
-    m_list->setRecords(m_rows.rows);
+    // Other redraws (the overview, a filter asked) leave a long list's model alone.
+    if (m_rowsChanged) {
+        m_rowsChanged = false;
+        m_list->setRecords(m_rows.rows);
+    }
     showEmptyState(!failed && !hasRows);
 }
 

@@ -90,6 +90,7 @@ private:
     std::optional<QString> m_patientId;
     QString m_search;
     bool m_loadingMore = false;
+    bool m_rowsChanged = false;
     QString m_error;
     QSet<QString> m_busyItems;
     bool m_busy = false;
