@@ -25,7 +25,8 @@ QJsonArray automationsBenchItems()
     QJsonArray items;
     for (int i = 0; i < automationsBenchRows; ++i) {
         items.append(QJsonObject { { "id", QStringLiteral("run:%1").arg(i) },
-            { "patient", QJsonObject { { "id", QString::number(i) }, { "name", QStringLiteral("Paciente %1").arg(i) } } },
+            { "patient",
+                QJsonObject { { "id", QString::number(i) }, { "name", QStringLiteral("Paciente %1").arg(i) } } },
             { "status", statuses.at(i % statuses.size()) }, { "status_label", "Agendada" },
             { "at", "2026-12-22T12:00:00Z" }, { "times", i % 3 + 1 }, { "actions", QJsonArray { "pause", "stop" } },
             { "flow", "lembrete" }, { "flow_label", "Lembrete de consulta" }, { "subject", "Consulta de rotina" } });
