@@ -185,6 +185,8 @@ void registerPublicSurveyRoutes(DevContext& context);
 void registerAcademyRoutes(DevContext& context);
 // The partner network's catalogue, requests and their changes (accept, complete, cancel, rate) and exams.
 void registerSorvenaRoutes(DevContext& context);
+// The automations page: overview, paged items, flow switches and item actions.
+void registerAutomationRoutes(DevContext& context);
 
 inline void registerAllRoutes(DevContext& context)
 {
@@ -237,6 +239,7 @@ inline void registerAllRoutes(DevContext& context)
     registerPlatformAdminRoutes(context);
     registerPublicSurveyRoutes(context);
     registerAcademyRoutes(context);
+    registerAutomationRoutes(context);
     context.loadOtherAreas();
 }
 

@@ -24,6 +24,7 @@
 #include "features/clinical_media/patient_photos_panel.h"
 #include "features/clinical_notes/clinical_notes_panels.h"
 #include "features/concierge/concierge_automation_dialog.h"
+#include "features/concierge/concierge_screens.h"
 #include "features/concierge/concierge_settings_tab.h"
 #include "features/convenios/appointment_insurance_section.h"
 #include "features/convenios/appointment_payer_field.h"
@@ -362,6 +363,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerTreatmentPlansScreens(registry);
     registerSignaturesScreens(registry);
     registerPaymentAccountScreens(registry);
+    registerConciergeScreens(registry);
     registerWhatsAppScreens(registry);
     registerTasksScreens(registry);
     registerTimeClockScreens(registry);

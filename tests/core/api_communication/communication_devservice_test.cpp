@@ -11,6 +11,7 @@
 #include "core/api/task/task_api.h"
 #include "core/api/team_chat/team_chat_api.h"
 #include "core/api/whatsapp/whatsapp_api.h"
+#include "core/json/json_read.h"
 
 #include "screen_fixture.h"
 #include "wait_for.h"
@@ -54,7 +55,37 @@ TEST_F(CommunicationRoutesTest, DemoListsHaveTheirShapes)
     EXPECT_FALSE(waitForTask(api().teamChat().getTeamChatMembers()).isEmpty());
     EXPECT_EQ(waitForTask(api().teamChat().getTeamChatConversations()).value("total_unread").toInt(), 2);
     EXPECT_FALSE(waitForTask(api().concierge().getConciergeFlows()).isEmpty());
-    EXPECT_EQ(waitForTask(api().automations().getAutomations({ "clinic" })).value("items").toArray().size(), 2);
+    const QJsonObject running = waitForTask(api().automations().getAutomations({ "running" }));
+    EXPECT_EQ(running.value("data").toArray().size(), AutomationApi::pageSize) << "more than a page is running";
+    EXPECT_EQ(running.value("current_page").toInt(), 1);
+    EXPECT_EQ(running.value("last_page").toInt(), 2);
+    const QJsonObject history = waitForTask(api().automations().getAutomations({ "history" }));
+    EXPECT_EQ(history.value("total").toInt(), history.value("data").toArray().size());
+    EXPECT_EQ(waitForTask(api().automations().getAutomationsOverview()).value("flows").toArray().size(), 5);
+}
+
+TEST_F(CommunicationRoutesTest, AutomationItemsFollowTheirActionsAndFlowsTheirSwitch)
+{
+    waitForTask(api().automations().runAutomationAction("run:43", "resume"));
+    AutomationFilter scheduled { .scope = "running", .status = QStringLiteral("scheduled"), .q = "Ana" };
+    const JsonList resumed = readList(waitForTask(api().automations().getAutomations(scheduled)), u"data");
+    ASSERT_EQ(resumed.size(), 1);
+    EXPECT_EQ(resumed.first().value("id").toString(), "run:43");
+
+    waitForTask(api().automations().runAutomationAction("lead:9:a", "stop"));
+    AutomationFilter stopped { .scope = "history", .flow = QStringLiteral("reaquecimento") };
+    EXPECT_EQ(waitForTask(api().automations().getAutomations(stopped)).value("total").toInt(), 1)
+        << "the id's part after the first colon keeps its own colon";
+    EXPECT_ANY_THROW(waitForTask(api().automations().runAutomationAction("lead:9:a", "pause")))
+        << "a stopped item allows no action";
+
+    waitForTask(api().automations().toggleAutomationFlow("reaquecimento", true));
+    const QJsonArray flows = waitForTask(api().automations().getAutomationsOverview()).value("flows").toArray();
+    const auto flow = std::find_if(flows.begin(), flows.end(),
+        [](const QJsonValue& f) { return f.toObject().value("flow").toString() == "reaquecimento"; });
+    ASSERT_NE(flow, flows.end());
+    EXPECT_TRUE(flow->toObject().value("enabled").toBool());
+    EXPECT_FALSE(flow->toObject().contains("paused_by_reconnect_at"));
 }
 
 TEST_F(CommunicationRoutesTest, AConversationKeepsItsOwnMessagesAndReminders)

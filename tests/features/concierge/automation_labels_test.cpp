@@ -1,10 +1,24 @@
-// Item status tones and the review link check.
+// Flow icons, item status tones and the review link check.
 
+#include "core/widgets/foundation/icon_registry.h"
 #include "features/concierge/models/automation_labels.h"
 
 #include <gtest/gtest.h>
 
 using namespace oravela;
+
+TEST(AutomationLabels, EveryFlowIconIsDrawnAndAnUnknownFlowHasTheBolt)
+{
+    const QStringList flows { "lembrete", "confirmacao", "formulario", "pre", "pos", "remarket", "acompanhamento",
+        "avaliacao", "reaquecimento", "orcamentos", "termos", "execucao", "agent", "cadastro", "aniversario",
+        "documentos" };
+    for (const QString& flow : flows) {
+        EXPECT_TRUE(hasIcon(automationFlowIcon(flow))) << flow.toStdString();
+        EXPECT_NE(automationFlowIcon(flow), QStringLiteral("bolt")) << flow.toStdString();
+    }
+    EXPECT_EQ(automationFlowIcon(QStringLiteral("Lembrete")), QStringLiteral("bolt"));
+    EXPECT_EQ(automationFlowIcon(QString()), QStringLiteral("bolt"));
+}
 
 TEST(AutomationLabels, EachStatusHasItsTone)
 {

@@ -8,6 +8,9 @@
 
 namespace oravela {
 
+// The icon registry name of an automation flow; an unknown or missing flow has the bolt.
+QString automationFlowIcon(const QString& flow);
+
 // The badge tone of an automation item's status; an unknown or missing status is neutral.
 BadgeTone automationStatusTone(const QString& status);
 

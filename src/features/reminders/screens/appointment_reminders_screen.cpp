@@ -18,8 +18,8 @@
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/page/page_status.h"
 #include "features/reminders/models/reminder_rule_draft.h"
+#include "features/reminders/reminder_coverage_dialog.h"
 #include "features/reminders/widgets/powered_by_switch.h"
-#include "features/reminders/widgets/reminder_coverage_dialog.h"
 #include "features/reminders/widgets/reminder_rule_form_dialog.h"
 
 #include <QGraphicsOpacityEffect>

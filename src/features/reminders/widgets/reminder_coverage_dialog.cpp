@@ -1,4 +1,4 @@
-#include "features/reminders/widgets/reminder_coverage_dialog.h"
+#include "features/reminders/reminder_coverage_dialog.h"
 
 #include "core/api/agenda/agenda_api.h"
 #include "core/state/provider_scope.h"

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "core/state/load_state.h"
+#include "features/concierge/models/automation_page_rules.h"
+
+#include <QJsonObject>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QGridLayout;
+class QLabel;
+class QPushButton;
+
+namespace oravela {
+
+class AppChipSelect;
+class AppIconButton;
+class AppSegmentedBar;
+class DataCardList;
+class EmptyState;
+class ErrorState;
+class FilterBar;
+class PageScaffold;
+class WhatsAppStatusBanner;
+struct AutomationFilter;
+
+// "/automacoes": the patient-message automations. The flow cards under the WhatsApp banner, then the
+// running items or the history, filtered and paged. Flow, rule, link and item changes reload the page.
+class AutomationsScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `scope` "history" opens the history, anything else the running list; `patientId` filters the list.
+    AutomationsScreen(const QString& patientId, const QString& scope, QWidget* parent = nullptr);
+    ~AutomationsScreen() override;
+
+    void load();
+    void loadItems(bool append = false);
+    void setScope(const QString& scope);
+    void filterByFlow(const QString& flow);
+    void clearFilters();
+    bool hasActiveFilters() const;
+
+    QString scope() const { return m_scope; }
+    const AutomationRows& rows() const { return m_rows; }
+    bool isBusy() const { return m_busy; }
+
+Q_SIGNALS:
+    void navigationRequested(const QString& location);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* buildHeader();
+    QWidget* buildBody();
+    QWidget* buildListHeader();
+    QWidget* buildFilters();
+    QWidget* buildList();
+    AppChipSelect* chip(const QString& label, const QString& key);
+    AutomationFilter filter() const;
+    void overviewLoaded(std::exception_ptr error);
+    void itemsLoaded(std::exception_ptr error, bool append);
+    void redraw();
+    void rebuildPanel();
+    void placeCards();
+    void showList();
+    void showEmptyState(bool shown);
+    void toggleFlow(const QString& flow, bool enabled);
+    void toggleRule(const QString& ruleId, bool active);
+    void editReviewLink(const QString& current);
+    void showCoverage();
+    void act(const QJsonObject& item, const QString& action);
+    void runAction(const QString& id, const QString& action);
+    void changed(QCoro::Task<> change, QString done, QString failed);
+    bool may(const QString& permission) const;
+
+    LoadState<QJsonObject> m_overview;
+    LoadState<QJsonObject> m_items;
+    AutomationRows m_rows;
+    QString m_scope;
+    std::optional<QString> m_module;
+    std::optional<QString> m_flow;
+    std::optional<QString> m_status;
+    std::optional<QString> m_patientId;
+    QString m_search;
+    bool m_loadingMore = false;
+    bool m_rowsChanged = false;
+    QString m_error;
+    QSet<QString> m_busyItems;
+    bool m_busy = false;
+
+    PageScaffold* m_scaffold;
+    AppIconButton* m_refresh = nullptr;
+    QWidget* m_panel = nullptr;
+    WhatsAppStatusBanner* m_banner = nullptr;
+    QWidget* m_cards = nullptr;
+    QGridLayout* m_grid = nullptr;
+    int m_columns = 0;
+    QLabel* m_listTitle = nullptr;
+    AppSegmentedBar* m_segments = nullptr;
+    FilterBar* m_filterBar = nullptr;
+    AppChipSelect* m_moduleChip = nullptr;
+    AppChipSelect* m_flowChip = nullptr;
+    AppChipSelect* m_statusChip = nullptr;
+    ErrorState* m_listError = nullptr;
+    QLabel* m_counter = nullptr;
+    DataCardList* m_list = nullptr;
+    QPushButton* m_more = nullptr;
+    QWidget* m_emptySlot = nullptr;
+    QPointer<EmptyState> m_empty;
+};
+
+} // namespace oravela

@@ -1,0 +1,84 @@
+#include "features/concierge/widgets/whatsapp_status_banner.h"
+
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "features/concierge/models/automation_page_rules.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QLabel* plainLabel(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+WhatsAppStatusBanner::WhatsAppStatusBanner(QWidget* parent)
+    : QFrame(parent)
+    , m_icon(new QLabel(this))
+    , m_headline(plainLabel(this))
+    , m_details(plainLabel(this))
+    , m_hint(plainLabel(this))
+    , m_reconnect(new QPushButton(QStringLiteral("Reconectar"), this))
+{
+    setObjectName(QStringLiteral("whatsapp-banner"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 12, 12, 12);
+    row->setSpacing(12);
+    row->addWidget(m_icon, 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(4);
+    QFont bold = m_headline->font();
+    bold.setWeight(QFont::DemiBold);
+    m_headline->setFont(bold);
+    m_headline->setObjectName(QStringLiteral("whatsappBannerHeadline"));
+    column->addWidget(m_headline);
+    m_details->setProperty("textRole", QStringLiteral("small"));
+    column->addWidget(m_details);
+    m_hint->setProperty("textRole", QStringLiteral("muted"));
+    m_hint->setText(QStringLiteral("O que cada automação faz com o que atrasou está em Configurações › IA Zurodivir › "
+                                   "Quando o WhatsApp reconectar."));
+    column->addWidget(m_hint);
+    row->addLayout(column, 1);
+    m_reconnect->setObjectName(QStringLiteral("whatsappReconnect"));
+    row->addWidget(m_reconnect, 0, Qt::AlignVCenter);
+    connect(m_reconnect, &QPushButton::clicked, this, &WhatsAppStatusBanner::reconnectRequested);
+    hide();
+}
+
+void WhatsAppStatusBanner::setStatus(
+    const QJsonObject& whatsapp, const QJsonObject& stuck, const QJsonObject& flowLabels)
+{
+    const auto text = whatsAppBannerText(whatsapp, stuck, flowLabels, readProvider(clinicClockProvider));
+    setVisible(text.has_value());
+    if (!text)
+        return;
+    const QColor tone = text->connected ? appColors().gold500 : appColors().danger;
+    m_icon->setPixmap(iconPixmap(text->connected ? u"warning_amber" : u"cloud_off", tone, 20));
+    m_headline->setText(text->headline);
+    m_details->setText(text->details);
+    m_details->setVisible(!text->details.isEmpty());
+    m_hint->setVisible(!text->connected);
+    m_reconnect->setVisible(!text->connected);
+    const auto rgba = [&tone](int alpha) {
+        return QStringLiteral("rgba(%1,%2,%3,%4)").arg(tone.red()).arg(tone.green()).arg(tone.blue()).arg(alpha);
+    };
+    setStyleSheet(QStringLiteral("#whatsapp-banner { background: %1; border: 1px solid %2; border-radius: 8px; }")
+                      .arg(rgba(26), rgba(89)));
+}
+
+QString WhatsAppStatusBanner::headline() const { return isHidden() ? QString() : m_headline->text(); }
+
+} // namespace oravela

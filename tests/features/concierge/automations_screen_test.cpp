@@ -1,0 +1,330 @@
+// The automations page as staff use it, over the demo clinic: the flow cards under the WhatsApp banner, the
+// running list and the history with their filters and pages, flow and rule switches, item actions with the
+// stop question, the review link and tomorrow's reminder coverage.
+
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/data_card_list.h"
+#include "core/widgets/data/record_card_delegate.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "features/concierge/review_link_dialog.h"
+#include "features/concierge/screens/automations_screen.h"
+#include "features/concierge/widgets/automation_flow_card.h"
+#include "features/concierge/widgets/whatsapp_status_banner.h"
+
+#include "card_list_driver.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QListView>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+using Part = RecordCardDelegate::Part;
+
+namespace {
+
+const QString itemsPath = QStringLiteral("/v1/automations");
+
+class AutomationsScreenTest : public ScreenTest
+{
+protected:
+    AutomationsScreen* openPage(const QString& patient = {}, const QString& scope = {})
+    {
+        session();
+        resizeWindow(1366, 768);
+        auto* page = show(new AutomationsScreen(patient, scope));
+        EXPECT_TRUE(waitUntil([this] { return requestsOf(itemsPath).size() >= 1 && notLoading(); }));
+        return page;
+    }
+
+    bool notLoading()
+    {
+        auto* page = window().findChild<AutomationsScreen*>();
+        return page && page->findChild<PageScaffold*>()->status() != PageStatus::loading
+            && !page->rows().rows.isEmpty();
+    }
+
+    std::vector<RecordedRequest> requestsOf(const QString& path) { return service().requestsTo("GET", path); }
+
+    RecordedRequest lastItemsRequest() { return service().requestsTo("GET", itemsPath).back(); }
+
+    // Waits for a new items request and for the page to have applied it.
+    bool waitForItems(std::size_t before)
+    {
+        return waitUntil([&] { return service().requestsTo("GET", itemsPath).size() > before; });
+    }
+
+    DataCardList* list(AutomationsScreen* page)
+    {
+        return page->findChild<DataCardList*>(QStringLiteral("automationsList"));
+    }
+
+    int rowOf(AutomationsScreen* page, const QString& id)
+    {
+        const JsonList& rows = page->rows().rows;
+        for (int i = 0; i < rows.size(); ++i) {
+            if (rows.at(i).value(u"id").toString() == id)
+                return i;
+        }
+        return -1;
+    }
+};
+
+} // namespace
+
+TEST_F(AutomationsScreenTest, ThePanelShowsTheBannerAndOneCardPerFlow)
+{
+    AutomationsScreen* page = openPage();
+    ASSERT_TRUE(waitUntil([page] { return page->findChildren<AutomationFlowCard*>().size() == 5; }));
+    auto* banner = page->findChild<WhatsAppStatusBanner*>();
+    EXPECT_TRUE(banner->headline().startsWith(u"WhatsApp desconectado desde ")) << banner->headline().toStdString();
+    EXPECT_TRUE(banner->headline().endsWith(u"3 pessoas ficaram sem mensagem desde então."));
+    EXPECT_TRUE(shows(banner, QStringLiteral("1 em Aniversário, 2 em Reaquecimento de leads")));
+
+    auto* reminders = findNamed<AutomationFlowCard>(page, QStringLiteral("flow-card-lembrete"));
+    ASSERT_TRUE(reminders);
+    EXPECT_FALSE(findNamed<AppSwitch>(reminders, QStringLiteral("flow-switch-lembrete")))
+        << "a rules flow has no switch";
+    EXPECT_TRUE(findNamed<AppSwitch>(reminders, QStringLiteral("rule-switch-6301")));
+    EXPECT_TRUE(button(reminders, QStringLiteral("Quem não recebeu")));
+    auto* confirmation = findNamed<AutomationFlowCard>(page, QStringLiteral("flow-card-confirmacao"));
+    QStringList badges;
+    for (const AppBadge* badge : confirmation->findChildren<AppBadge*>())
+        badges.append(badge->label());
+    EXPECT_EQ(badges, (QStringList { "4 em andamento", "1 enviada em 24h", "3 não saíram em 24h" }));
+    auto* rewarm = findNamed<AutomationFlowCard>(page, QStringLiteral("flow-card-reaquecimento"));
+    EXPECT_TRUE(shows(rewarm, QStringLiteral("Sai por Comercial · +55 11 97777-0002 (desconectado)")));
+    EXPECT_TRUE(button(rewarm, QStringLiteral("Religar")));
+    auto* birthdays = findNamed<AutomationFlowCard>(page, QStringLiteral("flow-card-aniversario"));
+    EXPECT_TRUE(shows(birthdays, QStringLiteral("Nenhum número conectado para sair")));
+    auto* review = findNamed<AutomationFlowCard>(page, QStringLiteral("flow-card-avaliacao"));
+    EXPECT_TRUE(button(review, QStringLiteral("Link do Google")));
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        resizeWindow(size.width(), size.height());
+        settleLayouts();
+        grabToPng(&window(), QStringLiteral("automations_screen_%1").arg(size.width()));
+    }
+}
+
+TEST_F(AutomationsScreenTest, LoadingMoreAppendsTheNextPageAndAFilterChangeStartsAgain)
+{
+    AutomationsScreen* page = openPage();
+    EXPECT_EQ(page->rows().rows.size(), 50);
+    EXPECT_TRUE(shows(page, QStringLiteral("65 registros")));
+    const QString firstId = page->rows().rows.first().value(u"id").toString();
+    std::size_t before = requestsOf(itemsPath).size();
+    ASSERT_TRUE(click(page, QStringLiteral("Carregar mais")));
+    ASSERT_TRUE(waitUntil([page] { return page->rows().rows.size() == 65; }));
+    EXPECT_EQ(requestsOf(itemsPath).back().queryValue("page"), "2");
+    EXPECT_EQ(page->rows().rows.first().value(u"id").toString(), firstId) << "the rows shown stay above";
+    EXPECT_FALSE(findNamed<QWidget>(page, QStringLiteral("automationsMore"))->isVisible()) << "the last page is held";
+
+    before = requestsOf(itemsPath).size();
+    ASSERT_TRUE(chooseOption(page->findChild<AppChipSelect*>(QStringLiteral("filter-module")), QStringLiteral("CRM")));
+    ASSERT_TRUE(waitUntil([page] { return page->rows().rows.size() == 1; }));
+    EXPECT_EQ(lastItemsRequest().queryValue("module"), "crm");
+    EXPECT_EQ(lastItemsRequest().queryValue("page"), "1");
+    EXPECT_TRUE(waitUntil([page] { return button(page, QStringLiteral("Limpar filtros")) != nullptr; }));
+}
+
+TEST_F(AutomationsScreenTest, ModuleAndTypeExcludeEachOtherAndTheScopeDropsOnlyTheStatus)
+{
+    AutomationsScreen* page = openPage();
+    auto* module = page->findChild<AppChipSelect*>(QStringLiteral("filter-module"));
+    auto* kind = page->findChild<AppChipSelect*>(QStringLiteral("filter-flow"));
+    auto* status = page->findChild<AppChipSelect*>(QStringLiteral("filter-status"));
+    std::size_t before = requestsOf(itemsPath).size();
+    ASSERT_TRUE(chooseOption(module, QStringLiteral("Agenda")));
+    ASSERT_TRUE(waitForItems(before));
+    before = requestsOf(itemsPath).size();
+    ASSERT_TRUE(chooseOption(kind, QStringLiteral("Confirmação de agendamento")));
+    ASSERT_TRUE(waitForItems(before));
+    EXPECT_EQ(lastItemsRequest().queryValue("flow"), "confirmacao");
+    EXPECT_FALSE(lastItemsRequest().queryValue("module").size()) << "a type clears the module";
+    before = requestsOf(itemsPath).size();
+    ASSERT_TRUE(chooseOption(module, QStringLiteral("Todos os módulos")));
+    ASSERT_TRUE(waitForItems(before));
+    EXPECT_EQ(lastItemsRequest().queryValue("flow"), "confirmacao") << "all modules leaves the type";
+
+    before = requestsOf(itemsPath).size();
+    ASSERT_TRUE(chooseOption(status, QStringLiteral("Aguardando resposta")));
+    ASSERT_TRUE(waitForItems(before));
+    before = requestsOf(itemsPath).size();
+    auto* search = page->findChild<FilterBar*>()->searchField();
+    type(search, QStringLiteral("José "));
+    QTest::keyClick(search, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return lastItemsRequest().queryValue("q") == u"José"; }));
+    EXPECT_EQ(lastItemsRequest().queryValue("status"), "waiting");
+
+    before = requestsOf(itemsPath).size();
+    ASSERT_TRUE(click(page, QStringLiteral("Histórico")));
+    ASSERT_TRUE(waitForItems(before));
+    const RecordedRequest history = lastItemsRequest();
+    EXPECT_EQ(history.queryValue("scope"), "history");
+    EXPECT_TRUE(history.queryValue("status").isEmpty()) << "the statuses differ per list";
+    EXPECT_EQ(history.queryValue("flow"), "confirmacao");
+    EXPECT_EQ(history.queryValue("q"), "José");
+    ASSERT_TRUE(waitUntil([page] { return shows(page, QStringLiteral("Nada com esses filtros")); }));
+}
+
+TEST_F(AutomationsScreenTest, APatientFromTheRouteIsAFilterThatClearingDrops)
+{
+    AutomationsScreen* page = openPage(QStringLiteral("1"), QStringLiteral("history"));
+    EXPECT_EQ(page->scope(), "history");
+    EXPECT_EQ(lastItemsRequest().queryValue("patient_id"), "1");
+    EXPECT_EQ(page->rows().rows.size(), 1);
+    ASSERT_TRUE(page->hasActiveFilters());
+    const std::size_t before = requestsOf(itemsPath).size();
+    ASSERT_TRUE(click(page, QStringLiteral("Limpar filtros")));
+    ASSERT_TRUE(waitForItems(before));
+    EXPECT_TRUE(lastItemsRequest().queryValue("patient_id").isEmpty());
+    EXPECT_FALSE(page->hasActiveFilters());
+}
+
+TEST_F(AutomationsScreenTest, StoppingAsksFirstWhilePausingRunsAtOnce)
+{
+    AutomationsScreen* page = openPage();
+    const int lead = rowOf(page, QStringLiteral("lead:9:a"));
+    ASSERT_GE(lead, 0);
+    answers().answerNext(confirmDialogKey, false);
+    ASSERT_TRUE(clickCardPart(*list(page), lead, Part::button, 0));
+    waitUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/automations/lead/9:a/stop").empty()) << "cancelled";
+
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(clickCardPart(*list(page), lead, Part::button, 0));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/automations/lead/9:a/stop").empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Automação interrompida.")); }));
+    ASSERT_TRUE(waitUntil([&] { return rowOf(page, QStringLiteral("lead:9:a")) < 0; })) << "gone to the history";
+
+    const int running = rowOf(page, QStringLiteral("run:41"));
+    ASSERT_TRUE(clickCardPart(*list(page), running, Part::button, 1)); // from the right: pause, then stop
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/automations/run/41/pause").empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Automação pausada.")); }));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/automations/run/41/stop").empty());
+}
+
+TEST_F(AutomationsScreenTest, FlowAndRuleSwitchesFollowTheirRights)
+{
+    AutomationsScreen* page = openPage();
+    auto* toggle = findNamed<AppSwitch>(page, QStringLiteral("flow-switch-confirmacao"));
+    ASSERT_TRUE(toggle && toggle->isEnabled());
+    toggle->click();
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Automação desligada.")); }));
+    const auto posted = service().requestsTo("POST", "/v1/automations/flows/confirmacao");
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted.front().json().toObject(), (QJsonObject { { "enabled", false } }));
+
+    // The cards come back enabled once the page has reloaded after the change.
+    ASSERT_TRUE(waitUntil([&] {
+        auto* rule = findNamed<AppSwitch>(page, QStringLiteral("rule-switch-6301"));
+        return rule && rule->isEnabled();
+    }));
+    findNamed<AppSwitch>(page, QStringLiteral("rule-switch-6301"))->click();
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Lembrete desligado.")); }));
+
+    changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "agenda.write" } } });
+    ASSERT_TRUE(waitUntil([&] { return findNamed<QWidget>(page, QStringLiteral("flow-switch-locked-avaliacao")); }));
+    EXPECT_FALSE(findNamed<AppSwitch>(page, QStringLiteral("flow-switch-avaliacao"))->isEnabled());
+    EXPECT_FALSE(button(page, QStringLiteral("Religar")));
+    EXPECT_FALSE(findNamed<QWidget>(page, QStringLiteral("flow-review-link")));
+    EXPECT_TRUE(findNamed<AppSwitch>(page, QStringLiteral("rule-switch-6301"))->isEnabled());
+    const int running = rowOf(page, QStringLiteral("run:41"));
+    EXPECT_FALSE(clickCardPart(*list(page), running, Part::button, 0)) << "no actions without concierge.write";
+}
+
+TEST_F(AutomationsScreenTest, TheReviewLinkIsCheckedAndSavedFromTheReviewCard)
+{
+    AutomationsScreen* page = openPage();
+    ASSERT_TRUE(waitUntil([page] { return findNamed<QWidget>(page, QStringLiteral("flow-review-link")); }));
+    ASSERT_TRUE(
+        click(findNamed<QWidget>(page, QStringLiteral("flow-card-avaliacao")), QStringLiteral("Link do Google")));
+    ReviewLinkDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ReviewLinkDialog>()) != nullptr; }));
+    retype(dialog->linkField(), QStringLiteral("abc"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/concierge/flows/avaliacao").empty());
+    retype(dialog->linkField(), QStringLiteral("http://avaliar.exemplo.com/clinica"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Link do Google salvo.")); }));
+    const QJsonObject config = service()
+                                   .requestsTo("PUT", "/v1/concierge/flows/avaliacao")
+                                   .back()
+                                   .json()
+                                   .toObject()
+                                   .value("config")
+                                   .toObject();
+    EXPECT_EQ(config.value("google_review_link").toString(), "http://avaliar.exemplo.com/clinica");
+    EXPECT_EQ(config.value("nota_minima").toInt(), 4) << "the flow's other settings go back unchanged";
+}
+
+TEST_F(AutomationsScreenTest, WhoDidNotReceiveOpensTheReminderCoverage)
+{
+    AutomationsScreen* page = openPage();
+    ASSERT_TRUE(waitUntil([page] { return button(page, QStringLiteral("Quem não recebeu")) != nullptr; }));
+    ASSERT_TRUE(click(page, QStringLiteral("Quem não recebeu")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<QDialog>() != nullptr; }));
+    EXPECT_TRUE(waitUntil([] { return shows(visibleDialog<QDialog>(), QStringLiteral("Relatório de envios")); }));
+}
+
+TEST_F(AutomationsScreenTest, AFirstFailureIsTheErrorPageALaterOneOnlyTheList)
+{
+    bool failing = true;
+    service().replace("GET", QStringLiteral("/v1/automations/overview"), [&failing](const RecordedRequest&) {
+        return failing ? FakeAnswer::json(QJsonObject {}, 500)
+                       : FakeAnswer::json(QJsonObject { { "whatsapp", QJsonObject { { "connected", false } } } });
+    });
+    session();
+    resizeWindow(1366, 768);
+    auto* page = show(new AutomationsScreen({}, {}));
+    auto* scaffold = page->findChild<PageScaffold*>();
+    ASSERT_TRUE(waitUntil([scaffold] { return scaffold->status() == PageStatus::error; }));
+    EXPECT_TRUE(shows(page, QStringLiteral("Não foi possível carregar as automações.")));
+
+    failing = false;
+    page->load();
+    ASSERT_TRUE(waitUntil([scaffold] { return scaffold->status() == PageStatus::data; }));
+    service().replace("GET", itemsPath, FakeAnswer::json(QJsonObject {}, 500));
+    ASSERT_TRUE(click(page, QStringLiteral("Histórico")));
+    auto* inline_ = findNamed<QWidget>(page, QStringLiteral("automationsListError"));
+    ASSERT_TRUE(waitUntil([inline_] { return inline_->isVisible(); }));
+    EXPECT_EQ(scaffold->status(), PageStatus::data) << "the panel stays";
+    EXPECT_TRUE(page->findChild<WhatsAppStatusBanner*>()->isVisible());
+}
+
+TEST_F(AutomationsScreenTest, ALatePageOfOlderFiltersIsNeverAppended)
+{
+    const auto page = [](const QString& id, int last) {
+        return FakeAnswer::json(QJsonObject {
+            { "data", QJsonArray { QJsonObject { { "id", id } } } }, { "current_page", 1 }, { "last_page", last } });
+    };
+    service().replace("GET", itemsPath, [page](const RecordedRequest& request) {
+        if (request.queryValue("page") == u"2")
+            return FakeAnswer::json(QJsonObject { { "data", QJsonArray { QJsonObject { { "id", "late:1" } } } },
+                                        { "current_page", 2 }, { "last_page", 2 } })
+                .after(std::chrono::milliseconds(300));
+        return request.queryValue("module") == u"crm" ? page("crm:1", 1) : page("run:1", 2);
+    });
+    AutomationsScreen* screen = openPage();
+    EXPECT_TRUE(shows(screen, QStringLiteral("1 registro"))) << "a reply without a total counts the rows held";
+    ASSERT_TRUE(click(screen, QStringLiteral("Carregar mais")));
+    ASSERT_TRUE(
+        chooseOption(screen->findChild<AppChipSelect*>(QStringLiteral("filter-module")), QStringLiteral("CRM")));
+    ASSERT_TRUE(waitUntil([screen] { return screen->rows().rows.value(0).value(u"id").toString() == u"crm:1"; }));
+    waitUntil([] { return false; }, std::chrono::milliseconds(600));
+    ASSERT_EQ(screen->rows().rows.size(), 1);
+    EXPECT_EQ(screen->rows().rows.first().value(u"id").toString(), "crm:1");
+    EXPECT_FALSE(findNamed<QWidget>(screen, QStringLiteral("automationsMore"))->isVisible());
+}
