@@ -267,7 +267,8 @@ void StockMovementsHistoryView::exportText(const QString& kind)
         readProvider(downloadsFolderProvider).save(bytes, name.chopped(kind.size() + 1), u'.' + kind);
         AppNotice::info(this, kind.toUpper() + QStringLiteral(" baixado."));
     } catch (...) {
-        AppNotice::show(this, errorNotice(QStringLiteral("Não foi possível baixar o arquivo"), std::current_exception()));
+        AppNotice::show(
+            this, errorNotice(QStringLiteral("Não foi possível baixar o arquivo"), std::current_exception()));
     }
 }
 

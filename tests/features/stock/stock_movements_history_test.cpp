@@ -88,7 +88,8 @@ TEST(StockHistoryColumns, AMovementsTextsColoursAndUsers)
     EXPECT_EQ(cell(columns, "Movimentação", bare), u"custom");
     EXPECT_EQ(stockHistoryBadgeColor("custom"), u"neutral");
     EXPECT_EQ(stockHistoryQuantityColor(bare), u"blue");
-    EXPECT_EQ(stockHistoryQuantityColor(QJsonObject { { "previous_quantity", 1 }, { "new_quantity", "1,5" } }), u"green");
+    EXPECT_EQ(
+        stockHistoryQuantityColor(QJsonObject { { "previous_quantity", 1 }, { "new_quantity", "1,5" } }), u"green");
     EXPECT_EQ(stockHistoryQuantityColor(QJsonObject { { "previous_quantity", 2 }, { "new_quantity", 1 } }), u"red");
 
     const QJsonObject automatic { { "type", "consumption" }, { "notes", "Lote L1" }, { "reason", "x" } };
@@ -129,7 +130,8 @@ TEST(StockHistoryFiles, CsvQuotingAndJsonKeepTheColumnOrder)
         EXPECT_TRUE(QString::fromUtf8(csv.mid(3)).endsWith(u';' + c.written)) << c.notes.toStdString();
     }
     const QByteArray empty = stockHistoryCsv({}, columns);
-    EXPECT_EQ(QString::fromUtf8(empty.mid(3)), u"Data/hora;Movimentação;Quantidade;Atividade;Paciente;Responsável;Observações");
+    EXPECT_EQ(QString::fromUtf8(empty.mid(3)),
+        u"Data/hora;Movimentação;Quantidade;Atividade;Paciente;Responsável;Observações");
     EXPECT_EQ(stockHistoryJson({}, columns), "[]");
 
     const QByteArray json = stockHistoryJson({ QJsonObject { { "type", "in" }, { "quantity", 3 } } }, columns);
@@ -167,7 +169,8 @@ TEST_F(StockScreenTest, TheItemHistoryFiltersByTypeAndExportsWhatItShows)
     EXPECT_EQ(service().requestsTo("GET", "/v1/stock/movements").back().queryValue("type"), u"out");
     ASSERT_TRUE(waitUntil([&] {
         const JsonList& shown = view.movements();
-        return std::all_of(shown.begin(), shown.end(), [](const QJsonObject& m) { return m.value("type").toString() == u"out"; });
+        return std::all_of(
+            shown.begin(), shown.end(), [](const QJsonObject& m) { return m.value("type").toString() == u"out"; });
     }));
 
     view.exportText("csv");

@@ -221,7 +221,8 @@ QList<QPair<qint64, QString>> stockHistoryUsers(const JsonList& movements)
         const qint64 number = id.toInteger();
         const QString name = plain(user.value(u"name"));
         const QString shown = name.isEmpty() ? QStringLiteral("Usuário %1").arg(number) : name;
-        const auto known = std::find_if(users.begin(), users.end(), [number](const auto& u) { return u.first == number; });
+        const auto known
+            = std::find_if(users.begin(), users.end(), [number](const auto& u) { return u.first == number; });
         if (known == users.end())
             users.append({ number, shown });
         else
@@ -259,9 +260,10 @@ QByteArray stockHistoryJson(const JsonList& movements, const QList<StockHistoryC
     for (const QJsonObject& movement : movements) {
         QStringList pairs;
         for (const StockHistoryColumn& column : columns) {
-            const QString key = QString::fromUtf8(QJsonDocument(QJsonArray { column.title }).toJson(QJsonDocument::Compact));
-            const QString value
-                = QString::fromUtf8(QJsonDocument(QJsonArray { column.value(movement) }).toJson(QJsonDocument::Compact));
+            const QString key
+                = QString::fromUtf8(QJsonDocument(QJsonArray { column.title }).toJson(QJsonDocument::Compact));
+            const QString value = QString::fromUtf8(
+                QJsonDocument(QJsonArray { column.value(movement) }).toJson(QJsonDocument::Compact));
             pairs.append(QStringLiteral("    ") + key.mid(1, key.size() - 2) + QStringLiteral(": ")
                 + value.mid(1, value.size() - 2));
         }
