@@ -7,13 +7,14 @@
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/stock/stock_date_field.h"
 #include "features/stock/widgets/stock_history_table_model.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -95,27 +96,19 @@ StockMovementsHistoryView::StockMovementsHistoryView(StockMovementsHistoryArgs a
 QWidget* StockMovementsHistoryView::buildFilters()
 {
     auto* bar = new QWidget;
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QVBoxLayout(bar);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* row = new QHBoxLayout;
     row->setSpacing(12);
 
-    auto* segments = new QWidget;
-    auto* segmentRow = new QHBoxLayout(segments);
-    segmentRow->setContentsMargins(0, 0, 0, 0);
-    segmentRow->setSpacing(0);
-    m_modes = new QButtonGroup(this);
-    const QList<QPair<QString, StockHistoryMode>> modes { { QStringLiteral("Simples"), StockHistoryMode::simple },
-        { QStringLiteral("Intermediária"), StockHistoryMode::medium },
-        { QStringLiteral("Avançada"), StockHistoryMode::advanced } };
-    for (const auto& [label, mode] : modes) {
-        auto* button = new QPushButton(label);
-        button->setCheckable(true);
-        button->setChecked(mode == m_mode);
-        m_modes->addButton(button, int(mode));
-        segmentRow->addWidget(button);
-    }
-    connect(m_modes, &QButtonGroup::idClicked, this, [this](int id) { setMode(StockHistoryMode(id)); });
-    row->addWidget(captioned(QStringLiteral("Como ver o histórico"), segments), 0, Qt::AlignBottom);
+    AppSegmentedBarOptions options;
+    options.bottomSpacing = 0;
+    m_modes = new AppSegmentedBar(modeItems(), options);
+    m_modes->setObjectName(QStringLiteral("stockHistoryModes"));
+    auto* segments = m_modes;
+    column->addWidget(captioned(QStringLiteral("Como ver o histórico"), segments), 0, Qt::AlignLeft);
+    column->addLayout(row);
 
     const QDate first(2000, 1, 1);
     const QDate last(2100, 12, 31);
@@ -136,6 +129,7 @@ QWidget* StockMovementsHistoryView::buildFilters()
 
     m_typeBox = new QComboBox;
     m_typeBox->setObjectName(QStringLiteral("stockHistoryType"));
+    m_typeBox->setFixedWidth(180);
     m_typeBox->addItem(QStringLiteral("Todos"));
     for (const QString& code : stockHistoryTypeCodes())
         m_typeBox->addItem(stockHistoryTypeLabel(code), code);
@@ -148,7 +142,7 @@ QWidget* StockMovementsHistoryView::buildFilters()
 
     m_userBox = new QComboBox;
     m_userBox->setObjectName(QStringLiteral("stockHistoryUser"));
-    m_userBox->setMinimumContentsLength(12);
+    m_userBox->setFixedWidth(180);
     connect(m_userBox, &QComboBox::activated, this, [this](int index) {
         const QVariant id = m_userBox->itemData(index);
         m_userId = id.isValid() ? std::optional<qint64>(id.toLongLong()) : std::nullopt;
@@ -158,6 +152,8 @@ QWidget* StockMovementsHistoryView::buildFilters()
 
     auto* exporting = new QPushButton(QStringLiteral("Exportar"));
     exporting->setObjectName(QStringLiteral("stockHistoryExport"));
+    exporting->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    exporting->setMinimumWidth(exporting->fontMetrics().horizontalAdvance(exporting->text()) + 56);
     auto* menu = new QMenu(exporting);
     menu->addAction(QStringLiteral("PDF / Imprimir"), this, &StockMovementsHistoryView::exportPdf);
     menu->addAction(QStringLiteral("CSV"), this, [this] { exportText(QStringLiteral("csv")); });
@@ -171,9 +167,19 @@ QWidget* StockMovementsHistoryView::buildFilters()
 void StockMovementsHistoryView::setMode(StockHistoryMode mode)
 {
     m_mode = mode;
-    if (QAbstractButton* button = m_modes->button(int(mode)))
-        button->setChecked(true);
+    m_modes->setItems(modeItems());
     redraw();
+}
+
+QList<AppSegmentedItem> StockMovementsHistoryView::modeItems()
+{
+    const QList<QPair<QString, StockHistoryMode>> modes { { QStringLiteral("Simples"), StockHistoryMode::simple },
+        { QStringLiteral("Intermediária"), StockHistoryMode::medium },
+        { QStringLiteral("Avançada"), StockHistoryMode::advanced } };
+    QList<AppSegmentedItem> items;
+    for (const auto& [label, mode] : modes)
+        items.append({ .label = label, .selected = mode == m_mode, .onTap = [this, mode] { setMode(mode); } });
+    return items;
 }
 
 QList<StockHistoryColumn> StockMovementsHistoryView::columns() const
@@ -235,8 +241,11 @@ void StockMovementsHistoryView::redraw()
     const bool loaded = m_load.hasValue();
     m_model->reset(loaded ? m_load.value()->movements : JsonList(), columns());
     const QList<StockHistoryColumn> shown = m_model->columns();
+    QFont bold = m_table->horizontalHeader()->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
     for (int i = 0; i < shown.size(); ++i)
-        m_table->setColumnWidth(i, std::max(60, shown.at(i).weight * 11));
+        m_table->setColumnWidth(i, std::max(metrics.horizontalAdvance(shown.at(i).title) + 28, shown.at(i).weight * 11));
     refillUsers();
     if (!loaded)
         m_body->setCurrentIndex(waitingPage);

@@ -11,7 +11,6 @@
 
 #include <optional>
 
-class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -20,6 +19,8 @@ class QTableView;
 
 namespace oravela {
 
+class AppSegmentedBar;
+struct AppSegmentedItem;
 class StockDateField;
 class StockHistoryTableModel;
 
@@ -61,6 +62,7 @@ private:
     };
 
     QWidget* buildFilters();
+    QList<AppSegmentedItem> modeItems();
     void redraw();
     void refillUsers();
     StockMovementFilter filter() const;
@@ -73,7 +75,7 @@ private:
     std::optional<qint64> m_userId;
     LoadState<Reply> m_load;
     StockHistoryTableModel* m_model = nullptr;
-    QButtonGroup* m_modes = nullptr;
+    AppSegmentedBar* m_modes = nullptr;
     QComboBox* m_typeBox = nullptr;
     QComboBox* m_userBox = nullptr;
     QStackedWidget* m_body = nullptr;
