@@ -245,7 +245,8 @@ void StockMovementsHistoryView::redraw()
     bold.setBold(true);
     const QFontMetrics metrics(bold);
     for (int i = 0; i < shown.size(); ++i)
-        m_table->setColumnWidth(i, std::max(metrics.horizontalAdvance(shown.at(i).title) + 28, shown.at(i).weight * 11));
+        m_table->setColumnWidth(
+            i, std::max(metrics.horizontalAdvance(shown.at(i).title) + 28, shown.at(i).weight * 11));
     refillUsers();
     if (!loaded)
         m_body->setCurrentIndex(waitingPage);

@@ -197,8 +197,7 @@ StockItemViewDialog::StockItemViewDialog(QWidget* context, QJsonObject item, Jso
     connect(tabs, &QTabWidget::currentChanged, this, [this, tabs, history](int index) {
         if (tabs->widget(index) != history || history->findChild<StockMovementsHistoryView*>())
             return;
-        history->layout()->addWidget(
-            new StockMovementsHistoryView({ .itemId = stockItemId(m_item) }, history));
+        history->layout()->addWidget(new StockMovementsHistoryView({ .itemId = stockItemId(m_item) }, history));
     });
     fields()->addFullWidthField(tabs);
     QPushButton* close = makeTextButton(QStringLiteral("Fechar"));
