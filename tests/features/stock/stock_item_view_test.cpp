@@ -2,6 +2,7 @@
 // leads to.
 
 #include "features/stock/models/stock_item_view_rules.h"
+#include "features/stock/stock_movements_history_view.h"
 #include "features/stock/widgets/stock_item_form_dialog.h"
 #include "features/stock/widgets/stock_item_view_dialog.h"
 
@@ -10,6 +11,9 @@
 
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -131,4 +135,27 @@ TEST_F(StockItemViewTest, ThePendingDeletionIsDecidedOnlyWithTheDeleteRight)
         closeTopLevelsBut(&window());
         ASSERT_TRUE(waitUntil([] { return visibleDialog<StockItemViewDialog>() == nullptr; }));
     }
+}
+
+TEST_F(StockItemViewTest, TheHistoryTabFetchesTheItemsMovementsWhenOpened)
+{
+    StockScreen* screen = open();
+    StockItemViewDialog* dialog = openView(screen, "si1");
+    ASSERT_NE(dialog, nullptr);
+    auto* tabs = dialog->findChild<QTabWidget*>("stockItemViewTabs");
+    ASSERT_NE(tabs, nullptr);
+    const size_t before = service().requestsTo("GET", "/v1/stock/movements").size();
+    EXPECT_EQ(dialog->findChild<StockMovementsHistoryView*>(), nullptr) << "nothing fetched before the tab opens";
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+    ASSERT_EQ(tabs->tabText(1), u"Histórico");
+    StockMovementsHistoryView* history = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        history = dialog->findChild<StockMovementsHistoryView*>();
+        return history && history->table()->isVisible();
+    }));
+    ASSERT_GT(service().requestsTo("GET", "/v1/stock/movements").size(), before);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/stock/movements").back().queryValue("item_id"), u"si1");
+    EXPECT_GT(history->table()->model()->rowCount(), 0);
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("stock_item_history"));
 }

@@ -20,6 +20,7 @@
 #include "features/stock/stock_item_record.h"
 #include "features/stock/stock_item_suppliers_dialog.h"
 #include "features/stock/stock_money.h"
+#include "features/stock/stock_movements_history_view.h"
 #include "features/stock/stock_numbers.h"
 #include "features/stock/stock_pending_deletion_banner.h"
 #include "features/stock/widgets/stock_lot_edit_dialog.h"
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -184,7 +186,20 @@ StockItemViewDialog::StockItemViewDialog(QWidget* context, QJsonObject item, Jso
     m_column = new QVBoxLayout(m_content);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(12);
-    fields()->addFullWidthField(m_content);
+    auto* tabs = new QTabWidget;
+    tabs->setObjectName(QStringLiteral("stockItemViewTabs"));
+    tabs->addTab(m_content, QStringLiteral("Detalhes"));
+    auto* history = new QWidget;
+    history->setObjectName(QStringLiteral("stockItemHistoryTab"));
+    new QVBoxLayout(history);
+    tabs->addTab(history, QStringLiteral("Histórico"));
+    // The movements are fetched only once the tab is opened.
+    connect(tabs, &QTabWidget::currentChanged, this, [this, tabs, history](int index) {
+        if (tabs->widget(index) != history || history->findChild<StockMovementsHistoryView*>())
+            return;
+        history->layout()->addWidget(new StockMovementsHistoryView({ .itemId = stockItemId(m_item) }, history));
+    });
+    fields()->addFullWidthField(tabs);
     QPushButton* close = makeTextButton(QStringLiteral("Fechar"));
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);

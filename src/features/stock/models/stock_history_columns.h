@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/json/json_read.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <functional>
+
+namespace oravela {
+
+enum class StockHistoryMode { simple, medium, advanced };
+
+QString stockHistoryModeCode(StockHistoryMode mode);
+
+// One column of the movements history: the table, the compact entries and the text exports share it.
+struct StockHistoryColumn
+{
+    QString title;
+    std::function<QString(const QJsonObject&)> value;
+    int weight = 1;
+};
+
+QList<StockHistoryColumn> stockHistoryColumns(StockHistoryMode mode, bool general, bool seesCosts);
+bool stockHistoryQuantityColumn(const QString& title);
+
+// The nine movement codes in the order the type filter offers them.
+QStringList stockHistoryTypeCodes();
+QString stockHistoryTypeLabel(const QString& code);
+// "green", "red", "gold", "orange", "blue"; "neutral" for an unknown code.
+QString stockHistoryBadgeColor(const QString& code);
+// "blue" for a transfer or an unchanged balance, "green" when it grew, "red" when it shrank.
+QString stockHistoryQuantityColor(const QJsonObject& movement);
+
+bool stockHistoryIsAutoConsumption(const QJsonObject& movement);
+QString stockHistoryReason(const QJsonObject& movement);
+QString stockHistoryNotes(const QJsonObject& movement);
+
+// Users with an integer id, in order of first appearance; a later name replaces an earlier one.
+QList<QPair<qint64, QString>> stockHistoryUsers(const JsonList& movements);
+// Costs are hidden only from a user whose non-empty permission list lacks "values.costs".
+bool stockHistorySeesCosts(const std::optional<QJsonObject>& user);
+
+QByteArray stockHistoryCsv(const JsonList& movements, const QList<StockHistoryColumn>& columns);
+QByteArray stockHistoryJson(const JsonList& movements, const QList<StockHistoryColumn>& columns);
+QString stockHistoryFileName(QDate today, const QString& kind);
+
+} // namespace oravela

@@ -1,0 +1,301 @@
+#include "features/stock/stock_movements_history_view.h"
+
+#include "core/async/load_into.h"
+#include "core/async/while_alive.h"
+#include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
+#include "core/service_files/downloads_folder.h"
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/documents/document_print_preview_dialog.h"
+#include "features/stock/stock_date_field.h"
+#include "features/stock/widgets/stock_history_table_model.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+enum BodyPage { waitingPage = 0, tablePage = 1, emptyPage = 2 };
+
+QWidget* captioned(const QString& caption, QWidget* control)
+{
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* label = new QLabel(caption);
+    label->setProperty("textRole", QStringLiteral("muted"));
+    column->addWidget(label);
+    column->addWidget(control);
+    return box;
+}
+
+} // namespace
+
+StockMovementsHistoryView::StockMovementsHistoryView(StockMovementsHistoryArgs args, QWidget* parent)
+    : QWidget(parent)
+    , m_args(std::move(args))
+    , m_model(new StockHistoryTableModel(this))
+{
+    setObjectName(QStringLiteral("stockMovementsHistoryView"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(buildFilters());
+
+    m_body = new QStackedWidget;
+    auto* waiting = new QWidget;
+    auto* waitingColumn = new QVBoxLayout(waiting);
+    m_waiting = new QLabel(QStringLiteral("Carregando histórico…"));
+    m_waiting->setAlignment(Qt::AlignCenter);
+    m_retry = new QPushButton(QStringLiteral("Tentar novamente"));
+    m_retry->setObjectName(QStringLiteral("stockHistoryRetry"));
+    m_retry->hide();
+    connect(m_retry, &QPushButton::clicked, this, &StockMovementsHistoryView::load);
+    waitingColumn->addStretch();
+    waitingColumn->addWidget(m_waiting);
+    waitingColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
+    waitingColumn->addStretch();
+    m_body->addWidget(waiting);
+
+    m_table = new QTableView;
+    m_table->setObjectName(QStringLiteral("stockHistoryTable"));
+    m_table->setModel(m_model);
+    m_table->setAlternatingRowColors(true);
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setSortingEnabled(false);
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setMinimumSectionSize(60);
+    m_table->setWordWrap(true);
+    m_body->addWidget(m_table);
+
+    auto* empty = new QLabel(QStringLiteral("Nenhuma movimentação no filtro."));
+    empty->setObjectName(QStringLiteral("stockHistoryEmpty"));
+    empty->setAlignment(Qt::AlignCenter);
+    m_body->addWidget(empty);
+    layout->addWidget(m_body, 1);
+
+    redraw();
+    load();
+}
+
+QWidget* StockMovementsHistoryView::buildFilters()
+{
+    auto* bar = new QWidget;
+    auto* column = new QVBoxLayout(bar);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+
+    AppSegmentedBarOptions options;
+    options.bottomSpacing = 0;
+    m_modes = new AppSegmentedBar(modeItems(), options);
+    m_modes->setObjectName(QStringLiteral("stockHistoryModes"));
+    auto* segments = m_modes;
+    column->addWidget(captioned(QStringLiteral("Como ver o histórico"), segments), 0, Qt::AlignLeft);
+    column->addLayout(row);
+
+    const QDate first(2000, 1, 1);
+    const QDate last(2100, 12, 31);
+    auto* from = new StockDateField(QStringLiteral("De"), std::nullopt, first, last, [this](std::optional<QDate> day) {
+        m_from = day;
+        load();
+    });
+    from->setObjectName(QStringLiteral("stockHistoryFrom"));
+    from->setFixedWidth(170);
+    auto* to = new StockDateField(QStringLiteral("Até"), std::nullopt, first, last, [this](std::optional<QDate> day) {
+        m_to = day;
+        load();
+    });
+    to->setObjectName(QStringLiteral("stockHistoryTo"));
+    to->setFixedWidth(170);
+    row->addWidget(from, 0, Qt::AlignBottom);
+    row->addWidget(to, 0, Qt::AlignBottom);
+
+    m_typeBox = new QComboBox;
+    m_typeBox->setObjectName(QStringLiteral("stockHistoryType"));
+    m_typeBox->setFixedWidth(180);
+    m_typeBox->addItem(QStringLiteral("Todos"));
+    for (const QString& code : stockHistoryTypeCodes())
+        m_typeBox->addItem(stockHistoryTypeLabel(code), code);
+    connect(m_typeBox, &QComboBox::activated, this, [this](int index) {
+        const QString code = m_typeBox->itemData(index).toString();
+        m_type = code.isEmpty() ? std::nullopt : std::optional<QString>(code);
+        load();
+    });
+    row->addWidget(captioned(QStringLiteral("Tipo"), m_typeBox), 0, Qt::AlignBottom);
+
+    m_userBox = new QComboBox;
+    m_userBox->setObjectName(QStringLiteral("stockHistoryUser"));
+    m_userBox->setFixedWidth(180);
+    connect(m_userBox, &QComboBox::activated, this, [this](int index) {
+        const QVariant id = m_userBox->itemData(index);
+        m_userId = id.isValid() ? std::optional<qint64>(id.toLongLong()) : std::nullopt;
+        load();
+    });
+    row->addWidget(captioned(QStringLiteral("Responsável"), m_userBox), 0, Qt::AlignBottom);
+
+    auto* exporting = new QPushButton(QStringLiteral("Exportar"));
+    exporting->setObjectName(QStringLiteral("stockHistoryExport"));
+    exporting->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    exporting->setMinimumWidth(exporting->fontMetrics().horizontalAdvance(exporting->text()) + 56);
+    auto* menu = new QMenu(exporting);
+    menu->addAction(QStringLiteral("PDF / Imprimir"), this, &StockMovementsHistoryView::exportPdf);
+    menu->addAction(QStringLiteral("CSV"), this, [this] { exportText(QStringLiteral("csv")); });
+    menu->addAction(QStringLiteral("JSON"), this, [this] { exportText(QStringLiteral("json")); });
+    exporting->setMenu(menu);
+    row->addWidget(exporting, 0, Qt::AlignBottom);
+    row->addStretch();
+    return bar;
+}
+
+void StockMovementsHistoryView::setMode(StockHistoryMode mode)
+{
+    m_mode = mode;
+    m_modes->setItems(modeItems());
+    redraw();
+}
+
+QList<AppSegmentedItem> StockMovementsHistoryView::modeItems()
+{
+    const QList<QPair<QString, StockHistoryMode>> modes { { QStringLiteral("Simples"), StockHistoryMode::simple },
+        { QStringLiteral("Intermediária"), StockHistoryMode::medium },
+        { QStringLiteral("Avançada"), StockHistoryMode::advanced } };
+    QList<AppSegmentedItem> items;
+    for (const auto& [label, mode] : modes)
+        items.append({ .label = label, .selected = mode == m_mode, .onTap = [this, mode] { setMode(mode); } });
+    return items;
+}
+
+QList<StockHistoryColumn> StockMovementsHistoryView::columns() const
+{
+    return stockHistoryColumns(m_mode, isGeneral(), stockHistorySeesCosts(readProvider(authProvider).user()));
+}
+
+const JsonList& StockMovementsHistoryView::movements() const { return m_model->movements(); }
+
+StockMovementFilter StockMovementsHistoryView::filter() const
+{
+    StockMovementFilter filter;
+    filter.itemId = m_args.itemId;
+    filter.type = m_type;
+    if (m_userId)
+        filter.userId = QString::number(*m_userId);
+    filter.dateFrom = m_from;
+    filter.dateTo = m_to;
+    return filter;
+}
+
+QJsonObject StockMovementsHistoryView::filterQuery() const
+{
+    QJsonObject query;
+    if (m_args.itemId)
+        query.insert("item_id", *m_args.itemId);
+    if (m_type)
+        query.insert("type", *m_type);
+    if (m_userId)
+        query.insert("user_id", *m_userId);
+    if (m_from)
+        query.insert("date_from", m_from->toString(Qt::ISODate));
+    if (m_to)
+        query.insert("date_to", m_to->toString(Qt::ISODate));
+    return query;
+}
+
+void StockMovementsHistoryView::load()
+{
+    m_retry->hide();
+    m_waiting->setText(QStringLiteral("Carregando histórico…"));
+    const StockMovementFilter query = filter();
+    auto fetch = [](StockMovementFilter asked) -> QCoro::Task<Reply> {
+        const QJsonObject answer = co_await readProvider(stockApiProvider).getStockMovementsData(asked);
+        co_return Reply { readList(answer, u"movements"), readList(answer, u"item_options") };
+    };
+    loadInto(this, m_load, fetch(query), [this](const std::exception_ptr& error) {
+        if (error) {
+            AppNotice::show(this, errorNotice(QStringLiteral("Erro ao carregar histórico"), error));
+            m_waiting->setText(QStringLiteral("Não foi possível carregar o histórico."));
+            m_retry->show();
+        }
+        redraw();
+    });
+}
+
+void StockMovementsHistoryView::redraw()
+{
+    const bool loaded = m_load.hasValue();
+    m_model->reset(loaded ? m_load.value()->movements : JsonList(), columns());
+    const QList<StockHistoryColumn> shown = m_model->columns();
+    QFont bold = m_table->horizontalHeader()->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    for (int i = 0; i < shown.size(); ++i)
+        m_table->setColumnWidth(
+            i, std::max(metrics.horizontalAdvance(shown.at(i).title) + 28, shown.at(i).weight * 11));
+    refillUsers();
+    if (!loaded)
+        m_body->setCurrentIndex(waitingPage);
+    else
+        m_body->setCurrentIndex(m_model->movements().isEmpty() ? emptyPage : tablePage);
+}
+
+void StockMovementsHistoryView::refillUsers()
+{
+    const QList<QPair<qint64, QString>> users = stockHistoryUsers(m_model->movements());
+    m_userBox->clear();
+    m_userBox->addItem(QStringLiteral("Todos"));
+    for (const auto& [id, name] : users)
+        m_userBox->addItem(name, QVariant::fromValue(id));
+    if (m_userId) {
+        const int index = m_userBox->findData(QVariant::fromValue(*m_userId));
+        m_userBox->setCurrentIndex(std::max(0, index));
+    }
+}
+
+void StockMovementsHistoryView::exportText(const QString& kind)
+{
+    const QList<StockHistoryColumn> shown = columns();
+    const JsonList& rows = m_model->movements();
+    try {
+        const QByteArray bytes = kind == u"csv" ? stockHistoryCsv(rows, shown) : stockHistoryJson(rows, shown);
+        const QString name = stockHistoryFileName(readProvider(clinicClockProvider).today(), kind);
+        readProvider(downloadsFolderProvider).save(bytes, name.chopped(kind.size() + 1), u'.' + kind);
+        AppNotice::info(this, kind.toUpper() + QStringLiteral(" baixado."));
+    } catch (...) {
+        AppNotice::show(
+            this, errorNotice(QStringLiteral("Não foi possível baixar o arquivo"), std::current_exception()));
+    }
+}
+
+void StockMovementsHistoryView::exportPdf()
+{
+    const QString view = stockHistoryModeCode(m_mode);
+    PdfLoader loader = [self = QPointer<StockMovementsHistoryView>(this), view](std::optional<QString>) {
+        const QJsonObject query = self ? self->filterQuery() : QJsonObject();
+        return readProvider(stockApiProvider).getStockMovementsPdf(query, view);
+    };
+    PrintPreviewOptions options;
+    options.showPrintTemplateSelector = false;
+    whileAlive(this,
+        DocumentPrintPreviewDialog::show(this, std::move(loader), QStringLiteral("Movimentações de estoque"), options),
+        [] {});
+}
+
+} // namespace oravela
+
+#include "moc_stock_movements_history_view.cpp"

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "features/stock/models/stock_history_columns.h"
+
+#include <QAbstractTableModel>
+
+namespace oravela {
+
+// The history's rows as the service sent them under the columns of the chosen detail (no sorting).
+class StockHistoryTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void reset(JsonList movements, QList<StockHistoryColumn> columns);
+    const JsonList& movements() const { return m_movements; }
+    const QList<StockHistoryColumn>& columns() const { return m_columns; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    JsonList m_movements;
+    QList<StockHistoryColumn> m_columns;
+};
+
+} // namespace oravela

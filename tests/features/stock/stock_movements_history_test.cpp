@@ -1,0 +1,204 @@
+// The movements history: its columns by detail, the texts of a movement, the filters it sends and its files.
+
+#include "core/service_files/downloads_folder.h"
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
+#include "features/stock/models/stock_history_columns.h"
+#include "features/stock/stock_movements_history_view.h"
+
+#include "stock_screen_fixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTableView>
+#include <QTemporaryDir>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+QStringList titles(const QList<StockHistoryColumn>& columns)
+{
+    QStringList list;
+    for (const StockHistoryColumn& column : columns)
+        list.append(column.title);
+    return list;
+}
+
+QString cell(const QList<StockHistoryColumn>& columns, const QString& title, const QJsonObject& movement)
+{
+    for (const StockHistoryColumn& column : columns) {
+        if (column.title == title)
+            return column.value(movement);
+    }
+    return QStringLiteral("<no column>");
+}
+
+} // namespace
+
+TEST(StockHistoryColumns, EachDetailViewAndCostRightHasItsColumns)
+{
+    const struct
+    {
+        StockHistoryMode mode;
+        bool general;
+        bool costs;
+        QString expected;
+    } cases[] = {
+        { StockHistoryMode::simple, true, true,
+            "Data/hora|Movimentação|Item|Quantidade|Valor unit.|Atividade|Paciente|Responsável|Observações" },
+        { StockHistoryMode::medium, true, true,
+            "Data/hora|Movimentação|Item|Saldo antes|Quantidade|Valor unit.|Saldo após|Atividade|Paciente|"
+            "Responsável|Motivo|Observações" },
+        { StockHistoryMode::advanced, true, true,
+            "Data/hora|Movimentação|Item|Saldo antes|Qtd|Valor unit.|Saldo após|Lote|Validade|Estoque|Lugar|Marca|"
+            "Fornecedor|Atividade|Paciente|Responsável|Motivo|Observações" },
+        { StockHistoryMode::simple, true, false,
+            "Data/hora|Movimentação|Item|Quantidade|Atividade|Paciente|Responsável|Observações" },
+        { StockHistoryMode::simple, false, true,
+            "Data/hora|Movimentação|Quantidade|Valor unit.|Atividade|Paciente|Responsável|Observações" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(titles(stockHistoryColumns(c.mode, c.general, c.costs)).join(u'|'), c.expected)
+            << c.expected.toStdString();
+}
+
+TEST(StockHistoryColumns, AMovementsTextsColoursAndUsers)
+{
+    const auto columns = stockHistoryColumns(StockHistoryMode::advanced, true, true);
+    const QJsonObject transfer { { "type", "transfer" }, { "quantity", "2.500" }, { "previous_quantity", 9 },
+        { "new_quantity", 1 }, { "location", QJsonObject { { "name", "Central" } } },
+        { "destination_location", QJsonObject { { "name", "Sala 2" } } },
+        { "lot", QJsonObject { { "batch_number", "L7" }, { "expiry_date", "2026-03-31" } } } };
+    EXPECT_EQ(cell(columns, "Movimentação", transfer), u"Transferência de Central para Sala 2");
+    EXPECT_EQ(cell(columns, "Estoque", transfer), u"Central para Sala 2");
+    EXPECT_EQ(cell(columns, "Qtd", transfer), u"2,5");
+    EXPECT_EQ(cell(columns, "Lote", transfer), u"L7") << "read from the lot when the movement has none";
+    EXPECT_EQ(cell(columns, "Validade", transfer), u"31/03/26") << "a calendar date, no zone change";
+    EXPECT_EQ(stockHistoryQuantityColor(transfer), u"blue") << "a transfer is blue whatever the balances";
+    EXPECT_EQ(cell(columns, "Movimentação", QJsonObject { { "type", "transfer" } }), u"Transferência");
+
+    const QJsonObject bare { { "type", "custom" } };
+    EXPECT_EQ(cell(columns, "Qtd", bare), u"0");
+    EXPECT_EQ(cell(columns, "Valor unit.", bare), u"—");
+    EXPECT_EQ(cell(columns, "Movimentação", bare), u"custom");
+    EXPECT_EQ(stockHistoryBadgeColor("custom"), u"neutral");
+    EXPECT_EQ(stockHistoryQuantityColor(bare), u"blue");
+    EXPECT_EQ(
+        stockHistoryQuantityColor(QJsonObject { { "previous_quantity", 1 }, { "new_quantity", "1,5" } }), u"green");
+    EXPECT_EQ(stockHistoryQuantityColor(QJsonObject { { "previous_quantity", 2 }, { "new_quantity", 1 } }), u"red");
+
+    const QJsonObject automatic { { "type", "consumption" }, { "notes", "Lote L1" }, { "reason", "x" } };
+    EXPECT_EQ(cell(columns, "Motivo", automatic), u"Consumo automático");
+    EXPECT_EQ(cell(columns, "Observações", automatic), u"");
+    const QJsonObject procedure { { "type", "out" }, { "reason", "Consumo em procedimento 4" }, { "notes", "ok" } };
+    EXPECT_TRUE(stockHistoryIsAutoConsumption(procedure));
+    EXPECT_EQ(cell(columns, "Observações", procedure), u"ok");
+
+    const JsonList movements { QJsonObject { { "user", QJsonObject { { "id", 4 } } } },
+        QJsonObject { { "user", QJsonObject { { "id", "7" }, { "name", "Texto" } } } },
+        QJsonObject { { "user", QJsonObject { { "id", 2 }, { "name", "Bia" } } } },
+        QJsonObject { { "user", QJsonObject { { "id", 4 }, { "name", "Caio" } } } } };
+    const QList<QPair<qint64, QString>> users = stockHistoryUsers(movements);
+    ASSERT_EQ(users.size(), 2) << "a text id is not offered";
+    EXPECT_EQ(users[0], qMakePair(qint64(4), QStringLiteral("Caio"))) << "the later name, the first position";
+    EXPECT_EQ(users[1], qMakePair(qint64(2), QStringLiteral("Bia")));
+    EXPECT_EQ(cell(columns, "Responsável", movements[0]), u"");
+
+    EXPECT_TRUE(stockHistorySeesCosts(std::nullopt));
+    EXPECT_TRUE(stockHistorySeesCosts(QJsonObject { { "permissions", QJsonArray {} } }));
+    EXPECT_FALSE(stockHistorySeesCosts(QJsonObject { { "permissions", QJsonArray { "stock.read" } } }));
+    EXPECT_TRUE(stockHistorySeesCosts(QJsonObject { { "permissions", QJsonArray { "values.costs" } } }));
+}
+
+TEST(StockHistoryFiles, CsvQuotingAndJsonKeepTheColumnOrder)
+{
+    const auto columns = stockHistoryColumns(StockHistoryMode::simple, false, false);
+    const struct
+    {
+        QString notes;
+        QString written;
+    } cases[] = { { "a;b", "\"a;b\"" }, { "linha\nduas", "\"linha\nduas\"" }, { "diz \"oi\"", "\"diz \"\"oi\"\"\"" },
+        { "simples", "simples" } };
+    for (const auto& c : cases) {
+        const QByteArray csv = stockHistoryCsv({ QJsonObject { { "notes", c.notes } } }, columns);
+        ASSERT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
+        EXPECT_TRUE(QString::fromUtf8(csv.mid(3)).endsWith(u';' + c.written)) << c.notes.toStdString();
+    }
+    const QByteArray empty = stockHistoryCsv({}, columns);
+    EXPECT_EQ(QString::fromUtf8(empty.mid(3)),
+        u"Data/hora;Movimentação;Quantidade;Atividade;Paciente;Responsável;Observações");
+    EXPECT_EQ(stockHistoryJson({}, columns), "[]");
+
+    const QByteArray json = stockHistoryJson({ QJsonObject { { "type", "in" }, { "quantity", 3 } } }, columns);
+    const QJsonArray parsed = QJsonDocument::fromJson(json).array();
+    ASSERT_EQ(parsed.size(), 1);
+    EXPECT_EQ(parsed[0].toObject().value("Movimentação").toString(), u"Entrada");
+    EXPECT_EQ(parsed[0].toObject().value("Quantidade").toString(), u"3");
+    EXPECT_LT(json.indexOf("Data/hora"), json.indexOf("Observa")) << "keys in column order";
+    EXPECT_TRUE(json.contains("\n    \"Data/hora\": \"\"")) << "two-space indent";
+    EXPECT_EQ(stockHistoryFileName(QDate(2025, 3, 14), "csv"), u"movimentacoes-2025-03-14.csv");
+}
+
+TEST_F(StockScreenTest, TheItemHistoryFiltersByTypeAndExportsWhatItShows)
+{
+    QTemporaryDir downloads;
+    DownloadsFolder folder(downloads.path());
+    scope().overrideWithValue<DownloadsFolder>(downloadsFolderProvider, folder);
+    session();
+    StockMovementsHistoryView& view = *show(new StockMovementsHistoryView({ .itemId = QStringLiteral("si1") }));
+    ASSERT_TRUE(waitUntil([&] { return view.table()->isVisible(); }));
+    EXPECT_GT(view.table()->model()->rowCount(), 0);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/stock/movements").back().queryValue("item_id"), u"si1");
+    const qsizetype calls = service().requestsTo("GET", "/v1/stock/movements").size();
+
+    view.setMode(StockHistoryMode::advanced);
+    EXPECT_EQ(view.table()->model()->headerData(3, Qt::Horizontal).toString(), u"Qtd");
+    EXPECT_EQ(service().requestsTo("GET", "/v1/stock/movements").size(), calls) << "a mode change calls nothing";
+
+    auto* type = view.findChild<QComboBox*>("stockHistoryType");
+    ASSERT_NE(type, nullptr);
+    const int exits = type->findData(QStringLiteral("out"));
+    type->setCurrentIndex(exits);
+    emit type->activated(exits);
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/stock/movements").size() > calls; }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/stock/movements").back().queryValue("type"), u"out");
+    ASSERT_TRUE(waitUntil([&] {
+        const JsonList& shown = view.movements();
+        return std::all_of(
+            shown.begin(), shown.end(), [](const QJsonObject& m) { return m.value("type").toString() == u"out"; });
+    }));
+
+    view.exportText("csv");
+    const QString name = "movimentacoes-" + readProvider(clinicClockProvider).today().toString("yyyy-MM-dd") + ".csv";
+    QFile file(QDir(downloads.path()).filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    const QStringList lines = QString::fromUtf8(file.readAll().mid(3)).split(u'\n');
+    EXPECT_EQ(lines.size(), view.movements().size() + 1);
+    EXPECT_TRUE(lines[0].startsWith(u"Data/hora;Movimentação;Saldo antes;Qtd;"));
+    EXPECT_EQ(notices().back(), u"CSV baixado.");
+}
+
+TEST_F(StockScreenTest, AHistoryThatNeverLoadedOffersARetry)
+{
+    service().replace("GET", "/v1/stock/movements", FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500));
+    session();
+    StockMovementsHistoryView& view = *show(new StockMovementsHistoryView({}));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices().back(), u"Erro ao carregar histórico: Fora do ar");
+    auto* retry = view.findChild<QPushButton*>("stockHistoryRetry");
+    ASSERT_NE(retry, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return retry->isVisible(); }));
+    EXPECT_FALSE(view.table()->isVisible());
+
+    service().replace("GET", "/v1/stock/movements",
+        FakeAnswer::json(QJsonObject { { "movements", QJsonArray {} }, { "item_options", QJsonArray {} } }));
+    retry->click();
+    auto* empty = view.findChild<QLabel*>("stockHistoryEmpty");
+    ASSERT_TRUE(waitUntil([&] { return empty->isVisible(); }));
+    EXPECT_TRUE(view.movements().isEmpty());
+}
