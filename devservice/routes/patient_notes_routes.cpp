@@ -50,8 +50,8 @@ std::optional<QJsonValue> noteTag(const DemoStore& store, const QJsonValue& tagI
 void registerPatientNotesRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
-    context.onAuthed("GET", QStringLiteral("/v1/patients/{id}/notes"),
-        [&store](const RecordedRequest& r, const QJsonObject& user) {
+    context.onAuthed(
+        "GET", QStringLiteral("/v1/patients/{id}/notes"), [&store](const RecordedRequest& r, const QJsonObject& user) {
             const bool withArchived = r.queryValue(QStringLiteral("include_archived")) == QStringLiteral("1");
             QJsonArray notes;
             int archived = 0;
@@ -67,8 +67,8 @@ void registerPatientNotesRoutes(DevContext& context)
             }
             return FakeAnswer::json(QJsonObject { { "notes", notes }, { "archived_count", archived } });
         });
-    context.onAuthed("POST", QStringLiteral("/v1/patients/{id}/notes"),
-        [&store](const RecordedRequest& r, const QJsonObject& user) {
+    context.onAuthed(
+        "POST", QStringLiteral("/v1/patients/{id}/notes"), [&store](const RecordedRequest& r, const QJsonObject& user) {
             const QJsonObject body = r.json().toObject();
             const auto tag = noteTag(store, body.value(u"tag_id"));
             if (!tag)
@@ -88,7 +88,8 @@ void registerPatientNotesRoutes(DevContext& context)
             const QJsonObject body = r.json().toObject();
             const bool contentChange = body.contains(u"body") || body.contains(u"color") || body.contains(u"tag_id");
             if (contentChange && !shownNote(*note, user).value(u"can_edit").toBool())
-                return FakeAnswer::json(QJsonObject { { "message", "Só quem escreveu a anotação pode alterá-la." } }, 403);
+                return FakeAnswer::json(
+                    QJsonObject { { "message", "Só quem escreveu a anotação pode alterá-la." } }, 403);
             QJsonObject changes;
             for (const char* key : { "body", "color", "is_pinned" }) {
                 if (body.contains(QLatin1String(key)))
@@ -112,7 +113,8 @@ void registerPatientNotesRoutes(DevContext& context)
             if (!note)
                 return DevContext::notFound();
             if (!shownNote(*note, user).value(u"can_edit").toBool())
-                return FakeAnswer::json(QJsonObject { { "message", "Só quem escreveu a anotação pode alterá-la." } }, 403);
+                return FakeAnswer::json(
+                    QJsonObject { { "message", "Só quem escreveu a anotação pode alterá-la." } }, 403);
             store.remove(notesKey, DemoStore::idText(note->value(u"id")));
             return FakeAnswer::empty(204);
         });

@@ -13,8 +13,10 @@ QWidget* notesPanel(const MedicalRecordPanelContext& record, bool compact, QWidg
 {
     // Writing notes is open to record writers and to whoever may update the patients' notes.
     const bool canEdit = record.rights.canWrite
-        || canTenantAction(readProvider(authProvider).user(), QStringLiteral("patients.notes"), QStringLiteral("update"));
-    return new PatientNotesTab({ .patientId = record.state->patientId(), .compact = compact, .canEdit = canEdit }, parent);
+        || canTenantAction(
+            readProvider(authProvider).user(), QStringLiteral("patients.notes"), QStringLiteral("update"));
+    return new PatientNotesTab(
+        { .patientId = record.state->patientId(), .compact = compact, .canEdit = canEdit }, parent);
 }
 
 } // namespace

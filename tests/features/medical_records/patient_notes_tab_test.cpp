@@ -42,8 +42,9 @@ protected:
     PatientNotesTab* open(bool canEdit = true, bool compact = false)
     {
         auto* tab = show(new PatientNotesTab({ .patientId = "1", .compact = compact, .canEdit = canEdit }));
-        EXPECT_TRUE(waitUntil([tab] { return tab->notesState().status() == LoadStatus::ready
-                                          || tab->notesState().status() == LoadStatus::failed; }));
+        EXPECT_TRUE(waitUntil([tab] {
+            return tab->notesState().status() == LoadStatus::ready || tab->notesState().status() == LoadStatus::failed;
+        }));
         return tab;
     }
 
@@ -131,7 +132,8 @@ TEST_F(PatientNotesTabTest, CreatesColouredNotesAndIgnoresBlankOnes)
 TEST_F(PatientNotesTabTest, AFailedCreateKeepsTheComposer)
 {
     PatientNotesTab* tab = open();
-    service().replace("POST", "/v1/patients/{id}/notes", FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500));
+    service().replace(
+        "POST", "/v1/patients/{id}/notes", FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500));
     type(tab->composer()->textEdit(), "Não perder isto");
     tab->composerColors()->swatch("roxo")->click();
     ASSERT_TRUE(click(tab, "+ Anotar"));
@@ -171,18 +173,21 @@ TEST_F(PatientNotesTabTest, ArchivesPinsAndShowsTheArchived)
 
     chooseInMenu(colleague, "Arquivar");
     ASSERT_TRUE(waitUntil([tab] { return shownBodies(tab).size() == 1; }));
-    EXPECT_EQ(writes("PUT", "/v1/patients/1/notes/tn2").back().json().toObject(), QJsonObject({ { "archived", true } }));
+    EXPECT_EQ(
+        writes("PUT", "/v1/patients/1/notes/tn2").back().json().toObject(), QJsonObject({ { "archived", true } }));
     ASSERT_TRUE(click(tab, "Ver arquivadas (2)"));
     ASSERT_TRUE(waitUntil([tab] { return shownBodies(tab).size() == 3; }));
     EXPECT_TRUE(teamNoteMetaLine(tileWith(tab, "clareamento")->note()).endsWith("arquivada"));
     chooseInMenu(tileWith(tab, "clareamento"), "Desarquivar");
     ASSERT_TRUE(waitUntil([this] { return !writes("PUT", "/v1/patients/1/notes/tn3").empty(); }));
-    EXPECT_EQ(writes("PUT", "/v1/patients/1/notes/tn3").back().json().toObject(), QJsonObject({ { "archived", false } }));
+    EXPECT_EQ(
+        writes("PUT", "/v1/patients/1/notes/tn3").back().json().toObject(), QJsonObject({ { "archived", false } }));
 
     ASSERT_TRUE(waitUntil([tab] { return button(tab, "Esconder arquivadas") != nullptr; }));
     tileWith(tab, "Mari")->pinButton()->click();
     ASSERT_TRUE(waitUntil([this] { return !writes("PUT", "/v1/patients/1/notes/tn1").empty(); }));
-    EXPECT_EQ(writes("PUT", "/v1/patients/1/notes/tn1").back().json().toObject(), QJsonObject({ { "is_pinned", false } }));
+    EXPECT_EQ(
+        writes("PUT", "/v1/patients/1/notes/tn1").back().json().toObject(), QJsonObject({ { "is_pinned", false } }));
     ASSERT_TRUE(waitUntil([tab] { return !tab->findChild<QWidget*>("teamNotePinnedDivider"); }));
 
     // A refused archive leaves the list as it was.
@@ -266,18 +271,18 @@ TEST_F(PatientNotesTabTest, TheCompactFormHasNoFiltersNorArchivedToggle)
 TEST_F(PatientNotesTabTest, FiltersByAuthorAndTag)
 {
     PatientNotesTab* tab = open();
-    ASSERT_TRUE(waitUntil([tab] { return button(tab, "👤 Carla Recepção") != nullptr; }));
-    ASSERT_TRUE(click(tab, "👤 Carla Recepção"));
+    ASSERT_TRUE(waitUntil([tab] { return button(tab, "Carla Recepção") != nullptr; }));
+    ASSERT_TRUE(click(tab, "Carla Recepção"));
     ASSERT_TRUE(waitUntil([tab] { return shownBodies(tab).size() == 1; }));
     EXPECT_EQ(writes("GET", "/v1/patients/1/notes").back().queryValue("author_id"), "2");
     // The chosen author stays offered, to clear the filter.
-    ASSERT_TRUE(waitUntil([tab] { return button(tab, "👤 Carla Recepção") != nullptr; }));
-    EXPECT_TRUE(button(tab, "👤 Carla Recepção")->isChecked());
-    ASSERT_TRUE(click(tab, "👤 Carla Recepção"));
+    ASSERT_TRUE(waitUntil([tab] { return button(tab, "Carla Recepção") != nullptr; }));
+    EXPECT_TRUE(button(tab, "Carla Recepção")->isChecked());
+    ASSERT_TRUE(click(tab, "Carla Recepção"));
     ASSERT_TRUE(waitUntil([tab] { return shownBodies(tab).size() == 2; }));
-    ASSERT_TRUE(waitUntil([tab] { return button(tab, "🏷 Retorno") != nullptr; }));
+    ASSERT_TRUE(waitUntil([tab] { return button(tab, "Retorno") != nullptr; }));
 
-    ASSERT_TRUE(click(tab, "🏷 Retorno"));
+    ASSERT_TRUE(click(tab, "Retorno"));
     ASSERT_TRUE(waitUntil([tab] { return shownBodies(tab).size() == 1; }));
     EXPECT_EQ(writes("GET", "/v1/patients/1/notes").back().queryValue("tag_id"), "701");
 }
@@ -295,7 +300,7 @@ TEST_F(PatientNotesTabTest, AFailedLoadShowsTheReasonAndRetries)
 {
     service().replace("GET", "/v1/patients/{id}/notes", FakeAnswer::json(QJsonObject(), 500));
     PatientNotesTab* tab = open();
-    EXPECT_TRUE(shows(tab, "Erro ao carregar as anotações"));
+    ASSERT_TRUE(waitUntil([tab] { return shows(tab, "Erro ao carregar as anotações"); }));
     EXPECT_FALSE(shows(tab, "Nenhuma anotação ainda."));
     service().replace("GET", "/v1/patients/{id}/notes",
         FakeAnswer::json(QJsonObject { { "notes", QJsonArray() }, { "archived_count", 0 } }));
@@ -316,11 +321,14 @@ TEST(TeamNoteRules, SortingColoursAndMeta)
         order.append(note.value("id").toString());
     EXPECT_EQ(order, QStringList({ "b", "c", "d", "a" })) << "only a true is a pin";
 
-    struct ColourCase { QJsonValue key; bool known; };
+    struct ColourCase
+    {
+        QJsonValue key;
+        bool known;
+    };
     for (const ColourCase& c : { ColourCase { "amarelo", true }, ColourCase { "roxo", true },
              ColourCase { "laranja", false }, ColourCase { QJsonValue(), false }, ColourCase { 3, false } })
         EXPECT_EQ(teamNoteColor(c.key).has_value(), c.known) << c.key.toVariant().toString().toStdString();
-
 
     const auto authors = teamNoteAuthors({ QJsonObject { { "author_id", 2 }, { "author_name", "Carla" } },
         QJsonObject { { "author_id", 1 }, { "author_name", "" } },

@@ -1,8 +1,8 @@
 #include "features/medical_records/models/team_note_rules.h"
 
+#include "core/rich_text/rich_preview_text.h"
 #include "core/rich_text/rich_text_content.h"
 #include "core/time/service_instant.h"
-#include "core/rich_text/rich_preview_text.h"
 
 #include <QStringList>
 

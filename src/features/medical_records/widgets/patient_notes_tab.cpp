@@ -48,8 +48,7 @@ void clearLayout(QLayout* layout)
             // Out of the tab at once; deleted later, as its own click may still be running.
             widget->setParent(nullptr);
             widget->deleteLater();
-        }
-        else if (QLayout* inner = item->layout())
+        } else if (QLayout* inner = item->layout())
             clearLayout(inner);
         delete item;
     }
@@ -70,8 +69,8 @@ PatientNotesTab::PatientNotesTab(PatientNotesInputs inputs, QWidget* parent)
 {
     setObjectName(QStringLiteral("patientNotesTab"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(m_inputs.compact ? 0 : 16, m_inputs.compact ? 0 : 16, m_inputs.compact ? 0 : 16,
-        m_inputs.compact ? 0 : 16);
+    column->setContentsMargins(
+        m_inputs.compact ? 0 : 16, m_inputs.compact ? 0 : 16, m_inputs.compact ? 0 : 16, m_inputs.compact ? 0 : 16);
     column->setSpacing(8);
     if (m_inputs.compact) {
         column->addWidget(makeWrappedLabel(QStringLiteral("Notas da equipe"), this, "subtitle"));
@@ -227,12 +226,12 @@ void PatientNotesTab::redrawFilters()
     const bool showAuthors = authors.size() > 1 || m_authorFilter;
     for (const QJsonObject& tag : m_tags) {
         const QString id = jsonIdAsString(tag.value(u"id")).value_or(QString());
-        m_filters->layout()->addWidget(filterChip(QStringLiteral("🏷 ") + readText(tag, u"name"), m_tagFilter == id,
+        m_filters->layout()->addWidget(filterChip(readText(tag, u"name"), m_tagFilter == id,
             [this, id](bool on) { m_tagFilter = on ? std::optional<QString>(id) : std::nullopt; }));
     }
     if (showAuthors) {
         for (const auto& [id, name] : authors) {
-            m_filters->layout()->addWidget(filterChip(QStringLiteral("👤 ") + name, m_authorFilter == id,
+            m_filters->layout()->addWidget(filterChip(name, m_authorFilter == id,
                 [this, id](bool on) { m_authorFilter = on ? std::optional<QString>(id) : std::nullopt; }));
         }
     }
@@ -263,10 +262,16 @@ void PatientNotesTab::redrawList()
     }
     const int pinned = pinnedTeamNoteCount(sorted);
     const TeamNoteActions actions {
-        .togglePin = [this](const QJsonObject& note) { patch(note, { { "is_pinned", !isTeamNotePinned(note) } }); },
+        .togglePin =
+            [this](const QJsonObject& note) {
+                patch(note, { { "is_pinned", !isTeamNotePinned(note) } });
+            },
         .edit = [this](const QJsonObject& note) { whileAlive(this, edit(note), [] {}); },
         .duplicate = [this](const QJsonObject& note) { duplicate(note); },
-        .toggleArchive = [this](const QJsonObject& note) { patch(note, { { "archived", !isTeamNoteArchived(note) } }); },
+        .toggleArchive =
+            [this](const QJsonObject& note) {
+                patch(note, { { "archived", !isTeamNoteArchived(note) } });
+            },
         .remove = [this](const QJsonObject& note) { whileAlive(this, remove(note), [] {}); },
     };
     for (int index = 0; index < sorted.size(); ++index) {
@@ -322,8 +327,7 @@ void PatientNotesTab::duplicate(const QJsonObject& note)
     if (!m_composer)
         return;
     // The copy is read through the kit's HTML reader and sanitiser, like any stored body.
-    const std::unique_ptr<RichTextController> copy
-        = RichTextEditor::controllerFromHtmlOrText(readText(note, u"body"));
+    const std::unique_ptr<RichTextController> copy = RichTextEditor::controllerFromHtmlOrText(readText(note, u"body"));
     if (!RichTextEditor::isEmptyController(*copy))
         RichTextEditor::appendTemplateOps(*m_controller, copy->document().toJson());
     RichTextEditor::disposeController(*copy);

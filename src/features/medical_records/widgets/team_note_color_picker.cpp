@@ -30,7 +30,7 @@ TeamNoteColorPicker::TeamNoteColorPicker(QWidget* parent)
         swatch->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 10px; border: none; "
                                              "color: white; font-weight: bold; }"
                                              "QToolButton:checked { border: 2px solid #222222; }")
-                .arg(color.name()));
+                                  .arg(color.name()));
         connect(swatch, &QToolButton::clicked, this, [this, key] {
             setColor(m_color == key ? std::nullopt : std::optional<QString>(key));
             emit colorChanged();

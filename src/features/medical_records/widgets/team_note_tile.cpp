@@ -30,10 +30,19 @@ TeamNoteTile::TeamNoteTile(
     setObjectName(QStringLiteral("teamNoteTile"));
     const QColor bar = teamNoteColor(m_note.value(u"color")).value_or(neutralBar);
     setProperty("barColor", bar.name());
-    setStyleSheet(QStringLiteral("QFrame#teamNoteTile { border-left: 4px solid %1; %2 }")
-            .arg(bar.name(), isTeamNoteArchived(m_note) ? QStringLiteral("background: rgba(0,0,0,0.04);") : QString()));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(10, 6, 6, 6);
+    if (isTeamNoteArchived(m_note))
+        setStyleSheet(QStringLiteral("QFrame#teamNoteTile { background: rgba(0,0,0,0.04); }"));
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* colourBar = new QWidget(this);
+    colourBar->setObjectName(QStringLiteral("teamNoteBar"));
+    colourBar->setFixedWidth(4);
+    colourBar->setAttribute(Qt::WA_StyledBackground);
+    colourBar->setStyleSheet(QStringLiteral("background: %1;").arg(bar.name()));
+    outer->addWidget(colourBar);
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(6, 6, 6, 6);
+    outer->addLayout(column, 1);
     auto* top = new QHBoxLayout;
     const QString plain = teamNotePlainText(m_note);
     // A rough measure on the text's own lines; a long single line is cut by the preview all the same.
@@ -48,7 +57,7 @@ TeamNoteTile::TeamNoteTile(
     meta->setObjectName(QStringLiteral("teamNoteMeta"));
     top->addWidget(meta, 1);
     const bool pinned = isTeamNotePinned(m_note);
-    m_pin = makeTextButton(pinned ? QStringLiteral("📌") : QStringLiteral("📍"), this);
+    m_pin = makeTextButton(pinned ? QStringLiteral("★") : QStringLiteral("☆"), this);
     m_pin->setObjectName(QStringLiteral("teamNotePin"));
     m_pin->setToolTip(pinned ? QStringLiteral("Desafixar") : QStringLiteral("Fixar no topo"));
     m_pin->setEnabled(canEdit);

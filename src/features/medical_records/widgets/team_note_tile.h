@@ -26,8 +26,8 @@ class TeamNoteTile : public QFrame
     Q_OBJECT
 
 public:
-    TeamNoteTile(QJsonObject note, bool canEdit, bool expanded, const TeamNoteActions& actions,
-        QWidget* parent = nullptr);
+    TeamNoteTile(
+        QJsonObject note, bool canEdit, bool expanded, const TeamNoteActions& actions, QWidget* parent = nullptr);
 
     const QJsonObject& note() const { return m_note; }
     QPushButton* pinButton() const { return m_pin; }
