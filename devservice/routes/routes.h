@@ -128,6 +128,8 @@ void registerTreatmentPlanDashboardRoutes(DevContext& context);
 void registerAppointmentMoneyRoutes(DevContext& context);
 // A patient's diary: its notes listed, written, pinned, corrected and deleted.
 void registerPatientDiaryRoutes(DevContext& context);
+// The staff's notes on a patient: filtered, written, pinned, archived, corrected and deleted.
+void registerPatientNotesRoutes(DevContext& context);
 // The execute dialog's composition, its draft and the execution itself.
 void registerExecutionRoutes(DevContext& context);
 // Documents and templates: writes, viewers, PDFs and the AI template reader.
@@ -222,6 +224,7 @@ inline void registerAllRoutes(DevContext& context)
     registerTreatmentPlanRoutes(context);
     registerAppointmentMoneyRoutes(context);
     registerPatientDiaryRoutes(context);
+    registerPatientNotesRoutes(context);
     registerExecutionRoutes(context);
     registerDocumentRoutes(context);
     registerDocumentDeletionRoutes(context);

@@ -45,6 +45,7 @@
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/medical_records_screens.h"
 #include "features/medical_records/patient_diary.h"
+#include "features/medical_records/patient_notes.h"
 #include "features/modules/module_screens.h"
 #include "features/patient_documents/patient_contracts_panel.h"
 #include "features/patient_documents_panel/document_repeat_request.h"
@@ -234,6 +235,8 @@ MedicalRecordSlots programMedicalRecordSlots()
     };
     recordSlots.assistant = showConsultationAiChatSheet;
     recordSlots.sidePanels[MedicalRecordSidePanel::diary] = createPatientDiaryPanel;
+    recordSlots.tabs[MedicalRecordTab::notes] = createPatientNotesTab;
+    recordSlots.sidePanels[MedicalRecordSidePanel::staffNotes] = createPatientNotesSidePanel;
     recordSlots.tabs[MedicalRecordTab::financial] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
         PatientFinancialSummaryInputs inputs = PatientFinancialSummaryInputs::ofUser(
             record.state->patientId(), readProvider(authProvider).user(), record.state->route().entryId);

@@ -1,0 +1,382 @@
+#include "features/medical_records/widgets/patient_notes_tab.h"
+
+#include "core/api/error_texts.h"
+#include "core/api/patient_record/patient_record_api.h"
+#include "core/api/print_settings/print_settings_api.h"
+#include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
+#include "core/rich_text/rich_text_controller.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/wrapped_label.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/loading_state.h"
+#include "core/widgets/rich_text/rich_text_editor.h"
+#include "features/medical_records/models/team_note_rules.h"
+#include "features/medical_records/widgets/team_note_color_picker.h"
+#include "features/medical_records/widgets/team_note_edit_dialog.h"
+#include "features/medical_records/widgets/team_note_tile.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+namespace oravela {
+
+namespace {
+
+QString noteIdOf(const QJsonObject& note) { return jsonIdAsString(note.value(u"id")).value_or(QString()); }
+
+QFrame* noteDivider(int thickness, QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setObjectName(thickness > 1 ? QStringLiteral("teamNotePinnedDivider") : QStringLiteral("teamNoteDivider"));
+    line->setFixedHeight(thickness);
+    line->setStyleSheet(QStringLiteral("background: #D0D4DA;"));
+    return line;
+}
+
+void clearLayout(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            // Out of the tab at once; deleted later, as its own click may still be running.
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        } else if (QLayout* inner = item->layout())
+            clearLayout(inner);
+        delete item;
+    }
+}
+
+QCoro::Task<> sendNewNote(QString patientId, QString body, std::optional<QString> color, std::optional<QString> tag)
+{
+    auto task = readProvider(patientRecordApiProvider).createPatientNote(patientId, body, color, tag);
+    co_await std::move(task);
+}
+
+} // namespace
+
+PatientNotesTab::PatientNotesTab(PatientNotesInputs inputs, QWidget* parent)
+    : QWidget(parent)
+    , m_inputs(std::move(inputs))
+    , m_controller(std::make_unique<RichTextController>())
+{
+    setObjectName(QStringLiteral("patientNotesTab"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(
+        m_inputs.compact ? 0 : 16, m_inputs.compact ? 0 : 16, m_inputs.compact ? 0 : 16, m_inputs.compact ? 0 : 16);
+    column->setSpacing(8);
+    if (m_inputs.compact) {
+        column->addWidget(makeWrappedLabel(QStringLiteral("Notas da equipe"), this, "subtitle"));
+    } else {
+        auto* header = new QHBoxLayout;
+        header->addWidget(makeWrappedLabel(QStringLiteral("Anotações"), this, "title"), 1);
+        m_archivedToggle = makeTextButton(QString(), this);
+        m_archivedToggle->setObjectName(QStringLiteral("teamNotesArchivedToggle"));
+        connect(m_archivedToggle, &QPushButton::clicked, this, [this] {
+            m_showArchived = !m_showArchived;
+            load();
+        });
+        header->addWidget(m_archivedToggle);
+        column->addLayout(header);
+        column->addWidget(makeWrappedLabel(QStringLiteral("Anotações da equipe sobre o paciente, visíveis para todos "
+                                                          "com acesso. As fixadas ficam no topo."),
+            this, "muted"));
+    }
+    if (m_inputs.canEdit)
+        buildComposer(column);
+    if (!m_inputs.compact) {
+        m_filters = new QWidget(this);
+        m_filters->setObjectName(QStringLiteral("teamNoteFilters"));
+        new QHBoxLayout(m_filters);
+        m_filters->layout()->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(m_filters);
+    }
+    m_list = new QWidget(this);
+    m_list->setObjectName(QStringLiteral("teamNoteList"));
+    auto* listColumn = new QVBoxLayout(m_list);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(0);
+    column->addWidget(m_list);
+    column->addStretch();
+    redraw();
+}
+
+PatientNotesTab::~PatientNotesTab()
+{
+    delete m_composer;
+    RichTextEditor::disposeController(*m_controller);
+}
+
+void PatientNotesTab::buildComposer(QVBoxLayout* column)
+{
+    m_composer = new RichTextEditor(m_controller.get(),
+        { .placeholder = QStringLiteral("Escreva uma anotação…"), .minHeight = m_inputs.compact ? 56 : 90 }, this);
+    m_composer->setObjectName(QStringLiteral("teamNoteComposer"));
+    column->addWidget(m_composer);
+    auto* row = new QHBoxLayout;
+    m_colors = new TeamNoteColorPicker(this);
+    row->addWidget(m_colors, m_inputs.compact ? 1 : 0);
+    if (!m_inputs.compact) {
+        m_tagChoice = makeTeamNoteTagChoice({}, this);
+        m_tagChoice->setFixedWidth(214);
+        m_tagChoice->setVisible(false);
+        row->addWidget(m_tagChoice);
+        row->addStretch();
+    }
+    m_create = makeFilledButton(QStringLiteral("+ Anotar"), this);
+    m_create->setObjectName(QStringLiteral("teamNoteCreate"));
+    connect(m_create, &QPushButton::clicked, this, [this] { whileAlive(this, create(), [] {}); });
+    row->addWidget(m_create);
+    column->addLayout(row);
+}
+
+QList<TeamNoteTile*> PatientNotesTab::tiles() const { return m_list->findChildren<TeamNoteTile*>(); }
+
+void PatientNotesTab::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    load();
+    loadTags();
+}
+
+void PatientNotesTab::load()
+{
+    const LoadState<QJsonObject>::Ticket ticket = m_notes.begin();
+    redraw();
+    PatientNoteFilters filters { .includeArchived = m_showArchived, .tagId = m_tagFilter, .authorId = m_authorFilter };
+    whileAlive(
+        this, readProvider(patientRecordApiProvider).getPatientNotes(m_inputs.patientId, filters),
+        [this, ticket](QJsonObject answer) {
+            if (m_notes.succeed(ticket, std::move(answer)))
+                redraw();
+        },
+        [this, ticket](std::exception_ptr error) {
+            const QString text
+                = friendlyNoticeText(errorNotice(QStringLiteral("Erro ao carregar as anotações"), error));
+            if (m_notes.fail(ticket, text))
+                redraw();
+        });
+}
+
+void PatientNotesTab::loadTags()
+{
+    std::optional<QString> annotation = QStringLiteral("annotation");
+    whileAlive(
+        this, readProvider(printSettingsApiProvider).getMedicalRecordTags(annotation),
+        [this](JsonList tags) {
+            m_tags = std::move(tags);
+            if (m_tagChoice) {
+                const QString chosen = m_tagChoice->currentData().toString();
+                m_tagChoice->clear();
+                m_tagChoice->addItem(QStringLiteral("Sem tag"), QString());
+                for (const QJsonObject& tag : m_tags)
+                    m_tagChoice->addItem(readText(tag, u"name"), jsonIdAsString(tag.value(u"id")).value_or(QString()));
+                m_tagChoice->setCurrentIndex(std::max(m_tagChoice->findData(chosen), 0));
+                m_tagChoice->setVisible(!m_tags.isEmpty());
+            }
+            redraw();
+        },
+        [](std::exception_ptr) {}); // without tags the notes are written and shown all the same
+}
+
+void PatientNotesTab::redraw()
+{
+    if (m_create)
+        m_create->setEnabled(!m_creating);
+    if (m_archivedToggle) {
+        const int archived = static_cast<int>(readInt(m_notes.value().value_or(QJsonObject()), u"archived_count"));
+        m_archivedToggle->setVisible(archived > 0 || m_showArchived);
+        m_archivedToggle->setText(m_showArchived ? QStringLiteral("Esconder arquivadas")
+                                                 : QStringLiteral("Ver arquivadas (%1)").arg(archived));
+    }
+    redrawFilters();
+    redrawList();
+}
+
+QWidget* PatientNotesTab::filterChip(const QString& label, bool selected, std::function<void(bool)> onToggle)
+{
+    QPushButton* chip = makeOutlinedButton(label, m_filters);
+    chip->setObjectName(QStringLiteral("teamNoteFilterChip"));
+    chip->setCheckable(true);
+    chip->setChecked(selected);
+    connect(chip, &QPushButton::toggled, this, [this, onToggle = std::move(onToggle)](bool on) {
+        onToggle(on);
+        load();
+    });
+    return chip;
+}
+
+void PatientNotesTab::redrawFilters()
+{
+    if (!m_filters)
+        return;
+    clearLayout(m_filters->layout());
+    const JsonList notes = readList(m_notes.value().value_or(QJsonObject()), u"notes");
+    const auto authors = teamNoteAuthors(notes);
+    const bool showAuthors = authors.size() > 1 || m_authorFilter;
+    for (const QJsonObject& tag : m_tags) {
+        const QString id = jsonIdAsString(tag.value(u"id")).value_or(QString());
+        m_filters->layout()->addWidget(filterChip(readText(tag, u"name"), m_tagFilter == id,
+            [this, id](bool on) { m_tagFilter = on ? std::optional<QString>(id) : std::nullopt; }));
+    }
+    if (showAuthors) {
+        for (const auto& [id, name] : authors) {
+            m_filters->layout()->addWidget(filterChip(name, m_authorFilter == id,
+                [this, id](bool on) { m_authorFilter = on ? std::optional<QString>(id) : std::nullopt; }));
+        }
+    }
+    static_cast<QHBoxLayout*>(m_filters->layout())->addStretch();
+    m_filters->setVisible(!m_tags.isEmpty() || showAuthors);
+}
+
+void PatientNotesTab::redrawList()
+{
+    auto* column = static_cast<QVBoxLayout*>(m_list->layout());
+    clearLayout(column);
+    if (m_notes.status() == LoadStatus::failed) {
+        QLabel* error = makeWrappedLabel(m_notes.error(), m_list, "muted");
+        error->setObjectName(QStringLiteral("teamNotesError"));
+        column->addWidget(error);
+        QPushButton* retry = makeTextButton(QStringLiteral("Tentar novamente"), m_list);
+        connect(retry, &QPushButton::clicked, this, [this] { load(); });
+        column->addWidget(retry, 0, Qt::AlignLeft);
+        return;
+    }
+    const JsonList sorted = sortedTeamNotes(readList(m_notes.value().value_or(QJsonObject()), u"notes"));
+    if (sorted.isEmpty()) {
+        if (m_notes.isLoading() || !m_notes.hasValue())
+            column->addWidget(LoadingState::spinner(m_list), 0, Qt::AlignCenter);
+        else
+            column->addWidget(makeWrappedLabel(QStringLiteral("Nenhuma anotação ainda."), m_list, "muted"));
+        return;
+    }
+    const int pinned = pinnedTeamNoteCount(sorted);
+    const TeamNoteActions actions {
+        .togglePin =
+            [this](const QJsonObject& note) {
+                patch(note, { { "is_pinned", !isTeamNotePinned(note) } });
+            },
+        .edit = [this](const QJsonObject& note) { whileAlive(this, edit(note), [] {}); },
+        .duplicate = [this](const QJsonObject& note) { duplicate(note); },
+        .toggleArchive =
+            [this](const QJsonObject& note) {
+                patch(note, { { "archived", !isTeamNoteArchived(note) } });
+            },
+        .remove = [this](const QJsonObject& note) { whileAlive(this, remove(note), [] {}); },
+    };
+    for (int index = 0; index < sorted.size(); ++index) {
+        if (index > 0)
+            column->addWidget(noteDivider(pinned > 0 && index == pinned ? 2 : 1, m_list));
+        const QString id = noteIdOf(sorted[index]);
+        auto* tile = new TeamNoteTile(sorted[index], m_inputs.canEdit, m_expanded.contains(id), actions, m_list);
+        connect(tile, &TeamNoteTile::expandToggled, this, [this, id] {
+            if (!m_expanded.remove(id))
+                m_expanded.insert(id);
+            redrawList();
+        });
+        column->addWidget(tile);
+    }
+}
+
+QCoro::Task<> PatientNotesTab::create()
+{
+    if (m_creating || RichTextEditor::isEmptyController(*m_controller))
+        co_return;
+    m_creating = true;
+    redraw();
+    const QPointer<PatientNotesTab> alive(this);
+    const QString body = RichTextEditor::htmlOrNullFromController(*m_controller).value_or(QString());
+    std::optional<QString> tag;
+    if (m_tagChoice && !m_tagChoice->currentData().toString().isEmpty())
+        tag = m_tagChoice->currentData().toString();
+    auto send = sendNewNote(m_inputs.patientId, body, m_colors->color(), tag);
+    std::exception_ptr failure;
+    try {
+        co_await std::move(send);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!alive)
+        co_return;
+    m_creating = false;
+    if (failure) {
+        // The composer keeps what was written, to try again.
+        AppNotice::error(this, errorNotice(QStringLiteral("Erro ao salvar anotação"), failure));
+        redraw();
+        co_return;
+    }
+    m_controller->replaceText(0, m_controller->length() - 1, QJsonValue());
+    m_colors->setColor(std::nullopt);
+    if (m_tagChoice)
+        m_tagChoice->setCurrentIndex(0);
+    load();
+}
+
+void PatientNotesTab::duplicate(const QJsonObject& note)
+{
+    if (!m_composer)
+        return;
+    // The copy is read through the kit's HTML reader and sanitiser, like any stored body.
+    const std::unique_ptr<RichTextController> copy = RichTextEditor::controllerFromHtmlOrText(readText(note, u"body"));
+    if (!RichTextEditor::isEmptyController(*copy))
+        RichTextEditor::appendTemplateOps(*m_controller, copy->document().toJson());
+    RichTextEditor::disposeController(*copy);
+    if (note.value(u"color").isString())
+        m_colors->setColor(note.value(u"color").toString());
+    const std::optional<QString> tag = jsonIdAsString(readMap(note, u"tag").value(u"id"));
+    if (tag && m_tagChoice)
+        m_tagChoice->setCurrentIndex(std::max(m_tagChoice->findData(*tag), 0));
+    m_composer->setFocus(Qt::OtherFocusReason);
+}
+
+QCoro::Task<> PatientNotesTab::edit(QJsonObject note)
+{
+    const QPointer<PatientNotesTab> alive(this);
+    auto dialog = showTeamNoteEditDialog(this, m_inputs.patientId, note, m_tags);
+    const bool saved = co_await std::move(dialog);
+    if (alive && saved)
+        load();
+}
+
+void PatientNotesTab::patch(const QJsonObject& note, QJsonObject changes)
+{
+    whileAlive(
+        this, readProvider(patientRecordApiProvider).updatePatientNote(m_inputs.patientId, noteIdOf(note), changes),
+        [this](QJsonObject) { load(); },
+        [this](std::exception_ptr error) {
+            AppNotice::error(this, errorNotice(QStringLiteral("Não foi possível atualizar"), error));
+        });
+}
+
+QCoro::Task<> PatientNotesTab::remove(QJsonObject note)
+{
+    const QPointer<PatientNotesTab> alive(this);
+    const ConfirmOptions question { .title = QStringLiteral("Excluir anotação"),
+        .message = QStringLiteral("A anotação é apagada de vez. Se quiser apenas tirá-la da vista, use arquivar."),
+        .confirmLabel = QStringLiteral("Excluir"),
+        .destructive = true };
+    auto confirm = confirmAction(this, question);
+    const bool confirmed = co_await std::move(confirm);
+    if (!alive || !confirmed)
+        co_return;
+    whileAlive(
+        this, readProvider(patientRecordApiProvider).deletePatientNote(m_inputs.patientId, noteIdOf(note)),
+        [this] { load(); },
+        [this](std::exception_ptr error) {
+            AppNotice::error(this, errorNotice(QStringLiteral("Não foi possível excluir"), error));
+        });
+}
+
+} // namespace oravela
+
+#include "moc_patient_notes_tab.cpp"

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/state/load_state.h"
+
+#include <QJsonObject>
+#include <QSet>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace oravela {
+
+class RichTextController;
+class RichTextEditor;
+class TeamNoteColorPicker;
+class TeamNoteTile;
+
+struct PatientNotesInputs
+{
+    QString patientId;
+    // The side panel's short form: no header actions, no filters.
+    bool compact = false;
+    bool canEdit = false;
+};
+
+// The staff's notes on a patient: a composer on top, then the notes (pinned first) as tiles with their
+// pin and menu; the full form adds the archived toggle and the tag and author filters.
+class PatientNotesTab : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PatientNotesTab(PatientNotesInputs inputs, QWidget* parent = nullptr);
+    ~PatientNotesTab() override;
+
+    const LoadState<QJsonObject>& notesState() const { return m_notes; }
+    RichTextEditor* composer() const { return m_composer; }
+    TeamNoteColorPicker* composerColors() const { return m_colors; }
+    QComboBox* composerTag() const { return m_tagChoice; }
+    QList<TeamNoteTile*> tiles() const;
+
+    QCoro::Task<> create();
+    void duplicate(const QJsonObject& note);
+    QCoro::Task<> edit(QJsonObject note);
+    QCoro::Task<> remove(QJsonObject note);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildComposer(QVBoxLayout* column);
+    void load();
+    void loadTags();
+    void redraw();
+    void redrawFilters();
+    void redrawList();
+    void patch(const QJsonObject& note, QJsonObject changes);
+    QWidget* filterChip(const QString& label, bool selected, std::function<void(bool)> onToggle);
+
+    PatientNotesInputs m_inputs;
+    LoadState<QJsonObject> m_notes;
+    JsonList m_tags;
+    QSet<QString> m_expanded;
+    std::optional<QString> m_tagFilter;
+    std::optional<QString> m_authorFilter;
+    bool m_showArchived = false;
+    bool m_creating = false;
+    bool m_started = false;
+    std::unique_ptr<RichTextController> m_controller;
+
+    RichTextEditor* m_composer = nullptr;
+    TeamNoteColorPicker* m_colors = nullptr;
+    QComboBox* m_tagChoice = nullptr;
+    QPushButton* m_create = nullptr;
+    QPushButton* m_archivedToggle = nullptr;
+    QWidget* m_filters = nullptr;
+    QWidget* m_list = nullptr;
+};
+
+} // namespace oravela

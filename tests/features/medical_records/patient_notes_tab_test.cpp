@@ -1,0 +1,340 @@
+// The staff's notes on a patient against the development service: Maria (patient 1) has a pinned yellow
+// note of the signed-in user, a green one of a colleague and an archived one. Writing, colouring,
+// duplicating, archiving and editing notes; what a stored body may carry; a failed load.
+
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/rich_text/rich_content_preview.h"
+#include "core/widgets/rich_text/rich_text_edit.h"
+#include "core/widgets/rich_text/rich_text_editor.h"
+#include "features/medical_records/models/team_note_rules.h"
+#include "features/medical_records/widgets/patient_notes_tab.h"
+#include "features/medical_records/widgets/team_note_color_picker.h"
+#include "features/medical_records/widgets/team_note_edit_dialog.h"
+#include "features/medical_records/widgets/team_note_tile.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class PatientNotesTabTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1024, 700);
+        session();
+    }
+
+    PatientNotesTab* open(bool canEdit = true, bool compact = false)
+    {
+        auto* tab = show(new PatientNotesTab({ .patientId = "1", .compact = compact, .canEdit = canEdit }));
+        EXPECT_TRUE(waitUntil([tab] {
+            return tab->notesState().status() == LoadStatus::ready || tab->notesState().status() == LoadStatus::failed;
+        }));
+        return tab;
+    }
+
+    static QStringList shownBodies(const PatientNotesTab* tab)
+    {
+        QStringList bodies;
+        for (const TeamNoteTile* tile : tab->tiles())
+            bodies.append(teamNotePlainText(tile->note()).trimmed());
+        return bodies;
+    }
+
+    static TeamNoteTile* tileWith(const PatientNotesTab* tab, const QString& text)
+    {
+        for (TeamNoteTile* tile : tab->tiles()) {
+            if (teamNotePlainText(tile->note()).contains(text))
+                return tile;
+        }
+        return nullptr;
+    }
+
+    static void chooseInMenu(TeamNoteTile* tile, const QString& entry)
+    {
+        for (QAction* action : tile->menuButton()->menu()->actions()) {
+            if (action->text() == entry) {
+                action->trigger();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no menu entry " << entry.toStdString();
+    }
+
+    std::vector<RecordedRequest> writes(const QByteArray& method, const QString& path)
+    {
+        return service().requestsTo(method, path);
+    }
+
+    bool reloadedAfter(size_t loads)
+    {
+        return waitUntil([this, loads] { return writes("GET", "/v1/patients/1/notes").size() > loads; });
+    }
+};
+
+TEST_F(PatientNotesTabTest, CreatesColouredNotesAndIgnoresBlankOnes)
+{
+    PatientNotesTab* tab = open();
+    ASSERT_EQ(shownBodies(tab).size(), 2) << "the archived note stays out of sight";
+    EXPECT_TRUE(button(tab, "Ver arquivadas (1)"));
+
+    // Blanks are not a note.
+    type(tab->composer()->textEdit(), "   ");
+    ASSERT_TRUE(click(tab, "+ Anotar"));
+    EXPECT_TRUE(writes("POST", "/v1/patients/1/notes").empty());
+
+    type(tab->composer()->textEdit(), "Trazer exames na próxima");
+    // A second tap on the chosen colour clears it; the third chooses it again.
+    tab->composerColors()->swatch("azul")->click();
+    tab->composerColors()->swatch("azul")->click();
+    EXPECT_EQ(tab->composerColors()->color(), std::nullopt);
+    tab->composerColors()->swatch("vermelho")->click();
+    ASSERT_TRUE(waitUntil([tab] { return tab->composerTag()->count() > 1; }));
+    tab->composerTag()->setCurrentIndex(tab->composerTag()->findText("Retorno"));
+    const size_t loads = writes("GET", "/v1/patients/1/notes").size();
+    ASSERT_TRUE(click(tab, "+ Anotar"));
+    ASSERT_TRUE(reloadedAfter(loads));
+    ASSERT_TRUE(waitUntil([tab] { return shownBodies(tab).size() == 3; }));
+    const QJsonObject sent = writes("POST", "/v1/patients/1/notes").back().json().toObject();
+    EXPECT_TRUE(sent.value("body").toString().contains("Trazer exames na próxima"));
+    EXPECT_EQ(sent.value("color"), "vermelho");
+    EXPECT_EQ(sent.value("tag_id"), "701");
+    EXPECT_TRUE(RichTextEditor::isEmptyController(*tab->composer()->controller()));
+    EXPECT_EQ(tab->composerColors()->color(), std::nullopt);
+    // Pinned first, then the newest.
+    EXPECT_EQ(shownBodies(tab).at(1), "Trazer exames na próxima");
+    EXPECT_TRUE(tab->findChild<QWidget*>("teamNotePinnedDivider"));
+
+    // Without a colour chosen no colour key goes out.
+    type(tab->composer()->textEdit(), "Sem cor");
+    ASSERT_TRUE(click(tab, "+ Anotar"));
+    ASSERT_TRUE(waitUntil([this] { return writes("POST", "/v1/patients/1/notes").size() == 2; }));
+    EXPECT_FALSE(writes("POST", "/v1/patients/1/notes").back().json().toObject().contains("color"));
+    settleLayouts();
+    grabToPng(&window(), "patient_notes_tab");
+}
+
+TEST_F(PatientNotesTabTest, AFailedCreateKeepsTheComposer)
+{
+    PatientNotesTab* tab = open();
+    service().replace(
+        "POST", "/v1/patients/{id}/notes", FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500));
+    type(tab->composer()->textEdit(), "Não perder isto");
+    tab->composerColors()->swatch("roxo")->click();
+    ASSERT_TRUE(click(tab, "+ Anotar"));
+    ASSERT_TRUE(waitUntil([this] { return !notices().filter("Erro ao salvar anotação").isEmpty(); }));
+    EXPECT_TRUE(tab->composer()->controller()->plainText().contains("Não perder isto"));
+    EXPECT_EQ(tab->composerColors()->color(), "roxo");
+    EXPECT_TRUE(button(tab, "+ Anotar")->isEnabled());
+}
+
+TEST_F(PatientNotesTabTest, DuplicatesIntoTheComposerWithoutSaving)
+{
+    PatientNotesTab* tab = open();
+    ASSERT_TRUE(waitUntil([tab] { return tab->composerTag()->count() > 1; }));
+    TeamNoteTile* pinned = tileWith(tab, "Mari");
+    ASSERT_TRUE(pinned);
+    chooseInMenu(pinned, "Duplicar");
+    EXPECT_TRUE(tab->composer()->controller()->plainText().contains("Prefere ser chamada de Mari"));
+    EXPECT_EQ(tab->composerColors()->color(), "amarelo");
+    EXPECT_TRUE(writes("POST", "/v1/patients/1/notes").empty());
+
+    // A note without colour or tag keeps what the composer has.
+    tab->composerColors()->swatch("azul")->click();
+    tab->duplicate(QJsonObject { { "body", "Sem cor nem tag" }, { "color", QJsonValue() } });
+    EXPECT_EQ(tab->composerColors()->color(), "azul");
+    EXPECT_TRUE(tab->composer()->controller()->plainText().contains("Sem cor nem tag"));
+    EXPECT_EQ(tab->composerTag()->currentData().toString(), "701");
+}
+
+TEST_F(PatientNotesTabTest, ArchivesPinsAndShowsTheArchived)
+{
+    PatientNotesTab* tab = open();
+    // The colleague's note: not editable, so only duplicate and archive.
+    TeamNoteTile* colleague = tileWith(tab, "Acompanhante");
+    ASSERT_TRUE(colleague);
+    EXPECT_EQ(colleague->menuEntries(), QStringList({ "Duplicar", "Arquivar" }));
+    EXPECT_EQ(tileWith(tab, "Mari")->menuEntries(), QStringList({ "Editar", "Duplicar", "Arquivar", "Excluir" }));
+
+    chooseInMenu(colleague, "Arquivar");
+    ASSERT_TRUE(waitUntil([tab] { return shownBodies(tab).size() == 1; }));
+    EXPECT_EQ(
+        writes("PUT", "/v1/patients/1/notes/tn2").back().json().toObject(), QJsonObject({ { "archived", true } }));
+    ASSERT_TRUE(click(tab, "Ver arquivadas (2)"));
+    ASSERT_TRUE(waitUntil([tab] { return shownBodies(tab).size() == 3; }));
+    EXPECT_TRUE(teamNoteMetaLine(tileWith(tab, "clareamento")->note()).endsWith("arquivada"));
+    chooseInMenu(tileWith(tab, "clareamento"), "Desarquivar");
+    ASSERT_TRUE(waitUntil([this] { return !writes("PUT", "/v1/patients/1/notes/tn3").empty(); }));
+    EXPECT_EQ(
+        writes("PUT", "/v1/patients/1/notes/tn3").back().json().toObject(), QJsonObject({ { "archived", false } }));
+
+    ASSERT_TRUE(waitUntil([tab] { return button(tab, "Esconder arquivadas") != nullptr; }));
+    tileWith(tab, "Mari")->pinButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return !writes("PUT", "/v1/patients/1/notes/tn1").empty(); }));
+    EXPECT_EQ(
+        writes("PUT", "/v1/patients/1/notes/tn1").back().json().toObject(), QJsonObject({ { "is_pinned", false } }));
+    ASSERT_TRUE(waitUntil([tab] { return !tab->findChild<QWidget*>("teamNotePinnedDivider"); }));
+
+    // A refused archive leaves the list as it was.
+    service().replace("PUT", "/v1/patients/{id}/notes/{note}", FakeAnswer::json(QJsonObject(), 500));
+    chooseInMenu(tileWith(tab, "Mari"), "Arquivar");
+    ASSERT_TRUE(waitUntil([this] { return !notices().filter("Não foi possível atualizar").isEmpty(); }));
+    EXPECT_EQ(shownBodies(tab).size(), 3);
+}
+
+TEST_F(PatientNotesTabTest, EditsFromItsDialogAndKeepsItOpenOnARefusal)
+{
+    PatientNotesTab* tab = open();
+    ASSERT_TRUE(waitUntil([tab] { return tab->composerTag()->count() > 1; }));
+    chooseInMenu(tileWith(tab, "Mari"), "Editar");
+    TeamNoteEditDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<TeamNoteEditDialog>()) != nullptr; }));
+    EXPECT_TRUE(dialog->editor()->controller()->plainText().contains("Prefere ser chamada de Mari"));
+    EXPECT_EQ(dialog->tagChoice()->currentText(), "Retorno");
+
+    service().replace("PUT", "/v1/patients/{id}/notes/{note}",
+        FakeAnswer::json(QJsonObject { { "message", "Anotação bloqueada" } }, 422));
+    type(dialog->editor()->textEdit(), " Sempre.");
+    // Taking the colour away sends it as null, and so the tag.
+    dialog->colorPicker()->swatch("amarelo")->click();
+    dialog->tagChoice()->setCurrentIndex(0);
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([this] { return !notices().filter("Não foi possível salvar a anotação").isEmpty(); }));
+    EXPECT_EQ(visibleDialog<TeamNoteEditDialog>(), dialog) << "a refusal keeps the dialog with its text";
+    const QJsonObject refused = writes("PUT", "/v1/patients/1/notes/tn1").back().json().toObject();
+    EXPECT_EQ(refused.value("color"), QJsonValue(QJsonValue::Null));
+    EXPECT_EQ(refused.value("tag_id"), QJsonValue(QJsonValue::Null));
+    EXPECT_TRUE(refused.value("body").toString().contains("Sempre."));
+
+    service().replace("PUT", "/v1/patients/{id}/notes/{note}", [this](const RecordedRequest& request) {
+        const QJsonObject body = request.json().toObject();
+        const auto stored = devService().store().update("patient_notes", request.path.section('/', -1),
+            { { "body", body.value("body") }, { "color", body.value("color") }, { "tag", QJsonValue() } });
+        return FakeAnswer::json(QJsonObject { { "note", stored.value_or(QJsonObject()) } });
+    });
+    dialog->colorPicker()->swatch("verde")->click();
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TeamNoteEditDialog>() == nullptr; }));
+    ASSERT_TRUE(waitUntil([tab] { return tileWith(tab, "Sempre.") != nullptr; }));
+    EXPECT_EQ(tileWith(tab, "Sempre.")->note().value("color"), "verde");
+}
+
+TEST_F(PatientNotesTabTest, StoredMarkupIsCleanedWhenShownAndEdited)
+{
+    devService().store().update("patient_notes", "tn2",
+        { { "body", "<p>Oi<script>alert(1)</script><img src=\"http://x.invalid/a.png\" onerror=\"x()\"></p>" } });
+    PatientNotesTab* tab = open();
+    TeamNoteTile* tile = tileWith(tab, "Oi");
+    ASSERT_TRUE(tile);
+    const auto* body = tile->findChild<RichContentPreview*>("teamNoteBody");
+    ASSERT_TRUE(body);
+    EXPECT_FALSE(shows(tab, "alert(1)"));
+    devService().store().update("patient_notes", "tn1", { { "body", "<p>Mari<script>alert(2)</script></p>" } });
+    tab->duplicate(QJsonObject { { "body", "<p>Mari<script>alert(2)</script></p>" } });
+    EXPECT_FALSE(tab->composer()->controller()->plainText().contains("alert"));
+}
+
+TEST_F(PatientNotesTabTest, WithoutTheRightOnlyReads)
+{
+    PatientNotesTab* tab = open(false);
+    EXPECT_EQ(tab->composer(), nullptr);
+    for (const TeamNoteTile* tile : tab->tiles()) {
+        EXPECT_EQ(tile->menuButton(), nullptr);
+        EXPECT_FALSE(tile->pinButton()->isEnabled());
+    }
+}
+
+TEST_F(PatientNotesTabTest, TheCompactFormHasNoFiltersNorArchivedToggle)
+{
+    PatientNotesTab* tab = open(true, true);
+    EXPECT_TRUE(shows(tab, "Notas da equipe"));
+    EXPECT_EQ(button(tab, "Ver arquivadas (1)"), nullptr);
+    EXPECT_EQ(tab->findChild<QWidget*>("teamNoteFilters"), nullptr);
+    EXPECT_EQ(tab->composerTag(), nullptr);
+}
+
+TEST_F(PatientNotesTabTest, FiltersByAuthorAndTag)
+{
+    PatientNotesTab* tab = open();
+    ASSERT_TRUE(waitUntil([tab] { return button(tab, "Carla Recepção") != nullptr; }));
+    ASSERT_TRUE(click(tab, "Carla Recepção"));
+    ASSERT_TRUE(waitUntil([tab] { return shownBodies(tab).size() == 1; }));
+    EXPECT_EQ(writes("GET", "/v1/patients/1/notes").back().queryValue("author_id"), "2");
+    // The chosen author stays offered, to clear the filter.
+    ASSERT_TRUE(waitUntil([tab] { return button(tab, "Carla Recepção") != nullptr; }));
+    EXPECT_TRUE(button(tab, "Carla Recepção")->isChecked());
+    ASSERT_TRUE(click(tab, "Carla Recepção"));
+    ASSERT_TRUE(waitUntil([tab] { return shownBodies(tab).size() == 2; }));
+    ASSERT_TRUE(waitUntil([tab] { return button(tab, "Retorno") != nullptr; }));
+
+    ASSERT_TRUE(click(tab, "Retorno"));
+    ASSERT_TRUE(waitUntil([tab] { return shownBodies(tab).size() == 1; }));
+    EXPECT_EQ(writes("GET", "/v1/patients/1/notes").back().queryValue("tag_id"), "701");
+}
+
+TEST_F(PatientNotesTabTest, MetaLineOnTheClinicClock)
+{
+    // 02:30 UTC on the 16th is 23:30 of the 15th at the clinic.
+    EXPECT_EQ(teamNoteMetaLine(QJsonObject { { "author_name", "Ana" }, { "created_at", "2026-12-16T02:30:00Z" },
+                  { "tag", QJsonObject { { "name", "Retorno" } } }, { "archived_at", "2026-12-16T03:00:00Z" } }),
+        "Ana · 15/12/2026 23:30 · Retorno · arquivada");
+    EXPECT_EQ(teamNoteMetaLine(QJsonObject { { "archived_at", QJsonValue() } }), "");
+}
+
+TEST_F(PatientNotesTabTest, AFailedLoadShowsTheReasonAndRetries)
+{
+    service().replace("GET", "/v1/patients/{id}/notes", FakeAnswer::json(QJsonObject(), 500));
+    PatientNotesTab* tab = open();
+    ASSERT_TRUE(waitUntil([tab] { return shows(tab, "Erro ao carregar as anotações"); }));
+    EXPECT_FALSE(shows(tab, "Nenhuma anotação ainda."));
+    service().replace("GET", "/v1/patients/{id}/notes",
+        FakeAnswer::json(QJsonObject { { "notes", QJsonArray() }, { "archived_count", 0 } }));
+    ASSERT_TRUE(click(tab, "Tentar novamente"));
+    ASSERT_TRUE(waitUntil([tab] { return shows(tab, "Nenhuma anotação ainda."); }));
+}
+
+TEST(TeamNoteRules, SortingColoursAndMeta)
+{
+    const JsonList notes {
+        QJsonObject { { "id", "a" }, { "created_at", "2026-12-01T10:00:00Z" } },
+        QJsonObject { { "id", "b" }, { "created_at", "2026-12-03T10:00:00Z" }, { "is_pinned", true } },
+        QJsonObject { { "id", "c" }, { "created_at", "2026-12-05T10:00:00Z" } },
+        QJsonObject { { "id", "d" }, { "created_at", "2026-12-04T10:00:00Z" }, { "is_pinned", "true" } },
+    };
+    QStringList order;
+    for (const QJsonObject& note : sortedTeamNotes(notes))
+        order.append(note.value("id").toString());
+    EXPECT_EQ(order, QStringList({ "b", "c", "d", "a" })) << "only a true is a pin";
+
+    struct ColourCase
+    {
+        QJsonValue key;
+        bool known;
+    };
+    for (const ColourCase& c : { ColourCase { "amarelo", true }, ColourCase { "roxo", true },
+             ColourCase { "laranja", false }, ColourCase { QJsonValue(), false }, ColourCase { 3, false } })
+        EXPECT_EQ(teamNoteColor(c.key).has_value(), c.known) << c.key.toVariant().toString().toStdString();
+
+    const auto authors = teamNoteAuthors({ QJsonObject { { "author_id", 2 }, { "author_name", "Carla" } },
+        QJsonObject { { "author_id", 1 }, { "author_name", "" } },
+        QJsonObject { { "author_id", "2" }, { "author_name", "Carla R." } } });
+    ASSERT_EQ(authors.size(), 1u);
+    EXPECT_EQ(authors.front().second, "Carla R.");
+}
+
+} // namespace
