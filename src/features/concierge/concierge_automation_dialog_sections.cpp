@@ -185,9 +185,9 @@ void ConciergeAutomationDialog::addCharges(QVBoxLayout* column, QWidget* parent)
         inputs.changed = [this] { redraw(); };
         column->addWidget(new ConciergeMessageEditor(inputs, parent));
     }
-    const auto task = [this, column, parent](const QString& title, ConciergeTaskSetup* spec, QString* text) {
+    const auto task = [this, column, parent](const QString& title, ConciergeTaskSetup* setup, QString* text) {
         column->addWidget(new ConciergeTaskEditor(
-            { title, spec, text, m_request.members, m_request.viewOnly, [this] { redraw(); } }, parent));
+            { title, setup, text, m_request.members, m_request.viewOnly, [this] { redraw(); } }, parent));
     };
     task(QStringLiteral("Criar tarefa se não responder após todas as tentativas"), &m_model.followUp.task,
         &m_taskMessage);
