@@ -157,7 +157,8 @@ TEST_F(WebhooksTest, NewWebhookIsCheckedInsideAndItsSecretIsShownOnceBeforeTheRe
     type(form->urlField(), QStringLiteral("ftp://crm.example/h"));
     ASSERT_TRUE(click(form, QStringLiteral("Criar")));
     EXPECT_TRUE(waitUntil([this, form] {
-        return (notices() + noticesOn(*form)).contains(QStringLiteral("Informe o sistema, o endereço e ao menos um aviso."));
+        return (notices() + noticesOn(*form))
+            .contains(QStringLiteral("Informe o sistema, o endereço e ao menos um aviso."));
     }));
     // An address that is not http(s) with a host is refused too.
     form->eventTicks().at(3)->click();
@@ -234,8 +235,10 @@ TEST_F(WebhooksTest, OneTestCallAtATimeAndTheDeliveriesMeanwhile)
     // Deliveries open meanwhile; the demo's failed one shows its answer and error.
     action(section, 1, QStringLiteral("Ver envios"))->click();
     WebhookDeliveriesDialog* deliveries = nullptr;
-    ASSERT_TRUE(waitUntil([&deliveries] { return (deliveries = visibleDialog<WebhookDeliveriesDialog>()) != nullptr; }));
-    ASSERT_TRUE(waitUntil([deliveries] { return !deliveries->findChildren<QWidget*>(QStringLiteral("webhookDeliveryRow")).isEmpty(); }));
+    ASSERT_TRUE(
+        waitUntil([&deliveries] { return (deliveries = visibleDialog<WebhookDeliveriesDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil(
+        [deliveries] { return !deliveries->findChildren<QWidget*>(QStringLiteral("webhookDeliveryRow")).isEmpty(); }));
     EXPECT_TRUE(shows(deliveries, QStringLiteral("Paciente cadastrado")));
     grabDialogToPng(deliveries, "webhooks_deliveries");
     ASSERT_TRUE(click(deliveries, QStringLiteral("Fechar")));
@@ -244,7 +247,8 @@ TEST_F(WebhooksTest, OneTestCallAtATimeAndTheDeliveriesMeanwhile)
     service().replace("GET", hooksPath + QStringLiteral("/912/deliveries"),
         FakeAnswer::json(QJsonObject { { "message", "x" } }, 500));
     action(section, 1, QStringLiteral("Ver envios"))->click();
-    ASSERT_TRUE(waitUntil([&deliveries] { return (deliveries = visibleDialog<WebhookDeliveriesDialog>()) != nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([&deliveries] { return (deliveries = visibleDialog<WebhookDeliveriesDialog>()) != nullptr; }));
     EXPECT_TRUE(waitUntil([deliveries] {
         return deliveries->stateLabel()->text() == QString::fromUtf8("Não foi possível carregar os envios.");
     }));

@@ -42,10 +42,7 @@ QString deliveryEvent(const QJsonObject& delivery, const JsonList& events)
     return key;
 }
 
-bool isDelivered(const QJsonObject& delivery)
-{
-    return delivery.value(u"status").toString() == u"success";
-}
+bool isDelivered(const QJsonObject& delivery) { return delivery.value(u"status").toString() == u"success"; }
 
 QString deliveryLine(const QJsonObject& delivery, const ClinicClock& clock)
 {

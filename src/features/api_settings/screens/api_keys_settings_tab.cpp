@@ -17,8 +17,8 @@
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/api_settings/models/api_key_display.h"
-#include "features/api_settings/widgets/new_api_key_dialog.h"
 #include "features/api_settings/screens/webhooks_section.h"
+#include "features/api_settings/widgets/new_api_key_dialog.h"
 #include "features/api_settings/widgets/one_time_secret_dialog.h"
 
 #include <QFontDatabase>

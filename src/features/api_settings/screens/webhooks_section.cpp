@@ -39,10 +39,7 @@ QCoro::Task<WebhookLists> fetchLists()
     co_return lists;
 }
 
-QString idOf(const QJsonObject& webhook)
-{
-    return webhook.value(u"id").toVariant().toString();
-}
+QString idOf(const QJsonObject& webhook) { return webhook.value(u"id").toVariant().toString(); }
 
 QString quotedName(const QJsonObject& webhook)
 {
@@ -187,19 +184,14 @@ QWidget* WebhooksSection::webhookRow(const QJsonObject& webhook, QWidget* parent
         row->addWidget(button);
         return button;
     };
-    auto* testButton = addAction(AppIconKind::send, QStringLiteral("Enviar um teste"), false, [this, webhook] {
-        test(webhook);
-    });
+    auto* testButton
+        = addAction(AppIconKind::send, QStringLiteral("Enviar um teste"), false, [this, webhook] { test(webhook); });
     testButton->setEnabled(!m_testing.contains(idOf(webhook)));
-    addAction(AppIconKind::description, QStringLiteral("Ver envios"), false, [this, webhook] {
-        showWebhookDeliveriesDialog(this, webhook, m_lists.events);
-    });
-    addAction(AppIconKind::refresh, QStringLiteral("Gerar nova senha"), true, [this, webhook] {
-        rollSecret(webhook);
-    });
-    auto* removeButton = addAction(AppIconKind::remove, QStringLiteral("Remover"), true, [this, webhook] {
-        remove(webhook);
-    });
+    addAction(AppIconKind::description, QStringLiteral("Ver envios"), false,
+        [this, webhook] { showWebhookDeliveriesDialog(this, webhook, m_lists.events); });
+    addAction(AppIconKind::refresh, QStringLiteral("Gerar nova senha"), true, [this, webhook] { rollSecret(webhook); });
+    auto* removeButton
+        = addAction(AppIconKind::remove, QStringLiteral("Remover"), true, [this, webhook] { remove(webhook); });
     removeButton->setIconColor(appColors().danger);
     return rowWidget;
 }
