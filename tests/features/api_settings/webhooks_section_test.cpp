@@ -254,3 +254,28 @@ TEST_F(WebhooksTest, OneTestCallAtATimeAndTheDeliveriesMeanwhile)
     }));
     ASSERT_TRUE(click(deliveries, QStringLiteral("Fechar")));
 }
+
+TEST_F(WebhooksTest, SecretRollIsAskedFirstAndAReplyWithoutSecretShowsNoDialog)
+{
+    WebhooksSection* section = openSection();
+    const QString rollPath = hooksPath + QStringLiteral("/912/roll");
+    answers().answerNext(confirmDialogKey, false);
+    action(section, 1, QStringLiteral("Gerar nova senha"))->click();
+    ASSERT_TRUE(waitUntil([section] { return !section->isBusy(); }));
+    EXPECT_TRUE(service().requestsTo("POST", rollPath).empty());
+
+    answers().answerNext(confirmDialogKey, true);
+    action(section, 1, QStringLiteral("Gerar nova senha"))->click();
+    OneTimeSecretDialog* secret = nullptr;
+    ASSERT_TRUE(waitUntil([&secret] { return (secret = visibleDialog<OneTimeSecretDialog>()) != nullptr; }));
+    EXPECT_TRUE(secret->secretText().startsWith(QStringLiteral("whsec_")));
+    ASSERT_TRUE(click(secret, QStringLiteral("Concluir")));
+    ASSERT_TRUE(waitUntil([section] { return !section->isBusy(); }));
+
+    service().replace("POST", rollPath, FakeAnswer::json(QJsonObject { { "secret", "" } }));
+    answers().answerNext(confirmDialogKey, true);
+    action(section, 1, QStringLiteral("Gerar nova senha"))->click();
+    ASSERT_TRUE(waitUntil([this, rollPath] { return service().requestsTo("POST", rollPath).size() == 2U; }));
+    ASSERT_TRUE(waitUntil([section] { return !section->isBusy(); }));
+    EXPECT_FALSE(visibleDialog<OneTimeSecretDialog>());
+}

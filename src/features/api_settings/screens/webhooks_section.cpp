@@ -227,6 +227,18 @@ QCoro::Task<> WebhooksSection::create()
         load();
 }
 
+QCoro::Task<bool> WebhooksSection::askFirst(ConfirmOptions question)
+{
+    QPointer<WebhooksSection> self(this);
+    QCoro::Task<bool> asking = confirmAction(this, question);
+    const bool confirmed = co_await std::move(asking);
+    // Another change may have started while the question was open.
+    if (!self || !confirmed || self->m_busy)
+        co_return false;
+    setBusy(true);
+    co_return true;
+}
+
 QCoro::Task<> WebhooksSection::remove(QJsonObject webhook)
 {
     if (m_busy)
@@ -238,11 +250,9 @@ QCoro::Task<> WebhooksSection::remove(QJsonObject webhook)
         + QStringLiteral("? O outro sistema para de ser avisado na hora.");
     question.confirmLabel = QStringLiteral("Remover");
     question.destructive = true;
-    QCoro::Task<bool> asking = confirmAction(this, question);
-    const bool confirmed = co_await std::move(asking);
-    if (!self || !confirmed || m_busy)
+    QCoro::Task<bool> asking = askFirst(question);
+    if (!co_await std::move(asking) || !self)
         co_return;
-    setBusy(true);
     try {
         QCoro::Task<> removing = readProvider(integrationApiProvider).deleteWebhook(idOf(webhook));
         co_await std::move(removing);
@@ -268,11 +278,9 @@ QCoro::Task<> WebhooksSection::rollSecret(QJsonObject webhook)
     question.message = QStringLiteral("A senha atual de ") + quotedName(webhook)
         + QStringLiteral(" deixa de valer e o outro sistema precisa passar a usar a nova. Continuar?");
     question.confirmLabel = QStringLiteral("Gerar");
-    QCoro::Task<bool> asking = confirmAction(this, question);
-    const bool confirmed = co_await std::move(asking);
-    if (!self || !confirmed || m_busy)
+    QCoro::Task<bool> asking = askFirst(question);
+    if (!co_await std::move(asking) || !self)
         co_return;
-    setBusy(true);
     try {
         QCoro::Task<QJsonObject> rolling = readProvider(integrationApiProvider).rollWebhookSecret(idOf(webhook));
         const QJsonObject reply = co_await std::move(rolling);

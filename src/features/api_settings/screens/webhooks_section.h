@@ -14,6 +14,7 @@ namespace oravela {
 
 class AppCreateButton;
 class ErrorState;
+struct ConfirmOptions;
 
 // The webhooks and the event catalogue, always loaded together.
 struct WebhookLists
@@ -50,6 +51,8 @@ private:
     QWidget* listCard();
     QWidget* webhookRow(const QJsonObject& webhook, QWidget* parent);
     QCoro::Task<> create();
+    // Asks first; on yes (and nothing else running) the section is busy.
+    QCoro::Task<bool> askFirst(ConfirmOptions question);
     QCoro::Task<> remove(QJsonObject webhook);
     QCoro::Task<> rollSecret(QJsonObject webhook);
     QCoro::Task<> test(QJsonObject webhook);
