@@ -346,10 +346,26 @@ void registerIntegrationRoutes(DevContext& context)
     context.onAuthed("POST", "/v1/settings/webhooks/{id}/roll", [&store](const RecordedRequest& r, const QJsonObject&) {
         return store.find("webhooks", idParam(r)) ? wrapped("secret", randomToken("whsec_")) : DevContext::notFound();
     });
+    // A test call is answered by the demo receiver at once, and shows up first among the deliveries.
     context.onAuthed("POST", "/v1/settings/webhooks/{id}/test", [&store](const RecordedRequest& r, const QJsonObject&) {
-        return store.find("webhooks", idParam(r)) ? FakeAnswer::json(QJsonObject { { "ok", true } })
-                                                  : DevContext::notFound();
+        if (!store.find("webhooks", idParam(r)))
+            return DevContext::notFound();
+        store.create("webhook_deliveries",
+            QJsonObject { { "webhook_id", idParam(r).toInt() }, { "event", "webhook.test" }, { "status", "success" },
+                { "attempts", 1 }, { "response_status", 200 }, { "created_at", store.clock().nowText() } });
+        return FakeAnswer::json(QJsonObject { { "ok", true } });
     });
+    context.onAuthed(
+        "GET", "/v1/settings/webhooks/{id}/deliveries", [&store](const RecordedRequest& r, const QJsonObject&) {
+            if (!store.find("webhooks", idParam(r)))
+                return DevContext::notFound();
+            QJsonArray deliveries;
+            for (const QJsonValue& item : store.all("webhook_deliveries")) {
+                if (item.toObject().value(u"webhook_id").toVariant().toString() == idParam(r))
+                    deliveries.prepend(item);
+            }
+            return wrapped("deliveries", deliveries);
+        });
 
     context.onAuthed("POST", "/v1/settings/device-connectors", [&store](const RecordedRequest& r, const QJsonObject&) {
         const QJsonObject connector = store.create("device_connectors",

@@ -13,6 +13,7 @@
 #include "features/api_settings/widgets/new_api_key_dialog.h"
 #include "features/api_settings/widgets/one_time_secret_dialog.h"
 
+#include "captured_log.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -27,29 +28,6 @@ using namespace oravela::tests;
 namespace {
 
 const QString keysPath = QStringLiteral("/v1/settings/api-keys");
-
-// Every message of every kind while it lives, to show a secret never reaches the log.
-class CapturedLog
-{
-public:
-    CapturedLog()
-    {
-        texts().clear();
-        m_previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext&, const QString& text) { texts().append(text); });
-    }
-    ~CapturedLog() { qInstallMessageHandler(m_previous); }
-    Q_DISABLE_COPY_MOVE(CapturedLog)
-
-    static QStringList& texts()
-    {
-        static QStringList kept;
-        return kept;
-    }
-
-private:
-    QtMessageHandler m_previous = nullptr;
-};
 
 class ApiKeysTest : public ScreenTest
 {

@@ -17,6 +17,7 @@
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/api_settings/models/api_key_display.h"
+#include "features/api_settings/screens/webhooks_section.h"
 #include "features/api_settings/widgets/new_api_key_dialog.h"
 #include "features/api_settings/widgets/one_time_secret_dialog.h"
 
@@ -50,6 +51,9 @@ ApiKeysSettingsTab::ApiKeysSettingsTab(QWidget* parent)
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(12);
     m_column->addWidget(keysHeader());
+    m_webhooks = new WebhooksSection(m_content);
+    m_column->addSpacing(12);
+    m_column->addWidget(m_webhooks);
     m_column->addStretch(1);
     m_scaffold->setContent(m_content);
     m_scaffold->setScrollable(true);

@@ -14,6 +14,7 @@ namespace oravela {
 
 class AppCreateButton;
 class PageScaffold;
+class WebhooksSection;
 
 // "Saída": one key per outside program that may read from this clinic, made and revoked here. The whole
 // key appears a single time, in a dialog over the window, and this page never holds it.
@@ -29,6 +30,7 @@ public:
     AppCreateButton* createButton() const { return m_create; }
     const QList<QJsonObject>& keys() const { return m_keys; }
     bool isBusy() const { return m_busy; }
+    WebhooksSection* webhooks() const { return m_webhooks; }
 
 private:
     void load();
@@ -49,6 +51,7 @@ private:
     QWidget* m_content;
     QPointer<QWidget> m_card;
     QVBoxLayout* m_column;
+    WebhooksSection* m_webhooks = nullptr;
 };
 
 } // namespace oravela

@@ -1,0 +1,116 @@
+#include "features/api_settings/widgets/webhook_form_dialog.h"
+
+#include "core/api/integration/integration_api.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/save_action.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/wrapped_label.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/api_settings/models/webhook_display.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+WebhookFormDialog::WebhookFormDialog(QWidget* context, JsonList events)
+    : AppFormDialog(context, QStringLiteral("Novo aviso"))
+    , m_events(std::move(events))
+    , m_name(new QLineEdit)
+    , m_url(new QLineEdit)
+{
+    setObjectName(QStringLiteral("webhookFormDialog"));
+    m_name->setPlaceholderText(QString::fromUtf8("Ex.: CRM da clínica"));
+    fields()->addFullWidthField(new AppFieldFrame(QString::fromUtf8("Para qual sistema é este aviso"), m_name));
+    m_url->setPlaceholderText(QStringLiteral("https://crm.suaclinica.com.br/webhooks/oravela"));
+    m_url->setInputMethodHints(Qt::ImhUrlCharactersOnly);
+    auto* urlFrame = new AppFieldFrame(QString::fromUtf8("Endereço que vai receber o aviso"), m_url);
+    urlFrame->setHelperText(QStringLiteral("O TI do outro sistema informa este endereço."));
+    fields()->addFullWidthField(urlFrame);
+    auto* eventsBox = new QWidget;
+    auto* column = new QVBoxLayout(eventsBox);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(makeWrappedLabel(QStringLiteral("O que avisar"), eventsBox, "subtitle"));
+    for (const QJsonObject& event : m_events) {
+        const QString key = event.value(u"key").toString();
+        const QString label = event.value(u"label").toString();
+        auto* tick = new QCheckBox(label.isEmpty() ? key : label, eventsBox);
+        // The events go out in the order they were ticked.
+        connect(tick, &QCheckBox::toggled, this, [this, key](bool ticked) {
+            m_chosen.removeAll(key);
+            if (ticked)
+                m_chosen.append(key);
+        });
+        column->addWidget(tick);
+        m_ticks.append(tick);
+    }
+    fields()->addFullWidthField(eventsBox);
+    auto* cancel = makeTextButton(QStringLiteral("Cancelar"));
+    auto* confirm = makeFilledButton(QStringLiteral("Criar"));
+    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(confirm, &QPushButton::clicked, this, &WebhookFormDialog::create);
+    setActions({ cancel, confirm });
+    m_save = new SaveAction(this, confirm, QStringLiteral("Erro ao salvar"));
+    m_save->setFailureNoticeType(AppNoticeType::info);
+    QList<QWidget*> locked { cancel, m_name, m_url };
+    for (QCheckBox* tick : m_ticks)
+        locked.append(tick);
+    m_save->lockWhileSaving(locked);
+    m_name->setFocus();
+}
+
+void WebhookFormDialog::create()
+{
+    if (m_save->isSaving())
+        return;
+    const QString name = m_name->text().trimmed();
+    const QString url = m_url->text().trimmed();
+    const QStringList events = m_chosen;
+    if (name.isEmpty() || url.isEmpty() || events.isEmpty()) {
+        AppNotice::info(this, QStringLiteral("Informe o sistema, o endereço e ao menos um aviso."));
+        return;
+    }
+    if (!WebhookDisplay::isReceivingAddress(url)) {
+        AppNotice::info(this, QString::fromUtf8("Informe um endereço http ou https completo, com o domínio."));
+        m_url->setFocus();
+        return;
+    }
+    QPointer<WebhookFormDialog> self(this);
+    m_save->runInPlace(
+        [self, name, url, events] { return makeWebhook(self, name, url, events); }, [this] { closeWith(true); });
+}
+
+QCoro::Task<> WebhookFormDialog::makeWebhook(
+    QPointer<WebhookFormDialog> self, QString name, QString url, QStringList events)
+{
+    QCoro::Task<QJsonObject> creating = readProvider(integrationApiProvider).createWebhook(name, url, events);
+    const QJsonObject reply = co_await std::move(creating);
+    if (self)
+        self->m_secret = reply.value(u"secret").toString();
+}
+
+QCoro::Task<std::optional<QString>> showWebhookFormDialog(QWidget* context, JsonList events)
+{
+    auto* dialog = new WebhookFormDialog(context, std::move(events));
+    bool made = false;
+    QString secret;
+    // Taken once it closed, before it is deleted.
+    QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, &made, &secret] {
+        made = true;
+        secret = dialog->secret();
+    });
+    QCoro::Task<std::optional<QVariant>> running = runAppDialog(dialog, QStringLiteral("webhook_form"));
+    const std::optional<QVariant> answer = co_await std::move(running);
+    if (!answer || !made)
+        co_return std::nullopt;
+    co_return secret;
+}
+
+} // namespace oravela
+
+#include "moc_webhook_form_dialog.cpp"

@@ -1,0 +1,281 @@
+// The webhooks under the access keys: row and delivery texts, a new webhook checked inside its form and its
+// secret shown once (before the reload, never logged), removal asked first, one test call at a time and
+// the deliveries.
+
+#include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_create_button.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/status_badge.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "features/api_settings/models/webhook_display.h"
+#include "features/api_settings/screens/api_keys_settings_tab.h"
+#include "features/api_settings/screens/webhooks_section.h"
+#include "features/api_settings/widgets/one_time_secret_dialog.h"
+#include "features/api_settings/widgets/webhook_deliveries_dialog.h"
+#include "features/api_settings/widgets/webhook_form_dialog.h"
+
+#include "captured_log.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+const QString hooksPath = QStringLiteral("/v1/settings/webhooks");
+
+class WebhooksTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    WebhooksSection* openSection()
+    {
+        auto* tab = show(new ApiKeysSettingsTab);
+        m_tab = tab;
+        WebhooksSection* section = tab->webhooks();
+        EXPECT_TRUE(waitUntil([section] { return !section->isLoading() && !section->webhooks().isEmpty(); }));
+        settleLayouts();
+        return section;
+    }
+
+    // The row's button with this tooltip, for the webhook at `row`.
+    static AppIconButton* action(QWidget* section, int row, const QString& tip)
+    {
+        QList<AppIconButton*> shown;
+        for (AppIconButton* button : section->findChildren<AppIconButton*>()) {
+            if (button->isVisible() && button->toolTip() == tip)
+                shown.append(button);
+        }
+        return row < shown.size() ? shown.at(row) : nullptr;
+    }
+
+    WebhookFormDialog* openForm(WebhooksSection* section)
+    {
+        section->createButton()->click();
+        WebhookFormDialog* form = nullptr;
+        EXPECT_TRUE(waitUntil([&form] { return (form = visibleDialog<WebhookFormDialog>()) != nullptr; }));
+        return form;
+    }
+
+    QPointer<ApiKeysSettingsTab> m_tab;
+};
+
+} // namespace
+
+TEST(WebhookTexts, BadgesSubtitlesAddressesAndDeliveries)
+{
+    const struct
+    {
+        QJsonObject webhook;
+        const char* badge;
+        BadgeTone tone;
+    } badges[] = {
+        { { { "is_active", true }, { "last_delivery_status", "failed" } }, "Falhando", BadgeTone::danger },
+        { { { "is_active", true }, { "last_delivery_status", "pending" } }, "Ativo", BadgeTone::success },
+        // An inactive webhook's old failure is not shown; only the value true counts as active.
+        { { { "is_active", false }, { "last_delivery_status", "failed" } }, "Inativo", BadgeTone::neutral },
+        { { { "is_active", "yes" } }, "Inativo", BadgeTone::neutral },
+    };
+    for (const auto& c : badges) {
+        const WebhookDisplay::Badge badge = WebhookDisplay::badge(c.webhook);
+        EXPECT_EQ(badge.label, QString::fromUtf8(c.badge)) << c.badge;
+        EXPECT_EQ(badge.tone, c.tone) << c.badge;
+    }
+    EXPECT_EQ(WebhookDisplay::subtitle({ { "url", "https://a.example/h" }, { "events", QJsonArray { "a", "b" } } }),
+        QString::fromUtf8("https://a.example/h · 2 aviso(s)"));
+    EXPECT_EQ(WebhookDisplay::subtitle({}), QString::fromUtf8(" · 0 aviso(s)"));
+
+    const struct
+    {
+        const char* address;
+        bool accepted;
+    } addresses[] = { { "https://crm.example/webhooks/oravela", true }, { " http://10.0.0.2:8080/h ", true },
+        { "ftp://crm.example/h", false }, { "https://", false }, { "crm.example/h", false },
+        { "javascript:alert(1)", false } };
+    for (const auto& c : addresses)
+        EXPECT_EQ(WebhookDisplay::isReceivingAddress(QString::fromUtf8(c.address)), c.accepted) << c.address;
+
+    ClinicClock clock;
+    clock.setOffsetMinutes(-180);
+    const JsonList events { { { "key", "patient.created" }, { "label", "Paciente cadastrado" } },
+        { { "key", "payment.received" } } };
+    const struct
+    {
+        QJsonObject delivery;
+        const char* event;
+        const char* line;
+    } deliveries[] = {
+        // 01:30 UTC is the evening before at the clinic. A received call hides its status but keeps the error.
+        { { { "event", "patient.created" }, { "status", "success" }, { "created_at", "2026-12-17T01:30:00Z" },
+              { "attempts", 2 }, { "response_status", 200 }, { "error", "lento" } },
+            "Paciente cadastrado", "16/12 22:30 · recebido · 2 tentativa(s) · lento" },
+        { { { "event", "payment.received" }, { "status", "failed" }, { "response_status", 502 } }, "payment.received",
+            "— · não recebido · 0 tentativa(s) · resposta 502" },
+        { { { "event", "stock.moved" }, { "status", "retrying" }, { "created_at", "ontem" } }, "stock.moved",
+            "— · não recebido · 0 tentativa(s)" },
+    };
+    for (const auto& c : deliveries) {
+        EXPECT_EQ(WebhookDisplay::deliveryEvent(c.delivery, events), QString::fromUtf8(c.event));
+        EXPECT_EQ(WebhookDisplay::deliveryLine(c.delivery, clock), QString::fromUtf8(c.line));
+    }
+}
+
+TEST_F(WebhooksTest, NewWebhookIsCheckedInsideAndItsSecretIsShownOnceBeforeTheReload)
+{
+    QPointer<WebhooksSection> section = openSection();
+    ASSERT_EQ(section->webhooks().size(), 2);
+    QStringList badges;
+    for (StatusBadge* badge : section->findChildren<StatusBadge*>())
+        badges.append(badge->label());
+    EXPECT_EQ(badges, (QStringList { QStringLiteral("Ativo"), QStringLiteral("Falhando") }));
+    EXPECT_TRUE(shows(section, QString::fromUtf8("https://erp.clinica.example/webhooks/oravela · 2 aviso(s)")));
+    grabToPng(&window(), "webhooks_1366");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(&window(), "webhooks_1024");
+
+    WebhookFormDialog* form = openForm(section);
+    ASSERT_EQ(form->eventTicks().size(), 4);
+    EXPECT_EQ(form->eventTicks().at(2)->text(), QStringLiteral("Paciente cadastrado"));
+    // No event ticked: nothing is sent and what was typed stays.
+    type(form->nameField(), QStringLiteral("  CRM  "));
+    type(form->urlField(), QStringLiteral("ftp://crm.example/h"));
+    ASSERT_TRUE(click(form, QStringLiteral("Criar")));
+    EXPECT_TRUE(waitUntil([this, form] {
+        return (notices() + noticesOn(*form))
+            .contains(QStringLiteral("Informe o sistema, o endereço e ao menos um aviso."));
+    }));
+    // An address that is not http(s) with a host is refused too.
+    form->eventTicks().at(3)->click();
+    form->eventTicks().at(0)->click();
+    ASSERT_TRUE(click(form, QStringLiteral("Criar")));
+    EXPECT_TRUE(service().requestsTo("POST", hooksPath).empty());
+    ASSERT_EQ(visibleDialog<WebhookFormDialog>(), form);
+    EXPECT_EQ(form->nameField()->text(), QStringLiteral("  CRM  "));
+
+    // The list never answers again: the secret must not wait for it.
+    service().replace("GET", hooksPath, FakeAnswer::hanging());
+    CapturedLog log;
+    retype(form->urlField(), QStringLiteral(" https://crm.example/webhooks/oravela "));
+    ASSERT_TRUE(click(form, QStringLiteral("Criar")));
+    OneTimeSecretDialog* secret = nullptr;
+    ASSERT_TRUE(waitUntil([&secret] { return (secret = visibleDialog<OneTimeSecretDialog>()) != nullptr; }));
+    ASSERT_EQ(service().requestsTo("POST", hooksPath).size(), 1U);
+    const QJsonObject body = service().requestsTo("POST", hooksPath).front().json().toObject();
+    EXPECT_EQ(body.value(u"name").toString(), QStringLiteral("CRM"));
+    EXPECT_EQ(body.value(u"url").toString(), QStringLiteral("https://crm.example/webhooks/oravela"));
+    // In the order they were ticked.
+    EXPECT_EQ(body.value(u"events").toArray(), (QJsonArray { "payment.received", "appointment.created" }));
+    EXPECT_FALSE(body.contains(u"is_active"));
+    const QString key = secret->secretText();
+    EXPECT_TRUE(key.startsWith(QStringLiteral("whsec_")));
+    EXPECT_TRUE(waitUntil([section] { return section->isLoading(); }));
+    grabDialogToPng(secret, "webhooks_secret");
+
+    // Leaving the page rebuilds it; the secret stays on screen and never reached the log.
+    delete m_tab.data();
+    settleLayouts();
+    ASSERT_EQ(visibleDialog<OneTimeSecretDialog>(), secret);
+    EXPECT_EQ(secret->secretText(), key);
+    for (const QString& line : CapturedLog::texts())
+        EXPECT_FALSE(line.contains(key)) << line.toStdString();
+    ASSERT_TRUE(click(secret, QStringLiteral("Concluir")));
+    EXPECT_TRUE(waitUntil([] { return visibleDialog<OneTimeSecretDialog>() == nullptr; }));
+}
+
+TEST_F(WebhooksTest, RemovalIsAskedFirstAndAFailedReloadShowsTheError)
+{
+    WebhooksSection* section = openSection();
+    answers().answerNext(confirmDialogKey, false);
+    action(section, 0, QStringLiteral("Remover"))->click();
+    ASSERT_TRUE(waitUntil([section] { return !section->isBusy(); }));
+    EXPECT_TRUE(service().requestsTo("DELETE", hooksPath + QStringLiteral("/911")).empty());
+
+    service().replace("GET", hooksPath, FakeAnswer::json(QJsonObject { { "message", "x" } }, 500));
+    answers().answerNext(confirmDialogKey, true);
+    action(section, 0, QStringLiteral("Remover"))->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Aviso removido.")); }));
+    EXPECT_EQ(service().requestsTo("DELETE", hooksPath + QStringLiteral("/911")).size(), 1U);
+    ASSERT_TRUE(waitUntil([section] { return section->hasFailed(); }));
+    settleLayouts();
+    EXPECT_TRUE(shows(section, QString::fromUtf8("Não foi possível carregar os avisos.")));
+    EXPECT_FALSE(section->createButton()->isEnabled());
+}
+
+TEST_F(WebhooksTest, OneTestCallAtATimeAndTheDeliveriesMeanwhile)
+{
+    WebhooksSection* section = openSection();
+    const QString testPath = hooksPath + QStringLiteral("/911/test");
+    service().replace("POST", testPath, FakeAnswer::hanging());
+    action(section, 0, QStringLiteral("Enviar um teste"))->click();
+    ASSERT_TRUE(waitUntil([this, testPath] { return service().requestsTo("POST", testPath).size() == 1U; }));
+    settleLayouts();
+    // A second click while the first runs sends nothing; the other webhook can still be tested.
+    AppIconButton* again = action(section, 0, QStringLiteral("Enviar um teste"));
+    EXPECT_FALSE(again->isEnabled());
+    again->click();
+    EXPECT_TRUE(action(section, 1, QStringLiteral("Enviar um teste"))->isEnabled());
+    EXPECT_EQ(service().requestsTo("POST", testPath).size(), 1U);
+
+    // Deliveries open meanwhile; the demo's failed one shows its answer and error.
+    action(section, 1, QStringLiteral("Ver envios"))->click();
+    WebhookDeliveriesDialog* deliveries = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&deliveries] { return (deliveries = visibleDialog<WebhookDeliveriesDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil(
+        [deliveries] { return !deliveries->findChildren<QWidget*>(QStringLiteral("webhookDeliveryRow")).isEmpty(); }));
+    EXPECT_TRUE(shows(deliveries, QStringLiteral("Paciente cadastrado")));
+    grabDialogToPng(deliveries, "webhooks_deliveries");
+    ASSERT_TRUE(click(deliveries, QStringLiteral("Fechar")));
+    EXPECT_TRUE(waitUntil([] { return visibleDialog<WebhookDeliveriesDialog>() == nullptr; }));
+
+    service().replace("GET", hooksPath + QStringLiteral("/912/deliveries"),
+        FakeAnswer::json(QJsonObject { { "message", "x" } }, 500));
+    action(section, 1, QStringLiteral("Ver envios"))->click();
+    ASSERT_TRUE(
+        waitUntil([&deliveries] { return (deliveries = visibleDialog<WebhookDeliveriesDialog>()) != nullptr; }));
+    EXPECT_TRUE(waitUntil([deliveries] {
+        return deliveries->stateLabel()->text() == QString::fromUtf8("Não foi possível carregar os envios.");
+    }));
+    ASSERT_TRUE(click(deliveries, QStringLiteral("Fechar")));
+}
+
+TEST_F(WebhooksTest, SecretRollIsAskedFirstAndAReplyWithoutSecretShowsNoDialog)
+{
+    WebhooksSection* section = openSection();
+    const QString rollPath = hooksPath + QStringLiteral("/912/roll");
+    answers().answerNext(confirmDialogKey, false);
+    action(section, 1, QStringLiteral("Gerar nova senha"))->click();
+    ASSERT_TRUE(waitUntil([section] { return !section->isBusy(); }));
+    EXPECT_TRUE(service().requestsTo("POST", rollPath).empty());
+
+    answers().answerNext(confirmDialogKey, true);
+    action(section, 1, QStringLiteral("Gerar nova senha"))->click();
+    OneTimeSecretDialog* secret = nullptr;
+    ASSERT_TRUE(waitUntil([&secret] { return (secret = visibleDialog<OneTimeSecretDialog>()) != nullptr; }));
+    EXPECT_TRUE(secret->secretText().startsWith(QStringLiteral("whsec_")));
+    ASSERT_TRUE(click(secret, QStringLiteral("Concluir")));
+    ASSERT_TRUE(waitUntil([section] { return !section->isBusy(); }));
+
+    service().replace("POST", rollPath, FakeAnswer::json(QJsonObject { { "secret", "" } }));
+    answers().answerNext(confirmDialogKey, true);
+    action(section, 1, QStringLiteral("Gerar nova senha"))->click();
+    ASSERT_TRUE(waitUntil([this, rollPath] { return service().requestsTo("POST", rollPath).size() == 2U; }));
+    ASSERT_TRUE(waitUntil([section] { return !section->isBusy(); }));
+    EXPECT_FALSE(visibleDialog<OneTimeSecretDialog>());
+}
