@@ -81,6 +81,7 @@ TermTemplatesTab::TermTemplatesTab(QWidget* parent)
         co_return;
     });
     connect(m_scaffold, &PageScaffold::retryRequested, this, &TermTemplatesTab::load);
+    connect(&readProvider(authProvider), &AuthNotifier::changed, this, &TermTemplatesTab::redraw);
     load();
 }
 
@@ -163,8 +164,8 @@ void TermTemplatesTab::load()
 
 void TermTemplatesTab::loaded(std::exception_ptr error)
 {
-    // A reload that fails keeps the list on screen and says why.
-    if (error && m_state.hasValue())
+    // A reload that fails keeps the list on screen; the notice says why either way.
+    if (error)
         AppNotice::show(this, errorNotice(QStringLiteral("Erro ao carregar modelos"), error));
     redraw();
 }
@@ -194,15 +195,21 @@ void TermTemplatesTab::redraw()
         m_scaffold->setErrorMessage(QStringLiteral("Erro ao carregar modelos: ") + m_state.error());
     m_scaffold->setStatus(pageStatusOf(m_state, total == 0));
     const JsonList shown = filteredTemplates();
-    const bool write = hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("settings.write"));
-    m_cards->setShowActions(write);
+    m_cards->setShowActions(canWrite());
     m_cards->setRecords(shown);
     m_cards->setVisible(!shown.isEmpty());
     m_noMatch->setVisible(shown.isEmpty() && total > 0);
 }
 
+bool TermTemplatesTab::canWrite() const
+{
+    return hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("settings.write"));
+}
+
 void TermTemplatesTab::deleteTemplate(const QJsonObject& record)
 {
+    if (!canWrite())
+        return;
     const QString id = templateId(record);
     ConfirmOptions question { QStringLiteral("Excluir modelo"),
         QStringLiteral("Excluir \"%1\"?").arg(readText(record, u"name")), QStringLiteral("Excluir"),

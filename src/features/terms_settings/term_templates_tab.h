@@ -38,6 +38,7 @@ public:
     // The templates matching the search, by name.
     JsonList filteredTemplates() const;
     const LoadState<TermTemplatesData>& state() const { return m_state; }
+    bool canWrite() const;
     void deleteTemplate(const QJsonObject& record);
 
 private:

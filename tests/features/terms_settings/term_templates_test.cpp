@@ -131,3 +131,14 @@ TEST_F(TermTemplatesTest, DeletingAsksFirstAndSendsTheNumericIdAsText)
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/settings/term-contract-templates/602").size(), 1u);
     ASSERT_TRUE(waitUntil([&] { return shownNames(tab).size() == 2; }));
 }
+
+TEST_F(TermTemplatesTest, WithoutTheWritePermissionNothingCanBeDeleted)
+{
+    TermTemplatesTab* tab = openTab();
+    changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "agenda.view" } } });
+    settleLayouts();
+    EXPECT_FALSE(cardPartPoint(*tab->findChild<DataCardList*>(QStringLiteral("termTemplatesCards")), 0, Part::button));
+    tab->deleteTemplate(tab->filteredTemplates().first());
+    EXPECT_FALSE(visibleDialog<AppDialog>());
+    EXPECT_TRUE(service().requestsTo("DELETE", "/v1/settings/term-contract-templates/602").empty());
+}
