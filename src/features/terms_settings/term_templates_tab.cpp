@@ -74,8 +74,8 @@ TermTemplatesTab::TermTemplatesTab(QWidget* parent)
     header->setSubtitle(QStringLiteral("Termos, contratos e documentos reutilizáveis da clínica."));
     m_scaffold->setHeader(header);
     m_scaffold->setContent(buildBody());
-    m_scaffold->setEmptyState(new EmptyState(QStringLiteral("Nenhum documento cadastrado."),
-        QStringLiteral("Crie o primeiro para usar no prontuário.")));
+    m_scaffold->setEmptyState(new EmptyState(
+        QStringLiteral("Nenhum documento cadastrado."), QStringLiteral("Crie o primeiro para usar no prontuário.")));
     m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
         load();
         co_return;
@@ -134,8 +134,8 @@ RecordCardContent TermTemplatesTab::cardContent() const
             badges.append({ layout, BadgeTone::info });
         return badges;
     };
-    content.actions = { RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"),
-        true } };
+    content.actions
+        = { RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true } };
     return content;
 }
 

@@ -13,7 +13,8 @@ namespace oravela {
 
 TermsSettingsTab::TermsSettingsTab(QWidget* parent)
     : QWidget(parent)
-    , m_tabs(new AppTabBar({ { QStringLiteral("Ajustes") }, { QStringLiteral("Documentos") }, { QStringLiteral("Envio") } }, this))
+    , m_tabs(new AppTabBar(
+          { { QStringLiteral("Ajustes") }, { QStringLiteral("Documentos") }, { QStringLiteral("Envio") } }, this))
     , m_views(new QStackedWidget(this))
 {
     setObjectName(QStringLiteral("termsSettingsTab"));
