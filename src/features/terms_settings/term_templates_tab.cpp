@@ -11,6 +11,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
@@ -104,7 +105,9 @@ QWidget* TermTemplatesTab::buildBody()
     m_cards->setObjectName(QStringLiteral("termTemplatesCards"));
     m_cards->setFitsContent(true);
     connect(m_cards, &DataCardList::actionTriggered, this, [this](const QJsonObject& record, const QString& key) {
-        if (key == u"delete")
+        if (key == u"copy")
+            copyContent(record);
+        else if (key == u"delete")
             deleteTemplate(record);
     });
     column->addWidget(m_cards);
@@ -134,8 +137,9 @@ RecordCardContent TermTemplatesTab::cardContent() const
             badges.append({ layout, BadgeTone::info });
         return badges;
     };
-    content.actions
-        = { RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true } };
+    content.actions = { RecordAction { QStringLiteral("copy"), QStringLiteral("content_copy"),
+                            QStringLiteral("Copiar conteúdo") },
+        RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true } };
     return content;
 }
 
@@ -199,6 +203,18 @@ void TermTemplatesTab::redraw()
     m_cards->setRecords(shown);
     m_cards->setVisible(!shown.isEmpty());
     m_noMatch->setVisible(shown.isEmpty() && total > 0);
+}
+
+// Only the plain text goes: the formatting stays in the template.
+void TermTemplatesTab::copyContent(const QJsonObject& record)
+{
+    const QString body = contentBody(record);
+    if (body.trimmed().isEmpty()) {
+        AppNotice::show(this, QStringLiteral("Modelo sem conteúdo para copiar"));
+        return;
+    }
+    if (copyToClipboard(body, this))
+        AppNotice::show(this, QStringLiteral("Conteúdo copiado para a área de transferência"));
 }
 
 bool TermTemplatesTab::canWrite() const

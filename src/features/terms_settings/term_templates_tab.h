@@ -39,6 +39,7 @@ public:
     JsonList filteredTemplates() const;
     const LoadState<TermTemplatesData>& state() const { return m_state; }
     bool canWrite() const;
+    void copyContent(const QJsonObject& record);
     void deleteTemplate(const QJsonObject& record);
 
 private:

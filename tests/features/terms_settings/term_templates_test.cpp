@@ -1,5 +1,6 @@
 // The terms tab's "Documentos" as a manager uses it: the stored templates by name with their badges, the
-// search, a failed first read that offers a retry instead of an empty list, and deleting a numeric id.
+// search, a failed first read that offers a retry instead of an empty list, copying the text and deleting
+// a numeric id.
 
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/dialogs/app_dialog.h"
@@ -15,6 +16,8 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -141,4 +144,20 @@ TEST_F(TermTemplatesTest, WithoutTheWritePermissionNothingCanBeDeleted)
     tab->deleteTemplate(tab->filteredTemplates().first());
     EXPECT_FALSE(visibleDialog<AppDialog>());
     EXPECT_TRUE(service().requestsTo("DELETE", "/v1/settings/term-contract-templates/602").empty());
+}
+
+TEST_F(TermTemplatesTest, CopyingPutsThePlainTextOnTheClipboardAndRefusesAnEmptyOne)
+{
+    TermTemplatesTab* tab = openTab();
+    auto* cards = tab->findChild<DataCardList*>(QStringLiteral("termTemplatesCards"));
+    ASSERT_TRUE(clickCardPart(*cards, 0, Part::button, 1)); // from the right: copy
+    ASSERT_TRUE(waitUntil([&] {
+        return notices().contains(QStringLiteral("Conteúdo copiado para a área de transferência"));
+    }));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+        u"Contrato de prestação de serviços odontológicos.\n\nContratante: {{nome_paciente}}, CPF {{cpf_paciente}}."
+        u"\n\n{{assinatura}}");
+
+    tab->copyContent(QJsonObject { { "id", "x" }, { "name", "Vazio" }, { "content", QJsonObject { { "body", "  " } } } });
+    EXPECT_TRUE(notices().contains(QStringLiteral("Modelo sem conteúdo para copiar")));
 }
