@@ -137,9 +137,9 @@ RecordCardContent TermTemplatesTab::cardContent() const
             badges.append({ layout, BadgeTone::info });
         return badges;
     };
-    content.actions = { RecordAction { QStringLiteral("copy"), QStringLiteral("content_copy"),
-                            QStringLiteral("Copiar conteúdo") },
-        RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true } };
+    content.actions
+        = { RecordAction { QStringLiteral("copy"), QStringLiteral("content_copy"), QStringLiteral("Copiar conteúdo") },
+              RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true } };
     return content;
 }
 

@@ -151,13 +151,13 @@ TEST_F(TermTemplatesTest, CopyingPutsThePlainTextOnTheClipboardAndRefusesAnEmpty
     TermTemplatesTab* tab = openTab();
     auto* cards = tab->findChild<DataCardList*>(QStringLiteral("termTemplatesCards"));
     ASSERT_TRUE(clickCardPart(*cards, 0, Part::button, 1)); // from the right: copy
-    ASSERT_TRUE(waitUntil([&] {
-        return notices().contains(QStringLiteral("Conteúdo copiado para a área de transferência"));
-    }));
+    ASSERT_TRUE(
+        waitUntil([&] { return notices().contains(QStringLiteral("Conteúdo copiado para a área de transferência")); }));
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
         u"Contrato de prestação de serviços odontológicos.\n\nContratante: {{nome_paciente}}, CPF {{cpf_paciente}}."
         u"\n\n{{assinatura}}");
 
-    tab->copyContent(QJsonObject { { "id", "x" }, { "name", "Vazio" }, { "content", QJsonObject { { "body", "  " } } } });
+    tab->copyContent(
+        QJsonObject { { "id", "x" }, { "name", "Vazio" }, { "content", QJsonObject { { "body", "  " } } } });
     EXPECT_TRUE(notices().contains(QStringLiteral("Modelo sem conteúdo para copiar")));
 }
