@@ -4,6 +4,7 @@
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "features/terms_settings/contract_messages_settings_tab.h"
 #include "features/terms_settings/signature_settings_tab.h"
+#include "features/terms_settings/term_templates_tab.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -12,7 +13,8 @@ namespace oravela {
 
 TermsSettingsTab::TermsSettingsTab(QWidget* parent)
     : QWidget(parent)
-    , m_tabs(new AppTabBar({ { QStringLiteral("Ajustes") }, { QStringLiteral("Envio") } }, this))
+    , m_tabs(new AppTabBar(
+          { { QStringLiteral("Ajustes") }, { QStringLiteral("Documentos") }, { QStringLiteral("Envio") } }, this))
     , m_views(new QStackedWidget(this))
 {
     setObjectName(QStringLiteral("termsSettingsTab"));
@@ -31,6 +33,7 @@ TermsSettingsTab::TermsSettingsTab(QWidget* parent)
     stripRow->addWidget(m_tabs);
     column->addWidget(strip);
     m_views->addWidget(new SignatureSettingsTab(m_views));
+    m_views->addWidget(new TermTemplatesTab(m_views));
     m_views->addWidget(new ContractMessagesSettingsTab(m_views));
     column->addWidget(m_views, 1);
     connect(m_tabs, &AppTabBar::currentChanged, m_views, &QStackedWidget::setCurrentIndex);

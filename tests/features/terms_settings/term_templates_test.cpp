@@ -1,0 +1,163 @@
+// The terms tab's "Documentos" as a manager uses it: the stored templates by name with their badges, the
+// search, a failed first read that offers a retry instead of an empty list, copying the text and deleting
+// a numeric id.
+
+#include "core/widgets/data/data_card_list.h"
+#include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "features/terms_settings/term_templates_tab.h"
+#include "features/terms_settings/terms_settings_tab.h"
+
+#include "card_list_driver.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace oravela;
+using namespace oravela::tests;
+using Part = RecordCardDelegate::Part;
+
+namespace {
+
+class TermTemplatesTest : public ScreenTest
+{
+protected:
+    TermTemplatesTab* openTab(PageStatus expected = PageStatus::data)
+    {
+        session();
+        resizeWindow(1366, 768);
+        auto* terms = show(new TermsSettingsTab);
+        terms->tabBar()->setCurrentIndex(1);
+        auto* tab = qobject_cast<TermTemplatesTab*>(terms->currentView());
+        EXPECT_TRUE(tab);
+        EXPECT_TRUE(waitUntil([this, tab, expected] { return tab && scaffold(tab)->status() == expected; }));
+        settleLayouts();
+        return tab;
+    }
+
+    static PageScaffold* scaffold(TermTemplatesTab* tab)
+    {
+        return tab->findChild<PageScaffold*>(QStringLiteral("termTemplatesScaffold"));
+    }
+
+    static QStringList shownNames(const TermTemplatesTab* tab)
+    {
+        QStringList names;
+        for (const QJsonObject& record : tab->filteredTemplates())
+            names << record.value(u"name").toString();
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(TermTemplatesTest, TheTemplatesShowByNameAndTheSearchLooksAtNameLayoutAndText)
+{
+    TermTemplatesTab* tab = openTab();
+    EXPECT_EQ(shownNames(tab),
+        (QStringList { "Contrato de tratamento ortodôntico", "Termo de consentimento para clareamento",
+            "Termo de uso de imagem" }));
+    grabToPng(&window(), "term_templates");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(&window(), "term_templates_small");
+
+    auto* search = tab->findChild<QLineEdit*>(QStringLiteral("termTemplatesSearch"));
+    auto* noMatch = tab->findChild<QLabel*>(QStringLiteral("termTemplatesNoMatch"));
+    const struct
+    {
+        const char* typed;
+        QStringList expected;
+    } cases[] = {
+        { "  CONTRATO ", { "Contrato de tratamento ortodôntico" } },
+        { "cpf_paciente", { "Contrato de tratamento ortodôntico" } }, // in the text only
+        { "xyz", {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        search->setText(QString::fromUtf8(c.typed));
+        settleLayouts();
+        EXPECT_EQ(shownNames(tab), c.expected);
+        EXPECT_EQ(noMatch->isVisible(), c.expected.isEmpty()) << "a filter without matches is not an empty clinic";
+    }
+}
+
+TEST_F(TermTemplatesTest, AFailedFirstReadIsAnErrorWithARetryNotAnEmptyList)
+{
+    bool reachable = false;
+    service().replace("GET", "/v1/settings/term-contract-templates", [&reachable](const RecordedRequest&) {
+        if (!reachable)
+            return FakeAnswer::json(QJsonObject { { "message", "fora do ar" } }, 500);
+        return FakeAnswer::json(QJsonObject { { "templates",
+            QJsonArray { QJsonObject { { "id", "tpl-a" }, { "name", "Termo A" }, { "auto_dispatch", true } } } } });
+    });
+    TermTemplatesTab* tab = openTab(PageStatus::error);
+    EXPECT_FALSE(tab->state().hasValue());
+    grabToPng(&window(), "term_templates_error");
+
+    reachable = true;
+    Q_EMIT scaffold(tab)->retryRequested();
+    ASSERT_TRUE(waitUntil([tab] { return scaffold(tab)->status() == PageStatus::data; }));
+    EXPECT_EQ(shownNames(tab), QStringList { "Termo A" });
+}
+
+TEST_F(TermTemplatesTest, AClinicWithoutTemplatesShowsTheEmptyState)
+{
+    service().replace("GET", "/v1/settings/term-contract-templates",
+        FakeAnswer::json(QJsonObject { { "templates", QJsonArray {} } }));
+    TermTemplatesTab* tab = openTab(PageStatus::empty);
+    EXPECT_TRUE(shownNames(tab).isEmpty());
+}
+
+TEST_F(TermTemplatesTest, DeletingAsksFirstAndSendsTheNumericIdAsText)
+{
+    TermTemplatesTab* tab = openTab();
+    auto* cards = tab->findChild<DataCardList*>(QStringLiteral("termTemplatesCards"));
+    // The first card by name is the contract, stored with the number 602.
+    ASSERT_TRUE(clickCardPart(*cards, 0, Part::button, 0));
+    auto* question = visibleDialog<AppDialog>();
+    ASSERT_TRUE(question);
+    const auto* message = question->findChild<QLabel*>(QStringLiteral("confirmMessage"));
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->text(), u"Excluir \"Contrato de tratamento ortodôntico\"?");
+    click(question, QStringLiteral("Excluir"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Modelo excluído.")); }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/settings/term-contract-templates/602").size(), 1u);
+    ASSERT_TRUE(waitUntil([&] { return shownNames(tab).size() == 2; }));
+}
+
+TEST_F(TermTemplatesTest, WithoutTheWritePermissionNothingCanBeDeleted)
+{
+    TermTemplatesTab* tab = openTab();
+    changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "agenda.view" } } });
+    settleLayouts();
+    EXPECT_FALSE(cardPartPoint(*tab->findChild<DataCardList*>(QStringLiteral("termTemplatesCards")), 0, Part::button));
+    tab->deleteTemplate(tab->filteredTemplates().first());
+    EXPECT_FALSE(visibleDialog<AppDialog>());
+    EXPECT_TRUE(service().requestsTo("DELETE", "/v1/settings/term-contract-templates/602").empty());
+}
+
+TEST_F(TermTemplatesTest, CopyingPutsThePlainTextOnTheClipboardAndRefusesAnEmptyOne)
+{
+    TermTemplatesTab* tab = openTab();
+    auto* cards = tab->findChild<DataCardList*>(QStringLiteral("termTemplatesCards"));
+    ASSERT_TRUE(clickCardPart(*cards, 0, Part::button, 1)); // from the right: copy
+    ASSERT_TRUE(
+        waitUntil([&] { return notices().contains(QStringLiteral("Conteúdo copiado para a área de transferência")); }));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+        u"Contrato de prestação de serviços odontológicos.\n\nContratante: {{nome_paciente}}, CPF {{cpf_paciente}}."
+        u"\n\n{{assinatura}}");
+
+    tab->copyContent(
+        QJsonObject { { "id", "x" }, { "name", "Vazio" }, { "content", QJsonObject { { "body", "  " } } } });
+    EXPECT_TRUE(notices().contains(QStringLiteral("Modelo sem conteúdo para copiar")));
+}
