@@ -17,7 +17,9 @@
 #include "features/patient_financial/patient_financial_summary_panel.h"
 #include "features/patient_financial/widgets/deleted_budgets_tab.h"
 #include "core/widgets/fields/app_date_field.h"
+#include "features/patient_financial/widgets/charge_appointment_dialog.h"
 #include "features/patient_financial/widgets/entry_payments_dialog.h"
+#include "features/patient_financial/widgets/uncharged_appointments_card.h"
 #include "features/payments/register_payment_dialog.h"
 #include "features/payments/reverse_receipt_dialog.h"
 
@@ -406,6 +408,7 @@ TEST_F(PatientFinancialPanelTest, ChargesAnUnchargedAppointmentKeepingWhatWasTyp
     for (AppBadge* badge : panel->findChildren<AppBadge*>())
         badges.append(badge->label());
     EXPECT_TRUE(badges.contains("Sem valor")) << "the appointment without a value says so";
+    grabToPng(&window(), "patient_financial_uncharged_1366");
 
     const QList<QAbstractButton*> charges = panel->findChildren<QAbstractButton*>("chargeAppointment");
     ASSERT_EQ(charges.size(), 2);
@@ -440,6 +443,7 @@ TEST_F(PatientFinancialPanelTest, ChargesAnUnchargedAppointmentKeepingWhatWasTyp
     EXPECT_TRUE(dialog->isVisible()) << "a refused save keeps the dialog open";
     EXPECT_EQ(amount->text(), "R$\u00a01.234,56");
     EXPECT_EQ(description->text(), "  Ajuste mensal  ");
+    grabToPng(dialog, "patient_financial_charge_refused");
 
     devService().store().update(
         QStringLiteral("entry_demo_switches"), QStringLiteral("entries"), { { QStringLiteral("fail_create"), false } });
@@ -450,4 +454,39 @@ TEST_F(PatientFinancialPanelTest, ChargesAnUnchargedAppointmentKeepingWhatWasTyp
     receive->closeWith(false);
     ASSERT_TRUE(waitUntil([panel] { return shows(panel, "1 atendimento realizado ainda não foi cobrado"); }))
         << "the charged appointment leaves the banner after the reload";
+}
+
+TEST(UnchargedAppointmentsCardTexts, TitleCountsTheItemsAndSubtitleLeavesOutEmptyParts)
+{
+    struct Case
+    {
+        QJsonObject uncharged;
+        const char* title;
+        const char* subtitle;
+    };
+    const QJsonArray one { QJsonObject { { "id", "a" } } };
+    const QJsonArray two { QJsonObject { { "id", "a" } }, QJsonObject { { "id", "b" } } };
+    const QList<Case> cases {
+        { { { "count", 5 }, { "items", one }, { "total_cents", 15000 } }, "1 atendimento realizado ainda não foi cobrado",
+            "Total R$\u00a0150,00" },
+        { { { "items", two }, { "total_cents", 0 }, { "without_value_count", 2 } },
+            "2 atendimentos realizados ainda não foram cobrados", "2 sem valor registrado, fora do total" },
+        { { { "items", two }, { "total_cents", 100 }, { "without_value_count", 1 } },
+            "2 atendimentos realizados ainda não foram cobrados",
+            "Total R$\u00a01,00 · 1 sem valor registrado, fora do total" },
+        { { { "items", one }, { "total_cents", QJsonValue::Null } }, "1 atendimento realizado ainda não foi cobrado", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(UnchargedAppointmentsCard::titleText(UnchargedAppointmentsCard::items(c.uncharged).size()), c.title);
+        EXPECT_EQ(UnchargedAppointmentsCard::subtitleText(c.uncharged), c.subtitle);
+    }
+    EXPECT_TRUE(UnchargedAppointmentsCard::items(QJsonObject { { "count", 3 } }).isEmpty());
+}
+
+TEST_F(PatientFinancialPanelTest, TheChargeNamesTheClinicDayOfTheAppointment)
+{
+    const QJsonObject late { { "service", "Consulta" }, { "starts_at", "2025-03-06T01:30:00Z" } };
+    EXPECT_EQ(unchargedAppointmentDescription(late), "Consulta - 05/03/2025") << "22:30 in the clinic is still the 5th";
+    EXPECT_EQ(unchargedAppointmentDescription(QJsonObject { { "starts_at", "not a date" } }), "Atendimento");
 }

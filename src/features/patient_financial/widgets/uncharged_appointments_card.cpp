@@ -21,7 +21,6 @@ QLabel* plainLabel(const QString& text, QWidget* parent, bool muted)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
     if (muted)
         label->setStyleSheet(QStringLiteral("color: %1").arg(appColors().inkMuted.name()));
     return label;
@@ -65,24 +64,27 @@ UnchargedAppointmentsCard::UnchargedAppointmentsCard(
         hide();
         return;
     }
-    QList<QWidget*> details;
+    // One block under the title: the banner would flow separate details side by side.
+    auto* block = new QWidget(this);
+    auto* lines = new QVBoxLayout(block);
+    lines->setContentsMargins(0, 0, 0, 0);
     const QString subtitle = subtitleText(uncharged);
     if (!subtitle.isEmpty())
-        details.append(plainLabel(subtitle, this, true));
+        lines->addWidget(plainLabel(subtitle, block, true));
     for (const QJsonObject& item : list)
-        details.append(row(item, this));
-    details.append(plainLabel(m_charge ? QStringLiteral("A cobrança não é lançada sozinha. Toque em um atendimento "
+        lines->addWidget(row(item, block));
+    lines->addWidget(plainLabel(m_charge ? QStringLiteral("A cobrança não é lançada sozinha. Toque em um atendimento "
                                                         "para lançar o que a clínica for cobrar.")
                                        : QStringLiteral("A cobrança não é lançada sozinha. Confira cada atendimento "
                                                         "e lance no financeiro o que a clínica for cobrar."),
-        this, true));
+        block, true));
     const QColor gold = appColors().gold600;
     const CollapsibleBannerLook look { .icon = AppIconKind::requestQuote,
         .foreground = gold,
         .background = withOpacity(gold, 0.10),
         .border = withOpacity(gold, 0.10),
         .margin = {} };
-    auto* banner = new CollapsibleBanner(titleText(list.size()), look, {}, details, this);
+    auto* banner = new CollapsibleBanner(titleText(list.size()), look, {}, { block }, this);
     banner->setExpanded(expanded);
     layout->addWidget(banner);
 }
@@ -109,7 +111,6 @@ QWidget* UnchargedAppointmentsCard::row(const QJsonObject& item, QWidget* parent
     const std::optional<qint64> value = jsonWholePart(item.value(u"value_cents"));
     if (value) {
         QLabel* amount = plainLabel(formatCents(*value), widget, false);
-        amount->setWordWrap(false);
         QFont font = amount->font();
         font.setWeight(QFont::DemiBold);
         amount->setFont(font);
