@@ -67,6 +67,7 @@ ChargeAppointmentDialog::ChargeAppointmentDialog(
     , m_categories(std::move(incomeCategories))
     , m_patientId(std::move(patientId))
     , m_outcome(std::move(outcome))
+    , m_dueDay(today)
 {
     setObjectName(QStringLiteral("chargeAppointmentDialog"));
     m_description = new QLineEdit(unchargedAppointmentDescription(m_appointment));
@@ -93,6 +94,13 @@ ChargeAppointmentDialog::ChargeAppointmentDialog(
     m_due->setObjectName(QStringLiteral("chargeDue"));
     m_due->setLimits(today.addDays(-365), today.addDays(730));
     m_due->setValue(today);
+    // A charge always has a due day: clearing the field puts back the last one.
+    connect(m_due, &AppDateField::valueChanged, this, [this](QDate day) {
+        if (day.isValid())
+            m_dueDay = day;
+        else
+            m_due->setValue(m_dueDay);
+    });
     fields()->addField(m_due);
 
     m_category = new AppSelectField(QStringLiteral("Categoria"));
@@ -136,7 +144,7 @@ std::optional<QJsonObject> ChargeAppointmentDialog::body() const
     const QString description = m_description->text().trimmed();
     QJsonObject sent { { "category_id", category },
         { "description", description.isEmpty() ? QStringLiteral("Atendimento") : description },
-        { "amount_cents", *cents }, { "due_date", m_due->value().toString(Qt::ISODate) } };
+        { "amount_cents", *cents }, { "due_date", m_dueDay.toString(Qt::ISODate) } };
     const QString method = m_method->value().toString();
     if (!method.isEmpty())
         sent.insert(QStringLiteral("payment_method"), method);

@@ -57,6 +57,7 @@ private:
     AppSelectField* m_method = nullptr;
     SaveAction* m_saveAction = nullptr;
     std::shared_ptr<ChargeOutcome> m_outcome;
+    QDate m_dueDay;
 };
 
 // The appointment's day as its charge names it: the clinic's day of `starts_at`.
