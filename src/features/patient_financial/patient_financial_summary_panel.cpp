@@ -31,8 +31,8 @@
 #include "features/budgets/patient_budgets_panel.h"
 #include "features/patient_financial/models/patient_financial_rules.h"
 #include "features/patient_financial/register_financial_payment.h"
-#include "features/patient_financial/widgets/deleted_budgets_tab.h"
 #include "features/patient_financial/widgets/charge_appointment_dialog.h"
+#include "features/patient_financial/widgets/deleted_budgets_tab.h"
 #include "features/patient_financial/widgets/entry_payments_dialog.h"
 #include "features/patient_financial/widgets/uncharged_appointments_card.h"
 #include "features/payments/patient_receipt.h"
@@ -645,7 +645,8 @@ QCoro::Task<> PatientFinancialSummaryPanel::chargeAppointment(QJsonObject appoin
         categories = co_await std::move(task);
     } catch (...) {
         if (alive)
-            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar categorias"), std::current_exception()));
+            AppNotice::error(
+                this, errorNotice(QStringLiteral("Erro ao carregar categorias"), std::current_exception()));
         co_return;
     }
     if (!alive)
@@ -655,8 +656,8 @@ QCoro::Task<> PatientFinancialSummaryPanel::chargeAppointment(QJsonObject appoin
         if (readText(category, u"type") == u"income")
             income.append(category);
     if (income.isEmpty()) {
-        AppNotice::info(this,
-            QStringLiteral("Cadastre uma categoria de receita no módulo Financeiro antes de lançar cobranças."));
+        AppNotice::info(
+            this, QStringLiteral("Cadastre uma categoria de receita no módulo Financeiro antes de lançar cobranças."));
         co_return;
     }
     const auto outcome = std::make_shared<ChargeOutcome>();

@@ -12,12 +12,12 @@
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patient_financial/patient_financial_summary_panel.h"
-#include "features/patient_financial/widgets/deleted_budgets_tab.h"
-#include "core/widgets/fields/app_date_field.h"
 #include "features/patient_financial/widgets/charge_appointment_dialog.h"
+#include "features/patient_financial/widgets/deleted_budgets_tab.h"
 #include "features/patient_financial/widgets/entry_payments_dialog.h"
 #include "features/patient_financial/widgets/uncharged_appointments_card.h"
 #include "features/payments/register_payment_dialog.h"
@@ -467,14 +467,15 @@ TEST(UnchargedAppointmentsCardTexts, TitleCountsTheItemsAndSubtitleLeavesOutEmpt
     const QJsonArray one { QJsonObject { { "id", "a" } } };
     const QJsonArray two { QJsonObject { { "id", "a" } }, QJsonObject { { "id", "b" } } };
     const QList<Case> cases {
-        { { { "count", 5 }, { "items", one }, { "total_cents", 15000 } }, "1 atendimento realizado ainda não foi cobrado",
-            "Total R$\u00a0150,00" },
+        { { { "count", 5 }, { "items", one }, { "total_cents", 15000 } },
+            "1 atendimento realizado ainda não foi cobrado", "Total R$\u00a0150,00" },
         { { { "items", two }, { "total_cents", 0 }, { "without_value_count", 2 } },
             "2 atendimentos realizados ainda não foram cobrados", "2 sem valor registrado, fora do total" },
         { { { "items", two }, { "total_cents", 100 }, { "without_value_count", 1 } },
             "2 atendimentos realizados ainda não foram cobrados",
             "Total R$\u00a01,00 · 1 sem valor registrado, fora do total" },
-        { { { "items", one }, { "total_cents", QJsonValue::Null } }, "1 atendimento realizado ainda não foi cobrado", "" },
+        { { { "items", one }, { "total_cents", QJsonValue::Null } }, "1 atendimento realizado ainda não foi cobrado",
+            "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);

@@ -28,8 +28,8 @@ QString serviceName(const QJsonObject& appointment)
 
 QList<AppSelectOption> methodOptions()
 {
-    return { { QVariant(), QStringLiteral("Não informada") }, { QStringLiteral("dinheiro"), QStringLiteral("Dinheiro") },
-        { QStringLiteral("pix"), QStringLiteral("PIX") },
+    return { { QVariant(), QStringLiteral("Não informada") },
+        { QStringLiteral("dinheiro"), QStringLiteral("Dinheiro") }, { QStringLiteral("pix"), QStringLiteral("PIX") },
         { QStringLiteral("credit_card"), QStringLiteral("Cartão de crédito") },
         { QStringLiteral("debit_card"), QStringLiteral("Cartão de débito") },
         { QStringLiteral("boleto"), QStringLiteral("Boleto") },
@@ -59,9 +59,8 @@ QString unchargedAppointmentDescription(const QJsonObject& appointment)
     return day ? QStringLiteral("%1 - %2").arg(service, day->toString(QStringLiteral("dd/MM/yyyy"))) : service;
 }
 
-ChargeAppointmentDialog::ChargeAppointmentDialog(
-    QWidget* context, QJsonObject appointment, JsonList incomeCategories, QString patientId, QDate today,
-    std::shared_ptr<ChargeOutcome> outcome)
+ChargeAppointmentDialog::ChargeAppointmentDialog(QWidget* context, QJsonObject appointment, JsonList incomeCategories,
+    QString patientId, QDate today, std::shared_ptr<ChargeOutcome> outcome)
     : AppFormDialog(context, QStringLiteral("Lançar cobrança"), FormDialogSizing { 760, 1100 })
     , m_appointment(std::move(appointment))
     , m_categories(std::move(incomeCategories))

@@ -35,17 +35,15 @@ class ChargeAppointmentDialog : public AppFormDialog
 public:
     static inline const QString dialogKey = QStringLiteral("chargeAppointment");
 
-    ChargeAppointmentDialog(
-        QWidget* context, QJsonObject appointment, JsonList incomeCategories, QString patientId, QDate today,
-        std::shared_ptr<ChargeOutcome> outcome);
+    ChargeAppointmentDialog(QWidget* context, QJsonObject appointment, JsonList incomeCategories, QString patientId,
+        QDate today, std::shared_ptr<ChargeOutcome> outcome);
 
     // What is sent; nullopt while the amount does not read as more than zero.
     std::optional<QJsonObject> body() const;
 
 private:
     void post(bool receiveNow);
-    static QCoro::Task<> createEntry(
-        const FinancialApi* api, QJsonObject sent, std::shared_ptr<ChargeOutcome> outcome);
+    static QCoro::Task<> createEntry(const FinancialApi* api, QJsonObject sent, std::shared_ptr<ChargeOutcome> outcome);
 
     QJsonObject m_appointment;
     JsonList m_categories;

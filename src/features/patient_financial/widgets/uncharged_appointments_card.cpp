@@ -74,9 +74,9 @@ UnchargedAppointmentsCard::UnchargedAppointmentsCard(
     for (const QJsonObject& item : list)
         lines->addWidget(row(item, block));
     lines->addWidget(plainLabel(m_charge ? QStringLiteral("A cobrança não é lançada sozinha. Toque em um atendimento "
-                                                        "para lançar o que a clínica for cobrar.")
-                                       : QStringLiteral("A cobrança não é lançada sozinha. Confira cada atendimento "
-                                                        "e lance no financeiro o que a clínica for cobrar."),
+                                                          "para lançar o que a clínica for cobrar.")
+                                         : QStringLiteral("A cobrança não é lançada sozinha. Confira cada atendimento "
+                                                          "e lance no financeiro o que a clínica for cobrar."),
         block, true));
     const QColor gold = appColors().gold600;
     const CollapsibleBannerLook look { .icon = AppIconKind::requestQuote,
