@@ -13,6 +13,15 @@ namespace oravela::dev {
 
 namespace {
 
+bool isCharged(const DemoStore& store, const QString& appointmentId)
+{
+    for (const QJsonValue& value : store.all(QStringLiteral("financial_entries"))) {
+        if (DemoStore::idText(value.toObject().value(u"appointment_id")) == appointmentId)
+            return true;
+    }
+    return false;
+}
+
 // Finished appointments of the patient that no entry charges yet; some without a value.
 QJsonObject unchargedAppointments(const DemoStore& store, const QString& patientId)
 {
@@ -21,7 +30,8 @@ QJsonObject unchargedAppointments(const DemoStore& store, const QString& patient
     int withoutValue = 0;
     for (const QJsonValue& value : store.all(QStringLiteral("uncharged_appointments"))) {
         const QJsonObject item = value.toObject();
-        if (DemoStore::idText(item.value(u"patient_id")) != patientId)
+        if (DemoStore::idText(item.value(u"patient_id")) != patientId
+            || isCharged(store, DemoStore::idText(item.value(u"id"))))
             continue;
         items.append(item);
         if (item.value(u"value_cents").isDouble())

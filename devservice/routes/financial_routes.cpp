@@ -172,6 +172,10 @@ QJsonArray splitByCount(const QJsonObject& body)
 FakeAnswer createEntry(DemoStore& store, const RecordedRequest& request)
 {
     const QJsonObject body = request.json().toObject();
+    // entry_demo_switches' `fail_create` refuses every new entry, to try what a refused save looks like.
+    const auto switches = store.find(QStringLiteral("entry_demo_switches"), QStringLiteral("entries"));
+    if (switches && switches->value(u"fail_create").toBool())
+        return DevContext::unprocessable(QStringLiteral("Lançamento recusado pela demonstração."));
     if (const std::optional<QString> problem = entryCreationProblem(body))
         return DevContext::unprocessable(*problem);
     const QJsonObject base = storedEntryFields(body);

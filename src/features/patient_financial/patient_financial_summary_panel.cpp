@@ -1,6 +1,7 @@
 #include "features/patient_financial/patient_financial_summary_panel.h"
 
 #include "core/api/financial/financial_api.h"
+#include "core/api/financial_register/financial_register_api.h"
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
@@ -30,8 +31,10 @@
 #include "features/budgets/patient_budgets_panel.h"
 #include "features/patient_financial/models/patient_financial_rules.h"
 #include "features/patient_financial/register_financial_payment.h"
+#include "features/patient_financial/widgets/charge_appointment_dialog.h"
 #include "features/patient_financial/widgets/deleted_budgets_tab.h"
 #include "features/patient_financial/widgets/entry_payments_dialog.h"
+#include "features/patient_financial/widgets/uncharged_appointments_card.h"
 #include "features/payments/patient_receipt.h"
 #include "features/payments/receive_patient_payment_dialog.h"
 #include "features/payments/reverse_receipt_dialog.h"
@@ -185,6 +188,8 @@ void PatientFinancialSummaryPanel::buildFrame()
     column->addWidget(title);
     m_kpiSlot = new QVBoxLayout;
     column->addLayout(m_kpiSlot);
+    m_unchargedSlot = new QVBoxLayout;
+    column->addLayout(m_unchargedSlot);
 
     auto* tabRow = new QHBoxLayout;
     m_tabs = new AppTabBar({ { QStringLiteral("Orçamentos") }, { QStringLiteral("Cronograma (0)") },
@@ -402,6 +407,7 @@ void PatientFinancialSummaryPanel::redraw()
     m_receive->setVisible(seesMoney && m_inputs.canManage);
     m_newBudget->setVisible(seesMoney);
     fillKpis(data);
+    fillUncharged(data);
     fillTabs();
     fillSchedule();
     if (currentTab() == budgetsTab)
@@ -446,6 +452,20 @@ void PatientFinancialSummaryPanel::fillKpis(const PatientFinancialData& data)
     m_kpis = holder;
     m_kpiSlot->addWidget(holder);
     holder->show();
+}
+
+void PatientFinancialSummaryPanel::fillUncharged(const PatientFinancialData& data)
+{
+    if (m_uncharged)
+        delete m_uncharged.data();
+    UnchargedAppointmentsCard::ChargeAction charge;
+    if (m_inputs.canManage)
+        charge = [this](const QJsonObject& appointment) { whileAlive(this, chargeAppointment(appointment), [] {}); };
+    const QJsonObject uncharged = readMap(data.summary, u"uncharged_appointments");
+    auto* card = new UnchargedAppointmentsCard(uncharged, true, charge);
+    m_uncharged = card;
+    m_unchargedSlot->addWidget(card);
+    card->setVisible(!UnchargedAppointmentsCard::items(uncharged).isEmpty());
 }
 
 void PatientFinancialSummaryPanel::fillTabs()
@@ -611,6 +631,48 @@ QCoro::Task<> PatientFinancialSummaryPanel::receivePayment()
     auto task = showReceivePatientPaymentDialog(this, m_inputs.patientId, entries, print);
     const bool received = co_await std::move(task);
     if (alive && received)
+        reload(true);
+}
+
+QCoro::Task<> PatientFinancialSummaryPanel::chargeAppointment(QJsonObject appointment)
+{
+    if (!jsonIdAsString(appointment.value(u"id")))
+        co_return;
+    const QPointer<PatientFinancialSummaryPanel> alive(this);
+    JsonList categories;
+    try {
+        auto task = readProvider(financialRegisterApiProvider).getFinancialCategories();
+        categories = co_await std::move(task);
+    } catch (...) {
+        if (alive)
+            AppNotice::error(
+                this, errorNotice(QStringLiteral("Erro ao carregar categorias"), std::current_exception()));
+        co_return;
+    }
+    if (!alive)
+        co_return;
+    JsonList income;
+    for (const QJsonObject& category : categories)
+        if (readText(category, u"type") == u"income")
+            income.append(category);
+    if (income.isEmpty()) {
+        AppNotice::info(
+            this, QStringLiteral("Cadastre uma categoria de receita no módulo Financeiro antes de lançar cobranças."));
+        co_return;
+    }
+    const auto outcome = std::make_shared<ChargeOutcome>();
+    auto* dialog
+        = new ChargeAppointmentDialog(this, appointment, income, m_inputs.patientId, financialToday(), outcome);
+    auto dialogTask = runAppDialog(dialog, ChargeAppointmentDialog::dialogKey);
+    const std::optional<QVariant> answer = co_await std::move(dialogTask);
+    if (!alive || !answer || !answer->toBool())
+        co_return;
+    AppNotice::info(this, QStringLiteral("Cobrança lançada."));
+    if (outcome->receiveNow && !outcome->entry.isEmpty()) {
+        auto receiveTask = showRegisterFinancialPaymentDialog(this, outcome->entry);
+        co_await std::move(receiveTask);
+    }
+    if (alive)
         reload(true);
 }
 

@@ -86,6 +86,7 @@ private:
     void redraw();
     void fillKpis(const PatientFinancialData& data);
     void fillTabs();
+    void fillUncharged(const PatientFinancialData& data);
     void fillSchedule();
     void fillBudgets();
     void sortBy(const QString& key, Qt::SortOrder order);
@@ -97,6 +98,7 @@ private:
     void openNewBudget();
     QCoro::Task<> registerPayment(QJsonObject entry);
     QCoro::Task<> receivePayment();
+    QCoro::Task<> chargeAppointment(QJsonObject appointment);
     QCoro::Task<> reverseReceipt(QJsonObject entry);
     QCoro::Task<> deleteEntry(QJsonObject entry);
     void openReceipt(const QJsonObject& entry, bool viewable);
@@ -117,6 +119,8 @@ private:
     ErrorState* m_error = nullptr;
     QVBoxLayout* m_kpiSlot = nullptr;
     QPointer<QWidget> m_kpis;
+    QVBoxLayout* m_unchargedSlot = nullptr;
+    QPointer<QWidget> m_uncharged;
     AppTabBar* m_tabs = nullptr;
     QStackedWidget* m_bodies = nullptr;
     QPushButton* m_receive = nullptr;

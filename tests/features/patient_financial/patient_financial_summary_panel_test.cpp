@@ -5,17 +5,21 @@
 #include "core/api/financial/financial_api.h"
 #include "core/auth/auth_notifier.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patient_financial/patient_financial_summary_panel.h"
+#include "features/patient_financial/widgets/charge_appointment_dialog.h"
 #include "features/patient_financial/widgets/deleted_budgets_tab.h"
 #include "features/patient_financial/widgets/entry_payments_dialog.h"
+#include "features/patient_financial/widgets/uncharged_appointments_card.h"
 #include "features/payments/register_payment_dialog.h"
 #include "features/payments/reverse_receipt_dialog.h"
 
@@ -389,3 +393,101 @@ TEST_F(PatientFinancialPanelTest, DeletedBudgetsAreAskedForOnceThenRestoredOrDel
 }
 
 } // namespace
+
+// Maria's uncharged appointments: "Consulta de retorno" with 180,00 and "Ajuste de aparelho" without a value,
+// done on Saturday 12 December at 22:30, already the 13th in UTC.
+TEST_F(PatientFinancialPanelTest, ChargesAnUnchargedAppointmentKeepingWhatWasTypedWhenRefused)
+{
+    PatientFinancialSummaryPanel* panel = open("1");
+    ASSERT_TRUE(panel->state().hasValue());
+    EXPECT_TRUE(shows(panel, "2 atendimentos realizados ainda não foram cobrados"));
+    EXPECT_TRUE(shows(panel, "Total R$\u00a0180,00 · 1 sem valor registrado, fora do total"));
+    EXPECT_TRUE(shows(panel, "12/12/2026 · Ajuste de aparelho")) << "the day is the clinic's, not UTC's";
+    EXPECT_TRUE(shows(panel, "Dra. Ana Souza · Unidade Centro"));
+    QStringList badges;
+    for (AppBadge* badge : panel->findChildren<AppBadge*>())
+        badges.append(badge->label());
+    EXPECT_TRUE(badges.contains("Sem valor")) << "the appointment without a value says so";
+    grabToPng(&window(), "patient_financial_uncharged_1366");
+
+    const QList<QAbstractButton*> charges = panel->findChildren<QAbstractButton*>("chargeAppointment");
+    ASSERT_EQ(charges.size(), 2);
+    devService().store().update(
+        QStringLiteral("entry_demo_switches"), QStringLiteral("entries"), { { QStringLiteral("fail_create"), true } });
+    QTest::mouseClick(charges.at(1), Qt::LeftButton);
+    AppDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) != nullptr; }));
+    auto* description = dialog->findChild<QLineEdit*>("chargeDescription");
+    auto* amount = dialog->findChild<QLineEdit*>("chargeAmount");
+    ASSERT_TRUE(description && amount);
+    EXPECT_EQ(description->text(), "Ajuste de aparelho - 12/12/2026");
+    EXPECT_TRUE(amount->text().isEmpty());
+    EXPECT_EQ(dialog->findChild<AppDateField*>("chargeDue")->value(), QDate(2026, 12, 16));
+
+    ASSERT_TRUE(click(dialog, "Lançar"));
+    EXPECT_TRUE(shows(dialog, "Informe um valor válido.")) << "an empty amount is refused in the dialog";
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/financial/entries").empty());
+
+    type(amount, "123456");
+    retype(description, "  Ajuste mensal  ");
+    ASSERT_TRUE(click(dialog, "Lançar"));
+    ASSERT_TRUE(waitUntil([this] { return !notices().filter("Erro ao lançar cobrança").isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", "/v1/financial/entries").size() == 1u; }));
+    const QJsonObject sent = service().requestsTo("POST", "/v1/financial/entries").back().json().toObject();
+    EXPECT_EQ(sent.value(u"amount_cents").toInteger(), 123456);
+    EXPECT_EQ(sent.value(u"description").toString(), "Ajuste mensal");
+    EXPECT_EQ(sent.value(u"due_date").toString(), "2026-12-16");
+    EXPECT_EQ(sent.value(u"appointment_id").toString(), "ua2");
+    EXPECT_EQ(sent.value(u"patient_id").toString(), "1");
+    EXPECT_FALSE(sent.contains(u"payment_method")) << "no method chosen, none sent";
+    EXPECT_TRUE(dialog->isVisible()) << "a refused save keeps the dialog open";
+    EXPECT_EQ(amount->text(), "R$\u00a01.234,56");
+    EXPECT_EQ(description->text(), "  Ajuste mensal  ");
+    grabToPng(dialog, "patient_financial_charge_refused");
+
+    devService().store().update(
+        QStringLiteral("entry_demo_switches"), QStringLiteral("entries"), { { QStringLiteral("fail_create"), false } });
+    ASSERT_TRUE(click(dialog, "Lançar e receber"));
+    RegisterPaymentDialog* receive = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (receive = visibleDialog<RegisterPaymentDialog>()) != nullptr; }));
+    EXPECT_TRUE(notices().contains("Cobrança lançada."));
+    receive->closeWith(false);
+    ASSERT_TRUE(waitUntil([panel] { return shows(panel, "1 atendimento realizado ainda não foi cobrado"); }))
+        << "the charged appointment leaves the banner after the reload";
+}
+
+TEST(UnchargedAppointmentsCardTexts, TitleCountsTheItemsAndSubtitleLeavesOutEmptyParts)
+{
+    struct Case
+    {
+        QJsonObject uncharged;
+        const char* title;
+        const char* subtitle;
+    };
+    const QJsonArray one { QJsonObject { { "id", "a" } } };
+    const QJsonArray two { QJsonObject { { "id", "a" } }, QJsonObject { { "id", "b" } } };
+    const QList<Case> cases {
+        { { { "count", 5 }, { "items", one }, { "total_cents", 15000 } },
+            "1 atendimento realizado ainda não foi cobrado", "Total R$\u00a0150,00" },
+        { { { "items", two }, { "total_cents", 0 }, { "without_value_count", 2 } },
+            "2 atendimentos realizados ainda não foram cobrados", "2 sem valor registrado, fora do total" },
+        { { { "items", two }, { "total_cents", 100 }, { "without_value_count", 1 } },
+            "2 atendimentos realizados ainda não foram cobrados",
+            "Total R$\u00a01,00 · 1 sem valor registrado, fora do total" },
+        { { { "items", one }, { "total_cents", QJsonValue::Null } }, "1 atendimento realizado ainda não foi cobrado",
+            "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(UnchargedAppointmentsCard::titleText(UnchargedAppointmentsCard::items(c.uncharged).size()), c.title);
+        EXPECT_EQ(UnchargedAppointmentsCard::subtitleText(c.uncharged), c.subtitle);
+    }
+    EXPECT_TRUE(UnchargedAppointmentsCard::items(QJsonObject { { "count", 3 } }).isEmpty());
+}
+
+TEST_F(PatientFinancialPanelTest, TheChargeNamesTheClinicDayOfTheAppointment)
+{
+    const QJsonObject late { { "service", "Consulta" }, { "starts_at", "2025-03-06T01:30:00Z" } };
+    EXPECT_EQ(unchargedAppointmentDescription(late), "Consulta - 05/03/2025") << "22:30 in the clinic is still the 5th";
+    EXPECT_EQ(unchargedAppointmentDescription(QJsonObject { { "starts_at", "not a date" } }), "Atendimento");
+}
