@@ -123,9 +123,12 @@ TEST_F(AgendaToolbarTest, TheHeadersStatusMenuFiltersAndSaysWhichStatus)
     ASSERT_TRUE(tool && tool->isVisible());
     EXPECT_EQ(tool->toolTip(), "Filtrar por status");
     ASSERT_TRUE(chooseMenuEntry(tool, "Confirmado"));
+    ASSERT_TRUE(waitUntil([this] {
+        const auto asked = service().requestsTo("GET", "/v1/appointments");
+        return !asked.empty() && asked.back().queryValue("status") == u"confirmed";
+    }));
     ASSERT_TRUE(settled(screen));
     EXPECT_EQ(screen->state().query().filters.status, std::optional<QString>("confirmed"));
-    EXPECT_EQ(service().requestsTo("GET", "/v1/appointments").back().queryValue("status"), "confirmed");
     EXPECT_EQ(tool->toolTip(), "Filtrar por status: Confirmado");
     EXPECT_EQ(agendaPart<AppChipSelect>(screen, "agendaStatusFilter")->value().toString(), "confirmed")
         << "the filter row shows the same status";

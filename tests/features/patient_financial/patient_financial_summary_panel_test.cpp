@@ -431,8 +431,9 @@ TEST_F(PatientFinancialPanelTest, ChargesAnUnchargedAppointmentKeepingWhatWasTyp
     type(amount, "123456");
     retype(description, "  Ajuste mensal  ");
     ASSERT_TRUE(click(dialog, "Lançar"));
-    ASSERT_TRUE(waitUntil([this] { return !notices().filter("Erro ao lançar cobrança").isEmpty(); }));
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", "/v1/financial/entries").size() == 1u; }));
+    ASSERT_TRUE(waitUntil([this] { return !notices().filter("Erro ao lançar cobrança").isEmpty(); }))
+        << notices().join(u'|').toStdString();
     const QJsonObject sent = service().requestsTo("POST", "/v1/financial/entries").back().json().toObject();
     EXPECT_EQ(sent.value(u"amount_cents").toInteger(), 123456);
     EXPECT_EQ(sent.value(u"description").toString(), "Ajuste mensal");
