@@ -306,10 +306,11 @@ TEST_F(StockMovementDialogTest, AKitHandsTheMovementOverToOneOfItsItems)
     ASSERT_TRUE(waitUntil([&] { return !dialog->state().kitComposition().isEmpty(); }));
     ASSERT_TRUE(choose(dialog, "stockMovementKitComponent", "Resina composta A2"));
     ASSERT_TRUE(handOver->isEnabled());
+    // The kit's dialog closes first; the item's may take its address, so it is known by its item.
     handOver->click();
     ASSERT_TRUE(waitUntil([&] {
         StockMovementDialog* next = visibleDialog<StockMovementDialog>();
-        return next && next != dialog && next->state().inputs().item.value(u"id").toString() == u"si3";
+        return next && next->state().inputs().item.value(u"id").toString() == u"si3";
     }));
     StockMovementDialog* next = visibleDialog<StockMovementDialog>();
     EXPECT_EQ(next->state().fields().locationId, u"sl1") << "where the component is kept";
