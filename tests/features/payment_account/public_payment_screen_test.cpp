@@ -56,7 +56,8 @@ protected:
     {
         const int before = reads();
         clock.advance(std::chrono::seconds(6));
-        if (reads() == before)
+        // A read leaves on the tick but reaches the service a moment later, later still on a loaded machine.
+        if (!waitUntil([this, before] { return reads() > before; }, std::chrono::milliseconds(1500)))
             return;
         waitUntil([this] { return answeredReads() >= reads(); });
         QCoreApplication::processEvents();
