@@ -38,6 +38,7 @@ QWidget* captioned(const QString& caption, QWidget* control)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     auto* label = new QLabel(caption);
+    label->setTextFormat(Qt::PlainText);
     label->setProperty("textRole", QStringLiteral("muted"));
     column->addWidget(label);
     column->addWidget(control);

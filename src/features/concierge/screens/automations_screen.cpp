@@ -132,6 +132,7 @@ QWidget* AutomationsScreen::buildListHeader()
     row->setContentsMargins(0, 0, 0, 8);
     m_listTitle = new QLabel(header);
     m_listTitle->setObjectName(QStringLiteral("automationsListTitle"));
+    m_listTitle->setTextFormat(Qt::PlainText);
     m_listTitle->setProperty("textRole", QStringLiteral("title"));
     row->addWidget(m_listTitle);
     row->addStretch(1);
@@ -208,6 +209,7 @@ QWidget* AutomationsScreen::buildList()
     column->addWidget(m_listError);
     m_counter = new QLabel(section);
     m_counter->setObjectName(QStringLiteral("automationsCounter"));
+    m_counter->setTextFormat(Qt::PlainText);
     m_counter->setProperty("textRole", QStringLiteral("muted"));
     column->addWidget(m_counter);
     const AutomationItemTile tile { [this] { return may(QStringLiteral("concierge.write")); },

@@ -95,6 +95,7 @@ QWidget* CrmFunnelStagesDialog::stageRow(const QJsonObject& stage)
     // One plural for every count, as the funnel's own stage list says it.
     auto* count = new QLabel(QString::number(leads) + QStringLiteral(" leads"), row);
     count->setObjectName(QStringLiteral("crmFunnelStageCount"));
+    count->setTextFormat(Qt::PlainText);
     count->setProperty("textRole", QStringLiteral("caption"));
     texts->addWidget(count);
     line->addLayout(texts, 1);
