@@ -329,6 +329,11 @@ TEST_F(AgendaToolbarTest, TodayRefreshesItselfButNotUnderAnOpenDialog)
 
 TEST_F(AgendaToolbarTest, NarrowWindowsStackTheToolbarAndSpellOutTheHeaderButtons)
 {
+    // The day's coverage chip, when its answer comes, takes room from the title and may shorten it: a day
+    // without gaps keeps the room the same whenever the answer lands.
+    service().replace("GET", "/v1/agenda/reminder-coverage",
+        FakeAnswer::json(
+            QJsonObject { { "summary", QJsonObject { { "missing", 0 } } }, { "whatsapp_connected", true } }));
     AgendaScreen* screen = open();
     screen->setHostedDialogs(true, true);
     struct Case
