@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <variant>
+#include <vector>
 
 namespace oravela {
 
@@ -51,39 +52,48 @@ std::optional<QDateTime> asDate(const QVariant& value)
 
 template <typename T> int threeWay(const T& a, const T& b) { return a < b ? -1 : (b < a ? 1 : 0); }
 
-// A present cell as its kind reads it; the order of the kinds is the order of the alternatives.
-using TableCell = std::variant<double, QDateTime, QString>;
-
-TableCell tableCellOf(const QVariant& value)
-{
-    if (const auto number = asNumber(value))
-        return *number;
-    if (const auto date = asDate(value))
-        return *date;
-    return value.toString().toLower();
-}
-
 } // namespace
 
-int compareTableCells(const QVariant& a, const QVariant& b)
+TableSortKey::TableSortKey(const QVariant& value)
 {
-    if (isAbsent(a) || isAbsent(b))
-        return isAbsent(a) == isAbsent(b) ? 0 : (isAbsent(a) ? 1 : -1);
-    const TableCell cellA = tableCellOf(a);
-    const TableCell cellB = tableCellOf(b);
-    if (cellA.index() != cellB.index())
-        return threeWay(cellA.index(), cellB.index());
-    return std::visit(
-        [&cellB](const auto& value) { return threeWay(value, std::get<std::decay_t<decltype(value)>>(cellB)); }, cellA);
+    if (isAbsent(value))
+        return;
+    if (const auto number = asNumber(value))
+        m_cell = *number;
+    else if (const auto date = asDate(value))
+        m_cell = *date;
+    else
+        m_cell = value.toString().toLower();
 }
+
+int TableSortKey::compare(const TableSortKey& other) const
+{
+    if (!m_cell || !other.m_cell)
+        return m_cell.has_value() == other.m_cell.has_value() ? 0 : (m_cell ? -1 : 1);
+    if (m_cell->index() != other.m_cell->index())
+        return threeWay(m_cell->index(), other.m_cell->index());
+    const auto& theirs = *other.m_cell;
+    return std::visit(
+        [&theirs](const auto& value) { return threeWay(value, std::get<std::decay_t<decltype(value)>>(theirs)); },
+        *m_cell);
+}
+
+int compareTableCells(const QVariant& a, const QVariant& b) { return TableSortKey(a).compare(TableSortKey(b)); }
 
 JsonList sortedMaps(const JsonList& rows, const std::function<QVariant(const QJsonObject&)>& key, bool ascending)
 {
-    JsonList sorted = rows;
-    std::stable_sort(sorted.begin(), sorted.end(), [&](const QJsonObject& x, const QJsonObject& y) {
-        const int order = compareTableCells(key(x), key(y));
+    std::vector<std::pair<TableSortKey, qsizetype>> keyed;
+    keyed.reserve(rows.size());
+    for (qsizetype index = 0; index < rows.size(); ++index)
+        keyed.emplace_back(TableSortKey(key(rows.at(index))), index);
+    std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto& x, const auto& y) {
+        const int order = x.first.compare(y.first);
         return ascending ? order < 0 : order > 0;
     });
+    JsonList sorted;
+    sorted.reserve(rows.size());
+    for (const auto& [cell, index] : keyed)
+        sorted.append(rows.at(index));
     return sorted;
 }
 

@@ -2,9 +2,12 @@
 
 #include "core/json/json_read.h"
 
+#include <QDateTime>
 #include <QVariant>
 
 #include <functional>
+#include <optional>
+#include <variant>
 
 namespace oravela {
 
@@ -13,6 +16,19 @@ namespace oravela {
 // chronologically or by lower-cased text. Ranking the kind first keeps a column that mixes them a strict
 // weak order, which sorting needs.
 int compareTableCells(const QVariant& a, const QVariant& b);
+
+// A cell read once for sorting, in the order above: a sort of thousands of rows compares each cell many
+// times and should not parse its date or number every time.
+class TableSortKey
+{
+public:
+    explicit TableSortKey(const QVariant& value);
+    int compare(const TableSortKey& other) const;
+
+private:
+    // Empty for an absent cell; the order of the kinds is the order of the alternatives.
+    std::optional<std::variant<double, QDateTime, QString>> m_cell;
+};
 
 // A sorted copy of the rows by the cell `key` picks; descending order also puts absent cells first.
 JsonList sortedMaps(const JsonList& rows, const std::function<QVariant(const QJsonObject&)>& key, bool ascending);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <vector>
 
 namespace oravela {
 
@@ -95,14 +96,14 @@ JsonList visibleScheduleRows(
     const JsonList& entries, const ScheduleFilters& filters, const ScheduleSort& sort, QDate today)
 {
     // Each row's sort value is read once; the comparison itself is the shared table order.
-    QList<std::pair<QVariant, qsizetype>> keyed;
+    std::vector<std::pair<TableSortKey, qsizetype>> keyed;
     keyed.reserve(entries.size());
     for (qsizetype index = 0; index < entries.size(); ++index) {
         if (scheduleRowKept(entries.at(index), filters, today))
-            keyed.append({ scheduleSortValue(entries.at(index), sort.key, today), index });
+            keyed.emplace_back(TableSortKey(scheduleSortValue(entries.at(index), sort.key, today)), index);
     }
     std::stable_sort(keyed.begin(), keyed.end(), [&sort](const auto& a, const auto& b) {
-        const int order = compareTableCells(a.first, b.first);
+        const int order = a.first.compare(b.first);
         return sort.ascending ? order < 0 : order > 0;
     });
     JsonList rows;

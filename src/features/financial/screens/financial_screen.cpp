@@ -21,6 +21,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/refresh_when_shown.h"
 #include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
@@ -357,8 +358,6 @@ FinancialPageData FinancialScreen::data() const { return m_state.value().value_o
 
 void FinancialScreen::redraw()
 {
-    const bool placeholder = !m_state.hasValue() && m_state.isLoading();
-    m_scaffold->setStatus(placeholder ? PageStatus::loading : PageStatus::data);
     // The unit may have changed since the header was made: every change of scope loads the page again.
     if (auto* header = qobject_cast<PageHeader*>(m_scaffold->header()))
         header->setSubtitle(financialSubtitle());
@@ -372,13 +371,26 @@ void FinancialScreen::redraw()
     m_periodFilter->setVisible(tab == u"dre" || subKey == u"relatorio");
     const QDate today = financialScreenToday();
     const std::optional<QDate> floor = historyFloor();
-    m_incomeSchedule->setDeductible(m_taxDeductible);
-    m_expenseSchedule->setDeductible(m_taxDeductible);
-    m_incomeSchedule->setData(page.entries, scheduleInputs(true), today, floor);
-    m_expenseSchedule->setData(page.entries, scheduleInputs(false), today, floor);
-    m_pending->setInputs(scheduleInputs(true), today, floor);
-    m_statement->setStatement(page.dre);
-    m_sales->setReport(page.salesReport, m_salesView);
+    // Only the tab in sight is drawn now; the others when they are chosen, from what the page holds then.
+    for (FinancialScheduleSection* section : { m_incomeSchedule, m_expenseSchedule }) {
+        const bool income = section == m_incomeSchedule;
+        refreshWhenShown(section, [this, section, income, today, floor] {
+            section->setDeductible(m_taxDeductible);
+            section->setData(data().entries, scheduleInputs(income), today, floor);
+        });
+    }
+    refreshWhenShown(m_pending, [this, today, floor] { m_pending->setInputs(scheduleInputs(true), today, floor); });
+    refreshWhenShown(m_statement, [this] { m_statement->setStatement(data().dre); });
+    refreshWhenShown(m_sales, [this] { m_sales->setReport(data().salesReport, m_salesView); });
+    refreshWhenShown(m_reconciliation, [this, today] { m_reconciliation->setInputs(reconciliationInputs(today)); });
+    // Last: the content it shows draws itself from the page as it is now, once.
+    const bool placeholder = !m_state.hasValue() && m_state.isLoading();
+    m_scaffold->setStatus(placeholder ? PageStatus::loading : PageStatus::data);
+}
+
+ReconciliationInputs FinancialScreen::reconciliationInputs(QDate today) const
+{
+    const FinancialPageData page = data();
     const auto [from, to] = financialPeriodDates(m_period, today);
     ReconciliationInputs reconciliation { page.dashboard, page.bankAccounts, page.entries };
     if (from)
@@ -386,7 +398,7 @@ void FinancialScreen::redraw()
     if (to)
         reconciliation.periodLast = QDate::fromString(*to, Qt::ISODate);
     reconciliation.canDelete = canDelete();
-    m_reconciliation->setInputs(reconciliation);
+    return reconciliation;
 }
 
 FinancialScheduleInputs FinancialScreen::scheduleInputs(bool income)

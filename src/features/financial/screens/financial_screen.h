@@ -30,6 +30,7 @@ class FinancialTabPanel;
 class PageScaffold;
 class PeriodFilter;
 struct FinancialScheduleInputs;
+struct ReconciliationInputs;
 
 // The financial page: receivables, payables, the income statement, reconciliation and the financial
 // settings, all drawn from one batch of requests that every change ends by loading again. Only the newest
@@ -72,6 +73,7 @@ private:
     void applyRoute(const FinancialPageRoute& route);
     void redraw();
     FinancialScheduleInputs scheduleInputs(bool income);
+    ReconciliationInputs reconciliationInputs(QDate today) const;
     FinancialPageData data() const;
     std::optional<QDate> historyFloor() const;
     bool canDelete() const;
