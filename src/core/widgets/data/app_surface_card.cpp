@@ -5,6 +5,7 @@
 
 #include <QEasingCurve>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -79,24 +80,44 @@ void AppSurfaceCard::hoverChanged()
     update();
 }
 
+namespace {
+
+// The line a pen of `width` would stroke along the rounded rectangle, as an area: filling it costs the
+// raster engine far less than stroking the curve, and every card paints four of them.
+QPainterPath roundedRing(const QRectF& along, qreal radius, qreal width)
+{
+    const qreal half = width / 2;
+    QPainterPath ring;
+    ring.addRoundedRect(along.adjusted(-half, -half, half, half), radius + half, radius + half);
+    ring.addRoundedRect(along.adjusted(half, half, -half, -half), std::max<qreal>(0, radius - half),
+        std::max<qreal>(0, radius - half));
+    return ring;
+}
+
+} // namespace
+
 void AppSurfaceCard::paintEvent(QPaintEvent*)
 {
     const AppColorsExt& colors = appColors();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
     const QRectF surface = QRectF(rect()).marginsRemoved(shadowMargins);
     // The shadow: a few offset outlines fading out, stronger while lifted.
     const double strength = 0.04 + 0.04 * m_lift;
-    painter.setBrush(Qt::NoBrush);
     for (int step = 1; step <= 3; ++step) {
-        painter.setPen(QPen(withOpacity(colors.sage900, strength * (4 - step) / 3.0), 1));
-        painter.drawRoundedRect(surface.adjusted(-step + 1, step, step - 1, step), 10 + step, 10 + step);
+        painter.setBrush(withOpacity(colors.sage900, strength * (4 - step) / 3.0));
+        painter.drawPath(roundedRing(surface.adjusted(-step + 1, step, step - 1, step), 10 + step, 1));
     }
     const QColor border = m_borderColor.isValid() ? m_borderColor : blendColor(colors.border, colors.sage300, m_lift);
-    painter.setPen(QPen(border, m_borderWidth));
-    painter.setBrush(isPressed() ? blendColor(colors.surface, colors.sage50, 0.6) : colors.surface);
     const qreal inset = m_borderWidth / 2;
-    painter.drawRoundedRect(surface.adjusted(inset, inset, -inset, -inset), 10, 10);
+    const QRectF outline = surface.adjusted(inset, inset, -inset, -inset);
+    painter.setBrush(isPressed() ? blendColor(colors.surface, colors.sage50, 0.6) : colors.surface);
+    painter.drawRoundedRect(outline, 10, 10);
+    if (m_borderWidth > 0) {
+        painter.setBrush(border);
+        painter.drawPath(roundedRing(outline, 10, m_borderWidth));
+    }
 }
 
 } // namespace oravela
