@@ -123,19 +123,22 @@ TEST_F(InboundTest, EntradaComesFirstWithTheServiceStatesAndItsShortcutsNavigate
     EXPECT_FALSE(tab->keysPage());
     ApiInboundSection* section = tab->inboundPage();
     ASSERT_EQ(section->scaffold()->status(), PageStatus::data);
-    ASSERT_EQ(section->integrations().size(), 8);
+    ASSERT_EQ(section->integrations().size(), 9);
 
     QWidget* whatsapp = tileOf(section, QStringLiteral("WhatsApp"));
     ASSERT_TRUE(whatsapp);
     EXPECT_TRUE(whatsapp->findChild<InboundIconBadge*>()->isConnected());
     EXPECT_TRUE(shows(whatsapp, QStringLiteral("Número (11) 4002-8922")));
     EXPECT_TRUE(button(whatsapp, QStringLiteral("Gerenciar")));
-    // Coming soon: no button; an empty remark adds no line.
+    // Coming soon: no button, even for a key with a screen.
+    QWidget* soon = tileOf(section, QString::fromUtf8("Anúncios de vídeo"));
+    ASSERT_TRUE(soon);
+    EXPECT_FALSE(button(soon, QStringLiteral("Configurar")));
+    EXPECT_EQ(soon->findChild<StatusBadge*>()->label(), QStringLiteral("Em breve"));
+    // An empty remark adds no line.
     QWidget* devices = tileOf(section, QStringLiteral("Equipamentos e exames"));
     ASSERT_TRUE(devices);
-    EXPECT_FALSE(button(devices, QStringLiteral("Configurar")));
-    EXPECT_FALSE(button(devices, QStringLiteral("Gerenciar")));
-    EXPECT_EQ(devices->findChild<StatusBadge*>()->label(), QStringLiteral("Em breve"));
+    EXPECT_TRUE(button(devices, QStringLiteral("Gerenciar")));
     EXPECT_EQ(shownTexts(devices).size(), 2);
     // No status reads as available.
     QWidget* social = tileOf(section, QStringLiteral("Redes sociais"));
@@ -149,6 +152,8 @@ TEST_F(InboundTest, EntradaComesFirstWithTheServiceStatesAndItsShortcutsNavigate
 
     ASSERT_TRUE(click(tileOf(section, QStringLiteral("Pagamentos de pacientes")), QStringLiteral("Configurar")));
     EXPECT_EQ(readProvider(appRouterProvider).current().location(), QStringLiteral("/configuracoes?tab=pagamentos"));
+    ASSERT_TRUE(click(devices, QStringLiteral("Gerenciar")));
+    EXPECT_EQ(readProvider(appRouterProvider).current().location(), QStringLiteral("/configuracoes/equipamentos"));
 }
 
 TEST_F(InboundTest, AFailedLoadShowsNothingOfTheListAndTheRetryLoadsAgain)
