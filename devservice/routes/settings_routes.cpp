@@ -354,12 +354,10 @@ void registerDeviceImportRoutes(DevContext& context)
             QJsonObject { { "status", "attached" }, { "patient_id", r.json().toObject().value(u"patient_id") } });
         return linked ? FakeAnswer::empty(204) : DevContext::notFound();
     });
-    context.onAuthed(
-        "POST", "/v1/device-imports/{id}/discard", [&store](const RecordedRequest& r, const QJsonObject&) {
-            const auto discarded
-                = store.update("device_imports", idParam(r), QJsonObject { { "status", "discarded" } });
-            return discarded ? FakeAnswer::empty(204) : DevContext::notFound();
-        });
+    context.onAuthed("POST", "/v1/device-imports/{id}/discard", [&store](const RecordedRequest& r, const QJsonObject&) {
+        const auto discarded = store.update("device_imports", idParam(r), QJsonObject { { "status", "discarded" } });
+        return discarded ? FakeAnswer::empty(204) : DevContext::notFound();
+    });
 }
 
 void registerIntegrationRoutes(DevContext& context)

@@ -14,9 +14,8 @@ void registerDeviceConnectorScreens(ScreenRegistry& registry)
 
 void registerDeviceConnectorTabs(SettingsTabRegistry& tabs)
 {
-    tabs.add(QStringLiteral("equipamentos"), [](const SettingsRouteInputs&, QWidget* parent) -> QWidget* {
-        return new DeviceConnectorsScreen(parent);
-    });
+    tabs.add(QStringLiteral("equipamentos"),
+        [](const SettingsRouteInputs&, QWidget* parent) -> QWidget* { return new DeviceConnectorsScreen(parent); });
 }
 
 } // namespace oravela

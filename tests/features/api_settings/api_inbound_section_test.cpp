@@ -47,9 +47,8 @@ protected:
     ApiSettingsTab* openTab()
     {
         auto* tab = show(new ApiSettingsTab);
-        EXPECT_TRUE(waitUntil([tab] {
-            return tab->inboundPage() && tab->inboundPage()->scaffold()->status() != PageStatus::loading;
-        }));
+        EXPECT_TRUE(waitUntil(
+            [tab] { return tab->inboundPage() && tab->inboundPage()->scaffold()->status() != PageStatus::loading; }));
         settleLayouts();
         return tab;
     }
@@ -104,7 +103,8 @@ TEST(InboundIntegrationTexts, IconsBadgesAndShortcutsByKeyAndStatus)
         QJsonObject integration { { "key", c.key } };
         if (c.status)
             integration.insert("status", c.status);
-        EXPECT_EQ(InboundIntegrationDisplay::iconName(QString::fromLatin1(c.key)), QString::fromLatin1(c.icon)) << c.key;
+        EXPECT_EQ(InboundIntegrationDisplay::iconName(QString::fromLatin1(c.key)), QString::fromLatin1(c.icon))
+            << c.key;
         const InboundIntegrationDisplay::Badge badge = InboundIntegrationDisplay::badge(integration);
         EXPECT_EQ(badge.label, QString::fromUtf8(c.badge)) << c.key;
         EXPECT_EQ(badge.tone, c.tone) << c.key;
@@ -112,7 +112,8 @@ TEST(InboundIntegrationTexts, IconsBadgesAndShortcutsByKeyAndStatus)
             QString::fromLatin1(c.shortcut ? c.shortcut : ""))
             << c.key;
     }
-    EXPECT_EQ(InboundIntegrationDisplay::route(QStringLiteral("devices")), QStringLiteral("/configuracoes/equipamentos"));
+    EXPECT_EQ(
+        InboundIntegrationDisplay::route(QStringLiteral("devices")), QStringLiteral("/configuracoes/equipamentos"));
 }
 
 TEST_F(InboundTest, EntradaComesFirstWithTheServiceStatesAndItsShortcutsNavigate)

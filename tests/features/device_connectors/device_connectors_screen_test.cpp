@@ -256,8 +256,8 @@ TEST_F(DeviceConnectorsTest, ConnectorsAreCreatedReinstalledAndSwitchedOff)
     answers().answerNext(confirmDialogKey, true);
     ASSERT_TRUE(waitUntil([screen] { return !screen->isLoading(); }));
     settleLayouts();
-    ASSERT_TRUE(click(tileShowing(screen, "connectorTile", QStringLiteral("Raio-X panorâmico")),
-        QStringLiteral("Desligar")));
+    ASSERT_TRUE(
+        click(tileShowing(screen, "connectorTile", QStringLiteral("Raio-X panorâmico")), QStringLiteral("Desligar")));
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Conector desligado.")); }));
     EXPECT_EQ(service().requestsTo("DELETE", connectorsPath + QStringLiteral("/922")).size(), 1U);
     ASSERT_TRUE(waitUntil([screen] {
@@ -308,12 +308,12 @@ TEST_F(DeviceConnectorsTest, ExamsGoOneAtATimeAndOneSummaryTellsTheOutcome)
     ASSERT_TRUE(waitUntil([this, uploadPath] { return service().requestsTo("POST", uploadPath).size() == 3U; }));
     (void)calls;
     ASSERT_TRUE(waitUntil([this] {
-        return notices().contains(QString::fromUtf8(
-            "1 exame foi para o prontuário, 1 esperando você escolher o paciente, 1 não subiram."));
+        return notices().contains(
+            QString::fromUtf8("1 exame foi para o prontuário, 1 esperando você escolher o paciente, 1 não subiram."));
     }));
-    EXPECT_EQ(noticeTypeOf(window(),
-                  QString::fromUtf8(
-                      "1 exame foi para o prontuário, 1 esperando você escolher o paciente, 1 não subiram.")),
+    EXPECT_EQ(
+        noticeTypeOf(window(),
+            QString::fromUtf8("1 exame foi para o prontuário, 1 esperando você escolher o paciente, 1 não subiram.")),
         AppNoticeType::error);
     const std::vector<RecordedRequest> sent = service().requestsTo("POST", uploadPath);
     QStringList names;
@@ -387,13 +387,13 @@ TEST_F(DeviceConnectorsTest, AFailedLinkKeepsTheDialogAndItsPatientAndDiscarding
     ASSERT_TRUE(waitUntil([screen] { return !screen->isLoading(); }));
     settleLayouts();
     answers().answerNext(confirmDialogKey, false);
-    ASSERT_TRUE(click(tileShowing(screen, "pendingExamTile", QStringLiteral("Bioimpedância")),
-        QStringLiteral("Descartar")));
+    ASSERT_TRUE(
+        click(tileShowing(screen, "pendingExamTile", QStringLiteral("Bioimpedância")), QStringLiteral("Descartar")));
     settleLayouts();
     EXPECT_TRUE(service().requestsTo("POST", importsPath + QStringLiteral("/951/discard")).empty());
     answers().answerNext(confirmDialogKey, true);
-    ASSERT_TRUE(click(tileShowing(screen, "pendingExamTile", QStringLiteral("Bioimpedância")),
-        QStringLiteral("Descartar")));
+    ASSERT_TRUE(
+        click(tileShowing(screen, "pendingExamTile", QStringLiteral("Bioimpedância")), QStringLiteral("Descartar")));
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Documento descartado.")); }));
     EXPECT_EQ(service().requestsTo("POST", importsPath + QStringLiteral("/951/discard")).size(), 1U);
 }
@@ -402,7 +402,8 @@ TEST_F(DeviceConnectorsTest, ANarrowTileFoldsItsActionsIntoTheMenu)
 {
     bool chosen = false;
     bool discarded = false;
-    const QJsonObject withFile { { "id", 1 }, { "source", "upload" }, { "download_url", "https://arquivos.oravela.dev/1.pdf" } };
+    const QJsonObject withFile { { "id", 1 }, { "source", "upload" },
+        { "download_url", "https://arquivos.oravela.dev/1.pdf" } };
     ClinicClock clock;
     setSaoPaulo(clock);
     auto* tile = show(new PendingExamTile(

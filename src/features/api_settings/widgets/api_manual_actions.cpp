@@ -88,8 +88,8 @@ QWidget* ApiManualActions::narrowColumn()
     first->addWidget(open, 1);
     first->addWidget(copy);
     column->addLayout(first);
-    QPushButton* download = withIcon(
-        makeTextButton(QStringLiteral("Baixar arquivo OpenAPI (TI)"), box), "download", appColors().inkSoft);
+    QPushButton* download
+        = withIcon(makeTextButton(QStringLiteral("Baixar arquivo OpenAPI (TI)"), box), "download", appColors().inkSoft);
     column->addWidget(download, 0, Qt::AlignLeft);
     connect(open, &QPushButton::clicked, this, [this] { m_openManual(); });
     connect(download, &QPushButton::clicked, this, [this] { m_downloadOpenApi(); });

@@ -51,8 +51,7 @@ void IntegrationRequestDialog::send()
     }
     const QString notes = m_notes->toPlainText();
     QPointer<IntegrationRequestDialog> self(this);
-    m_save->runInPlace(
-        [self, system, notes] { return sendRequest(self, system, notes); }, [this] { closeWith(true); });
+    m_save->runInPlace([self, system, notes] { return sendRequest(self, system, notes); }, [this] { closeWith(true); });
 }
 
 QCoro::Task<> IntegrationRequestDialog::sendRequest(

@@ -162,7 +162,7 @@ QCoro::Task<bool> showWebhookEditDialog(QWidget* context, JsonList events, QJson
     QObject::connect(dialog, &QDialog::accepted, dialog, [&saved] { saved = true; });
     QCoro::Task<std::optional<QVariant>> running = runAppDialog(dialog, QStringLiteral("webhook_form"));
     const std::optional<QVariant> answer = co_await std::move(running);
-    co_return answer && saved;
+    co_return answer&& saved;
 }
 
 } // namespace oravela

@@ -90,8 +90,8 @@ QString importTitle(const QJsonObject& deviceImport, const ClinicClock& clock)
         title = QStringLiteral("Documento");
     QStringList parts { title, sourceLabel(textOf(deviceImport, u"source")) };
     const QJsonValue documentDate = deviceImport.value(u"document_date");
-    const QString date = formatDate(
-        documentDate.toString().isEmpty() ? deviceImport.value(u"created_at") : documentDate, clock);
+    const QString date
+        = formatDate(documentDate.toString().isEmpty() ? deviceImport.value(u"created_at") : documentDate, clock);
     if (!date.isEmpty())
         parts.append(date);
     return parts.join(QString::fromUtf8(" · "));

@@ -63,8 +63,8 @@ DeviceConnectorsScreen::DeviceConnectorsScreen(QWidget* parent)
     : QWidget(parent)
     , m_scaffold(new PageScaffold(this))
     , m_upload(makeFilledButton(uploadLabel))
-    , m_create(new AppCreateButton(
-          QStringLiteral("Novo conector"), AppIconKind::add, AppCreateButtonStyle::primary, true))
+    , m_create(
+          new AppCreateButton(QStringLiteral("Novo conector"), AppIconKind::add, AppCreateButtonStyle::primary, true))
     , m_box(new QWidget)
 {
     setObjectName(QStringLiteral("deviceConnectorsScreen"));
@@ -193,8 +193,8 @@ QWidget* DeviceConnectorsScreen::pendingSection(QWidget* parent)
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(makeWrappedLabel(
-        QStringLiteral("Esperando paciente (") + QString::number(m_lists.imports.size()) + QStringLiteral(")"),
-        section, "subtitle"));
+        QStringLiteral("Esperando paciente (") + QString::number(m_lists.imports.size()) + QStringLiteral(")"), section,
+        "subtitle"));
     column->addWidget(makeWrappedLabel(
         QString::fromUtf8("O sistema só anexa sozinho quando tem certeza de quem é. Estes chegaram sem CPF ou com "
                           "mais de um paciente parecido: escolha o paciente ou descarte."),
@@ -405,8 +405,7 @@ QCoro::Task<> DeviceConnectorsScreen::link(QJsonObject deviceImport)
     if (!self || !patient)
         co_return;
     AppNotice::success(this,
-        QString::fromUtf8("Anexado ao prontuário de ") + patient->value(u"full_name").toString()
-            + QStringLiteral("."));
+        QString::fromUtf8("Anexado ao prontuário de ") + patient->value(u"full_name").toString() + QStringLiteral("."));
     load();
 }
 

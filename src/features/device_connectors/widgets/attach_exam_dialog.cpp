@@ -45,9 +45,8 @@ void AttachExamDialog::attach()
         return;
     const QString importId = m_import.value(u"id").toVariant().toString();
     const QString patientId = m_picker->patient()->value(u"id").toVariant().toString();
-    m_save->run([importId, patientId] {
-        return readProvider(networkApiProvider).linkDeviceImport(importId, patientId);
-    });
+    m_save->run(
+        [importId, patientId] { return readProvider(networkApiProvider).linkDeviceImport(importId, patientId); });
 }
 
 QCoro::Task<std::optional<QJsonObject>> showAttachExamDialog(QWidget* context, QJsonObject deviceImport)
@@ -55,8 +54,7 @@ QCoro::Task<std::optional<QJsonObject>> showAttachExamDialog(QWidget* context, Q
     auto* dialog = new AttachExamDialog(context, std::move(deviceImport));
     std::optional<QJsonObject> patient;
     // Taken once it closed, before it is deleted.
-    QObject::connect(
-        dialog, &QDialog::accepted, dialog, [dialog, &patient] { patient = dialog->picker()->patient(); });
+    QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, &patient] { patient = dialog->picker()->patient(); });
     QCoro::Task<std::optional<QVariant>> running = runAppDialog(dialog, QStringLiteral("attach_device_import"));
     const std::optional<QVariant> answer = co_await std::move(running);
     if (!answer)

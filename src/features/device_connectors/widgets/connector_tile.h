@@ -16,8 +16,8 @@ class ConnectorTile : public QWidget
     Q_OBJECT
 
 public:
-    ConnectorTile(const QJsonObject& connector, const ClinicClock& clock, bool compact,
-        std::function<void()> switchOff, std::function<void()> newCode, QWidget* parent = nullptr);
+    ConnectorTile(const QJsonObject& connector, const ClinicClock& clock, bool compact, std::function<void()> switchOff,
+        std::function<void()> newCode, QWidget* parent = nullptr);
 };
 
 } // namespace oravela

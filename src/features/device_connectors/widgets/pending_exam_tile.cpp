@@ -35,8 +35,8 @@ PendingExamTile::PendingExamTile(const QJsonObject& deviceImport, const ClinicCl
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     column->addWidget(makeWrappedLabel(DeviceConnectorDisplay::importTitle(deviceImport, clock), texts));
-    column->addWidget(makeWrappedLabel(DeviceConnectorDisplay::hintLine(deviceImport)
-                                           .value_or(QStringLiteral("Sem dados do paciente no documento.")),
+    column->addWidget(makeWrappedLabel(
+        DeviceConnectorDisplay::hintLine(deviceImport).value_or(QStringLiteral("Sem dados do paciente no documento.")),
         texts, "caption"));
     m_layout->addWidget(texts, 1);
     m_wide = wideActions();
@@ -100,7 +100,8 @@ QWidget* PendingExamTile::narrowActions()
         menu->addAction(QStringLiteral("Ver documento"), this, &PendingExamTile::openDocument);
     menu->addAction(QStringLiteral("Descartar"), this, [this] { m_discard(); });
     // Not exec(): the page goes on while the menu is open.
-    connect(more, &QPushButton::clicked, menu, [more, menu] { menu->popup(more->mapToGlobal(QPoint(0, more->height()))); });
+    connect(
+        more, &QPushButton::clicked, menu, [more, menu] { menu->popup(more->mapToGlobal(QPoint(0, more->height()))); });
     row->addWidget(more);
     row->addStretch(1);
     return box;
