@@ -107,8 +107,7 @@ std::optional<QString> hintLine(const QJsonObject& deviceImport)
     const QString cpf = textOf(hint, u"cpf");
     if (!cpf.isEmpty())
         parts.append(QStringLiteral("CPF ") + cpf);
-    // A date without a time: read as a plain day, never shifted by a zone. One that is not a date is
-    // shown as the service wrote it.
+    // A calendar day with no clock time, so no zone may move it; a malformed one keeps its raw text.
     const QString birth = textOf(hint, u"birth_date");
     if (!birth.isEmpty()) {
         const QDate day = QDate::fromString(birth.left(10), Qt::ISODate);
