@@ -427,3 +427,37 @@ TEST_F(DeviceConnectorsTest, ANarrowTileFoldsItsActionsIntoTheMenu)
     EXPECT_TRUE(tile->isWide());
     EXPECT_TRUE(button(tile, QStringLiteral("Ver")));
 }
+
+TEST_F(DeviceConnectorsTest, AReloadKeepsThePageOnScreenAndAFailedOneShowsTheError)
+{
+    DeviceConnectorsScreen* screen = openScreen();
+    service().replace("GET", connectorsPath, FakeAnswer::hanging());
+    service().clearRequests();
+    ASSERT_TRUE(click(
+        tileShowing(screen, "connectorTile", QStringLiteral("Sala de bioimpedância")), QStringLiteral("Reinstalar")));
+    ActivationDialog* activation = nullptr;
+    ASSERT_TRUE(waitUntil([&activation] { return (activation = visibleDialog<ActivationDialog>()) != nullptr; }));
+    activation->reject();
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", connectorsPath).empty(); }));
+    settleLayouts();
+    EXPECT_TRUE(screen->isLoading());
+    EXPECT_EQ(screen->scaffold()->status(), PageStatus::data);
+    EXPECT_TRUE(tileShowing(screen, "connectorTile", QStringLiteral("Sala de bioimpedância")));
+
+    // A failed code says so and opens nothing.
+    service().replace("POST", connectorsPath + QStringLiteral("/921/activation-code"),
+        FakeAnswer::json(QJsonObject { { "message", "x" } }, 500));
+    ASSERT_TRUE(click(
+        tileShowing(screen, "connectorTile", QStringLiteral("Sala de bioimpedância")), QStringLiteral("Reinstalar")));
+    ASSERT_TRUE(
+        waitUntil([this] { return notices().contains(QString::fromUtf8("Não foi possível gerar o código.")); }));
+    EXPECT_FALSE(visibleDialog<ActivationDialog>());
+
+    // The next reload fails: the error replaces the page, and the lists are kept for a later success.
+    service().replace("GET", connectorsPath, FakeAnswer::json(QJsonObject { { "message", "x" } }, 500));
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(click(
+        tileShowing(screen, "connectorTile", QStringLiteral("Sala de bioimpedância")), QStringLiteral("Desligar")));
+    ASSERT_TRUE(waitUntil([screen] { return screen->scaffold()->status() == PageStatus::error; }));
+    EXPECT_EQ(screen->lists().connectors.size(), 4);
+}
