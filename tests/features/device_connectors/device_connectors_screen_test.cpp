@@ -2,6 +2,7 @@
 // reinstalled and switched off, exams uploaded one at a time with one summary, and a waiting document
 // attached (a failed link keeps the dialog and its patient) or discarded.
 
+#include "core/desktop/desktop_service.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_create_button.h"
@@ -21,6 +22,7 @@
 
 #include "chosen_file_picker.h"
 #include "patient_picker_driver.h"
+#include "recording_desktop.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -460,4 +462,21 @@ TEST_F(DeviceConnectorsTest, AReloadKeepsThePageOnScreenAndAFailedOneShowsTheErr
         tileShowing(screen, "connectorTile", QStringLiteral("Sala de bioimpedância")), QStringLiteral("Desligar")));
     ASSERT_TRUE(waitUntil([screen] { return screen->scaffold()->status() == PageStatus::error; }));
     EXPECT_EQ(screen->lists().connectors.size(), 4);
+}
+
+TEST_F(DeviceConnectorsTest, OnlyCheckedAddressesReachTheBrowser)
+{
+    RecordingDesktopService desktop;
+    scope().overrideWithValue<DesktopService>(desktopServiceProvider, desktop);
+    const QJsonObject hostile { { "id", 960 }, { "status", "unmatched" }, { "source", "email" },
+        { "description", "Laudo estranho" }, { "download_url", "javascript:alert(1)" } };
+    devService().store().create(QStringLiteral("device_imports"), hostile);
+    DeviceConnectorsScreen* screen = openScreen();
+    ASSERT_TRUE(click(screen, QStringLiteral("Como instalar")));
+    ASSERT_TRUE(click(tileShowing(screen, "pendingExamTile", QStringLiteral("Laudo estranho")), QStringLiteral("Ver")));
+    ASSERT_TRUE(
+        click(tileShowing(screen, "pendingExamTile", QString::fromUtf8("Bioimpedância")), QStringLiteral("Ver")));
+    EXPECT_EQ(desktop.opened,
+        (QList<QUrl> { QUrl(QStringLiteral("https://ajuda.oravela.com.br/configuracoes/equipamentos")),
+            QUrl(QStringLiteral("https://arquivos.oravela.dev/exames/951.pdf")) }));
 }
