@@ -57,6 +57,24 @@ QCoro::Task<DeviceLists> fetchLists()
 
 QString idOf(const QJsonObject& record) { return record.value(u"id").toVariant().toString(); }
 
+// A card with one tile per record, in the service's order, divided by thin lines.
+QWidget* tileCard(QWidget* parent, const QString& name, const JsonList& records,
+    const std::function<QWidget*(const QJsonObject&, QWidget*)>& makeTile)
+{
+    auto* card = new AppSurfaceCard(parent);
+    card->setObjectName(name);
+    auto* body = new QWidget;
+    auto* rows = new QVBoxLayout(body);
+    rows->setContentsMargins(0, 0, 0, 0);
+    for (qsizetype index = 0; index < records.size(); ++index) {
+        if (index > 0)
+            rows->addWidget(new DividerLine(body));
+        rows->addWidget(makeTile(records.at(index), body));
+    }
+    card->setContent(body);
+    return card;
+}
+
 } // namespace
 
 DeviceConnectorsScreen::DeviceConnectorsScreen(QWidget* parent)
@@ -199,22 +217,13 @@ QWidget* DeviceConnectorsScreen::pendingSection(QWidget* parent)
         QString::fromUtf8("O sistema só anexa sozinho quando tem certeza de quem é. Estes chegaram sem CPF ou com "
                           "mais de um paciente parecido: escolha o paciente ou descarte."),
         section, "muted"));
-    auto* card = new AppSurfaceCard(section);
-    card->setObjectName(QStringLiteral("pendingExamsCard"));
-    auto* body = new QWidget;
-    auto* rows = new QVBoxLayout(body);
-    rows->setContentsMargins(0, 0, 0, 0);
     const ClinicClock& clock = readProvider(clinicClockProvider);
-    for (qsizetype index = 0; index < m_lists.imports.size(); ++index) {
-        const QJsonObject deviceImport = m_lists.imports.at(index);
-        if (index > 0)
-            rows->addWidget(new DividerLine(body));
-        rows->addWidget(new PendingExamTile(
-            deviceImport, clock, [this, deviceImport] { link(deviceImport); },
-            [this, deviceImport] { discard(deviceImport); }, body));
-    }
-    card->setContent(body);
-    column->addWidget(card);
+    column->addWidget(tileCard(section, QStringLiteral("pendingExamsCard"), m_lists.imports,
+        [this, &clock](const QJsonObject& deviceImport, QWidget* body) -> QWidget* {
+            return new PendingExamTile(
+                deviceImport, clock, [this, deviceImport] { link(deviceImport); },
+                [this, deviceImport] { discard(deviceImport); }, body);
+        }));
     return section;
 }
 
@@ -237,23 +246,14 @@ QWidget* DeviceConnectorsScreen::connectorsSection(QWidget* parent)
         column->addWidget(empty);
         return section;
     }
-    auto* card = new AppSurfaceCard(section);
-    card->setObjectName(QStringLiteral("connectorsCard"));
-    auto* body = new QWidget;
-    auto* rows = new QVBoxLayout(body);
-    rows->setContentsMargins(0, 0, 0, 0);
     const ClinicClock& clock = readProvider(clinicClockProvider);
     const bool compact = AppBreakpoints::isCompact(this);
-    for (qsizetype index = 0; index < m_lists.connectors.size(); ++index) {
-        const QJsonObject connector = m_lists.connectors.at(index);
-        if (index > 0)
-            rows->addWidget(new DividerLine(body));
-        rows->addWidget(new ConnectorTile(
-            connector, clock, compact, [this, connector] { revoke(connector); },
-            [this, connector] { newCode(connector); }, body));
-    }
-    card->setContent(body);
-    column->addWidget(card);
+    column->addWidget(tileCard(section, QStringLiteral("connectorsCard"), m_lists.connectors,
+        [this, &clock, compact](const QJsonObject& connector, QWidget* body) -> QWidget* {
+            return new ConnectorTile(
+                connector, clock, compact, [this, connector] { revoke(connector); },
+                [this, connector] { newCode(connector); }, body);
+        }));
     return section;
 }
 
@@ -344,57 +344,53 @@ QCoro::Task<> DeviceConnectorsScreen::newCode(QJsonObject connector)
         load();
 }
 
-QCoro::Task<> DeviceConnectorsScreen::revoke(QJsonObject connector)
+QCoro::Task<> DeviceConnectorsScreen::askThenRun(
+    ConfirmOptions question, std::function<QCoro::Task<>()> call, QString failure, QString success)
 {
     QPointer<DeviceConnectorsScreen> self(this);
+    QCoro::Task<bool> asking = confirmAction(this, question);
+    const bool confirmed = co_await std::move(asking);
+    if (!self || !confirmed)
+        co_return;
+    try {
+        QCoro::Task<> running = call();
+        co_await std::move(running);
+    } catch (...) {
+        if (self)
+            AppNotice::error(this, failure);
+        co_return;
+    }
+    if (!self)
+        co_return;
+    AppNotice::success(this, success);
+    load();
+}
+
+QCoro::Task<> DeviceConnectorsScreen::revoke(QJsonObject connector)
+{
     ConfirmOptions question;
     question.title = QStringLiteral("Desligar este conector?");
     question.message = QStringLiteral("\"") + connector.value(u"name").toString()
         + QString::fromUtf8("\" para de enviar documentos na hora. Para voltar, crie um conector novo e abra o "
                             "instalador de novo nesse computador, com o código dele.");
     question.confirmLabel = QStringLiteral("Desligar");
-    QCoro::Task<bool> asking = confirmAction(this, question);
-    const bool confirmed = co_await std::move(asking);
-    if (!self || !confirmed)
-        co_return;
-    try {
-        QCoro::Task<> revoking = readProvider(integrationApiProvider).revokeDeviceConnector(idOf(connector));
-        co_await std::move(revoking);
-    } catch (...) {
-        if (self)
-            AppNotice::error(this, QString::fromUtf8("Não foi possível desligar o conector."));
-        co_return;
-    }
-    if (!self)
-        co_return;
-    AppNotice::success(this, QStringLiteral("Conector desligado."));
-    load();
+    const QString id = idOf(connector);
+    return askThenRun(
+        question, [id] { return readProvider(integrationApiProvider).revokeDeviceConnector(id); },
+        QString::fromUtf8("Não foi possível desligar o conector."), QStringLiteral("Conector desligado."));
 }
 
 QCoro::Task<> DeviceConnectorsScreen::discard(QJsonObject deviceImport)
 {
-    QPointer<DeviceConnectorsScreen> self(this);
     ConfirmOptions question;
     question.title = QStringLiteral("Descartar este documento?");
     question.message = QString::fromUtf8("Use quando ele não é de paciente nenhum (teste do aparelho, envio errado). "
                                          "O arquivo é apagado e não vai para prontuário algum.");
     question.confirmLabel = QStringLiteral("Descartar");
-    QCoro::Task<bool> asking = confirmAction(this, question);
-    const bool confirmed = co_await std::move(asking);
-    if (!self || !confirmed)
-        co_return;
-    try {
-        QCoro::Task<> discarding = readProvider(networkApiProvider).discardDeviceImport(idOf(deviceImport));
-        co_await std::move(discarding);
-    } catch (...) {
-        if (self)
-            AppNotice::error(this, QString::fromUtf8("Não foi possível descartar o documento."));
-        co_return;
-    }
-    if (!self)
-        co_return;
-    AppNotice::success(this, QStringLiteral("Documento descartado."));
-    load();
+    const QString id = idOf(deviceImport);
+    return askThenRun(
+        question, [id] { return readProvider(networkApiProvider).discardDeviceImport(id); },
+        QString::fromUtf8("Não foi possível descartar o documento."), QStringLiteral("Documento descartado."));
 }
 
 QCoro::Task<> DeviceConnectorsScreen::link(QJsonObject deviceImport)

@@ -7,12 +7,15 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+
 class QPushButton;
 class QVBoxLayout;
 
 namespace oravela {
 
 class AppCreateButton;
+struct ConfirmOptions;
 class PageScaffold;
 
 // The connectors, the documents waiting for a patient and the clinic's exam address, read together.
@@ -51,6 +54,9 @@ private:
     QCoro::Task<> uploadExams();
     QCoro::Task<> create();
     QCoro::Task<> newCode(QJsonObject connector);
+    // Asks first; on yes runs `call`, then tells `success` and reloads, or tells `failure`.
+    QCoro::Task<> askThenRun(
+        ConfirmOptions question, std::function<QCoro::Task<>()> call, QString failure, QString success);
     QCoro::Task<> revoke(QJsonObject connector);
     QCoro::Task<> discard(QJsonObject deviceImport);
     QCoro::Task<> link(QJsonObject deviceImport);
