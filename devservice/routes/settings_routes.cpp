@@ -320,6 +320,46 @@ void registerPrintRoutes(DevContext& context)
 
 // ---- Integrations ----------------------------------------------------------------------------------------
 
+// The exams waiting for a patient. An uploaded file whose name holds the demo CPF goes to its patient at
+// once, one whose name says "falha" is refused, any other waits in the inbox.
+void registerDeviceImportRoutes(DevContext& context)
+{
+    DemoStore& store = context.store();
+    context.onAuthed("GET", "/v1/device-imports", [&store](const RecordedRequest&, const QJsonObject&) {
+        QJsonArray waiting;
+        for (const QJsonValue& item : store.all("device_imports")) {
+            if (item.toObject().value(u"status").toString() == u"unmatched")
+                waiting.append(item);
+        }
+        return wrapped("imports", waiting);
+    });
+    context.onAuthed("POST", "/v1/device-imports/upload", [&store](const RecordedRequest& r, const QJsonObject&) {
+        for (const tests::RecordedPart& part : r.parts) {
+            if (part.name != u"file" || part.fileName.isEmpty())
+                continue;
+            if (part.fileName.contains(u"falha"))
+                return DevContext::unprocessable(QStringLiteral("Não deu para ler este arquivo."));
+            const bool known = part.fileName.contains(u"12345678909");
+            return wrapped("import",
+                store.create("device_imports",
+                    QJsonObject { { "status", known ? "attached" : "unmatched" }, { "source", "upload" },
+                        { "description", part.fileName }, { "created_at", store.clock().nowText() },
+                        { "patient_hint", known ? QJsonObject { { "cpf", "123.456.789-09" } } : QJsonObject {} } }));
+        }
+        return DevContext::unprocessable(
+            "Envie um arquivo.", QJsonObject { { "file", QJsonArray { "Envie um arquivo." } } });
+    });
+    context.onAuthed("POST", "/v1/device-imports/{id}/link", [&store](const RecordedRequest& r, const QJsonObject&) {
+        const auto linked = store.update("device_imports", idParam(r),
+            QJsonObject { { "status", "attached" }, { "patient_id", r.json().toObject().value(u"patient_id") } });
+        return linked ? FakeAnswer::empty(204) : DevContext::notFound();
+    });
+    context.onAuthed("POST", "/v1/device-imports/{id}/discard", [&store](const RecordedRequest& r, const QJsonObject&) {
+        const auto discarded = store.update("device_imports", idParam(r), QJsonObject { { "status", "discarded" } });
+        return discarded ? FakeAnswer::empty(204) : DevContext::notFound();
+    });
+}
+
 void registerIntegrationRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
@@ -378,6 +418,15 @@ void registerIntegrationRoutes(DevContext& context)
             return store.find("device_connectors", idParam(r)) ? wrapped("activation_code", randomToken("").left(8))
                                                                : DevContext::notFound();
         });
+
+    // A switched-off connector stays listed, marked by when it stopped.
+    context.onAuthed(
+        "DELETE", "/v1/settings/device-connectors/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto revoked = store.update("device_connectors", idParam(r),
+                QJsonObject { { "revoked_at", store.clock().nowText() }, { "online", false } });
+            return revoked ? FakeAnswer::empty(204) : DevContext::notFound();
+        });
+    registerDeviceImportRoutes(context);
 
     context.onAuthed("POST", "/v1/settings/integrations/requests", [](const RecordedRequest&, const QJsonObject&) {
         return FakeAnswer::json(

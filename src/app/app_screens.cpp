@@ -33,6 +33,7 @@
 #include "features/copilot/copilot_screens.h"
 #include "features/crm/crm_screens.h"
 #include "features/dashboard/dashboard_screens.h"
+#include "features/device_connectors/device_connectors_screens.h"
 #include "features/document_templates/document_templates_settings_tabs.h"
 #include "features/documents/documents_screens.h"
 #include "features/execution/execute_appointment_dialog.h"
@@ -291,6 +292,7 @@ void addFeatureSettingsTabs(SettingsTabRegistry& tabs)
     registerAccessSettingsTabs(tabs);
     registerAiSettingsTabs(tabs);
     registerApiSettingsTabs(tabs);
+    registerDeviceConnectorTabs(tabs);
     // Added here: the settings page reaches the marketing feature through the patient record, so that feature
     // cannot include the page's registry.
     tabs.add(QStringLiteral("formularios"),
@@ -380,6 +382,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerCrmScreens(registry);
     registerMarketingScreens(registry);
     registerCopilotScreens(registry);
+    registerDeviceConnectorScreens(registry);
     registerModulePlaceholders(registry);
 
     const QStringList missing = registry.missingFrom(appRouteTable());

@@ -1,6 +1,9 @@
 // The "Saída" access keys: the row texts on the clinic's clock, a new key shown once (before the reload,
 // surviving the page being left, never logged), revoking, and a failed reload.
 
+#include "core/config/build_config.h"
+#include "core/desktop/desktop_service.h"
+#include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -9,16 +12,22 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/api_settings/models/api_key_display.h"
+#include "features/api_settings/models/api_manual_links.h"
 #include "features/api_settings/screens/api_keys_settings_tab.h"
+#include "features/api_settings/widgets/api_manual_actions.h"
+#include "features/api_settings/widgets/api_manual_callout.h"
 #include "features/api_settings/widgets/new_api_key_dialog.h"
 #include "features/api_settings/widgets/one_time_secret_dialog.h"
 
 #include "captured_log.h"
+#include "recording_desktop.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -188,4 +197,55 @@ TEST_F(ApiKeysTest, FailedCreationKeepsTheFormAndAReplyWithoutKeyShowsNoDialog)
     ASSERT_TRUE(waitUntil([] { return visibleDialog<NewApiKeyDialog>() == nullptr; }));
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", keysPath).empty(); }));
     EXPECT_FALSE(visibleDialog<OneTimeSecretDialog>());
+}
+
+TEST_F(ApiKeysTest, ManualButtonsOpenTheApiHostAndCopyItsLink)
+{
+    RecordingDesktopService desktop;
+    scope().overrideWithValue<DesktopService>(desktopServiceProvider, desktop);
+    const QString manual = ApiManualLinks::manualAddress();
+    // On the API's own host, whatever the origin setting ends with.
+    EXPECT_EQ(QUrl(manual).host(), QUrl(BuildConfig::apiOrigin()).host());
+    EXPECT_EQ(QUrl(manual).path(), QStringLiteral("/docs/api/"));
+    EXPECT_EQ(ApiManualLinks::openApiAddress(), manual + QStringLiteral("openapi.yaml"));
+
+    ApiKeysSettingsTab* tab = openTab();
+    auto* callout = tab->findChild<ApiManualCallout*>();
+    ASSERT_TRUE(callout);
+    EXPECT_TRUE(callout->actions()->isWide());
+    ASSERT_TRUE(click(callout, QStringLiteral("Abrir manual")));
+    ASSERT_TRUE(click(callout, QStringLiteral("Baixar arquivo para o TI (OpenAPI)")));
+    EXPECT_EQ(desktop.opened, (QList<QUrl> { QUrl(manual), QUrl(ApiManualLinks::openApiAddress()) }));
+    ASSERT_TRUE(click(callout, QStringLiteral("Copiar link")));
+    EXPECT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Link do manual copiado.")); }));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), manual);
+}
+
+TEST_F(ApiKeysTest, ManualButtonsFoldUnder560PixelsWithTheShorterFileLabel)
+{
+    int opened = 0;
+    auto* actions = show(new ApiManualActions([&opened] { ++opened; }, [&opened] { opened += 10; }, [] {}));
+    const struct
+    {
+        int width;
+        bool wide;
+        const char* fileLabel;
+        const char* hiddenLabel;
+    } cases[] = {
+        { 560, true, "Baixar arquivo para o TI (OpenAPI)", "Baixar arquivo OpenAPI (TI)" },
+        { 559, false, "Baixar arquivo OpenAPI (TI)", "Baixar arquivo para o TI (OpenAPI)" },
+        { 320, false, "Baixar arquivo OpenAPI (TI)", "Baixar arquivo para o TI (OpenAPI)" },
+    };
+    for (const auto& c : cases) {
+        actions->setFixedWidth(c.width);
+        settleLayouts();
+        EXPECT_EQ(actions->isWide(), c.wide) << c.width;
+        EXPECT_TRUE(button(actions, QString::fromLatin1(c.fileLabel))) << c.width;
+        EXPECT_FALSE(button(actions, QString::fromLatin1(c.hiddenLabel))) << c.width;
+    }
+    grabToPng(actions, "api_manual_narrow");
+    // Whichever layout is shown, the buttons run the page's actions.
+    ASSERT_TRUE(click(actions, QStringLiteral("Abrir manual")));
+    ASSERT_TRUE(click(actions, QStringLiteral("Baixar arquivo OpenAPI (TI)")));
+    EXPECT_EQ(opened, 11);
 }

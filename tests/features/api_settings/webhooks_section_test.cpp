@@ -8,6 +8,7 @@
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_switch.h"
 #include "features/api_settings/models/webhook_display.h"
 #include "features/api_settings/screens/api_keys_settings_tab.h"
 #include "features/api_settings/screens/webhooks_section.h"
@@ -278,4 +279,95 @@ TEST_F(WebhooksTest, SecretRollIsAskedFirstAndAReplyWithoutSecretShowsNoDialog)
     ASSERT_TRUE(waitUntil([this, rollPath] { return service().requestsTo("POST", rollPath).size() == 2U; }));
     ASSERT_TRUE(waitUntil([section] { return !section->isBusy(); }));
     EXPECT_FALSE(visibleDialog<OneTimeSecretDialog>());
+}
+
+TEST_F(WebhooksTest, EditingStartsFromTheRecordAndSendsTheActiveFlagAndUnlistedEvents)
+{
+    WebhooksSection* section = openSection();
+    action(section, 0, QStringLiteral("Editar"))->click();
+    WebhookFormDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&form] { return (form = visibleDialog<WebhookFormDialog>()) != nullptr; }));
+    EXPECT_TRUE(section->isBusy());
+    EXPECT_FALSE(action(section, 1, QStringLiteral("Editar"))->isEnabled());
+    EXPECT_TRUE(shows(form, QStringLiteral("Editar aviso")));
+    EXPECT_EQ(form->nameField()->text(), QString::fromUtf8("ERP da clínica"));
+    EXPECT_EQ(form->urlField()->text(), QStringLiteral("https://erp.clinica.example/webhooks/oravela"));
+    QList<bool> ticked;
+    for (QCheckBox* tick : form->eventTicks())
+        ticked.append(tick->isChecked());
+    EXPECT_EQ(ticked, (QList<bool> { true, false, false, true }));
+    ASSERT_TRUE(form->activeSwitch());
+    EXPECT_TRUE(form->activeSwitch()->isChecked());
+    grabDialogToPng(form, "webhooks_edit");
+
+    // A cleared name is refused inside; a failed save keeps the form and what was typed.
+    const QString hookPath = hooksPath + QStringLiteral("/911");
+    retype(form->nameField(), QStringLiteral("  "));
+    ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
+    EXPECT_TRUE(waitUntil([this, form] {
+        return (notices() + noticesOn(*form))
+            .contains(QStringLiteral("Informe o sistema, o endereço e ao menos um aviso."));
+    }));
+    EXPECT_TRUE(service().requestsTo("PUT", hookPath).empty());
+    // The first save fails, the next one is stored as the service would.
+    int saves = 0;
+    service().replace("PUT", hookPath, [this, &saves](const RecordedRequest& request) {
+        if (saves++ == 0)
+            return FakeAnswer::json(QJsonObject { { "message", "x" } }, 500);
+        devService().store().update(QStringLiteral("webhooks"), QStringLiteral("911"), request.json().toObject());
+        return FakeAnswer::json(QJsonObject { { "webhook", QJsonObject {} } });
+    });
+    retype(form->nameField(), QStringLiteral(" ERP novo "));
+    form->eventTicks().at(0)->click();
+    form->eventTicks().at(2)->click();
+    form->activeSwitch()->click();
+    ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this, form] {
+        const QStringList shown = notices() + noticesOn(*form);
+        return std::any_of(shown.cbegin(), shown.cend(),
+            [](const QString& text) { return text.startsWith(QStringLiteral("Erro ao salvar: ")); });
+    }));
+    ASSERT_EQ(visibleDialog<WebhookFormDialog>(), form);
+    EXPECT_EQ(form->nameField()->text(), QStringLiteral(" ERP novo "));
+
+    service().clearRequests();
+    ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Aviso atualizado.")); }));
+    EXPECT_FALSE(visibleDialog<WebhookFormDialog>());
+    ASSERT_EQ(service().requestsTo("PUT", hookPath).size(), 1U);
+    EXPECT_EQ(service().requestsTo("PUT", hookPath).front().json().toObject(),
+        (QJsonObject { { "name", "ERP novo" }, { "url", "https://erp.clinica.example/webhooks/oravela" },
+            { "events", QJsonArray { "payment.received", "patient.created" } }, { "is_active", false } }));
+    ASSERT_TRUE(waitUntil([section] {
+        return !section->isBusy() && !section->webhooks().isEmpty()
+            && section->webhooks().front().value(u"is_active") == false;
+    }));
+    settleLayouts();
+    QStringList badges;
+    for (StatusBadge* badge : section->findChildren<StatusBadge*>()) {
+        if (badge->isVisible())
+            badges.append(badge->label());
+    }
+    EXPECT_EQ(badges.value(0), QStringLiteral("Inativo"));
+}
+
+TEST_F(WebhooksTest, AnUntouchedEditSendsBackWhatTheFormCannotShow)
+{
+    // A key the catalogue no longer lists, and no stored active flag.
+    service().replace("GET", hooksPath,
+        FakeAnswer::json(QJsonObject { { "webhooks",
+            QJsonArray { QJsonObject { { "id", 930 }, { "name", "Legado" }, { "url", "https://legado.example/h" },
+                { "events", QJsonArray { "legacy.sent", "patient.created" } } } } } }));
+    WebhooksSection* section = openSection();
+    const QString hookPath = hooksPath + QStringLiteral("/930");
+    service().replace("PUT", hookPath, FakeAnswer::json(QJsonObject { { "webhook", QJsonObject {} } }));
+    action(section, 0, QStringLiteral("Editar"))->click();
+    WebhookFormDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&form] { return (form = visibleDialog<WebhookFormDialog>()) != nullptr; }));
+    EXPECT_TRUE(form->activeSwitch()->isChecked());
+    ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this, hookPath] { return service().requestsTo("PUT", hookPath).size() == 1U; }));
+    const QJsonObject body = service().requestsTo("PUT", hookPath).front().json().toObject();
+    EXPECT_EQ(body.value(u"events").toArray(), (QJsonArray { "legacy.sent", "patient.created" }));
+    EXPECT_EQ(body.value(u"is_active"), QJsonValue(true));
 }

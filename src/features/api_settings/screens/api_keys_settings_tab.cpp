@@ -2,6 +2,7 @@
 
 #include "core/api/integration/integration_api.h"
 #include "core/async/load_into.h"
+#include "core/desktop/service_link.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -11,13 +12,16 @@
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/api_settings/models/api_key_display.h"
+#include "features/api_settings/models/api_manual_links.h"
 #include "features/api_settings/screens/webhooks_section.h"
+#include "features/api_settings/widgets/api_manual_callout.h"
 #include "features/api_settings/widgets/new_api_key_dialog.h"
 #include "features/api_settings/widgets/one_time_secret_dialog.h"
 
@@ -50,9 +54,11 @@ ApiKeysSettingsTab::ApiKeysSettingsTab(QWidget* parent)
     connect(m_create, &QAbstractButton::clicked, this, [this] { create(); });
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(12);
+    m_column->addWidget(manualCallout());
     m_column->addWidget(keysHeader());
     m_webhooks = new WebhooksSection(m_content);
     m_column->addSpacing(12);
+    m_column->addWidget(new DividerLine(m_content));
     m_column->addWidget(m_webhooks);
     m_column->addStretch(1);
     m_scaffold->setContent(m_content);
@@ -103,9 +109,21 @@ void ApiKeysSettingsTab::redraw()
         m_card->deleteLater();
     }
     m_card = keysCard();
-    m_column->insertWidget(1, m_card);
+    // Under the keys' header (after the manual).
+    m_column->insertWidget(2, m_card);
     m_card->show();
     m_scaffold->setStatus(PageStatus::data);
+}
+
+QWidget* ApiKeysSettingsTab::manualCallout()
+{
+    auto openManual = [] { openServiceLink(ApiManualLinks::manualAddress()); };
+    auto downloadOpenApi = [] { openServiceLink(ApiManualLinks::openApiAddress()); };
+    auto copyLink = [this] {
+        if (copyToClipboard(ApiManualLinks::manualAddress(), this))
+            AppNotice::info(this, QStringLiteral("Link do manual copiado."));
+    };
+    return new ApiManualCallout(openManual, downloadOpenApi, copyLink, m_content);
 }
 
 QWidget* ApiKeysSettingsTab::keysHeader()

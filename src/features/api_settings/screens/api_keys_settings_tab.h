@@ -37,6 +37,7 @@ private:
     void loaded(std::exception_ptr error);
     void redraw();
     void setBusy(bool busy);
+    QWidget* manualCallout();
     QWidget* keysHeader();
     QWidget* keysCard();
     QWidget* keyRow(const QJsonObject& key, QWidget* parent);

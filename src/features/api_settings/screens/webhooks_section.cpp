@@ -184,6 +184,7 @@ QWidget* WebhooksSection::webhookRow(const QJsonObject& webhook, QWidget* parent
         row->addWidget(button);
         return button;
     };
+    addAction(AppIconKind::edit, QStringLiteral("Editar"), true, [this, webhook] { edit(webhook); });
     auto* testButton
         = addAction(AppIconKind::send, QStringLiteral("Enviar um teste"), false, [this, webhook] { test(webhook); });
     testButton->setEnabled(!m_testing.contains(idOf(webhook)));
@@ -225,6 +226,24 @@ QCoro::Task<> WebhooksSection::create()
     setBusy(false);
     if (secret)
         load();
+}
+
+QCoro::Task<> WebhooksSection::edit(QJsonObject webhook)
+{
+    if (m_busy)
+        co_return;
+    QPointer<WebhooksSection> self(this);
+    setBusy(true);
+    const JsonList events = m_lists.events;
+    QCoro::Task<bool> editing = showWebhookEditDialog(this, events, webhook);
+    const bool saved = co_await std::move(editing);
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (!saved)
+        co_return;
+    load();
+    AppNotice::info(this, QStringLiteral("Aviso atualizado."));
 }
 
 QCoro::Task<bool> WebhooksSection::askFirst(ConfirmOptions question)

@@ -51,6 +51,7 @@ private:
     QWidget* listCard();
     QWidget* webhookRow(const QJsonObject& webhook, QWidget* parent);
     QCoro::Task<> create();
+    QCoro::Task<> edit(QJsonObject webhook);
     // Asks first; on yes (and nothing else running) the section is busy.
     QCoro::Task<bool> askFirst(ConfirmOptions question);
     QCoro::Task<> remove(QJsonObject webhook);

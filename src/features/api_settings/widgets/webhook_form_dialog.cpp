@@ -5,41 +5,87 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/fields/app_switch_row.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/api_settings/models/webhook_display.h"
 
 #include <QCheckBox>
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace oravela {
 
-WebhookFormDialog::WebhookFormDialog(QWidget* context, JsonList events)
-    : AppFormDialog(context, QStringLiteral("Novo aviso"))
+namespace {
+
+QStringList storedEvents(const QJsonObject& webhook)
+{
+    QStringList keys;
+    for (const QJsonValue& key : webhook.value(u"events").toArray())
+        keys.append(key.toString());
+    return keys;
+}
+
+} // namespace
+
+WebhookFormDialog::WebhookFormDialog(QWidget* context, JsonList events, QJsonObject webhook)
+    : AppFormDialog(context, webhook.isEmpty() ? QStringLiteral("Novo aviso") : QStringLiteral("Editar aviso"))
     , m_events(std::move(events))
+    , m_webhook(std::move(webhook))
     , m_name(new QLineEdit)
     , m_url(new QLineEdit)
 {
     setObjectName(QStringLiteral("webhookFormDialog"));
     m_name->setPlaceholderText(QString::fromUtf8("Ex.: CRM da clínica"));
+    m_name->setText(m_webhook.value(u"name").toString());
     fields()->addFullWidthField(new AppFieldFrame(QString::fromUtf8("Para qual sistema é este aviso"), m_name));
     m_url->setPlaceholderText(QStringLiteral("https://crm.suaclinica.com.br/webhooks/oravela"));
     m_url->setInputMethodHints(Qt::ImhUrlCharactersOnly);
+    m_url->setText(m_webhook.value(u"url").toString());
     auto* urlFrame = new AppFieldFrame(QString::fromUtf8("Endereço que vai receber o aviso"), m_url);
     urlFrame->setHelperText(QStringLiteral("O TI do outro sistema informa este endereço."));
     fields()->addFullWidthField(urlFrame);
-    auto* eventsBox = new QWidget;
-    auto* column = new QVBoxLayout(eventsBox);
+    // Keys the catalogue no longer lists have no box: they stay and are sent back as they were.
+    m_chosen = storedEvents(m_webhook);
+    fields()->addFullWidthField(eventsBox());
+    QList<QWidget*> locked { m_name, m_url };
+    if (isEditing()) {
+        auto* activeRow = new AppSwitchRow(QStringLiteral("Ativo"), QString(), nullptr);
+        m_active = activeRow->toggle();
+        m_active->setChecked(m_webhook.value(u"is_active").toBool(true));
+        fields()->addFullWidthField(activeRow);
+        locked.append(m_active);
+    }
+    auto* cancel = makeTextButton(QStringLiteral("Cancelar"));
+    auto* confirm = makeFilledButton(isEditing() ? QStringLiteral("Salvar") : QStringLiteral("Criar"));
+    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(confirm, &QPushButton::clicked, this, &WebhookFormDialog::save);
+    setActions({ cancel, confirm });
+    m_save = new SaveAction(this, confirm, QStringLiteral("Erro ao salvar"));
+    m_save->setFailureNoticeType(AppNoticeType::info);
+    locked.append(cancel);
+    for (QCheckBox* tick : m_ticks)
+        locked.append(tick);
+    m_save->lockWhileSaving(locked);
+    m_name->setFocus();
+}
+
+QWidget* WebhookFormDialog::eventsBox()
+{
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    column->addWidget(makeWrappedLabel(QStringLiteral("O que avisar"), eventsBox, "subtitle"));
+    column->addWidget(makeWrappedLabel(QStringLiteral("O que avisar"), box, "subtitle"));
     for (const QJsonObject& event : m_events) {
         const QString key = event.value(u"key").toString();
         const QString label = event.value(u"label").toString();
-        auto* tick = new QCheckBox(label.isEmpty() ? key : label, eventsBox);
+        auto* tick = new QCheckBox(label.isEmpty() ? key : label, box);
+        tick->setChecked(m_chosen.contains(key));
         // The events go out in the order they were ticked.
         connect(tick, &QCheckBox::toggled, this, [this, key](bool ticked) {
             m_chosen.removeAll(key);
@@ -49,22 +95,10 @@ WebhookFormDialog::WebhookFormDialog(QWidget* context, JsonList events)
         column->addWidget(tick);
         m_ticks.append(tick);
     }
-    fields()->addFullWidthField(eventsBox);
-    auto* cancel = makeTextButton(QStringLiteral("Cancelar"));
-    auto* confirm = makeFilledButton(QStringLiteral("Criar"));
-    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(confirm, &QPushButton::clicked, this, &WebhookFormDialog::create);
-    setActions({ cancel, confirm });
-    m_save = new SaveAction(this, confirm, QStringLiteral("Erro ao salvar"));
-    m_save->setFailureNoticeType(AppNoticeType::info);
-    QList<QWidget*> locked { cancel, m_name, m_url };
-    for (QCheckBox* tick : m_ticks)
-        locked.append(tick);
-    m_save->lockWhileSaving(locked);
-    m_name->setFocus();
+    return box;
 }
 
-void WebhookFormDialog::create()
+void WebhookFormDialog::save()
 {
     if (m_save->isSaving())
         return;
@@ -81,8 +115,18 @@ void WebhookFormDialog::create()
         return;
     }
     QPointer<WebhookFormDialog> self(this);
+    if (!isEditing()) {
+        m_save->runInPlace(
+            [self, name, url, events] { return makeWebhook(self, name, url, events); }, [this] { closeWith(true); });
+        return;
+    }
+    const QString id = m_webhook.value(u"id").toVariant().toString();
+    const bool active = m_active->isChecked();
     m_save->runInPlace(
-        [self, name, url, events] { return makeWebhook(self, name, url, events); }, [this] { closeWith(true); });
+        [id, name, url, events, active] {
+            return discardValue(readProvider(integrationApiProvider).updateWebhook(id, name, url, events, active));
+        },
+        [this] { closeWith(true); });
 }
 
 QCoro::Task<> WebhookFormDialog::makeWebhook(
@@ -109,6 +153,16 @@ QCoro::Task<std::optional<QString>> showWebhookFormDialog(QWidget* context, Json
     if (!answer || !made)
         co_return std::nullopt;
     co_return secret;
+}
+
+QCoro::Task<bool> showWebhookEditDialog(QWidget* context, JsonList events, QJsonObject webhook)
+{
+    auto* dialog = new WebhookFormDialog(context, std::move(events), std::move(webhook));
+    bool saved = false;
+    QObject::connect(dialog, &QDialog::accepted, dialog, [&saved] { saved = true; });
+    QCoro::Task<std::optional<QVariant>> running = runAppDialog(dialog, QStringLiteral("webhook_form"));
+    const std::optional<QVariant> answer = co_await std::move(running);
+    co_return answer&& saved;
 }
 
 } // namespace oravela

@@ -14,37 +14,49 @@ class QLineEdit;
 
 namespace oravela {
 
+class AppSwitch;
 class SaveAction;
 
-// "Novo aviso": the receiving system's name, its address and the events it is told of. Checked here and
-// kept open (with what was typed) until the service made the webhook.
+// "Novo aviso" / "Editar aviso": the receiving system's name, its address, the events it is told of and,
+// when editing, whether it is active. Checked here and kept open (with what was typed) until the service
+// saved it.
 class WebhookFormDialog : public AppFormDialog
 {
     Q_OBJECT
 
 public:
-    WebhookFormDialog(QWidget* context, JsonList events);
+    // Editing when `webhook` is given (a record with its id).
+    WebhookFormDialog(QWidget* context, JsonList events, QJsonObject webhook = {});
 
     QLineEdit* nameField() const { return m_name; }
     QLineEdit* urlField() const { return m_url; }
     const QList<QCheckBox*>& eventTicks() const { return m_ticks; }
+    // The "Ativo" switch; only when editing.
+    AppSwitch* activeSwitch() const { return m_active; }
+    const QStringList& chosenEvents() const { return m_chosen; }
     // The signing secret of the webhook made (empty when the service sent none).
     const QString& secret() const { return m_secret; }
 
 private:
-    void create();
+    bool isEditing() const { return !m_webhook.isEmpty(); }
+    QWidget* eventsBox();
+    void save();
     static QCoro::Task<> makeWebhook(QPointer<WebhookFormDialog> self, QString name, QString url, QStringList events);
 
     JsonList m_events;
+    QJsonObject m_webhook;
     QLineEdit* m_name;
     QLineEdit* m_url;
     QList<QCheckBox*> m_ticks;
     QStringList m_chosen;
+    AppSwitch* m_active = nullptr;
     SaveAction* m_save;
     QString m_secret;
 };
 
 // The secret of the webhook made, or nullopt when the form was left.
 QCoro::Task<std::optional<QString>> showWebhookFormDialog(QWidget* context, JsonList events);
+// Whether the webhook was saved (false when the form was left).
+QCoro::Task<bool> showWebhookEditDialog(QWidget* context, JsonList events, QJsonObject webhook);
 
 } // namespace oravela

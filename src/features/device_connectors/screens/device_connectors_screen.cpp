@@ -1,0 +1,410 @@
+#include "features/device_connectors/screens/device_connectors_screen.h"
+
+#include "core/api/integration/integration_api.h"
+#include "core/api/network/network_api.h"
+#include "core/async/load_into.h"
+#include "core/desktop/service_link.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_breakpoints.h"
+#include "core/theme/app_colors.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_create_button.h"
+#include "core/widgets/data/app_surface_card.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/clipboard.h"
+#include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/wrapped_label.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "features/device_connectors/models/device_connector_display.h"
+#include "features/device_connectors/widgets/activation_dialog.h"
+#include "features/device_connectors/widgets/attach_exam_dialog.h"
+#include "features/device_connectors/widgets/connector_tile.h"
+#include "features/device_connectors/widgets/new_connector_dialog.h"
+#include "features/device_connectors/widgets/pending_exam_tile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+const QString uploadLabel = QStringLiteral("Enviar exames");
+
+// One after the other: the inbox is read once the connectors answered.
+QCoro::Task<DeviceLists> fetchLists()
+{
+    QCoro::Task<QJsonObject> connectorsCall = readProvider(integrationApiProvider).getDeviceConnectors();
+    const QJsonObject connectors = co_await std::move(connectorsCall);
+    QCoro::Task<JsonList> importsCall = readProvider(networkApiProvider).getDeviceImports();
+    DeviceLists lists;
+    lists.imports = co_await std::move(importsCall);
+    for (const QJsonValue& item : connectors.value(u"connectors").toArray())
+        lists.connectors.append(item.toObject());
+    lists.examEmail = connectors.value(u"exam_email").toString();
+    co_return lists;
+}
+
+QString idOf(const QJsonObject& record) { return record.value(u"id").toVariant().toString(); }
+
+// A card with one tile per record, in the service's order, divided by thin lines.
+QWidget* tileCard(QWidget* parent, const QString& name, const JsonList& records,
+    const std::function<QWidget*(const QJsonObject&, QWidget*)>& makeTile)
+{
+    auto* card = new AppSurfaceCard(parent);
+    card->setObjectName(name);
+    auto* body = new QWidget;
+    auto* rows = new QVBoxLayout(body);
+    rows->setContentsMargins(0, 0, 0, 0);
+    for (qsizetype index = 0; index < records.size(); ++index) {
+        if (index > 0)
+            rows->addWidget(new DividerLine(body));
+        rows->addWidget(makeTile(records.at(index), body));
+    }
+    card->setContent(body);
+    return card;
+}
+
+} // namespace
+
+DeviceConnectorsScreen::DeviceConnectorsScreen(QWidget* parent)
+    : QWidget(parent)
+    , m_scaffold(new PageScaffold(this))
+    , m_upload(makeFilledButton(uploadLabel))
+    , m_create(
+          new AppCreateButton(QStringLiteral("Novo conector"), AppIconKind::add, AppCreateButtonStyle::primary, true))
+    , m_box(new QWidget)
+{
+    setObjectName(QStringLiteral("deviceConnectorsScreen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scaffold);
+    auto* header = new PageHeader(QStringLiteral("Equipamentos e exames"));
+    header->setSubtitle(QString::fromUtf8("Exames, laudos e resultados de aparelhos indo direto para o prontuário"));
+    m_upload->setIcon(themedIcon(u"upload", Qt::white));
+    connect(m_upload, &QPushButton::clicked, this, [this] { uploadExams(); });
+    auto* help = makeTextButton(QStringLiteral("Como instalar"));
+    help->setIcon(themedIcon(u"help_outline", appColors().inkSoft));
+    connect(help, &QPushButton::clicked, this, [] { openServiceLink(connectorHelpAddress()); });
+    connect(m_create, &QAbstractButton::clicked, this, [this] { create(); });
+    header->setActions({ m_upload, help, m_create });
+    m_scaffold->setHeader(header);
+    auto* boxLayout = new QVBoxLayout(m_box);
+    boxLayout->setContentsMargins(0, 0, 0, 0);
+    m_scaffold->setContent(m_box);
+    m_scaffold->setScrollable(true);
+    m_scaffold->setErrorMessage(QString::fromUtf8("Não foi possível carregar os equipamentos."));
+    m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
+        load();
+        co_return;
+    });
+    connect(m_scaffold, &PageScaffold::retryRequested, this, &DeviceConnectorsScreen::load);
+    load();
+}
+
+DeviceConnectorsScreen::~DeviceConnectorsScreen() = default;
+
+void DeviceConnectorsScreen::load()
+{
+    loadInto(this, m_loads, fetchLists(), [this](std::exception_ptr error) { loaded(error); });
+    redraw();
+}
+
+void DeviceConnectorsScreen::loaded(std::exception_ptr error)
+{
+    if (!error)
+        m_lists = *m_loads.value();
+    redraw();
+}
+
+void DeviceConnectorsScreen::redraw()
+{
+    m_upload->setEnabled(m_progress.isEmpty());
+    m_upload->setText(m_progress.isEmpty() ? uploadLabel : m_progress);
+    if (m_loads.status() == LoadStatus::failed) {
+        m_scaffold->setStatus(PageStatus::error);
+        return;
+    }
+    // A reload keeps what is on screen.
+    if (m_loads.isLoading() && m_lists.connectors.isEmpty() && m_lists.imports.isEmpty()) {
+        m_scaffold->setStatus(PageStatus::loading);
+        return;
+    }
+    // Later: a tile's button may still be inside its click.
+    if (m_content) {
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    m_content = content();
+    m_box->layout()->addWidget(m_content);
+    m_content->show();
+    m_scaffold->setStatus(PageStatus::data);
+}
+
+QWidget* DeviceConnectorsScreen::content()
+{
+    auto* body = new QWidget(m_box);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(inboxCard(body));
+    column->addSpacing(8);
+    if (!m_lists.imports.isEmpty())
+        column->addWidget(pendingSection(body));
+    column->addWidget(connectorsSection(body));
+    column->addStretch(1);
+    return body;
+}
+
+QWidget* DeviceConnectorsScreen::inboxCard(QWidget* parent)
+{
+    auto* card = new AppSurfaceCard(parent);
+    card->setObjectName(QStringLiteral("examInboxCard"));
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(makeWrappedLabel(QStringLiteral("Exames sem abrir a ficha"), body, "subtitle"));
+    column->addWidget(makeWrappedLabel(
+        QString::fromUtf8("Clique em Enviar exames e escolha vários arquivos de uma vez (PDF ou foto). O sistema lê "
+                          "cada um, acha o paciente pelo CPF ou pelo nome com a data de nascimento e salva na aba "
+                          "certa do prontuário. Se tiver qualquer dúvida, o exame espera aqui você escolher o "
+                          "paciente."),
+        body, "muted"));
+    const QString email = m_lists.examEmail;
+    if (!email.isEmpty()) {
+        column->addWidget(makeWrappedLabel(
+            QString::fromUtf8("Ou mande por e-mail (serve para o aparelho que tem a opção \"enviar por e-mail\" e "
+                              "para o laboratório):"),
+            body, "muted"));
+        auto* row = new QHBoxLayout;
+        QLabel* address = makeWrappedLabel(email, body);
+        address->setObjectName(QStringLiteral("examEmail"));
+        address->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        row->addWidget(address);
+        auto* copy = makeTextButton(QStringLiteral("Copiar"), body);
+        copy->setIcon(themedIcon(u"content_copy", appColors().inkSoft));
+        connect(copy, &QPushButton::clicked, this, [this, email] {
+            if (copyToClipboard(email, this))
+                AppNotice::success(this, QStringLiteral("E-mail copiado."));
+        });
+        row->addWidget(copy);
+        row->addStretch(1);
+        column->addLayout(row);
+    }
+    card->setContent(body);
+    return card;
+}
+
+QWidget* DeviceConnectorsScreen::pendingSection(QWidget* parent)
+{
+    auto* section = new QWidget(parent);
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(makeWrappedLabel(
+        QStringLiteral("Esperando paciente (") + QString::number(m_lists.imports.size()) + QStringLiteral(")"), section,
+        "subtitle"));
+    column->addWidget(makeWrappedLabel(
+        QString::fromUtf8("O sistema só anexa sozinho quando tem certeza de quem é. Estes chegaram sem CPF ou com "
+                          "mais de um paciente parecido: escolha o paciente ou descarte."),
+        section, "muted"));
+    const ClinicClock& clock = readProvider(clinicClockProvider);
+    column->addWidget(tileCard(section, QStringLiteral("pendingExamsCard"), m_lists.imports,
+        [this, &clock](const QJsonObject& deviceImport, QWidget* body) -> QWidget* {
+            return new PendingExamTile(
+                deviceImport, clock, [this, deviceImport] { link(deviceImport); },
+                [this, deviceImport] { discard(deviceImport); }, body);
+        }));
+    return section;
+}
+
+QWidget* DeviceConnectorsScreen::connectorsSection(QWidget* parent)
+{
+    auto* section = new QWidget(parent);
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(makeWrappedLabel(QStringLiteral("Conectores"), section, "subtitle"));
+    if (m_lists.connectors.isEmpty()) {
+        auto* empty = new EmptyState(QStringLiteral("Nenhum conector ainda"),
+            QString::fromUtf8("O conector é um programa instalado no computador da clínica onde fica o sistema do "
+                              "aparelho. Clique em Novo conector, baixe o programa e digite o código que aparecer."),
+            PageStateIconKind::inbox, section);
+        empty->setIconName(QStringLiteral("extension"));
+        auto* createHere = new AppCreateButton(
+            QStringLiteral("Novo conector"), AppIconKind::add, AppCreateButtonStyle::primary, false);
+        connect(createHere, &QAbstractButton::clicked, this, [this] { create(); });
+        empty->setAction(createHere);
+        column->addWidget(empty);
+        return section;
+    }
+    const ClinicClock& clock = readProvider(clinicClockProvider);
+    const bool compact = AppBreakpoints::isCompact(this);
+    column->addWidget(tileCard(section, QStringLiteral("connectorsCard"), m_lists.connectors,
+        [this, &clock, compact](const QJsonObject& connector, QWidget* body) -> QWidget* {
+            return new ConnectorTile(
+                connector, clock, compact, [this, connector] { revoke(connector); },
+                [this, connector] { newCode(connector); }, body);
+        }));
+    return section;
+}
+
+QCoro::Task<> DeviceConnectorsScreen::uploadExams()
+{
+    if (!m_progress.isEmpty())
+        co_return;
+    QPointer<DeviceConnectorsScreen> self(this);
+    FilePickOptions options;
+    options.multiple = true;
+    options.extensions = QStringList { "pdf", "jpg", "jpeg", "png", "webp" };
+    // Only the paths: each file is read when its turn comes, so one file at a time is in memory.
+    QCoro::Task<std::optional<QStringList>> picking = readProvider(filePickerProvider).pickPaths(this, options);
+    const std::optional<QStringList> paths = co_await std::move(picking);
+    if (!self || !paths || paths->isEmpty())
+        co_return;
+    const QStringList files = *paths;
+    int attached = 0;
+    int waiting = 0;
+    int failed = 0;
+    for (qsizetype index = 0; index < files.size(); ++index) {
+        m_progress = QStringLiteral("Lendo ") + QString::number(index + 1) + QStringLiteral(" de ")
+            + QString::number(files.size()) + QString::fromUtf8("…");
+        redraw();
+        QFile file(files.at(index));
+        if (!file.open(QIODevice::ReadOnly)) {
+            ++failed;
+            continue;
+        }
+        const QByteArray bytes = file.readAll();
+        file.close();
+        const QString name = QFileInfo(files.at(index)).fileName();
+        try {
+            QCoro::Task<QJsonObject> sending = readProvider(networkApiProvider).uploadExamFile(bytes, name);
+            const QJsonObject uploaded = co_await std::move(sending);
+            if (uploaded.value(u"status").toString() == u"attached")
+                ++attached;
+            else
+                ++waiting;
+        } catch (...) {
+            ++failed;
+        }
+        // Leaving the page stops before the next file, silently.
+        if (!self)
+            co_return;
+    }
+    m_progress.clear();
+    redraw();
+    const QString summary = DeviceConnectorDisplay::uploadSummary(attached, waiting, failed);
+    if (failed == 0)
+        AppNotice::success(this, summary);
+    else
+        AppNotice::error(this, summary);
+    load();
+}
+
+QCoro::Task<> DeviceConnectorsScreen::create()
+{
+    QPointer<DeviceConnectorsScreen> self(this);
+    QCoro::Task<std::optional<CreatedConnector>> asking = showNewConnectorDialog(this);
+    const std::optional<CreatedConnector> created = co_await std::move(asking);
+    if (!self || !created)
+        co_return;
+    QCoro::Task<> showing = showActivationDialog(this, created->name, created->code);
+    co_await std::move(showing);
+    if (self)
+        load();
+}
+
+QCoro::Task<> DeviceConnectorsScreen::newCode(QJsonObject connector)
+{
+    QPointer<DeviceConnectorsScreen> self(this);
+    QString code;
+    try {
+        QCoro::Task<QString> issuing = readProvider(integrationApiProvider).newDeviceConnectorCode(idOf(connector));
+        code = co_await std::move(issuing);
+    } catch (...) {
+        if (self)
+            AppNotice::error(this, QString::fromUtf8("Não foi possível gerar o código."));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    const QString name = connector.value(u"name").toString();
+    QCoro::Task<> showing = showActivationDialog(this, name, code);
+    co_await std::move(showing);
+    if (self)
+        load();
+}
+
+QCoro::Task<> DeviceConnectorsScreen::askThenRun(
+    ConfirmOptions question, std::function<QCoro::Task<>()> call, QString failure, QString success)
+{
+    QPointer<DeviceConnectorsScreen> self(this);
+    QCoro::Task<bool> asking = confirmAction(this, question);
+    const bool confirmed = co_await std::move(asking);
+    if (!self || !confirmed)
+        co_return;
+    try {
+        QCoro::Task<> running = call();
+        co_await std::move(running);
+    } catch (...) {
+        if (self)
+            AppNotice::error(this, failure);
+        co_return;
+    }
+    if (!self)
+        co_return;
+    AppNotice::success(this, success);
+    load();
+}
+
+QCoro::Task<> DeviceConnectorsScreen::revoke(QJsonObject connector)
+{
+    ConfirmOptions question;
+    question.title = QStringLiteral("Desligar este conector?");
+    question.message = QStringLiteral("\"") + connector.value(u"name").toString()
+        + QString::fromUtf8("\" para de enviar documentos na hora. Para voltar, crie um conector novo e abra o "
+                            "instalador de novo nesse computador, com o código dele.");
+    question.confirmLabel = QStringLiteral("Desligar");
+    const QString id = idOf(connector);
+    return askThenRun(
+        question, [id] { return readProvider(integrationApiProvider).revokeDeviceConnector(id); },
+        QString::fromUtf8("Não foi possível desligar o conector."), QStringLiteral("Conector desligado."));
+}
+
+QCoro::Task<> DeviceConnectorsScreen::discard(QJsonObject deviceImport)
+{
+    ConfirmOptions question;
+    question.title = QStringLiteral("Descartar este documento?");
+    question.message = QString::fromUtf8("Use quando ele não é de paciente nenhum (teste do aparelho, envio errado). "
+                                         "O arquivo é apagado e não vai para prontuário algum.");
+    question.confirmLabel = QStringLiteral("Descartar");
+    const QString id = idOf(deviceImport);
+    return askThenRun(
+        question, [id] { return readProvider(networkApiProvider).discardDeviceImport(id); },
+        QString::fromUtf8("Não foi possível descartar o documento."), QStringLiteral("Documento descartado."));
+}
+
+QCoro::Task<> DeviceConnectorsScreen::link(QJsonObject deviceImport)
+{
+    QPointer<DeviceConnectorsScreen> self(this);
+    QCoro::Task<std::optional<QJsonObject>> asking = showAttachExamDialog(this, deviceImport);
+    const std::optional<QJsonObject> patient = co_await std::move(asking);
+    if (!self || !patient)
+        co_return;
+    AppNotice::success(this,
+        QString::fromUtf8("Anexado ao prontuário de ") + patient->value(u"full_name").toString() + QStringLiteral("."));
+    load();
+}
+
+} // namespace oravela
+
+#include "moc_device_connectors_screen.cpp"
