@@ -66,6 +66,9 @@ QPushButton* textButton(const QString& label, QStringView icon, QWidget* parent)
     return button;
 }
 
+// The form's scroll area would squeeze a block of several fields to its minimum; it keeps its height.
+void keepNaturalHeight(QWidget* block) { block->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed); }
+
 // The editor's height: the window's less the room of the rest of the dialog, within sensible bounds.
 int editorHeight(const QWidget* context)
 {
@@ -109,11 +112,13 @@ TermTemplateEditorDialog::TermTemplateEditorDialog(
     m_name = new QLineEdit(readText(m_record, u"name"));
     m_name->setObjectName(QStringLiteral("termTemplateName"));
     auto* name = new AppFieldFrame(QStringLiteral("Nome do documento"), m_name);
-    name->setValidator([edit = m_name]() -> std::optional<QString> {
-        if (edit->text().trimmed().isEmpty())
-            return QStringLiteral("Informe o nome do documento.");
-        return std::nullopt;
-    });
+    name->setValidator(
+        [edit = m_name]() -> std::optional<QString> {
+            if (edit->text().trimmed().isEmpty())
+                return QStringLiteral("Informe o nome do documento.");
+            return std::nullopt;
+        },
+        true);
     fields()->addField(name);
     m_printField = new AppSelectField(QStringLiteral("Modelo de impressão"));
     m_printField->setObjectName(QStringLiteral("termTemplatePrint"));
@@ -185,9 +190,11 @@ void TermTemplateEditorDialog::buildActivities()
         m_dispatch->refresh();
     });
     column->addWidget(m_activities, 0, Qt::AlignLeft);
+    keepNaturalHeight(block);
     fields()->addFullWidthField(block);
     m_dispatch = new TermAutoDispatchFields(
         TermAutoDispatchSettings::fromTemplate(m_record), [this] { return int(m_linked.size()); });
+    keepNaturalHeight(m_dispatch);
     fields()->addFullWidthField(m_dispatch);
 }
 
@@ -268,6 +275,7 @@ void TermTemplateEditorDialog::buildTaskFields()
     row->addWidget(m_assignee, 1);
     m_taskFields->setVisible(m_createTask->isChecked());
     connect(m_createTask, &AppSwitch::toggled, m_taskFields, &QWidget::setVisible);
+    keepNaturalHeight(m_taskFields);
     fields()->addFullWidthField(m_taskFields);
 
     // Charging on signature waits for the financial module: shown, never on, never saved.
@@ -286,6 +294,7 @@ void TermTemplateEditorDialog::buildTaskFields()
     auto* faded = new QGraphicsOpacityEffect(charge);
     faded->setOpacity(0.6);
     charge->setGraphicsEffect(faded);
+    keepNaturalHeight(charge);
     fields()->addFullWidthField(charge);
 }
 

@@ -36,6 +36,7 @@ public:
     AppSelectField* resendField() const { return m_resend; }
     QLineEdit* daysField() const { return m_days; }
     QLabel* summaryLabel() const { return m_summary; }
+    AppFieldFrame* summaryFrame() const { return m_summaryFrame; }
 
 private:
     AppSelectField* addSelect(const QString& label, const QList<TermDispatchOption>& options, const QString& value);
