@@ -5,6 +5,7 @@
 #include "core/rich_text/rich_text_controller.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "features/documents/term_editor_kit.h"
 #include "features/documents/widgets/term_font_size_dialog.h"
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +186,9 @@ TEST_F(TermFontSizeTest, AChipSetsItsSizeAnEmptyFieldRemovesItAndCancelLeavesIt)
     grabToPng(dialog, "term_font_size");
     click(dialog, QStringLiteral("24"));
     ASSERT_TRUE(waitUntil([&] { return sizeOfFirstLetter(*controller) == QJsonValue("24"); }));
+    QTextCursor shown(m_editor->textEdit()->document());
+    shown.setPosition(1);
+    EXPECT_EQ(shown.charFormat().fontPointSize(), 24.0) << "the editor shows the size in points";
 
     dialog = openDialog();
     ASSERT_TRUE(dialog);

@@ -37,7 +37,7 @@ TermFontSizeDialog::TermFontSizeDialog(QWidget* context, const QString& current)
         auto* chip = makeOutlinedButton(QString::number(size), this);
         chip->setObjectName(QStringLiteral("termFontSize%1").arg(size));
         connect(chip, &QPushButton::clicked, this, [this, size] { closeWith(QString::number(size)); });
-        chips->addWidget(chip, index / 5, index % 5);
+        chips->addWidget(chip, index / 4, index % 4);
         ++index;
     }
     column->addLayout(chips);
