@@ -122,12 +122,14 @@ TermTemplateEditorDialog::TermTemplateEditorDialog(
     fields()->addField(name);
     m_printField = new AppSelectField(QStringLiteral("Modelo de impressão"));
     m_printField->setObjectName(QStringLiteral("termTemplatePrint"));
-    QList<AppSelectOption> layouts { { QVariant(), QStringLiteral("Padrão da clínica") } };
-    for (const QJsonObject& layout : m_choices.printTemplates)
-        layouts.append({ jsonIdAsString(layout.value(u"id")).value_or(QString()), nameOrDash(layout) });
-    m_printField->setOptions(layouts);
+    refreshPrintOptions();
     if (const std::optional<QString> stored = jsonIdAsString(m_record.value(u"print_template_id")))
         m_printField->setValue(*stored);
+    if (m_choices.managePrintTemplates) {
+        m_printField->setManage(AppSelectManage {
+            [this] { whileAlive(this, m_choices.managePrintTemplates(), [this] { readPrintTemplatesAgain(); }); },
+            m_choices.canManagePrintTemplates, QStringLiteral("Gerenciar modelos de impressão") });
+    }
     fields()->addField(m_printField);
     if (!m_choices.procedures.isEmpty())
         buildActivities();
@@ -149,6 +151,33 @@ TermTemplateEditorDialog::TermTemplateEditorDialog(
         typed.append(m_dispatch->daysField());
     m_guard = new UnsavedChangesPopScope(this, typed);
     m_name->setFocus();
+}
+
+void TermTemplateEditorDialog::refreshPrintOptions()
+{
+    QList<AppSelectOption> layouts { { QVariant(), QStringLiteral("Padrão da clínica") } };
+    for (const QJsonObject& layout : m_choices.printTemplates)
+        layouts.append({ jsonIdAsString(layout.value(u"id")).value_or(QString()), nameOrDash(layout) });
+    const QSignalBlocker quiet(m_printField);
+    const QVariant chosen = m_printField->value();
+    m_printField->setOptions(layouts);
+    m_printField->setValue(chosen);
+}
+
+// Templates may have been added or renamed there; a failed read keeps the options as they were.
+void TermTemplateEditorDialog::readPrintTemplatesAgain()
+{
+    whileAlive(this, readProvider(printSettingsApiProvider).getPrintTemplates(), [this](const JsonList& all) {
+        JsonList documents;
+        for (const QJsonObject& layout : all) {
+            if (readText(layout, u"template_type") != u"wristband")
+                documents.append(layout);
+        }
+        m_choices.printTemplates = documents;
+        refreshPrintOptions();
+        static_cast<DocumentLayoutCanvas*>(m_views->widget(0))
+            ->setPrintTemplate(printTemplateById(m_choices.printTemplates, m_printField->value()));
+    });
 }
 
 TermTemplateEditorDialog::~TermTemplateEditorDialog()

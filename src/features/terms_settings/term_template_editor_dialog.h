@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 class QLineEdit;
@@ -30,6 +31,9 @@ struct TermTemplateChoices
     JsonList printTemplates;
     JsonList members;
     JsonList procedures;
+    // Opens the print settings in the manage dialog; empty when the program has none to show.
+    std::function<QCoro::Task<>()> managePrintTemplates {};
+    bool canManagePrintTemplates = false;
 };
 
 // Creates or edits one term or contract template: its name, print template, activities and automatic
@@ -62,6 +66,8 @@ public:
 
 private:
     void buildActivities();
+    void refreshPrintOptions();
+    void readPrintTemplatesAgain();
     QWidget* buildContentBlock();
     void buildTaskFields();
     void toggleSheetView();

@@ -25,7 +25,9 @@
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/page/page_status.h"
+#include "core/widgets/select/app_manage_dialog.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/documents/print_templates_manager.h"
 #include "features/terms_settings/term_template_editor_dialog.h"
 #include "features/terms_settings/widgets/term_print_preview.h"
 
@@ -33,6 +35,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -108,6 +111,15 @@ QCoro::Task<TermTemplatesData> fetchTemplatesData()
             data.printTemplates.append(layout);
     }
     co_return data;
+}
+
+// The print settings opened from the editor, through the tab, which reads its lists again afterwards.
+QCoro::Task<> managePrintTemplatesOf(QPointer<TermTemplatesTab> tab)
+{
+    if (!tab)
+        co_return;
+    QCoro::Task<> managed = tab->runPrintTemplatesManager();
+    co_await std::move(managed);
 }
 
 } // namespace
@@ -196,6 +208,11 @@ QWidget* TermTemplatesTab::buildFilters(QWidget* parent)
     m_printFilter->setObjectName(QStringLiteral("termTemplatesPrintFilter"));
     m_printFilter->setFixedWidth(240);
     connect(m_printFilter, &AppSelectField::valueChanged, this, [this] { redraw(); });
+    // The print settings belong to another feature, which hands its page in; without it there is no entry.
+    if (readProvider(printTemplatesManagerProvider).contentFactory()) {
+        m_printFilter->setManage(AppSelectManage { [this] { whileAlive(this, runPrintTemplatesManager(), [] {}); },
+            canWrite(), QStringLiteral("Gerenciar modelos de impressão") });
+    }
     line->addWidget(m_printFilter, 0, Qt::AlignBottom);
     m_clearFilters = makeTextButton(QStringLiteral("Limpar filtros"), row);
     m_clearFilters->setObjectName(QStringLiteral("termTemplatesClearFilters"));
@@ -205,6 +222,16 @@ QWidget* TermTemplatesTab::buildFilters(QWidget* parent)
     line->addStretch(1);
     refreshPrintFilter();
     return row;
+}
+
+QCoro::Task<> TermTemplatesTab::runPrintTemplatesManager()
+{
+    QPointer<TermTemplatesTab> self(this);
+    QCoro::Task<> managed
+        = showAppManageDialog(this, readProvider(printTemplatesManagerProvider).contentFactory()(), 1100, 720);
+    co_await std::move(managed);
+    if (self)
+        self->load();
 }
 
 void TermTemplatesTab::refreshPrintFilter()
@@ -369,7 +396,13 @@ void TermTemplatesTab::openEditor(const std::optional<QJsonObject>& record)
     const TermTemplatesData& data = *m_state.value();
     const bool existing = record && !templateId(*record).isEmpty();
     m_editorOpen = true;
-    whileAlive(this, showTermTemplateEditor(this, record, { data.printTemplates, data.members, data.procedures }),
+    TermTemplateChoices choices { data.printTemplates, data.members, data.procedures };
+    if (readProvider(printTemplatesManagerProvider).contentFactory()) {
+        QPointer<TermTemplatesTab> self(this);
+        choices.managePrintTemplates = [self] { return managePrintTemplatesOf(self); };
+        choices.canManagePrintTemplates = canWrite();
+    }
+    whileAlive(this, showTermTemplateEditor(this, record, std::move(choices)),
         [this, existing](bool saved) {
             m_editorOpen = false;
             if (!saved)

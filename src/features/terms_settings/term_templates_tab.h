@@ -5,6 +5,7 @@
 #include "core/widgets/data/record_card_content.h"
 
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 
 #include <exception>
 #include <optional>
@@ -59,6 +60,8 @@ public:
     void openEditor(const std::optional<QJsonObject>& record);
     void previewTemplate(const QJsonObject& record);
     void duplicateTemplate(const QJsonObject& record);
+    // The print settings in the manage dialog; the tab reads again once it closed.
+    QCoro::Task<> runPrintTemplatesManager();
 
 private:
     QWidget* buildBody();

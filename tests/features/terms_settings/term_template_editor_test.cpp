@@ -16,8 +16,10 @@
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/select/app_multi_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/app_select_search_menu.h"
 #include "core/widgets/select/multi_chip_select_panel.h"
 #include "features/documents/document_print_preview_dialog.h"
+#include "features/documents/print_templates_manager.h"
 #include "features/terms_settings/term_template_editor_dialog.h"
 #include "features/terms_settings/term_templates_tab.h"
 #include "features/terms_settings/terms_settings_tab.h"
@@ -33,7 +35,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
+
+#include <algorithm>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -299,4 +304,33 @@ TEST_F(TermTemplateEditorTest, PreviewsSendTheStoredTextAndAnEmptyEditorOpensNot
     EXPECT_TRUE(noticesOn(*dialog).contains(QStringLiteral("Escreva o conteúdo antes de ver como fica impresso.")));
     EXPECT_FALSE(visibleDialog<DocumentPrintPreviewDialog>());
     EXPECT_EQ(service().requestsTo("POST", "/v1/documents/preview-pdf").size(), before);
+}
+
+// "Gerenciar modelos de impressão" opens the print settings handed in by their feature; once they close, the
+// editor offers the print templates as read again and the tab reads its lists again.
+TEST_F(TermTemplateEditorTest, TheEditorManagesThePrintTemplates)
+{
+    scope().read(printTemplatesManagerProvider).setContentFactory([] { return new QLabel(QStringLiteral("Modelos")); });
+    TermTemplatesTab* tab = openTab();
+    click(tab, QStringLiteral("Novo documento"));
+    TermTemplateEditorDialog* dialog = editor();
+    ASSERT_TRUE(dialog);
+    devService().store().create(
+        QStringLiteral("print_templates"), QJsonObject { { "name", "Timbrado novo" }, { "template_type", "document" } });
+    const size_t reads = service().requestsTo("GET", "/v1/settings/print-templates").size();
+    dialog->printTemplateField()->open();
+    AppSelectSearchMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+    answers().answerNext(QStringLiteral("manage_dialog"), std::nullopt);
+    ASSERT_TRUE(click(menu, QStringLiteral("Gerenciar modelos de impressão")));
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<AppSelectOption>& offered = dialog->printTemplateField()->options();
+        return std::any_of(offered.cbegin(), offered.cend(),
+            [](const AppSelectOption& option) { return option.label == u"Timbrado novo"; });
+    }));
+    EXPECT_GE(service().requestsTo("GET", "/v1/settings/print-templates").size(), reads + 2)
+        << "the editor and the tab both read again";
+    QPointer<TermTemplateEditorDialog> open(dialog);
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([&] { return !open; }));
 }
