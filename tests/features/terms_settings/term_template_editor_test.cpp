@@ -37,6 +37,7 @@
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include <algorithm>
 
@@ -142,6 +143,12 @@ TEST_F(TermTemplateEditorTest, ANewTemplateIsRefusedUntilNamedAndLinkedThenSentW
     linkActivity(dialog, QStringLiteral("Consulta de avaliação"));
     EXPECT_TRUE(dispatch->summaryFrame()->errorText().isEmpty()) << "linking clears the refusal";
     grabToPng(dialog, "term_template_editor_filled");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    dialog->scrollArea()->ensureWidgetVisible(
+        dialog->findChild<QPushButton*>(QStringLiteral("termTemplateSheetToggle")), 0, 400);
+    settleLayouts();
+    grabToPng(dialog, "term_template_editor_small");
     click(dialog, QStringLiteral("Salvar"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Modelo criado.")); }));
 
