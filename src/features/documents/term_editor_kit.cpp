@@ -73,8 +73,8 @@ RichTextToolbarButton termFontSizeButton(std::function<RichTextEditor*()> editor
                     return;
                 const QJsonValue size = target->currentStyle().value(u"size");
                 const QString current = size.isString() ? size.toString() : QString();
-                whileAlive(target.data(), TermFontSizeDialog::pick(target, current),
-                    [target](std::optional<QString> chosen) {
+                whileAlive(
+                    target.data(), TermFontSizeDialog::pick(target, current), [target](std::optional<QString> chosen) {
                         if (!chosen || !target)
                             return;
                         target->format(QStringLiteral("size"), chosen->isEmpty() ? QJsonValue() : QJsonValue(*chosen));

@@ -193,9 +193,9 @@ void TermTemplateEditorDialog::buildActivities()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     column->addWidget(plainLabel(QStringLiteral("Vincular a atividades"), QStringLiteral("title"), block));
-    column->addWidget(plainLabel(
-        QStringLiteral("Opcional — marca em quais atividades este termo aparece na hora de gerar contrato."),
-        QStringLiteral("muted"), block));
+    column->addWidget(
+        plainLabel(QStringLiteral("Opcional — marca em quais atividades este termo aparece na hora de gerar contrato."),
+            QStringLiteral("muted"), block));
     m_activities = new AppMultiChipSelect(QStringLiteral("Atividades"), block);
     m_activities->setObjectName(QStringLiteral("termTemplateActivities"));
     QList<AppSelectOption> options;
@@ -286,7 +286,8 @@ void TermTemplateEditorDialog::buildTaskFields()
     m_createTask = new AppSwitch;
     m_createTask->setObjectName(QStringLiteral("termTemplateCreateTask"));
     m_createTask->setChecked(m_record.value(u"create_task").toBool(false));
-    fields()->addFullWidthField(makeSwitchWithTexts(m_createTask, QStringLiteral("Criar tarefa ao assinar"), QString()));
+    fields()->addFullWidthField(
+        makeSwitchWithTexts(m_createTask, QStringLiteral("Criar tarefa ao assinar"), QString()));
     m_taskFields = new QWidget;
     auto* row = new QHBoxLayout(m_taskFields);
     row->setContentsMargins(0, 0, 0, 0);
@@ -298,9 +299,8 @@ void TermTemplateEditorDialog::buildTaskFields()
     m_assignee = new AppSelectField(QStringLiteral("Delegar para"), m_taskFields);
     m_assignee->setObjectName(QStringLiteral("termTemplateAssignee"));
     m_assignee->setOptions(memberSelectOptionsInt(m_choices.members, unassignedTaskLabel(m_choices.members)));
-    const QJsonValue assignee = m_record.value(u"task_assignee_user_id");
-    if (assignee.isDouble())
-        m_assignee->setValue(qint64(assignee.toDouble()));
+    if (const std::optional<qint64> assignee = jsonIdAsInt(m_record.value(u"task_assignee_user_id")))
+        m_assignee->setValue(*assignee);
     row->addWidget(m_assignee, 1);
     m_taskFields->setVisible(m_createTask->isChecked());
     connect(m_createTask, &AppSwitch::toggled, m_taskFields, &QWidget::setVisible);
@@ -327,10 +327,7 @@ void TermTemplateEditorDialog::buildTaskFields()
     fields()->addFullWidthField(charge);
 }
 
-RichTextEditor* TermTemplateEditorDialog::currentEditor() const
-{
-    return isSheetView() ? m_sheetEditor : m_wideEditor;
-}
+RichTextEditor* TermTemplateEditorDialog::currentEditor() const { return isSheetView() ? m_sheetEditor : m_wideEditor; }
 
 bool TermTemplateEditorDialog::isSheetView() const { return m_views->currentIndex() == 0; }
 
@@ -392,7 +389,8 @@ void TermTemplateEditorDialog::save()
         m_saveAction->run([&api, sent] { return discardValue(api.createTermContractTemplate(sent)); });
 }
 
-QCoro::Task<bool> showTermTemplateEditor(QWidget* context, std::optional<QJsonObject> record, TermTemplateChoices choices)
+QCoro::Task<bool> showTermTemplateEditor(
+    QWidget* context, std::optional<QJsonObject> record, TermTemplateChoices choices)
 {
     auto* dialog = new TermTemplateEditorDialog(context, record, std::move(choices));
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, TermTemplateEditorDialog::dialogKey);

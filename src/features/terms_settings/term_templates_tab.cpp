@@ -71,8 +71,8 @@ QJsonObject duplicateTemplateBody(const QJsonObject& record)
         { "create_task", record.value(u"create_task").toBool(false) } };
     if (const std::optional<QString> layout = jsonIdAsString(record.value(u"print_template_id")))
         copy.insert("print_template_id", *layout);
-    if (const QJsonValue assignee = record.value(u"task_assignee_user_id"); assignee.isDouble())
-        copy.insert("task_assignee_user_id", qint64(assignee.toDouble()));
+    if (const std::optional<qint64> assignee = jsonIdAsInt(record.value(u"task_assignee_user_id")))
+        copy.insert("task_assignee_user_id", *assignee);
     if (const QJsonValue title = record.value(u"task_title"); title.isString())
         copy.insert("task_title", title);
     return copy;
@@ -94,7 +94,8 @@ QCoro::Task<TermTemplatesData> fetchTemplatesData()
 {
     // The four run together, and each is awaited before a failure is passed on.
     auto failure = std::make_shared<std::exception_ptr>();
-    QCoro::Task<JsonList> templates = settled(readProvider(printSettingsApiProvider).getTermContractTemplates(), failure);
+    QCoro::Task<JsonList> templates
+        = settled(readProvider(printSettingsApiProvider).getTermContractTemplates(), failure);
     QCoro::Task<JsonList> layouts = settled(readProvider(printSettingsApiProvider).getPrintTemplates(), failure);
     QCoro::Task<JsonList> members = settled(readProvider(accessMemberApiProvider).getMembers(), failure);
     QCoro::Task<JsonList> procedures
@@ -241,8 +242,8 @@ void TermTemplatesTab::refreshPrintFilter()
     if (m_state.hasValue()) {
         for (const QJsonObject& layout : m_state.value()->printTemplates) {
             const QString name = readText(layout, u"name");
-            options.append(
-                { jsonIdAsString(layout.value(u"id")).value_or(QString()), name.isEmpty() ? QStringLiteral("—") : name });
+            options.append({ jsonIdAsString(layout.value(u"id")).value_or(QString()),
+                name.isEmpty() ? QStringLiteral("—") : name });
         }
     }
     const QSignalBlocker quiet(m_printFilter);
@@ -309,8 +310,7 @@ QString TermTemplatesTab::printTemplateName(const QJsonObject& record) const
 void TermTemplatesTab::load()
 {
     const RequestOwnerGuard owner(this);
-    loadInto(this, m_state, fetchTemplatesData(),
-        [this](std::exception_ptr error) { loaded(error); });
+    loadInto(this, m_state, fetchTemplatesData(), [this](std::exception_ptr error) { loaded(error); });
     redraw();
 }
 
@@ -402,14 +402,13 @@ void TermTemplatesTab::openEditor(const std::optional<QJsonObject>& record)
         choices.managePrintTemplates = [self] { return managePrintTemplatesOf(self); };
         choices.canManagePrintTemplates = canWrite();
     }
-    whileAlive(this, showTermTemplateEditor(this, record, std::move(choices)),
-        [this, existing](bool saved) {
-            m_editorOpen = false;
-            if (!saved)
-                return;
-            AppNotice::show(this, existing ? QStringLiteral("Modelo atualizado.") : QStringLiteral("Modelo criado."));
-            load();
-        });
+    whileAlive(this, showTermTemplateEditor(this, record, std::move(choices)), [this, existing](bool saved) {
+        m_editorOpen = false;
+        if (!saved)
+            return;
+        AppNotice::show(this, existing ? QStringLiteral("Modelo atualizado.") : QStringLiteral("Modelo criado."));
+        load();
+    });
 }
 
 void TermTemplatesTab::previewTemplate(const QJsonObject& record)

@@ -61,8 +61,8 @@ protected:
         auto* tab = qobject_cast<TermTemplatesTab*>(terms->currentView());
         EXPECT_TRUE(tab);
         EXPECT_TRUE(waitUntil([tab] {
-            return tab && tab->findChild<PageScaffold*>(QStringLiteral("termTemplatesScaffold"))->status()
-                == PageStatus::data;
+            return tab
+                && tab->findChild<PageScaffold*>(QStringLiteral("termTemplatesScaffold"))->status() == PageStatus::data;
         }));
         settleLayouts();
         return tab;
@@ -132,8 +132,7 @@ TEST_F(TermTemplateEditorTest, ANewTemplateIsRefusedUntilNamedAndLinkedThenSentW
     dispatch->enabledSwitch()->click();
     click(dialog, QStringLiteral("Salvar"));
     EXPECT_EQ(fieldError(dialog->nameField()), u"Informe o nome do documento.");
-    EXPECT_EQ(dispatch->summaryFrame()->errorText(),
-        u"Vincule ao menos uma atividade ou desligue o envio automático.");
+    EXPECT_EQ(dispatch->summaryFrame()->errorText(), u"Vincule ao menos uma atividade ou desligue o envio automático.");
     EXPECT_TRUE(service().requestsTo("POST", templatesPath).empty());
 
     type(dialog->nameField(), QStringLiteral("  Termo de implante "));
@@ -183,9 +182,9 @@ TEST_F(TermTemplateEditorTest, EditingTwiceUpdatesTheSameRecordAndTheClinicDefau
             ASSERT_TRUE(chooseOption(dialog->printTemplateField(), QStringLiteral("Padrão da clínica")));
         }
         click(dialog, QStringLiteral("Salvar"));
-        ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", "/v1/settings/term-contract-templates/603")
-                                               .size()
-                == size_t(round + 1); }));
+        ASSERT_TRUE(waitUntil([&] {
+            return service().requestsTo("PUT", "/v1/settings/term-contract-templates/603").size() == size_t(round + 1);
+        }));
         ASSERT_TRUE(waitUntil([&] { return !visibleDialog<TermTemplateEditorDialog>(); }));
         const QJsonObject sent = lastBody("PUT", "/v1/settings/term-contract-templates/603");
         EXPECT_TRUE(sent.contains(u"print_template_id") && sent.value(u"print_template_id").isNull());
@@ -269,8 +268,9 @@ TEST_F(TermTemplateEditorTest, ThePrintFilterAndTheSearchNarrowTheListAndClearTo
         { "Sem impressão", { "Contrato de tratamento ortodôntico", "Termo de consentimento para clareamento" } },
         { "Papel timbrado", { "Termo de uso de imagem" } },
         { "Receituário padrão", {} },
-        { "Todos", { "Contrato de tratamento ortodôntico", "Termo de consentimento para clareamento",
-                       "Termo de uso de imagem" } },
+        { "Todos",
+            { "Contrato de tratamento ortodôntico", "Termo de consentimento para clareamento",
+                "Termo de uso de imagem" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.option);
@@ -322,8 +322,8 @@ TEST_F(TermTemplateEditorTest, TheEditorManagesThePrintTemplates)
     click(tab, QStringLiteral("Novo documento"));
     TermTemplateEditorDialog* dialog = editor();
     ASSERT_TRUE(dialog);
-    devService().store().create(
-        QStringLiteral("print_templates"), QJsonObject { { "name", "Timbrado novo" }, { "template_type", "document" } });
+    devService().store().create(QStringLiteral("print_templates"),
+        QJsonObject { { "name", "Timbrado novo" }, { "template_type", "document" } });
     const size_t reads = service().requestsTo("GET", "/v1/settings/print-templates").size();
     dialog->printTemplateField()->open();
     AppSelectSearchMenu* menu = nullptr;

@@ -59,10 +59,10 @@ TermAutoDispatchFields::TermAutoDispatchFields(
     choices->setContentsMargins(0, 0, 0, 0);
     choices->setSpacing(12);
     m_moment = addSelect(QStringLiteral("Quando enviar"), TermAutoDispatchSettings::moments(), m_settings.moment);
-    m_dedupe = addSelect(
-        QStringLiteral("Quantas vezes o paciente assina"), TermAutoDispatchSettings::dedupeOptions(), m_settings.dedupe);
-    m_resend = addSelect(QStringLiteral("Depois de assinado, enviar de novo"), TermAutoDispatchSettings::resendOptions(),
-        m_settings.resend);
+    m_dedupe = addSelect(QStringLiteral("Quantas vezes o paciente assina"), TermAutoDispatchSettings::dedupeOptions(),
+        m_settings.dedupe);
+    m_resend = addSelect(QStringLiteral("Depois de assinado, enviar de novo"),
+        TermAutoDispatchSettings::resendOptions(), m_settings.resend);
     m_days = new QLineEdit(m_settings.resendDays ? QString::number(*m_settings.resendDays) : QString(), m_choices);
     m_days->setObjectName(QStringLiteral("termAutoDispatchDays"));
     m_days->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), m_days));

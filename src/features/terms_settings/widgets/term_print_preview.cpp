@@ -38,9 +38,8 @@ QCoro::Task<> openTermPrintPreview(QWidget* context, TermPrintPreview preview)
     }
     const QString trimmed = preview.title.trimmed();
     preview.title = trimmed.isEmpty() ? QStringLiteral("Documento") : trimmed;
-    PdfLoader loader = [preview](std::optional<QString> chosen) {
-        return fetchTermPreview(termPreviewRequest(preview, chosen));
-    };
+    PdfLoader loader
+        = [preview](std::optional<QString> chosen) { return fetchTermPreview(termPreviewRequest(preview, chosen)); };
     const QString title = preview.title;
     QCoro::Task<> shown = DocumentPrintPreviewDialog::show(context, loader, title);
     co_await std::move(shown);
