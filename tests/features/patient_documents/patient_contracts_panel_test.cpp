@@ -1,4 +1,5 @@
 #include "core/desktop/desktop_service.h"
+#include "core/rich_text/rich_text_controller.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/app_choice_card.h"
@@ -9,10 +10,12 @@
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/select/app_select_field.h"
+#include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/select/app_select_search_menu.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/documents/local_a1_sign_dialog.h"
 #include "features/documents/print_templates_manager.h"
+#include "features/documents/term_editor_kit.h"
 #include "features/patient_documents/configure_send_dialog.h"
 #include "features/patient_documents/in_person_sign_dialog.h"
 #include "features/patient_documents/patient_contracts_panel.h"
@@ -33,6 +36,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -494,3 +498,34 @@ TEST_F(PatientContractsPanelTest, ASignedPaperJoinsADraftOnTheChosenDay)
 }
 
 } // namespace
+
+// The contracts editor takes the clinic templates' kit: the signature pill, the five variable groups and the
+// font-size button of the toolbar.
+TEST_F(PatientContractsPanelTest, TheEditorSharesTheTemplateEditorsKit)
+{
+    PatientContractsPanel* panel = open(QStringLiteral("1"));
+    AppIconButton* more = nullptr;
+    for (AppIconButton* candidate : rowOf(panel, QStringLiteral("5403"))->findChildren<AppIconButton*>()) {
+        if (candidate->toolTip() == u"Mais ações")
+            more = candidate;
+    }
+    ASSERT_TRUE(chooseMenuEntry(more, QStringLiteral("Editar")));
+    auto* editor = waitDialog<ContractTermsEditorDialog>();
+    ASSERT_TRUE(editor);
+    RichTextController* controller = editor->editorAt(0)->controller();
+    controller->setSelection(TextSelection::collapsed(0));
+    ASSERT_TRUE(click(editor, QStringLiteral("Local da assinatura")));
+    EXPECT_TRUE(controller->plainText().startsWith(u"{{assinatura}}"));
+    auto* variables = editor->findChild<TermVariableMenu*>();
+    ASSERT_TRUE(variables);
+    QStringList groups;
+    for (QAction* group : variables->menu()->actions())
+        groups << group->text();
+    EXPECT_EQ(groups.size(), 5);
+    const QList<RichTextToolbarButton>& extras = editor->editorAt(0)->options().extraToolbarButtons;
+    ASSERT_EQ(extras.size(), 1);
+    EXPECT_EQ(extras.first().tooltip, u"Tamanho da fonte");
+    QPointer<ContractTermsEditorDialog> open(editor);
+    editor->reject();
+    ASSERT_TRUE(waitUntil([&] { return !open; }));
+}
