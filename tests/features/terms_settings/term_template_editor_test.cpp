@@ -341,3 +341,58 @@ TEST_F(TermTemplateEditorTest, TheEditorManagesThePrintTemplates)
     dialog->reject();
     ASSERT_TRUE(waitUntil([&] { return !open; }));
 }
+
+TEST_F(TermTemplateEditorTest, AClinicWithoutProceduresGetsNoActivitiesButTheDefaultSending)
+{
+    service().replace(
+        "GET", "/v1/settings/procedures", FakeAnswer::json(QJsonObject { { "procedures", QJsonArray {} } }));
+    TermTemplatesTab* tab = openTab();
+    click(tab, QStringLiteral("Novo documento"));
+    TermTemplateEditorDialog* dialog = editor();
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->activitiesField());
+    EXPECT_FALSE(dialog->dispatchFields());
+    EXPECT_FALSE(shows(dialog, QStringLiteral("Vincular a atividades")));
+    type(dialog->nameField(), QStringLiteral("Termo simples"));
+    const QJsonObject sent = dialog->payload();
+    EXPECT_EQ(sent.value(u"procedure_ids").toArray(), QJsonArray {});
+    const QJsonObject defaults { { "auto_dispatch", false }, { "auto_dispatch_moment", "scheduled" },
+        { "auto_dispatch_dedupe", "term" }, { "auto_dispatch_resend", "edited" },
+        { "auto_dispatch_resend_days", QJsonValue::Null } };
+    for (auto key = defaults.begin(); key != defaults.end(); ++key)
+        EXPECT_EQ(sent.value(key.key()), key.value()) << key.key().toStdString();
+}
+
+TEST_F(TermTemplateEditorTest, ResendingAfterDaysNeedsAWholeNumberOfDaysAboveZero)
+{
+    TermTemplatesTab* tab = openTab();
+    clickAction(tab, 0, 3); // the orthodontic contract: sent automatically, resent with each plan
+    TermTemplateEditorDialog* dialog = editor();
+    ASSERT_TRUE(dialog);
+    TermAutoDispatchFields* dispatch = dialog->dispatchFields();
+    EXPECT_EQ(dispatch->momentField()->value().toString(), u"checked_in_later") << "an unknown moment stays";
+    ASSERT_TRUE(chooseOption(dispatch->resendField(), QStringLiteral("Depois de um prazo")));
+    settleLayouts();
+    ASSERT_TRUE(dispatch->daysField()->isVisible());
+    const struct
+    {
+        const char* typed;
+        bool accepted;
+    } cases[] = { { "", false }, { "0", false }, { "15", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        retype(dispatch->daysField(), QString::fromLatin1(c.typed));
+        if (!c.accepted)
+            EXPECT_TRUE(dispatch->summaryLabel()->text().contains(c.typed[0] ? u"após 0 dias" : u"após ? dias"));
+        click(dialog, QStringLiteral("Salvar"));
+        settleLayouts();
+        EXPECT_EQ(fieldFrameOf(dispatch->daysField())->errorText(),
+            c.accepted ? QString() : QStringLiteral("Informe em quantos dias o termo volta a ser enviado."));
+    }
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Modelo atualizado.")); }));
+    const QJsonObject sent = lastBody("PUT", "/v1/settings/term-contract-templates/602");
+    EXPECT_EQ(sent.value(u"auto_dispatch_resend").toString(), u"days");
+    EXPECT_EQ(sent.value(u"auto_dispatch_resend_days"), QJsonValue(15));
+    EXPECT_EQ(sent.value(u"auto_dispatch_moment").toString(), u"checked_in_later");
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/settings/term-contract-templates/602").size(), 1u);
+}
