@@ -311,6 +311,20 @@ TEST_F(TermTemplateEditorTest, PreviewsSendTheStoredTextAndAnEmptyEditorOpensNot
     EXPECT_TRUE(noticesOn(*dialog).contains(QStringLiteral("Escreva o conteúdo antes de ver como fica impresso.")));
     EXPECT_FALSE(visibleDialog<DocumentPrintPreviewDialog>());
     EXPECT_EQ(service().requestsTo("POST", "/v1/documents/preview-pdf").size(), before);
+
+    click(dialog, QStringLiteral("Largura total"));
+    EXPECT_FALSE(dialog->isSheetView());
+    EXPECT_TRUE(button(dialog, QStringLiteral("Ver folha")));
+    RichTextEdit* text = dialog->currentEditor()->textEdit();
+    text->setFocus();
+    type(text, QStringLiteral("Cláusula única."));
+    click(dialog, QStringLiteral("Ver impresso"));
+    ASSERT_TRUE(waitUntil(
+        [&] { return service().requestsTo("POST", "/v1/documents/preview-pdf").size() > before; }));
+    const QJsonObject typed = lastBody("POST", "/v1/documents/preview-pdf");
+    EXPECT_EQ(typed.value(u"title").toString(), u"Documento") << "an unnamed template";
+    EXPECT_EQ(typed.value(u"body").toString().trimmed(), u"Cláusula única.");
+    EXPECT_TRUE(typed.value(u"body_delta").isArray());
 }
 
 // "Gerenciar modelos de impressão" opens the print settings handed in by their feature; once they close, the
