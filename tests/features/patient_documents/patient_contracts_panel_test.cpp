@@ -127,6 +127,18 @@ protected:
         return dialog;
     }
 
+    // "Editar" in the row's "Mais ações" menu, then the editor it opens.
+    ContractTermsEditorDialog* editDraft(PatientContractsPanel* panel, const QString& id)
+    {
+        AppIconButton* more = nullptr;
+        for (AppIconButton* candidate : rowOf(panel, id)->findChildren<AppIconButton*>()) {
+            if (candidate->toolTip() == u"Mais ações")
+                more = candidate;
+        }
+        EXPECT_TRUE(chooseMenuEntry(more, QStringLiteral("Editar")));
+        return waitDialog<ContractTermsEditorDialog>();
+    }
+
     QString writeFile(const QString& name, const QByteArray& bytes)
     {
         QFile file(folder.filePath(name));
@@ -376,13 +388,7 @@ TEST_F(PatientContractsPanelTest, TheEditorManagesThePrintTemplates)
 {
     scope().read(printTemplatesManagerProvider).setContentFactory([] { return new QLabel(QStringLiteral("Modelos")); });
     PatientContractsPanel* panel = open(QStringLiteral("1"));
-    AppIconButton* more = nullptr;
-    for (AppIconButton* candidate : rowOf(panel, QStringLiteral("5403"))->findChildren<AppIconButton*>()) {
-        if (candidate->toolTip() == u"Mais ações")
-            more = candidate;
-    }
-    ASSERT_TRUE(chooseMenuEntry(more, QStringLiteral("Editar")));
-    auto* editor = waitDialog<ContractTermsEditorDialog>();
+    auto* editor = editDraft(panel, QStringLiteral("5403"));
     ASSERT_TRUE(editor);
     devService().store().create(QStringLiteral("print_templates"), QJsonObject { { "name", "Timbrado novo" } });
     editor->printTemplateField()->open();
@@ -504,13 +510,7 @@ TEST_F(PatientContractsPanelTest, ASignedPaperJoinsADraftOnTheChosenDay)
 TEST_F(PatientContractsPanelTest, TheEditorSharesTheTemplateEditorsKit)
 {
     PatientContractsPanel* panel = open(QStringLiteral("1"));
-    AppIconButton* more = nullptr;
-    for (AppIconButton* candidate : rowOf(panel, QStringLiteral("5403"))->findChildren<AppIconButton*>()) {
-        if (candidate->toolTip() == u"Mais ações")
-            more = candidate;
-    }
-    ASSERT_TRUE(chooseMenuEntry(more, QStringLiteral("Editar")));
-    auto* editor = waitDialog<ContractTermsEditorDialog>();
+    auto* editor = editDraft(panel, QStringLiteral("5403"));
     ASSERT_TRUE(editor);
     RichTextController* controller = editor->editorAt(0)->controller();
     controller->setSelection(TextSelection::collapsed(0));

@@ -26,6 +26,7 @@
 #include "features/terms_settings/widgets/term_auto_dispatch_fields.h"
 
 #include "card_list_driver.h"
+#include "term_templates_screen.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -49,33 +50,9 @@ namespace {
 
 constexpr auto templatesPath = "/v1/settings/term-contract-templates";
 
-class TermTemplateEditorTest : public ScreenTest
+class TermTemplateEditorTest : public TermTemplatesScreenTest
 {
 protected:
-    TermTemplatesTab* openTab()
-    {
-        session();
-        resizeWindow(1366, 768);
-        auto* terms = show(new TermsSettingsTab);
-        terms->tabBar()->setCurrentIndex(1);
-        auto* tab = qobject_cast<TermTemplatesTab*>(terms->currentView());
-        EXPECT_TRUE(tab);
-        EXPECT_TRUE(waitUntil([tab] {
-            return tab
-                && tab->findChild<PageScaffold*>(QStringLiteral("termTemplatesScaffold"))->status() == PageStatus::data;
-        }));
-        settleLayouts();
-        return tab;
-    }
-
-    static QStringList shownNames(const TermTemplatesTab* tab)
-    {
-        QStringList names;
-        for (const QJsonObject& record : tab->filteredTemplates())
-            names << record.value(u"name").toString();
-        return names;
-    }
-
     static DataCardList* cards(TermTemplatesTab* tab)
     {
         return tab->findChild<DataCardList*>(QStringLiteral("termTemplatesCards"));
@@ -319,8 +296,7 @@ TEST_F(TermTemplateEditorTest, PreviewsSendTheStoredTextAndAnEmptyEditorOpensNot
     text->setFocus();
     type(text, QStringLiteral("Cláusula única."));
     click(dialog, QStringLiteral("Ver impresso"));
-    ASSERT_TRUE(waitUntil(
-        [&] { return service().requestsTo("POST", "/v1/documents/preview-pdf").size() > before; }));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", "/v1/documents/preview-pdf").size() > before; }));
     const QJsonObject typed = lastBody("POST", "/v1/documents/preview-pdf");
     EXPECT_EQ(typed.value(u"title").toString(), u"Documento") << "an unnamed template";
     EXPECT_EQ(typed.value(u"body").toString().trimmed(), u"Cláusula única.");

@@ -11,6 +11,7 @@
 #include "features/terms_settings/terms_settings_tab.h"
 
 #include "card_list_driver.h"
+#include "term_templates_screen.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -28,35 +29,7 @@ using Part = RecordCardDelegate::Part;
 
 namespace {
 
-class TermTemplatesTest : public ScreenTest
-{
-protected:
-    TermTemplatesTab* openTab(PageStatus expected = PageStatus::data)
-    {
-        session();
-        resizeWindow(1366, 768);
-        auto* terms = show(new TermsSettingsTab);
-        terms->tabBar()->setCurrentIndex(1);
-        auto* tab = qobject_cast<TermTemplatesTab*>(terms->currentView());
-        EXPECT_TRUE(tab);
-        EXPECT_TRUE(waitUntil([this, tab, expected] { return tab && scaffold(tab)->status() == expected; }));
-        settleLayouts();
-        return tab;
-    }
-
-    static PageScaffold* scaffold(TermTemplatesTab* tab)
-    {
-        return tab->findChild<PageScaffold*>(QStringLiteral("termTemplatesScaffold"));
-    }
-
-    static QStringList shownNames(const TermTemplatesTab* tab)
-    {
-        QStringList names;
-        for (const QJsonObject& record : tab->filteredTemplates())
-            names << record.value(u"name").toString();
-        return names;
-    }
-};
+using TermTemplatesTest = TermTemplatesScreenTest;
 
 } // namespace
 
