@@ -26,9 +26,9 @@
 #include "features/terms_settings/widgets/term_auto_dispatch_fields.h"
 
 #include "card_list_driver.h"
-#include "term_templates_screen.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
+#include "term_templates_screen.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
