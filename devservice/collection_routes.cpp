@@ -13,6 +13,29 @@ using Handler = tests::FakeAnswer (CollectionRoutes::*)(const tests::RecordedReq
 
 QString idParam(const tests::RecordedRequest& request) { return request.params.value(QStringLiteral("id")); }
 
+// A record with this switch on makes its reads fail, for trying the screens that must then offer no save.
+const QString failReadsKey = QStringLiteral("demo_fail_reads");
+
+bool failsReads(const QJsonObject& record) { return record.value(failReadsKey).toBool(); }
+
+tests::FakeAnswer unreadable()
+{
+    return tests::FakeAnswer::json(
+        QJsonObject { { "message", "Leitura indisponível no serviço de demonstração." } }, 503);
+}
+
+// The switch is the demo's, not part of the record the screens read.
+QJsonArray withoutSwitch(const QJsonArray& records)
+{
+    QJsonArray shown;
+    for (const QJsonValue& value : records) {
+        QJsonObject record = value.toObject();
+        record.remove(failReadsKey);
+        shown.append(record);
+    }
+    return shown;
+}
+
 } // namespace
 
 CollectionRoutes::CollectionRoutes(DemoStore& store, CollectionSetup setup)
@@ -52,7 +75,15 @@ void CollectionRoutes::serve(DevContext& context, CollectionSetup setup)
 
 tests::FakeAnswer CollectionRoutes::list(const tests::RecordedRequest& request) const
 {
-    const QJsonArray kept = m_setup.filter.kept(m_store.all(m_setup.collection), request);
+    const QJsonArray all = m_store.all(m_setup.collection);
+    bool switched = false;
+    for (const QJsonValue& record : all) {
+        if (failsReads(record.toObject()))
+            return unreadable();
+        switched = switched || record.toObject().contains(failReadsKey);
+    }
+    const QJsonArray filtered = m_setup.filter.kept(all, request);
+    const QJsonArray kept = switched ? withoutSwitch(filtered) : filtered;
     QJsonObject body = m_setup.paging.answer(m_setup.listKey, kept, request);
     for (auto it = m_setup.listExtra.begin(); it != m_setup.listExtra.end(); ++it)
         body.insert(it.key(), it.value());
@@ -62,6 +93,8 @@ tests::FakeAnswer CollectionRoutes::list(const tests::RecordedRequest& request) 
 tests::FakeAnswer CollectionRoutes::get(const tests::RecordedRequest& request) const
 {
     const auto record = m_store.find(m_setup.collection, idParam(request));
+    if (record && failsReads(*record))
+        return unreadable();
     return record ? item(*record) : DevContext::notFound();
 }
 
@@ -84,7 +117,8 @@ tests::FakeAnswer CollectionRoutes::remove(const tests::RecordedRequest& request
 
 tests::FakeAnswer CollectionRoutes::getSingleton(const tests::RecordedRequest&) const
 {
-    return item(m_store.find(m_setup.collection, singletonId()).value_or(QJsonObject {}));
+    const QJsonObject record = m_store.find(m_setup.collection, singletonId()).value_or(QJsonObject {});
+    return failsReads(record) ? unreadable() : item(record);
 }
 
 tests::FakeAnswer CollectionRoutes::updateSingleton(const tests::RecordedRequest& request) const
@@ -92,8 +126,10 @@ tests::FakeAnswer CollectionRoutes::updateSingleton(const tests::RecordedRequest
     return item(m_store.update(m_setup.collection, singletonId(), request.json().toObject()).value_or(QJsonObject {}));
 }
 
-tests::FakeAnswer CollectionRoutes::item(const QJsonObject& record) const
+tests::FakeAnswer CollectionRoutes::item(const QJsonObject& stored) const
 {
+    QJsonObject record = stored;
+    record.remove(failReadsKey);
     if (m_setup.itemKey.isEmpty())
         return tests::FakeAnswer::json(record);
     return tests::FakeAnswer::json(QJsonObject { { m_setup.itemKey, record } });

@@ -187,6 +187,24 @@ TEST_F(CollectionRoutesTest, ASingletonIsReadAndChangedAtItsPath)
     EXPECT_EQ(color(send(ApiRequest::get("/v1/setup"))), QStringLiteral("#000000"));
 }
 
+TEST_F(CollectionRoutesTest, AReadSwitchOnARecordFailsItsReadsAndNeverShows)
+{
+    m_context.store().update("things", "2", { { "demo_fail_reads", false } });
+    const Answer listed = send(ApiRequest::get("/v1/things"));
+    ASSERT_EQ(listed.status, 200);
+    EXPECT_FALSE(listed.body.value("things").toArray().at(1).toObject().contains("demo_fail_reads"));
+    EXPECT_FALSE(send(ApiRequest::get("/v1/things/2")).body.value("thing").toObject().contains("demo_fail_reads"));
+
+    m_context.store().update("things", "2", { { "demo_fail_reads", true } });
+    m_context.store().update("setup", "1", { { "demo_fail_reads", true } });
+    const char* const reads[] = { "/v1/things", "/v1/rows", "/v1/things/2", "/v1/setup" };
+    for (const char* path : reads) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(send(ApiRequest::get(QString::fromLatin1(path))).status, 503);
+    }
+    EXPECT_EQ(send(ApiRequest::get("/v1/things/1")).status, 200) << "another record still reads";
+}
+
 TEST(DevServiceData, BrokenDataStopsTheLoadNamingTheProblem)
 {
     const struct

@@ -1,4 +1,5 @@
 #include "core/desktop/desktop_service.h"
+#include "core/rich_text/rich_text_controller.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/app_choice_card.h"
@@ -8,11 +9,13 @@
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/select/app_select_field.h"
 #include "core/widgets/select/app_select_search_menu.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/documents/local_a1_sign_dialog.h"
 #include "features/documents/print_templates_manager.h"
+#include "features/documents/term_editor_kit.h"
 #include "features/patient_documents/configure_send_dialog.h"
 #include "features/patient_documents/in_person_sign_dialog.h"
 #include "features/patient_documents/patient_contracts_panel.h"
@@ -33,6 +36,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -121,6 +125,18 @@ protected:
         T* dialog = nullptr;
         EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<T>()) != nullptr; }));
         return dialog;
+    }
+
+    // "Editar" in the row's "Mais ações" menu, then the editor it opens.
+    ContractTermsEditorDialog* editDraft(PatientContractsPanel* panel, const QString& id)
+    {
+        AppIconButton* more = nullptr;
+        for (AppIconButton* candidate : rowOf(panel, id)->findChildren<AppIconButton*>()) {
+            if (candidate->toolTip() == u"Mais ações")
+                more = candidate;
+        }
+        EXPECT_TRUE(chooseMenuEntry(more, QStringLiteral("Editar")));
+        return waitDialog<ContractTermsEditorDialog>();
     }
 
     QString writeFile(const QString& name, const QByteArray& bytes)
@@ -372,13 +388,7 @@ TEST_F(PatientContractsPanelTest, TheEditorManagesThePrintTemplates)
 {
     scope().read(printTemplatesManagerProvider).setContentFactory([] { return new QLabel(QStringLiteral("Modelos")); });
     PatientContractsPanel* panel = open(QStringLiteral("1"));
-    AppIconButton* more = nullptr;
-    for (AppIconButton* candidate : rowOf(panel, QStringLiteral("5403"))->findChildren<AppIconButton*>()) {
-        if (candidate->toolTip() == u"Mais ações")
-            more = candidate;
-    }
-    ASSERT_TRUE(chooseMenuEntry(more, QStringLiteral("Editar")));
-    auto* editor = waitDialog<ContractTermsEditorDialog>();
+    auto* editor = editDraft(panel, QStringLiteral("5403"));
     ASSERT_TRUE(editor);
     devService().store().create(QStringLiteral("print_templates"), QJsonObject { { "name", "Timbrado novo" } });
     editor->printTemplateField()->open();
@@ -494,3 +504,28 @@ TEST_F(PatientContractsPanelTest, ASignedPaperJoinsADraftOnTheChosenDay)
 }
 
 } // namespace
+
+// The contracts editor takes the clinic templates' kit: the signature pill, the five variable groups and the
+// font-size button of the toolbar.
+TEST_F(PatientContractsPanelTest, TheEditorSharesTheTemplateEditorsKit)
+{
+    PatientContractsPanel* panel = open(QStringLiteral("1"));
+    auto* editor = editDraft(panel, QStringLiteral("5403"));
+    ASSERT_TRUE(editor);
+    RichTextController* controller = editor->editorAt(0)->controller();
+    controller->setSelection(TextSelection::collapsed(0));
+    ASSERT_TRUE(click(editor, QStringLiteral("Local da assinatura")));
+    EXPECT_TRUE(controller->plainText().startsWith(u"{{assinatura}}"));
+    auto* variables = editor->findChild<TermVariableMenu*>();
+    ASSERT_TRUE(variables);
+    QStringList groups;
+    for (QAction* group : variables->menu()->actions())
+        groups << group->text();
+    EXPECT_EQ(groups.size(), 5);
+    const QList<RichTextToolbarButton>& extras = editor->editorAt(0)->options().extraToolbarButtons;
+    ASSERT_EQ(extras.size(), 1);
+    EXPECT_EQ(extras.first().tooltip, u"Tamanho da fonte");
+    QPointer<ContractTermsEditorDialog> open(editor);
+    editor->reject();
+    ASSERT_TRUE(waitUntil([&] { return !open; }));
+}

@@ -179,3 +179,14 @@ TEST_F(ContractMessagesTabTest, ASaveFailingMidwaySaysWhatWasWritten)
     EXPECT_FALSE(shown.contains(QStringLiteral("Configuração de envio salva.")));
     EXPECT_TRUE(tab->saveButton()->isEnabled());
 }
+
+TEST_F(ContractMessagesTabTest, ANumberWithoutAPhoneIsOfferedByItsName)
+{
+    ContractMessagesSettingsTab* tab = openTab();
+    auto* route = findNamed<AppSelectField>(tab, QStringLiteral("contractMessagesRoute"));
+    QStringList offered;
+    for (const AppSelectOption& option : route->options())
+        offered << option.label;
+    EXPECT_TRUE(offered.contains(QStringLiteral("Secretaria"))) << offered.join(u'|').toStdString();
+    EXPECT_TRUE(offered.contains(QStringLiteral("Recepção — (11) 93333-2222")));
+}

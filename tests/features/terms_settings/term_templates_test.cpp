@@ -13,6 +13,7 @@
 #include "card_list_driver.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
+#include "term_templates_screen.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
@@ -28,35 +29,7 @@ using Part = RecordCardDelegate::Part;
 
 namespace {
 
-class TermTemplatesTest : public ScreenTest
-{
-protected:
-    TermTemplatesTab* openTab(PageStatus expected = PageStatus::data)
-    {
-        session();
-        resizeWindow(1366, 768);
-        auto* terms = show(new TermsSettingsTab);
-        terms->tabBar()->setCurrentIndex(1);
-        auto* tab = qobject_cast<TermTemplatesTab*>(terms->currentView());
-        EXPECT_TRUE(tab);
-        EXPECT_TRUE(waitUntil([this, tab, expected] { return tab && scaffold(tab)->status() == expected; }));
-        settleLayouts();
-        return tab;
-    }
-
-    static PageScaffold* scaffold(TermTemplatesTab* tab)
-    {
-        return tab->findChild<PageScaffold*>(QStringLiteral("termTemplatesScaffold"));
-    }
-
-    static QStringList shownNames(const TermTemplatesTab* tab)
-    {
-        QStringList names;
-        for (const QJsonObject& record : tab->filteredTemplates())
-            names << record.value(u"name").toString();
-        return names;
-    }
-};
+using TermTemplatesTest = TermTemplatesScreenTest;
 
 } // namespace
 
@@ -116,6 +89,10 @@ TEST_F(TermTemplatesTest, AClinicWithoutTemplatesShowsTheEmptyState)
         FakeAnswer::json(QJsonObject { { "templates", QJsonArray {} } }));
     TermTemplatesTab* tab = openTab(PageStatus::empty);
     EXPECT_TRUE(shownNames(tab).isEmpty());
+    EXPECT_FALSE(tab->findChild<QWidget*>(QStringLiteral("termTemplatesCount"))->isVisible()) << "no count";
+    QAbstractButton* create = button(tab, QStringLiteral("Novo documento"));
+    ASSERT_TRUE(create) << "the first template can be created from the empty page";
+    EXPECT_TRUE(create->isEnabled());
 }
 
 TEST_F(TermTemplatesTest, DeletingAsksFirstAndSendsTheNumericIdAsText)

@@ -6,6 +6,9 @@
 #include <QBrush>
 #include <QJsonDocument>
 
+#include <algorithm>
+#include <optional>
+
 namespace oravela {
 
 namespace {
@@ -28,6 +31,17 @@ qreal deltaFormatsSizeFactor(const QJsonValue& size)
     if (name == u"huge")
         return 2.5;
     return 1.0;
+}
+
+// A size given in points (the term editors' "14"), shown within the sizes those editors offer; none for a
+// keyword or anything else.
+std::optional<qreal> deltaFormatsPointSize(const QJsonValue& size)
+{
+    bool number = false;
+    const qreal points = size.toString().trimmed().toDouble(&number);
+    if (!number || !(points > 0))
+        return std::nullopt;
+    return std::clamp(points, 6.0, 96.0);
 }
 
 qreal deltaFormatsHeaderFactor(int level)
@@ -96,7 +110,9 @@ QTextCharFormat DeltaTextFormats::charFormat(
     if (inlineAttributes.contains(u"font"))
         format.setFontFamilies(deltaFormatsFamilies(inlineAttributes.value(u"font").toString()));
     const qreal factor = deltaFormatsHeaderFactor(header) * deltaFormatsSizeFactor(inlineAttributes.value(u"size"));
-    if (factor != 1.0)
+    if (const std::optional<qreal> points = deltaFormatsPointSize(inlineAttributes.value(u"size")))
+        format.setFontPointSize(*points * deltaFormatsHeaderFactor(header));
+    else if (factor != 1.0)
         format.setFontPointSize(m_basePointSize * factor);
     const QString link = inlineAttributes.value(u"link").toString();
     if (!link.isEmpty() && isSafeLinkAddress(link)) {

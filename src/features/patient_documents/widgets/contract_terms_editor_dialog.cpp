@@ -16,12 +16,11 @@
 #include "core/widgets/select/app_manage_dialog.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/documents/document_layout_canvas.h"
-#include "features/documents/document_variable_menu.h"
 #include "features/documents/print_templates_manager.h"
+#include "features/documents/term_editor_kit.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -31,23 +30,14 @@ namespace oravela {
 
 namespace {
 
-QString deltaText(const QJsonValue& value)
-{
-    if (value.isString())
-        return value.toString();
-    if (value.isArray() || value.isObject())
-        return QString::fromUtf8(value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
-                                                 : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-    return {};
-}
-
-RichTextEditorOptions editorOptions()
+RichTextEditorOptions editorOptions(std::function<RichTextEditor*()> current)
 {
     RichTextEditorOptions options;
     options.placeholder = QStringLiteral("Digite o conteúdo do documento…");
     options.minHeight = 320;
     options.expands = true;
-    options.showFontSize = true;
+    // The same size button as the clinic's template editor, so a size set there can be changed here.
+    options.extraToolbarButtons = { termFontSizeButton(std::move(current)) };
     options.fullScreenTitle = QStringLiteral("Editar texto");
     return options;
 }
@@ -85,12 +75,10 @@ ContractTermsEditorDialog::ContractTermsEditorDialog(
     }
     m_pages = new QStackedWidget(this);
     for (const ContractDraft& draft : m_drafts) {
-        RichTextContent::StoredContent stored { deltaText(draft.content.value(u"body_delta")),
-            draft.content.value(u"body").toString() };
-        RichTextController* controller = RichTextContent::controllerFromContent(stored).release();
+        RichTextController* controller = termControllerFromContent(draft.content).release();
         controller->setParent(this);
         m_controllers.append(controller);
-        auto* editor = new RichTextEditor(controller, editorOptions());
+        auto* editor = new RichTextEditor(controller, editorOptions([this] { return m_editors.value(m_current); }));
         m_editors.append(editor);
         auto* canvas = new DocumentLayoutCanvas(editor, printTemplateById(draft.printTemplateId));
         m_canvases.append(canvas);
@@ -126,11 +114,9 @@ QWidget* ContractTermsEditorDialog::buildToolRow()
     }
     connect(m_printField, &AppSelectField::valueChanged, this, &ContractTermsEditorDialog::choosePrintTemplate);
     line->addWidget(m_printField, 1);
-    QPushButton* signature = makeOutlinedButton(QStringLiteral("Local da assinatura"), row);
-    connect(signature, &QPushButton::clicked, this,
-        [this] { DocumentVariableMenu::insertInto(*m_controllers.at(m_current), QStringLiteral("assinatura")); });
-    line->addWidget(signature, 0, Qt::AlignBottom);
-    auto* variables = new DocumentVariableMenu(m_controllers.value(0), std::nullopt, false, row);
+    line->addWidget(
+        makeTermSignatureButton([this] { return m_controllers.value(m_current); }, row), 0, Qt::AlignBottom);
+    auto* variables = new TermVariableMenu(m_controllers.value(0), row);
     variables->setObjectName(QStringLiteral("contractVariables"));
     connect(m_pages, &QStackedWidget::currentChanged, variables,
         [this, variables](int index) { variables->setController(m_controllers.value(index)); });

@@ -1,0 +1,388 @@
+// The terms tab's template editor as a manager uses it: creating a template with its activities and
+// automatic sending, editing one twice, a failed save, leaving with typed text, duplicating, the print
+// filter and the previews.
+
+#include "core/rich_text/rich_text_content.h"
+#include "core/rich_text/rich_text_controller.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/data_card_list.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "core/widgets/rich_text/rich_text_edit.h"
+#include "core/widgets/rich_text/rich_text_editor.h"
+#include "core/widgets/select/app_multi_chip_select.h"
+#include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/app_select_search_menu.h"
+#include "core/widgets/select/multi_chip_select_panel.h"
+#include "features/documents/document_print_preview_dialog.h"
+#include "features/documents/print_templates_manager.h"
+#include "features/terms_settings/term_template_editor_dialog.h"
+#include "features/terms_settings/term_templates_tab.h"
+#include "features/terms_settings/terms_settings_tab.h"
+#include "features/terms_settings/widgets/term_auto_dispatch_fields.h"
+
+#include "card_list_driver.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "term_templates_screen.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+
+#include <algorithm>
+
+using namespace oravela;
+using namespace oravela::tests;
+using Part = RecordCardDelegate::Part;
+
+namespace {
+
+constexpr auto templatesPath = "/v1/settings/term-contract-templates";
+
+class TermTemplateEditorTest : public TermTemplatesScreenTest
+{
+protected:
+    static DataCardList* cards(TermTemplatesTab* tab)
+    {
+        return tab->findChild<DataCardList*>(QStringLiteral("termTemplatesCards"));
+    }
+
+    // The card's action buttons counted from the right: delete, copy, duplicate, edit, preview.
+    static void clickAction(TermTemplatesTab* tab, int card, int fromRight)
+    {
+        ASSERT_TRUE(clickCardPart(*cards(tab), card, Part::button, fromRight));
+    }
+
+    TermTemplateEditorDialog* editor()
+    {
+        TermTemplateEditorDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<TermTemplateEditorDialog>()) != nullptr; }));
+        settleLayouts();
+        return dialog;
+    }
+
+    static void linkActivity(TermTemplateEditorDialog* dialog, const QString& label)
+    {
+        AppMultiChipSelect* activities = dialog->activitiesField();
+        ASSERT_TRUE(activities);
+        if (!activities->openPanel())
+            activities->toggleMenu();
+        ASSERT_TRUE(activities->openPanel());
+        ASSERT_TRUE(clickListed(activities->openPanel()->list(), label));
+        activities->toggleMenu();
+    }
+
+    static QString fieldError(QWidget* input) { return fieldFrameOf(input)->errorText(); }
+
+    QJsonObject lastBody(const QByteArray& method, const QString& path)
+    {
+        const auto sent = service().requestsTo(method, path);
+        return sent.empty() ? QJsonObject() : sent.back().json().toObject();
+    }
+};
+
+} // namespace
+
+TEST_F(TermTemplateEditorTest, ANewTemplateIsRefusedUntilNamedAndLinkedThenSentWithItsActivities)
+{
+    TermTemplatesTab* tab = openTab();
+    click(tab, QStringLiteral("Novo documento"));
+    TermTemplateEditorDialog* dialog = editor();
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->isExisting());
+    EXPECT_TRUE(dialog->isSheetView());
+    grabToPng(dialog, "term_template_editor_new");
+
+    TermAutoDispatchFields* dispatch = dialog->dispatchFields();
+    ASSERT_TRUE(dispatch);
+    dispatch->enabledSwitch()->click();
+    click(dialog, QStringLiteral("Salvar"));
+    EXPECT_EQ(fieldError(dialog->nameField()), u"Informe o nome do documento.");
+    EXPECT_EQ(dispatch->summaryFrame()->errorText(), u"Vincule ao menos uma atividade ou desligue o envio automático.");
+    EXPECT_TRUE(service().requestsTo("POST", templatesPath).empty());
+
+    type(dialog->nameField(), QStringLiteral("  Termo de implante "));
+    RichTextEdit* text = dialog->currentEditor()->textEdit();
+    text->setFocus();
+    type(text, QStringLiteral("Autorizo o implante."));
+    linkActivity(dialog, QStringLiteral("Consulta de avaliação"));
+    EXPECT_TRUE(dispatch->summaryFrame()->errorText().isEmpty()) << "linking clears the refusal";
+    grabToPng(dialog, "term_template_editor_filled");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    dialog->scrollArea()->ensureWidgetVisible(
+        dialog->findChild<QPushButton*>(QStringLiteral("termTemplateSheetToggle")), 0, 400);
+    settleLayouts();
+    grabToPng(dialog, "term_template_editor_small");
+    click(dialog, QStringLiteral("Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Modelo criado.")); }));
+
+    const QJsonObject sent = lastBody("POST", templatesPath);
+    EXPECT_EQ(sent.value(u"name").toString(), u"Termo de implante");
+    EXPECT_EQ(sent.value(u"content").toObject().value(u"body").toString().trimmed(), u"Autorizo o implante.");
+    EXPECT_TRUE(sent.value(u"content").toObject().value(u"body_delta").toString().contains(u"Autorizo"));
+    EXPECT_EQ(sent.value(u"procedure_ids").toArray(), QJsonArray { "101" });
+    EXPECT_FALSE(sent.contains(u"print_template_id")) << "a new template on the clinic's default leaves it out";
+    EXPECT_EQ(sent.value(u"auto_send"), QJsonValue(true));
+    EXPECT_EQ(sent.value(u"create_task"), QJsonValue(false));
+    EXPECT_TRUE(sent.value(u"task_assignee_user_id").isNull());
+    EXPECT_TRUE(sent.value(u"task_title").isNull());
+    EXPECT_EQ(sent.value(u"auto_dispatch"), QJsonValue(true));
+    EXPECT_EQ(sent.value(u"auto_dispatch_moment").toString(), u"scheduled");
+    EXPECT_TRUE(sent.value(u"auto_dispatch_resend_days").isNull());
+    ASSERT_TRUE(waitUntil([tab] { return tab->filteredTemplates().size() == 4; }));
+}
+
+TEST_F(TermTemplateEditorTest, EditingTwiceUpdatesTheSameRecordAndTheClinicDefaultGoesAsNull)
+{
+    TermTemplatesTab* tab = openTab();
+    // By name the image-use term, stored with the print template 504, is the third card.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        clickAction(tab, 2, 3);
+        TermTemplateEditorDialog* dialog = editor();
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(dialog->isExisting());
+        if (round == 0) {
+            EXPECT_EQ(dialog->printTemplateField()->value().toString(), u"504");
+            ASSERT_TRUE(chooseOption(dialog->printTemplateField(), QStringLiteral("Padrão da clínica")));
+        }
+        click(dialog, QStringLiteral("Salvar"));
+        ASSERT_TRUE(waitUntil([&] {
+            return service().requestsTo("PUT", "/v1/settings/term-contract-templates/603").size() == size_t(round + 1);
+        }));
+        ASSERT_TRUE(waitUntil([&] { return !visibleDialog<TermTemplateEditorDialog>(); }));
+        const QJsonObject sent = lastBody("PUT", "/v1/settings/term-contract-templates/603");
+        EXPECT_TRUE(sent.contains(u"print_template_id") && sent.value(u"print_template_id").isNull());
+        EXPECT_EQ(sent.value(u"auto_send"), QJsonValue(false)) << "written back as read";
+        ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Modelo atualizado.")); }));
+        ASSERT_TRUE(waitUntil([tab] { return !tab->state().isLoading(); }));
+        settleLayouts();
+    }
+    EXPECT_TRUE(service().requestsTo("POST", templatesPath).empty()) << "an edit never makes a copy";
+    EXPECT_EQ(shownNames(tab).size(), 3);
+}
+
+TEST_F(TermTemplateEditorTest, AFailedSaveKeepsTheDialogAndWhatWasTyped)
+{
+    service().replace("PUT", "/v1/settings/term-contract-templates/601",
+        FakeAnswer::json(QJsonObject { { "message", "modelo bloqueado" } }, 422));
+    TermTemplatesTab* tab = openTab();
+    clickAction(tab, 1, 3); // the whitening consent
+    TermTemplateEditorDialog* dialog = editor();
+    ASSERT_TRUE(dialog);
+    retype(dialog->nameField(), QStringLiteral("Consentimento revisado"));
+    click(dialog, QStringLiteral("Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).join(u'|').contains(u"Erro ao salvar"); }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->nameField()->text(), u"Consentimento revisado");
+    const QJsonObject sent = lastBody("PUT", "/v1/settings/term-contract-templates/601");
+    EXPECT_EQ(sent.value(u"procedure_ids").toArray(), (QJsonArray { "101", "102" })) << "numeric ids read as text";
+    EXPECT_EQ(sent.value(u"auto_dispatch_resend_days"), QJsonValue(30));
+    EXPECT_EQ(sent.value(u"task_assignee_user_id"), QJsonValue(1));
+}
+
+TEST_F(TermTemplateEditorTest, LeavingWithTypedTextAsksAndDiscardingSavesNothing)
+{
+    TermTemplatesTab* tab = openTab();
+    click(tab, QStringLiteral("Novo documento"));
+    TermTemplateEditorDialog* dialog = editor();
+    ASSERT_TRUE(dialog);
+    RichTextEdit* text = dialog->currentEditor()->textEdit();
+    text->setFocus();
+    type(text, QStringLiteral("Rascunho"));
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, false);
+    click(dialog, QStringLiteral("Cancelar"));
+    EXPECT_FALSE(answers().hasPending(UnsavedChangesPopScope::dialogKey)) << "the question was asked";
+    EXPECT_TRUE(dialog->isVisible());
+
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, true);
+    click(dialog, QStringLiteral("Cancelar"));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<TermTemplateEditorDialog>(); }));
+    EXPECT_TRUE(service().requestsTo("POST", templatesPath).empty());
+    EXPECT_FALSE(notices().contains(QStringLiteral("Modelo criado.")));
+}
+
+TEST_F(TermTemplateEditorTest, DuplicatingCopiesTheTextButNeitherActivitiesNorSending)
+{
+    TermTemplatesTab* tab = openTab();
+    clickAction(tab, 1, 2); // the whitening consent, sent automatically for two activities
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Modelo duplicado.")); }));
+    const QJsonObject sent = lastBody("POST", templatesPath);
+    EXPECT_EQ(sent.value(u"name").toString(), u"Termo de consentimento para clareamento (cópia)");
+    EXPECT_FALSE(sent.contains(u"procedure_ids"));
+    EXPECT_FALSE(sent.contains(u"auto_dispatch"));
+    EXPECT_EQ(sent.value(u"task_title").toString(), u"Contrato assinado: {paciente}");
+    EXPECT_TRUE(sent.value(u"content").toObject().value(u"body").toString().startsWith(u"Declaro"));
+    ASSERT_TRUE(waitUntil([tab] { return tab->filteredTemplates().size() == 4; }));
+}
+
+TEST_F(TermTemplateEditorTest, ThePrintFilterAndTheSearchNarrowTheListAndClearTogether)
+{
+    TermTemplatesTab* tab = openTab();
+    auto* filter = tab->findChild<AppSelectField*>(QStringLiteral("termTemplatesPrintFilter"));
+    auto* search = tab->findChild<QLineEdit*>(QStringLiteral("termTemplatesSearch"));
+    auto* clear = tab->findChild<QPushButton*>(QStringLiteral("termTemplatesClearFilters"));
+    auto* count = tab->findChild<AppBadge*>(QStringLiteral("termTemplatesCount"));
+    EXPECT_FALSE(clear->isVisible());
+    EXPECT_EQ(count->label(), u"3 de 3");
+    const struct
+    {
+        const char* option;
+        QStringList expected;
+    } cases[] = {
+        { "Sem impressão", { "Contrato de tratamento ortodôntico", "Termo de consentimento para clareamento" } },
+        { "Papel timbrado", { "Termo de uso de imagem" } },
+        { "Receituário padrão", {} },
+        { "Todos",
+            { "Contrato de tratamento ortodôntico", "Termo de consentimento para clareamento",
+                "Termo de uso de imagem" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        ASSERT_TRUE(chooseOption(filter, QString::fromUtf8(c.option)));
+        settleLayouts();
+        EXPECT_EQ(shownNames(tab), c.expected);
+    }
+    type(search, QStringLiteral(" "));
+    settleLayouts();
+    EXPECT_TRUE(clear->isVisible()) << "blanks in the search are a filter to clear";
+    retype(search, QStringLiteral("timbrado"));
+    ASSERT_TRUE(chooseOption(filter, QStringLiteral("Papel timbrado")));
+    settleLayouts();
+    EXPECT_EQ(count->label(), u"1 de 3");
+    clear->click();
+    settleLayouts();
+    EXPECT_TRUE(search->text().isEmpty());
+    EXPECT_EQ(shownNames(tab).size(), 3);
+    EXPECT_FALSE(clear->isVisible());
+}
+
+TEST_F(TermTemplateEditorTest, PreviewsSendTheStoredTextAndAnEmptyEditorOpensNothing)
+{
+    TermTemplatesTab* tab = openTab();
+    clickAction(tab, 1, 4); // preview of the whitening consent
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/documents/preview-pdf").empty(); }));
+    const QJsonObject sent = lastBody("POST", "/v1/documents/preview-pdf");
+    EXPECT_EQ(sent.value(u"title").toString(), u"Termo de consentimento para clareamento");
+    EXPECT_TRUE(sent.value(u"body").toString().startsWith(u"Declaro que fui informado(a)"));
+    EXPECT_TRUE(sent.value(u"body_delta").isArray()) << "the stored delta goes as operations";
+    closeDialogsAndWait(&window());
+
+    click(tab, QStringLiteral("Novo documento"));
+    TermTemplateEditorDialog* dialog = editor();
+    ASSERT_TRUE(dialog);
+    const size_t before = service().requestsTo("POST", "/v1/documents/preview-pdf").size();
+    click(dialog, QStringLiteral("Ver impresso"));
+    EXPECT_TRUE(noticesOn(*dialog).contains(QStringLiteral("Escreva o conteúdo antes de ver como fica impresso.")));
+    EXPECT_FALSE(visibleDialog<DocumentPrintPreviewDialog>());
+    EXPECT_EQ(service().requestsTo("POST", "/v1/documents/preview-pdf").size(), before);
+
+    click(dialog, QStringLiteral("Largura total"));
+    EXPECT_FALSE(dialog->isSheetView());
+    EXPECT_TRUE(button(dialog, QStringLiteral("Ver folha")));
+    RichTextEdit* text = dialog->currentEditor()->textEdit();
+    text->setFocus();
+    type(text, QStringLiteral("Cláusula única."));
+    click(dialog, QStringLiteral("Ver impresso"));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", "/v1/documents/preview-pdf").size() > before; }));
+    const QJsonObject typed = lastBody("POST", "/v1/documents/preview-pdf");
+    EXPECT_EQ(typed.value(u"title").toString(), u"Documento") << "an unnamed template";
+    EXPECT_EQ(typed.value(u"body").toString().trimmed(), u"Cláusula única.");
+    EXPECT_TRUE(typed.value(u"body_delta").isArray());
+}
+
+// "Gerenciar modelos de impressão" opens the print settings handed in by their feature; once they close, the
+// editor offers the print templates as read again and the tab reads its lists again.
+TEST_F(TermTemplateEditorTest, TheEditorManagesThePrintTemplates)
+{
+    scope().read(printTemplatesManagerProvider).setContentFactory([] { return new QLabel(QStringLiteral("Modelos")); });
+    TermTemplatesTab* tab = openTab();
+    click(tab, QStringLiteral("Novo documento"));
+    TermTemplateEditorDialog* dialog = editor();
+    ASSERT_TRUE(dialog);
+    devService().store().create(QStringLiteral("print_templates"),
+        QJsonObject { { "name", "Timbrado novo" }, { "template_type", "document" } });
+    const size_t reads = service().requestsTo("GET", "/v1/settings/print-templates").size();
+    dialog->printTemplateField()->open();
+    AppSelectSearchMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+    answers().answerNext(QStringLiteral("manage_dialog"), std::nullopt);
+    ASSERT_TRUE(click(menu, QStringLiteral("Gerenciar modelos de impressão")));
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<AppSelectOption>& offered = dialog->printTemplateField()->options();
+        return std::any_of(offered.cbegin(), offered.cend(),
+            [](const AppSelectOption& option) { return option.label == u"Timbrado novo"; });
+    }));
+    EXPECT_GE(service().requestsTo("GET", "/v1/settings/print-templates").size(), reads + 2)
+        << "the editor and the tab both read again";
+    QPointer<TermTemplateEditorDialog> open(dialog);
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([&] { return !open; }));
+}
+
+TEST_F(TermTemplateEditorTest, AClinicWithoutProceduresGetsNoActivitiesButTheDefaultSending)
+{
+    service().replace(
+        "GET", "/v1/settings/procedures", FakeAnswer::json(QJsonObject { { "procedures", QJsonArray {} } }));
+    TermTemplatesTab* tab = openTab();
+    click(tab, QStringLiteral("Novo documento"));
+    TermTemplateEditorDialog* dialog = editor();
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->activitiesField());
+    EXPECT_FALSE(dialog->dispatchFields());
+    EXPECT_FALSE(shows(dialog, QStringLiteral("Vincular a atividades")));
+    type(dialog->nameField(), QStringLiteral("Termo simples"));
+    const QJsonObject sent = dialog->payload();
+    EXPECT_EQ(sent.value(u"procedure_ids").toArray(), QJsonArray {});
+    const QJsonObject defaults { { "auto_dispatch", false }, { "auto_dispatch_moment", "scheduled" },
+        { "auto_dispatch_dedupe", "term" }, { "auto_dispatch_resend", "edited" },
+        { "auto_dispatch_resend_days", QJsonValue::Null } };
+    for (auto key = defaults.begin(); key != defaults.end(); ++key)
+        EXPECT_EQ(sent.value(key.key()), key.value()) << key.key().toStdString();
+}
+
+TEST_F(TermTemplateEditorTest, ResendingAfterDaysNeedsAWholeNumberOfDaysAboveZero)
+{
+    TermTemplatesTab* tab = openTab();
+    clickAction(tab, 0, 3); // the orthodontic contract: sent automatically, resent with each plan
+    TermTemplateEditorDialog* dialog = editor();
+    ASSERT_TRUE(dialog);
+    TermAutoDispatchFields* dispatch = dialog->dispatchFields();
+    EXPECT_EQ(dispatch->momentField()->value().toString(), u"checked_in_later") << "an unknown moment stays";
+    ASSERT_TRUE(chooseOption(dispatch->resendField(), QStringLiteral("Depois de um prazo")));
+    settleLayouts();
+    ASSERT_TRUE(dispatch->daysField()->isVisible());
+    const struct
+    {
+        const char* typed;
+        bool accepted;
+    } cases[] = { { "", false }, { "0", false }, { "15", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        retype(dispatch->daysField(), QString::fromLatin1(c.typed));
+        if (!c.accepted)
+            EXPECT_TRUE(dispatch->summaryLabel()->text().contains(c.typed[0] ? u"após 0 dias" : u"após ? dias"));
+        click(dialog, QStringLiteral("Salvar"));
+        settleLayouts();
+        EXPECT_EQ(fieldFrameOf(dispatch->daysField())->errorText(),
+            c.accepted ? QString() : QStringLiteral("Informe em quantos dias o termo volta a ser enviado."));
+    }
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Modelo atualizado.")); }));
+    const QJsonObject sent = lastBody("PUT", "/v1/settings/term-contract-templates/602");
+    EXPECT_EQ(sent.value(u"auto_dispatch_resend").toString(), u"days");
+    EXPECT_EQ(sent.value(u"auto_dispatch_resend_days"), QJsonValue(15));
+    EXPECT_EQ(sent.value(u"auto_dispatch_moment").toString(), u"checked_in_later");
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/settings/term-contract-templates/602").size(), 1u);
+}
