@@ -257,9 +257,61 @@ QJsonObject withStockReportPeriod(const DemoStore& store, QJsonObject item, QDat
     return item;
 }
 
+// A template as saved: the categories it names, and how many activities of them now receive it.
+FakeAnswer saveStockTemplate(DemoStore& store, const RecordedRequest& request, const std::optional<QString>& id)
+{
+    QJsonObject body = request.json().toObject();
+    if (body.value(u"name").toString().trimmed().isEmpty())
+        return DevContext::unprocessable(QStringLiteral("Informe o nome do modelo."));
+    QStringList chosen;
+    for (const QJsonValue& value : body.value(u"category_ids").toArray())
+        chosen.append(DemoStore::idText(value));
+    QJsonArray names;
+    QStringList reached = chosen;
+    for (const QJsonValue& value : store.all(QStringLiteral("procedure_categories"))) {
+        const QJsonObject category = value.toObject();
+        const bool parentChosen = chosen.contains(DemoStore::idText(category.value(u"id")));
+        if (parentChosen)
+            names.append(category.value(u"name"));
+        for (const QJsonValue& child : category.value(u"children").toArray()) {
+            const QString childId = DemoStore::idText(child.toObject().value(u"id"));
+            if (chosen.contains(childId))
+                names.append(QString(category.value(u"name").toString() + QStringLiteral(" › ")
+                    + child.toObject().value(u"name").toString()));
+            if (parentChosen)
+                reached.append(childId);
+        }
+    }
+    QJsonArray items;
+    for (const QJsonValue& value : body.value(u"items").toArray()) {
+        QJsonObject item = value.toObject();
+        if (const auto known = store.find(itemsKey, DemoStore::idText(item.value(u"stock_item_id")))) {
+            item.insert("name", known->value(u"name"));
+            item.insert("unit", known->value(u"unit"));
+        }
+        items.append(item);
+    }
+    body.insert("items", items);
+    body.insert("category_names", names);
+    const QString key = QStringLiteral("stock_templates");
+    if (id && !store.update(key, *id, body))
+        return DevContext::notFound();
+    if (!id)
+        store.create(key, body);
+    int affected = 0;
+    for (const QJsonValue& procedure : store.all(QStringLiteral("procedures")))
+        affected += reached.contains(DemoStore::idText(procedure.toObject().value(u"category_id"))) ? 1 : 0;
+    return FakeAnswer::json(QJsonObject { { "affected_procedures", affected } }, id ? 200 : 201);
+}
+
 void registerStockReportRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
+    context.onAuthed("POST", QStringLiteral("/v1/stock/templates"), [&store](const RecordedRequest& r, const QJsonObject&) {
+        return saveStockTemplate(store, r, std::nullopt);
+    });
+    context.onAuthed("PUT", QStringLiteral("/v1/stock/templates/{id}"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return saveStockTemplate(store, r, stockRouteId(r)); });
     const QString reports = QStringLiteral("/v1/stock/reports/");
     context.onAuthed("GET", reports + "summary", [&store](const RecordedRequest& r, const QJsonObject&) {
         double value = 0;

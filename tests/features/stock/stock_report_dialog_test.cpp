@@ -23,6 +23,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <QPainter>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -254,4 +255,25 @@ TEST_F(StockReportTest, TheTotalValueFigureAndTheAddressOpenTheReport)
     inputs.openReport = true;
     show(new StockScreen(inputs));
     ASSERT_TRUE(waitUntil([&] { return visibleDialog<StockReportDialog>() != nullptr; }));
+}
+
+TEST_F(StockReportTest, TmpGrab)
+{
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        resizeWindow(size.width(), size.height());
+        StockScreen* screen = open();
+        StockReportDialog* dialog = openReport(screen);
+        ASSERT_NE(dialog, nullptr);
+        dialog->itemsView()->expand(dialog->itemsModel()->index(0, 0));
+        waitUntil([&] { return lotLines(dialog, 0).value(0).contains("cx"); });
+        settleLayouts();
+        QPixmap shot = window().grab();
+        QPixmap over = dialog->grab();
+        QPainter painter(&shot);
+        painter.drawPixmap(dialog->geometry().topLeft() - window().geometry().topLeft(), over);
+        painter.end();
+        shot.save(QStringLiteral("/tmp/x/report-%1.png").arg(size.width()));
+        dialog->reject();
+        closeTopLevelsBut(&window());
+    }
 }

@@ -32,6 +32,7 @@
 #include "features/stock/models/stock_rights.h"
 #include "features/stock/models/stock_table_rows.h"
 #include "features/stock/screens/stock_screen_actions.h"
+#include "features/stock/widgets/stock_templates_dialog.h"
 #include "features/stock/stock_item_record.h"
 #include "features/stock/stock_money.h"
 
@@ -500,6 +501,12 @@ void StockScreen::rebuildHeader()
     reports->setObjectName(QStringLiteral("stockReports"));
     connect(reports, &AppCreateButton::clicked, m_actions, &StockScreenActions::openReport);
     actions.append(reports);
+    auto* templates
+        = new AppCreateButton(QStringLiteral("Modelos de uso"), AppIconKind::checklist, AppCreateButtonStyle::tonal);
+    templates->setObjectName(QStringLiteral("estoque-modelos-de-uso"));
+    connect(templates, &AppCreateButton::clicked, this,
+        [this] { whileAlive(this, StockTemplatesDialog::show(this), [] {}); });
+    actions.append(templates);
     auto* settings = new AppIconButton(AppIconKind::settings, QStringLiteral("Configurações"));
     settings->setObjectName(QStringLiteral("stockSettings"));
     connect(

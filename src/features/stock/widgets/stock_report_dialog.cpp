@@ -84,7 +84,7 @@ std::optional<QString> stockReportChosen(const QVariant& value)
 
 StockReportDialog::StockReportDialog(QWidget* context, StockReportArgs args)
     : AppFormDialog(
-        context, QStringLiteral("Relatório de estoque"), Sizing { .requestedWidth = 1320, .heightFraction = 0.7 })
+        context, QStringLiteral("Relatório de estoque"), Sizing { .requestedWidth = 1320, .heightFraction = 0.9 })
     , m_args(std::move(args))
 {
     setObjectName(QStringLiteral("stockReportDialog"));
@@ -139,6 +139,8 @@ QWidget* StockReportDialog::buildOverview()
     const AppColorsExt& colors = appColors();
     m_kpis[1]->setLook({ colors.danger, {}, colors.danger, {} });
     m_kpis[2]->setLook({ colors.gold600, {}, colors.gold700, {} });
+    for (KpiCard* card : m_kpis)
+        card->setCompact(true);
     auto* kpis = new KpiRow(m_kpis);
     kpis->setObjectName(QStringLiteral("stockReportKpis"));
     column->addWidget(kpis);
@@ -155,7 +157,6 @@ QWidget* StockReportDialog::buildOverview()
     m_view->setAlternatingRowColors(true);
     m_view->setMinimumHeight(280);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->header()->setStretchLastSection(false);
     connect(m_view, &QTreeView::expanded, this, &StockReportDialog::unfolded);
     connect(m_view, &QTreeView::collapsed, this,
         [this](const QModelIndex& index) { m_unfolded.remove(index.data(stockReportIdRole).toString()); });
@@ -382,11 +383,12 @@ void StockReportDialog::redrawItems()
             stockReportCell(metrics.weeklyUsage), stockReportCell(metrics.averageCost), stockReportCell(metrics.total) });
         fillLots(m_model->rowCount() - 1);
     }
+    // The item's name keeps its width on narrow windows; the figures scroll sideways instead.
     QHeaderView* header = m_view->header();
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    header->resizeSection(0, 260);
-    for (int column = 1; column < m_model->columnCount(); ++column)
-        header->resizeSection(column, column == 7 ? 190 : column == 2 ? 170 : 110);
+    header->setStretchLastSection(true);
+    const int widths[] = { 230, 130, 120, 80, 115, 105, 145, 170, 110 };
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        header->resizeSection(column, widths[column]);
     for (int row = 0; row < m_model->rowCount(); ++row) {
         const QModelIndex index = m_model->index(row, 0);
         if (m_unfolded.contains(index.data(stockReportIdRole).toString()))
