@@ -307,11 +307,12 @@ FakeAnswer saveStockTemplate(DemoStore& store, const RecordedRequest& request, c
 void registerStockReportRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
-    context.onAuthed("POST", QStringLiteral("/v1/stock/templates"), [&store](const RecordedRequest& r, const QJsonObject&) {
-        return saveStockTemplate(store, r, std::nullopt);
-    });
-    context.onAuthed("PUT", QStringLiteral("/v1/stock/templates/{id}"),
-        [&store](const RecordedRequest& r, const QJsonObject&) { return saveStockTemplate(store, r, stockRouteId(r)); });
+    context.onAuthed("POST", QStringLiteral("/v1/stock/templates"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return saveStockTemplate(store, r, std::nullopt); });
+    context.onAuthed(
+        "PUT", QStringLiteral("/v1/stock/templates/{id}"), [&store](const RecordedRequest& r, const QJsonObject&) {
+            return saveStockTemplate(store, r, stockRouteId(r));
+        });
     const QString reports = QStringLiteral("/v1/stock/reports/");
     context.onAuthed("GET", reports + "summary", [&store](const RecordedRequest& r, const QJsonObject&) {
         double value = 0;

@@ -23,7 +23,6 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTreeView>
-#include <QPainter>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -145,7 +144,8 @@ TEST_F(StockReportTest, UnfoldingShowsTheLotsOnceAndAFailureIsToldAndAskedAgain)
     ASSERT_NE(dialog, nullptr);
     const int glove = rowOf(dialog, "Luva nitrílica M");
     ASSERT_GE(glove, 0);
-    service().replace("GET", "/v1/stock/items/si1/lots", FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500));
+    service().replace(
+        "GET", "/v1/stock/items/si1/lots", FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500));
     dialog->itemsView()->expand(dialog->itemsModel()->index(glove, 0));
     ASSERT_TRUE(waitUntil([&] {
         const QStringList shown = noticesOn(*dialog);
@@ -218,8 +218,8 @@ TEST_F(StockReportTest, ExportsHandTheFilteredItemsToThePagesFiles)
 
 TEST_F(StockReportTest, AFailedLoadIsToldAndTheMovementsTabShowsTheHistory)
 {
-    service().replace(
-        "GET", "/v1/stock/reports/summary", FakeAnswer::json(QJsonObject { { "message", "Relatório indisponível" } }, 500));
+    service().replace("GET", "/v1/stock/reports/summary",
+        FakeAnswer::json(QJsonObject { { "message", "Relatório indisponível" } }, 500));
     StockScreen* screen = open();
     ASSERT_TRUE(click(screen, "Relatórios"));
     StockReportDialog* dialog = nullptr;
@@ -255,25 +255,4 @@ TEST_F(StockReportTest, TheTotalValueFigureAndTheAddressOpenTheReport)
     inputs.openReport = true;
     show(new StockScreen(inputs));
     ASSERT_TRUE(waitUntil([&] { return visibleDialog<StockReportDialog>() != nullptr; }));
-}
-
-TEST_F(StockReportTest, TmpGrab)
-{
-    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
-        resizeWindow(size.width(), size.height());
-        StockScreen* screen = open();
-        StockReportDialog* dialog = openReport(screen);
-        ASSERT_NE(dialog, nullptr);
-        dialog->itemsView()->expand(dialog->itemsModel()->index(0, 0));
-        waitUntil([&] { return lotLines(dialog, 0).value(0).contains("cx"); });
-        settleLayouts();
-        QPixmap shot = window().grab();
-        QPixmap over = dialog->grab();
-        QPainter painter(&shot);
-        painter.drawPixmap(dialog->geometry().topLeft() - window().geometry().topLeft(), over);
-        painter.end();
-        shot.save(QStringLiteral("/tmp/x/report-%1.png").arg(size.width()));
-        dialog->reject();
-        closeTopLevelsBut(&window());
-    }
 }

@@ -6,10 +6,10 @@
 #include "features/stock/models/stock_report_rules.h"
 #include "features/stock/services/stock_report_pdf.h"
 
-#include <gtest/gtest.h>
-
 #include <QJsonArray>
 #include <QTimeZone>
+
+#include <gtest/gtest.h>
 
 using namespace oravela;
 
@@ -119,11 +119,13 @@ TEST(StockReportRules, StatusAndExpiryOptionsInTheirOrder)
     const std::vector<Case> cases {
         { "an empty report", {}, { "Todos os status" }, { "Todas as validades", "Vencido" } },
         { "tags of several items",
-            { QJsonObject { { "quantity_tag", tag("quantity_5", "Baixo") }, { "expiry_tag", tag("expiring_30", "30 d") } },
+            { QJsonObject {
+                  { "quantity_tag", tag("quantity_5", "Baixo") }, { "expiry_tag", tag("expiring_30", "30 d") } },
                 QJsonObject { { "quantity_tag", tag("normal", "Normal") }, { "expiry_tag", tag("expiring_7", "7 d") } },
                 QJsonObject { { "quantity_tag", tag("critical", "Crítico") },
                     { "expiry_tag", tag("expiring_soon", "Em breve") } },
-                QJsonObject { { "quantity_tag", tag("quantity_5", "Pouco") }, { "expiry_tag", tag("expired", "Venceu") } },
+                QJsonObject {
+                    { "quantity_tag", tag("quantity_5", "Pouco") }, { "expiry_tag", tag("expired", "Venceu") } },
                 QJsonObject { { "expiry_tag", tag("none") } } },
             { "Todos os status", "Crítico", "Normal", "Pouco" },
             { "Todas as validades", "Venceu", "7 d", "30 d", "Em breve", "Sem validade" } },
@@ -168,12 +170,11 @@ TEST(StockReportRules, FiguresOfTheFilteredItems)
 TEST(StockReportRules, MetricsAndLotLines)
 {
     const JsonList units { QJsonObject { { "abbreviation", "cx" }, { "name", "Caixa" } } };
-    const StockReportMetrics metrics = stockReportMetrics(QJsonObject { { "unit", "cx" }, { "location_quantity", 0 },
-                                                              { "current_quantity", 9 }, { "total_value", 7.005 },
-                                                              { "period", QJsonObject { { "in_quantity", "2,5" },
-                                                                              { "out_quantity", 3.0 },
-                                                                              { "weekly_usage", 0.0625 },
-                                                                              { "avg_unit_cost", 0.123456 } } } },
+    const StockReportMetrics metrics = stockReportMetrics(
+        QJsonObject { { "unit", "cx" }, { "location_quantity", 0 }, { "current_quantity", 9 }, { "total_value", 7.005 },
+            { "period",
+                QJsonObject { { "in_quantity", "2,5" }, { "out_quantity", 3.0 }, { "weekly_usage", 0.0625 },
+                    { "avg_unit_cost", 0.123456 } } } },
         units);
     EXPECT_EQ(metrics.current, u"0 cx") << "a location quantity of 0 wins";
     EXPECT_EQ(metrics.entries, u"2,5");
@@ -187,18 +188,17 @@ TEST(StockReportRules, MetricsAndLotLines)
     EXPECT_EQ(bare.averageCost, u"—");
     EXPECT_EQ(bare.total, u"****") << "a hidden cost is hidden per item too";
 
-    const QStringList lines = stockReportLotLines({ QJsonObject { { "quantity", 0.0004 } },
-                                                      QJsonObject { { "quantity", -2 } },
-                                                      QJsonObject { { "quantity", "1,5" }, { "batch_number", " L7 " },
-                                                          { "expiry_date", "2027-03-01" },
-                                                          { "location", QJsonObject { { "name", "Almoxarifado" } } },
-                                                          { "physical_location", QJsonObject { { "name", "Gaveta" } } },
-                                                          { "brand", "Marca X" }, { "supplier", "Dental Sul" } },
-                                                      QJsonObject { { "quantity", 2 }, { "batch_number", "  " } } },
+    const QStringList lines = stockReportLotLines(
+        { QJsonObject { { "quantity", 0.0004 } }, QJsonObject { { "quantity", -2 } },
+            QJsonObject { { "quantity", "1,5" }, { "batch_number", " L7 " }, { "expiry_date", "2027-03-01" },
+                { "location", QJsonObject { { "name", "Almoxarifado" } } },
+                { "physical_location", QJsonObject { { "name", "Gaveta" } } }, { "brand", "Marca X" },
+                { "supplier", "Dental Sul" } },
+            QJsonObject { { "quantity", 2 }, { "batch_number", "  " } } },
         QStringLiteral("cx"));
     EXPECT_EQ(lines,
-        QStringList({ QStringLiteral(
-                          "1,5 cx · Lote L7 · Val: 01/03/2027 · Almoxarifado · Gaveta · Marca: Marca X · Fornecedor: Dental Sul"),
+        QStringList({ QStringLiteral("1,5 cx · Lote L7 · Val: 01/03/2027 · Almoxarifado · Gaveta · Marca: Marca X · "
+                                     "Fornecedor: Dental Sul"),
             QStringLiteral("2 cx · Sem lote · Sem validade") }))
         << "lots at 0 after rounding and below are left out";
 }
@@ -285,7 +285,8 @@ TEST(StockReportJson, KeysInOrderWithNullsAndTheClinicsOffset)
     EXPECT_TRUE(read.value("period").toObject().value("start").isNull());
     for (const char* filter : { "category", "location_id", "quantity_tag", "expiry_tag" })
         EXPECT_TRUE(read.value("filters").toObject().value(filter).isNull()) << filter;
-    EXPECT_EQ(read.value("items").toArray().first().toObject(), selection.reportItems.first()) << "as the service gave it";
+    EXPECT_EQ(read.value("items").toArray().first().toObject(), selection.reportItems.first())
+        << "as the service gave it";
     EXPECT_TRUE(text.startsWith("{\n  \"exported_at\": ")) << text.left(60).toStdString();
     EXPECT_TRUE(text.contains("\n  \"items\": [\n    {\n      \"extra\": [")) << "two spaces a level";
 
@@ -293,9 +294,9 @@ TEST(StockReportJson, KeysInOrderWithNullsAndTheClinicsOffset)
     selection.categoryName = QStringLiteral("Descartáveis");
     selection.expiryTag = QStringLiteral("none");
     selection.periodStart = QDateTime(QDate(2026, 12, 1), QTime(0, 0), Qt::OffsetFromUTC, -3 * 3600);
-    const QJsonObject filled = QJsonDocument::fromJson(
-        stockReportJsonText(buildStockReportJsonPayload(exported, true, selection)).toUtf8())
-                                   .object();
+    const QJsonObject filled
+        = QJsonDocument::fromJson(stockReportJsonText(buildStockReportJsonPayload(exported, true, selection)).toUtf8())
+              .object();
     EXPECT_EQ(filled.value("tab").toString(), u"kits");
     EXPECT_EQ(filled.value("summary").toObject().value("total_items").toInt(), 1);
     EXPECT_EQ(filled.value("filters").toObject().value("category").toString(), u"Descartáveis");

@@ -49,17 +49,17 @@ TEST(StockTemplateRules, TextsBodyAndChips)
     EXPECT_EQ(stockTemplateSavedText(1), u"Modelo salvo. Composição atualizada em 1 atividade.");
     EXPECT_EQ(stockTemplateSavedText(3), u"Modelo salvo. Composição atualizada em 3 atividades.");
 
-    const QList<StockTemplateCategoryChip> chips = stockTemplateCategoryChips({ QJsonObject { { "id", 4 },
-        { "name", "Injetáveis" },
-        { "children",
-            QJsonArray { QJsonObject { { "id", 7 }, { "name", "Intramuscular" },
-                { "children", QJsonArray { QJsonObject { { "id", 8 }, { "name", "Fundo" } } } } } } } } });
+    const QList<StockTemplateCategoryChip> chips
+        = stockTemplateCategoryChips({ QJsonObject { { "id", 4 }, { "name", "Injetáveis" },
+            { "children",
+                QJsonArray { QJsonObject { { "id", 7 }, { "name", "Intramuscular" },
+                    { "children", QJsonArray { QJsonObject { { "id", 8 }, { "name", "Fundo" } } } } } } } } });
     ASSERT_EQ(chips.size(), 2) << "deeper levels get no chip";
     EXPECT_EQ(chips[1].id, u"7");
     EXPECT_EQ(chips[1].label, u"Injetáveis › Intramuscular");
 
-    const JsonList items = stockTemplateItemsOf({ { "si1", 1.5 }, { "gone", 1 } },
-        { QJsonObject { { "id", "si1" }, { "name", "Luva" }, { "unit", "cx" } } });
+    const JsonList items = stockTemplateItemsOf(
+        { { "si1", 1.5 }, { "gone", 1 } }, { QJsonObject { { "id", "si1" }, { "name", "Luva" }, { "unit", "cx" } } });
     EXPECT_EQ(items[0].value(u"name").toString(), u"Luva");
     EXPECT_EQ(items[0].value(u"unit").toString(), u"cx");
     EXPECT_EQ(items[1].value(u"name").toString(), u"Item");
@@ -125,10 +125,12 @@ TEST_F(StockTemplatesTest, CreatingSendsTheTrimmedNameTheSuppliesAndTheCategorie
     ASSERT_TRUE(waitUntil([&] { return visibleDialog<StockTemplateEditorDialog>() == nullptr; }));
     const QJsonObject sent = service().requestsTo("POST", "/v1/stock/templates").back().json().toObject();
     EXPECT_EQ(sent.value("name").toString(), u"Venoso");
-    EXPECT_EQ(sent.value("items").toArray().at(1).toObject(), (QJsonObject { { "stock_item_id", "si7" }, { "quantity", 0.5 } }));
+    EXPECT_EQ(sent.value("items").toArray().at(1).toObject(),
+        (QJsonObject { { "stock_item_id", "si7" }, { "quantity", 0.5 } }));
     EXPECT_EQ(sent.value("category_ids").toArray(), (QJsonArray { "1", "6502" }));
     ASSERT_TRUE(waitUntil([&] { return shows(dialog, "Venoso"); })) << "the list is loaded again";
-    EXPECT_TRUE(waitUntil([&] { return shows(dialog, "Usado em: Odontologia geral, Harmonização orofacial › Preenchedores"); }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return shows(dialog, "Usado em: Odontologia geral, Harmonização orofacial › Preenchedores"); }));
     const QStringList told = noticesOn(*dialog);
     ASSERT_FALSE(told.isEmpty());
     EXPECT_TRUE(told.back().startsWith("Modelo salvo. Composição atualizada em ")) << told.back().toStdString();

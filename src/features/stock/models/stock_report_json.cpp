@@ -14,10 +14,7 @@ QJsonValue stockReportIso(const std::optional<QDateTime>& at)
     return at && at->isValid() ? QJsonValue(at->toString(Qt::ISODateWithMs)) : QJsonValue();
 }
 
-QJsonValue stockReportOptional(const std::optional<QString>& text)
-{
-    return text ? QJsonValue(*text) : QJsonValue();
-}
+QJsonValue stockReportOptional(const std::optional<QString>& text) { return text ? QJsonValue(*text) : QJsonValue(); }
 
 // `value` as indented JSON, nested lines shifted right by `indent` spaces.
 QString stockReportJsonValue(const QJsonValue& value, int indent)
@@ -48,8 +45,8 @@ StockReportJsonPayload buildStockReportJsonPayload(
         { QStringLiteral("tab"), kitsTab ? QStringLiteral("kits") : QStringLiteral("supplies") },
         { QStringLiteral("period_days"), selection.periodDays },
         { QStringLiteral("period"),
-            QJsonObject { { "start", stockReportIso(selection.periodStart) },
-                { "end", stockReportIso(selection.periodEnd) } } },
+            QJsonObject {
+                { "start", stockReportIso(selection.periodStart) }, { "end", stockReportIso(selection.periodEnd) } } },
         { QStringLiteral("filters"),
             QJsonObject { { "category", stockReportOptional(selection.categoryName) },
                 { "location_id", stockReportOptional(selection.locationId) },

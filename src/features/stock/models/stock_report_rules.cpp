@@ -167,8 +167,8 @@ QList<AppSelectOption> stockReportExpiryOptions(const JsonList& items)
 
 StockReportKpis stockReportKpis(const JsonList& filtered, const JsonList& loaded)
 {
-    const bool hidden = std::any_of(loaded.begin(), loaded.end(),
-        [](const QJsonObject& item) { return item.value(u"costs_hidden").toBool(); });
+    const bool hidden = std::any_of(
+        loaded.begin(), loaded.end(), [](const QJsonObject& item) { return item.value(u"costs_hidden").toBool(); });
     qint64 micros = 0;
     qsizetype critical = 0;
     for (const QJsonObject& item : filtered) {
@@ -181,12 +181,14 @@ StockReportKpis stockReportKpis(const JsonList& filtered, const JsonList& loaded
 
 StockReportMetrics stockReportMetrics(const QJsonObject& item, const JsonList& units)
 {
-    const QString unit = item.value(u"unit").toString().isEmpty() ? QStringLiteral("un") : item.value(u"unit").toString();
+    const QString unit
+        = item.value(u"unit").toString().isEmpty() ? QStringLiteral("un") : item.value(u"unit").toString();
     const QJsonValue quantity
         = item.contains(u"location_quantity") ? item.value(u"location_quantity") : item.value(u"current_quantity");
     const QJsonObject period = item.value(u"period").toObject();
     const QJsonValue cost = period.value(u"avg_unit_cost");
-    return { stockReportWrittenQuantity(quantity) + u' ' + unit, stockReportWrittenQuantity(period.value(u"in_quantity")),
+    return { stockReportWrittenQuantity(quantity) + u' ' + unit,
+        stockReportWrittenQuantity(period.value(u"in_quantity")),
         stockReportWrittenQuantity(period.value(u"out_quantity")),
         stockReportWrittenQuantity(period.value(u"weekly_usage")),
         cost.isDouble() ? formatStockUnitCost(cost) + QStringLiteral(" / ") + stockUnitFullName(units, unit).toLower()

@@ -46,8 +46,10 @@ QJsonObject stockTemplateBody(const QString& name, const JsonList& items, const 
 {
     QJsonArray sent;
     for (const QJsonObject& item : items)
-        sent.append(QJsonObject { { "stock_item_id", item.value(u"stock_item_id") }, { "quantity", item.value(u"quantity") } });
-    return { { "name", name.trimmed() }, { "items", sent }, { "category_ids", QJsonArray::fromStringList(categoryIds) } };
+        sent.append(
+            QJsonObject { { "stock_item_id", item.value(u"stock_item_id") }, { "quantity", item.value(u"quantity") } });
+    return { { "name", name.trimmed() }, { "items", sent },
+        { "category_ids", QJsonArray::fromStringList(categoryIds) } };
 }
 
 QString stockTemplateSavedText(qint64 affectedProcedures)

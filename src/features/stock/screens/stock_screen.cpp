@@ -32,9 +32,9 @@
 #include "features/stock/models/stock_rights.h"
 #include "features/stock/models/stock_table_rows.h"
 #include "features/stock/screens/stock_screen_actions.h"
-#include "features/stock/widgets/stock_templates_dialog.h"
 #include "features/stock/stock_item_record.h"
 #include "features/stock/stock_money.h"
+#include "features/stock/widgets/stock_templates_dialog.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -497,7 +497,8 @@ void StockScreen::rebuildHeader()
             [this] { m_state->setRequestMode(!m_state->isRequestMode()); });
         actions.append(ordered);
     }
-    auto* reports = new AppCreateButton(QStringLiteral("Relatórios"), AppIconKind::trendingUp, AppCreateButtonStyle::tonal);
+    auto* reports
+        = new AppCreateButton(QStringLiteral("Relatórios"), AppIconKind::trendingUp, AppCreateButtonStyle::tonal);
     reports->setObjectName(QStringLiteral("stockReports"));
     connect(reports, &AppCreateButton::clicked, m_actions, &StockScreenActions::openReport);
     actions.append(reports);

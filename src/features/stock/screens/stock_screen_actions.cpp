@@ -11,8 +11,11 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/documents/document_print_preview_dialog.h"
+#include "features/stock/models/stock_report_json.h"
 #include "features/stock/models/stock_rights.h"
 #include "features/stock/models/stock_screen_state.h"
+#include "features/stock/services/stock_report_pdf.h"
 #include "features/stock/stock_item_form.h"
 #include "features/stock/stock_item_record.h"
 #include "features/stock/stock_money.h"
@@ -23,9 +26,6 @@
 #include "features/stock/widgets/stock_movements_dialog.h"
 #include "features/stock/widgets/stock_report_dialog.h"
 #include "features/stock/widgets/stock_sale_price_dialog.h"
-#include "features/documents/document_print_preview_dialog.h"
-#include "features/stock/models/stock_report_json.h"
-#include "features/stock/services/stock_report_pdf.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -330,7 +330,8 @@ void StockScreenActions::exportJson(const StockReportExportSelection& selection)
     const QByteArray bytes = stockReportJsonText(payload).toUtf8();
     QWidget* over = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_page;
     try {
-        readProvider(downloadsFolderProvider).save(bytes, stockReportFileName(kits, clock.today()), QStringLiteral(".json"));
+        readProvider(downloadsFolderProvider)
+            .save(bytes, stockReportFileName(kits, clock.today()), QStringLiteral(".json"));
     } catch (...) {
         AppNotice::show(over,
             errorNotice(QStringLiteral("Não foi possível baixar o arquivo"), std::current_exception()),

@@ -103,13 +103,14 @@ StockReportDialog::StockReportDialog(QWidget* context, StockReportArgs args)
     m_export->setObjectName(QStringLiteral("stockReportExport"));
     m_export->setAutoDefault(false);
     auto* menu = new QMenu(m_export);
-    const auto entry = [this, menu](const QString& label, const QString& name, StockReportExport StockReportArgs::*run) {
-        QAction* action = menu->addAction(label, this, [this, run] {
-            if (m_args.*run)
-                (m_args.*run)(exportSelection());
-        });
-        action->setObjectName(name);
-    };
+    const auto entry
+        = [this, menu](const QString& label, const QString& name, StockReportExport StockReportArgs::*run) {
+              QAction* action = menu->addAction(label, this, [this, run] {
+                  if (m_args.*run)
+                      (m_args.*run)(exportSelection());
+              });
+              action->setObjectName(name);
+          };
     entry(QStringLiteral("PDF / Imprimir"), QStringLiteral("stockReportPdf"), &StockReportArgs::onPrint);
     entry(QStringLiteral("Planilha (CSV)"), QStringLiteral("stockReportCsv"), &StockReportArgs::onExportCsv);
     entry(QStringLiteral("JSON"), QStringLiteral("stockReportJson"), &StockReportArgs::onExportJson);
@@ -178,8 +179,8 @@ QWidget* StockReportDialog::buildPeriodRow()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     row->addWidget(new QLabel(QStringLiteral("Período:")));
-    const std::pair<int, QString> presets[]
-        = { { 30, QStringLiteral("Últimos 30 dias") }, { 60, QStringLiteral("60 dias") }, { 90, QStringLiteral("90 dias") } };
+    const std::pair<int, QString> presets[] = { { 30, QStringLiteral("Últimos 30 dias") },
+        { 60, QStringLiteral("60 dias") }, { 90, QStringLiteral("90 dias") } };
     for (const auto& [days, label] : presets) {
         auto* chip = new AppTabChip(label, days == 30, std::nullopt);
         chip->setObjectName(QStringLiteral("stockReportPreset%1").arg(days));
@@ -190,8 +191,8 @@ QWidget* StockReportDialog::buildPeriodRow()
     const QDate today = readProvider(clinicClockProvider).today();
     const QDate first = today.addYears(-10);
     const QDate last = today.addYears(1);
-    m_from = new StockDateField(QStringLiteral("De"), std::nullopt, first, last,
-        [this](std::optional<QDate> day) { setCustomStart(day); });
+    m_from = new StockDateField(
+        QStringLiteral("De"), std::nullopt, first, last, [this](std::optional<QDate> day) { setCustomStart(day); });
     m_from->setObjectName(QStringLiteral("stockReportFrom"));
     m_to = new StockDateField(
         QStringLiteral("Até"), std::nullopt, first, last, [this](std::optional<QDate> day) { setCustomEnd(day); });
@@ -224,26 +225,30 @@ QWidget* StockReportDialog::buildFilterRow()
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    m_category = filterChip(QStringLiteral("Categoria"), QStringLiteral("stockReportCategory"), &StockReportFilters::category);
+    m_category
+        = filterChip(QStringLiteral("Categoria"), QStringLiteral("stockReportCategory"), &StockReportFilters::category);
     QList<AppSelectOption> categories { { QVariant(), QStringLiteral("Todas as categorias") } };
     for (const QJsonObject& category : m_args.stockCategories)
         categories.append({ category.value(u"name").toString(), category.value(u"name").toString() });
     m_category->setOptions(categories);
-    m_location = filterChip(QStringLiteral("Estoque"), QStringLiteral("stockReportLocation"), &StockReportFilters::locationId);
+    m_location
+        = filterChip(QStringLiteral("Estoque"), QStringLiteral("stockReportLocation"), &StockReportFilters::locationId);
     QList<AppSelectOption> locations { { QVariant(), QStringLiteral("Todos os estoques") } };
     for (const QJsonObject& location : m_args.stockLocations)
-        locations.append({ jsonIdAsString(location.value(u"id")).value_or(QString()), location.value(u"name").toString() });
+        locations.append(
+            { jsonIdAsString(location.value(u"id")).value_or(QString()), location.value(u"name").toString() });
     m_location->setOptions(locations);
-    m_status = filterChip(QStringLiteral("Status"), QStringLiteral("stockReportStatus"), &StockReportFilters::quantityTag);
-    m_expiry = filterChip(QStringLiteral("Validade"), QStringLiteral("stockReportExpiry"), &StockReportFilters::expiryTag);
+    m_status
+        = filterChip(QStringLiteral("Status"), QStringLiteral("stockReportStatus"), &StockReportFilters::quantityTag);
+    m_expiry
+        = filterChip(QStringLiteral("Validade"), QStringLiteral("stockReportExpiry"), &StockReportFilters::expiryTag);
     m_clearFilters = makeTextButton(QStringLiteral("Limpar filtros"));
     m_clearFilters->setObjectName(QStringLiteral("stockReportClearFilters"));
     m_clearFilters->setIcon(appIcon(AppIconKind::filterOff, appColors().inkSoft, 18));
     m_clearFilters->setAutoDefault(false);
     connect(m_clearFilters, &QPushButton::clicked, this, [this] { setFilters({}); });
     for (QWidget* widget : { static_cast<QWidget*>(m_category), static_cast<QWidget*>(m_location),
-             static_cast<QWidget*>(m_status), static_cast<QWidget*>(m_expiry),
-             static_cast<QWidget*>(m_clearFilters) })
+             static_cast<QWidget*>(m_status), static_cast<QWidget*>(m_expiry), static_cast<QWidget*>(m_clearFilters) })
         row->addWidget(widget);
     row->addStretch();
     return strip;
@@ -380,7 +385,8 @@ void StockReportDialog::redrawItems()
         m_model->appendRow({ title, stockReportCell(item.value(u"category").toString().trimmed(), colors.inkMuted),
             stockReportCell(stockReportTagLabels(item)), stockReportCell(metrics.current),
             stockReportCell(metrics.entries, colors.success), stockReportCell(metrics.exits, colors.danger),
-            stockReportCell(metrics.weeklyUsage), stockReportCell(metrics.averageCost), stockReportCell(metrics.total) });
+            stockReportCell(metrics.weeklyUsage), stockReportCell(metrics.averageCost),
+            stockReportCell(metrics.total) });
         fillLots(m_model->rowCount() - 1);
     }
     // The item's name keeps its width on narrow windows; the figures scroll sideways instead.
@@ -407,7 +413,8 @@ void StockReportDialog::fillLots(int row)
         const QJsonObject item = m_report.hasValue()
             ? filterStockReportItems(m_report.value()->items, m_filters).value(row)
             : QJsonObject();
-        const QString unit = item.value(u"unit").toString().isEmpty() ? QStringLiteral("un") : item.value(u"unit").toString();
+        const QString unit
+            = item.value(u"unit").toString().isEmpty() ? QStringLiteral("un") : item.value(u"unit").toString();
         lines = stockReportLotLines(m_lots.value(id), unit);
         if (lines.isEmpty())
             lines = { QStringLiteral("Nenhum lote com saldo.") };

@@ -76,7 +76,8 @@ private:
     QWidget* buildOverview();
     QWidget* buildPeriodRow();
     QWidget* buildFilterRow();
-    AppChipSelect* filterChip(const QString& label, const QString& name, std::optional<QString> StockReportFilters::*field);
+    AppChipSelect* filterChip(
+        const QString& label, const QString& name, std::optional<QString> StockReportFilters::*field);
     void redraw();
     void redrawFilters();
     void redrawItems();

@@ -10,6 +10,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/empty_layout.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_tab_chip.h"
@@ -29,7 +30,8 @@
 namespace oravela {
 
 StockTemplateEditorDialog::StockTemplateEditorDialog(StockTemplatesDialog* owner, QJsonObject stockTemplate)
-    : AppFormDialog(owner,
+    // Sized by the program's window, as the templates dialog is, not by that smaller dialog.
+    : AppFormDialog(owner->parentWidget() ? owner->parentWidget() : owner,
         stockTemplate.contains(u"id") ? QStringLiteral("Editar modelo de uso") : QStringLiteral("Novo modelo de uso"))
     , m_owner(owner)
     , m_template(std::move(stockTemplate))
@@ -126,7 +128,8 @@ QCoro::Task<> StockTemplateEditorDialog::pickItems()
     StockPickerOptions options;
     for (const QJsonObject& item : m_items) {
         const QJsonValue quantity = item.value(u"quantity");
-        const qint64 thousandths = quantity.isUndefined() || quantity.isNull() ? 1000 : stockThousandths(quantity).value_or(1000);
+        const qint64 thousandths
+            = quantity.isUndefined() || quantity.isNull() ? 1000 : stockThousandths(quantity).value_or(1000);
         options.initial.append({ item.value(u"stock_item_id").toVariant().toString(), thousandths });
     }
     const QString title = QStringLiteral("Insumos do modelo");
@@ -152,13 +155,7 @@ QCoro::Task<> StockTemplateEditorDialog::save()
 
 void StockTemplateEditorDialog::redrawItems()
 {
-    while (QLayoutItem* item = m_itemLayout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    emptyLayout(m_itemLayout);
     if (m_items.isEmpty())
         m_itemLayout->addWidget(makeWrappedLabel(QStringLiteral("Nenhum insumo ainda."), m_itemRows, "muted"));
     for (qsizetype index = 0; index < m_items.size(); ++index) {
@@ -171,9 +168,8 @@ void StockTemplateEditorDialog::redrawItems()
         QLabel* name = makeWrappedLabel(item.value(u"name").toVariant().toString(), row);
         name->setTextFormat(Qt::PlainText);
         texts->addWidget(name);
-        QLabel* quantity = makeWrappedLabel(stockTemplateQuantityText(item.value(u"quantity")) + u' '
-                + item.value(u"unit").toString(),
-            row, "muted");
+        QLabel* quantity = makeWrappedLabel(
+            stockTemplateQuantityText(item.value(u"quantity")) + u' ' + item.value(u"unit").toString(), row, "muted");
         quantity->setTextFormat(Qt::PlainText);
         texts->addWidget(quantity);
         layout->addLayout(texts, 1);
@@ -187,13 +183,7 @@ void StockTemplateEditorDialog::redrawItems()
 void StockTemplateEditorDialog::redrawCategories()
 {
     QLayout* flow = m_chips->layout();
-    while (QLayoutItem* item = flow->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    emptyLayout(flow);
     m_chipButtons.clear();
     const QList<StockTemplateCategoryChip> chips
         = stockTemplateCategoryChips(m_owner ? m_owner->procedureCategories() : JsonList());

@@ -11,6 +11,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/empty_layout.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/stock/models/stock_template_rules.h"
 #include "features/stock/widgets/stock_template_editor_dialog.h"
@@ -126,8 +127,8 @@ void StockTemplatesDialog::openEditor(const QJsonObject& stockTemplate)
     m_error.clear();
     redraw();
     auto* editor = new StockTemplateEditorDialog(this, stockTemplate);
-    whileAlive(this, runAppDialog(editor, QStringLiteral("stock_template_editor")),
-        [this](std::optional<QVariant> saved) {
+    whileAlive(
+        this, runAppDialog(editor, QStringLiteral("stock_template_editor")), [this](std::optional<QVariant> saved) {
             if (saved)
                 load();
         });
@@ -159,14 +160,7 @@ void StockTemplatesDialog::redraw()
 {
     m_errorLabel->setText(m_error);
     m_errorLabel->setVisible(!m_error.isEmpty());
-    // Cards go later: the button that asked for this redraw may be one of them.
-    while (QLayoutItem* item = m_cards->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    emptyLayout(m_cards);
     if (m_loading) {
         m_cards->addWidget(makeWrappedLabel(QStringLiteral("Carregando modelos…"), m_list, "muted"));
         return;
@@ -224,8 +218,8 @@ QWidget* StockTemplatesDialog::deleteConfirmation(const QJsonObject& stockTempla
     title->setTextFormat(Qt::PlainText);
     column->addWidget(title);
     column->addWidget(makeWrappedLabel(
-        QStringLiteral("Os insumos dele saem das atividades que o usam. O que foi mudado numa atividade fica."), content,
-        "muted"));
+        QStringLiteral("Os insumos dele saem das atividades que o usam. O que foi mudado numa atividade fica."),
+        content, "muted"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
