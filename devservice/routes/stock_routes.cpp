@@ -12,6 +12,7 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <cmath>
 
 namespace oravela::dev {
 
@@ -230,9 +231,88 @@ void registerStockAlertRuleRoutes(DevContext& context)
         });
 }
 
+// The entries and exits of one item between two days, with the weekly usage they make.
+QJsonObject withStockReportPeriod(const DemoStore& store, QJsonObject item, QDate start, QDate end, int days)
+{
+    double in = 0;
+    double out = 0;
+    for (const QJsonValue& value :
+        stockRecordsWhere(store, QStringLiteral("stock_movements"), "item_id", DemoStore::idText(item.value(u"id")))) {
+        const QJsonObject movement = value.toObject();
+        const QDate day = QDateTime::fromString(movement.value(u"created_at").toString(), Qt::ISODate).date();
+        if (!day.isValid() || day < start || day > end)
+            continue;
+        const double quantity = stockRecordAmount(movement.value(u"quantity"));
+        (movement.value(u"type").toString() == u"in" ? in : out) += quantity;
+    }
+    QJsonObject period { { "in_quantity", in }, { "out_quantity", out },
+        { "weekly_usage", std::round(out / days * 7 * 1000) / 1000 } };
+    if (item.value(u"unit_cost").isDouble())
+        period.insert("avg_unit_cost", item.value(u"unit_cost"));
+    item.insert("period", period);
+    item.insert("status_label", item.value(u"quantity_tag").toObject().value(u"label"));
+    item.insert("effective_unit_cost", item.value(u"unit_cost"));
+    if (item.contains(u"first_expiry"))
+        item.insert("nearest_expiry", item.value(u"first_expiry"));
+    return item;
+}
+
+// A template as saved: the categories it names, and how many activities of them now receive it.
+FakeAnswer saveStockTemplate(DemoStore& store, const RecordedRequest& request, const std::optional<QString>& id)
+{
+    QJsonObject body = request.json().toObject();
+    if (body.value(u"name").toString().trimmed().isEmpty())
+        return DevContext::unprocessable(QStringLiteral("Informe o nome do modelo."));
+    QStringList chosen;
+    for (const QJsonValue& value : body.value(u"category_ids").toArray())
+        chosen.append(DemoStore::idText(value));
+    QJsonArray names;
+    QStringList reached = chosen;
+    for (const QJsonValue& value : store.all(QStringLiteral("procedure_categories"))) {
+        const QJsonObject category = value.toObject();
+        const bool parentChosen = chosen.contains(DemoStore::idText(category.value(u"id")));
+        if (parentChosen)
+            names.append(category.value(u"name"));
+        for (const QJsonValue& child : category.value(u"children").toArray()) {
+            const QString childId = DemoStore::idText(child.toObject().value(u"id"));
+            if (chosen.contains(childId))
+                names.append(QString(category.value(u"name").toString() + QStringLiteral(" › ")
+                    + child.toObject().value(u"name").toString()));
+            if (parentChosen)
+                reached.append(childId);
+        }
+    }
+    QJsonArray items;
+    for (const QJsonValue& value : body.value(u"items").toArray()) {
+        QJsonObject item = value.toObject();
+        if (const auto known = store.find(itemsKey, DemoStore::idText(item.value(u"stock_item_id")))) {
+            item.insert("name", known->value(u"name"));
+            item.insert("unit", known->value(u"unit"));
+        }
+        items.append(item);
+    }
+    body.insert("items", items);
+    body.insert("category_names", names);
+    const QString key = QStringLiteral("stock_templates");
+    if (id && !store.update(key, *id, body))
+        return DevContext::notFound();
+    if (!id)
+        store.create(key, body);
+    int affected = 0;
+    for (const QJsonValue& procedure : store.all(QStringLiteral("procedures")))
+        affected += reached.contains(DemoStore::idText(procedure.toObject().value(u"category_id"))) ? 1 : 0;
+    return FakeAnswer::json(QJsonObject { { "affected_procedures", affected } }, id ? 200 : 201);
+}
+
 void registerStockReportRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
+    context.onAuthed("POST", QStringLiteral("/v1/stock/templates"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return saveStockTemplate(store, r, std::nullopt); });
+    context.onAuthed(
+        "PUT", QStringLiteral("/v1/stock/templates/{id}"), [&store](const RecordedRequest& r, const QJsonObject&) {
+            return saveStockTemplate(store, r, stockRouteId(r));
+        });
     const QString reports = QStringLiteral("/v1/stock/reports/");
     context.onAuthed("GET", reports + "summary", [&store](const RecordedRequest& r, const QJsonObject&) {
         double value = 0;
@@ -250,10 +330,27 @@ void registerStockReportRoutes(DevContext& context)
             { "expiring_count", expiring }, { "expired_count", expired }, { "costs_hidden", false } });
     });
     context.onAuthed("GET", reports + "items", [&store](const RecordedRequest& r, const QJsonObject&) {
-        return FakeAnswer::json(QJsonObject { { "items", stockItemsMatching(store, r) } });
+        const QDate today = store.clock().today();
+        QDate start = QDate::fromString(r.queryValue(QStringLiteral("start_date")), Qt::ISODate);
+        QDate end = QDate::fromString(r.queryValue(QStringLiteral("end_date")), Qt::ISODate);
+        end = end.isValid() ? end : today;
+        start = start.isValid() ? start : end.addDays(-30);
+        const int days = int(std::max<qint64>(1, start.daysTo(end)));
+        QJsonArray items;
+        for (const QJsonValue& item : stockItemsMatching(store, r))
+            items.append(withStockReportPeriod(store, item.toObject(), start, end, days));
+        return FakeAnswer::json(QJsonObject { { "items", items }, { "period_days", days } });
     });
-    context.onAuthed("GET", reports + "pdf",
-        [](const RecordedRequest&, const QJsonObject&) { return pdfAnswer(QStringLiteral("Relatório de estoque")); });
+    // The PDF names the filters it was asked for, so a reader sees which report it is.
+    context.onAuthed("GET", reports + "pdf", [](const RecordedRequest& r, const QJsonObject&) {
+        QString line = QStringLiteral("Relatório de estoque");
+        for (const QString key : { QStringLiteral("category"), QStringLiteral("location_id") }) {
+            const QString value = r.queryValue(key);
+            if (!value.isEmpty())
+                line += QStringLiteral(" · ") + value;
+        }
+        return pdfAnswer(line);
+    });
 }
 
 void registerStockAssistantRoutes(DevContext& context)

@@ -12,6 +12,7 @@ void registerStockScreens(ScreenRegistry& registry)
         StockScreenInputs inputs;
         inputs.initialQuery = r.state.query(QStringLiteral("q"));
         inputs.highlightId = r.state.query(QStringLiteral("highlight"));
+        inputs.openReport = r.state.query(QStringLiteral("relatorio")).has_value();
         return new StockScreen(inputs, parent);
     });
     registry.add(QStringLiteral("SuppliersScreen"), [](const ScreenRequest& r, QWidget* parent) {

@@ -37,7 +37,7 @@ TEST(StockReportCsv, CellsAreQuotedAndFormulasNeutralised)
     EXPECT_EQ(lines[1].section(u';', 2, 3), u"\"Luva; \"\"M\"\"\"") << "quoted, inner quotes doubled";
     EXPECT_TRUE(lines[1].contains(u";'@soma;'-cx;Almoxarifado;"));
     EXPECT_TRUE(lines[1].contains(u";2,5;")) << "quantities with the decimal comma";
-    EXPECT_TRUE(lines[1].contains(QStringLiteral("R$\u00a02,51"))) << "totals to the cent, half away from zero";
+    EXPECT_TRUE(lines[1].contains(QStringLiteral(";2,51;"))) << "totals to the cent, half away from zero, no sign";
     EXPECT_EQ(stockReportFileName(true, QDate(2025, 3, 5)), u"estoque-kits-2025-03-05");
     EXPECT_EQ(stockReportFileName(false, QDate(2025, 3, 5)), u"estoque-insumos-2025-03-05");
 }

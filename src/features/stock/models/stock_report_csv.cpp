@@ -1,7 +1,7 @@
 #include "features/stock/models/stock_report_csv.h"
 
 #include "core/time/service_instant.h"
-#include "core/utils/money_text.h"
+#include "core/utils/csv_cell.h"
 #include "features/stock/stock_money.h"
 #include "features/stock/stock_numbers.h"
 
@@ -11,26 +11,10 @@ namespace oravela {
 
 namespace {
 
-// Spreadsheets run a cell starting with these as a formula: a leading apostrophe keeps it text.
-QString stockCsvNeutral(QString cell)
-{
-    if (!cell.isEmpty() && QStringLiteral("=+-@\t\r").contains(cell.front()))
-        cell.prepend(u'\'');
-    return cell;
-}
-
-QString stockCsvEscape(const QString& cell)
-{
-    const QString safe = stockCsvNeutral(cell);
-    if (!safe.contains(u'"') && !safe.contains(u';') && !safe.contains(u'\n'))
-        return safe;
-    return u'"' + QString(safe).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
-}
-
 QString stockCsvText(const QJsonValue& value)
 {
     if (value.isString())
-        return value.toString();
+        return value.toString().trimmed();
     if (value.isDouble())
         return value.toVariant().toString();
     return {};
@@ -38,20 +22,26 @@ QString stockCsvText(const QJsonValue& value)
 
 QString stockCsvQuantity(const QJsonValue& value)
 {
-    const std::optional<qint64> thousandths = stockThousandths(value);
-    return thousandths ? formatStockThousandths(*thousandths) : QString();
+    return value.isUndefined() || value.isNull() ? QString() : formatStockQuantity(value);
 }
 
 QString stockCsvMoney(const QJsonValue& value)
 {
     const std::optional<qint64> micros = stockMicros(value);
-    return micros ? formatCents(stockMicrosToCents(*micros)) : QString();
+    // Whole cents written by the unit-cost writer keep exactly two decimals.
+    return micros ? formatStockMicrosInput(stockMicrosToCents(*micros) * stockMicrosPerCent) : QString();
+}
+
+// 2 to 6 decimals, no currency sign nor grouping, as the unit-cost field writes it.
+QString stockCsvUnitCost(const QJsonValue& value)
+{
+    return stockMicros(value) ? formatStockUnitCostInput(value) : QString();
 }
 
 QString stockCsvDate(const QJsonValue& value)
 {
     const std::optional<QDate> day = parseServiceDate(value);
-    return day ? day->toString(QStringLiteral("dd/MM/yyyy")) : stockCsvText(value);
+    return day ? day->toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
 QStringList stockCsvLine(const QJsonObject& item)
@@ -64,9 +54,7 @@ QStringList stockCsvLine(const QJsonObject& item)
         stockCsvText(item.value(u"location").toObject().value(u"name")),
         stockCsvText(item.value(u"physical_location").toObject().value(u"name")), stockCsvText(item.value(u"supplier")),
         stockCsvText(item.value(u"brand")), stockCsvQuantity(quantity), stockCsvQuantity(item.value(u"min_quantity")),
-        stockCsvQuantity(item.value(u"max_quantity")),
-        stockMicros(item.value(u"effective_unit_cost")) ? formatStockUnitCost(item.value(u"effective_unit_cost"))
-                                                        : QString(),
+        stockCsvQuantity(item.value(u"max_quantity")), stockCsvUnitCost(item.value(u"effective_unit_cost")),
         stockCsvMoney(item.value(u"total_value")), stockCsvMoney(item.value(u"sale_price")),
         stockCsvText(item.value(u"status_label")), stockCsvDate(item.value(u"nearest_expiry")),
         stockCsvQuantity(period.value(u"in_quantity")), stockCsvQuantity(period.value(u"out_quantity")),
@@ -92,7 +80,7 @@ QString buildStockReportCsv(const StockReportExportSelection& selection)
     for (const QStringList& line : lines) {
         QStringList cells;
         for (const QString& cell : line)
-            cells.append(stockCsvEscape(cell));
+            cells.append(csvCell(cell));
         text.append(cells.join(u';'));
     }
     return QChar(0xFEFF) + text.join(u'\n');

@@ -17,6 +17,7 @@ struct StockScreenInputs
 {
     std::optional<QString> initialQuery;
     std::optional<QString> highlightId;
+    bool openReport = false;
 };
 
 // Everything the stock page shows, without widgets: the filters and sort it asks for, the page of items

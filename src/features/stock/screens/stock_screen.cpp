@@ -34,6 +34,7 @@
 #include "features/stock/screens/stock_screen_actions.h"
 #include "features/stock/stock_item_record.h"
 #include "features/stock/stock_money.h"
+#include "features/stock/widgets/stock_templates_dialog.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -148,6 +149,7 @@ StockScreen::StockScreen(const StockScreenInputs& inputs, QWidget* parent)
     : QWidget(parent)
     , m_state(new StockScreenState(inputs, this))
     , m_actions(new StockScreenActions(this, *m_state))
+    , m_reportPending(inputs.openReport)
 {
     setObjectName(QStringLiteral("stockScreen"));
     build();
@@ -265,8 +267,7 @@ QWidget* StockScreen::buildKpis(QWidget* parent)
     card(QStringLiteral("Vencendo (30 dias)"), AppIconKind::clock, [this] { m_state->toggleExpiringSoon(); });
     card(QStringLiteral("Vencidos"), AppIconKind::block,
         [this] { m_state->toggleExpiryTag(QStringLiteral("expired")); });
-    // The stock report is not part of this page yet: the total stands without a tap.
-    m_kpis.append(new KpiCard(QStringLiteral("Valor total"), QStringLiteral("—"), AppIconKind::palette));
+    card(QStringLiteral("Valor total"), AppIconKind::palette, [this] { m_actions->openReport(); });
     auto* row = new KpiRow(m_kpis, parent);
     row->setObjectName(QStringLiteral("stockKpis"));
     return row;
@@ -438,6 +439,11 @@ void StockScreen::redraw()
     m_scaffold->setStatus(m_state->isLoading() ? PageStatus::loading : data ? PageStatus::data : PageStatus::empty);
     m_tabs->setCurrentIndex(m_state->filters().kitsTab() ? 1 : 0);
     rebuildHeader();
+    // "/estoque?relatorio" opens the report once the page holds its reference lists.
+    if (m_reportPending && m_state->page().hasValue()) {
+        m_reportPending = false;
+        QMetaObject::invokeMethod(m_actions, &StockScreenActions::openReport, Qt::QueuedConnection);
+    }
     rebuildEmptyState();
     redrawLocations();
     redrawKpis();
@@ -491,6 +497,17 @@ void StockScreen::rebuildHeader()
             [this] { m_state->setRequestMode(!m_state->isRequestMode()); });
         actions.append(ordered);
     }
+    auto* reports
+        = new AppCreateButton(QStringLiteral("Relatórios"), AppIconKind::trendingUp, AppCreateButtonStyle::tonal);
+    reports->setObjectName(QStringLiteral("stockReports"));
+    connect(reports, &AppCreateButton::clicked, m_actions, &StockScreenActions::openReport);
+    actions.append(reports);
+    auto* templates
+        = new AppCreateButton(QStringLiteral("Modelos de uso"), AppIconKind::checklist, AppCreateButtonStyle::tonal);
+    templates->setObjectName(QStringLiteral("estoque-modelos-de-uso"));
+    connect(templates, &AppCreateButton::clicked, this,
+        [this] { whileAlive(this, StockTemplatesDialog::show(this), [] {}); });
+    actions.append(templates);
     auto* settings = new AppIconButton(AppIconKind::settings, QStringLiteral("Configurações"));
     settings->setObjectName(QStringLiteral("stockSettings"));
     connect(

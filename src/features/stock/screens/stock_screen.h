@@ -96,6 +96,7 @@ private:
     QString m_shownEmptyKey;
     QString m_shownLocationsKey;
     std::unique_ptr<ClockTimer> m_highlightTimer;
+    bool m_reportPending = false;
     std::unique_ptr<ClockTimer> m_refreshTimer;
 };
 

@@ -1,6 +1,7 @@
 #include "features/stock/screens/stock_screen_actions.h"
 
 #include "core/api/stock/stock_api.h"
+#include "core/api/stock_register/stock_register_api.h"
 #include "core/api/unit/unit_api.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
@@ -10,8 +11,11 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/documents/document_print_preview_dialog.h"
+#include "features/stock/models/stock_report_json.h"
 #include "features/stock/models/stock_rights.h"
 #include "features/stock/models/stock_screen_state.h"
+#include "features/stock/services/stock_report_pdf.h"
 #include "features/stock/stock_item_form.h"
 #include "features/stock/stock_item_record.h"
 #include "features/stock/stock_money.h"
@@ -20,8 +24,10 @@
 #include "features/stock/widgets/stock_item_view_dialog.h"
 #include "features/stock/widgets/stock_movement_dialog.h"
 #include "features/stock/widgets/stock_movements_dialog.h"
+#include "features/stock/widgets/stock_report_dialog.h"
 #include "features/stock/widgets/stock_sale_price_dialog.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QWidget>
 
@@ -275,6 +281,64 @@ void StockScreenActions::exportCsv(const StockReportExportSelection& selection)
         return;
     }
     AppNotice::success(m_page, QStringLiteral("CSV baixado."));
+}
+
+void StockScreenActions::openReport()
+{
+    const StockReferenceLists& lists = m_state.references();
+    StockReportArgs args;
+    args.kitsTab = m_state.filters().kitsTab();
+    args.onPrint = [self = QPointer<StockScreenActions>(this)](const StockReportExportSelection& selection) {
+        if (self)
+            self->printReport(selection);
+    };
+    args.onExportCsv = [self = QPointer<StockScreenActions>(this)](const StockReportExportSelection& selection) {
+        if (self)
+            self->exportCsv(selection);
+    };
+    args.onExportJson = [self = QPointer<StockScreenActions>(this)](const StockReportExportSelection& selection) {
+        if (self)
+            self->exportJson(selection);
+    };
+    args.stockCategories = lists.categories;
+    args.stockLocations = lists.locations;
+    args.physicalLocations = lists.physicalLocations;
+    args.stockUnits = lists.units;
+    whileAlive(this, showStockReportDialog(m_page, std::move(args)), [] {});
+}
+
+void StockScreenActions::printReport(const StockReportExportSelection& selection)
+{
+    const bool kits = m_state.filters().kitsTab();
+    PdfLoader loader = [kits, selection](std::optional<QString>) {
+        return requestStockReportPdf(readProvider(stockRegisterApiProvider), kits, selection);
+    };
+    const QString title = QStringLiteral("Relatório de estoque — ")
+        + selection.categoryName.value_or(kits ? QStringLiteral("Kits") : QStringLiteral("Insumos"));
+    PrintPreviewOptions options;
+    options.showPrintTemplateSelector = false;
+    // The preview goes over the report, the window the user is looking at.
+    QWidget* over = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_page;
+    whileAlive(this, DocumentPrintPreviewDialog::show(over, std::move(loader), title, options), [] {});
+}
+
+void StockScreenActions::exportJson(const StockReportExportSelection& selection)
+{
+    const ClinicClock& clock = readProvider(clinicClockProvider);
+    const bool kits = m_state.filters().kitsTab();
+    const StockReportJsonPayload payload = buildStockReportJsonPayload(stockReportClinicNow(clock), kits, selection);
+    const QByteArray bytes = stockReportJsonText(payload).toUtf8();
+    QWidget* over = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_page;
+    try {
+        readProvider(downloadsFolderProvider)
+            .save(bytes, stockReportFileName(kits, clock.today()), QStringLiteral(".json"));
+    } catch (...) {
+        AppNotice::show(over,
+            errorNotice(QStringLiteral("Não foi possível baixar o arquivo"), std::current_exception()),
+            AppNoticeType::error);
+        return;
+    }
+    AppNotice::success(over, QStringLiteral("JSON baixado."));
 }
 
 void StockScreenActions::confirmDelete(const QJsonObject& item)

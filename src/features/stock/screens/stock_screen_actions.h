@@ -42,6 +42,12 @@ public:
     void showSettings(StockSettingsTab tab);
     // The stock report's spreadsheet, saved in Downloads; said done only once the file was written.
     void exportCsv(const StockReportExportSelection& selection);
+    // The stock report over the page's tab, with the page's reference lists and its three exports.
+    void openReport();
+    // The report's PDF in the print preview.
+    void printReport(const StockReportExportSelection& selection);
+    // The report as a JSON document in Downloads.
+    void exportJson(const StockReportExportSelection& selection);
 
 private:
     QWidget* m_page;

@@ -1,0 +1,189 @@
+// Usage templates as a manager keeps them: the card texts and save body, then creating, duplicating and
+// deleting through the dialog the stock page opens.
+
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/navigation/app_tab_chip.h"
+#include "features/stock/models/stock_template_rules.h"
+#include "features/stock/stock_picker.h"
+#include "features/stock/widgets/stock_template_editor_dialog.h"
+#include "features/stock/widgets/stock_templates_dialog.h"
+
+#include "stock_screen_fixture.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+TEST(StockTemplateRules, TextsBodyAndChips)
+{
+    const QJsonObject venoso { { "id", "t1" }, { "name", "Venoso" },
+        { "items",
+            QJsonArray { QJsonObject { { "stock_item_id", "si1" }, { "quantity", 2 }, { "name", "Soro" } },
+                QJsonObject { { "stock_item_id", "si2" }, { "quantity", 0.5 }, { "name", "Equipo" } } } },
+        { "category_ids", QJsonArray { 4 } }, { "category_names", QJsonArray { "Injetáveis" } } };
+    EXPECT_EQ(stockTemplateSubtitle(venoso), u"Soro, Equipo\nUsado em: Injetáveis");
+    EXPECT_EQ(stockTemplateSubtitle(QJsonObject { { "category_names", QJsonArray { "A" } } }), u"Usado em: A")
+        << "an empty line is left out";
+    const QJsonObject copy = duplicatedStockTemplate(venoso);
+    EXPECT_FALSE(copy.contains(u"id"));
+    EXPECT_EQ(copy.value(u"name").toString(), u"Venoso (cópia)");
+    EXPECT_TRUE(copy.value(u"category_ids").toArray().isEmpty());
+    EXPECT_EQ(copy.value(u"items"), venoso.value(u"items"));
+
+    const std::pair<QJsonValue, QString> quantities[]
+        = { { 2, "2" }, { 0.5, "0,5" }, { 1.25, "1,25" }, { QJsonValue(), "0" } };
+    for (const auto& [quantity, text] : quantities)
+        EXPECT_EQ(stockTemplateQuantityText(quantity), text);
+
+    const QJsonObject body = stockTemplateBody(" Venoso ", readList(venoso, u"items"), { "6502", "4" });
+    EXPECT_EQ(body.value(u"name").toString(), u"Venoso");
+    EXPECT_EQ(body.value(u"items").toArray().first().toObject(),
+        (QJsonObject { { "stock_item_id", "si1" }, { "quantity", 2 } }))
+        << "only the id and the quantity";
+    EXPECT_EQ(body.value(u"category_ids").toArray(), (QJsonArray { "6502", "4" }));
+
+    EXPECT_EQ(stockTemplateSavedText(0), u"Modelo salvo.");
+    EXPECT_EQ(stockTemplateSavedText(1), u"Modelo salvo. Composição atualizada em 1 atividade.");
+    EXPECT_EQ(stockTemplateSavedText(3), u"Modelo salvo. Composição atualizada em 3 atividades.");
+
+    const QList<StockTemplateCategoryChip> chips
+        = stockTemplateCategoryChips({ QJsonObject { { "id", 4 }, { "name", "Injetáveis" },
+            { "children",
+                QJsonArray { QJsonObject { { "id", 7 }, { "name", "Intramuscular" },
+                    { "children", QJsonArray { QJsonObject { { "id", 8 }, { "name", "Fundo" } } } } } } } } });
+    ASSERT_EQ(chips.size(), 2) << "deeper levels get no chip";
+    EXPECT_EQ(chips[1].id, u"7");
+    EXPECT_EQ(chips[1].label, u"Injetáveis › Intramuscular");
+
+    const JsonList items = stockTemplateItemsOf(
+        { { "si1", 1.5 }, { "gone", 1 } }, { QJsonObject { { "id", "si1" }, { "name", "Luva" }, { "unit", "cx" } } });
+    EXPECT_EQ(items[0].value(u"name").toString(), u"Luva");
+    EXPECT_EQ(items[0].value(u"unit").toString(), u"cx");
+    EXPECT_EQ(items[1].value(u"name").toString(), u"Item");
+    EXPECT_FALSE(items[1].contains(u"unit"));
+}
+
+namespace {
+
+class StockTemplatesTest : public StockScreenTest
+{
+protected:
+    StockTemplatesDialog* openTemplates()
+    {
+        StockScreen* screen = open();
+        EXPECT_TRUE(click(screen, "Modelos de uso"));
+        StockTemplatesDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<StockTemplatesDialog>()) != nullptr; }));
+        if (dialog)
+            EXPECT_TRUE(waitUntil([&] { return !dialog->isLoading() && shows(dialog, "Restauração simples"); }));
+        return dialog;
+    }
+
+    StockTemplateEditorDialog* editor()
+    {
+        StockTemplateEditorDialog* found = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (found = visibleDialog<StockTemplateEditorDialog>()) != nullptr; }));
+        return found;
+    }
+};
+
+} // namespace
+
+TEST_F(StockTemplatesTest, CreatingSendsTheTrimmedNameTheSuppliesAndTheCategoriesInTheirOrder)
+{
+    StockTemplatesDialog* dialog = openTemplates();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(click(dialog, "Novo modelo"));
+    StockTemplateEditorDialog* form = editor();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(shows(form, "Novo modelo de uso"));
+    EXPECT_TRUE(shows(form, "Nenhum insumo ainda."));
+
+    type(form->nameField(), "   ");
+    ASSERT_TRUE(click(form, "Salvar modelo"));
+    EXPECT_TRUE(shows(form, "Dê um nome ao modelo (ex.: Venoso)."));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/stock/templates").empty()) << "an empty name is never sent";
+
+    retype(form->nameField(), " Venoso ");
+    ASSERT_TRUE(waitUntil([&] { return form->addItemsButton()->isEnabled(); })) << "the stock list arrived";
+    answers().answerNext(stockPickerDialogKey, QVariant::fromValue(StockPickList { { "si1", 2000 }, { "si7", 500 } }));
+    ASSERT_TRUE(click(form, "Adicionar insumos"));
+    ASSERT_TRUE(waitUntil([&] { return form->items().size() == 2; }));
+    EXPECT_TRUE(waitUntil([&] { return shows(form, "Luva nitrílica M"); }));
+    EXPECT_TRUE(waitUntil([&] { return shows(form, "0,5 un"); }));
+
+    clickWidget(form->findChild<AppTabChip*>("stockTemplateCategory-6502"));
+    clickWidget(form->findChild<AppTabChip*>("stockTemplateCategory-1"));
+    clickWidget(form->findChild<AppTabChip*>("stockTemplateCategory-6502"));
+    clickWidget(form->findChild<AppTabChip*>("stockTemplateCategory-6502"));
+    EXPECT_EQ(form->chosenCategories(), QStringList({ "1", "6502" })) << "chosen again goes last";
+
+    ASSERT_TRUE(click(form, "Salvar modelo"));
+    ASSERT_TRUE(waitUntil([&] { return visibleDialog<StockTemplateEditorDialog>() == nullptr; }));
+    const QJsonObject sent = service().requestsTo("POST", "/v1/stock/templates").back().json().toObject();
+    EXPECT_EQ(sent.value("name").toString(), u"Venoso");
+    EXPECT_EQ(sent.value("items").toArray().at(1).toObject(),
+        (QJsonObject { { "stock_item_id", "si7" }, { "quantity", 0.5 } }));
+    EXPECT_EQ(sent.value("category_ids").toArray(), (QJsonArray { "1", "6502" }));
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, "Venoso"); })) << "the list is loaded again";
+    EXPECT_TRUE(waitUntil(
+        [&] { return shows(dialog, "Usado em: Odontologia geral, Harmonização orofacial › Preenchedores"); }));
+    const QStringList told = noticesOn(*dialog);
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_TRUE(told.back().startsWith("Modelo salvo. Composição atualizada em ")) << told.back().toStdString();
+}
+
+TEST_F(StockTemplatesTest, DuplicatingOpensANewTemplateWithTheSuppliesAndNoCategory)
+{
+    StockTemplatesDialog* dialog = openTemplates();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(click(dialog, "Duplicar"));
+    StockTemplateEditorDialog* form = editor();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(shows(form, "Novo modelo de uso"));
+    EXPECT_EQ(form->nameField()->text(), u"Restauração simples (cópia)");
+    EXPECT_EQ(form->items().size(), 2);
+    EXPECT_TRUE(form->chosenCategories().isEmpty());
+    ASSERT_TRUE(click(form, "Salvar modelo"));
+    ASSERT_TRUE(waitUntil([&] { return visibleDialog<StockTemplateEditorDialog>() == nullptr; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/stock/templates").size(), 1u) << "a new template, not an update";
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/stock/templates/tp1").empty());
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, "Restauração simples (cópia)"); }));
+    EXPECT_TRUE(noticesOn(*dialog).contains("Modelo salvo."));
+}
+
+TEST_F(StockTemplatesTest, DeletingAsksOnTheCardAndAFailureKeepsTheConfirmation)
+{
+    StockTemplatesDialog* dialog = openTemplates();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(StockScreenTest::clickTip(dialog, "Excluir"));
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, "Excluir o modelo Restauração simples?"); }));
+
+    service().replace(
+        "DELETE", "/v1/stock/templates/{id}", FakeAnswer::json(QJsonObject { { "message", "Em uso agora" } }, 409));
+    ASSERT_TRUE(click(dialog, "Excluir"));
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, "Em uso agora"); }));
+    EXPECT_TRUE(waitUntil([&] { return shows(dialog, "Excluir o modelo Restauração simples?"); }))
+        << "the confirmation stays";
+
+    service().replace("DELETE", "/v1/stock/templates/{id}", [this](const RecordedRequest& r) {
+        devService().store().remove(QStringLiteral("stock_templates"), r.params.value(QStringLiteral("id")));
+        return FakeAnswer::json(QJsonObject {}, 204);
+    });
+    QPushButton* confirm = findNamed<QPushButton>(dialog, "stockTemplateConfirmDelete");
+    ASSERT_NE(confirm, nullptr);
+    clickWidget(confirm);
+    QPushButton* locked = nullptr;
+    for (QPushButton* shown : dialog->findChildren<QPushButton*>("stockTemplateConfirmDelete")) {
+        if (!shown->isHidden())
+            locked = shown;
+    }
+    ASSERT_NE(locked, nullptr);
+    EXPECT_FALSE(locked->isEnabled()) << "no second deletion while the first runs";
+    ASSERT_TRUE(waitUntil([&] { return !recordWithId(dialog->templates(), QStringLiteral("tp1")); }))
+        << "deleted and loaded again";
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/stock/templates/tp1").size(), 2u);
+}
