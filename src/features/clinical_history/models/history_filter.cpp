@@ -113,20 +113,33 @@ QHash<QString, int> historySubTabCounts(const QList<HistoryEntry>& entries)
     return counts;
 }
 
-bool medicalRecordMatchesSearch(const QJsonObject& entry, const QString& query)
+namespace {
+
+QStringList historySearchWords(const QString& query)
 {
-    const QStringList words
-        = foldSearchText(query).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    return foldSearchText(query).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+bool historyHasEveryWord(const QJsonObject& entry, const QStringList& words)
+{
     if (words.isEmpty())
         return true;
     const QString text = historySearchText(entry);
     return std::ranges::all_of(words, [&text](const QString& word) { return text.contains(word); });
 }
 
+} // namespace
+
+bool medicalRecordMatchesSearch(const QJsonObject& entry, const QString& query)
+{
+    return historyHasEveryWord(entry, historySearchWords(query));
+}
+
 QList<HistoryEntry> filteredHistory(const QList<HistoryEntry>& entries, const HistoryFilter& filter,
     const ClinicClock& clock, const ProcedureCatalog* catalog)
 {
-    const QString query = filter.search.trimmed().toLower();
+    // The words are split once for the whole list, not once per entry.
+    const QStringList words = historySearchWords(filter.search.trimmed().toLower());
     const bool byCategory = catalog && filter.subTab == u"triagem";
     std::vector<std::pair<QDateTime, HistoryEntry>> visible;
     for (const HistoryEntry& entry : historyOfSubTab(entries, filter.subTab)) {
@@ -135,7 +148,7 @@ QList<HistoryEntry> filteredHistory(const QList<HistoryEntry>& entries, const Hi
         if ((!filter.recordTypes.isEmpty() && !filter.recordTypes.contains(readText(record, u"record_type")))
             || !historyPickAllows(filter.authorIds, historyPickId(record, u"author"))
             || !historyPickAllows(filter.tagIds, historyPickId(record, u"tag")) || !historyPeriodAllows(filter, at)
-            || !medicalRecordMatchesSearch(record, query)
+            || !historyHasEveryWord(record, words)
             || (byCategory
                 && !catalog->admits(procedureName(record), filter.procedureCategory, filter.procedureSubcategory)))
             continue;
