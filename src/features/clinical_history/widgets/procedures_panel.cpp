@@ -34,6 +34,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -429,11 +430,17 @@ void ProceduresPanel::resendGuide(const QString& appointment)
 
 void ProceduresPanel::loadSignatures()
 {
+    // The ranking drawn last is the records' own: every change of them is drawn first.
     QStringList ids;
-    for (const QJsonObject& entry : rankedProcedures(m_record.state->records())) {
+    QSet<QString> seen;
+    for (const QJsonObject& entry : std::as_const(m_ranked)) {
+        if (ids.size() >= 500)
+            break;
         const QString id = recordValueText(readMap(entry, u"metadata").value(u"appointment_id"));
-        if (!id.isEmpty() && !ids.contains(id) && ids.size() < 500)
+        if (!id.isEmpty() && !seen.contains(id)) {
+            seen.insert(id);
             ids.append(id);
+        }
     }
     // The opened appointment's row is scrolled to once it is drawn with its signature (rows change height).
     if (ids.isEmpty()) {
