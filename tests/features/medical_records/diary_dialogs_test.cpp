@@ -1,0 +1,221 @@
+// The diary's quick dialogs against the development service: the documents one sends prescriptions and
+// documents to Ana (patient 3, no e-mail on record) and Maria (patient 1).
+
+#include "core/async/while_alive.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "features/medical_records/models/diary_document_rules.h"
+#include "features/medical_records/widgets/diary_check_list.h"
+#include "features/medical_records/widgets/diary_documents_dialog.h"
+#include "features/patient_documents/ad_hoc_email_dialog.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+QJsonObject record(std::initializer_list<std::pair<QString, QJsonValue>> keys)
+{
+    QJsonObject object;
+    for (const auto& [key, value] : keys)
+        object.insert(key, value);
+    return object;
+}
+
+TEST(DiaryDocumentRules, ClassifiesEachDocumentIntoOneTab)
+{
+    const struct
+    {
+        QString typeName;
+        QString title;
+        QString tab;
+    } cases[] = {
+        { "Solicitação de EXAMES", "Pedido", "exames" },
+        { "", "Plano nutricional", "dieta" },
+        { "", "Dieta pós-operatória", "dieta" },
+        { "Laudo", "Laudo de exame de imagem", "exames" },
+        { "Laudo", "Avaliação", "laudo" },
+        { "Atestado", "Atestado de comparecimento", "outros" },
+        { "", "", "outros" },
+    };
+    for (const auto& c : cases) {
+        QJsonObject document { { "title", c.title } };
+        if (!c.typeName.isEmpty())
+            document.insert("document_type_name", c.typeName);
+        EXPECT_EQ(classifyGeneratedDocument(document), c.tab) << c.typeName.toStdString() << " / " << c.title.toStdString();
+    }
+}
+
+TEST(DiaryDocumentRules, LabelsPrescriptionsAndSumsUpASending)
+{
+    QJsonArray five;
+    for (const char* name : { "A", "", "B", "C", "D" })
+        five.append(QJsonObject { { "name", name } });
+    EXPECT_EQ(diaryPrescriptionLabel(record({ { "type", "controlled" }, { "medications", five } })),
+        "Receituário controlado: A, B, C");
+    EXPECT_EQ(diaryPrescriptionLabel(record({ { "medications", QJsonArray { QJsonObject() } } })), "Prescrição");
+    // A day alone stays that day; an instant is read on the clinic's clock (UTC−3 in the demo clinic).
+    EXPECT_EQ(diaryPrescriptionSubtitle(
+                  record({ { "prescription_date", "2026-03-01" }, { "author", QJsonObject { { "name", "Dra. Lia" } } } })),
+        "01/03/2026 · Dra. Lia");
+    EXPECT_EQ(diaryDocumentSubtitle(record({ { "created_at", "nada" } })), "");
+
+    const struct
+    {
+        DiarySendOutcome outcome;
+        QString notice;
+    } sums[] = {
+        { { 1, std::nullopt }, "Documento enviado." },
+        { { 3, std::nullopt }, "3 documentos enviados." },
+        { { 2, QString("Sem rede") }, "2 enviados; houve falha em pelo menos um: Sem rede" },
+        { { 0, QString("Sem rede") }, "Falha ao enviar: Sem rede" },
+    };
+    for (const auto& sum : sums)
+        EXPECT_EQ(diarySendSummary(sum.outcome), sum.notice);
+}
+
+class DiaryDialogsTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1024, 700);
+        session();
+    }
+
+    DiaryDocumentsDialog* openDocuments(const QString& patientId)
+    {
+        whileAlive(&window(), showDiaryDocumentsDialog(&window(), patientId, "Ana Beatriz Souza"), [] {});
+        DiaryDocumentsDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            dialog = visibleDialog<DiaryDocumentsDialog>();
+            return dialog && !dialog->isLoading();
+        }));
+        return dialog;
+    }
+
+    static void tick(DiaryCheckList* list, const QString& title)
+    {
+        for (int row = 0; row < list->rowCount(); ++row) {
+            if (list->textAt(row).startsWith(title)) {
+                list->setChecked(row, true);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no row " << title.toStdString();
+    }
+
+    static QStringList titles(DiaryCheckList* list)
+    {
+        QStringList rows;
+        for (int row = 0; row < list->rowCount(); ++row)
+            rows.append(list->textAt(row).section(u'\n', 0, 0));
+        return rows;
+    }
+
+    void waitForNotice(const QString& start)
+    {
+        EXPECT_TRUE(waitUntil([&] {
+            for (const QString& notice : notices()) {
+                if (notice.startsWith(start))
+                    return true;
+            }
+            return false;
+        })) << notices().join(" | ").toStdString();
+    }
+};
+
+TEST_F(DiaryDialogsTest, DocumentsAsksForAMissingAddressOnceAndStoresItOnce)
+{
+    DiaryDocumentsDialog* dialog = openDocuments("3");
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(titles(dialog->list(0)), QStringList { "Prescrição: Paracetamol" });
+    EXPECT_EQ(titles(dialog->list(2)), QStringList { "Plano alimentar (rascunho)" });
+    EXPECT_EQ(titles(dialog->list(3)), QStringList { "Laudo de avaliação dermatológica" });
+    EXPECT_TRUE(titles(dialog->list(4)).contains("Atestado de aptidão física"));
+    dialog->tabs()->setCurrentIndex(1);
+    EXPECT_TRUE(shows(dialog, "Nenhum documento desta categoria para este paciente."));
+    EXPECT_FALSE(dialog->sendButton()->isEnabled());
+
+    tick(dialog->list(0), "Prescrição: Paracetamol");
+    tick(dialog->list(3), "Laudo de avaliação");
+    EXPECT_EQ(dialog->sendButton()->text(), "Enviar (2)");
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("email")));
+    answers().answerNext(
+        AdHocEmailDialog::dialogKey, QVariant::fromValue(AdHocEmail { .email = "ana@exemplo.com", .save = true }));
+    ASSERT_TRUE(click(dialog, "Enviar (2)"));
+    waitForNotice("2 documentos enviados.");
+
+    const auto prescriptionSends = service().requestsTo("POST", "/v1/patients/3/prescriptions/2/send");
+    ASSERT_EQ(prescriptionSends.size(), 2u);
+    EXPECT_FALSE(prescriptionSends[0].json().toObject().contains("email"));
+    EXPECT_EQ(prescriptionSends[1].json().toObject().value("email"), "ana@exemplo.com");
+    EXPECT_TRUE(prescriptionSends[1].json().toObject().value("save_email").toBool());
+    const auto documentSends = service().requestsTo("POST", "/v1/documents/7/send");
+    ASSERT_EQ(documentSends.size(), 1u) << "goes straight with the address";
+    EXPECT_EQ(documentSends[0].json().toObject().value("email"), "ana@exemplo.com");
+    EXPECT_FALSE(documentSends[0].json().toObject().value("save_email").toBool());
+    EXPECT_EQ(dialog->selectedCount(), 0);
+    EXPECT_EQ(dialog->sendButton()->text(), "Enviar");
+    EXPECT_FALSE(dialog->sendButton()->isEnabled());
+    EXPECT_FALSE(dialog->list(0)->isChecked(0));
+}
+
+TEST_F(DiaryDialogsTest, DocumentsDeclinedAddressFailsEveryItemAndKeepsThemTicked)
+{
+    DiaryDocumentsDialog* dialog = openDocuments("3");
+    ASSERT_TRUE(dialog);
+    tick(dialog->list(0), "Prescrição: Paracetamol");
+    tick(dialog->list(2), "Plano alimentar");
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("email")));
+    answers().answerNext(AdHocEmailDialog::dialogKey, std::nullopt);
+    ASSERT_TRUE(click(dialog, "Enviar (2)"));
+    waitForNotice("Falha ao enviar: ");
+    EXPECT_EQ(visibleDialog<AdHocEmailDialog>(), nullptr) << "asked once";
+    EXPECT_EQ(service().requestsTo("POST", "/v1/documents/5/send").size(), 1u);
+    EXPECT_EQ(dialog->selectedCount(), 2);
+    EXPECT_TRUE(dialog->sendButton()->isEnabled());
+}
+
+TEST_F(DiaryDialogsTest, DocumentsTellsWhatWasSentWhenOneFails)
+{
+    DiaryDocumentsDialog* dialog = openDocuments("1");
+    ASSERT_TRUE(dialog);
+    service().replace("POST", "/v1/documents/{id}/send",
+        FakeAnswer::json(QJsonObject { { "message", "Documento bloqueado" } }, 422));
+    tick(dialog->list(0), "Prescrição: Paracetamol, Omeprazol");
+    tick(dialog->list(0), "Prescrição: Colírio");
+    tick(dialog->list(4), "Atestado de repouso");
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("email")));
+    ASSERT_TRUE(click(dialog, "Enviar (3)"));
+    waitForNotice("2 enviados; houve falha em pelo menos um: Documento bloqueado");
+    EXPECT_EQ(dialog->selectedCount(), 1);
+    EXPECT_EQ(dialog->sendButton()->text(), "Enviar (1)");
+    settleLayouts();
+    grabToPng(dialog, "diary_documents_dialog");
+}
+
+TEST_F(DiaryDialogsTest, DocumentsLoadFailureShowsItsReason)
+{
+    service().replace("GET", "/v1/patients/{id}/prescriptions",
+        FakeAnswer::json(QJsonObject { { "message", "Prescrições indisponíveis" } }, 422));
+    DiaryDocumentsDialog* dialog = openDocuments("1");
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->errorLabel()->isVisible());
+    EXPECT_TRUE(dialog->errorLabel()->text().startsWith("Erro ao carregar os documentos: "))
+        << dialog->errorLabel()->text().toStdString();
+    EXPECT_FALSE(dialog->sendButton()->isEnabled());
+}
+
+} // namespace
