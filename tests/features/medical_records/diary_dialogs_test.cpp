@@ -6,9 +6,13 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "features/medical_records/models/diary_document_rules.h"
+#include "features/medical_records/models/diary_legal_rules.h"
 #include "features/medical_records/widgets/diary_check_list.h"
 #include "features/medical_records/widgets/diary_documents_dialog.h"
+#include "features/medical_records/widgets/diary_legal_dialog.h"
 #include "features/patient_documents/ad_hoc_email_dialog.h"
+#include "features/patient_documents/in_person_sign_dialog.h"
+#include "features/patient_documents/signature_delivery.h"
 
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -84,6 +88,24 @@ TEST(DiaryDocumentRules, LabelsPrescriptionsAndSumsUpASending)
         EXPECT_EQ(diarySendSummary(sum.outcome), sum.notice);
 }
 
+TEST(DiaryLegalRules, MarksPendingContractsAndDraftsFromATemplate)
+{
+    const JsonList contracts { record({ { "template_id", 601 }, { "status", "signed" } }),
+        record({ { "template_id", "602" }, { "status", "pending" } }), record({ { "status", "pending" } }) };
+    EXPECT_FALSE(awaitsPatientSignature(contracts, "601"));
+    EXPECT_TRUE(awaitsPatientSignature(contracts, "602"));
+    EXPECT_FALSE(awaitsPatientSignature(contracts, "603"));
+
+    EXPECT_EQ(contractFromTemplate(record({ { "id", 603 }, { "name", "Termo" }, { "print_template_id", 504 },
+                  { "content", QJsonObject { { "body", "Texto" } } } })),
+        record({ { "template_id", 603 }, { "print_template_id", 504 }, { "template_name", "Termo" },
+            { "custom_content", QJsonObject { { "body", "Texto" } } } }));
+    EXPECT_EQ(contractFromTemplate(record({ { "id", 601 }, { "name", "Termo" } })),
+        record({ { "template_id", 601 }, { "template_name", "Termo" },
+            { "custom_content", QJsonObject { { "body", "" } } } }))
+        << "no print layout key without one; an empty body without content";
+}
+
 class DiaryDialogsTest : public ScreenTest
 {
 protected:
@@ -100,6 +122,17 @@ protected:
         DiaryDocumentsDialog* dialog = nullptr;
         EXPECT_TRUE(waitUntil([&] {
             dialog = visibleDialog<DiaryDocumentsDialog>();
+            return dialog && !dialog->isLoading();
+        }));
+        return dialog;
+    }
+
+    DiaryLegalDialog* openLegal(const QString& patientId)
+    {
+        whileAlive(&window(), showDiaryLegalDialog(&window(), patientId, "Maria Aparecida da Silva"), [] {});
+        DiaryLegalDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            dialog = visibleDialog<DiaryLegalDialog>();
             return dialog && !dialog->isLoading();
         }));
         return dialog;
@@ -215,6 +248,82 @@ TEST_F(DiaryDialogsTest, DocumentsLoadFailureShowsItsReason)
     EXPECT_TRUE(dialog->errorLabel()->isVisible());
     EXPECT_TRUE(dialog->errorLabel()->text().startsWith("Erro ao carregar os documentos: "))
         << dialog->errorLabel()->text().toStdString();
+    EXPECT_FALSE(dialog->sendButton()->isEnabled());
+}
+
+TEST_F(DiaryDialogsTest, LegalRetryAfterAFailedSendReusesTheContractsItMade)
+{
+    DiaryLegalDialog* dialog = openLegal("1");
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(titles(dialog->list()),
+        QStringList({ "Termo de consentimento para clareamento", "Contrato de tratamento ortodôntico",
+            "Termo de uso de imagem" }));
+    EXPECT_FALSE(dialog->sendButton()->isEnabled());
+    tick(dialog->list(), "Termo de uso de imagem");
+    tick(dialog->list(), "Termo de consentimento");
+    EXPECT_EQ(dialog->sendButton()->text(), "Enviar (2)");
+
+    // The second single send is refused.
+    int sends = 0;
+    service().replace("POST", "/v1/patients/{id}/contracts/{contractId}/send", [&sends](const RecordedRequest&) {
+        return ++sends == 2 ? FakeAnswer::json(QJsonObject { { "message", "WhatsApp desconectado" } }, 422)
+                            : FakeAnswer::json(QJsonObject { { "message", "ok" } });
+    });
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::send)));
+    ASSERT_TRUE(click(dialog, "Enviar (2)"));
+    waitForNotice("Erro ao enviar: WhatsApp desconectado");
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->isSending(); }));
+    const auto created = service().requestsTo("POST", "/v1/patients/1/contracts");
+    ASSERT_EQ(created.size(), 2u);
+    // In the templates' order, whatever the order of ticking.
+    EXPECT_EQ(created[0].json().toObject().value("template_id").toInt(), 601);
+    EXPECT_EQ(created[1].json().toObject().value("print_template_id").toInt(), 504);
+    EXPECT_EQ(dialog->ticked(), QStringList { "603" }) << "what went out is unticked";
+
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::send)));
+    ASSERT_TRUE(click(dialog, "Enviar (1)"));
+    waitForNotice("Documento enviado para assinatura.");
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/contracts").size(), 2u) << "no duplicate contract";
+    EXPECT_EQ(sends, 3);
+    EXPECT_TRUE(dialog->ticked().isEmpty());
+}
+
+TEST_F(DiaryDialogsTest, LegalBundlesSignsHereAndMarksWhatWaits)
+{
+    devService().store().update("contract_messages", "1", { { "bundle_documents", true } });
+    DiaryLegalDialog* dialog = openLegal("5");
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->list()->textAt(2).endsWith("\nAguardando assinatura"));
+    EXPECT_FALSE(dialog->list()->textAt(0).contains("Aguardando"));
+    tick(dialog->list(), "Termo de consentimento");
+    tick(dialog->list(), "Contrato de tratamento");
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::send)));
+    ASSERT_TRUE(click(dialog, "Enviar (2)"));
+    waitForNotice("Documentos enviados em um único link.");
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/5/contracts/batch-send").size(), 1u);
+
+    // Signed here: the in-person page opens and the marks are read again.
+    const size_t reads = service().requestsTo("GET", "/v1/patients/5/contracts").size();
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->isSending(); }));
+    tick(dialog->list(), "Termo de consentimento");
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::signNow)));
+    answers().answerNext(InPersonSignDialog::dialogKey, std::nullopt);
+    ASSERT_TRUE(click(dialog, "Enviar (1)"));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/patients/5/contracts").size() > reads; }));
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->isSending(); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/5/contracts/batch-sign-in-person").size(), 0u);
+    EXPECT_TRUE(dialog->list()->textAt(0).endsWith("\nAguardando assinatura"));
+    settleLayouts();
+    grabToPng(dialog, "diary_legal_dialog");
+}
+
+TEST_F(DiaryDialogsTest, LegalWithoutTheSigningRightOnlyTicks)
+{
+    changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "medical_records.read" } } });
+    DiaryLegalDialog* dialog = openLegal("1");
+    ASSERT_TRUE(dialog);
+    tick(dialog->list(), "Termo de uso de imagem");
+    EXPECT_EQ(dialog->sendButton()->text(), "Enviar (1)");
     EXPECT_FALSE(dialog->sendButton()->isEnabled());
 }
 

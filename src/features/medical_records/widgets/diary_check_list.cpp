@@ -1,6 +1,9 @@
 #include "features/medical_records/widgets/diary_check_list.h"
 
-#include <QSignalBlocker>
+#include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/dialogs/dialog_metrics.h"
+
+#include <QScopedValueRollback>
 #include <QStandardItemModel>
 
 namespace oravela {
@@ -9,7 +12,21 @@ namespace {
 
 constexpr int checkIdRole = Qt::UserRole + 1;
 
+// What the title, the buttons and the margins of a form dialog take.
+constexpr int dialogFrameHeight = 190;
+constexpr int smallestContentHeight = 240;
+
 } // namespace
+
+int diaryDialogContentHeight(const QWidget* context, int wanted)
+{
+    const QWidget* window = dialogParentFor(const_cast<QWidget*>(context));
+    if (!window)
+        return wanted;
+    const double available
+        = DialogMetrics::dialogHeight(window->height(), window->width()) - double(dialogFrameHeight);
+    return available >= double(wanted) ? wanted : std::max(smallestContentHeight, int(available));
+}
 
 DiaryCheckList::DiaryCheckList(QWidget* parent)
     : QListView(parent)
@@ -24,13 +41,15 @@ DiaryCheckList::DiaryCheckList(QWidget* parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setResizeMode(QListView::Adjust);
     connect(m_model, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
+        if (m_quiet)
+            return;
         Q_EMIT checkChanged(item->data(checkIdRole).toString(), item->checkState() == Qt::Checked);
     });
 }
 
 void DiaryCheckList::setRows(const QList<DiaryCheckRow>& rows)
 {
-    const QSignalBlocker quiet(m_model);
+    const QScopedValueRollback quiet(m_quiet, true);
     m_model->clear();
     for (const DiaryCheckRow& row : rows) {
         auto* item = new QStandardItem(row.subtitle.isEmpty() ? row.title : row.title + u'\n' + row.subtitle);
@@ -62,21 +81,19 @@ void DiaryCheckList::setChecked(int row, bool checked)
 
 void DiaryCheckList::clearCheck(const QString& id)
 {
-    const QSignalBlocker quiet(m_model);
+    const QScopedValueRollback quiet(m_quiet, true);
     for (int row = 0; row < m_model->rowCount(); ++row) {
         if (idAt(row) == id)
             m_model->item(row)->setCheckState(Qt::Unchecked);
     }
-    viewport()->update();
 }
 
 void DiaryCheckList::setTicksEnabled(bool enabled)
 {
     m_ticksEnabled = enabled;
-    const QSignalBlocker quiet(m_model);
+    const QScopedValueRollback quiet(m_quiet, true);
     for (int row = 0; row < m_model->rowCount(); ++row)
         m_model->item(row)->setCheckable(enabled);
-    viewport()->update();
 }
 
 QString DiaryCheckList::currentId() const

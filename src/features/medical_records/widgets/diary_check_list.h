@@ -42,6 +42,12 @@ Q_SIGNALS:
 private:
     QStandardItemModel* m_model;
     bool m_ticksEnabled = true;
+    // Set while the list changes its own items: only the user's ticks are told.
+    bool m_quiet = false;
 };
+
+// The height a diary dialog's content gets: `wanted`, less on a short window, so title and buttons stay on
+// screen without scrolling.
+int diaryDialogContentHeight(const QWidget* context, int wanted);
 
 } // namespace oravela

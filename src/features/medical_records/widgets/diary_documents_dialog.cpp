@@ -73,7 +73,7 @@ DiaryDocumentsDialog::DiaryDocumentsDialog(QWidget* context, QString patientId, 
 {
     setObjectName(QStringLiteral("diaryDocumentsDialog"));
     m_content = new QStackedWidget(this);
-    m_content->setFixedHeight(contentHeight);
+    m_content->setFixedHeight(diaryDialogContentHeight(context, contentHeight));
     m_content->addWidget(LoadingState::spinner(m_content));
     m_error = makeWrappedLabel(QString(), m_content);
     m_error->setAlignment(Qt::AlignCenter);
