@@ -4,6 +4,7 @@
 #include "core/json/json_read.h"
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/widgets/diary_documents_dialog.h"
+#include "features/medical_records/widgets/diary_financial_dialog.h"
 #include "features/medical_records/widgets/diary_legal_dialog.h"
 #include "features/medical_records/widgets/patient_diary_panel.h"
 
@@ -24,6 +25,9 @@ QWidget* createPatientDiaryPanel(const MedicalRecordPanelContext& record, QWidge
     const QString patientId = inputs.patientId;
     inputs.openDocuments = [patientId, nameOf](QWidget* context) {
         whileAlive(context, showDiaryDocumentsDialog(context, patientId, nameOf()), [] {});
+    };
+    inputs.openFinancial = [patientId, nameOf](QWidget* context) {
+        whileAlive(context, showDiaryFinancialDialog(context, patientId, nameOf()), [] {});
     };
     inputs.openLegal = [patientId, nameOf](QWidget* context) {
         whileAlive(context, showDiaryLegalDialog(context, patientId, nameOf()), [] {});

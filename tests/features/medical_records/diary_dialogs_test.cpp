@@ -2,13 +2,16 @@
 // documents to Ana (patient 3, no e-mail on record) and Maria (patient 1).
 
 #include "core/async/while_alive.h"
+#include "core/utils/money_text.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "features/medical_records/models/diary_document_rules.h"
+#include "features/medical_records/models/diary_financial_rules.h"
 #include "features/medical_records/models/diary_legal_rules.h"
 #include "features/medical_records/widgets/diary_check_list.h"
 #include "features/medical_records/widgets/diary_documents_dialog.h"
+#include "features/medical_records/widgets/diary_financial_dialog.h"
 #include "features/medical_records/widgets/diary_legal_dialog.h"
 #include "features/patient_documents/ad_hoc_email_dialog.h"
 #include "features/patient_documents/in_person_sign_dialog.h"
@@ -19,8 +22,10 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractItemModel>
 #include <QJsonArray>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 
 using namespace oravela;
@@ -106,6 +111,41 @@ TEST(DiaryLegalRules, MarksPendingContractsAndDraftsFromATemplate)
         << "no print layout key without one; an empty body without content";
 }
 
+TEST(DiaryFinancialRules, SplitsOpenIncomeIntoNotYetDueAndOverdue)
+{
+    const QDate today(2026, 12, 28);
+    const QJsonObject expense { { "category", QJsonObject { { "type", "expense" } } } };
+    const JsonList entries {
+        record({ { "id", "expense" }, { "status", "pending" }, { "due_date", "2026-12-01" },
+            { "category", QJsonObject { { "type", "expense" } } } }),
+        record({ { "id", "paid" }, { "status", "paid" }, { "due_date", "2026-12-01" } }),
+        record({ { "id", "cancelled" }, { "status", "cancelled" }, { "due_date", "2026-12-01" } }),
+        record({ { "id", "undated" }, { "status", "pending" } }),
+        record({ { "id", "marked" }, { "status", "overdue" }, { "due_date", "2027-02-01" } }),
+        record({ { "id", "today" }, { "status", "pending" }, { "due_date", "2026-12-28" } }),
+        // A due day written as a UTC midnight stays that day.
+        record({ { "id", "yesterday" }, { "status", "partial" }, { "due_date", "2026-12-27T00:00:00Z" } }),
+    };
+    const OpenIncomeEntries split = splitOpenIncomeEntries(entries, today);
+    const auto ids = [](const JsonList& list) {
+        QStringList found;
+        for (const QJsonObject& entry : list)
+            found.append(readText(entry, u"id"));
+        return found;
+    };
+    EXPECT_EQ(ids(split.notYetDue), QStringList({ "today", "undated" }));
+    EXPECT_EQ(ids(split.overdue), QStringList({ "yesterday", "marked" }));
+
+    EXPECT_EQ(openBalanceCents({ record({ { "amount_cents", 30000 }, { "paid_amount_cents", 10000 } }),
+                  record({ { "amount_cents", 25000 } }), record({}) }),
+        45000);
+    const JsonList budgets { record({ { "id", 7 }, { "budget_name", "Implante" } }) };
+    EXPECT_EQ(diaryEntryReference(record({ { "budget_id", "7" }, { "installment_number", 2 } }), budgets),
+        "Implante - Parcela 2");
+    EXPECT_EQ(diaryEntryReference(record({ { "budget_id", 8 }, { "description", "Avulso" } }), budgets), "Avulso");
+    EXPECT_EQ(diaryEntryReference(record({}), budgets), "Lançamento");
+}
+
 class DiaryDialogsTest : public ScreenTest
 {
 protected:
@@ -136,6 +176,25 @@ protected:
             return dialog && !dialog->isLoading();
         }));
         return dialog;
+    }
+
+    DiaryFinancialDialog* openFinancial(const QString& patientId)
+    {
+        whileAlive(&window(), showDiaryFinancialDialog(&window(), patientId, "Maria Aparecida da Silva"), [] {});
+        DiaryFinancialDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            dialog = visibleDialog<DiaryFinancialDialog>();
+            return dialog && !dialog->isLoading();
+        }));
+        return dialog;
+    }
+
+    static QStringList rows(const QListView* list)
+    {
+        QStringList found;
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            found.append(list->model()->index(row, 0).data().toString());
+        return found;
     }
 
     static void tick(DiaryCheckList* list, const QString& title)
@@ -249,6 +308,69 @@ TEST_F(DiaryDialogsTest, DocumentsLoadFailureShowsItsReason)
     EXPECT_TRUE(dialog->errorLabel()->text().startsWith("Erro ao carregar os documentos: "))
         << dialog->errorLabel()->text().toStdString();
     EXPECT_FALSE(dialog->sendButton()->isEnabled());
+}
+
+TEST_F(DiaryDialogsTest, FinancialListsWhatIsOwedAndStartsTheCollectionOnce)
+{
+    DiaryFinancialDialog* dialog = openFinancial("1");
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->tabs()->currentIndex(), 1) << "opens on the overdue ones";
+    EXPECT_EQ(dialog->tabs()->tabBar()->tabText(1), "Vencido (3)");
+    EXPECT_EQ(dialog->tabs()->tabBar()->tabText(0), "A vencer (5)");
+    const QStringList overdue = rows(dialog->list(1));
+    ASSERT_EQ(overdue.size(), 3);
+    EXPECT_TRUE(overdue[2].startsWith("Plano Reabilitação — parcela 3/5\n")) << overdue[2].toStdString();
+    EXPECT_TRUE(overdue[2].endsWith(" · Parcial · " + formatCents(20800))) << overdue[2].toStdString();
+    EXPECT_TRUE(rows(dialog->list(0)).last().startsWith("Avaliação de retorno\nSem vencimento"));
+    EXPECT_FALSE(dialog->automationLine()->isVisible());
+
+    ASSERT_TRUE(click(dialog, "Iniciar cobrança automatizada"));
+    waitForNotice("Cobrança automatizada ativada para Maria Aparecida da Silva.");
+    EXPECT_TRUE(dialog->automationLine()->isVisible());
+    EXPECT_TRUE(dialog->automationLine()->text().startsWith("Cobrança automatizada em funcionamento. Ativado em "));
+    EXPECT_TRUE(dialog->automationLine()->text().endsWith(", tentativa 1/4."));
+    settleLayouts();
+    grabToPng(dialog, "diary_financial_dialog");
+
+    // Started again: the service says it runs already, and the dialog says so.
+    answers().answerNext(DiaryFinancialDialog::runningKey, QVariant(true));
+    ASSERT_TRUE(click(dialog, "Iniciar cobrança automatizada"));
+    ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(DiaryFinancialDialog::runningKey); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/automations").size(), 2u);
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->isStarting(); }));
+    EXPECT_TRUE(dialog->startButton()->isEnabled());
+}
+
+TEST_F(DiaryDialogsTest, FinancialFailuresAreTold)
+{
+    // An unreadable collection is no collection; an unreadable list is an error in its place.
+    service().replace("GET", "/v1/patients/{id}/automations", FakeAnswer::json(QJsonObject(), 500));
+    service().replace("POST", "/v1/patients/{id}/automations",
+        FakeAnswer::json(QJsonObject { { "message", "Cobrança indisponível" } }, 422));
+    DiaryFinancialDialog* dialog = openFinancial("1");
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->automationLine()->isVisible());
+    ASSERT_TRUE(click(dialog, "Iniciar cobrança automatizada"));
+    waitForNotice("Erro ao ativar a cobrança: Cobrança indisponível");
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->startButton()->isEnabled(); }));
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<DiaryFinancialDialog>() == nullptr; }));
+
+    service().replace("GET", "/v1/financial/entries",
+        FakeAnswer::json(QJsonObject { { "message", "Financeiro fora do ar" } }, 422));
+    dialog = openFinancial("1");
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->errorLabel()->isVisible());
+    EXPECT_EQ(dialog->errorLabel()->text(), "Erro ao carregar o financeiro: Financeiro fora do ar");
+}
+
+TEST_F(DiaryDialogsTest, AutomationSummaryOnTheClinicClock)
+{
+    // 02:30 UTC on the 16th is 23:30 of the 15th at the clinic.
+    EXPECT_EQ(automationSummary(record({ { "started_at", "2026-12-16T02:30:00Z" },
+                  { "started_by", QJsonObject { { "name", "Ana" } } }, { "attempt_number", 2 }, { "max_attempts", 5 } })),
+        "Ativado em 15/12/2026 23:30 por Ana, tentativa 2/5.");
+    EXPECT_EQ(automationSummary(record({})), "Ativado em data desconhecida por automaticamente, tentativa 1/4.");
 }
 
 TEST_F(DiaryDialogsTest, LegalRetryAfterAFailedSendReusesTheContractsItMade)

@@ -29,7 +29,7 @@ namespace oravela {
 
 namespace {
 
-constexpr int contentHeight = 440;
+constexpr int documentsContentHeight = 440;
 constexpr int prescriptionTab = 0;
 
 QString recordId(const QJsonObject& record) { return jsonIdAsString(record.value(u"id")).value_or(QString()); }
@@ -73,7 +73,7 @@ DiaryDocumentsDialog::DiaryDocumentsDialog(QWidget* context, QString patientId, 
 {
     setObjectName(QStringLiteral("diaryDocumentsDialog"));
     m_content = new QStackedWidget(this);
-    m_content->setFixedHeight(diaryDialogContentHeight(context, contentHeight));
+    m_content->setFixedHeight(diaryDialogContentHeight(context, documentsContentHeight));
     m_content->addWidget(LoadingState::spinner(m_content));
     m_error = makeWrappedLabel(QString(), m_content);
     m_error->setAlignment(Qt::AlignCenter);

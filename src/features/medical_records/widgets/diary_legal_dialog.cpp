@@ -31,7 +31,7 @@ namespace oravela {
 namespace {
 
 constexpr int legalContentHeight = 420;
-enum LegalPage { loadingPage, messagePage, listPage };
+enum LegalPage { legalLoadingPage, legalMessagePage, legalListPage };
 
 QString templateIdOf(const QJsonObject& contractTemplate)
 {
@@ -160,9 +160,9 @@ bool DiaryLegalDialog::maySend() const
 void DiaryLegalDialog::refresh()
 {
     if (m_loading)
-        m_content->setCurrentIndex(loadingPage);
+        m_content->setCurrentIndex(legalLoadingPage);
     else
-        m_content->setCurrentIndex(m_message->text().isEmpty() ? listPage : messagePage);
+        m_content->setCurrentIndex(m_message->text().isEmpty() ? legalListPage : legalMessagePage);
     m_list->setTicksEnabled(!m_sending);
     const int count = int(m_ticked.size());
     m_send->setText(count > 0 ? QStringLiteral("Enviar (%1)").arg(count) : QStringLiteral("Enviar"));
