@@ -35,6 +35,7 @@
 #include "features/patient_financial/widgets/deleted_budgets_tab.h"
 #include "features/patient_financial/widgets/entry_payments_dialog.h"
 #include "features/patient_financial/widgets/uncharged_appointments_card.h"
+#include "features/payment_account/charge_patient.h"
 #include "features/payments/patient_receipt.h"
 #include "features/payments/receive_patient_payment_dialog.h"
 #include "features/payments/reverse_receipt_dialog.h"
@@ -340,6 +341,13 @@ QList<RecordAction> PatientFinancialSummaryPanel::entryActions() const
             .enabledFor = [hidden](const QJsonObject& entry) { return !hidden(entry); },
             .disabledTooltipFor
             = [](const QJsonObject& entry) { return hiddenValuePaymentReason(entry).value_or(QString()); } },
+        { .key = QStringLiteral("charge"),
+            .icon = QStringLiteral("qr_code"),
+            .tooltip = QStringLiteral("Cobrar (Pix/boleto/link)"),
+            .shownFor =
+                [this, hidden](const QJsonObject& entry) {
+                    return isPayable(entry) && !hidden(entry) && jsonIdAsString(entry.value(u"patient_id"));
+                } },
         { .key = QStringLiteral("view-receipt"),
             .icon = QStringLiteral("visibility"),
             .tooltip = QStringLiteral("Ver recibo"),
@@ -579,6 +587,8 @@ void PatientFinancialSummaryPanel::runAction(const QJsonObject& entry, const QSt
 {
     if (key == u"pay" || key == u"attach-receipt" || key == u"attach-another")
         whileAlive(this, registerPayment(entry), [] {});
+    else if (key == u"charge")
+        whileAlive(this, chargeEntry(entry), [] {});
     else if (key == u"view-receipts" || key == u"no-receipts")
         openReceipt(entry, key == u"view-receipts");
     else if (key == u"view-receipt" || key == u"history")
@@ -671,8 +681,24 @@ QCoro::Task<> PatientFinancialSummaryPanel::chargeAppointment(QJsonObject appoin
     if (outcome->receiveNow && !outcome->entry.isEmpty()) {
         auto receiveTask = showRegisterFinancialPaymentDialog(this, outcome->entry);
         co_await std::move(receiveTask);
+    } else if (outcome->sendCharge && !outcome->entry.isEmpty()) {
+        const ChargePatientInputs inputs = ChargePatientInputs::ofEntry(outcome->entry, false);
+        auto sendTask = showChargePatientDialog(this, inputs);
+        co_await std::move(sendTask);
     }
     if (alive)
+        reload(true);
+}
+
+QCoro::Task<> PatientFinancialSummaryPanel::chargeEntry(QJsonObject entry)
+{
+    if (!financialEntryId(entry))
+        co_return;
+    const QPointer<PatientFinancialSummaryPanel> alive(this);
+    const ChargePatientInputs inputs = ChargePatientInputs::ofEntry(entry, false);
+    auto task = showChargePatientDialog(this, inputs);
+    const std::optional<bool> changed = co_await std::move(task);
+    if (alive && changed.value_or(false))
         reload(true);
 }
 

@@ -99,6 +99,8 @@ private:
     QCoro::Task<> registerPayment(QJsonObject entry);
     QCoro::Task<> receivePayment();
     QCoro::Task<> chargeAppointment(QJsonObject appointment);
+    // Charges an open entry through the payment account; reloads when something changed.
+    QCoro::Task<> chargeEntry(QJsonObject entry);
     QCoro::Task<> reverseReceipt(QJsonObject entry);
     QCoro::Task<> deleteEntry(QJsonObject entry);
     void openReceipt(const QJsonObject& entry, bool viewable);

@@ -20,6 +20,7 @@
 #include "features/patient_financial/widgets/deleted_budgets_tab.h"
 #include "features/patient_financial/widgets/entry_payments_dialog.h"
 #include "features/patient_financial/widgets/uncharged_appointments_card.h"
+#include "features/payment_account/widgets/charge_patient_dialog.h"
 #include "features/payments/register_payment_dialog.h"
 #include "features/payments/reverse_receipt_dialog.h"
 
@@ -455,6 +456,40 @@ TEST_F(PatientFinancialPanelTest, ChargesAnUnchargedAppointmentKeepingWhatWasTyp
     receive->closeWith(false);
     ASSERT_TRUE(waitUntil([panel] { return shows(panel, "1 atendimento realizado ainda não foi cobrado"); }))
         << "the charged appointment leaves the banner after the reload";
+}
+
+TEST_F(PatientFinancialPanelTest, ChargesEntriesThroughThePaymentAccount)
+{
+    PatientFinancialSummaryPanel* panel = open("1");
+    openTab(panel, PatientFinancialSummaryPanel::scheduleTab);
+    DataTable* table = panel->scheduleTable();
+    EXPECT_FALSE(clickTableAction(*table, "fe206", "charge")) << "a hidden amount is not charged";
+    EXPECT_FALSE(clickTableAction(*table, "fe13", "charge")) << "a paid entry is not charged";
+
+    // An open entry: its open amount, not its whole amount.
+    ASSERT_TRUE(clickTableAction(*table, "fe91", "charge"));
+    ChargePatientDialog* charge = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (charge = visibleDialog<ChargePatientDialog>()) != nullptr; }));
+    EXPECT_EQ(charge->state().amountCents, 20800);
+    const qsizetype loads = entryLoads();
+    charge->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<ChargePatientDialog>() == nullptr; }));
+    EXPECT_EQ(entryLoads(), loads) << "nothing changed, nothing reloaded";
+
+    // "Lançar e enviar": the posted entry goes on to the charge dialog, then the panel reloads.
+    const QList<QAbstractButton*> charges = panel->findChildren<QAbstractButton*>("chargeAppointment");
+    ASSERT_FALSE(charges.isEmpty());
+    QTest::mouseClick(charges.at(0), Qt::LeftButton);
+    AppDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) != nullptr; }));
+    ASSERT_TRUE(click(dialog, "Lançar e enviar"));
+    ASSERT_TRUE(waitUntil([&] { return (charge = visibleDialog<ChargePatientDialog>()) != nullptr; }));
+    EXPECT_TRUE(notices().contains("Cobrança lançada."));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/financial/entries").size(), 1u);
+    EXPECT_GT(charge->state().amountCents, 0);
+    EXPECT_EQ(visibleDialog<RegisterPaymentDialog>(), nullptr) << "one follow-up only";
+    charge->reject();
+    ASSERT_TRUE(waitUntil([&] { return entryLoads() > loads; })) << "a posted charge reloads the panel";
 }
 
 TEST(UnchargedAppointmentsCardTexts, TitleCountsTheItemsAndSubtitleLeavesOutEmptyParts)
