@@ -7,6 +7,7 @@
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "features/medical_records/models/team_note_rules.h"
+#include "core/widgets/navigation/period_filter.h"
 #include "features/medical_records/widgets/patient_notes_tab.h"
 #include "features/medical_records/widgets/team_note_color_picker.h"
 #include "features/medical_records/widgets/team_note_edit_dialog.h"
@@ -335,6 +336,30 @@ TEST(TeamNoteRules, SortingColoursAndMeta)
         QJsonObject { { "author_id", "2" }, { "author_name", "Carla R." } } });
     ASSERT_EQ(authors.size(), 1u);
     EXPECT_EQ(authors.front().second, "Carla R.");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PatientNotesTabTest, APeriodAsksForItsDaysAndAllAsksForNone)
+{
+    PatientNotesTab* tab = open();
+    ASSERT_TRUE(tab->periodFilter());
+    EXPECT_TRUE(tab->periodFilter()->isVisible());
+    EXPECT_FALSE(service().requestsTo("GET", "/v1/patients/1/notes").back().query.hasQueryItem("from"));
+
+    // The last ten days hold only the colleague's recent note (tn2, three days old).
+    const QDate today = wallClock().now().date();
+    Q_EMIT tab->periodFilter()->selectionChanged({ QStringLiteral("custom"), today.addDays(-10), today });
+    ASSERT_TRUE(waitUntil([tab] { return tab->notesState().status() == LoadStatus::ready && tab->tiles().size() == 1; }));
+    const RecordedRequest asked = service().requestsTo("GET", "/v1/patients/1/notes").back();
+    EXPECT_EQ(asked.queryValue("from"), today.addDays(-10).toString(Qt::ISODate));
+    EXPECT_EQ(asked.queryValue("to"), today.toString(Qt::ISODate));
+
+    Q_EMIT tab->periodFilter()->selectionChanged({ QStringLiteral("all"), {}, {} });
+    ASSERT_TRUE(waitUntil([tab] { return tab->notesState().status() == LoadStatus::ready && tab->tiles().size() == 2; }));
+    EXPECT_FALSE(service().requestsTo("GET", "/v1/patients/1/notes").back().query.hasQueryItem("from"));
 }
 
 } // namespace

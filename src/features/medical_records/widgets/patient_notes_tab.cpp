@@ -10,6 +10,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/wrapped_label.h"
+#include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/loading_state.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
@@ -92,11 +93,23 @@ PatientNotesTab::PatientNotesTab(PatientNotesInputs inputs, QWidget* parent)
     if (m_inputs.canEdit)
         buildComposer(column);
     if (!m_inputs.compact) {
-        m_filters = new QWidget(this);
+        // The chips are rebuilt with every answer; the period chooser keeps its state beside them.
+        m_filterRow = new QWidget(this);
+        auto* row = new QHBoxLayout(m_filterRow);
+        row->setContentsMargins(0, 0, 0, 0);
+        m_filters = new QWidget(m_filterRow);
         m_filters->setObjectName(QStringLiteral("teamNoteFilters"));
         new QHBoxLayout(m_filters);
         m_filters->layout()->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(m_filters);
+        row->addWidget(m_filters, 1);
+        m_periodFilter = new PeriodFilter(m_period, m_filterRow);
+        m_periodFilter->setObjectName(QStringLiteral("teamNotePeriod"));
+        connect(m_periodFilter, &PeriodFilter::selectionChanged, this, [this](const PeriodSelection& period) {
+            m_period = period;
+            load();
+        });
+        row->addWidget(m_periodFilter);
+        column->addWidget(m_filterRow);
     }
     m_list = new QWidget(this);
     m_list->setObjectName(QStringLiteral("teamNoteList"));
@@ -154,6 +167,10 @@ void PatientNotesTab::load()
     const LoadState<QJsonObject>::Ticket ticket = m_notes.begin();
     redraw();
     PatientNoteFilters filters { .includeArchived = m_showArchived, .tagId = m_tagFilter, .authorId = m_authorFilter };
+    if (m_period.start.isValid() && m_period.end.isValid()) {
+        filters.from = m_period.start;
+        filters.to = m_period.end;
+    }
     whileAlive(
         this, readProvider(patientRecordApiProvider).getPatientNotes(m_inputs.patientId, filters),
         [this, ticket](QJsonObject answer) {
@@ -237,6 +254,7 @@ void PatientNotesTab::redrawFilters()
     }
     static_cast<QHBoxLayout*>(m_filters->layout())->addStretch();
     m_filters->setVisible(!m_tags.isEmpty() || showAuthors);
+    m_filterRow->setVisible(!m_tags.isEmpty() || showAuthors);
 }
 
 void PatientNotesTab::redrawList()

@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
+#include "core/time/period_selection.h"
 
 #include <QJsonObject>
 #include <QSet>
@@ -18,6 +19,7 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class PeriodFilter;
 class RichTextController;
 class RichTextEditor;
 class TeamNoteColorPicker;
@@ -46,6 +48,8 @@ public:
     TeamNoteColorPicker* composerColors() const { return m_colors; }
     QComboBox* composerTag() const { return m_tagChoice; }
     QList<TeamNoteTile*> tiles() const;
+    // The period chooser of the full tab; null in the compact one.
+    PeriodFilter* periodFilter() const { return m_periodFilter; }
 
     QCoro::Task<> create();
     void duplicate(const QJsonObject& note);
@@ -71,6 +75,7 @@ private:
     QSet<QString> m_expanded;
     std::optional<QString> m_tagFilter;
     std::optional<QString> m_authorFilter;
+    PeriodSelection m_period { QStringLiteral("all"), {}, {} };
     bool m_showArchived = false;
     bool m_creating = false;
     bool m_started = false;
@@ -81,7 +86,9 @@ private:
     QComboBox* m_tagChoice = nullptr;
     QPushButton* m_create = nullptr;
     QPushButton* m_archivedToggle = nullptr;
+    QWidget* m_filterRow = nullptr;
     QWidget* m_filters = nullptr;
+    PeriodFilter* m_periodFilter = nullptr;
     QWidget* m_list = nullptr;
 };
 
