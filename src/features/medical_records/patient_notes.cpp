@@ -16,7 +16,11 @@ QWidget* notesPanel(const MedicalRecordPanelContext& record, bool compact, QWidg
         || canTenantAction(
             readProvider(authProvider).user(), QStringLiteral("patients.notes"), QStringLiteral("update"));
     return new PatientNotesTab(
-        { .patientId = record.state->patientId(), .compact = compact, .canEdit = canEdit }, parent);
+        { .patientId = record.state->patientId(),
+            .compact = compact,
+            .canEdit = canEdit,
+            .patient = record.state->patient() },
+        parent);
 }
 
 } // namespace

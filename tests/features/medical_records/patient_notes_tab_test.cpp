@@ -23,6 +23,7 @@
 #include <QJsonArray>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 using namespace oravela;
@@ -360,6 +361,37 @@ TEST_F(PatientNotesTabTest, APeriodAsksForItsDaysAndAllAsksForNone)
     Q_EMIT tab->periodFilter()->selectionChanged({ QStringLiteral("all"), {}, {} });
     ASSERT_TRUE(waitUntil([tab] { return tab->notesState().status() == LoadStatus::ready && tab->tiles().size() == 2; }));
     EXPECT_FALSE(service().requestsTo("GET", "/v1/patients/1/notes").back().query.hasQueryItem("from"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PatientNotesTabTest, InsertsAPublishedTemplateWithThePatientsName)
+{
+    auto* tab = show(new PatientNotesTab({ .patientId = "1",
+        .canEdit = true,
+        .patient = QJsonObject { { "id", 1 }, { "full_name", "Maria Aparecida da Silva" } } }));
+    ASSERT_TRUE(waitUntil([tab] { return tab->notesState().status() == LoadStatus::ready; }));
+    auto* insert = findNamed<QPushButton>(tab, "teamNoteInsertTemplate");
+    ASSERT_TRUE(insert);
+    ASSERT_TRUE(chooseMenuEntry(insert, "Nota rápida"));
+    ASSERT_TRUE(waitUntil([tab] {
+        return RichTextEditor::plainTextFromController(*tab->composer()->controller())
+            .contains("Contato com Maria Aparecida da Silva:");
+    })) << RichTextEditor::plainTextFromController(*tab->composer()->controller()).toStdString();
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/1/notes").empty()) << "nothing is sent before Anotar";
+
+    service().replace("GET", "/v1/documents/{id}", FakeAnswer::json(QJsonObject { { "message", "Modelo removido" } }, 404));
+    ASSERT_TRUE(chooseMenuEntry(insert, "Evolução padrão"));
+    ASSERT_TRUE(waitUntil([this] { return !notices().filter("Erro ao inserir modelo").isEmpty(); }));
+
+    service().replace("GET", "/v1/documents", FakeAnswer::json(QJsonObject { { "documents", QJsonArray() } }));
+    QTest::mouseClick(insert, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] {
+        return notices().contains("Nenhum modelo criado ainda. Crie um em Configurações > Modelos.");
+    }));
+    EXPECT_EQ(visibleDialog<QMenu>(), nullptr);
 }
 
 } // namespace

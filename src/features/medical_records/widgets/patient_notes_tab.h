@@ -31,6 +31,8 @@ struct PatientNotesInputs
     // The side panel's short form: no header actions, no filters.
     bool compact = false;
     bool canEdit = false;
+    // The patient as the record holds it: fills the variables of an inserted template.
+    QJsonObject patient {};
 };
 
 // The staff's notes on a patient: a composer on top, then the notes (pinned first) as tiles with their
@@ -52,6 +54,9 @@ public:
     PeriodFilter* periodFilter() const { return m_periodFilter; }
 
     QCoro::Task<> create();
+    // "Inserir modelo": the clinic's published templates in a menu under the button; the chosen one is
+    // appended to the composer with its variables filled.
+    QCoro::Task<> insertTemplate();
     void duplicate(const QJsonObject& note);
     QCoro::Task<> edit(QJsonObject note);
     QCoro::Task<> remove(QJsonObject note);
@@ -63,6 +68,7 @@ private:
     void buildComposer(QVBoxLayout* column);
     void load();
     void loadTags();
+    QCoro::Task<> appendTemplate(QString templateId);
     void redraw();
     void redrawFilters();
     void redrawList();
@@ -84,6 +90,7 @@ private:
     RichTextEditor* m_composer = nullptr;
     TeamNoteColorPicker* m_colors = nullptr;
     QComboBox* m_tagChoice = nullptr;
+    QPushButton* m_insertTemplate = nullptr;
     QPushButton* m_create = nullptr;
     QPushButton* m_archivedToggle = nullptr;
     QWidget* m_filterRow = nullptr;
