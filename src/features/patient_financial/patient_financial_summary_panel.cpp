@@ -34,6 +34,7 @@
 #include "features/patient_financial/widgets/charge_appointment_dialog.h"
 #include "features/patient_financial/widgets/deleted_budgets_tab.h"
 #include "features/patient_financial/widgets/entry_payments_dialog.h"
+#include "features/patient_financial/widgets/patient_financial_reports_tab.h"
 #include "features/patient_financial/widgets/uncharged_appointments_card.h"
 #include "features/payment_account/charge_patient.h"
 #include "features/payments/patient_receipt.h"
@@ -157,6 +158,8 @@ void PatientFinancialSummaryPanel::showTab(int tab)
     m_bodies->setCurrentIndex(tab);
     if (tab == budgetsTab)
         fillBudgets();
+    if (tab == reportsTab)
+        fillReports();
     if (tab == deletedTab)
         m_deletedTab->loadOnce();
 }
@@ -194,7 +197,8 @@ void PatientFinancialSummaryPanel::buildFrame()
 
     auto* tabRow = new QHBoxLayout;
     m_tabs = new AppTabBar({ { QStringLiteral("Orçamentos") }, { QStringLiteral("Cronograma (0)") },
-                               { QStringLiteral("Pendências (0)") }, { QStringLiteral("Excluídos") } },
+                               { QStringLiteral("Pendências (0)") }, { QStringLiteral("Relatórios") },
+                               { QStringLiteral("Excluídos") } },
         content);
     tabRow->addWidget(m_tabs, 1);
     m_receive = makeOutlinedButton(QStringLiteral("Receber valor"), content);
@@ -211,6 +215,8 @@ void PatientFinancialSummaryPanel::buildFrame()
     m_bodies->addWidget(buildBudgetsBody());
     m_bodies->addWidget(buildScheduleBody());
     m_bodies->addWidget(buildPendingBody());
+    m_reportsTab = new PatientFinancialReportsTab(m_bodies);
+    m_bodies->addWidget(m_reportsTab);
     m_deletedTab = new DeletedBudgetsTab(
         { .patientId = m_inputs.patientId, .canRestore = m_inputs.canManage, .canDelete = m_inputs.canDelete },
         [this](qint64 cents) { return money(cents); }, m_bodies);
@@ -420,6 +426,16 @@ void PatientFinancialSummaryPanel::redraw()
     fillSchedule();
     if (currentTab() == budgetsTab)
         fillBudgets();
+    if (currentTab() == reportsTab)
+        fillReports();
+}
+
+void PatientFinancialSummaryPanel::fillReports()
+{
+    if (!m_state.hasValue())
+        return;
+    const PatientFinancialData& data = *m_state.value();
+    m_reportsTab->show(data.entries, data.budgets, pricesHidden(), financialToday());
 }
 
 void PatientFinancialSummaryPanel::fillKpis(const PatientFinancialData& data)
@@ -482,7 +498,7 @@ void PatientFinancialSummaryPanel::fillTabs()
     const QSignalBlocker quiet(m_tabs);
     const qsizetype deleted = m_deletedTab->count();
     m_tabs->setTabs({ { QStringLiteral("Orçamentos") }, { QStringLiteral("Cronograma (%1)").arg(m_schedule.size()) },
-        { QStringLiteral("Pendências (%1)").arg(m_pending.size()) },
+        { QStringLiteral("Pendências (%1)").arg(m_pending.size()) }, { QStringLiteral("Relatórios") },
         { deleted > 0 ? QStringLiteral("Excluídos (%1)").arg(deleted) : QStringLiteral("Excluídos") } });
     m_tabs->setCurrentIndex(current);
 }

@@ -24,6 +24,7 @@ class AppTabBar;
 class AppTabChipBar;
 class DataTable;
 class DeletedBudgetsTab;
+class PatientFinancialReportsTab;
 class EmptyState;
 class ErrorState;
 class PatientBudgetsPanel;
@@ -51,7 +52,7 @@ class PatientFinancialSummaryPanel : public QWidget
     Q_OBJECT
 
 public:
-    enum Tab { budgetsTab = 0, scheduleTab = 1, pendingTab = 2, deletedTab = 3 };
+    enum Tab { budgetsTab = 0, scheduleTab = 1, pendingTab = 2, reportsTab = 3, deletedTab = 4 };
 
     explicit PatientFinancialSummaryPanel(PatientFinancialSummaryInputs inputs, QWidget* parent = nullptr);
     ~PatientFinancialSummaryPanel() override;
@@ -70,6 +71,7 @@ public:
     DataTable* scheduleTable() const { return m_scheduleTable; }
     DataTable* pendingTable() const { return m_pendingTable; }
     DeletedBudgetsTab* deletedBudgets() const { return m_deletedTab; }
+    PatientFinancialReportsTab* reports() const { return m_reportsTab; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -89,6 +91,7 @@ private:
     void fillUncharged(const PatientFinancialData& data);
     void fillSchedule();
     void fillBudgets();
+    void fillReports();
     void sortBy(const QString& key, Qt::SortOrder order);
     JsonList sorted(const JsonList& entries) const;
     QString money(qint64 cents) const;
@@ -135,6 +138,7 @@ private:
     QLabel* m_scheduleEmpty = nullptr;
     DataTable* m_pendingTable = nullptr;
     EmptyState* m_pendingEmpty = nullptr;
+    PatientFinancialReportsTab* m_reportsTab = nullptr;
     DeletedBudgetsTab* m_deletedTab = nullptr;
 };
 
