@@ -28,10 +28,10 @@ std::optional<QJsonObject> runningAutomation(const DemoStore& store, const QStri
 void servePatientAutomations(DevContext& context)
 {
     DemoStore& store = context.store();
-    context.onAuthed("GET", QStringLiteral("/v1/patients/{id}/automations"),
-        [&store](const RecordedRequest& r, const QJsonObject&) {
-            const auto running = runningAutomation(
-                store, r.params.value(QStringLiteral("id")), r.queryValue(QStringLiteral("type")));
+    context.onAuthed(
+        "GET", QStringLiteral("/v1/patients/{id}/automations"), [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto running
+                = runningAutomation(store, r.params.value(QStringLiteral("id")), r.queryValue(QStringLiteral("type")));
             return FakeAnswer::json(QJsonObject { { "automation", running ? QJsonValue(*running) : QJsonValue() } });
         });
     context.onAuthed("POST", QStringLiteral("/v1/patients/{id}/automations"),

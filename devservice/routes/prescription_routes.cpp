@@ -181,7 +181,8 @@ void registerPrescriptionWrites(DevContext& context)
                         422);
                 const QString typed = body.value(u"email").toString().trimmed();
                 if (!typed.isEmpty() && body.value(u"save_email").toBool())
-                    store.update(QStringLiteral("patients"), r.params.value(QStringLiteral("id")), { { "email", typed } });
+                    store.update(
+                        QStringLiteral("patients"), r.params.value(QStringLiteral("id")), { { "email", typed } });
                 return FakeAnswer::empty(204);
             }
             // The first patient's clinic has no WhatsApp connected: the computer's WhatsApp takes over.

@@ -196,9 +196,9 @@ void PatientFinancialSummaryPanel::buildFrame()
     column->addLayout(m_unchargedSlot);
 
     auto* tabRow = new QHBoxLayout;
-    m_tabs = new AppTabBar({ { QStringLiteral("Orçamentos") }, { QStringLiteral("Cronograma (0)") },
-                               { QStringLiteral("Pendências (0)") }, { QStringLiteral("Relatórios") },
-                               { QStringLiteral("Excluídos") } },
+    m_tabs = new AppTabBar(
+        { { QStringLiteral("Orçamentos") }, { QStringLiteral("Cronograma (0)") }, { QStringLiteral("Pendências (0)") },
+            { QStringLiteral("Relatórios") }, { QStringLiteral("Excluídos") } },
         content);
     tabRow->addWidget(m_tabs, 1);
     m_receive = makeOutlinedButton(QStringLiteral("Receber valor"), content);

@@ -61,7 +61,8 @@ TEST(DiaryDocumentRules, ClassifiesEachDocumentIntoOneTab)
         QJsonObject document { { "title", c.title } };
         if (!c.typeName.isEmpty())
             document.insert("document_type_name", c.typeName);
-        EXPECT_EQ(classifyGeneratedDocument(document), c.tab) << c.typeName.toStdString() << " / " << c.title.toStdString();
+        EXPECT_EQ(classifyGeneratedDocument(document), c.tab)
+            << c.typeName.toStdString() << " / " << c.title.toStdString();
     }
 }
 
@@ -74,8 +75,8 @@ TEST(DiaryDocumentRules, LabelsPrescriptionsAndSumsUpASending)
         "Receituário controlado: A, B, C");
     EXPECT_EQ(diaryPrescriptionLabel(record({ { "medications", QJsonArray { QJsonObject() } } })), "Prescrição");
     // A day alone stays that day; an instant is read on the clinic's clock (UTC−3 in the demo clinic).
-    EXPECT_EQ(diaryPrescriptionSubtitle(
-                  record({ { "prescription_date", "2026-03-01" }, { "author", QJsonObject { { "name", "Dra. Lia" } } } })),
+    EXPECT_EQ(diaryPrescriptionSubtitle(record(
+                  { { "prescription_date", "2026-03-01" }, { "author", QJsonObject { { "name", "Dra. Lia" } } } })),
         "01/03/2026 · Dra. Lia");
     EXPECT_EQ(diaryDocumentSubtitle(record({ { "created_at", "nada" } })), "");
 
@@ -284,8 +285,8 @@ TEST_F(DiaryDialogsTest, DocumentsTellsWhatWasSentWhenOneFails)
 {
     DiaryDocumentsDialog* dialog = openDocuments("1");
     ASSERT_TRUE(dialog);
-    service().replace("POST", "/v1/documents/{id}/send",
-        FakeAnswer::json(QJsonObject { { "message", "Documento bloqueado" } }, 422));
+    service().replace(
+        "POST", "/v1/documents/{id}/send", FakeAnswer::json(QJsonObject { { "message", "Documento bloqueado" } }, 422));
     tick(dialog->list(0), "Prescrição: Paracetamol, Omeprazol");
     tick(dialog->list(0), "Prescrição: Colírio");
     tick(dialog->list(4), "Atestado de repouso");
@@ -356,8 +357,8 @@ TEST_F(DiaryDialogsTest, FinancialFailuresAreTold)
     dialog->reject();
     ASSERT_TRUE(waitUntil([] { return visibleDialog<DiaryFinancialDialog>() == nullptr; }));
 
-    service().replace("GET", "/v1/financial/entries",
-        FakeAnswer::json(QJsonObject { { "message", "Financeiro fora do ar" } }, 422));
+    service().replace(
+        "GET", "/v1/financial/entries", FakeAnswer::json(QJsonObject { { "message", "Financeiro fora do ar" } }, 422));
     dialog = openFinancial("1");
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->errorLabel()->isVisible());
@@ -367,8 +368,9 @@ TEST_F(DiaryDialogsTest, FinancialFailuresAreTold)
 TEST_F(DiaryDialogsTest, AutomationSummaryOnTheClinicClock)
 {
     // 02:30 UTC on the 16th is 23:30 of the 15th at the clinic.
-    EXPECT_EQ(automationSummary(record({ { "started_at", "2026-12-16T02:30:00Z" },
-                  { "started_by", QJsonObject { { "name", "Ana" } } }, { "attempt_number", 2 }, { "max_attempts", 5 } })),
+    EXPECT_EQ(
+        automationSummary(record({ { "started_at", "2026-12-16T02:30:00Z" },
+            { "started_by", QJsonObject { { "name", "Ana" } } }, { "attempt_number", 2 }, { "max_attempts", 5 } })),
         "Ativado em 15/12/2026 23:30 por Ana, tentativa 2/5.");
     EXPECT_EQ(automationSummary(record({})), "Ativado em data desconhecida por automaticamente, tentativa 1/4.");
 }

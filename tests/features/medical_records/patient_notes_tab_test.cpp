@@ -3,11 +3,11 @@
 // duplicating, archiving and editing notes; what a stored body may carry; a failed load.
 
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/rich_text/rich_content_preview.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "features/medical_records/models/team_note_rules.h"
-#include "core/widgets/navigation/period_filter.h"
 #include "features/medical_records/widgets/patient_notes_tab.h"
 #include "features/medical_records/widgets/team_note_color_picker.h"
 #include "features/medical_records/widgets/team_note_edit_dialog.h"
@@ -353,13 +353,15 @@ TEST_F(PatientNotesTabTest, APeriodAsksForItsDaysAndAllAsksForNone)
     // The last ten days hold only the colleague's recent note (tn2, three days old).
     const QDate today = wallClock().now().date();
     Q_EMIT tab->periodFilter()->selectionChanged({ QStringLiteral("custom"), today.addDays(-10), today });
-    ASSERT_TRUE(waitUntil([tab] { return tab->notesState().status() == LoadStatus::ready && tab->tiles().size() == 1; }));
+    ASSERT_TRUE(
+        waitUntil([tab] { return tab->notesState().status() == LoadStatus::ready && tab->tiles().size() == 1; }));
     const RecordedRequest asked = service().requestsTo("GET", "/v1/patients/1/notes").back();
     EXPECT_EQ(asked.queryValue("from"), today.addDays(-10).toString(Qt::ISODate));
     EXPECT_EQ(asked.queryValue("to"), today.toString(Qt::ISODate));
 
     Q_EMIT tab->periodFilter()->selectionChanged({ QStringLiteral("all"), {}, {} });
-    ASSERT_TRUE(waitUntil([tab] { return tab->notesState().status() == LoadStatus::ready && tab->tiles().size() == 2; }));
+    ASSERT_TRUE(
+        waitUntil([tab] { return tab->notesState().status() == LoadStatus::ready && tab->tiles().size() == 2; }));
     EXPECT_FALSE(service().requestsTo("GET", "/v1/patients/1/notes").back().query.hasQueryItem("from"));
 }
 
@@ -382,15 +384,15 @@ TEST_F(PatientNotesTabTest, InsertsAPublishedTemplateWithThePatientsName)
     })) << RichTextEditor::plainTextFromController(*tab->composer()->controller()).toStdString();
     EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/1/notes").empty()) << "nothing is sent before Anotar";
 
-    service().replace("GET", "/v1/documents/{id}", FakeAnswer::json(QJsonObject { { "message", "Modelo removido" } }, 404));
+    service().replace(
+        "GET", "/v1/documents/{id}", FakeAnswer::json(QJsonObject { { "message", "Modelo removido" } }, 404));
     ASSERT_TRUE(chooseMenuEntry(insert, "Evolução padrão"));
     ASSERT_TRUE(waitUntil([this] { return !notices().filter("Erro ao inserir modelo").isEmpty(); }));
 
     service().replace("GET", "/v1/documents", FakeAnswer::json(QJsonObject { { "documents", QJsonArray() } }));
     QTest::mouseClick(insert, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([this] {
-        return notices().contains("Nenhum modelo criado ainda. Crie um em Configurações > Modelos.");
-    }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains("Nenhum modelo criado ainda. Crie um em Configurações > Modelos."); }));
     EXPECT_EQ(visibleDialog<QMenu>(), nullptr);
 }
 

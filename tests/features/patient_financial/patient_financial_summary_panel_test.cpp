@@ -15,14 +15,13 @@
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/patient_financial/models/patient_financial_reports.h"
 #include "features/patient_financial/patient_financial_summary_panel.h"
 #include "features/patient_financial/widgets/charge_appointment_dialog.h"
-#include "core/widgets/data/kpi_card.h"
-#include "features/patient_financial/models/patient_financial_reports.h"
 #include "features/patient_financial/widgets/deleted_budgets_tab.h"
+#include "features/patient_financial/widgets/entry_payments_dialog.h"
 #include "features/patient_financial/widgets/monthly_payments_chart.h"
 #include "features/patient_financial/widgets/patient_financial_reports_tab.h"
-#include "features/patient_financial/widgets/entry_payments_dialog.h"
 #include "features/patient_financial/widgets/uncharged_appointments_card.h"
 #include "features/payment_account/widgets/charge_patient_dialog.h"
 #include "features/payments/register_payment_dialog.h"
@@ -144,7 +143,8 @@ TEST_F(PatientFinancialPanelTest, FiguresTabsFilterAndSortForMaria)
         EXPECT_EQ(figure(panel, f.label), f.value);
     }
     EXPECT_TRUE(shows(panel, "2 atendimentos realizados sem lançamento"));
-    EXPECT_EQ(tabLabels(panel), QStringList({ "Orçamentos", "Cronograma (11)", "Pendências (1)", "Relatórios", "Excluídos" }));
+    EXPECT_EQ(tabLabels(panel),
+        QStringList({ "Orçamentos", "Cronograma (11)", "Pendências (1)", "Relatórios", "Excluídos" }));
     EXPECT_EQ(panel->currentTab(), PatientFinancialSummaryPanel::budgetsTab);
     QAbstractButton* legacy = button(panel, "Orçamentos antigos (1)");
     ASSERT_TRUE(legacy && legacy->isVisibleTo(panel));
@@ -530,15 +530,15 @@ TEST(PatientFinancialReports, CountsInstalmentsAndSumsByBudgetAndMethod)
     for (const auto& share : shares)
         EXPECT_EQ(overdueShareText({ .overdue = share.overdue, .total = share.total }), share.text) << share.text;
 
-    EXPECT_EQ(paymentsByMethod(entries),
-        (LabelledCents { { "PIX", 10000 }, { "Não informada", 7500 } }));
-    const JsonList budgets { QJsonObject { { "status", "approved" }, { "budget_name", "Implante" }, { "final_value_cents", 300000 } },
+    EXPECT_EQ(paymentsByMethod(entries), (LabelledCents { { "PIX", 10000 }, { "Não informada", 7500 } }));
+    const JsonList budgets { QJsonObject { { "status", "approved" }, { "budget_name", "Implante" },
+                                 { "final_value_cents", 300000 } },
         QJsonObject { { "status", "draft" }, { "budget_name", "Rascunho" }, { "final_value_cents", 1 } },
         QJsonObject { { "status", "paid" }, { "final_value_cents", 5000 } },
         QJsonObject { { "status", "in_progress" }, { "budget_name", "Implante" }, { "final_value_cents", 100000 } },
         QJsonObject { { "status", "approved" }, { "budget_name", "Vazio" } } };
-    EXPECT_EQ(revenueByBudget(budgets),
-        (LabelledCents { { "Implante", 400000 }, { "Orçamento", 5000 }, { "Vazio", 0 } }));
+    EXPECT_EQ(
+        revenueByBudget(budgets), (LabelledCents { { "Implante", 400000 }, { "Orçamento", 5000 }, { "Vazio", 0 } }));
     EXPECT_EQ(largestFirst({ { "a", 5 }, { "b", 0 }, { "c", 9 } }), (LabelledCents { { "c", 9 }, { "a", 5 } }));
 
     for (const auto& [reais, label] : { std::pair { 0, "R$0" }, std::pair { 999, "R$999" }, std::pair { 1500, "R$2k" },

@@ -9,8 +9,7 @@ namespace oravela {
 
 QString classifyGeneratedDocument(const QJsonObject& document)
 {
-    const QString text
-        = (readText(document, u"document_type_name") + u' ' + readText(document, u"title")).toLower();
+    const QString text = (readText(document, u"document_type_name") + u' ' + readText(document, u"title")).toLower();
     if (text.contains(u"exame"))
         return QStringLiteral("exames");
     if (text.contains(u"dieta") || text.contains(u"nutri"))
@@ -70,7 +69,9 @@ QString diarySendSummary(const DiarySendOutcome& outcome)
         return outcome.sent == 1 ? QStringLiteral("Documento enviado.")
                                  : QStringLiteral("%1 documentos enviados.").arg(outcome.sent);
     if (outcome.sent > 0)
-        return QStringLiteral("%1 enviados; houve falha em pelo menos um: %2").arg(outcome.sent).arg(*outcome.lastFailure);
+        return QStringLiteral("%1 enviados; houve falha em pelo menos um: %2")
+            .arg(outcome.sent)
+            .arg(*outcome.lastFailure);
     return QStringLiteral("Falha ao enviar: ") + *outcome.lastFailure;
 }
 

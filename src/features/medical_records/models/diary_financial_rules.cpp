@@ -13,10 +13,7 @@ QString categoryType(const QJsonObject& entry)
     return readText(readMap(entry, u"category"), u"type", QStringLiteral("income"));
 }
 
-QString dueKey(const QJsonObject& entry)
-{
-    return readText(entry, u"due_date", QStringLiteral("9999"));
-}
+QString dueKey(const QJsonObject& entry) { return readText(entry, u"due_date", QStringLiteral("9999")); }
 
 } // namespace
 
@@ -25,8 +22,7 @@ OpenIncomeEntries splitOpenIncomeEntries(const JsonList& entries, QDate today)
     JsonList open;
     for (const QJsonObject& entry : entries) {
         const QString status = readText(entry, u"status");
-        if (categoryType(entry) == u"income"
-            && (status == u"pending" || status == u"partial" || status == u"overdue"))
+        if (categoryType(entry) == u"income" && (status == u"pending" || status == u"partial" || status == u"overdue"))
             open.append(entry);
     }
     std::stable_sort(open.begin(), open.end(),

@@ -15,8 +15,7 @@ QJsonObject contractFromTemplate(const QJsonObject& contractTemplate)
 {
     QJsonObject contract { { "template_id", contractTemplate.value(u"id") },
         { "template_name", readText(contractTemplate, u"name") },
-        { "custom_content",
-            QJsonObject { { "body", readText(readMap(contractTemplate, u"content"), u"body") } } } };
+        { "custom_content", QJsonObject { { "body", readText(readMap(contractTemplate, u"content"), u"body") } } } };
     if (jsonIdAsString(contractTemplate.value(u"print_template_id")))
         contract.insert("print_template_id", contractTemplate.value(u"print_template_id"));
     return contract;

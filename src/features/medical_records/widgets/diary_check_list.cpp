@@ -1,8 +1,5 @@
 #include "features/medical_records/widgets/diary_check_list.h"
 
-#include "core/widgets/dialogs/app_dialog.h"
-#include "core/widgets/dialogs/dialog_metrics.h"
-
 #include <QScopedValueRollback>
 #include <QStandardItemModel>
 
@@ -12,21 +9,7 @@ namespace {
 
 constexpr int checkIdRole = Qt::UserRole + 1;
 
-// What the title, the buttons and the margins of a form dialog take.
-constexpr int dialogFrameHeight = 190;
-constexpr int smallestContentHeight = 240;
-
 } // namespace
-
-int diaryDialogContentHeight(const QWidget* context, int wanted)
-{
-    const QWidget* window = dialogParentFor(const_cast<QWidget*>(context));
-    if (!window)
-        return wanted;
-    const double available
-        = DialogMetrics::dialogHeight(window->height(), window->width()) - double(dialogFrameHeight);
-    return available >= double(wanted) ? wanted : std::max(smallestContentHeight, int(available));
-}
 
 DiaryCheckList::DiaryCheckList(QWidget* parent)
     : QListView(parent)

@@ -46,8 +46,4 @@ private:
     bool m_quiet = false;
 };
 
-// The height a diary dialog's content gets: `wanted`, less on a short window, so title and buttons stay on
-// screen without scrolling.
-int diaryDialogContentHeight(const QWidget* context, int wanted);
-
 } // namespace oravela

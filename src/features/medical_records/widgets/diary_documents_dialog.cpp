@@ -1,22 +1,22 @@
 #include "features/medical_records/widgets/diary_documents_dialog.h"
 
 #include "core/api/document/document_api.h"
-#include "core/api/prescription/prescription_api.h"
-#include "core/diagnostics/error_message.h"
 #include "core/api/error_texts.h"
+#include "core/api/prescription/prescription_api.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
-#include "core/widgets/page/loading_state.h"
-#include "core/widgets/fields/form_field_grid.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/medical_records/models/diary_document_rules.h"
 #include "features/medical_records/widgets/diary_check_list.h"
+#include "features/medical_records/widgets/diary_dialog_parts.h"
 #include "features/patient_documents/ad_hoc_email_dialog.h"
 
 #include <QLabel>
@@ -35,8 +35,8 @@ constexpr int prescriptionTab = 0;
 QString recordId(const QJsonObject& record) { return jsonIdAsString(record.value(u"id")).value_or(QString()); }
 
 // One sending call, with whatever address this sending remembers.
-QCoro::Task<> deliverDiaryItem(QString patientId, bool prescription, QString id, QString channel,
-    std::optional<QString> email, bool saveEmail)
+QCoro::Task<> deliverDiaryItem(
+    QString patientId, bool prescription, QString id, QString channel, std::optional<QString> email, bool saveEmail)
 {
     const DeliveryOptions options { .saveEmail = email.has_value() && saveEmail };
     if (prescription) {
@@ -51,8 +51,14 @@ QCoro::Task<> deliverDiaryItem(QString patientId, bool prescription, QString id,
 QCoro::Task<std::optional<QString>> askDiaryChannel(QWidget* context)
 {
     const QList<AppChoiceOption> options {
-        { .value = QStringLiteral("whatsapp"), .icon = AppIconKind::chat, .label = QStringLiteral("WhatsApp"), .description = {} },
-        { .value = QStringLiteral("email"), .icon = AppIconKind::send, .label = QStringLiteral("E-mail"), .description = {} },
+        { .value = QStringLiteral("whatsapp"),
+            .icon = AppIconKind::chat,
+            .label = QStringLiteral("WhatsApp"),
+            .description = {} },
+        { .value = QStringLiteral("email"),
+            .icon = AppIconKind::send,
+            .label = QStringLiteral("E-mail"),
+            .description = {} },
     };
     auto question = showAppChoiceDialog(context, options, QString(), QStringLiteral("Enviar para o paciente"));
     const std::optional<QVariant> answer = co_await std::move(question);
@@ -72,19 +78,15 @@ DiaryDocumentsDialog::DiaryDocumentsDialog(QWidget* context, QString patientId, 
     , m_patientName(std::move(patientName))
 {
     setObjectName(QStringLiteral("diaryDocumentsDialog"));
-    m_content = new QStackedWidget(this);
-    m_content->setFixedHeight(diaryDialogContentHeight(context, documentsContentHeight));
-    m_content->addWidget(LoadingState::spinner(m_content));
-    m_error = makeWrappedLabel(QString(), m_content);
-    m_error->setAlignment(Qt::AlignCenter);
-    m_content->addWidget(m_error);
+    const DiaryDialogBody body = makeDiaryDialogBody(context, this, documentsContentHeight);
+    m_content = body.pages;
+    m_error = body.message;
     m_content->addWidget(buildTabs(m_content));
     fields()->addFullWidthField(m_content);
 
     QPushButton* close = makeTextButton(QStringLiteral("Fechar"), this);
     connect(close, &QPushButton::clicked, this, [this] { closeWith(QVariant()); });
-    m_send = makeFilledButton(QStringLiteral("Enviar"), this);
-    m_send->setIcon(appIcon(AppIconKind::send, Qt::white, 18));
+    m_send = makeDiarySendButton(this);
     connect(m_send, &QPushButton::clicked, this, [this] { whileAlive(this, send(), [] {}); });
     setActions({ close, m_send });
     refresh();

@@ -16,9 +16,8 @@
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
-#include "core/widgets/page/loading_state.h"
 #include "features/medical_records/models/diary_financial_rules.h"
-#include "features/medical_records/widgets/diary_check_list.h"
+#include "features/medical_records/widgets/diary_dialog_parts.h"
 
 #include <QLabel>
 #include <QListView>
@@ -69,12 +68,9 @@ DiaryFinancialDialog::DiaryFinancialDialog(QWidget* context, QString patientId, 
     , m_patientName(std::move(patientName))
 {
     setObjectName(QStringLiteral("diaryFinancialDialog"));
-    m_content = new QStackedWidget(this);
-    m_content->setFixedHeight(diaryDialogContentHeight(context, financialContentHeight));
-    m_content->addWidget(LoadingState::spinner(m_content));
-    m_error = makeWrappedLabel(QString(), m_content);
-    m_error->setAlignment(Qt::AlignCenter);
-    m_content->addWidget(m_error);
+    const DiaryDialogBody body = makeDiaryDialogBody(context, this, financialContentHeight);
+    m_content = body.pages;
+    m_error = body.message;
     m_content->addWidget(buildLists(m_content));
     fields()->addFullWidthField(m_content);
 
@@ -100,7 +96,8 @@ QWidget* DiaryFinancialDialog::buildLists(QWidget* parent)
     m_tabs = new AppTabBar({ { QStringLiteral("A vencer (0)") }, { QStringLiteral("Vencido (0)") } }, host);
     column->addWidget(m_tabs);
     m_pages = new QStackedWidget(host);
-    for (const QString& emptyText : { QStringLiteral("Nenhuma parcela a vencer."), QStringLiteral("Nenhuma parcela vencida.") }) {
+    for (const QString& emptyText :
+        { QStringLiteral("Nenhuma parcela a vencer."), QStringLiteral("Nenhuma parcela vencida.") }) {
         auto* page = new QStackedWidget(m_pages);
         auto* model = new QStandardItemModel(page);
         auto* list = new QListView(page);

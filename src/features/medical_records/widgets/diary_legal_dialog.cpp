@@ -11,12 +11,11 @@
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/form_field_grid.h"
-#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
-#include "core/widgets/page/loading_state.h"
 #include "features/medical_records/models/diary_legal_rules.h"
 #include "features/medical_records/widgets/diary_check_list.h"
+#include "features/medical_records/widgets/diary_dialog_parts.h"
 #include "features/patient_documents/in_person_sign_dialog.h"
 #include "features/patient_documents/signature_delivery.h"
 
@@ -51,12 +50,9 @@ DiaryLegalDialog::DiaryLegalDialog(QWidget* context, QString patientId, QString 
     , m_patientName(std::move(patientName))
 {
     setObjectName(QStringLiteral("diaryLegalDialog"));
-    m_content = new QStackedWidget(this);
-    m_content->setFixedHeight(diaryDialogContentHeight(context, legalContentHeight));
-    m_content->addWidget(LoadingState::spinner(m_content));
-    m_message = makeWrappedLabel(QString(), m_content);
-    m_message->setAlignment(Qt::AlignCenter);
-    m_content->addWidget(m_message);
+    const DiaryDialogBody body = makeDiaryDialogBody(context, this, legalContentHeight);
+    m_content = body.pages;
+    m_message = body.message;
     auto* listHost = new QWidget(m_content);
     auto* column = new QVBoxLayout(listHost);
     column->setContentsMargins(0, 0, 0, 0);
@@ -76,8 +72,7 @@ DiaryLegalDialog::DiaryLegalDialog(QWidget* context, QString patientId, QString 
 
     QPushButton* close = makeTextButton(QStringLiteral("Fechar"), this);
     connect(close, &QPushButton::clicked, this, [this] { closeWith(QVariant()); });
-    m_send = makeFilledButton(QStringLiteral("Enviar"), this);
-    m_send->setIcon(appIcon(AppIconKind::send, Qt::white, 18));
+    m_send = makeDiarySendButton(this);
     connect(m_send, &QPushButton::clicked, this, [this] { whileAlive(this, send(), [] {}); });
     setActions({ close, m_send });
     refresh();
@@ -131,8 +126,8 @@ QCoro::Task<> DiaryLegalDialog::load()
         m_contracts = std::move(contracts);
         m_bundle = readBool(settings, u"bundle_documents");
         if (m_templates.isEmpty())
-            m_message->setText(QStringLiteral(
-                "Nenhum modelo jurídico cadastrado. Crie os modelos em Jurídico nas configurações."));
+            m_message->setText(
+                QStringLiteral("Nenhum modelo jurídico cadastrado. Crie os modelos em Jurídico nas configurações."));
         fillList();
     }
     refresh();

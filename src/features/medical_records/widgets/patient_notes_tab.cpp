@@ -208,7 +208,8 @@ QCoro::Task<> PatientNotesTab::appendTemplate(QString templateId)
             ops = document_variables::applyToOps(*rich, tokens);
         else {
             const QString text = document_variables::applyToText(
-                RichTextEditor::plainTextFromStored(document.value(u"body_delta"), readText(document, u"body")), tokens);
+                RichTextEditor::plainTextFromStored(document.value(u"body_delta"), readText(document, u"body")),
+                tokens);
             if (text.trimmed().isEmpty())
                 co_return;
             ops.append(QJsonObject { { "insert", QString(text + u'\n') } });

@@ -101,7 +101,8 @@ LabelledCents largestFirst(const LabelledCents& amounts)
         if (amount.second > 0)
             kept.append(amount);
     }
-    std::stable_sort(kept.begin(), kept.end(), [](const auto& left, const auto& right) { return left.second > right.second; });
+    std::stable_sort(
+        kept.begin(), kept.end(), [](const auto& left, const auto& right) { return left.second > right.second; });
     return kept;
 }
 

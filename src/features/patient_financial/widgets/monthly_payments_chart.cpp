@@ -58,8 +58,8 @@ void MonthlyPaymentsChart::paintEvent(QPaintEvent*)
     for (int index = 0; index < m_months.size(); ++index) {
         const MonthTotals& month = m_months.at(index);
         const double centre = plot.left() + group * (index + 0.5);
-        const std::pair<qint64, QColor> bars[] = { { month.expectedCents, colors.gold400 },
-            { month.paidCents, colors.sage800 } };
+        const std::pair<qint64, QColor> bars[]
+            = { { month.expectedCents, colors.gold400 }, { month.paidCents, colors.sage800 } };
         for (int which = 0; which < 2; ++which) {
             const double height = plot.height() * (double(bars[which].first) / 100.0) / top;
             const QRectF rect(centre - bar - 1 + which * (bar + 2), plot.bottom() - height, bar, height);

@@ -30,8 +30,8 @@ QList<QColor> pieColors()
     return { colors.sage800, colors.gold500, colors.sage600, colors.inkMuted, colors.gold700 };
 }
 
-KpiCard* reportKpi(QWidget* parent, const QString& label, const QString& value, const QString& icon,
-    const QColor& color)
+KpiCard* reportKpi(
+    QWidget* parent, const QString& label, const QString& value, const QString& icon, const QColor& color)
 {
     auto* card = new KpiCard(label, value, AppIconKind::payments, parent);
     card->setIconName(icon);
@@ -43,7 +43,8 @@ QLabel* dotLabel(const QColor& color, const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     // The service's names are escaped: only the dot is markup.
-    showOwnMarkup(label, QStringLiteral("<span style=\"color:%1\">●</span> %2").arg(color.name(), text.toHtmlEscaped()));
+    showOwnMarkup(
+        label, QStringLiteral("<span style=\"color:%1\">●</span> %2").arg(color.name(), text.toHtmlEscaped()));
     return label;
 }
 
@@ -85,17 +86,17 @@ void PatientFinancialReportsTab::show(const JsonList& entries, const JsonList& b
     KpiCard* overdue = reportKpi(m_content, QStringLiteral("Vencidas"), QString::number(counts.overdue),
         QStringLiteral("warning"), counts.overdue > 0 ? colors.danger : colors.inkMuted);
     overdue->setSubtitle(overdueShareText(counts));
-    column->addWidget(new KpiRow({ reportKpi(m_content, QStringLiteral("Parcelas Pagas"),
-                                       QStringLiteral("%1/%2").arg(counts.paid).arg(counts.total),
-                                       QStringLiteral("receipt"), colors.success),
-                                     reportKpi(m_content, QStringLiteral("Pendentes + Parciais"),
-                                         QString::number(counts.open), QStringLiteral("schedule"), colors.gold600),
-                                     overdue },
+    column->addWidget(new KpiRow(
+        { reportKpi(m_content, QStringLiteral("Parcelas Pagas"),
+              QStringLiteral("%1/%2").arg(counts.paid).arg(counts.total), QStringLiteral("receipt"), colors.success),
+            reportKpi(m_content, QStringLiteral("Pendentes + Parciais"), QString::number(counts.open),
+                QStringLiteral("schedule"), colors.gold600),
+            overdue },
         m_content));
 
     auto* proportions = new QWidget(m_content);
-    m_proportions = new QBoxLayout(width() >= sideBySideWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom,
-        proportions);
+    m_proportions
+        = new QBoxLayout(width() >= sideBySideWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, proportions);
     m_proportions->setContentsMargins(0, 0, 0, 0);
     m_proportions->addWidget(proportionSection(QStringLiteral("Receita por Orçamento"), revenueByBudget(budgets)), 1);
     m_proportions->addWidget(proportionSection(QStringLiteral("Pagamentos por Forma"), paymentsByMethod(income)), 1);

@@ -1,0 +1,23 @@
+#pragma once
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QWidget;
+
+namespace oravela {
+
+// The body of the diary's dialogs: a spinner (page 0), a centred message (page 1, for a failed load or an
+// empty list) and the pages the dialog adds after them, as high as `wanted` or as the window allows, so the
+// title and the buttons stay on screen without scrolling.
+struct DiaryDialogBody
+{
+    QStackedWidget* pages = nullptr;
+    QLabel* message = nullptr;
+};
+DiaryDialogBody makeDiaryDialogBody(QWidget* context, QWidget* parent, int wanted);
+
+// The filled "Enviar" with its send icon.
+QPushButton* makeDiarySendButton(QWidget* parent);
+
+} // namespace oravela
