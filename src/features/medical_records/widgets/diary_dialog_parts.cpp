@@ -1,5 +1,6 @@
 #include "features/medical_records/widgets/diary_dialog_parts.h"
 
+#include "core/async/while_alive.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
@@ -32,6 +33,15 @@ int contentHeightFor(const QWidget* context, int wanted)
 
 } // namespace
 
+void DiaryDialog::showEvent(QShowEvent* event)
+{
+    AppFormDialog::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    whileAlive(this, load(), [] {});
+}
+
 DiaryDialogBody makeDiaryDialogBody(QWidget* context, QWidget* parent, int wanted)
 {
     DiaryDialogBody body;
@@ -52,3 +62,5 @@ QPushButton* makeDiarySendButton(QWidget* parent)
 }
 
 } // namespace oravela
+
+#include "moc_diary_dialog_parts.cpp"

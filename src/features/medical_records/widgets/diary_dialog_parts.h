@@ -1,11 +1,31 @@
 #pragma once
 
+#include "core/widgets/dialogs/app_form_dialog.h"
+
+#include <qcoro/qcorotask.h>
+
 class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QWidget;
 
 namespace oravela {
+
+// A diary dialog reads what it shows once, when it is first shown.
+class DiaryDialog : public AppFormDialog
+{
+    Q_OBJECT
+
+public:
+    using AppFormDialog::AppFormDialog;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    virtual QCoro::Task<> load() = 0;
+
+private:
+    bool m_started = false;
+};
 
 // The body of the diary's dialogs: a spinner (page 0), a centred message (page 1, for a failed load or an
 // empty list) and the pages the dialog adds after them, as high as `wanted` or as the window allows, so the

@@ -73,7 +73,7 @@ const QStringList DiaryDocumentsDialog::documentTabs { QStringLiteral("exames"),
     QStringLiteral("laudo"), QStringLiteral("outros") };
 
 DiaryDocumentsDialog::DiaryDocumentsDialog(QWidget* context, QString patientId, QString patientName)
-    : AppFormDialog(context, QStringLiteral("Documentos: ") + patientName, FormDialogSizing { .requestedWidth = 640 })
+    : DiaryDialog(context, QStringLiteral("Documentos: ") + patientName, FormDialogSizing { .requestedWidth = 640 })
     , m_patientId(std::move(patientId))
     , m_patientName(std::move(patientName))
 {
@@ -133,15 +133,6 @@ QWidget* DiaryDocumentsDialog::buildTabs(QWidget* parent)
     connect(m_tabs, &AppTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
     column->addWidget(m_pages, 1);
     return host;
-}
-
-void DiaryDocumentsDialog::showEvent(QShowEvent* event)
-{
-    AppFormDialog::showEvent(event);
-    if (m_started)
-        return;
-    m_started = true;
-    whileAlive(this, load(), [] {});
 }
 
 QCoro::Task<> DiaryDocumentsDialog::load()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
-#include "core/widgets/dialogs/app_form_dialog.h"
+#include "features/medical_records/widgets/diary_dialog_parts.h"
 
 #include <QStringList>
 #include <qcoro/qcorotask.h>
@@ -20,7 +20,7 @@ class DiaryCheckList;
 
 // The patient's prescriptions and generated documents in five tabs, each previewed as a PDF, and several
 // sent to the patient at once by WhatsApp or e-mail.
-class DiaryDocumentsDialog : public AppFormDialog
+class DiaryDocumentsDialog : public DiaryDialog
 {
     Q_OBJECT
 
@@ -45,7 +45,7 @@ public:
     QCoro::Task<> preview(int tab, QString id);
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    QCoro::Task<> load() override;
 
 private:
     struct SendMemory
@@ -56,7 +56,6 @@ private:
     };
 
     QWidget* buildTabs(QWidget* parent);
-    QCoro::Task<> load();
     void fillLists();
     void refresh();
     void toggle(bool prescription, const QString& id, bool checked);
@@ -69,7 +68,6 @@ private:
     JsonList m_documents;
     QStringList m_selectedPrescriptions;
     QStringList m_selectedDocuments;
-    bool m_started = false;
     bool m_loading = true;
     bool m_sending = false;
 

@@ -63,7 +63,7 @@ QCoro::Task<> tellAutomationRunning(QWidget* context, QString summary)
 } // namespace
 
 DiaryFinancialDialog::DiaryFinancialDialog(QWidget* context, QString patientId, QString patientName)
-    : AppFormDialog(context, QStringLiteral("Financeiro: ") + patientName, FormDialogSizing { .requestedWidth = 560 })
+    : DiaryDialog(context, QStringLiteral("Financeiro: ") + patientName, FormDialogSizing { .requestedWidth = 560 })
     , m_patientId(std::move(patientId))
     , m_patientName(std::move(patientName))
 {
@@ -121,15 +121,6 @@ QWidget* DiaryFinancialDialog::buildLists(QWidget* parent)
 }
 
 QListView* DiaryFinancialDialog::list(int tab) const { return m_lists.value(tab); }
-
-void DiaryFinancialDialog::showEvent(QShowEvent* event)
-{
-    AppFormDialog::showEvent(event);
-    if (m_started)
-        return;
-    m_started = true;
-    whileAlive(this, load(), [] {});
-}
 
 QCoro::Task<> DiaryFinancialDialog::load()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
-#include "core/widgets/dialogs/app_form_dialog.h"
+#include "features/medical_records/widgets/diary_dialog_parts.h"
 
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
@@ -20,7 +20,7 @@ class AppTabBar;
 
 // What the patient still owes, split into instalments not yet due and overdue, and whether the automated
 // collection runs for the patient, with a button that starts it.
-class DiaryFinancialDialog : public AppFormDialog
+class DiaryFinancialDialog : public DiaryDialog
 {
     Q_OBJECT
 
@@ -44,11 +44,10 @@ public:
     QCoro::Task<> startAutomation();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    QCoro::Task<> load() override;
 
 private:
     QWidget* buildLists(QWidget* parent);
-    QCoro::Task<> load();
     void fill();
     void refresh();
 
@@ -57,7 +56,6 @@ private:
     JsonList m_entries;
     JsonList m_budgets;
     std::optional<QJsonObject> m_automation;
-    bool m_started = false;
     bool m_loading = true;
     bool m_starting = false;
 

@@ -45,7 +45,7 @@ QString templateNameOf(const QJsonObject& contractTemplate)
 } // namespace
 
 DiaryLegalDialog::DiaryLegalDialog(QWidget* context, QString patientId, QString patientName)
-    : AppFormDialog(context, QStringLiteral("Jurídico: ") + patientName, FormDialogSizing { .requestedWidth = 560 })
+    : DiaryDialog(context, QStringLiteral("Jurídico: ") + patientName, FormDialogSizing { .requestedWidth = 560 })
     , m_patientId(std::move(patientId))
     , m_patientName(std::move(patientName))
 {
@@ -79,15 +79,6 @@ DiaryLegalDialog::DiaryLegalDialog(QWidget* context, QString patientId, QString 
 }
 
 DiaryLegalDialog::~DiaryLegalDialog() = default;
-
-void DiaryLegalDialog::showEvent(QShowEvent* event)
-{
-    AppFormDialog::showEvent(event);
-    if (m_started)
-        return;
-    m_started = true;
-    whileAlive(this, load(), [] {});
-}
 
 QCoro::Task<> DiaryLegalDialog::load()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
-#include "core/widgets/dialogs/app_form_dialog.h"
+#include "features/medical_records/widgets/diary_dialog_parts.h"
 
 #include <QStringList>
 #include <qcoro/qcorotask.h>
@@ -18,7 +18,7 @@ class DiaryCheckList;
 
 // The clinic's terms and contracts for this patient: those already waiting for a signature are marked, and
 // the ticked ones become contracts of the patient, sent for a remote signature or signed here at once.
-class DiaryLegalDialog : public AppFormDialog
+class DiaryLegalDialog : public DiaryDialog
 {
     Q_OBJECT
 
@@ -38,10 +38,9 @@ public:
     QCoro::Task<> send();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    QCoro::Task<> load() override;
 
 private:
-    QCoro::Task<> load();
     void fillList();
     void refresh();
     bool maySend() const;
@@ -61,7 +60,6 @@ private:
     // Template id → contract this dialog made that has not gone out yet.
     std::map<QString, QString> m_unsent;
     bool m_bundle = false;
-    bool m_started = false;
     bool m_loading = true;
     bool m_sending = false;
 
