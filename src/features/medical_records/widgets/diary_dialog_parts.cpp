@@ -54,6 +54,18 @@ DiaryDialogBody makeDiaryDialogBody(QWidget* context, QWidget* parent, int wante
     return body;
 }
 
+QCoro::Task<JsonList> settledList(QCoro::Task<JsonList> read, std::shared_ptr<std::exception_ptr> failure)
+{
+    try {
+        JsonList list = co_await std::move(read);
+        co_return list;
+    } catch (...) {
+        if (!*failure)
+            *failure = std::current_exception();
+    }
+    co_return JsonList();
+}
+
 QPushButton* makeDiarySendButton(QWidget* parent)
 {
     QPushButton* send = makeFilledButton(QStringLiteral("Enviar"), parent);

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 
 #include <qcoro/qcorotask.h>
+
+#include <exception>
+#include <memory>
 
 class QLabel;
 class QPushButton;
@@ -36,6 +40,10 @@ struct DiaryDialogBody
     QLabel* message = nullptr;
 };
 DiaryDialogBody makeDiaryDialogBody(QWidget* context, QWidget* parent, int wanted);
+
+// Awaits one of several reads asked side by side: the list, or an empty one after a failure, the first of
+// which `failure` keeps. Every read is awaited, so none is left running when an earlier one failed.
+QCoro::Task<JsonList> settledList(QCoro::Task<JsonList> read, std::shared_ptr<std::exception_ptr> failure);
 
 // The filled "Enviar" with its send icon.
 QPushButton* makeDiarySendButton(QWidget* parent);

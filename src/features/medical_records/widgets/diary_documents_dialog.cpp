@@ -141,26 +141,16 @@ QCoro::Task<> DiaryDocumentsDialog::load()
     const DocumentFilters filters { .patientId = m_patientId };
     auto prescriptionsTask = readProvider(prescriptionApiProvider).getPrescriptions(m_patientId);
     auto documentsTask = readProvider(documentApiProvider).getDocuments(filters);
-    // Both are awaited, so neither is left running after the other failed.
-    std::exception_ptr failure;
-    JsonList prescriptions;
-    JsonList documents;
-    try {
-        prescriptions = co_await std::move(prescriptionsTask);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    try {
-        documents = co_await std::move(documentsTask);
-    } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
-    }
+    const auto failure = std::make_shared<std::exception_ptr>();
+    auto settledPrescriptions = settledList(std::move(prescriptionsTask), failure);
+    JsonList prescriptions = co_await std::move(settledPrescriptions);
+    auto settledDocuments = settledList(std::move(documentsTask), failure);
+    JsonList documents = co_await std::move(settledDocuments);
     if (!alive)
         co_return;
     m_loading = false;
-    if (failure)
-        m_error->setText(friendlyNoticeText(errorNotice(QStringLiteral("Erro ao carregar os documentos"), failure)));
+    if (*failure)
+        m_error->setText(friendlyNoticeText(errorNotice(QStringLiteral("Erro ao carregar os documentos"), *failure)));
     else {
         m_prescriptions = std::move(prescriptions);
         m_documents = std::move(documents);

@@ -129,21 +129,12 @@ QCoro::Task<> DiaryFinancialDialog::load()
     auto entriesTask = readProvider(financialApiProvider).getFinancialEntries(filter);
     auto budgetsTask = readProvider(patientFileApiProvider).getPatientBudgets(m_patientId);
     auto automationTask = readProvider(patientRecordApiProvider).getActivePatientAutomation(m_patientId);
-    std::exception_ptr failure;
-    JsonList entries;
-    JsonList budgets;
+    const auto failure = std::make_shared<std::exception_ptr>();
+    auto settledEntries = settledList(std::move(entriesTask), failure);
+    JsonList entries = co_await std::move(settledEntries);
+    auto settledBudgets = settledList(std::move(budgetsTask), failure);
+    JsonList budgets = co_await std::move(settledBudgets);
     std::optional<QJsonObject> automation;
-    try {
-        entries = co_await std::move(entriesTask);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    try {
-        budgets = co_await std::move(budgetsTask);
-    } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
-    }
     try {
         automation = co_await std::move(automationTask);
     } catch (...) {
@@ -152,8 +143,8 @@ QCoro::Task<> DiaryFinancialDialog::load()
     if (!alive)
         co_return;
     m_loading = false;
-    if (failure)
-        m_error->setText(friendlyNoticeText(errorNotice(QStringLiteral("Erro ao carregar o financeiro"), failure)));
+    if (*failure)
+        m_error->setText(friendlyNoticeText(errorNotice(QStringLiteral("Erro ao carregar o financeiro"), *failure)));
     else {
         m_entries = std::move(entries);
         m_budgets = std::move(budgets);

@@ -86,21 +86,12 @@ QCoro::Task<> DiaryLegalDialog::load()
     auto templatesTask = readProvider(printSettingsApiProvider).getTermContractTemplates();
     auto contractsTask = readProvider(patientFileApiProvider).getPatientContracts(m_patientId);
     auto settingsTask = readProvider(printSettingsApiProvider).getContractMessageSettings();
-    std::exception_ptr failure;
-    JsonList templates;
-    JsonList contracts;
+    const auto failure = std::make_shared<std::exception_ptr>();
+    auto settledTemplates = settledList(std::move(templatesTask), failure);
+    JsonList templates = co_await std::move(settledTemplates);
+    auto settledContracts = settledList(std::move(contractsTask), failure);
+    JsonList contracts = co_await std::move(settledContracts);
     QJsonObject settings;
-    try {
-        templates = co_await std::move(templatesTask);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    try {
-        contracts = co_await std::move(contractsTask);
-    } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
-    }
     try {
         settings = co_await std::move(settingsTask);
     } catch (...) {
@@ -109,9 +100,9 @@ QCoro::Task<> DiaryLegalDialog::load()
     if (!alive)
         co_return;
     m_loading = false;
-    if (failure) {
+    if (*failure) {
         m_message->setText(
-            friendlyNoticeText(errorNotice(QStringLiteral("Erro ao carregar os documentos jurídicos"), failure)));
+            friendlyNoticeText(errorNotice(QStringLiteral("Erro ao carregar os documentos jurídicos"), *failure)));
     } else {
         m_templates = std::move(templates);
         m_contracts = std::move(contracts);
