@@ -42,6 +42,13 @@ void DiaryDialog::showEvent(QShowEvent* event)
     whileAlive(this, load(), [] {});
 }
 
+void DiaryDialog::setCloseAnd(QPushButton* main)
+{
+    QPushButton* close = makeTextButton(QStringLiteral("Fechar"), this);
+    connect(close, &QPushButton::clicked, this, [this] { closeWith(QVariant()); });
+    setActions({ close, main });
+}
+
 DiaryDialogBody makeDiaryDialogBody(QWidget* context, QWidget* parent, int wanted)
 {
     DiaryDialogBody body;

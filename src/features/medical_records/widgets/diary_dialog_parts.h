@@ -26,6 +26,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     virtual QCoro::Task<> load() = 0;
+    // "Fechar" and the dialog's main button.
+    void setCloseAnd(QPushButton* main);
 
 private:
     bool m_started = false;

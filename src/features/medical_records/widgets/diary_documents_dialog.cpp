@@ -84,11 +84,9 @@ DiaryDocumentsDialog::DiaryDocumentsDialog(QWidget* context, QString patientId, 
     m_content->addWidget(buildTabs(m_content));
     fields()->addFullWidthField(m_content);
 
-    QPushButton* close = makeTextButton(QStringLiteral("Fechar"), this);
-    connect(close, &QPushButton::clicked, this, [this] { closeWith(QVariant()); });
     m_send = makeDiarySendButton(this);
     connect(m_send, &QPushButton::clicked, this, [this] { whileAlive(this, send(), [] {}); });
-    setActions({ close, m_send });
+    setCloseAnd(m_send);
     refresh();
 }
 

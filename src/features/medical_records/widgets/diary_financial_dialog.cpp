@@ -74,11 +74,9 @@ DiaryFinancialDialog::DiaryFinancialDialog(QWidget* context, QString patientId, 
     m_content->addWidget(buildLists(m_content));
     fields()->addFullWidthField(m_content);
 
-    QPushButton* close = makeTextButton(QStringLiteral("Fechar"), this);
-    connect(close, &QPushButton::clicked, this, [this] { closeWith(QVariant()); });
     m_start = makeFilledButton(QStringLiteral("Iniciar cobrança automatizada"), this);
     connect(m_start, &QPushButton::clicked, this, [this] { whileAlive(this, startAutomation(), [] {}); });
-    setActions({ close, m_start });
+    setCloseAnd(m_start);
     refresh();
 }
 

@@ -70,11 +70,9 @@ DiaryLegalDialog::DiaryLegalDialog(QWidget* context, QString patientId, QString 
     m_content->addWidget(listHost);
     fields()->addFullWidthField(m_content);
 
-    QPushButton* close = makeTextButton(QStringLiteral("Fechar"), this);
-    connect(close, &QPushButton::clicked, this, [this] { closeWith(QVariant()); });
     m_send = makeDiarySendButton(this);
     connect(m_send, &QPushButton::clicked, this, [this] { whileAlive(this, send(), [] {}); });
-    setActions({ close, m_send });
+    setCloseAnd(m_send);
     refresh();
 }
 
