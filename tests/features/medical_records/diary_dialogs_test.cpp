@@ -6,6 +6,7 @@
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/navigation/app_tab_bar.h"
+#include "features/documents/document_print_preview_dialog.h"
 #include "features/medical_records/models/diary_document_rules.h"
 #include "features/medical_records/models/diary_financial_rules.h"
 #include "features/medical_records/models/diary_legal_rules.h"
@@ -297,6 +298,29 @@ TEST_F(DiaryDialogsTest, DocumentsTellsWhatWasSentWhenOneFails)
     EXPECT_EQ(dialog->sendButton()->text(), "Enviar (1)");
     settleLayouts();
     grabToPng(dialog, "diary_documents_dialog");
+}
+
+TEST_F(DiaryDialogsTest, DocumentsPreviewTheChosenItemsPdf)
+{
+    DiaryDocumentsDialog* dialog = openDocuments("3");
+    ASSERT_TRUE(dialog);
+    QPushButton* preview = nullptr;
+    for (QPushButton* candidate : dialog->list(0)->parentWidget()->findChildren<QPushButton*>()) {
+        if (candidate->text() == "Visualizar")
+            preview = candidate;
+    }
+    ASSERT_TRUE(preview);
+    EXPECT_FALSE(preview->isEnabled()) << "nothing chosen yet";
+    dialog->list(0)->setCurrentIndex(dialog->list(0)->model()->index(0, 0));
+    ASSERT_TRUE(preview->isEnabled());
+    preview->click();
+    DocumentPrintPreviewDialog* shown = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (shown = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([shown] { return shown->hasPdf() || shown->errorText(); }));
+    EXPECT_TRUE(shown->hasPdf());
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/3/prescriptions/2/pdf").size(), 1u);
+    shown->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<DocumentPrintPreviewDialog>() == nullptr; }));
 }
 
 TEST_F(DiaryDialogsTest, DocumentsLoadFailureShowsItsReason)
