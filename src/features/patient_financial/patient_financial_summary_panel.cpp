@@ -45,6 +45,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -100,8 +101,10 @@ PatientFinancialSummaryPanel::PatientFinancialSummaryPanel(PatientFinancialSumma
     : QWidget(parent)
     , m_inputs(std::move(inputs))
 {
+    if (m_inputs.forAppointment)
+        m_filter = QStringLiteral("open");
     buildFrame();
-    setCurrentTab(m_inputs.highlightEntryId ? scheduleTab : budgetsTab);
+    setCurrentTab(m_inputs.highlightEntryId || m_inputs.forAppointment ? scheduleTab : budgetsTab);
     redraw();
 }
 
@@ -145,10 +148,28 @@ void PatientFinancialSummaryPanel::reload(bool silent)
 
 int PatientFinancialSummaryPanel::currentTab() const { return m_bodies->currentIndex(); }
 
+int PatientFinancialSummaryPanel::bodyOfTab(int tabIndex) const
+{
+    return m_inputs.forAppointment ? tabIndex + scheduleTab : tabIndex;
+}
+
+int PatientFinancialSummaryPanel::tabOfBody(int body) const
+{
+    return m_inputs.forAppointment ? body - scheduleTab : body;
+}
+
+void PatientFinancialSummaryPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The banner takes at most 40 % of the appointment view and scrolls beyond.
+    if (m_unchargedBox)
+        m_unchargedBox->setMaximumHeight(height() * 2 / 5);
+}
+
 void PatientFinancialSummaryPanel::setCurrentTab(int tab)
 {
     const QSignalBlocker quiet(m_tabs);
-    m_tabs->setCurrentIndex(tab);
+    m_tabs->setCurrentIndex(tabOfBody(tab));
     showTab(tab);
 }
 
@@ -189,11 +210,22 @@ void PatientFinancialSummaryPanel::buildFrame()
     column->setContentsMargins(16, 16, 16, 8);
     column->setSpacing(12);
     QLabel* title = makeWrappedLabel(QStringLiteral("Resumo Financeiro"), content, "title");
+    title->setVisible(!m_inputs.forAppointment);
     column->addWidget(title);
     m_kpiSlot = new QVBoxLayout;
     column->addLayout(m_kpiSlot);
     m_unchargedSlot = new QVBoxLayout;
-    column->addLayout(m_unchargedSlot);
+    if (m_inputs.forAppointment) {
+        m_unchargedBox = new QScrollArea(content);
+        m_unchargedBox->setWidgetResizable(true);
+        m_unchargedBox->setFrameShape(QFrame::NoFrame);
+        auto* box = new QWidget(m_unchargedBox);
+        box->setLayout(m_unchargedSlot);
+        m_unchargedSlot->setContentsMargins(0, 0, 0, 0);
+        m_unchargedBox->setWidget(box);
+        column->addWidget(m_unchargedBox);
+    } else
+        column->addLayout(m_unchargedSlot);
 
     auto* tabRow = new QHBoxLayout;
     m_tabs = new AppTabBar(
@@ -224,7 +256,8 @@ void PatientFinancialSummaryPanel::buildFrame()
     connect(m_deletedTab, &DeletedBudgetsTab::restored, this, [this] { reload(true); });
     m_bodies->addWidget(m_deletedTab);
     column->addWidget(m_bodies, 1);
-    connect(m_tabs, &AppTabBar::currentChanged, this, &PatientFinancialSummaryPanel::showTab);
+    connect(m_tabs, &AppTabBar::currentChanged, this, [this](int index) { showTab(bodyOfTab(index)); });
+    fillTabs();
 }
 
 QWidget* PatientFinancialSummaryPanel::buildBudgetsBody()
@@ -418,8 +451,8 @@ void PatientFinancialSummaryPanel::redraw()
     m_schedule = split.schedule;
     m_pending = split.pending;
     const bool seesMoney = userSeesMoney();
-    m_receive->setVisible(seesMoney && m_inputs.canManage);
-    m_newBudget->setVisible(seesMoney);
+    m_receive->setVisible(seesMoney && m_inputs.canManage && !m_inputs.forAppointment);
+    m_newBudget->setVisible(seesMoney && !m_inputs.forAppointment);
     fillKpis(data);
     fillUncharged(data);
     fillTabs();
@@ -442,6 +475,8 @@ void PatientFinancialSummaryPanel::fillKpis(const PatientFinancialData& data)
 {
     if (m_kpis)
         delete m_kpis.data();
+    if (m_inputs.forAppointment)
+        return;
     const AppColorsExt& colors = appColors();
     const PatientFinancialKpis kpis = computePatientFinancialKpis(data.budgets, data.entries, financialToday());
     const QJsonObject uncharged = readMap(data.summary, u"uncharged_appointments");
@@ -486,7 +521,7 @@ void PatientFinancialSummaryPanel::fillUncharged(const PatientFinancialData& dat
     if (m_inputs.canManage)
         charge = [this](const QJsonObject& appointment) { whileAlive(this, chargeAppointment(appointment), [] {}); };
     const QJsonObject uncharged = readMap(data.summary, u"uncharged_appointments");
-    auto* card = new UnchargedAppointmentsCard(uncharged, true, charge);
+    auto* card = new UnchargedAppointmentsCard(uncharged, !m_inputs.forAppointment, charge);
     m_uncharged = card;
     m_unchargedSlot->addWidget(card);
     card->setVisible(!UnchargedAppointmentsCard::items(uncharged).isEmpty());
@@ -496,9 +531,15 @@ void PatientFinancialSummaryPanel::fillTabs()
 {
     const int current = currentTab();
     const QSignalBlocker quiet(m_tabs);
+    const AppTab schedule { QStringLiteral("Cronograma (%1)").arg(m_schedule.size()) };
+    const AppTab pending { QStringLiteral("Pendências (%1)").arg(m_pending.size()) };
+    if (m_inputs.forAppointment) {
+        m_tabs->setTabs({ schedule, pending });
+        m_tabs->setCurrentIndex(tabOfBody(current));
+        return;
+    }
     const qsizetype deleted = m_deletedTab->count();
-    m_tabs->setTabs({ { QStringLiteral("Orçamentos") }, { QStringLiteral("Cronograma (%1)").arg(m_schedule.size()) },
-        { QStringLiteral("Pendências (%1)").arg(m_pending.size()) }, { QStringLiteral("Relatórios") },
+    m_tabs->setTabs({ { QStringLiteral("Orçamentos") }, schedule, pending, { QStringLiteral("Relatórios") },
         { deleted > 0 ? QStringLiteral("Excluídos (%1)").arg(deleted) : QStringLiteral("Excluídos") } });
     m_tabs->setCurrentIndex(current);
 }

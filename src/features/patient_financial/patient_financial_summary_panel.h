@@ -17,6 +17,8 @@ class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 
+class QScrollArea;
+
 namespace oravela {
 
 class AppCreateButton;
@@ -37,6 +39,9 @@ struct PatientFinancialSummaryInputs
     bool canManage = false;
     // May delete financial entries.
     bool canDelete = false;
+    // Inside the appointment detail: the banner, then only the schedule (on open entries) and the pending
+    // entries.
+    bool forAppointment = false;
     // The entry to mark on the schedule, which then opens first.
     std::optional<QString> highlightEntryId = std::nullopt;
 
@@ -75,6 +80,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildFrame();
@@ -82,6 +88,9 @@ private:
     QWidget* buildScheduleBody();
     QWidget* buildPendingBody();
     void showTab(int tab);
+    // The appointment view's tab bar holds only the schedule and the pending entries.
+    int bodyOfTab(int tabIndex) const;
+    int tabOfBody(int body) const;
     DataTable* makeEntryTable(QWidget* parent);
     QList<struct DataColumn> entryColumns() const;
     QList<struct RecordAction> entryActions() const;
@@ -125,6 +134,7 @@ private:
     QVBoxLayout* m_kpiSlot = nullptr;
     QPointer<QWidget> m_kpis;
     QVBoxLayout* m_unchargedSlot = nullptr;
+    QScrollArea* m_unchargedBox = nullptr;
     QPointer<QWidget> m_uncharged;
     AppTabBar* m_tabs = nullptr;
     QStackedWidget* m_bodies = nullptr;

@@ -601,6 +601,27 @@ TEST_F(PatientFinancialPanelTest, ReportsTabReadsWhatThePanelLoaded)
     grabToPng(&window(), "patient_financial_reports_1024");
 }
 
+TEST_F(PatientFinancialPanelTest, TheAppointmentViewShowsTheBannerAndTwoTabs)
+{
+    PatientFinancialSummaryInputs inputs
+        = PatientFinancialSummaryInputs::ofUser("1", readProvider(authProvider).user());
+    inputs.forAppointment = true;
+    auto* panel = show(new PatientFinancialSummaryPanel(inputs));
+    ASSERT_TRUE(waitUntil([panel] { return panel->state().hasValue(); }));
+    settleLayouts();
+    EXPECT_EQ(tabLabels(panel), QStringList({ "Cronograma (11)", "Pendências (1)" }));
+    EXPECT_EQ(panel->currentTab(), PatientFinancialSummaryPanel::scheduleTab);
+    EXPECT_EQ(panel->scheduleFilter(), "open") << "the open entries first";
+    EXPECT_EQ(figure(panel, "Total Pago"), "(none)") << "no key figures";
+    EXPECT_FALSE(button(panel, "Receber valor"));
+    EXPECT_TRUE(shows(panel, "2 atendimentos realizados ainda não foram cobrados"));
+    EXPECT_FALSE(shows(panel, "Dr. Bruno Lima")) << "the banner starts collapsed";
+    openTab(panel, 1);
+    EXPECT_EQ(panel->currentTab(), PatientFinancialSummaryPanel::pendingTab);
+    EXPECT_TRUE(panel->pendingTable()->isVisible());
+    grabToPng(&window(), "patient_financial_appointment_view");
+}
+
 TEST(UnchargedAppointmentsCardTexts, TitleCountsTheItemsAndSubtitleLeavesOutEmptyParts)
 {
     struct Case
