@@ -1,5 +1,6 @@
 // A patient's diary. Notes are kept in `clinical/patient_diary.json`, each with its patient; a new one is
-// signed by the user who wrote it.
+// signed by the user who wrote it. The diary's financial dialog starts the patient's automated collection:
+// one runs at most per patient and type, and starting it again answers `already_active`.
 
 #include "dev_context.h"
 #include "routes/routes.h"
@@ -11,6 +12,43 @@ namespace oravela::dev {
 namespace {
 
 const QString diaryKey = QStringLiteral("patient_diary");
+const QString automationsKey = QStringLiteral("patient_automations");
+
+std::optional<QJsonObject> runningAutomation(const DemoStore& store, const QString& patientId, const QString& type)
+{
+    for (const QJsonValue& value : store.all(automationsKey)) {
+        const QJsonObject automation = value.toObject();
+        if (DemoStore::idText(automation.value(u"patient_id")) == patientId
+            && automation.value(u"type").toString() == type)
+            return automation;
+    }
+    return std::nullopt;
+}
+
+void servePatientAutomations(DevContext& context)
+{
+    DemoStore& store = context.store();
+    context.onAuthed(
+        "GET", QStringLiteral("/v1/patients/{id}/automations"), [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto running
+                = runningAutomation(store, r.params.value(QStringLiteral("id")), r.queryValue(QStringLiteral("type")));
+            return FakeAnswer::json(QJsonObject { { "automation", running ? QJsonValue(*running) : QJsonValue() } });
+        });
+    context.onAuthed("POST", QStringLiteral("/v1/patients/{id}/automations"),
+        [&store](const RecordedRequest& r, const QJsonObject& user) {
+            const QString patientId = r.params.value(QStringLiteral("id"));
+            const QString type = r.json().toObject().value(u"type").toString();
+            if (type.isEmpty())
+                return DevContext::unprocessable(QStringLiteral("Informe o tipo de automação."));
+            if (const auto running = runningAutomation(store, patientId, type))
+                return FakeAnswer::json(QJsonObject { { "automation", *running }, { "already_active", true } });
+            const QJsonObject started = store.create(automationsKey,
+                { { "patient_id", patientId }, { "type", type }, { "started_at", store.clock().nowText() },
+                    { "started_by", QJsonObject { { "name", user.value(u"name") } } }, { "attempt_number", 1 },
+                    { "max_attempts", 4 } });
+            return FakeAnswer::json(QJsonObject { { "automation", started }, { "already_active", false } }, 201);
+        });
+}
 
 std::optional<QJsonObject> diaryNoteOf(const DemoStore& store, const RecordedRequest& request)
 {
@@ -24,6 +62,7 @@ std::optional<QJsonObject> diaryNoteOf(const DemoStore& store, const RecordedReq
 
 void registerPatientDiaryRoutes(DevContext& context)
 {
+    servePatientAutomations(context);
     DemoStore& store = context.store();
     context.onAuthed(
         "GET", QStringLiteral("/v1/patients/{id}/diary"), [&store](const RecordedRequest& r, const QJsonObject&) {

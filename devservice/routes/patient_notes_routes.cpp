@@ -1,5 +1,5 @@
-// The staff's notes on a patient, kept in `clinical/patient_notes.json`. The list answers the archived count
-// whatever is shown; only the writer may edit or delete a note (`can_edit`).
+// The staff's notes on a patient, kept in `clinical/patient_notes.json`, filtered by tag, author and period. The
+// list answers the archived count whatever is shown; only the writer may edit or delete a note (`can_edit`).
 
 #include "dev_context.h"
 #include "routes/routes.h"
@@ -32,7 +32,13 @@ bool noteMatches(const QJsonObject& note, const RecordedRequest& r)
     if (!tag.isEmpty() && DemoStore::idText(note.value(u"tag").toObject().value(u"id")) != tag)
         return false;
     const QString author = r.queryValue(QStringLiteral("author_id"));
-    return author.isEmpty() || DemoStore::idText(note.value(u"author_id")) == author;
+    if (!author.isEmpty() && DemoStore::idText(note.value(u"author_id")) != author)
+        return false;
+    // The period's days, both included, against the day written at the start of `created_at`.
+    const QString day = note.value(u"created_at").toString().left(10);
+    const QString from = r.queryValue(QStringLiteral("from"));
+    const QString to = r.queryValue(QStringLiteral("to"));
+    return (from.isEmpty() || day >= from) && (to.isEmpty() || day <= to);
 }
 
 std::optional<QJsonValue> noteTag(const DemoStore& store, const QJsonValue& tagId)

@@ -176,7 +176,13 @@ void registerPrescriptionWrites(DevContext& context)
             if (body.value(u"channel").toString() == u"email") {
                 if (body.value(u"email").toString().trimmed().isEmpty() && patient
                     && patient->value(u"email").toString().isEmpty())
-                    return refusal(QStringLiteral("O paciente não tem e-mail cadastrado."));
+                    return FakeAnswer::json(QJsonObject { { "message", "O paciente não tem e-mail cadastrado." },
+                                                { "code", "patient_email_missing" } },
+                        422);
+                const QString typed = body.value(u"email").toString().trimmed();
+                if (!typed.isEmpty() && body.value(u"save_email").toBool())
+                    store.update(
+                        QStringLiteral("patients"), r.params.value(QStringLiteral("id")), { { "email", typed } });
                 return FakeAnswer::empty(204);
             }
             // The first patient's clinic has no WhatsApp connected: the computer's WhatsApp takes over.

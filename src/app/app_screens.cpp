@@ -13,6 +13,7 @@
 #include "features/agenda_settings/professional_schedule_dialog.h"
 #include "features/ai_settings/ai_settings_tabs.h"
 #include "features/api_settings/api_settings_tabs.h"
+#include "features/appointment_detail/appointment_financial_slot.h"
 #include "features/appointment_detail/appointment_insurance_slot.h"
 #include "features/appointment_form/appointment_form_hooks.h"
 #include "features/auth/auth_screens.h"
@@ -197,6 +198,12 @@ void installInsuranceHooks(ProviderScope& scope)
                                               if (alive)
                                                   alive->setAppointment(appointment);
                                           } };
+    };
+    scope.read(appointmentFinancialSlotProvider).create = [](const QString& patientId, QWidget* parent) {
+        PatientFinancialSummaryInputs inputs
+            = PatientFinancialSummaryInputs::ofUser(patientId, readProvider(authProvider).user());
+        inputs.forAppointment = true;
+        return static_cast<QWidget*>(new PatientFinancialSummaryPanel(std::move(inputs), parent));
     };
 }
 

@@ -18,6 +18,7 @@
 #include "core/widgets/notices/app_notice.h"
 #include "domain/appointments/appointment_composition_rules.h"
 #include "domain/appointments/appointment_detail_rules.h"
+#include "features/appointment_detail/appointment_financial_slot.h"
 #include "features/appointment_detail/widgets/appointment_plans_summary.h"
 #include "features/appointment_detail/widgets/confirmation_link_controls.h"
 #include "features/appointment_detail/widgets/detail_actions_bar.h"
@@ -41,7 +42,7 @@ namespace oravela {
 
 namespace {
 
-enum DetailTab { detailGeneral, detailPlans, detailForms, detailSignatures, detailExams };
+enum DetailTab { detailGeneral, detailPlans, detailForms, detailSignatures, detailExams, detailFinancial };
 
 AppointmentApi& detailApi() { return readProvider(appointmentApiProvider); }
 
@@ -178,10 +179,16 @@ QWidget* AppointmentDetailDialog::buildTabs(QWidget* parent)
     auto* box = new QWidget(parent);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    m_tabs = new AppTabBar(
-        { { QStringLiteral("Geral") }, { QStringLiteral("Tratamento") }, { QString::fromUtf8("Formulários") },
-            { QStringLiteral("Assinaturas") }, { QStringLiteral("Exames") } },
-        box);
+    QList<AppTab> tabs { { QStringLiteral("Geral") }, { QStringLiteral("Tratamento") } };
+    m_tabKinds = { detailGeneral, detailPlans };
+    if (readProvider(appointmentFinancialSlotProvider).create) {
+        tabs.append({ QStringLiteral("Financeiro") });
+        m_tabKinds.append(detailFinancial);
+    }
+    tabs.append(
+        { { QString::fromUtf8("Formulários") }, { QStringLiteral("Assinaturas") }, { QStringLiteral("Exames") } });
+    m_tabKinds.append({ detailForms, detailSignatures, detailExams });
+    m_tabs = new AppTabBar(tabs, box);
     m_tabs->setObjectName(QStringLiteral("appointmentDetailTabs"));
     column->addWidget(m_tabs);
     m_pages = new QStackedWidget(box);
@@ -196,7 +203,7 @@ QWidget* AppointmentDetailDialog::buildTabs(QWidget* parent)
     scroll->setWidget(m_general);
     m_pages->addWidget(scroll);
     // The other pages load what they show when first opened.
-    for (int i = detailPlans; i <= detailExams; ++i)
+    for (int i = 1; i < m_tabKinds.size(); ++i)
         m_pages->addWidget(new QWidget(m_pages));
     connect(m_tabs, &AppTabBar::currentChanged, this, [this](int index) { m_pages->setCurrentWidget(tabPage(index)); });
     column->addWidget(m_pages, 1);
@@ -206,19 +213,22 @@ QWidget* AppointmentDetailDialog::buildTabs(QWidget* parent)
 QWidget* AppointmentDetailDialog::tabPage(int index)
 {
     QWidget* page = m_pages->widget(index);
-    if (index == detailGeneral || page->property("built").toBool())
+    const int kind = m_tabKinds.value(index, detailGeneral);
+    if (kind == detailGeneral || page->property("built").toBool())
         return page;
     const std::optional<QString> patientId = jsonIdAsString(m_current.value(u"patient_id"));
     QWidget* built = nullptr;
-    if (index == detailExams) {
+    if (kind == detailExams) {
         built = examsPage(patientId);
     } else if (!patientId) {
         built = detailMuted(QString::fromUtf8("Paciente não vinculado"), m_pages);
-    } else if (index == detailPlans) {
+    } else if (kind == detailFinancial) {
+        built = readProvider(appointmentFinancialSlotProvider).create(*patientId, m_pages);
+    } else if (kind == detailPlans) {
         auto* plans = new AppointmentPlansSummary(*patientId, m_pages);
         connect(plans, &AppointmentPlansSummary::recordRequested, this, &AppointmentDetailDialog::leaveFor);
         built = plans;
-    } else if (index == detailForms) {
+    } else if (kind == detailForms) {
         built = createPatientFormsPanel(*patientId, m_pages);
     } else {
         built = new QWidget(m_pages);

@@ -104,6 +104,8 @@ private:
     DetailGeneralTab* m_general = nullptr;
     AppTabBar* m_tabs = nullptr;
     QStackedWidget* m_pages = nullptr;
+    // What each tab shows, in the bar's order ("Financeiro" only when its module is there).
+    QList<int> m_tabKinds;
     ConfirmationLinkControls* m_link = nullptr;
     DetailActionsBar* m_actions = nullptr;
     DetailHistoryPanel* m_historyPanel = nullptr;

@@ -15,8 +15,11 @@ QWidget* notesPanel(const MedicalRecordPanelContext& record, bool compact, QWidg
     const bool canEdit = record.rights.canWrite
         || canTenantAction(
             readProvider(authProvider).user(), QStringLiteral("patients.notes"), QStringLiteral("update"));
-    return new PatientNotesTab(
-        { .patientId = record.state->patientId(), .compact = compact, .canEdit = canEdit }, parent);
+    return new PatientNotesTab({ .patientId = record.state->patientId(),
+                                   .compact = compact,
+                                   .canEdit = canEdit,
+                                   .patient = record.state->patient() },
+        parent);
 }
 
 } // namespace

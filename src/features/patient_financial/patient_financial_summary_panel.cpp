@@ -34,7 +34,9 @@
 #include "features/patient_financial/widgets/charge_appointment_dialog.h"
 #include "features/patient_financial/widgets/deleted_budgets_tab.h"
 #include "features/patient_financial/widgets/entry_payments_dialog.h"
+#include "features/patient_financial/widgets/patient_financial_reports_tab.h"
 #include "features/patient_financial/widgets/uncharged_appointments_card.h"
+#include "features/payment_account/charge_patient.h"
 #include "features/payments/patient_receipt.h"
 #include "features/payments/receive_patient_payment_dialog.h"
 #include "features/payments/reverse_receipt_dialog.h"
@@ -43,6 +45,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -98,8 +101,10 @@ PatientFinancialSummaryPanel::PatientFinancialSummaryPanel(PatientFinancialSumma
     : QWidget(parent)
     , m_inputs(std::move(inputs))
 {
+    if (m_inputs.forAppointment)
+        m_filter = QStringLiteral("open");
     buildFrame();
-    setCurrentTab(m_inputs.highlightEntryId ? scheduleTab : budgetsTab);
+    setCurrentTab(m_inputs.highlightEntryId || m_inputs.forAppointment ? scheduleTab : budgetsTab);
     redraw();
 }
 
@@ -143,10 +148,28 @@ void PatientFinancialSummaryPanel::reload(bool silent)
 
 int PatientFinancialSummaryPanel::currentTab() const { return m_bodies->currentIndex(); }
 
+int PatientFinancialSummaryPanel::bodyOfTab(int tabIndex) const
+{
+    return m_inputs.forAppointment ? tabIndex + scheduleTab : tabIndex;
+}
+
+int PatientFinancialSummaryPanel::tabOfBody(int body) const
+{
+    return m_inputs.forAppointment ? body - scheduleTab : body;
+}
+
+void PatientFinancialSummaryPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The banner takes at most 40 % of the appointment view and scrolls beyond.
+    if (m_unchargedBox)
+        m_unchargedBox->setMaximumHeight(height() * 2 / 5);
+}
+
 void PatientFinancialSummaryPanel::setCurrentTab(int tab)
 {
     const QSignalBlocker quiet(m_tabs);
-    m_tabs->setCurrentIndex(tab);
+    m_tabs->setCurrentIndex(tabOfBody(tab));
     showTab(tab);
 }
 
@@ -156,6 +179,8 @@ void PatientFinancialSummaryPanel::showTab(int tab)
     m_bodies->setCurrentIndex(tab);
     if (tab == budgetsTab)
         fillBudgets();
+    if (tab == reportsTab)
+        fillReports();
     if (tab == deletedTab)
         m_deletedTab->loadOnce();
 }
@@ -185,15 +210,27 @@ void PatientFinancialSummaryPanel::buildFrame()
     column->setContentsMargins(16, 16, 16, 8);
     column->setSpacing(12);
     QLabel* title = makeWrappedLabel(QStringLiteral("Resumo Financeiro"), content, "title");
+    title->setVisible(!m_inputs.forAppointment);
     column->addWidget(title);
     m_kpiSlot = new QVBoxLayout;
     column->addLayout(m_kpiSlot);
     m_unchargedSlot = new QVBoxLayout;
-    column->addLayout(m_unchargedSlot);
+    if (m_inputs.forAppointment) {
+        m_unchargedBox = new QScrollArea(content);
+        m_unchargedBox->setWidgetResizable(true);
+        m_unchargedBox->setFrameShape(QFrame::NoFrame);
+        auto* box = new QWidget(m_unchargedBox);
+        box->setLayout(m_unchargedSlot);
+        m_unchargedSlot->setContentsMargins(0, 0, 0, 0);
+        m_unchargedBox->setWidget(box);
+        column->addWidget(m_unchargedBox);
+    } else
+        column->addLayout(m_unchargedSlot);
 
     auto* tabRow = new QHBoxLayout;
-    m_tabs = new AppTabBar({ { QStringLiteral("Orçamentos") }, { QStringLiteral("Cronograma (0)") },
-                               { QStringLiteral("Pendências (0)") }, { QStringLiteral("Excluídos") } },
+    m_tabs = new AppTabBar(
+        { { QStringLiteral("Orçamentos") }, { QStringLiteral("Cronograma (0)") }, { QStringLiteral("Pendências (0)") },
+            { QStringLiteral("Relatórios") }, { QStringLiteral("Excluídos") } },
         content);
     tabRow->addWidget(m_tabs, 1);
     m_receive = makeOutlinedButton(QStringLiteral("Receber valor"), content);
@@ -210,6 +247,8 @@ void PatientFinancialSummaryPanel::buildFrame()
     m_bodies->addWidget(buildBudgetsBody());
     m_bodies->addWidget(buildScheduleBody());
     m_bodies->addWidget(buildPendingBody());
+    m_reportsTab = new PatientFinancialReportsTab(m_bodies);
+    m_bodies->addWidget(m_reportsTab);
     m_deletedTab = new DeletedBudgetsTab(
         { .patientId = m_inputs.patientId, .canRestore = m_inputs.canManage, .canDelete = m_inputs.canDelete },
         [this](qint64 cents) { return money(cents); }, m_bodies);
@@ -217,7 +256,8 @@ void PatientFinancialSummaryPanel::buildFrame()
     connect(m_deletedTab, &DeletedBudgetsTab::restored, this, [this] { reload(true); });
     m_bodies->addWidget(m_deletedTab);
     column->addWidget(m_bodies, 1);
-    connect(m_tabs, &AppTabBar::currentChanged, this, &PatientFinancialSummaryPanel::showTab);
+    connect(m_tabs, &AppTabBar::currentChanged, this, [this](int index) { showTab(bodyOfTab(index)); });
+    fillTabs();
 }
 
 QWidget* PatientFinancialSummaryPanel::buildBudgetsBody()
@@ -340,6 +380,13 @@ QList<RecordAction> PatientFinancialSummaryPanel::entryActions() const
             .enabledFor = [hidden](const QJsonObject& entry) { return !hidden(entry); },
             .disabledTooltipFor
             = [](const QJsonObject& entry) { return hiddenValuePaymentReason(entry).value_or(QString()); } },
+        { .key = QStringLiteral("charge"),
+            .icon = QStringLiteral("qr_code"),
+            .tooltip = QStringLiteral("Cobrar (Pix/boleto/link)"),
+            .shownFor =
+                [this, hidden](const QJsonObject& entry) {
+                    return isPayable(entry) && !hidden(entry) && jsonIdAsString(entry.value(u"patient_id"));
+                } },
         { .key = QStringLiteral("view-receipt"),
             .icon = QStringLiteral("visibility"),
             .tooltip = QStringLiteral("Ver recibo"),
@@ -404,20 +451,32 @@ void PatientFinancialSummaryPanel::redraw()
     m_schedule = split.schedule;
     m_pending = split.pending;
     const bool seesMoney = userSeesMoney();
-    m_receive->setVisible(seesMoney && m_inputs.canManage);
-    m_newBudget->setVisible(seesMoney);
+    m_receive->setVisible(seesMoney && m_inputs.canManage && !m_inputs.forAppointment);
+    m_newBudget->setVisible(seesMoney && !m_inputs.forAppointment);
     fillKpis(data);
     fillUncharged(data);
     fillTabs();
     fillSchedule();
     if (currentTab() == budgetsTab)
         fillBudgets();
+    if (currentTab() == reportsTab)
+        fillReports();
+}
+
+void PatientFinancialSummaryPanel::fillReports()
+{
+    if (!m_state.hasValue())
+        return;
+    const PatientFinancialData& data = *m_state.value();
+    m_reportsTab->show(data.entries, data.budgets, pricesHidden(), financialToday());
 }
 
 void PatientFinancialSummaryPanel::fillKpis(const PatientFinancialData& data)
 {
     if (m_kpis)
         delete m_kpis.data();
+    if (m_inputs.forAppointment)
+        return;
     const AppColorsExt& colors = appColors();
     const PatientFinancialKpis kpis = computePatientFinancialKpis(data.budgets, data.entries, financialToday());
     const QJsonObject uncharged = readMap(data.summary, u"uncharged_appointments");
@@ -462,7 +521,7 @@ void PatientFinancialSummaryPanel::fillUncharged(const PatientFinancialData& dat
     if (m_inputs.canManage)
         charge = [this](const QJsonObject& appointment) { whileAlive(this, chargeAppointment(appointment), [] {}); };
     const QJsonObject uncharged = readMap(data.summary, u"uncharged_appointments");
-    auto* card = new UnchargedAppointmentsCard(uncharged, true, charge);
+    auto* card = new UnchargedAppointmentsCard(uncharged, !m_inputs.forAppointment, charge);
     m_uncharged = card;
     m_unchargedSlot->addWidget(card);
     card->setVisible(!UnchargedAppointmentsCard::items(uncharged).isEmpty());
@@ -472,9 +531,15 @@ void PatientFinancialSummaryPanel::fillTabs()
 {
     const int current = currentTab();
     const QSignalBlocker quiet(m_tabs);
+    const AppTab schedule { QStringLiteral("Cronograma (%1)").arg(m_schedule.size()) };
+    const AppTab pending { QStringLiteral("Pendências (%1)").arg(m_pending.size()) };
+    if (m_inputs.forAppointment) {
+        m_tabs->setTabs({ schedule, pending });
+        m_tabs->setCurrentIndex(tabOfBody(current));
+        return;
+    }
     const qsizetype deleted = m_deletedTab->count();
-    m_tabs->setTabs({ { QStringLiteral("Orçamentos") }, { QStringLiteral("Cronograma (%1)").arg(m_schedule.size()) },
-        { QStringLiteral("Pendências (%1)").arg(m_pending.size()) },
+    m_tabs->setTabs({ { QStringLiteral("Orçamentos") }, schedule, pending, { QStringLiteral("Relatórios") },
         { deleted > 0 ? QStringLiteral("Excluídos (%1)").arg(deleted) : QStringLiteral("Excluídos") } });
     m_tabs->setCurrentIndex(current);
 }
@@ -579,6 +644,8 @@ void PatientFinancialSummaryPanel::runAction(const QJsonObject& entry, const QSt
 {
     if (key == u"pay" || key == u"attach-receipt" || key == u"attach-another")
         whileAlive(this, registerPayment(entry), [] {});
+    else if (key == u"charge")
+        whileAlive(this, chargeEntry(entry), [] {});
     else if (key == u"view-receipts" || key == u"no-receipts")
         openReceipt(entry, key == u"view-receipts");
     else if (key == u"view-receipt" || key == u"history")
@@ -671,8 +738,24 @@ QCoro::Task<> PatientFinancialSummaryPanel::chargeAppointment(QJsonObject appoin
     if (outcome->receiveNow && !outcome->entry.isEmpty()) {
         auto receiveTask = showRegisterFinancialPaymentDialog(this, outcome->entry);
         co_await std::move(receiveTask);
+    } else if (outcome->sendCharge && !outcome->entry.isEmpty()) {
+        const ChargePatientInputs inputs = ChargePatientInputs::ofEntry(outcome->entry, false);
+        auto sendTask = showChargePatientDialog(this, inputs);
+        co_await std::move(sendTask);
     }
     if (alive)
+        reload(true);
+}
+
+QCoro::Task<> PatientFinancialSummaryPanel::chargeEntry(QJsonObject entry)
+{
+    if (!financialEntryId(entry))
+        co_return;
+    const QPointer<PatientFinancialSummaryPanel> alive(this);
+    const ChargePatientInputs inputs = ChargePatientInputs::ofEntry(entry, false);
+    auto task = showChargePatientDialog(this, inputs);
+    const std::optional<bool> changed = co_await std::move(task);
+    if (alive && changed.value_or(false))
         reload(true);
 }
 

@@ -17,6 +17,8 @@ class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 
+class QScrollArea;
+
 namespace oravela {
 
 class AppCreateButton;
@@ -24,6 +26,7 @@ class AppTabBar;
 class AppTabChipBar;
 class DataTable;
 class DeletedBudgetsTab;
+class PatientFinancialReportsTab;
 class EmptyState;
 class ErrorState;
 class PatientBudgetsPanel;
@@ -36,6 +39,9 @@ struct PatientFinancialSummaryInputs
     bool canManage = false;
     // May delete financial entries.
     bool canDelete = false;
+    // Inside the appointment detail: the banner, then only the schedule (on open entries) and the pending
+    // entries.
+    bool forAppointment = false;
     // The entry to mark on the schedule, which then opens first.
     std::optional<QString> highlightEntryId = std::nullopt;
 
@@ -51,7 +57,7 @@ class PatientFinancialSummaryPanel : public QWidget
     Q_OBJECT
 
 public:
-    enum Tab { budgetsTab = 0, scheduleTab = 1, pendingTab = 2, deletedTab = 3 };
+    enum Tab { budgetsTab = 0, scheduleTab = 1, pendingTab = 2, reportsTab = 3, deletedTab = 4 };
 
     explicit PatientFinancialSummaryPanel(PatientFinancialSummaryInputs inputs, QWidget* parent = nullptr);
     ~PatientFinancialSummaryPanel() override;
@@ -70,9 +76,11 @@ public:
     DataTable* scheduleTable() const { return m_scheduleTable; }
     DataTable* pendingTable() const { return m_pendingTable; }
     DeletedBudgetsTab* deletedBudgets() const { return m_deletedTab; }
+    PatientFinancialReportsTab* reports() const { return m_reportsTab; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildFrame();
@@ -80,6 +88,9 @@ private:
     QWidget* buildScheduleBody();
     QWidget* buildPendingBody();
     void showTab(int tab);
+    // The appointment view's tab bar holds only the schedule and the pending entries.
+    int bodyOfTab(int tabIndex) const;
+    int tabOfBody(int body) const;
     DataTable* makeEntryTable(QWidget* parent);
     QList<struct DataColumn> entryColumns() const;
     QList<struct RecordAction> entryActions() const;
@@ -89,6 +100,7 @@ private:
     void fillUncharged(const PatientFinancialData& data);
     void fillSchedule();
     void fillBudgets();
+    void fillReports();
     void sortBy(const QString& key, Qt::SortOrder order);
     JsonList sorted(const JsonList& entries) const;
     QString money(qint64 cents) const;
@@ -99,6 +111,8 @@ private:
     QCoro::Task<> registerPayment(QJsonObject entry);
     QCoro::Task<> receivePayment();
     QCoro::Task<> chargeAppointment(QJsonObject appointment);
+    // Charges an open entry through the payment account; reloads when something changed.
+    QCoro::Task<> chargeEntry(QJsonObject entry);
     QCoro::Task<> reverseReceipt(QJsonObject entry);
     QCoro::Task<> deleteEntry(QJsonObject entry);
     void openReceipt(const QJsonObject& entry, bool viewable);
@@ -120,6 +134,7 @@ private:
     QVBoxLayout* m_kpiSlot = nullptr;
     QPointer<QWidget> m_kpis;
     QVBoxLayout* m_unchargedSlot = nullptr;
+    QScrollArea* m_unchargedBox = nullptr;
     QPointer<QWidget> m_uncharged;
     AppTabBar* m_tabs = nullptr;
     QStackedWidget* m_bodies = nullptr;
@@ -133,6 +148,7 @@ private:
     QLabel* m_scheduleEmpty = nullptr;
     DataTable* m_pendingTable = nullptr;
     EmptyState* m_pendingEmpty = nullptr;
+    PatientFinancialReportsTab* m_reportsTab = nullptr;
     DeletedBudgetsTab* m_deletedTab = nullptr;
 };
 

@@ -12,6 +12,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "features/appointment_detail/appointment_detail_dialog.h"
+#include "features/appointment_detail/appointment_financial_slot.h"
 #include "features/stock/widgets/composition_editor_dialog.h"
 
 #include "fake_service.h"
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -628,3 +630,41 @@ TEST_F(AppointmentDetailDialogTest, TheDemoServiceAnswersTheSuppliesSavedOnTheAp
         EXPECT_EQ(supply.value("change").toString(), QLatin1String(item.change)) << item.itemId;
     }
 }
+
+namespace {
+
+TEST_F(AppointmentDetailDialogTest, TheFinancialTabShowsWhatItsModuleMadeForThePatient)
+{
+    QStringList askedFor;
+    scope().read(appointmentFinancialSlotProvider).create = [&askedFor](const QString& patientId, QWidget* parent) {
+        askedFor.append(patientId);
+        auto* label = new QLabel(QStringLiteral("Resumo de ") + patientId, parent);
+        return static_cast<QWidget*>(label);
+    };
+    AppointmentDetailDialog* dialog = open(appointment());
+    ASSERT_TRUE(dialog);
+    auto* tabs = findNamed<AppTabBar>(dialog, "appointmentDetailTabs");
+    ASSERT_EQ(tabs->tabBar()->tabText(2), "Financeiro");
+    EXPECT_EQ(tabs->tabBar()->tabText(5), "Exames");
+    EXPECT_TRUE(askedFor.isEmpty()) << "built when first opened";
+    tabs->setCurrentIndex(2);
+    EXPECT_TRUE(shows(dialog, "Resumo de p1"));
+    EXPECT_EQ(askedFor, QStringList { "p1" });
+    tabs->setCurrentIndex(5);
+    tabs->setCurrentIndex(2);
+    EXPECT_EQ(askedFor.size(), 1) << "kept once built";
+    dialog->reject();
+    result();
+
+    QJsonObject record = appointment();
+    record.remove("patient_id");
+    dialog = open(record);
+    ASSERT_TRUE(dialog);
+    findNamed<AppTabBar>(dialog, "appointmentDetailTabs")->setCurrentIndex(2);
+    EXPECT_TRUE(shows(dialog, QString::fromUtf8("Paciente não vinculado")));
+    EXPECT_EQ(askedFor.size(), 1);
+    dialog->reject();
+    result();
+}
+
+} // namespace

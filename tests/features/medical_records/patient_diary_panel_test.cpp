@@ -194,3 +194,32 @@ TEST_F(PatientDiaryPanelTest, MetaLineOnTheClinicClock)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PatientDiaryPanelTest, ShortcutsOpenWhatTheHostGave)
+{
+    PatientDiaryPanel* bare = open();
+    for (const char* label : { "Financeiro", "Compliance", "Documentos", "Tratamento" })
+        EXPECT_EQ(button(bare, label), nullptr) << label;
+    EXPECT_TRUE(button(bare, "Cadastro"));
+
+    QStringList opened;
+    const auto opener = [&opened](const QString& name) {
+        return [&opened, name](QWidget* context) {
+            EXPECT_TRUE(qobject_cast<PatientDiaryPanel*>(context));
+            opened.append(name);
+        };
+    };
+    auto* panel = show(new PatientDiaryPanel({ .patientId = "1",
+        .canWrite = false,
+        .openTreatment = [&opened] { opened.append("treatment"); },
+        .openFinancial = opener("financial"),
+        .openLegal = opener("legal"),
+        .openDocuments = opener("documents") }));
+    for (const char* label : { "Financeiro", "Compliance", "Documentos", "Tratamento" })
+        ASSERT_TRUE(click(panel, label)) << label;
+    EXPECT_EQ(opened, QStringList({ "financial", "legal", "documents", "treatment" }));
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 // duplicating, archiving and editing notes; what a stored body may carry; a failed load.
 
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/rich_text/rich_content_preview.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
@@ -22,6 +23,7 @@
 #include <QJsonArray>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 using namespace oravela;
@@ -335,6 +337,63 @@ TEST(TeamNoteRules, SortingColoursAndMeta)
         QJsonObject { { "author_id", "2" }, { "author_name", "Carla R." } } });
     ASSERT_EQ(authors.size(), 1u);
     EXPECT_EQ(authors.front().second, "Carla R.");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PatientNotesTabTest, APeriodAsksForItsDaysAndAllAsksForNone)
+{
+    PatientNotesTab* tab = open();
+    ASSERT_TRUE(tab->periodFilter());
+    EXPECT_TRUE(tab->periodFilter()->isVisible());
+    EXPECT_FALSE(service().requestsTo("GET", "/v1/patients/1/notes").back().query.hasQueryItem("from"));
+
+    // The last ten days hold only the colleague's recent note (tn2, three days old).
+    const QDate today = wallClock().now().date();
+    Q_EMIT tab->periodFilter()->selectionChanged({ QStringLiteral("custom"), today.addDays(-10), today });
+    ASSERT_TRUE(
+        waitUntil([tab] { return tab->notesState().status() == LoadStatus::ready && tab->tiles().size() == 1; }));
+    const RecordedRequest asked = service().requestsTo("GET", "/v1/patients/1/notes").back();
+    EXPECT_EQ(asked.queryValue("from"), today.addDays(-10).toString(Qt::ISODate));
+    EXPECT_EQ(asked.queryValue("to"), today.toString(Qt::ISODate));
+
+    Q_EMIT tab->periodFilter()->selectionChanged({ QStringLiteral("all"), {}, {} });
+    ASSERT_TRUE(
+        waitUntil([tab] { return tab->notesState().status() == LoadStatus::ready && tab->tiles().size() == 2; }));
+    EXPECT_FALSE(service().requestsTo("GET", "/v1/patients/1/notes").back().query.hasQueryItem("from"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PatientNotesTabTest, InsertsAPublishedTemplateWithThePatientsName)
+{
+    auto* tab = show(new PatientNotesTab({ .patientId = "1",
+        .canEdit = true,
+        .patient = QJsonObject { { "id", 1 }, { "full_name", "Maria Aparecida da Silva" } } }));
+    ASSERT_TRUE(waitUntil([tab] { return tab->notesState().status() == LoadStatus::ready; }));
+    auto* insert = findNamed<QPushButton>(tab, "teamNoteInsertTemplate");
+    ASSERT_TRUE(insert);
+    ASSERT_TRUE(chooseMenuEntry(insert, "Nota rápida"));
+    ASSERT_TRUE(waitUntil([tab] {
+        return RichTextEditor::plainTextFromController(*tab->composer()->controller())
+            .contains("Contato com Maria Aparecida da Silva:");
+    })) << RichTextEditor::plainTextFromController(*tab->composer()->controller()).toStdString();
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/1/notes").empty()) << "nothing is sent before Anotar";
+
+    service().replace(
+        "GET", "/v1/documents/{id}", FakeAnswer::json(QJsonObject { { "message", "Modelo removido" } }, 404));
+    ASSERT_TRUE(chooseMenuEntry(insert, "Evolução padrão"));
+    ASSERT_TRUE(waitUntil([this] { return !notices().filter("Erro ao inserir modelo").isEmpty(); }));
+
+    service().replace("GET", "/v1/documents", FakeAnswer::json(QJsonObject { { "documents", QJsonArray() } }));
+    QTest::mouseClick(insert, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains("Nenhum modelo criado ainda. Crie um em Configurações > Modelos."); }));
+    EXPECT_EQ(visibleDialog<QMenu>(), nullptr);
 }
 
 } // namespace

@@ -15,11 +15,15 @@
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/patient_financial/models/patient_financial_reports.h"
 #include "features/patient_financial/patient_financial_summary_panel.h"
 #include "features/patient_financial/widgets/charge_appointment_dialog.h"
 #include "features/patient_financial/widgets/deleted_budgets_tab.h"
 #include "features/patient_financial/widgets/entry_payments_dialog.h"
+#include "features/patient_financial/widgets/monthly_payments_chart.h"
+#include "features/patient_financial/widgets/patient_financial_reports_tab.h"
 #include "features/patient_financial/widgets/uncharged_appointments_card.h"
+#include "features/payment_account/widgets/charge_patient_dialog.h"
 #include "features/payments/register_payment_dialog.h"
 #include "features/payments/reverse_receipt_dialog.h"
 
@@ -139,7 +143,8 @@ TEST_F(PatientFinancialPanelTest, FiguresTabsFilterAndSortForMaria)
         EXPECT_EQ(figure(panel, f.label), f.value);
     }
     EXPECT_TRUE(shows(panel, "2 atendimentos realizados sem lançamento"));
-    EXPECT_EQ(tabLabels(panel), QStringList({ "Orçamentos", "Cronograma (11)", "Pendências (1)", "Excluídos" }));
+    EXPECT_EQ(tabLabels(panel),
+        QStringList({ "Orçamentos", "Cronograma (11)", "Pendências (1)", "Relatórios", "Excluídos" }));
     EXPECT_EQ(panel->currentTab(), PatientFinancialSummaryPanel::budgetsTab);
     QAbstractButton* legacy = button(panel, "Orçamentos antigos (1)");
     ASSERT_TRUE(legacy && legacy->isVisibleTo(panel));
@@ -356,7 +361,7 @@ TEST_F(PatientFinancialPanelTest, DeletedBudgetsAreAskedForOnceThenRestoredOrDel
     EXPECT_TRUE(service().requestsTo("GET", "/v1/patients/1/budgets-deleted").empty()) << "only when the tab opens";
     openTab(panel, PatientFinancialSummaryPanel::deletedTab);
     ASSERT_TRUE(waitUntil([panel] { return panel->deletedBudgets()->budgets().hasValue(); }));
-    EXPECT_EQ(tabLabels(panel).at(3), "Excluídos (2)");
+    EXPECT_EQ(tabLabels(panel).at(PatientFinancialSummaryPanel::deletedTab), "Excluídos (2)");
     DataCardList* list = panel->deletedBudgets()->list();
     ASSERT_EQ(list->model()->rowCount(), 2);
     EXPECT_EQ(list->model()->record(0).value("budget_name"), "Clareamento caseiro");
@@ -371,7 +376,7 @@ TEST_F(PatientFinancialPanelTest, DeletedBudgetsAreAskedForOnceThenRestoredOrDel
     ASSERT_TRUE(clickCardPart(*list, 1, RecordCardDelegate::Part::button, 0));
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Orçamento excluído definitivamente."); }));
     ASSERT_TRUE(waitUntil([list] { return list->model()->rowCount() == 1; }));
-    EXPECT_EQ(tabLabels(panel).at(3), "Excluídos (1)");
+    EXPECT_EQ(tabLabels(panel).at(PatientFinancialSummaryPanel::deletedTab), "Excluídos (1)");
 
     const qsizetype summaryLoads = service().requestsTo("GET", "/v1/patients/1/financial-summary").size();
     ASSERT_TRUE(clickCardPart(*list, 0, RecordCardDelegate::Part::button, 1));
@@ -382,7 +387,7 @@ TEST_F(PatientFinancialPanelTest, DeletedBudgetsAreAskedForOnceThenRestoredOrDel
             && !panel->state().isLoading() && !panel->deletedBudgets()->budgets().isLoading();
     }));
     EXPECT_TRUE(shows(panel, "Nenhum orçamento excluído"));
-    EXPECT_EQ(tabLabels(panel).at(3), "Excluídos");
+    EXPECT_EQ(tabLabels(panel).at(PatientFinancialSummaryPanel::deletedTab), "Excluídos");
     // The restored approved budget counts again.
     EXPECT_EQ(figure(panel, "Total Contratado"), "R$\u00a04.036,00");
 
@@ -455,6 +460,166 @@ TEST_F(PatientFinancialPanelTest, ChargesAnUnchargedAppointmentKeepingWhatWasTyp
     receive->closeWith(false);
     ASSERT_TRUE(waitUntil([panel] { return shows(panel, "1 atendimento realizado ainda não foi cobrado"); }))
         << "the charged appointment leaves the banner after the reload";
+}
+
+TEST_F(PatientFinancialPanelTest, ChargesEntriesThroughThePaymentAccount)
+{
+    PatientFinancialSummaryPanel* panel = open("1");
+    openTab(panel, PatientFinancialSummaryPanel::scheduleTab);
+    DataTable* table = panel->scheduleTable();
+    EXPECT_FALSE(clickTableAction(*table, "fe206", "charge")) << "a hidden amount is not charged";
+    EXPECT_FALSE(clickTableAction(*table, "fe13", "charge")) << "a paid entry is not charged";
+
+    // An open entry: its open amount, not its whole amount.
+    ASSERT_TRUE(clickTableAction(*table, "fe91", "charge"));
+    ChargePatientDialog* charge = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (charge = visibleDialog<ChargePatientDialog>()) != nullptr; }));
+    EXPECT_EQ(charge->state().amountCents, 20800);
+    const qsizetype loads = entryLoads();
+    charge->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<ChargePatientDialog>() == nullptr; }));
+    EXPECT_EQ(entryLoads(), loads) << "nothing changed, nothing reloaded";
+
+    // "Lançar e enviar": the posted entry goes on to the charge dialog, then the panel reloads.
+    const QList<QAbstractButton*> charges = panel->findChildren<QAbstractButton*>("chargeAppointment");
+    ASSERT_FALSE(charges.isEmpty());
+    QTest::mouseClick(charges.at(0), Qt::LeftButton);
+    AppDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) != nullptr; }));
+    ASSERT_TRUE(click(dialog, "Lançar e enviar"));
+    ASSERT_TRUE(waitUntil([&] { return (charge = visibleDialog<ChargePatientDialog>()) != nullptr; }));
+    EXPECT_TRUE(notices().contains("Cobrança lançada."));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/financial/entries").size(), 1u);
+    EXPECT_GT(charge->state().amountCents, 0);
+    EXPECT_EQ(visibleDialog<RegisterPaymentDialog>(), nullptr) << "one follow-up only";
+    charge->reject();
+    ASSERT_TRUE(waitUntil([&] { return entryLoads() > loads; })) << "a posted charge reloads the panel";
+}
+
+TEST(PatientFinancialReports, CountsInstalmentsAndSumsByBudgetAndMethod)
+{
+    const QDate today(2026, 12, 16);
+    const auto entry = [](std::initializer_list<std::pair<QString, QJsonValue>> keys) {
+        QJsonObject object { { "budget_id", "b1" } };
+        for (const auto& [key, value] : keys)
+            object.insert(key, value);
+        return object;
+    };
+    const JsonList entries = reportIncomeEntries({
+        entry({ { "status", "paid" }, { "paid_amount_cents", 10000 }, { "payment_method", "pix" } }),
+        entry({ { "status", "pending" }, { "due_date", "2026-12-01" } }),
+        entry({ { "status", "pending" }, { "due_date", "2026-12-20" } }),
+        entry({ { "status", "partial" }, { "due_date", "2026-12-30" }, { "paid_amount_cents", 5000 } }),
+        entry({ { "status", "cancelled" }, { "due_date", "2026-12-01" } }),
+        entry({ { "status", "pending" }, { "category", QJsonObject { { "type", "expense" } } } }),
+        QJsonObject { { "status", "paid" }, { "paid_amount_cents", 2500 } },
+    });
+    const InstallmentCounts counts = installmentCounts(entries, today);
+    EXPECT_EQ(counts.total, 4) << "cancelled, expenses and loose entries are not instalments";
+    EXPECT_EQ(counts.paid, 1);
+    EXPECT_EQ(counts.open, 2);
+    EXPECT_EQ(counts.overdue, 1);
+
+    const struct
+    {
+        int overdue;
+        int total;
+        const char* text;
+    } shares[] = { { 0, 4, "" }, { 1, 3, "33% do total" }, { 1, 8, "13% do total" }, { 2, 3, "67% do total" },
+        { 3, 3, "100% do total" } };
+    for (const auto& share : shares)
+        EXPECT_EQ(overdueShareText({ .overdue = share.overdue, .total = share.total }), share.text) << share.text;
+
+    EXPECT_EQ(paymentsByMethod(entries), (LabelledCents { { "PIX", 10000 }, { "Não informada", 7500 } }));
+    const JsonList budgets { QJsonObject { { "status", "approved" }, { "budget_name", "Implante" },
+                                 { "final_value_cents", 300000 } },
+        QJsonObject { { "status", "draft" }, { "budget_name", "Rascunho" }, { "final_value_cents", 1 } },
+        QJsonObject { { "status", "paid" }, { "final_value_cents", 5000 } },
+        QJsonObject { { "status", "in_progress" }, { "budget_name", "Implante" }, { "final_value_cents", 100000 } },
+        QJsonObject { { "status", "approved" }, { "budget_name", "Vazio" } } };
+    EXPECT_EQ(
+        revenueByBudget(budgets), (LabelledCents { { "Implante", 400000 }, { "Orçamento", 5000 }, { "Vazio", 0 } }));
+    EXPECT_EQ(largestFirst({ { "a", 5 }, { "b", 0 }, { "c", 9 } }), (LabelledCents { { "c", 9 }, { "a", 5 } }));
+
+    for (const auto& [reais, label] : { std::pair { 0, "R$0" }, std::pair { 999, "R$999" }, std::pair { 1500, "R$2k" },
+             std::pair { 12400, "R$12k" } })
+        EXPECT_EQ(MonthlyPaymentsChart::axisLabel(reais), label);
+}
+
+TEST_F(PatientFinancialPanelTest, ReportMonthsCrossTheYearEndOnTheClinicClock)
+{
+    const JsonList entries {
+        // A due 1st stays in its month; 01:30 UTC on 1 January is still 31 December at the clinic.
+        QJsonObject { { "id", "a" }, { "due_date", "2026-12-01" }, { "amount_cents", 20000 },
+            { "paid_at", "2027-01-01T01:30:00Z" }, { "paid_amount_cents", 20000 } },
+        QJsonObject { { "id", "b" }, { "due_date", "2027-02-01T00:00:00Z" }, { "amount_cents", 5000 } },
+        QJsonObject { { "id", "c" }, { "due_date", "2026-08-31" }, { "amount_cents", 7000 } },
+        QJsonObject { { "id", "d" }, { "paid_amount_cents", 100 } },
+        QJsonObject { { "id", "e" }, { "due_date", "2027-01-05" }, { "paid_amount_cents", 300 } },
+    };
+    const QList<MonthTotals> months = lastSixMonths(entries, QDate(2027, 2, 10));
+    ASSERT_EQ(months.size(), 6);
+    EXPECT_EQ(months.first().month, QDate(2026, 9, 1));
+    EXPECT_EQ(months.last().month, QDate(2027, 2, 1));
+    EXPECT_EQ(months[3].expectedCents, 20000);
+    EXPECT_EQ(months[3].paidCents, 20000);
+    EXPECT_EQ(months[4].paidCents, 0);
+    EXPECT_EQ(months[5].expectedCents, 5000);
+    qint64 all = 0;
+    for (const MonthTotals& month : months)
+        all += month.expectedCents;
+    EXPECT_EQ(all, 25000) << "August is outside the six months";
+
+    QStringList order;
+    for (const QJsonObject& paid : paymentHistory(entries))
+        order.append(readText(paid, u"id"));
+    EXPECT_EQ(order, QStringList({ "e", "a", "d" })) << "newest first by payment, else due day; neither last";
+    EXPECT_EQ(paymentHistoryLine(entries[0]), "31/12/2026 · Não informada");
+}
+
+TEST_F(PatientFinancialPanelTest, ReportsTabReadsWhatThePanelLoaded)
+{
+    PatientFinancialSummaryPanel* panel = open("1");
+    const qsizetype loads = entryLoads();
+    openTab(panel, PatientFinancialSummaryPanel::reportsTab);
+    EXPECT_EQ(entryLoads(), loads) << "nothing more is asked";
+    PatientFinancialReportsTab* reports = panel->reports();
+    ASSERT_TRUE(reports->isVisible());
+    QStringList labels;
+    for (KpiCard* card : reports->kpis())
+        labels.append(card->label());
+    EXPECT_EQ(labels, QStringList({ "Parcelas Pagas", "Pendentes + Parciais", "Vencidas" }));
+    EXPECT_TRUE(shows(reports, "Receita por Orçamento"));
+    EXPECT_TRUE(shows(reports, "Pagamentos por Forma"));
+    EXPECT_TRUE(shows(reports, "Pagamentos Mensais (últimos 6 meses)"));
+    ASSERT_FALSE(reports->historyRows().isEmpty());
+    EXPECT_TRUE(reports->findChild<MonthlyPaymentsChart*>());
+    settleLayouts();
+    grabToPng(&window(), "patient_financial_reports_1366");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(&window(), "patient_financial_reports_1024");
+}
+
+TEST_F(PatientFinancialPanelTest, TheAppointmentViewShowsTheBannerAndTwoTabs)
+{
+    PatientFinancialSummaryInputs inputs
+        = PatientFinancialSummaryInputs::ofUser("1", readProvider(authProvider).user());
+    inputs.forAppointment = true;
+    auto* panel = show(new PatientFinancialSummaryPanel(inputs));
+    ASSERT_TRUE(waitUntil([panel] { return panel->state().hasValue(); }));
+    settleLayouts();
+    EXPECT_EQ(tabLabels(panel), QStringList({ "Cronograma (11)", "Pendências (1)" }));
+    EXPECT_EQ(panel->currentTab(), PatientFinancialSummaryPanel::scheduleTab);
+    EXPECT_EQ(panel->scheduleFilter(), "open") << "the open entries first";
+    EXPECT_EQ(figure(panel, "Total Pago"), "(none)") << "no key figures";
+    EXPECT_FALSE(button(panel, "Receber valor"));
+    EXPECT_TRUE(shows(panel, "2 atendimentos realizados ainda não foram cobrados"));
+    EXPECT_FALSE(shows(panel, "Dr. Bruno Lima")) << "the banner starts collapsed";
+    openTab(panel, 1);
+    EXPECT_EQ(panel->currentTab(), PatientFinancialSummaryPanel::pendingTab);
+    EXPECT_TRUE(panel->pendingTable()->isVisible());
+    grabToPng(&window(), "patient_financial_appointment_view");
 }
 
 TEST(UnchargedAppointmentsCardTexts, TitleCountsTheItemsAndSubtitleLeavesOutEmptyParts)

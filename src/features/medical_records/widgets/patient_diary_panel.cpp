@@ -7,6 +7,7 @@
 #include "core/utils/after_next_frame.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/wrapped_label.h"
+#include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/loading_state.h"
@@ -144,19 +145,34 @@ PatientDiaryPanel::~PatientDiaryPanel() = default;
 
 void PatientDiaryPanel::buildShortcuts(QVBoxLayout* column)
 {
-    auto* row = new QHBoxLayout;
-    QPushButton* registration = makeOutlinedButton(QStringLiteral("Cadastro"), this);
+    // One row that scrolls and drags sideways when the panel is narrower than the shortcuts.
+    auto* strip = new QWidget(this);
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    QPushButton* registration = makeOutlinedButton(QStringLiteral("Cadastro"), strip);
     registration->setToolTip(QStringLiteral("Enviar link de cadastro ao paciente"));
     connect(registration, &QPushButton::clicked, this,
         [this] { whileAlive(this, sendPatientRegistrationLink(this, m_inputs.patientId), [] {}); });
     row->addWidget(registration);
-    if (m_inputs.openTreatment) {
-        QPushButton* treatment = makeOutlinedButton(QStringLiteral("Tratamento"), this);
-        connect(treatment, &QPushButton::clicked, this, [this] { m_inputs.openTreatment(); });
-        row->addWidget(treatment);
+    const std::function<void()> openTreatment = m_inputs.openTreatment;
+    const std::pair<QString, std::function<void(QWidget*)>> shortcuts[] = {
+        { QStringLiteral("Financeiro"), m_inputs.openFinancial },
+        { QStringLiteral("Compliance"), m_inputs.openLegal },
+        { QStringLiteral("Documentos"), m_inputs.openDocuments },
+        { QStringLiteral("Tratamento"),
+            openTreatment ? std::function<void(QWidget*)>([openTreatment](QWidget*) { openTreatment(); }) : nullptr },
+    };
+    for (const auto& [label, open] : shortcuts) {
+        if (!open)
+            continue;
+        QPushButton* shortcut = makeOutlinedButton(label, strip);
+        connect(shortcut, &QPushButton::clicked, this, [this, open] { open(this); });
+        row->addWidget(shortcut);
     }
     row->addStretch();
-    column->addLayout(row);
+    auto* scroll = new HorizontalDragScrollView(this);
+    scroll->setContent(strip);
+    column->addWidget(scroll);
 }
 
 void PatientDiaryPanel::showEvent(QShowEvent* event)

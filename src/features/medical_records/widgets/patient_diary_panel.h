@@ -28,6 +28,10 @@ struct PatientDiaryInputs
     bool canWrite = false;
     // Moves the record to its treatment tab; no shortcut without it.
     std::function<void()> openTreatment = {};
+    // The patient's quick dialogs, opened over the panel given; each shortcut is shown only when given.
+    std::function<void(QWidget*)> openFinancial = {};
+    std::function<void(QWidget*)> openLegal = {};
+    std::function<void(QWidget*)> openDocuments = {};
 };
 
 // The patient's diary: a log of short dated notes, newest at the bottom beside the composer, with a search,

@@ -1,18 +1,23 @@
 #include "features/medical_records/widgets/patient_notes_tab.h"
 
+#include "core/api/document/document_api.h"
 #include "core/api/error_texts.h"
 #include "core/api/patient_record/patient_record_api.h"
 #include "core/api/print_settings/print_settings_api.h"
 #include "core/async/while_alive.h"
+#include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
 #include "core/rich_text/rich_text_controller.h"
 #include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/wrapped_label.h"
+#include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/loading_state.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
+#include "features/documents/document_variables.h"
 #include "features/medical_records/models/team_note_rules.h"
 #include "features/medical_records/widgets/team_note_color_picker.h"
 #include "features/medical_records/widgets/team_note_edit_dialog.h"
@@ -23,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 
@@ -92,11 +98,23 @@ PatientNotesTab::PatientNotesTab(PatientNotesInputs inputs, QWidget* parent)
     if (m_inputs.canEdit)
         buildComposer(column);
     if (!m_inputs.compact) {
-        m_filters = new QWidget(this);
+        // The chips are rebuilt with every answer; the period chooser keeps its state beside them.
+        m_filterRow = new QWidget(this);
+        auto* row = new QHBoxLayout(m_filterRow);
+        row->setContentsMargins(0, 0, 0, 0);
+        m_filters = new QWidget(m_filterRow);
         m_filters->setObjectName(QStringLiteral("teamNoteFilters"));
         new QHBoxLayout(m_filters);
         m_filters->layout()->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(m_filters);
+        row->addWidget(m_filters, 1);
+        m_periodFilter = new PeriodFilter(m_period, m_filterRow);
+        m_periodFilter->setObjectName(QStringLiteral("teamNotePeriod"));
+        connect(m_periodFilter, &PeriodFilter::selectionChanged, this, [this](const PeriodSelection& period) {
+            m_period = period;
+            load();
+        });
+        row->addWidget(m_periodFilter);
+        column->addWidget(m_filterRow);
     }
     m_list = new QWidget(this);
     m_list->setObjectName(QStringLiteral("teamNoteList"));
@@ -128,6 +146,10 @@ void PatientNotesTab::buildComposer(QVBoxLayout* column)
         m_tagChoice->setFixedWidth(214);
         m_tagChoice->setVisible(false);
         row->addWidget(m_tagChoice);
+        m_insertTemplate = makeTextButton(QStringLiteral("Inserir modelo"), this);
+        m_insertTemplate->setObjectName(QStringLiteral("teamNoteInsertTemplate"));
+        connect(m_insertTemplate, &QPushButton::clicked, this, [this] { whileAlive(this, insertTemplate(), [] {}); });
+        row->addWidget(m_insertTemplate);
         row->addStretch();
     }
     m_create = makeFilledButton(QStringLiteral("+ Anotar"), this);
@@ -135,6 +157,68 @@ void PatientNotesTab::buildComposer(QVBoxLayout* column)
     connect(m_create, &QPushButton::clicked, this, [this] { whileAlive(this, create(), [] {}); });
     row->addWidget(m_create);
     column->addLayout(row);
+}
+
+QCoro::Task<> PatientNotesTab::insertTemplate()
+{
+    const QPointer<PatientNotesTab> alive(this);
+    const DocumentFilters filters { .status = QStringLiteral("published"), .patientId = QString() };
+    JsonList templates;
+    try {
+        auto task = readProvider(documentApiProvider).getDocuments(filters);
+        templates = co_await std::move(task);
+    } catch (...) {
+        if (alive)
+            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar modelos"), std::current_exception()));
+        co_return;
+    }
+    if (!alive || !m_insertTemplate)
+        co_return;
+    if (templates.isEmpty()) {
+        AppNotice::info(this, QStringLiteral("Nenhum modelo criado ainda. Crie um em Configurações > Modelos."));
+        co_return;
+    }
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("teamNoteTemplates"));
+    for (const QJsonObject& document : templates) {
+        const QString id = jsonIdAsString(document.value(u"id")).value_or(QString());
+        QAction* action = menu->addAction(readText(document, u"title", QStringLiteral("Sem título")));
+        connect(action, &QAction::triggered, this, [this, id] { whileAlive(this, appendTemplate(id), [] {}); });
+    }
+    connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    menu->popup(m_insertTemplate->mapToGlobal(QPoint(0, m_insertTemplate->height())));
+}
+
+QCoro::Task<> PatientNotesTab::appendTemplate(QString templateId)
+{
+    const QPointer<PatientNotesTab> alive(this);
+    try {
+        auto task = readProvider(documentApiProvider).getDocument(templateId);
+        const QJsonObject document = co_await std::move(task);
+        if (!alive)
+            co_return;
+        const std::optional<QJsonObject> user = readProvider(authProvider).user();
+        const QJsonValue tenant = user ? user->value(u"tenant") : QJsonValue();
+        const VariableValues tokens = document_variables::buildTokens(
+            tenant.isObject() ? std::optional<QJsonObject>(tenant.toObject()) : std::nullopt, user,
+            m_inputs.patient.isEmpty() ? std::nullopt : std::optional<QJsonObject>(m_inputs.patient),
+            readProvider(clinicClockProvider).now());
+        QJsonArray ops;
+        if (const std::optional<QJsonArray> rich = RichTextEditor::opsFromDeltaJson(document.value(u"body_delta")))
+            ops = document_variables::applyToOps(*rich, tokens);
+        else {
+            const QString text = document_variables::applyToText(
+                RichTextEditor::plainTextFromStored(document.value(u"body_delta"), readText(document, u"body")),
+                tokens);
+            if (text.trimmed().isEmpty())
+                co_return;
+            ops.append(QJsonObject { { "insert", QString(text + u'\n') } });
+        }
+        RichTextEditor::appendTemplateOps(*m_controller, ops);
+    } catch (...) {
+        if (alive)
+            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao inserir modelo"), std::current_exception()));
+    }
 }
 
 QList<TeamNoteTile*> PatientNotesTab::tiles() const { return m_list->findChildren<TeamNoteTile*>(); }
@@ -154,6 +238,10 @@ void PatientNotesTab::load()
     const LoadState<QJsonObject>::Ticket ticket = m_notes.begin();
     redraw();
     PatientNoteFilters filters { .includeArchived = m_showArchived, .tagId = m_tagFilter, .authorId = m_authorFilter };
+    if (m_period.start.isValid() && m_period.end.isValid()) {
+        filters.from = m_period.start;
+        filters.to = m_period.end;
+    }
     whileAlive(
         this, readProvider(patientRecordApiProvider).getPatientNotes(m_inputs.patientId, filters),
         [this, ticket](QJsonObject answer) {
@@ -237,6 +325,7 @@ void PatientNotesTab::redrawFilters()
     }
     static_cast<QHBoxLayout*>(m_filters->layout())->addStretch();
     m_filters->setVisible(!m_tags.isEmpty() || showAuthors);
+    m_filterRow->setVisible(!m_tags.isEmpty() || showAuthors);
 }
 
 void PatientNotesTab::redrawList()

@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
+#include "core/time/period_selection.h"
 
 #include <QJsonObject>
 #include <QSet>
@@ -18,6 +19,7 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class PeriodFilter;
 class RichTextController;
 class RichTextEditor;
 class TeamNoteColorPicker;
@@ -29,6 +31,8 @@ struct PatientNotesInputs
     // The side panel's short form: no header actions, no filters.
     bool compact = false;
     bool canEdit = false;
+    // The patient as the record holds it: fills the variables of an inserted template.
+    QJsonObject patient {};
 };
 
 // The staff's notes on a patient: a composer on top, then the notes (pinned first) as tiles with their
@@ -46,8 +50,13 @@ public:
     TeamNoteColorPicker* composerColors() const { return m_colors; }
     QComboBox* composerTag() const { return m_tagChoice; }
     QList<TeamNoteTile*> tiles() const;
+    // The period chooser of the full tab; null in the compact one.
+    PeriodFilter* periodFilter() const { return m_periodFilter; }
 
     QCoro::Task<> create();
+    // "Inserir modelo": the clinic's published templates in a menu under the button; the chosen one is
+    // appended to the composer with its variables filled.
+    QCoro::Task<> insertTemplate();
     void duplicate(const QJsonObject& note);
     QCoro::Task<> edit(QJsonObject note);
     QCoro::Task<> remove(QJsonObject note);
@@ -59,6 +68,7 @@ private:
     void buildComposer(QVBoxLayout* column);
     void load();
     void loadTags();
+    QCoro::Task<> appendTemplate(QString templateId);
     void redraw();
     void redrawFilters();
     void redrawList();
@@ -71,6 +81,7 @@ private:
     QSet<QString> m_expanded;
     std::optional<QString> m_tagFilter;
     std::optional<QString> m_authorFilter;
+    PeriodSelection m_period { QStringLiteral("all"), {}, {} };
     bool m_showArchived = false;
     bool m_creating = false;
     bool m_started = false;
@@ -79,9 +90,12 @@ private:
     RichTextEditor* m_composer = nullptr;
     TeamNoteColorPicker* m_colors = nullptr;
     QComboBox* m_tagChoice = nullptr;
+    QPushButton* m_insertTemplate = nullptr;
     QPushButton* m_create = nullptr;
     QPushButton* m_archivedToggle = nullptr;
+    QWidget* m_filterRow = nullptr;
     QWidget* m_filters = nullptr;
+    PeriodFilter* m_periodFilter = nullptr;
     QWidget* m_list = nullptr;
 };
 

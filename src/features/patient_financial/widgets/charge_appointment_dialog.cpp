@@ -118,16 +118,19 @@ ChargeAppointmentDialog::ChargeAppointmentDialog(QWidget* context, QJsonObject a
     fields()->addField(m_method);
 
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
+    QPushButton* send = makeOutlinedButton(QStringLiteral("Lançar e enviar"));
+    send->setObjectName(QStringLiteral("chargeAndSend"));
     QPushButton* receive = makeOutlinedButton(QStringLiteral("Lançar e receber"));
     receive->setObjectName(QStringLiteral("chargeAndReceive"));
     QPushButton* save = makeFilledButton(QStringLiteral("Lançar"));
     save->setObjectName(QStringLiteral("chargeSave"));
     connect(cancel, &QPushButton::clicked, this, [this] { closeWith(false); });
-    connect(receive, &QPushButton::clicked, this, [this] { post(true); });
-    connect(save, &QPushButton::clicked, this, [this] { post(false); });
-    setActions({ cancel, receive, save });
+    connect(send, &QPushButton::clicked, this, [this] { post(false, true); });
+    connect(receive, &QPushButton::clicked, this, [this] { post(true, false); });
+    connect(save, &QPushButton::clicked, this, [this] { post(false, false); });
+    setActions({ cancel, send, receive, save });
     m_saveAction = new SaveAction(this, save, QStringLiteral("Erro ao lançar cobrança"));
-    m_saveAction->lockWhileSaving({ cancel, receive });
+    m_saveAction->lockWhileSaving({ cancel, send, receive });
     if (!value)
         m_amount->setFocus();
 }
@@ -152,7 +155,7 @@ std::optional<QJsonObject> ChargeAppointmentDialog::body() const
     return sent;
 }
 
-void ChargeAppointmentDialog::post(bool receiveNow)
+void ChargeAppointmentDialog::post(bool receiveNow, bool sendCharge)
 {
     if (!validateAndScrollToFirstError(fields()))
         return;
@@ -160,6 +163,7 @@ void ChargeAppointmentDialog::post(bool receiveNow)
     if (!sent)
         return;
     m_outcome->receiveNow = receiveNow;
+    m_outcome->sendCharge = sendCharge;
     const FinancialApi& api = readProvider(financialApiProvider);
     m_saveAction->run([&api, sent = *sent, outcome = m_outcome] { return createEntry(&api, sent, outcome); });
 }

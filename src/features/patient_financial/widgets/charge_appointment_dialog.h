@@ -24,6 +24,8 @@ struct ChargeOutcome
 {
     QJsonObject entry;
     bool receiveNow = false;
+    // Charge the new entry through the payment account (Pix, boleto, card or link) once posted.
+    bool sendCharge = false;
 };
 
 // Posts the charge of one uncharged appointment. The entry is created from inside the dialog, which closes
@@ -42,7 +44,7 @@ public:
     std::optional<QJsonObject> body() const;
 
 private:
-    void post(bool receiveNow);
+    void post(bool receiveNow, bool sendCharge);
     static QCoro::Task<> createEntry(const FinancialApi* api, QJsonObject sent, std::shared_ptr<ChargeOutcome> outcome);
 
     QJsonObject m_appointment;

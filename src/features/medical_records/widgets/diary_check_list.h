@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QListView>
+#include <QString>
+
+class QStandardItemModel;
+
+namespace oravela {
+
+struct DiaryCheckRow
+{
+    QString id;
+    QString title;
+    QString subtitle {};
+    bool checked = false;
+};
+
+// A list of items to tick, one row each (title over a muted second line), for the diary's dialogs.
+class DiaryCheckList : public QListView
+{
+    Q_OBJECT
+
+public:
+    explicit DiaryCheckList(QWidget* parent = nullptr);
+
+    void setRows(const QList<DiaryCheckRow>& rows);
+    int rowCount() const;
+    QString idAt(int row) const;
+    QString textAt(int row) const;
+    bool isChecked(int row) const;
+    // Ticks or unticks the row as the user would (the signal follows).
+    void setChecked(int row, bool checked);
+    // Unticks the row of `id` without telling.
+    void clearCheck(const QString& id);
+    // The ticks may not change while something is being sent.
+    void setTicksEnabled(bool enabled);
+    QString currentId() const;
+
+Q_SIGNALS:
+    void checkChanged(const QString& id, bool checked);
+
+private:
+    QStandardItemModel* m_model;
+    bool m_ticksEnabled = true;
+    // Set while the list changes its own items: only the user's ticks are told.
+    bool m_quiet = false;
+};
+
+} // namespace oravela

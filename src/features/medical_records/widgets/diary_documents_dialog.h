@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "features/medical_records/widgets/diary_dialog_parts.h"
+
+#include <QStringList>
+#include <qcoro/qcorotask.h>
+
+#include <exception>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+
+namespace oravela {
+
+class AppTabBar;
+class DiaryCheckList;
+
+// The patient's prescriptions and generated documents in five tabs, each previewed as a PDF, and several
+// sent to the patient at once by WhatsApp or e-mail.
+class DiaryDocumentsDialog : public DiaryDialog
+{
+    Q_OBJECT
+
+public:
+    static inline const QString dialogKey = QStringLiteral("diaryDocuments");
+    // The tab keys after the prescriptions' one, in the tabs' order.
+    static const QStringList documentTabs;
+
+    DiaryDocumentsDialog(QWidget* context, QString patientId, QString patientName);
+    ~DiaryDocumentsDialog() override;
+
+    bool isLoading() const { return m_loading; }
+    bool isSending() const { return m_sending; }
+    AppTabBar* tabs() const { return m_tabs; }
+    // 0: prescriptions; then one per documentTabs key.
+    DiaryCheckList* list(int tab) const { return m_lists.value(tab); }
+    QPushButton* sendButton() const { return m_send; }
+    QLabel* errorLabel() const { return m_error; }
+    int selectedCount() const { return int(m_selectedPrescriptions.size() + m_selectedDocuments.size()); }
+
+    QCoro::Task<> send();
+    QCoro::Task<> preview(int tab, QString id);
+
+protected:
+    QCoro::Task<> load() override;
+
+private:
+    struct SendMemory
+    {
+        std::optional<QString> email;
+        bool save = false;
+        bool declined = false;
+    };
+
+    QWidget* buildTabs(QWidget* parent);
+    void fillLists();
+    void refresh();
+    void toggle(bool prescription, const QString& id, bool checked);
+    // The failure's text; none once sent.
+    QCoro::Task<std::optional<QString>> sendOne(bool prescription, QString id, QString channel, SendMemory* memory);
+
+    QString m_patientId;
+    QString m_patientName;
+    JsonList m_prescriptions;
+    JsonList m_documents;
+    QStringList m_selectedPrescriptions;
+    QStringList m_selectedDocuments;
+    bool m_loading = true;
+    bool m_sending = false;
+
+    QStackedWidget* m_content = nullptr;
+    QLabel* m_error = nullptr;
+    AppTabBar* m_tabs = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    QList<DiaryCheckList*> m_lists;
+    QList<QLabel*> m_empties;
+    QPushButton* m_send = nullptr;
+};
+
+QCoro::Task<> showDiaryDocumentsDialog(QWidget* context, QString patientId, QString patientName);
+
+} // namespace oravela

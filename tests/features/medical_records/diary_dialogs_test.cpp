@@ -1,0 +1,478 @@
+// The diary's quick dialogs against the development service: the documents one sends prescriptions and
+// documents to Ana (patient 3, no e-mail on record) and Maria (patient 1).
+
+#include "core/async/while_alive.h"
+#include "core/utils/money_text.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "features/documents/document_print_preview_dialog.h"
+#include "features/medical_records/models/diary_document_rules.h"
+#include "features/medical_records/models/diary_financial_rules.h"
+#include "features/medical_records/models/diary_legal_rules.h"
+#include "features/medical_records/widgets/diary_check_list.h"
+#include "features/medical_records/widgets/diary_documents_dialog.h"
+#include "features/medical_records/widgets/diary_financial_dialog.h"
+#include "features/medical_records/widgets/diary_legal_dialog.h"
+#include "features/patient_documents/ad_hoc_email_dialog.h"
+#include "features/patient_documents/in_person_sign_dialog.h"
+#include "features/patient_documents/signature_delivery.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QAbstractItemModel>
+#include <QJsonArray>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+QJsonObject record(std::initializer_list<std::pair<QString, QJsonValue>> keys)
+{
+    QJsonObject object;
+    for (const auto& [key, value] : keys)
+        object.insert(key, value);
+    return object;
+}
+
+TEST(DiaryDocumentRules, ClassifiesEachDocumentIntoOneTab)
+{
+    const struct
+    {
+        QString typeName;
+        QString title;
+        QString tab;
+    } cases[] = {
+        { "Solicitação de EXAMES", "Pedido", "exames" },
+        { "", "Plano nutricional", "dieta" },
+        { "", "Dieta pós-operatória", "dieta" },
+        { "Laudo", "Laudo de exame de imagem", "exames" },
+        { "Laudo", "Avaliação", "laudo" },
+        { "Atestado", "Atestado de comparecimento", "outros" },
+        { "", "", "outros" },
+    };
+    for (const auto& c : cases) {
+        QJsonObject document { { "title", c.title } };
+        if (!c.typeName.isEmpty())
+            document.insert("document_type_name", c.typeName);
+        EXPECT_EQ(classifyGeneratedDocument(document), c.tab)
+            << c.typeName.toStdString() << " / " << c.title.toStdString();
+    }
+}
+
+TEST(DiaryDocumentRules, LabelsPrescriptionsAndSumsUpASending)
+{
+    QJsonArray five;
+    for (const char* name : { "A", "", "B", "C", "D" })
+        five.append(QJsonObject { { "name", name } });
+    EXPECT_EQ(diaryPrescriptionLabel(record({ { "type", "controlled" }, { "medications", five } })),
+        "Receituário controlado: A, B, C");
+    EXPECT_EQ(diaryPrescriptionLabel(record({ { "medications", QJsonArray { QJsonObject() } } })), "Prescrição");
+    // A day alone stays that day; an instant is read on the clinic's clock (UTC−3 in the demo clinic).
+    EXPECT_EQ(diaryPrescriptionSubtitle(record(
+                  { { "prescription_date", "2026-03-01" }, { "author", QJsonObject { { "name", "Dra. Lia" } } } })),
+        "01/03/2026 · Dra. Lia");
+    EXPECT_EQ(diaryDocumentSubtitle(record({ { "created_at", "nada" } })), "");
+
+    const struct
+    {
+        DiarySendOutcome outcome;
+        QString notice;
+    } sums[] = {
+        { { 1, std::nullopt }, "Documento enviado." },
+        { { 3, std::nullopt }, "3 documentos enviados." },
+        { { 2, QString("Sem rede") }, "2 enviados; houve falha em pelo menos um: Sem rede" },
+        { { 0, QString("Sem rede") }, "Falha ao enviar: Sem rede" },
+    };
+    for (const auto& sum : sums)
+        EXPECT_EQ(diarySendSummary(sum.outcome), sum.notice);
+}
+
+TEST(DiaryLegalRules, MarksPendingContractsAndDraftsFromATemplate)
+{
+    const JsonList contracts { record({ { "template_id", 601 }, { "status", "signed" } }),
+        record({ { "template_id", "602" }, { "status", "pending" } }), record({ { "status", "pending" } }) };
+    EXPECT_FALSE(awaitsPatientSignature(contracts, "601"));
+    EXPECT_TRUE(awaitsPatientSignature(contracts, "602"));
+    EXPECT_FALSE(awaitsPatientSignature(contracts, "603"));
+
+    EXPECT_EQ(contractFromTemplate(record({ { "id", 603 }, { "name", "Termo" }, { "print_template_id", 504 },
+                  { "content", QJsonObject { { "body", "Texto" } } } })),
+        record({ { "template_id", 603 }, { "print_template_id", 504 }, { "template_name", "Termo" },
+            { "custom_content", QJsonObject { { "body", "Texto" } } } }));
+    EXPECT_EQ(contractFromTemplate(record({ { "id", 601 }, { "name", "Termo" } })),
+        record({ { "template_id", 601 }, { "template_name", "Termo" },
+            { "custom_content", QJsonObject { { "body", "" } } } }))
+        << "no print layout key without one; an empty body without content";
+}
+
+TEST(DiaryFinancialRules, SplitsOpenIncomeIntoNotYetDueAndOverdue)
+{
+    const QDate today(2026, 12, 28);
+    const QJsonObject expense { { "category", QJsonObject { { "type", "expense" } } } };
+    const JsonList entries {
+        record({ { "id", "expense" }, { "status", "pending" }, { "due_date", "2026-12-01" },
+            { "category", QJsonObject { { "type", "expense" } } } }),
+        record({ { "id", "paid" }, { "status", "paid" }, { "due_date", "2026-12-01" } }),
+        record({ { "id", "cancelled" }, { "status", "cancelled" }, { "due_date", "2026-12-01" } }),
+        record({ { "id", "undated" }, { "status", "pending" } }),
+        record({ { "id", "marked" }, { "status", "overdue" }, { "due_date", "2027-02-01" } }),
+        record({ { "id", "today" }, { "status", "pending" }, { "due_date", "2026-12-28" } }),
+        // A due day written as a UTC midnight stays that day.
+        record({ { "id", "yesterday" }, { "status", "partial" }, { "due_date", "2026-12-27T00:00:00Z" } }),
+    };
+    const OpenIncomeEntries split = splitOpenIncomeEntries(entries, today);
+    const auto ids = [](const JsonList& list) {
+        QStringList found;
+        for (const QJsonObject& entry : list)
+            found.append(readText(entry, u"id"));
+        return found;
+    };
+    EXPECT_EQ(ids(split.notYetDue), QStringList({ "today", "undated" }));
+    EXPECT_EQ(ids(split.overdue), QStringList({ "yesterday", "marked" }));
+
+    EXPECT_EQ(openBalanceCents({ record({ { "amount_cents", 30000 }, { "paid_amount_cents", 10000 } }),
+                  record({ { "amount_cents", 25000 } }), record({}) }),
+        45000);
+    const JsonList budgets { record({ { "id", 7 }, { "budget_name", "Implante" } }) };
+    EXPECT_EQ(diaryEntryReference(record({ { "budget_id", "7" }, { "installment_number", 2 } }), budgets),
+        "Implante - Parcela 2");
+    EXPECT_EQ(diaryEntryReference(record({ { "budget_id", 8 }, { "description", "Avulso" } }), budgets), "Avulso");
+    EXPECT_EQ(diaryEntryReference(record({}), budgets), "Lançamento");
+}
+
+class DiaryDialogsTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1024, 700);
+        session();
+    }
+
+    DiaryDocumentsDialog* openDocuments(const QString& patientId)
+    {
+        whileAlive(&window(), showDiaryDocumentsDialog(&window(), patientId, "Ana Beatriz Souza"), [] {});
+        DiaryDocumentsDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            dialog = visibleDialog<DiaryDocumentsDialog>();
+            return dialog && !dialog->isLoading();
+        }));
+        return dialog;
+    }
+
+    DiaryLegalDialog* openLegal(const QString& patientId)
+    {
+        whileAlive(&window(), showDiaryLegalDialog(&window(), patientId, "Maria Aparecida da Silva"), [] {});
+        DiaryLegalDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            dialog = visibleDialog<DiaryLegalDialog>();
+            return dialog && !dialog->isLoading();
+        }));
+        return dialog;
+    }
+
+    DiaryFinancialDialog* openFinancial(const QString& patientId)
+    {
+        whileAlive(&window(), showDiaryFinancialDialog(&window(), patientId, "Maria Aparecida da Silva"), [] {});
+        DiaryFinancialDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            dialog = visibleDialog<DiaryFinancialDialog>();
+            return dialog && !dialog->isLoading();
+        }));
+        return dialog;
+    }
+
+    static QStringList rows(const QListView* list)
+    {
+        QStringList found;
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            found.append(list->model()->index(row, 0).data().toString());
+        return found;
+    }
+
+    static void tick(DiaryCheckList* list, const QString& title)
+    {
+        for (int row = 0; row < list->rowCount(); ++row) {
+            if (list->textAt(row).startsWith(title)) {
+                list->setChecked(row, true);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no row " << title.toStdString();
+    }
+
+    static QStringList titles(DiaryCheckList* list)
+    {
+        QStringList rows;
+        for (int row = 0; row < list->rowCount(); ++row)
+            rows.append(list->textAt(row).section(u'\n', 0, 0));
+        return rows;
+    }
+
+    void waitForNotice(const QString& start)
+    {
+        EXPECT_TRUE(waitUntil([&] {
+            for (const QString& notice : notices()) {
+                if (notice.startsWith(start))
+                    return true;
+            }
+            return false;
+        })) << notices().join(" | ").toStdString();
+    }
+};
+
+TEST_F(DiaryDialogsTest, DocumentsAsksForAMissingAddressOnceAndStoresItOnce)
+{
+    DiaryDocumentsDialog* dialog = openDocuments("3");
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(titles(dialog->list(0)), QStringList { "Prescrição: Paracetamol" });
+    EXPECT_EQ(titles(dialog->list(2)), QStringList { "Plano alimentar (rascunho)" });
+    EXPECT_EQ(titles(dialog->list(3)), QStringList { "Laudo de avaliação dermatológica" });
+    EXPECT_TRUE(titles(dialog->list(4)).contains("Atestado de aptidão física"));
+    dialog->tabs()->setCurrentIndex(1);
+    EXPECT_TRUE(shows(dialog, "Nenhum documento desta categoria para este paciente."));
+    EXPECT_FALSE(dialog->sendButton()->isEnabled());
+
+    tick(dialog->list(0), "Prescrição: Paracetamol");
+    tick(dialog->list(3), "Laudo de avaliação");
+    EXPECT_EQ(dialog->sendButton()->text(), "Enviar (2)");
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("email")));
+    answers().answerNext(
+        AdHocEmailDialog::dialogKey, QVariant::fromValue(AdHocEmail { .email = "ana@exemplo.com", .save = true }));
+    ASSERT_TRUE(click(dialog, "Enviar (2)"));
+    waitForNotice("2 documentos enviados.");
+
+    const auto prescriptionSends = service().requestsTo("POST", "/v1/patients/3/prescriptions/2/send");
+    ASSERT_EQ(prescriptionSends.size(), 2u);
+    EXPECT_FALSE(prescriptionSends[0].json().toObject().contains("email"));
+    EXPECT_EQ(prescriptionSends[1].json().toObject().value("email"), "ana@exemplo.com");
+    EXPECT_TRUE(prescriptionSends[1].json().toObject().value("save_email").toBool());
+    const auto documentSends = service().requestsTo("POST", "/v1/documents/7/send");
+    ASSERT_EQ(documentSends.size(), 1u) << "goes straight with the address";
+    EXPECT_EQ(documentSends[0].json().toObject().value("email"), "ana@exemplo.com");
+    EXPECT_FALSE(documentSends[0].json().toObject().value("save_email").toBool());
+    EXPECT_EQ(dialog->selectedCount(), 0);
+    EXPECT_EQ(dialog->sendButton()->text(), "Enviar");
+    EXPECT_FALSE(dialog->sendButton()->isEnabled());
+    EXPECT_FALSE(dialog->list(0)->isChecked(0));
+}
+
+TEST_F(DiaryDialogsTest, DocumentsDeclinedAddressFailsEveryItemAndKeepsThemTicked)
+{
+    DiaryDocumentsDialog* dialog = openDocuments("3");
+    ASSERT_TRUE(dialog);
+    tick(dialog->list(0), "Prescrição: Paracetamol");
+    tick(dialog->list(2), "Plano alimentar");
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("email")));
+    answers().answerNext(AdHocEmailDialog::dialogKey, std::nullopt);
+    ASSERT_TRUE(click(dialog, "Enviar (2)"));
+    waitForNotice("Falha ao enviar: ");
+    EXPECT_EQ(visibleDialog<AdHocEmailDialog>(), nullptr) << "asked once";
+    EXPECT_EQ(service().requestsTo("POST", "/v1/documents/5/send").size(), 1u);
+    EXPECT_EQ(dialog->selectedCount(), 2);
+    EXPECT_TRUE(dialog->sendButton()->isEnabled());
+}
+
+TEST_F(DiaryDialogsTest, DocumentsTellsWhatWasSentWhenOneFails)
+{
+    DiaryDocumentsDialog* dialog = openDocuments("1");
+    ASSERT_TRUE(dialog);
+    service().replace(
+        "POST", "/v1/documents/{id}/send", FakeAnswer::json(QJsonObject { { "message", "Documento bloqueado" } }, 422));
+    tick(dialog->list(0), "Prescrição: Paracetamol, Omeprazol");
+    tick(dialog->list(0), "Prescrição: Colírio");
+    tick(dialog->list(4), "Atestado de repouso");
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("email")));
+    ASSERT_TRUE(click(dialog, "Enviar (3)"));
+    waitForNotice("2 enviados; houve falha em pelo menos um: Documento bloqueado");
+    EXPECT_EQ(dialog->selectedCount(), 1);
+    EXPECT_EQ(dialog->sendButton()->text(), "Enviar (1)");
+    settleLayouts();
+    grabToPng(dialog, "diary_documents_dialog");
+}
+
+TEST_F(DiaryDialogsTest, DocumentsPreviewTheChosenItemsPdf)
+{
+    DiaryDocumentsDialog* dialog = openDocuments("3");
+    ASSERT_TRUE(dialog);
+    QPushButton* preview = nullptr;
+    for (QPushButton* candidate : dialog->list(0)->parentWidget()->findChildren<QPushButton*>()) {
+        if (candidate->text() == "Visualizar")
+            preview = candidate;
+    }
+    ASSERT_TRUE(preview);
+    EXPECT_FALSE(preview->isEnabled()) << "nothing chosen yet";
+    dialog->list(0)->setCurrentIndex(dialog->list(0)->model()->index(0, 0));
+    ASSERT_TRUE(preview->isEnabled());
+    preview->click();
+    DocumentPrintPreviewDialog* shown = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (shown = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([shown] { return shown->hasPdf() || shown->errorText(); }));
+    EXPECT_TRUE(shown->hasPdf());
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/3/prescriptions/2/pdf").size(), 1u);
+    shown->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<DocumentPrintPreviewDialog>() == nullptr; }));
+}
+
+TEST_F(DiaryDialogsTest, DocumentsLoadFailureShowsItsReason)
+{
+    service().replace("GET", "/v1/patients/{id}/prescriptions",
+        FakeAnswer::json(QJsonObject { { "message", "Prescrições indisponíveis" } }, 422));
+    DiaryDocumentsDialog* dialog = openDocuments("1");
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->errorLabel()->isVisible());
+    EXPECT_TRUE(dialog->errorLabel()->text().startsWith("Erro ao carregar os documentos: "))
+        << dialog->errorLabel()->text().toStdString();
+    EXPECT_FALSE(dialog->sendButton()->isEnabled());
+}
+
+TEST_F(DiaryDialogsTest, FinancialListsWhatIsOwedAndStartsTheCollectionOnce)
+{
+    DiaryFinancialDialog* dialog = openFinancial("1");
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->tabs()->currentIndex(), 1) << "opens on the overdue ones";
+    EXPECT_EQ(dialog->tabs()->tabBar()->tabText(1), "Vencido (3)");
+    EXPECT_EQ(dialog->tabs()->tabBar()->tabText(0), "A vencer (5)");
+    const QStringList overdue = rows(dialog->list(1));
+    ASSERT_EQ(overdue.size(), 3);
+    EXPECT_TRUE(overdue[2].startsWith("Plano Reabilitação — parcela 3/5\n")) << overdue[2].toStdString();
+    EXPECT_TRUE(overdue[2].endsWith(" · Parcial · " + formatCents(20800))) << overdue[2].toStdString();
+    EXPECT_TRUE(rows(dialog->list(0)).last().startsWith("Avaliação de retorno\nSem vencimento"));
+    EXPECT_FALSE(dialog->automationLine()->isVisible());
+
+    ASSERT_TRUE(click(dialog, "Iniciar cobrança automatizada"));
+    waitForNotice("Cobrança automatizada ativada para Maria Aparecida da Silva.");
+    EXPECT_TRUE(dialog->automationLine()->isVisible());
+    EXPECT_TRUE(dialog->automationLine()->text().startsWith("Cobrança automatizada em funcionamento. Ativado em "));
+    EXPECT_TRUE(dialog->automationLine()->text().endsWith(", tentativa 1/4."));
+    settleLayouts();
+    grabToPng(dialog, "diary_financial_dialog");
+
+    // Started again: the service says it runs already, and the dialog says so.
+    answers().answerNext(DiaryFinancialDialog::runningKey, QVariant(true));
+    ASSERT_TRUE(click(dialog, "Iniciar cobrança automatizada"));
+    ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(DiaryFinancialDialog::runningKey); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/automations").size(), 2u);
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->isStarting(); }));
+    EXPECT_TRUE(dialog->startButton()->isEnabled());
+}
+
+TEST_F(DiaryDialogsTest, FinancialFailuresAreTold)
+{
+    // An unreadable collection is no collection; an unreadable list is an error in its place.
+    service().replace("GET", "/v1/patients/{id}/automations", FakeAnswer::json(QJsonObject(), 500));
+    service().replace("POST", "/v1/patients/{id}/automations",
+        FakeAnswer::json(QJsonObject { { "message", "Cobrança indisponível" } }, 422));
+    DiaryFinancialDialog* dialog = openFinancial("1");
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->automationLine()->isVisible());
+    ASSERT_TRUE(click(dialog, "Iniciar cobrança automatizada"));
+    waitForNotice("Erro ao ativar a cobrança: Cobrança indisponível");
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->startButton()->isEnabled(); }));
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<DiaryFinancialDialog>() == nullptr; }));
+
+    service().replace(
+        "GET", "/v1/financial/entries", FakeAnswer::json(QJsonObject { { "message", "Financeiro fora do ar" } }, 422));
+    dialog = openFinancial("1");
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->errorLabel()->isVisible());
+    EXPECT_EQ(dialog->errorLabel()->text(), "Erro ao carregar o financeiro: Financeiro fora do ar");
+}
+
+TEST_F(DiaryDialogsTest, AutomationSummaryOnTheClinicClock)
+{
+    // 02:30 UTC on the 16th is 23:30 of the 15th at the clinic.
+    EXPECT_EQ(
+        automationSummary(record({ { "started_at", "2026-12-16T02:30:00Z" },
+            { "started_by", QJsonObject { { "name", "Ana" } } }, { "attempt_number", 2 }, { "max_attempts", 5 } })),
+        "Ativado em 15/12/2026 23:30 por Ana, tentativa 2/5.");
+    EXPECT_EQ(automationSummary(record({})), "Ativado em data desconhecida por automaticamente, tentativa 1/4.");
+}
+
+TEST_F(DiaryDialogsTest, LegalRetryAfterAFailedSendReusesTheContractsItMade)
+{
+    DiaryLegalDialog* dialog = openLegal("1");
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(titles(dialog->list()),
+        QStringList({ "Termo de consentimento para clareamento", "Contrato de tratamento ortodôntico",
+            "Termo de uso de imagem" }));
+    EXPECT_FALSE(dialog->sendButton()->isEnabled());
+    tick(dialog->list(), "Termo de uso de imagem");
+    tick(dialog->list(), "Termo de consentimento");
+    EXPECT_EQ(dialog->sendButton()->text(), "Enviar (2)");
+
+    // The second single send is refused.
+    int sends = 0;
+    service().replace("POST", "/v1/patients/{id}/contracts/{contractId}/send", [&sends](const RecordedRequest&) {
+        return ++sends == 2 ? FakeAnswer::json(QJsonObject { { "message", "WhatsApp desconectado" } }, 422)
+                            : FakeAnswer::json(QJsonObject { { "message", "ok" } });
+    });
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::send)));
+    ASSERT_TRUE(click(dialog, "Enviar (2)"));
+    waitForNotice("Erro ao enviar: WhatsApp desconectado");
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->isSending(); }));
+    const auto created = service().requestsTo("POST", "/v1/patients/1/contracts");
+    ASSERT_EQ(created.size(), 2u);
+    // In the templates' order, whatever the order of ticking.
+    EXPECT_EQ(created[0].json().toObject().value("template_id").toInt(), 601);
+    EXPECT_EQ(created[1].json().toObject().value("print_template_id").toInt(), 504);
+    EXPECT_EQ(dialog->ticked(), QStringList { "603" }) << "what went out is unticked";
+
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::send)));
+    ASSERT_TRUE(click(dialog, "Enviar (1)"));
+    waitForNotice("Documento enviado para assinatura.");
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/contracts").size(), 2u) << "no duplicate contract";
+    EXPECT_EQ(sends, 3);
+    EXPECT_TRUE(dialog->ticked().isEmpty());
+}
+
+TEST_F(DiaryDialogsTest, LegalBundlesSignsHereAndMarksWhatWaits)
+{
+    devService().store().update("contract_messages", "1", { { "bundle_documents", true } });
+    DiaryLegalDialog* dialog = openLegal("5");
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->list()->textAt(2).endsWith("\nAguardando assinatura"));
+    EXPECT_FALSE(dialog->list()->textAt(0).contains("Aguardando"));
+    tick(dialog->list(), "Termo de consentimento");
+    tick(dialog->list(), "Contrato de tratamento");
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::send)));
+    ASSERT_TRUE(click(dialog, "Enviar (2)"));
+    waitForNotice("Documentos enviados em um único link.");
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/5/contracts/batch-send").size(), 1u);
+
+    // Signed here: the in-person page opens and the marks are read again.
+    const size_t reads = service().requestsTo("GET", "/v1/patients/5/contracts").size();
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->isSending(); }));
+    tick(dialog->list(), "Termo de consentimento");
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::signNow)));
+    answers().answerNext(InPersonSignDialog::dialogKey, std::nullopt);
+    ASSERT_TRUE(click(dialog, "Enviar (1)"));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/patients/5/contracts").size() > reads; }));
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->isSending(); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/5/contracts/batch-sign-in-person").size(), 0u);
+    EXPECT_TRUE(dialog->list()->textAt(0).endsWith("\nAguardando assinatura"));
+    settleLayouts();
+    grabToPng(dialog, "diary_legal_dialog");
+}
+
+TEST_F(DiaryDialogsTest, LegalWithoutTheSigningRightOnlyTicks)
+{
+    changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "medical_records.read" } } });
+    DiaryLegalDialog* dialog = openLegal("1");
+    ASSERT_TRUE(dialog);
+    tick(dialog->list(), "Termo de uso de imagem");
+    EXPECT_EQ(dialog->sendButton()->text(), "Enviar (1)");
+    EXPECT_FALSE(dialog->sendButton()->isEnabled());
+}
+
+} // namespace
