@@ -11,7 +11,6 @@ constexpr const char* unbuiltScreens[] = {
     "AtendimentoConversasScreen",
     "AtendimentoMetricasScreen",
     "DeviceConnectorsScreen",
-    "SocialInboxScreen",
     "SocialPostsScreen",
 };
 
