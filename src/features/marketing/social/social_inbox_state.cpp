@@ -21,7 +21,6 @@ namespace oravela {
 namespace {
 
 constexpr std::chrono::milliseconds socialPollInterval { 8000 };
-constexpr std::chrono::milliseconds socialSearchDelay { 400 };
 const QString socialOwnerKey = QStringLiteral("_conversation");
 
 QString socialIdOf(const QJsonObject& record) { return jsonIdAsString(record.value(u"id")).value_or(QString()); }
@@ -162,16 +161,8 @@ void SocialInboxState::setFilters(SocialInboxFilters filters)
 
 void SocialInboxState::setSearch(const QString& text)
 {
-    m_searchTimer.reset();
     m_filters.search = text;
-    if (text.isEmpty()) {
-        load();
-        return;
-    }
-    m_searchTimer = readProvider(appClockProvider).start(socialSearchDelay, TimerRepeat::once, [this] {
-        m_searchTimer.reset();
-        load();
-    });
+    load();
 }
 
 void SocialInboxState::select(const QJsonObject& conversation)

@@ -45,6 +45,9 @@ public:
     const SocialInboxFilters& filters() const { return m_filters; }
     bool isLoading() const { return m_loading; }
     bool hasFailed() const { return m_failed; }
+    bool isPolling() const { return m_polling; }
+    // The newest list load (a user's or a poll's).
+    const LoadState<bool>& list() const { return m_list; }
     bool threadLoading() const { return m_threadLoading; }
     bool threadFailed() const { return m_threadFailed; }
     bool loadingOlder() const { return m_loadingOlder; }
@@ -60,7 +63,7 @@ public:
     QCoro::Task<> load();
     QCoro::Task<> pollRefresh();
     void setFilters(SocialInboxFilters filters);
-    // The search text, loaded 400 ms after the last change (at once when cleared).
+    // The search text (the filter bar waits for the typing to pause).
     void setSearch(const QString& text);
     void select(const QJsonObject& conversation);
     void clearSelection();
@@ -123,7 +126,6 @@ private:
     bool m_signature = true;
     int m_tempCounter = 0;
     std::unique_ptr<ClockTimer> m_pollTimer;
-    std::unique_ptr<ClockTimer> m_searchTimer;
 };
 
 } // namespace oravela

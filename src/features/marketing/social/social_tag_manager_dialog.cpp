@@ -81,6 +81,8 @@ SocialTagManagerDialog::SocialTagManagerDialog(QWidget* context, JsonList tags)
         auto* swatch = new QPushButton(m_swatches);
         swatch->setObjectName(QStringLiteral("swatch_") + color);
         swatch->setFlat(true);
+        // Enter in the name field adds the tag; it must not press a swatch.
+        swatch->setAutoDefault(false);
         swatch->setFixedSize(32, 32);
         swatch->setIconSize(QSize(24, 24));
         swatch->setToolTip(color);
@@ -94,6 +96,8 @@ SocialTagManagerDialog::SocialTagManagerDialog(QWidget* context, JsonList tags)
     actions->addStretch(1);
     auto* close = makeTextButton(QStringLiteral("Fechar"), this);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    close->setAutoDefault(false);
+    m_add->setAutoDefault(false);
     actions->addWidget(close);
     actions->addWidget(m_add);
     column->addLayout(actions);
