@@ -19,7 +19,8 @@ bool socialInboxConversationMatches(const QJsonObject& conversation, const Recor
         if (!tagged)
             return false;
     }
-    return request.queryValue(QStringLiteral("unanswered")) != u"1" || conversation.value(u"unanswered") == QJsonValue(true);
+    return request.queryValue(QStringLiteral("unanswered")) != u"1"
+        || conversation.value(u"unanswered") == QJsonValue(true);
 }
 
 void registerSocialInboxRoutes(DevContext& context)

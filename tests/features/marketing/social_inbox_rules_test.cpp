@@ -28,8 +28,8 @@ TEST(SocialInboxRules, SizesAndFileTypes)
         const char* type;
     } types[] = { { "laudo.PDF", "application/pdf" }, { "foto.JPEG", "image/jpeg" }, { "a.b.png", "image/png" },
         { "planilha.xlsx", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet" },
-        { "notas.txt", "text/plain" }, { "LEIAME", "application/octet-stream" }, { "arquivo.", "application/octet-stream" },
-        { "video.mp4", "application/octet-stream" } };
+        { "notas.txt", "text/plain" }, { "LEIAME", "application/octet-stream" },
+        { "arquivo.", "application/octet-stream" }, { "video.mp4", "application/octet-stream" } };
     for (const auto& c : types)
         EXPECT_EQ(socialMimeFor(QString::fromUtf8(c.name)), QString::fromUtf8(c.type)) << c.name;
 }
@@ -60,7 +60,8 @@ TEST(SocialInboxRules, ChannelsTonesAndTitles)
         QJsonObject conversation;
         const char* title;
     } titles[] = {
-        { QJsonObject { { "patient", QJsonObject { { "full_name", "Maria" } } }, { "subject", "Orçamento" } }, "Maria" },
+        { QJsonObject { { "patient", QJsonObject { { "full_name", "Maria" } } }, { "subject", "Orçamento" } },
+            "Maria" },
         { QJsonObject { { "patient", QJsonValue::Null }, { "subject", "Orçamento" }, { "external_key", "a@b.dev" } },
             "Orçamento" },
         { QJsonObject { { "external_key", "a@b.dev" } }, "a@b.dev" },
@@ -122,8 +123,8 @@ TEST(SocialInboxRules, TheSendBodyOfEachChannel)
     const SocialComposedText none;
     const QJsonObject emailFiles = socialMessagePayload(QStringLiteral("email"), none, { "f1", "f2" }, true);
     EXPECT_EQ(emailFiles,
-        (QJsonObject { { "direction", "out" }, { "attachment_ids", QJsonArray { "f1", "f2" } },
-            { "include_signature", true } }))
+        (QJsonObject {
+            { "direction", "out" }, { "attachment_ids", QJsonArray { "f1", "f2" } }, { "include_signature", true } }))
         << "an e-mail of attachments alone carries no body";
     const SocialComposedText bold { QStringLiteral("Oi"), QStringLiteral("<p><b>Oi</b></p>"), QStringLiteral("*Oi*") };
     EXPECT_EQ(socialMessagePayload(QStringLiteral("whatsapp"), bold, { "f1" }, true),
@@ -147,5 +148,6 @@ TEST(SocialInboxRules, EmailBodiesKeepNoScriptOrPicture)
     EXPECT_FALSE(text.contains(u"tracker"));
     const QJsonObject message { { "attachments",
         QJsonArray { QJsonObject { { "original_name", "a.pdf" }, { "size_bytes", 2048 } }, QJsonObject {} } } };
-    EXPECT_EQ(socialAttachmentLabels(message), (QStringList { QStringLiteral("a.pdf · 2 KB"), QStringLiteral("anexo") }));
+    EXPECT_EQ(
+        socialAttachmentLabels(message), (QStringList { QStringLiteral("a.pdf · 2 KB"), QStringLiteral("anexo") }));
 }

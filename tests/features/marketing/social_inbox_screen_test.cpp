@@ -144,8 +144,10 @@ protected:
                 continue;
             view->scrollTo(index);
             settleLayouts();
-            const MessageBubbleGeometry at = view->bubbles().geometryOf(thread.contentAt(row), view->bubbles().rowWidth());
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).topLeft() + part(at).center());
+            const MessageBubbleGeometry at
+                = view->bubbles().geometryOf(thread.contentAt(row), view->bubbles().rowWidth());
+            QTest::mouseClick(
+                view->viewport(), Qt::LeftButton, {}, view->visualRect(index).topLeft() + part(at).center());
             return true;
         }
         return false;
@@ -280,9 +282,10 @@ TEST_F(SocialInboxScreenTest, AnEmailShowsItsTextWithoutScriptsOrRemotePictures)
     view->reject();
 
     // The attachment's address is asked when it is clicked, and handed to the browser.
+    ASSERT_TRUE(clickBubble(
+        screen, QStringLiteral("sm1"), [](const MessageBubbleGeometry& at) { return at.attachments.value(0); }));
     ASSERT_TRUE(
-        clickBubble(screen, QStringLiteral("sm1"), [](const MessageBubbleGeometry& at) { return at.attachments.value(0); }));
-    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/files/sf_social_1/download-url").empty(); }));
+        waitUntil([this] { return !service().requestsTo("GET", "/v1/files/sf_social_1/download-url").empty(); }));
 }
 
 TEST_F(SocialInboxScreenTest, ARefusedSendIsRetriedOnceThoughTheRetryIsClickedTwice)
@@ -305,7 +308,8 @@ TEST_F(SocialInboxScreenTest, ARefusedSendIsRetriedOnceThoughTheRetryIsClickedTw
     EXPECT_EQ(RichTextEditor::plainTextFromController(*screen->chat()->composer()->editor()->controller()).trimmed(),
         QString())
         << "the text left with the message";
-    EXPECT_EQ(screen->state().conversations().front().value(u"id").toString(), u"sc5") << "the conversation moved to the top";
+    EXPECT_EQ(screen->state().conversations().front().value(u"id").toString(), u"sc5")
+        << "the conversation moved to the top";
 
     demoSwitch("refuse_sending", false);
     const auto retry = [](const MessageBubbleGeometry& at) { return at.footerAction; };
@@ -351,8 +355,7 @@ TEST_F(SocialInboxScreenTest, AnAttachmentAndADraftStayWithTheirConversation)
     ASSERT_TRUE(selectId(screen, QStringLiteral("sc2")));
     settleLayouts();
     EXPECT_FALSE(composer->pendingChips()->isVisible()) << "Maria's file does not show in João's e-mail";
-    EXPECT_TRUE(
-        RichTextEditor::plainTextFromController(*composer->editor()->controller()).trimmed().isEmpty());
+    EXPECT_TRUE(RichTextEditor::plainTextFromController(*composer->editor()->controller()).trimmed().isEmpty());
     typeInEditor(screen, QStringLiteral("Segue a segunda via."));
     QTest::mouseClick(composer->sendButton(), Qt::LeftButton);
     const QString path = QStringLiteral("/v1/atendimento/conversations/sc2/messages");
@@ -365,8 +368,8 @@ TEST_F(SocialInboxScreenTest, AnAttachmentAndADraftStayWithTheirConversation)
     ASSERT_TRUE(selectId(screen, QStringLiteral("sc1")));
     settleLayouts();
     EXPECT_EQ(screen->state().pending().size(), 1);
-    EXPECT_EQ(RichTextEditor::plainTextFromController(*composer->editor()->controller()).trimmed(),
-        u"rascunho da Maria");
+    EXPECT_EQ(
+        RichTextEditor::plainTextFromController(*composer->editor()->controller()).trimmed(), u"rascunho da Maria");
 
     // A phone conversation registers a message given by hand: no file, no signature.
     ASSERT_TRUE(selectId(screen, QStringLiteral("sc3")));
@@ -396,7 +399,8 @@ TEST_F(SocialInboxScreenTest, TheHeaderAssignsTagsAndClosesTheConversation)
     ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("DELETE", path + "/tags/tg_social_2").empty(); }));
     ASSERT_TRUE(chooseMenuEntry(header->tagButton(), QStringLiteral("Novo paciente")));
     ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("POST", path + "/tags").empty(); }));
-    EXPECT_EQ(service().requestsTo("POST", path + "/tags").front().json().toObject().value(u"tag_definition_id").toString(),
+    EXPECT_EQ(
+        service().requestsTo("POST", path + "/tags").front().json().toObject().value(u"tag_definition_id").toString(),
         u"tg_social_3");
     ASSERT_TRUE(waitUntil([screen] {
         const JsonList tags = readList(*screen->state().selected(), u"tags");
@@ -446,7 +450,8 @@ TEST_F(SocialInboxScreenTest, TheTagManagerCreatesAndDeletesAndTheChipsFollowWhe
     }
     ASSERT_TRUE(reclamacao);
     QTest::mouseClick(reclamacao->findChild<AppIconButton*>(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("DELETE", "/v1/atendimento/conversation-tags/tg_social_2").empty(); }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return !service().requestsTo("DELETE", "/v1/atendimento/conversation-tags/tg_social_2").empty(); }));
     ASSERT_TRUE(waitUntil([dialog] { return !shows(dialog, QStringLiteral("Reclamação")); }));
 
     dialog->reject();
@@ -463,10 +468,14 @@ TEST_F(SocialInboxScreenTest, TheInboundAddressOrWhyThereIsNone)
         QTest::mouseClick(screen->inboundButton(), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([] { return visibleDialog<SocialInboundEmailDialog>() != nullptr; }));
         auto* dialog = visibleDialog<SocialInboundEmailDialog>();
-        ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("E-mails enviados para o endereço abaixo viram conversas nesta caixa de entrada.")); }));
+        ASSERT_TRUE(waitUntil([dialog] {
+            return shows(dialog,
+                QStringLiteral("E-mails enviados para o endereço abaixo viram conversas nesta caixa de entrada."));
+        }));
         EXPECT_EQ(shows(dialog, QStringLiteral("atendimento@entrada.clinica-demo.dev")), configured);
-        EXPECT_EQ(shows(dialog, QStringLiteral("O domínio de recebimento ainda não foi configurado. Fale com o suporte "
-                                               "para ativar o canal de e-mail.")),
+        EXPECT_EQ(shows(dialog,
+                      QStringLiteral("O domínio de recebimento ainda não foi configurado. Fale com o suporte "
+                                     "para ativar o canal de e-mail.")),
             !configured);
         dialog->reject();
         ASSERT_TRUE(waitUntil([] { return visibleDialog<SocialInboundEmailDialog>() == nullptr; }));
@@ -496,10 +505,22 @@ TEST_F(SocialInboxScreenTest, NarrowWindowsShowTheListOrTheConversation)
     settleLayouts();
     EXPECT_TRUE(screen->list()->isVisible());
     EXPECT_FALSE(screen->state().selected());
+}
 
+TEST_F(SocialInboxScreenTest, ASmallDarkWindowKeepsBothPanesAndEveryAction)
+{
     resizeWindow(1024, 700);
     readProvider(themeModeProvider).set(ThemeMode::dark);
+    SocialInboxScreen* screen = open();
     ASSERT_TRUE(selectId(screen, QStringLiteral("sc1")));
     settleLayouts();
+    EXPECT_TRUE(screen->list()->isVisible());
+    EXPECT_TRUE(screen->chat()->isVisible());
+    const QRect refresh(screen->refreshButton()->mapTo(screen, QPoint(0, 0)), screen->refreshButton()->size());
+    EXPECT_TRUE(screen->rect().contains(refresh)) << "every header action fits a 1024 px window";
+    EXPECT_TRUE(waitUntil([screen] {
+        const ConversationFilterChip* chip = screen->chip(QStringLiteral("Orçamento enviado"));
+        return chip && chip->isVisible() && chip->width() > 0;
+    }));
     grabToPng(&window(), QStringLiteral("social_inbox_dark"));
 }

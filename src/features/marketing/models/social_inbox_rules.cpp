@@ -115,14 +115,16 @@ QString socialMimeFor(const QString& fileName)
 {
     static const QHash<QString, QString> types { { QStringLiteral("pdf"), QStringLiteral("application/pdf") },
         { QStringLiteral("png"), QStringLiteral("image/png") }, { QStringLiteral("jpg"), QStringLiteral("image/jpeg") },
-        { QStringLiteral("jpeg"), QStringLiteral("image/jpeg") }, { QStringLiteral("gif"), QStringLiteral("image/gif") },
+        { QStringLiteral("jpeg"), QStringLiteral("image/jpeg") },
+        { QStringLiteral("gif"), QStringLiteral("image/gif") },
         { QStringLiteral("webp"), QStringLiteral("image/webp") },
         { QStringLiteral("doc"), QStringLiteral("application/msword") },
         { QStringLiteral("docx"),
             QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document") },
         { QStringLiteral("xls"), QStringLiteral("application/vnd.ms-excel") },
         { QStringLiteral("xlsx"), QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet") },
-        { QStringLiteral("txt"), QStringLiteral("text/plain") }, { QStringLiteral("csv"), QStringLiteral("text/csv") } };
+        { QStringLiteral("txt"), QStringLiteral("text/plain") },
+        { QStringLiteral("csv"), QStringLiteral("text/csv") } };
     const qsizetype dot = fileName.lastIndexOf(u'.');
     if (dot < 0)
         return QStringLiteral("application/octet-stream");
@@ -153,9 +155,7 @@ std::optional<qint64> socialUserId(const std::optional<QJsonObject>& user)
     if (!user)
         return std::nullopt;
     const QJsonValue id = user->value(u"id");
-    if (id.isDouble())
-        return qint64(id.toDouble());
-    return std::nullopt;
+    return id.isDouble() ? jsonIdAsInt(id) : std::nullopt;
 }
 
 int socialListWidth(int width) { return std::clamp(int(width * 0.35), 280, 360); }

@@ -7,7 +7,6 @@
 #include "core/widgets/conversation/conversation_filter_chip.h"
 #include "core/widgets/conversation/conversation_list_view.h"
 #include "core/widgets/data/count_badge.h"
-#include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
@@ -48,9 +47,9 @@ SocialInboxScreen::SocialInboxScreen(QWidget* parent)
     , m_manageTags(nullptr)
     , m_refresh(nullptr)
     , m_filters(new FilterBar(QStringLiteral("Buscar"), QStringLiteral("Buscar por contato ou assunto"), m_page))
-    , m_chipHost(new QWidget(m_filters))
     , m_body(new QWidget(m_page))
-    , m_list(new ConversationListView(socialConversationListAdapter(), ConversationListLook { appColors().sage700 }, m_body))
+    , m_list(new ConversationListView(
+          socialConversationListAdapter(), ConversationListLook { appColors().sage700 }, m_body))
     , m_divider(new QWidget(m_body))
     , m_chat(new SocialChatPanel(*m_state, m_body))
 {
@@ -61,9 +60,6 @@ SocialInboxScreen::SocialInboxScreen(QWidget* parent)
     layout->addWidget(makeMarketingTabChipBar(QStringLiteral("comunicacao_social"), this));
     layout->addWidget(m_page, 1);
     m_page->setHeader(buildHeader());
-    new FlowLayout(m_chipHost, 6, 6);
-    m_chipHost->layout()->setContentsMargins(0, 0, 0, 0);
-    m_filters->setFilters({ m_chipHost });
     m_filters->setAlwaysExpanded(true);
     m_filters->setClearFiltersEnabled(true);
     m_page->setToolbar(m_filters);
@@ -98,7 +94,8 @@ SocialInboxScreen::SocialInboxScreen(QWidget* parent)
     connect(m_state, &SocialInboxState::listChanged, this, &SocialInboxScreen::refreshPage);
     connect(m_state, &SocialInboxState::flagsChanged, this, &SocialInboxScreen::refreshPage);
     connect(m_state, &SocialInboxState::selectionChanged, this, &SocialInboxScreen::relayout);
-    connect(m_state, &SocialInboxState::noticeRequested, this, [this](const QString& text) { AppNotice::show(this, text); });
+    connect(m_state, &SocialInboxState::noticeRequested, this,
+        [this](const QString& text) { AppNotice::show(this, text); });
     refreshPage();
     m_state->start();
 }
@@ -121,6 +118,8 @@ QWidget* SocialInboxScreen::buildHeader()
     connect(m_manageTags, &QPushButton::clicked, this, &SocialInboxScreen::showTagManager);
     connect(m_refresh, &QPushButton::clicked, this, [this] { m_state->load(); });
     header->setActions({ m_inbound, m_manageTags, m_refresh });
+    // The three labelled actions beside the title need more than the header's usual wide width.
+    header->setWideFrom(1100);
     return header;
 }
 
@@ -148,14 +147,9 @@ void SocialInboxScreen::rebuildChips()
     if (key == m_chipKey && !m_chips.isEmpty())
         return;
     m_chipKey = key;
-    // Later: the chip that was clicked is still sending its signal.
-    for (ConversationFilterChip* chip : std::as_const(m_chips)) {
-        chip->hide();
-        chip->deleteLater();
-    }
     m_chips.clear();
     const auto add = [this](const QString& label, bool selected, const QString& icon, auto change) {
-        auto* chip = new ConversationFilterChip(label, m_chipHost);
+        auto* chip = new ConversationFilterChip(label, m_filters);
         chip->setSelected(selected);
         chip->setAccent(appColors().sage700);
         if (!icon.isEmpty())
@@ -165,15 +159,13 @@ void SocialInboxScreen::rebuildChips()
             change(next);
             m_state->setFilters(next);
         });
-        m_chipHost->layout()->addWidget(chip);
         m_chips.append(chip);
     };
     for (const QString& key : socialChannelKeys()) {
         const SocialChannelMeta meta = socialChannelMeta(key);
         const bool on = filters.channel == key;
-        add(meta.label, on, meta.icon, [key, on](SocialInboxFilters& next) {
-            next.channel = on ? std::nullopt : std::optional<QString>(key);
-        });
+        add(meta.label, on, meta.icon,
+            [key, on](SocialInboxFilters& next) { next.channel = on ? std::nullopt : std::optional<QString>(key); });
     }
     const bool open = filters.status == u"open";
     add(QStringLiteral("Abertas"), open, QString(), [open](SocialInboxFilters& next) {
@@ -188,6 +180,10 @@ void SocialInboxScreen::rebuildChips()
         add(readText(tag, u"name"), on, QString(),
             [id, on](SocialInboxFilters& next) { next.tag = on ? std::nullopt : id; });
     }
+    // The bar deletes the chips it held later: the one clicked is still sending its signal.
+    m_filters->setFilters(QList<QWidget*>(m_chips.cbegin(), m_chips.cend()));
+    for (ConversationFilterChip* chip : std::as_const(m_chips))
+        chip->show();
 }
 
 void SocialInboxScreen::refreshPage()
@@ -198,8 +194,8 @@ void SocialInboxScreen::refreshPage()
         delete item->widget();
         delete item;
     }
-    countRow->addWidget(
-        new CountBadge(count, QStringLiteral("conversa"), QStringLiteral("conversas"), BadgeTone::sage, {}, m_countHost));
+    countRow->addWidget(new CountBadge(
+        count, QStringLiteral("conversa"), QStringLiteral("conversas"), BadgeTone::sage, {}, m_countHost));
     m_refresh->setEnabled(!m_state->isLoading());
     m_filters->setHasActiveFilters(m_state->filters().active());
     rebuildChips();

@@ -55,7 +55,6 @@ private:
     QPushButton* m_manageTags;
     QPushButton* m_refresh;
     FilterBar* m_filters;
-    QWidget* m_chipHost;
     QList<ConversationFilterChip*> m_chips;
     QStringList m_chipKey;
     QWidget* m_body;

@@ -140,6 +140,8 @@ void SocialChatHeader::rebuildBadges(const QJsonObject& conversation)
     for (const QJsonObject& tag : tags)
         m_badgeFlow->addWidget(new AppBadge(readText(tag, u"name"), socialTagTone(tag.value(u"color")),
             themedIcon(u"sell", socialToneColor(socialTagTone(tag.value(u"color")))), m_badges));
+    for (AppBadge* badge : m_badges->findChildren<AppBadge*>(QString(), Qt::FindDirectChildrenOnly))
+        badge->show();
 }
 
 void SocialChatHeader::popup(QMenu* menu, QWidget* under)

@@ -48,10 +48,11 @@ SocialChatPanel::SocialChatPanel(SocialInboxState& state, QWidget* parent)
     , m_threadPages(new QStackedWidget(m_conversation))
     , m_spinner(new BusySpinner(28, appColors().sage700, m_threadPages))
     , m_error(new ErrorState(QStringLiteral("Não foi possível carregar as mensagens."), m_threadPages))
-    , m_noMessages(new EmptyState(QStringLiteral("Sem mensagens ainda."), QString(), PageStateIconKind::inbox, m_threadPages))
-    , m_thread(new MessageThreadView(
-          socialMessageBubbleAdapter(
-              [this] { return readText(m_state.selected().value_or(QJsonObject()), u"channel"); }),
+    , m_noMessages(
+          new EmptyState(QStringLiteral("Sem mensagens ainda."), QString(), PageStateIconKind::inbox, m_threadPages))
+    , m_thread(new MessageThreadView(socialMessageBubbleAdapter([this] {
+        return readText(m_state.selected().value_or(QJsonObject()), u"channel");
+    }),
           socialNoMediaAddress, MessageThreadLook { appColors().sage700 }, m_threadPages))
     , m_composer(new SocialComposer(state, m_conversation))
 {
@@ -79,7 +80,8 @@ SocialChatPanel::SocialChatPanel(SocialInboxState& state, QWidget* parent)
         [this](const QJsonObject& message) { m_state.retry(message); });
     connect(m_thread, &MessageThreadView::attachmentRequested, this, &SocialChatPanel::openAttachment);
     connect(m_thread, &MessageThreadView::bubbleClicked, this, &SocialChatPanel::openEmail);
-    connect(m_thread, &MessageThreadView::linkActivated, this, [](const QString& address) { openServiceLink(address); });
+    connect(
+        m_thread, &MessageThreadView::linkActivated, this, [](const QString& address) { openServiceLink(address); });
     connect(&m_state, &SocialInboxState::selectionChanged, this, &SocialChatPanel::selectionChanged);
     connect(&m_state, &SocialInboxState::threadChanged, this, &SocialChatPanel::threadChanged);
     connect(&m_state, &SocialInboxState::flagsChanged, this, &SocialChatPanel::flagsChanged);

@@ -74,7 +74,7 @@ void SocialComposer::rebuildEditor()
     const QString key = channel();
     RichTextEditorOptions options;
     options.placeholder = key == u"phone" || key == u"in_person" ? QStringLiteral("Registrar mensagem enviada (manual)")
-                                                                  : QStringLiteral("Escreva uma resposta…");
+                                                                 : QStringLiteral("Escreva uma resposta…");
     options.minHeight = 64;
     options.maxHeight = 180;
     options.denseToolbar = true;

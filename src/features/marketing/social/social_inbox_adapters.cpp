@@ -18,7 +18,7 @@ ConversationTileContent socialConversationTile(const QJsonObject& conversation, 
     tile.markIconName = channel.icon;
     tile.markColor = socialToneColor(channel.tone);
     const QJsonValue moment = conversation.value(u"last_message_at").isString() ? conversation.value(u"last_message_at")
-                                                                                 : conversation.value(u"updated_at");
+                                                                                : conversation.value(u"updated_at");
     tile.timeLabel = socialShortTime(moment, clock);
     tile.preview = readText(conversation, u"last_message_preview");
     if (conversation.value(u"sla").isObject()) {
@@ -58,8 +58,9 @@ QStringList socialAttachmentLabels(const QJsonObject& message)
     QStringList labels;
     for (const QJsonObject& file : readList(message, u"attachments")) {
         QString label = readText(file, u"original_name", QStringLiteral("anexo"));
-        if (file.value(u"size_bytes").isDouble())
-            label += QStringLiteral(" · ") + socialFormatSize(qint64(file.value(u"size_bytes").toDouble()));
+        const QJsonValue size = file.value(u"size_bytes");
+        if (const std::optional<qint64> bytes = size.isDouble() ? jsonWholePart(size) : std::nullopt)
+            label += QStringLiteral(" · ") + socialFormatSize(*bytes);
         labels.append(label);
     }
     return labels;

@@ -54,9 +54,8 @@ void SocialInboxState::start()
         },
         [](std::exception_ptr) {});
     load();
-    m_pollTimer = readProvider(appClockProvider).start(socialPollInterval, TimerRepeat::periodic, [this] {
-        pollRefresh();
-    });
+    m_pollTimer
+        = readProvider(appClockProvider).start(socialPollInterval, TimerRepeat::periodic, [this] { pollRefresh(); });
 }
 
 void SocialInboxState::setTags(JsonList tags)
@@ -288,7 +287,8 @@ QCoro::Task<> SocialInboxState::pickAttachment(QWidget* context)
     // The file belongs to the conversation it was picked for, wherever the user is when it arrives.
     const QString id = selectedId();
     FilePickOptions options;
-    QCoro::Task<std::optional<QList<ChosenFile>>> picking = readProvider(filePickerProvider).pickFiles(context, options);
+    QCoro::Task<std::optional<QList<ChosenFile>>> picking
+        = readProvider(filePickerProvider).pickFiles(context, options);
     const std::optional<QList<ChosenFile>> chosen = co_await std::move(picking);
     if (!self || !chosen || chosen->isEmpty() || m_uploading)
         co_return;
@@ -301,8 +301,8 @@ QCoro::Task<> SocialInboxState::pickAttachment(QWidget* context)
                                                  QStringLiteral("email_attachment"));
         const QString storedId = co_await std::move(uploading);
         if (self)
-            m_pending[id].append(QJsonObject { { "id", storedId }, { "original_name", file.name },
-                { "size_bytes", double(file.bytes.size()) } });
+            m_pending[id].append(QJsonObject {
+                { "id", storedId }, { "original_name", file.name }, { "size_bytes", double(file.bytes.size()) } });
     } catch (...) {
         if (self)
             Q_EMIT noticeRequested(
@@ -450,12 +450,19 @@ bool SocialInboxState::takeSelected(
 
 QCoro::Task<> SocialInboxState::assign(std::optional<qint64> userId)
 {
+    const QJsonObject changes { { "assigned_to",
+        userId ? QJsonValue(double(*userId)) : QJsonValue(QJsonValue::Null) } };
+    QCoro::Task<> saving = changeSelected(changes, QStringLiteral("Erro ao atribuir: "));
+    co_await std::move(saving);
+}
+
+QCoro::Task<> SocialInboxState::changeSelected(QJsonObject changes, QString failurePrefix)
+{
     if (!m_selected)
         co_return;
     QPointer<SocialInboxState> self(this);
     const QString id = selectedId();
     const OpenConversation::Ticket ticket = m_open.ticket();
-    const QJsonObject changes { { "assigned_to", userId ? QJsonValue(double(*userId)) : QJsonValue(QJsonValue::Null) } };
     try {
         QCoro::Task<QJsonObject> saving = readProvider(inboxApiProvider).updateAtendimentoConversation(id, changes);
         const QJsonObject answer = co_await std::move(saving);
@@ -464,7 +471,7 @@ QCoro::Task<> SocialInboxState::assign(std::optional<qint64> userId)
         takeSelected(id, ticket, answer);
     } catch (...) {
         if (self)
-            Q_EMIT noticeRequested(QStringLiteral("Erro ao atribuir: ") + messageFromError(std::current_exception()));
+            Q_EMIT noticeRequested(failurePrefix + messageFromError(std::current_exception()));
         co_return;
     }
     load();
@@ -493,7 +500,8 @@ QCoro::Task<> SocialInboxState::toggleTag(QJsonObject tag)
         takeSelected(id, ticket, changed);
     } catch (...) {
         if (self)
-            Q_EMIT noticeRequested(QStringLiteral("Erro ao alterar tag: ") + messageFromError(std::current_exception()));
+            Q_EMIT noticeRequested(
+                QStringLiteral("Erro ao alterar tag: ") + messageFromError(std::current_exception()));
         co_return;
     }
     load();
@@ -503,24 +511,10 @@ QCoro::Task<> SocialInboxState::toggleStatus()
 {
     if (!m_selected)
         co_return;
-    QPointer<SocialInboxState> self(this);
-    const QString id = selectedId();
-    const OpenConversation::Ticket ticket = m_open.ticket();
     const bool open = readText(*m_selected, u"status") == u"open";
     const QJsonObject changes { { "status", open ? QStringLiteral("closed") : QStringLiteral("open") } };
-    try {
-        QCoro::Task<QJsonObject> saving = readProvider(inboxApiProvider).updateAtendimentoConversation(id, changes);
-        const QJsonObject answer = co_await std::move(saving);
-        if (!self)
-            co_return;
-        takeSelected(id, ticket, answer);
-    } catch (...) {
-        if (self)
-            Q_EMIT noticeRequested(
-                QStringLiteral("Erro ao alterar status: ") + messageFromError(std::current_exception()));
-        co_return;
-    }
-    load();
+    QCoro::Task<> saving = changeSelected(changes, QStringLiteral("Erro ao alterar status: "));
+    co_await std::move(saving);
 }
 
 QCoro::Task<> SocialInboxState::reloadTags()

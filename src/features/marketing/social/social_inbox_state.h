@@ -93,6 +93,8 @@ private:
     QCoro::Task<JsonList> fetchConversations() const;
     QCoro::Task<> loadThread(bool silent);
     QCoro::Task<> dispatch(QString messageId);
+    // Sends a change of the selected conversation and takes the answer; a failure says `failurePrefix` and why.
+    QCoro::Task<> changeSelected(QJsonObject changes, QString failurePrefix);
     void setConversations(JsonList conversations);
     void rebuildMessages();
     void setOutboxStatus(const QString& messageId, const QString& status);
