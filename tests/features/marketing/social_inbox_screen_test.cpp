@@ -18,6 +18,7 @@
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/page/error_state.h"
 #include "core/widgets/rich_text/delta_text_document.h"
 #include "core/widgets/rich_text/rich_content_preview.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
@@ -295,7 +296,7 @@ TEST_F(SocialInboxScreenTest, ARefusedSendIsRetriedOnceThoughTheRetryIsClickedTw
     const QString path = QStringLiteral("/v1/atendimento/conversations/sc5/messages");
     demoSwitch("refuse_sending", true);
     typeInEditor(screen, QStringLiteral("Oi, Ana"));
-    QTest::mouseClick(screen->chat()->composer()->sendButton(), Qt::LeftButton);
+    QTest::keyClick(screen->chat()->composer()->editor()->textEdit(), Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] {
         const auto message = messageOf(screen, QStringLiteral("temp_0"));
         return message && message->value(u"delivery_status").toString() == u"failed";
@@ -523,4 +524,23 @@ TEST_F(SocialInboxScreenTest, ASmallDarkWindowKeepsBothPanesAndEveryAction)
         return chip && chip->isVisible() && chip->width() > 0;
     }));
     grabToPng(&window(), QStringLiteral("social_inbox_dark"));
+}
+
+TEST_F(SocialInboxScreenTest, AFailedThreadOfANewSelectionShowsItsErrorNeverTheOldThread)
+{
+    SocialInboxScreen* screen = open();
+    ASSERT_TRUE(selectId(screen, QStringLiteral("sc1")));
+    // Every try of the read fails (the client tries a read again by itself).
+    service().injectFault("GET", "/v1/atendimento/conversations/sc2/messages", FakeFault {}, 10);
+    ASSERT_TRUE(selectId(screen, QStringLiteral("sc2")));
+    SocialChatPanel* chat = screen->chat();
+    ASSERT_TRUE(waitUntil([chat] { return chat->threadFace() == chat->threadError(); }));
+    EXPECT_TRUE(screen->state().messages().isEmpty()) << "Maria's e-mails are not shown as João's";
+    EXPECT_TRUE(notices().isEmpty());
+
+    service().clearFaults();
+    QTest::mouseClick(chat->threadError()->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().messages().isEmpty(); }));
+    EXPECT_EQ(screen->state().messages().front().value(u"id").toString(), u"sm3");
+    EXPECT_EQ(chat->threadFace(), chat->thread());
 }
