@@ -91,7 +91,11 @@ SocialInboxScreen::SocialInboxScreen(QWidget* parent)
     });
     connect(m_list, &ConversationListView::conversationChosen, this,
         [this](const QJsonObject& conversation) { m_state->select(conversation); });
-    connect(m_state, &SocialInboxState::listChanged, this, &SocialInboxScreen::refreshPage);
+    connect(m_state, &SocialInboxState::listChanged, this, [this] {
+        // Only here: comparing thousands of rows again on every flag change would cost the first frame.
+        m_list->setConversations(m_state->conversations(), false);
+        refreshPage();
+    });
     connect(m_state, &SocialInboxState::flagsChanged, this, &SocialInboxScreen::refreshPage);
     connect(m_state, &SocialInboxState::selectionChanged, this, &SocialInboxScreen::relayout);
     connect(m_state, &SocialInboxState::noticeRequested, this,
@@ -199,7 +203,6 @@ void SocialInboxScreen::refreshPage()
     m_refresh->setEnabled(!m_state->isLoading());
     m_filters->setHasActiveFilters(m_state->filters().active());
     rebuildChips();
-    m_list->setConversations(m_state->conversations(), false);
     if (m_state->isLoading())
         m_page->setStatus(PageStatus::loading);
     else if (m_state->hasFailed())
