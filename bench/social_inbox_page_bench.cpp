@@ -55,8 +55,8 @@ void BM_SocialInboxOfFiveThousandFirstFrameVersusPatientsPage(benchmark::State& 
     BenchPageSetup setup;
     setup.service().on("GET", "/v1/atendimento/conversations",
         FakeAnswer::json(QJsonObject { { "conversations", socialBenchConversationList() } }));
-    setup.service().on("GET", "/v1/atendimento/conversation-tags",
-        FakeAnswer::json(QJsonObject { { "tags", QJsonArray() } }));
+    setup.service().on(
+        "GET", "/v1/atendimento/conversation-tags", FakeAnswer::json(QJsonObject { { "tags", QJsonArray() } }));
     setup.service().on("GET", "/v1/access/members", FakeAnswer::json(QJsonObject { { "members", QJsonArray() } }));
     setup.compareWithPatientsPage(state, "social_inbox", socialBenchListFirstFrame);
 }
