@@ -127,6 +127,8 @@ bool conversationMatches(const DemoStore& store, const QJsonObject& conversation
         return false;
     if (asked("contact") && !conversationMatchesContact(store, conversation, value("contact")))
         return false;
+    if (!socialInboxConversationMatches(conversation, request))
+        return false;
     const QString search = foldedText(value("q").trimmed());
     if (search.isEmpty())
         return true;

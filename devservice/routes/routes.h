@@ -102,6 +102,9 @@ void registerInboxRoutes(DevContext& context);
 // The conversations with their filters, stamps and derived fields, and their messages with paging, marking read
 // and sending (called by registerInboxRoutes).
 void registerInboxConversationRoutes(DevContext& context);
+// The social inbox's inbound e-mail address; its list filters (tag, unanswered) are asked by the list.
+void registerSocialInboxRoutes(DevContext& context);
+bool socialInboxConversationMatches(const QJsonObject& conversation, const RecordedRequest& request);
 // The clinic's WhatsApp numbers (QR pairing, official validation), teams with the first-responder rule and
 // the dispatch routes; its switches make the gateway absent or a read or save fail.
 void registerWhatsAppRoutes(DevContext& context);
@@ -215,6 +218,7 @@ inline void registerAllRoutes(DevContext& context)
     registerTimeClockRoutes(context);
     registerReleaseRoutes(context);
     registerInboxRoutes(context);
+    registerSocialInboxRoutes(context);
     registerWhatsAppRoutes(context);
     registerTeamChatRoutes(context);
     registerCrmRoutes(context);

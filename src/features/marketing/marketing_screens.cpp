@@ -8,6 +8,7 @@
 #include "features/marketing/screens/nps_surveys_screen.h"
 #include "features/marketing/screens/public_landing_page_screen.h"
 #include "features/marketing/screens/public_marketing_form_screen.h"
+#include "features/marketing/screens/social_inbox_screen.h"
 
 namespace oravela {
 
@@ -28,6 +29,8 @@ void registerMarketingScreens(ScreenRegistry& registry)
     registry.add(QStringLiteral("LandingPageBuilderScreen"), [](const ScreenRequest& r, QWidget* parent) {
         return new LandingPageBuilderScreen(r.state.param(QStringLiteral("id")), parent);
     });
+    registry.add(QStringLiteral("SocialInboxScreen"),
+        [](const ScreenRequest&, QWidget* parent) { return new SocialInboxScreen(parent); });
     registry.add(QStringLiteral("PublicLandingPageScreen"), [](const ScreenRequest& r, QWidget* parent) {
         return new PublicLandingPageScreen(r.state.param(QStringLiteral("slug")), parent);
     });

@@ -10,7 +10,6 @@ namespace {
 constexpr const char* unbuiltScreens[] = {
     "AtendimentoConversasScreen",
     "AtendimentoMetricasScreen",
-    "SocialInboxScreen",
     "SocialPostsScreen",
 };
 

@@ -30,7 +30,7 @@ using CommunicationRoutesTest = DemoClinicTest;
 TEST_F(CommunicationRoutesTest, DemoListsHaveTheirShapes)
 {
     EXPECT_GE(waitForTask(api().inbox().getAtendimentoConversations(std::nullopt)).size(), 3);
-    EXPECT_EQ(waitForTask(api().inbox().getAtendimentoConversations("email")).size(), 1);
+    EXPECT_EQ(waitForTask(api().inbox().getAtendimentoConversations("email")).size(), 3);
     EXPECT_FALSE(waitForTask(api().inbox().getConversationTags()).isEmpty());
     EXPECT_FALSE(waitForTask(api().inbox().getAtendimentoStages()).isEmpty());
     EXPECT_FALSE(waitForTask(api().whatsApp().getWhatsAppInstances()).isEmpty());

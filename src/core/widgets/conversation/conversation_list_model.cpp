@@ -117,6 +117,10 @@ QVariant ConversationListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return tileAt(index.row()).title;
+    case Qt::ToolTipRole: {
+        const QString& tooltip = tileAt(index.row()).tooltip;
+        return tooltip.isEmpty() ? QVariant() : QVariant(tooltip);
+    }
     case Qt::AccessibleTextRole: {
         const ConversationTileContent& tile = tileAt(index.row());
         return QString(tile.title + QStringLiteral(", ") + tile.preview);

@@ -40,6 +40,13 @@ struct ConversationTileContent
     BadgeTone statusTone = BadgeTone::neutral;
     QList<ConversationChip> chips;
     ContactAvatarFace avatar;
+    // A circle in this colour with the icon in white, drawn instead of the avatar; empty for the avatar.
+    QString markIconName = {};
+    QColor markColor = {};
+    // A small dot after the title (a service-level state); an invalid colour draws none.
+    QColor titleDot = {};
+    // The row's tooltip; empty for none.
+    QString tooltip = {};
 
     bool unread() const { return unreadCount > 0; }
 };

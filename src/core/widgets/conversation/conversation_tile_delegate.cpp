@@ -90,9 +90,18 @@ void ConversationTileDelegate::paintTile(
 
     const QRectF avatarBox(rect.left() + tilePadding, rect.top() + (rowHeight - 2 * tileAvatarRadius) / 2.0,
         2.0 * tileAvatarRadius, 2.0 * tileAvatarRadius);
-    ContactAvatarFace avatar = tile.avatar;
-    avatar.radius = tileAvatarRadius;
-    m_avatars.paint(painter, avatarBox, avatar);
+    if (tile.markIconName.isEmpty()) {
+        ContactAvatarFace avatar = tile.avatar;
+        avatar.radius = tileAvatarRadius;
+        m_avatars.paint(painter, avatarBox, avatar);
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(tile.markColor);
+        painter.drawEllipse(avatarBox);
+        const int icon = int(tileAvatarRadius);
+        painter.drawPixmap(QPointF(avatarBox.center().x() - icon / 2.0, avatarBox.center().y() - icon / 2.0),
+            iconPixmap(tile.markIconName, Qt::white, icon));
+    }
 
     const int left = int(avatarBox.right()) + 12;
     const int right = rect.right() - tilePadding;
@@ -123,9 +132,17 @@ void ConversationTileDelegate::paintTile(
     const QFont titleFont = tileFont(painter.font(), 14, tile.unread() ? QFont::ExtraBold : QFont::DemiBold);
     painter.setFont(titleFont);
     painter.setPen(colors.ink);
+    const int dotRoom = tile.titleDot.isValid() ? 16 : 0;
+    const QString title
+        = QFontMetrics(titleFont).elidedText(tile.title, Qt::ElideRight, std::max(0, titleRight - left - dotRoom));
     painter.drawText(QRect(left, first.top(), std::max(0, titleRight - left), first.height()),
-        Qt::AlignVCenter | Qt::AlignLeft,
-        QFontMetrics(titleFont).elidedText(tile.title, Qt::ElideRight, std::max(0, titleRight - left)));
+        Qt::AlignVCenter | Qt::AlignLeft, title);
+    if (dotRoom > 0) {
+        const int dotLeft = left + QFontMetrics(titleFont).horizontalAdvance(title) + 6;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(tile.titleDot);
+        painter.drawEllipse(QRectF(dotLeft, first.center().y() - 4.5, 10, 10));
+    }
 
     // Second line: preview, status badge, count.
     const int previewRight = paintTrailing(painter, second, tile) - 8;

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -56,6 +57,10 @@ struct MessageBubbleContent
     bool hasActions = false;
     // Outlined in the primary colour (the message a notification pointed at).
     bool highlighted = false;
+    // Files listed under the text, one tappable line each (their labels as shown).
+    QStringList attachments = {};
+    // A tappable text after the time, in the danger colour ("Tentar de novo"); empty for none.
+    QString footerAction = {};
 
     bool operator==(const MessageBubbleContent&) const = default;
 };

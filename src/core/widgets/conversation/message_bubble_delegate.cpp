@@ -29,6 +29,7 @@ constexpr QSize bubblePictureBox { 240, 180 };
 constexpr int bubbleMediaLineHeight = 36;
 constexpr int bubbleActionHeight = 24;
 constexpr int bubbleRevokedIcon = 18;
+constexpr int bubbleAttachmentHeight = 22;
 
 QColor incomingBubbleColor() { return blendColor(appColors().surface, appColors().ink, 0.06); }
 
@@ -253,10 +254,20 @@ MessageBubbleGeometry MessageBubbleDelegate::geometryOf(const MessageBubbleConte
         contentWidth = std::max(contentWidth, text.size.width() + indent);
         cy += text.size.height() + 2;
     }
-    if (!content.timeText.isEmpty()) {
+    const QFontMetrics attachmentMetrics(smallFont(12));
+    for (const QString& label : content.attachments) {
+        const int lineWidth = std::min(inner, attachmentMetrics.horizontalAdvance(label) + 22);
+        at.attachments.append(QRect(0, cy, lineWidth, bubbleAttachmentHeight));
+        contentWidth = std::max(contentWidth, lineWidth);
+        cy += bubbleAttachmentHeight + 2;
+    }
+    const int footerActionWidth = content.footerAction.isEmpty()
+        ? 0
+        : QFontMetrics(smallFont(11, QFont::DemiBold)).horizontalAdvance(content.footerAction) + 8;
+    if (!content.timeText.isEmpty() || footerActionWidth > 0) {
         const int timeWidth = QFontMetrics(smallFont(10)).horizontalAdvance(content.timeText);
         const int markWidth = content.delivery ? 16 : 0;
-        contentWidth = std::max(contentWidth, timeWidth + markWidth);
+        contentWidth = std::max(contentWidth, timeWidth + markWidth + footerActionWidth);
         at.time = QRect(0, cy, timeWidth, 14);
         if (content.delivery)
             at.delivery = QRect(0, cy + 1, 12, 12);
@@ -269,6 +280,8 @@ MessageBubbleGeometry MessageBubbleDelegate::geometryOf(const MessageBubbleConte
     for (QRect* part : { &at.sender, &at.media, &at.openButton, &at.downloadButton, &at.text })
         if (!part->isNull())
             part->translate(origin);
+    for (QRect& line : at.attachments)
+        line.translate(origin);
     if (!at.time.isNull()) {
         const int right = bubbleLeft + bubbleWidth - bubblePadding;
         const int markWidth = content.delivery ? 16 : 0;
@@ -276,6 +289,8 @@ MessageBubbleGeometry MessageBubbleDelegate::geometryOf(const MessageBubbleConte
         at.time.translate(0, y);
         if (content.delivery)
             at.delivery = QRect(right - 12, at.time.top() + 1, 12, 12);
+        if (footerActionWidth > 0)
+            at.footerAction = QRect(at.time.left() - footerActionWidth, at.time.top(), footerActionWidth, 14);
     }
     at.bubble = QRect(bubbleLeft, y, bubbleWidth, cy);
     if (!content.outgoing && content.avatar)
@@ -368,6 +383,20 @@ void MessageBubbleDelegate::paintBubble(QPainter& painter, const QRect& row, con
         painter.setPen(colors.ink);
         if (text.layout)
             text.layout->draw(&painter, at.text.topLeft());
+    }
+    painter.setFont(smallFont(12));
+    for (qsizetype i = 0; i < at.attachments.size() && i < content.attachments.size(); ++i) {
+        const QRect line = at.attachments.at(i);
+        painter.drawPixmap(line.left(), line.center().y() - 8, iconPixmap(u"attach_file", colors.inkSoft, 16));
+        painter.setPen(currentAccent().primary);
+        const QRect label = line.adjusted(20, 0, 0, 0);
+        painter.drawText(label, Qt::AlignVCenter | Qt::AlignLeft,
+            QFontMetrics(painter.font()).elidedText(content.attachments.at(i), Qt::ElideMiddle, label.width()));
+    }
+    if (!at.footerAction.isNull()) {
+        painter.setFont(smallFont(11, QFont::DemiBold));
+        painter.setPen(colors.danger);
+        painter.drawText(at.footerAction, Qt::AlignVCenter | Qt::AlignLeft, content.footerAction);
     }
     if (!at.time.isNull()) {
         painter.setFont(smallFont(10));
@@ -473,6 +502,12 @@ MessageBubbleHit MessageBubbleDelegate::hitAt(const QModelIndex& index, const QR
                                                                         : MessageBubbleHit::Part::download,
                 {} };
     }
+    for (qsizetype i = 0; i < at.attachments.size(); ++i) {
+        if (at.attachments.at(i).contains(local))
+            return { MessageBubbleHit::Part::attachment, {}, int(i) };
+    }
+    if (at.footerAction.adjusted(-2, -4, 2, 4).contains(local))
+        return { MessageBubbleHit::Part::footerAction, {} };
     if (at.text.contains(local) && !content.revoked) {
         const LaidText text = layText(content, at.textWidth);
         const QPointF inText = local - at.text.topLeft();
@@ -522,7 +557,15 @@ bool MessageBubbleDelegate::editorEvent(
     case MessageBubbleHit::Part::link:
         Q_EMIT linkActivated(hit.link);
         return true;
+    case MessageBubbleHit::Part::attachment:
+        Q_EMIT attachmentRequested(index.row(), hit.attachment);
+        return true;
+    case MessageBubbleHit::Part::footerAction:
+        Q_EMIT footerActionRequested(index.row());
+        return true;
     case MessageBubbleHit::Part::bubble:
+        Q_EMIT bubbleClicked(index.row());
+        return false;
     case MessageBubbleHit::Part::none:
         break;
     }

@@ -31,15 +31,19 @@ struct MessageBubbleGeometry
     int textWidth = 0;
     QRect time;
     QRect delivery;
+    QList<QRect> attachments;
+    QRect footerAction;
 };
 
 // What a point of a row acts on.
 struct MessageBubbleHit
 {
-    enum class Part { none, older, open, download, link, bubble };
+    enum class Part { none, older, open, download, link, bubble, attachment, footerAction };
 
     Part part = Part::none;
     QString link;
+    // The attachment line hit.
+    int attachment = -1;
 };
 
 // Paints a MessageThreadModel: the day divider, the avatar or its gap, the bubble with the sender, the
@@ -74,6 +78,10 @@ Q_SIGNALS:
     void downloadRequested(int row);
     void linkActivated(const QString& address);
     void actionsRequested(int row, QPoint globalPosition);
+    void attachmentRequested(int row, int attachment);
+    void footerActionRequested(int row);
+    // A left click on the bubble outside its links, media and actions.
+    void bubbleClicked(int row);
 
 protected:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,

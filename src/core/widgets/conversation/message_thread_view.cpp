@@ -60,6 +60,18 @@ MessageThreadView::MessageThreadView(
         if (const std::optional<QJsonObject> message = messageOfRow(row))
             Q_EMIT actionsRequested(*message, at);
     });
+    connect(m_delegate, &MessageBubbleDelegate::attachmentRequested, this, [this](int row, int attachment) {
+        if (const std::optional<QJsonObject> message = messageOfRow(row))
+            Q_EMIT attachmentRequested(*message, attachment);
+    });
+    connect(m_delegate, &MessageBubbleDelegate::footerActionRequested, this, [this](int row) {
+        if (const std::optional<QJsonObject> message = messageOfRow(row))
+            Q_EMIT footerActionRequested(*message);
+    });
+    connect(m_delegate, &MessageBubbleDelegate::bubbleClicked, this, [this](int row) {
+        if (const std::optional<QJsonObject> message = messageOfRow(row))
+            Q_EMIT bubbleClicked(*message);
+    });
     connect(m_media, &MessageMediaAddresses::changed, this, &MessageThreadView::mediaChanged);
     if (NetworkImageCache* images = currentImageCache())
         connect(images, &NetworkImageCache::imageReady, this, &MessageThreadView::pictureArrived);

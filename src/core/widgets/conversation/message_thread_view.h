@@ -54,6 +54,9 @@ Q_SIGNALS:
     void downloadRequested(const QJsonObject& message);
     void actionsRequested(const QJsonObject& message, QPoint globalPosition);
     void linkActivated(const QString& address);
+    void attachmentRequested(const QJsonObject& message, int attachment);
+    void footerActionRequested(const QJsonObject& message);
+    void bubbleClicked(const QJsonObject& message);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

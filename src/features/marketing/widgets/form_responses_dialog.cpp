@@ -6,6 +6,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class QCheckBox;
+class QPushButton;
+class QVBoxLayout;
+
+namespace oravela {
+
+class AppIconButton;
+class BusySpinner;
+class FlowLayout;
+class RichTextController;
+class RichTextEditor;
+class SocialInboxState;
+
+// The answer box under the thread: the e-mail's pending attachments, the rich-text editor on the selected
+// conversation's own draft, and the attach button, the signature choice (e-mail) and "Enviar".
+// Ctrl+Enter sends.
+class SocialComposer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SocialComposer(SocialInboxState& state, QWidget* parent = nullptr);
+
+    // The selected conversation changed, or its draft was started again.
+    void rebuildEditor();
+    // The flags or the pending attachments changed.
+    void refresh();
+
+    RichTextEditor* editor() const { return m_editor; }
+    AppIconButton* attachButton() const { return m_attach; }
+    QCheckBox* signatureBox() const { return m_signature; }
+    QPushButton* sendButton() const { return m_send; }
+    QWidget* pendingChips() const { return m_pending; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString channel() const;
+    void rebuildPending();
+
+    SocialInboxState& m_state;
+    QVBoxLayout* m_column;
+    QWidget* m_pending;
+    FlowLayout* m_pendingFlow;
+    QPointer<RichTextEditor> m_editor;
+    std::shared_ptr<RichTextController> m_draft;
+    AppIconButton* m_attach;
+    BusySpinner* m_uploading;
+    QCheckBox* m_signature;
+    QPushButton* m_send;
+};
+
+} // namespace oravela

@@ -1,0 +1,546 @@
+// The social inbox as a clinic uses it against the development service, time moved by hand: the filter
+// chips and the search as the service gets them, the paused poll, an e-mail opened safely, a refused send
+// retried with two quick clicks, an attachment that stays with its conversation, assignment, tags and
+// status from the header, the tag manager, the inbound address and the two layouts.
+
+#include "core/desktop/desktop_service.h"
+#include "core/state/app_lifecycle.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/state/theme_mode_notifier.h"
+#include "core/time/app_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/conversation/conversation_filter_chip.h"
+#include "core/widgets/conversation/conversation_list_model.h"
+#include "core/widgets/conversation/conversation_list_view.h"
+#include "core/widgets/conversation/message_bubble_delegate.h"
+#include "core/widgets/conversation/message_thread_model.h"
+#include "core/widgets/conversation/message_thread_view.h"
+#include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/page/error_state.h"
+#include "core/widgets/rich_text/delta_text_document.h"
+#include "core/widgets/rich_text/rich_content_preview.h"
+#include "core/widgets/rich_text/rich_text_edit.h"
+#include "core/widgets/rich_text/rich_text_editor.h"
+#include "features/marketing/screens/social_inbox_screen.h"
+#include "features/marketing/social/social_chat_header.h"
+#include "features/marketing/social/social_chat_panel.h"
+#include "features/marketing/social/social_composer.h"
+#include "features/marketing/social/social_inbound_email_dialog.h"
+#include "features/marketing/social/social_inbox_state.h"
+#include "features/marketing/social/social_tag_manager_dialog.h"
+
+#include "chosen_file_picker.h"
+#include "dev_context.h"
+#include "manual_clock.h"
+#include "recording_desktop.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+using namespace std::chrono_literals;
+
+namespace {
+
+class SocialTestLifecycle final : public AppLifecycle
+{
+public:
+    bool inBackground() const override { return background; }
+    bool background = false;
+};
+
+class SocialInboxScreenTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, clock);
+        scope().overrideWithValue<AppLifecycle>(appLifecycleProvider, lifecycle);
+        scope().overrideWithValue<DesktopService>(desktopServiceProvider, desktop);
+        scope().overrideWith(filePickerProvider, [this](ProviderScope&) {
+            return std::make_unique<SafeFilePicker>(std::make_unique<ListedFilesPicker>(picked));
+        });
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    void TearDown() override
+    {
+        closeDialogsAndWait(&window());
+        ScreenTest::TearDown();
+    }
+
+    SocialInboxScreen* open()
+    {
+        auto* screen = show(new SocialInboxScreen);
+        EXPECT_TRUE(waitUntil([screen] { return !screen->state().isLoading() && !screen->state().tags().isEmpty(); }));
+        return screen;
+    }
+
+    std::vector<RecordedRequest> lists() { return service().requestsTo("GET", "/v1/atendimento/conversations"); }
+
+    static bool selectId(SocialInboxScreen* screen, const QString& id)
+    {
+        ConversationListView* list = screen->list();
+        const std::optional<int> row = list->conversations().rowOfId(id);
+        if (!row)
+            return false;
+        const QModelIndex index = list->model()->index(*row, 0);
+        list->scrollTo(index);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+        return waitUntil([screen, id] {
+            const auto& selected = screen->state().selected();
+            return selected && selected->value(u"id").toString() == id && !screen->state().threadLoading();
+        });
+    }
+
+    static bool clickChip(SocialInboxScreen* screen, const QString& label)
+    {
+        ConversationFilterChip* chip = screen->chip(label);
+        if (!chip)
+            return false;
+        QTest::mouseClick(chip, Qt::LeftButton);
+        return waitUntil([screen] { return !screen->state().isLoading(); });
+    }
+
+    static void typeInEditor(SocialInboxScreen* screen, const QString& text)
+    {
+        RichTextEdit* edit = screen->chat()->composer()->editor()->textEdit();
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
+    }
+
+    static std::optional<QJsonObject> messageOf(SocialInboxScreen* screen, const QString& id)
+    {
+        for (const QJsonObject& message : screen->state().messages()) {
+            if (message.value(u"id").toString() == id)
+                return message;
+        }
+        return std::nullopt;
+    }
+
+    // Clicks the part of a message's bubble that `part` picks from its geometry.
+    static bool clickBubble(
+        SocialInboxScreen* screen, const QString& id, const std::function<QRect(const MessageBubbleGeometry&)>& part)
+    {
+        MessageThreadView* view = screen->chat()->thread();
+        const MessageThreadModel& thread = view->thread();
+        for (int row = 0; row < thread.rowCount(); ++row) {
+            const QModelIndex index = thread.index(row);
+            if (index.data(MessageThreadModel::IdRole).toString() != id)
+                continue;
+            view->scrollTo(index);
+            settleLayouts();
+            const MessageBubbleGeometry at
+                = view->bubbles().geometryOf(thread.contentAt(row), view->bubbles().rowWidth());
+            QTest::mouseClick(
+                view->viewport(), Qt::LeftButton, {}, view->visualRect(index).topLeft() + part(at).center());
+            return true;
+        }
+        return false;
+    }
+
+    void demoSwitch(const char* key, bool on)
+    {
+        devService().store().update(
+            QStringLiteral("whatsapp_demo_settings"), QStringLiteral("1"), { { QString::fromLatin1(key), on } });
+    }
+
+    ManualClock clock;
+    SocialTestLifecycle lifecycle;
+    RecordingDesktopService desktop;
+    QStringList picked;
+};
+
+} // namespace
+
+TEST_F(SocialInboxScreenTest, TheChipsAndTheSearchReachTheServiceAsItsFilters)
+{
+    SocialInboxScreen* screen = open();
+    EXPECT_FALSE(screen->state().conversations().isEmpty());
+    const struct
+    {
+        const char* chip;
+        const char* query;
+    } cases[] = {
+        { "E-mail", "channel=email" },
+        { "WhatsApp", "channel=whatsapp" },
+        { "WhatsApp", "" },
+        { "Minhas", "assigned_to=1" },
+        { "Minhas", "" },
+        { "Orçamento enviado", "tag=tg_social_1" },
+        { "Não respondidas", "tag=tg_social_1&unanswered=1" },
+        { "Abertas", "status=open&tag=tg_social_1&unanswered=1" },
+    };
+    for (const auto& c : cases) {
+        const std::size_t before = lists().size();
+        ASSERT_TRUE(clickChip(screen, QString::fromUtf8(c.chip))) << c.chip;
+        ASSERT_TRUE(waitUntil([&] { return lists().size() == before + 1 && !screen->state().list().isLoading(); }))
+            << c.chip;
+        QStringList sent;
+        for (const auto& [key, value] : lists().back().queryItems()) {
+            if (key != u"stamp")
+                sent << key + u'=' + value;
+        }
+        sent.sort();
+        EXPECT_EQ(sent.join(u'&'), QString::fromUtf8(c.query)) << c.chip;
+    }
+    EXPECT_EQ(screen->state().conversations().size(), 1) << "only the open, unanswered e-mail with that tag";
+
+    // Three keys, one request: 400 ms after the last one.
+    const std::size_t before = lists().size();
+    FilterBarSearchField* search = screen->filterBar()->searchField();
+    search->setFocus();
+    QTest::keyClicks(search, QStringLiteral("mar"));
+    clock.advance(399ms);
+    EXPECT_EQ(lists().size(), before);
+    clock.advance(1ms);
+    ASSERT_TRUE(waitUntil([&] { return lists().size() == before + 1; }));
+    EXPECT_EQ(lists().back().queryValue("q"), u"mar");
+
+    ASSERT_TRUE(click(screen, QStringLiteral("Limpar filtros")));
+    ASSERT_TRUE(waitUntil([&] { return lists().size() == before + 2; }));
+    EXPECT_EQ(lists().back().queryValue("q"), u"mar") << "clearing the filters keeps the search";
+    EXPECT_FALSE(lists().back().queryItems().contains({ QStringLiteral("status"), QStringLiteral("open") }));
+    EXPECT_FALSE(screen->state().filters().active());
+}
+
+TEST_F(SocialInboxScreenTest, APausedWindowIsNotPolledAndAFilterChangeOutrunsAPoll)
+{
+    SocialInboxScreen* screen = open();
+    ASSERT_TRUE(selectId(screen, QStringLiteral("sc5")));
+    const std::size_t listed = lists().size();
+    const std::size_t threads = service().requestsTo("GET", "/v1/atendimento/conversations/sc5/messages").size();
+    lifecycle.background = true;
+    clock.advance(8s);
+    settleLayouts();
+    EXPECT_EQ(lists().size(), listed) << "no poll while the window is hidden";
+    lifecycle.background = false;
+    clock.advance(8s);
+    ASSERT_TRUE(waitUntil([&] {
+        return service().requestsTo("GET", "/v1/atendimento/conversations/sc5/messages").size() == threads + 1;
+    }));
+    EXPECT_EQ(lists().size(), listed + 1);
+
+    // A poll still on its way when the user picks a channel answers for the old filters: it is dropped.
+    service().injectFault("GET", "/v1/atendimento/conversations", FakeFault { FakeFault::Kind::late, 500ms });
+    clock.advance(8s);
+    ASSERT_TRUE(screen->state().isPolling());
+    ASSERT_TRUE(clickChip(screen, QStringLiteral("E-mail")));
+    const auto onlyEmails = [screen] {
+        const JsonList& shown = screen->state().conversations();
+        return !shown.isEmpty() && std::all_of(shown.cbegin(), shown.cend(), [](const QJsonObject& conversation) {
+            return conversation.value(u"channel").toString() == u"email";
+        });
+    };
+    ASSERT_TRUE(waitUntil(onlyEmails));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isPolling(); }));
+    EXPECT_TRUE(onlyEmails()) << "the late poll did not bring the other channels back";
+}
+
+TEST_F(SocialInboxScreenTest, AnEmailShowsItsTextWithoutScriptsOrRemotePictures)
+{
+    SocialInboxScreen* screen = open();
+    ASSERT_TRUE(selectId(screen, QStringLiteral("sc1")));
+    const std::optional<QJsonObject> mail = messageOf(screen, QStringLiteral("sm2"));
+    ASSERT_TRUE(mail);
+    const MessageThreadModel& thread = screen->chat()->thread()->thread();
+    QString shown;
+    for (int row = 0; row < thread.rowCount(); ++row) {
+        if (thread.index(row).data(MessageThreadModel::IdRole).toString() == u"sm2")
+            shown = thread.index(row).data().toString();
+    }
+    EXPECT_TRUE(shown.contains(u"parcelamento"));
+    EXPECT_FALSE(shown.contains(u"alert"));
+    EXPECT_EQ(screen->chat()->header()->statusButton()->toolTip(), u"Fechar conversa");
+    ASSERT_TRUE(clickBubble(screen, QStringLiteral("sm2"), [](const MessageBubbleGeometry& at) { return at.text; }));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppDialog>() != nullptr; }));
+    auto* view = visibleDialog<AppDialog>();
+    EXPECT_EQ(view->objectName(), u"socialEmailView");
+    auto* preview = view->findChild<RichContentPreview*>();
+    ASSERT_TRUE(preview);
+    const QString text = preview->document()->toPlainText();
+    EXPECT_TRUE(text.contains(u"parcelamento"));
+    EXPECT_FALSE(text.contains(u"alert"));
+    grabDialogToPng(view, QStringLiteral("social_inbox_email"));
+    for (const RecordedRequest& request : service().requests())
+        EXPECT_TRUE(request.path.startsWith(u"/v1/")) << request.path.toStdString();
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    view->reject();
+
+    // The attachment's address is asked when it is clicked, and handed to the browser.
+    ASSERT_TRUE(clickBubble(
+        screen, QStringLiteral("sm1"), [](const MessageBubbleGeometry& at) { return at.attachments.value(0); }));
+    ASSERT_TRUE(
+        waitUntil([this] { return !service().requestsTo("GET", "/v1/files/sf_social_1/download-url").empty(); }));
+}
+
+TEST_F(SocialInboxScreenTest, ARefusedSendIsRetriedOnceThoughTheRetryIsClickedTwice)
+{
+    SocialInboxScreen* screen = open();
+    ASSERT_TRUE(selectId(screen, QStringLiteral("sc5")));
+    const QString path = QStringLiteral("/v1/atendimento/conversations/sc5/messages");
+    demoSwitch("refuse_sending", true);
+    typeInEditor(screen, QStringLiteral("Oi, Ana"));
+    QTest::keyClick(screen->chat()->composer()->editor()->textEdit(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto message = messageOf(screen, QStringLiteral("temp_0"));
+        return message && message->value(u"delivery_status").toString() == u"failed";
+    }));
+    EXPECT_EQ(service().requestsTo("POST", path).size(), 1U);
+    EXPECT_EQ(service().requestsTo("POST", path).front().json().toObject().value(u"body").toString(), u"Oi, Ana");
+    EXPECT_TRUE(waitUntil([this] {
+        return notices().join(u'|').contains(u"Não foi possível enviar: O número da clínica está desconectado");
+    }));
+    EXPECT_EQ(RichTextEditor::plainTextFromController(*screen->chat()->composer()->editor()->controller()).trimmed(),
+        QString())
+        << "the text left with the message";
+    EXPECT_EQ(screen->state().conversations().front().value(u"id").toString(), u"sc5")
+        << "the conversation moved to the top";
+
+    demoSwitch("refuse_sending", false);
+    const auto retry = [](const MessageBubbleGeometry& at) { return at.footerAction; };
+    ASSERT_TRUE(clickBubble(screen, QStringLiteral("temp_0"), retry));
+    ASSERT_TRUE(clickBubble(screen, QStringLiteral("temp_0"), retry));
+    ASSERT_TRUE(waitUntil([&] { return !messageOf(screen, QStringLiteral("temp_0")); }));
+    EXPECT_EQ(service().requestsTo("POST", path).size(), 2U) << "one refused send and one retry";
+    EXPECT_EQ(screen->state().messages().back().value(u"body").toString(), u"Oi, Ana");
+
+    // The poll's thread answer holds the sent message: it stays once, where it was.
+    clock.advance(8s);
+    ASSERT_TRUE(waitUntil([&] { return !screen->state().isSending(); }));
+    settleLayouts();
+    int copies = 0;
+    for (const QJsonObject& message : screen->state().messages())
+        copies += message.value(u"body").toString() == u"Oi, Ana" ? 1 : 0;
+    EXPECT_EQ(copies, 1);
+}
+
+TEST_F(SocialInboxScreenTest, AnAttachmentAndADraftStayWithTheirConversation)
+{
+    SocialInboxScreen* screen = open();
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Exame.PDF"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QByteArray(1500, 'x'));
+    out.close();
+    picked = { file };
+
+    ASSERT_TRUE(selectId(screen, QStringLiteral("sc1")));
+    SocialComposer* composer = screen->chat()->composer();
+    EXPECT_TRUE(composer->attachButton()->isVisible());
+    EXPECT_TRUE(composer->signatureBox()->isVisible());
+    QTest::mouseClick(composer->attachButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().pending().size() == 1; }));
+    const auto uploads = service().requestsTo("POST", "/v1/files/upload");
+    ASSERT_EQ(uploads.size(), 1U);
+    EXPECT_TRUE(uploads.front().body.contains("application/pdf"));
+    ASSERT_TRUE(waitUntil([composer] { return composer->pendingChips()->isVisible(); }));
+    typeInEditor(screen, QStringLiteral("rascunho da Maria"));
+
+    ASSERT_TRUE(selectId(screen, QStringLiteral("sc2")));
+    settleLayouts();
+    EXPECT_FALSE(composer->pendingChips()->isVisible()) << "Maria's file does not show in João's e-mail";
+    EXPECT_TRUE(RichTextEditor::plainTextFromController(*composer->editor()->controller()).trimmed().isEmpty());
+    typeInEditor(screen, QStringLiteral("Segue a segunda via."));
+    QTest::mouseClick(composer->sendButton(), Qt::LeftButton);
+    const QString path = QStringLiteral("/v1/atendimento/conversations/sc2/messages");
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", path).size() == 1; }));
+    const QJsonObject sent = service().requestsTo("POST", path).front().json().toObject();
+    EXPECT_FALSE(sent.contains(u"attachment_ids")) << "nothing picked for this conversation goes with it";
+    EXPECT_EQ(sent.value(u"include_signature"), QJsonValue(true));
+    EXPECT_TRUE(sent.value(u"body_html").toString().contains(u"Segue a segunda via."));
+
+    ASSERT_TRUE(selectId(screen, QStringLiteral("sc1")));
+    settleLayouts();
+    EXPECT_EQ(screen->state().pending().size(), 1);
+    EXPECT_EQ(
+        RichTextEditor::plainTextFromController(*composer->editor()->controller()).trimmed(), u"rascunho da Maria");
+
+    // A phone conversation registers a message given by hand: no file, no signature.
+    ASSERT_TRUE(selectId(screen, QStringLiteral("sc3")));
+    settleLayouts();
+    EXPECT_FALSE(composer->attachButton()->isVisible());
+    EXPECT_FALSE(composer->signatureBox()->isVisible());
+    EXPECT_EQ(composer->editor()->options().placeholder, u"Registrar mensagem enviada (manual)");
+}
+
+TEST_F(SocialInboxScreenTest, TheHeaderAssignsTagsAndClosesTheConversation)
+{
+    SocialInboxScreen* screen = open();
+    ASSERT_TRUE(selectId(screen, QStringLiteral("sc2")));
+    SocialChatHeader* header = screen->chat()->header();
+    const QString path = QStringLiteral("/v1/atendimento/conversations/sc2");
+
+    ASSERT_TRUE(chooseMenuEntry(header->assignButton(), QStringLiteral("Atribuir a mim")));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", path).size() == 1; }));
+    EXPECT_EQ(service().requestsTo("PUT", path).back().json().toObject(), (QJsonObject { { "assigned_to", 1 } }));
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().selected()->value(u"assignee").isObject(); }));
+    ASSERT_TRUE(chooseMenuEntry(header->assignButton(), QStringLiteral("Remover atribuição")));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", path).size() == 2; }));
+    EXPECT_EQ(service().requestsTo("PUT", path).back().json().toObject(),
+        (QJsonObject { { "assigned_to", QJsonValue::Null } }));
+
+    ASSERT_TRUE(chooseMenuEntry(header->tagButton(), QStringLiteral("Reclamação")));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("DELETE", path + "/tags/tg_social_2").empty(); }));
+    ASSERT_TRUE(chooseMenuEntry(header->tagButton(), QStringLiteral("Novo paciente")));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("POST", path + "/tags").empty(); }));
+    EXPECT_EQ(
+        service().requestsTo("POST", path + "/tags").front().json().toObject().value(u"tag_definition_id").toString(),
+        u"tg_social_3");
+    ASSERT_TRUE(waitUntil([screen] {
+        const JsonList tags = readList(*screen->state().selected(), u"tags");
+        return tags.size() == 1 && tags.front().value(u"id").toString() == u"tg_social_3";
+    }));
+
+    QTest::mouseClick(header->statusButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", path).size() == 3; }));
+    EXPECT_EQ(service().requestsTo("PUT", path).back().json().toObject(), (QJsonObject { { "status", "closed" } }));
+    ASSERT_TRUE(waitUntil([header] { return header->statusButton()->toolTip() == u"Reabrir conversa"; }));
+
+    service().replace("PUT", path, FakeAnswer::json(QJsonObject { { "message", "Conversa bloqueada." } }, 422));
+    QTest::mouseClick(header->statusButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notices().join(u'|').contains(u"Erro ao alterar status: "); }));
+    EXPECT_EQ(header->statusButton()->toolTip(), u"Reabrir conversa") << "the conversation stays as it was";
+    grabToPng(&window(), QStringLiteral("social_inbox_light"));
+}
+
+TEST_F(SocialInboxScreenTest, TheTagManagerCreatesAndDeletesAndTheChipsFollowWhenItCloses)
+{
+    SocialInboxScreen* screen = open();
+    QTest::mouseClick(screen->tagsButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<SocialTagManagerDialog>() != nullptr; }));
+    auto* dialog = visibleDialog<SocialTagManagerDialog>();
+    const std::size_t tagsBefore = dialog->tags().size();
+
+    dialog->nameField()->setText(QStringLiteral("   "));
+    QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
+    settleLayouts();
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/atendimento/conversation-tags").empty());
+
+    dialog->nameField()->setText(QStringLiteral("VIP"));
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("swatch_danger")), Qt::LeftButton);
+    QTest::keyClick(dialog->nameField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([dialog, tagsBefore] { return std::size_t(dialog->tags().size()) == tagsBefore + 1; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/atendimento/conversation-tags").front().json().toObject(),
+        (QJsonObject { { "name", "VIP" }, { "color", "danger" } }));
+    EXPECT_EQ(dialog->tags().back().value(u"name").toString(), u"VIP");
+    EXPECT_TRUE(dialog->nameField()->text().isEmpty());
+    EXPECT_EQ(dialog->color(), u"danger") << "the colour stays chosen";
+    grabDialogToPng(dialog, QStringLiteral("social_inbox_tags"));
+
+    QWidget* reclamacao = nullptr;
+    for (QWidget* chip : dialog->findChildren<QWidget*>(QStringLiteral("socialTagChip"))) {
+        if (shows(chip, QStringLiteral("Reclamação")))
+            reclamacao = chip;
+    }
+    ASSERT_TRUE(reclamacao);
+    QTest::mouseClick(reclamacao->findChild<AppIconButton*>(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(
+        [this] { return !service().requestsTo("DELETE", "/v1/atendimento/conversation-tags/tg_social_2").empty(); }));
+    ASSERT_TRUE(waitUntil([dialog] { return !shows(dialog, QStringLiteral("Reclamação")); }));
+
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([screen] { return screen->chip(QStringLiteral("VIP")) != nullptr; }));
+    EXPECT_FALSE(screen->chip(QStringLiteral("Reclamação")));
+}
+
+TEST_F(SocialInboxScreenTest, TheInboundAddressOrWhyThereIsNone)
+{
+    SocialInboxScreen* screen = open();
+    for (const bool configured : { true, false }) {
+        devService().store().update(
+            QStringLiteral("social_inbox_settings"), QStringLiteral("1"), { { "configured", configured } });
+        QTest::mouseClick(screen->inboundButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return visibleDialog<SocialInboundEmailDialog>() != nullptr; }));
+        auto* dialog = visibleDialog<SocialInboundEmailDialog>();
+        ASSERT_TRUE(waitUntil([dialog] {
+            return shows(dialog,
+                QStringLiteral("E-mails enviados para o endereço abaixo viram conversas nesta caixa de entrada."));
+        }));
+        EXPECT_EQ(shows(dialog, QStringLiteral("atendimento@entrada.clinica-demo.dev")), configured);
+        EXPECT_EQ(shows(dialog,
+                      QStringLiteral("O domínio de recebimento ainda não foi configurado. Fale com o suporte "
+                                     "para ativar o canal de e-mail.")),
+            !configured);
+        dialog->reject();
+        ASSERT_TRUE(waitUntil([] { return visibleDialog<SocialInboundEmailDialog>() == nullptr; }));
+    }
+}
+
+TEST_F(SocialInboxScreenTest, NarrowWindowsShowTheListOrTheConversation)
+{
+    SocialInboxScreen* screen = open();
+    settleLayouts();
+    EXPECT_TRUE(screen->list()->isVisible());
+    EXPECT_TRUE(screen->chat()->isVisible());
+    EXPECT_GE(screen->list()->width(), 280);
+    EXPECT_LE(screen->list()->width(), 360);
+    EXPECT_FALSE(screen->chat()->header()->backButton()->isVisible());
+
+    resizeWindow(800, 700);
+    settleLayouts();
+    EXPECT_TRUE(screen->list()->isVisible());
+    EXPECT_FALSE(screen->chat()->isVisible());
+    ASSERT_TRUE(selectId(screen, QStringLiteral("sc4")));
+    settleLayouts();
+    EXPECT_FALSE(screen->list()->isVisible());
+    EXPECT_TRUE(screen->chat()->header()->backButton()->isVisible());
+    grabToPng(&window(), QStringLiteral("social_inbox_narrow"));
+    QTest::mouseClick(screen->chat()->header()->backButton(), Qt::LeftButton);
+    settleLayouts();
+    EXPECT_TRUE(screen->list()->isVisible());
+    EXPECT_FALSE(screen->state().selected());
+}
+
+TEST_F(SocialInboxScreenTest, ASmallDarkWindowKeepsBothPanesAndEveryAction)
+{
+    resizeWindow(1024, 700);
+    readProvider(themeModeProvider).set(ThemeMode::dark);
+    SocialInboxScreen* screen = open();
+    ASSERT_TRUE(selectId(screen, QStringLiteral("sc1")));
+    settleLayouts();
+    EXPECT_TRUE(screen->list()->isVisible());
+    EXPECT_TRUE(screen->chat()->isVisible());
+    const QRect refresh(screen->refreshButton()->mapTo(screen, QPoint(0, 0)), screen->refreshButton()->size());
+    EXPECT_TRUE(screen->rect().contains(refresh)) << "every header action fits a 1024 px window";
+    EXPECT_TRUE(waitUntil([screen] {
+        const ConversationFilterChip* chip = screen->chip(QStringLiteral("Orçamento enviado"));
+        return chip && chip->isVisible() && chip->width() > 0;
+    }));
+    grabToPng(&window(), QStringLiteral("social_inbox_dark"));
+}
+
+TEST_F(SocialInboxScreenTest, AFailedThreadOfANewSelectionShowsItsErrorNeverTheOldThread)
+{
+    SocialInboxScreen* screen = open();
+    ASSERT_TRUE(selectId(screen, QStringLiteral("sc1")));
+    // Every try of the read fails (the client tries a read again by itself).
+    service().injectFault("GET", "/v1/atendimento/conversations/sc2/messages", FakeFault {}, 10);
+    ASSERT_TRUE(selectId(screen, QStringLiteral("sc2")));
+    SocialChatPanel* chat = screen->chat();
+    ASSERT_TRUE(waitUntil([chat] { return chat->threadFace() == chat->threadError(); }));
+    EXPECT_TRUE(screen->state().messages().isEmpty()) << "Maria's e-mails are not shown as João's";
+    EXPECT_TRUE(notices().isEmpty());
+
+    service().clearFaults();
+    QTest::mouseClick(chat->threadError()->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().messages().isEmpty(); }));
+    EXPECT_EQ(screen->state().messages().front().value(u"id").toString(), u"sm3");
+    EXPECT_EQ(chat->threadFace(), chat->thread());
+}
