@@ -2,6 +2,7 @@
 // often Enter is pressed), the default moved, a responsible set, a category hidden, a unit added, an edit
 // refused for a blank name, and a failed load that offers a retry and lets nothing be written.
 
+#include "core/async/while_alive.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/page/error_state.h"

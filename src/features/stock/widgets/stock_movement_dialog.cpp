@@ -22,6 +22,7 @@
 #include "features/patients/patient_picker_field.h"
 #include "features/stock/stock_barcode_prompt.h"
 #include "features/stock/stock_input_formatters.h"
+#include "features/stock/stock_item_record.h"
 #include "features/stock/stock_numbers.h"
 #include "features/stock/stock_settings.h"
 #include "features/stock/supplier_autocomplete_field.h"
