@@ -6,6 +6,7 @@
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/busy_spinner.h"
