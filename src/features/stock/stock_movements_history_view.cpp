@@ -11,6 +11,7 @@
 #include "core/widgets/notices/app_notice.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/stock/stock_date_field.h"
+#include "features/stock/widgets/stock_history_general_filters.h"
 #include "features/stock/widgets/stock_history_table_model.h"
 
 #include <QComboBox>
@@ -162,6 +163,11 @@ QWidget* StockMovementsHistoryView::buildFilters()
     exporting->setMenu(menu);
     row->addWidget(exporting, 0, Qt::AlignBottom);
     row->addStretch();
+    if (isGeneral()) {
+        m_general = new StockHistoryGeneralFilters(m_args.categories, m_args.stocks, m_args.places, bar);
+        connect(m_general, &StockHistoryGeneralFilters::changed, this, &StockMovementsHistoryView::load);
+        column->addWidget(m_general, 0, Qt::AlignLeft);
+    }
     return bar;
 }
 
@@ -199,6 +205,8 @@ StockMovementFilter StockMovementsHistoryView::filter() const
         filter.userId = QString::number(*m_userId);
     filter.dateFrom = m_from;
     filter.dateTo = m_to;
+    if (m_general)
+        m_general->applyTo(filter);
     return filter;
 }
 
@@ -215,6 +223,8 @@ QJsonObject StockMovementsHistoryView::filterQuery() const
         query.insert("date_from", m_from->toString(Qt::ISODate));
     if (m_to)
         query.insert("date_to", m_to->toString(Qt::ISODate));
+    if (m_general)
+        m_general->applyTo(query);
     return query;
 }
 
@@ -224,7 +234,8 @@ void StockMovementsHistoryView::load()
     m_waiting->setText(QStringLiteral("Carregando histórico…"));
     const StockMovementFilter query = filter();
     auto fetch = [](StockMovementFilter asked) -> QCoro::Task<Reply> {
-        const QJsonObject answer = co_await readProvider(stockApiProvider).getStockMovementsData(asked);
+        QCoro::Task<QJsonObject> read = readProvider(stockApiProvider).getStockMovementsData(asked);
+        const QJsonObject answer = co_await std::move(read);
         co_return Reply { readList(answer, u"movements"), readList(answer, u"item_options") };
     };
     loadInto(this, m_load, fetch(query), [this](const std::exception_ptr& error) {
@@ -249,6 +260,8 @@ void StockMovementsHistoryView::redraw()
         m_table->setColumnWidth(
             i, std::max(metrics.horizontalAdvance(shown.at(i).title) + 28, shown.at(i).weight * 11));
     refillUsers();
+    if (m_general && loaded)
+        m_general->setItemOptions(m_load.value()->itemOptions);
     if (!loaded)
         m_body->setCurrentIndex(waitingPage);
     else

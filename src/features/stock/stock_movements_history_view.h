@@ -22,6 +22,7 @@ namespace oravela {
 class AppSegmentedBar;
 struct AppSegmentedItem;
 class StockDateField;
+class StockHistoryGeneralFilters;
 class StockHistoryTableModel;
 
 // What a host hands the history: an item id for one item's movements (none: the whole stock) and the
@@ -49,6 +50,8 @@ public:
     QList<StockHistoryColumn> columns() const;
     const JsonList& movements() const;
     QTableView* table() const { return m_table; }
+    // The whole stock's item, category, stock, place and patient filters; null in an item's history.
+    StockHistoryGeneralFilters* generalFilters() const { return m_general; }
     QJsonObject filterQuery() const;
     void load();
     void exportText(const QString& kind);
@@ -82,6 +85,7 @@ private:
     QLabel* m_waiting = nullptr;
     QPushButton* m_retry = nullptr;
     QTableView* m_table = nullptr;
+    StockHistoryGeneralFilters* m_general = nullptr;
 };
 
 } // namespace oravela

@@ -29,7 +29,9 @@ const char* const entryComposition = R"([
 // A kit entry of two kits with the composition and deduction entries loaded.
 StockMovementState kitEntryState(const char* deductions = "[]", bool failed = false)
 {
-    StockMovementState state(StockMovementInputs { .item = QJsonObject { { "id", "k" }, { "is_kit", true } } });
+    StockMovementInputs inputs;
+    inputs.item = QJsonObject { { "id", "k" }, { "is_kit", true } };
+    StockMovementState state(inputs);
     state.chooseType(QStringLiteral("in"));
     state.fields().quantity = QStringLiteral("2");
     state.fields().reason = QStringLiteral("Montagem");
