@@ -214,6 +214,10 @@ TEST_F(StockKitDialogTest, TheKitRowOpensItsWindowWithItsSetsAndTheirComponents)
     QTest::qWait(20);
     settleLayouts();
     grabToPng(dialog, QStringLiteral("stock_kit_dialog"));
+    resizeWindow(1024, 700);
+    QTest::qWait(20);
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("stock_kit_dialog_1024"));
 
     const size_t loads = itemRequests().size();
     ASSERT_TRUE(click(dialog, "Fechar"));
