@@ -68,7 +68,8 @@ std::optional<QJsonObject> DevContext::sessionUser(const RecordedRequest& reques
     return m_store.find(QStringLiteral("users"), it.value());
 }
 
-tests::FakeHandler DevContext::signedIn(std::function<FakeAnswer(const RecordedRequest&, const QJsonObject& user)> handler)
+tests::FakeHandler DevContext::signedIn(
+    std::function<FakeAnswer(const RecordedRequest&, const QJsonObject& user)> handler)
 {
     return [this, handler = std::move(handler)](const RecordedRequest& request) {
         const auto user = sessionUser(request);

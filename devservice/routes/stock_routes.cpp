@@ -160,8 +160,7 @@ FakeAnswer stockMovementHistory(const DemoStore& store, const RecordedRequest& r
                               .toUTC()
                               .addSecs(-3 * 3600)
                               .date();
-        const bool kept = same("item_id", movement.value(u"item_id"))
-            && same("type", movement.value(u"type"))
+        const bool kept = same("item_id", movement.value(u"item_id")) && same("type", movement.value(u"type"))
             && same("patient_id", movement.value(u"patient_id"))
             && same("user_id", movement.value(u"user").toObject().value(u"id"))
             && same("location_id", movement.value(u"location_id"))

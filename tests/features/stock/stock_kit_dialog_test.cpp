@@ -87,7 +87,8 @@ protected:
 TEST(StockKitView, BlocksFollowTheSetsTheUnregisteredKitsAndTheComposition)
 {
     const JsonList components = kitJsonList(kitComponents);
-    const char* const lines = R"([{"item_id": "a", "name": "Resina", "quantity": 1}, {"item_id": "b", "quantity": 0.5}])";
+    const char* const lines
+        = R"([{"item_id": "a", "name": "Resina", "quantity": 1}, {"item_id": "b", "quantity": 0.5}])";
     const QString twoSets = QStringLiteral(R"([
         {"id": "s1", "quantity": 2, "batch_number": " K1 ", "expiry_date": "2027-03-01", "location": {"name": "Almox"},
          "kit_components": %1},
@@ -112,8 +113,8 @@ TEST(StockKitView, BlocksFollowTheSetsTheUnregisteredKitsAndTheComposition)
             { "Conjunto 1: 2 unidades | lote K1  ·  vence 01/03/2027  ·  Almox", "Conjunto 2: 1,5 unidades" }, 1 },
         { "registered but never assembled", { { "current_quantity", 0 } }, components, "[]",
             { "Composição cadastrada: nenhum kit montado" }, 0 },
-        { "a set of exactly one kit, assembled before a component was added", { { "current_quantity", 1 } },
-            components, R"([{"quantity": 1, "kit_components": [{"item_id": "a", "quantity": 1}]}])",
+        { "a set of exactly one kit, assembled before a component was added", { { "current_quantity", 1 } }, components,
+            R"([{"quantity": 1, "kit_components": [{"item_id": "a", "quantity": 1}]}])",
             { "Conjunto 1: 1 unidade", "Composição cadastrada | vale para as próximas montagens" }, 0 },
         { "a set without lines of its own", { { "current_quantity", "0,5" } }, components,
             R"([{"quantity": 0.5, "batch_number": "K9"}])",
@@ -199,8 +200,7 @@ TEST_F(StockKitDialogTest, TheKitRowOpensItsWindowWithItsSetsAndTheirComponents)
     StockKitDialog* dialog = openKit(screen, "si13");
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->dialogTitle()->text(), u"Kit avaliação");
-    EXPECT_EQ(shownTitles(dialog),
-        (QStringList { "Conjunto 1: 1 unidade", "Sem conjunto registrado: 1 unidade" }));
+    EXPECT_EQ(shownTitles(dialog), (QStringList { "Conjunto 1: 1 unidade", "Sem conjunto registrado: 1 unidade" }));
     EXPECT_TRUE(shows(dialog, "lote KA-01"));
     EXPECT_TRUE(shows(dialog, "Quantidade mínima / máxima"));
     EXPECT_TRUE(shows(dialog, "L2026001")) << "the lot the set took the gloves from";
@@ -279,8 +279,8 @@ TEST_F(StockKitDialogTest, TheCompositionIsChangedWithTheFormsWritesAndAComponen
     EXPECT_TRUE(editor->isVisible());
     const size_t loads = service().requestsTo("GET", "/v1/stock/items/si13/kit-components").size();
     editor->reject();
-    ASSERT_TRUE(waitUntil(
-        [&] { return service().requestsTo("GET", "/v1/stock/items/si13/kit-components").size() > loads; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return service().requestsTo("GET", "/v1/stock/items/si13/kit-components").size() > loads; }));
 
     answers().answerNext(confirmDialogKey, QVariant(true));
     ASSERT_TRUE(waitUntil([&] { return clickTip(dialog, QStringLiteral("Remover do kit")); }));

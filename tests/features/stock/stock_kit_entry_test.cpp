@@ -99,8 +99,7 @@ TEST(StockKitEntry, APurchaseDeclaresWhatCameInsideAndIsCheckedFirst)
     } refusals[] = {
         { "a row's date that does not exist", [](StockKitEntry& kit) { kit.textsOf("b").expiry = "31/02/2027"; },
             "Ácido: Essa data não existe: confira o dia e o mês." },
-        { "a row's value that is no amount", [](StockKitEntry& kit) { kit.textsOf("a").cost = "12,5,1"; },
-            "Resina: " },
+        { "a row's value that is no amount", [](StockKitEntry& kit) { kit.textsOf("a").cost = "12,5,1"; }, "Resina: " },
         { "every row removed",
             [](StockKitEntry& kit) {
                 for (const char* id : { "a", "b", "" })

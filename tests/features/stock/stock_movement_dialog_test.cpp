@@ -358,9 +358,8 @@ TEST_F(StockMovementDialogTest, AKitEntryAssemblesFromTheChosenLotsOrDeclaresWha
         "31/02/2027");
     typeInto(dialog, "stockMovementKitBatch", "KIT-9");
     dialog->submitButton()->click();
-    ASSERT_TRUE(waitUntil([&] {
-        return notices().contains(u"Ácido fosfórico 37%: Essa data não existe: confira o dia e o mês.");
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return notices().contains(u"Ácido fosfórico 37%: Essa data não existe: confira o dia e o mês."); }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/stock/movements").size(), 1u) << "nothing sent";
     retype(findNamed<QWidget>(dialog, "purchase-component-si8")->findChild<QLineEdit*>("stockMovementPurchaseExpiry"),
         "28/02/2027");

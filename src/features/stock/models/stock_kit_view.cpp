@@ -49,7 +49,8 @@ JsonList stockKitRegisteredLines(const JsonList& components)
     for (const QJsonObject& record : components) {
         const QJsonObject item = record.value(u"component").toObject();
         QJsonObject line { { "kit_component_id", jsonIdAsString(record.value(u"id")).value_or(QString()) },
-            { "item_id", stockItemId(item) }, { "name", item.value(u"name") }, { "quantity", record.value(u"quantity") },
+            { "item_id", stockItemId(item) }, { "name", item.value(u"name") },
+            { "quantity", record.value(u"quantity") },
             { "unit_cost",
                 item.value(u"effective_unit_cost").isNull() || item.value(u"effective_unit_cost").isUndefined()
                     ? item.value(u"unit_cost")
@@ -139,7 +140,8 @@ StockKitView stockKitView(const QJsonObject& kit, const JsonList& components, co
     for (const QJsonObject& lot : zeroed) {
         const qint64 entered = kitThousandths(lot.value(u"total_in"));
         view.zeroed.append(StockKitBlock { QStringLiteral("Conjunto zerado"),
-            joinedParts({ stockKitSetDetail(lot, components.isEmpty()), QStringLiteral("teve ") + stockKitUnitsLabel(entered) }),
+            joinedParts({ stockKitSetDetail(lot, components.isEmpty()),
+                QStringLiteral("teve ") + stockKitUnitsLabel(entered) }),
             stockKitSetLines(lot, components), entered, std::nullopt, false });
     }
     return view;
@@ -148,7 +150,7 @@ StockKitView stockKitView(const QJsonObject& kit, const JsonList& components, co
 StockKitLineTexts stockKitLineTexts(const QJsonObject& line, qint64 kitThousandths, bool costsHidden)
 {
     const QString unit = line.contains(u"unit") && !line.value(u"unit").isNull() ? line.value(u"unit").toString()
-                                                                                  : QStringLiteral("un");
+                                                                                 : QStringLiteral("un");
     const qint64 perKit = scaledStockInteger(parseStockDecimal(line.value(u"quantity"), 4), 4).value_or(0);
     // Thousandths × ten-thousandths, back to ten-thousandths with halves away from zero.
     const qint64 product = kitThousandths * perKit;

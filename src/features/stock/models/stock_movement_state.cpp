@@ -483,7 +483,8 @@ void StockMovementState::addKitKeys(QJsonObject& payload) const
     const QString batch = m_kitEntry.kitBatch.trimmed();
     if (!batch.isEmpty() && !hasFixedLot())
         payload.insert("batch_number", batch);
-    if (const std::optional<QDate> expiry = AppMasks::parseDate(m_kitEntry.kitExpiry.trimmed()); expiry && !hasFixedLot())
+    if (const std::optional<QDate> expiry = AppMasks::parseDate(m_kitEntry.kitExpiry.trimmed());
+        expiry && !hasFixedLot())
         payload.insert("expiry_date", expiry->toString(Qt::ISODate));
 }
 

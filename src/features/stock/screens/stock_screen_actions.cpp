@@ -219,9 +219,8 @@ void StockScreenActions::openKit(const QJsonObject& kit)
     inputs.items = m_state.items();
     inputs.onEdit = [form](QJsonObject current) { return form(std::move(current), false); };
     inputs.onDuplicate = [form](QJsonObject current) { return form(std::move(current), true); };
-    inputs.onOpenItem = [self = QPointer<StockScreenActions>(this)](QJsonObject item) {
-        return self ? self->viewItem(std::move(item)) : noStockStep();
-    };
+    inputs.onOpenItem = [self = QPointer<StockScreenActions>(this)](
+                            QJsonObject item) { return self ? self->viewItem(std::move(item)) : noStockStep(); };
     inputs.onMoveItem = [page = QPointer<QWidget>(m_page), lists](QJsonObject item) {
         StockMovementInputs movement;
         movement.initialLocationId = jsonIdAsString(item.value(u"location_id"));

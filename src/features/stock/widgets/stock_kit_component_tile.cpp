@@ -22,9 +22,9 @@ struct KitColumn
 };
 
 // The weights the header and the rows share.
-constexpr KitColumn kitColumns[] = { { "Status", 9 }, { "Insumo", 15 }, { "Lote", 7 }, { "Validade", 8 },
-    { "Marca", 8 }, { "Fornecedor", 10 }, { "Custo", 8 }, { "Quantidade por kit", 9 }, { "Quantidade total", 9 },
-    { "", 8 } };
+constexpr KitColumn kitColumns[]
+    = { { "Status", 9 }, { "Insumo", 15 }, { "Lote", 7 }, { "Validade", 8 }, { "Marca", 8 }, { "Fornecedor", 10 },
+          { "Custo", 8 }, { "Quantidade por kit", 9 }, { "Quantidade total", 9 }, { "", 8 } };
 
 QLabel* kitSmallText(const QString& text)
 {
@@ -188,16 +188,16 @@ QWidget* StockKitComponentTile::buildActions()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addStretch(1);
-    const auto add = [box, row](const std::function<void()>& action, AppIconKind kind, const QString& icon,
-                         const QString& tip) {
-        if (!action)
-            return;
-        auto* button = new AppIconButton(kind, tip, box, 18, 30);
-        if (!icon.isEmpty())
-            button->setIconName(icon);
-        connect(button, &QAbstractButton::clicked, box, action);
-        row->addWidget(button);
-    };
+    const auto add
+        = [box, row](const std::function<void()>& action, AppIconKind kind, const QString& icon, const QString& tip) {
+              if (!action)
+                  return;
+              auto* button = new AppIconButton(kind, tip, box, 18, 30);
+              if (!icon.isEmpty())
+                  button->setIconName(icon);
+              connect(button, &QAbstractButton::clicked, box, action);
+              row->addWidget(button);
+          };
     add(m_actions.onAdjust, AppIconKind::arrowDown, QString(),
         QStringLiteral("Ajustar este insumo (entrada, saída ou correção)"));
     add(m_actions.onView, AppIconKind::search, QStringLiteral("visibility"),

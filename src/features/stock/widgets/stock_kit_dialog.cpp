@@ -22,6 +22,7 @@
 #include "features/stock/widgets/stock_kit_component_tile.h"
 #include "features/stock/widgets/stock_kit_composition_dialog.h"
 #include "features/stock/widgets/stock_lot_edit_dialog.h"
+#include "features/stock/widgets/stock_view_parts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,30 +35,6 @@
 namespace oravela {
 
 namespace {
-
-QLabel* kitText(const QString& text, const QString& role = {})
-{
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (!role.isEmpty())
-        label->setProperty("textRole", role);
-    return label;
-}
-
-// A caption over its value, as the kit's facts read.
-QWidget* kitFact(const QString& caption, const QString& value)
-{
-    auto* fact = new QWidget;
-    auto* column = new QVBoxLayout(fact);
-    column->setContentsMargins(0, 0, 16, 0);
-    column->setSpacing(2);
-    column->addWidget(kitText(caption, QStringLiteral("caption")));
-    QLabel* shown = kitText(value);
-    shown->setObjectName(QStringLiteral("stockKitFact"));
-    column->addWidget(shown);
-    return fact;
-}
 
 QString kitTrimmedOr(const QJsonObject& item, QStringView key, const QString& fallback = QStringLiteral("—"))
 {
@@ -219,17 +196,17 @@ QWidget* StockKitDialog::buildHeader()
     auto* flow = new FlowLayout(facts, 16, 8);
     const QString technical = m_item.value(u"technical_name").toString().trimmed();
     if (!technical.isEmpty())
-        flow->addWidget(kitFact(QStringLiteral("Nome técnico"), technical));
-    flow->addWidget(kitFact(QStringLiteral("Categoria"), kitTrimmedOr(m_item, u"category")));
-    flow->addWidget(kitFact(QStringLiteral("Fornecedor"),
-        kitTrimmedOr(m_item, u"preferred_supplier", kitTrimmedOr(m_item, u"supplier"))));
+        flow->addWidget(stockViewFact(QStringLiteral("Nome técnico"), technical));
+    flow->addWidget(stockViewFact(QStringLiteral("Categoria"), kitTrimmedOr(m_item, u"category")));
+    flow->addWidget(stockViewFact(
+        QStringLiteral("Fornecedor"), kitTrimmedOr(m_item, u"preferred_supplier", kitTrimmedOr(m_item, u"supplier"))));
     const QJsonValue maximum = m_item.value(u"max_quantity");
-    flow->addWidget(kitFact(QStringLiteral("Quantidade mínima / máxima"),
+    flow->addWidget(stockViewFact(QStringLiteral("Quantidade mínima / máxima"),
         formatStockQuantity(m_item.value(u"min_quantity")) + QStringLiteral(" / ")
             + (maximum.isNull() || maximum.isUndefined() ? QStringLiteral("—") : formatStockQuantity(maximum))));
     const QString barcode = m_item.value(u"barcode").toString().trimmed();
     if (!barcode.isEmpty())
-        flow->addWidget(kitFact(QStringLiteral("Código de barras"), barcode));
+        flow->addWidget(stockViewFact(QStringLiteral("Código de barras"), barcode));
     column->addWidget(facts);
     return header;
 }
@@ -250,7 +227,7 @@ QWidget* StockKitDialog::buildComposition()
             return tab;
         }
         // Never loaded: an empty composition shown now would be false.
-        column->addWidget(kitText(QStringLiteral("Não foi possível carregar a composição do kit.")));
+        column->addWidget(stockViewText(QStringLiteral("Não foi possível carregar a composição do kit.")));
         QPushButton* retry = makeOutlinedButton(QStringLiteral("Tentar novamente"));
         connect(retry, &QPushButton::clicked, this, &StockKitDialog::load);
         column->addWidget(retry, 0, Qt::AlignLeft);
@@ -259,9 +236,9 @@ QWidget* StockKitDialog::buildComposition()
     }
     const StockKitView view = stockKitView(m_item, m_components, m_lots);
     if (view.empty) {
-        QLabel* none = kitText(QStringLiteral("Nenhum componente cadastrado."));
+        QLabel* none = stockViewText(QStringLiteral("Nenhum componente cadastrado."));
         none->setAlignment(Qt::AlignCenter);
-        QLabel* note = kitText(QStringLiteral("Kit sem composição não recebe entrada."), QStringLiteral("muted"));
+        QLabel* note = stockViewText(QStringLiteral("Kit sem composição não recebe entrada."), QStringLiteral("muted"));
         note->setAlignment(Qt::AlignCenter);
         column->addWidget(none);
         column->addWidget(note);
@@ -284,7 +261,7 @@ QWidget* StockKitDialog::buildBlock(const StockKitBlock& block)
     column->setSpacing(2);
     auto* banner = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
-    QLabel* title = kitText(block.title);
+    QLabel* title = stockViewText(block.title);
     title->setObjectName(QStringLiteral("stockKitBlockTitle"));
     QFont bold = title->font();
     bold.setBold(true);
@@ -304,7 +281,7 @@ QWidget* StockKitDialog::buildBlock(const StockKitBlock& block)
     }
     column->addLayout(banner);
     if (block.lines.isEmpty())
-        column->addWidget(kitText(QStringLiteral("Conteúdo não registrado nesta montagem. Cadastre a composição em "
+        column->addWidget(stockViewText(QStringLiteral("Conteúdo não registrado nesta montagem. Cadastre a composição em "
                                                  "\"Alterar composição\" — as próximas montagens já guardam o lote "
                                                  "e a validade de cada insumo."),
             QStringLiteral("muted")));
@@ -331,16 +308,15 @@ QWidget* StockKitDialog::buildZeroed(const QList<StockKitBlock>& blocks)
     auto* section = new QWidget;
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 8, 0, 0);
-    QPushButton* toggle
-        = makeTextButton((m_zeroedOpen ? QStringLiteral("▾ ") : QStringLiteral("▸ "))
-            + QStringLiteral("Conjuntos zerados (%1)").arg(blocks.size()));
+    QPushButton* toggle = makeTextButton((m_zeroedOpen ? QStringLiteral("▾ ") : QStringLiteral("▸ "))
+        + QStringLiteral("Conjuntos zerados (%1)").arg(blocks.size()));
     toggle->setObjectName(QStringLiteral("stockKitZeroed"));
     connect(toggle, &QPushButton::clicked, this, [this] {
         m_zeroedOpen = !m_zeroedOpen;
         redraw();
     });
     column->addWidget(toggle, 0, Qt::AlignLeft);
-    column->addWidget(kitText(QStringLiteral("Montagens que já saíram do estoque."), QStringLiteral("muted")));
+    column->addWidget(stockViewText(QStringLiteral("Montagens que já saíram do estoque."), QStringLiteral("muted")));
     if (m_zeroedOpen) {
         for (const StockKitBlock& block : blocks)
             column->addWidget(buildBlock(block));
@@ -413,25 +389,7 @@ void StockKitDialog::editSet(const QJsonObject& lot)
 
 void StockKitDialog::decide(bool approve)
 {
-    const QJsonObject request = m_item.value(u"pending_deletion").toObject();
-    const QString id = jsonIdAsString(request.value(u"id")).value_or(QString());
-    if (id.isEmpty())
-        return;
-    const StockApi& stock = readProvider(stockApiProvider);
-    const bool wholeKit = request.value(u"scope").toString() == u"item";
-    whileAlive(
-        this, approve ? stock.approveStockDeletionRequest(id) : stock.denyStockDeletionRequest(id),
-        [this, approve, wholeKit] {
-            AppNotice::success(parentWidget() ? parentWidget() : this,
-                approve ? QStringLiteral("Exclusão aprovada e executada.") : QStringLiteral("Solicitação negada."));
-            if (approve && wholeKit)
-                reject();
-            else
-                load();
-        },
-        [this](const std::exception_ptr& error) {
-            AppNotice::show(this, errorNotice(QStringLiteral("Erro ao decidir a exclusão"), error));
-        });
+    decideStockPendingDeletion(this, m_item, approve, [this] { load(); });
 }
 
 QCoro::Task<> showStockKitDialog(QWidget* context, StockKitDialogInputs inputs)

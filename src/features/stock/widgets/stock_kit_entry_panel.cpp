@@ -40,15 +40,17 @@ void clearColumn(QVBoxLayout* column)
     }
 }
 
-QString kitComponentName(const QJsonObject& component) { return readText(component, u"name", QStringLiteral("Insumo")); }
+QString kitComponentName(const QJsonObject& component)
+{
+    return readText(component, u"name", QStringLiteral("Insumo"));
+}
 
 // "Resina (x1/kit → entram 2)": the amount per kit and what enters with the kits typed.
 QString purchaseTitle(const QJsonObject& component, const QJsonValue& quantity, qint64 kits)
 {
     const double perKit = parseStockDecimal(quantity, 4);
     return kitComponentName(component) + QStringLiteral(" (x") + formatStockQuantity(QJsonValue(perKit), 4)
-        + QStringLiteral("/kit → entram ") + formatStockQuantity(QJsonValue(perKit * stockQuantityValue(kits)))
-        + u')';
+        + QStringLiteral("/kit → entram ") + formatStockQuantity(QJsonValue(perKit * stockQuantityValue(kits))) + u')';
 }
 
 struct PurchaseCandidates
@@ -99,7 +101,8 @@ StockKitEntryPanel::StockKitEntryPanel(StockMovementState& state, QWidget* paren
     m_purchase->setObjectName(QStringLiteral("stockMovementKitPurchase"));
     m_purchase->setFrameShape(QFrame::StyledPanel);
     auto* box = new QVBoxLayout(m_purchase);
-    box->addWidget(stockTextLabel(QStringLiteral("O que veio dentro dos kits"), QStringLiteral("subtitle"), m_purchase));
+    box->addWidget(
+        stockTextLabel(QStringLiteral("O que veio dentro dos kits"), QStringLiteral("subtitle"), m_purchase));
     QLabel* text = stockTextLabel(
         QStringLiteral("Os insumos não mudam de saldo: só o kit entra. Informe lote, validade e valor por unidade de "
                        "cada item que veio na caixa. Adicionar ou remover aqui altera só este conjunto, sem mudar a "
@@ -116,14 +119,12 @@ StockKitEntryPanel::StockKitEntryPanel(StockMovementState& state, QWidget* paren
     connect(m_add, &QPushButton::clicked, this, &StockKitEntryPanel::addComponents);
     box->addWidget(m_add, 0, Qt::AlignLeft);
     m_kitBatch = stockFormEdit(QStringLiteral("stockMovementKitBatch"), QString(), QString());
-    connect(m_kitBatch, &QLineEdit::textChanged, this, [this](const QString& typed) {
-        m_state.kitEntry().kitBatch = typed;
-    });
+    connect(m_kitBatch, &QLineEdit::textChanged, this,
+        [this](const QString& typed) { m_state.kitEntry().kitBatch = typed; });
     m_kitExpiry = stockFormEdit(QStringLiteral("stockMovementKitExpiry"), QString(), QStringLiteral("dd/mm/aaaa"));
     installInputFormatter(m_kitExpiry, AppMasks::newDate());
-    connect(m_kitExpiry, &QLineEdit::textChanged, this, [this](const QString& typed) {
-        m_state.kitEntry().kitExpiry = typed;
-    });
+    connect(m_kitExpiry, &QLineEdit::textChanged, this,
+        [this](const QString& typed) { m_state.kitEntry().kitExpiry = typed; });
     auto* kitFields = new QHBoxLayout;
     kitFields->addWidget(stockFormFrame(QStringLiteral("Lote do kit"), m_kitBatch), 1);
     kitFields->addWidget(stockFormFrame(QStringLiteral("Validade do kit"), m_kitExpiry), 1);
@@ -182,8 +183,8 @@ void StockKitEntryPanel::rebuildLots()
         if (id.isEmpty() || lots.isEmpty()) {
             const std::optional<QString> hint = id.isEmpty() ? std::nullopt : m_state.kitEntry().lotHint(id);
             if (hint) {
-                QLabel* label = stockTextLabel(kitComponentName(component) + QStringLiteral(": ") + *hint,
-                    QStringLiteral("muted"), m_lots);
+                QLabel* label = stockTextLabel(
+                    kitComponentName(component) + QStringLiteral(": ") + *hint, QStringLiteral("muted"), m_lots);
                 label->setObjectName(QStringLiteral("kit-lote-hint-") + id);
                 m_lotsColumn->addWidget(label);
             }
@@ -225,7 +226,8 @@ QWidget* StockKitEntryPanel::buildRow(const QJsonObject& component, const QJsonV
     title->setObjectName(QStringLiteral("stockMovementPurchaseTitle"));
     heading->addWidget(title, 1);
     const QString name = kitComponentName(component);
-    auto* remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Remover ") + name + QStringLiteral(" desta entrada"), block, 18, 30);
+    auto* remove = new AppIconButton(
+        AppIconKind::remove, QStringLiteral("Remover ") + name + QStringLiteral(" desta entrada"), block, 18, 30);
     remove->setIconName(QStringLiteral("delete"));
     connect(remove, &QAbstractButton::clicked, this, [this, id] {
         m_state.kitEntry().removePurchaseRow(id);
@@ -236,16 +238,21 @@ QWidget* StockKitEntryPanel::buildRow(const QJsonObject& component, const QJsonV
     column->addLayout(heading);
     StockKitEntry::RowTexts& texts = m_state.kitEntry().textsOf(id);
     QLineEdit* batch = stockFormEdit(QStringLiteral("stockMovementPurchaseBatch"), texts.batch, QString());
-    QLineEdit* expiry = stockFormEdit(QStringLiteral("stockMovementPurchaseExpiry"), texts.expiry, QStringLiteral("dd/mm/aaaa"));
+    QLineEdit* expiry
+        = stockFormEdit(QStringLiteral("stockMovementPurchaseExpiry"), texts.expiry, QStringLiteral("dd/mm/aaaa"));
     installInputFormatter(expiry, AppMasks::newDate());
     QLineEdit* cost = stockMoneyEdit(QStringLiteral("stockMovementPurchaseCost"), texts.cost);
-    connect(batch, &QLineEdit::textChanged, this, [this, id](const QString& typed) { m_state.kitEntry().textsOf(id).batch = typed; });
-    connect(expiry, &QLineEdit::textChanged, this, [this, id](const QString& typed) { m_state.kitEntry().textsOf(id).expiry = typed; });
-    connect(cost, &QLineEdit::textChanged, this, [this, id](const QString& typed) { m_state.kitEntry().textsOf(id).cost = typed; });
+    connect(batch, &QLineEdit::textChanged, this,
+        [this, id](const QString& typed) { m_state.kitEntry().textsOf(id).batch = typed; });
+    connect(expiry, &QLineEdit::textChanged, this,
+        [this, id](const QString& typed) { m_state.kitEntry().textsOf(id).expiry = typed; });
+    connect(cost, &QLineEdit::textChanged, this,
+        [this, id](const QString& typed) { m_state.kitEntry().textsOf(id).cost = typed; });
     auto* inputs = new QHBoxLayout;
     inputs->addWidget(stockFormFrame(QStringLiteral("Lote"), batch), 1);
     inputs->addWidget(stockFormFrame(QStringLiteral("Validade"), expiry), 1);
-    inputs->addWidget(stockFormFrame(QStringLiteral("Valor por unidade"), stockPrefixed(QStringLiteral("R$ "), cost)), 1);
+    inputs->addWidget(
+        stockFormFrame(QStringLiteral("Valor por unidade"), stockPrefixed(QStringLiteral("R$ "), cost)), 1);
     column->addLayout(inputs);
     return block;
 }

@@ -634,8 +634,9 @@ void StockMovementDialog::redrawSelects()
 void StockMovementDialog::redrawKit()
 {
     m_kitEntry->redraw();
-    if (!m_state.isKitEntry() || (m_state.kitLoad() == StockMovementState::KitLoad::loaded
-                                     && !m_state.kitMissingComposition() && m_state.kitEntry().isPurchase())) {
+    if (!m_state.isKitEntry()
+        || (m_state.kitLoad() == StockMovementState::KitLoad::loaded && !m_state.kitMissingComposition()
+            && m_state.kitEntry().isPurchase())) {
         m_kitNote->hide();
         m_kitRetry->hide();
         return;
