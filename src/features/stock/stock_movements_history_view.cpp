@@ -11,6 +11,7 @@
 #include "core/widgets/notices/app_notice.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/stock/stock_date_field.h"
+#include "features/stock/widgets/stock_history_compact_model.h"
 #include "features/stock/widgets/stock_history_general_filters.h"
 #include "features/stock/widgets/stock_history_table_model.h"
 
@@ -20,8 +21,10 @@
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -30,7 +33,7 @@ namespace oravela {
 
 namespace {
 
-enum BodyPage { waitingPage = 0, tablePage = 1, emptyPage = 2 };
+enum BodyPage { waitingPage = 0, tablePage = 1, emptyPage = 2, compactPage = 3 };
 
 QWidget* captioned(const QString& caption, QWidget* control)
 {
@@ -89,6 +92,15 @@ StockMovementsHistoryView::StockMovementsHistoryView(StockMovementsHistoryArgs a
     empty->setObjectName(QStringLiteral("stockHistoryEmpty"));
     empty->setAlignment(Qt::AlignCenter);
     m_body->addWidget(empty);
+    m_compactModel = new StockHistoryCompactModel(this);
+    m_compact = new QListView;
+    m_compact->setObjectName(QStringLiteral("stockHistoryCompact"));
+    m_compact->setModel(m_compactModel);
+    m_compact->setWordWrap(true);
+    m_compact->setUniformItemSizes(false);
+    m_compact->setSelectionMode(QAbstractItemView::NoSelection);
+    m_compact->setSpacing(4);
+    m_body->addWidget(m_compact);
     layout->addWidget(m_body, 1);
 
     redraw();
@@ -262,10 +274,21 @@ void StockMovementsHistoryView::redraw()
     refillUsers();
     if (m_general && loaded)
         m_general->setItemOptions(m_load.value()->itemOptions);
+    m_compactModel->reset(m_model->movements(), shown);
     if (!loaded)
         m_body->setCurrentIndex(waitingPage);
+    else if (m_model->movements().isEmpty())
+        m_body->setCurrentIndex(emptyPage);
     else
-        m_body->setCurrentIndex(m_model->movements().isEmpty() ? emptyPage : tablePage);
+        m_body->setCurrentIndex(width() < compactWidth ? compactPage : tablePage);
+}
+
+void StockMovementsHistoryView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool compact = event->size().width() < compactWidth;
+    if (m_body->currentIndex() == (compact ? tablePage : compactPage))
+        m_body->setCurrentIndex(compact ? compactPage : tablePage);
 }
 
 void StockMovementsHistoryView::refillUsers()

@@ -15,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class QListView;
 class QTableView;
 
 namespace oravela {
@@ -23,6 +24,7 @@ class AppSegmentedBar;
 struct AppSegmentedItem;
 class StockDateField;
 class StockHistoryGeneralFilters;
+class StockHistoryCompactModel;
 class StockHistoryTableModel;
 
 // What a host hands the history: an item id for one item's movements (none: the whole stock) and the
@@ -52,6 +54,14 @@ public:
     QTableView* table() const { return m_table; }
     // The whole stock's item, category, stock, place and patient filters; null in an item's history.
     StockHistoryGeneralFilters* generalFilters() const { return m_general; }
+    // The entries shown instead of the table on a narrow window.
+    QListView* compactList() const { return m_compact; }
+    static constexpr int compactWidth = 600;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+public:
     QJsonObject filterQuery() const;
     void load();
     void exportText(const QString& kind);
@@ -86,6 +96,8 @@ private:
     QPushButton* m_retry = nullptr;
     QTableView* m_table = nullptr;
     StockHistoryGeneralFilters* m_general = nullptr;
+    StockHistoryCompactModel* m_compactModel = nullptr;
+    QListView* m_compact = nullptr;
 };
 
 } // namespace oravela

@@ -8,6 +8,7 @@
 #include "features/stock/models/stock_history_columns.h"
 #include "features/stock/stock_movements_history_view.h"
 
+#include "screenshot.h"
 #include "stock_screen_fixture.h"
 
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QListView>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -247,4 +249,36 @@ TEST_F(StockScreenTest, TheWholeStocksHistoryFiltersByCategoryStockPlaceAndOffer
     ASSERT_TRUE(waitUntil([&] { return lastQuery().queryValue("location_id") == u"sl1"; }));
     EXPECT_EQ(lastQuery().queryValue("physical_location_id"), u"") << "another stock clears the place";
     EXPECT_EQ(lastQuery().queryValue("category"), u"Descartáveis");
+}
+
+TEST(StockHistoryColumns, ACompactEntryReadsTheMovementThenTheBalancesThenTheRest)
+{
+    const QJsonObject movement { { "type", "out" }, { "item_name", "Luva" }, { "quantity", 2 },
+        { "previous_quantity", 5 }, { "new_quantity", 3 }, { "patient_name", "Ana" } };
+    const StockHistoryCompactEntry medium
+        = stockHistoryCompactEntry(movement, stockHistoryColumns(StockHistoryMode::medium, true, true));
+    EXPECT_EQ(medium.movement, u"Saída");
+    EXPECT_EQ(medium.quantity, u"2");
+    EXPECT_EQ(medium.details, u"Luva · saldo 5 → 3") << "no moment: left out";
+    EXPECT_EQ(medium.extras, u"Valor unit.: — · Paciente: Ana") << "an absent cost still reads as such";
+    const StockHistoryCompactEntry simple
+        = stockHistoryCompactEntry(movement, stockHistoryColumns(StockHistoryMode::simple, false, false));
+    EXPECT_EQ(simple.details, u"") << "an item's simple history has no item and no balances";
+    EXPECT_EQ(simple.extras, u"Paciente: Ana");
+}
+
+TEST_F(StockScreenTest, ANarrowHistoryListsCompactEntries)
+{
+    session();
+    StockMovementsHistoryView& view = *show(new StockMovementsHistoryView({ .itemId = QStringLiteral("si1") }));
+    ASSERT_TRUE(waitUntil([&] { return view.table()->isVisible(); }));
+    view.resize(520, 600);
+    ASSERT_TRUE(waitUntil([&] { return view.compactList()->isVisible(); }));
+    EXPECT_FALSE(view.table()->isVisible());
+    ASSERT_EQ(view.compactList()->model()->rowCount(), view.movements().size());
+    EXPECT_TRUE(view.compactList()->model()->index(0, 0).data().toString().startsWith(u"Entrada  5"));
+    settleLayouts();
+    grabToPng(&view, QStringLiteral("stock_history_compact"));
+    view.resize(900, 600);
+    ASSERT_TRUE(waitUntil([&] { return view.table()->isVisible(); }));
 }
