@@ -209,8 +209,7 @@ QList<StockHistoryColumn> stockHistoryColumns(StockHistoryMode mode, bool genera
     return columns;
 }
 
-StockHistoryCompactEntry stockHistoryCompactEntry(
-    const QJsonObject& movement, const QList<StockHistoryColumn>& columns)
+StockHistoryCompactEntry stockHistoryCompactEntry(const QJsonObject& movement, const QList<StockHistoryColumn>& columns)
 {
     StockHistoryCompactEntry entry;
     QHash<QString, QString> values;

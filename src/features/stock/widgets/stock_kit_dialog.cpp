@@ -281,10 +281,11 @@ QWidget* StockKitDialog::buildBlock(const StockKitBlock& block)
     }
     column->addLayout(banner);
     if (block.lines.isEmpty())
-        column->addWidget(stockViewText(QStringLiteral("Conteúdo não registrado nesta montagem. Cadastre a composição em "
-                                                 "\"Alterar composição\" — as próximas montagens já guardam o lote "
-                                                 "e a validade de cada insumo."),
-            QStringLiteral("muted")));
+        column->addWidget(
+            stockViewText(QStringLiteral("Conteúdo não registrado nesta montagem. Cadastre a composição em "
+                                         "\"Alterar composição\" — as próximas montagens já guardam o lote "
+                                         "e a validade de cada insumo."),
+                QStringLiteral("muted")));
     const bool costsHidden = stockItemFlag(m_item, u"costs_hidden");
     for (const QJsonObject& line : block.lines) {
         StockKitComponentTile::Actions actions;

@@ -34,7 +34,8 @@ QWidget* stockViewFact(const QString& label, const QString& value)
     return fact;
 }
 
-void decideStockPendingDeletion(AppDialog* dialog, const QJsonObject& record, bool approve, std::function<void()> reload)
+void decideStockPendingDeletion(
+    AppDialog* dialog, const QJsonObject& record, bool approve, std::function<void()> reload)
 {
     const QJsonObject request = record.value(u"pending_deletion").toObject();
     const QString id = jsonIdAsString(request.value(u"id")).value_or(QString());

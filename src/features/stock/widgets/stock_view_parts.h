@@ -19,6 +19,7 @@ QWidget* stockViewFact(const QString& label, const QString& value);
 
 // Approves or denies the pending deletion of the record `dialog` shows: the notice, then the dialog
 // closes after the whole record was deleted, else `reload` runs; a failure is said.
-void decideStockPendingDeletion(AppDialog* dialog, const QJsonObject& record, bool approve, std::function<void()> reload);
+void decideStockPendingDeletion(
+    AppDialog* dialog, const QJsonObject& record, bool approve, std::function<void()> reload);
 
 } // namespace oravela
