@@ -25,6 +25,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -47,6 +49,23 @@ QWidget* captioned(const QString& caption, QWidget* control)
     column->addWidget(label);
     column->addWidget(control);
     return box;
+}
+
+// The filters stay in their rows on a narrow window and scroll sideways there.
+QScrollArea* sidewaysScrolling(QWidget* controls)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("stockHistoryFilters"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setWidget(controls);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea#stockHistoryFilters { background: transparent; }"));
+    controls->setAutoFillBackground(false);
+    scroll->setFixedHeight(controls->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height());
+    return scroll;
 }
 
 } // namespace
@@ -113,6 +132,10 @@ QWidget* StockMovementsHistoryView::buildFilters()
     auto* column = new QVBoxLayout(bar);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
+    auto* controls = new QWidget;
+    auto* controlsColumn = new QVBoxLayout(controls);
+    controlsColumn->setContentsMargins(0, 0, 0, 0);
+    controlsColumn->setSpacing(8);
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
 
@@ -122,7 +145,7 @@ QWidget* StockMovementsHistoryView::buildFilters()
     m_modes->setObjectName(QStringLiteral("stockHistoryModes"));
     auto* segments = m_modes;
     column->addWidget(captioned(QStringLiteral("Como ver o histórico"), segments), 0, Qt::AlignLeft);
-    column->addLayout(row);
+    controlsColumn->addLayout(row);
 
     const QDate first(2000, 1, 1);
     const QDate last(2100, 12, 31);
@@ -178,8 +201,9 @@ QWidget* StockMovementsHistoryView::buildFilters()
     if (isGeneral()) {
         m_general = new StockHistoryGeneralFilters(m_args.categories, m_args.stocks, m_args.places, bar);
         connect(m_general, &StockHistoryGeneralFilters::changed, this, &StockMovementsHistoryView::load);
-        column->addWidget(m_general, 0, Qt::AlignLeft);
+        controlsColumn->addWidget(m_general, 0, Qt::AlignLeft);
     }
+    column->addWidget(sidewaysScrolling(controls));
     return bar;
 }
 
