@@ -219,6 +219,13 @@ TEST_F(StockKitDialogTest, TheKitRowOpensItsWindowWithItsSetsAndTheirComponents)
     settleLayouts();
     grabToPng(dialog, QStringLiteral("stock_kit_dialog_1024"));
 
+    QTabWidget* tabs = dialog->tabs();
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+    ASSERT_TRUE(waitUntil([&] {
+        return !service().requestsTo("GET", "/v1/stock/movements").empty()
+            && service().requestsTo("GET", "/v1/stock/movements").back().queryValue("item_id") == u"si13";
+    })) << "the kit's own movements";
+
     const size_t loads = itemRequests().size();
     ASSERT_TRUE(click(dialog, "Fechar"));
     ASSERT_TRUE(settled(screen, loads + 1)) << "the page reloads when the window closes";
