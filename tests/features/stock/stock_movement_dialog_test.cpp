@@ -65,6 +65,16 @@ protected:
         return devService().store().find(QStringLiteral("stock_lots"), id)->value(u"quantity").toDouble();
     }
 
+    // The page on its "Kits" tab.
+    StockScreen* openOnKits()
+    {
+        StockScreen* screen = open();
+        QTabBar* tabs = screen->findChild<AppTabBar*>("stockTabs")->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        EXPECT_TRUE(settled(screen, 2));
+        return screen;
+    }
+
     QJsonObject lastMovement() { return service().requestsTo("POST", "/v1/stock/movements").back().json().toObject(); }
 
     bool submitted(StockMovementDialog* dialog, size_t count)
@@ -319,10 +329,7 @@ TEST_F(StockMovementDialogTest, AKitHandsTheMovementOverToOneOfItsItems)
 
 TEST_F(StockMovementDialogTest, AKitEntryAssemblesFromTheChosenLotsOrDeclaresWhatCameInsideBoughtKits)
 {
-    StockScreen* screen = open();
-    QTest::mouseClick(screen->findChild<AppTabBar*>("stockTabs")->tabBar(), Qt::LeftButton, {},
-        screen->findChild<AppTabBar*>("stockTabs")->tabBar()->tabRect(1).center());
-    ASSERT_TRUE(settled(screen, 2));
+    StockScreen* screen = openOnKits();
     StockMovementDialog* dialog = openMove(screen, "si12");
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(choose(dialog, "stockMovementType", "Entrada"));
