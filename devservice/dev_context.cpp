@@ -68,10 +68,10 @@ std::optional<QJsonObject> DevContext::sessionUser(const RecordedRequest& reques
     return m_store.find(QStringLiteral("users"), it.value());
 }
 
-void DevContext::onAuthed(const QByteArray& method, const QString& pattern,
+tests::FakeHandler DevContext::signedIn(
     std::function<FakeAnswer(const RecordedRequest&, const QJsonObject& user)> handler)
 {
-    m_server.on(method, pattern, [this, handler = std::move(handler)](const RecordedRequest& request) {
+    return [this, handler = std::move(handler)](const RecordedRequest& request) {
         const auto user = sessionUser(request);
         if (!user)
             return unauthorized();
@@ -80,7 +80,19 @@ void DevContext::onAuthed(const QByteArray& method, const QString& pattern,
                 return *refusal;
         }
         return handler(request, *user);
-    });
+    };
+}
+
+void DevContext::onAuthed(const QByteArray& method, const QString& pattern,
+    std::function<FakeAnswer(const RecordedRequest&, const QJsonObject& user)> handler)
+{
+    m_server.on(method, pattern, signedIn(std::move(handler)));
+}
+
+void DevContext::overAuthed(const QByteArray& method, const QString& pattern,
+    std::function<FakeAnswer(const RecordedRequest&, const QJsonObject& user)> handler)
+{
+    m_server.replace(method, pattern, signedIn(std::move(handler)));
 }
 
 FakeAnswer DevContext::unauthorized()

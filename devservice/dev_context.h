@@ -50,6 +50,10 @@ public:
     // A route that needs a session: answers 401 without a valid token, else runs `handler` with the user.
     void onAuthed(const QByteArray& method, const QString& pattern,
         std::function<FakeAnswer(const RecordedRequest&, const QJsonObject& user)> handler);
+    // The same for a route that behaves beyond what the manifest's list of the same path serves: it answers
+    // before that list.
+    void overAuthed(const QByteArray& method, const QString& pattern,
+        std::function<FakeAnswer(const RecordedRequest&, const QJsonObject& user)> handler);
 
     // Runs before every signed-in route: an answer refuses the request instead of the route (a member
     // outside the access hours).
@@ -61,6 +65,8 @@ public:
     static FakeAnswer unprocessable(const QString& message, const QJsonObject& errors = {});
 
 private:
+    tests::FakeHandler signedIn(std::function<FakeAnswer(const RecordedRequest&, const QJsonObject& user)> handler);
+
     FakeService& m_server;
     AccessGate m_accessGate;
     DemoStore m_store;

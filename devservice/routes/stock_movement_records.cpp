@@ -31,6 +31,37 @@ QJsonObject namedRecord(const DemoStore& store, const QString& collection, const
     return found ? QJsonObject { { "name", found->value(u"name") } } : QJsonObject();
 }
 
+// The component lines a new set of a kit keeps: each component with the lot it was taken from (assembly),
+// or with the lot, expiry and cost declared for it (purchase), as the kit's window reads them.
+QJsonArray kitSetLines(const DemoStore& store, const QString& kitId, const QJsonArray& components)
+{
+    QHash<QString, QJsonValue> perKit;
+    for (const QJsonValue& value : store.all(QStringLiteral("stock_kit_components"))) {
+        const QJsonObject component = value.toObject();
+        if (DemoStore::idText(component.value(u"kit_id")) == kitId)
+            perKit.insert(DemoStore::idText(component.value(u"component_item_id")), component.value(u"quantity"));
+    }
+    QJsonArray lines;
+    for (const QJsonValue& value : components) {
+        const QJsonObject entry = value.toObject();
+        const QString itemId = DemoStore::idText(entry.value(u"component_item_id"));
+        const auto item = store.find(stockItemsCollection, itemId);
+        QJsonObject line { { "item_id", itemId }, { "name", item ? item->value(u"name") : QJsonValue() },
+            { "unit", item ? item->value(u"unit") : QJsonValue() },
+            { "quantity", entry.contains(u"quantity") ? entry.value(u"quantity") : perKit.value(itemId) } };
+        const auto lot = store.find(lotsKey, DemoStore::idText(entry.value(u"lot_id")));
+        for (const char* key : { "batch_number", "expiry_date", "brand", "supplier", "unit_cost" }) {
+            const QLatin1String name(key);
+            if (entry.contains(name))
+                line.insert(name, entry.value(name));
+            else if (lot && lot->contains(name))
+                line.insert(name, lot->value(name));
+        }
+        lines.append(line);
+    }
+    return lines;
+}
+
 // A new lot from an entry's number and the descriptive keys it brought.
 QJsonObject newStockLot(DemoStore& store, const QString& itemId, const QJsonObject& movement, double quantity)
 {
@@ -40,8 +71,10 @@ QJsonObject newStockLot(DemoStore& store, const QString& itemId, const QJsonObje
         if (movement.contains(QLatin1String(key)))
             lot.insert(QLatin1String(key), movement.value(QLatin1String(key)));
     }
-    if (movement.contains(u"components"))
-        lot.insert("kit_components", movement.value(u"components"));
+    if (movement.contains(u"components")) {
+        lot.insert("kit_components", kitSetLines(store, itemId, movement.value(u"components").toArray()));
+        lot.insert("total_in", quantity);
+    }
     lot.insert("location", namedRecord(store, QStringLiteral("stock_locations"), movement.value(u"location_id")));
     return store.create(lotsKey, lot);
 }

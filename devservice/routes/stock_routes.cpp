@@ -138,6 +138,48 @@ FakeAnswer requestStockDeletion(DemoStore& store, const RecordedRequest& r, cons
         { "executed", false }, { "approvers", QJsonArray { QStringLiteral("Gerência") } }, { "request", created } });
 }
 
+// The movement history under its filters, in the order recorded, with the items the other filters leave as the item
+// filter's options. Days are the clinic's (three hours behind UTC).
+FakeAnswer stockMovementHistory(const DemoStore& store, const RecordedRequest& r)
+{
+    const QStringList itemIds = r.queryValues(QStringLiteral("item_ids[]"));
+    const QString category = r.queryValue(QStringLiteral("category"));
+    const QDate from = QDate::fromString(r.queryValue(QStringLiteral("date_from")), Qt::ISODate);
+    const QDate to = QDate::fromString(r.queryValue(QStringLiteral("date_to")), Qt::ISODate);
+    const auto same = [&r](const char* key, const QJsonValue& value) {
+        const QString asked = r.queryValue(QLatin1String(key));
+        return asked.isEmpty() || DemoStore::idText(value) == asked;
+    };
+    QJsonArray movements;
+    QJsonArray options;
+    QSet<QString> offered;
+    for (const QJsonValue& value : store.all(QStringLiteral("stock_movements"))) {
+        const QJsonObject movement = value.toObject();
+        const QString itemId = DemoStore::idText(movement.value(u"item_id"));
+        const auto item = store.find(itemsKey, itemId);
+        const QDate day = QDateTime::fromString(movement.value(u"created_at").toString(), Qt::ISODate)
+                              .toUTC()
+                              .addSecs(-3 * 3600)
+                              .date();
+        const bool kept = same("item_id", movement.value(u"item_id")) && same("type", movement.value(u"type"))
+            && same("patient_id", movement.value(u"patient_id"))
+            && same("user_id", movement.value(u"user").toObject().value(u"id"))
+            && same("location_id", movement.value(u"location_id"))
+            && same("physical_location_id", movement.value(u"physical_location_id"))
+            && (category.isEmpty() || (item && item->value(u"category").toString() == category))
+            && (!from.isValid() || day >= from) && (!to.isValid() || day <= to);
+        if (!kept)
+            continue;
+        if (!offered.contains(itemId)) {
+            offered.insert(itemId);
+            options.append(QJsonObject { { "id", itemId }, { "name", movement.value(u"item_name") } });
+        }
+        if (itemIds.isEmpty() || itemIds.contains(itemId))
+            movements.append(movement);
+    }
+    return FakeAnswer::json(QJsonObject { { "movements", movements }, { "item_options", options } });
+}
+
 void registerStockFlowRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
@@ -145,6 +187,8 @@ void registerStockFlowRoutes(DevContext& context)
         "POST", QStringLiteral("/v1/stock/movements"), [&store](const RecordedRequest& r, const QJsonObject& user) {
             return createStockMovementRecord(store, r, user);
         });
+    context.overAuthed("GET", QStringLiteral("/v1/stock/movements"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return stockMovementHistory(store, r); });
     context.onAuthed(
         "GET", QStringLiteral("/v1/stock/movements/pdf"), [](const RecordedRequest& r, const QJsonObject&) {
             return pdfAnswer(u"Movimentações de estoque - " + r.queryValue(QStringLiteral("view")));

@@ -11,6 +11,8 @@
 #include "core/widgets/notices/app_notice.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/stock/stock_date_field.h"
+#include "features/stock/widgets/stock_history_compact_model.h"
+#include "features/stock/widgets/stock_history_general_filters.h"
 #include "features/stock/widgets/stock_history_table_model.h"
 
 #include <QComboBox>
@@ -19,8 +21,12 @@
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -29,7 +35,7 @@ namespace oravela {
 
 namespace {
 
-enum BodyPage { waitingPage = 0, tablePage = 1, emptyPage = 2 };
+enum BodyPage { waitingPage = 0, tablePage = 1, emptyPage = 2, compactPage = 3 };
 
 QWidget* captioned(const QString& caption, QWidget* control)
 {
@@ -43,6 +49,23 @@ QWidget* captioned(const QString& caption, QWidget* control)
     column->addWidget(label);
     column->addWidget(control);
     return box;
+}
+
+// The filters stay in their rows on a narrow window and scroll sideways there.
+QScrollArea* sidewaysScrolling(QWidget* controls)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("stockHistoryFilters"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setWidget(controls);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea#stockHistoryFilters { background: transparent; }"));
+    controls->setAutoFillBackground(false);
+    scroll->setFixedHeight(controls->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height());
+    return scroll;
 }
 
 } // namespace
@@ -88,6 +111,15 @@ StockMovementsHistoryView::StockMovementsHistoryView(StockMovementsHistoryArgs a
     empty->setObjectName(QStringLiteral("stockHistoryEmpty"));
     empty->setAlignment(Qt::AlignCenter);
     m_body->addWidget(empty);
+    m_compactModel = new StockHistoryCompactModel(this);
+    m_compact = new QListView;
+    m_compact->setObjectName(QStringLiteral("stockHistoryCompact"));
+    m_compact->setModel(m_compactModel);
+    m_compact->setWordWrap(true);
+    m_compact->setUniformItemSizes(false);
+    m_compact->setSelectionMode(QAbstractItemView::NoSelection);
+    m_compact->setSpacing(4);
+    m_body->addWidget(m_compact);
     layout->addWidget(m_body, 1);
 
     redraw();
@@ -100,6 +132,10 @@ QWidget* StockMovementsHistoryView::buildFilters()
     auto* column = new QVBoxLayout(bar);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
+    auto* controls = new QWidget;
+    auto* controlsColumn = new QVBoxLayout(controls);
+    controlsColumn->setContentsMargins(0, 0, 0, 0);
+    controlsColumn->setSpacing(8);
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
 
@@ -109,7 +145,7 @@ QWidget* StockMovementsHistoryView::buildFilters()
     m_modes->setObjectName(QStringLiteral("stockHistoryModes"));
     auto* segments = m_modes;
     column->addWidget(captioned(QStringLiteral("Como ver o histórico"), segments), 0, Qt::AlignLeft);
-    column->addLayout(row);
+    controlsColumn->addLayout(row);
 
     const QDate first(2000, 1, 1);
     const QDate last(2100, 12, 31);
@@ -162,6 +198,12 @@ QWidget* StockMovementsHistoryView::buildFilters()
     exporting->setMenu(menu);
     row->addWidget(exporting, 0, Qt::AlignBottom);
     row->addStretch();
+    if (isGeneral()) {
+        m_general = new StockHistoryGeneralFilters(m_args.categories, m_args.stocks, m_args.places, bar);
+        connect(m_general, &StockHistoryGeneralFilters::changed, this, &StockMovementsHistoryView::load);
+        controlsColumn->addWidget(m_general, 0, Qt::AlignLeft);
+    }
+    column->addWidget(sidewaysScrolling(controls));
     return bar;
 }
 
@@ -199,6 +241,8 @@ StockMovementFilter StockMovementsHistoryView::filter() const
         filter.userId = QString::number(*m_userId);
     filter.dateFrom = m_from;
     filter.dateTo = m_to;
+    if (m_general)
+        m_general->applyTo(filter);
     return filter;
 }
 
@@ -215,6 +259,8 @@ QJsonObject StockMovementsHistoryView::filterQuery() const
         query.insert("date_from", m_from->toString(Qt::ISODate));
     if (m_to)
         query.insert("date_to", m_to->toString(Qt::ISODate));
+    if (m_general)
+        m_general->applyTo(query);
     return query;
 }
 
@@ -224,7 +270,8 @@ void StockMovementsHistoryView::load()
     m_waiting->setText(QStringLiteral("Carregando histórico…"));
     const StockMovementFilter query = filter();
     auto fetch = [](StockMovementFilter asked) -> QCoro::Task<Reply> {
-        const QJsonObject answer = co_await readProvider(stockApiProvider).getStockMovementsData(asked);
+        QCoro::Task<QJsonObject> read = readProvider(stockApiProvider).getStockMovementsData(asked);
+        const QJsonObject answer = co_await std::move(read);
         co_return Reply { readList(answer, u"movements"), readList(answer, u"item_options") };
     };
     loadInto(this, m_load, fetch(query), [this](const std::exception_ptr& error) {
@@ -249,10 +296,23 @@ void StockMovementsHistoryView::redraw()
         m_table->setColumnWidth(
             i, std::max(metrics.horizontalAdvance(shown.at(i).title) + 28, shown.at(i).weight * 11));
     refillUsers();
+    if (m_general && loaded)
+        m_general->setItemOptions(m_load.value()->itemOptions);
+    m_compactModel->reset(m_model->movements(), shown);
     if (!loaded)
         m_body->setCurrentIndex(waitingPage);
+    else if (m_model->movements().isEmpty())
+        m_body->setCurrentIndex(emptyPage);
     else
-        m_body->setCurrentIndex(m_model->movements().isEmpty() ? emptyPage : tablePage);
+        m_body->setCurrentIndex(width() < compactWidth ? compactPage : tablePage);
+}
+
+void StockMovementsHistoryView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool compact = event->size().width() < compactWidth;
+    if (m_body->currentIndex() == (compact ? tablePage : compactPage))
+        m_body->setCurrentIndex(compact ? compactPage : tablePage);
 }
 
 void StockMovementsHistoryView::refillUsers()

@@ -15,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class QListView;
 class QTableView;
 
 namespace oravela {
@@ -22,6 +23,8 @@ namespace oravela {
 class AppSegmentedBar;
 struct AppSegmentedItem;
 class StockDateField;
+class StockHistoryGeneralFilters;
+class StockHistoryCompactModel;
 class StockHistoryTableModel;
 
 // What a host hands the history: an item id for one item's movements (none: the whole stock) and the
@@ -49,6 +52,16 @@ public:
     QList<StockHistoryColumn> columns() const;
     const JsonList& movements() const;
     QTableView* table() const { return m_table; }
+    // The whole stock's item, category, stock, place and patient filters; null in an item's history.
+    StockHistoryGeneralFilters* generalFilters() const { return m_general; }
+    // The entries shown instead of the table on a narrow window.
+    QListView* compactList() const { return m_compact; }
+    static constexpr int compactWidth = 600;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+public:
     QJsonObject filterQuery() const;
     void load();
     void exportText(const QString& kind);
@@ -82,6 +95,9 @@ private:
     QLabel* m_waiting = nullptr;
     QPushButton* m_retry = nullptr;
     QTableView* m_table = nullptr;
+    StockHistoryGeneralFilters* m_general = nullptr;
+    StockHistoryCompactModel* m_compactModel = nullptr;
+    QListView* m_compact = nullptr;
 };
 
 } // namespace oravela

@@ -65,6 +65,16 @@ protected:
         return devService().store().find(QStringLiteral("stock_lots"), id)->value(u"quantity").toDouble();
     }
 
+    // The page on its "Kits" tab.
+    StockScreen* openOnKits()
+    {
+        StockScreen* screen = open();
+        QTabBar* tabs = screen->findChild<AppTabBar*>("stockTabs")->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        EXPECT_TRUE(settled(screen, 2));
+        return screen;
+    }
+
     QJsonObject lastMovement() { return service().requestsTo("POST", "/v1/stock/movements").back().json().toObject(); }
 
     bool submitted(StockMovementDialog* dialog, size_t count)
@@ -315,4 +325,60 @@ TEST_F(StockMovementDialogTest, AKitHandsTheMovementOverToOneOfItsItems)
     StockMovementDialog* next = visibleDialog<StockMovementDialog>();
     EXPECT_EQ(next->state().fields().locationId, u"sl1") << "where the component is kept";
     EXPECT_TRUE(service().requestsTo("POST", "/v1/stock/movements").empty()) << "nothing recorded for the kit";
+}
+
+TEST_F(StockMovementDialogTest, AKitEntryAssemblesFromTheChosenLotsOrDeclaresWhatCameInsideBoughtKits)
+{
+    StockScreen* screen = openOnKits();
+    StockMovementDialog* dialog = openMove(screen, "si12");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(choose(dialog, "stockMovementType", "Entrada"));
+    typeInto(dialog, "stockMovementReason", "Montagem");
+    typeInto(dialog, "stockMovementQuantity", "1");
+    AppSelectField* resina = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (resina = findNamed<AppSelectField>(dialog, "kit-lote-si3")) != nullptr; }));
+    EXPECT_EQ(resina->value().toString(), u"lt5") << "the first lot the service lists";
+    ASSERT_EQ(resina->options().size(), 2);
+    ASSERT_TRUE(chooseOption(resina, resina->options().at(1).label));
+    ASSERT_TRUE(submitted(dialog, 1));
+    const QJsonArray components = lastMovement().value(u"components").toArray();
+    EXPECT_TRUE(components.contains(QJsonObject { { "component_item_id", "si3" }, { "lot_id", "lt6" } }));
+    EXPECT_EQ(components.size(), 3);
+    ASSERT_TRUE(waitUntil([&] { return visibleDialog<StockMovementDialog>() == nullptr; }));
+    EXPECT_EQ(lotQuantity("lt6"), 5) << "the resin left the chosen lot";
+
+    dialog = openMove(screen, "si12");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(choose(dialog, "stockMovementType", "Entrada"));
+    typeInto(dialog, "stockMovementReason", "Compra");
+    typeInto(dialog, "stockMovementQuantity", "2");
+    ASSERT_TRUE(waitUntil([&] { return findNamed<AppSegmentedBar>(dialog, "stockMovementKitSource")->isVisible(); }));
+    ASSERT_TRUE(tapSegment(dialog, "stockMovementKitSource", 1));
+    ASSERT_TRUE(waitUntil([&] { return findNamed<QWidget>(dialog, "stockMovementKitPurchase")->isVisible(); }));
+    EXPECT_TRUE(shows(dialog, "Resina composta A2 (x1/kit → entram 2)"));
+    settleLayouts();
+    grabDialogToPng(dialog, QStringLiteral("stock_movement_kit_purchase"));
+    ASSERT_TRUE(clickTip(dialog, "Remover Adesivo universal desta entrada"));
+    retype(findNamed<QWidget>(dialog, "purchase-component-si3")->findChild<QLineEdit*>("stockMovementPurchaseBatch"),
+        "R-77");
+    retype(findNamed<QWidget>(dialog, "purchase-component-si8")->findChild<QLineEdit*>("stockMovementPurchaseExpiry"),
+        "31/02/2027");
+    typeInto(dialog, "stockMovementKitBatch", "KIT-9");
+    dialog->submitButton()->click();
+    ASSERT_TRUE(waitUntil(
+        [&] { return notices().contains(u"Ácido fosfórico 37%: Essa data não existe: confira o dia e o mês."); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/stock/movements").size(), 1u) << "nothing sent";
+    retype(findNamed<QWidget>(dialog, "purchase-component-si8")->findChild<QLineEdit*>("stockMovementPurchaseExpiry"),
+        "28/02/2027");
+    ASSERT_TRUE(submitted(dialog, 2));
+    const QJsonObject purchase = lastMovement();
+    EXPECT_EQ(purchase.value(u"source").toString(), u"purchase");
+    EXPECT_EQ(purchase.value(u"custom_kit_contents"), QJsonValue(true));
+    EXPECT_EQ(purchase.value(u"batch_number").toString(), u"KIT-9");
+    EXPECT_EQ(purchase.value(u"components").toArray(),
+        (QJsonArray { QJsonObject { { "component_item_id", "si3" }, { "quantity", 1 }, { "batch_number", "R-77" } },
+            QJsonObject { { "component_item_id", "si8" }, { "quantity", 1 }, { "expiry_date", "2027-02-28" } } }));
+    ASSERT_TRUE(waitUntil([&] { return visibleDialog<StockMovementDialog>() == nullptr; }));
+    EXPECT_EQ(storedQuantity("stock_items", "si3"), 11) << "a purchase leaves the components' balances alone";
+    EXPECT_EQ(storedQuantity("stock_items", "si12"), 5);
 }

@@ -3,9 +3,12 @@
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/select/app_multi_chip_select.h"
+#include "core/widgets/select/app_select_field.h"
 #include "features/stock/models/stock_history_columns.h"
 #include "features/stock/stock_movements_history_view.h"
 
+#include "screenshot.h"
 #include "stock_screen_fixture.h"
 
 #include <QComboBox>
@@ -13,6 +16,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QListView>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -201,4 +205,80 @@ TEST_F(StockScreenTest, AHistoryThatNeverLoadedOffersARetry)
     auto* empty = view.findChild<QLabel*>("stockHistoryEmpty");
     ASSERT_TRUE(waitUntil([&] { return empty->isVisible(); }));
     EXPECT_TRUE(view.movements().isEmpty());
+}
+
+TEST_F(StockScreenTest, TheWholeStocksHistoryFiltersByCategoryStockPlaceAndOffersItsItems)
+{
+    session();
+    StockMovementsHistoryArgs args;
+    args.categories = { QJsonObject { { "id", "sc1" }, { "name", "Descartáveis" } },
+        QJsonObject { { "id", "sc2" }, { "name", "Materiais restauradores" } } };
+    args.stocks = { QJsonObject { { "id", "sl1" }, { "name", "Almoxarifado" } },
+        QJsonObject { { "id", "sl2" }, { "name", "Consultório 1" } } };
+    args.places = { QJsonObject { { "id", "sp1" }, { "name", "Prateleira A" }, { "location_id", "sl1" } },
+        QJsonObject { { "id", "sp3" }, { "name", "Gaveta 1" }, { "location_id", "sl2" } },
+        QJsonObject { { "id", "sp4" }, { "name", "Armário antigo" }, { "location_id", QJsonValue() } } };
+    StockMovementsHistoryView& view = *show(new StockMovementsHistoryView(args));
+    ASSERT_TRUE(waitUntil([&] { return view.table()->isVisible(); }));
+    ASSERT_NE(view.generalFilters(), nullptr);
+    const auto lastQuery = [this] { return service().requestsTo("GET", "/v1/stock/movements").back(); };
+    const qsizetype everything = view.movements().size();
+    const auto* items = view.findChild<AppMultiChipSelect*>("stockHistoryItems");
+    ASSERT_NE(items, nullptr);
+    EXPECT_GT(items->options().size(), 5) << "the items the service listed with the movements";
+
+    ASSERT_TRUE(chooseOption(view.findChild<AppSelectField*>("stockHistoryCategory"), "Descartáveis"));
+    ASSERT_TRUE(waitUntil([&] { return lastQuery().queryValue("category") == u"Descartáveis"; }));
+    ASSERT_TRUE(waitUntil([&] { return view.movements().size() < everything && !view.movements().isEmpty(); }));
+    for (const QJsonObject& movement : view.movements())
+        EXPECT_TRUE(QStringList({ "si1", "si2", "si6", "si7", "si11" }).contains(movement.value("item_id").toString()));
+
+    auto* places = view.findChild<AppSelectField*>("stockHistoryPlace");
+    ASSERT_TRUE(chooseOption(view.findChild<AppSelectField*>("stockHistoryStock"), "Consultório 1"));
+    ASSERT_TRUE(waitUntil([&] { return lastQuery().queryValue("location_id") == u"sl2"; }));
+    QStringList offered;
+    for (const AppSelectOption& option : places->options())
+        offered.append(option.label);
+    EXPECT_EQ(offered, (QStringList { "Todos", "Gaveta 1", "Armário antigo" })) << "a place of no stock goes with all";
+    ASSERT_TRUE(chooseOption(places, "Gaveta 1"));
+    ASSERT_TRUE(waitUntil([&] { return lastQuery().queryValue("physical_location_id") == u"sp3"; }));
+    EXPECT_EQ(view.filterQuery().value("physical_location_id").toString(), u"sp3") << "the PDF asks the same";
+    ASSERT_TRUE(waitUntil([&] { return shows(&view, "Nenhuma movimentação no filtro."); }));
+
+    ASSERT_TRUE(chooseOption(view.findChild<AppSelectField*>("stockHistoryStock"), "Almoxarifado"));
+    ASSERT_TRUE(waitUntil([&] { return lastQuery().queryValue("location_id") == u"sl1"; }));
+    EXPECT_EQ(lastQuery().queryValue("physical_location_id"), u"") << "another stock clears the place";
+    EXPECT_EQ(lastQuery().queryValue("category"), u"Descartáveis");
+}
+
+TEST(StockHistoryColumns, ACompactEntryReadsTheMovementThenTheBalancesThenTheRest)
+{
+    const QJsonObject movement { { "type", "out" }, { "item_name", "Luva" }, { "quantity", 2 },
+        { "previous_quantity", 5 }, { "new_quantity", 3 }, { "patient_name", "Ana" } };
+    const StockHistoryCompactEntry medium
+        = stockHistoryCompactEntry(movement, stockHistoryColumns(StockHistoryMode::medium, true, true));
+    EXPECT_EQ(medium.movement, u"Saída");
+    EXPECT_EQ(medium.quantity, u"2");
+    EXPECT_EQ(medium.details, u"Luva · saldo 5 → 3") << "no moment: left out";
+    EXPECT_EQ(medium.extras, u"Valor unit.: — · Paciente: Ana") << "an absent cost still reads as such";
+    const StockHistoryCompactEntry simple
+        = stockHistoryCompactEntry(movement, stockHistoryColumns(StockHistoryMode::simple, false, false));
+    EXPECT_EQ(simple.details, u"") << "an item's simple history has no item and no balances";
+    EXPECT_EQ(simple.extras, u"Paciente: Ana");
+}
+
+TEST_F(StockScreenTest, ANarrowHistoryListsCompactEntries)
+{
+    session();
+    StockMovementsHistoryView& view = *show(new StockMovementsHistoryView({ .itemId = QStringLiteral("si1") }));
+    ASSERT_TRUE(waitUntil([&] { return view.table()->isVisible(); }));
+    view.resize(520, 600);
+    ASSERT_TRUE(waitUntil([&] { return view.compactList()->isVisible(); }));
+    EXPECT_FALSE(view.table()->isVisible());
+    ASSERT_EQ(view.compactList()->model()->rowCount(), view.movements().size());
+    EXPECT_TRUE(view.compactList()->model()->index(0, 0).data().toString().startsWith(u"Entrada  5"));
+    settleLayouts();
+    grabToPng(&view, QStringLiteral("stock_history_compact"));
+    view.resize(900, 600);
+    ASSERT_TRUE(waitUntil([&] { return view.table()->isVisible(); }));
 }

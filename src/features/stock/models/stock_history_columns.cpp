@@ -5,6 +5,7 @@
 #include "features/stock/stock_money.h"
 #include "features/stock/stock_numbers.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -206,6 +207,37 @@ QList<StockHistoryColumn> stockHistoryColumns(StockHistoryMode mode, bool genera
         columns.append({ QStringLiteral("Motivo"), stockHistoryReason, 11 });
     columns.append({ QStringLiteral("Observações"), stockHistoryNotes, 11 });
     return columns;
+}
+
+StockHistoryCompactEntry stockHistoryCompactEntry(const QJsonObject& movement, const QList<StockHistoryColumn>& columns)
+{
+    StockHistoryCompactEntry entry;
+    QHash<QString, QString> values;
+    for (const StockHistoryColumn& column : columns)
+        values.insert(column.title, column.value(movement));
+    entry.movement = values.value(QStringLiteral("Movimentação"));
+    entry.quantity = values.value(QStringLiteral("Qtd"), values.value(QStringLiteral("Quantidade")));
+    QStringList details;
+    for (const QString& title : { QStringLiteral("Data/hora"), QStringLiteral("Item") }) {
+        if (!values.value(title).isEmpty())
+            details.append(values.value(title));
+    }
+    const QString before = values.value(QStringLiteral("Saldo antes"));
+    const QString after = values.value(QStringLiteral("Saldo após"));
+    if (!before.isEmpty() || !after.isEmpty())
+        details.append(QStringLiteral("saldo ") + before + QStringLiteral(" → ") + after);
+    entry.details = details.join(QStringLiteral(" · "));
+    static const QStringList shownAbove { QStringLiteral("Data/hora"), QStringLiteral("Movimentação"),
+        QStringLiteral("Item"), QStringLiteral("Saldo antes"), QStringLiteral("Quantidade"), QStringLiteral("Qtd"),
+        QStringLiteral("Saldo após") };
+    QStringList extras;
+    for (const StockHistoryColumn& column : columns) {
+        const QString value = values.value(column.title);
+        if (!shownAbove.contains(column.title) && !value.isEmpty())
+            extras.append(column.title + QStringLiteral(": ") + value);
+    }
+    entry.extras = extras.join(QStringLiteral(" · "));
+    return entry;
 }
 
 bool stockHistoryQuantityColumn(const QString& title) { return title == u"Qtd" || title == u"Quantidade"; }

@@ -45,6 +45,18 @@ QList<QPair<qint64, QString>> stockHistoryUsers(const JsonList& movements);
 // Costs are hidden only from a user whose non-empty permission list lacks "values.costs".
 bool stockHistorySeesCosts(const std::optional<QJsonObject>& user);
 
+// A movement as a compact entry reads it on a narrow window: the movement and its quantity, then the moment,
+// the item and the balances, then every other column with a value as "Title: value".
+struct StockHistoryCompactEntry
+{
+    QString movement;
+    QString quantity;
+    QString details;
+    QString extras;
+};
+StockHistoryCompactEntry stockHistoryCompactEntry(
+    const QJsonObject& movement, const QList<StockHistoryColumn>& columns);
+
 QByteArray stockHistoryCsv(const JsonList& movements, const QList<StockHistoryColumn>& columns);
 QByteArray stockHistoryJson(const JsonList& movements, const QList<StockHistoryColumn>& columns);
 QString stockHistoryFileName(QDate today, const QString& kind);

@@ -427,6 +427,9 @@ StockMovementSubmission StockMovementState::submit() const
         return { QStringLiteral("Aguarde a composição do kit carregar."), {}, false };
     if (std::optional<QString> error = firstFailedCheck())
         return { error, {}, false };
+    if (isKitEntry() && !kitMissingComposition() && m_kitEntry.isPurchase())
+        if (std::optional<QString> error = m_kitEntry.purchaseCheck())
+            return { error, {}, false };
     if (isTransfer() && m_fields.sendToClinic)
         return { std::nullopt, clinicPayload(), true };
     return { std::nullopt, movementPayload(), false };
@@ -466,6 +469,25 @@ void StockMovementState::addEntryKeys(QJsonObject& payload) const
     }
 }
 
+void StockMovementState::addKitKeys(QJsonObject& payload) const
+{
+    payload.insert("source", m_kitEntry.source());
+    if (!m_kitEntry.isPurchase()) {
+        const JsonList components = m_kitEntry.assembleComponents(m_kitComposition);
+        if (!components.isEmpty())
+            payload.insert("components", toJsonArray(components));
+        return;
+    }
+    payload.insert("components", toJsonArray(m_kitEntry.purchaseComponents()));
+    payload.insert("custom_kit_contents", true);
+    const QString batch = m_kitEntry.kitBatch.trimmed();
+    if (!batch.isEmpty() && !hasFixedLot())
+        payload.insert("batch_number", batch);
+    if (const std::optional<QDate> expiry = AppMasks::parseDate(m_kitEntry.kitExpiry.trimmed());
+        expiry && !hasFixedLot())
+        payload.insert("expiry_date", expiry->toString(Qt::ISODate));
+}
+
 QJsonObject StockMovementState::movementPayload() const
 {
     const bool returnOut = m_fields.type == u"return" && m_fields.returnDirection == u"out";
@@ -474,7 +496,7 @@ QJsonObject StockMovementState::movementPayload() const
         { "quantity", stockQuantityValue(quantity()) },
         { "reason", QString((returnOut ? QStringLiteral("Devolução: ") : QString()) + m_fields.reason.trimmed()) } };
     if (isKitEntry() && !kitMissingComposition())
-        payload.insert("source", QStringLiteral("assemble"));
+        addKitKeys(payload);
     if (m_fields.lotId != stockUntrackedLotId)
         insertId(payload, "lot_id", m_fields.lotId);
     insertId(payload, "location_id", m_fields.locationId);

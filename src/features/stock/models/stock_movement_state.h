@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "features/stock/models/stock_kit_entry.h"
 
 #include <QDate>
 #include <QJsonObject>
@@ -139,6 +140,9 @@ public:
     const JsonList& kitComposition() const { return m_kitComposition; }
     bool isKitEntry() const { return isKit() && m_fields.type == u"in"; }
     bool kitMissingComposition() const;
+    // How entering kits were made, their components' lots and a purchase's declared contents.
+    StockKitEntry& kitEntry() { return m_kitEntry; }
+    const StockKitEntry& kitEntry() const { return m_kitEntry; }
 
     StockMovementSubmission submit() const;
 
@@ -150,6 +154,7 @@ private:
     QJsonObject movementPayload() const;
     QJsonObject clinicPayload() const;
     void addEntryKeys(QJsonObject& payload) const;
+    void addKitKeys(QJsonObject& payload) const;
     QString entryBatchText() const;
     qint64 signedDelta() const;
 
@@ -159,6 +164,7 @@ private:
     JsonList m_places;
     KitLoad m_kitLoad = KitLoad::loading;
     JsonList m_kitComposition;
+    StockKitEntry m_kitEntry;
 };
 
 // Human names of the movement types, in the order the type select offers them.

@@ -71,11 +71,8 @@ bool stockRowPending(const QJsonObject& row)
     return row.value(u"_item").toObject().value(u"pending_deletion").isObject();
 }
 
-// Supplies open in the item view; a kit's own window is not part of this page.
-bool stockRowOpens(const QJsonObject& row)
-{
-    return row.contains(u"_item") && !isStockKit(row.value(u"_item").toObject());
-}
+// Supplies open in the item view, kits in their own window (their unfolded components as supplies).
+bool stockRowOpens(const QJsonObject& row) { return row.contains(u"_item"); }
 
 QList<DataColumn> stockColumns()
 {

@@ -22,6 +22,7 @@
 #include "features/stock/widgets/stock_cost_dialog.h"
 #include "features/stock/widgets/stock_delete_dialog.h"
 #include "features/stock/widgets/stock_item_view_dialog.h"
+#include "features/stock/widgets/stock_kit_dialog.h"
 #include "features/stock/widgets/stock_movement_dialog.h"
 #include "features/stock/widgets/stock_movements_dialog.h"
 #include "features/stock/widgets/stock_report_dialog.h"
@@ -111,6 +112,24 @@ QCoro::Task<StockMovementOutcome> runStockMovement(QPointer<QWidget> page, Stock
     co_return co_await showStockMovementDialog(page, std::move(inputs), send);
 }
 
+QCoro::Task<> noStockStep() { co_return; }
+
+// The item form opened from a kit's window; the window reloads whatever the form did.
+QCoro::Task<> runStockItemForm(QPointer<QWidget> page, StockItemFormInputs inputs)
+{
+    if (!page)
+        co_return;
+    QCoro::Task<bool> form = showStockItemFormDialog(page, std::move(inputs));
+    co_await std::move(form);
+}
+
+// A component's movement opened from a kit's window.
+QCoro::Task<> runStockMovementStep(QPointer<QWidget> page, StockMovementInputs inputs)
+{
+    QCoro::Task<StockMovementOutcome> move = runStockMovement(page, std::move(inputs));
+    co_await std::move(move);
+}
+
 } // namespace
 
 StockScreenActions::StockScreenActions(QWidget* page, StockScreenState& state)
@@ -145,7 +164,7 @@ void StockScreenActions::openItemForm(bool isKit)
     });
 }
 
-void StockScreenActions::openItem(const QJsonObject& item)
+QCoro::Task<> StockScreenActions::viewItem(QJsonObject item)
 {
     const StockReferenceLists lists = m_state.references();
     // The form opens on the record the view holds when "Editar" is pressed.
@@ -173,8 +192,52 @@ void StockScreenActions::openItem(const QJsonObject& item)
               inputs.units = lists.units;
               return showStockItemFormDialog(page, std::move(inputs));
           };
-    whileAlive(this, showStockItemView(m_page, item, lists.units, edit, lists.locations, lists.physicalLocations),
-        [this] { m_state.load(); });
+    return showStockItemView(m_page, std::move(item), lists.units, edit, lists.locations, lists.physicalLocations);
+}
+
+void StockScreenActions::openItem(const QJsonObject& item)
+{
+    if (isStockKit(item)) {
+        openKit(item);
+        return;
+    }
+    whileAlive(this, viewItem(item), [this] { m_state.load(); });
+}
+
+void StockScreenActions::openKit(const QJsonObject& kit)
+{
+    const StockReferenceLists lists = m_state.references();
+    const auto form = [page = QPointer<QWidget>(m_page), lists](QJsonObject current, bool duplicate) {
+        StockItemFormInputs inputs;
+        if (duplicate)
+            inputs.duplicateOf = std::move(current);
+        else
+            inputs.item = std::move(current);
+        inputs.isKit = true;
+        inputs.locations = lists.locations;
+        inputs.physicalLocations = lists.physicalLocations;
+        inputs.categories = lists.categories;
+        inputs.units = lists.units;
+        return runStockItemForm(page, std::move(inputs));
+    };
+    StockKitDialogInputs inputs;
+    inputs.item = kit;
+    inputs.items = m_state.items();
+    inputs.onEdit = [form](QJsonObject current) { return form(std::move(current), false); };
+    inputs.onDuplicate = [form](QJsonObject current) { return form(std::move(current), true); };
+    inputs.onOpenItem = [self = QPointer<StockScreenActions>(this)](
+                            QJsonObject item) { return self ? self->viewItem(std::move(item)) : noStockStep(); };
+    inputs.onMoveItem = [page = QPointer<QWidget>(m_page), lists](QJsonObject item) {
+        StockMovementInputs movement;
+        movement.initialLocationId = jsonIdAsString(item.value(u"location_id"));
+        movement.initialPhysicalLocationId = jsonIdAsString(item.value(u"physical_location_id"));
+        movement.item = std::move(item);
+        movement.locations = lists.locations;
+        movement.physicalLocations = lists.physicalLocations;
+        movement.units = lists.units;
+        return runStockMovementStep(page, std::move(movement));
+    };
+    whileAlive(this, showStockKitDialog(m_page, std::move(inputs)), [this] { m_state.load(); });
 }
 
 void StockScreenActions::editCost(const QJsonObject& item)

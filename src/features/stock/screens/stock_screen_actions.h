@@ -5,6 +5,7 @@
 
 #include <QJsonObject>
 #include <QObject>
+#include <qcoro/qcorotask.h>
 
 #include <optional>
 
@@ -25,7 +26,9 @@ public:
 
     bool canCreate() const;
     void openItemForm(bool isKit);
+    // A supply opens in the item view, a kit in its own window.
     void openItem(const QJsonObject& item);
+    void openKit(const QJsonObject& kit);
     void editCost(const QJsonObject& item);
     void editSalePrice(const QJsonObject& item);
     void confirmDelete(const QJsonObject& item);
@@ -50,6 +53,8 @@ public:
     void exportJson(const StockReportExportSelection& selection);
 
 private:
+    QCoro::Task<> viewItem(QJsonObject item);
+
     QWidget* m_page;
     StockScreenState& m_state;
 };

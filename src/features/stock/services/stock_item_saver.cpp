@@ -4,6 +4,7 @@
 #include "core/api/stock/stock_api.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "features/stock/services/stock_kit_composition_writer.h"
 #include "features/stock/stock_item_record.h"
 #include "features/stock/stock_numbers.h"
 
@@ -15,6 +16,7 @@ StockItemSaver::StockItemSaver(StockItemFormModel& model, StockKitComposition& c
     : QObject(parent)
     , m_model(model)
     , m_composition(composition)
+    , m_writer(new StockKitCompositionWriter(composition, this))
 {
 }
 
@@ -69,35 +71,8 @@ QCoro::Task<QString> StockItemSaver::saveItem(StockItemFormValues values, QJsonO
 
 QCoro::Task<> StockItemSaver::writeComposition(QString kitId)
 {
-    QPointer<StockItemSaver> self(this);
-    const StockApi& api = readProvider(stockApiProvider);
-    for (const StockKitCompositionCall& call : m_composition.saveCalls()) {
-        std::exception_ptr failure;
-        QJsonObject written;
-        try {
-            if (call.kind == StockKitCompositionCall::Kind::remove) {
-                QCoro::Task<void> remove = api.deleteStockKitComponent(kitId, call.recordId);
-                co_await std::move(remove);
-            } else {
-                QCoro::Task<QJsonObject> write = api.createStockKitComponent(kitId,
-                    QJsonObject {
-                        { "component_item_id", call.itemId }, { "quantity", stockQuantityValue(call.thousandths) } });
-                written = co_await std::move(write);
-            }
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!self)
-            co_return;
-        // The component is named: the user knows which line to look at.
-        if (failure)
-            throw PlainFailure(QStringLiteral("componente “%1”: %2")
-                                   .arg(m_composition.nameOf(call.itemId), messageFromError(failure)));
-        if (call.kind == StockKitCompositionCall::Kind::remove)
-            m_composition.forgetRecord(call.itemId);
-        else
-            m_composition.rememberRecord(call.itemId, stockItemId(written.value(u"component").toObject()));
-    }
+    QCoro::Task<> write = m_writer->write(kitId);
+    co_await std::move(write);
 }
 
 QCoro::Task<std::optional<QString>> StockItemSaver::enterKitQuantity()

@@ -11,6 +11,8 @@
 
 namespace oravela {
 
+class StockKitCompositionWriter;
+
 // The stock item form's save, step by step: create or update the item, upload a picked photo, write a
 // kit's composition, enter a new kit's initial quantity. Once the item exists the saver keeps its id, so a
 // save run again after a later step failed updates that item and repeats only what is still owed (the
@@ -41,6 +43,7 @@ private:
 
     StockItemFormModel& m_model;
     StockKitComposition& m_composition;
+    StockKitCompositionWriter* m_writer;
     std::optional<PickedFile> m_photo;
     bool m_created = false;
     std::optional<QJsonObject> m_kitMovement;

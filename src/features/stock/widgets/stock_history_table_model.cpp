@@ -5,9 +5,7 @@
 
 namespace oravela {
 
-namespace {
-
-QColor historyColor(const QString& name)
+QColor StockHistoryTableModel::colorOf(const QString& name)
 {
     if (name == u"green")
         return QColor(0x5A, 0x8B, 0x6C);
@@ -21,8 +19,6 @@ QColor historyColor(const QString& name)
         return QColor(0x5A, 0x7A, 0x9B);
     return {};
 }
-
-} // namespace
 
 void StockHistoryTableModel::reset(JsonList movements, QList<StockHistoryColumn> columns)
 {
@@ -60,9 +56,9 @@ QVariant StockHistoryTableModel::data(const QModelIndex& index, int role) const
     }
     case Qt::ForegroundRole:
         if (quantity)
-            return historyColor(stockHistoryQuantityColor(movement));
+            return colorOf(stockHistoryQuantityColor(movement));
         if (column.title == u"Movimentação")
-            return historyColor(stockHistoryBadgeColor(movement.value(u"type").toString()));
+            return colorOf(stockHistoryBadgeColor(movement.value(u"type").toString()));
         return {};
     case Qt::FontRole:
         if (quantity || column.title == u"Movimentação") {

@@ -4,6 +4,7 @@
 #include "features/stock/models/stock_history_columns.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 
 namespace oravela {
 
@@ -23,6 +24,8 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // The colour a history colour name stands for ("green", "red", "gold", "orange", "blue").
+    static QColor colorOf(const QString& name);
 
 private:
     JsonList m_movements;

@@ -25,6 +25,7 @@
 #include "features/stock/stock_pending_deletion_banner.h"
 #include "features/stock/widgets/stock_lot_edit_dialog.h"
 #include "features/stock/widgets/stock_movement_dialog.h"
+#include "features/stock/widgets/stock_view_parts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,27 +38,6 @@
 namespace oravela {
 
 namespace {
-
-QLabel* stockViewText(const QString& text, const QString& role = {})
-{
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (!role.isEmpty())
-        label->setProperty("textRole", role);
-    return label;
-}
-
-QWidget* stockViewFact(const QString& label, const QString& value)
-{
-    auto* fact = new QWidget;
-    auto* column = new QVBoxLayout(fact);
-    column->setContentsMargins(0, 0, 16, 0);
-    column->setSpacing(2);
-    column->addWidget(stockViewText(label, QStringLiteral("caption")));
-    column->addWidget(stockViewText(value));
-    return fact;
-}
 
 QWidget* stockViewBox(const QString& title, const QList<QPair<QString, QString>>& figures)
 {
@@ -417,25 +397,7 @@ void StockItemViewDialog::makeDefault(const QJsonObject& lot)
 
 void StockItemViewDialog::decide(bool approve)
 {
-    const QJsonObject request = m_item.value(u"pending_deletion").toObject();
-    const QString id = jsonIdAsString(request.value(u"id")).value_or(QString());
-    if (id.isEmpty())
-        return;
-    const StockApi& stock = readProvider(stockApiProvider);
-    const bool wholeItem = request.value(u"scope").toString() == u"item";
-    whileAlive(
-        this, approve ? stock.approveStockDeletionRequest(id) : stock.denyStockDeletionRequest(id),
-        [this, approve, wholeItem] {
-            AppNotice::success(parentWidget() ? parentWidget() : this,
-                approve ? QStringLiteral("Exclusão aprovada e executada.") : QStringLiteral("Solicitação negada."));
-            if (approve && wholeItem)
-                reject();
-            else
-                load();
-        },
-        [this](const std::exception_ptr& error) {
-            AppNotice::show(this, errorNotice(QStringLiteral("Erro ao decidir a exclusão"), error));
-        });
+    decideStockPendingDeletion(this, m_item, approve, [this] { load(); });
 }
 
 void StockItemViewDialog::showOldLots()

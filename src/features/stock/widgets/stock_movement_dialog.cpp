@@ -5,6 +5,7 @@
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
+#include "core/diagnostics/unexpected_error.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -22,10 +23,12 @@
 #include "features/patients/patient_picker_field.h"
 #include "features/stock/stock_barcode_prompt.h"
 #include "features/stock/stock_input_formatters.h"
+#include "features/stock/stock_item_record.h"
 #include "features/stock/stock_numbers.h"
 #include "features/stock/stock_settings.h"
 #include "features/stock/supplier_autocomplete_field.h"
 #include "features/stock/widgets/stock_item_form_parts.h"
+#include "features/stock/widgets/stock_kit_entry_panel.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -86,6 +89,56 @@ void refreshSelect(AppSelectField* field, const QList<AppSelectOption>& options,
         field->setOptions(options);
     if (!same || !sameOptionValue(field->value(), value))
         field->setValue(value);
+}
+
+// A kit's composition and where a deduction of each component starts: the service's entries, else each
+// component's lots read one after the other. A failed lot read is told on the lines, never stops the entry.
+struct StockKitEntryLoad
+{
+    JsonList composition;
+    JsonList deductions;
+    bool lotInfoFailed = false;
+};
+
+QCoro::Task<StockKitEntryLoad> fetchKitEntry(QString kitId)
+{
+    const StockApi& api = readProvider(stockApiProvider);
+    QCoro::Task<JsonList> composition = api.getStockKitComponents(kitId);
+    QCoro::Task<JsonList> deductions = api.getStockKitComponents(kitId, true);
+    StockKitEntryLoad load;
+    try {
+        load.deductions = co_await std::move(deductions);
+    } catch (...) {
+        reportUnexpectedError(std::current_exception());
+        load.lotInfoFailed = true;
+    }
+    load.composition = co_await std::move(composition);
+    QSet<QString> known;
+    for (const QJsonObject& entry : load.deductions) {
+        if (entry.value(u"stock_item_id").isString())
+            known.insert(entry.value(u"stock_item_id").toString());
+    }
+    for (const QJsonObject& row : load.composition) {
+        const QString id = stockItemId(row.value(u"component").toObject());
+        if (id.isEmpty() || known.contains(id))
+            continue;
+        try {
+            QCoro::Task<JsonList> read = api.getStockLots(id, false, true);
+            const JsonList lots = co_await std::move(read);
+            QJsonObject entry { { "stock_item_id", id } };
+            if (!lots.isEmpty()) {
+                for (auto key = lots.first().begin(); key != lots.first().end(); ++key)
+                    entry.insert(key.key(), key.value());
+            }
+            entry.insert("stock_item_id", id);
+            entry.insert("lots", toJsonArray(lots));
+            load.deductions.append(entry);
+        } catch (...) {
+            reportUnexpectedError(std::current_exception());
+            load.lotInfoFailed = true;
+        }
+    }
+    co_return load;
 }
 
 bool canManageStock() { return hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("stock.write")); }
@@ -358,6 +411,9 @@ void StockMovementDialog::buildKit()
     m_kitRetry->setObjectName(QStringLiteral("stockMovementKitRetry"));
     connect(m_kitRetry, &QPushButton::clicked, this, &StockMovementDialog::loadKitComposition);
     fields()->addFullWidthField(m_kitRetry);
+    m_kitEntry = new StockKitEntryPanel(m_state);
+    connect(m_kitEntry, &StockKitEntryPanel::changed, this, &StockMovementDialog::redraw);
+    fields()->addFullWidthField(m_kitEntry);
 }
 
 void StockMovementDialog::buildCommon()
@@ -402,9 +458,11 @@ void StockMovementDialog::loadKitComposition()
     m_state.startKitLoad();
     redraw();
     whileAlive(
-        this, readProvider(stockApiProvider).getStockKitComponents(id),
-        [this](const JsonList& composition) {
-            m_state.setKitComposition(composition);
+        this, fetchKitEntry(id),
+        [this](const StockKitEntryLoad& load) {
+            m_state.setKitComposition(load.composition);
+            m_state.kitEntry().setComposition(load.composition, load.deductions, load.lotInfoFailed);
+            m_kitEntry->rebuild();
             redraw();
         },
         [this](const std::exception_ptr&) {
@@ -575,7 +633,10 @@ void StockMovementDialog::redrawSelects()
 
 void StockMovementDialog::redrawKit()
 {
-    if (!m_state.isKitEntry()) {
+    m_kitEntry->redraw();
+    if (!m_state.isKitEntry()
+        || (m_state.kitLoad() == StockMovementState::KitLoad::loaded && !m_state.kitMissingComposition()
+            && m_state.kitEntry().isPurchase())) {
         m_kitNote->hide();
         m_kitRetry->hide();
         return;
@@ -605,6 +666,10 @@ void StockMovementDialog::redrawKit()
             + formatStockQuantity(row.value(u"quantity"), 4) + QStringLiteral("/kit): ")
             + formatStockQuantity(component.value(u"current_quantity")) + QStringLiteral(" → ")
             + formatStockThousandths(stockComponentAfterAssembly(row, m_state.quantity())));
+        const QString id = stockItemId(component);
+        if (!id.isEmpty() && m_state.kitEntry().lotsOf(id).isEmpty())
+            if (const std::optional<QString> hint = m_state.kitEntry().lotHint(id))
+                lines.last() += QStringLiteral(" — ") + *hint;
     }
     m_kitNote->setText(lines.join(u'\n'));
 }

@@ -22,6 +22,7 @@ class AppSegmentedBar;
 class AppSelectField;
 class PatientPickerField;
 class SaveAction;
+class StockKitEntryPanel;
 class SupplierAutocompleteField;
 
 // Records one movement of one item or kit (or sends it to another clinic). The checks are the state's;
@@ -100,6 +101,7 @@ private:
     AppSelectField* m_destinationPlace = nullptr;
     QLabel* m_kitNote = nullptr;
     QPushButton* m_kitRetry = nullptr;
+    StockKitEntryPanel* m_kitEntry = nullptr;
     AppSegmentedBar* m_kitScope = nullptr;
     AppSelectField* m_kitComponent = nullptr;
     QPushButton* m_handOver = nullptr;

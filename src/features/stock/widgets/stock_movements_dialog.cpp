@@ -3,12 +3,14 @@
 #include "core/api/stock/stock_api.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_breakpoints.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/stock/models/stock_movement_rows.h"
 #include "features/stock/stock_item_record.h"
+#include "features/stock/stock_movements_history_view.h"
 #include "features/stock/stock_numbers.h"
 
 #include <QLabel>
@@ -82,9 +84,34 @@ StockMovementsDialog::StockMovementsDialog(QWidget* context, const QString& item
     setActions({ close });
 }
 
+namespace {
+
+// On a narrow window the history view itself (its compact list and filters), for this item only.
+AppFormDialog* compactStockHistory(QWidget* context, const QJsonObject& item)
+{
+    auto* dialog = new AppFormDialog(context, QStringLiteral("Histórico — ") + item.value(u"name").toString(),
+        FormDialogSizing { .heightFraction = 0.7 });
+    dialog->setObjectName(QStringLiteral("stockCompactHistory"));
+    auto* view = new StockMovementsHistoryView({ .itemId = stockItemId(item) });
+    view->setMinimumHeight(360);
+    dialog->fields()->addFullWidthField(view);
+    QPushButton* close = makeTextButton(QStringLiteral("Fechar"));
+    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+    dialog->setActions({ close });
+    return dialog;
+}
+
+} // namespace
+
 QCoro::Task<> showStockMovementsHistory(QWidget* context, QJsonObject item)
 {
     QPointer<QWidget> page(context);
+    if (AppBreakpoints::isCompact(context)) {
+        QCoro::Task<std::optional<QVariant>> shown
+            = runAppDialog(compactStockHistory(context, item), QStringLiteral("stock_movements_history"));
+        co_await std::move(shown);
+        co_return;
+    }
     JsonList movements;
     try {
         movements = co_await readProvider(stockApiProvider).getStockMovements(stockItemId(item));

@@ -1,0 +1,53 @@
+#include "features/stock/widgets/stock_history_compact_model.h"
+
+#include "features/stock/widgets/stock_history_table_model.h"
+
+#include <QColor>
+#include <QPainter>
+#include <QPixmap>
+
+namespace oravela {
+
+void StockHistoryCompactModel::reset(JsonList movements, QList<StockHistoryColumn> columns)
+{
+    beginResetModel();
+    m_movements = std::move(movements);
+    m_columns = std::move(columns);
+    endResetModel();
+}
+
+int StockHistoryCompactModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_movements.size());
+}
+
+QVariant StockHistoryCompactModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_movements.size())
+        return {};
+    const QJsonObject& movement = m_movements.at(index.row());
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
+        const StockHistoryCompactEntry entry = stockHistoryCompactEntry(movement, m_columns);
+        QStringList lines { entry.movement + QStringLiteral("  ") + entry.quantity };
+        for (const QString& line : { entry.details, entry.extras }) {
+            if (!line.isEmpty())
+                lines.append(line);
+        }
+        return lines.join(u'\n');
+    }
+    if (role == Qt::DecorationRole) {
+        QPixmap dot(10, 10);
+        dot.fill(Qt::transparent);
+        QPainter painter(&dot);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(StockHistoryTableModel::colorOf(stockHistoryQuantityColor(movement)));
+        painter.drawEllipse(dot.rect());
+        return dot;
+    }
+    return {};
+}
+
+} // namespace oravela
+
+#include "moc_stock_history_compact_model.cpp"

@@ -1,0 +1,61 @@
+#include "features/stock/widgets/stock_view_parts.h"
+
+#include "core/api/stock/stock_api.h"
+#include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
+#include "core/json/json_read.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/notices/app_notice.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+QLabel* stockViewText(const QString& text, const QString& role)
+{
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    if (!role.isEmpty())
+        label->setProperty("textRole", role);
+    return label;
+}
+
+QWidget* stockViewFact(const QString& label, const QString& value)
+{
+    auto* fact = new QWidget;
+    auto* column = new QVBoxLayout(fact);
+    column->setContentsMargins(0, 0, 16, 0);
+    column->setSpacing(2);
+    column->addWidget(stockViewText(label, QStringLiteral("caption")));
+    column->addWidget(stockViewText(value));
+    return fact;
+}
+
+void decideStockPendingDeletion(
+    AppDialog* dialog, const QJsonObject& record, bool approve, std::function<void()> reload)
+{
+    const QJsonObject request = record.value(u"pending_deletion").toObject();
+    const QString id = jsonIdAsString(request.value(u"id")).value_or(QString());
+    if (id.isEmpty())
+        return;
+    const StockApi& stock = readProvider(stockApiProvider);
+    const bool whole = request.value(u"scope").toString() == u"item";
+    whileAlive(
+        dialog, approve ? stock.approveStockDeletionRequest(id) : stock.denyStockDeletionRequest(id),
+        [dialog, approve, whole, reload] {
+            AppNotice::success(dialog->parentWidget() ? dialog->parentWidget() : dialog,
+                approve ? QStringLiteral("Exclusão aprovada e executada.") : QStringLiteral("Solicitação negada."));
+            if (approve && whole)
+                dialog->reject();
+            else
+                reload();
+        },
+        [dialog](const std::exception_ptr& error) {
+            AppNotice::show(dialog, errorNotice(QStringLiteral("Erro ao decidir a exclusão"), error));
+        });
+}
+
+} // namespace oravela

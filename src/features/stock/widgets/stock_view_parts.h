@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class QWidget;
+
+namespace oravela {
+
+class AppDialog;
+
+// A wrapped plain-text label with an optional text role ("caption", "muted").
+QLabel* stockViewText(const QString& text, const QString& role = {});
+// A caption over its value, as the item and kit windows show their facts.
+QWidget* stockViewFact(const QString& label, const QString& value);
+
+// Approves or denies the pending deletion of the record `dialog` shows: the notice, then the dialog
+// closes after the whole record was deleted, else `reload` runs; a failure is said.
+void decideStockPendingDeletion(
+    AppDialog* dialog, const QJsonObject& record, bool approve, std::function<void()> reload);
+
+} // namespace oravela
