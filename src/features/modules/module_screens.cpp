@@ -8,7 +8,6 @@ namespace oravela {
 namespace {
 
 constexpr const char* unbuiltScreens[] = {
-    "AtendimentoConversasScreen",
     "AtendimentoMetricasScreen",
     "DeviceConnectorsScreen",
     "SocialInboxScreen",

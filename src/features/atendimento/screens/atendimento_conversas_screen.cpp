@@ -1,0 +1,140 @@
+#include "features/atendimento/screens/atendimento_conversas_screen.h"
+
+#include "core/api/whatsapp/whatsapp_api.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/utils/after_next_frame.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/dialog_result.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/atendimento/models/inbox_rules.h"
+#include "features/atendimento/screens/inbox_state.h"
+#include "features/atendimento/widgets/inbox_chat_pane.h"
+#include "features/atendimento/widgets/inbox_list_column.h"
+#include "features/atendimento/widgets/quick_replies_picker_sheet.h"
+#include "features/atendimento/widgets/quick_reply_items.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace oravela {
+
+AtendimentoConversasScreen::AtendimentoConversasScreen(std::optional<QString> initialStatus, QWidget* parent)
+    : QWidget(parent)
+    , m_state(new InboxState(std::move(initialStatus), this))
+    , m_list(new InboxListColumn(*m_state, this))
+    , m_divider(new QWidget(this))
+    , m_chat(new InboxChatPane(*m_state, this))
+{
+    setObjectName(QStringLiteral("atendimentoConversasScreen"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_list);
+    m_divider->setFixedWidth(1);
+    m_divider->setAttribute(Qt::WA_StyledBackground);
+    m_divider->setStyleSheet(QStringLiteral("background: %1;").arg(appColors().border.name()));
+    row->addWidget(m_divider);
+    row->addWidget(m_chat, 1);
+    connect(m_state, &InboxState::selectionChanged, this, &AtendimentoConversasScreen::relayout);
+    connect(m_state, &InboxState::noticeRequested, this,
+        [this](const QString& text, AppNoticeType type) { AppNotice::show(this, text, type); });
+    connect(m_list, &InboxListColumn::createRequested, this, [this] { createConversation(); });
+    connect(m_chat, &InboxChatPane::readyMessagesRequested, this, [this] { showReadyMessages(); });
+    relayout();
+    afterNextFrame(this, [this] { m_state->start(); });
+}
+
+AtendimentoConversasScreen::~AtendimentoConversasScreen() = default;
+
+void AtendimentoConversasScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void AtendimentoConversasScreen::relayout()
+{
+    const int width = this->width();
+    const bool selected = m_state->selected().has_value();
+    if (width < inboxTwoPaneWidth) {
+        m_list->setVisible(!selected);
+        m_divider->setVisible(false);
+        m_chat->setVisible(selected);
+        m_list->setMinimumWidth(0);
+        m_list->setMaximumWidth(QWIDGETSIZE_MAX);
+        m_chat->setCompact(true);
+        return;
+    }
+    m_list->setVisible(true);
+    m_divider->setVisible(true);
+    m_chat->setVisible(true);
+    m_list->setFixedWidth(inboxListColumnWidth(width));
+    m_chat->setCompact(false);
+}
+
+QCoro::Task<> AtendimentoConversasScreen::createConversation()
+{
+    QPointer<AtendimentoConversasScreen> self(this);
+    auto* dialog = new AppFormDialog(this, QStringLiteral("Nova conversa"), FormDialogSizing { .requestedWidth = 480 });
+    dialog->setObjectName(QStringLiteral("inboxNewConversationDialog"));
+    auto* subject = new QLineEdit(dialog);
+    subject->setObjectName(QStringLiteral("inboxNewConversationSubject"));
+    dialog->fields()->addFullWidthField(new AppFieldFrame(QStringLiteral("Assunto"), subject, dialog));
+    auto* channel = new AppSelectField(QStringLiteral("Canal"), dialog);
+    channel->setObjectName(QStringLiteral("inboxNewConversationChannel"));
+    QList<AppSelectOption> channels;
+    for (const char* key : { "whatsapp", "phone", "in_person" })
+        channels.append({ QString::fromLatin1(key), channelLabel(QString::fromLatin1(key)) });
+    channel->setOptions(channels);
+    channel->setValue(QStringLiteral("whatsapp"));
+    dialog->fields()->addFullWidthField(channel);
+    QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"), dialog);
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QPushButton* create = makeFilledButton(QStringLiteral("Criar"), dialog);
+    connect(create, &QPushButton::clicked, dialog, &QDialog::accept);
+    dialog->setActions({ cancel, create });
+    const QPointer<AppFormDialog> shown(dialog);
+    const std::optional<int> result = co_await openDialog(dialog);
+    if (!self || !shown)
+        co_return;
+    const QString chosenChannel = channel->value().toString();
+    const QString typed = subject->text();
+    dialog->deleteLater();
+    if (result != QDialog::Accepted)
+        co_return;
+    QCoro::Task<> creating = m_state->createConversation(chosenChannel, typed);
+    co_await std::move(creating);
+}
+
+QCoro::Task<> AtendimentoConversasScreen::showReadyMessages()
+{
+    QPointer<AtendimentoConversasScreen> self(this);
+    std::optional<JsonList> templates;
+    try {
+        QCoro::Task<JsonList> loading = readProvider(whatsAppApiProvider).getWhatsAppTemplates();
+        templates = co_await std::move(loading);
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    if (!templates) {
+        AppNotice::error(this, QStringLiteral("Não foi possível carregar as mensagens prontas."));
+        co_return;
+    }
+    auto* sheet = new QuickRepliesPickerSheet(quickReplyItems(*templates), this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &QuickRepliesPickerSheet::picked, m_state,
+        [this](const QJsonObject& item) { m_state->useReadyMessage(item); });
+    connect(sheet, &QuickRepliesPickerSheet::createRequested, this,
+        [this] { Q_EMIT navigationRequested(QStringLiteral("/crm/mensagens")); });
+    co_await openDialog(sheet);
+}
+
+} // namespace oravela

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace oravela {
+
+class InboxChatPane;
+class InboxListColumn;
+class InboxState;
+
+// The inbox at "/atendimento/conversas": the list column beside the selected conversation from 900 px (the
+// column takes 35 % of the width, 280–360 px), below that one of them at a time with a way back. The
+// address's `status` ("open" or "closed") starts the status filter.
+class AtendimentoConversasScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit AtendimentoConversasScreen(std::optional<QString> initialStatus, QWidget* parent = nullptr);
+    ~AtendimentoConversasScreen() override;
+
+    InboxState& state() const { return *m_state; }
+    InboxListColumn* listColumn() const { return m_list; }
+    InboxChatPane* chatPane() const { return m_chat; }
+    QCoro::Task<> createConversation();
+    QCoro::Task<> showReadyMessages();
+
+Q_SIGNALS:
+    void navigationRequested(const QString& location);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void relayout();
+
+    InboxState* m_state;
+    InboxListColumn* m_list;
+    QWidget* m_divider;
+    InboxChatPane* m_chat;
+};
+
+} // namespace oravela

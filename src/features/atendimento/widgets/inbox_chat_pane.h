@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+
+namespace oravela {
+
+class AppBadge;
+class AppIconButton;
+class BusySpinner;
+class ConversationComposer;
+class InboxState;
+class MessageThreadView;
+class SenderInstanceSelector;
+
+// The selected conversation of the inbox: its header (title, status, close or reopen; a way back in the
+// compact form), its messages with older pages on demand, and the composer with the sending number, the
+// ready messages ("/" in an empty field opens them too) and the reply suggestion.
+class InboxChatPane : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit InboxChatPane(InboxState& state, QWidget* parent = nullptr);
+
+    void setCompact(bool compact);
+    ConversationComposer* composer() const { return m_composer; }
+    MessageThreadView* thread() const { return m_thread; }
+    SenderInstanceSelector* senderSelector() const { return m_sender; }
+    AppIconButton* readyMessagesButton() const { return m_readyMessages; }
+    AppIconButton* suggestButton() const { return m_suggest; }
+    QPushButton* statusButton() const { return m_statusButton; }
+    QLabel* titleLabel() const { return m_title; }
+    AppIconButton* backButton() const { return m_back; }
+
+Q_SIGNALS:
+    void readyMessagesRequested();
+
+private:
+    QWidget* buildHeader();
+    QWidget* buildThread();
+    QWidget* buildComposer();
+    void redraw();
+    void redrawSelection();
+    void redrawMessages(bool followNewest);
+    void composerEdited(const QString& text);
+
+    InboxState& m_state;
+    QStackedWidget* m_pages = nullptr;
+    AppIconButton* m_back = nullptr;
+    QLabel* m_title = nullptr;
+    AppBadge* m_openBadge = nullptr;
+    AppBadge* m_closedBadge = nullptr;
+    QPushButton* m_statusButton = nullptr;
+    QStackedWidget* m_threadStack = nullptr;
+    MessageThreadView* m_thread = nullptr;
+    ConversationComposer* m_composer = nullptr;
+    SenderInstanceSelector* m_sender = nullptr;
+    AppIconButton* m_readyMessages = nullptr;
+    AppIconButton* m_suggest = nullptr;
+    BusySpinner* m_suggestSpinner = nullptr;
+    bool m_compact = false;
+};
+
+} // namespace oravela

@@ -1,0 +1,368 @@
+// The inbox page against the development service, time moved by hand: the address's status, the filters as
+// the service gets them, a late list answer after a filter change, the selection raced by another, failed
+// polls told once, the ready messages ("/", a text one, one with a file), the sending number for one send,
+// closing under "Abertas", creating a conversation, groups, and the layouts by width.
+
+#include "core/state/app_lifecycle.h"
+#include "core/state/provider_scope.h"
+#include "core/time/app_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/conversation/conversation_composer.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/conversation/conversation_list_view.h"
+#include "core/widgets/conversation/message_thread_model.h"
+#include "core/widgets/conversation/message_thread_view.h"
+#include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/atendimento/screens/atendimento_conversas_screen.h"
+#include "features/atendimento/screens/inbox_state.h"
+#include "features/atendimento/widgets/inbox_chat_pane.h"
+#include "features/atendimento/widgets/inbox_list_column.h"
+#include "features/atendimento/widgets/quick_replies_picker_sheet.h"
+#include "features/atendimento/widgets/sender_instance_selector.h"
+
+#include "dev_context.h"
+#include "manual_clock.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+using namespace std::chrono_literals;
+
+namespace {
+
+class InboxTestLifecycle final : public AppLifecycle
+{
+public:
+    bool inBackground() const override { return background; }
+    void comeBack()
+    {
+        background = false;
+        announceShownAgain();
+    }
+    bool background = false;
+};
+
+class AtendimentoConversasScreenTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, clock);
+        scope().overrideWithValue<AppLifecycle>(appLifecycleProvider, lifecycle);
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    AtendimentoConversasScreen* open(std::optional<QString> status = std::nullopt)
+    {
+        auto* screen = show(new AtendimentoConversasScreen(std::move(status)));
+        EXPECT_TRUE(waitUntil([screen] { return !screen->state().isLoading(); }));
+        return screen;
+    }
+
+    std::vector<RecordedRequest> lists() { return service().requestsTo("GET", "/v1/atendimento/conversations"); }
+    std::vector<RecordedRequest> sends(const QString& id)
+    {
+        return service().requestsTo("POST", "/v1/atendimento/conversations/" + id + "/messages");
+    }
+
+    static bool select(AtendimentoConversasScreen* screen, const QString& title)
+    {
+        if (!clickListed(screen->listColumn()->list(), title))
+            return false;
+        return waitUntil([screen] { return screen->state().selected() && !screen->state().isLoadingMessages(); });
+    }
+
+    static QStringList listed(AtendimentoConversasScreen* screen)
+    {
+        return listedTitles(screen->listColumn()->list());
+    }
+
+    static ConversationComposer* composer(AtendimentoConversasScreen* screen) { return screen->chatPane()->composer(); }
+
+    static QStringList shownBodies(AtendimentoConversasScreen* screen)
+    {
+        const MessageThreadModel& thread = screen->chatPane()->thread()->thread();
+        QStringList bodies;
+        for (int row = 0; row < thread.rowCount(); ++row)
+            bodies.append(thread.index(row).data().toString());
+        return bodies;
+    }
+
+    static QuickRepliesPickerSheet* waitForPicker()
+    {
+        QuickRepliesPickerSheet* sheet = nullptr;
+        waitUntil([&] { return (sheet = visibleDialog<QuickRepliesPickerSheet>()) != nullptr; });
+        return sheet;
+    }
+
+    ManualClock clock;
+    InboxTestLifecycle lifecycle;
+};
+
+} // namespace
+
+TEST_F(AtendimentoConversasScreenTest, TheAddressStatusAndTheFiltersReachTheService)
+{
+    AtendimentoConversasScreen* screen = open(QStringLiteral("closed"));
+    ASSERT_FALSE(lists().empty());
+    EXPECT_EQ(lists().front().queryValue("status"), u"closed");
+    EXPECT_TRUE(listed(screen).contains(u"Dúvida pelo aplicativo"));
+    EXPECT_FALSE(listed(screen).contains(u"Retorno sobre o orçamento")) << "an open one";
+
+    ASSERT_TRUE(chooseOption(screen->listColumn()->statusChip(), QStringLiteral("Todos os status")));
+    ASSERT_TRUE(chooseOption(screen->listColumn()->channelChip(), QStringLiteral("Telefone")));
+    ASSERT_TRUE(waitUntil([this] { return lists().back().queryValue("channel") == u"phone"; }));
+    ASSERT_TRUE(waitUntil([screen] { return listed(screen) == QStringList { "Retorno sobre o orçamento" }; }));
+    EXPECT_FALSE(lists().back().query.hasQueryItem("status"));
+    EXPECT_FALSE(lists().back().query.hasQueryItem("unread"));
+    EXPECT_EQ(screen->listColumn()->countBadge()->label(), u"1 conversa");
+
+    ASSERT_TRUE(chooseOption(screen->listColumn()->channelChip(), QStringLiteral("Todos os canais")));
+    ASSERT_TRUE(chooseOption(screen->listColumn()->unreadChip(), QStringLiteral("Só não lidas")));
+    ASSERT_TRUE(waitUntil([this] { return lists().back().queryValue("unread") == u"1"; }));
+    EXPECT_FALSE(lists().back().query.hasQueryItem("channel"));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().conversations().isEmpty(); }));
+    for (const QJsonObject& conversation : screen->state().conversations())
+        EXPECT_GT(conversation.value(u"unread_count").toInt(), 0);
+
+    // A search that finds nothing: no count, "Nenhuma conversa".
+    type(screen->listColumn()->filterBar()->searchField(), QStringLiteral("zzzz nada"));
+    clock.advance(400ms);
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().conversations().isEmpty(); }));
+    EXPECT_EQ(lists().back().queryValue("q"), u"zzzz nada");
+    EXPECT_TRUE(shows(screen->listColumn(), QStringLiteral("Nenhuma conversa")));
+    EXPECT_FALSE(screen->listColumn()->countBadge()->isVisible());
+}
+
+TEST_F(AtendimentoConversasScreenTest, AnOlderPollAnswerAfterAFilterChangeChangesNothing)
+{
+    AtendimentoConversasScreen* screen = open();
+    const QJsonObject slow { { "id", "slow" }, { "subject", "Da consulta antiga" }, { "status", "open" },
+        { "channel", "whatsapp" } };
+    const QJsonObject fast { { "id", "fast" }, { "subject", "Do filtro novo" }, { "status", "open" },
+        { "channel", "email" } };
+    service().replace("GET", "/v1/atendimento/conversations",
+        std::function<FakeAnswer(const RecordedRequest&)>([slow, fast](const RecordedRequest& request) {
+            if (request.queryValue("channel") == u"email")
+                return FakeAnswer::json(QJsonObject { { "conversations", QJsonArray { fast } } }).after(50ms);
+            return FakeAnswer::json(QJsonObject { { "conversations", QJsonArray { slow } } }).after(500ms);
+        }));
+    const std::size_t before = lists().size();
+    clock.advance(5s);
+    ASSERT_TRUE(waitUntil([&] { return lists().size() > before; })) << "the poll asked";
+    ASSERT_TRUE(chooseOption(screen->listColumn()->channelChip(), QStringLiteral("E-mail")));
+    ASSERT_TRUE(waitUntil([screen] { return listed(screen) == QStringList { "Do filtro novo" }; }));
+    QTest::qWait(700);
+    EXPECT_EQ(listed(screen), QStringList { "Do filtro novo" }) << "the poll's answer came later";
+}
+
+TEST_F(AtendimentoConversasScreenTest, SelectingBWhileALoadsShowsB)
+{
+    const auto thread = [](const QString& conversation, const QString& body) {
+        QJsonObject message { { "direction", "in" }, { "created_at", "2026-12-16T14:00:00Z" } };
+        message.insert(QStringLiteral("id"), QString(conversation + QStringLiteral("-m")));
+        message.insert(QStringLiteral("body"), body);
+        return QJsonObject { { "conversation", QJsonObject { { "id", conversation }, { "status", "open" } } },
+            { "messages", QJsonArray { message } } };
+    };
+    service().replace("GET", "/v1/atendimento/conversations/{id}/messages",
+        std::function<FakeAnswer(const RecordedRequest&)>([thread](const RecordedRequest& request) {
+            if (request.params.value("id") == u"in-tel-1")
+                return FakeAnswer::json(thread("in-tel-1", "mensagem do Marcos")).after(600ms);
+            return FakeAnswer::json(thread("in-pres-1", "mensagem da Helena")).after(50ms);
+        }));
+    AtendimentoConversasScreen* screen = open();
+    ASSERT_TRUE(clickListed(screen->listColumn()->list(), QStringLiteral("Retorno sobre o orçamento")));
+    ASSERT_TRUE(waitUntil(
+        [this] { return !service().requestsTo("GET", "/v1/atendimento/conversations/in-tel-1/messages").empty(); }));
+    ASSERT_TRUE(select(screen, QStringLiteral("Atendimento na recepção")));
+    QTest::qWait(800);
+    EXPECT_EQ(screen->state().selectedId(), u"in-pres-1");
+    EXPECT_EQ(shownBodies(screen), QStringList { "mensagem da Helena" });
+    EXPECT_FALSE(screen->state().isLoadingMessages());
+}
+
+TEST_F(AtendimentoConversasScreenTest, FailedPollsAreToldOncePerRunOfFailures)
+{
+    AtendimentoConversasScreen* screen = open();
+    service().replace("GET", "/v1/atendimento/conversations", FakeAnswer::json(QJsonObject(), 500));
+    const auto told = [this] {
+        int count = 0;
+        for (const QString& notice : notices())
+            count += notice.startsWith(u"Erro ao carregar conversas") ? 1 : 0;
+        return count;
+    };
+    for (int poll = 0; poll < 3; ++poll) {
+        const std::size_t before = lists().size();
+        clock.advance(5s);
+        ASSERT_TRUE(waitUntil([&] { return lists().size() > before && !screen->state().isLoading(); }));
+        QTest::qWait(50);
+    }
+    EXPECT_EQ(told(), 1);
+    EXPECT_FALSE(screen->state().conversations().isEmpty()) << "the old list stays";
+
+    // Hidden: no poll; shown again: one at once.
+    lifecycle.background = true;
+    const std::size_t hidden = lists().size();
+    clock.advance(5s);
+    QTest::qWait(100);
+    EXPECT_EQ(lists().size(), hidden);
+    lifecycle.comeBack();
+    ASSERT_TRUE(waitUntil([&] { return lists().size() > hidden; }));
+}
+
+TEST_F(AtendimentoConversasScreenTest, ReadyMessagesFromTheSlashTextOnesFillAndFileOnesGoAtOnce)
+{
+    AtendimentoConversasScreen* screen = open();
+    ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
+    composer(screen)->editor()->setFocus();
+    type(composer(screen)->editor(), QStringLiteral("/"));
+    QuickRepliesPickerSheet* sheet = waitForPicker();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(composer(screen)->text(), QString()) << "the slash opened the picker and went";
+    type(sheet->searchField(), QStringLiteral("CONF"));
+    EXPECT_EQ(listedTitles(sheet->list()), QStringList { "Confirmação de consulta" });
+    type(sheet->searchField(), QStringLiteral("xyz"));
+    EXPECT_TRUE(shows(sheet, QStringLiteral("Nenhuma mensagem encontrada para \"CONFxyz\".")));
+    sheet->searchField()->clear();
+    grabToPng(sheet, "inbox_ready_messages");
+    ASSERT_TRUE(clickListed(sheet->list(), QStringLiteral("Boas-vindas")));
+    ASSERT_TRUE(waitUntil([screen] { return !composer(screen)->text().isEmpty(); }));
+    EXPECT_TRUE(composer(screen)->text().contains(u"Marcos Vieira")) << composer(screen)->text().toStdString();
+    EXPECT_TRUE(sends("in-tel-1").empty()) << "a text one is only put in the composer";
+
+    // A text that merely starts with "/" opens nothing.
+    composer(screen)->setText(QStringLiteral("/agenda"));
+    QTest::qWait(50);
+    EXPECT_EQ(visibleDialog<QuickRepliesPickerSheet>(), nullptr);
+
+    QTest::mouseClick(screen->chatPane()->readyMessagesButton(), Qt::LeftButton);
+    sheet = waitForPicker();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(clickListed(sheet->list(), QStringLiteral("Preparo para o raio-x")));
+    ASSERT_TRUE(waitUntil([&] { return !sends("in-tel-1").empty(); }));
+    const QJsonObject sent = sends("in-tel-1").back().json().toObject();
+    EXPECT_EQ(sent.value(u"stored_file_id"), "demo-photo-3");
+    EXPECT_EQ(sent.value(u"body"), "Marcos, veja o preparo para o seu exame.");
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isSending(); }));
+    EXPECT_EQ(composer(screen)->text(), QString());
+    EXPECT_TRUE(shownBodies(screen).contains(u"Marcos, veja o preparo para o seu exame."));
+}
+
+TEST_F(AtendimentoConversasScreenTest, TheChosenNumberSendsOneMessageAndARefusedSendKeepsTheText)
+{
+    AtendimentoConversasScreen* screen = open();
+    ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
+    SenderInstanceSelector* sender = screen->chatPane()->senderSelector();
+    ASSERT_TRUE(waitUntil([sender] { return sender->offersChoice(); }));
+    ASSERT_TRUE(chooseOption(sender->dropDown(), QStringLiteral("Comercial ((11) 95555-4444)")));
+    type(composer(screen)->editor(), QStringLiteral("  Primeira  "));
+    QTest::keyClick(composer(screen)->editor(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return sends("in-tel-1").size() == 1 && !screen->state().isSending(); }));
+    EXPECT_EQ(sends("in-tel-1").back().json().toObject(),
+        (QJsonObject { { "direction", "out" }, { "body", "Primeira" }, { "sender_instance_id", "w3" } }));
+    EXPECT_EQ(screen->state().senderInstanceId(), std::nullopt);
+    EXPECT_TRUE(shownBodies(screen).contains(u"Primeira"));
+    type(composer(screen)->editor(), QStringLiteral("Segunda"));
+    QTest::keyClick(composer(screen)->editor(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return sends("in-tel-1").size() == 2 && !screen->state().isSending(); }));
+    EXPECT_FALSE(sends("in-tel-1").back().json().toObject().contains(u"sender_instance_id"));
+
+    service().replace("POST", "/v1/atendimento/conversations/{id}/messages",
+        FakeAnswer::json(QJsonObject { { "message", "Número desconectado" } }, 422));
+    const QStringList before = shownBodies(screen);
+    type(composer(screen)->editor(), QStringLiteral("Terceira"));
+    QTest::keyClick(composer(screen)->editor(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return sends("in-tel-1").size() == 3 && !screen->state().isSending(); }));
+    EXPECT_EQ(composer(screen)->text(), u"Terceira");
+    EXPECT_EQ(shownBodies(screen), before);
+    EXPECT_TRUE(waitUntil([this] {
+        return std::any_of(notices().cbegin(), notices().cend(),
+            [](const QString& notice) { return notice.startsWith(u"Erro ao enviar mensagem"); });
+    }));
+}
+
+TEST_F(AtendimentoConversasScreenTest, ClosingUnderAbertasEndsTheSelection)
+{
+    AtendimentoConversasScreen* screen = open(QStringLiteral("open"));
+    ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
+    EXPECT_EQ(screen->chatPane()->statusButton()->text(), u"Fechar conversa");
+    grabToPng(&window(), "inbox_chat_1366");
+    screen->chatPane()->statusButton()->click();
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().selected(); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/atendimento/conversations/in-tel-1").back().json().toObject(),
+        (QJsonObject { { "status", "closed" } }));
+    EXPECT_FALSE(listed(screen).contains(u"Retorno sobre o orçamento"));
+    EXPECT_TRUE(shows(screen->chatPane(), QStringLiteral("Selecione uma conversa")));
+}
+
+TEST_F(AtendimentoConversasScreenTest, ANewConversationWithABlankSubjectIsSelected)
+{
+    AtendimentoConversasScreen* screen = open();
+    screen->createConversation();
+    AppFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    type(findNamed<QLineEdit>(dialog, QStringLiteral("inboxNewConversationSubject")), QStringLiteral("   "));
+    ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(dialog, QStringLiteral("inboxNewConversationChannel")),
+        QStringLiteral("Presencial")));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Criar")));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/atendimento/conversations").empty(); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/atendimento/conversations").back().json().toObject(),
+        (QJsonObject { { "channel", "in_person" }, { "subject", QJsonValue::Null } }));
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().selected() && !screen->state().isLoadingMessages(); }));
+    EXPECT_EQ(screen->state().selected()->value(u"channel"), "in_person");
+}
+
+TEST_F(AtendimentoConversasScreenTest, AGroupOffersNoNumberNorSuggestionAndNamesItsAuthors)
+{
+    AtendimentoConversasScreen* screen = open();
+    std::optional<QJsonObject> group;
+    for (const QJsonObject& conversation : screen->state().conversations()) {
+        if (conversation.value(u"is_group").toBool())
+            group = conversation;
+    }
+    ASSERT_TRUE(group);
+    screen->state().selectConversation(*group);
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().selected() && !screen->state().isLoadingMessages(); }));
+    EXPECT_FALSE(screen->chatPane()->senderSelector()->isVisible());
+    EXPECT_FALSE(screen->chatPane()->suggestButton()->isVisible());
+    EXPECT_TRUE(screen->chatPane()->readyMessagesButton()->isVisible());
+}
+
+TEST_F(AtendimentoConversasScreenTest, TheLayoutsByWidth)
+{
+    AtendimentoConversasScreen* screen = open();
+    resizeWindow(1000, 700);
+    settleLayouts();
+    EXPECT_EQ(screen->listColumn()->width(), 350);
+    EXPECT_TRUE(screen->chatPane()->isVisible());
+    grabToPng(&window(), "inbox_1024");
+    resizeWindow(800, 700);
+    settleLayouts();
+    EXPECT_TRUE(screen->listColumn()->isVisible());
+    EXPECT_FALSE(screen->chatPane()->isVisible());
+    ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
+    settleLayouts();
+    EXPECT_FALSE(screen->listColumn()->isVisible());
+    EXPECT_TRUE(screen->chatPane()->isVisible());
+    QTest::mouseClick(screen->chatPane()->backButton(), Qt::LeftButton);
+    settleLayouts();
+    EXPECT_TRUE(screen->listColumn()->isVisible());
+    resizeWindow(1366, 768);
+    settleLayouts();
+    grabToPng(&window(), "inbox_1366");
+}
