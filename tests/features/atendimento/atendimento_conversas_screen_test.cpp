@@ -22,6 +22,7 @@
 #include "features/atendimento/widgets/inbox_list_column.h"
 #include "features/atendimento/widgets/quick_replies_picker_sheet.h"
 #include "features/atendimento/widgets/sender_instance_selector.h"
+#include "features/whatsapp/whatsapp_patient_panel.h"
 
 #include "dev_context.h"
 #include "manual_clock.h"
@@ -365,4 +366,57 @@ TEST_F(AtendimentoConversasScreenTest, TheLayoutsByWidth)
     resizeWindow(1366, 768);
     settleLayouts();
     grabToPng(&window(), "inbox_1366");
+}
+
+TEST_F(AtendimentoConversasScreenTest, TheContactPanelLinksAPatientAndSetsTheOwnerOfTheConversationItWasFor)
+{
+    AtendimentoConversasScreen* screen = open();
+    ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
+    WhatsAppPatientPanel* panel = screen->contactPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->objectName(), u"atendimento-panel-in-tel-1");
+    EXPECT_EQ(panel->args().contactName, u"Retorno sobre o orçamento");
+    EXPECT_TRUE(panel->args().teams.isEmpty());
+    EXPECT_FALSE(panel->args().onTeamChanged);
+    ASSERT_TRUE(panel->args().onLinkPatient);
+    grabToPng(&window(), "inbox_contact_panel_1366");
+
+    panel->args().onLinkPatient(QJsonObject { { "id", "1" }, { "full_name", "Maria Aparecida da Silva" } });
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().selected()->value(u"patient_id") == "1"; }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/atendimento/conversations/in-tel-1").back().json().toObject(),
+        (QJsonObject { { "patient_id", "1" } }));
+    ASSERT_TRUE(waitUntil([screen] { return listed(screen).count(u"Maria Aparecida da Silva") == 2; }))
+        << "the row reads the patient";
+
+    // The owner's answer comes after another conversation was selected: the row changes, the selection not.
+    service().replace("PUT", "/v1/atendimento/conversations/{id}",
+        std::function<FakeAnswer(const RecordedRequest&)>([](const RecordedRequest& request) {
+            QJsonObject conversation { { "id", request.params.value("id") }, { "assigned_to", 7 } };
+            return FakeAnswer::json(QJsonObject { { "conversation", conversation } }).after(400ms);
+        }));
+    screen->contactPanel()->args().onAssignedToChanged(7);
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/atendimento/conversations/in-tel-1").empty(); }));
+    ASSERT_TRUE(select(screen, QStringLiteral("Atendimento na recepção")));
+    const auto row = [screen](const QString& id) {
+        for (const QJsonObject& conversation : screen->state().conversations()) {
+            if (conversation.value(u"id").toString() == id)
+                return conversation;
+        }
+        return QJsonObject();
+    };
+    ASSERT_TRUE(waitUntil([&] { return row("in-tel-1").value(u"assigned_to") == 7; }));
+    EXPECT_EQ(row("in-tel-1").value(u"patient_id"), "1") << "laid over the row, not in its place";
+    EXPECT_EQ(screen->state().selectedId(), u"in-pres-1");
+    EXPECT_FALSE(screen->state().selected()->contains(u"assigned_to") && screen->state().selected()->value(u"assigned_to") == 7);
+
+    // Closed, the panel stays hidden across selections until the header offers it again.
+    screen->contactPanel()->args().onClose();
+    ASSERT_TRUE(waitUntil([screen] { return screen->contactPanel() == nullptr; }));
+    screen->state().selectConversation(row("in-tel-1"));
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().selectedId() == u"in-tel-1"; }));
+    EXPECT_EQ(screen->contactPanel(), nullptr);
+    ASSERT_TRUE(screen->chatPane()->showPanelButton()->isVisible());
+    QTest::mouseClick(screen->chatPane()->showPanelButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([screen] { return screen->contactPanel() != nullptr; }));
+    EXPECT_FALSE(screen->chatPane()->showPanelButton()->isVisible());
 }

@@ -1,6 +1,8 @@
 #include "features/atendimento/screens/atendimento_conversas_screen.h"
 
 #include "core/api/whatsapp/whatsapp_api.h"
+#include "core/auth/auth_notifier.h"
+#include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/after_next_frame.h"
@@ -14,9 +16,11 @@
 #include "features/atendimento/models/inbox_rules.h"
 #include "features/atendimento/screens/inbox_state.h"
 #include "features/atendimento/widgets/inbox_chat_pane.h"
+#include "features/atendimento/widgets/inbox_contact_panel_args.h"
 #include "features/atendimento/widgets/inbox_list_column.h"
 #include "features/atendimento/widgets/quick_replies_picker_sheet.h"
 #include "features/atendimento/widgets/quick_reply_items.h"
+#include "features/whatsapp/whatsapp_patient_panel.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -31,6 +35,7 @@ AtendimentoConversasScreen::AtendimentoConversasScreen(std::optional<QString> in
     , m_list(new InboxListColumn(*m_state, this))
     , m_divider(new QWidget(this))
     , m_chat(new InboxChatPane(*m_state, this))
+    , m_panelDivider(new QWidget(this))
 {
     setObjectName(QStringLiteral("atendimentoConversasScreen"));
     auto* row = new QHBoxLayout(this);
@@ -42,7 +47,14 @@ AtendimentoConversasScreen::AtendimentoConversasScreen(std::optional<QString> in
     m_divider->setStyleSheet(QStringLiteral("background: %1;").arg(appColors().border.name()));
     row->addWidget(m_divider);
     row->addWidget(m_chat, 1);
+    m_panelDivider->setFixedWidth(1);
+    m_panelDivider->setAttribute(Qt::WA_StyledBackground);
+    m_panelDivider->setStyleSheet(m_divider->styleSheet());
+    row->addWidget(m_panelDivider);
     connect(m_state, &InboxState::selectionChanged, this, &AtendimentoConversasScreen::relayout);
+    connect(m_state, &InboxState::changed, this, &AtendimentoConversasScreen::relayout);
+    connect(m_chat, &InboxChatPane::showPanelRequested, m_state, [this] { m_state->setShowPanel(true); });
+    connect(&readProvider(authProvider), &AuthNotifier::changed, this, &AtendimentoConversasScreen::refreshContactPanel);
     connect(m_state, &InboxState::noticeRequested, this,
         [this](const QString& text, AppNoticeType type) { AppNotice::show(this, text, type); });
     connect(m_list, &InboxListColumn::createRequested, this, [this] { createConversation(); });
@@ -70,6 +82,8 @@ void AtendimentoConversasScreen::relayout()
         m_list->setMinimumWidth(0);
         m_list->setMaximumWidth(QWIDGETSIZE_MAX);
         m_chat->setCompact(true);
+        m_chat->setPanelToggle(false);
+        refreshContactPanel();
         return;
     }
     m_list->setVisible(true);
@@ -77,6 +91,50 @@ void AtendimentoConversasScreen::relayout()
     m_chat->setVisible(true);
     m_list->setFixedWidth(inboxListColumnWidth(width));
     m_chat->setCompact(false);
+    m_chat->setPanelToggle(inboxContactPanelFits(width) && !m_state->showPanel());
+    refreshContactPanel();
+}
+
+WhatsAppPatientPanel* AtendimentoConversasScreen::contactPanel() const
+{
+    return m_panel && m_panel->isVisible() ? m_panel : nullptr;
+}
+
+// A fresh panel for each conversation selected; the same one follows that conversation's changes.
+void AtendimentoConversasScreen::refreshContactPanel()
+{
+    const int width = this->width();
+    const std::optional<QJsonObject>& selected = m_state->selected();
+    const bool shown = width >= inboxTwoPaneWidth && inboxContactPanelFits(width) && selected && m_state->showPanel();
+    m_panelDivider->setVisible(shown);
+    if (!shown) {
+        if (m_panel)
+            m_panel->setVisible(false);
+        return;
+    }
+    const bool canWrite = hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("whatsapp.write"));
+    WhatsAppPatientPanelArgs args
+        = inboxContactPanelArgs(*selected, canWrite, *m_state, [this] { m_state->setShowPanel(false); });
+    if (m_panel && m_panel->args().conversationId != args.conversationId) {
+        m_panel->deleteLater();
+        m_panel = nullptr;
+    }
+    const bool same = m_panel && m_panelFor == *selected && m_panelWrite == canWrite;
+    m_panelFor = *selected;
+    m_panelWrite = canWrite;
+    if (same) {
+        m_panel->setVisible(true);
+        return;
+    }
+    if (!m_panel) {
+        m_panel = new WhatsAppPatientPanel(std::move(args), this);
+        m_panel->setObjectName(QStringLiteral("atendimento-panel-") + inboxIdOf(*selected));
+        m_panel->setFixedWidth(inboxContactPanelWidth);
+        layout()->addWidget(m_panel);
+    } else {
+        m_panel->setArgs(std::move(args));
+    }
+    m_panel->setVisible(true);
 }
 
 QCoro::Task<> AtendimentoConversasScreen::createConversation()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -10,6 +11,7 @@ namespace oravela {
 class InboxChatPane;
 class InboxListColumn;
 class InboxState;
+class WhatsAppPatientPanel;
 
 // The inbox at "/atendimento/conversas": the list column beside the selected conversation from 900 px (the
 // column takes 35 % of the width, 280–360 px), below that one of them at a time with a way back. The
@@ -25,6 +27,8 @@ public:
     InboxState& state() const { return *m_state; }
     InboxListColumn* listColumn() const { return m_list; }
     InboxChatPane* chatPane() const { return m_chat; }
+    // The contact panel beside the chat, while it is shown; null otherwise.
+    WhatsAppPatientPanel* contactPanel() const;
     QCoro::Task<> createConversation();
     QCoro::Task<> showReadyMessages();
 
@@ -36,11 +40,17 @@ protected:
 
 private:
     void relayout();
+    void refreshContactPanel();
 
     InboxState* m_state;
     InboxListColumn* m_list;
     QWidget* m_divider;
     InboxChatPane* m_chat;
+    QWidget* m_panelDivider;
+    WhatsAppPatientPanel* m_panel = nullptr;
+    // What the panel was last given.
+    QJsonObject m_panelFor;
+    bool m_panelWrite = false;
 };
 
 } // namespace oravela

@@ -211,6 +211,51 @@ void InboxState::takeConversation(const QJsonObject& conversation)
     }
 }
 
+QCoro::Task<> InboxState::mergeSelected(QJsonObject patch, bool persist)
+{
+    if (!m_selected)
+        co_return;
+    QPointer<InboxState> self(this);
+    const QString id = inboxIdOf(*m_selected);
+    QJsonObject taken = patch;
+    if (persist) {
+        std::exception_ptr failure;
+        try {
+            QCoro::Task<QJsonObject> updating = readProvider(inboxApiProvider).updateAtendimentoConversation(id, patch);
+            taken = co_await std::move(updating);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self)
+            co_return;
+        if (failure) {
+            notify(errorNotice(QStringLiteral("Erro ao atualizar conversa"), failure));
+            co_return;
+        }
+    }
+    overlayConversation(id, taken);
+}
+
+// Laid over what is held now: a poll or another change may have brought newer keys since the change began.
+void InboxState::overlayConversation(const QString& id, const QJsonObject& changes)
+{
+    const auto overlaid = [&changes](QJsonObject conversation) {
+        for (auto key = changes.begin(); key != changes.end(); ++key)
+            conversation.insert(key.key(), key.value());
+        return conversation;
+    };
+    JsonList replaced = m_conversations;
+    for (QJsonObject& listed : replaced) {
+        if (inboxIdOf(listed) == id)
+            listed = overlaid(listed);
+    }
+    setConversations(std::move(replaced));
+    if (m_selected && m_open.isOpen(id)) {
+        m_selected = overlaid(*m_selected);
+        Q_EMIT selectionChanged();
+    }
+}
+
 QCoro::Task<> InboxState::loadOlderMessages()
 {
     const std::optional<QString> open = m_open.id();

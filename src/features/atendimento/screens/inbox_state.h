@@ -82,6 +82,9 @@ public:
     QCoro::Task<> toggleConversationStatus();
     // Creates a conversation, reloads the list and selects it.
     QCoro::Task<> createConversation(QString channel, QString subject);
+    // A change of the selected conversation: with `persist` sent to the service first (its answer is laid over
+    // the list's entry and, while it is still selected, over the selection as it is then); without, only here.
+    QCoro::Task<> mergeSelected(QJsonObject patch, bool persist = true);
     // The service's copy of one conversation, put in place of the list's entry and the selected one.
     void takeConversation(const QJsonObject& conversation);
 
@@ -97,6 +100,7 @@ Q_SIGNALS:
 private:
     QCoro::Task<> refreshSelectedThread();
     void setConversations(JsonList conversations);
+    void overlayConversation(const QString& id, const QJsonObject& changes);
     void appendMessage(const QString& conversationId, const QJsonObject& message);
     void reload() { loadConversations(); }
     bool inBackground() const;

@@ -95,6 +95,11 @@ QWidget* InboxChatPane::buildHeader()
     row->addWidget(m_openBadge);
     m_closedBadge = new AppBadge(QStringLiteral("Fechada"), BadgeTone::neutral, {}, header);
     row->addWidget(m_closedBadge);
+    m_showPanel = new AppIconButton(AppIconKind::viewColumn, QStringLiteral("Painel do contato"), header);
+    m_showPanel->setObjectName(QStringLiteral("atendimento-show-panel"));
+    m_showPanel->setVisible(false);
+    connect(m_showPanel, &AppIconButton::clicked, this, &InboxChatPane::showPanelRequested);
+    row->addWidget(m_showPanel);
     m_statusButton = makeTextButton(QString(), header);
     m_statusButton->setObjectName(QStringLiteral("inboxStatusButton"));
     connect(m_statusButton, &QPushButton::clicked, &m_state, [this] { m_state.toggleConversationStatus(); });
@@ -170,6 +175,8 @@ void InboxChatPane::setCompact(bool compact)
     m_back->setVisible(compact);
     m_title->setMaximumHeight(compact ? m_title->fontMetrics().lineSpacing() * 2 + 4 : QWIDGETSIZE_MAX);
 }
+
+void InboxChatPane::setPanelToggle(bool offered) { m_showPanel->setVisible(offered); }
 
 void InboxChatPane::redraw()
 {

@@ -27,6 +27,9 @@ public:
     explicit InboxChatPane(InboxState& state, QWidget* parent = nullptr);
 
     void setCompact(bool compact);
+    // The contact panel would fit beside the pane but is hidden: the header offers it again.
+    void setPanelToggle(bool offered);
+    AppIconButton* showPanelButton() const { return m_showPanel; }
     ConversationComposer* composer() const { return m_composer; }
     MessageThreadView* thread() const { return m_thread; }
     SenderInstanceSelector* senderSelector() const { return m_sender; }
@@ -38,6 +41,7 @@ public:
 
 Q_SIGNALS:
     void readyMessagesRequested();
+    void showPanelRequested();
 
 private:
     QWidget* buildHeader();
@@ -55,6 +59,7 @@ private:
     AppBadge* m_openBadge = nullptr;
     AppBadge* m_closedBadge = nullptr;
     QPushButton* m_statusButton = nullptr;
+    AppIconButton* m_showPanel = nullptr;
     QStackedWidget* m_threadStack = nullptr;
     MessageThreadView* m_thread = nullptr;
     ConversationComposer* m_composer = nullptr;
