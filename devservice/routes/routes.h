@@ -102,6 +102,8 @@ void registerInboxRoutes(DevContext& context);
 // The conversations with their filters, stamps and derived fields, and their messages with paging, marking read
 // and sending (called by registerInboxRoutes).
 void registerInboxConversationRoutes(DevContext& context);
+// The inbox board's card writes, with a switch refusing every second one.
+void registerInboxBoardRoutes(DevContext& context);
 // The clinic's WhatsApp numbers (QR pairing, official validation), teams with the first-responder rule and
 // the dispatch routes; its switches make the gateway absent or a read or save fail.
 void registerWhatsAppRoutes(DevContext& context);
@@ -215,6 +217,7 @@ inline void registerAllRoutes(DevContext& context)
     registerTimeClockRoutes(context);
     registerReleaseRoutes(context);
     registerInboxRoutes(context);
+    registerInboxBoardRoutes(context);
     registerWhatsAppRoutes(context);
     registerTeamChatRoutes(context);
     registerCrmRoutes(context);

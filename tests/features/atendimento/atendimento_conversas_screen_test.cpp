@@ -6,6 +6,7 @@
 #include "core/state/app_lifecycle.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
+#include "core/widgets/board/board_view.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/conversation/conversation_composer.h"
 #include "core/widgets/data/app_badge.h"
@@ -18,6 +19,7 @@
 #include "core/widgets/select/app_select_field.h"
 #include "features/atendimento/screens/atendimento_conversas_screen.h"
 #include "features/atendimento/screens/inbox_state.h"
+#include "features/atendimento/widgets/inbox_board_page.h"
 #include "features/atendimento/widgets/inbox_chat_pane.h"
 #include "features/atendimento/widgets/inbox_list_column.h"
 #include "features/atendimento/widgets/quick_replies_picker_sheet.h"
@@ -419,4 +421,94 @@ TEST_F(AtendimentoConversasScreenTest, TheContactPanelLinksAPatientAndSetsTheOwn
     QTest::mouseClick(screen->chatPane()->showPanelButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([screen] { return screen->contactPanel() != nullptr; }));
     EXPECT_FALSE(screen->chatPane()->showPanelButton()->isVisible());
+}
+
+namespace {
+
+std::optional<QJsonObject> inboxHeld(AtendimentoConversasScreen* screen, const QString& id)
+{
+    for (const QJsonObject& conversation : screen->state().conversations()) {
+        if (conversation.value(u"id").toString() == id)
+            return conversation;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST_F(AtendimentoConversasScreenTest, TheBoardMovesCardsAndAFailedMoveShowsWhatTheServiceHolds)
+{
+    AtendimentoConversasScreen* screen = open(QStringLiteral("open"));
+    const auto stageReads = [this] { return service().requestsTo("GET", "/v1/atendimento/stages").size(); };
+    EXPECT_EQ(stageReads(), 0u) << "not when the page opens";
+    screen->state().setBoardView(true);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().stages().isEmpty(); }));
+    settleLayouts();
+    grabToPng(&window(), "inbox_board_1366");
+    screen->state().setBoardView(false);
+    screen->state().setBoardView(true);
+    EXPECT_EQ(stageReads(), 1u) << "later switches keep the stages";
+
+    // Dropped at the top of "Em atendimento": the card takes the stage, the column is renumbered.
+    const auto patches = [this](const QString& id) {
+        return service().requestsTo("PATCH", "/v1/atendimento/conversations/" + id + "/kanban");
+    };
+    Q_EMIT screen->boardPage()->board()->cardDropped(*inboxHeld(screen, "c1"), QStringLiteral("st2"), 0);
+    EXPECT_EQ(inboxHeld(screen, "c1")->value(u"stage_id"), "st2") << "shown at once";
+    ASSERT_TRUE(waitUntil([&] { return !patches("c1").empty() && !screen->state().isBoardBusy(); }));
+    EXPECT_EQ(patches("c1").back().json().toObject(), (QJsonObject { { "stage_id", "st2" } })) << "already first";
+    ASSERT_TRUE(waitUntil([&] { return !patches("c3").empty(); }));
+    EXPECT_EQ(patches("c3").back().json().toObject(), (QJsonObject { { "kanban_position", 1 } }));
+    EXPECT_EQ(devService().store().find("conversations", "c1")->value(u"stage_id"), "st2");
+
+    // Through the menu, with the service refusing the second write: the list comes back as the service has it.
+    devService().store().update("inbox_demo_settings", "1", QJsonObject { { "kanban_refuse_second_write", true } });
+    screen->boardPage()->runCardAction(*inboxHeld(screen, "c2"), QStringLiteral("stage:st2"));
+    ASSERT_TRUE(waitUntil([this] {
+        return std::any_of(notices().cbegin(), notices().cend(),
+            [](const QString& notice) { return notice.startsWith(u"Não foi possível mover a conversa"); });
+    }));
+    ASSERT_TRUE(waitUntil([&] {
+        const QJsonObject stored = *devService().store().find("conversations", "c1");
+        return inboxHeld(screen, "c1")->value(u"kanban_position") == stored.value(u"kanban_position")
+            && inboxHeld(screen, "c2")->value(u"stage_id") == devService().store().find("conversations", "c2")->value(u"stage_id");
+    }));
+    devService().store().update("inbox_demo_settings", "1", QJsonObject { { "kanban_refuse_second_write", false } });
+
+    // Priority from the menu; notes through their dialog, kept open by a refusal.
+    screen->boardPage()->runCardAction(*inboxHeld(screen, "c3"), QStringLiteral("priority:low"));
+    ASSERT_TRUE(waitUntil([&] { return !patches("c3").empty() && !screen->state().isBoardBusy(); }));
+    EXPECT_EQ(patches("c3").back().json().toObject(), (QJsonObject { { "priority", "low" } }));
+    EXPECT_EQ(inboxHeld(screen, "c3")->value(u"priority"), "low");
+
+    screen->boardPage()->runCardAction(*inboxHeld(screen, "c3"), QStringLiteral("notes"));
+    AppFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    auto* notes = findNamed<QPlainTextEdit>(dialog, QStringLiteral("inboxCardNotes"));
+    notes->setFocus();
+    type(notes, QStringLiteral("  Ligar amanhã  "));
+    auto refused = std::make_shared<bool>(false);
+    service().replace("PATCH", "/v1/atendimento/conversations/{id}/kanban",
+        std::function<FakeAnswer(const RecordedRequest&)>([refused](const RecordedRequest& request) {
+            if (!*refused) {
+                *refused = true;
+                return FakeAnswer::json(QJsonObject { { "message", "Notas longas demais" } }, 422);
+            }
+            QJsonObject conversation = request.json().toObject();
+            conversation.insert(QStringLiteral("id"), request.params.value("id"));
+            return FakeAnswer::json(QJsonObject { { "conversation", conversation } });
+        }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return *refused && !dialog->findChild<QPlainTextEdit*>()->isReadOnly(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        const QStringList shown = noticesOn(*dialog) + notices();
+        return std::any_of(shown.cbegin(), shown.cend(),
+            [](const QString& notice) { return notice.startsWith(u"Não foi possível salvar o card"); });
+    }));
+    EXPECT_TRUE(dialog->isVisible()) << "a refused save keeps the dialog";
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return !dialog->isVisible(); }));
+    EXPECT_EQ(patches("c3").back().json().toObject(), (QJsonObject { { "notes", "Ligar amanhã" } }));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Notas salvas."); }));
+    EXPECT_EQ(inboxHeld(screen, "c3")->value(u"notes"), "Ligar amanhã");
 }

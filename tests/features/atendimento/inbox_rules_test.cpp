@@ -2,6 +2,7 @@
 // the picker offers and searches them, and the sending number's label.
 
 #include "core/widgets/data/count_badge.h"
+#include "features/atendimento/models/inbox_board_rules.h"
 #include "features/atendimento/models/inbox_rules.h"
 #include "features/atendimento/widgets/quick_reply_items.h"
 
@@ -117,4 +118,98 @@ TEST(InboxRulesTest, TheSendingNumbersLabel)
     };
     for (const auto& [instance, label] : cases)
         EXPECT_EQ(senderInstanceLabel(instance), label);
+}
+
+namespace {
+
+QStringList inboxIds(const JsonList& records)
+{
+    QStringList ids;
+    for (const QJsonObject& record : records)
+        ids.append(record.value(u"id").toString());
+    return ids;
+}
+
+} // namespace
+
+TEST(InboxBoardRulesTest, StagesByPositionAndCardsByStageAndPlace)
+{
+    const JsonList stages { QJsonObject { { "id", "c" }, { "position", 3 } }, QJsonObject { { "id", "none" } },
+        QJsonObject { { "id", "b" }, { "position", 1.7 } } };
+    EXPECT_EQ(inboxIds(sortedStages(stages)), (QStringList { "none", "b", "c" }));
+    EXPECT_TRUE(groupConversationsByStage({}, { QJsonObject { { "id", "x" } } }).isEmpty());
+
+    const JsonList conversations { QJsonObject { { "id", "A" }, { "stage_id", "b" }, { "kanban_position", 2 } },
+        QJsonObject { { "id", "B" }, { "stage_id", "b" } },
+        QJsonObject { { "id", "C" }, { "stage_id", "b" }, { "kanban_position", 1 } },
+        QJsonObject { { "id", "D" }, { "stage_id", "gone" }, { "kanban_position", 0 } },
+        QJsonObject { { "id", "E" }, { "stage_id", QJsonValue::Null }, { "kanban_position", 0.4 } },
+        QJsonObject { { "id", "F" }, { "stage_id", "c" }, { "kanban_position", 1 } },
+        QJsonObject { { "id", "G" }, { "stage_id", "c" }, { "kanban_position", 1 } } };
+    const auto columns = groupConversationsByStage(stages, conversations);
+    ASSERT_EQ(columns.size(), 3);
+    EXPECT_EQ(columns.at(0).first, u"none");
+    EXPECT_EQ(inboxIds(columns.at(0).second), (QStringList { "D", "E" })) << "no stage or a gone one: the first";
+    EXPECT_EQ(inboxIds(columns.at(1).second), (QStringList { "C", "A", "B" }));
+    EXPECT_EQ(inboxIds(columns.at(2).second), (QStringList { "F", "G" })) << "ties keep their arrival order";
+}
+
+TEST(InboxBoardRulesTest, ReorderingAColumn)
+{
+    const struct
+    {
+        QStringList ids;
+        QString id;
+        int index;
+        QStringList expected;
+    } cases[] = { { { "a", "b", "c" }, "a", 2, { "b", "c", "a" } }, { { "a", "b" }, "x", 5, { "a", "b", "x" } },
+        { { "a", "b" }, "x", -1, { "x", "a", "b" } }, { { "a", "b", "c" }, "c", 0, { "c", "a", "b" } },
+        { {}, "a", 0, { "a" } } };
+    for (const auto& reorder : cases)
+        EXPECT_EQ(reorderColumn(reorder.ids, reorder.id, reorder.index), reorder.expected);
+}
+
+TEST(InboxBoardRulesTest, AMoveWritesOnlyWhatChanges)
+{
+    const JsonList stages { QJsonObject { { "id", "s1" }, { "position", 0 } },
+        QJsonObject { { "id", "s2" }, { "position", 1 } } };
+    const JsonList conversations { QJsonObject { { "id", "P" }, { "stage_id", "s2" }, { "kanban_position", 0 } },
+        QJsonObject { { "id", "Q" }, { "stage_id", "s2" }, { "kanban_position", 1 } },
+        QJsonObject { { "id", "X" }, { "stage_id", "s1" }, { "kanban_position", 0 } },
+        QJsonObject { { "id", "Y" }, { "stage_id", "s1" } } };
+    const QList<std::pair<QString, QJsonObject>> into = inboxMoveWrites(stages, conversations, "X", "s2", 1);
+    ASSERT_EQ(into.size(), 2);
+    EXPECT_EQ(into.at(0).first, u"X");
+    EXPECT_EQ(into.at(0).second, (QJsonObject { { "stage_id", "s2" }, { "kanban_position", 1 } }));
+    EXPECT_EQ(into.at(1).first, u"Q");
+    EXPECT_EQ(into.at(1).second, (QJsonObject { { "kanban_position", 2 } }));
+    EXPECT_TRUE(inboxMoveWrites(stages, conversations, "P", "s2", 0).isEmpty()) << "dropped where it is";
+    const auto last = inboxMoveWrites(stages, conversations, "X", "s2", 9);
+    ASSERT_EQ(last.size(), 1);
+    EXPECT_EQ(last.at(0).second, (QJsonObject { { "stage_id", "s2" }, { "kanban_position", 2 } }));
+    const auto missing = inboxMoveWrites(stages, conversations, "X", "s1", 0);
+    ASSERT_EQ(missing.size(), 1) << "the card without a place gets one";
+    EXPECT_EQ(missing.at(0).first, u"Y");
+    EXPECT_TRUE(inboxMoveWrites({}, conversations, "X", "s2", 0).isEmpty());
+}
+
+TEST(InboxBoardRulesTest, PriorityLabelsTonesAndBadges)
+{
+    const struct
+    {
+        QJsonValue priority;
+        QString label;
+        BadgeTone tone;
+        bool badge;
+    } cases[] = { { "urgent", "Urgente", BadgeTone::danger, true }, { "high", "Alta", BadgeTone::gold, true },
+        { "normal", "Normal", BadgeTone::neutral, false }, { "low", "Baixa", BadgeTone::neutral, true },
+        { "baixa", "Normal", BadgeTone::neutral, true }, { QJsonValue::Undefined, "Normal", BadgeTone::neutral, false } };
+    for (const auto& priority : cases) {
+        QJsonObject card;
+        if (!priority.priority.isUndefined())
+            card.insert(QStringLiteral("priority"), priority.priority);
+        EXPECT_EQ(atendimentoPriorityLabel(priority.priority.toString()), priority.label);
+        EXPECT_EQ(atendimentoPriorityTone(priority.priority.toString()), priority.tone);
+        EXPECT_EQ(atendimentoPriorityShown(card), priority.badge);
+    }
 }

@@ -9,20 +9,26 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/dialog_result.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/atendimento/models/inbox_rules.h"
 #include "features/atendimento/screens/inbox_state.h"
+#include "features/atendimento/widgets/inbox_board_page.h"
 #include "features/atendimento/widgets/inbox_chat_pane.h"
 #include "features/atendimento/widgets/inbox_contact_panel_args.h"
 #include "features/atendimento/widgets/inbox_list_column.h"
 #include "features/atendimento/widgets/quick_replies_picker_sheet.h"
 #include "features/atendimento/widgets/quick_reply_items.h"
 #include "features/whatsapp/whatsapp_patient_panel.h"
+#include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
 #include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -32,13 +38,23 @@ namespace oravela {
 AtendimentoConversasScreen::AtendimentoConversasScreen(std::optional<QString> initialStatus, QWidget* parent)
     : QWidget(parent)
     , m_state(new InboxState(std::move(initialStatus), this))
-    , m_list(new InboxListColumn(*m_state, this))
-    , m_divider(new QWidget(this))
-    , m_chat(new InboxChatPane(*m_state, this))
-    , m_panelDivider(new QWidget(this))
+    , m_pages(new QStackedWidget(this))
+    , m_listPage(new QWidget(m_pages))
+    , m_list(new InboxListColumn(*m_state, m_listPage))
+    , m_divider(new QWidget(m_listPage))
+    , m_chat(new InboxChatPane(*m_state, m_listPage))
+    , m_panelDivider(new QWidget(m_listPage))
+    , m_board(new InboxBoardPage(*m_state, m_pages))
 {
     setObjectName(QStringLiteral("atendimentoConversasScreen"));
-    auto* row = new QHBoxLayout(this);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(m_pages);
+    m_pages->addWidget(m_listPage);
+    m_pages->addWidget(m_board);
+    connect(m_board, &InboxBoardPage::openRequested, this, [this](const QJsonObject& c) { openFromBoard(c); });
+    connect(m_board, &InboxBoardPage::notesRequested, this, [this](const QJsonObject& c) { editNotes(c); });
+    auto* row = new QHBoxLayout(m_listPage);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(m_list);
@@ -73,6 +89,14 @@ void AtendimentoConversasScreen::resizeEvent(QResizeEvent* event)
 
 void AtendimentoConversasScreen::relayout()
 {
+    const bool board = m_state->isBoardView();
+    if (board != (m_pages->currentWidget() == m_board)) {
+        if (board)
+            m_board->filtersSlot()->addWidget(m_list->filtersBox());
+        else
+            m_list->restoreFilters();
+        m_pages->setCurrentWidget(board ? static_cast<QWidget*>(m_board) : m_listPage);
+    }
     const int width = this->width();
     const bool selected = m_state->selected().has_value();
     if (width < inboxTwoPaneWidth) {
@@ -127,10 +151,10 @@ void AtendimentoConversasScreen::refreshContactPanel()
         return;
     }
     if (!m_panel) {
-        m_panel = new WhatsAppPatientPanel(std::move(args), this);
+        m_panel = new WhatsAppPatientPanel(std::move(args), m_listPage);
         m_panel->setObjectName(QStringLiteral("atendimento-panel-") + inboxIdOf(*selected));
         m_panel->setFixedWidth(inboxContactPanelWidth);
-        layout()->addWidget(m_panel);
+        m_listPage->layout()->addWidget(m_panel);
     } else {
         m_panel->setArgs(std::move(args));
     }
@@ -193,6 +217,63 @@ QCoro::Task<> AtendimentoConversasScreen::showReadyMessages()
     connect(sheet, &QuickRepliesPickerSheet::createRequested, this,
         [this] { Q_EMIT navigationRequested(QStringLiteral("/crm/mensagens")); });
     co_await openDialog(sheet);
+}
+
+QCoro::Task<> AtendimentoConversasScreen::openFromBoard(QJsonObject conversation)
+{
+    QPointer<AtendimentoConversasScreen> self(this);
+    const std::optional<QString> subject = readOptionalText(conversation, u"subject");
+    const QString title = subject && !subject->isEmpty() ? *subject : QStringLiteral("Conversa");
+    QCoro::Task<> chatting = WhatsAppQuickChatDialog::showForConversation(this, title, inboxIdOf(conversation));
+    co_await std::move(chatting);
+    if (self)
+        m_state->loadConversations(true);
+}
+
+QCoro::Task<> AtendimentoConversasScreen::editNotes(QJsonObject conversation)
+{
+    QPointer<AtendimentoConversasScreen> self(this);
+    auto* dialog = new AppFormDialog(this, QStringLiteral("Notas do card"));
+    dialog->setObjectName(QStringLiteral("inboxCardNotesDialog"));
+    auto* notes = new QPlainTextEdit(readText(conversation, u"notes"), dialog);
+    notes->setObjectName(QStringLiteral("inboxCardNotes"));
+    notes->setPlaceholderText(QStringLiteral("Anotação da equipe, visível no quadro"));
+    const int line = notes->fontMetrics().lineSpacing();
+    notes->setMinimumHeight(line * 3 + 16);
+    notes->setMaximumHeight(line * 6 + 16);
+    connect(notes, &QPlainTextEdit::textChanged, notes, [notes] {
+        if (notes->toPlainText().size() > 5000)
+            notes->setPlainText(notes->toPlainText().left(5000));
+    });
+    dialog->fields()->addFullWidthField(new AppFieldFrame(QStringLiteral("Notas"), notes, dialog));
+    QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"), dialog);
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QPushButton* save = makeFilledButton(QStringLiteral("Salvar"), dialog);
+    auto* action = new SaveAction(dialog, save, QStringLiteral("Não foi possível salvar o card"));
+    action->lockWhileSaving({ cancel, notes });
+    const QString id = inboxIdOf(conversation);
+    QPointer<InboxState> state(m_state);
+    connect(save, &QPushButton::clicked, action, [action, notes, id, state] {
+        const QString text = notes->toPlainText().trimmed();
+        const QJsonObject patch { { "notes", text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text) } };
+        action->run([state, id, patch]() -> QCoro::Task<> {
+            if (!state)
+                co_return;
+            QCoro::Task<> writing = state->writeCard(id, patch);
+            co_await std::move(writing);
+        });
+    });
+    dialog->setActions({ cancel, save });
+    notes->setFocus();
+    const QPointer<AppFormDialog> shown(dialog);
+    const std::optional<int> result = co_await openDialog(dialog);
+    if (!self || !shown)
+        co_return;
+    const bool saved = result == QDialog::Accepted;
+    const bool removed = notes->toPlainText().trimmed().isEmpty();
+    dialog->deleteLater();
+    if (saved)
+        AppNotice::success(this, removed ? QStringLiteral("Notas removidas.") : QStringLiteral("Notas salvas."));
 }
 
 } // namespace oravela

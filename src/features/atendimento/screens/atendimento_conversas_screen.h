@@ -6,8 +6,11 @@
 
 #include <optional>
 
+class QStackedWidget;
+
 namespace oravela {
 
+class InboxBoardPage;
 class InboxChatPane;
 class InboxListColumn;
 class InboxState;
@@ -27,6 +30,8 @@ public:
     InboxState& state() const { return *m_state; }
     InboxListColumn* listColumn() const { return m_list; }
     InboxChatPane* chatPane() const { return m_chat; }
+    InboxBoardPage* boardPage() const { return m_board; }
+    QCoro::Task<> editNotes(QJsonObject conversation);
     // The contact panel beside the chat, while it is shown; null otherwise.
     WhatsAppPatientPanel* contactPanel() const;
     QCoro::Task<> createConversation();
@@ -42,11 +47,16 @@ private:
     void relayout();
     void refreshContactPanel();
 
+    QCoro::Task<> openFromBoard(QJsonObject conversation);
+
     InboxState* m_state;
+    QStackedWidget* m_pages;
+    QWidget* m_listPage;
     InboxListColumn* m_list;
     QWidget* m_divider;
     InboxChatPane* m_chat;
     QWidget* m_panelDivider;
+    InboxBoardPage* m_board;
     WhatsAppPatientPanel* m_panel = nullptr;
     // What the panel was last given.
     QJsonObject m_panelFor;

@@ -9,6 +9,7 @@
 #include "core/theme/state/clinic_branding_notifier.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
+#include "features/atendimento/models/inbox_board_rules.h"
 #include "features/atendimento/models/inbox_rules.h"
 #include "features/whatsapp/whatsapp_template_formatter.h"
 
@@ -104,7 +105,7 @@ QCoro::Task<> InboxState::loadConversations(bool silent)
 
 QCoro::Task<> InboxState::pollRefresh()
 {
-    if (m_loading || m_boardBusy || m_polling || inBackground())
+    if (m_loading || m_boardWrites > 0 || m_polling || inBackground())
         co_return;
     QPointer<InboxState> self(this);
     m_polling = true;
@@ -254,6 +255,126 @@ void InboxState::overlayConversation(const QString& id, const QJsonObject& chang
         m_selected = overlaid(*m_selected);
         Q_EMIT selectionChanged();
     }
+}
+
+void InboxState::setBoardView(bool board)
+{
+    m_boardView = board;
+    Q_EMIT changed();
+    if (board && m_stages.isEmpty() && !m_loadingStages)
+        loadStages();
+}
+
+QCoro::Task<> InboxState::loadStages()
+{
+    QPointer<InboxState> self(this);
+    m_stagesError.reset();
+    m_loadingStages = m_stages.isEmpty();
+    Q_EMIT changed();
+    std::optional<JsonList> stages;
+    try {
+        QCoro::Task<JsonList> loading = readProvider(inboxApiProvider).getAtendimentoStages();
+        stages = co_await std::move(loading);
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    if (stages)
+        m_stages = *stages;
+    else
+        m_stagesError = QStringLiteral("Não foi possível carregar as etapas do quadro.");
+    m_loadingStages = false;
+    Q_EMIT changed();
+    Q_EMIT conversationsChanged();
+}
+
+void InboxState::showCardChanges(const QList<std::pair<QString, QJsonObject>>& writes)
+{
+    JsonList changed = m_conversations;
+    for (QJsonObject& conversation : changed) {
+        for (const auto& [id, write] : writes) {
+            if (inboxIdOf(conversation) != id)
+                continue;
+            for (auto key = write.begin(); key != write.end(); ++key)
+                conversation.insert(key.key(), key.value());
+        }
+    }
+    setConversations(std::move(changed));
+}
+
+QCoro::Task<> InboxState::moveCard(QString conversationId, QString stageId, int index)
+{
+    const QList<std::pair<QString, QJsonObject>> writes
+        = inboxMoveWrites(m_stages, m_conversations, conversationId, stageId, index);
+    if (writes.isEmpty())
+        co_return;
+    QPointer<InboxState> self(this);
+    showCardChanges(writes);
+    ++m_boardWrites;
+    std::vector<QCoro::Task<QJsonObject>> sending;
+    for (const auto& [id, write] : writes)
+        sending.push_back(readProvider(inboxApiProvider).updateAtendimentoConversationKanban(id, write));
+    std::exception_ptr failure;
+    for (QCoro::Task<QJsonObject>& task : sending) {
+        try {
+            co_await std::move(task);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (!self)
+        co_return;
+    --m_boardWrites;
+    if (failure) {
+        notify(errorNotice(QStringLiteral("Não foi possível mover a conversa"), failure));
+        // What the service holds now, not a copy from before the drag that a later move may have overtaken.
+        loadConversations(true);
+    }
+}
+
+QCoro::Task<> InboxState::writeCard(QString conversationId, QJsonObject patch)
+{
+    QPointer<InboxState> self(this);
+    ++m_boardWrites;
+    std::optional<QJsonObject> answered;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<QJsonObject> writing
+            = readProvider(inboxApiProvider).updateAtendimentoConversationKanban(conversationId, patch);
+        answered = co_await std::move(writing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    --m_boardWrites;
+    if (failure)
+        std::rethrow_exception(failure);
+    showCardChanges({ { conversationId, *answered } });
+}
+
+QCoro::Task<> InboxState::patchCard(QString conversationId, QJsonObject patch, QString successMessage)
+{
+    QPointer<InboxState> self(this);
+    showCardChanges({ { conversationId, patch } });
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> writing = writeCard(conversationId, patch);
+        co_await std::move(writing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (!failure) {
+        if (!successMessage.isEmpty())
+            notify(successMessage, AppNoticeType::success);
+        co_return;
+    }
+    notify(errorNotice(QStringLiteral("Não foi possível salvar o card"), failure));
+    // What the service holds now, not a copy from before the change that a later write may have overtaken.
+    loadConversations(true);
 }
 
 QCoro::Task<> InboxState::loadOlderMessages()

@@ -53,7 +53,11 @@ public:
     bool isLoadingOlder() const { return m_loadingOlder; }
     bool isSending() const { return m_sending; }
     bool isSuggesting() const { return m_suggesting; }
-    bool isBoardBusy() const { return m_boardBusy; }
+    bool isBoardBusy() const { return m_boardWrites > 0; }
+    bool isBoardView() const { return m_boardView; }
+    const JsonList& stages() const { return m_stages; }
+    bool isLoadingStages() const { return m_loadingStages; }
+    const std::optional<QString>& stagesError() const { return m_stagesError; }
     bool showPanel() const { return m_showPanel; }
 
     // The first load, the poll's timer and the window's return.
@@ -71,8 +75,16 @@ public:
     void clearFilters();
     void setSenderInstanceId(std::optional<QString> id);
     void setShowPanel(bool show);
-    // A board write in flight: polls wait until every one is answered.
-    void setBoardBusy(bool busy) { m_boardBusy = busy; }
+    // The board instead of the list; the first switch loads the stages.
+    void setBoardView(bool board);
+    QCoro::Task<> loadStages();
+    // A card dropped at `index` of stage `stageId`'s column: shown at once, written card by card; a refused
+    // write reloads the list from the service.
+    QCoro::Task<> moveCard(QString conversationId, QString stageId, int index);
+    // One card's priority or notes; `successMessage` is told once the service took it.
+    QCoro::Task<> patchCard(QString conversationId, QJsonObject patch, QString successMessage = {});
+    // One card write that takes the service's answer into the list; a refusal reaches the caller.
+    QCoro::Task<> writeCard(QString conversationId, QJsonObject patch);
 
     // Sends the composer's text (trimmed) to the selected conversation; a refused send gives it back.
     QCoro::Task<> sendMessage(QString text);
@@ -100,6 +112,7 @@ Q_SIGNALS:
 private:
     QCoro::Task<> refreshSelectedThread();
     void setConversations(JsonList conversations);
+    void showCardChanges(const QList<std::pair<QString, QJsonObject>>& writes);
     void overlayConversation(const QString& id, const QJsonObject& changes);
     void appendMessage(const QString& conversationId, const QJsonObject& message);
     void reload() { loadConversations(); }
@@ -120,7 +133,12 @@ private:
     bool m_loadingOlder = false;
     bool m_sending = false;
     bool m_suggesting = false;
-    bool m_boardBusy = false;
+    // Card writes in flight: polls wait for every one.
+    int m_boardWrites = 0;
+    bool m_boardView = false;
+    JsonList m_stages;
+    bool m_loadingStages = false;
+    std::optional<QString> m_stagesError;
     bool m_showPanel = true;
     bool m_polling = false;
     // A failing service is told once per run of failures, not at every poll.

@@ -12,6 +12,7 @@
 #include "features/atendimento/models/inbox_rules.h"
 #include "features/atendimento/screens/inbox_state.h"
 #include "features/atendimento/widgets/inbox_adapters.h"
+#include "features/atendimento/widgets/inbox_view_switch.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,11 +51,11 @@ InboxListColumn::InboxListColumn(InboxState& state, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(buildHeader());
-    auto* filters = new QWidget(this);
-    auto* filtersRow = new QVBoxLayout(filters);
+    m_filtersBox = new QWidget(this);
+    auto* filtersRow = new QVBoxLayout(m_filtersBox);
     filtersRow->setContentsMargins(12, 0, 12, 8);
     filtersRow->addWidget(buildFilterBar());
-    layout->addWidget(filters);
+    layout->addWidget(m_filtersBox);
     m_body = new QStackedWidget(this);
     auto* loading = new QWidget(m_body);
     auto* loadingColumn = new QVBoxLayout(loading);
@@ -82,11 +83,14 @@ QWidget* InboxListColumn::buildHeader()
     auto* column = new QVBoxLayout(header);
     column->setContentsMargins(16, 12, 16, 8);
     column->setSpacing(8);
+    auto* titleRow = new QHBoxLayout;
     auto* title = new QLabel(QStringLiteral("Conversas"), header);
     title->setProperty("textRole", QStringLiteral("title"));
     title->setMinimumWidth(40);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    column->addWidget(title);
+    titleRow->addWidget(title, 1);
+    titleRow->addWidget(makeInboxViewSwitch(m_state, header));
+    column->addLayout(titleRow);
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
     m_count = new AppBadge(QString(), BadgeTone::sage, {}, header);
@@ -145,6 +149,13 @@ QWidget* InboxListColumn::buildFilterBar()
     m_filterBar->setFilters({ m_status, m_channel, m_unread });
     m_filterBar->setClearFiltersEnabled(true);
     return m_filterBar;
+}
+
+void InboxListColumn::restoreFilters()
+{
+    if (m_filtersBox->parentWidget() == this)
+        return;
+    static_cast<QVBoxLayout*>(layout())->insertWidget(1, m_filtersBox);
 }
 
 void InboxListColumn::resizeEvent(QResizeEvent* event)

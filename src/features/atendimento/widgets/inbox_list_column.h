@@ -32,6 +32,9 @@ public:
     AppChipSelect* unreadChip() const { return m_unread; }
     AppIconButton* refreshButton() const { return m_refresh; }
     AppBadge* countBadge() const { return m_count; }
+    // The filter bar's box, lent to the board while it shows and given back here.
+    QWidget* filtersBox() const { return m_filtersBox; }
+    void restoreFilters();
 
 Q_SIGNALS:
     void createRequested();
@@ -55,6 +58,7 @@ private:
     AppChipSelect* m_channel = nullptr;
     AppChipSelect* m_unread = nullptr;
     QStackedWidget* m_body = nullptr;
+    QWidget* m_filtersBox = nullptr;
     ConversationListView* m_list = nullptr;
 };
 

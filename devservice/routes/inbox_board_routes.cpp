@@ -1,0 +1,45 @@
+// The inbox board's card writes: PATCH of a conversation's "/kanban" keys (stage, position, priority, notes)
+// answering the conversation. With the switch `kanban_refuse_second_write` of `inbox_demo_settings.json` on,
+// every second write is refused, so a move of several cards fails halfway.
+
+#include "dev_context.h"
+#include "routes/routes.h"
+
+namespace oravela::dev {
+
+namespace {
+
+const QStringList kanbanKeys { QStringLiteral("stage_id"), QStringLiteral("kanban_position"),
+    QStringLiteral("priority"), QStringLiteral("notes") };
+
+bool refusesSecondWrite(const DemoStore& store)
+{
+    const auto settings = store.find(QStringLiteral("inbox_demo_settings"), QStringLiteral("1"));
+    return settings && settings->value(u"kanban_refuse_second_write") == QJsonValue(true);
+}
+
+} // namespace
+
+void registerInboxBoardRoutes(DevContext& context)
+{
+    DemoStore& store = context.store();
+    auto writes = std::make_shared<int>(0);
+    context.onAuthed("PATCH", QStringLiteral("/v1/atendimento/conversations/{id}/kanban"),
+        [&store, writes](const RecordedRequest& request, const QJsonObject&) {
+            const QString id = request.params.value(QStringLiteral("id"));
+            if (!store.find(QStringLiteral("conversations"), id))
+                return DevContext::notFound();
+            if (refusesSecondWrite(store) && ++*writes % 2 == 0)
+                return DevContext::unprocessable(QStringLiteral("O quadro mudou; atualize e tente de novo."));
+            const QJsonObject body = request.json().toObject();
+            QJsonObject changes;
+            for (const QString& key : kanbanKeys) {
+                if (body.contains(key))
+                    changes.insert(key, body.value(key));
+            }
+            const std::optional<QJsonObject> updated = store.update(QStringLiteral("conversations"), id, changes);
+            return FakeAnswer::json(QJsonObject { { "conversation", updated.value_or(QJsonObject()) } });
+        });
+}
+
+} // namespace oravela::dev
