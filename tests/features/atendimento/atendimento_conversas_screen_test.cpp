@@ -9,10 +9,10 @@
 #include "core/widgets/board/board_view.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/conversation/conversation_composer.h"
-#include "core/widgets/data/app_badge.h"
 #include "core/widgets/conversation/conversation_list_view.h"
 #include "core/widgets/conversation/message_thread_model.h"
 #include "core/widgets/conversation/message_thread_view.h"
+#include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
@@ -36,6 +36,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -89,10 +90,7 @@ protected:
         return waitUntil([screen] { return screen->state().selected() && !screen->state().isLoadingMessages(); });
     }
 
-    static QStringList listed(AtendimentoConversasScreen* screen)
-    {
-        return listedTitles(screen->listColumn()->list());
-    }
+    static QStringList listed(AtendimentoConversasScreen* screen) { return listedTitles(screen->listColumn()->list()); }
 
     static ConversationComposer* composer(AtendimentoConversasScreen* screen) { return screen->chatPane()->composer(); }
 
@@ -397,7 +395,8 @@ TEST_F(AtendimentoConversasScreenTest, TheContactPanelLinksAPatientAndSetsTheOwn
             return FakeAnswer::json(QJsonObject { { "conversation", conversation } }).after(400ms);
         }));
     screen->contactPanel()->args().onAssignedToChanged(7);
-    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/atendimento/conversations/in-tel-1").empty(); }));
+    ASSERT_TRUE(
+        waitUntil([this] { return !service().requestsTo("PUT", "/v1/atendimento/conversations/in-tel-1").empty(); }));
     ASSERT_TRUE(select(screen, QStringLiteral("Atendimento na recepção")));
     const auto row = [screen](const QString& id) {
         for (const QJsonObject& conversation : screen->state().conversations()) {
@@ -409,7 +408,8 @@ TEST_F(AtendimentoConversasScreenTest, TheContactPanelLinksAPatientAndSetsTheOwn
     ASSERT_TRUE(waitUntil([&] { return row("in-tel-1").value(u"assigned_to") == 7; }));
     EXPECT_EQ(row("in-tel-1").value(u"patient_id"), "1") << "laid over the row, not in its place";
     EXPECT_EQ(screen->state().selectedId(), u"in-pres-1");
-    EXPECT_FALSE(screen->state().selected()->contains(u"assigned_to") && screen->state().selected()->value(u"assigned_to") == 7);
+    EXPECT_FALSE(
+        screen->state().selected()->contains(u"assigned_to") && screen->state().selected()->value(u"assigned_to") == 7);
 
     // Closed, the panel stays hidden across selections until the header offers it again.
     screen->contactPanel()->args().onClose();
@@ -471,7 +471,8 @@ TEST_F(AtendimentoConversasScreenTest, TheBoardMovesCardsAndAFailedMoveShowsWhat
     ASSERT_TRUE(waitUntil([&] {
         const QJsonObject stored = *devService().store().find("conversations", "c1");
         return inboxHeld(screen, "c1")->value(u"kanban_position") == stored.value(u"kanban_position")
-            && inboxHeld(screen, "c2")->value(u"stage_id") == devService().store().find("conversations", "c2")->value(u"stage_id");
+            && inboxHeld(screen, "c2")->value(u"stage_id")
+            == devService().store().find("conversations", "c2")->value(u"stage_id");
     }));
     devService().store().update("inbox_demo_settings", "1", QJsonObject { { "kanban_refuse_second_write", false } });
 
@@ -507,7 +508,8 @@ TEST_F(AtendimentoConversasScreenTest, TheBoardMovesCardsAndAFailedMoveShowsWhat
     }));
     EXPECT_TRUE(dialog->isVisible()) << "a refused save keeps the dialog";
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
-    ASSERT_TRUE(waitUntil([&] { return !dialog->isVisible(); }));
+    const QPointer<AppFormDialog> closing(dialog);
+    ASSERT_TRUE(waitUntil([&] { return !closing || !closing->isVisible(); }));
     EXPECT_EQ(patches("c3").back().json().toObject(), (QJsonObject { { "notes", "Ligar amanhã" } }));
     ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Notas salvas."); }));
     EXPECT_EQ(inboxHeld(screen, "c3")->value(u"notes"), "Ligar amanhã");

@@ -14,9 +14,9 @@ using namespace oravela;
 
 TEST(InboxRulesTest, ChannelLabelsAndTheStatusAnAddressMayStartWith)
 {
-    const std::pair<QString, QString> labels[] = { { "whatsapp", "WhatsApp" }, { "phone", "Telefone" },
-        { "in_person", "Presencial" }, { "email", "E-mail" }, { "app", "App" }, { "instagram", "Instagram" },
-        { "", "" }, { "fax", "fax" } };
+    const std::pair<QString, QString> labels[]
+        = { { "whatsapp", "WhatsApp" }, { "phone", "Telefone" }, { "in_person", "Presencial" }, { "email", "E-mail" },
+              { "app", "App" }, { "instagram", "Instagram" }, { "", "" }, { "fax", "fax" } };
     for (const auto& [key, label] : labels)
         EXPECT_EQ(channelLabel(key), label) << key.toStdString();
     EXPECT_EQ(inboxInitialStatus(QStringLiteral("closed")), u"closed");
@@ -101,9 +101,9 @@ TEST(InboxRulesTest, ThePickerSearchFoldsAccentsAndCaseButKeepsSpaces)
             found.append(item.value(u"title").toString());
         return found;
     };
-    const std::pair<QString, QStringList> cases[] = { { "", { "Aviso", "Preço", "Outro" } },
-        { "confirmacao", { "Aviso" } }, { "CONF", { "Aviso" } }, { "preco", { "Preço" } },
-        { "LIMPEZA", { "Preço" } }, { " aviso", {} }, { "nada", {} } };
+    const std::pair<QString, QStringList> cases[]
+        = { { "", { "Aviso", "Preço", "Outro" } }, { "confirmacao", { "Aviso" } }, { "CONF", { "Aviso" } },
+              { "preco", { "Preço" } }, { "LIMPEZA", { "Preço" } }, { " aviso", {} }, { "nada", {} } };
     for (const auto& [query, expected] : cases)
         EXPECT_EQ(titles(query), expected) << query.toStdString();
 }
@@ -203,7 +203,8 @@ TEST(InboxBoardRulesTest, PriorityLabelsTonesAndBadges)
         bool badge;
     } cases[] = { { "urgent", "Urgente", BadgeTone::danger, true }, { "high", "Alta", BadgeTone::gold, true },
         { "normal", "Normal", BadgeTone::neutral, false }, { "low", "Baixa", BadgeTone::neutral, true },
-        { "baixa", "Normal", BadgeTone::neutral, true }, { QJsonValue::Undefined, "Normal", BadgeTone::neutral, false } };
+        { "baixa", "Normal", BadgeTone::neutral, true },
+        { QJsonValue::Undefined, "Normal", BadgeTone::neutral, false } };
     for (const auto& priority : cases) {
         QJsonObject card;
         if (!priority.priority.isUndefined())

@@ -3,18 +3,12 @@
 #include "features/atendimento/models/inbox_rules.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace oravela {
 
 namespace {
 
-std::optional<qint64> inboxWholeNumber(const QJsonValue& value)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    return qint64(std::trunc(value.toDouble()));
-}
+std::optional<qint64> inboxWholeNumber(const QJsonValue& value) { return jsonWholePart(value); }
 
 } // namespace
 
@@ -60,9 +54,8 @@ QStringList reorderColumn(QStringList ids, const QString& id, int index)
     return ids;
 }
 
-QList<std::pair<QString, QJsonObject>> inboxMoveWrites(
-    const JsonList& stages, const JsonList& conversations, const QString& conversationId, const QString& stageId,
-    int index)
+QList<std::pair<QString, QJsonObject>> inboxMoveWrites(const JsonList& stages, const JsonList& conversations,
+    const QString& conversationId, const QString& stageId, int index)
 {
     QList<std::pair<QString, QJsonObject>> writes;
     if (stages.isEmpty())

@@ -26,9 +26,8 @@ QStringList reorderColumn(QStringList ids, const QString& id, int index);
 // The card writes of a move of `conversationId` to `index` of stage `stageId`'s column: the new stage for the
 // moved card when it changes, and `kanban_position` for every card of that column whose stored one is not its
 // place. Empty when nothing changes.
-QList<std::pair<QString, QJsonObject>> inboxMoveWrites(
-    const JsonList& stages, const JsonList& conversations, const QString& conversationId, const QString& stageId,
-    int index);
+QList<std::pair<QString, QJsonObject>> inboxMoveWrites(const JsonList& stages, const JsonList& conversations,
+    const QString& conversationId, const QString& stageId, int index);
 
 // The priorities in menu order, their labels and tones; a key outside the table reads "Normal".
 const QStringList& atendimentoPriorityKeys();

@@ -26,12 +26,12 @@
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
 #include <QHBoxLayout>
-#include <QPlainTextEdit>
-#include <QStackedWidget>
-#include <QVBoxLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
 
 namespace oravela {
 
@@ -70,7 +70,8 @@ AtendimentoConversasScreen::AtendimentoConversasScreen(std::optional<QString> in
     connect(m_state, &InboxState::selectionChanged, this, &AtendimentoConversasScreen::relayout);
     connect(m_state, &InboxState::changed, this, &AtendimentoConversasScreen::relayout);
     connect(m_chat, &InboxChatPane::showPanelRequested, m_state, [this] { m_state->setShowPanel(true); });
-    connect(&readProvider(authProvider), &AuthNotifier::changed, this, &AtendimentoConversasScreen::refreshContactPanel);
+    connect(
+        &readProvider(authProvider), &AuthNotifier::changed, this, &AtendimentoConversasScreen::refreshContactPanel);
     connect(m_state, &InboxState::noticeRequested, this,
         [this](const QString& text, AppNoticeType type) { AppNotice::show(this, text, type); });
     connect(m_list, &InboxListColumn::createRequested, this, [this] { createConversation(); });

@@ -49,9 +49,8 @@ bool InboxState::hasOlderMessages() const
 void InboxState::start()
 {
     loadConversations();
-    m_pollTimer = readProvider(appClockProvider).start(inboxPollInterval, TimerRepeat::periodic, [this] {
-        pollRefresh();
-    });
+    m_pollTimer
+        = readProvider(appClockProvider).start(inboxPollInterval, TimerRepeat::periodic, [this] { pollRefresh(); });
     connect(&readProvider(appLifecycleProvider), &AppLifecycle::shownAgain, this, [this] { pollRefresh(); });
 }
 
@@ -462,81 +461,73 @@ void InboxState::appendMessage(const QString& conversationId, const QJsonObject&
     Q_EMIT messagesChanged(true);
 }
 
+// One send to conversation `id`, one at a time: the message joins the thread while that conversation is
+// still selected, and the chosen number is used up.
+QCoro::Task<bool> InboxState::deliver(QString id, OutgoingInboxMessage message, QString failureContext)
+{
+    QPointer<InboxState> self(this);
+    m_sending = true;
+    Q_EMIT changed();
+    std::optional<QJsonObject> sent;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<QJsonObject> sending = readProvider(inboxApiProvider).createAtendimentoMessage(id, message);
+        sent = co_await std::move(sending);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return false;
+    if (sent) {
+        appendMessage(id, *sent);
+        m_senderInstanceId.reset();
+    } else {
+        notify(errorNotice(failureContext, failure));
+    }
+    m_sending = false;
+    Q_EMIT changed();
+    co_return sent.has_value();
+}
+
 QCoro::Task<> InboxState::sendMessage(QString text)
 {
     const QString body = text.trimmed();
     if (!m_selected || body.isEmpty() || m_sending)
         co_return;
     QPointer<InboxState> self(this);
-    const QString id = inboxIdOf(*m_selected);
-    m_sending = true;
-    Q_EMIT changed();
     Q_EMIT composerTextRequested(QString());
     OutgoingInboxMessage message;
     message.body = body;
     if (!inboxIsGroup(*m_selected))
         message.senderInstanceId = m_senderInstanceId;
-    std::optional<QJsonObject> sent;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<QJsonObject> sending = readProvider(inboxApiProvider).createAtendimentoMessage(id, message);
-        sent = co_await std::move(sending);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (sent) {
-        appendMessage(id, *sent);
-        m_senderInstanceId.reset();
-    } else {
+    QCoro::Task<bool> sending = deliver(inboxIdOf(*m_selected), message, QStringLiteral("Erro ao enviar mensagem"));
+    const bool sent = co_await std::move(sending);
+    if (self && !sent)
         Q_EMIT composerTextRequested(body);
-        notify(errorNotice(QStringLiteral("Erro ao enviar mensagem"), failure));
-    }
-    m_sending = false;
-    Q_EMIT changed();
 }
 
 QCoro::Task<> InboxState::useReadyMessage(QJsonObject item)
 {
     const QJsonObject conversation = m_selected.value_or(QJsonObject());
-    const QString filled = formatWhatsAppTemplate(quickReplyText(item),
-        readProvider(clinicBrandingProvider).branding().name, inboxContactName(conversation), {},
-        readProvider(clinicClockProvider));
+    const QString filled
+        = formatWhatsAppTemplate(quickReplyText(item), readProvider(clinicBrandingProvider).branding().name,
+            inboxContactName(conversation), {}, readProvider(clinicClockProvider));
     if (!m_selected || !quickReplyHasFile(item)) {
         Q_EMIT composerTextRequested(filled);
         co_return;
     }
-    // A ready message with a file goes at once; it takes the same one-send-at-a-time rule as typed text.
+    // A ready message with a file goes at once, under the same one-send-at-a-time rule as typed text.
     if (m_sending)
         co_return;
     QPointer<InboxState> self(this);
-    const QString id = inboxIdOf(conversation);
-    m_sending = true;
-    Q_EMIT changed();
     OutgoingInboxMessage message;
     message.body = filled;
     message.storedFileId = jsonIdAsString(item.value(u"stored_file_id"));
     message.senderInstanceId = m_senderInstanceId;
-    std::optional<QJsonObject> sent;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<QJsonObject> sending = readProvider(inboxApiProvider).createAtendimentoMessage(id, message);
-        sent = co_await std::move(sending);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (sent) {
-        appendMessage(id, *sent);
+    QCoro::Task<bool> sending = deliver(inboxIdOf(conversation), message, QStringLiteral("Erro ao enviar mídia"));
+    const bool sent = co_await std::move(sending);
+    if (self && sent)
         Q_EMIT composerTextRequested(QString());
-        m_senderInstanceId.reset();
-    } else {
-        notify(errorNotice(QStringLiteral("Erro ao enviar mídia"), failure));
-    }
-    m_sending = false;
-    Q_EMIT changed();
 }
 
 QCoro::Task<> InboxState::suggestReply()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/inbox/inbox_api.h"
 #include "core/json/json_read.h"
 #include "core/widgets/conversation/open_conversation.h"
 #include "core/widgets/notices/app_notice.h"
@@ -111,16 +112,14 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> refreshSelectedThread();
+    QCoro::Task<bool> deliver(QString id, OutgoingInboxMessage message, QString failureContext);
     void setConversations(JsonList conversations);
     void showCardChanges(const QList<std::pair<QString, QJsonObject>>& writes);
     void overlayConversation(const QString& id, const QJsonObject& changes);
     void appendMessage(const QString& conversationId, const QJsonObject& message);
     void reload() { loadConversations(); }
     bool inBackground() const;
-    void notify(const QString& text, AppNoticeType type = AppNoticeType::error)
-    {
-        Q_EMIT noticeRequested(text, type);
-    }
+    void notify(const QString& text, AppNoticeType type = AppNoticeType::error) { Q_EMIT noticeRequested(text, type); }
 
     JsonList m_conversations;
     JsonList m_messages;

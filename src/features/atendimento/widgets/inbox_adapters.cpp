@@ -24,9 +24,9 @@ ConversationTileContent inboxConversationTile(const QJsonObject& conversation)
 
 ConversationListAdapter inboxConversationListAdapter()
 {
-    return ConversationListAdapter { .id = inboxIdOf,
-        .tile = inboxConversationTile,
-        .hasChips = [](const QJsonObject&) { return false; } };
+    return ConversationListAdapter {
+        .id = inboxIdOf, .tile = inboxConversationTile, .hasChips = [](const QJsonObject&) { return false; }
+    };
 }
 
 MessageBubbleAdapter inboxMessageBubbleAdapter(std::function<QJsonObject()> selected)

@@ -91,8 +91,8 @@ InboxBoardPage::InboxBoardPage(InboxState& state, QWidget* parent)
     m_board->setObjectName(QStringLiteral("inboxBoard"));
     m_board->setEmptyColumnText(QStringLiteral("Sem conversas"));
     m_board->setHeaderFactory([](const BoardColumnData& column, int) -> QWidget* {
-        return new BoardColumnHeader(readText(column.column, u"name"), inboxStageColor(column.column),
-            int(column.shownCards.size()));
+        return new BoardColumnHeader(
+            readText(column.column, u"name"), inboxStageColor(column.column), int(column.shownCards.size()));
     });
     connect(m_board, &BoardView::cardDropped, &m_state,
         [this](const QJsonObject& card, const QString& stageId, int position) {
@@ -145,7 +145,8 @@ void InboxBoardPage::redraw()
         m_error->setText(*m_state.stagesError());
         m_body->setCurrentIndex(boardError);
     } else if (noStages || m_state.conversations().isEmpty()) {
-        m_emptyTitle->setText(noStages ? QStringLiteral("Nenhuma etapa no quadro") : QStringLiteral("Nenhuma conversa"));
+        m_emptyTitle->setText(
+            noStages ? QStringLiteral("Nenhuma etapa no quadro") : QStringLiteral("Nenhuma conversa"));
         m_emptyText->setText(noStages
                 ? QStringLiteral("As etapas padrão são criadas automaticamente. Atualize ou crie a primeira etapa.")
                 : (m_state.filters().active() ? QStringLiteral("Nenhuma conversa com os filtros atuais.")

@@ -54,8 +54,8 @@ int InboxCardPainter::cardHeight(const QJsonObject& card, int width, const QFont
 {
     const QFontMetrics metrics(font);
     const int textWidth = std::max(40, width - inboxCardPadding * 2 - inboxCardAvatar - 8 - 30);
-    const QRect name = metrics.boundingRect(QRect(0, 0, textWidth, metrics.lineSpacing() * 2),
-        Qt::TextWordWrap, inboxRowTitle(card));
+    const QRect name = metrics.boundingRect(
+        QRect(0, 0, textWidth, metrics.lineSpacing() * 2), Qt::TextWordWrap, inboxRowTitle(card));
     int height = inboxCardPadding + std::max(inboxCardAvatar, std::min(name.height(), metrics.lineSpacing() * 2)) + 8;
     if (!inboxCardNotes(card).isEmpty())
         height += QFontMetrics(inboxSmallFont(font)).lineSpacing() * 2 + 6;
@@ -112,8 +112,9 @@ void InboxCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJs
                     atendimentoPriorityTone(priority), smallFont)
             + 4;
     }
-    left += inboxPaintPill(painter, QPoint(left, top), QString::number(readInt(card, u"messages_count")) + QStringLiteral(" msg"),
-                BadgeTone::neutral, smallFont)
+    left += inboxPaintPill(painter, QPoint(left, top),
+                QString::number(readInt(card, u"messages_count")) + QStringLiteral(" msg"), BadgeTone::neutral,
+                smallFont)
         + 8;
     const QString owner = readText(readMap(card, u"assignee"), u"name").trimmed();
     if (!owner.isEmpty()) {
@@ -144,8 +145,8 @@ QList<BoardCardMenuEntry> InboxCardPainter::menuEntries(const QJsonObject&) cons
 {
     QList<BoardCardMenuEntry> entries { { inboxCardPart::open, QStringLiteral("Abrir conversa") } };
     for (const QString& key : atendimentoPriorityKeys())
-        entries.append({ inboxCardPart::priorityPrefix + key,
-            QStringLiteral("Prioridade: ") + atendimentoPriorityLabel(key) });
+        entries.append(
+            { inboxCardPart::priorityPrefix + key, QStringLiteral("Prioridade: ") + atendimentoPriorityLabel(key) });
     entries.append({ inboxCardPart::notes, QStringLiteral("Editar notas") });
     return entries;
 }

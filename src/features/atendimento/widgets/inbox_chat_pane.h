@@ -16,9 +16,8 @@ class InboxState;
 class MessageThreadView;
 class SenderInstanceSelector;
 
-// The selected conversation of the inbox: its header (title, status, close or reopen; a way back in the
-// compact form), its messages with older pages on demand, and the composer with the sending number, the
-// ready messages ("/" in an empty field opens them too) and the reply suggestion.
+// The middle of the inbox: the header of the conversation picked in the list (a back arrow when the page is
+// narrow), its thread, and the bottom bar for replying (number, ready messages, AI suggestion).
 class InboxChatPane : public QWidget
 {
     Q_OBJECT

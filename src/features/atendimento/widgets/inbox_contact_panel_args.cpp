@@ -44,8 +44,9 @@ WhatsAppPatientPanelArgs inboxContactPanelArgs(
     args.onLinkPatient = [held](QJsonObject chosen) {
         return inboxMergeThrough(held, QJsonObject { { "patient_id", chosen.value(u"id") } });
     };
-    args.onUnlinkPatient
-        = [held] { return inboxMergeThrough(held, QJsonObject { { "patient_id", QJsonValue::Null } }); };
+    args.onUnlinkPatient = [held] {
+        return inboxMergeThrough(held, QJsonObject { { "patient_id", QJsonValue::Null } });
+    };
     args.onTagsChanged = [held](JsonList tags) {
         if (held)
             held->mergeSelected(QJsonObject { { "tags", toJsonArray(tags) } }, false);
@@ -56,8 +57,7 @@ WhatsAppPatientPanelArgs inboxContactPanelArgs(
         inboxMergeThrough(
             held, QJsonObject { { "assigned_to", owner ? QJsonValue(*owner) : QJsonValue(QJsonValue::Null) } });
     };
-    args.onLeadCreated
-        = [held](QString lead) { return inboxMergeThrough(held, QJsonObject { { "lead_id", lead } }); };
+    args.onLeadCreated = [held](QString lead) { return inboxMergeThrough(held, QJsonObject { { "lead_id", lead } }); };
     return args;
 }
 

@@ -71,8 +71,7 @@ InboxListColumn::InboxListColumn(InboxState& state, QWidget* parent)
     layout->addWidget(m_body, 1);
     connect(&m_state, &InboxState::changed, this, &InboxListColumn::redraw);
     connect(&m_state, &InboxState::conversationsChanged, this, &InboxListColumn::redrawList);
-    connect(&m_state, &InboxState::selectionChanged, this,
-        [this] { m_list->setSelectedId(m_state.selectedId()); });
+    connect(&m_state, &InboxState::selectionChanged, this, [this] { m_list->setSelectedId(m_state.selectedId()); });
     redraw();
     redrawList();
 }
@@ -107,8 +106,8 @@ QWidget* InboxListColumn::buildHeader()
     connect(m_compactCreate, &AppCreateButton::clicked, this, &InboxListColumn::createRequested);
     row->addWidget(m_compactCreate);
     column->addLayout(row);
-    m_wideCreate = new AppCreateButton(QStringLiteral("Nova conversa"), AppIconKind::add,
-        AppCreateButtonStyle::primary, false, header);
+    m_wideCreate = new AppCreateButton(
+        QStringLiteral("Nova conversa"), AppIconKind::add, AppCreateButtonStyle::primary, false, header);
     m_wideCreate->setObjectName(QStringLiteral("inboxCreateFull"));
     connect(m_wideCreate, &AppCreateButton::clicked, this, &InboxListColumn::createRequested);
     column->addWidget(m_wideCreate);
@@ -130,8 +129,9 @@ QWidget* InboxListColumn::buildFilterBar()
         m_state.clearFilters();
     });
     m_status = new AppChipSelect(QStringLiteral("Status"), this);
-    m_status->setOptions({ { QVariant(), QStringLiteral("Todos os status") },
-        { QStringLiteral("open"), QStringLiteral("Abertas") }, { QStringLiteral("closed"), QStringLiteral("Fechadas") } });
+    m_status->setOptions(
+        { { QVariant(), QStringLiteral("Todos os status") }, { QStringLiteral("open"), QStringLiteral("Abertas") },
+            { QStringLiteral("closed"), QStringLiteral("Fechadas") } });
     connect(m_status, &AppChipSelect::valueChanged, this,
         [this](const QVariant& value) { m_state.setStatusFilter(inboxChosen(value)); });
     m_channel = new AppChipSelect(QStringLiteral("Canal"), this);

@@ -55,7 +55,8 @@ public:
         bold.setBold(true);
         painter->setFont(bold);
         painter->setPen(appColors().ink);
-        const QString title = QFontMetrics(bold).elidedText(index.data(titleRole).toString(), Qt::ElideRight, box.width());
+        const QString title
+            = QFontMetrics(bold).elidedText(index.data(titleRole).toString(), Qt::ElideRight, box.width());
         painter->drawText(QRect(box.left(), box.top(), box.width(), line), Qt::AlignLeft, title);
         int top = box.top() + line;
         const QString category = index.data(categoryRole).toString();
