@@ -1,6 +1,7 @@
 // The inbox board's card writes: PATCH of a conversation's "/kanban" keys (stage, position, priority, notes)
 // answering the conversation. With the switch `kanban_refuse_second_write` of `inbox_demo_settings.json` on,
-// every second write is refused, so a move of several cards fails halfway.
+// every second write is refused, so a move of several cards fails halfway. Also a conversation reminder
+// ticked off (PATCH `completed`) and deleted.
 
 #include "dev_context.h"
 #include "routes/routes.h"
@@ -40,6 +41,24 @@ void registerInboxBoardRoutes(DevContext& context)
             const std::optional<QJsonObject> updated = store.update(QStringLiteral("conversations"), id, changes);
             return FakeAnswer::json(QJsonObject { { "conversation", updated.value_or(QJsonObject()) } });
         });
+    const QString reminder = QStringLiteral("/v1/atendimento/conversations/{id}/reminders/{reminderId}");
+    const QString reminders = QStringLiteral("conversation_reminders");
+    context.onAuthed("PATCH", reminder, [&store, reminders](const RecordedRequest& request, const QJsonObject&) {
+        const QString id = request.params.value(QStringLiteral("reminderId"));
+        const auto held = store.find(reminders, id);
+        if (!held || DemoStore::idText(held->value(u"conversation_id")) != request.params.value(QStringLiteral("id")))
+            return DevContext::notFound();
+        const QJsonObject changes { { "completed", request.json().toObject().value(u"completed").toBool() } };
+        return FakeAnswer::json(QJsonObject { { "reminder", *store.update(reminders, id, changes) } });
+    });
+    context.onAuthed("DELETE", reminder, [&store, reminders](const RecordedRequest& request, const QJsonObject&) {
+        const QString id = request.params.value(QStringLiteral("reminderId"));
+        const auto held = store.find(reminders, id);
+        if (!held || DemoStore::idText(held->value(u"conversation_id")) != request.params.value(QStringLiteral("id")))
+            return DevContext::notFound();
+        store.remove(reminders, id);
+        return FakeAnswer::empty();
+    });
 }
 
 } // namespace oravela::dev

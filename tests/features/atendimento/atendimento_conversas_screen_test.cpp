@@ -6,6 +6,11 @@
 #include "core/state/app_lifecycle.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
+#include "core/time/clinic_clock.h"
+#include "core/time/service_instant.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/board/board_view.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/conversation/conversation_composer.h"
@@ -19,6 +24,8 @@
 #include "core/widgets/select/app_select_field.h"
 #include "features/atendimento/screens/atendimento_conversas_screen.h"
 #include "features/atendimento/screens/inbox_state.h"
+#include "features/atendimento/models/reminder_rules.h"
+#include "features/atendimento/widgets/conversation_reminders_sheet.h"
 #include "features/atendimento/widgets/inbox_board_page.h"
 #include "features/atendimento/widgets/inbox_chat_pane.h"
 #include "features/atendimento/widgets/inbox_list_column.h"
@@ -33,6 +40,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QCheckBox>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -513,4 +521,74 @@ TEST_F(AtendimentoConversasScreenTest, TheBoardMovesCardsAndAFailedMoveShowsWhat
     EXPECT_EQ(patches("c3").back().json().toObject(), (QJsonObject { { "notes", "Ligar amanhã" } }));
     ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Notas salvas."); }));
     EXPECT_EQ(inboxHeld(screen, "c3")->value(u"notes"), "Ligar amanhã");
+}
+
+TEST_F(AtendimentoConversasScreenTest, RemindersAreAddedWithPickersTickedAndDeleted)
+{
+    AtendimentoConversasScreen* screen = open();
+    ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
+    screen->chatPane()->remindersButton()->click();
+    ConversationRemindersSheet* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = visibleDialog<ConversationRemindersSheet>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([sheet] { return !sheet->isLoading(); }));
+    ASSERT_EQ(sheet->reminders().size(), 2);
+    const auto rows = [sheet] { return sheet->findChildren<QWidget*>(QStringLiteral("reminderRow")); };
+    ASSERT_TRUE(waitUntil([&] { return rows().size() == 2; }));
+    EXPECT_TRUE(rows().at(0)->property("overdue").toBool()) << "due an hour ago, not ticked";
+    EXPECT_FALSE(rows().at(1)->property("overdue").toBool()) << "ticked off";
+    grabToPng(sheet, "inbox_reminders");
+
+    // A blank text asks for one and opens no picker.
+    sheet->addButton()->click();
+    EXPECT_EQ(sheet->titleFrame()->errorText(), u"Escreva o que você quer lembrar.");
+    // A text without a date: the date, then the time, are asked; the reminder goes in UTC.
+    type(sheet->titleField(), QStringLiteral("  Confirmar o retorno  "));
+    const QDate tomorrow = readProvider(clinicClockProvider).now().date().addDays(1);
+    answers().answerNext(datePickerKey, QVariant(tomorrow));
+    answers().answerNext(timePickerKey, QVariant(QTime(14, 30)));
+    sheet->addButton()->click();
+    const auto created = [this] { return service().requestsTo("POST", "/v1/atendimento/conversations/in-tel-1/reminders"); };
+    ASSERT_TRUE(waitUntil([&] { return !created().empty() && !sheet->isSaving(); }));
+    const QJsonObject body = created().back().json().toObject();
+    EXPECT_EQ(body.value(u"title"), "Confirmar o retorno");
+    const std::optional<int> offset = readProvider(clinicClockProvider).offsetMinutes();
+    const QDateTime expected = reminderDueInstant(tomorrow, QTime(14, 30), offset);
+    EXPECT_EQ(parseServiceInstant(body.value(u"due_at")), expected);
+    EXPECT_TRUE(body.value(u"due_at").toString().endsWith(u'Z'));
+    ASSERT_EQ(sheet->reminders().size(), 3);
+    EXPECT_EQ(sheet->reminders().at(0).value(u"id"), "r-tel-1") << "by the instants";
+    EXPECT_EQ(sheet->reminders().at(2).value(u"title"), "Confirmar o retorno");
+    EXPECT_EQ(sheet->titleField()->text(), QString());
+
+    // Cancelling the date creates nothing and says nothing.
+    type(sheet->titleField(), QStringLiteral("Outro"));
+    answers().answerNext(datePickerKey, std::nullopt);
+    sheet->addButton()->click();
+    QTest::qWait(100);
+    EXPECT_EQ(created().size(), 1u);
+
+    // Ticked and deleted.
+    ASSERT_TRUE(waitUntil([&] { return rows().size() == 3; }));
+    rows().at(0)->findChild<QCheckBox*>()->click();
+    ASSERT_TRUE(waitUntil([sheet] { return sheet->reminders().at(0).value(u"completed") == true; }));
+    EXPECT_EQ(service().requestsTo("PATCH", "/v1/atendimento/conversations/in-tel-1/reminders/r-tel-1").back().json(),
+        QJsonValue(QJsonObject { { "completed", true } }));
+    sheet->remove(sheet->reminders().at(1));
+    ASSERT_TRUE(waitUntil([sheet] { return sheet->reminders().size() == 2; }));
+    EXPECT_FALSE(devService().store().find("conversation_reminders", "r-tel-2"));
+    sheet->reject();
+}
+
+TEST_F(AtendimentoConversasScreenTest, AFailedReminderLoadOffersToTryAgain)
+{
+    AtendimentoConversasScreen* screen = open();
+    ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
+    service().replace("GET", "/v1/atendimento/conversations/{id}/reminders", FakeAnswer::json(QJsonObject(), 500));
+    screen->chatPane()->remindersButton()->click();
+    ConversationRemindersSheet* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = visibleDialog<ConversationRemindersSheet>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([sheet] { return !sheet->isLoading(); }));
+    EXPECT_TRUE(shows(sheet, QStringLiteral("Não foi possível carregar os lembretes.")));
+    EXPECT_FALSE(shows(sheet, QStringLiteral("Nenhum lembrete ainda")));
+    sheet->reject();
 }

@@ -4,9 +4,11 @@
 #include "core/widgets/data/count_badge.h"
 #include "features/atendimento/models/inbox_board_rules.h"
 #include "features/atendimento/models/inbox_rules.h"
+#include "features/atendimento/models/reminder_rules.h"
 #include "features/atendimento/widgets/quick_reply_items.h"
 
 #include <QJsonArray>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -213,4 +215,28 @@ TEST(InboxBoardRulesTest, PriorityLabelsTonesAndBadges)
         EXPECT_EQ(atendimentoPriorityTone(priority.priority.toString()), priority.tone);
         EXPECT_EQ(atendimentoPriorityShown(card), priority.badge);
     }
+}
+
+TEST(InboxReminderRulesTest, OverdueAndOrderByTheInstantsNamed)
+{
+    const QDateTime now(QDate(2026, 12, 28), QTime(15, 0), Qt::UTC);
+    const struct
+    {
+        QJsonObject reminder;
+        bool overdue;
+    } cases[] = { { QJsonObject { { "due_at", "2026-12-28T14:59:00Z" } }, true },
+        { QJsonObject { { "due_at", "2026-12-28T14:59:00Z" }, { "completed", true } }, false },
+        { QJsonObject { { "due_at", "2026-12-28T11:30:00-03:00" } }, true },
+        { QJsonObject { { "due_at", "2026-12-28T12:30:00-03:00" } }, false },
+        { QJsonObject { { "due_at", "2026-12-28T15:01:00Z" } }, false }, { QJsonObject { { "due_at", "amanhã" } }, false },
+        { QJsonObject {}, false } };
+    for (const auto& reminder : cases)
+        EXPECT_EQ(reminderIsOverdue(reminder.reminder, now), reminder.overdue) << reminder.reminder.value(u"due_at").toString().toStdString();
+
+    // "12:30-03:00" is 15:30 UTC: later than "15:10Z" although its text sorts first.
+    const JsonList sorted = sortedReminders({ QJsonObject { { "id", "a" }, { "due_at", "2026-12-28T12:30:00-03:00" } },
+        QJsonObject { { "id", "b" } }, QJsonObject { { "id", "c" }, { "due_at", "2026-12-28T15:10:00Z" } } });
+    EXPECT_EQ(inboxIds(sorted), (QStringList { "c", "a", "b" }));
+    EXPECT_EQ(reminderDueInstant(QDate(2026, 12, 28), QTime(14, 30, 12), -180),
+        QDateTime(QDate(2026, 12, 28), QTime(17, 30), Qt::UTC));
 }

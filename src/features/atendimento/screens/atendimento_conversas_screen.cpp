@@ -16,6 +16,7 @@
 #include "core/widgets/select/app_select_field.h"
 #include "features/atendimento/models/inbox_rules.h"
 #include "features/atendimento/screens/inbox_state.h"
+#include "features/atendimento/widgets/conversation_reminders_sheet.h"
 #include "features/atendimento/widgets/inbox_board_page.h"
 #include "features/atendimento/widgets/inbox_chat_pane.h"
 #include "features/atendimento/widgets/inbox_contact_panel_args.h"
@@ -76,6 +77,7 @@ AtendimentoConversasScreen::AtendimentoConversasScreen(std::optional<QString> in
         [this](const QString& text, AppNoticeType type) { AppNotice::show(this, text, type); });
     connect(m_list, &InboxListColumn::createRequested, this, [this] { createConversation(); });
     connect(m_chat, &InboxChatPane::readyMessagesRequested, this, [this] { showReadyMessages(); });
+    connect(m_chat, &InboxChatPane::remindersRequested, this, [this] { showReminders(); });
     relayout();
     afterNextFrame(this, [this] { m_state->start(); });
 }
@@ -275,6 +277,16 @@ QCoro::Task<> AtendimentoConversasScreen::editNotes(QJsonObject conversation)
     dialog->deleteLater();
     if (saved)
         AppNotice::success(this, removed ? QStringLiteral("Notas removidas.") : QStringLiteral("Notas salvas."));
+}
+
+QCoro::Task<> AtendimentoConversasScreen::showReminders()
+{
+    const std::optional<QString> id = m_state->selectedId();
+    if (!id)
+        co_return;
+    auto* sheet = new ConversationRemindersSheet(*id, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    co_await openDialog(sheet);
 }
 
 } // namespace oravela

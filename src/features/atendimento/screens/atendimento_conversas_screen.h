@@ -32,6 +32,7 @@ public:
     InboxChatPane* chatPane() const { return m_chat; }
     InboxBoardPage* boardPage() const { return m_board; }
     QCoro::Task<> editNotes(QJsonObject conversation);
+    QCoro::Task<> showReminders();
     // The contact panel beside the chat, while it is shown; null otherwise.
     WhatsAppPatientPanel* contactPanel() const;
     QCoro::Task<> createConversation();

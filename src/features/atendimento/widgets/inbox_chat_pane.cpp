@@ -9,6 +9,7 @@
 #include "core/widgets/conversation/message_thread_view.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "features/atendimento/models/inbox_rules.h"
 #include "features/atendimento/screens/inbox_state.h"
 #include "features/atendimento/widgets/inbox_adapters.h"
@@ -95,6 +96,11 @@ QWidget* InboxChatPane::buildHeader()
     row->addWidget(m_openBadge);
     m_closedBadge = new AppBadge(QStringLiteral("Fechada"), BadgeTone::neutral, {}, header);
     row->addWidget(m_closedBadge);
+    m_reminders = makeTextButton(QStringLiteral("Lembretes"), header);
+    m_reminders->setObjectName(QStringLiteral("atendimento-reminders"));
+    m_reminders->setIcon(QIcon(iconPixmap(u"notifications_active", appColors().sage600, 18)));
+    connect(m_reminders, &QPushButton::clicked, this, &InboxChatPane::remindersRequested);
+    row->addWidget(m_reminders);
     m_showPanel = new AppIconButton(AppIconKind::viewColumn, QStringLiteral("Painel do contato"), header);
     m_showPanel->setObjectName(QStringLiteral("atendimento-show-panel"));
     m_showPanel->setVisible(false);

@@ -37,10 +37,12 @@ public:
     QPushButton* statusButton() const { return m_statusButton; }
     QLabel* titleLabel() const { return m_title; }
     AppIconButton* backButton() const { return m_back; }
+    QPushButton* remindersButton() const { return m_reminders; }
 
 Q_SIGNALS:
     void readyMessagesRequested();
     void showPanelRequested();
+    void remindersRequested();
 
 private:
     QWidget* buildHeader();
@@ -58,6 +60,7 @@ private:
     AppBadge* m_openBadge = nullptr;
     AppBadge* m_closedBadge = nullptr;
     QPushButton* m_statusButton = nullptr;
+    QPushButton* m_reminders = nullptr;
     AppIconButton* m_showPanel = nullptr;
     QStackedWidget* m_threadStack = nullptr;
     MessageThreadView* m_thread = nullptr;
