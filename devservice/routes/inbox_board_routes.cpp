@@ -1,10 +1,14 @@
 // The inbox board's card writes: PATCH of a conversation's "/kanban" keys (stage, position, priority, notes)
 // answering the conversation. With the switch `kanban_refuse_second_write` of `inbox_demo_settings.json` on,
 // every second write is refused, so a move of several cards fails halfway. Also a conversation reminder
-// ticked off (PATCH `completed`) and deleted.
+// ticked off (PATCH `completed`) and deleted, and the attendance figures worked out from the conversations
+// (the average answer time is a fixed demo figure).
 
 #include "dev_context.h"
 #include "routes/routes.h"
+
+#include <QJsonArray>
+#include <QMap>
 
 namespace oravela::dev {
 
@@ -41,6 +45,28 @@ void registerInboxBoardRoutes(DevContext& context)
             const std::optional<QJsonObject> updated = store.update(QStringLiteral("conversations"), id, changes);
             return FakeAnswer::json(QJsonObject { { "conversation", updated.value_or(QJsonObject()) } });
         });
+    context.onAuthed("GET", QStringLiteral("/v1/atendimento/metrics"), [&store](const RecordedRequest&, const QJsonObject&) {
+        QMap<QString, int> byChannel;
+        QStringList order;
+        int open = 0;
+        int closed = 0;
+        const QJsonArray conversations = store.all(QStringLiteral("conversations"));
+        for (const QJsonValue& value : conversations) {
+            const QJsonObject conversation = value.toObject();
+            const QString channel = conversation.value(u"channel").toString();
+            if (!byChannel.contains(channel))
+                order.append(channel);
+            ++byChannel[channel];
+            (conversation.value(u"status").toString() == u"open" ? open : closed) += 1;
+        }
+        QJsonArray counts;
+        for (const QString& channel : order)
+            counts.append(QJsonObject { { "channel", channel }, { "count", byChannel.value(channel) } });
+        return FakeAnswer::json(QJsonObject { { "total_conversations", conversations.size() }, { "open_count", open },
+            { "closed_count", closed }, { "avg_response_seconds", 754.6 },
+            { "total_messages", store.all(QStringLiteral("conversation_messages")).size() },
+            { "counts_by_channel", counts } });
+    });
     const QString reminder = QStringLiteral("/v1/atendimento/conversations/{id}/reminders/{reminderId}");
     const QString reminders = QStringLiteral("conversation_reminders");
     context.onAuthed("PATCH", reminder, [&store, reminders](const RecordedRequest& request, const QJsonObject&) {

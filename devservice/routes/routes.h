@@ -102,7 +102,8 @@ void registerInboxRoutes(DevContext& context);
 // The conversations with their filters, stamps and derived fields, and their messages with paging, marking read
 // and sending (called by registerInboxRoutes).
 void registerInboxConversationRoutes(DevContext& context);
-// The inbox board's card writes (a switch refuses every second one) and reminders ticked off or deleted.
+// The inbox board's card writes (a switch refuses every second one), reminders ticked off or deleted, and the
+// attendance figures.
 void registerInboxBoardRoutes(DevContext& context);
 // The clinic's WhatsApp numbers (QR pairing, official validation), teams with the first-responder rule and
 // the dispatch routes; its switches make the gateway absent or a read or save fail.

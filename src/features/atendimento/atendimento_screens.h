@@ -4,7 +4,7 @@ namespace oravela {
 
 class ScreenRegistry;
 
-// The inbox's pages: "AtendimentoConversasScreen" (with the address's `status`).
+// The inbox's pages: "AtendimentoConversasScreen" (with the address's `status`) and "AtendimentoMetricasScreen".
 void registerAtendimentoScreens(ScreenRegistry& registry);
 
 } // namespace oravela

@@ -8,7 +8,6 @@ namespace oravela {
 namespace {
 
 constexpr const char* unbuiltScreens[] = {
-    "AtendimentoMetricasScreen",
     "DeviceConnectorsScreen",
     "SocialInboxScreen",
     "SocialPostsScreen",

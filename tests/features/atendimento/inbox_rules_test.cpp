@@ -240,3 +240,15 @@ TEST(InboxReminderRulesTest, OverdueAndOrderByTheInstantsNamed)
     EXPECT_EQ(reminderDueInstant(QDate(2026, 12, 28), QTime(14, 30, 12), -180),
         QDateTime(QDate(2026, 12, 28), QTime(17, 30), Qt::UTC));
 }
+
+TEST(InboxRulesTest, AnswerTimesAndBarShares)
+{
+    const std::pair<QJsonValue, QString> times[] = { { 0, "0s" }, { 59, "59s" }, { 60, "1min" }, { 119, "1min" },
+        { 3600, "60min" }, { 45.9, "45s" }, { QJsonValue::Null, "0s" }, { QJsonValue::Undefined, "0s" } };
+    for (const auto& [seconds, text] : times)
+        EXPECT_EQ(formatResponseSeconds(seconds), text);
+    EXPECT_DOUBLE_EQ(inboxBarFraction(5, 10), 0.5);
+    EXPECT_DOUBLE_EQ(inboxBarFraction(10, 10), 1.0);
+    EXPECT_DOUBLE_EQ(inboxBarFraction(0, 0), 0.0);
+    EXPECT_DOUBLE_EQ(inboxBarFraction(3, 0), 0.0);
+}

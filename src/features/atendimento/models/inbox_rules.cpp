@@ -139,4 +139,19 @@ QString senderInstanceLabel(const QJsonObject& instance)
     return label;
 }
 
+QString formatResponseSeconds(const QJsonValue& seconds)
+{
+    const qint64 whole = jsonWholePart(seconds).value_or(0);
+    if (whole < 60)
+        return QString::number(whole) + QStringLiteral("s");
+    return QString::number(whole / 60) + QStringLiteral("min");
+}
+
+double inboxBarFraction(qint64 part, qint64 whole)
+{
+    if (whole <= 0)
+        return 0;
+    return std::clamp(double(part) / double(whole), 0.0, 1.0);
+}
+
 } // namespace oravela

@@ -47,4 +47,9 @@ bool quickReplyHasFile(const QJsonObject& item);
 // "Consultório (+55 11 3333-4444)": the name (or "Instância") and the phone when there is one.
 QString senderInstanceLabel(const QJsonObject& instance);
 
+// An average answer time: whole seconds below a minute ("45s"), else whole minutes ("1min").
+QString formatResponseSeconds(const QJsonValue& seconds);
+// The share of `part` in `whole` for a bar, 0 when the whole is not above 0, at most 1.
+double inboxBarFraction(qint64 part, qint64 whole);
+
 } // namespace oravela
