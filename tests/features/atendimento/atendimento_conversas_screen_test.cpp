@@ -262,14 +262,14 @@ TEST_F(AtendimentoConversasScreenTest, ReadyMessagesFromTheSlashTextOnesFillAndF
     QTest::mouseClick(screen->chatPane()->readyMessagesButton(), Qt::LeftButton);
     sheet = waitForPicker();
     ASSERT_NE(sheet, nullptr);
-    ASSERT_TRUE(clickListed(sheet->list(), QStringLiteral("Preparo para o raio-x")));
+    ASSERT_TRUE(clickListed(sheet->list(), QStringLiteral("Pós-procedimento")));
     ASSERT_TRUE(waitUntil([&] { return !sends("in-tel-1").empty(); }));
     const QJsonObject sent = sends("in-tel-1").back().json().toObject();
     EXPECT_EQ(sent.value(u"stored_file_id"), "demo-photo-3");
-    EXPECT_EQ(sent.value(u"body"), "Marcos, veja o preparo para o seu exame.");
+    EXPECT_EQ(sent.value(u"body"), "Marcos, veja os cuidados depois do procedimento.");
     ASSERT_TRUE(waitUntil([screen] { return !screen->state().isSending(); }));
     EXPECT_EQ(composer(screen)->text(), QString());
-    EXPECT_TRUE(shownBodies(screen).contains(u"Marcos, veja o preparo para o seu exame."));
+    EXPECT_TRUE(shownBodies(screen).contains(u"Marcos, veja os cuidados depois do procedimento."));
 }
 
 TEST_F(AtendimentoConversasScreenTest, TheChosenNumberSendsOneMessageAndARefusedSendKeepsTheText)
