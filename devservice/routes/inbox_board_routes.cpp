@@ -2,7 +2,7 @@
 // answering the conversation. With the switch `kanban_refuse_second_write` of `inbox_demo_settings.json` on,
 // every second write is refused, so a move of several cards fails halfway. Also a conversation reminder
 // ticked off (PATCH `completed`) and deleted, and the attendance figures worked out from the conversations
-// (the average answer time is a fixed demo figure).
+// (the average answer time is a fixed demo figure); a stage renamed, recoloured or moved (PATCH).
 
 #include "dev_context.h"
 #include "routes/routes.h"
@@ -67,6 +67,20 @@ void registerInboxBoardRoutes(DevContext& context)
             { "total_messages", store.all(QStringLiteral("conversation_messages")).size() },
             { "counts_by_channel", counts } });
     });
+    context.onAuthed("PATCH", QStringLiteral("/v1/atendimento/stages/{id}"),
+        [&store](const RecordedRequest& request, const QJsonObject&) {
+            const QString id = request.params.value(QStringLiteral("id"));
+            if (!store.find(QStringLiteral("atendimento_stages"), id))
+                return DevContext::notFound();
+            const QJsonObject body = request.json().toObject();
+            QJsonObject changes;
+            for (const char* key : { "name", "color", "position" }) {
+                if (body.contains(QLatin1String(key)))
+                    changes.insert(QLatin1String(key), body.value(QLatin1String(key)));
+            }
+            return FakeAnswer::json(
+                QJsonObject { { "stage", *store.update(QStringLiteral("atendimento_stages"), id, changes) } });
+        });
     const QString reminder = QStringLiteral("/v1/atendimento/conversations/{id}/reminders/{reminderId}");
     const QString reminders = QStringLiteral("conversation_reminders");
     context.onAuthed("PATCH", reminder, [&store, reminders](const RecordedRequest& request, const QJsonObject&) {

@@ -19,6 +19,7 @@
 #include "core/widgets/conversation/message_thread_view.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/select/app_select_field.h"
@@ -28,6 +29,7 @@
 #include "features/atendimento/widgets/conversation_reminders_sheet.h"
 #include "features/atendimento/widgets/inbox_board_page.h"
 #include "features/atendimento/widgets/inbox_chat_pane.h"
+#include "features/atendimento/widgets/inbox_stages_dialog.h"
 #include "features/atendimento/widgets/inbox_list_column.h"
 #include "features/atendimento/widgets/quick_replies_picker_sheet.h"
 #include "features/atendimento/widgets/sender_instance_selector.h"
@@ -591,4 +593,73 @@ TEST_F(AtendimentoConversasScreenTest, AFailedReminderLoadOffersToTryAgain)
     EXPECT_TRUE(shows(sheet, QStringLiteral("Não foi possível carregar os lembretes.")));
     EXPECT_FALSE(shows(sheet, QStringLiteral("Nenhum lembrete ainda")));
     sheet->reject();
+}
+
+TEST_F(AtendimentoConversasScreenTest, TheStagesDialogAddsEditsSwapsAndDeletesAndSaysItChanged)
+{
+    AtendimentoConversasScreen* screen = open();
+    screen->state().setBoardView(true);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().stages().isEmpty(); }));
+    QTest::mouseClick(screen->boardPage()->stagesButton(), Qt::LeftButton);
+    InboxStagesDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<InboxStagesDialog>()) != nullptr; }));
+    const auto names = [&dialog] {
+        QStringList shown;
+        for (const QJsonObject& stage : dialog->stages())
+            shown.append(stage.value(u"name").toString());
+        return shown;
+    };
+    EXPECT_EQ(names(), (QStringList { "Novo", "Em atendimento", "Resolvido" }));
+    const auto rows = [&dialog] { return dialog->findChildren<QWidget*>(QStringLiteral("inboxStageRow")); };
+    ASSERT_TRUE(waitUntil([&] { return rows().size() == 3; }));
+    EXPECT_EQ(button(rows().at(0), QStringLiteral("Excluir")), nullptr) << "a default stage";
+    const QList<AppBadge*> badges = rows().at(0)->findChildren<AppBadge*>();
+    EXPECT_TRUE(std::any_of(badges.cbegin(), badges.cend(), [](const AppBadge* badge) { return badge->label() == u"Padrão"; }));
+    grabToPng(dialog, "inbox_stages");
+
+    type(dialog->nameField(), QStringLiteral("  Aguardando retorno  "));
+    QTest::keyClick(dialog->nameField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return names().contains(u"Aguardando retorno") && !dialog->isBusy(); }));
+    ASSERT_FALSE(service().requestsTo("POST", "/v1/atendimento/stages").empty());
+    EXPECT_EQ(service().requestsTo("POST", "/v1/atendimento/stages").back().json().toObject().value(u"color"),
+        "#6366F1");
+    EXPECT_EQ(dialog->nameField()->text(), QString());
+
+    // Edited through its form, saved before the form closes.
+    const auto stageNamed = [&dialog](const QString& name) {
+        for (const QJsonObject& stage : dialog->stages()) {
+            if (stage.value(u"name").toString() == name)
+                return stage;
+        }
+        return QJsonObject();
+    };
+    dialog->edit(stageNamed(QStringLiteral("Em atendimento")));
+    AppFormDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<AppFormDialog>({ dialog })) != nullptr; }));
+    retype(findNamed<QLineEdit>(form, QStringLiteral("inboxStageName")), QStringLiteral("Atendendo"));
+    ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return names().contains(u"Atendendo"); }));
+    ASSERT_FALSE(service().requestsTo("PATCH", "/v1/atendimento/stages/st2").empty());
+    EXPECT_EQ(service().requestsTo("PATCH", "/v1/atendimento/stages/st2").back().json().toObject(),
+        (QJsonObject { { "name", "Atendendo" }, { "color", "#F9A825" } }));
+
+    // Swapped down, the list numbered 0..n−1 on the way: the first two exchange places on the service.
+    const QStringList before = names();
+    dialog->move(0, 1);
+    ASSERT_TRUE(waitUntil([&] { return names() != before && !dialog->isBusy(); }));
+    EXPECT_EQ(names().at(0), before.at(1));
+    EXPECT_EQ(names().at(1), before.at(0));
+    QList<int> positions;
+    for (const QJsonObject& stage : dialog->stages())
+        positions.append(stage.value(u"position").toInt());
+    EXPECT_EQ(positions, (QList<int> { 0, 1, 2, 3 }));
+
+    answers().answerNext(confirmDialogKey, true);
+    dialog->remove(stageNamed(QStringLiteral("Resolvido")));
+    ASSERT_TRUE(waitUntil([&] { return !names().contains(u"Resolvido") && !dialog->isBusy(); }));
+
+    // Closed with the title's button after a change: the board still hears of it.
+    const std::size_t reads = service().requestsTo("GET", "/v1/atendimento/stages").size();
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/atendimento/stages").size() > reads; }));
 }

@@ -252,3 +252,27 @@ TEST(InboxRulesTest, AnswerTimesAndBarShares)
     EXPECT_DOUBLE_EQ(inboxBarFraction(0, 0), 0.0);
     EXPECT_DOUBLE_EQ(inboxBarFraction(3, 0), 0.0);
 }
+
+TEST(InboxBoardRulesTest, StageSwapsRenumberAndDeleteQuestions)
+{
+    const JsonList tied { QJsonObject { { "id", "a" }, { "position", 0 } }, QJsonObject { { "id", "b" }, { "position", 0 } },
+        QJsonObject { { "id", "c" } } };
+    const QList<std::pair<QString, int>> down = stageSwapWrites(tied, 0, 1);
+    EXPECT_EQ(down, (QList<std::pair<QString, int>> { { "a", 1 }, { "c", 2 } }))
+        << "tied and missing positions mended with the swap";
+    const JsonList numbered { QJsonObject { { "id", "a" }, { "position", 0 } },
+        QJsonObject { { "id", "b" }, { "position", 1 } }, QJsonObject { { "id", "c" }, { "position", 2 } } };
+    EXPECT_EQ(stageSwapWrites(numbered, 2, -1), (QList<std::pair<QString, int>> { { "c", 1 }, { "b", 2 } }));
+    EXPECT_TRUE(stageSwapWrites(numbered, 0, -1).isEmpty());
+    EXPECT_TRUE(stageSwapWrites(numbered, 2, 1).isEmpty());
+
+    const std::pair<QJsonObject, QString> questions[] = {
+        { QJsonObject { { "name", "Novo" }, { "conversations_count", 1 } },
+            "1 conversa fica sem etapa e aparece na primeira coluna." },
+        { QJsonObject { { "name", "Novo" }, { "conversations_count", 3 } },
+            "3 conversas ficam sem etapa e aparecem na primeira coluna." },
+        { QJsonObject { { "name", "Novo" } }, "A etapa \"Novo\" será excluída." },
+    };
+    for (const auto& [stage, question] : questions)
+        EXPECT_EQ(stageDeleteQuestion(stage), question);
+}

@@ -114,4 +114,29 @@ bool atendimentoPriorityShown(const QJsonObject& conversation)
     return priority && *priority != u"normal";
 }
 
+QList<std::pair<QString, int>> stageSwapWrites(const JsonList& sorted, int index, int step)
+{
+    const int target = index + step;
+    if (index < 0 || index >= sorted.size() || target < 0 || target >= sorted.size())
+        return {};
+    JsonList order = sorted;
+    order.swapItemsAt(index, target);
+    QList<std::pair<QString, int>> writes;
+    for (int place = 0; place < order.size(); ++place) {
+        if (inboxWholeNumber(order.at(place).value(u"position")) != place)
+            writes.append({ inboxIdOf(order.at(place)), place });
+    }
+    return writes;
+}
+
+QString stageDeleteQuestion(const QJsonObject& stage)
+{
+    const qint64 count = readCount(stage, u"conversations_count").value_or(0);
+    if (count == 0)
+        return QStringLiteral("A etapa \"%1\" será excluída.").arg(readText(stage, u"name"));
+    const bool one = count == 1;
+    return QStringLiteral("%1 conversa%2 fica%3 sem etapa e aparece%3 na primeira coluna.")
+        .arg(QString::number(count), one ? QString() : QStringLiteral("s"), one ? QString() : QStringLiteral("m"));
+}
+
 } // namespace oravela

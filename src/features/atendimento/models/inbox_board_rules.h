@@ -36,4 +36,11 @@ BadgeTone atendimentoPriorityTone(const QString& priority);
 // Whether the card shows its priority badge: present and not "normal".
 bool atendimentoPriorityShown(const QJsonObject& conversation);
 
+// The `position` writes that swap the stage at `index` of the sorted list with its neighbour `step` away (−1
+// up, +1 down): the order after the swap numbered 0..n−1, so tied or missing positions are mended too; only
+// stages whose stored position differs are written. Empty when the neighbour is outside the list.
+QList<std::pair<QString, int>> stageSwapWrites(const JsonList& sorted, int index, int step);
+// The question before a stage is deleted: how many conversations lose it, or its name when none does.
+QString stageDeleteQuestion(const QJsonObject& stage);
+
 } // namespace oravela

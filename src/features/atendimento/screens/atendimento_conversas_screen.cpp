@@ -19,6 +19,7 @@
 #include "features/atendimento/widgets/conversation_reminders_sheet.h"
 #include "features/atendimento/widgets/inbox_board_page.h"
 #include "features/atendimento/widgets/inbox_chat_pane.h"
+#include "features/atendimento/widgets/inbox_stages_dialog.h"
 #include "features/atendimento/widgets/inbox_contact_panel_args.h"
 #include "features/atendimento/widgets/inbox_list_column.h"
 #include "features/atendimento/widgets/quick_replies_picker_sheet.h"
@@ -54,6 +55,7 @@ AtendimentoConversasScreen::AtendimentoConversasScreen(std::optional<QString> in
     m_pages->addWidget(m_listPage);
     m_pages->addWidget(m_board);
     connect(m_board, &InboxBoardPage::openRequested, this, [this](const QJsonObject& c) { openFromBoard(c); });
+    connect(m_board, &InboxBoardPage::stagesRequested, this, [this] { manageStages(); });
     connect(m_board, &InboxBoardPage::notesRequested, this, [this](const QJsonObject& c) { editNotes(c); });
     auto* row = new QHBoxLayout(m_listPage);
     row->setContentsMargins(0, 0, 0, 0);
@@ -287,6 +289,20 @@ QCoro::Task<> AtendimentoConversasScreen::showReminders()
     auto* sheet = new ConversationRemindersSheet(*id, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     co_await openDialog(sheet);
+}
+
+QCoro::Task<> AtendimentoConversasScreen::manageStages()
+{
+    QPointer<AtendimentoConversasScreen> self(this);
+    auto* dialog = new InboxStagesDialog(m_state->stages(), this);
+    const QPointer<InboxStagesDialog> shown(dialog);
+    co_await openDialog(dialog);
+    if (!self || !shown)
+        co_return;
+    const bool changed = dialog->changed();
+    dialog->deleteLater();
+    if (changed)
+        m_state->loadStages();
 }
 
 } // namespace oravela

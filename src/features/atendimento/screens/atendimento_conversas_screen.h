@@ -33,6 +33,7 @@ public:
     InboxBoardPage* boardPage() const { return m_board; }
     QCoro::Task<> editNotes(QJsonObject conversation);
     QCoro::Task<> showReminders();
+    QCoro::Task<> manageStages();
     // The contact panel beside the chat, while it is shown; null otherwise.
     WhatsAppPatientPanel* contactPanel() const;
     QCoro::Task<> createConversation();

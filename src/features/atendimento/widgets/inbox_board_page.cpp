@@ -124,6 +124,10 @@ QWidget* InboxBoardPage::buildHeader()
     row->addWidget(m_count, 0, Qt::AlignVCenter);
     row->addStretch();
     row->addWidget(makeInboxViewSwitch(m_state, header), 0, Qt::AlignVCenter);
+    m_stagesButton = new AppIconButton(AppIconKind::viewColumn, QStringLiteral("Etapas"), header);
+    m_stagesButton->setObjectName(QStringLiteral("inboxStagesButton"));
+    connect(m_stagesButton, &AppIconButton::clicked, this, &InboxBoardPage::stagesRequested);
+    row->addWidget(m_stagesButton, 0, Qt::AlignVCenter);
     m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"), header);
     connect(m_refresh, &AppIconButton::clicked, &m_state, [this] {
         m_state.loadStages();
@@ -136,6 +140,7 @@ QWidget* InboxBoardPage::buildHeader()
 void InboxBoardPage::redraw()
 {
     m_refresh->setEnabled(!m_state.isLoading());
+    m_stagesButton->setEnabled(!m_state.isLoadingStages());
     m_count->setLabel(CountBadge::countLabel(
         int(m_state.conversations().size()), QStringLiteral("conversa"), QStringLiteral("conversas")));
     const bool noStages = m_state.stages().isEmpty();

@@ -26,6 +26,7 @@ public:
 
     BoardView* board() const { return m_board; }
     AppBadge* countBadge() const { return m_count; }
+    AppIconButton* stagesButton() const { return m_stagesButton; }
     // Where the page's filter bar sits while the board is shown.
     QVBoxLayout* filtersSlot() const { return m_filtersSlot; }
     // Runs a card's action as its menu does ("open", "notes", "priority:<key>", "stage:<id>").
@@ -34,6 +35,7 @@ public:
 Q_SIGNALS:
     void openRequested(const QJsonObject& conversation);
     void notesRequested(const QJsonObject& conversation);
+    void stagesRequested();
 
 private:
     QWidget* buildHeader();
@@ -44,6 +46,7 @@ private:
     InboxState& m_state;
     AppBadge* m_count = nullptr;
     AppIconButton* m_refresh = nullptr;
+    AppIconButton* m_stagesButton = nullptr;
     QVBoxLayout* m_filtersSlot = nullptr;
     QStackedWidget* m_body = nullptr;
     QLabel* m_error = nullptr;

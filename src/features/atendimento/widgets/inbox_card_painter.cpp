@@ -24,7 +24,11 @@ QString inboxCardNotes(const QJsonObject& card) { return readText(card, u"notes"
 QFont inboxSmallFont(const QFont& font)
 {
     QFont small = font;
-    small.setPointSizeF(font.pointSizeF() * 0.86);
+    // The theme may size fonts in pixels, which leaves no point size to scale.
+    if (font.pointSizeF() > 0)
+        small.setPointSizeF(font.pointSizeF() * 0.86);
+    else
+        small.setPixelSize(std::max(9, int(font.pixelSize() * 0.86)));
     return small;
 }
 

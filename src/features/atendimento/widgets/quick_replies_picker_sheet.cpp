@@ -62,7 +62,10 @@ public:
         const QString category = index.data(categoryRole).toString();
         if (!category.isEmpty()) {
             QFont small = option.font;
-            small.setPointSizeF(option.font.pointSizeF() * 0.85);
+            if (option.font.pointSizeF() > 0)
+                small.setPointSizeF(option.font.pointSizeF() * 0.85);
+            else
+                small.setPixelSize(std::max(9, int(option.font.pixelSize() * 0.85)));
             small.setWeight(QFont::DemiBold);
             painter->setFont(small);
             painter->setPen(appColors().sage600);
