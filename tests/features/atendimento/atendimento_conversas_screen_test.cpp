@@ -11,6 +11,8 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/rich_text/rich_text_edit.h"
+#include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/board/board_view.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/conversation/conversation_composer.h"
@@ -27,6 +29,7 @@
 #include "features/atendimento/screens/inbox_state.h"
 #include "features/atendimento/models/reminder_rules.h"
 #include "features/atendimento/widgets/conversation_reminders_sheet.h"
+#include "features/atendimento/widgets/email_signature_dialog.h"
 #include "features/atendimento/widgets/inbox_board_page.h"
 #include "features/atendimento/widgets/inbox_chat_pane.h"
 #include "features/atendimento/widgets/inbox_stages_dialog.h"
@@ -662,4 +665,35 @@ TEST_F(AtendimentoConversasScreenTest, TheStagesDialogAddsEditsSwapsAndDeletesAn
     const std::size_t reads = service().requestsTo("GET", "/v1/atendimento/stages").size();
     dialog->reject();
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/atendimento/stages").size() > reads; }));
+}
+
+TEST_F(AtendimentoConversasScreenTest, TheSignatureIsSavedAndAFailedLoadNeverErasesIt)
+{
+    AtendimentoConversasScreen* screen = open();
+    service().replace("GET", "/v1/profile", FakeAnswer::json(QJsonObject(), 500));
+    QTest::mouseClick(findNamed<QWidget>(screen->listColumn(), QStringLiteral("inboxSignatureButton")), Qt::LeftButton);
+    EmailSignatureDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<EmailSignatureDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return dialog->loadFailed(); }));
+    EXPECT_FALSE(dialog->saveButton()->isEnabled()) << "nothing loaded, nothing to store over the signature";
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/profile").empty());
+
+    // The retry reads a stored signature that the reader cannot use: a warning before it is replaced.
+    service().replace("GET", "/v1/profile",
+        FakeAnswer::json(QJsonObject { { "user", QJsonObject { { "signature_html", "<script>x</script>" } } } }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Tentar novamente")));
+    ASSERT_TRUE(waitUntil([&] { return !dialog->isLoading() && dialog->editor(); }));
+    EXPECT_TRUE(dialog->warning()->isVisibleTo(dialog));
+    EXPECT_TRUE(dialog->saveButton()->isEnabled());
+    dialog->editor()->textEdit()->setFocus();
+    type(dialog->editor()->textEdit(), QStringLiteral("Atenciosamente, Ana"));
+    grabToPng(dialog, "inbox_signature");
+    const QPointer<EmailSignatureDialog> closing(dialog);
+    dialog->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !closing || !closing->isVisible(); }));
+    ASSERT_FALSE(service().requestsTo("PUT", "/v1/profile").empty());
+    const QString html = service().requestsTo("PUT", "/v1/profile").back().json().toObject().value(u"signature_html").toString();
+    EXPECT_TRUE(html.contains(u"Atenciosamente, Ana")) << html.toStdString();
+    EXPECT_FALSE(html.contains(u"script"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Assinatura de e-mail salva."); }));
 }

@@ -17,6 +17,7 @@
 #include "features/atendimento/models/inbox_rules.h"
 #include "features/atendimento/screens/inbox_state.h"
 #include "features/atendimento/widgets/conversation_reminders_sheet.h"
+#include "features/atendimento/widgets/email_signature_dialog.h"
 #include "features/atendimento/widgets/inbox_board_page.h"
 #include "features/atendimento/widgets/inbox_chat_pane.h"
 #include "features/atendimento/widgets/inbox_stages_dialog.h"
@@ -56,6 +57,8 @@ AtendimentoConversasScreen::AtendimentoConversasScreen(std::optional<QString> in
     m_pages->addWidget(m_board);
     connect(m_board, &InboxBoardPage::openRequested, this, [this](const QJsonObject& c) { openFromBoard(c); });
     connect(m_board, &InboxBoardPage::stagesRequested, this, [this] { manageStages(); });
+    connect(m_board, &InboxBoardPage::signatureRequested, this, [this] { showEmailSignatureDialog(this); });
+    connect(m_list, &InboxListColumn::signatureRequested, this, [this] { showEmailSignatureDialog(this); });
     connect(m_board, &InboxBoardPage::notesRequested, this, [this](const QJsonObject& c) { editNotes(c); });
     auto* row = new QHBoxLayout(m_listPage);
     row->setContentsMargins(0, 0, 0, 0);

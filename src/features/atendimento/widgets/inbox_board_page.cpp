@@ -124,6 +124,10 @@ QWidget* InboxBoardPage::buildHeader()
     row->addWidget(m_count, 0, Qt::AlignVCenter);
     row->addStretch();
     row->addWidget(makeInboxViewSwitch(m_state, header), 0, Qt::AlignVCenter);
+    auto* signature = new AppIconButton(AppIconKind::edit, QStringLiteral("Minha assinatura de e-mail"), header);
+    signature->setObjectName(QStringLiteral("inboxSignatureButton"));
+    connect(signature, &AppIconButton::clicked, this, &InboxBoardPage::signatureRequested);
+    row->addWidget(signature);
     m_stagesButton = new AppIconButton(AppIconKind::viewColumn, QStringLiteral("Etapas"), header);
     m_stagesButton->setObjectName(QStringLiteral("inboxStagesButton"));
     connect(m_stagesButton, &AppIconButton::clicked, this, &InboxBoardPage::stagesRequested);

@@ -36,6 +36,7 @@ Q_SIGNALS:
     void openRequested(const QJsonObject& conversation);
     void notesRequested(const QJsonObject& conversation);
     void stagesRequested();
+    void signatureRequested();
 
 private:
     QWidget* buildHeader();

@@ -96,6 +96,10 @@ QWidget* InboxListColumn::buildHeader()
     m_count->setObjectName(QStringLiteral("inboxCount"));
     row->addWidget(m_count);
     row->addStretch();
+    auto* signature = new AppIconButton(AppIconKind::edit, QStringLiteral("Minha assinatura de e-mail"), header);
+    signature->setObjectName(QStringLiteral("inboxSignatureButton"));
+    connect(signature, &AppIconButton::clicked, this, &InboxListColumn::signatureRequested);
+    row->addWidget(signature);
     m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"), header);
     m_refresh->setObjectName(QStringLiteral("inboxRefresh"));
     connect(m_refresh, &AppIconButton::clicked, this, [this] { m_state.loadConversations(); });

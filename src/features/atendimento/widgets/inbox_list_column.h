@@ -38,6 +38,7 @@ public:
 
 Q_SIGNALS:
     void createRequested();
+    void signatureRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
