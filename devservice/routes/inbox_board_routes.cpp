@@ -45,28 +45,29 @@ void registerInboxBoardRoutes(DevContext& context)
             const std::optional<QJsonObject> updated = store.update(QStringLiteral("conversations"), id, changes);
             return FakeAnswer::json(QJsonObject { { "conversation", updated.value_or(QJsonObject()) } });
         });
-    context.onAuthed("GET", QStringLiteral("/v1/atendimento/metrics"), [&store](const RecordedRequest&, const QJsonObject&) {
-        QMap<QString, int> byChannel;
-        QStringList order;
-        int open = 0;
-        int closed = 0;
-        const QJsonArray conversations = store.all(QStringLiteral("conversations"));
-        for (const QJsonValue& value : conversations) {
-            const QJsonObject conversation = value.toObject();
-            const QString channel = conversation.value(u"channel").toString();
-            if (!byChannel.contains(channel))
-                order.append(channel);
-            ++byChannel[channel];
-            (conversation.value(u"status").toString() == u"open" ? open : closed) += 1;
-        }
-        QJsonArray counts;
-        for (const QString& channel : order)
-            counts.append(QJsonObject { { "channel", channel }, { "count", byChannel.value(channel) } });
-        return FakeAnswer::json(QJsonObject { { "total_conversations", conversations.size() }, { "open_count", open },
-            { "closed_count", closed }, { "avg_response_seconds", 754.6 },
-            { "total_messages", store.all(QStringLiteral("conversation_messages")).size() },
-            { "counts_by_channel", counts } });
-    });
+    context.onAuthed(
+        "GET", QStringLiteral("/v1/atendimento/metrics"), [&store](const RecordedRequest&, const QJsonObject&) {
+            QMap<QString, int> byChannel;
+            QStringList order;
+            int open = 0;
+            int closed = 0;
+            const QJsonArray conversations = store.all(QStringLiteral("conversations"));
+            for (const QJsonValue& value : conversations) {
+                const QJsonObject conversation = value.toObject();
+                const QString channel = conversation.value(u"channel").toString();
+                if (!byChannel.contains(channel))
+                    order.append(channel);
+                ++byChannel[channel];
+                (conversation.value(u"status").toString() == u"open" ? open : closed) += 1;
+            }
+            QJsonArray counts;
+            for (const QString& channel : order)
+                counts.append(QJsonObject { { "channel", channel }, { "count", byChannel.value(channel) } });
+            return FakeAnswer::json(QJsonObject { { "total_conversations", conversations.size() },
+                { "open_count", open }, { "closed_count", closed }, { "avg_response_seconds", 754.6 },
+                { "total_messages", store.all(QStringLiteral("conversation_messages")).size() },
+                { "counts_by_channel", counts } });
+        });
     context.onAuthed("PATCH", QStringLiteral("/v1/atendimento/stages/{id}"),
         [&store](const RecordedRequest& request, const QJsonObject&) {
             const QString id = request.params.value(QStringLiteral("id"));

@@ -8,11 +8,6 @@
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
-#include "core/widgets/dialogs/modal_answers.h"
-#include "core/widgets/fields/app_date_picker.h"
-#include "core/widgets/fields/app_field_frame.h"
-#include "core/widgets/rich_text/rich_text_edit.h"
-#include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/board/board_view.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/conversation/conversation_composer.h"
@@ -22,18 +17,23 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/rich_text/rich_text_edit.h"
+#include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/atendimento/models/reminder_rules.h"
 #include "features/atendimento/screens/atendimento_conversas_screen.h"
 #include "features/atendimento/screens/inbox_state.h"
-#include "features/atendimento/models/reminder_rules.h"
 #include "features/atendimento/widgets/conversation_reminders_sheet.h"
 #include "features/atendimento/widgets/email_signature_dialog.h"
 #include "features/atendimento/widgets/inbox_board_page.h"
 #include "features/atendimento/widgets/inbox_chat_pane.h"
-#include "features/atendimento/widgets/inbox_stages_dialog.h"
 #include "features/atendimento/widgets/inbox_list_column.h"
+#include "features/atendimento/widgets/inbox_stages_dialog.h"
 #include "features/atendimento/widgets/quick_replies_picker_sheet.h"
 #include "features/atendimento/widgets/sender_instance_selector.h"
 #include "features/whatsapp/whatsapp_patient_panel.h"
@@ -552,7 +552,8 @@ TEST_F(AtendimentoConversasScreenTest, RemindersAreAddedWithPickersTickedAndDele
     answers().answerNext(datePickerKey, QVariant(tomorrow));
     answers().answerNext(timePickerKey, QVariant(QTime(14, 30)));
     sheet->addButton()->click();
-    const auto created = [this] { return service().requestsTo("POST", "/v1/atendimento/conversations/in-tel-1/reminders"); };
+    const auto created
+        = [this] { return service().requestsTo("POST", "/v1/atendimento/conversations/in-tel-1/reminders"); };
     ASSERT_TRUE(waitUntil([&] { return !created().empty() && !sheet->isSaving(); }));
     const QJsonObject body = created().back().json().toObject();
     EXPECT_EQ(body.value(u"title"), "Confirmar o retorno");
@@ -617,15 +618,16 @@ TEST_F(AtendimentoConversasScreenTest, TheStagesDialogAddsEditsSwapsAndDeletesAn
     ASSERT_TRUE(waitUntil([&] { return rows().size() == 3; }));
     EXPECT_EQ(button(rows().at(0), QStringLiteral("Excluir")), nullptr) << "a default stage";
     const QList<AppBadge*> badges = rows().at(0)->findChildren<AppBadge*>();
-    EXPECT_TRUE(std::any_of(badges.cbegin(), badges.cend(), [](const AppBadge* badge) { return badge->label() == u"Padrão"; }));
+    EXPECT_TRUE(
+        std::any_of(badges.cbegin(), badges.cend(), [](const AppBadge* badge) { return badge->label() == u"Padrão"; }));
     grabToPng(dialog, "inbox_stages");
 
     type(dialog->nameField(), QStringLiteral("  Aguardando retorno  "));
     QTest::keyClick(dialog->nameField(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return names().contains(u"Aguardando retorno") && !dialog->isBusy(); }));
     ASSERT_FALSE(service().requestsTo("POST", "/v1/atendimento/stages").empty());
-    EXPECT_EQ(service().requestsTo("POST", "/v1/atendimento/stages").back().json().toObject().value(u"color"),
-        "#6366F1");
+    EXPECT_EQ(
+        service().requestsTo("POST", "/v1/atendimento/stages").back().json().toObject().value(u"color"), "#6366F1");
     EXPECT_EQ(dialog->nameField()->text(), QString());
 
     // Edited through its form, saved before the form closes.
@@ -692,7 +694,8 @@ TEST_F(AtendimentoConversasScreenTest, TheSignatureIsSavedAndAFailedLoadNeverEra
     dialog->saveButton()->click();
     ASSERT_TRUE(waitUntil([&] { return !closing || !closing->isVisible(); }));
     ASSERT_FALSE(service().requestsTo("PUT", "/v1/profile").empty());
-    const QString html = service().requestsTo("PUT", "/v1/profile").back().json().toObject().value(u"signature_html").toString();
+    const QString html
+        = service().requestsTo("PUT", "/v1/profile").back().json().toObject().value(u"signature_html").toString();
     EXPECT_TRUE(html.contains(u"Atenciosamente, Ana")) << html.toStdString();
     EXPECT_FALSE(html.contains(u"script"));
     ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Assinatura de e-mail salva."); }));

@@ -228,10 +228,11 @@ TEST(InboxReminderRulesTest, OverdueAndOrderByTheInstantsNamed)
         { QJsonObject { { "due_at", "2026-12-28T14:59:00Z" }, { "completed", true } }, false },
         { QJsonObject { { "due_at", "2026-12-28T11:30:00-03:00" } }, true },
         { QJsonObject { { "due_at", "2026-12-28T12:30:00-03:00" } }, false },
-        { QJsonObject { { "due_at", "2026-12-28T15:01:00Z" } }, false }, { QJsonObject { { "due_at", "amanhã" } }, false },
-        { QJsonObject {}, false } };
+        { QJsonObject { { "due_at", "2026-12-28T15:01:00Z" } }, false },
+        { QJsonObject { { "due_at", "amanhã" } }, false }, { QJsonObject {}, false } };
     for (const auto& reminder : cases)
-        EXPECT_EQ(reminderIsOverdue(reminder.reminder, now), reminder.overdue) << reminder.reminder.value(u"due_at").toString().toStdString();
+        EXPECT_EQ(reminderIsOverdue(reminder.reminder, now), reminder.overdue)
+            << reminder.reminder.value(u"due_at").toString().toStdString();
 
     // "12:30-03:00" is 15:30 UTC: later than "15:10Z" although its text sorts first.
     const JsonList sorted = sortedReminders({ QJsonObject { { "id", "a" }, { "due_at", "2026-12-28T12:30:00-03:00" } },
@@ -255,8 +256,8 @@ TEST(InboxRulesTest, AnswerTimesAndBarShares)
 
 TEST(InboxBoardRulesTest, StageSwapsRenumberAndDeleteQuestions)
 {
-    const JsonList tied { QJsonObject { { "id", "a" }, { "position", 0 } }, QJsonObject { { "id", "b" }, { "position", 0 } },
-        QJsonObject { { "id", "c" } } };
+    const JsonList tied { QJsonObject { { "id", "a" }, { "position", 0 } },
+        QJsonObject { { "id", "b" }, { "position", 0 } }, QJsonObject { { "id", "c" } } };
     const QList<std::pair<QString, int>> down = stageSwapWrites(tied, 0, 1);
     EXPECT_EQ(down, (QList<std::pair<QString, int>> { { "a", 1 }, { "c", 2 } }))
         << "tied and missing positions mended with the swap";

@@ -12,6 +12,7 @@
 #include "core/widgets/notices/app_notice.h"
 #include "features/atendimento/models/inbox_rules.h"
 #include "features/atendimento/models/reminder_rules.h"
+#include "features/atendimento/widgets/inbox_sheet_parts.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -55,26 +56,11 @@ ConversationRemindersSheet::ConversationRemindersSheet(QString conversationId, Q
     , m_add(makeFilledButton(QStringLiteral("Adicionar"), this))
 {
     setObjectName(QStringLiteral("conversationRemindersSheet"));
-    setWindowTitle(QStringLiteral("Lembretes"));
     const QRect window = parent && parent->window() ? parent->window()->geometry() : QRect(0, 0, 1024, 700);
     resize(qMin(560, window.width() - 32), qMax(380, int(window.height() * 0.55)));
     setMaximumHeight(int(window.height() * 0.9));
-    auto* layout = new QVBoxLayout(this);
-    auto* header = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Lembretes"), this);
-    title->setProperty("textRole", QStringLiteral("title"));
-    header->addWidget(title, 1);
-    auto* close = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"), this);
-    connect(close, &AppIconButton::clicked, this, &QDialog::reject);
-    header->addWidget(close);
-    layout->addLayout(header);
-    auto* scroll = new QScrollArea(m_body);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_rows = new QVBoxLayout(m_rowsBox);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    scroll->setWidget(m_rowsBox);
-    m_body->insertWidget(remindersList, scroll);
+    QVBoxLayout* layout = inboxSheetColumn(this, QStringLiteral("Lembretes"));
+    m_body->insertWidget(remindersList, inboxRowsScroll(m_rowsBox, m_rows, m_body));
     auto* empty = new QWidget(m_body);
     auto* emptyColumn = new QVBoxLayout(empty);
     emptyColumn->addStretch();
@@ -195,8 +181,9 @@ QCoro::Task<> ConversationRemindersSheet::toggle(QJsonObject reminder)
     const QString id = inboxIdOf(reminder);
     std::optional<QJsonObject> updated;
     try {
-        QCoro::Task<QJsonObject> updating = readProvider(inboxApiProvider).updateConversationReminder(
-            m_conversationId, id, !readBool(reminder, u"completed"));
+        QCoro::Task<QJsonObject> updating
+            = readProvider(inboxApiProvider)
+                  .updateConversationReminder(m_conversationId, id, !readBool(reminder, u"completed"));
         updated = co_await std::move(updating);
     } catch (...) {
     }
@@ -256,7 +243,8 @@ QWidget* ConversationRemindersSheet::buildRow(const QJsonObject& reminder, const
         background = QColor(appColors().danger.red(), appColors().danger.green(), appColors().danger.blue(), 40);
     else if (completed)
         background = appColors().borderSoft;
-    row->setStyleSheet(QStringLiteral("#reminderRow { background: %1; border-radius: 8px; }").arg(background.name(QColor::HexArgb)));
+    row->setStyleSheet(
+        QStringLiteral("#reminderRow { background: %1; border-radius: 8px; }").arg(background.name(QColor::HexArgb)));
     auto* line = new QHBoxLayout(row);
     auto* check = new QCheckBox(row);
     check->setChecked(completed);

@@ -39,8 +39,8 @@ EmailSignatureDialog::EmailSignatureDialog(QWidget* parent)
     m_warning->setObjectName(QStringLiteral("emailSignatureWarning"));
     m_warning->setWordWrap(true);
     m_warning->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().danger.name()));
-    m_warning->setText(QStringLiteral(
-        "A assinatura salva não pôde ser lida. Ao salvar, ela será substituída pelo que estiver aqui."));
+    m_warning->setText(
+        QStringLiteral("A assinatura salva não pôde ser lida. Ao salvar, ela será substituída pelo que estiver aqui."));
     m_warning->setVisible(false);
     fields()->addFullWidthField(m_warning);
     auto* loading = new QWidget(m_body);
@@ -62,9 +62,8 @@ EmailSignatureDialog::EmailSignatureDialog(QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* action = new SaveAction(this, m_save, QStringLiteral("Não foi possível salvar a assinatura"));
     action->lockWhileSaving({ cancel, m_body });
-    connect(action, &SaveAction::savingChanged, this, [this](bool saving) {
-        m_save->setText(saving ? QStringLiteral("Salvando…") : QStringLiteral("Salvar"));
-    });
+    connect(action, &SaveAction::savingChanged, this,
+        [this](bool saving) { m_save->setText(saving ? QStringLiteral("Salvando…") : QStringLiteral("Salvar")); });
     connect(m_save, &QPushButton::clicked, action, [this, action] {
         if (!m_controller)
             return;

@@ -19,6 +19,7 @@
 #include "core/widgets/notices/app_notice.h"
 #include "features/atendimento/models/inbox_board_rules.h"
 #include "features/atendimento/models/inbox_rules.h"
+#include "features/atendimento/widgets/inbox_sheet_parts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,23 +54,9 @@ InboxStagesDialog::InboxStagesDialog(JsonList stages, QWidget* parent)
     , m_add(makeFilledButton(QStringLiteral("Adicionar"), this))
 {
     setObjectName(QStringLiteral("inboxStagesDialog"));
-    setWindowTitle(QStringLiteral("Etapas do quadro"));
     resize(520, 560);
-    auto* layout = new QVBoxLayout(this);
-    auto* header = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Etapas do quadro"), this);
-    title->setProperty("textRole", QStringLiteral("title"));
-    header->addWidget(title, 1);
-    auto* close = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"), this);
-    connect(close, &AppIconButton::clicked, this, &QDialog::reject);
-    header->addWidget(close);
-    layout->addLayout(header);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_rows = new QVBoxLayout(m_rowsBox);
-    scroll->setWidget(m_rowsBox);
-    layout->addWidget(scroll, 1);
+    QVBoxLayout* layout = inboxSheetColumn(this, QStringLiteral("Etapas do quadro"));
+    layout->addWidget(inboxRowsScroll(m_rowsBox, m_rows, this), 1);
     m_name->setObjectName(QStringLiteral("inboxNewStageName"));
     layout->addWidget(new AppFieldFrame(QStringLiteral("Nova etapa"), m_name, this));
     layout->addWidget(m_color);
@@ -163,8 +150,8 @@ QCoro::Task<> InboxStagesDialog::edit(QJsonObject stage)
     name->setObjectName(QStringLiteral("inboxStageName"));
     form->fields()->addFullWidthField(new AppFieldFrame(QStringLiteral("Nome"), name, form));
     const std::optional<QString> color = readOptionalText(stage, u"color");
-    auto* picker = new AppColorPickerField(
-        QStringLiteral("Cor"), color && !color->isEmpty() ? *color : defaultStageColor, form);
+    auto* picker
+        = new AppColorPickerField(QStringLiteral("Cor"), color && !color->isEmpty() ? *color : defaultStageColor, form);
     form->fields()->addFullWidthField(picker);
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"), form);
     connect(cancel, &QPushButton::clicked, form, &QDialog::reject);

@@ -4,6 +4,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "features/atendimento/models/inbox_rules.h"
+#include "features/atendimento/widgets/inbox_sheet_parts.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -103,21 +104,10 @@ QuickRepliesPickerSheet::QuickRepliesPickerSheet(JsonList items, QWidget* parent
     , m_model(new QStandardItemModel(this))
 {
     setObjectName(QStringLiteral("quickRepliesPickerSheet"));
-    setWindowTitle(QStringLiteral("Mensagens prontas"));
     const QRect screen = parent && parent->window() ? parent->window()->geometry() : QRect(0, 0, 1024, 700);
     resize(qMin(640, screen.width() - 32), qMax(360, int(screen.height() * 0.5)));
     setMaximumHeight(int(screen.height() * 0.85));
-    auto* layout = new QVBoxLayout(this);
-    auto* header = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Mensagens prontas"), this);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    header->addWidget(title, 1);
-    auto* close = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"), this);
-    connect(close, &AppIconButton::clicked, this, &QDialog::reject);
-    header->addWidget(close);
-    layout->addLayout(header);
+    QVBoxLayout* layout = inboxSheetColumn(this, QStringLiteral("Mensagens prontas"));
     m_search->setPlaceholderText(QStringLiteral("Buscar mensagem..."));
     m_search->setClearButtonEnabled(true);
     layout->addWidget(m_search);
