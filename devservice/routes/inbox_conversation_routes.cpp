@@ -190,7 +190,8 @@ FakeAnswer createConversation(DemoStore& store, const RecordedRequest& request)
     } else {
         const QString phone = body.value(u"phone").toString();
         const auto digits = std::count_if(phone.cbegin(), phone.cend(), [](QChar c) { return c.isDigit(); });
-        if (digits < 10)
+        // Only a WhatsApp conversation needs a number to reach; the inbox also opens phone and in-person ones.
+        if (digits < 10 && record.value(u"channel").toString() == u"whatsapp")
             return DevContext::unprocessable(QStringLiteral("Informe um telefone válido."));
         record.insert(QStringLiteral("patient_id"), QJsonValue::Null);
         record.insert(QStringLiteral("phone"), phone);

@@ -105,6 +105,9 @@ void registerInboxConversationRoutes(DevContext& context);
 // The social inbox's inbound e-mail address; its list filters (tag, unanswered) are asked by the list.
 void registerSocialInboxRoutes(DevContext& context);
 bool socialInboxConversationMatches(const QJsonObject& conversation, const RecordedRequest& request);
+// The inbox board's card writes (a switch refuses every second one), reminders ticked off or deleted, and the
+// attendance figures.
+void registerInboxBoardRoutes(DevContext& context);
 // The clinic's WhatsApp numbers (QR pairing, official validation), teams with the first-responder rule and
 // the dispatch routes; its switches make the gateway absent or a read or save fail.
 void registerWhatsAppRoutes(DevContext& context);
@@ -219,6 +222,7 @@ inline void registerAllRoutes(DevContext& context)
     registerReleaseRoutes(context);
     registerInboxRoutes(context);
     registerSocialInboxRoutes(context);
+    registerInboxBoardRoutes(context);
     registerWhatsAppRoutes(context);
     registerTeamChatRoutes(context);
     registerCrmRoutes(context);

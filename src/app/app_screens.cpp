@@ -16,6 +16,7 @@
 #include "features/appointment_detail/appointment_financial_slot.h"
 #include "features/appointment_detail/appointment_insurance_slot.h"
 #include "features/appointment_form/appointment_form_hooks.h"
+#include "features/atendimento/atendimento_screens.h"
 #include "features/auth/auth_screens.h"
 #include "features/budgets/budget_hooks.h"
 #include "features/budgets/budgets_screens.h"
@@ -377,6 +378,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerPaymentAccountScreens(registry);
     registerConciergeScreens(registry);
     registerWhatsAppScreens(registry);
+    registerAtendimentoScreens(registry);
     registerTasksScreens(registry);
     registerTimeClockScreens(registry);
     registerSorvenaScreens(registry);

@@ -8,8 +8,6 @@ namespace oravela {
 namespace {
 
 constexpr const char* unbuiltScreens[] = {
-    "AtendimentoConversasScreen",
-    "AtendimentoMetricasScreen",
     "SocialPostsScreen",
 };
 

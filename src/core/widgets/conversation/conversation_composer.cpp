@@ -58,6 +58,7 @@ ConversationComposer::ConversationComposer(ConversationComposerOptions options, 
     , m_row(new QWidget(this))
     , m_leading(new QHBoxLayout)
     , m_beforeField(new QHBoxLayout)
+    , m_afterField(new QHBoxLayout)
     , m_attach(new AppIconButton(AppIconKind::attachFile, m_options.attachTooltip, m_row, 22, 40))
     , m_editor(new QPlainTextEdit(m_row))
     , m_send(new ComposerRoundButton(AppIconKind::send, QStringLiteral("Enviar"), m_options.accent, m_row))
@@ -72,7 +73,7 @@ ConversationComposer::ConversationComposer(ConversationComposerOptions options, 
     auto* row = new QHBoxLayout(m_row);
     row->setContentsMargins(8, 8, 8 + m_options.endRoom, 8);
     row->setSpacing(4);
-    for (QHBoxLayout* slot : { m_leading, m_beforeField }) {
+    for (QHBoxLayout* slot : { m_leading, m_beforeField, m_afterField }) {
         slot->setContentsMargins(0, 0, 0, 0);
         slot->setSpacing(2);
     }
@@ -90,6 +91,7 @@ ConversationComposer::ConversationComposer(ConversationComposerOptions options, 
                                 .arg(blendColor(appColors().surface, appColors().ink, 0.06).name()));
     m_editor->installEventFilter(this);
     row->addWidget(m_editor, 1, Qt::AlignBottom);
+    row->addLayout(m_afterField);
     for (AppIconButton* button : { m_send, m_mic })
         row->addWidget(button, 0, Qt::AlignBottom);
     m_send->setObjectName(QStringLiteral("composerSend"));
@@ -154,6 +156,12 @@ void ConversationComposer::addBeforeFieldWidget(QWidget* widget)
     m_beforeField->addWidget(widget, 0, Qt::AlignBottom);
 }
 
+void ConversationComposer::addAfterFieldWidget(QWidget* widget)
+{
+    widget->setParent(m_row);
+    m_afterField->addWidget(widget, 0, Qt::AlignBottom);
+}
+
 void ConversationComposer::setReplacement(QWidget* bar)
 {
     if (m_replacement) {
@@ -176,6 +184,8 @@ void ConversationComposer::redraw()
     m_send->setEnabled(canSend());
     static_cast<ComposerRoundButton*>(m_send)->setIconShown(!m_sending);
     m_spinner->setVisible(m_sending);
+    if (!m_options.sendingTooltip.isEmpty())
+        m_send->setToolTip(m_sending ? m_options.sendingTooltip : QStringLiteral("Enviar"));
     m_mic->setVisible(!showSend);
     m_attach->setEnabled(!m_sending);
 }

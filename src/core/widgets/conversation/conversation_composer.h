@@ -23,6 +23,8 @@ struct ConversationComposerOptions
     bool voiceNotes = true;
     QColor accent = QColor::fromRgba(0xFF00A884);
     int maxLines = 5;
+    // The send button's tooltip while a send runs; empty keeps "Enviar".
+    QString sendingTooltip = {};
     // Room kept free at the row's right end (for a button floating over the page's corner).
     int endRoom = 0;
 };
@@ -54,6 +56,8 @@ public:
     void addLeadingWidget(QWidget* widget);
     // Buttons between the attachment button and the field (a reply suggestion).
     void addBeforeFieldWidget(QWidget* widget);
+    // Buttons between the field and the send button (ready messages, a reply suggestion).
+    void addAfterFieldWidget(QWidget* widget);
     // A bar shown in place of the row (ownership taken); null brings the row back and deletes the bar.
     void setReplacement(QWidget* bar);
     QWidget* replacement() const { return m_replacement; }
@@ -78,6 +82,7 @@ private:
     QWidget* m_row;
     QHBoxLayout* m_leading;
     QHBoxLayout* m_beforeField;
+    QHBoxLayout* m_afterField;
     AppIconButton* m_attach;
     QPlainTextEdit* m_editor;
     AppIconButton* m_send;

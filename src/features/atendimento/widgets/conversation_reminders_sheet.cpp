@@ -1,0 +1,298 @@
+#include "features/atendimento/widgets/conversation_reminders_sheet.h"
+
+#include "core/api/inbox/inbox_api.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/time/clinic_clock.h"
+#include "core/time/service_instant.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/atendimento/models/inbox_rules.h"
+#include "features/atendimento/models/reminder_rules.h"
+#include "features/atendimento/widgets/inbox_sheet_parts.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+enum ReminderFace { remindersList, remindersEmpty, remindersFailed };
+
+const QString reminderFormat = QStringLiteral("dd/MM/yyyy HH:mm");
+
+QLabel* reminderText(const QString& text, QWidget* parent, const QString& role = QStringLiteral("muted"))
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    label->setProperty("textRole", role);
+    return label;
+}
+
+} // namespace
+
+ConversationRemindersSheet::ConversationRemindersSheet(QString conversationId, QWidget* parent)
+    : AppDialog(parent)
+    , m_conversationId(std::move(conversationId))
+    , m_body(new QStackedWidget(this))
+    , m_rows(nullptr)
+    , m_rowsBox(new QWidget)
+    , m_title(new QLineEdit(this))
+    , m_titleFrame(new AppFieldFrame(QStringLiteral("O que lembrar (ex.: ligar para confirmar)"), m_title, this))
+    , m_dueButton(makeOutlinedButton(QStringLiteral("Data e hora"), this))
+    , m_add(makeFilledButton(QStringLiteral("Adicionar"), this))
+{
+    setObjectName(QStringLiteral("conversationRemindersSheet"));
+    const QRect window = parent && parent->window() ? parent->window()->geometry() : QRect(0, 0, 1024, 700);
+    resize(qMin(560, window.width() - 32), qMax(380, int(window.height() * 0.55)));
+    setMaximumHeight(int(window.height() * 0.9));
+    QVBoxLayout* layout = inboxSheetColumn(this, QStringLiteral("Lembretes"));
+    m_body->insertWidget(remindersList, inboxRowsScroll(m_rowsBox, m_rows, m_body));
+    auto* empty = new QWidget(m_body);
+    auto* emptyColumn = new QVBoxLayout(empty);
+    emptyColumn->addStretch();
+    emptyColumn->addWidget(reminderText(QStringLiteral("Nenhum lembrete ainda"), empty, QStringLiteral("title")));
+    emptyColumn->addWidget(reminderText(
+        QStringLiteral("Anote o que fazer com este contato e quando. Fica guardado aqui na conversa e fica vermelho "
+                       "quando passar da hora. O sistema não manda aviso."),
+        empty));
+    emptyColumn->addStretch();
+    m_body->insertWidget(remindersEmpty, empty);
+    auto* failed = new QWidget(m_body);
+    auto* failedColumn = new QVBoxLayout(failed);
+    failedColumn->addStretch();
+    failedColumn->addWidget(reminderText(QStringLiteral("Não foi possível carregar os lembretes."), failed));
+    QPushButton* retry = makeOutlinedButton(QStringLiteral("Tentar novamente"), failed);
+    connect(retry, &QPushButton::clicked, this, [this] { load(); });
+    failedColumn->addWidget(retry, 0, Qt::AlignCenter);
+    failedColumn->addStretch();
+    m_body->insertWidget(remindersFailed, failed);
+    layout->addWidget(m_body, 1);
+    m_title->setObjectName(QStringLiteral("reminderTitle"));
+    layout->addWidget(m_titleFrame);
+    auto* actions = new QHBoxLayout;
+    m_dueButton->setObjectName(QStringLiteral("reminderDue"));
+    actions->addWidget(m_dueButton, 1);
+    m_add->setObjectName(QStringLiteral("reminderAdd"));
+    actions->addWidget(m_add);
+    layout->addLayout(actions);
+    connect(m_dueButton, &QPushButton::clicked, this, [this] { pickDueAt(); });
+    connect(m_add, &QPushButton::clicked, this, [this] { add(); });
+    connect(m_title, &QLineEdit::returnPressed, this, [this] { add(); });
+    redraw();
+    load();
+}
+
+QCoro::Task<> ConversationRemindersSheet::load()
+{
+    QPointer<ConversationRemindersSheet> self(this);
+    m_loading = true;
+    m_loadFailed = false;
+    redraw();
+    std::optional<JsonList> loaded;
+    try {
+        QCoro::Task<JsonList> loading = readProvider(inboxApiProvider).getConversationReminders(m_conversationId);
+        loaded = co_await std::move(loading);
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    if (loaded)
+        m_reminders = *loaded;
+    m_loadFailed = !loaded;
+    m_loading = false;
+    redraw();
+}
+
+QCoro::Task<bool> ConversationRemindersSheet::pickDueAt()
+{
+    QPointer<ConversationRemindersSheet> self(this);
+    const QDateTime now = readProvider(clinicClockProvider).now();
+    QCoro::Task<std::optional<QDate>> pickingDay
+        = showAppDatePicker(this, now.date(), now.date(), now.date().addDays(730));
+    const std::optional<QDate> day = co_await std::move(pickingDay);
+    if (!self || !day)
+        co_return false;
+    QCoro::Task<std::optional<QTime>> pickingTime = showAppTimePicker(this, now.time());
+    const std::optional<QTime> time = co_await std::move(pickingTime);
+    if (!self || !time)
+        co_return false;
+    m_dueAt = QDateTime(*day, QTime(time->hour(), time->minute()));
+    redraw();
+    co_return true;
+}
+
+QCoro::Task<> ConversationRemindersSheet::add()
+{
+    if (m_saving)
+        co_return;
+    const QString text = m_title->text().trimmed();
+    m_titleFrame->setErrorText(text.isEmpty() ? QStringLiteral("Escreva o que você quer lembrar.") : QString());
+    if (text.isEmpty())
+        co_return;
+    QPointer<ConversationRemindersSheet> self(this);
+    if (!m_dueAt) {
+        QCoro::Task<bool> picking = pickDueAt();
+        const bool picked = co_await std::move(picking);
+        if (!self || !picked)
+            co_return;
+    }
+    const QDateTime due
+        = reminderDueInstant(m_dueAt->date(), m_dueAt->time(), readProvider(clinicClockProvider).offsetMinutes());
+    m_saving = true;
+    redraw();
+    std::optional<QJsonObject> created;
+    try {
+        QCoro::Task<QJsonObject> creating
+            = readProvider(inboxApiProvider).createConversationReminder(m_conversationId, text, due);
+        created = co_await std::move(creating);
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    m_saving = false;
+    if (created) {
+        m_title->clear();
+        m_dueAt.reset();
+        m_reminders.append(*created);
+        m_reminders = sortedReminders(m_reminders);
+    } else {
+        AppNotice::error(this, QStringLiteral("Não foi possível criar o lembrete. Tente de novo."));
+    }
+    redraw();
+}
+
+QCoro::Task<> ConversationRemindersSheet::toggle(QJsonObject reminder)
+{
+    QPointer<ConversationRemindersSheet> self(this);
+    const QString id = inboxIdOf(reminder);
+    std::optional<QJsonObject> updated;
+    try {
+        QCoro::Task<QJsonObject> updating
+            = readProvider(inboxApiProvider)
+                  .updateConversationReminder(m_conversationId, id, !readBool(reminder, u"completed"));
+        updated = co_await std::move(updating);
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    if (!updated) {
+        AppNotice::error(this, QStringLiteral("Não foi possível atualizar o lembrete. Tente de novo."));
+        redraw();
+        co_return;
+    }
+    replaceReminder(id, updated);
+}
+
+QCoro::Task<> ConversationRemindersSheet::remove(QJsonObject reminder)
+{
+    QPointer<ConversationRemindersSheet> self(this);
+    const QString id = inboxIdOf(reminder);
+    bool removed = false;
+    try {
+        QCoro::Task<> deleting = readProvider(inboxApiProvider).deleteConversationReminder(m_conversationId, id);
+        co_await std::move(deleting);
+        removed = true;
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    if (!removed) {
+        AppNotice::error(this, QStringLiteral("Não foi possível excluir o lembrete. Tente de novo."));
+        co_return;
+    }
+    replaceReminder(id, std::nullopt);
+}
+
+void ConversationRemindersSheet::replaceReminder(const QString& id, const std::optional<QJsonObject>& reminder)
+{
+    JsonList kept;
+    for (const QJsonObject& held : m_reminders) {
+        if (inboxIdOf(held) != id)
+            kept.append(held);
+        else if (reminder)
+            kept.append(*reminder);
+    }
+    m_reminders = kept;
+    redraw();
+}
+
+QWidget* ConversationRemindersSheet::buildRow(const QJsonObject& reminder, const QDateTime& now)
+{
+    const bool completed = readBool(reminder, u"completed");
+    const bool overdue = reminderIsOverdue(reminder, now);
+    auto* row = new QWidget(m_rowsBox);
+    row->setObjectName(QStringLiteral("reminderRow"));
+    row->setProperty("overdue", overdue);
+    row->setAttribute(Qt::WA_StyledBackground);
+    QColor background = Qt::transparent;
+    if (overdue)
+        background = QColor(appColors().danger.red(), appColors().danger.green(), appColors().danger.blue(), 40);
+    else if (completed)
+        background = appColors().borderSoft;
+    row->setStyleSheet(
+        QStringLiteral("#reminderRow { background: %1; border-radius: 8px; }").arg(background.name(QColor::HexArgb)));
+    auto* line = new QHBoxLayout(row);
+    auto* check = new QCheckBox(row);
+    check->setChecked(completed);
+    connect(check, &QCheckBox::clicked, this, [this, reminder] { toggle(reminder); });
+    line->addWidget(check);
+    auto* texts = new QVBoxLayout;
+    auto* title = new QLabel(readText(reminder, u"title"), row);
+    title->setTextFormat(Qt::PlainText);
+    title->setWordWrap(true);
+    if (completed) {
+        QFont struck = title->font();
+        struck.setStrikeOut(true);
+        title->setFont(struck);
+        title->setProperty("textRole", QStringLiteral("muted"));
+    }
+    texts->addWidget(title);
+    const std::optional<QDateTime> due = serviceClinicTime(reminder.value(u"due_at"));
+    auto* when = new QLabel(due ? due->toString(reminderFormat) : QString(), row);
+    when->setTextFormat(Qt::PlainText);
+    when->setStyleSheet(overdue ? QStringLiteral("color: %1; font-weight: 600;").arg(appColors().danger.name())
+                                : QStringLiteral("color: %1;").arg(appColors().inkMuted.name()));
+    texts->addWidget(when);
+    line->addLayout(texts, 1);
+    auto* remove = new AppIconButton(AppIconKind::close, QStringLiteral("Excluir"), row);
+    remove->setIconName(QStringLiteral("delete"));
+    connect(remove, &AppIconButton::clicked, this, [this, reminder] { this->remove(reminder); });
+    line->addWidget(remove);
+    return row;
+}
+
+void ConversationRemindersSheet::redraw()
+{
+    while (QLayoutItem* item = m_rows->takeAt(0)) {
+        if (QWidget* widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    const QDateTime now = readProvider(clinicClockProvider).currentInstant();
+    for (const QJsonObject& reminder : m_reminders)
+        m_rows->addWidget(buildRow(reminder, now));
+    m_rows->addStretch();
+    if (m_loadFailed && m_reminders.isEmpty())
+        m_body->setCurrentIndex(remindersFailed);
+    else
+        m_body->setCurrentIndex(!m_loading && m_reminders.isEmpty() ? remindersEmpty : remindersList);
+    m_dueButton->setText(m_dueAt ? m_dueAt->toString(reminderFormat) : QStringLiteral("Data e hora"));
+    m_add->setEnabled(!m_saving);
+    m_add->setText(m_saving ? QStringLiteral("…") : QStringLiteral("Adicionar"));
+}
+
+} // namespace oravela

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/widgets/dialogs/app_dialog.h"
+
+#include <QDateTime>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace oravela {
+
+class AppFieldFrame;
+
+// What is still to be done with one conversation's contact, and when: the reminders kept for it, those past
+// their time in red, ticked off, deleted, and added with a date and time on the clinic's clock. A failed load
+// says so and offers to try again; nothing alerts anyone by itself.
+class ConversationRemindersSheet : public AppDialog
+{
+    Q_OBJECT
+
+public:
+    ConversationRemindersSheet(QString conversationId, QWidget* parent);
+
+    const JsonList& reminders() const { return m_reminders; }
+    bool isLoading() const { return m_loading; }
+    bool isSaving() const { return m_saving; }
+    QLineEdit* titleField() const { return m_title; }
+    AppFieldFrame* titleFrame() const { return m_titleFrame; }
+    QPushButton* dueButton() const { return m_dueButton; }
+    QPushButton* addButton() const { return m_add; }
+    QCoro::Task<> load();
+    QCoro::Task<> add();
+    QCoro::Task<> toggle(QJsonObject reminder);
+    QCoro::Task<> remove(QJsonObject reminder);
+
+private:
+    QCoro::Task<bool> pickDueAt();
+    void redraw();
+    QWidget* buildRow(const QJsonObject& reminder, const QDateTime& now);
+    void replaceReminder(const QString& id, const std::optional<QJsonObject>& reminder);
+
+    QString m_conversationId;
+    JsonList m_reminders;
+    std::optional<QDateTime> m_dueAt;
+    bool m_loading = true;
+    bool m_loadFailed = false;
+    bool m_saving = false;
+    QStackedWidget* m_body;
+    QVBoxLayout* m_rows;
+    QWidget* m_rowsBox;
+    QLineEdit* m_title;
+    AppFieldFrame* m_titleFrame;
+    QPushButton* m_dueButton;
+    QPushButton* m_add;
+};
+
+} // namespace oravela

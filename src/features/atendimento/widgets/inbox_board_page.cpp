@@ -1,0 +1,228 @@
+#include "features/atendimento/widgets/inbox_board_page.h"
+
+#include "core/theme/app_colors.h"
+#include "core/utils/board_order.h"
+#include "core/utils/color_text.h"
+#include "core/widgets/board/board_column_header.h"
+#include "core/widgets/board/board_view.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "features/atendimento/models/inbox_board_rules.h"
+#include "features/atendimento/models/inbox_rules.h"
+#include "features/atendimento/screens/inbox_state.h"
+#include "features/atendimento/widgets/inbox_card_painter.h"
+#include "features/atendimento/widgets/inbox_view_switch.h"
+
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+enum InboxBoardFace { boardLoading, boardError, boardEmpty, boardCards };
+
+QColor inboxStageColor(const QJsonObject& stage)
+{
+    const QColor color = parseHexColor(readOptionalText(stage, u"color"));
+    return color.isValid() ? color : QColor(0x63, 0x66, 0xF1);
+}
+
+QLabel* inboxBoardText(const QString& text, const QString& role, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setProperty("textRole", role);
+    return label;
+}
+
+} // namespace
+
+InboxBoardPage::InboxBoardPage(InboxState& state, QWidget* parent)
+    : QWidget(parent)
+    , m_state(state)
+{
+    setObjectName(QStringLiteral("inboxBoardPage"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildHeader());
+    m_filtersSlot = new QVBoxLayout;
+    m_filtersSlot->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(m_filtersSlot);
+    m_body = new QStackedWidget(this);
+    auto* loading = new QWidget(m_body);
+    auto* loadingColumn = new QVBoxLayout(loading);
+    loadingColumn->addWidget(new BusySpinner(28, appColors().sage600, loading), 0, Qt::AlignCenter);
+    m_body->insertWidget(boardLoading, loading);
+    auto* error = new QWidget(m_body);
+    auto* errorColumn = new QVBoxLayout(error);
+    errorColumn->addStretch();
+    m_error = inboxBoardText(QString(), QStringLiteral("muted"), error);
+    errorColumn->addWidget(m_error);
+    QPushButton* retry = makeOutlinedButton(QStringLiteral("Tentar novamente"), error);
+    connect(retry, &QPushButton::clicked, &m_state, [this] {
+        m_state.loadStages();
+        m_state.loadConversations();
+    });
+    errorColumn->addWidget(retry, 0, Qt::AlignCenter);
+    errorColumn->addStretch();
+    m_body->insertWidget(boardError, error);
+    auto* empty = new QWidget(m_body);
+    auto* emptyColumn = new QVBoxLayout(empty);
+    emptyColumn->addStretch();
+    m_emptyTitle = inboxBoardText(QString(), QStringLiteral("title"), empty);
+    emptyColumn->addWidget(m_emptyTitle);
+    m_emptyText = inboxBoardText(QString(), QStringLiteral("muted"), empty);
+    emptyColumn->addWidget(m_emptyText);
+    emptyColumn->addStretch();
+    m_body->insertWidget(boardEmpty, empty);
+    m_board = new BoardView(std::make_shared<InboxCardPainter>(), m_body);
+    m_board->setObjectName(QStringLiteral("inboxBoard"));
+    m_board->setEmptyColumnText(QStringLiteral("Sem conversas"));
+    m_board->setHeaderFactory([](const BoardColumnData& column, int) -> QWidget* {
+        return new BoardColumnHeader(
+            readText(column.column, u"name"), inboxStageColor(column.column), int(column.shownCards.size()));
+    });
+    connect(m_board, &BoardView::cardDropped, &m_state,
+        [this](const QJsonObject& card, const QString& stageId, int position) {
+            m_state.moveCard(inboxIdOf(card), stageId, position);
+        });
+    connect(m_board, &BoardView::cardActivated, this,
+        [this](const QJsonObject& card, const QString&, const QString& part) { runCardAction(card, part); });
+    m_body->insertWidget(boardCards, m_board);
+    layout->addWidget(m_body, 1);
+    connect(&m_state, &InboxState::changed, this, &InboxBoardPage::redraw);
+    connect(&m_state, &InboxState::conversationsChanged, this, &InboxBoardPage::redrawBoard);
+    redrawBoard();
+}
+
+QWidget* InboxBoardPage::buildHeader()
+{
+    auto* header = new QWidget(this);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 12, 16, 8);
+    auto* titles = new QVBoxLayout;
+    titles->addWidget(new QLabel(QStringLiteral("Conversas — Quadro"), header));
+    titles->itemAt(0)->widget()->setProperty("textRole", QStringLiteral("title"));
+    auto* subtitle = new QLabel(QStringLiteral("Arraste os cards para mover entre etapas"), header);
+    subtitle->setProperty("textRole", QStringLiteral("muted"));
+    titles->addWidget(subtitle);
+    row->addLayout(titles);
+    m_count = new AppBadge(QString(), BadgeTone::sage, {}, header);
+    m_count->setObjectName(QStringLiteral("inboxBoardCount"));
+    row->addWidget(m_count, 0, Qt::AlignVCenter);
+    row->addStretch();
+    row->addWidget(makeInboxViewSwitch(m_state, header), 0, Qt::AlignVCenter);
+    auto* signature = new AppIconButton(AppIconKind::edit, QStringLiteral("Minha assinatura de e-mail"), header);
+    signature->setObjectName(QStringLiteral("inboxSignatureButton"));
+    connect(signature, &AppIconButton::clicked, this, &InboxBoardPage::signatureRequested);
+    row->addWidget(signature);
+    m_stagesButton = new AppIconButton(AppIconKind::viewColumn, QStringLiteral("Etapas"), header);
+    m_stagesButton->setObjectName(QStringLiteral("inboxStagesButton"));
+    connect(m_stagesButton, &AppIconButton::clicked, this, &InboxBoardPage::stagesRequested);
+    row->addWidget(m_stagesButton, 0, Qt::AlignVCenter);
+    m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"), header);
+    connect(m_refresh, &AppIconButton::clicked, &m_state, [this] {
+        m_state.loadStages();
+        m_state.loadConversations();
+    });
+    row->addWidget(m_refresh, 0, Qt::AlignVCenter);
+    return header;
+}
+
+void InboxBoardPage::redraw()
+{
+    m_refresh->setEnabled(!m_state.isLoading());
+    m_stagesButton->setEnabled(!m_state.isLoadingStages());
+    m_count->setLabel(CountBadge::countLabel(
+        int(m_state.conversations().size()), QStringLiteral("conversa"), QStringLiteral("conversas")));
+    const bool noStages = m_state.stages().isEmpty();
+    if (m_state.isLoading() || m_state.isLoadingStages()) {
+        m_body->setCurrentIndex(boardLoading);
+    } else if (m_state.stagesError()) {
+        m_error->setText(*m_state.stagesError());
+        m_body->setCurrentIndex(boardError);
+    } else if (noStages || m_state.conversations().isEmpty()) {
+        m_emptyTitle->setText(
+            noStages ? QStringLiteral("Nenhuma etapa no quadro") : QStringLiteral("Nenhuma conversa"));
+        m_emptyText->setText(noStages
+                ? QStringLiteral("As etapas padrão são criadas automaticamente. Atualize ou crie a primeira etapa.")
+                : (m_state.filters().active() ? QStringLiteral("Nenhuma conversa com os filtros atuais.")
+                                              : QStringLiteral("As conversas aparecem aqui conforme chegam.")));
+        m_body->setCurrentIndex(boardEmpty);
+    } else {
+        m_body->setCurrentIndex(boardCards);
+    }
+}
+
+void InboxBoardPage::redrawBoard()
+{
+    QList<BoardColumnData> columns;
+    const JsonList stages = sortedStages(m_state.stages());
+    const QList<std::pair<QString, JsonList>> grouped = groupConversationsByStage(stages, m_state.conversations());
+    for (qsizetype index = 0; index < grouped.size(); ++index) {
+        QStringList ids;
+        for (const QJsonObject& card : grouped.at(index).second)
+            ids.append(inboxIdOf(card));
+        columns.append(BoardColumnData { stages.at(index), grouped.at(index).second, ids });
+    }
+    m_board->setColumns(columns);
+    redraw();
+}
+
+void InboxBoardPage::runCardAction(const QJsonObject& card, const QString& part)
+{
+    const QString id = inboxIdOf(card);
+    if (part.isEmpty() || part == inboxCardPart::open) {
+        Q_EMIT openRequested(card);
+    } else if (part == inboxCardPart::menu) {
+        openCardMenu(card);
+    } else if (part == inboxCardPart::notes) {
+        Q_EMIT notesRequested(card);
+    } else if (part.startsWith(inboxCardPart::priorityPrefix)) {
+        m_state.patchCard(id, QJsonObject { { "priority", part.mid(inboxCardPart::priorityPrefix.size()) } });
+    } else if (part.startsWith(inboxCardPart::stagePrefix)) {
+        m_state.moveCard(id, part.mid(inboxCardPart::stagePrefix.size()), 0);
+    }
+}
+
+void InboxBoardPage::openCardMenu(const QJsonObject& card)
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("inboxCardMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const auto add = [this, menu, card](QMenu* into, const QString& label, const QString& part) {
+        QAction* action = into->addAction(label);
+        connect(action, &QAction::triggered, this, [this, card, part] { runCardAction(card, part); });
+        return action;
+    };
+    add(menu, QStringLiteral("Abrir conversa"), inboxCardPart::open);
+    QMenu* priorities = menu->addMenu(QStringLiteral("Prioridade"));
+    const QString current = readText(card, u"priority", QStringLiteral("normal"));
+    for (const QString& key : atendimentoPriorityKeys()) {
+        QAction* action = add(priorities, atendimentoPriorityLabel(key), inboxCardPart::priorityPrefix + key);
+        action->setCheckable(true);
+        action->setChecked(key == current);
+    }
+    add(menu, QStringLiteral("Editar notas"), inboxCardPart::notes);
+    QMenu* stages = menu->addMenu(QStringLiteral("Mover para etapa"));
+    const std::optional<QString> stageId = jsonIdAsString(card.value(u"stage_id"));
+    for (const QJsonObject& stage : sortedStages(m_state.stages())) {
+        QAction* action = add(stages, readText(stage, u"name"), inboxCardPart::stagePrefix + inboxIdOf(stage));
+        action->setEnabled(stageId != inboxIdOf(stage));
+    }
+    menu->popup(QCursor::pos());
+}
+
+} // namespace oravela

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QWidget>
+
+class QLabel;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace oravela {
+
+class AppBadge;
+class AppIconButton;
+class BoardView;
+class InboxState;
+
+// The inbox as a board: a column per stage, a card per conversation of the current list (filters and
+// search included). Dropping a card or choosing in its menu goes to the state's card writes; opening one
+// and editing its notes go to the page.
+class InboxBoardPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit InboxBoardPage(InboxState& state, QWidget* parent = nullptr);
+
+    BoardView* board() const { return m_board; }
+    AppBadge* countBadge() const { return m_count; }
+    AppIconButton* stagesButton() const { return m_stagesButton; }
+    // Where the page's filter bar sits while the board is shown.
+    QVBoxLayout* filtersSlot() const { return m_filtersSlot; }
+    // Runs a card's action as its menu does ("open", "notes", "priority:<key>", "stage:<id>").
+    void runCardAction(const QJsonObject& card, const QString& part);
+
+Q_SIGNALS:
+    void openRequested(const QJsonObject& conversation);
+    void notesRequested(const QJsonObject& conversation);
+    void stagesRequested();
+    void signatureRequested();
+
+private:
+    QWidget* buildHeader();
+    void redraw();
+    void redrawBoard();
+    void openCardMenu(const QJsonObject& card);
+
+    InboxState& m_state;
+    AppBadge* m_count = nullptr;
+    AppIconButton* m_refresh = nullptr;
+    AppIconButton* m_stagesButton = nullptr;
+    QVBoxLayout* m_filtersSlot = nullptr;
+    QStackedWidget* m_body = nullptr;
+    QLabel* m_error = nullptr;
+    QLabel* m_emptyTitle = nullptr;
+    QLabel* m_emptyText = nullptr;
+    BoardView* m_board = nullptr;
+};
+
+} // namespace oravela

@@ -1,0 +1,158 @@
+#include "features/atendimento/widgets/inbox_card_painter.h"
+
+#include "core/theme/app_colors.h"
+#include "core/theme/badge_tone.h"
+#include "core/widgets/conversation/contact_avatar.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "features/atendimento/models/inbox_board_rules.h"
+#include "features/atendimento/models/inbox_rules.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace oravela {
+
+namespace {
+
+constexpr int inboxCardPadding = 12;
+constexpr int inboxCardAvatar = 32;
+constexpr int inboxCardBadgeHeight = 22;
+
+QString inboxCardNotes(const QJsonObject& card) { return readText(card, u"notes").trimmed(); }
+
+QFont inboxSmallFont(const QFont& font)
+{
+    QFont small = font;
+    // The theme may size fonts in pixels, which leaves no point size to scale.
+    if (font.pointSizeF() > 0)
+        small.setPointSizeF(font.pointSizeF() * 0.86);
+    else
+        small.setPixelSize(std::max(9, int(font.pixelSize() * 0.86)));
+    return small;
+}
+
+// Draws a pill and answers its width.
+int inboxPaintPill(QPainter& painter, QPoint at, const QString& text, BadgeTone tone, const QFont& font)
+{
+    const BadgeColors colors = badgeColors(tone);
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(text) + 16;
+    const QRect box(at, QSize(width, inboxCardBadgeHeight));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colors.fill);
+    painter.drawRoundedRect(box, 11, 11);
+    painter.setPen(colors.text);
+    painter.setFont(font);
+    painter.drawText(box, Qt::AlignCenter, text);
+    return width;
+}
+
+QRect inboxMenuRect(const QSize& size) { return QRect(size.width() - 36, 6, 30, 30); }
+
+} // namespace
+
+QString InboxCardPainter::cardTitle(const QJsonObject& card) const { return inboxRowTitle(card); }
+
+int InboxCardPainter::cardHeight(const QJsonObject& card, int width, const QFont& font) const
+{
+    const QFontMetrics metrics(font);
+    const int textWidth = std::max(40, width - inboxCardPadding * 2 - inboxCardAvatar - 8 - 30);
+    const QRect name = metrics.boundingRect(
+        QRect(0, 0, textWidth, metrics.lineSpacing() * 2), Qt::TextWordWrap, inboxRowTitle(card));
+    int height = inboxCardPadding + std::max(inboxCardAvatar, std::min(name.height(), metrics.lineSpacing() * 2)) + 8;
+    if (!inboxCardNotes(card).isEmpty())
+        height += QFontMetrics(inboxSmallFont(font)).lineSpacing() * 2 + 6;
+    return height + inboxCardBadgeHeight + inboxCardPadding;
+}
+
+void InboxCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJsonObject& card,
+    const BoardCardPaintState& state, const QFont& font) const
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(state.dragged ? 0.4 : 1.0);
+    painter.setPen(state.focused ? appColors().sage600 : appColors().border);
+    painter.setBrush(state.mouse ? appColors().sage50 : appColors().surface);
+    painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    const QString title = inboxRowTitle(card);
+    const QRect avatar(rect.left() + inboxCardPadding, rect.top() + inboxCardPadding, inboxCardAvatar, inboxCardAvatar);
+    const ContactAvatarColors colors = contactAvatarColors(title, inboxIsOpen(card));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colors.background);
+    painter.drawEllipse(avatar);
+    QFont small = inboxSmallFont(font);
+    small.setBold(true);
+    painter.setFont(small);
+    painter.setPen(colors.foreground);
+    painter.drawText(avatar, Qt::AlignCenter, initialsForLabel(title));
+    const QFontMetrics metrics(font);
+    const int textLeft = avatar.right() + 8;
+    const int textWidth = std::max(40, rect.right() - inboxCardPadding - 30 - textLeft);
+    QFont bold = font;
+    bold.setWeight(QFont::DemiBold);
+    painter.setFont(bold);
+    painter.setPen(appColors().ink);
+    const QRect nameBox(textLeft, avatar.top(), textWidth, metrics.lineSpacing() * 2);
+    const QString elided = QFontMetrics(bold).elidedText(title, Qt::ElideRight, textWidth * 2 - 16);
+    painter.drawText(nameBox, Qt::TextWordWrap, elided);
+    const QRect menu = inboxMenuRect(rect.size()).translated(rect.topLeft());
+    painter.drawPixmap(menu.adjusted(6, 6, -6, -6), iconPixmap(u"more_vert", appColors().inkMuted, 18));
+    int top = avatar.top() + std::max(inboxCardAvatar, metrics.lineSpacing() * 2) + 8;
+    const QString notes = inboxCardNotes(card);
+    const QFont smallFont = inboxSmallFont(font);
+    if (!notes.isEmpty()) {
+        const QFontMetrics smallMetrics(smallFont);
+        painter.setFont(smallFont);
+        painter.setPen(appColors().inkMuted);
+        const int width = rect.width() - inboxCardPadding * 2;
+        painter.drawText(QRect(rect.left() + inboxCardPadding, top, width, smallMetrics.lineSpacing() * 2),
+            Qt::TextWordWrap, smallMetrics.elidedText(notes.simplified(), Qt::ElideRight, width * 2 - 20));
+        top += smallMetrics.lineSpacing() * 2 + 6;
+    }
+    int left = rect.left() + inboxCardPadding;
+    if (atendimentoPriorityShown(card)) {
+        const QString priority = readText(card, u"priority");
+        left += inboxPaintPill(painter, QPoint(left, top), atendimentoPriorityLabel(priority),
+                    atendimentoPriorityTone(priority), smallFont)
+            + 4;
+    }
+    left += inboxPaintPill(painter, QPoint(left, top),
+                QString::number(readInt(card, u"messages_count")) + QStringLiteral(" msg"), BadgeTone::neutral,
+                smallFont)
+        + 8;
+    const QString owner = readText(readMap(card, u"assignee"), u"name").trimmed();
+    if (!owner.isEmpty()) {
+        painter.setFont(smallFont);
+        painter.setPen(appColors().inkSoft);
+        painter.drawText(QRect(left, top, rect.right() - inboxCardPadding - left, inboxCardBadgeHeight),
+            Qt::AlignVCenter | Qt::AlignLeft,
+            QFontMetrics(smallFont).elidedText(owner, Qt::ElideRight, rect.right() - inboxCardPadding - left));
+    }
+}
+
+QString InboxCardPainter::partAt(const QJsonObject&, const QSize& size, QPoint point, const QFont&) const
+{
+    return inboxMenuRect(size).contains(point) ? inboxCardPart::menu : QString();
+}
+
+QRect InboxCardPainter::partRect(const QJsonObject&, const QSize& size, const QString& part, const QFont&) const
+{
+    return part == inboxCardPart::menu ? inboxMenuRect(size) : QRect();
+}
+
+QString InboxCardPainter::toolTipOf(const QJsonObject&, const QString& part) const
+{
+    return part == inboxCardPart::menu ? QStringLiteral("Ações do card") : QString();
+}
+
+QList<BoardCardMenuEntry> InboxCardPainter::menuEntries(const QJsonObject&) const
+{
+    QList<BoardCardMenuEntry> entries { { inboxCardPart::open, QStringLiteral("Abrir conversa") } };
+    for (const QString& key : atendimentoPriorityKeys())
+        entries.append(
+            { inboxCardPart::priorityPrefix + key, QStringLiteral("Prioridade: ") + atendimentoPriorityLabel(key) });
+    entries.append({ inboxCardPart::notes, QStringLiteral("Editar notas") });
+    return entries;
+}
+
+} // namespace oravela

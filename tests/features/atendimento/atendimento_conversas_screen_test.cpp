@@ -1,0 +1,702 @@
+// The inbox page against the development service, time moved by hand: the address's status, the filters as
+// the service gets them, a late list answer after a filter change, the selection raced by another, failed
+// polls told once, the ready messages ("/", a text one, one with a file), the sending number for one send,
+// closing under "Abertas", creating a conversation, groups, and the layouts by width.
+
+#include "core/state/app_lifecycle.h"
+#include "core/state/provider_scope.h"
+#include "core/time/app_clock.h"
+#include "core/time/clinic_clock.h"
+#include "core/time/service_instant.h"
+#include "core/widgets/board/board_view.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/conversation/conversation_composer.h"
+#include "core/widgets/conversation/conversation_list_view.h"
+#include "core/widgets/conversation/message_thread_model.h"
+#include "core/widgets/conversation/message_thread_view.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/rich_text/rich_text_edit.h"
+#include "core/widgets/rich_text/rich_text_editor.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/atendimento/models/reminder_rules.h"
+#include "features/atendimento/screens/atendimento_conversas_screen.h"
+#include "features/atendimento/screens/inbox_state.h"
+#include "features/atendimento/widgets/conversation_reminders_sheet.h"
+#include "features/atendimento/widgets/email_signature_dialog.h"
+#include "features/atendimento/widgets/inbox_board_page.h"
+#include "features/atendimento/widgets/inbox_chat_pane.h"
+#include "features/atendimento/widgets/inbox_list_column.h"
+#include "features/atendimento/widgets/inbox_stages_dialog.h"
+#include "features/atendimento/widgets/quick_replies_picker_sheet.h"
+#include "features/atendimento/widgets/sender_instance_selector.h"
+#include "features/whatsapp/whatsapp_patient_panel.h"
+
+#include "dev_context.h"
+#include "manual_clock.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+using namespace std::chrono_literals;
+
+namespace {
+
+class InboxTestLifecycle final : public AppLifecycle
+{
+public:
+    bool inBackground() const override { return background; }
+    void comeBack()
+    {
+        background = false;
+        announceShownAgain();
+    }
+    bool background = false;
+};
+
+class AtendimentoConversasScreenTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, clock);
+        scope().overrideWithValue<AppLifecycle>(appLifecycleProvider, lifecycle);
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    AtendimentoConversasScreen* open(std::optional<QString> status = std::nullopt)
+    {
+        auto* screen = show(new AtendimentoConversasScreen(std::move(status)));
+        EXPECT_TRUE(waitUntil([screen] { return !screen->state().isLoading(); }));
+        return screen;
+    }
+
+    std::vector<RecordedRequest> lists() { return service().requestsTo("GET", "/v1/atendimento/conversations"); }
+    std::vector<RecordedRequest> sends(const QString& id)
+    {
+        return service().requestsTo("POST", "/v1/atendimento/conversations/" + id + "/messages");
+    }
+
+    static bool select(AtendimentoConversasScreen* screen, const QString& title)
+    {
+        if (!clickListed(screen->listColumn()->list(), title))
+            return false;
+        return waitUntil([screen] { return screen->state().selected() && !screen->state().isLoadingMessages(); });
+    }
+
+    static QStringList listed(AtendimentoConversasScreen* screen) { return listedTitles(screen->listColumn()->list()); }
+
+    static ConversationComposer* composer(AtendimentoConversasScreen* screen) { return screen->chatPane()->composer(); }
+
+    static QStringList shownBodies(AtendimentoConversasScreen* screen)
+    {
+        const MessageThreadModel& thread = screen->chatPane()->thread()->thread();
+        QStringList bodies;
+        for (int row = 0; row < thread.rowCount(); ++row)
+            bodies.append(thread.index(row).data().toString());
+        return bodies;
+    }
+
+    static QuickRepliesPickerSheet* waitForPicker()
+    {
+        QuickRepliesPickerSheet* sheet = nullptr;
+        waitUntil([&] { return (sheet = visibleDialog<QuickRepliesPickerSheet>()) != nullptr; });
+        return sheet;
+    }
+
+    ManualClock clock;
+    InboxTestLifecycle lifecycle;
+};
+
+} // namespace
+
+TEST_F(AtendimentoConversasScreenTest, TheAddressStatusAndTheFiltersReachTheService)
+{
+    AtendimentoConversasScreen* screen = open(QStringLiteral("closed"));
+    ASSERT_FALSE(lists().empty());
+    EXPECT_EQ(lists().front().queryValue("status"), u"closed");
+    EXPECT_TRUE(listed(screen).contains(u"Dúvida pelo aplicativo"));
+    EXPECT_FALSE(listed(screen).contains(u"Retorno sobre o orçamento")) << "an open one";
+
+    ASSERT_TRUE(chooseOption(screen->listColumn()->statusChip(), QStringLiteral("Todos os status")));
+    ASSERT_TRUE(chooseOption(screen->listColumn()->channelChip(), QStringLiteral("Telefone")));
+    ASSERT_TRUE(waitUntil([this] { return lists().back().queryValue("channel") == u"phone"; }));
+    ASSERT_TRUE(waitUntil([screen] { return listed(screen) == QStringList { "Retorno sobre o orçamento" }; }));
+    EXPECT_FALSE(lists().back().query.hasQueryItem("status"));
+    EXPECT_FALSE(lists().back().query.hasQueryItem("unread"));
+    EXPECT_EQ(screen->listColumn()->countBadge()->label(), u"1 conversa");
+
+    ASSERT_TRUE(chooseOption(screen->listColumn()->channelChip(), QStringLiteral("Todos os canais")));
+    ASSERT_TRUE(chooseOption(screen->listColumn()->unreadChip(), QStringLiteral("Só não lidas")));
+    ASSERT_TRUE(waitUntil([this] { return lists().back().queryValue("unread") == u"1"; }));
+    EXPECT_FALSE(lists().back().query.hasQueryItem("channel"));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().conversations().isEmpty(); }));
+    for (const QJsonObject& conversation : screen->state().conversations())
+        EXPECT_GT(conversation.value(u"unread_count").toInt(), 0);
+
+    // A search that finds nothing: no count, "Nenhuma conversa".
+    type(screen->listColumn()->filterBar()->searchField(), QStringLiteral("zzzz nada"));
+    clock.advance(400ms);
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().conversations().isEmpty(); }));
+    EXPECT_EQ(lists().back().queryValue("q"), u"zzzz nada");
+    EXPECT_TRUE(shows(screen->listColumn(), QStringLiteral("Nenhuma conversa")));
+    EXPECT_FALSE(screen->listColumn()->countBadge()->isVisible());
+}
+
+TEST_F(AtendimentoConversasScreenTest, AnOlderPollAnswerAfterAFilterChangeChangesNothing)
+{
+    AtendimentoConversasScreen* screen = open();
+    const QJsonObject slow { { "id", "slow" }, { "subject", "Da consulta antiga" }, { "status", "open" },
+        { "channel", "whatsapp" } };
+    const QJsonObject fast { { "id", "fast" }, { "subject", "Do filtro novo" }, { "status", "open" },
+        { "channel", "email" } };
+    service().replace("GET", "/v1/atendimento/conversations",
+        std::function<FakeAnswer(const RecordedRequest&)>([slow, fast](const RecordedRequest& request) {
+            if (request.queryValue("channel") == u"email")
+                return FakeAnswer::json(QJsonObject { { "conversations", QJsonArray { fast } } }).after(50ms);
+            return FakeAnswer::json(QJsonObject { { "conversations", QJsonArray { slow } } }).after(500ms);
+        }));
+    const std::size_t before = lists().size();
+    clock.advance(5s);
+    ASSERT_TRUE(waitUntil([&] { return lists().size() > before; })) << "the poll asked";
+    ASSERT_TRUE(chooseOption(screen->listColumn()->channelChip(), QStringLiteral("E-mail")));
+    ASSERT_TRUE(waitUntil([screen] { return listed(screen) == QStringList { "Do filtro novo" }; }));
+    QTest::qWait(700);
+    EXPECT_EQ(listed(screen), QStringList { "Do filtro novo" }) << "the poll's answer came later";
+}
+
+TEST_F(AtendimentoConversasScreenTest, SelectingBWhileALoadsShowsB)
+{
+    const auto thread = [](const QString& conversation, const QString& body) {
+        QJsonObject message { { "direction", "in" }, { "created_at", "2026-12-16T14:00:00Z" } };
+        message.insert(QStringLiteral("id"), QString(conversation + QStringLiteral("-m")));
+        message.insert(QStringLiteral("body"), body);
+        return QJsonObject { { "conversation", QJsonObject { { "id", conversation }, { "status", "open" } } },
+            { "messages", QJsonArray { message } } };
+    };
+    service().replace("GET", "/v1/atendimento/conversations/{id}/messages",
+        std::function<FakeAnswer(const RecordedRequest&)>([thread](const RecordedRequest& request) {
+            if (request.params.value("id") == u"in-tel-1")
+                return FakeAnswer::json(thread("in-tel-1", "mensagem do Marcos")).after(600ms);
+            return FakeAnswer::json(thread("in-pres-1", "mensagem da Helena")).after(50ms);
+        }));
+    AtendimentoConversasScreen* screen = open();
+    ASSERT_TRUE(clickListed(screen->listColumn()->list(), QStringLiteral("Retorno sobre o orçamento")));
+    ASSERT_TRUE(waitUntil(
+        [this] { return !service().requestsTo("GET", "/v1/atendimento/conversations/in-tel-1/messages").empty(); }));
+    ASSERT_TRUE(select(screen, QStringLiteral("Atendimento na recepção")));
+    QTest::qWait(800);
+    EXPECT_EQ(screen->state().selectedId(), u"in-pres-1");
+    EXPECT_EQ(shownBodies(screen), QStringList { "mensagem da Helena" });
+    EXPECT_FALSE(screen->state().isLoadingMessages());
+}
+
+TEST_F(AtendimentoConversasScreenTest, FailedPollsAreToldOncePerRunOfFailures)
+{
+    AtendimentoConversasScreen* screen = open();
+    service().replace("GET", "/v1/atendimento/conversations", FakeAnswer::json(QJsonObject(), 500));
+    const auto told = [this] {
+        int count = 0;
+        for (const QString& notice : notices())
+            count += notice.startsWith(u"Erro ao carregar conversas") ? 1 : 0;
+        return count;
+    };
+    for (int poll = 0; poll < 3; ++poll) {
+        const std::size_t before = lists().size();
+        clock.advance(5s);
+        ASSERT_TRUE(waitUntil([&] { return lists().size() > before && !screen->state().isLoading(); }));
+        QTest::qWait(50);
+    }
+    EXPECT_EQ(told(), 1);
+    EXPECT_FALSE(screen->state().conversations().isEmpty()) << "the old list stays";
+
+    // Hidden: no poll; shown again: one at once.
+    lifecycle.background = true;
+    const std::size_t hidden = lists().size();
+    clock.advance(5s);
+    QTest::qWait(100);
+    EXPECT_EQ(lists().size(), hidden);
+    lifecycle.comeBack();
+    ASSERT_TRUE(waitUntil([&] { return lists().size() > hidden; }));
+}
+
+TEST_F(AtendimentoConversasScreenTest, ReadyMessagesFromTheSlashTextOnesFillAndFileOnesGoAtOnce)
+{
+    AtendimentoConversasScreen* screen = open();
+    ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
+    composer(screen)->editor()->setFocus();
+    type(composer(screen)->editor(), QStringLiteral("/"));
+    QuickRepliesPickerSheet* sheet = waitForPicker();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(composer(screen)->text(), QString()) << "the slash opened the picker and went";
+    type(sheet->searchField(), QStringLiteral("CONF"));
+    EXPECT_EQ(listedTitles(sheet->list()), QStringList { "Confirmação de consulta" });
+    type(sheet->searchField(), QStringLiteral("xyz"));
+    EXPECT_TRUE(shows(sheet, QStringLiteral("Nenhuma mensagem encontrada para \"CONFxyz\".")));
+    sheet->searchField()->clear();
+    grabToPng(sheet, "inbox_ready_messages");
+    ASSERT_TRUE(clickListed(sheet->list(), QStringLiteral("Boas-vindas")));
+    ASSERT_TRUE(waitUntil([screen] { return !composer(screen)->text().isEmpty(); }));
+    EXPECT_TRUE(composer(screen)->text().contains(u"Marcos Vieira")) << composer(screen)->text().toStdString();
+    EXPECT_TRUE(sends("in-tel-1").empty()) << "a text one is only put in the composer";
+
+    // A text that merely starts with "/" opens nothing.
+    composer(screen)->setText(QStringLiteral("/agenda"));
+    QTest::qWait(50);
+    EXPECT_EQ(visibleDialog<QuickRepliesPickerSheet>(), nullptr);
+
+    QTest::mouseClick(screen->chatPane()->readyMessagesButton(), Qt::LeftButton);
+    sheet = waitForPicker();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(clickListed(sheet->list(), QStringLiteral("Pós-procedimento")));
+    ASSERT_TRUE(waitUntil([&] { return !sends("in-tel-1").empty(); }));
+    const QJsonObject sent = sends("in-tel-1").back().json().toObject();
+    EXPECT_EQ(sent.value(u"stored_file_id"), "demo-photo-3");
+    EXPECT_EQ(sent.value(u"body"), "Marcos, veja os cuidados depois do procedimento.");
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isSending(); }));
+    EXPECT_EQ(composer(screen)->text(), QString());
+    EXPECT_TRUE(shownBodies(screen).contains(u"Marcos, veja os cuidados depois do procedimento."));
+}
+
+TEST_F(AtendimentoConversasScreenTest, TheChosenNumberSendsOneMessageAndARefusedSendKeepsTheText)
+{
+    AtendimentoConversasScreen* screen = open();
+    ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
+    SenderInstanceSelector* sender = screen->chatPane()->senderSelector();
+    ASSERT_TRUE(waitUntil([sender] { return sender->offersChoice(); }));
+    ASSERT_TRUE(chooseOption(sender->dropDown(), QStringLiteral("Comercial ((11) 95555-4444)")));
+    type(composer(screen)->editor(), QStringLiteral("  Primeira  "));
+    QTest::keyClick(composer(screen)->editor(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return sends("in-tel-1").size() == 1 && !screen->state().isSending(); }));
+    EXPECT_EQ(sends("in-tel-1").back().json().toObject(),
+        (QJsonObject { { "direction", "out" }, { "body", "Primeira" }, { "sender_instance_id", "w3" } }));
+    EXPECT_EQ(screen->state().senderInstanceId(), std::nullopt);
+    EXPECT_TRUE(shownBodies(screen).contains(u"Primeira"));
+    type(composer(screen)->editor(), QStringLiteral("Segunda"));
+    QTest::keyClick(composer(screen)->editor(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return sends("in-tel-1").size() == 2 && !screen->state().isSending(); }));
+    EXPECT_FALSE(sends("in-tel-1").back().json().toObject().contains(u"sender_instance_id"));
+
+    service().replace("POST", "/v1/atendimento/conversations/{id}/messages",
+        FakeAnswer::json(QJsonObject { { "message", "Número desconectado" } }, 422));
+    const QStringList before = shownBodies(screen);
+    type(composer(screen)->editor(), QStringLiteral("Terceira"));
+    QTest::keyClick(composer(screen)->editor(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return sends("in-tel-1").size() == 3 && !screen->state().isSending(); }));
+    EXPECT_EQ(composer(screen)->text(), u"Terceira");
+    EXPECT_EQ(shownBodies(screen), before);
+    EXPECT_TRUE(waitUntil([this] {
+        return std::any_of(notices().cbegin(), notices().cend(),
+            [](const QString& notice) { return notice.startsWith(u"Erro ao enviar mensagem"); });
+    }));
+}
+
+TEST_F(AtendimentoConversasScreenTest, ClosingUnderAbertasEndsTheSelection)
+{
+    AtendimentoConversasScreen* screen = open(QStringLiteral("open"));
+    ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
+    EXPECT_EQ(screen->chatPane()->statusButton()->text(), u"Fechar conversa");
+    grabToPng(&window(), "inbox_chat_1366");
+    screen->chatPane()->statusButton()->click();
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().selected(); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/atendimento/conversations/in-tel-1").back().json().toObject(),
+        (QJsonObject { { "status", "closed" } }));
+    EXPECT_FALSE(listed(screen).contains(u"Retorno sobre o orçamento"));
+    EXPECT_TRUE(shows(screen->chatPane(), QStringLiteral("Selecione uma conversa")));
+}
+
+TEST_F(AtendimentoConversasScreenTest, ANewConversationWithABlankSubjectIsSelected)
+{
+    AtendimentoConversasScreen* screen = open();
+    screen->createConversation();
+    AppFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    type(findNamed<QLineEdit>(dialog, QStringLiteral("inboxNewConversationSubject")), QStringLiteral("   "));
+    ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(dialog, QStringLiteral("inboxNewConversationChannel")),
+        QStringLiteral("Presencial")));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Criar")));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/atendimento/conversations").empty(); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/atendimento/conversations").back().json().toObject(),
+        (QJsonObject { { "channel", "in_person" }, { "subject", QJsonValue::Null } }));
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().selected() && !screen->state().isLoadingMessages(); }));
+    EXPECT_EQ(screen->state().selected()->value(u"channel"), "in_person");
+}
+
+TEST_F(AtendimentoConversasScreenTest, AGroupOffersNoNumberNorSuggestionAndNamesItsAuthors)
+{
+    AtendimentoConversasScreen* screen = open();
+    std::optional<QJsonObject> group;
+    for (const QJsonObject& conversation : screen->state().conversations()) {
+        if (conversation.value(u"is_group").toBool())
+            group = conversation;
+    }
+    ASSERT_TRUE(group);
+    screen->state().selectConversation(*group);
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().selected() && !screen->state().isLoadingMessages(); }));
+    EXPECT_FALSE(screen->chatPane()->senderSelector()->isVisible());
+    EXPECT_FALSE(screen->chatPane()->suggestButton()->isVisible());
+    EXPECT_TRUE(screen->chatPane()->readyMessagesButton()->isVisible());
+}
+
+TEST_F(AtendimentoConversasScreenTest, TheLayoutsByWidth)
+{
+    AtendimentoConversasScreen* screen = open();
+    resizeWindow(1000, 700);
+    settleLayouts();
+    EXPECT_EQ(screen->listColumn()->width(), 350);
+    EXPECT_TRUE(screen->chatPane()->isVisible());
+    grabToPng(&window(), "inbox_1024");
+    resizeWindow(800, 700);
+    settleLayouts();
+    EXPECT_TRUE(screen->listColumn()->isVisible());
+    EXPECT_FALSE(screen->chatPane()->isVisible());
+    ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
+    settleLayouts();
+    EXPECT_FALSE(screen->listColumn()->isVisible());
+    EXPECT_TRUE(screen->chatPane()->isVisible());
+    QTest::mouseClick(screen->chatPane()->backButton(), Qt::LeftButton);
+    settleLayouts();
+    EXPECT_TRUE(screen->listColumn()->isVisible());
+    resizeWindow(1366, 768);
+    settleLayouts();
+    grabToPng(&window(), "inbox_1366");
+}
+
+TEST_F(AtendimentoConversasScreenTest, TheContactPanelLinksAPatientAndSetsTheOwnerOfTheConversationItWasFor)
+{
+    AtendimentoConversasScreen* screen = open();
+    ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
+    WhatsAppPatientPanel* panel = screen->contactPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->objectName(), u"atendimento-panel-in-tel-1");
+    EXPECT_EQ(panel->args().contactName, u"Retorno sobre o orçamento");
+    EXPECT_TRUE(panel->args().teams.isEmpty());
+    EXPECT_FALSE(panel->args().onTeamChanged);
+    ASSERT_TRUE(panel->args().onLinkPatient);
+    grabToPng(&window(), "inbox_contact_panel_1366");
+
+    panel->args().onLinkPatient(QJsonObject { { "id", "1" }, { "full_name", "Maria Aparecida da Silva" } });
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().selected()->value(u"patient_id") == "1"; }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/atendimento/conversations/in-tel-1").back().json().toObject(),
+        (QJsonObject { { "patient_id", "1" } }));
+    ASSERT_TRUE(waitUntil([screen] { return listed(screen).count(u"Maria Aparecida da Silva") == 2; }))
+        << "the row reads the patient";
+
+    // The owner's answer comes after another conversation was selected: the row changes, the selection not.
+    service().replace("PUT", "/v1/atendimento/conversations/{id}",
+        std::function<FakeAnswer(const RecordedRequest&)>([](const RecordedRequest& request) {
+            QJsonObject conversation { { "id", request.params.value("id") }, { "assigned_to", 7 } };
+            return FakeAnswer::json(QJsonObject { { "conversation", conversation } }).after(400ms);
+        }));
+    screen->contactPanel()->args().onAssignedToChanged(7);
+    ASSERT_TRUE(
+        waitUntil([this] { return !service().requestsTo("PUT", "/v1/atendimento/conversations/in-tel-1").empty(); }));
+    ASSERT_TRUE(select(screen, QStringLiteral("Atendimento na recepção")));
+    const auto row = [screen](const QString& id) {
+        for (const QJsonObject& conversation : screen->state().conversations()) {
+            if (conversation.value(u"id").toString() == id)
+                return conversation;
+        }
+        return QJsonObject();
+    };
+    ASSERT_TRUE(waitUntil([&] { return row("in-tel-1").value(u"assigned_to") == 7; }));
+    EXPECT_EQ(row("in-tel-1").value(u"patient_id"), "1") << "laid over the row, not in its place";
+    EXPECT_EQ(screen->state().selectedId(), u"in-pres-1");
+    EXPECT_FALSE(
+        screen->state().selected()->contains(u"assigned_to") && screen->state().selected()->value(u"assigned_to") == 7);
+
+    // Closed, the panel stays hidden across selections until the header offers it again.
+    screen->contactPanel()->args().onClose();
+    ASSERT_TRUE(waitUntil([screen] { return screen->contactPanel() == nullptr; }));
+    screen->state().selectConversation(row("in-tel-1"));
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().selectedId() == u"in-tel-1"; }));
+    EXPECT_EQ(screen->contactPanel(), nullptr);
+    ASSERT_TRUE(screen->chatPane()->showPanelButton()->isVisible());
+    QTest::mouseClick(screen->chatPane()->showPanelButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([screen] { return screen->contactPanel() != nullptr; }));
+    EXPECT_FALSE(screen->chatPane()->showPanelButton()->isVisible());
+}
+
+namespace {
+
+std::optional<QJsonObject> inboxHeld(AtendimentoConversasScreen* screen, const QString& id)
+{
+    for (const QJsonObject& conversation : screen->state().conversations()) {
+        if (conversation.value(u"id").toString() == id)
+            return conversation;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST_F(AtendimentoConversasScreenTest, TheBoardMovesCardsAndAFailedMoveShowsWhatTheServiceHolds)
+{
+    AtendimentoConversasScreen* screen = open(QStringLiteral("open"));
+    const auto stageReads = [this] { return service().requestsTo("GET", "/v1/atendimento/stages").size(); };
+    EXPECT_EQ(stageReads(), 0u) << "not when the page opens";
+    screen->state().setBoardView(true);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().stages().isEmpty(); }));
+    settleLayouts();
+    grabToPng(&window(), "inbox_board_1366");
+    screen->state().setBoardView(false);
+    screen->state().setBoardView(true);
+    EXPECT_EQ(stageReads(), 1u) << "later switches keep the stages";
+
+    // Dropped at the top of "Em atendimento": the card takes the stage, the column is renumbered.
+    const auto patches = [this](const QString& id) {
+        return service().requestsTo("PATCH", "/v1/atendimento/conversations/" + id + "/kanban");
+    };
+    Q_EMIT screen->boardPage()->board()->cardDropped(*inboxHeld(screen, "c1"), QStringLiteral("st2"), 0);
+    EXPECT_EQ(inboxHeld(screen, "c1")->value(u"stage_id"), "st2") << "shown at once";
+    ASSERT_TRUE(waitUntil([&] { return !patches("c1").empty() && !screen->state().isBoardBusy(); }));
+    EXPECT_EQ(patches("c1").back().json().toObject(), (QJsonObject { { "stage_id", "st2" } })) << "already first";
+    ASSERT_TRUE(waitUntil([&] { return !patches("c3").empty(); }));
+    EXPECT_EQ(patches("c3").back().json().toObject(), (QJsonObject { { "kanban_position", 1 } }));
+    EXPECT_EQ(devService().store().find("conversations", "c1")->value(u"stage_id"), "st2");
+
+    // Through the menu, with the service refusing the second write: the list comes back as the service has it.
+    devService().store().update("inbox_demo_settings", "1", QJsonObject { { "kanban_refuse_second_write", true } });
+    screen->boardPage()->runCardAction(*inboxHeld(screen, "c2"), QStringLiteral("stage:st2"));
+    ASSERT_TRUE(waitUntil([this] {
+        return std::any_of(notices().cbegin(), notices().cend(),
+            [](const QString& notice) { return notice.startsWith(u"Não foi possível mover a conversa"); });
+    }));
+    ASSERT_TRUE(waitUntil([&] {
+        const QJsonObject stored = *devService().store().find("conversations", "c1");
+        return inboxHeld(screen, "c1")->value(u"kanban_position") == stored.value(u"kanban_position")
+            && inboxHeld(screen, "c2")->value(u"stage_id")
+            == devService().store().find("conversations", "c2")->value(u"stage_id");
+    }));
+    devService().store().update("inbox_demo_settings", "1", QJsonObject { { "kanban_refuse_second_write", false } });
+
+    // Priority from the menu; notes through their dialog, kept open by a refusal.
+    screen->boardPage()->runCardAction(*inboxHeld(screen, "c3"), QStringLiteral("priority:low"));
+    ASSERT_TRUE(waitUntil([&] { return !patches("c3").empty() && !screen->state().isBoardBusy(); }));
+    EXPECT_EQ(patches("c3").back().json().toObject(), (QJsonObject { { "priority", "low" } }));
+    EXPECT_EQ(inboxHeld(screen, "c3")->value(u"priority"), "low");
+
+    screen->boardPage()->runCardAction(*inboxHeld(screen, "c3"), QStringLiteral("notes"));
+    AppFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    auto* notes = findNamed<QPlainTextEdit>(dialog, QStringLiteral("inboxCardNotes"));
+    notes->setFocus();
+    type(notes, QStringLiteral("  Ligar amanhã  "));
+    auto refused = std::make_shared<bool>(false);
+    service().replace("PATCH", "/v1/atendimento/conversations/{id}/kanban",
+        std::function<FakeAnswer(const RecordedRequest&)>([refused](const RecordedRequest& request) {
+            if (!*refused) {
+                *refused = true;
+                return FakeAnswer::json(QJsonObject { { "message", "Notas longas demais" } }, 422);
+            }
+            QJsonObject conversation = request.json().toObject();
+            conversation.insert(QStringLiteral("id"), request.params.value("id"));
+            return FakeAnswer::json(QJsonObject { { "conversation", conversation } });
+        }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return *refused && !dialog->findChild<QPlainTextEdit*>()->isReadOnly(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        const QStringList shown = noticesOn(*dialog) + notices();
+        return std::any_of(shown.cbegin(), shown.cend(),
+            [](const QString& notice) { return notice.startsWith(u"Não foi possível salvar o card"); });
+    }));
+    EXPECT_TRUE(dialog->isVisible()) << "a refused save keeps the dialog";
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    const QPointer<AppFormDialog> closing(dialog);
+    ASSERT_TRUE(waitUntil([&] { return !closing || !closing->isVisible(); }));
+    EXPECT_EQ(patches("c3").back().json().toObject(), (QJsonObject { { "notes", "Ligar amanhã" } }));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Notas salvas."); }));
+    EXPECT_EQ(inboxHeld(screen, "c3")->value(u"notes"), "Ligar amanhã");
+}
+
+TEST_F(AtendimentoConversasScreenTest, RemindersAreAddedWithPickersTickedAndDeleted)
+{
+    AtendimentoConversasScreen* screen = open();
+    ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
+    screen->chatPane()->remindersButton()->click();
+    ConversationRemindersSheet* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = visibleDialog<ConversationRemindersSheet>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([sheet] { return !sheet->isLoading(); }));
+    ASSERT_EQ(sheet->reminders().size(), 2);
+    const auto rows = [sheet] { return sheet->findChildren<QWidget*>(QStringLiteral("reminderRow")); };
+    ASSERT_TRUE(waitUntil([&] { return rows().size() == 2; }));
+    EXPECT_TRUE(rows().at(0)->property("overdue").toBool()) << "due an hour ago, not ticked";
+    EXPECT_FALSE(rows().at(1)->property("overdue").toBool()) << "ticked off";
+    grabToPng(sheet, "inbox_reminders");
+
+    // A blank text asks for one and opens no picker.
+    sheet->addButton()->click();
+    EXPECT_EQ(sheet->titleFrame()->errorText(), u"Escreva o que você quer lembrar.");
+    // A text without a date: the date, then the time, are asked; the reminder goes in UTC.
+    type(sheet->titleField(), QStringLiteral("  Confirmar o retorno  "));
+    const QDate tomorrow = readProvider(clinicClockProvider).now().date().addDays(1);
+    answers().answerNext(datePickerKey, QVariant(tomorrow));
+    answers().answerNext(timePickerKey, QVariant(QTime(14, 30)));
+    sheet->addButton()->click();
+    const auto created
+        = [this] { return service().requestsTo("POST", "/v1/atendimento/conversations/in-tel-1/reminders"); };
+    ASSERT_TRUE(waitUntil([&] { return !created().empty() && !sheet->isSaving(); }));
+    const QJsonObject body = created().back().json().toObject();
+    EXPECT_EQ(body.value(u"title"), "Confirmar o retorno");
+    const std::optional<int> offset = readProvider(clinicClockProvider).offsetMinutes();
+    const QDateTime expected = reminderDueInstant(tomorrow, QTime(14, 30), offset);
+    EXPECT_EQ(parseServiceInstant(body.value(u"due_at")), expected);
+    EXPECT_TRUE(body.value(u"due_at").toString().endsWith(u'Z'));
+    ASSERT_EQ(sheet->reminders().size(), 3);
+    EXPECT_EQ(sheet->reminders().at(0).value(u"id"), "r-tel-1") << "by the instants";
+    EXPECT_EQ(sheet->reminders().at(2).value(u"title"), "Confirmar o retorno");
+    EXPECT_EQ(sheet->titleField()->text(), QString());
+
+    // Cancelling the date creates nothing and says nothing.
+    type(sheet->titleField(), QStringLiteral("Outro"));
+    answers().answerNext(datePickerKey, std::nullopt);
+    sheet->addButton()->click();
+    QTest::qWait(100);
+    EXPECT_EQ(created().size(), 1u);
+
+    // Ticked and deleted.
+    ASSERT_TRUE(waitUntil([&] { return rows().size() == 3; }));
+    rows().at(0)->findChild<QCheckBox*>()->click();
+    ASSERT_TRUE(waitUntil([sheet] { return sheet->reminders().at(0).value(u"completed") == true; }));
+    EXPECT_EQ(service().requestsTo("PATCH", "/v1/atendimento/conversations/in-tel-1/reminders/r-tel-1").back().json(),
+        QJsonValue(QJsonObject { { "completed", true } }));
+    sheet->remove(sheet->reminders().at(1));
+    ASSERT_TRUE(waitUntil([sheet] { return sheet->reminders().size() == 2; }));
+    EXPECT_FALSE(devService().store().find("conversation_reminders", "r-tel-2"));
+    sheet->reject();
+}
+
+TEST_F(AtendimentoConversasScreenTest, AFailedReminderLoadOffersToTryAgain)
+{
+    AtendimentoConversasScreen* screen = open();
+    ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
+    service().replace("GET", "/v1/atendimento/conversations/{id}/reminders", FakeAnswer::json(QJsonObject(), 500));
+    screen->chatPane()->remindersButton()->click();
+    ConversationRemindersSheet* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = visibleDialog<ConversationRemindersSheet>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([sheet] { return !sheet->isLoading(); }));
+    EXPECT_TRUE(shows(sheet, QStringLiteral("Não foi possível carregar os lembretes.")));
+    EXPECT_FALSE(shows(sheet, QStringLiteral("Nenhum lembrete ainda")));
+    sheet->reject();
+}
+
+TEST_F(AtendimentoConversasScreenTest, TheStagesDialogAddsEditsSwapsAndDeletesAndSaysItChanged)
+{
+    AtendimentoConversasScreen* screen = open();
+    screen->state().setBoardView(true);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().stages().isEmpty(); }));
+    QTest::mouseClick(screen->boardPage()->stagesButton(), Qt::LeftButton);
+    InboxStagesDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<InboxStagesDialog>()) != nullptr; }));
+    const auto names = [&dialog] {
+        QStringList shown;
+        for (const QJsonObject& stage : dialog->stages())
+            shown.append(stage.value(u"name").toString());
+        return shown;
+    };
+    EXPECT_EQ(names(), (QStringList { "Novo", "Em atendimento", "Resolvido" }));
+    const auto rows = [&dialog] { return dialog->findChildren<QWidget*>(QStringLiteral("inboxStageRow")); };
+    ASSERT_TRUE(waitUntil([&] { return rows().size() == 3; }));
+    EXPECT_EQ(button(rows().at(0), QStringLiteral("Excluir")), nullptr) << "a default stage";
+    const QList<AppBadge*> badges = rows().at(0)->findChildren<AppBadge*>();
+    EXPECT_TRUE(
+        std::any_of(badges.cbegin(), badges.cend(), [](const AppBadge* badge) { return badge->label() == u"Padrão"; }));
+    grabToPng(dialog, "inbox_stages");
+
+    type(dialog->nameField(), QStringLiteral("  Aguardando retorno  "));
+    QTest::keyClick(dialog->nameField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return names().contains(u"Aguardando retorno") && !dialog->isBusy(); }));
+    ASSERT_FALSE(service().requestsTo("POST", "/v1/atendimento/stages").empty());
+    EXPECT_EQ(
+        service().requestsTo("POST", "/v1/atendimento/stages").back().json().toObject().value(u"color"), "#6366F1");
+    EXPECT_EQ(dialog->nameField()->text(), QString());
+
+    // Edited through its form, saved before the form closes.
+    const auto stageNamed = [&dialog](const QString& name) {
+        for (const QJsonObject& stage : dialog->stages()) {
+            if (stage.value(u"name").toString() == name)
+                return stage;
+        }
+        return QJsonObject();
+    };
+    dialog->edit(stageNamed(QStringLiteral("Em atendimento")));
+    AppFormDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<AppFormDialog>({ dialog })) != nullptr; }));
+    retype(findNamed<QLineEdit>(form, QStringLiteral("inboxStageName")), QStringLiteral("Atendendo"));
+    ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return names().contains(u"Atendendo"); }));
+    ASSERT_FALSE(service().requestsTo("PATCH", "/v1/atendimento/stages/st2").empty());
+    EXPECT_EQ(service().requestsTo("PATCH", "/v1/atendimento/stages/st2").back().json().toObject(),
+        (QJsonObject { { "name", "Atendendo" }, { "color", "#F9A825" } }));
+
+    // Swapped down, the list numbered 0..n−1 on the way: the first two exchange places on the service.
+    const QStringList before = names();
+    dialog->move(0, 1);
+    ASSERT_TRUE(waitUntil([&] { return names() != before && !dialog->isBusy(); }));
+    EXPECT_EQ(names().at(0), before.at(1));
+    EXPECT_EQ(names().at(1), before.at(0));
+    QList<int> positions;
+    for (const QJsonObject& stage : dialog->stages())
+        positions.append(stage.value(u"position").toInt());
+    EXPECT_EQ(positions, (QList<int> { 0, 1, 2, 3 }));
+
+    answers().answerNext(confirmDialogKey, true);
+    dialog->remove(stageNamed(QStringLiteral("Resolvido")));
+    ASSERT_TRUE(waitUntil([&] { return !names().contains(u"Resolvido") && !dialog->isBusy(); }));
+
+    // Closed with the title's button after a change: the board still hears of it.
+    const std::size_t reads = service().requestsTo("GET", "/v1/atendimento/stages").size();
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/atendimento/stages").size() > reads; }));
+}
+
+TEST_F(AtendimentoConversasScreenTest, TheSignatureIsSavedAndAFailedLoadNeverErasesIt)
+{
+    AtendimentoConversasScreen* screen = open();
+    service().replace("GET", "/v1/profile", FakeAnswer::json(QJsonObject(), 500));
+    QTest::mouseClick(findNamed<QWidget>(screen->listColumn(), QStringLiteral("inboxSignatureButton")), Qt::LeftButton);
+    EmailSignatureDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<EmailSignatureDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return dialog->loadFailed(); }));
+    EXPECT_FALSE(dialog->saveButton()->isEnabled()) << "nothing loaded, nothing to store over the signature";
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/profile").empty());
+
+    // The retry reads a stored signature that the reader cannot use: a warning before it is replaced.
+    service().replace("GET", "/v1/profile",
+        FakeAnswer::json(QJsonObject { { "user", QJsonObject { { "signature_html", "<script>x</script>" } } } }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Tentar novamente")));
+    ASSERT_TRUE(waitUntil([&] { return !dialog->isLoading() && dialog->editor(); }));
+    EXPECT_TRUE(dialog->warning()->isVisibleTo(dialog));
+    EXPECT_TRUE(dialog->saveButton()->isEnabled());
+    dialog->editor()->textEdit()->setFocus();
+    type(dialog->editor()->textEdit(), QStringLiteral("Atenciosamente, Ana"));
+    grabToPng(dialog, "inbox_signature");
+    const QPointer<EmailSignatureDialog> closing(dialog);
+    dialog->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !closing || !closing->isVisible(); }));
+    ASSERT_FALSE(service().requestsTo("PUT", "/v1/profile").empty());
+    const QString html
+        = service().requestsTo("PUT", "/v1/profile").back().json().toObject().value(u"signature_html").toString();
+    EXPECT_TRUE(html.contains(u"Atenciosamente, Ana")) << html.toStdString();
+    EXPECT_FALSE(html.contains(u"script"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Assinatura de e-mail salva."); }));
+}
