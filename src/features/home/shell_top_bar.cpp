@@ -8,6 +8,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "features/auth/impersonation_chip.h"
 #include "features/auth/impersonation_top_bar.h"
 #include "features/auth/unit_switcher.h"
@@ -17,6 +18,7 @@
 #include "features/home/profile_pill.h"
 #include "features/home/quick_slot_buttons.h"
 #include "features/home/top_bar_brand.h"
+#include "features/tasks/quick_task_dialog.h"
 #include "features/time_clock/time_clock_shortcut.h"
 
 #include <QHBoxLayout>
@@ -46,6 +48,7 @@ ShellTopBar::ShellTopBar(std::function<void(const QString&)> go, QWidget* parent
     , m_bell(new NotificationsBell(this))
     , m_quickSlots(new QuickSlotButtons([] { return readProvider(appRouterProvider).current().state.uri(); },
           [this] { return visibleNavItems(m_auth.user(), buildPrimaryNav()); }, go, this))
+    , m_newTask(new AppIconButton(AppIconKind::add, QStringLiteral("Nova tarefa"), this))
 {
     setObjectName(QStringLiteral("shellTopBar"));
     m_logo->setObjectName(QStringLiteral("topBarLeadingLogo"));
@@ -62,6 +65,10 @@ ShellTopBar::ShellTopBar(std::function<void(const QString&)> go, QWidget* parent
     connect(m_logo, &QAbstractButton::clicked, this, toDashboard);
     connect(m_brand, &QAbstractButton::clicked, this, toDashboard);
     connect(m_profile, &QAbstractButton::clicked, this, [go] { go(QStringLiteral("/meu-perfil")); });
+    m_newTask->setObjectName(QStringLiteral("topBarNewTask"));
+    m_newTask->setIconName(QStringLiteral("assignment_turned_in"));
+    connect(m_newTask, &QAbstractButton::clicked, this,
+        [this] { showQuickTaskDialog(this, QuickTaskOptions { .captureScreenshot = true }); });
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 16, 0);
@@ -70,6 +77,7 @@ ShellTopBar::ShellTopBar(std::function<void(const QString&)> go, QWidget* parent
     row->addWidget(m_brand);
     row->addStretch();
     row->addWidget(m_quickSlots);
+    row->addWidget(m_newTask);
     row->addWidget(m_search);
     row->addWidget(m_bell);
     row->addWidget(m_chip);
@@ -92,9 +100,11 @@ void ShellTopBar::setWindowWidth(int width)
     layout()->setContentsMargins(wide ? 0 : 12, 0, wide ? 16 : 8, 0);
     if (wide) {
         m_brand->setMark(TopBarBrandMark::none, brandHeight);
+        m_newTask->setVisible(true);
     } else {
         const MobileTopBarFit fit = mobileTopBarFit(showsTimeClockShortcut(), width);
         m_brand->setMark(fit.mark, brandHeight);
+        m_newTask->setVisible(fit.newTask);
         if (m_timeClock)
             m_timeClock->setCompact(!fit.timeClockLabel);
     }

@@ -6,6 +6,7 @@
 
 namespace oravela {
 
+class AppIconButton;
 class AuthNotifier;
 class GlobalSearchBarButton;
 class NotificationsBell;
@@ -35,6 +36,7 @@ public:
     // What answers whether the punch reminder may open now (the shell's duties).
     void setPunchReminderGate(std::function<bool()> mayRemind);
     TimeClockShortcut* timeClockShortcut() const { return m_timeClock; }
+    AppIconButton* newTaskButton() const { return m_newTask; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -54,6 +56,7 @@ private:
     GlobalSearchBarButton* m_search;
     NotificationsBell* m_bell;
     QuickSlotButtons* m_quickSlots;
+    AppIconButton* m_newTask;
     TimeClockShortcut* m_timeClock = nullptr;
     QString m_timeClockKey;
     std::function<bool()> m_mayRemind;
