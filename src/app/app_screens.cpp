@@ -1,4 +1,5 @@
 #include "app/app_screens.h"
+#include "app/oravela_app.h"
 
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
@@ -83,6 +84,7 @@
 #include "features/signatures/signatures_screens.h"
 #include "features/sorvena/sorvena_screens.h"
 #include "features/stock/stock_screens.h"
+#include "features/tasks/origin_highlight_overlay.h"
 #include "features/tasks/tasks_screens.h"
 #include "features/terms_settings/terms_settings_tab.h"
 #include "features/time_clock/time_clock_screens.h"
@@ -280,6 +282,8 @@ const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider"
         registerFeatureScreens(*registry);
         return registry;
     } };
+
+void addFeatureAppLayers(OravelaApp& app) { app.addAppLevelLayer(new OriginHighlightOverlay); }
 
 void addFeatureSettingsTabs(SettingsTabRegistry& tabs)
 {

@@ -153,4 +153,28 @@ QList<QLineF> arrowHeadLines(QPointF start, QPointF tip, double width)
     return lines;
 }
 
+QList<Stroke> scaledStrokes(const QList<Stroke>& strokes, QSizeF canvas, QSizeF area)
+{
+    if (canvas.width() <= 0 || canvas.height() <= 0)
+        return {};
+    const double sx = area.width() / canvas.width();
+    const double sy = area.height() / canvas.height();
+    QList<Stroke> scaled = strokes;
+    for (Stroke& stroke : scaled) {
+        for (QPointF& point : stroke.points)
+            point = QPointF(point.x() * sx, point.y() * sy);
+    }
+    return scaled;
+}
+
+OriginMarks originMarks(const QJsonObject& origin)
+{
+    const QJsonObject canvas = origin.value(u"canvas").toObject();
+    const auto side = [&canvas](QStringView key) {
+        const double value = canvas.value(key).toDouble(0);
+        return std::isfinite(value) ? value : 0.0;
+    };
+    return { QSizeF(side(u"w"), side(u"h")), strokesFromJson(origin.value(u"strokes")) };
+}
+
 } // namespace oravela

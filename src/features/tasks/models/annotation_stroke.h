@@ -5,6 +5,7 @@
 #include <QLineF>
 #include <QList>
 #include <QPointF>
+#include <QSizeF>
 #include <QString>
 
 #include <optional>
@@ -54,5 +55,19 @@ QList<Stroke> strokesFromJson(const QJsonValue& value);
 // The two short lines of an arrow's head at `tip`, opening 0.5 rad either side of the shaft; their length is
 // 4 × width kept within 12…28.
 QList<QLineF> arrowHeadLines(QPointF start, QPointF tip, double width);
+
+// The marks of a canvas of `canvas` logical pixels laid over an area of `area`: every point scaled on each axis
+// on its own, widths and texts kept. None when the canvas has no size.
+QList<Stroke> scaledStrokes(const QList<Stroke>& strokes, QSizeF canvas, QSizeF area);
+
+// What a stored origin gives to draw: its canvas ("w", "h"; 0 when unreadable) and its readable marks.
+struct OriginMarks
+{
+    QSizeF canvas;
+    QList<Stroke> strokes;
+
+    bool drawable() const { return !strokes.isEmpty() && canvas.width() > 0 && canvas.height() > 0; }
+};
+OriginMarks originMarks(const QJsonObject& origin);
 
 } // namespace oravela
