@@ -17,8 +17,8 @@
 #include "features/home/notifications_bell.h"
 #include "features/home/profile_pill.h"
 #include "features/home/quick_slot_buttons.h"
+#include "features/home/shell_hooks.h"
 #include "features/home/top_bar_brand.h"
-#include "features/tasks/quick_task_dialog.h"
 #include "features/time_clock/time_clock_shortcut.h"
 
 #include <QHBoxLayout>
@@ -67,8 +67,10 @@ ShellTopBar::ShellTopBar(std::function<void(const QString&)> go, QWidget* parent
     connect(m_profile, &QAbstractButton::clicked, this, [go] { go(QStringLiteral("/meu-perfil")); });
     m_newTask->setObjectName(QStringLiteral("topBarNewTask"));
     m_newTask->setIconName(QStringLiteral("assignment_turned_in"));
-    connect(m_newTask, &QAbstractButton::clicked, this,
-        [this] { showQuickTaskDialog(this, QuickTaskOptions { .captureScreenshot = true }); });
+    connect(m_newTask, &QAbstractButton::clicked, this, [this] {
+        if (const auto& newTask = readProvider(shellHooksProvider).newTask)
+            newTask(this);
+    });
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 16, 0);
@@ -100,11 +102,11 @@ void ShellTopBar::setWindowWidth(int width)
     layout()->setContentsMargins(wide ? 0 : 12, 0, wide ? 16 : 8, 0);
     if (wide) {
         m_brand->setMark(TopBarBrandMark::none, brandHeight);
-        m_newTask->setVisible(true);
+        m_newTask->setVisible(offersNewTask());
     } else {
         const MobileTopBarFit fit = mobileTopBarFit(showsTimeClockShortcut(), width);
         m_brand->setMark(fit.mark, brandHeight);
-        m_newTask->setVisible(fit.newTask);
+        m_newTask->setVisible(fit.newTask && offersNewTask());
         if (m_timeClock)
             m_timeClock->setCompact(!fit.timeClockLabel);
     }
@@ -133,6 +135,8 @@ void ShellTopBar::setPunchReminderGate(std::function<bool()> mayRemind)
     m_timeClockKey.clear();
     renderTimeClockShortcut();
 }
+
+bool ShellTopBar::offersNewTask() const { return bool(readProvider(shellHooksProvider).newTask); }
 
 bool ShellTopBar::showsTimeClockShortcut() const { return m_timeClock && m_timeClock->offersButton(); }
 

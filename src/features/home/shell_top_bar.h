@@ -45,6 +45,7 @@ private:
     void renderUser();
     void renderTimeClockShortcut();
     bool showsTimeClockShortcut() const;
+    bool offersNewTask() const;
 
     AuthNotifier& m_auth;
     QWidget* m_leading;

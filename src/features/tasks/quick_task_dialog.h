@@ -15,15 +15,15 @@ struct QuickTaskOptions
 {
     // Photograph the window first and let the user mark it up; the marks become the task's origin.
     bool captureScreenshot = false;
-    QString initialTitle;
+    QString initialTitle {};
     // Plain text.
-    QString initialDescription;
+    QString initialDescription {};
     // {"id", "full_name"}.
-    std::optional<QJsonObject> initialPatient;
+    std::optional<QJsonObject> initialPatient {};
     // The title and description are the caller's: no title field, the description shown as plain text.
     bool lockContent = false;
     // {"route", "label"}: where the board's origin action leads; an annotated capture replaces it.
-    std::optional<QJsonObject> origin;
+    std::optional<QJsonObject> origin {};
 };
 
 // "Nova tarefa" from anywhere: loads the board the service picks and the team, shows the form with the

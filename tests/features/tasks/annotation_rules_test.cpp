@@ -9,9 +9,8 @@
 #include <QJsonArray>
 #include <QPainter>
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace oravela;
 
@@ -82,15 +81,14 @@ TEST(AnnotationStroke, ReadsStoredObjectsDefensively)
             Stroke { AnnoTool::pen, annoDefaultColor, 4.0, { { 1, 2 } }, std::nullopt } },
         { "no colour nor width", strokeJson({ { "tool", "pen" }, { "points", twoPoints } }), redPen },
         { "negative colour", strokeJson({ { "tool", "pen" }, { "points", twoPoints }, { "color", -5 } }), redPen },
-        { "colour over 32 bits",
-            strokeJson({ { "tool", "pen" }, { "points", twoPoints }, { "color", 4294967296.0 } }), redPen },
+        { "colour over 32 bits", strokeJson({ { "tool", "pen" }, { "points", twoPoints }, { "color", 4294967296.0 } }),
+            redPen },
         { "colour as text", strokeJson({ { "tool", "pen" }, { "points", twoPoints }, { "color", "red" } }), redPen },
         { "width as text", strokeJson({ { "tool", "pen" }, { "points", twoPoints }, { "width", "4" } }), redPen },
         { "points with text", strokeJson({ { "tool", "pen" }, { "points", QJsonArray { 1, "2", 3, 4 } } }),
             std::nullopt },
         { "points not a list", strokeJson({ { "tool", "pen" }, { "points", "1,2" } }), std::nullopt },
-        { "text not a string",
-            strokeJson({ { "tool", "text" }, { "points", QJsonArray { 5, 6 } }, { "text", 12 } }),
+        { "text not a string", strokeJson({ { "tool", "text" }, { "points", QJsonArray { 5, 6 } }, { "text", 12 } }),
             Stroke { AnnoTool::text, annoDefaultColor, 4.0, { { 5, 6 } }, std::nullopt } },
         { "colour truncated",
             strokeJson({ { "tool", "rect" }, { "points", twoPoints }, { "color", 4280191205.7 }, { "width", 2.5 } }),

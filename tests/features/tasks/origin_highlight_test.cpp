@@ -4,16 +4,15 @@
 
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/board/board_card_list.h"
+#include "core/widgets/board/board_card_model.h"
+#include "core/widgets/board/board_view.h"
 #include "features/tasks/models/annotation_stroke.h"
 #include "features/tasks/origin_highlight.h"
 #include "features/tasks/origin_highlight_overlay.h"
 #include "features/tasks/screens/tasks_screen.h"
 #include "features/tasks/widgets/task_card_painter.h"
 #include "features/tasks/widgets/task_dialogs.h"
-
-#include "core/widgets/board/board_card_list.h"
-#include "core/widgets/board/board_card_model.h"
-#include "core/widgets/board/board_view.h"
 
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -103,7 +102,8 @@ TEST(OriginMarks, ScaleEachAxisAndKeepWidthsAndTexts)
 {
     const QJsonObject origin { { "route", "/agenda" }, { "canvas", QJsonObject { { "w", 1000 }, { "h", 562.5 } } },
         { "strokes",
-            QJsonArray { Stroke { AnnoTool::rect, 0xFF000000, 4.0, { { 100, 50 }, { 200, 100 } }, std::nullopt }.toJson(),
+            QJsonArray {
+                Stroke { AnnoTool::rect, 0xFF000000, 4.0, { { 100, 50 }, { 200, 100 } }, std::nullopt }.toJson(),
                 Stroke { AnnoTool::text, 0xFFFFFFFF, 4.0, { { 10, 20 } }, QStringLiteral("Aqui") }.toJson() } } };
     const OriginMarks marks = originMarks(origin);
     ASSERT_TRUE(marks.drawable());
@@ -124,7 +124,8 @@ TEST(OriginMarks, ScaleEachAxisAndKeepWidthsAndTexts)
     const Case hidden[] = {
         { "no capture", QJsonObject { { "route", "/agenda" }, { "label", "Agenda" } } },
         { "zero width", QJsonObject { { "canvas", QJsonObject { { "w", 0 }, { "h", 10 } } }, { "strokes", oneMark } } },
-        { "canvas as text", QJsonObject { { "canvas", QJsonObject { { "w", "10" }, { "h", 10 } } }, { "strokes", oneMark } } },
+        { "canvas as text",
+            QJsonObject { { "canvas", QJsonObject { { "w", "10" }, { "h", 10 } } }, { "strokes", oneMark } } },
         { "unreadable marks",
             QJsonObject { { "canvas", QJsonObject { { "w", 10 }, { "h", 10 } } },
                 { "strokes", QJsonArray { QJsonObject { { "tool", "circle" } }, 7 } } } },
@@ -147,7 +148,8 @@ TEST_F(OriginHighlightTest, TheBoardsOriginActionDrawsTheMarksUntilAClick)
     EXPECT_EQ(m_overlay->geometry(), window().rect());
     // The stored rectangle's left side (x 300 of a 1340-wide canvas) lands scaled on the window.
     const QImage shot = window().grab().toImage();
-    const QColor onMark = shot.pixelColor(qRound(300 * window().width() / 1340.0), qRound(190 * window().height() / 700.0));
+    const QColor onMark
+        = shot.pixelColor(qRound(300 * window().width() / 1340.0), qRound(190 * window().height() / 700.0));
     EXPECT_GT(onMark.red(), 150);
     EXPECT_LT(onMark.green(), 100);
     grabToPng(&window(), "origin_highlight");
@@ -167,7 +169,8 @@ TEST_F(OriginHighlightTest, OnlyAPageOfTheProgramIsFollowed)
         { "a file", "file:///etc/passwd" } };
     for (const Case& c : refused) {
         QJsonObject origin { { "route", c.route }, { "canvas", QJsonObject { { "w", 10 }, { "h", 10 } } },
-            { "strokes", QJsonArray { Stroke { AnnoTool::pen, 0xFF000000, 4.0, { { 1, 1 }, { 2, 2 } }, {} }.toJson() } } };
+            { "strokes",
+                QJsonArray { Stroke { AnnoTool::pen, 0xFF000000, 4.0, { { 1, 1 }, { 2, 2 } }, {} }.toJson() } } };
         EXPECT_FALSE(openTaskOrigin(origin)) << c.name;
         EXPECT_EQ(router().current().state.uri(), "/tarefas") << c.name;
         EXPECT_FALSE(holder().origin().has_value()) << c.name;

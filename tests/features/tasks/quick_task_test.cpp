@@ -7,6 +7,7 @@
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "features/home/shell_hooks.h"
 #include "features/home/shell_top_bar.h"
 #include "features/tasks/quick_task_dialog.h"
 #include "features/tasks/screenshot_annotator.h"
@@ -42,6 +43,9 @@ protected:
         ScreenTest::SetUp();
         resizeWindow(1366, 768);
         session();
+        // As the application wires it.
+        scope().read(shellHooksProvider).newTask
+            = [](QWidget* context) { showQuickTaskDialog(context, QuickTaskOptions { .captureScreenshot = true }); };
         m_host = show(new QWidget);
         auto* column = new QVBoxLayout(m_host);
         m_bar = new ShellTopBar([](const QString&) {});
@@ -102,8 +106,9 @@ protected:
         for (const QJsonValue& value : devService().store().all(QStringLiteral("tasks"))) {
             const QJsonObject task = value.toObject();
             if (task.value(u"title").toString() == title)
-                return service().requestsTo(
-                    "POST", QStringLiteral("/v1/tasks/") + task.value(u"id").toVariant().toString() + QStringLiteral("/attachments"));
+                return service().requestsTo("POST",
+                    QStringLiteral("/v1/tasks/") + task.value(u"id").toVariant().toString()
+                        + QStringLiteral("/attachments"));
         }
         ADD_FAILURE() << "no task " << title.toStdString();
         return {};
@@ -209,8 +214,13 @@ TEST_F(QuickTaskTest, AShellCaptureIsMarkedUpEditedAndSentAsTheTasksOrigin)
 TEST_F(QuickTaskTest, ARefusedCreateKeepsTheDialogTheTitleAndTheDrawing)
 {
     flagColumn(QStringLiteral("demo_refuse_create"));
+    resizeWindow(1024, 700);
     QuickTaskFormDialog* dialog = quickTaskWithARectangle();
     ASSERT_NE(dialog, nullptr);
+    settleLayouts();
+    EXPECT_LE(dialog->frameGeometry().height(), 700);
+    EXPECT_LE(dialog->frameGeometry().width(), 1024);
+    grabToPng(dialog, "quick_task_dialog_1024");
     type(dialog->form().titleField(), "Ligar para o laboratório");
     ASSERT_TRUE(click(dialog, "Criar"));
     ASSERT_TRUE(waitUntil(
@@ -311,7 +321,8 @@ TEST_F(QuickTaskTest, ABoardThatCannotBeUsedKeepsTheDialogClosed)
     for (const Case& c : cases) {
         service().replace("GET", c.path, c.answer);
         showQuickTaskDialog(m_host, QuickTaskOptions { .initialTitle = QStringLiteral("x") });
-        EXPECT_TRUE(waitUntil([&] { return notices().contains(c.notice); })) << c.name << notices().join('|').toStdString();
+        EXPECT_TRUE(waitUntil([&] { return notices().contains(c.notice); }))
+            << c.name << notices().join('|').toStdString();
         EXPECT_EQ(visibleDialog<QuickTaskFormDialog>(), nullptr) << c.name;
     }
 }
@@ -324,9 +335,9 @@ TEST_F(QuickTaskTest, TheAnnotatorDrawsOnCopiesAndCancellingReturnsNothing)
         { AnnoTool::rect, 0xFFFFFFFF, 4.0, { { 10, 10 }, { 40, 40 } }, std::nullopt } };
     auto result = std::make_shared<std::optional<AnnotationResult>>();
     auto ended = std::make_shared<bool>(false);
-    const auto run = [](QWidget* host, QImage picture, QList<Stroke> strokes,
-                         std::shared_ptr<std::optional<AnnotationResult>> out,
-                         std::shared_ptr<bool> done) -> QCoro::Task<> {
+    const auto run
+        = [](QWidget* host, QImage picture, QList<Stroke> strokes, std::shared_ptr<std::optional<AnnotationResult>> out,
+              std::shared_ptr<bool> done) -> QCoro::Task<> {
         QCoro::Task<std::optional<AnnotationResult>> drawing = showScreenshotAnnotator(host, picture, strokes);
         *out = co_await std::move(drawing);
         *done = true;

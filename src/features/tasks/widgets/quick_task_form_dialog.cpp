@@ -62,8 +62,8 @@ std::optional<QJsonObject> QuickTaskFormDialog::origin() const
     const std::optional<AnnotationResult>& capture = m_inputs.capture;
     if (capture && m_inputs.location) {
         const QJsonObject canvas { { "w", capture->canvasSize.width() }, { "h", capture->canvasSize.height() } };
-        return QJsonObject {
-            { "route", *m_inputs.location }, { "canvas", canvas }, { "strokes", strokesToJson(capture->strokes) } };
+        return QJsonObject { { "route", *m_inputs.location }, { "canvas", canvas },
+            { "strokes", strokesToJson(capture->strokes) } };
     }
     return m_inputs.options.origin;
 }

@@ -6,8 +6,8 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
-#include "features/tasks/widgets/annotation_canvas.h"
 #include "features/tasks/widgets/anno_text_prompt.h"
+#include "features/tasks/widgets/annotation_canvas.h"
 
 #include <QBuffer>
 #include <QEvent>
@@ -33,9 +33,8 @@ struct ToolLook
     const char* icon;
 };
 
-constexpr ToolLook toolLooks[] = { { AnnoTool::pen, "Caneta", "edit" },
-    { AnnoTool::rect, "Retângulo", "crop_square" }, { AnnoTool::arrow, "Seta", "north_east" },
-    { AnnoTool::text, "Texto", "title" } };
+constexpr ToolLook toolLooks[] = { { AnnoTool::pen, "Caneta", "edit" }, { AnnoTool::rect, "Retângulo", "crop_square" },
+    { AnnoTool::arrow, "Seta", "north_east" }, { AnnoTool::text, "Texto", "title" } };
 
 QFrame* barDivider()
 {
@@ -67,8 +66,8 @@ QWidget* applicationWindowOf(QWidget* context)
 
 } // namespace
 
-ScreenshotAnnotatorPage::ScreenshotAnnotatorPage(QWidget* context, QImage image, QList<Stroke> strokes,
-    std::shared_ptr<std::optional<AnnotationResult>> outcome)
+ScreenshotAnnotatorPage::ScreenshotAnnotatorPage(
+    QWidget* context, QImage image, QList<Stroke> strokes, std::shared_ptr<std::optional<AnnotationResult>> outcome)
     : AppDialog(dialogParentFor(context))
     , m_image(image)
     , m_outcome(std::move(outcome))

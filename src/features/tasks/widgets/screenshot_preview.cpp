@@ -30,8 +30,7 @@ ScreenshotPreview::ScreenshotPreview(QWidget* parent)
     column->addWidget(caption);
     m_image->setObjectName(QStringLiteral("screenshotPreviewImage"));
     m_image->setAlignment(Qt::AlignCenter);
-    m_image->setMinimumHeight(80);
-    m_image->setMaximumHeight(maxPictureHeight);
+    m_image->setFixedHeight(maxPictureHeight);
     m_image->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(m_image);
     auto* actions = new QHBoxLayout;
@@ -61,9 +60,9 @@ void ScreenshotPreview::renderPicture()
         m_image->clear();
         return;
     }
-    const QSize room(std::max(1, width()), maxPictureHeight);
-    const QSize logical = (m_picture.deviceIndependentSize()).toSize().scaled(room, Qt::KeepAspectRatio);
-    m_image->setFixedHeight(std::max(1, logical.height()));
+    // The box keeps its height; the picture fits inside it whole, whatever the row's width.
+    const QSize room(std::max(1, m_image->width()), maxPictureHeight);
+    const QSize logical = m_picture.size().scaled(room, Qt::KeepAspectRatio);
     QPixmap shown = m_picture.scaled(logical * devicePixelRatioF(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     shown.setDevicePixelRatio(devicePixelRatioF());
     m_image->setPixmap(shown);

@@ -143,8 +143,8 @@ TaskEditDialog::TaskEditDialog(QWidget* context, TaskEditInputs inputs)
     fields()->addFieldRow({ m_priority, m_assignee, m_due });
     fields()->addFullWidthField(buildPatientRow());
     if (taskOriginRoute(task)) {
-        QPushButton* origin = makeOutlinedButton(
-            readText(readMap(task, u"origin"), u"label", QStringLiteral("Ver na origem")));
+        QPushButton* origin
+            = makeOutlinedButton(readText(readMap(task, u"origin"), u"label", QStringLiteral("Ver na origem")));
         origin->setObjectName(QStringLiteral("taskEditOrigin"));
         origin->setIcon(themedIcon(u"my_location", currentAccent().primary));
         connect(origin, &QPushButton::clicked, this, [this] { whileAlive(this, openOrigin(), [] {}); });
