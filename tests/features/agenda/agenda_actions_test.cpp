@@ -734,8 +734,8 @@ TEST_F(AgendaActionsTest, TheDetailsCreateTaskOpensTheQuickTaskWithTheFollowUpTi
     ASSERT_TRUE(choose(appointment, "Criar tarefa"));
     QuickTaskFormDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<QuickTaskFormDialog>()) != nullptr; }));
-    EXPECT_TRUE(findNamed<QLineEdit>(dialog, "taskTitle")->text().startsWith(
-        "Follow-up: " + appointment.value("patient_name").toString()));
+    const QString title = findNamed<QLineEdit>(dialog, "taskTitle")->text();
+    EXPECT_TRUE(title.startsWith("Follow-up: " + appointment.value("patient_name").toString()));
     EXPECT_FALSE(dialog->preview()) << "no capture from the agenda";
     ASSERT_TRUE(click(dialog, "Criar"));
     ASSERT_TRUE(waitUntil([this] { return noticeShown("Tarefa criada"); }));
