@@ -18,6 +18,7 @@
 #include "features/home/profile_pill.h"
 #include "features/home/quick_slot_buttons.h"
 #include "features/home/shell_hooks.h"
+#include "features/home/shell_support_chat.h"
 #include "features/home/top_bar_brand.h"
 #include "features/time_clock/time_clock_shortcut.h"
 
@@ -49,6 +50,7 @@ ShellTopBar::ShellTopBar(std::function<void(const QString&)> go, QWidget* parent
     , m_quickSlots(new QuickSlotButtons([] { return readProvider(appRouterProvider).current().state.uri(); },
           [this] { return visibleNavItems(m_auth.user(), buildPrimaryNav()); }, go, this))
     , m_newTask(new AppIconButton(AppIconKind::add, QStringLiteral("Nova tarefa"), this))
+    , m_support(new AppIconButton(AppIconKind::add, QStringLiteral("Suporte"), this))
 {
     setObjectName(QStringLiteral("shellTopBar"));
     m_logo->setObjectName(QStringLiteral("topBarLeadingLogo"));
@@ -72,6 +74,10 @@ ShellTopBar::ShellTopBar(std::function<void(const QString&)> go, QWidget* parent
             newTask(this);
     });
 
+    m_support->setObjectName(QStringLiteral("topBarSupport"));
+    m_support->setIconName(QStringLiteral("support_agent"));
+    connect(m_support, &QAbstractButton::clicked, this, &ShellSupportChat::toggleFromButton);
+
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 16, 0);
     row->setSpacing(8);
@@ -81,6 +87,7 @@ ShellTopBar::ShellTopBar(std::function<void(const QString&)> go, QWidget* parent
     row->addWidget(m_quickSlots);
     row->addWidget(m_newTask);
     row->addWidget(m_search);
+    row->addWidget(m_support);
     row->addWidget(m_bell);
     row->addWidget(m_chip);
     row->addWidget(m_units);
@@ -113,6 +120,8 @@ void ShellTopBar::setWindowWidth(int width)
     if (wide && m_timeClock)
         m_timeClock->setCompact(width < extraWideFrom);
     m_units->setVisible(wide);
+    // The narrow bar's fit has no room for it; the palette still opens the chat there.
+    m_support->setVisible(wide);
     m_quickSlots->setVisible(wide);
     m_search->setCompact(width < extraWideFrom);
     m_profile->setVisible(m_auth.isAuthenticated());

@@ -37,6 +37,7 @@ public:
     void setPunchReminderGate(std::function<bool()> mayRemind);
     TimeClockShortcut* timeClockShortcut() const { return m_timeClock; }
     AppIconButton* newTaskButton() const { return m_newTask; }
+    AppIconButton* supportButton() const { return m_support; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -58,6 +59,7 @@ private:
     NotificationsBell* m_bell;
     QuickSlotButtons* m_quickSlots;
     AppIconButton* m_newTask;
+    AppIconButton* m_support;
     TimeClockShortcut* m_timeClock = nullptr;
     QString m_timeClockKey;
     std::function<bool()> m_mayRemind;
