@@ -11,7 +11,10 @@
 #include "core/widgets/conversation/message_thread_view.h"
 #include "core/widgets/conversation/rich_bubble_document.h"
 #include "core/widgets/data/status_badge.h"
+#include "core/notifications/notifications_controller.h"
 #include "features/home/shell_support_chat.h"
+#include "features/home/shell_top_bar.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "features/team_chat/support_chat_controller.h"
 #include "features/team_chat/support_chat_opener.h"
 #include "features/team_chat/support_chat_panel.h"
@@ -80,12 +83,14 @@ protected:
         MessageThreadView* view = thread();
         settleLayouts();
         for (int row = 0; row < view->model()->rowCount(); ++row) {
+            if (view->thread().contentAt(row).richHtml.isEmpty())
+                continue;
             const QModelIndex index = view->model()->index(row, 0);
             const QRect rect = view->visualRect(index);
             const MessageBubbleGeometry at
                 = view->bubbles().geometryOf(view->thread().contentAt(row), view->bubbles().rowWidth());
-            for (int y = at.text.top(); y < at.text.bottom(); y += 2) {
-                for (int x = at.text.left(); x < at.text.right(); x += 3) {
+            for (int y = at.text.top(); y < at.text.bottom(); y += 4) {
+                for (int x = at.text.left(); x < at.text.right(); x += 5) {
                     const QPoint point = rect.topLeft() + QPoint(x, y);
                     const MessageBubbleHit hit = view->bubbles().hitAt(index, rect, point);
                     if (hit.part == MessageBubbleHit::Part::link && hit.link == address) {
@@ -121,6 +126,31 @@ TEST_F(SupportChatPanelTest, TheSearchPalettesDraftReachesTheFieldAndAnotherRepl
     QTest::mouseClick(panel()->findChild<QAbstractButton*>("supportChatClose"), Qt::LeftButton);
     EXPECT_FALSE(chat().isOpen());
     ASSERT_TRUE(waitUntil([this] { return !panel(); }));
+}
+
+TEST_F(SupportChatPanelTest, TheTopBarsSupportButtonTogglesThePanelAndTheNotificationsTakeItsPlace)
+{
+    auto* bar = new ShellTopBar([](const QString&) {}, m_host);
+    static_cast<QBoxLayout*>(m_host->layout())->insertWidget(0, bar);
+    bar->show();
+    bar->setWindowWidth(1366);
+    settleLayouts();
+    ASSERT_TRUE(bar->supportButton()->isVisible());
+    EXPECT_EQ(bar->supportButton()->toolTip(), "Suporte");
+    NotificationsController& notifications = readProvider(notificationsProvider);
+    notifications.open();
+    QTest::mouseClick(bar->supportButton(), Qt::LeftButton);
+    openedPanel();
+    EXPECT_FALSE(notifications.isOpen());
+    notifications.open();
+    EXPECT_FALSE(chat().isOpen());
+    ASSERT_TRUE(waitUntil([this] { return !panel(); }));
+    QTest::mouseClick(bar->supportButton(), Qt::LeftButton);
+    openedPanel();
+    QTest::mouseClick(bar->supportButton(), Qt::LeftButton);
+    EXPECT_FALSE(chat().isOpen());
+    bar->setWindowWidth(800);
+    EXPECT_FALSE(bar->supportButton()->isVisibleTo(bar));
 }
 
 TEST_F(SupportChatPanelTest, ARefusedMessageComesBackToTheField)
