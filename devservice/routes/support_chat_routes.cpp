@@ -64,8 +64,8 @@ void supportAssistantAnswer(DemoStore& store, const QJsonObject& session, const 
         supportPost(store, id, QStringLiteral("out"), QStringLiteral("Conversa encerrada. Até a próxima!"));
         return;
     }
-    store.update(supportSessions, id,
-        QJsonObject { { "ai_turn_count", session.value(u"ai_turn_count").toInteger() + 1 } });
+    store.update(
+        supportSessions, id, QJsonObject { { "ai_turn_count", session.value(u"ai_turn_count").toInteger() + 1 } });
     const QJsonArray links { QJsonObject { { "label", "Abrir a agenda" }, { "route", "/agenda" } },
         QJsonObject { { "label", "Central de ajuda" }, { "route", "https://ajuda.oravela.dev/" } } };
     const QJsonArray actions { QJsonObject { { "label", "Procurei na base de ajuda" } },
@@ -113,13 +113,13 @@ QJsonArray supportMessagesAfter(const DemoStore& store, const QString& sessionId
 void registerSupportChatSessions(DevContext& context)
 {
     DemoStore& store = context.store();
-    context.onAuthed("POST", QStringLiteral("/v1/support-chat/sessions"),
-        [&store](const RecordedRequest&, const QJsonObject& user) {
+    context.onAuthed(
+        "POST", QStringLiteral("/v1/support-chat/sessions"), [&store](const RecordedRequest&, const QJsonObject& user) {
             const qint64 userId = user.value(u"id").toInteger();
             if (supportSwitch(store, QStringLiteral("closed_session"))) {
                 const QString closed = QStringLiteral("scs-encerrada");
-                return FakeAnswer::json(
-                    supportSessionAnswer(*store.update(supportSessions, closed, QJsonObject { { "user_id", userId } })));
+                return FakeAnswer::json(supportSessionAnswer(
+                    *store.update(supportSessions, closed, QJsonObject { { "user_id", userId } })));
             }
             for (const QJsonValue& value : store.all(supportSessions)) {
                 const QJsonObject session = value.toObject();
@@ -150,10 +150,9 @@ void registerSupportChatMessages(DevContext& context)
                     QJsonObject { { "id", badId }, { "session_id", id }, { "direction", "out" }, { "body", 42 } });
             }
             supportAgentJoins(store, *session);
-            const QJsonArray messages
-                = supportMessagesAfter(store, id, request.queryValue(QStringLiteral("after_id")));
-            return FakeAnswer::json(QJsonObject { { "messages", messages },
-                { "session", supportSessionAnswer(*store.find(supportSessions, id)) } });
+            const QJsonArray messages = supportMessagesAfter(store, id, request.queryValue(QStringLiteral("after_id")));
+            return FakeAnswer::json(QJsonObject {
+                { "messages", messages }, { "session", supportSessionAnswer(*store.find(supportSessions, id)) } });
         });
     context.onAuthed("POST", QStringLiteral("/v1/support-chat/sessions/{id}/messages"),
         [&store](const RecordedRequest& request, const QJsonObject& user) {

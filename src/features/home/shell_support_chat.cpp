@@ -29,10 +29,7 @@ ShellSupportChat::ShellSupportChat(QBoxLayout& column, QWidget& host, QObject* p
     follow();
 }
 
-ShellSupportChat::~ShellSupportChat()
-{
-    readProvider(supportChatOpenerProvider).install({});
-}
+ShellSupportChat::~ShellSupportChat() { readProvider(supportChatOpenerProvider).install({}); }
 
 void ShellSupportChat::toggleFromButton()
 {

@@ -12,16 +12,18 @@
 
 namespace oravela {
 
-const Provider<SupportChatController> supportChatProvider { "supportChatProvider", [](ProviderScope& scope) {
-    return std::make_unique<SupportChatController>(
-        scope.read(supportChatServiceProvider), scope.read(appClockProvider), scope.read(appLifecycleProvider));
-} };
+const Provider<SupportChatController> supportChatProvider { "supportChatProvider",
+    [](ProviderScope& scope) {
+        return std::make_unique<SupportChatController>(
+            scope.read(supportChatServiceProvider), scope.read(appClockProvider), scope.read(appLifecycleProvider));
+    } };
 
 SupportChatController::SupportChatController(
     SupportChatService& service, AppClock& clock, AppLifecycle& lifecycle, QObject* parent)
     : Notifier(parent)
     , m_service(service)
-    , m_poll(new ChatLivePoll(clock, lifecycle, pollInterval, [this] { pollTick(); }, this))
+    , m_poll(new ChatLivePoll(
+          clock, lifecycle, pollInterval, [this] { pollTick(); }, this))
 {
 }
 
@@ -218,13 +220,14 @@ void SupportChatController::takeMessages(const QList<SupportChatMessage>& receiv
 
 void SupportChatController::sortMessages()
 {
-    std::stable_sort(m_messages.begin(), m_messages.end(), [](const SupportChatMessage& a, const SupportChatMessage& b) {
-        if (a.sentAt.has_value() != b.sentAt.has_value())
-            return a.sentAt.has_value();
-        if (a.sentAt && *a.sentAt != *b.sentAt)
-            return *a.sentAt < *b.sentAt;
-        return a.id < b.id;
-    });
+    std::stable_sort(
+        m_messages.begin(), m_messages.end(), [](const SupportChatMessage& a, const SupportChatMessage& b) {
+            if (a.sentAt.has_value() != b.sentAt.has_value())
+                return a.sentAt.has_value();
+            if (a.sentAt && *a.sentAt != *b.sentAt)
+                return *a.sentAt < *b.sentAt;
+            return a.id < b.id;
+        });
 }
 
 void SupportChatController::resetConversation()

@@ -18,10 +18,10 @@ class AppLifecycle;
 class ChatLivePoll;
 class SupportChatService;
 
-// The support chat of the whole program: whether its panel is open, the user's session, the messages in
-// display order, sending and the draft other screens hand to the panel. While the panel is open the
-// messages are kept fresh (realtime change signals, a 3-second fallback poll). Reads run one at a time, so
-// an older answer never puts back an older status.
+// One support chat for the whole program: is its panel up, which session the user talks in, the messages
+// in the order shown, a send on its way and text left for the panel by the search palette. Only an open
+// panel keeps polling (realtime signals plus a 3-second timer); reads never overlap, so a slow answer
+// cannot bring back a status that has since changed.
 class SupportChatController : public Notifier
 {
     Q_OBJECT

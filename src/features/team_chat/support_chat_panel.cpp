@@ -8,10 +8,10 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/conversation/conversation_composer.h"
 #include "core/widgets/conversation/message_thread_view.h"
 #include "core/widgets/data/status_badge.h"
-#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -107,7 +107,7 @@ SupportChatPanel::SupportChatPanel(QWidget* parent)
 
     connect(&m_controller, &Notifier::changed, this, &SupportChatPanel::render);
     render();
-    // A draft handed over while the panel was closed reaches the field.
+    // Text left for the chat before this panel existed goes into the field now.
     takeDraft();
     m_draftVersion = m_controller.draftVersion();
 }
@@ -152,7 +152,8 @@ QWidget* SupportChatPanel::buildError()
     m_errorText = supportLabel(QString(), page);
     m_errorText->setAlignment(Qt::AlignCenter);
     column->addWidget(m_errorText);
-    auto* retry = new QPushButton(themedIcon(u"refresh", currentAccent().primary), QStringLiteral("Tentar novamente"), page);
+    auto* retry
+        = new QPushButton(themedIcon(u"refresh", currentAccent().primary), QStringLiteral("Tentar novamente"), page);
     retry->setObjectName(QStringLiteral("supportChatRetry"));
     retry->setFlat(true);
     connect(retry, &QPushButton::clicked, this, [this] { whileAlive(this, m_controller.retry(), [] {}); });
@@ -180,9 +181,9 @@ QWidget* SupportChatPanel::buildWelcome()
     column->addWidget(hint);
     auto* chips = new QWidget(page);
     auto* flow = new FlowLayout(chips);
-    for (const QString& example : { QStringLiteral("Como cadastro um paciente?"),
-             QStringLiteral("Como marco uma consulta na agenda?"), QStringLiteral("Como cobro um paciente?"),
-             QStringLiteral("Como envio mensagem pelo WhatsApp?") }) {
+    for (const QString& example :
+        { QStringLiteral("Como cadastro um paciente?"), QStringLiteral("Como marco uma consulta na agenda?"),
+            QStringLiteral("Como cobro um paciente?"), QStringLiteral("Como envio mensagem pelo WhatsApp?") }) {
         auto* chip = new QPushButton(example, chips);
         chip->setObjectName(QStringLiteral("supportChatExample"));
         connect(chip, &QPushButton::clicked, this, [this, example] { useExample(example); });

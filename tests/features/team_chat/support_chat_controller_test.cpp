@@ -10,8 +10,8 @@
 #include "screen_fixture.h"
 #include "wait_for.h"
 
-#include <QJsonArray>
 #include <QDateTime>
+#include <QJsonArray>
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,10 @@ protected:
         chat().open();
         ASSERT_TRUE(waitUntil([this] { return chat().isPolling(); }));
     }
-    QString sessionPath() const { return "/v1/support-chat/sessions/" + const_cast<SupportChatControllerTest*>(this)->chat().session()->id; }
+    QString sessionPath() const
+    {
+        return "/v1/support-chat/sessions/" + const_cast<SupportChatControllerTest*>(this)->chat().session()->id;
+    }
     void setSwitch(const char* name, bool on)
     {
         devService().store().update("support_chat_demo_settings", "1", QJsonObject { { name, on } });

@@ -2,19 +2,19 @@
 // examples, sending (a refused message comes back to the field), the assistant's Markdown and link chips,
 // the hand-over badge, a closed conversation, and links that may or may not be followed.
 
+#include "core/notifications/notifications_controller.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/conversation/conversation_composer.h"
 #include "core/widgets/conversation/message_bubble_delegate.h"
 #include "core/widgets/conversation/message_thread_model.h"
 #include "core/widgets/conversation/message_thread_view.h"
 #include "core/widgets/conversation/rich_bubble_document.h"
 #include "core/widgets/data/status_badge.h"
-#include "core/notifications/notifications_controller.h"
 #include "features/home/shell_support_chat.h"
 #include "features/home/shell_top_bar.h"
-#include "core/widgets/buttons/app_icon_button.h"
 #include "features/team_chat/support_chat_controller.h"
 #include "features/team_chat/support_chat_opener.h"
 #include "features/team_chat/support_chat_panel.h"
@@ -122,7 +122,8 @@ TEST_F(SupportChatPanelTest, TheSearchPalettesDraftReachesTheFieldAndAnotherRepl
     EXPECT_EQ(composer()->text(), "recibo");
     ASSERT_TRUE(click(panel(), "Como cobro um paciente?"));
     EXPECT_EQ(composer()->text(), "Como cobro um paciente?");
-    EXPECT_TRUE(service().requestsTo("POST", "/v1/support-chat/sessions/" + chat().session()->id + "/messages").empty());
+    EXPECT_TRUE(
+        service().requestsTo("POST", "/v1/support-chat/sessions/" + chat().session()->id + "/messages").empty());
     QTest::mouseClick(panel()->findChild<QAbstractButton*>("supportChatClose"), Qt::LeftButton);
     EXPECT_FALSE(chat().isOpen());
     ASSERT_TRUE(waitUntil([this] { return !panel(); }));
@@ -182,8 +183,8 @@ TEST_F(SupportChatPanelTest, TheAssistantsAnswerShowsMarkdownAndItsLinksLeadWher
     ASSERT_TRUE(waitUntil([] { return readProvider(appRouterProvider).current().state.uri() == "/agenda"; }));
     ASSERT_TRUE(clickLinkTo("https://ajuda.oravela.dev/"));
     ASSERT_TRUE(clickLinkTo("https://ajuda.oravela.dev/agenda"));
-    EXPECT_EQ(desktop.opened,
-        (QList<QUrl> { QUrl("https://ajuda.oravela.dev/"), QUrl("https://ajuda.oravela.dev/agenda") }));
+    EXPECT_EQ(
+        desktop.opened, (QList<QUrl> { QUrl("https://ajuda.oravela.dev/"), QUrl("https://ajuda.oravela.dev/agenda") }));
 }
 
 TEST_F(SupportChatPanelTest, OnlyAnHttpsAddressOrAPathOfTheProgramIsFollowed)

@@ -106,8 +106,7 @@ QFont MessageBubbleDelegate::smallFont(int pixels, QFont::Weight weight) const
     return font;
 }
 
-MessageBubbleDelegate::LaidText MessageBubbleDelegate::layRichText(
-    const MessageBubbleContent& content, int width) const
+MessageBubbleDelegate::LaidText MessageBubbleDelegate::layRichText(const MessageBubbleContent& content, int width) const
 {
     LaidText laid;
     laid.rich = std::make_unique<RichBubbleDocument>();

@@ -47,9 +47,9 @@ JsonList supportChatThreadRecords(const QList<SupportChatMessage>& messages)
         QJsonArray links;
         for (const SupportChatLink& link : message.links)
             links.append(QJsonObject { { "label", link.label }, { "route", link.route } });
-        records.append(QJsonObject { { "id", message.id }, { "from_user", message.isFromUser() },
-            { "body", message.body }, { "optimistic", message.isOptimistic }, { "actions", actions },
-            { "links", links } });
+        records.append(
+            QJsonObject { { "id", message.id }, { "from_user", message.isFromUser() }, { "body", message.body },
+                { "optimistic", message.isOptimistic }, { "actions", actions }, { "links", links } });
     }
     return records;
 }
