@@ -178,6 +178,10 @@ TEST_F(SupportChatPanelTest, TheAssistantsAnswerShowsMarkdownAndItsLinksLeadWher
     EXPECT_TRUE(answer.richHtml.contains("Procurei na base de ajuda"));
     EXPECT_TRUE(thread()->thread().contentAt(0).outgoing);
     grabToPng(&window(), "support_chat_answer");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    EXPECT_LE(panel()->geometry().right(), window().width());
+    grabToPng(&window(), "support_chat_answer_1024");
 
     ASSERT_TRUE(clickLinkTo("/agenda"));
     ASSERT_TRUE(waitUntil([] { return readProvider(appRouterProvider).current().state.uri() == "/agenda"; }));

@@ -81,7 +81,11 @@ std::optional<SupportChatMessage> SupportChatMessage::fromJson(const QJsonObject
     const std::optional<std::optional<QDateTime>> sentAt = readSupportTime(json.value(u"sent_at"));
     if (!sentAt)
         return std::nullopt;
-    SupportChatMessage message { id.toString(), direction.toString(), body.toString(), *sentAt };
+    SupportChatMessage message;
+    message.id = id.toString();
+    message.direction = direction.toString();
+    message.body = body.toString();
+    message.sentAt = *sentAt;
     message.links = readSupportItems<SupportChatLink>(
         json.value(u"links"), [](const SupportChatLink& link) { return !link.route.isEmpty(); });
     message.actions = readSupportItems<SupportChatAction>(
