@@ -182,6 +182,8 @@ void registerTissBillingRoutes(DevContext& context);
 
 // The team chat's conversations, messages, read marks, nudges and direct conversations.
 void registerTeamChatRoutes(DevContext& context);
+// The support chat's session, incremental reads and messages, with a scripted assistant and a hand-over.
+void registerSupportChatRoutes(DevContext& context);
 
 // The copilot's catalogue, chat and report files (demo switches for a refused user, 429 and 503).
 void registerConciergeCopilotRoutes(DevContext& context);
@@ -225,6 +227,7 @@ inline void registerAllRoutes(DevContext& context)
     registerInboxBoardRoutes(context);
     registerWhatsAppRoutes(context);
     registerTeamChatRoutes(context);
+    registerSupportChatRoutes(context);
     registerCrmRoutes(context);
     registerMarketingAdRoutes(context);
     registerCrmFunnelRoutes(context);

@@ -208,9 +208,14 @@ void registerTaskThreadRoutes(DevContext& context)
         });
     context.onAuthed(
         "POST", QStringLiteral("/v1/tasks/{id}/comments"), [&store](const RecordedRequest& r, const QJsonObject& user) {
-            if (!store.find(tasksKey, taskBoardRouteId(r)))
+            const std::optional<QJsonObject> task = store.find(tasksKey, taskBoardRouteId(r));
+            if (!task)
                 return DevContext::notFound();
             const QJsonObject body = r.json().toObject();
+            const auto column = store.find(taskColumnsKey, DemoStore::idText(task->value(u"column_id")));
+            if (column && column->value(u"demo_refuse_capture").toBool()
+                && body.value(u"file_name").toString() == u"captura.png")
+                return DevContext::unprocessable(QStringLiteral("O armazenamento recusou a captura."));
             if (body.value(u"body").toString().trimmed().isEmpty())
                 return DevContext::unprocessable(QStringLiteral("Escreva o comentário."));
             const QJsonObject comment = store.create(taskCommentsKey,
@@ -233,9 +238,14 @@ void registerTaskThreadRoutes(DevContext& context)
         });
     context.onAuthed(
         "POST", QStringLiteral("/v1/tasks/{id}/attachments"), [&store](const RecordedRequest& r, const QJsonObject&) {
-            if (!store.find(tasksKey, taskBoardRouteId(r)))
+            const std::optional<QJsonObject> task = store.find(tasksKey, taskBoardRouteId(r));
+            if (!task)
                 return DevContext::notFound();
             const QJsonObject body = r.json().toObject();
+            const auto column = store.find(taskColumnsKey, DemoStore::idText(task->value(u"column_id")));
+            if (column && column->value(u"demo_refuse_capture").toBool()
+                && body.value(u"file_name").toString() == u"captura.png")
+                return DevContext::unprocessable(QStringLiteral("O armazenamento recusou a captura."));
             const QString fileId = DemoStore::idText(body.value(u"stored_file_id"));
             if (!store.find(QStringLiteral("stored_files"), fileId))
                 return DevContext::unprocessable(QStringLiteral("O arquivo não foi enviado."));

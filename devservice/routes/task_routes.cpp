@@ -113,6 +113,8 @@ FakeAnswer createTask(DemoStore& store, const QJsonObject& user, const QJsonObje
         return DevContext::unprocessable(QStringLiteral("Escolha a coluna da tarefa."));
     if (body.value(u"title").toString().trimmed().isEmpty())
         return DevContext::unprocessable(QStringLiteral("O título da tarefa é obrigatório."));
+    if (column->value(u"demo_refuse_create").toBool())
+        return DevContext::unprocessable(QStringLiteral("Esta coluna não aceita tarefas novas agora."));
     QJsonObject task = body;
     task.insert("column_id", columnId);
     task.insert("position", int(tasksOfColumn(store, columnId).size()));

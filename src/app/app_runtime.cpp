@@ -117,6 +117,7 @@ void AppRuntime::mount()
     m_scope->read(screenRegistryProvider);
 
     m_app = new OravelaApp();
+    addFeatureAppLayers(*m_app);
     connect(m_app, &OravelaApp::routedContentDrawn, this, &AppRuntime::routedContentDrawn);
     // The office families of documents load once the first page is up, off the start-up's path.
     connect(

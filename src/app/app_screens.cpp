@@ -1,5 +1,6 @@
 #include "app/app_screens.h"
 
+#include "app/oravela_app.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/routing/route_table.h"
@@ -44,6 +45,7 @@
 #include "features/fiscal/fiscal_screens.h"
 #include "features/home/access_request_launcher.h"
 #include "features/home/access_restricted_cover.h"
+#include "features/home/shell_hooks.h"
 #include "features/marketing/marketing_screens.h"
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/medical_records_screens.h"
@@ -86,6 +88,8 @@
 #include "features/signatures/signatures_screens.h"
 #include "features/sorvena/sorvena_screens.h"
 #include "features/stock/stock_screens.h"
+#include "features/tasks/origin_highlight_overlay.h"
+#include "features/tasks/quick_task_dialog.h"
 #include "features/tasks/tasks_screens.h"
 #include "features/terms_settings/terms_settings_tab.h"
 #include "features/time_clock/time_clock_screens.h"
@@ -264,6 +268,8 @@ const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider"
         scope.read(budgetHooksProvider).proceduresManageContent = createProceduresManageContent;
         scope.read(procedureConciergeHooksProvider).editAutomation = showConciergeAutomationDialog;
         installWhatsAppPanelHooks(scope);
+        scope.read(shellHooksProvider).newTask
+            = [](QWidget* context) { showQuickTaskDialog(context, QuickTaskOptions { .captureScreenshot = true }); };
         scope.read(paymentAccountHooksProvider).paymentSettingsTab = [] { return createPatientPaymentsSettingsTab(); };
         installInsuranceHooks(scope);
         scope.read(clinicalMediaHooksProvider).manageExamTags
@@ -289,6 +295,8 @@ const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider"
         registerFeatureScreens(*registry);
         return registry;
     } };
+
+void addFeatureAppLayers(OravelaApp& app) { app.addAppLevelLayer(new OriginHighlightOverlay); }
 
 void addFeatureSettingsTabs(SettingsTabRegistry& tabs)
 {

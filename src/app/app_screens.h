@@ -23,6 +23,11 @@ class ProviderScope;
 // The appointment form's "Quem paga" and the appointment detail's insurance block, filled into their slots.
 void installInsuranceHooks(ProviderScope& scope);
 
+class OravelaApp;
+
+// The features' layers over the whole window, above what screen captures photograph.
+void addFeatureAppLayers(OravelaApp& app);
+
 // What the clinical record page holds of the other modules (its tabs, side panels and actions).
 MedicalRecordSlots programMedicalRecordSlots();
 

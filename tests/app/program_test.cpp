@@ -17,6 +17,8 @@
 #include "core/widgets/foundation/app_bootstrap_splash.h"
 #include "core/widgets/notices/app_overlay.h"
 #include "features/auth/login_screen.h"
+#include "features/home/shell_hooks.h"
+#include "features/tasks/origin_highlight_overlay.h"
 #include "features/update/force_update_gate.h"
 
 #include "held_secure_store.h"
@@ -142,6 +144,12 @@ TEST(Program, ShowsTheLoginRouteWithoutAWaitingScreenWhenTheRestoreEndsAtOnce)
     const std::optional<QImage> captured = captureScreen();
     ASSERT_TRUE(captured.has_value());
     EXPECT_EQ(captured->size() / captured->devicePixelRatio(), app->captureArea()->size());
+    // The marks of a task's origin lie over the whole app, outside what a capture photographs.
+    auto* highlight = app->findChild<OriginHighlightOverlay*>();
+    ASSERT_TRUE(highlight);
+    EXPECT_EQ(highlight->parentWidget(), app);
+    EXPECT_FALSE(app->captureArea()->isAncestorOf(highlight));
+    EXPECT_TRUE(readProvider(shellHooksProvider).newTask) << "the shell's new-task button is offered";
 
     launched.runtime.reset();
     EXPECT_FALSE(ProviderScope::hasCurrent());

@@ -27,6 +27,7 @@
 #include "features/home/notifications_panel.h"
 #include "features/home/shell_drawer.h"
 #include "features/home/shell_duties.h"
+#include "features/home/shell_support_chat.h"
 #include "features/home/shell_team_chat.h"
 #include "features/home/shell_top_bar.h"
 #include "features/home/sidebar_ad_banner.h"
@@ -138,6 +139,7 @@ HomeShell::HomeShell(QWidget* parent)
     bodyRow->addWidget(m_rail);
     bodyRow->addWidget(m_pageColumn, 1);
     bodyRow->addWidget(m_notifications);
+    new ShellSupportChat(*bodyRow, *m_body, this);
     connect(m_topBar->searchButton(), &QAbstractButton::clicked, m_duties, &ShellDuties::openGlobalSearch);
     connect(m_duties, &ShellDuties::inAppSurveyDue, this, [this](const QJsonObject& survey) {
         const QPointer<ShellDuties> duties(m_duties);

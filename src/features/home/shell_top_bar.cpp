@@ -8,6 +8,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "features/auth/impersonation_chip.h"
 #include "features/auth/impersonation_top_bar.h"
 #include "features/auth/unit_switcher.h"
@@ -16,6 +17,8 @@
 #include "features/home/notifications_bell.h"
 #include "features/home/profile_pill.h"
 #include "features/home/quick_slot_buttons.h"
+#include "features/home/shell_hooks.h"
+#include "features/home/shell_support_chat.h"
 #include "features/home/top_bar_brand.h"
 #include "features/time_clock/time_clock_shortcut.h"
 
@@ -46,6 +49,8 @@ ShellTopBar::ShellTopBar(std::function<void(const QString&)> go, QWidget* parent
     , m_bell(new NotificationsBell(this))
     , m_quickSlots(new QuickSlotButtons([] { return readProvider(appRouterProvider).current().state.uri(); },
           [this] { return visibleNavItems(m_auth.user(), buildPrimaryNav()); }, go, this))
+    , m_newTask(new AppIconButton(AppIconKind::add, QStringLiteral("Nova tarefa"), this))
+    , m_support(new AppIconButton(AppIconKind::add, QStringLiteral("Suporte"), this))
 {
     setObjectName(QStringLiteral("shellTopBar"));
     m_logo->setObjectName(QStringLiteral("topBarLeadingLogo"));
@@ -62,6 +67,16 @@ ShellTopBar::ShellTopBar(std::function<void(const QString&)> go, QWidget* parent
     connect(m_logo, &QAbstractButton::clicked, this, toDashboard);
     connect(m_brand, &QAbstractButton::clicked, this, toDashboard);
     connect(m_profile, &QAbstractButton::clicked, this, [go] { go(QStringLiteral("/meu-perfil")); });
+    m_newTask->setObjectName(QStringLiteral("topBarNewTask"));
+    m_newTask->setIconName(QStringLiteral("assignment_turned_in"));
+    connect(m_newTask, &QAbstractButton::clicked, this, [this] {
+        if (const auto& newTask = readProvider(shellHooksProvider).newTask)
+            newTask(this);
+    });
+
+    m_support->setObjectName(QStringLiteral("topBarSupport"));
+    m_support->setIconName(QStringLiteral("support_agent"));
+    connect(m_support, &QAbstractButton::clicked, this, &ShellSupportChat::toggleFromButton);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 16, 0);
@@ -70,7 +85,9 @@ ShellTopBar::ShellTopBar(std::function<void(const QString&)> go, QWidget* parent
     row->addWidget(m_brand);
     row->addStretch();
     row->addWidget(m_quickSlots);
+    row->addWidget(m_newTask);
     row->addWidget(m_search);
+    row->addWidget(m_support);
     row->addWidget(m_bell);
     row->addWidget(m_chip);
     row->addWidget(m_units);
@@ -92,15 +109,19 @@ void ShellTopBar::setWindowWidth(int width)
     layout()->setContentsMargins(wide ? 0 : 12, 0, wide ? 16 : 8, 0);
     if (wide) {
         m_brand->setMark(TopBarBrandMark::none, brandHeight);
+        m_newTask->setVisible(offersNewTask());
     } else {
         const MobileTopBarFit fit = mobileTopBarFit(showsTimeClockShortcut(), width);
         m_brand->setMark(fit.mark, brandHeight);
+        m_newTask->setVisible(fit.newTask && offersNewTask());
         if (m_timeClock)
             m_timeClock->setCompact(!fit.timeClockLabel);
     }
     if (wide && m_timeClock)
         m_timeClock->setCompact(width < extraWideFrom);
     m_units->setVisible(wide);
+    // The narrow bar's fit has no room for it; the palette still opens the chat there.
+    m_support->setVisible(wide);
     m_quickSlots->setVisible(wide);
     m_search->setCompact(width < extraWideFrom);
     m_profile->setVisible(m_auth.isAuthenticated());
@@ -123,6 +144,8 @@ void ShellTopBar::setPunchReminderGate(std::function<bool()> mayRemind)
     m_timeClockKey.clear();
     renderTimeClockShortcut();
 }
+
+bool ShellTopBar::offersNewTask() const { return bool(readProvider(shellHooksProvider).newTask); }
 
 bool ShellTopBar::showsTimeClockShortcut() const { return m_timeClock && m_timeClock->offersButton(); }
 

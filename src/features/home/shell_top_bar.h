@@ -6,6 +6,7 @@
 
 namespace oravela {
 
+class AppIconButton;
 class AuthNotifier;
 class GlobalSearchBarButton;
 class NotificationsBell;
@@ -35,6 +36,8 @@ public:
     // What answers whether the punch reminder may open now (the shell's duties).
     void setPunchReminderGate(std::function<bool()> mayRemind);
     TimeClockShortcut* timeClockShortcut() const { return m_timeClock; }
+    AppIconButton* newTaskButton() const { return m_newTask; }
+    AppIconButton* supportButton() const { return m_support; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -43,6 +46,7 @@ private:
     void renderUser();
     void renderTimeClockShortcut();
     bool showsTimeClockShortcut() const;
+    bool offersNewTask() const;
 
     AuthNotifier& m_auth;
     QWidget* m_leading;
@@ -54,6 +58,8 @@ private:
     GlobalSearchBarButton* m_search;
     NotificationsBell* m_bell;
     QuickSlotButtons* m_quickSlots;
+    AppIconButton* m_newTask;
+    AppIconButton* m_support;
     TimeClockShortcut* m_timeClock = nullptr;
     QString m_timeClockKey;
     std::function<bool()> m_mayRemind;

@@ -24,6 +24,7 @@
 #include "features/appointment_form/appointment_form_dialog.h"
 #include "features/fiscal/emit_nfse_dialog.h"
 #include "features/patient_documents/signature_delivery.h"
+#include "features/tasks/widgets/quick_task_form_dialog.h"
 
 #include "agenda_page_driver.h"
 #include "manual_clock.h"
@@ -724,6 +725,21 @@ TEST_F(AgendaActionsTest, FullExecutionAsksToReceiveTheOpenAmountThenOffersTheRe
     ASSERT_TRUE(choose(appointment, "Criar tarefa"));
     ASSERT_TRUE(waitUntil([&tasks] { return tasks.size() == 1; }));
     EXPECT_TRUE(tasks.front().startsWith("Follow-up: " + appointment.value("patient_name").toString()));
+}
+
+TEST_F(AgendaActionsTest, TheDetailsCreateTaskOpensTheQuickTaskWithTheFollowUpTitle)
+{
+    open();
+    const QJsonObject appointment = booked();
+    ASSERT_TRUE(choose(appointment, "Criar tarefa"));
+    QuickTaskFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<QuickTaskFormDialog>()) != nullptr; }));
+    const QString title = findNamed<QLineEdit>(dialog, "taskTitle")->text();
+    EXPECT_TRUE(title.startsWith("Follow-up: " + appointment.value("patient_name").toString()));
+    EXPECT_FALSE(dialog->preview()) << "no capture from the agenda";
+    ASSERT_TRUE(click(dialog, "Criar"));
+    ASSERT_TRUE(waitUntil([this] { return noticeShown("Tarefa criada"); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/tasks").size(), 1);
 }
 
 TEST_F(AgendaActionsTest, APartlyPaidReceivableIsOfferedForWhatIsStillOpen)

@@ -51,6 +51,9 @@ struct MessageBubbleContent
     std::optional<MessageMediaContent> media;
     bool revoked = false;
     QList<MarkupSpan> text;
+    // A rich body, already sanitised HTML (rendered Markdown, chips of links); when set it is drawn in place
+    // of `text`, its anchors opened through `linkActivated`, and nothing it names is loaded.
+    QString richHtml;
     QString timeText;
     std::optional<MessageDeliveryMark> delivery;
     // A secondary click offers the message's actions.
@@ -61,6 +64,8 @@ struct MessageBubbleContent
     QStringList attachments = {};
     // A tappable text after the time, in the danger colour ("Tentar de novo"); empty for none.
     QString footerAction = {};
+    // Drawn faded (a message not yet confirmed by the service).
+    bool faded = false;
 
     bool operator==(const MessageBubbleContent&) const = default;
 };

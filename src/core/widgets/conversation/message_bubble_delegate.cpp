@@ -5,11 +5,13 @@
 #include "core/widgets/conversation/conversation_links.h"
 #include "core/widgets/conversation/message_media_addresses.h"
 #include "core/widgets/conversation/message_thread_model.h"
+#include "core/widgets/conversation/rich_bubble_document.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/network_image_cache.h"
 
 #include <QAbstractItemView>
+#include <QAbstractTextDocumentLayout>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -105,8 +107,22 @@ QFont MessageBubbleDelegate::smallFont(int pixels, QFont::Weight weight) const
     return font;
 }
 
+MessageBubbleDelegate::LaidText MessageBubbleDelegate::layRichText(const MessageBubbleContent& content, int width) const
+{
+    LaidText laid;
+    laid.rich = std::make_unique<RichBubbleDocument>();
+    laid.rich->setDefaultFont(bodyFont());
+    laid.rich->setDocumentMargin(0);
+    laid.rich->setHtml(content.richHtml);
+    laid.rich->setTextWidth(width);
+    laid.size = QSize(std::min(width, qCeil(laid.rich->idealWidth())), qCeil(laid.rich->size().height()));
+    return laid;
+}
+
 MessageBubbleDelegate::LaidText MessageBubbleDelegate::layText(const MessageBubbleContent& content, int width) const
 {
+    if (!content.richHtml.isEmpty() && !content.revoked)
+        return layRichText(content, width);
     LaidText laid;
     QString text;
     QList<QTextLayout::FormatRange> ranges;
@@ -347,6 +363,8 @@ void MessageBubbleDelegate::paintBubble(QPainter& painter, const QRect& row, con
 {
     const AppColorsExt& colors = appColors();
     painter.translate(row.topLeft());
+    if (content.faded)
+        painter.setOpacity(0.6);
     const MessageBubbleGeometry at = geometryOf(content, row.width());
     if (!at.dividerPill.isNull()) {
         painter.setPen(Qt::NoPen);
@@ -383,6 +401,14 @@ void MessageBubbleDelegate::paintBubble(QPainter& painter, const QRect& row, con
         painter.setPen(colors.ink);
         if (text.layout)
             text.layout->draw(&painter, at.text.topLeft());
+        if (text.rich) {
+            painter.save();
+            painter.translate(at.text.topLeft());
+            QAbstractTextDocumentLayout::PaintContext context;
+            context.palette.setColor(QPalette::Text, colors.ink);
+            text.rich->documentLayout()->draw(&painter, context);
+            painter.restore();
+        }
     }
     painter.setFont(smallFont(12));
     for (qsizetype i = 0; i < at.attachments.size() && i < content.attachments.size(); ++i) {
@@ -511,6 +537,11 @@ MessageBubbleHit MessageBubbleDelegate::hitAt(const QModelIndex& index, const QR
     if (at.text.contains(local) && !content.revoked) {
         const LaidText text = layText(content, at.textWidth);
         const QPointF inText = local - at.text.topLeft();
+        if (text.rich) {
+            const QString anchor = text.rich->documentLayout()->anchorAt(inText);
+            if (!anchor.isEmpty())
+                return { MessageBubbleHit::Part::link, anchor };
+        }
         for (int line = 0; text.layout && line < text.layout->lineCount(); ++line) {
             const QTextLine textLine = text.layout->lineAt(line);
             if (!textLine.rect().contains(inText))

@@ -6,6 +6,7 @@
 #include <QCache>
 #include <QPixmap>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
 #include <QTextLayout>
 
 #include <optional>
@@ -91,11 +92,13 @@ private:
     struct LaidText
     {
         std::unique_ptr<QTextLayout> layout;
+        std::unique_ptr<QTextDocument> rich;
         QSize size;
         QList<QPair<QPair<int, int>, QString>> links; // (start, length) → address
     };
 
     LaidText layText(const MessageBubbleContent& content, int width) const;
+    LaidText layRichText(const MessageBubbleContent& content, int width) const;
     QSize mediaSize(const MessageBubbleContent& content, int width) const;
     bool mediaLoading(const MessageBubbleContent& content) const;
     std::optional<QUrl> pictureAddress(const MessageBubbleContent& content) const;

@@ -11,6 +11,7 @@
 #include "features/execution/execute_appointment_dialog.h"
 #include "features/execution/multi_service_execution_dialog.h"
 #include "features/payments/register_payment_dialog.h"
+#include "features/tasks/quick_task_dialog.h"
 
 namespace oravela {
 
@@ -111,6 +112,11 @@ void AgendaPageFlows::connectActions(AgendaAppointmentActions* actions, AgendaBl
             },
         .registerPayment
         = [](QWidget* context, QJsonObject entry) { return showRegisterPaymentDialog(context, std::move(entry)); },
+        .createTask =
+            [host = m_page.host](QString title) {
+                if (host)
+                    showQuickTaskDialog(host, QuickTaskOptions { .initialTitle = std::move(title) });
+            },
     });
     if (m_creation)
         m_creation->setSeams({

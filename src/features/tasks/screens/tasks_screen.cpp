@@ -28,6 +28,7 @@
 #include "core/widgets/select/app_chip_select.h"
 #include "features/tasks/models/task_due_status.h"
 #include "features/tasks/models/task_records.h"
+#include "features/tasks/origin_highlight.h"
 #include "features/tasks/widgets/task_card_painter.h"
 #include "features/tasks/widgets/task_column_flows.h"
 #include "features/tasks/widgets/task_empty_pipe_panel.h"
@@ -544,6 +545,8 @@ void TasksScreen::activateCard(const QJsonObject& card, const QString& columnId,
     } else if (part == taskCardPart::patient) {
         if (const std::optional<QString> patientId = jsonIdAsString(readMap(task, u"patient").value(u"id")))
             emit navigationRequested(patientRecordPath(*patientId));
+    } else if (part == taskCardPart::origin) {
+        openTaskOrigin(readMap(task, u"origin"));
     } else if (part == taskCardPart::whatsApp) {
         const QJsonObject patient = readMap(task, u"patient");
         if (const std::optional<QString> patientId = jsonIdAsString(patient.value(u"id")))

@@ -80,6 +80,7 @@ struct TaskCardPainter::Facts
     qint64 comments = 0;
     bool canMoveLeft = false;
     bool canMoveRight = false;
+    bool hasOrigin = false;
 };
 
 struct TaskCardPainter::Layout
@@ -152,6 +153,7 @@ TaskCardPainter::Facts TaskCardPainter::factsOf(const QJsonObject& card) const
     facts.comments = jsonWholePart(card.value(u"comments_count")).value_or(0);
     facts.canMoveLeft = card.value(taskCardCanMoveLeftKey).toBool();
     facts.canMoveRight = card.value(taskCardCanMoveRightKey).toBool();
+    facts.hasOrigin = taskOriginRoute(card).has_value();
     return facts;
 }
 
@@ -204,7 +206,7 @@ TaskCardPainter::Layout TaskCardPainter::layoutOf(const Facts& facts, int width,
 
     // Footer: moves, badge and assignee; counters; actions.
     y += taskCardGap;
-    const int actions = 3;
+    const int actions = facts.hasOrigin ? 4 : 3;
     const int arrows = (facts.canMoveLeft ? 1 : 0) + (facts.canMoveRight ? 1 : 0);
     const bool counters = facts.checklist.total > 0 || facts.comments > 0;
     const int estimate = taskCardButton * (arrows + actions) + (facts.priorityLabel.isEmpty() ? 0 : 60)
@@ -231,8 +233,12 @@ TaskCardPainter::Layout TaskCardPainter::layoutOf(const Facts& facts, int width,
     }
     // The actions sit at the right end of the last footer line.
     const int actionsLeft = left + inner - actions * taskCardButton;
-    const QStringList actionParts { taskCardPart::forward, taskCardPart::edit, taskCardPart::remove };
-    const QStringList actionIcons { QStringLiteral("send"), QStringLiteral("edit"), QStringLiteral("delete") };
+    QStringList actionParts { taskCardPart::forward, taskCardPart::edit, taskCardPart::remove };
+    QStringList actionIcons { QStringLiteral("send"), QStringLiteral("edit"), QStringLiteral("delete") };
+    if (facts.hasOrigin) {
+        actionParts.prepend(taskCardPart::origin);
+        actionIcons.prepend(QStringLiteral("open_in_new"));
+    }
     for (int index = 0; index < actions; ++index) {
         layout.buttons.append({ actionParts.at(index), actionIcons.at(index),
             QRect(actionsLeft + index * taskCardButton, secondLine, taskCardButton, taskCardButton) });
@@ -417,6 +423,8 @@ QString TaskCardPainter::toolTipOf(const QJsonObject& card, const QString& part)
         return QStringLiteral("Excluir ou arquivar");
     if (part == taskCardPart::whatsApp)
         return QStringLiteral("Abrir conversa no WhatsApp");
+    if (part == taskCardPart::origin)
+        return readText(readMap(card, u"origin"), u"label", QStringLiteral("Abrir origem"));
     if (part == taskCardPart::patient)
         return readText(readMap(card, u"patient"), u"full_name", QStringLiteral("Paciente"));
     return {};
@@ -429,6 +437,8 @@ QList<BoardCardMenuEntry> TaskCardPainter::menuEntries(const QJsonObject& card) 
         entries.append({ taskCardPart::moveLeft, toolTipOf(card, taskCardPart::moveLeft) });
     if (card.value(taskCardCanMoveRightKey).toBool())
         entries.append({ taskCardPart::moveRight, toolTipOf(card, taskCardPart::moveRight) });
+    if (taskOriginRoute(card))
+        entries.append({ taskCardPart::origin, toolTipOf(card, taskCardPart::origin) });
     entries.append({ taskCardPart::forward, toolTipOf(card, taskCardPart::forward) });
     entries.append({ taskCardPart::remove, toolTipOf(card, taskCardPart::remove) });
     return entries;

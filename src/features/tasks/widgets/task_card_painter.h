@@ -26,6 +26,7 @@ inline const QString edit = QStringLiteral("edit");
 inline const QString remove = QStringLiteral("remove");
 inline const QString patient = QStringLiteral("patient");
 inline const QString whatsApp = QStringLiteral("whatsapp");
+inline const QString origin = QStringLiteral("origin");
 } // namespace taskCardPart
 
 // The card colour of a priority: the alert red for "high", the green for "low", the gold accent for any

@@ -142,6 +142,14 @@ TaskEditDialog::TaskEditDialog(QWidget* context, TaskEditInputs inputs)
     m_due->setValue(taskDueDay(task.value(u"due_date"), readProvider(clinicClockProvider)).value_or(QDate()));
     fields()->addFieldRow({ m_priority, m_assignee, m_due });
     fields()->addFullWidthField(buildPatientRow());
+    if (taskOriginRoute(task)) {
+        QPushButton* origin
+            = makeOutlinedButton(readText(readMap(task, u"origin"), u"label", QStringLiteral("Ver na origem")));
+        origin->setObjectName(QStringLiteral("taskEditOrigin"));
+        origin->setIcon(themedIcon(u"my_location", currentAccent().primary));
+        connect(origin, &QPushButton::clicked, this, [this] { whileAlive(this, openOrigin(), [] {}); });
+        fields()->addField(origin);
+    }
     fields()->addFullWidthField(new DividerLine);
     fields()->addFullWidthField(buildDetail());
 
@@ -314,6 +322,15 @@ QCoro::Task<> TaskEditDialog::openPatientRecord()
         closeWith(QVariantMap { { QStringLiteral("patient"), *id } });
 }
 
+QCoro::Task<> TaskEditDialog::openOrigin()
+{
+    const QPointer<TaskEditDialog> self(this);
+    QCoro::Task<bool> leaving = mayLeave();
+    const bool mayGo = co_await std::move(leaving);
+    if (self && mayGo)
+        closeWith(QVariantMap { { QStringLiteral("origin"), true } });
+}
+
 QCoro::Task<bool> showTaskCreateDialog(
     QWidget* context, QString columnId, QString columnName, JsonList members, TaskSend send)
 {
@@ -329,7 +346,9 @@ QCoro::Task<TaskEditOutcome> showTaskEditDialog(QWidget* context, TaskEditInputs
     TaskEditOutcome outcome;
     if (!answer)
         co_return outcome;
-    if (answer->typeId() == QMetaType::QVariantMap)
+    if (answer->typeId() == QMetaType::QVariantMap && answer->toMap().contains(QStringLiteral("origin")))
+        outcome.openOrigin = true;
+    else if (answer->typeId() == QMetaType::QVariantMap)
         outcome.openPatientId = answer->toMap().value(QStringLiteral("patient")).toString();
     else
         outcome.saved = answer->toBool();

@@ -59,6 +59,8 @@ struct TaskEditOutcome
     bool saved = false;
     // "Abrir ficha": the patient whose record to open.
     std::optional<QString> openPatientId;
+    // "Ver na origem": the task's origin is to be opened.
+    bool openOrigin = false;
 };
 
 // What the edit dialog needs besides the task.
@@ -107,6 +109,8 @@ private:
     void submit();
     QCoro::Task<> forward();
     QCoro::Task<> openPatientRecord();
+    // "Ver na origem": leaves (asking first when something typed would be lost) for the task's origin.
+    QCoro::Task<> openOrigin();
     QCoro::Task<bool> mayLeave();
 
     TaskEditInputs m_inputs;

@@ -12,6 +12,7 @@
 #include "core/widgets/notices/app_notice.h"
 #include "features/tasks/models/task_bodies.h"
 #include "features/tasks/models/task_records.h"
+#include "features/tasks/origin_highlight.h"
 #include "features/tasks/widgets/task_archive_dialogs.h"
 #include "features/tasks/widgets/task_dialogs.h"
 #include "features/tasks/widgets/task_forward_dialog.h"
@@ -120,6 +121,10 @@ QCoro::Task<> editBoardTask(TaskPageContext page, QJsonObject task)
     const TaskEditOutcome outcome = co_await std::move(editing);
     if (!page.alive())
         co_return;
+    if (outcome.openOrigin) {
+        openTaskOrigin(readMap(task, u"origin"));
+        co_return;
+    }
     if (outcome.openPatientId) {
         if (page.go)
             page.go(patientRecordPath(*outcome.openPatientId));

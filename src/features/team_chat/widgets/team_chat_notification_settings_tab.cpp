@@ -8,6 +8,7 @@
 #include "core/widgets/fields/app_switch_row.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "features/team_chat/team_chat_conversations_controller.h"
 #include "features/team_chat/team_chat_notification_choice.h"
 #include "features/team_chat/team_chat_notification_sound.h"

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+
+namespace oravela {
+
+class AppIconButton;
+class BusySpinner;
+class ConversationComposer;
+class MessageThreadView;
+class StatusBadge;
+class SupportChatController;
+class VoiceDictationButton;
+
+// The support chat as the shell's side panel shows it: the header with the conversation's status and
+// "Fechar", the thread (or the loading, error and welcome states) and the message field with dictation.
+// It only reads and drives the support chat controller; what is typed is lost with the panel.
+class SupportChatPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int panelWidth = 380;
+
+    explicit SupportChatPanel(QWidget* parent = nullptr);
+
+    // A link of a support message: an https address to the browser, a path of the program to the router,
+    // anything else refused.
+    static void openSupportLink(const QString& route);
+
+private:
+    QWidget* buildHeader();
+    QWidget* buildWelcome();
+    QWidget* buildError();
+    void render();
+    void renderStatus();
+    void renderInput();
+    void takeDraft();
+    void send();
+    void useExample(const QString& text);
+
+    SupportChatController& m_controller;
+    StatusBadge* m_badge = nullptr;
+    BusySpinner* m_headerSpinner;
+    QStackedWidget* m_body;
+    QLabel* m_errorText;
+    MessageThreadView* m_thread;
+    QLabel* m_typing;
+    ConversationComposer* m_composer;
+    VoiceDictationButton* m_dictation;
+    QWidget* m_badgeSlot;
+    qsizetype m_shownCount = -1;
+    int m_draftVersion = 0;
+    bool m_wasSending = false;
+};
+
+} // namespace oravela

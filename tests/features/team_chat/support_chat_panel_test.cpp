@@ -1,0 +1,231 @@
+// The support chat as a user meets it in the shell's side column: a draft from the search palette, the
+// examples, sending (a refused message comes back to the field), the assistant's Markdown and link chips,
+// the hand-over badge, a closed conversation, and links that may or may not be followed.
+
+#include "core/notifications/notifications_controller.h"
+#include "core/routing/app_router.h"
+#include "core/state/provider_scope.h"
+#include "core/time/app_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/conversation/conversation_composer.h"
+#include "core/widgets/conversation/message_bubble_delegate.h"
+#include "core/widgets/conversation/message_thread_model.h"
+#include "core/widgets/conversation/message_thread_view.h"
+#include "core/widgets/conversation/rich_bubble_document.h"
+#include "core/widgets/data/status_badge.h"
+#include "features/home/shell_support_chat.h"
+#include "features/home/shell_top_bar.h"
+#include "features/team_chat/support_chat_controller.h"
+#include "features/team_chat/support_chat_opener.h"
+#include "features/team_chat/support_chat_panel.h"
+
+#include "manual_clock.h"
+#include "recording_desktop.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class SupportChatPanelTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, clock);
+        scope().overrideWithValue<DesktopService>(desktopServiceProvider, desktop);
+        session();
+        m_host = show(new QWidget);
+        auto* row = new QHBoxLayout(m_host);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addStretch(1);
+        new ShellSupportChat(*row, *m_host, m_host);
+        resizeWindow(1366, 768);
+    }
+    SupportChatController& chat() { return scope().read(supportChatProvider); }
+    SupportChatPanel* panel() const { return m_host->findChild<SupportChatPanel*>(); }
+    SupportChatPanel* openedPanel()
+    {
+        SupportChatPanel* shown = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (shown = panel()) && shown->isVisible() && chat().isPolling(); }));
+        return shown;
+    }
+    ConversationComposer* composer() const { return panel()->findChild<ConversationComposer*>(); }
+    MessageThreadView* thread() const { return panel()->findChild<MessageThreadView*>(); }
+    QString badge() const
+    {
+        const auto* shown = panel()->findChild<StatusBadge*>();
+        return shown ? shown->label() : QString();
+    }
+    void setSwitch(const char* name, bool on)
+    {
+        devService().store().update("support_chat_demo_settings", "1", QJsonObject { { name, on } });
+    }
+    void sendTyped(const QString& text)
+    {
+        type(composer()->editor(), text);
+        QTest::keyClick(composer()->editor(), Qt::Key_Return);
+    }
+    // Clicks the first point of a support bubble that opens `address`.
+    bool clickLinkTo(const QString& address)
+    {
+        MessageThreadView* view = thread();
+        settleLayouts();
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            if (view->thread().contentAt(row).richHtml.isEmpty())
+                continue;
+            const QModelIndex index = view->model()->index(row, 0);
+            const QRect rect = view->visualRect(index);
+            const MessageBubbleGeometry at
+                = view->bubbles().geometryOf(view->thread().contentAt(row), view->bubbles().rowWidth());
+            for (int y = at.text.top(); y < at.text.bottom(); y += 4) {
+                for (int x = at.text.left(); x < at.text.right(); x += 5) {
+                    const QPoint point = rect.topLeft() + QPoint(x, y);
+                    const MessageBubbleHit hit = view->bubbles().hitAt(index, rect, point);
+                    if (hit.part == MessageBubbleHit::Part::link && hit.link == address) {
+                        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, point);
+                        return true;
+                    }
+                }
+            }
+        }
+        return false;
+    }
+
+    ManualClock clock;
+    RecordingDesktopService desktop;
+    QWidget* m_host = nullptr;
+};
+
+} // namespace
+
+TEST_F(SupportChatPanelTest, TheSearchPalettesDraftReachesTheFieldAndAnotherReplacesIt)
+{
+    ASSERT_TRUE(readProvider(supportChatOpenerProvider).isAvailable());
+    readProvider(supportChatOpenerProvider).openWithDraft(QStringLiteral(" emitir nota fiscal "));
+    openedPanel();
+    EXPECT_EQ(composer()->text(), "emitir nota fiscal");
+    EXPECT_EQ(badge(), "Conversando com IA");
+    EXPECT_TRUE(shows(panel(), "Olá! Como podemos ajudar?"));
+    readProvider(supportChatOpenerProvider).openWithDraft(QStringLiteral("recibo"));
+    EXPECT_EQ(composer()->text(), "recibo");
+    ASSERT_TRUE(click(panel(), "Como cobro um paciente?"));
+    EXPECT_EQ(composer()->text(), "Como cobro um paciente?");
+    EXPECT_TRUE(
+        service().requestsTo("POST", "/v1/support-chat/sessions/" + chat().session()->id + "/messages").empty());
+    QTest::mouseClick(panel()->findChild<QAbstractButton*>("supportChatClose"), Qt::LeftButton);
+    EXPECT_FALSE(chat().isOpen());
+    ASSERT_TRUE(waitUntil([this] { return !panel(); }));
+}
+
+TEST_F(SupportChatPanelTest, TheTopBarsSupportButtonTogglesThePanelAndTheNotificationsTakeItsPlace)
+{
+    auto* bar = new ShellTopBar([](const QString&) {}, m_host);
+    static_cast<QBoxLayout*>(m_host->layout())->insertWidget(0, bar);
+    bar->show();
+    bar->setWindowWidth(1366);
+    settleLayouts();
+    ASSERT_TRUE(bar->supportButton()->isVisible());
+    EXPECT_EQ(bar->supportButton()->toolTip(), "Suporte");
+    NotificationsController& notifications = readProvider(notificationsProvider);
+    notifications.open();
+    QTest::mouseClick(bar->supportButton(), Qt::LeftButton);
+    openedPanel();
+    EXPECT_FALSE(notifications.isOpen());
+    notifications.open();
+    EXPECT_FALSE(chat().isOpen());
+    ASSERT_TRUE(waitUntil([this] { return !panel(); }));
+    QTest::mouseClick(bar->supportButton(), Qt::LeftButton);
+    openedPanel();
+    QTest::mouseClick(bar->supportButton(), Qt::LeftButton);
+    EXPECT_FALSE(chat().isOpen());
+    bar->setWindowWidth(800);
+    EXPECT_FALSE(bar->supportButton()->isVisibleTo(bar));
+}
+
+TEST_F(SupportChatPanelTest, ARefusedMessageComesBackToTheField)
+{
+    chat().open();
+    openedPanel();
+    setSwitch("failing_send", true);
+    sendTyped(QStringLiteral("Preciso de ajuda"));
+    ASSERT_TRUE(waitUntil([this] { return !chat().isSending() && chat().error(); }));
+    EXPECT_EQ(composer()->text(), "Preciso de ajuda");
+    EXPECT_TRUE(shows(panel(), "Não foi possível enviar a mensagem. Tente novamente."));
+}
+
+TEST_F(SupportChatPanelTest, TheAssistantsAnswerShowsMarkdownAndItsLinksLeadWhereTheyMay)
+{
+    chat().open();
+    openedPanel();
+    sendTyped(QStringLiteral("Como marco uma consulta?"));
+    EXPECT_TRUE(composer()->text().isEmpty());
+    ASSERT_TRUE(waitUntil([this] { return thread()->thread().rowCount() == 2 && !chat().isSending(); }));
+    const MessageBubbleContent answer = thread()->thread().contentAt(1);
+    EXPECT_FALSE(answer.outgoing);
+    EXPECT_TRUE(answer.richHtml.contains("<b>Agenda</b>") || answer.richHtml.contains("<strong>Agenda</strong>"));
+    EXPECT_TRUE(answer.richHtml.contains("Procurei na base de ajuda"));
+    EXPECT_TRUE(thread()->thread().contentAt(0).outgoing);
+    grabToPng(&window(), "support_chat_answer");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    EXPECT_LE(panel()->geometry().right(), window().width());
+    grabToPng(&window(), "support_chat_answer_1024");
+
+    ASSERT_TRUE(clickLinkTo("/agenda"));
+    ASSERT_TRUE(waitUntil([] { return readProvider(appRouterProvider).current().state.uri() == "/agenda"; }));
+    ASSERT_TRUE(clickLinkTo("https://ajuda.oravela.dev/"));
+    ASSERT_TRUE(clickLinkTo("https://ajuda.oravela.dev/agenda"));
+    EXPECT_EQ(
+        desktop.opened, (QList<QUrl> { QUrl("https://ajuda.oravela.dev/"), QUrl("https://ajuda.oravela.dev/agenda") }));
+}
+
+TEST_F(SupportChatPanelTest, OnlyAnHttpsAddressOrAPathOfTheProgramIsFollowed)
+{
+    session();
+    readProvider(appRouterProvider).go(QStringLiteral("/dashboard"));
+    for (const char* refused :
+        { "//evil.example/agenda", "javascript:alert(1)", "file:///etc/passwd", "agenda", "\\\\host\\share" }) {
+        SupportChatPanel::openSupportLink(QString::fromUtf8(refused));
+        EXPECT_EQ(readProvider(appRouterProvider).current().state.uri(), "/dashboard") << refused;
+    }
+    EXPECT_TRUE(desktop.opened.isEmpty());
+}
+
+TEST_F(SupportChatPanelTest, TheHandOverAndAClosedConversationShowInTheHeaderAndTheField)
+{
+    chat().open();
+    openedPanel();
+    sendTyped(QStringLiteral("Quero um atendente"));
+    ASSERT_TRUE(waitUntil([this] { return badge() == "Aguardando atendente"; }));
+    EXPECT_TRUE(composer()->isEnabled());
+    chat().close();
+    ASSERT_TRUE(waitUntil([this] { return !panel(); }));
+
+    setSwitch("closed_session", true);
+    chat().open();
+    ASSERT_TRUE(waitUntil([this] { return panel() && chat().isInitialized(); }));
+    waitForTask(chat().retry());
+    ASSERT_TRUE(waitUntil([this] { return badge() == "Encerrado"; }));
+    EXPECT_FALSE(composer()->isEnabled());
+    EXPECT_EQ(composer()->editor()->placeholderText(), "Conversa encerrada");
+    grabToPng(&window(), "support_chat_closed");
+}
+
+TEST(RichBubbleDocument, LoadsNothingItsHtmlNames)
+{
+    RichBubbleDocument rich;
+    rich.setHtml(QStringLiteral("<img src=\"qrc:/icons/send.svg\">"));
+    EXPECT_FALSE(rich.resource(QTextDocument::ImageResource, QUrl("qrc:/icons/send.svg")).isValid());
+}
