@@ -1,6 +1,8 @@
 #include "features/clinical_notes/widgets/record_settings_dialog.h"
 
 #include "core/async/while_alive.h"
+#include "core/routing/app_router.h"
+#include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
@@ -27,7 +29,8 @@ namespace oravela {
 RecordSettingsDialog::RecordSettingsDialog(QWidget* context, QString patientId)
     : AppDialog(dialogParentFor(context))
     , m_patientId(std::move(patientId))
-    , m_tabs(new AppTabBar({ { QStringLiteral("IA") }, { QStringLiteral("Envios") }, { QStringLiteral("Permissões") },
+    , m_tabs(new AppTabBar({ { QStringLiteral("IA") }, { QStringLiteral("Formulários") }, { QStringLiteral("Envios") },
+                               { QStringLiteral("Permissões") },
                                { QStringLiteral("Compartilhar") }, { QStringLiteral("Procedimento") },
                                { QStringLiteral("Tratamento") }, { QStringLiteral("Ajustes") } },
           this))
@@ -49,9 +52,9 @@ RecordSettingsDialog::RecordSettingsDialog(QWidget* context, QString patientId)
     column->addLayout(header);
     m_tabs->setShowScrollArrows(false);
     column->addWidget(m_tabs);
-    // Each tab loads when the dialog opens, so a switch of tabs finds it ready. "Formulários" leads to the
-    // settings page's forms, which are not built: it is not offered.
+    // Each tab loads when the dialog opens, so a switch of tabs finds it ready.
     m_pages->addWidget(aiPage());
+    m_pages->addWidget(formsPage());
     m_pages->addWidget(new DeliverySettingsTab(m_pages));
     m_pages->addWidget(new MembersAccessTab(m_pages));
     m_pages->addWidget(new RecordSharingTab(m_patientId, m_pages));
@@ -97,6 +100,29 @@ bool RecordSettingsDialog::showTab(const QString& label)
         }
     }
     return false;
+}
+
+// The forms themselves are edited on the settings page; the dialog steps aside for it.
+QWidget* RecordSettingsDialog::formsPage()
+{
+    auto* page = new QWidget(m_pages);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* row = makeTextButton(QStringLiteral("Gerenciar formulários"), page);
+    row->setObjectName(QStringLiteral("manageForms"));
+    connect(row, &QPushButton::clicked, this, [this] {
+        reject();
+        readProvider(appRouterProvider).go(QStringLiteral("/configuracoes?tab=formularios"));
+    });
+    column->addWidget(row, 0, Qt::AlignLeft);
+    auto* detail = new QLabel(QStringLiteral("Crie e edite os formulários enviados aos pacientes. O envio e o "
+                                             "histórico ficam na aba Documentos > Formulários."),
+        page);
+    detail->setWordWrap(true);
+    detail->setProperty("textRole", QStringLiteral("muted"));
+    column->addWidget(detail);
+    column->addStretch(1);
+    return page;
 }
 
 QWidget* RecordSettingsDialog::treatmentPage()

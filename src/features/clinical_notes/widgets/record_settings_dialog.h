@@ -28,6 +28,7 @@ public:
 
 private:
     QWidget* aiPage();
+    QWidget* formsPage();
     QWidget* treatmentPage();
 
     QString m_patientId;
