@@ -247,8 +247,8 @@ QWidget* AppointmentDetailDialog::signaturesPanel(const QString& patientId, QWid
         return value.isEmpty() ? std::nullopt : std::optional(value);
     };
     const QString name = readText(m_current, u"patient_name");
-    return new PatientContractsPanel({ patientId, name.isEmpty() ? QStringLiteral("Paciente") : name,
-                                         contact(u"phone"), contact(u"email"), std::nullopt },
+    return new PatientContractsPanel({ patientId, name.isEmpty() ? QStringLiteral("Paciente") : name, contact(u"phone"),
+                                         contact(u"email"), std::nullopt },
         parent);
 }
 

@@ -2,9 +2,9 @@
 
 #include "core/api/access_member/access_member_api.h"
 #include "core/api/appointment/appointment_api.h"
-#include "core/api/request_failure.h"
 #include "core/api/document/document_api.h"
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
+#include "core/api/request_failure.h"
 #include "core/api/stock/stock_api.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"

@@ -551,8 +551,8 @@ void PatientContractsPanel::openRowMenu(const QJsonObject& contract, QWidget* an
         menu->addAction(QStringLiteral("Juntar"), this, [this, contract] { showJuntarDialog(this, contract); });
     const bool draft = contractIsDraft(contract);
     if (canManage() && draft)
-        menu->addAction(QStringLiteral("Enviar para assinatura"), this,
-            [this, contract] { sendForSignature(this, contract); });
+        menu->addAction(
+            QStringLiteral("Enviar para assinatura"), this, [this, contract] { sendForSignature(this, contract); });
     if (canDelete() && draft)
         menu->addAction(QStringLiteral("Excluir"), this, [this, contract] { remove(contract); });
     menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));

@@ -312,10 +312,11 @@ TEST_F(ProceduresPanelTest, ASupplyIsPickedBySearchWithoutHiddenCategories)
     ASSERT_TRUE(waitUntil([&] { return search->results()->count() == 1 && !search->isSearching(); }));
     const QListWidgetItem* item = search->results()->item(0);
     ASSERT_TRUE(item->text().startsWith("Luva nitrílica M"));
-    QTest::mouseClick(search->results()->viewport(), Qt::LeftButton, {},
-        search->results()->visualItemRect(item).center());
+    QTest::mouseClick(
+        search->results()->viewport(), Qt::LeftButton, {}, search->results()->visualItemRect(item).center());
     ASSERT_TRUE(waitUntil([] { return visibleDialog<SupplySearchDialog>() == nullptr; }));
-    ASSERT_TRUE(waitUntil([dialog] { return dialog->findChildren<QLineEdit*>("procedureSupplyQuantity").size() == 3; }));
+    ASSERT_TRUE(
+        waitUntil([dialog] { return dialog->findChildren<QLineEdit*>("procedureSupplyQuantity").size() == 3; }));
     QPointer<ProcedureEditDialog> alive(dialog);
     ASSERT_TRUE(click(dialog, "Salvar"));
     ASSERT_TRUE(waitUntil([&] { return !alive; }));

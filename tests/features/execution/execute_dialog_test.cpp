@@ -252,14 +252,14 @@ TEST_F(ExecuteDialogTest, ExecutingAndSigningStoresOnceEvenWhenTheGuideFails)
         EXPECT_EQ(service().requestsTo("POST", "/v1/appointments/47/execute").size(), 1u);
         const QStringList shown = notices();
         const bool toldFailure = std::any_of(shown.begin(), shown.end(), [](const QString& notice) {
-            return notice.startsWith(QStringLiteral("Atendimento concluído, mas a guia de assinatura não pôde ser gerada: "));
+            return notice.startsWith(
+                QStringLiteral("Atendimento concluído, mas a guia de assinatura não pôde ser gerada: "));
         });
         EXPECT_EQ(toldFailure, guideFails) << shown.join(u'|').toStdString();
         if (!guideFails)
             EXPECT_FALSE(service().requestsTo("GET", "/v1/appointments/execution-signatures").empty());
         // The same visit again, as it was before, for the second round.
-        devService().store().update(
-            "appointments", "47", { { "status", firstStatus }, { "has_execution", false } });
+        devService().store().update("appointments", "47", { { "status", firstStatus }, { "has_execution", false } });
     }
 }
 

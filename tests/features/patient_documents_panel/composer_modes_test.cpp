@@ -113,13 +113,17 @@ TEST_F(ComposerModesTest, ThePrescriptionAssistantFillsTheLinesThatTopicShows)
     grabToPng(&window(), "documents_prescription_assistant_1366");
     ASSERT_TRUE(click(assistant, "Levar 2 para a receita"));
     EXPECT_EQ(medicationNames(), (QStringList { "Ibuprofeno", "Ciclobenzaprina" }));
-    // Narrower, the conversation and the prescription are two tabs.
+    // At 1024 the composer alone keeps them side by side; narrower, the conversation and the prescription
+    // are two tabs.
     resizeWindow(1024, 700);
     settleLayouts();
     auto* split = composer()->findChild<AssistantSplit*>();
     ASSERT_NE(split, nullptr);
-    EXPECT_FALSE(split->isSideBySide());
+    EXPECT_TRUE(split->isSideBySide());
     grabToPng(&window(), "documents_prescription_assistant_1024");
+    resizeWindow(860, 700);
+    settleLayouts();
+    EXPECT_FALSE(split->isSideBySide());
     split->tabs()->setCurrentIndex(1);
     settleLayouts();
     EXPECT_FALSE(assistant->isVisible());
@@ -282,7 +286,8 @@ TEST_F(ComposerModesTest, TheExternalSegmentFollowsAKnownAvailability)
             ASSERT_TRUE(waitUntil([this] { return composer()->modes()->mode() == PrescriptionModes::Mode::free; }));
         settleLayouts();
         const QStringList tips = segmentTips(composer()->modes()->switchBar());
-        EXPECT_EQ(tips.contains(QStringLiteral("Memed|Prescrever pela Memed sem sair da tela")), c.offered) << tips.join(u',').toStdString();
+        EXPECT_EQ(tips.contains(QStringLiteral("Memed|Prescrever pela Memed sem sair da tela")), c.offered)
+            << tips.join(u',').toStdString();
         EXPECT_TRUE(tips.contains(QStringLiteral("Livre|Escrever do jeito que você quiser")));
         EXPECT_EQ(composer()->modes()->mode(), c.mode);
         service().clearRequests();

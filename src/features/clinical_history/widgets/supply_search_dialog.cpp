@@ -102,8 +102,8 @@ void SupplySearchDialog::showResults()
     }
     m_results->setVisible(!m_items.isEmpty());
     m_empty->setVisible(m_items.isEmpty());
-    m_empty->setText(m_lastSearched.isEmpty() ? QStringLiteral("Digite para buscar.")
-                                              : QStringLiteral("Nenhum item encontrado."));
+    m_empty->setText(
+        m_lastSearched.isEmpty() ? QStringLiteral("Digite para buscar.") : QStringLiteral("Nenhum item encontrado."));
 }
 
 QCoro::Task<std::optional<QJsonObject>> pickSupplyBySearch(QWidget* context)
