@@ -569,3 +569,36 @@ TEST_F(PatientContractsPanelTest, DeletingADraftAsksByNameAndReloadsTheList)
     ASSERT_TRUE(waitUntil([&] { return rowOf(panel, QStringLiteral("5403")) == nullptr && !panel->isBusy(); }));
     EXPECT_EQ(panel->contracts().size(), 3);
 }
+
+// The signed PDF opens from the stored file the service keeps; when that cannot be reached, from the
+// contract's own address.
+TEST_F(PatientContractsPanelTest, TheSignedPdfOpensFromTheStoredFileElseFromItsAddress)
+{
+    const QString stored = QStringLiteral("https://arquivos.oravela.dev/contratos/5401-assinado.pdf");
+    const QString fallback = devService()
+                                 .store()
+                                 .find(QStringLiteral("patient_contracts"), QStringLiteral("5401"))
+                                 ->value("signed_pdf_url")
+                                 .toString();
+    ASSERT_FALSE(fallback.isEmpty());
+    devService().store().update(
+        QStringLiteral("patient_contracts"), QStringLiteral("5401"), { { "signed_stored_file_id", "sf-5401" } });
+    const struct
+    {
+        const char* name;
+        FakeAnswer answer;
+        QString opened;
+    } cases[] = {
+        { "stored", FakeAnswer::json(QJsonObject { { "download_url", stored } }), stored },
+        { "unreachable", FakeAnswer::json(QJsonObject { { "message", "Arquivo não encontrado." } }, 404), fallback },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().replace("GET", "/v1/files/{id}/download-url", c.answer);
+        desktop.opened.clear();
+        PatientContractsPanel* panel = open(QStringLiteral("1"));
+        ASSERT_TRUE(clickTip(rowOf(panel, QStringLiteral("5401")), QStringLiteral("Abrir PDF assinado")));
+        ASSERT_TRUE(waitUntil([this] { return !desktop.opened.isEmpty(); }));
+        EXPECT_EQ(desktop.opened.front().toString(), c.opened);
+    }
+}
