@@ -1,9 +1,9 @@
 // The clinical record page as the program fills it: the panels other modules put into its tabs.
 
 #include "app/app_screens.h"
-#include "features/medical_records/screens/medical_record_screen.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "features/clinical_media/patient_exams_panel.h"
+#include "features/medical_records/screens/medical_record_screen.h"
 #include "features/patient_documents/patient_contracts_panel.h"
 #include "features/patient_documents_panel/widgets/patient_documents_panel_widget.h"
 

@@ -488,7 +488,8 @@ TEST_F(PatientPhotosPanelTest, TheLargeViewerStepsThroughTheVisiblePhotos)
     auto* previous = viewer->findChild<QWidget*>(QStringLiteral("imageViewerPrevious"));
     ASSERT_NE(previous, nullptr);
     EXPECT_EQ(previous->toolTip(), QStringLiteral("Foto anterior"));
-    EXPECT_EQ(viewer->findChild<QWidget*>(QStringLiteral("imageViewerNext"))->toolTip(), QStringLiteral("Próxima foto"));
+    EXPECT_EQ(
+        viewer->findChild<QWidget*>(QStringLiteral("imageViewerNext"))->toolTip(), QStringLiteral("Próxima foto"));
     QTest::mouseClick(previous, Qt::LeftButton);
     ASSERT_EQ(viewer->currentIndex(), 0);
     EXPECT_TRUE(viewer->footer()->text().startsWith(QStringLiteral("1/2"))) << "the band follows the step";
