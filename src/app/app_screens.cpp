@@ -150,9 +150,17 @@ DocumentPanelSlots documentPanelSlots()
         return panel;
     };
     documentSlots.exams = [](const DocumentKindContext& context, QWidget* parent) {
-        return createPatientExamsPanel(context.record.state->patientId(),
+        auto* exams = new PatientExamsPanel(context.record.state->patientId(),
             { .canTag = context.record.rights.canWrite, .canDelete = context.record.rights.canDeleteDocuments },
             parent);
+        // "Repetir pedido" copies the request into the documents panel the list stands in.
+        QObject::connect(exams, &PatientExamsPanel::repeatDocumentRequested, exams,
+            [exams](const RepeatDocumentNotification& repeat) {
+                const QJsonObject document = repeat.record.value_or(
+                    QJsonObject { { QStringLiteral("id"), repeat.documentId.value_or(QString()) } });
+                requestDocumentRepeat(exams, document);
+            });
+        return exams;
     };
     return documentSlots;
 }

@@ -80,6 +80,21 @@ QString blockMonthlyExample(const QDate& date, bool sameMomentOfMonth)
         + u' ' + ordinal + u' ' + names.at(weekday - 1) + QString::fromUtf8(" do mês.");
 }
 
+std::optional<QTime> parseBlockStartTime(const QString& text)
+{
+    const QStringList parts = text.trimmed().split(u':');
+    if (parts.size() < 2)
+        return std::nullopt;
+    bool hourRead = false;
+    bool minuteRead = false;
+    const int hour = parts.at(0).toInt(&hourRead);
+    const int minute = parts.at(1).toInt(&minuteRead);
+    const QTime time(hour, minute);
+    if (!hourRead || !minuteRead || !time.isValid())
+        return std::nullopt;
+    return time;
+}
+
 QTime defaultBlockEndTime(const QTime& start, int intervalMinutes)
 {
     const int minutes = start.hour() * 60 + start.minute() + std::max(intervalMinutes, 1);

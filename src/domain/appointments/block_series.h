@@ -37,6 +37,10 @@ QDate blockSameDayYearsLater(const QDate& date, int years);
 // The sentence that explains a monthly rule starting on `date`.
 QString blockMonthlyExample(const QDate& date, bool sameMomentOfMonth);
 
+// A default start time as the agenda hands it ("8:5", "08:00:00"): the hour and minute of its first two
+// parts; none when those are not numbers of a valid time.
+std::optional<QTime> parseBlockStartTime(const QString& text);
+
 // A new block's end: its start plus the agenda's slot, kept inside the day (23:59 at the latest).
 QTime defaultBlockEndTime(const QTime& start, int intervalMinutes);
 

@@ -26,6 +26,7 @@
 #include "features/appointment_detail/widgets/detail_header.h"
 #include "features/appointment_detail/widgets/detail_history_panel.h"
 #include "features/clinical_media/patient_exams_panel.h"
+#include "features/patient_documents/patient_contracts_panel.h"
 #include "features/patient_record/patient_forms_panel.h"
 #include "features/patients/patient_form_dialog.h"
 #include "features/stock/composition_editor.h"
@@ -238,13 +239,27 @@ QWidget* AppointmentDetailDialog::tabPage(int index)
         connect(term, &QPushButton::clicked, this, [this] { choose(AppointmentDetailAction::requestSignature); });
         term->setVisible(readText(m_current, u"status") == u"completed");
         column->addWidget(term, 0, Qt::AlignLeft);
-        column->addStretch(1);
+        column->addWidget(signaturesPanel(*patientId, built), 1);
     }
     built->setProperty("built", true);
     m_pages->insertWidget(index, built);
     m_pages->removeWidget(page);
     page->deleteLater();
     return built;
+}
+
+// The patient's terms and contracts, as the appointment names the patient.
+QWidget* AppointmentDetailDialog::signaturesPanel(const QString& patientId, QWidget* parent) const
+{
+    const QJsonObject patient = m_patient.value_or(QJsonObject());
+    const auto contact = [&patient](QStringView key) -> std::optional<QString> {
+        const QString value = readText(patient, key).trimmed();
+        return value.isEmpty() ? std::nullopt : std::optional(value);
+    };
+    const QString name = readText(m_current, u"patient_name");
+    return new PatientContractsPanel({ patientId, name.isEmpty() ? QStringLiteral("Paciente") : name, contact(u"phone"),
+                                         contact(u"email"), std::nullopt },
+        parent);
 }
 
 // Only the patient's exam requests, for users who may read the record's exams.

@@ -234,7 +234,7 @@ void BlockTimeDialog::addDaysSection()
 
 void BlockTimeDialog::addTimeFields()
 {
-    const QTime start = blockTimeOf(m_inputs.defaultTime).isValid() ? blockTimeOf(m_inputs.defaultTime) : QTime(12, 0);
+    const QTime start = parseBlockStartTime(m_inputs.defaultTime).value_or(QTime(12, 0));
     m_start = new AppTimeField(QString::fromUtf8("Horário Início"), this);
     m_start->setObjectName(QStringLiteral("agendaBlockStart"));
     m_start->setText(formatTimeOfDay(start));

@@ -10,7 +10,7 @@ namespace oravela {
 
 QWidget* createNewNoteCard(const MedicalRecordPanelContext& record, bool expandEditor, QWidget* parent)
 {
-    if (!record.rights.canWrite)
+    if (!record.rights.canCompose())
         return new QWidget(parent);
     return new NewNoteCard(record, expandEditor, parent);
 }

@@ -4,6 +4,7 @@
 #include "core/api/appointment/appointment_api.h"
 #include "core/api/document/document_api.h"
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
+#include "core/api/request_failure.h"
 #include "core/api/stock/stock_api.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
@@ -22,6 +23,7 @@
 #include "core/widgets/notices/app_notice.h"
 #include "features/documents/document_form_screen.h"
 #include "features/documents/document_print_preview_dialog.h"
+#include "features/execution/execution_signature.h"
 #include "features/execution/models/execution_numbers.h"
 #include "features/execution/services/execution_draft_saver.h"
 #include "features/execution/services/execution_requests.h"
@@ -187,6 +189,7 @@ void ExecuteAppointmentDialog::buildFrame()
     connect(m_actions, &ExecutionActionBar::cancelRequested, this, &ExecuteAppointmentDialog::reject);
     connect(m_actions, &ExecutionActionBar::nextRequested, this, [this] { goToTab(currentTabIndex() + 1); });
     connect(m_actions, &ExecutionActionBar::executeRequested, this, [this] { submit(); });
+    connect(m_actions, &ExecutionActionBar::executeAndSignRequested, this, [this] { submitAndSign(); });
     layout->addWidget(m_actions);
     m_actions->setVisible(!m_embedding.embedded);
     refresh();
@@ -573,6 +576,56 @@ QCoro::Task<> ExecuteAppointmentDialog::submit()
     auto run = submitForBatch();
     const bool stored = co_await std::move(run);
     if (stored && self)
+        closeWith(true);
+}
+
+// Once the execution is stored the dialog closes as done whatever happens to the guide: a failure to make
+// it is told, and the execution is never sent a second time.
+QCoro::Task<> ExecuteAppointmentDialog::submitAndSign()
+{
+    const QString id = executeDialogId(m_appointment);
+    if (id.isEmpty() || m_submitting)
+        co_return;
+    QPointer<ExecuteAppointmentDialog> self(this);
+    auto ask = askExecutionSignatureDelivery(this);
+    const std::optional<ExecutionSignatureDelivery> delivery = co_await std::move(ask);
+    if (!delivery || !self)
+        co_return;
+    auto run = submitForBatch();
+    const bool stored = co_await std::move(run);
+    if (!stored || !self)
+        co_return;
+    QStringList extraIds;
+    QStringList services { readText(m_appointment, u"service", QStringLiteral("atendimento")) };
+    for (const QJsonObject& extra : std::as_const(m_form.extras)) {
+        extraIds.append(jsonIdAsString(extra.value(u"id")).value_or(QString()));
+        services.append(readText(extra, u"service"));
+    }
+    std::optional<QString> signUrl;
+    try {
+        auto ensuring = ensureExecutionSignUrlWithExtras(id, extraIds);
+        signUrl = co_await std::move(ensuring);
+    } catch (...) {
+        if (self)
+            AppNotice::info(this,
+                errorNotice(QStringLiteral("Atendimento concluído, mas a guia de assinatura não pôde ser gerada"),
+                    std::current_exception()));
+    }
+    if (!self)
+        co_return;
+    if (signUrl) {
+        services.removeAll(QString());
+        try {
+            auto delivering = deliverExecutionSignature(this, *delivery,
+                jsonIdAsString(m_appointment.value(u"patient_id")).value_or(QString()),
+                readText(m_appointment, u"patient_name"), services.join(QStringLiteral(" e ")), *signUrl);
+            co_await std::move(delivering);
+        } catch (const PlainFailure& failure) {
+            if (self)
+                AppNotice::info(this, failure.message());
+        }
+    }
+    if (self)
         closeWith(true);
 }
 

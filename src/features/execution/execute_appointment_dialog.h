@@ -95,6 +95,7 @@ private:
     // The template editor for a new triage or evolution template, then the lists again.
     QCoro::Task<> manageTemplates(bool triage);
     QCoro::Task<> submit();
+    QCoro::Task<> submitAndSign();
     // Picks one image, uploads it and keeps it with the photos of `moment`.
     QCoro::Task<> addPhoto(QString moment);
     void setUploadingPhoto(bool uploading);

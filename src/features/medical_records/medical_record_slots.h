@@ -42,11 +42,17 @@ enum class MedicalRecordSidePanel {
 struct MedicalRecordRights
 {
     bool canWrite = false; // "medical_records.write"
+    bool canWriteEvolution = false; // medical_records.evolutions / create
+    bool canEditEvolution = false; // medical_records.evolutions / update
     bool canDeleteRecords = false; // medical_records / delete
     bool canDeleteDocuments = false; // documents / delete
     bool canDeleteFinancial = false; // financial / delete
 
     static MedicalRecordRights of(const UserMap& user);
+    // Notes may be written (the composer) by either right.
+    bool canCompose() const { return canWrite || canWriteEvolution; }
+    // An editable entry may be changed or given attachments by either right.
+    bool canEditEntries() const { return canWrite || canEditEvolution; }
     bool operator==(const MedicalRecordRights&) const = default;
 };
 

@@ -1,5 +1,6 @@
 #include "features/patient_documents/patient_contracts_panel.h"
 
+#include "core/api/file/file_api.h"
 #include "core/api/patient_file/patient_file_api.h"
 #include "core/api/print_settings/print_settings_api.h"
 #include "core/api/request_failure.h"
@@ -105,10 +106,10 @@ void fillCompactRow(QWidget* row, const QJsonObject& contract, const ClinicClock
     column->addWidget(actions, 0, Qt::AlignRight);
 }
 
-ConfirmOptions contractRemovalQuestion()
+ConfirmOptions contractRemovalQuestion(const QJsonObject& contract)
 {
-    return { .title = QStringLiteral("Excluir contrato"),
-        .message = QStringLiteral("Deseja excluir este contrato? Esta ação não pode ser desfeita."),
+    return { .title = QStringLiteral("Excluir rascunho"),
+        .message = QStringLiteral("Excluir \"%1\"?").arg(textOf(contract, u"template_name")),
         .confirmLabel = QStringLiteral("Excluir"),
         .destructive = true };
 }
@@ -502,7 +503,7 @@ QWidget* PatientContractsPanel::buildActions(const QJsonObject& contract)
     const QString signedPdf = textOf(contract, u"signed_pdf_url");
     if (!signedPdf.isEmpty())
         add(QStringLiteral("assignment"), QStringLiteral("Abrir PDF assinado"),
-            [this, signedPdf] { openLink(signedPdf); });
+            [this, contract] { openSignedPdf(contract); });
     if (canManage() && (status == u"draft" || status == u"pending")) {
         auto* join = add(QStringLiteral("attach_file"), QStringLiteral("Assinar na hora ou anexar assinado"),
             [this, contract] { showJuntarDialog(this, contract); });
@@ -525,7 +526,7 @@ void PatientContractsPanel::openRowMenu(const QJsonObject& contract, QWidget* an
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addAction(themedIcon(u"print", palette().color(QPalette::Text)), QStringLiteral("Imprimir"), this,
         [this, contract] { print(contract); });
-    if (contractStatus(contract) == u"draft")
+    if (contractIsDraft(contract))
         menu->addAction(themedIcon(u"edit", palette().color(QPalette::Text)), QStringLiteral("Editar"), this,
             [this, contract] { editContract(this, contract); });
     const QString original = textOf(contract, u"original_pdf_url");
@@ -548,7 +549,11 @@ void PatientContractsPanel::openRowMenu(const QJsonObject& contract, QWidget* an
             QStringLiteral("Assinar com certificado A1"), this, [this, contract] { signWithLocalA1(this, contract); });
     if (canManage() && signable)
         menu->addAction(QStringLiteral("Juntar"), this, [this, contract] { showJuntarDialog(this, contract); });
-    if (canDelete())
+    const bool draft = contractIsDraft(contract);
+    if (canManage() && draft)
+        menu->addAction(
+            QStringLiteral("Enviar para assinatura"), this, [this, contract] { sendForSignature(this, contract); });
+    if (canDelete() && draft)
         menu->addAction(QStringLiteral("Excluir"), this, [this, contract] { remove(contract); });
     menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
 }
@@ -600,6 +605,7 @@ QCoro::Task<> PatientContractsPanel::print(QJsonObject contract)
 {
     QPointer<PatientContractsPanel> self(this);
     const QString id = jsonIdAsString(contract.value(u"id")).value_or(QString());
+    setBusy(true);
     try {
         std::optional<QCoro::Task<QByteArray>> task;
         {
@@ -609,22 +615,49 @@ QCoro::Task<> PatientContractsPanel::print(QJsonObject contract)
         const QByteArray bytes = co_await std::move(*task);
         if (!self)
             co_return;
+        // The bar is for the download; the reader opening is not waited on by it.
+        setBusy(false);
         QCoro::Task<> printing = readProvider(pdfFileActionsProvider).printPdfBytes(bytes);
         co_await std::move(printing);
     } catch (...) {
-        if (self)
-            AppNotice::error(self, errorNotice(QStringLiteral("Erro ao imprimir contrato"), std::current_exception()));
+        if (self) {
+            AppNotice::error(self, errorNotice(QStringLiteral("Erro ao imprimir"), std::current_exception()));
+            self->setBusy(false);
+        }
     }
+}
+
+// The stored signed file is the one to trust; its address from the contract is the fallback.
+QCoro::Task<> PatientContractsPanel::openSignedPdf(QJsonObject contract)
+{
+    QPointer<PatientContractsPanel> self(this);
+    const QString storedId = textOf(contract, u"signed_stored_file_id");
+    if (!storedId.isEmpty()) {
+        try {
+            QCoro::Task<QJsonObject> asking = readProvider(fileApiProvider).getStoredFileDownloadUrl(storedId);
+            const QJsonObject reply = co_await std::move(asking);
+            const QString address = reply.value(u"download_url").toString();
+            if (self && !address.isEmpty() && openServiceLink(address))
+                co_return;
+        } catch (...) {
+        }
+        if (!self)
+            co_return;
+    }
+    openLink(textOf(contract, u"signed_pdf_url"));
 }
 
 QCoro::Task<> PatientContractsPanel::remove(QJsonObject contract)
 {
+    if (!contractIsDraft(contract))
+        co_return;
     QPointer<PatientContractsPanel> self(this);
-    QCoro::Task<bool> asking = confirmAction(this, contractRemovalQuestion());
+    QCoro::Task<bool> asking = confirmAction(this, contractRemovalQuestion(contract));
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !self)
         co_return;
     const QString id = jsonIdAsString(contract.value(u"id")).value_or(QString());
+    setBusy(true);
     try {
         std::optional<QCoro::Task<void>> task;
         {
@@ -633,14 +666,19 @@ QCoro::Task<> PatientContractsPanel::remove(QJsonObject contract)
         }
         co_await std::move(*task);
     } catch (...) {
-        if (self)
-            AppNotice::error(self, errorNotice(QStringLiteral("Erro ao excluir contrato"), std::current_exception()));
+        if (self) {
+            AppNotice::error(self, errorNotice(QStringLiteral("Erro ao excluir"), std::current_exception()));
+            self->setBusy(false);
+        }
         co_return;
     }
     if (!self)
         co_return;
-    AppNotice::success(this, QStringLiteral("Contrato excluído."));
-    co_await load();
+    AppNotice::info(this, QStringLiteral("Rascunho excluído."));
+    QCoro::Task<> reloading = load();
+    co_await std::move(reloading);
+    if (self)
+        self->setBusy(false);
 }
 
 } // namespace oravela

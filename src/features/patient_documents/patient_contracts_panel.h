@@ -96,6 +96,7 @@ private:
     void copyLink(const QString& address, const QString& label);
     void preview(const QJsonObject& contract);
     QCoro::Task<> print(QJsonObject contract);
+    QCoro::Task<> openSignedPdf(QJsonObject contract);
     QCoro::Task<> remove(QJsonObject contract);
     QCoro::Task<> loadSettings(int generation);
     QCoro::Task<> loadSigning(int generation);

@@ -105,6 +105,26 @@ TEST(BlockSeriesTest, DefaultEndIsTheStartPlusTheSlotInsideTheDay)
         EXPECT_EQ(defaultBlockEndTime(c.start, c.interval), c.end) << c.start.toString().toStdString();
 }
 
+TEST(BlockSeriesTest, DefaultStartTimeReadsHourAndMinute)
+{
+    const struct
+    {
+        const char* text;
+        std::optional<QTime> time;
+    } cases[] = {
+        { "8:5", QTime(8, 5) },
+        { "08:00:00", QTime(8, 0) },
+        { "14:30", QTime(14, 30) },
+        { "x", std::nullopt },
+        { "8", std::nullopt },
+        { "ab:30", std::nullopt },
+        { "25:00", std::nullopt },
+        { "", std::nullopt },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parseBlockStartTime(QString::fromLatin1(c.text)), c.time) << c.text;
+}
+
 TEST(BlockSeriesTest, WeekdayNamesBothWays)
 {
     EXPECT_EQ(blockWeekdayNames({ 5, 1 }), (QJsonArray { "monday", "friday" }));

@@ -10,9 +10,11 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/files/image_viewer_dialog.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "features/appointment_detail/appointment_detail_dialog.h"
 #include "features/appointment_detail/appointment_financial_slot.h"
+#include "features/patient_documents/patient_contracts_panel.h"
 #include "features/stock/widgets/composition_editor_dialog.h"
 
 #include "fake_service.h"
@@ -22,6 +24,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
@@ -284,6 +287,48 @@ TEST_F(AppointmentDetailDialogTest, TheExamsTabListsOnlyThePatientsRequestsForTh
     result();
 }
 
+// The signatures tab holds the patient's contracts: a signed one can be opened and printed, never deleted.
+TEST_F(AppointmentDetailDialogTest, TheSignaturesTabShowsThePatientsContracts)
+{
+    QJsonObject record = appointment();
+    record.insert("patient_id", "1");
+    AppointmentDetailDialog* dialog = open(record);
+    ASSERT_TRUE(dialog);
+    findNamed<AppTabBar>(dialog, "appointmentDetailTabs")->setCurrentIndex(3);
+    PatientContractsPanel* panel = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        panel = dialog->findChild<PatientContractsPanel*>();
+        return panel && !panel->isLoading();
+    }));
+    EXPECT_EQ(panel->inputs().patientId, "1");
+    EXPECT_EQ(panel->contracts().size(), 4);
+    QWidget* signedRow = nullptr;
+    for (QWidget* row : panel->findChildren<QWidget*>(QStringLiteral("contractRow"))) {
+        if (row->property("contractId").toString() == u"5401")
+            signedRow = row;
+    }
+    ASSERT_NE(signedRow, nullptr);
+    QAbstractButton* more = nullptr;
+    for (QAbstractButton* candidate : signedRow->findChildren<QAbstractButton*>()) {
+        if (candidate->toolTip() == u"Mais ações")
+            more = candidate;
+    }
+    ASSERT_NE(more, nullptr);
+    QTest::mouseClick(more, Qt::LeftButton);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+    QStringList entries;
+    for (QAction* action : menu->actions())
+        entries.append(action->text());
+    menu->close();
+    EXPECT_TRUE(entries.contains("Imprimir"));
+    EXPECT_FALSE(entries.contains("Excluir")) << entries.join(u',').toStdString();
+    settleLayouts();
+    grabToPng(dialog, "appointment_detail_signatures");
+    dialog->reject();
+    result();
+}
+
 TEST_F(AppointmentDetailDialogTest, NotesAreSavedWhenLeftAndWhenTheDialogGoes)
 {
     AppointmentDetailDialog* dialog = open(appointment());
@@ -437,7 +482,9 @@ TEST_F(AppointmentDetailDialogTest, AnotherAppointmentOfThePatientIsShownInPlace
     other.insert("ends_at", "2026-11-20T13:50:00Z");
     other.insert("notes", "Primeira sessão");
     answerHistory({ appointment(), other });
-    answerFresh(QJsonObject {}, { QJsonObject { { "url", "https://fotos.invalid/1.jpg" } } });
+    answerFresh(QJsonObject {},
+        { QJsonObject { { "url", "https://fotos.invalid/1.jpg" } }, QJsonObject { { "url", "" } },
+            QJsonObject { { "url", "https://fotos.invalid/2.jpg" } } });
     AppointmentDetailDialog* dialog = open(appointment());
     ASSERT_TRUE(dialog);
     QWidget* card = nullptr;
@@ -452,6 +499,15 @@ TEST_F(AppointmentDetailDialogTest, AnotherAppointmentOfThePatientIsShownInPlace
         QString::fromUtf8("Primeira sessão"));
     EXPECT_TRUE(waitUntil([&] { return findNamed<QWidget>(dialog, "appointmentDetailPhotos") != nullptr; }))
         << "a completed appointment shows the photos of its execution";
+    const QList<QPushButton*> thumbs = dialog->findChildren<QPushButton*>(QStringLiteral("appointmentDetailPhoto"));
+    ASSERT_EQ(thumbs.size(), 2) << "a photo without an address is left out";
+    QTest::mouseClick(thumbs.back(), Qt::LeftButton);
+    ImageViewerDialog* viewer = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (viewer = visibleDialog<ImageViewerDialog>()) != nullptr; }));
+    EXPECT_EQ(viewer->count(), 2);
+    EXPECT_EQ(viewer->currentIndex(), 1) << "the viewer opens on the photo clicked";
+    viewer->close();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<ImageViewerDialog>() == nullptr; }));
     ASSERT_TRUE(click(dialog, "Editar"));
     const std::optional<AppointmentDetailChoice> choice = result();
     ASSERT_TRUE(choice);

@@ -7,6 +7,7 @@
 
 #include "history_panel_fixture.h"
 
+#include <QDialog>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -115,10 +116,18 @@ TEST_F(ClinicalHistoryPanelTest, EntriesOfTheSameIdOpenAsThemselvesAndSurviveARe
     QCoreApplication::processEvents();
     grabToPng(viewer, "clinical_history_viewer");
     viewer->close();
-    viewer = openItem("Formulário Anamnese inicial preenchido pelo paciente");
-    ASSERT_NE(viewer, nullptr);
-    EXPECT_TRUE(shows(viewer, "Tem alguma alergia?"));
-    EXPECT_TRUE(shows(viewer, "Losartana, AAS"));
+    // A filled form opens as its answers, not as a record with a record's actions.
+    EXPECT_TRUE(clickPart(
+        QStringLiteral("Formulário Anamnese inicial preenchido pelo paciente"), HistoryTimelineDelegate::Part::card));
+    QDialog* answers = nullptr;
+    ASSERT_TRUE(waitUntil([&answers] {
+        answers = visibleDialog<QDialog>();
+        return answers && answers->objectName() == u"patientFormAnswersDialog";
+    }));
+    EXPECT_TRUE(shows(answers, "Tem alguma alergia?"));
+    EXPECT_TRUE(shows(answers, "Losartana, AAS"));
+    EXPECT_TRUE(!panel->openViewer() || !panel->openViewer()->isVisible());
+    answers->reject();
 }
 
 TEST_F(ClinicalHistoryPanelTest, AttachmentOpensOnlyThroughTheServiceLinkCheck)

@@ -180,7 +180,7 @@ TEST(ClinicalHistoryRulesTest, ObservationsSplitAtTheirMarkers)
     EXPECT_EQ(splitRecordObservations("sem marcas"), (QList<RecordSection> { { "Observações", "sem marcas" } }));
 }
 
-TEST(ClinicalHistoryRulesTest, ABlankWhatsAppFallsBackToThePhone)
+TEST(ClinicalHistoryRulesTest, OnlyAMissingWhatsAppFallsBackToThePhone)
 {
     const struct
     {
@@ -188,7 +188,10 @@ TEST(ClinicalHistoryRulesTest, ABlankWhatsAppFallsBackToThePhone)
         const char* phone;
         bool hasEmail;
     } cases[] = {
-        { R"({"whatsapp": "  ", "phone": "(11) 5555-0000", "email": " "})", "(11) 5555-0000", false },
+        { R"({"whatsapp": "  ", "phone": "(11) 5555-0000", "email": " "})", "", false },
+        { R"({"whatsapp": "", "phone": "(11) 5555-0000"})", "", false },
+        { R"({"whatsapp": null, "phone": " (11) 5555-0000 "})", "(11) 5555-0000", false },
+        { R"({"phone": "(11) 5555-0000"})", "(11) 5555-0000", false },
         { R"({"whatsapp": "(11) 9999-0000", "phone": "(11) 5555-0000"})", "(11) 9999-0000", false },
         { R"({"email": "a@b.com"})", "", true },
     };

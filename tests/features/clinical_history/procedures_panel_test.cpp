@@ -16,6 +16,7 @@
 #include "features/clinical_history/widgets/procedure_edit_dialog.h"
 #include "features/clinical_history/widgets/procedure_row_delegate.h"
 #include "features/clinical_history/widgets/procedures_panel.h"
+#include "features/clinical_history/widgets/supply_search_dialog.h"
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/screens/medical_record_screen.h"
 
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QPointer>
 #include <QTest>
 
@@ -281,6 +283,49 @@ TEST_F(ProceduresPanelTest, CorrectionKeepsLotsAndComponents)
     EXPECT_EQ(supplies[1].toObject().value("components").toArray().size(), 2);
     ASSERT_TRUE(waitUntil(
         [this] { return row("Aplicação de toxina").has_value() && !screen->state()->sources().isLoading(); }));
+}
+
+// A supply is found by typing: the clinic's hidden categories are left out, and the one clicked joins the list.
+TEST_F(ProceduresPanelTest, ASupplyIsPickedBySearchWithoutHiddenCategories)
+{
+    open();
+    ASSERT_TRUE(clickAction("Aplicação de toxina", "edit"));
+    ProcedureEditDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ProcedureEditDialog>()) != nullptr; }));
+    ASSERT_TRUE(click(dialog, "Adicionar insumo"));
+    SupplySearchDialog* search = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (search = visibleDialog<SupplySearchDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(search, "Digite para buscar."));
+    EXPECT_EQ(search->searchField()->placeholderText(), "Buscar item do estoque...");
+    type(search->searchField(), "p");
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/stock/items").empty()) << "one letter searches nothing";
+
+    type(search->searchField(), "apel");
+    ASSERT_TRUE(waitUntil([&] { return shows(search, "Nenhum item encontrado.") && !search->isSearching(); }))
+        << "paper is filed under a hidden category";
+    const auto asked = service().requestsTo("GET", "/v1/stock/items");
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().queryValue("q"), "papel");
+    EXPECT_EQ(asked.back().queryValue("exclude_hidden_categories"), "1");
+
+    retype(search->searchField(), "luva");
+    ASSERT_TRUE(waitUntil([&] { return search->results()->count() == 1 && !search->isSearching(); }));
+    const QListWidgetItem* item = search->results()->item(0);
+    ASSERT_TRUE(item->text().startsWith("Luva nitrílica M"));
+    QTest::mouseClick(
+        search->results()->viewport(), Qt::LeftButton, {}, search->results()->visualItemRect(item).center());
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<SupplySearchDialog>() == nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([dialog] { return dialog->findChildren<QLineEdit*>("procedureSupplyQuantity").size() == 3; }));
+    QPointer<ProcedureEditDialog> alive(dialog);
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return !alive; }));
+    const auto puts = service().requestsTo("PUT", "/v1/patients/1/medical-records/13");
+    ASSERT_EQ(puts.size(), 1u);
+    const QJsonArray supplies = puts.front().json().toObject().value("supplies").toArray();
+    ASSERT_EQ(supplies.size(), 3);
+    EXPECT_EQ(supplies[2].toObject().value("stock_item_id").toString(), "si1");
+    EXPECT_EQ(supplies[2].toObject().value("item_name").toString(), "Luva nitrílica M");
 }
 
 TEST_F(ProceduresPanelTest, RefusedCorrectionKeepsTheDialogAndWhatWasTyped)

@@ -31,6 +31,7 @@
 
 #include <QImage>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -481,6 +482,17 @@ TEST_F(PatientPhotosPanelTest, TheLargeViewerStepsThroughTheVisiblePhotos)
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text(), clinicalPhotoDetails(panel->visiblePhotos().at(1)));
     EXPECT_TRUE(panel->selection().isEmpty()) << "a click outside selection mode opens, it does not pick";
+    ASSERT_NE(viewer->footer(), nullptr);
+    EXPECT_EQ(viewer->footer()->text(), clinicalPhotoLightboxBand(panel->visiblePhotos(), 1));
+    EXPECT_TRUE(viewer->footer()->text().startsWith(QStringLiteral("2/2")));
+    auto* previous = viewer->findChild<QWidget*>(QStringLiteral("imageViewerPrevious"));
+    ASSERT_NE(previous, nullptr);
+    EXPECT_EQ(previous->toolTip(), QStringLiteral("Foto anterior"));
+    EXPECT_EQ(
+        viewer->findChild<QWidget*>(QStringLiteral("imageViewerNext"))->toolTip(), QStringLiteral("Próxima foto"));
+    QTest::mouseClick(previous, Qt::LeftButton);
+    ASSERT_EQ(viewer->currentIndex(), 0);
+    EXPECT_TRUE(viewer->footer()->text().startsWith(QStringLiteral("1/2"))) << "the band follows the step";
     viewer->close();
 }
 

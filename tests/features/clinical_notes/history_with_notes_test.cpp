@@ -18,6 +18,7 @@
 #include "features/clinical_notes/clinical_notes_panels.h"
 #include "features/clinical_notes/widgets/evolution_composer.h"
 #include "features/clinical_notes/widgets/evolution_sheet_dialog.h"
+#include "features/medical_records/medical_record_slots.h"
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/screens/medical_record_screen.h"
 
@@ -119,6 +120,42 @@ TEST_F(HistoryWithNotesTest, ReadersSeeTheHistoryWithoutTheComposer)
     ASSERT_TRUE(waitUntil([screen] { return screen->findChild<QSplitter*>("historyNoteSplit") != nullptr; }));
     EXPECT_EQ(screen->findChild<EvolutionComposer*>(), nullptr);
     EXPECT_NE(screen->findChild<QPushButton*>("openEvolutionSheet"), nullptr);
+}
+
+// The evolution rights alone give the composer and editing, without the record's write permission.
+TEST(MedicalRecordRightsTest, EvolutionRightsComposeAndEditWithoutWritingTheRecord)
+{
+    const struct
+    {
+        QStringList permissions;
+        bool compose;
+        bool edit;
+    } cases[] = {
+        { { "medical_records.read" }, false, false },
+        { { "medical_records.evolutions.create" }, true, false },
+        { { "medical_records.evolutions.update" }, false, true },
+        { { "medical_records.evolutions.write" }, true, true },
+        { { "medical_records.write" }, true, true },
+    };
+    for (const auto& c : cases) {
+        QJsonArray list;
+        for (const QString& permission : c.permissions)
+            list.append(permission);
+        const MedicalRecordRights rights
+            = MedicalRecordRights::of(QJsonObject { { "role", "member" }, { "permissions", list } });
+        EXPECT_EQ(rights.canCompose(), c.compose) << c.permissions.join(u',').toStdString();
+        EXPECT_EQ(rights.canEditEntries(), c.edit) << c.permissions.join(u',').toStdString();
+    }
+}
+
+TEST_F(HistoryWithNotesTest, TheEvolutionRightGivesTheComposer)
+{
+    changeUser({ { "role", "member" },
+        { "permissions",
+            QJsonArray {
+                "medical_records.read", "medical_records.evolutions.read", "medical_records.evolutions.create" } } });
+    MedicalRecordScreen* screen = open();
+    EXPECT_NE(screen->findChild<EvolutionComposer*>(), nullptr);
 }
 
 namespace {

@@ -209,6 +209,29 @@ TEST_F(RecordSettingsDialogTest, OpeningTheTeamPageClosesTheDialog)
     EXPECT_EQ(scope().read(appRouterProvider).current().location(), u"/configuracoes?tab=profissionais");
 }
 
+// The forms and the terms' reminders are set on the settings page: each link closes the dialog and goes there.
+TEST_F(RecordSettingsDialogTest, TheFormsAndRemindersLinksLeaveForTheSettingsPage)
+{
+    const struct
+    {
+        const char* tab;
+        const char* button;
+        const char* location;
+    } cases[] = {
+        { "Formulários", "Gerenciar formulários", "/configuracoes?tab=formularios" },
+        { "Procedimento", "Configurar cobrança automática", "/configuracoes?tab=termos" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        RecordSettingsDialog* dialog = open();
+        const QPointer<RecordSettingsDialog> shown(dialog);
+        ASSERT_TRUE(dialog->showTab(QString::fromUtf8(c.tab)));
+        ASSERT_TRUE(click(dialog, QString::fromUtf8(c.button)));
+        EXPECT_TRUE(waitUntil([&shown] { return !shown || !shown->isVisible(); }));
+        EXPECT_EQ(scope().read(appRouterProvider).current().location(), QString::fromUtf8(c.location));
+    }
+}
+
 TEST_F(RecordSettingsDialogTest, SharingAnExclusiveRecordAndARefusedLoad)
 {
     auto* dialog = new RecordSettingsDialog(host, QStringLiteral("2"));
@@ -265,8 +288,7 @@ TEST(RecordSettingsRules, DocumentMessageFallsBackToTheDefault)
 
 namespace {
 
-// The tabs in their order ("Formulários" leads to settings not built here, so it is not offered); "IA"
-// tries the microphone over the dialog.
+// The tabs in their order; "IA" tries the microphone over the dialog.
 TEST_F(RecordSettingsDialogTest, TheAiTabTriesTheMicrophone)
 {
     RecordSettingsDialog* dialog = open();
@@ -274,7 +296,8 @@ TEST_F(RecordSettingsDialogTest, TheAiTabTriesTheMicrophone)
     for (int index = 0; index < dialog->tabs()->tabBar()->count(); ++index)
         labels.append(dialog->tabs()->tabBar()->tabText(index));
     EXPECT_EQ(labels,
-        (QStringList { "IA", "Envios", "Permissões", "Compartilhar", "Procedimento", "Tratamento", "Ajustes" }));
+        (QStringList {
+            "IA", "Formulários", "Envios", "Permissões", "Compartilhar", "Procedimento", "Tratamento", "Ajustes" }));
     ASSERT_TRUE(dialog->showTab(QStringLiteral("IA")));
     answers().answerNext(QString::fromLatin1(MicTestDialog::dialogKey), std::nullopt);
     QTest::mouseClick(findNamed<QPushButton>(dialog, "testMicrophone"), Qt::LeftButton);

@@ -1,6 +1,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/execution/execute_appointment_dialog.h"
@@ -10,6 +11,8 @@
 #include "features/execution/widgets/execution_main_tab.h"
 #include "features/execution/widgets/execution_notes_tab.h"
 #include "features/execution/widgets/execution_quantity_box.h"
+#include "features/patient_documents/in_person_sign_dialog.h"
+#include "features/patient_documents/signature_delivery.h"
 
 #include "manual_clock.h"
 #include "screen_fixture.h"
@@ -222,6 +225,42 @@ TEST_F(ExecuteDialogTest, AnAlreadyExecutedAnswerSaysSoAndKeepsWhatWasTyped)
     EXPECT_FALSE(result->has_value());
     EXPECT_EQ(evolution->editor()->toPlainText(), "Boa resposta");
     EXPECT_TRUE(button(dialog, "Executar serviço")->isEnabled());
+}
+
+// "Executar e assinar" stores the execution once and then takes the guide to the patient; when the guide
+// cannot be made the visit is still done, the dialog says so and closes without posting again.
+TEST_F(ExecuteDialogTest, ExecutingAndSigningStoresOnceEvenWhenTheGuideFails)
+{
+    const QString firstStatus = appointment("47").value("status").toString();
+    for (const bool guideFails : { false, true }) {
+        SCOPED_TRACE(guideFails ? "guide fails" : "guide made");
+        service().clearRequests();
+        if (guideFails) {
+            service().replace("GET", "/v1/appointments/execution-signatures",
+                FakeAnswer::json(QJsonObject { { "signatures", QJsonArray {} } }));
+            service().replace("POST", "/v1/appointments/{id}/execution-term-signature",
+                FakeAnswer::json(QJsonObject { { "message", "Modelo de guia ausente." } }, 500));
+        }
+        ExecuteAppointmentDialog* dialog = open("47");
+        ASSERT_NE(dialog, nullptr);
+        dialog->goToTab(ExecuteAppointmentDialog::control);
+        answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::signNow)));
+        answers().answerNext(InPersonSignDialog::dialogKey, QVariant(true));
+        ASSERT_TRUE(click(dialog, "Executar e assinar"));
+        ASSERT_TRUE(waitUntil([this] { return result->has_value(); }));
+        EXPECT_EQ(**result, true);
+        EXPECT_EQ(service().requestsTo("POST", "/v1/appointments/47/execute").size(), 1u);
+        const QStringList shown = notices();
+        const bool toldFailure = std::any_of(shown.begin(), shown.end(), [](const QString& notice) {
+            return notice.startsWith(
+                QStringLiteral("Atendimento concluído, mas a guia de assinatura não pôde ser gerada: "));
+        });
+        EXPECT_EQ(toldFailure, guideFails) << shown.join(u'|').toStdString();
+        if (!guideFails)
+            EXPECT_FALSE(service().requestsTo("GET", "/v1/appointments/execution-signatures").empty());
+        // The same visit again, as it was before, for the second round.
+        devService().store().update("appointments", "47", { { "status", firstStatus }, { "has_execution", false } });
+    }
 }
 
 // The visit is moved to "in_progress" before the execution is posted; a refusal puts its earlier status back,

@@ -4,6 +4,7 @@
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/app_choice_card.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/files/safe_file_picker.h"
@@ -528,4 +529,108 @@ TEST_F(PatientContractsPanelTest, TheEditorSharesTheTemplateEditorsKit)
     QPointer<ContractTermsEditorDialog> open(editor);
     editor->reject();
     ASSERT_TRUE(waitUntil([&] { return !open; }));
+namespace {
+
+// The entries the row's "Mais ações" menu offers, read from the opened menu and closed again.
+QStringList menuEntriesOf(QWidget* row)
+{
+    QStringList entries;
+    for (AppIconButton* candidate : row->findChildren<AppIconButton*>()) {
+        if (candidate->toolTip() != u"Mais ações")
+            continue;
+        QTest::mouseClick(candidate, Qt::LeftButton);
+        QMenu* menu = nullptr;
+        if (!waitUntil([&menu] { return (menu = visibleDialog<QMenu>()) != nullptr; }))
+            return entries;
+        for (QAction* action : menu->actions())
+            entries.append(action->text());
+        menu->close();
+    }
+    return entries;
+}
+
+} // namespace
+
+// Only a draft can still be edited, sent or deleted: a contract that went out or was signed keeps its record.
+TEST_F(PatientContractsPanelTest, TheMenuOffersEditingSendingAndDeletionOnlyForDrafts)
+{
+    PatientContractsPanel* panel = open(QStringLiteral("1"));
+    struct Case
+    {
+        const char* id;
+        const char* status;
+        bool draftActions;
+        bool joins;
+    };
+    const Case cases[] = {
+        { "5403", "draft", true, true },
+        { "5402", "sent", false, false },
+        { "5401", "signed", false, false },
+        { "5404", "refused", false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        const QStringList entries = menuEntriesOf(rowOf(panel, QString::fromLatin1(c.id)));
+        ASSERT_FALSE(entries.isEmpty());
+        EXPECT_EQ(entries.first(), u"Imprimir");
+        for (const char* entry : { "Editar", "Enviar para assinatura", "Excluir" })
+            EXPECT_EQ(entries.contains(QString::fromUtf8(entry)), c.draftActions) << entry;
+        EXPECT_EQ(entries.contains(QStringLiteral("Juntar")), c.joins);
+    }
+    EXPECT_LT(menuEntriesOf(rowOf(panel, QStringLiteral("5403"))).indexOf(QStringLiteral("Enviar para assinatura")),
+        menuEntriesOf(rowOf(panel, QStringLiteral("5403"))).indexOf(QStringLiteral("Excluir")));
+
+    changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "signatures.read", "signatures.write" } } });
+    const QStringList withoutDelete = menuEntriesOf(rowOf(panel, QStringLiteral("5403")));
+    EXPECT_TRUE(withoutDelete.contains(QStringLiteral("Enviar para assinatura")));
+    EXPECT_FALSE(withoutDelete.contains(QStringLiteral("Excluir"))) << "writing does not grant deletion";
+}
+
+TEST_F(PatientContractsPanelTest, DeletingADraftAsksByNameAndReloadsTheList)
+{
+    PatientContractsPanel* panel = open(QStringLiteral("1"));
+    AppIconButton* more = nullptr;
+    for (AppIconButton* candidate : rowOf(panel, QStringLiteral("5403"))->findChildren<AppIconButton*>()) {
+        if (candidate->toolTip() == u"Mais ações")
+            more = candidate;
+    }
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(chooseMenuEntry(more, QStringLiteral("Excluir")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Rascunho excluído.")); }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/patients/1/contracts/5403").size(), 1u);
+    ASSERT_TRUE(waitUntil([&] { return rowOf(panel, QStringLiteral("5403")) == nullptr && !panel->isBusy(); }));
+    EXPECT_EQ(panel->contracts().size(), 3);
+}
+
+// The signed PDF opens from the stored file the service keeps; when that cannot be reached, from the
+// contract's own address.
+TEST_F(PatientContractsPanelTest, TheSignedPdfOpensFromTheStoredFileElseFromItsAddress)
+{
+    const QString stored = QStringLiteral("https://arquivos.oravela.dev/contratos/5401-assinado.pdf");
+    const QString fallback = devService()
+                                 .store()
+                                 .find(QStringLiteral("patient_contracts"), QStringLiteral("5401"))
+                                 ->value("signed_pdf_url")
+                                 .toString();
+    ASSERT_FALSE(fallback.isEmpty());
+    devService().store().update(
+        QStringLiteral("patient_contracts"), QStringLiteral("5401"), { { "signed_stored_file_id", "sf-5401" } });
+    const struct
+    {
+        const char* name;
+        FakeAnswer answer;
+        QString opened;
+    } cases[] = {
+        { "stored", FakeAnswer::json(QJsonObject { { "download_url", stored } }), stored },
+        { "unreachable", FakeAnswer::json(QJsonObject { { "message", "Arquivo não encontrado." } }, 404), fallback },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().replace("GET", "/v1/files/{id}/download-url", c.answer);
+        desktop.opened.clear();
+        PatientContractsPanel* panel = open(QStringLiteral("1"));
+        ASSERT_TRUE(clickTip(rowOf(panel, QStringLiteral("5401")), QStringLiteral("Abrir PDF assinado")));
+        ASSERT_TRUE(waitUntil([this] { return !desktop.opened.isEmpty(); }));
+        EXPECT_EQ(desktop.opened.front().toString(), c.opened);
+    }
 }

@@ -55,6 +55,40 @@ TEST(PlaceholderFillTest, RichTextRunsKeepTheirAttributesAndTablesAreFilledCellB
     EXPECT_FALSE(table.contains(QStringLiteral("{{")));
 }
 
+// A value is bold in any run, and its lines are split by breaks that carry no attributes.
+TEST(PlaceholderFillTest, FilledValuesAreBoldAndTheirLinesBreakWithoutAttributes)
+{
+    VariableValues lines = values;
+    lines.insert(QStringLiteral("endereco"), QStringLiteral("Rua A, 10\n\nCentro"));
+    lines.insert(QStringLiteral("vazio"), QString());
+    const QJsonObject italic { { "italic", true } };
+    const QJsonObject italicBold { { "italic", true }, { "bold", true } };
+    const QJsonObject boldOnly { { "bold", true } };
+    const QJsonObject lineBreak { { "insert", "\n" } };
+    const struct
+    {
+        const char* name;
+        QJsonObject op;
+        QJsonArray expected;
+    } cases[] = {
+        { "plain run", QJsonObject { { "insert", "Sra. {{nome_paciente}}" } },
+            QJsonArray { QJsonObject { { "insert", "Sra. " } },
+                QJsonObject { { "insert", "Ana" }, { "attributes", boldOnly } } } },
+        { "lines in italics", QJsonObject { { "insert", "{{endereco}}." }, { "attributes", italic } },
+            QJsonArray { QJsonObject { { "insert", "Rua A, 10" }, { "attributes", italicBold } }, lineBreak, lineBreak,
+                QJsonObject { { "insert", "Centro" }, { "attributes", italicBold } },
+                QJsonObject { { "insert", "." }, { "attributes", italic } } } },
+        { "empty value", QJsonObject { { "insert", "[{{vazio}}]" } },
+            QJsonArray { QJsonObject { { "insert", "[" } }, QJsonObject { { "insert", "]" } } } },
+        { "unknown key", QJsonObject { { "insert", "{{outro}}" }, { "attributes", italic } },
+            QJsonArray { QJsonObject { { "insert", "{{outro}}" }, { "attributes", italic } } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(applyToOps(QJsonArray { c.op }, lines), c.expected);
+    }
+}
+
 TEST(PlaceholderFillTest, TheConsultationIsTodaysLatestStartedElseTodaysFirstElseTheLastBefore)
 {
     ClinicClock clock;

@@ -3,6 +3,7 @@
 // alert and "Últimas receitas", against the demo patient allergic to dipirona.
 #include "core/rich_text/delta.h"
 #include "core/rich_text/rich_text_controller.h"
+#include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/app_tab_bar.h"
@@ -112,13 +113,17 @@ TEST_F(ComposerModesTest, ThePrescriptionAssistantFillsTheLinesThatTopicShows)
     grabToPng(&window(), "documents_prescription_assistant_1366");
     ASSERT_TRUE(click(assistant, "Levar 2 para a receita"));
     EXPECT_EQ(medicationNames(), (QStringList { "Ibuprofeno", "Ciclobenzaprina" }));
-    // Narrower, the conversation and the prescription are two tabs.
+    // At 1024 the composer alone keeps them side by side; narrower, the conversation and the prescription
+    // are two tabs.
     resizeWindow(1024, 700);
     settleLayouts();
     auto* split = composer()->findChild<AssistantSplit*>();
     ASSERT_NE(split, nullptr);
-    EXPECT_FALSE(split->isSideBySide());
+    EXPECT_TRUE(split->isSideBySide());
     grabToPng(&window(), "documents_prescription_assistant_1024");
+    resizeWindow(860, 700);
+    settleLayouts();
+    EXPECT_FALSE(split->isSideBySide());
     split->tabs()->setCurrentIndex(1);
     settleLayouts();
     EXPECT_FALSE(assistant->isVisible());
@@ -233,3 +238,82 @@ TEST_F(ComposerModesTest, TheReportAssistantAppendsItsTextAndTheChoiceIsKept)
 }
 
 } // namespace
+
+namespace {
+
+// The labels of the prescription switch's segments, with their tooltips.
+QStringList segmentTips(QWidget* bar)
+{
+    QStringList tips;
+    for (QAbstractButton* segment : bar->findChildren<QAbstractButton*>()) {
+        if (segment->isVisible())
+            tips.append(segment->text() + u'|' + segment->toolTip());
+    }
+    return tips;
+}
+
+} // namespace
+
+// The outside e-prescription segment needs a known yes; only a known no moves a remembered choice of it.
+TEST_F(ComposerModesTest, TheExternalSegmentFollowsAKnownAvailability)
+{
+    const struct
+    {
+        const char* name;
+        std::optional<FakeAnswer> answer; // none: the dev service's own (configured)
+        bool settles;
+        bool offered;
+        PrescriptionModes::Mode mode;
+    } cases[] = {
+        { "true", std::nullopt, true, true, PrescriptionModes::Mode::memed },
+        { "false", FakeAnswer::json(QJsonObject { { "configured", false } }), true, false,
+            PrescriptionModes::Mode::free },
+        { "failed", FakeAnswer::json(QJsonObject { { "message", "fora" } }, 503), true, false,
+            PrescriptionModes::Mode::memed },
+        { "loading", FakeAnswer { .hang = true }, false, false, PrescriptionModes::Mode::memed },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.answer)
+            service().replace("GET", "/v1/profile/memed", *c.answer);
+        (void)readProvider(preferencesProvider).setValue(prescriptionComposerModeKey, QStringLiteral("memed"));
+        open("prescricao");
+        if (c.settles)
+            ASSERT_TRUE(waitUntil([this] { return composer()->modes()->memedAvailabilityRead(); }));
+        else
+            ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/profile/memed").empty(); }));
+        if (c.mode == PrescriptionModes::Mode::free)
+            ASSERT_TRUE(waitUntil([this] { return composer()->modes()->mode() == PrescriptionModes::Mode::free; }));
+        settleLayouts();
+        const QStringList tips = segmentTips(composer()->modes()->switchBar());
+        EXPECT_EQ(tips.contains(QStringLiteral("Memed|Prescrever pela Memed sem sair da tela")), c.offered)
+            << tips.join(u',').toStdString();
+        EXPECT_TRUE(tips.contains(QStringLiteral("Livre|Escrever do jeito que você quiser")));
+        EXPECT_EQ(composer()->modes()->mode(), c.mode);
+        service().clearRequests();
+    }
+}
+
+// With the AI assistant in the composer, a wide window gives the composer the whole width.
+TEST_F(ComposerModesTest, TheAssistantModesShowTheComposerAloneOnAWideWindow)
+{
+    const struct
+    {
+        const char* kind;
+        const char* bar;
+    } cases[] = { { "prescricao", "prescriptionModeSwitch" }, { "laudo", "reportModeSwitch" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        open(c.kind);
+        ASSERT_EQ(panel->arrangement(), PatientDocumentsPanel::Arrangement::wideCreate);
+        ASSERT_TRUE(chooseSegment(c.bar, QStringLiteral("Assistido")));
+        settleLayouts();
+        EXPECT_EQ(panel->arrangement(), PatientDocumentsPanel::Arrangement::assistant);
+        EXPECT_FALSE(panel->library()->isVisible());
+        EXPECT_TRUE(panel->composer()->isVisible());
+        ASSERT_TRUE(chooseSegment(c.bar, QStringLiteral("Livre")));
+        settleLayouts();
+        EXPECT_EQ(panel->arrangement(), PatientDocumentsPanel::Arrangement::wideCreate);
+        EXPECT_TRUE(panel->library()->isVisible());
+    }
+}

@@ -66,6 +66,31 @@ ImageViewerDialog::ImageViewerDialog(QWidget* context, QList<ImageViewerItem> it
     showIndex(current);
 }
 
+void ImageViewerDialog::setStepTips(const QString& previous, const QString& next)
+{
+    m_previous->setToolTip(previous);
+    m_previous->setAccessibleName(previous);
+    m_next->setToolTip(next);
+    m_next->setAccessibleName(next);
+}
+
+void ImageViewerDialog::setFooter(std::function<QString(int index)> text)
+{
+    if (!m_footer) {
+        m_footer = new QLabel(this);
+        m_footer->setObjectName(QStringLiteral("imageViewerFooter"));
+        m_footer->setTextFormat(Qt::PlainText);
+        m_footer->setAlignment(Qt::AlignCenter);
+        m_footer->setWordWrap(true);
+        m_footer->setAttribute(Qt::WA_StyledBackground, true);
+        m_footer->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 0.54); color: white; padding: 12px;"));
+        layout()->addWidget(m_footer);
+    }
+    const auto update = [this, text](int index) { m_footer->setText(text(index)); };
+    connect(this, &ImageViewerDialog::currentChanged, m_footer, update);
+    update(m_current);
+}
+
 QWidget* ImageViewerDialog::buildHeader()
 {
     auto* header = new QWidget(this);

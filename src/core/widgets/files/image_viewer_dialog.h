@@ -7,6 +7,7 @@
 #include <QList>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 class QHBoxLayout;
@@ -47,6 +48,11 @@ public:
     ZoomableImageView* view() const { return m_view; }
     // A control of the caller's in the header, before the zoom buttons (ownership taken).
     void addHeaderWidget(QWidget* widget);
+    // The tooltips of the previous and next buttons, for a caller that names what it steps through.
+    void setStepTips(const QString& previous, const QString& next);
+    // A band under the image with this text for the image shown, kept up to date as the user steps.
+    void setFooter(std::function<QString(int index)> text);
+    QLabel* footer() const { return m_footer; }
 
 Q_SIGNALS:
     void currentChanged(int index);
@@ -73,6 +79,7 @@ private:
     QStackedWidget* m_stack = nullptr;
     ZoomableImageView* m_view = nullptr;
     QLabel* m_message = nullptr;
+    QLabel* m_footer = nullptr;
 };
 
 // Opens the viewer without waiting; it deletes itself when closed.

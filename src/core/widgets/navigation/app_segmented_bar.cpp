@@ -71,6 +71,7 @@ void AppSegmentedBar::setItems(const QList<AppSegmentedItem>& items)
         auto* button = static_cast<SegmentButton*>(buttons.at(i));
         const AppSegmentedItem& item = m_items.at(i);
         button->setText(item.label);
+        button->setToolTip(item.toolTip);
         button->setSelected(item.selected);
         button->setInteractive(bool(item.onTap));
         button->setFilled(item.selected && (m_options.multiSelect || m_track->highlight().isEmpty()));

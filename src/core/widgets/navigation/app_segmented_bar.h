@@ -22,6 +22,7 @@ struct AppSegmentedItem
     // A segment without an action does nothing when clicked.
     std::function<void()> onTap = {};
     std::optional<AppIconKind> icon = std::nullopt;
+    QString toolTip = {};
 };
 
 struct AppSegmentedBarOptions

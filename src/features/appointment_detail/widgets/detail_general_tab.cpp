@@ -4,6 +4,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/utils/member_options.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/files/image_viewer_dialog.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/network_image_cache.h"
@@ -52,13 +53,16 @@ QWidget* generalRow(const QString& label, const QString& value, QWidget* parent,
     return row;
 }
 
-// One photo of the execution, 72 px, filled once the image arrives.
-QLabel* generalThumbnail(const QUrl& url, QWidget* parent)
+// One photo of the execution, 72 px, filled once the image arrives; a click shows it large.
+QPushButton* generalThumbnail(const QUrl& url, QWidget* parent)
 {
-    auto* thumb = new QLabel(parent);
+    auto* thumb = new QPushButton(parent);
     thumb->setObjectName(QStringLiteral("appointmentDetailPhoto"));
     thumb->setFixedSize(72, 72);
-    thumb->setAlignment(Qt::AlignCenter);
+    thumb->setFlat(true);
+    thumb->setCursor(Qt::PointingHandCursor);
+    thumb->setToolTip(QStringLiteral("Ampliar foto"));
+    thumb->setIconSize(QSize(72, 72));
     thumb->setText(QStringLiteral("…"));
     NetworkImageCache& cache = readProvider(networkImageCacheProvider);
     const auto paint = [thumb, url, &cache] {
@@ -69,7 +73,8 @@ QLabel* generalThumbnail(const QUrl& url, QWidget* parent)
             thumb->setText(QStringLiteral("Sem imagem"));
             return;
         }
-        thumb->setPixmap(QPixmap::fromImage(image->scaled(72, 72, Qt::KeepAspectRatioByExpanding)).copy(0, 0, 72, 72));
+        thumb->setText(QString());
+        thumb->setIcon(QPixmap::fromImage(image->scaled(72, 72, Qt::KeepAspectRatioByExpanding)).copy(0, 0, 72, 72));
     };
     QObject::connect(&cache, &NetworkImageCache::imageReady, thumb, [paint, url](const QUrl& ready) {
         if (ready == url)
@@ -255,10 +260,16 @@ void DetailGeneralTab::showPhotos(const JsonList& photos)
     auto* strip = new QWidget(m_photos);
     auto* flow = new FlowLayout(strip, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
+    QList<ImageViewerItem> items;
     for (const QJsonObject& photo : photos) {
         const QString url = readText(photo, u"url");
         if (!url.isEmpty())
-            flow->addWidget(generalThumbnail(QUrl(url), strip));
+            items.append({ QStringLiteral("Foto %1").arg(items.size() + 1), QUrl(url), {} });
+    }
+    for (int index = 0; index < items.size(); ++index) {
+        QPushButton* thumb = generalThumbnail(items.at(index).url, strip);
+        connect(thumb, &QPushButton::clicked, this, [this, items, index] { showImageViewer(this, items, index); });
+        flow->addWidget(thumb);
     }
     column->addWidget(strip);
     m_column->insertWidget(m_column->count() - 1, m_photos);

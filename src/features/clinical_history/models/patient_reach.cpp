@@ -6,9 +6,11 @@ namespace oravela {
 
 PatientReach patientReach(const QJsonObject& patient)
 {
-    const QString whatsapp = readText(patient, u"whatsapp").trimmed();
-    return { whatsapp.isEmpty() ? readText(patient, u"phone").trimmed() : whatsapp,
-        readText(patient, u"email").trimmed() };
+    // A "whatsapp" the patient left blank means no WhatsApp; only a record without one falls back to the phone.
+    const QJsonValue whatsapp = patient.value(u"whatsapp");
+    const bool missing = whatsapp.isUndefined() || whatsapp.isNull();
+    const QString phone = missing ? readText(patient, u"phone") : readText(patient, u"whatsapp");
+    return { phone.trimmed(), readText(patient, u"email").trimmed() };
 }
 
 } // namespace oravela

@@ -31,6 +31,7 @@
 #include "features/clinical_history/widgets/same_title_origin.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/medical_records/medical_record_state.h"
+#include "features/patient_record/patient_forms_panel.h"
 #include "features/print_templates/record_tags_manager.h"
 
 #include <QHBoxLayout>
@@ -502,6 +503,15 @@ void ClinicalHistoryPanel::openEntry(const QString& key)
 
 void ClinicalHistoryPanel::showViewer(const HistoryEntry& entry)
 {
+    // A filled form is read as its answers, without the actions of a record.
+    if (historyEntryKind(entry) == u"form") {
+        const std::optional<QString> formularioId = jsonIdAsString(entry.record.value(u"formulario_id"));
+        whileAlive(this,
+            showFormularioAnswersDialog(this, readList(entry.record, u"answers"), formularioId,
+                m_record.state->patientId(), readText(entry.record, u"form_title")),
+            [] {});
+        return;
+    }
     if (m_viewer)
         m_viewer->close();
     m_viewer = new RecordViewDialog(this, entry, m_record);

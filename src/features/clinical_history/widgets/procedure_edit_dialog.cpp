@@ -1,7 +1,6 @@
 #include "features/clinical_history/widgets/procedure_edit_dialog.h"
 
 #include "core/api/medical_record/medical_record_api.h"
-#include "core/api/stock/stock_api.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/save_action.h"
@@ -11,9 +10,9 @@
 #include "features/clinical_history/models/procedure_correction.h"
 #include "features/clinical_history/models/procedure_rows.h"
 #include "features/clinical_history/models/record_sections.h"
+#include "features/clinical_history/widgets/supply_search_dialog.h"
 #include "features/medical_records/medical_record_state.h"
 #include "features/stock/stock_numbers.h"
-#include "features/stock/stock_picker.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -141,26 +140,12 @@ void ProcedureEditDialog::addSupplyRow(const QJsonObject& supply)
 QCoro::Task<> ProcedureEditDialog::pickSupply()
 {
     QPointer<ProcedureEditDialog> self(this);
-    JsonList items;
-    try {
-        items = readList(co_await readProvider(stockApiProvider).getStockItems(), u"items");
-    } catch (...) {
-        if (self)
-            AppNotice::error(self, QStringLiteral("Não deu para carregar os itens do estoque."));
-        co_return;
-    }
-    if (!self)
-        co_return;
-    const auto picked = co_await showStockPickerDialog(self, items, QStringLiteral("Adicionar insumo"));
+    QCoro::Task<std::optional<QJsonObject>> picking = pickSupplyBySearch(this);
+    std::optional<QJsonObject> picked = co_await std::move(picking);
     if (!self || !picked)
         co_return;
-    for (const StockPick& pick : *picked) {
-        for (const QJsonObject& item : items) {
-            if (jsonIdAsString(item.value(u"id")) == pick.itemId)
-                self->addSupplyRow({ { "stock_item_id", item.value(u"id") }, { "item_name", item.value(u"name") },
-                    { "unit", item.value(u"unit") }, { "quantity", 1 } });
-        }
-    }
+    picked->insert(QStringLiteral("quantity"), 1);
+    self->addSupplyRow(*picked);
 }
 
 void ProcedureEditDialog::save()

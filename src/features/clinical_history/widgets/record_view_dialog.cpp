@@ -223,18 +223,18 @@ void RecordViewDialog::rebuildActions()
     const QString kind = historyEntryKind(m_entry);
     const bool isRecord = kind == u"record";
     const bool editable = isRecord && recordIsEditable(m_entry.record);
-    if (editable && m_record.rights.canWrite)
+    if (editable && m_record.rights.canEditEntries())
         addAction(QStringLiteral("Editar"), "recordViewEdit", &RecordViewDialog::edit);
     if (editable && m_record.rights.canDeleteRecords)
         addAction(QStringLiteral("Excluir"), "recordViewDelete", &RecordViewDialog::deleteRecord);
     addDocumentDeletion();
     if (kind == u"document" && m_record.rights.canWrite)
         addAction(QStringLiteral("Mover para outra aba"), "recordViewMoveDocument", &RecordViewDialog::moveDocument);
-    if (isRecord && m_record.rights.canWrite)
+    if (isRecord && m_record.rights.canEditEntries())
         addAction(QStringLiteral("Anexar documento"), "recordViewAttach", &RecordViewDialog::attach);
     if (isRecord && readInt(m_entry.record, u"edits") > 0)
         addAction(QStringLiteral("Alterações"), "recordViewVersions", &RecordViewDialog::showVersions);
-    if (isRecord && m_record.rights.canWrite && readText(m_entry.record, u"record_type") == u"evolution") {
+    if (isRecord && m_record.rights.canWrite) {
         auto* archive = makeTextButton(QStringLiteral("Arquivar"), this);
         archive->setObjectName(QStringLiteral("recordViewArchive"));
         connect(archive, &QPushButton::clicked, this, &RecordViewDialog::archive);

@@ -209,7 +209,9 @@ void ClinicalPhotoActions::openLightbox(const JsonList& photos, int index)
     QList<ImageViewerItem> items;
     for (const QJsonObject& photo : photos)
         items.append({ clinicalPhotoDetails(photo), QUrl(readText(photo, u"download_url")), {} });
-    showImageViewer(m_panel, items, index);
+    ImageViewerDialog* viewer = showImageViewer(m_panel, items, index);
+    viewer->setStepTips(QStringLiteral("Foto anterior"), QStringLiteral("Próxima foto"));
+    viewer->setFooter([photos](int shown) { return clinicalPhotoLightboxBand(photos, shown); });
 }
 
 } // namespace oravela

@@ -43,7 +43,7 @@ HistoryWithNotes::HistoryWithNotes(MedicalRecordPanelContext record, QWidget* hi
     m_split->setChildrenCollapsible(false);
     m_split->addWidget(history);
     // Only those who may write notes get the composer; everyone may read the sheet.
-    if (m_record.rights.canWrite)
+    if (m_record.rights.canCompose())
         m_split->addWidget(createNewNoteCard(m_record, true, m_split));
     m_split->setStretchFactor(0, 2);
     m_split->setStretchFactor(1, 3);

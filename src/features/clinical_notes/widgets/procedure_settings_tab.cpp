@@ -1,11 +1,15 @@
 #include "features/clinical_notes/widgets/procedure_settings_tab.h"
 
 #include "core/api/concierge/concierge_api.h"
+#include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/app_switch_row.h"
+#include "core/widgets/foundation/icon_registry.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -41,6 +45,16 @@ ProcedureSettingsTab::ProcedureSettingsTab(QWidget* parent)
     note->setWordWrap(true);
     note->setProperty("textRole", QStringLiteral("muted"));
     form()->addWidget(note);
+    auto* reminders = makeTextButton(QStringLiteral("Configurar cobrança automática"), this);
+    reminders->setObjectName(QStringLiteral("openTermsReminders"));
+    reminders->setIcon(themedIcon(u"tune", palette().color(QPalette::ButtonText)));
+    connect(reminders, &QPushButton::clicked, this, [this] {
+        // Unsaved changes here are let go, as closing the dialog would.
+        if (auto* dialog = qobject_cast<QDialog*>(window()))
+            dialog->reject();
+        readProvider(appRouterProvider).go(QStringLiteral("/configuracoes?tab=termos"));
+    });
+    form()->addWidget(reminders, 0, Qt::AlignLeft);
     connect(m_enabled, &AppSwitch::toggled, this, &ProcedureSettingsTab::followSwitch);
     load();
 }

@@ -1,6 +1,8 @@
 #include "features/clinical_notes/widgets/record_settings_dialog.h"
 
 #include "core/async/while_alive.h"
+#include "core/routing/app_router.h"
+#include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
@@ -27,9 +29,10 @@ namespace oravela {
 RecordSettingsDialog::RecordSettingsDialog(QWidget* context, QString patientId)
     : AppDialog(dialogParentFor(context))
     , m_patientId(std::move(patientId))
-    , m_tabs(new AppTabBar({ { QStringLiteral("IA") }, { QStringLiteral("Envios") }, { QStringLiteral("Permissões") },
-                               { QStringLiteral("Compartilhar") }, { QStringLiteral("Procedimento") },
-                               { QStringLiteral("Tratamento") }, { QStringLiteral("Ajustes") } },
+    , m_tabs(new AppTabBar(
+          { { QStringLiteral("IA") }, { QStringLiteral("Formulários") }, { QStringLiteral("Envios") },
+              { QStringLiteral("Permissões") }, { QStringLiteral("Compartilhar") }, { QStringLiteral("Procedimento") },
+              { QStringLiteral("Tratamento") }, { QStringLiteral("Ajustes") } },
           this))
     , m_pages(new QStackedWidget(this))
 {
@@ -49,9 +52,9 @@ RecordSettingsDialog::RecordSettingsDialog(QWidget* context, QString patientId)
     column->addLayout(header);
     m_tabs->setShowScrollArrows(false);
     column->addWidget(m_tabs);
-    // Each tab loads when the dialog opens, so a switch of tabs finds it ready. "Formulários" leads to the
-    // settings page's forms, which are not built: it is not offered.
+    // Each tab loads when the dialog opens, so a switch of tabs finds it ready.
     m_pages->addWidget(aiPage());
+    m_pages->addWidget(formsPage());
     m_pages->addWidget(new DeliverySettingsTab(m_pages));
     m_pages->addWidget(new MembersAccessTab(m_pages));
     m_pages->addWidget(new RecordSharingTab(m_patientId, m_pages));
@@ -68,23 +71,33 @@ RecordSettingsDialog::RecordSettingsDialog(QWidget* context, QString patientId)
     column->addLayout(actions);
 }
 
-// The microphone is tried here before a consultation is recorded; what the test found is not kept.
-QWidget* RecordSettingsDialog::aiPage()
+// A tab of one action and the sentence that explains it.
+QWidget* RecordSettingsDialog::actionPage(
+    const QString& label, const QString& name, const QString& explanation, const std::function<void()>& action)
 {
     auto* page = new QWidget(m_pages);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* row = makeTextButton(QStringLiteral("Testar microfone"), page);
-    row->setObjectName(QStringLiteral("testMicrophone"));
-    row->setIcon(appIcon(AppIconKind::mic, palette().color(QPalette::Text), 18));
-    connect(
-        row, &QPushButton::clicked, this, [this] { whileAlive(this, showMicTestDialog(this), [](const auto&) {}); });
+    auto* row = makeTextButton(label, page);
+    row->setObjectName(name);
+    connect(row, &QPushButton::clicked, this, action);
     column->addWidget(row, 0, Qt::AlignLeft);
-    auto* detail = new QLabel(QStringLiteral("Confira o microfone antes de gravar uma consulta."), page);
+    auto* detail = new QLabel(explanation, page);
     detail->setWordWrap(true);
     detail->setProperty("textRole", QStringLiteral("muted"));
     column->addWidget(detail);
     column->addStretch(1);
+    return page;
+}
+
+// The microphone is tried here before a consultation is recorded; what the test found is not kept.
+QWidget* RecordSettingsDialog::aiPage()
+{
+    QWidget* page = actionPage(QStringLiteral("Testar microfone"), QStringLiteral("testMicrophone"),
+        QStringLiteral("Confira o microfone antes de gravar uma consulta."),
+        [this] { whileAlive(this, showMicTestDialog(this), [](const auto&) {}); });
+    page->findChild<QPushButton*>(QStringLiteral("testMicrophone"))
+        ->setIcon(appIcon(AppIconKind::mic, palette().color(QPalette::Text), 18));
     return page;
 }
 
@@ -99,25 +112,25 @@ bool RecordSettingsDialog::showTab(const QString& label)
     return false;
 }
 
+// The forms themselves are edited on the settings page; the dialog steps aside for it.
+QWidget* RecordSettingsDialog::formsPage()
+{
+    return actionPage(QStringLiteral("Gerenciar formulários"), QStringLiteral("manageForms"),
+        QStringLiteral("Crie e edite os formulários enviados aos pacientes. O envio e o histórico ficam na aba "
+                       "Documentos > Formulários."),
+        [this] {
+            reject();
+            readProvider(appRouterProvider).go(QStringLiteral("/configuracoes?tab=formularios"));
+        });
+}
+
 QWidget* RecordSettingsDialog::treatmentPage()
 {
-    auto* page = new QWidget(m_pages);
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* row = makeTextButton(QStringLiteral("Layout do relatório do plano"), page);
-    row->setObjectName(QStringLiteral("openReportLayout"));
-    connect(row, &QPushButton::clicked, this, [this] { showTreatmentReportLayoutDialog(this); });
-    column->addWidget(row, 0, Qt::AlignLeft);
-    auto* detail
-        = new QLabel(QStringLiteral("Escolha o que aparece no orçamento e no informe: financeiro, progressão de "
-                                    "cada item, composição do serviço e o que foi usado em cada vinda. Há um "
-                                    "layout para o paciente e outro para controle interno."),
-            page);
-    detail->setWordWrap(true);
-    detail->setProperty("textRole", QStringLiteral("muted"));
-    column->addWidget(detail);
-    column->addStretch(1);
-    return page;
+    return actionPage(QStringLiteral("Layout do relatório do plano"), QStringLiteral("openReportLayout"),
+        QStringLiteral("Escolha o que aparece no orçamento e no informe: financeiro, progressão de cada item, "
+                       "composição do serviço e o que foi usado em cada vinda. Há um layout para o paciente e "
+                       "outro para controle interno."),
+        [this] { showTreatmentReportLayoutDialog(this); });
 }
 
 QCoro::Task<> showMedicalRecordSettingsDialog(QWidget* context, QString patientId)

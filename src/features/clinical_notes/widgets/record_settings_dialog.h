@@ -4,6 +4,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+
 class QStackedWidget;
 
 namespace oravela {
@@ -27,7 +29,10 @@ public:
     bool showTab(const QString& label);
 
 private:
+    QWidget* actionPage(
+        const QString& label, const QString& name, const QString& explanation, const std::function<void()>& action);
     QWidget* aiPage();
+    QWidget* formsPage();
     QWidget* treatmentPage();
 
     QString m_patientId;

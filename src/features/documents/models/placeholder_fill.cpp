@@ -26,8 +26,22 @@ QJsonObject textOp(const QString& text, const QJsonObject& attributes)
     return op;
 }
 
-// A text run split at its placeholders: the text between them keeps the run's attributes, and so does
-// each value.
+// A filled value stands out in bold; its lines are split by plain line breaks, so that a break never
+// carries the run's attributes (a heading or list format would spread over the lines).
+void appendValue(QJsonArray& out, const QString& value, QJsonObject attributes)
+{
+    attributes.insert(QStringLiteral("bold"), true);
+    const QStringList lines = value.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            out.append(QJsonObject { { "insert", QStringLiteral("\n") } });
+        if (!lines.at(i).isEmpty())
+            out.append(textOp(lines.at(i), attributes));
+    }
+}
+
+// A text run split at its placeholders: the text between them keeps the run's attributes; an unknown
+// placeholder stays as written.
 void appendFilledRun(QJsonArray& out, const QJsonObject& op, const VariableValues& values)
 {
     const QString text = op.value(u"insert").toString();
@@ -38,11 +52,12 @@ void appendFilledRun(QJsonArray& out, const QJsonObject& op, const VariableValue
         const QRegularExpressionMatch match = matches.next();
         const QString between = text.mid(last, match.capturedStart() - last);
         const auto value = values.constFind(match.captured(1));
-        const QString replaced = value == values.constEnd() ? match.captured(0) : *value;
         if (!between.isEmpty())
             out.append(textOp(between, attributes));
-        if (!replaced.isEmpty())
-            out.append(textOp(replaced, attributes));
+        if (value == values.constEnd())
+            out.append(textOp(match.captured(0), attributes));
+        else if (!value->isEmpty())
+            appendValue(out, *value, attributes);
         last = match.capturedEnd();
     }
     if (last < text.size())

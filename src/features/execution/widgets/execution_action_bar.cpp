@@ -12,16 +12,19 @@ ExecutionActionBar::ExecutionActionBar(QWidget* parent)
     , m_cancel(makeTextButton(QStringLiteral("Cancelar"), this))
     , m_next(makeFilledButton(QStringLiteral("Avançar"), this))
     , m_execute(makeFilledButton(QStringLiteral("Executar serviço"), this))
+    , m_executeSign(makeOutlinedButton(QStringLiteral("Executar e assinar"), this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_cancel);
     layout->addStretch(1);
     layout->addWidget(m_next);
+    layout->addWidget(m_executeSign);
     layout->addWidget(m_execute);
     connect(m_cancel, &QPushButton::clicked, this, &ExecutionActionBar::cancelRequested);
     connect(m_next, &QPushButton::clicked, this, &ExecutionActionBar::nextRequested);
     connect(m_execute, &QPushButton::clicked, this, &ExecutionActionBar::executeRequested);
+    connect(m_executeSign, &QPushButton::clicked, this, &ExecutionActionBar::executeAndSignRequested);
     apply();
 }
 
@@ -52,6 +55,8 @@ void ExecutionActionBar::apply()
     m_next->setEnabled(m_state.canAdvance);
     m_execute->setVisible(m_state.lastTab);
     m_execute->setEnabled(m_state.canExecute && !m_state.submitting);
+    m_executeSign->setVisible(m_state.lastTab);
+    m_executeSign->setEnabled(m_state.canExecute && !m_state.submitting);
 }
 
 } // namespace oravela

@@ -17,7 +17,8 @@ struct ExecutionActionState
     bool canAdvance = true;
 };
 
-// "Cancelar" and "Avançar" through the tabs; on the last tab "Executar serviço" instead of "Avançar".
+// "Cancelar" and "Avançar" through the tabs; on the last tab "Executar e assinar" and "Executar serviço"
+// instead of "Avançar".
 class ExecutionActionBar final : public QWidget
 {
     Q_OBJECT
@@ -27,11 +28,13 @@ public:
 
     void setState(const ExecutionActionState& state);
     QPushButton* executeButton() const { return m_execute; }
+    QPushButton* executeAndSignButton() const { return m_executeSign; }
 
 Q_SIGNALS:
     void cancelRequested();
     void nextRequested();
     void executeRequested();
+    void executeAndSignRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -43,6 +46,7 @@ private:
     QPushButton* m_cancel;
     QPushButton* m_next;
     QPushButton* m_execute;
+    QPushButton* m_executeSign;
 };
 
 } // namespace oravela

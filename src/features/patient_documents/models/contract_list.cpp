@@ -123,6 +123,8 @@ QString contractStatus(const QJsonObject& contract)
     return status.isEmpty() ? QStringLiteral("draft") : status;
 }
 
+bool contractIsDraft(const QJsonObject& contract) { return contractStatus(contract) == u"draft"; }
+
 QString contractStatusLabel(const QString& status) { return labelIn(statusLabels(), status); }
 QString contractCategoryLabel(const QString& category) { return labelIn(categoryLabels(), category); }
 

@@ -40,6 +40,8 @@ struct ContractFilters
 
 // The status of a contract, "draft" when it has none.
 QString contractStatus(const QJsonObject& contract);
+// Only a draft may still be edited, sent or deleted.
+bool contractIsDraft(const QJsonObject& contract);
 QString contractStatusLabel(const QString& status);
 QString contractCategoryLabel(const QString& category);
 QString contractDeliveryLabel(const QString& method);

@@ -576,8 +576,14 @@ QCoro::Task<> runEdit(Panel panel, QJsonObject contract)
 
 void editContract(PatientContractsPanel* panel, const QJsonObject& contract)
 {
-    if (!panel->isBusy())
+    if (!panel->isBusy() && contractIsDraft(contract))
         runEdit(Panel(panel), contract);
+}
+
+void sendForSignature(PatientContractsPanel* panel, const QJsonObject& contract)
+{
+    if (!panel->isBusy() && contractIsDraft(contract))
+        reviewAndSend(Panel(panel), QStringList { idOf(contract) }, nameOf(contract));
 }
 
 void showJuntarDialog(PatientContractsPanel* panel, const QJsonObject& contract)

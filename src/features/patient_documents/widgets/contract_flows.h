@@ -13,6 +13,8 @@ class PatientContractsPanel;
 void openSendPicker(PatientContractsPanel* panel);
 // Changes a draft contract in the term editor and saves it as a draft.
 void editContract(PatientContractsPanel* panel, const QJsonObject& contract);
+// Reviews one draft's PDF and takes it to the patient's signature.
+void sendForSignature(PatientContractsPanel* panel, const QJsonObject& contract);
 // Signs in person now, or joins a signed paper copy to the contract.
 void showJuntarDialog(PatientContractsPanel* panel, const QJsonObject& contract);
 // Signs the contract with the professional's A1 certificate kept by the service, after confirming.

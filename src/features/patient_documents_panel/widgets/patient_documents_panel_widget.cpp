@@ -28,6 +28,8 @@
 #include "features/patient_documents_panel/widgets/document_tags.h"
 #include "features/patient_documents_panel/widgets/patient_document_actions.h"
 #include "features/patient_documents_panel/widgets/patient_document_history.h"
+#include "features/patient_documents_panel/widgets/prescription_modes.h"
+#include "features/patient_documents_panel/widgets/report_modes.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -182,6 +184,10 @@ QWidget* PatientDocumentsPanel::buildContent()
     connect(m_composer, &DocumentComposer::outsidePrescriptionIssued, this,
         [this] { whileAlive(this, refreshHistory(), [] {}); });
     wireGeneration();
+    if (PrescriptionModes* modes = m_composer->modes())
+        connect(modes, &PrescriptionModes::modeChanged, this, &PatientDocumentsPanel::arrange);
+    if (ReportModes* modes = m_composer->reportModes())
+        connect(modes, &ReportModes::assistedChanged, this, &PatientDocumentsPanel::arrange);
     if (m_history)
         connect(m_history, &PatientDocumentHistory::actionChosen, this, &PatientDocumentsPanel::runHistoryAction);
     arrange();
@@ -215,7 +221,7 @@ void PatientDocumentsPanel::arrange()
     if (m_modeTabs->currentIndex() == 1)
         next = Arrangement::history;
     else if (width() >= wideFrom)
-        next = Arrangement::wideCreate;
+        next = composerHoldsAssistant() ? Arrangement::assistant : Arrangement::wideCreate;
     if (m_arranged && next == m_arrangement)
         return;
     m_arranged = true;
@@ -251,6 +257,9 @@ void PatientDocumentsPanel::arrange()
         if (next == Arrangement::history) {
             m_historyArea->setParent(m_content);
             column->addWidget(m_historyArea, 1);
+        } else if (next == Arrangement::assistant) {
+            m_composerCard->setParent(m_content);
+            column->addWidget(m_composerCard, 1);
         } else {
             auto* pages = new QVBoxLayout(m_narrowPages);
             pages->setContentsMargins(0, 0, 0, 0);
@@ -271,6 +280,17 @@ void PatientDocumentsPanel::arrange()
         m_libraryCard->hide();
         m_composerCard->hide();
     }
+    if (next == Arrangement::assistant)
+        m_libraryCard->hide();
+}
+
+bool PatientDocumentsPanel::composerHoldsAssistant() const
+{
+    if (const PrescriptionModes* modes = m_composer->modes())
+        return modes->mode() == PrescriptionComposerMode::ai;
+    if (const ReportModes* modes = m_composer->reportModes())
+        return modes->isAssisted();
+    return false;
 }
 
 void PatientDocumentsPanel::showState()

@@ -32,7 +32,8 @@ class PatientDocumentsPanel : public QWidget
 
 public:
     // How the areas stand: side by side, the history alone, or the narrow two tabs.
-    enum class Arrangement { wideCreate, history, narrow };
+    // `assistant`: a wide window whose composer holds the AI assistant shows the composer alone.
+    enum class Arrangement { wideCreate, history, narrow, assistant };
     static constexpr int wideFrom = 900;
 
     PatientDocumentsPanel(PatientDocumentsPanelInputs inputs, QWidget* parent = nullptr);
@@ -63,6 +64,7 @@ private:
     void build();
     QWidget* buildContent();
     void arrange();
+    bool composerHoldsAssistant() const;
     void showState();
     void showError(const QString& text);
     QCoro::Task<> loadProfessionals();

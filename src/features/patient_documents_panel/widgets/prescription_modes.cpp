@@ -50,7 +50,11 @@ void PrescriptionModes::rebuildSwitch()
     for (const Mode mode : { Mode::free, Mode::assisted, Mode::ai, Mode::memed }) {
         if (mode == Mode::memed && !m_memedAvailable.value_or(false))
             continue;
-        items.append({ prescriptionComposerModeLabel(mode).label, m_mode == mode, [this, mode] { setMode(mode); } });
+        const PrescriptionComposerModeLabel label = prescriptionComposerModeLabel(mode);
+        items.append({ .label = label.label,
+            .selected = m_mode == mode,
+            .onTap = [this, mode] { setMode(mode); },
+            .toolTip = label.tooltip });
     }
     m_switch->setItems(items);
     m_switch->setEnabled(!m_locked);
@@ -168,19 +172,22 @@ QString PrescriptionModes::prescriptionText() const
 QCoro::Task<> PrescriptionModes::loadMemedAvailability()
 {
     const QPointer<PrescriptionModes> self(this);
-    bool available = true;
+    std::optional<bool> available;
     try {
         QCoro::Task<QJsonObject> reading = readProvider(profileApiProvider).getMyMemedAccount();
         const QJsonObject account = co_await std::move(reading);
         available = account.value(u"configured") != QJsonValue(false);
     } catch (...) {
-        // Unknown counts as available: the page itself says what is missing.
+        // Unknown stays unknown: the segment is not offered, and a stored choice of it is kept.
     }
     if (!self)
         co_return;
+    m_memedRead = true;
+    if (!available)
+        co_return;
     m_memedAvailable = available;
     rebuildSwitch();
-    if (!available && m_mode == Mode::memed)
+    if (!*available && m_mode == Mode::memed)
         QTimer::singleShot(0, this, [this] { setMode(Mode::free); });
 }
 

@@ -57,6 +57,8 @@ public:
     PrescriptionAssistantPanel* assistant() const { return m_assistant; }
 
     QWidget* switchBar() const;
+    // The professional's outside e-prescription account was asked about (answered or failed).
+    bool memedAvailabilityRead() const { return m_memedRead; }
     // The body for the current mode: the rich text, the medication lines, the assistant or the Memed page.
     QStackedWidget* body() const { return m_body; }
     void setLocked(bool locked);
@@ -75,6 +77,7 @@ private:
     bool m_memedPicked = false;
     bool m_snapshotApplied = false;
     std::optional<bool> m_memedAvailable;
+    bool m_memedRead = false;
     bool m_locked = false;
     PrescriptionMedicationsController* m_medications = nullptr;
     AppSegmentedBar* m_switch = nullptr;

@@ -44,8 +44,14 @@ QWidget* ReportModes::switchBar() const { return m_switch; }
 
 void ReportModes::rebuildSwitch()
 {
-    m_switch->setItems({ { QStringLiteral("Livre"), !m_assisted, [this] { setAssisted(false); } },
-        { QStringLiteral("Assistido"), m_assisted, [this] { setAssisted(true); } } });
+    m_switch->setItems({ { .label = QStringLiteral("Livre"),
+                             .selected = !m_assisted,
+                             .onTap = [this] { setAssisted(false); },
+                             .toolTip = QStringLiteral("Escrever do jeito que você quiser") },
+        { .label = QStringLiteral("Assistido"),
+            .selected = m_assisted,
+            .onTap = [this] { setAssisted(true); },
+            .toolTip = QStringLiteral("A IA escreve a partir do prontuário e do que você ditar") } });
     m_switch->setEnabled(!m_locked);
 }
 
@@ -57,6 +63,7 @@ void ReportModes::setAssisted(bool assisted)
     // Shown first, then remembered: the store's failure does not undo the change.
     showBody();
     rebuildSwitch();
+    Q_EMIT assistedChanged();
     (void)readProvider(preferencesProvider).setValue(isExam() ? examKey : reportKey, assisted);
 }
 
@@ -65,6 +72,7 @@ void ReportModes::restore()
     m_assisted = readProvider(preferencesProvider).value(isExam() ? examKey : reportKey).toBool(false);
     showBody();
     rebuildSwitch();
+    Q_EMIT assistedChanged();
 }
 
 void ReportModes::showBody()

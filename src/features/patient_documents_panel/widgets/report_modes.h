@@ -38,6 +38,9 @@ public:
     // The assistant's text appended to the body, with a notice to revise it.
     void insertText(const QString& text);
 
+Q_SIGNALS:
+    void assistedChanged();
+
 private:
     bool isExam() const;
     QString noun() const;
