@@ -529,6 +529,8 @@ TEST_F(PatientContractsPanelTest, TheEditorSharesTheTemplateEditorsKit)
     QPointer<ContractTermsEditorDialog> open(editor);
     editor->reject();
     ASSERT_TRUE(waitUntil([&] { return !open; }));
+}
+
 namespace {
 
 // The entries the row's "Mais ações" menu offers, read from the opened menu and closed again.
