@@ -90,7 +90,8 @@ TEST_F(SettingsRoutesTest, DocumentsIntegrationsAiAndNavigation)
     EXPECT_FALSE(waitForTask(api().integrations().createApiKey("Teste")).value("plain_key").toString().isEmpty());
     EXPECT_FALSE(waitForTask(api().integrations().getWebhookEvents()).isEmpty());
     EXPECT_FALSE(waitForTask(api().integrations().newDeviceConnectorCode("921")).isEmpty());
-    EXPECT_EQ(waitForTask(api().integrations().getDeviceConnectors()).value("connectors").toArray().size(), 1);
+    // The demo clinic has four connectors: one online, one offline, one never seen and one switched off.
+    EXPECT_EQ(waitForTask(api().integrations().getDeviceConnectors()).value("connectors").toArray().size(), 4);
 
     EXPECT_TRUE(waitForTask(api().aiSettings().getPrescriptionAssistant()).value("settings").isObject());
     const QJsonObject report

@@ -140,16 +140,29 @@ TEST_F(AtendimentoConversasScreenTest, TheAddressStatusAndTheFiltersReachTheServ
     ASSERT_TRUE(chooseOption(screen->listColumn()->statusChip(), QStringLiteral("Todos os status")));
     ASSERT_TRUE(chooseOption(screen->listColumn()->channelChip(), QStringLiteral("Telefone")));
     ASSERT_TRUE(waitUntil([this] { return lists().back().queryValue("channel") == u"phone"; }));
-    ASSERT_TRUE(waitUntil([screen] { return listed(screen) == QStringList { "Retorno sobre o orçamento" }; }));
+    // Every phone conversation the demo clinic has, open or closed, and nothing else.
+    const QJsonArray conversations = devService().store().all(QStringLiteral("conversations"));
+    const qsizetype phones = std::count_if(conversations.begin(), conversations.end(),
+        [](const QJsonValue& conversation) { return conversation[u"channel"].toString() == u"phone"; });
+    ASSERT_GE(phones, 1);
+    ASSERT_TRUE(waitUntil([screen, phones] {
+        return listed(screen).contains(u"Retorno sobre o orçamento") && listed(screen).size() == phones;
+    }));
     EXPECT_FALSE(lists().back().query.hasQueryItem("status"));
     EXPECT_FALSE(lists().back().query.hasQueryItem("unread"));
-    EXPECT_EQ(screen->listColumn()->countBadge()->label(), u"1 conversa");
+    EXPECT_EQ(screen->listColumn()->countBadge()->label(),
+        phones == 1 ? QStringLiteral("1 conversa") : QStringLiteral("%1 conversas").arg(phones));
 
     ASSERT_TRUE(chooseOption(screen->listColumn()->channelChip(), QStringLiteral("Todos os canais")));
     ASSERT_TRUE(chooseOption(screen->listColumn()->unreadChip(), QStringLiteral("Só não lidas")));
     ASSERT_TRUE(waitUntil([this] { return lists().back().queryValue("unread") == u"1"; }));
     EXPECT_FALSE(lists().back().query.hasQueryItem("channel"));
-    ASSERT_TRUE(waitUntil([screen] { return !screen->state().conversations().isEmpty(); }));
+    // The phone list stays until the unread answer replaces it: wait for one of another channel.
+    ASSERT_TRUE(waitUntil([screen] {
+        const JsonList& shown = screen->state().conversations();
+        return std::any_of(shown.cbegin(), shown.cend(),
+            [](const QJsonObject& conversation) { return conversation.value(u"channel").toString() != u"phone"; });
+    }));
     for (const QJsonObject& conversation : screen->state().conversations())
         EXPECT_GT(conversation.value(u"unread_count").toInt(), 0);
 
@@ -394,11 +407,12 @@ TEST_F(AtendimentoConversasScreenTest, TheContactPanelLinksAPatientAndSetsTheOwn
     ASSERT_TRUE(panel->args().onLinkPatient);
     grabToPng(&window(), "inbox_contact_panel_1366");
 
+    const qsizetype named = listed(screen).count(u"Maria Aparecida da Silva");
     panel->args().onLinkPatient(QJsonObject { { "id", "1" }, { "full_name", "Maria Aparecida da Silva" } });
     ASSERT_TRUE(waitUntil([screen] { return screen->state().selected()->value(u"patient_id") == "1"; }));
     EXPECT_EQ(service().requestsTo("PUT", "/v1/atendimento/conversations/in-tel-1").back().json().toObject(),
         (QJsonObject { { "patient_id", "1" } }));
-    ASSERT_TRUE(waitUntil([screen] { return listed(screen).count(u"Maria Aparecida da Silva") == 2; }))
+    ASSERT_TRUE(waitUntil([screen, named] { return listed(screen).count(u"Maria Aparecida da Silva") == named + 1; }))
         << "the row reads the patient";
 
     // The owner's answer comes after another conversation was selected: the row changes, the selection not.

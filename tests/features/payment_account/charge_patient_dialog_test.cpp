@@ -141,7 +141,10 @@ int answeredEstimates()
 
 TEST_F(ChargeDialogTest, AReceivableOfTheFinancialPageIsChargedAndThePageReloadsOnlyAfterward)
 {
-    auto* page = show(new FinancialScreen(FinancialPageRoute {}));
+    // On the receivables' schedule, where the charge button is in sight.
+    FinancialPageRoute route;
+    route.type = QStringLiteral("income");
+    auto* page = show(new FinancialScreen(route));
     ASSERT_TRUE(waitUntil([page] { return !page->state().isLoading() && page->state().hasValue(); }));
     settleLayouts();
     FinancialScheduleTable* table = page->incomeSchedule()->table();

@@ -118,7 +118,8 @@ QString contentKind(QWidget* content)
         { u"professionalsSettingsTab", "professionals" }, { u"agendaProfessionalsTab", "agenda professionals" },
         { u"healthInsurersSettingsTab", "health insurers" }, { u"marketingFormsScreen", "marketing forms" },
         { u"patientPaymentsSettingsTab", "patient payments" }, { u"conciergeSettingsTab", "concierge" },
-        { u"termsSettingsTab", "terms" }, { u"apiSettingsTab", "api" } };
+        { u"termsSettingsTab", "terms" }, { u"apiSettingsTab", "api" },
+        { u"deviceConnectorsScreen", "device connectors" } };
     const std::pair<const char16_t*, const char*> aiTabs[] = { { u"aiAssistantsSettingsTab", "ai assistants" },
         { u"aiUsageReportTab", "ai usage report" }, { u"prescriptionAssistantSettingsTab", "prescription assistant" } };
     using Named = std::span<const std::pair<const char16_t*, const char*>>;
