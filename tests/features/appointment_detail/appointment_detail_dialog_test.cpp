@@ -105,6 +105,16 @@ protected:
 
     static QLabel* named(QWidget* root, const char* name) { return findNamed<QLabel>(root, QString::fromLatin1(name)); }
 
+    // The patient's facts under the chips, in their order, one per line.
+    static QString factsText(QWidget* dialog)
+    {
+        QStringList texts;
+        auto* facts = findNamed<QWidget>(dialog, "appointmentDetailPatientFacts");
+        for (QLabel* label : facts->findChildren<QLabel*>(QStringLiteral("appointmentDetailPatientFact")))
+            texts.append(label->text());
+        return texts.join(u'\n');
+    }
+
     bool noticeShown(const QString& text)
     {
         return waitUntil([this, text] { return notices().contains(text); });
@@ -215,9 +225,9 @@ TEST_F(AppointmentDetailDialogTest, ShowsThePatientTheNoShowsAndWhoBooked)
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(waitUntil([&] { return named(dialog, "appointmentDetailNoShows") != nullptr; }));
     EXPECT_EQ(named(dialog, "appointmentDetailNoShows")->text(), "Faltou 2 vezes em 6 meses");
-    ASSERT_TRUE(waitUntil([&] { return named(dialog, "appointmentDetailPatientFacts") != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return findNamed<QWidget>(dialog, "appointmentDetailPatientFacts") != nullptr; }));
     // A birth date alone is that very day, whatever the zone of the computer.
-    const QString facts = named(dialog, "appointmentDetailPatientFacts")->text();
+    const QString facts = factsText(dialog);
     EXPECT_TRUE(facts.contains("20 de mai. de 1990")) << facts.toStdString();
     EXPECT_TRUE(facts.contains(QString::fromUtf8("Santos"))) << facts.toStdString();
     EXPECT_TRUE(facts.contains(QString::fromUtf8("Última: Sem histórico"))) << facts.toStdString();
