@@ -3,7 +3,7 @@
 #include "core/time/clinic_clock.h"
 #include "features/agenda/models/appointment_alerts.h"
 #include "features/agenda/models/plan_final_stretch.h"
-#include "features/agenda/models/waiting_time.h"
+#include "domain/appointments/waiting_time.h"
 
 #include <QJsonDocument>
 

@@ -3,7 +3,7 @@
 
 #include "features/agenda/models/agenda_coverage.h"
 #include "features/agenda/models/plan_final_stretch.h"
-#include "features/agenda/models/waiting_time.h"
+#include "domain/appointments/waiting_time.h"
 
 #include <QJsonDocument>
 #include <QTimeZone>

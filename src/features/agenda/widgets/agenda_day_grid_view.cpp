@@ -10,7 +10,7 @@
 #include "domain/appointments/service_instants.h"
 #include "features/agenda/models/agenda_grouping.h"
 #include "features/agenda/models/appointment_alerts.h"
-#include "features/agenda/models/waiting_time.h"
+#include "domain/appointments/waiting_time.h"
 #include "features/agenda/models/week_layout.h"
 #include "features/agenda/utils/waiting_ticker.h"
 #include "features/agenda/widgets/agenda_paint.h"

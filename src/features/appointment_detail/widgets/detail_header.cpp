@@ -18,6 +18,8 @@
 #include "core/widgets/foundation/wrapped_label.h"
 #include "domain/appointments/appointment_detail_rules.h"
 #include "domain/appointments/appointment_status.h"
+#include "domain/appointments/waiting_time.h"
+#include "features/appointment_detail/widgets/waiting_timer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -134,6 +136,12 @@ QWidget* DetailHeader::buildChips(const QJsonObject& appointment, int recentNoSh
         flow->addWidget(form);
     }
     flow->addWidget(buildStatusButton(appointment));
+    if (readText(appointment, u"status") == u"waiting") {
+        const std::optional<QDateTime> since
+            = waitingSinceFrom(appointment, readProvider(clinicClockProvider).currentInstant());
+        if (since)
+            flow->addWidget(new WaitingTimer(*since, chips));
+    }
     if (recentNoShows >= 2) {
         auto* warning
             = makeWrappedLabel(QStringLiteral("Faltou %1 vezes em 6 meses").arg(recentNoShows), chips, "danger");
