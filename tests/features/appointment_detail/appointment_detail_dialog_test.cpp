@@ -279,8 +279,7 @@ TEST_F(AppointmentDetailDialogTest, TheFactsCarryTheirIconsAndSkipWhatIsMissing)
         answerPatient(c.patient);
         AppointmentDetailDialog* dialog = open(appointment());
         ASSERT_TRUE(dialog);
-        ASSERT_TRUE(
-            waitUntil([&] { return findNamed<QWidget>(dialog, "appointmentDetailPatientFacts") != nullptr; }));
+        ASSERT_TRUE(waitUntil([&] { return findNamed<QWidget>(dialog, "appointmentDetailPatientFacts") != nullptr; }));
         EXPECT_EQ(factsText(dialog), c.facts.join(u'\n'));
         QStringList icons;
         for (QLabel* icon : dialog->findChildren<QLabel*>(QStringLiteral("appointmentDetailFactIcon")))
@@ -304,7 +303,8 @@ TEST_F(AppointmentDetailDialogTest, TheNameOpensTheRecordAndTheAvatarShowsThePat
     QLabel* name = named(dialog, "appointmentDetailPatientName");
     ASSERT_TRUE(name);
     QTest::mouseClick(name, Qt::LeftButton);
-    EXPECT_TRUE(waitUntil([] { return readProvider(appRouterProvider).current().location() == u"/pacientes/p1/prontuario"; }));
+    EXPECT_TRUE(
+        waitUntil([] { return readProvider(appRouterProvider).current().location() == u"/pacientes/p1/prontuario"; }));
     dialog->reject();
     result();
 }
@@ -357,8 +357,7 @@ TEST_F(AppointmentDetailDialogTest, ASmallWindowDialsThePhoneAWideOneShowsIt)
         answerPatient({ { "id", "p1" }, { "phone", phone } });
         AppointmentDetailDialog* dialog = open(appointment());
         ASSERT_TRUE(dialog);
-        ASSERT_TRUE(
-            waitUntil([&] { return findNamed<QWidget>(dialog, "appointmentDetailPatientFacts") != nullptr; }));
+        ASSERT_TRUE(waitUntil([&] { return findNamed<QWidget>(dialog, "appointmentDetailPatientFacts") != nullptr; }));
         auto* call = findNamed<QPushButton>(dialog, "patient-call");
         QLabel* first = named(dialog, "appointmentDetailPatientFirstLine");
         if (QString::fromLatin1(phone).size() > 8) {

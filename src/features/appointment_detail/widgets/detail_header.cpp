@@ -209,7 +209,8 @@ QWidget* DetailHeader::buildPatientMeta(const QJsonObject& patient)
         auto* dial = makeTextButton(QStringLiteral("Ligar ") + phone, meta);
         dial->setObjectName(QStringLiteral("patient-call"));
         dial->setIcon(themedIcon(u"call", appColors().inkSoft));
-        connect(dial, &QPushButton::clicked, this, [url = *call] { readProvider(desktopServiceProvider).openInBrowser(url); });
+        connect(dial, &QPushButton::clicked, this,
+            [url = *call] { readProvider(desktopServiceProvider).openInBrowser(url); });
         column->addWidget(dial, 0, Qt::AlignLeft);
     }
     auto* facts = new QWidget(meta);

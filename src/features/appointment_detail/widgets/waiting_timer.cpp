@@ -31,8 +31,7 @@ void WaitingTimer::refresh()
 {
     const qint64 seconds = m_since.secsTo(readProvider(clinicClockProvider).currentInstant());
     setText(waitingElapsedText(seconds));
-    setStyleSheet(QStringLiteral("QLabel { color: %1; }")
-                      .arg(QColor::fromRgba(waitingElapsedColor(seconds)).name()));
+    setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(QColor::fromRgba(waitingElapsedColor(seconds)).name()));
 }
 
 } // namespace oravela
