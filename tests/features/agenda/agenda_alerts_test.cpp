@@ -1,9 +1,9 @@
 // Alerts read from an appointment, the waiting time and the plan's final-stretch rules.
 
 #include "core/time/clinic_clock.h"
+#include "domain/appointments/waiting_time.h"
 #include "features/agenda/models/appointment_alerts.h"
 #include "features/agenda/models/plan_final_stretch.h"
-#include "features/agenda/models/waiting_time.h"
 
 #include <QJsonDocument>
 

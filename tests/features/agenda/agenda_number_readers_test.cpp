@@ -1,9 +1,9 @@
 // The agenda's readers of numbers from the service, fed numbers no int (or no 64-bit integer) can hold: each
 // reads them as absent instead of converting them (undefined behaviour the sanitizer build aborts on).
 
+#include "domain/appointments/waiting_time.h"
 #include "features/agenda/models/agenda_coverage.h"
 #include "features/agenda/models/plan_final_stretch.h"
-#include "features/agenda/models/waiting_time.h"
 
 #include <QJsonDocument>
 #include <QTimeZone>

@@ -4,10 +4,13 @@
 // that close it.
 
 #include "core/api/appointment/appointment_api.h"
+#include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
+#include "core/time/clinic_clock.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/patient_avatar.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/files/image_viewer_dialog.h"
@@ -19,6 +22,7 @@
 
 #include "fake_service.h"
 #include "manual_clock.h"
+#include "recording_desktop.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -104,6 +108,16 @@ protected:
     }
 
     static QLabel* named(QWidget* root, const char* name) { return findNamed<QLabel>(root, QString::fromLatin1(name)); }
+
+    // The patient's facts under the chips, in their order, one per line.
+    static QString factsText(QWidget* dialog)
+    {
+        QStringList texts;
+        auto* facts = findNamed<QWidget>(dialog, "appointmentDetailPatientFacts");
+        for (QLabel* label : facts->findChildren<QLabel*>(QStringLiteral("appointmentDetailPatientFact")))
+            texts.append(label->text());
+        return texts.join(u'\n');
+    }
 
     bool noticeShown(const QString& text)
     {
@@ -215,9 +229,9 @@ TEST_F(AppointmentDetailDialogTest, ShowsThePatientTheNoShowsAndWhoBooked)
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(waitUntil([&] { return named(dialog, "appointmentDetailNoShows") != nullptr; }));
     EXPECT_EQ(named(dialog, "appointmentDetailNoShows")->text(), "Faltou 2 vezes em 6 meses");
-    ASSERT_TRUE(waitUntil([&] { return named(dialog, "appointmentDetailPatientFacts") != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return findNamed<QWidget>(dialog, "appointmentDetailPatientFacts") != nullptr; }));
     // A birth date alone is that very day, whatever the zone of the computer.
-    const QString facts = named(dialog, "appointmentDetailPatientFacts")->text();
+    const QString facts = factsText(dialog);
     EXPECT_TRUE(facts.contains("20 de mai. de 1990")) << facts.toStdString();
     EXPECT_TRUE(facts.contains(QString::fromUtf8("Santos"))) << facts.toStdString();
     EXPECT_TRUE(facts.contains(QString::fromUtf8("Última: Sem histórico"))) << facts.toStdString();
@@ -237,6 +251,141 @@ TEST_F(AppointmentDetailDialogTest, ShowsThePatientTheNoShowsAndWhoBooked)
     readProvider(themeModeProvider).set(ThemeMode::light);
     dialog->reject();
     EXPECT_EQ(result(), std::nullopt);
+}
+
+TEST_F(AppointmentDetailDialogTest, TheFactsCarryTheirIconsAndSkipWhatIsMissing)
+{
+    struct Case
+    {
+        const char* what;
+        QJsonObject patient;
+        QStringList facts;
+        QStringList icons;
+    };
+    const QList<Case> cases {
+        { "an unparsable birth date and a city without state",
+            { { "id", "p1" }, { "birth_date", "x" }, { "city", " Santos " }, { "last_appointment_at", QJsonValue() } },
+            { QString::fromUtf8("—"), "Santos", QString::fromUtf8("Última: Sem histórico") },
+            { "redeem", "place", "history" } },
+        { "a state alone, the document and the insurer trimmed",
+            { { "id", "p1" }, { "state", " SP " }, { "document", " 123.456.789-00 " },
+                { "insurance_name", QString::fromUtf8(" Saúde Mais ") },
+                { "last_appointment_at", "2026-11-03T13:00:00Z" } },
+            { "SP", "123.456.789-00", QString::fromUtf8("Saúde Mais"), QString::fromUtf8("Última: 3 de nov. de 2026") },
+            { "place", "label", "medical_services", "history" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        answerPatient(c.patient);
+        AppointmentDetailDialog* dialog = open(appointment());
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(waitUntil([&] { return findNamed<QWidget>(dialog, "appointmentDetailPatientFacts") != nullptr; }));
+        EXPECT_EQ(factsText(dialog), c.facts.join(u'\n'));
+        QStringList icons;
+        for (QLabel* icon : dialog->findChildren<QLabel*>(QStringLiteral("appointmentDetailFactIcon")))
+            icons.append(icon->property("icon").toString());
+        EXPECT_EQ(icons, c.icons);
+        EXPECT_FALSE(named(dialog, "appointmentDetailPatientFirstLine")) << "no age and no phone: no first line";
+        dialog->reject();
+        result();
+    }
+}
+
+TEST_F(AppointmentDetailDialogTest, TheNameOpensTheRecordAndTheAvatarShowsThePatient)
+{
+    answerPatient({ { "id", "p1" }, { "photo_url", "" } });
+    AppointmentDetailDialog* dialog = open(appointment());
+    ASSERT_TRUE(dialog);
+    auto* avatar = findNamed<PatientAvatar>(dialog, "appointmentDetailAvatar");
+    ASSERT_TRUE(avatar);
+    EXPECT_EQ(avatar->letter(), "A");
+    EXPECT_EQ(avatar->sizeHint().width(), 32) << "wide windows show the larger avatar";
+    QLabel* name = named(dialog, "appointmentDetailPatientName");
+    ASSERT_TRUE(name);
+    QTest::mouseClick(name, Qt::LeftButton);
+    EXPECT_TRUE(
+        waitUntil([] { return readProvider(appRouterProvider).current().location() == u"/pacientes/p1/prontuario"; }));
+    dialog->reject();
+    result();
+}
+
+TEST_F(AppointmentDetailDialogTest, AWaitingPatientsTimerCountsOnTheClinicsClock)
+{
+    QDateTime now = QDateTime(QDate(2026, 12, 17), QTime(13, 0), Qt::UTC);
+    readProvider(clinicClockProvider).setInstantSource([&now] { return now; });
+    QJsonObject waiting = appointment("a1", "waiting");
+    waiting.insert("waiting_elapsed_seconds", 125);
+    AppointmentDetailDialog* dialog = open(waiting);
+    ASSERT_TRUE(dialog);
+    QLabel* timer = named(dialog, "appointmentDetailWaitingTimer");
+    ASSERT_TRUE(timer);
+    EXPECT_EQ(timer->text(), "02:05");
+    now = now.addSecs(3600);
+    clock.advance(std::chrono::seconds(1));
+    EXPECT_EQ(timer->text(), "1:02:05") << "hours in front once past the hour";
+    grabToPng(dialog, "appointment_detail_waiting_1366");
+    dialog->reject();
+    result();
+    QJsonObject started = appointment("a2", "waiting");
+    started.insert("waiting_started_at", "2026-12-17T13:50:00Z");
+    dialog = open(started);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(named(dialog, "appointmentDetailWaitingTimer"));
+    EXPECT_EQ(named(dialog, "appointmentDetailWaitingTimer")->text(), "10:00");
+    dialog->reject();
+    result();
+    for (QJsonObject record : { appointment("a3", "scheduled"), appointment("a4", "waiting") }) {
+        if (record.value("status") == "scheduled")
+            record.insert("waiting_elapsed_seconds", 60);
+        dialog = open(record);
+        ASSERT_TRUE(dialog);
+        EXPECT_FALSE(named(dialog, "appointmentDetailWaitingTimer"))
+            << "only a waiting patient with a known start has a timer";
+        dialog->reject();
+        result();
+    }
+    readProvider(clinicClockProvider).setInstantSource({});
+}
+
+TEST_F(AppointmentDetailDialogTest, ASmallWindowDialsThePhoneAWideOneShowsIt)
+{
+    RecordingDesktopService desktop;
+    scope().overrideWithValue<DesktopService>(desktopServiceProvider, desktop);
+    resizeWindow(560, 700);
+    for (const char* phone : { "11 98888-7777", "9888-77" }) {
+        SCOPED_TRACE(phone);
+        answerPatient({ { "id", "p1" }, { "phone", phone } });
+        AppointmentDetailDialog* dialog = open(appointment());
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(waitUntil([&] { return findNamed<QWidget>(dialog, "appointmentDetailPatientFacts") != nullptr; }));
+        auto* call = findNamed<QPushButton>(dialog, "patient-call");
+        QLabel* first = named(dialog, "appointmentDetailPatientFirstLine");
+        if (QString::fromLatin1(phone).size() > 8) {
+            ASSERT_TRUE(call);
+            EXPECT_EQ(call->text(), "Ligar 11 98888-7777");
+            EXPECT_FALSE(first) << "the number is on the button, not repeated";
+            settleLayouts();
+            grabToPng(dialog, "appointment_detail_call_560");
+            call->click();
+            ASSERT_EQ(desktop.opened.size(), 1);
+            EXPECT_EQ(desktop.opened.front(), QUrl("tel:11988887777"));
+        } else {
+            EXPECT_FALSE(call) << "fewer than 8 digits cannot be dialled";
+            ASSERT_TRUE(first);
+            EXPECT_EQ(first->text(), "9888-77");
+        }
+        dialog->reject();
+        result();
+    }
+    resizeWindow(1366, 768);
+    answerPatient({ { "id", "p1" }, { "phone", "11 98888-7777" } });
+    AppointmentDetailDialog* dialog = open(appointment());
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([&] { return named(dialog, "appointmentDetailPatientFirstLine") != nullptr; }));
+    EXPECT_EQ(named(dialog, "appointmentDetailPatientFirstLine")->text(), "11 98888-7777");
+    EXPECT_FALSE(findNamed<QPushButton>(dialog, "patient-call"));
+    dialog->reject();
+    result();
 }
 
 TEST_F(AppointmentDetailDialogTest, WithoutAPatientNothingOfAPatientIsAsked)

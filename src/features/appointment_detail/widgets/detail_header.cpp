@@ -1,16 +1,25 @@
 #include "features/appointment_detail/widgets/detail_header.h"
 
+#include "core/desktop/desktop_service.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_breakpoints.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
 #include "core/utils/age_text.h"
+#include "core/utils/phone_call_uri.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/patient_avatar.h"
+#include "core/widgets/data/patient_link.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "domain/appointments/appointment_detail_rules.h"
 #include "domain/appointments/appointment_status.h"
+#include "domain/appointments/waiting_time.h"
+#include "features/appointment_detail/widgets/waiting_timer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,6 +41,25 @@ QString detailHeaderDay(const QJsonValue& value)
     if (!day)
         return QString::fromUtf8("—");
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(*day, QStringLiteral("d 'de' MMM 'de' yyyy"));
+}
+
+// One fact of the patient: a small icon before its text.
+QWidget* metaItem(const char* icon, const QString& text, QWidget* parent)
+{
+    auto* item = new QWidget(parent);
+    auto* row = new QHBoxLayout(item);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    auto* glyph = new QLabel(item);
+    glyph->setObjectName(QStringLiteral("appointmentDetailFactIcon"));
+    glyph->setProperty("icon", QString::fromLatin1(icon));
+    glyph->setPixmap(iconPixmap(QString::fromLatin1(icon), appColors().inkMuted, 14));
+    row->addWidget(glyph);
+    auto* label = makeWrappedLabel(text, item, "muted");
+    label->setObjectName(QStringLiteral("appointmentDetailPatientFact"));
+    label->setWordWrap(false);
+    row->addWidget(label);
+    return item;
 }
 
 } // namespace
@@ -56,12 +84,22 @@ void DetailHeader::showAppointment(
 {
     delete m_content;
     m_content = new QWidget(this);
-    auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto* band = new QHBoxLayout(m_content);
+    band->setContentsMargins(0, 0, 0, 0);
+    band->setSpacing(10);
+    const QString patientName = readText(appointment, u"patient_name", QStringLiteral("Agendamento"));
+    const int radius = AppBreakpoints::isCompact(this) ? 11 : 16;
+    auto* avatar = new PatientAvatar(
+        patientName, patient ? readText(*patient, u"photo_url") : QString(), radius, true, m_content);
+    avatar->setObjectName(QStringLiteral("appointmentDetailAvatar"));
+    band->addWidget(avatar, 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout;
     column->setSpacing(6);
-    auto* name
-        = makeWrappedLabel(readText(appointment, u"patient_name", QStringLiteral("Agendamento")), m_content, "title");
+    band->addLayout(column, 1);
+    auto* name = new PatientLink(patientName, jsonIdAsString(appointment.value(u"patient_id")), {}, m_content);
     name->setObjectName(QStringLiteral("appointmentDetailPatientName"));
+    name->setProperty("textRole", "title");
+    name->setWordWrap(true);
     column->addWidget(name);
     column->addWidget(buildChips(appointment, recentNoShows, offersRecord));
     const QJsonValue telemedicine = appointment.value(u"telemedicine");
@@ -98,6 +136,12 @@ QWidget* DetailHeader::buildChips(const QJsonObject& appointment, int recentNoSh
         flow->addWidget(form);
     }
     flow->addWidget(buildStatusButton(appointment));
+    if (readText(appointment, u"status") == u"waiting") {
+        const std::optional<QDateTime> since
+            = waitingSinceFrom(appointment, readProvider(clinicClockProvider).currentInstant());
+        if (since)
+            flow->addWidget(new WaitingTimer(*since, chips));
+    }
     if (recentNoShows >= 2) {
         auto* warning
             = makeWrappedLabel(QStringLiteral("Faltou %1 vezes em 6 meses").arg(recentNoShows), chips, "danger");
@@ -151,13 +195,30 @@ QWidget* DetailHeader::buildPatientMeta(const QJsonObject& patient)
     const QString age = formatAge(birth, readProvider(clinicClockProvider).today());
     if (!age.isEmpty())
         first.append(age);
-    if (!readText(patient, u"phone").isEmpty())
-        first.append(readText(patient, u"phone"));
-    if (!first.isEmpty())
-        column->addWidget(makeWrappedLabel(first.join(QString::fromUtf8(" · ")), meta));
-    QStringList items;
+    const QString phone = readText(patient, u"phone");
+    // A small window can dial; a wide one shows the number to read.
+    const std::optional<QUrl> call = AppBreakpoints::isCompact(this) ? phoneCallUri(phone) : std::nullopt;
+    if (!phone.isEmpty() && !call)
+        first.append(phone);
+    if (!first.isEmpty()) {
+        auto* line = makeWrappedLabel(first.join(QString::fromUtf8(" · ")), meta);
+        line->setObjectName(QStringLiteral("appointmentDetailPatientFirstLine"));
+        column->addWidget(line);
+    }
+    if (call) {
+        auto* dial = makeTextButton(QStringLiteral("Ligar ") + phone, meta);
+        dial->setObjectName(QStringLiteral("patient-call"));
+        dial->setIcon(themedIcon(u"call", appColors().inkSoft));
+        connect(dial, &QPushButton::clicked, this,
+            [url = *call] { readProvider(desktopServiceProvider).openInBrowser(url); });
+        column->addWidget(dial, 0, Qt::AlignLeft);
+    }
+    auto* facts = new QWidget(meta);
+    facts->setObjectName(QStringLiteral("appointmentDetailPatientFacts"));
+    auto* flow = new FlowLayout(facts, 12, 4);
+    flow->setContentsMargins(0, 0, 0, 0);
     if (!birth.isEmpty())
-        items.append(QString::fromUtf8("Nascimento: ") + detailHeaderDay(patient.value(u"birth_date")));
+        flow->addWidget(metaItem("redeem", detailHeaderDay(patient.value(u"birth_date")), facts));
     QStringList place;
     for (const QStringView key : { u"city", u"state" }) {
         const QString part = readText(patient, key).trimmed();
@@ -165,18 +226,19 @@ QWidget* DetailHeader::buildPatientMeta(const QJsonObject& patient)
             place.append(part);
     }
     if (!place.isEmpty())
-        items.append(place.join(u'/'));
-    for (const QStringView key : { u"document", u"insurance_name" }) {
-        const QString value = readText(patient, key).trimmed();
-        if (!value.isEmpty())
-            items.append(value);
-    }
+        flow->addWidget(metaItem("place", place.join(u'/'), facts));
+    const QString document = readText(patient, u"document").trimmed();
+    if (!document.isEmpty())
+        flow->addWidget(metaItem("label", document, facts));
+    const QString insurer = readText(patient, u"insurance_name").trimmed();
+    if (!insurer.isEmpty())
+        flow->addWidget(metaItem("medical_services", insurer, facts));
     const QJsonValue last = patient.value(u"last_appointment_at");
-    items.append(QString::fromUtf8("Última: ")
-        + (last.isNull() || last.isUndefined() ? QString::fromUtf8("Sem histórico") : detailHeaderDay(last)));
-    auto* line = makeWrappedLabel(items.join(QString::fromUtf8("  ·  ")), meta, "muted");
-    line->setObjectName(QStringLiteral("appointmentDetailPatientFacts"));
-    column->addWidget(line);
+    flow->addWidget(metaItem("history",
+        QString::fromUtf8("Última: ")
+            + (last.isNull() || last.isUndefined() ? QString::fromUtf8("Sem histórico") : detailHeaderDay(last)),
+        facts));
+    column->addWidget(facts);
     return meta;
 }
 

@@ -1,4 +1,4 @@
-#include "features/agenda/models/waiting_time.h"
+#include "domain/appointments/waiting_time.h"
 
 #include "core/json/json_read.h"
 #include "core/time/service_instant.h"

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDateTime>
+#include <QLabel>
+
+#include <memory>
+
+namespace oravela {
+
+class ClockTimer;
+
+// How long an arrived patient has waited, "mm:ss" (hours in front once past the hour), counted each
+// second on the clinic's clock and coloured as the wait grows.
+class WaitingTimer final : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit WaitingTimer(const QDateTime& since, QWidget* parent = nullptr);
+    ~WaitingTimer() override;
+
+private:
+    void refresh();
+
+    QDateTime m_since;
+    std::unique_ptr<ClockTimer> m_tick;
+};
+
+} // namespace oravela

@@ -1,0 +1,125 @@
+// An entry's attachment dots and their list: the look of each kind of file, "+k" only past the visible
+// dots, the list naming every file, and "Copiar link" putting the service's address on the clipboard or
+// saying why it could not.
+
+#include "core/widgets/files/record_attachment_dots.h"
+#include "core/widgets/foundation/elided_label.h"
+
+#include "fake_service.h"
+#include "screen_fixture.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+TEST(AttachmentStyleTest, TheFirstMatchingKindWins)
+{
+    const QList<std::pair<QString, QString>> cases {
+        { "application/pdf", "PDF" },
+        { "IMAGE/PNG", "Imagem" },
+        { "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", "Planilha" },
+        { "application/vnd.ms-excel", "Planilha" },
+        { "text/csv", "Planilha" },
+        { "application/msword", "Documento" },
+        { "application/vnd.openxmlformats-officedocument.wordprocessingml.document", "Documento" },
+        { "audio/mpeg", QString::fromUtf8("Áudio") },
+        { "video/mp4", QString::fromUtf8("Vídeo") },
+        { "", "Arquivo" },
+        { "application/zip", "Arquivo" },
+    };
+    for (const auto& [mime, label] : cases)
+        EXPECT_EQ(attachmentStyle(mime).label, label) << mime.toStdString();
+    EXPECT_NE(attachmentStyle("application/pdf").color, attachmentStyle("image/png").color);
+}
+
+class RecordAttachmentDotsTest : public ScreenTest
+{
+protected:
+    static QList<QJsonObject> files(int count)
+    {
+        QList<QJsonObject> list;
+        for (int i = 1; i <= count; ++i)
+            list.append({ { "name", QStringLiteral("exame-%1.pdf").arg(i) }, { "mime_type", "application/pdf" },
+                { "stored_file_id", QStringLiteral("f%1").arg(i) } });
+        return list;
+    }
+    static QList<QPushButton*> dots(QWidget* row)
+    {
+        return row->findChildren<QPushButton*>(QStringLiteral("recordAttachmentDot"));
+    }
+};
+
+TEST_F(RecordAttachmentDotsTest, PastTheVisibleDotsACircleListsThemAll)
+{
+    QList<QJsonObject> five = files(5);
+    five[1] = { { "mime_type", "image/jpeg" }, { "stored_file_id", "f2" } };
+    auto* row = new RecordAttachmentDots(five, 3, &window());
+    ASSERT_EQ(dots(row).size(), 3);
+    EXPECT_EQ(dots(row).at(0)->toolTip(), "exame-1.pdf");
+    EXPECT_EQ(dots(row).at(1)->toolTip(), "Imagem") << "a nameless file is called by its kind";
+    auto* more = findNamed<QPushButton>(row, "recordAttachmentMore");
+    ASSERT_TRUE(more);
+    EXPECT_EQ(more->text(), "+2");
+    EXPECT_EQ(more->toolTip(), "Ver todos os 5 anexos");
+    more->click();
+    QWidget* list = nullptr;
+    ASSERT_TRUE(waitUntil([&list] { return (list = visibleDialog<QDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(list, "Anexos (5)"));
+    QStringList names;
+    for (ElidedLabel* name : list->findChildren<ElidedLabel*>(QStringLiteral("attachmentListName")))
+        names.append(name->text());
+    EXPECT_EQ(names, QStringList({ "exame-1.pdf", "Imagem", "exame-3.pdf", "exame-4.pdf", "exame-5.pdf" }));
+    ASSERT_TRUE(click(list, "Fechar"));
+    EXPECT_TRUE(waitUntil([] { return visibleDialog<QDialog>() == nullptr; }));
+
+    auto* exact = new RecordAttachmentDots(files(3), 3, &window());
+    EXPECT_EQ(dots(exact).size(), 3);
+    EXPECT_FALSE(findNamed<QPushButton>(exact, "recordAttachmentMore")) << "exactly the visible count: no +k";
+    auto* none = new RecordAttachmentDots({}, 3, &window());
+    EXPECT_EQ(none->maximumSize(), QSize(0, 0)) << "no attachments take no space";
+}
+
+TEST_F(RecordAttachmentDotsTest, CopyingALinkPutsTheServicesAddressOnTheClipboard)
+{
+    QList<QJsonObject> list = files(2);
+    list[1].remove("stored_file_id");
+    service().replace("GET", "/v1/files/{id}/download-url",
+        FakeAnswer::json(QJsonObject { { "download_url", "https://files.oravela.dev/f1" } }));
+    QGuiApplication::clipboard()->clear();
+    showAttachmentListDialog(&window(), list);
+    QWidget* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<QDialog>()) != nullptr; }));
+    QList<QAbstractButton*> links;
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+        if (button->toolTip() == "Copiar link")
+            links.append(button);
+    ASSERT_EQ(links.size(), 2);
+    links.at(1)->click();
+    links.at(0)->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Link copiado"); }));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "https://files.oravela.dev/f1");
+    EXPECT_EQ(service().requestsTo("GET", "/v1/files/f1/download-url").size(), 1U)
+        << "a file without a stored copy asks nothing";
+    service().replace(
+        "GET", "/v1/files/{id}/download-url", FakeAnswer::json(QJsonObject { { "error", "falhou" } }, 500));
+    links.at(0)->click();
+    EXPECT_TRUE(waitUntil([this] {
+        for (const QString& notice : notices())
+            if (notice.startsWith("Erro ao copiar link"))
+                return true;
+        return false;
+    }));
+    dialog->close();
+}
+
+} // namespace
