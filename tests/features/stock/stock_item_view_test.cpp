@@ -79,8 +79,15 @@ TEST_F(StockItemViewTest, ShowsTheLotsWithStockAndMakesAnotherTheDefault)
     settleLayouts();
     grabToPng(dialog, QStringLiteral("stock_item_view"));
 
+    // The dialog may still be settling its size: click the buttons once they stay where they are.
     QTableView* view = dialog->lotsTable()->view();
-    const QRect cell = dialog->lotsTable()->cellRect("lt2", "actions");
+    QRect cell;
+    ASSERT_TRUE(waitUntil([&] {
+        const QRect now = dialog->lotsTable()->cellRect("lt2", "actions");
+        const bool settled = now == cell && !now.isEmpty() && view->viewport()->rect().contains(now);
+        cell = now;
+        return settled;
+    }));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
     ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/stock/items/si1/lots/lt2").empty(); }));
     EXPECT_EQ(service().requestsTo("PUT", "/v1/stock/items/si1/lots/lt2").back().json().toObject(),
