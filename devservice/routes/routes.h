@@ -108,6 +108,8 @@ bool socialInboxConversationMatches(const QJsonObject& conversation, const Recor
 // The inbox board's card writes (a switch refuses every second one), reminders ticked off or deleted, and the
 // attendance figures.
 void registerInboxBoardRoutes(DevContext& context);
+// The clinic's Instagram accounts: a login with a confirmation code, one that fails, the channel's availability.
+void registerInstagramRoutes(DevContext& context);
 // The clinic's WhatsApp numbers (QR pairing, official validation), teams with the first-responder rule and
 // the dispatch routes; its switches make the gateway absent or a read or save fail.
 void registerWhatsAppRoutes(DevContext& context);
@@ -225,6 +227,7 @@ inline void registerAllRoutes(DevContext& context)
     registerInboxRoutes(context);
     registerSocialInboxRoutes(context);
     registerInboxBoardRoutes(context);
+    registerInstagramRoutes(context);
     registerWhatsAppRoutes(context);
     registerTeamChatRoutes(context);
     registerSupportChatRoutes(context);

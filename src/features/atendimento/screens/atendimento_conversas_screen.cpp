@@ -23,6 +23,7 @@
 #include "features/atendimento/widgets/inbox_contact_panel_args.h"
 #include "features/atendimento/widgets/inbox_list_column.h"
 #include "features/atendimento/widgets/inbox_stages_dialog.h"
+#include "features/atendimento/widgets/instagram_connect_dialog.h"
 #include "features/atendimento/widgets/quick_replies_picker_sheet.h"
 #include "features/atendimento/widgets/quick_reply_items.h"
 #include "features/whatsapp/whatsapp_patient_panel.h"
@@ -59,6 +60,8 @@ AtendimentoConversasScreen::AtendimentoConversasScreen(std::optional<QString> in
     connect(m_board, &InboxBoardPage::stagesRequested, this, [this] { manageStages(); });
     connect(m_board, &InboxBoardPage::signatureRequested, this, [this] { showEmailSignatureDialog(this); });
     connect(m_list, &InboxListColumn::signatureRequested, this, [this] { showEmailSignatureDialog(this); });
+    connect(m_board, &InboxBoardPage::instagramRequested, this, [this] { showInstagramConnectDialog(this); });
+    connect(m_list, &InboxListColumn::instagramRequested, this, [this] { showInstagramConnectDialog(this); });
     connect(m_board, &InboxBoardPage::notesRequested, this, [this](const QJsonObject& c) { editNotes(c); });
     auto* row = new QHBoxLayout(m_listPage);
     row->setContentsMargins(0, 0, 0, 0);

@@ -128,6 +128,10 @@ QWidget* InboxBoardPage::buildHeader()
     signature->setObjectName(QStringLiteral("inboxSignatureButton"));
     connect(signature, &AppIconButton::clicked, this, &InboxBoardPage::signatureRequested);
     row->addWidget(signature);
+    auto* instagram = new AppIconButton(AppIconKind::image, QStringLiteral("Conectar o Instagram"), header);
+    instagram->setObjectName(QStringLiteral("inboxInstagramButton"));
+    connect(instagram, &AppIconButton::clicked, this, &InboxBoardPage::instagramRequested);
+    row->addWidget(instagram);
     m_stagesButton = new AppIconButton(AppIconKind::viewColumn, QStringLiteral("Etapas"), header);
     m_stagesButton->setObjectName(QStringLiteral("inboxStagesButton"));
     connect(m_stagesButton, &AppIconButton::clicked, this, &InboxBoardPage::stagesRequested);

@@ -37,6 +37,7 @@ Q_SIGNALS:
     void notesRequested(const QJsonObject& conversation);
     void stagesRequested();
     void signatureRequested();
+    void instagramRequested();
 
 private:
     QWidget* buildHeader();

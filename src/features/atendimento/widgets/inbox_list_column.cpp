@@ -100,6 +100,10 @@ QWidget* InboxListColumn::buildHeader()
     signature->setObjectName(QStringLiteral("inboxSignatureButton"));
     connect(signature, &AppIconButton::clicked, this, &InboxListColumn::signatureRequested);
     row->addWidget(signature);
+    auto* instagram = new AppIconButton(AppIconKind::image, QStringLiteral("Conectar o Instagram"), header);
+    instagram->setObjectName(QStringLiteral("inboxInstagramButton"));
+    connect(instagram, &AppIconButton::clicked, this, &InboxListColumn::instagramRequested);
+    row->addWidget(instagram);
     m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"), header);
     m_refresh->setObjectName(QStringLiteral("inboxRefresh"));
     connect(m_refresh, &AppIconButton::clicked, this, [this] { m_state.loadConversations(); });

@@ -39,6 +39,7 @@ public:
 Q_SIGNALS:
     void createRequested();
     void signatureRequested();
+    void instagramRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,0 +1,284 @@
+// The Instagram dialog opened from the inbox against the development service, status reads moved by hand:
+// a login that asks for a code (too short, refused, then accepted), one that ends in "error", the password
+// sent once and cleared, one status read at a time and a late one after the code changing nothing, closing
+// during a login, the channel not offered, and disconnecting.
+
+#include "core/state/provider_scope.h"
+#include "core/time/app_clock.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "features/atendimento/screens/atendimento_conversas_screen.h"
+#include "features/atendimento/screens/inbox_state.h"
+#include "features/atendimento/widgets/inbox_board_page.h"
+#include "features/atendimento/widgets/inbox_list_column.h"
+#include "features/atendimento/widgets/instagram_connect_dialog.h"
+
+#include "dev_context.h"
+#include "manual_clock.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace oravela;
+using namespace oravela::tests;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString accountsPath = QStringLiteral("/v1/atendimento/instagram");
+
+class InstagramConnectDialogTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, clock);
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    InstagramConnectDialog* open(QWidget* header)
+    {
+        QTest::mouseClick(findNamed<QWidget>(header, QStringLiteral("inboxInstagramButton")), Qt::LeftButton);
+        InstagramConnectDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<InstagramConnectDialog>()) != nullptr; }));
+        EXPECT_TRUE(dialog && waitUntil([dialog] { return !dialog->isLoading(); }));
+        return dialog;
+    }
+
+    InstagramConnectDialog* openFromList()
+    {
+        auto* screen = show(new AtendimentoConversasScreen(std::nullopt));
+        EXPECT_TRUE(waitUntil([screen] { return !screen->state().isLoading(); }));
+        return open(screen->listColumn());
+    }
+
+    std::vector<RecordedRequest> statusReads(const QString& id)
+    {
+        return service().requestsTo("GET", accountsPath + u'/' + id);
+    }
+
+    // Starts a login and waits until the service has taken it; the new account's id.
+    QString logIn(InstagramConnectDialog* dialog, const QString& username, const QString& password)
+    {
+        retype(dialog->usernameField(), username);
+        retype(dialog->passwordField(), password);
+        const std::size_t before = service().requestsTo("POST", accountsPath).size();
+        dialog->connectButton()->click();
+        waitUntil([&] { return dialog->pending().has_value(); });
+        EXPECT_EQ(service().requestsTo("POST", accountsPath).size(), before + 1);
+        return dialog->pending() ? dialog->pending()->value(u"id").toVariant().toString() : QString();
+    }
+
+    // One status tick, waited for until its answer is in.
+    void tick(InstagramConnectDialog* dialog, const QString& id)
+    {
+        const std::size_t before = statusReads(id).size();
+        clock.advance(3s);
+        ASSERT_TRUE(waitUntil([&] { return statusReads(id).size() > before && !dialog->isReadingStatus(); }));
+    }
+
+    static QStringList accountLines(InstagramConnectDialog* dialog) { return shownTexts(dialog->accountsList()); }
+
+    ManualClock clock;
+};
+
+} // namespace
+
+TEST_F(InstagramConnectDialogTest, ALoginThatAsksForACodeEndsConnected)
+{
+    InstagramConnectDialog* dialog = openFromList();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(accountLines(dialog), (QStringList { "@clinicasol", "Conectado" }));
+    settleLayouts();
+    grabToPng(dialog, "instagram_connect");
+
+    // Empty fields: the messages, nothing sent.
+    dialog->connectButton()->click();
+    EXPECT_EQ(fieldFrameOf(dialog->usernameField())->errorText(), QStringLiteral("Informe o usuário"));
+    EXPECT_EQ(fieldFrameOf(dialog->passwordField())->errorText(), QStringLiteral("Informe a senha"));
+    EXPECT_TRUE(service().requestsTo("POST", accountsPath).empty());
+
+    const QString id = logIn(dialog, QStringLiteral("  ana.clinica "), QStringLiteral(" s3nha secreta"));
+    const QJsonObject sent = service().requestsTo("POST", accountsPath).back().json().toObject();
+    EXPECT_EQ(sent.value(u"username").toString(), QStringLiteral("ana.clinica"));
+    EXPECT_EQ(sent.value(u"password").toString(), QStringLiteral(" s3nha secreta")) << "the password as typed";
+    EXPECT_TRUE(dialog->passwordField()->text().isEmpty());
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Entrando no Instagram, pode levar até um minuto…")));
+    EXPECT_FALSE(dialog->connectButton()->isVisible());
+
+    tick(dialog, id);
+    ASSERT_TRUE(dialog->sendCodeButton()->isVisible());
+    EXPECT_TRUE(dialog->codeField()->isVisible());
+    EXPECT_TRUE(dialog->codeField()->hasFocus());
+    const QString codePath = accountsPath + u'/' + id + QStringLiteral("/code");
+
+    // Fewer than 4 digits: nothing sent, nothing said.
+    type(dialog->codeField(), QStringLiteral("1-2 3"));
+    dialog->sendCodeButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(service().requestsTo("POST", codePath).empty());
+
+    // A refused code keeps the code and the request for it.
+    retype(dialog->codeField(), QStringLiteral("654321"));
+    QTest::keyClick(dialog->codeField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Código de confirmação inválido."); }));
+    EXPECT_EQ(dialog->codeField()->text(), QStringLiteral("654321"));
+    EXPECT_TRUE(dialog->sendCodeButton()->isVisible());
+
+    // Signs between the digits are dropped; the spinner shows before the next status read.
+    retype(dialog->codeField(), QStringLiteral("123 45-6"));
+    dialog->sendCodeButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", codePath).size() == 2; }));
+    EXPECT_EQ(service().requestsTo("POST", codePath).back().json().toObject().value(u"code").toString(),
+        QStringLiteral("123456"));
+    ASSERT_TRUE(
+        waitUntil([&] { return shows(dialog, QStringLiteral("Entrando no Instagram, pode levar até um minuto…")); }));
+    EXPECT_TRUE(dialog->codeField()->text().isEmpty());
+
+    tick(dialog, id);
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains(u"Instagram conectado. As mensagens chegam aqui em Conversas."); }));
+    ASSERT_TRUE(waitUntil([&] { return accountLines(dialog).contains(u"@ana.clinica"); }));
+    EXPECT_EQ(accountLines(dialog), (QStringList { "@clinicasol", "Conectado", "@ana.clinica", "Conectado" }));
+    EXPECT_FALSE(dialog->isTracking());
+    EXPECT_TRUE(dialog->usernameField()->text().isEmpty());
+    EXPECT_TRUE(dialog->connectButton()->isVisible() && dialog->connectButton()->isEnabled());
+    EXPECT_EQ(service().requestsTo("POST", accountsPath).size(), 1u) << "the password went out once";
+    const std::size_t reads = statusReads(id).size();
+    clock.advance(9s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(statusReads(id).size(), reads);
+}
+
+TEST_F(InstagramConnectDialogTest, AFailedLoginKeepsTheUserNameAndClosingStopsTheReads)
+{
+    auto* screen = show(new AtendimentoConversasScreen(std::nullopt));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isLoading(); }));
+    screen->state().setBoardView(true);
+    ASSERT_TRUE(waitUntil([screen] { return screen->boardPage()->isVisible(); }));
+    InstagramConnectDialog* dialog = open(screen->boardPage());
+    ASSERT_TRUE(dialog);
+
+    const QString failing = logIn(dialog, QStringLiteral("erro"), QStringLiteral("x"));
+    tick(dialog, failing);
+    ASSERT_TRUE(waitUntil([&] { return accountLines(dialog).contains(u"@erro"); }));
+    EXPECT_TRUE(accountLines(dialog).contains(u"Usuário ou senha do Instagram incorretos."));
+    EXPECT_EQ(dialog->usernameField()->text(), QStringLiteral("erro"));
+    EXPECT_FALSE(dialog->isTracking());
+
+    // After a failure "Conectar" stays usable while the next attempt is on its way.
+    service().replace("POST", accountsPath, FakeAnswer::hanging());
+    type(dialog->passwordField(), QStringLiteral("outra"));
+    dialog->connectButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return dialog->isBusy(); }));
+    EXPECT_TRUE(dialog->connectButton()->isEnabled());
+    dialog->reject();
+}
+
+TEST_F(InstagramConnectDialogTest, OneStatusReadAtATimeAndALateOneChangesNothing)
+{
+    InstagramConnectDialog* dialog = openFromList();
+    ASSERT_TRUE(dialog);
+    const QString id = logIn(dialog, QStringLiteral("ana.clinica"), QStringLiteral("segredo"));
+    tick(dialog, id);
+    ASSERT_TRUE(dialog->sendCodeButton()->isVisible());
+
+    // A read still on its way when the code is accepted: its "code_required" is older than the code.
+    const QString onePath = accountsPath + QStringLiteral("/{id}");
+    service().replace("GET", onePath,
+        FakeAnswer::json(
+            QJsonObject { { "account",
+                QJsonObject { { "id", id }, { "username", "ana.clinica" }, { "status", "code_required" } } } })
+            .after(1500ms));
+    const std::size_t reads = statusReads(id).size();
+    clock.advance(3s);
+    ASSERT_TRUE(waitUntil([&] { return dialog->isReadingStatus(); }));
+    clock.advance(3s);
+    clock.advance(3s);
+    type(dialog->codeField(), QStringLiteral("123456"));
+    dialog->sendCodeButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return dialog->pending()->value(u"status").toString() == u"logging_in"; }));
+    ASSERT_TRUE(waitUntil([&] { return !dialog->isReadingStatus(); }));
+    EXPECT_EQ(statusReads(id).size(), reads + 1) << "no second read while one is on its way";
+    EXPECT_EQ(dialog->pending()->value(u"status").toString(), QStringLiteral("logging_in"));
+    EXPECT_FALSE(dialog->sendCodeButton()->isVisible());
+
+    // Closed during a login: the field is emptied and no read follows.
+    const QPointer<InstagramConnectDialog> closing(dialog);
+    type(dialog->passwordField(), QStringLiteral("resto"));
+    const std::size_t before = statusReads(id).size();
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([&] { return !closing || !closing->isVisible(); }));
+    if (closing) {
+        EXPECT_TRUE(closing->passwordField()->text().isEmpty());
+    }
+    clock.advance(9s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(statusReads(id).size(), before);
+}
+
+TEST_F(InstagramConnectDialogTest, TheChannelNotOfferedShowsTheAccountsAndOnlyClose)
+{
+    const QJsonArray accounts {
+        QJsonObject { { "id", "a" }, { "username", "um" }, { "status", "connected" } },
+        QJsonObject { { "id", "b" }, { "username", "dois" }, { "status", "error" }, { "error", "Senha trocada" } },
+        QJsonObject { { "id", "c" }, { "username", "tres" }, { "status", "error" } },
+        QJsonObject { { "id", "d" }, { "username", "quatro" }, { "status", "checkpoint" } },
+    };
+    service().replace(
+        "GET", accountsPath, FakeAnswer::json(QJsonObject { { "available", false }, { "accounts", accounts } }));
+    InstagramConnectDialog* dialog = openFromList();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(accountLines(dialog),
+        (QStringList {
+            "@um", "Conectado", "@dois", "Senha trocada", "@tres", "Desconectado", "@quatro", "Entrando…" }));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("O Instagram ainda não está disponível.")));
+    EXPECT_FALSE(dialog->connectButton()->isVisible());
+    EXPECT_FALSE(dialog->sendCodeButton()->isVisible());
+    EXPECT_TRUE(button(dialog, QStringLiteral("Fechar")));
+    EXPECT_FALSE(dialog->usernameField()->isVisible());
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(dialog, "instagram_unavailable_1024");
+}
+
+TEST_F(InstagramConnectDialogTest, DisconnectingAndRefusals)
+{
+    InstagramConnectDialog* dialog = openFromList();
+    ASSERT_TRUE(dialog);
+
+    // A refused login: told, and "Conectar" is usable again.
+    service().replace("POST", accountsPath, FakeAnswer::json(QJsonObject(), 422));
+    retype(dialog->usernameField(), QStringLiteral("ana"));
+    retype(dialog->passwordField(), QStringLiteral("segredo"));
+    dialog->connectButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Não consegui conectar agora."); }));
+    EXPECT_FALSE(dialog->isBusy());
+    EXPECT_TRUE(dialog->connectButton()->isEnabled());
+    EXPECT_EQ(dialog->passwordField()->text(), QStringLiteral("segredo")) << "kept for another try";
+
+    // A refused disconnection keeps the account; an accepted one reloads the list without it.
+    auto refuse = std::make_shared<bool>(true);
+    service().replace("DELETE", accountsPath + QStringLiteral("/{id}"), [this, refuse](const RecordedRequest& request) {
+        if (*refuse)
+            return FakeAnswer::json(QJsonObject(), 422);
+        devService().store().remove(QStringLiteral("instagram_accounts"), request.params.value(QStringLiteral("id")));
+        return FakeAnswer::empty();
+    });
+    ASSERT_TRUE(click(dialog->accountsList(), QStringLiteral("Desconectar")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Não consegui desconectar."); }));
+    EXPECT_TRUE(accountLines(dialog).contains(u"@clinicasol"));
+    *refuse = false;
+    ASSERT_TRUE(click(dialog->accountsList(), QStringLiteral("Desconectar")));
+    ASSERT_TRUE(waitUntil([&] { return accountLines(dialog).isEmpty(); }));
+}
