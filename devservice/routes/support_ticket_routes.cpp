@@ -77,9 +77,9 @@ void registerTicketWrites(DevContext& context)
             const qsizetype count = store.all(supportTickets).size();
             const QJsonObject created = store.create(supportTickets,
                 QJsonObject { { "id", QStringLiteral("tk-%1").arg(count + 1) },
-                    { "number", QStringLiteral("#%1").arg(1043 + count) }, { "subject", subject },
-                    { "status", "open" }, { "created_at", store.clock().nowText() },
-                    { "created_by", userName(user) }, { "description", body.value(u"description").toString() },
+                    { "number", QStringLiteral("#%1").arg(1043 + count) }, { "subject", subject }, { "status", "open" },
+                    { "created_at", store.clock().nowText() }, { "created_by", userName(user) },
+                    { "description", body.value(u"description").toString() },
                     { "category", body.value(u"category").toString() },
                     { "has_screenshot", !body.value(u"attachment_file_ids").toArray().isEmpty() },
                     { "comments", QJsonArray {} } });

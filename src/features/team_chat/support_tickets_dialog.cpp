@@ -41,10 +41,7 @@ QLabel* ticketLabel(const QString& text, QWidget* parent)
 }
 
 // Starting a ticket belongs to the composer; until it is installed nothing offers it.
-bool canStartTicket()
-{
-    return readProvider(supportTicketLauncherProvider).isAvailable();
-}
+bool canStartTicket() { return readProvider(supportTicketLauncherProvider).isAvailable(); }
 
 } // namespace
 
@@ -158,8 +155,7 @@ void SupportTicketsDialog::fillRows(const QList<QJsonObject>& tickets)
     for (const QJsonObject& ticket : tickets) {
         const QString subject = readText(ticket, u"subject");
         auto* title = ticketLabel(subject.isEmpty() ? QStringLiteral("Chamado") : subject, m_rows);
-        auto* row
-            = new AppInteractiveListRow(title, ticketStatusBadge(readText(ticket, u"status"), m_rows), m_rows);
+        auto* row = new AppInteractiveListRow(title, ticketStatusBadge(readText(ticket, u"status"), m_rows), m_rows);
         row->setObjectName(QStringLiteral("supportTicketRow"));
         auto* subtitle = ticketLabel(ticketNumberText(ticket.value(u"number")) + QStringLiteral(" · ")
                 + formatTicketDate(ticket.value(u"created_at"), clock),
@@ -182,7 +178,8 @@ void SupportTicketsDialog::showTicket(const QString& ticketId)
 {
     if (m_thread)
         m_thread->deleteLater();
-    m_thread = new SupportTicketThread(ticketId, [this] { reload(); }, m_modes);
+    m_thread = new SupportTicketThread(
+        ticketId, [this] { reload(); }, m_modes);
     m_modes->addWidget(m_thread);
     m_modes->setCurrentWidget(m_thread);
     m_title->setText(QStringLiteral("Chamado"));

@@ -124,7 +124,8 @@ TEST_F(SupportTicketsDialogTest, TheListShowsStatusesAndClinicDatesAndOpensAThre
 {
     SupportTicketsDialog* dialog = openTickets();
     ASSERT_TRUE(waitUntil([&] { return rows(dialog).size() == 2; }));
-    EXPECT_EQ(visibleTexts(dialog, "supportTicketRowSubtitle"), (QStringList { "#2001 · 18/12/2026 22:30", "2002 · " }));
+    EXPECT_EQ(
+        visibleTexts(dialog, "supportTicketRowSubtitle"), (QStringList { "#2001 · 18/12/2026 22:30", "2002 · " }));
     QStringList badges;
     for (auto* badge : dialog->findChildren<StatusBadge*>())
         if (badge->isVisible())

@@ -37,9 +37,6 @@ QString formatTicketDate(const QJsonValue& value, const ClinicClock& clock)
     return time ? time->toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString();
 }
 
-QString ticketNumberText(const QJsonValue& value)
-{
-    return jsonIdAsString(value).value_or(QString());
-}
+QString ticketNumberText(const QJsonValue& value) { return jsonIdAsString(value).value_or(QString()); }
 
 } // namespace oravela

@@ -194,8 +194,8 @@ QWidget* SupportTicketThread::commentBubble(const QJsonObject& comment, QWidget*
     bubble->setProperty("fromClinic", fromClinic);
     bubble->setMaximumWidth(480);
     const QColor fill = fromClinic ? currentAccent().primaryContainer : appColors().borderSoft;
-    bubble->setStyleSheet(QStringLiteral("QFrame#ticketComment { background: %1; border-radius: 8px; }")
-                              .arg(fill.name(QColor::HexArgb)));
+    bubble->setStyleSheet(
+        QStringLiteral("QFrame#ticketComment { background: %1; border-radius: 8px; }").arg(fill.name(QColor::HexArgb)));
     auto* column = new QVBoxLayout(bubble);
     column->setContentsMargins(12, 8, 12, 8);
     auto* author = plainLabel(commentAuthor(comment, fromClinic) + QStringLiteral(" · ")
