@@ -23,8 +23,8 @@ class SupportTicketRoutesTest : public DemoClinicTest
 protected:
     void demoSwitch(const char* key, bool on)
     {
-        devService().store().update(QStringLiteral("support_ticket_demo_settings"), QStringLiteral("1"),
-            { { QString::fromLatin1(key), on } });
+        devService().store().update(
+            QStringLiteral("support_ticket_demo_settings"), QStringLiteral("1"), { { QString::fromLatin1(key), on } });
     }
 };
 
@@ -39,8 +39,8 @@ TEST_F(SupportTicketRoutesTest, TheDemoHasEveryStatusAndANewTicketComesFirstWith
         EXPECT_FALSE(ticket.contains(u"comments"));
     }
     EXPECT_EQ(statuses,
-        (QSet<QString> { "open", "in_progress", "waiting_customer", "waiting_third_party", "resolved", "closed",
-            "reopened" }));
+        (QSet<QString> {
+            "open", "in_progress", "waiting_customer", "waiting_third_party", "resolved", "closed", "reopened" }));
 
     const QJsonObject draft { { "subject", "A agenda travou" }, { "description", "Depois do almoço." } };
     const QJsonObject created = waitForTask(api().academy().createSupportTicket(draft));
@@ -63,8 +63,8 @@ TEST_F(SupportTicketRoutesTest, AReplyJoinsTheThreadAndHandsTheTicketBackToSuppo
     ASSERT_EQ(comments.size(), replies + 1);
     EXPECT_TRUE(readBool(comments.last(), u"from_clinic"));
     EXPECT_EQ(readText(comments.last(), u"body"), "Unidade Centro");
-    EXPECT_EQ(readText(waitForTask(api().academy().createSupportTicketComment("tk-5", "Voltou")), u"status"),
-        "reopened");
+    EXPECT_EQ(
+        readText(waitForTask(api().academy().createSupportTicketComment("tk-5", "Voltou")), u"status"), "reopened");
 
     demoSwitch("failing_reply", true);
     EXPECT_THROW(waitForTask(api().academy().createSupportTicketComment("tk-1", "De novo")), RequestFailure);
