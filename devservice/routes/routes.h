@@ -186,6 +186,8 @@ void registerTissBillingRoutes(DevContext& context);
 void registerTeamChatRoutes(DevContext& context);
 // The support chat's session, incremental reads and messages, with a scripted assistant and a hand-over.
 void registerSupportChatRoutes(DevContext& context);
+// Support tickets: list, one ticket with its replies, opening one and replying (demo switches for refusals).
+void registerSupportTicketRoutes(DevContext& context);
 
 // The copilot's catalogue, chat and report files (demo switches for a refused user, 429 and 503).
 void registerConciergeCopilotRoutes(DevContext& context);
@@ -231,6 +233,7 @@ inline void registerAllRoutes(DevContext& context)
     registerWhatsAppRoutes(context);
     registerTeamChatRoutes(context);
     registerSupportChatRoutes(context);
+    registerSupportTicketRoutes(context);
     registerCrmRoutes(context);
     registerMarketingAdRoutes(context);
     registerCrmFunnelRoutes(context);

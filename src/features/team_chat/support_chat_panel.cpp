@@ -17,6 +17,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "features/team_chat/support_chat_controller.h"
+#include "features/team_chat/support_tickets_dialog.h"
 #include "features/team_chat/widgets/support_chat_bubbles.h"
 
 #include <QHBoxLayout>
@@ -137,6 +138,11 @@ QWidget* SupportChatPanel::buildHeader()
     badgeRow->addStretch();
     titles->addWidget(m_badgeSlot);
     row->addLayout(titles, 1);
+    auto* tickets = new AppIconButton(AppIconKind::close, QStringLiteral("Meus chamados"), header);
+    tickets->setIconName(QStringLiteral("receipt"));
+    tickets->setObjectName(QStringLiteral("supportChatTickets"));
+    connect(tickets, &QAbstractButton::clicked, this, [this] { showSupportTicketsDialog(this); });
+    row->addWidget(tickets);
     auto* close = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"), header);
     close->setObjectName(QStringLiteral("supportChatClose"));
     connect(close, &QAbstractButton::clicked, this, [this] { m_controller.close(); });

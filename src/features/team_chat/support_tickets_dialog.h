@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/state/load_state.h"
+#include "core/widgets/dialogs/app_dialog.h"
+
+#include <QJsonObject>
+#include <QList>
+
+class QLabel;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace oravela {
+
+class SupportTicketThread;
+
+// The clinic's support tickets ("Meus chamados"): the list, and one ticket's thread with its replies.
+class SupportTicketsDialog : public AppDialog
+{
+    Q_OBJECT
+
+public:
+    explicit SupportTicketsDialog(QWidget* parent);
+
+    void reload();
+    void showTicket(const QString& ticketId);
+    void showList();
+
+private:
+    QWidget* buildHeader();
+    void renderList();
+    void fillRows(const QList<QJsonObject>& tickets);
+    void startTicket();
+
+    LoadState<QList<QJsonObject>> m_tickets;
+    QLabel* m_title = nullptr;
+    QWidget* m_back = nullptr;
+    QWidget* m_create = nullptr;
+    QStackedWidget* m_modes = nullptr;
+    QStackedWidget* m_listPages = nullptr;
+    QWidget* m_rows = nullptr;
+    QVBoxLayout* m_rowsColumn = nullptr;
+    SupportTicketThread* m_thread = nullptr;
+};
+
+// Opens the tickets dialog over `context`'s window and returns at once.
+void showSupportTicketsDialog(QWidget* context);
+
+} // namespace oravela

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/state/load_state.h"
+
+#include <QJsonObject>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace oravela {
+
+class ErrorState;
+class VoiceDictationButton;
+
+// One support ticket: its details, the replies of both sides and a field to answer. A reply sent shows
+// the ticket the service answered and asks the owner to reload its list.
+class SupportTicketThread : public QWidget
+{
+    Q_OBJECT
+
+public:
+    SupportTicketThread(QString ticketId, std::function<void()> onReplied, QWidget* parent = nullptr);
+
+    void reload();
+
+private:
+    void render();
+    void fillContent(const QJsonObject& ticket);
+    QWidget* commentBubble(const QJsonObject& comment, QWidget* parent) const;
+    QWidget* buildReplyRow();
+    void send();
+    void setSending(bool sending);
+
+    QString m_ticketId;
+    std::function<void()> m_onReplied;
+    LoadState<QJsonObject> m_ticket;
+    bool m_sending = false;
+    QStackedWidget* m_pages = nullptr;
+    QWidget* m_content = nullptr;
+    QVBoxLayout* m_contentColumn = nullptr;
+    QPlainTextEdit* m_reply = nullptr;
+    VoiceDictationButton* m_dictation = nullptr;
+    QPushButton* m_send = nullptr;
+};
+
+} // namespace oravela

@@ -1,0 +1,240 @@
+// The clinic's support tickets as a user meets them from the support chat's header: the list with its
+// statuses and clinic-time dates, a thread with the replies of both sides, replying (a refused reply stays
+// typed), a list that fails and recovers, and service text shown as plain text.
+
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/data/app_interactive_list_row.h"
+#include "core/widgets/data/status_badge.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/error_state.h"
+#include "features/home/shell_support_chat.h"
+#include "features/team_chat/support_chat_controller.h"
+#include "features/team_chat/support_chat_panel.h"
+#include "features/team_chat/support_tickets_dialog.h"
+#include "features/team_chat/widgets/support_ticket_look.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+QJsonArray demoTickets()
+{
+    const QJsonObject waiting { { "id", "t1" }, { "number", "#2001" }, { "subject", "<b>Agenda</b> travada" },
+        { "status", "waiting_customer" }, { "created_at", "2026-12-19T01:30:00Z" }, { "created_by", "Ana Souza" },
+        { "description", "<i>Fica carregando</i>" }, { "has_screenshot", true },
+        { "comments",
+            QJsonArray { QJsonObject { { "from_clinic", false }, { "created_at", "2026-12-19T12:00:00Z" },
+                             { "body", "Qual unidade?" } },
+                QJsonObject { { "from_clinic", true }, { "author_name", "Ana Souza" },
+                    { "created_at", "2026-12-19T13:05:00Z" }, { "body", "A do centro." } } } } };
+    const QJsonObject unknown { { "id", "t2" }, { "number", 2002 }, { "status", "archived_by_robot" },
+        { "created_at", "19/12/2026 10:00" }, { "description", "Sem autor" }, { "comments", QJsonArray {} } };
+    return { waiting, unknown };
+}
+
+class SupportTicketsDialogTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        session();
+        readProvider(clinicClockProvider).setOffsetMinutes(-180);
+        devService().store().replaceAll(QStringLiteral("support_tickets"), demoTickets());
+        m_host = show(new QWidget);
+        resizeWindow(1366, 768);
+    }
+    SupportTicketsDialog* openTickets()
+    {
+        showSupportTicketsDialog(m_host);
+        SupportTicketsDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<SupportTicketsDialog>()) != nullptr; }));
+        return dialog;
+    }
+    static QList<AppInteractiveListRow*> rows(QWidget* dialog)
+    {
+        QList<AppInteractiveListRow*> shown;
+        for (auto* row : dialog->findChildren<AppInteractiveListRow*>(QStringLiteral("supportTicketRow")))
+            if (row->isVisible())
+                shown.append(row);
+        return shown;
+    }
+    static QStringList visibleTexts(QWidget* root, const QString& name)
+    {
+        QStringList texts;
+        for (auto* label : root->findChildren<QLabel*>(name))
+            if (label->isVisible())
+                texts.append(label->text());
+        return texts;
+    }
+    void setSwitch(const char* name, bool on)
+    {
+        devService().store().update("support_ticket_demo_settings", "1", QJsonObject { { name, on } });
+    }
+    QWidget* m_host = nullptr;
+};
+
+TEST(SupportTicketLookTest, StatusesAndDatesReadAsTheUserExpects)
+{
+    struct Case
+    {
+        const char* status;
+        const char* text;
+        BadgeTone tone;
+    };
+    const Case cases[] = { { "open", "Aberto", BadgeTone::info }, { "in_progress", "Em andamento", BadgeTone::info },
+        { "waiting_customer", "Aguardando você", BadgeTone::gold },
+        { "waiting_third_party", "Aguardando terceiros", BadgeTone::gold },
+        { "resolved", "Resolvido", BadgeTone::success }, { "closed", "Encerrado", BadgeTone::neutral },
+        { "reopened", "Reaberto", BadgeTone::info }, { "escalated", "Aberto", BadgeTone::info },
+        { "", "Aberto", BadgeTone::info } };
+    for (const Case& item : cases) {
+        const TicketStatusLook look = ticketStatusLook(QString::fromUtf8(item.status));
+        EXPECT_EQ(look.text, QString::fromUtf8(item.text)) << item.status;
+        EXPECT_EQ(look.tone, item.tone) << item.status;
+    }
+    ClinicClock clock;
+    clock.setOffsetMinutes(-180);
+    // 01:30 UTC is still the evening before on the clinic's clock.
+    EXPECT_EQ(formatTicketDate(QJsonValue("2026-12-19T01:30:00Z"), clock), "18/12/2026 22:30");
+    EXPECT_EQ(formatTicketDate(QJsonValue("2026-12-19T10:00:00-03:00"), clock), "19/12/2026 10:00");
+    for (const QJsonValue& bad : { QJsonValue("ontem"), QJsonValue(), QJsonValue(42), QJsonValue("2026-12-19") })
+        EXPECT_EQ(formatTicketDate(bad, clock), "");
+    EXPECT_EQ(ticketNumberText(QJsonValue("#12")), "#12");
+    EXPECT_EQ(ticketNumberText(QJsonValue(12)), "12");
+    EXPECT_EQ(ticketNumberText(QJsonValue()), "");
+}
+
+TEST_F(SupportTicketsDialogTest, TheListShowsStatusesAndClinicDatesAndOpensAThread)
+{
+    SupportTicketsDialog* dialog = openTickets();
+    ASSERT_TRUE(waitUntil([&] { return rows(dialog).size() == 2; }));
+    EXPECT_EQ(
+        visibleTexts(dialog, "supportTicketRowSubtitle"), (QStringList { "#2001 · 18/12/2026 22:30", "2002 · " }));
+    QStringList badges;
+    for (auto* badge : dialog->findChildren<StatusBadge*>())
+        if (badge->isVisible())
+            badges.append(badge->label());
+    EXPECT_EQ(badges, (QStringList { "Aguardando você", "Aberto" }));
+    // The composer is not installed here, so nothing offers to open a ticket.
+    EXPECT_FALSE(button(dialog, "Abrir chamado"));
+    EXPECT_TRUE(shows(dialog, "Chamado"));
+    grabDialogToPng(dialog, "support_tickets_list");
+
+    QTest::mouseClick(rows(dialog).at(0), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, "A do centro."); }));
+    EXPECT_TRUE(shows(dialog, "<b>Agenda</b> travada"));
+    EXPECT_TRUE(shows(dialog, "<i>Fica carregando</i>"));
+    EXPECT_EQ(visibleTexts(dialog, "ticketOpened"), QStringList { "#2001 · aberto em 18/12/2026 22:30 por Ana Souza" });
+    EXPECT_EQ(visibleTexts(dialog, "ticketCommentAuthor"),
+        (QStringList { "Suporte Oravela · 19/12/2026 09:00", "Ana Souza · 19/12/2026 10:05" }));
+    EXPECT_TRUE(shows(dialog, "Print da tela enviado com o chamado"));
+    EXPECT_TRUE(labelsDrawingOutsideMarkup().isEmpty());
+    for (auto* label : dialog->findChildren<QLabel*>())
+        if (label->isVisible() && !label->text().isEmpty())
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+    grabDialogToPng(dialog, "support_ticket_thread");
+
+    QTest::mouseClick(dialog->findChild<QAbstractButton*>("supportTicketsBack"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return rows(dialog).size() == 2; }));
+    QTest::mouseClick(rows(dialog).at(1), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, "Sem autor"); }));
+    // No author and no date: no " por " part and nothing after "aberto em".
+    EXPECT_EQ(visibleTexts(dialog, "ticketOpened"), QStringList { "2002 · aberto em " });
+    EXPECT_TRUE(shows(dialog, "Sem respostas ainda. Você é avisado por aqui quando a equipe responder."));
+}
+
+TEST_F(SupportTicketsDialogTest, AReplyShowsTheAnsweredTicketAndRefreshesTheListWhileARefusalKeepsTheText)
+{
+    SupportTicketsDialog* dialog = openTickets();
+    ASSERT_TRUE(waitUntil([&] { return rows(dialog).size() == 2; }));
+    QTest::mouseClick(rows(dialog).at(0), Qt::LeftButton);
+    auto* reply = dialog->findChild<QPlainTextEdit*>("supportTicketReply");
+    ASSERT_TRUE(waitUntil([&] { return reply->isVisible(); }));
+    auto* send = dialog->findChild<QAbstractButton*>("supportTicketSend");
+
+    setSwitch("failing_reply", true);
+    type(reply, "  A do centro, sala 2  ");
+    QTest::mouseClick(send, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return notices().size() == 1; }));
+    EXPECT_TRUE(notices().at(0).startsWith("Não foi possível responder: ")) << notices().at(0).toStdString();
+    EXPECT_EQ(reply->toPlainText(), "  A do centro, sala 2  ");
+    EXPECT_TRUE(send->isEnabled());
+
+    setSwitch("failing_reply", false);
+    const auto listReads = service().requestsTo("GET", "/v1/support-tickets").size();
+    const auto ticketReads = service().requestsTo("GET", "/v1/support-tickets/t1").size();
+    QTest::mouseClick(send, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, "A do centro, sala 2"); }));
+    const auto posts = service().requestsTo("POST", "/v1/support-tickets/t1/comments");
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts.back().json().toObject().value("body").toString(), "A do centro, sala 2");
+    EXPECT_EQ(reply->toPlainText(), "");
+    // The answered ticket is shown as it came, without reading it again; the list behind is read again.
+    EXPECT_EQ(service().requestsTo("GET", "/v1/support-tickets/t1").size(), ticketReads);
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/support-tickets").size() > listReads; }));
+    EXPECT_TRUE(waitUntil([&] {
+        for (auto* badge : dialog->findChildren<StatusBadge*>())
+            if (badge->isVisible() && badge->label() == "Em andamento")
+                return true;
+        return false;
+    }));
+
+    // An empty reply sends nothing.
+    type(reply, "   ");
+    QTest::mouseClick(send, Qt::LeftButton);
+    EXPECT_EQ(service().requestsTo("POST", "/v1/support-tickets/t1/comments").size(), 2u);
+}
+
+TEST_F(SupportTicketsDialogTest, AFailedListOffersARetryAndAnEmptyListSaysSo)
+{
+    bool failing = true;
+    service().replace("GET", "/v1/support-tickets", [&failing](const RecordedRequest&) {
+        if (failing)
+            return FakeAnswer::json(QJsonObject { { "message", "Indisponível" } }, 503);
+        return FakeAnswer::json(QJsonObject { { "tickets", QJsonArray {} } });
+    });
+    SupportTicketsDialog* dialog = openTickets();
+    ErrorState* error = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (error = dialog->findChild<ErrorState*>()) && error->isVisible(); }));
+    failing = false;
+    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+    EmptyState* empty = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (empty = dialog->findChild<EmptyState*>()) && empty->isVisible(); }));
+    EXPECT_EQ(empty->title(), "Nenhum chamado aberto");
+    EXPECT_FALSE(empty->action());
+    QTest::mouseClick(dialog->findChild<QAbstractButton*>("supportTicketsClose"), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([] { return !visibleDialog<SupportTicketsDialog>(); }));
+}
+
+TEST_F(SupportTicketsDialogTest, TheSupportChatsHeaderOpensMyTickets)
+{
+    auto* row = new QHBoxLayout(m_host);
+    row->addStretch(1);
+    new ShellSupportChat(*row, *m_host, m_host);
+    readProvider(supportChatProvider).open();
+    SupportChatPanel* panel = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (panel = m_host->findChild<SupportChatPanel*>()) && panel->isVisible(); }));
+    EXPECT_FALSE(button(panel, "Abrir chamado"));
+    QTest::mouseClick(panel->findChild<QAbstractButton*>("supportChatTickets"), Qt::LeftButton);
+    SupportTicketsDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<SupportTicketsDialog>()) != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return rows(dialog).size() == 2; }));
+}
+
+} // namespace
