@@ -19,6 +19,7 @@
 #include "dev_context.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
+#include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
@@ -414,6 +415,21 @@ TEST_F(SocialPostsScreenTest, CardStatesAndDisconnect)
     EXPECT_TRUE(badgeLabels(screen->connectionCard()).isEmpty());
     EXPECT_EQ(
         badgeLabels(cardOf(screen, QStringLiteral("nova sala"))), (QStringList { "Rascunho", "Rede", "Rede", "Rede" }));
+}
+
+TEST_F(SocialPostsScreenTest, FitsTheSmallestWindowWithEveryCardsActions)
+{
+    SocialPostsScreen* screen = open();
+    grabToPng(&window(), QStringLiteral("social_posts_1366"));
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(&window(), QStringLiteral("social_posts_1024"));
+    for (QWidget* card : screen->cards()) {
+        QAbstractButton* actions = actionsOf(card);
+        ASSERT_TRUE(actions && actions->isVisible());
+        EXPECT_LE(actions->mapTo(&window(), QPoint(actions->width(), 0)).x(), window().width());
+    }
+    EXPECT_TRUE(button(screen, QStringLiteral("Desconectar")));
 }
 
 } // namespace
