@@ -12,6 +12,8 @@ endif()
 # Empty: the map tiles come from the API origin's "/tiles" (the development service draws stand-in tiles there).
 # A build for the clinics sets an OpenStreetMap tile server, e.g. "https://tile.openstreetmap.org".
 set(ORAVELA_MAP_TILE_ORIGIN "" CACHE STRING "Origin of the map's raster tiles ({z}/{x}/{y}.png below it)")
+# The social scheduler's host: its authorisation address is opened only when https on this host.
+set(ORAVELA_POSTIZ_HOST "agendador.oravela.dev" CACHE STRING "Host of the social scheduler's authorisation page")
 set(ORAVELA_RELEASE_ID "0000000000000000000000000000000000000000" CACHE STRING "Commit id of the build")
 
 # A plain-http origin is only acceptable on this machine's loopback.

@@ -122,6 +122,9 @@ void registerCrmDashboardRoutes(DevContext& context);
 // The lead-ads settings: the Meta webhook, the ad integrations with the Google key and the page mappings'
 // saves; its switches make a read fail or a save be refused.
 void registerMarketingAdRoutes(DevContext& context);
+// Publishing a social post (409 without a connected scheduler, or refused by its switch) and the scheduler
+// account's configuration and disconnect.
+void registerSocialPostRoutes(DevContext& context);
 // The lead funnel: stages with their leads, moves between stages and the default stages restored.
 void registerCrmFunnelRoutes(DevContext& context);
 // The clinic's own funnels of leads or patients, their boards, stages and cards (called by
@@ -236,6 +239,7 @@ inline void registerAllRoutes(DevContext& context)
     registerSupportTicketRoutes(context);
     registerCrmRoutes(context);
     registerMarketingAdRoutes(context);
+    registerSocialPostRoutes(context);
     registerCrmFunnelRoutes(context);
     registerAppointmentPlanRoutes(context);
     registerTreatmentPlanRoutes(context);

@@ -16,6 +16,8 @@ struct BuildConfig
     // Where the map's raster tiles are served ("{z}/{x}/{y}.png" below it); empty for the API origin's
     // "/tiles".
     static QString mapTileOrigin();
+    // The only host whose https authorisation page the social scheduler's connect may open.
+    static QString postizHost();
     // Postcode lookups ask the development service's stand-in rather than the public services.
     static bool postcodeStandIn();
 };

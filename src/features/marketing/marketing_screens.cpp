@@ -9,6 +9,7 @@
 #include "features/marketing/screens/public_landing_page_screen.h"
 #include "features/marketing/screens/public_marketing_form_screen.h"
 #include "features/marketing/screens/social_inbox_screen.h"
+#include "features/marketing/screens/social_posts_screen.h"
 
 namespace oravela {
 
@@ -31,6 +32,8 @@ void registerMarketingScreens(ScreenRegistry& registry)
     });
     registry.add(QStringLiteral("SocialInboxScreen"),
         [](const ScreenRequest&, QWidget* parent) { return new SocialInboxScreen(parent); });
+    registry.add(QStringLiteral("SocialPostsScreen"),
+        [](const ScreenRequest&, QWidget* parent) { return new SocialPostsScreen(parent); });
     registry.add(QStringLiteral("PublicLandingPageScreen"), [](const ScreenRequest& r, QWidget* parent) {
         return new PublicLandingPageScreen(r.state.param(QStringLiteral("slug")), parent);
     });

@@ -3,13 +3,14 @@
 #include "core/screens/screen_registry.h"
 #include "features/modules/module_placeholder_page.h"
 
+#include <array>
+
 namespace oravela {
 
 namespace {
 
-constexpr const char* unbuiltScreens[] = {
-    "SocialPostsScreen",
-};
+// Routes whose screen is not built yet (none now): each shows the placeholder page.
+constexpr std::array<const char*, 0> unbuiltScreens {};
 
 } // namespace
 

@@ -1,0 +1,359 @@
+#include "features/marketing/screens/social_posts_screen.h"
+
+#include "core/api/social_marketing/social_marketing_api.h"
+#include "core/async/while_alive.h"
+#include "core/config/build_config.h"
+#include "core/diagnostics/error_message.h"
+#include "core/state/provider_scope.h"
+#include "core/time/app_clock.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/conversation/conversation_filter_chip.h"
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "features/auth/cloud_authorization.h"
+#include "features/marketing/marketing_tab_chips.h"
+#include "features/marketing/models/social_post_rules.h"
+#include "features/marketing/social/social_connection_card.h"
+#include "features/marketing/social/social_post_card.h"
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QMenu>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+namespace oravela {
+
+namespace {
+
+constexpr std::chrono::seconds connectWait { 90 };
+
+QString postId(const QJsonObject& post) { return jsonIdAsString(post.value(u"id")).value_or(QString()); }
+
+} // namespace
+
+SocialPostsScreen::SocialPostsScreen(QWidget* parent)
+    : QWidget(parent)
+    , m_page(new PageScaffold(this))
+{
+    setObjectName(QStringLiteral("socialPostsScreen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(makeMarketingTabChipBar(QStringLiteral("redes_sociais"), this));
+    layout->addWidget(m_page, 1);
+    m_page->setHeader(buildHeader());
+
+    auto* body = new QWidget(m_page);
+    auto* bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(12);
+    m_connection = new SocialConnectionCard(body);
+    bodyLayout->addWidget(m_connection);
+    bodyLayout->addWidget(buildChips());
+    m_cardsHost = new QWidget(body);
+    m_cardsLayout = new QVBoxLayout(m_cardsHost);
+    m_cardsLayout->setContentsMargins(0, 0, 0, 0);
+    m_cardsLayout->setSpacing(10);
+    bodyLayout->addWidget(m_cardsHost);
+    // Below the chips rather than in their place, so an empty filter can be undone.
+    m_empty = new EmptyState(QStringLiteral("Nenhum post ainda"),
+        QStringLiteral("Crie seu primeiro post para agendar nas redes sociais."), PageStateIconKind::inbox, body);
+    m_empty->setIconName(QStringLiteral("share"));
+    bodyLayout->addWidget(m_empty);
+    bodyLayout->addStretch(1);
+    m_page->setContent(body);
+    m_page->setScrollable(true);
+    m_page->setErrorMessage(QStringLiteral("Não foi possível carregar. Tente novamente."));
+    connect(m_page, &PageScaffold::retryRequested, this, &SocialPostsScreen::load);
+    connect(m_connection, &SocialConnectionCard::connectRequested, this, &SocialPostsScreen::connectPostiz);
+    connect(m_connection, &SocialConnectionCard::disconnectRequested, this, &SocialPostsScreen::disconnectPostiz);
+    refresh();
+    load();
+    loadPostiz();
+}
+
+SocialPostsScreen::~SocialPostsScreen()
+{
+    if (m_cancelListener)
+        m_cancelListener();
+}
+
+QWidget* SocialPostsScreen::buildHeader()
+{
+    auto* header = new PageHeader(QStringLiteral("Redes Sociais"), this);
+    header->setSubtitle(QStringLiteral("Componha, agende e acompanhe seus posts nas redes sociais."));
+    m_countHost = new QWidget(header);
+    auto* countRow = new QHBoxLayout(m_countHost);
+    countRow->setContentsMargins(0, 0, 0, 0);
+    header->setMiddle(m_countHost);
+    m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"), header);
+    connect(m_refresh, &AppIconButton::clicked, this, &SocialPostsScreen::load);
+    header->setActions({ m_refresh });
+    return header;
+}
+
+QWidget* SocialPostsScreen::buildChips()
+{
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* row = new QWidget(scroll);
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(8);
+    const QList<std::pair<std::optional<QString>, QString>> options { { std::nullopt, QStringLiteral("Todos") },
+        { QStringLiteral("draft"), QStringLiteral("Rascunho") },
+        { QStringLiteral("scheduled"), QStringLiteral("Agendado") },
+        { QStringLiteral("published"), QStringLiteral("Publicado") } };
+    for (const auto& [status, label] : options) {
+        auto* chip = new ConversationFilterChip(label, row);
+        connect(chip, &ConversationFilterChip::clicked, this, [this, status] { setStatusFilter(status); });
+        rowLayout->addWidget(chip);
+        m_chips.append(chip);
+    }
+    rowLayout->addStretch(1);
+    scroll->setWidget(row);
+    scroll->setFixedHeight(row->sizeHint().height() + 4);
+    return scroll;
+}
+
+void SocialPostsScreen::setStatusFilter(const std::optional<QString>& status)
+{
+    m_filter = status;
+    load();
+}
+
+void SocialPostsScreen::load()
+{
+    const LoadState<JsonList>::Ticket ticket = m_posts.begin();
+    refresh();
+    whileAlive(
+        this, readProvider(socialMarketingApiProvider).getSocialPosts(m_filter),
+        [this, ticket](JsonList posts) {
+            if (m_posts.succeed(ticket, std::move(posts)))
+                refresh();
+        },
+        [this, ticket](std::exception_ptr error) {
+            if (m_posts.fail(ticket, messageFromError(error)))
+                refresh();
+        });
+}
+
+void SocialPostsScreen::loadPostiz(std::function<void()> after)
+{
+    whileAlive(
+        this, readProvider(socialMarketingApiProvider).getPostizConfig(),
+        [this, after](const QJsonObject& config) {
+            m_config = config;
+            showConfig();
+            if (after)
+                after();
+        },
+        [after](std::exception_ptr) {
+            if (after)
+                after();
+        });
+}
+
+QList<QWidget*> SocialPostsScreen::cards() const
+{
+    QList<QWidget*> shown;
+    for (int i = 0; i < m_cardsLayout->count(); ++i) {
+        if (QWidget* card = m_cardsLayout->itemAt(i)->widget())
+            shown.append(card);
+    }
+    return shown;
+}
+
+void SocialPostsScreen::refresh()
+{
+    const JsonList posts = m_posts.value().value_or(JsonList());
+    const bool loading = m_posts.isLoading() && posts.isEmpty();
+    QLayout* countRow = m_countHost->layout();
+    while (QLayoutItem* item = countRow->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    countRow->addWidget(new CountBadge(
+        int(posts.size()), QStringLiteral("post"), QStringLiteral("posts"), BadgeTone::sage, {}, m_countHost));
+    m_refresh->setEnabled(!loading);
+    for (qsizetype i = 0; i < m_chips.size(); ++i) {
+        static const QList<std::optional<QString>> statuses { std::nullopt, QStringLiteral("draft"),
+            QStringLiteral("scheduled"), QStringLiteral("published") };
+        m_chips[i]->setSelected(statuses[i] == m_filter);
+    }
+    if (loading)
+        m_page->setStatus(PageStatus::loading);
+    else if (m_posts.status() == LoadStatus::failed)
+        m_page->setStatus(PageStatus::error);
+    else
+        m_page->setStatus(PageStatus::data);
+    rebuildCards();
+}
+
+void SocialPostsScreen::rebuildCards()
+{
+    while (QLayoutItem* item = m_cardsLayout->takeAt(0)) {
+        // Later: a card's open menu may be what asked for the rebuild.
+        if (QWidget* card = item->widget()) {
+            card->hide();
+            card->deleteLater();
+        }
+        delete item;
+    }
+    const JsonList posts = m_posts.value().value_or(JsonList());
+    const ClinicClock& clock = readProvider(clinicClockProvider);
+    for (const QJsonObject& post : posts) {
+        SocialPostCardLook look;
+        look.destinations = socialPostDestinations(post, m_config);
+        look.schedule = socialPostScheduleText(post, clock);
+        look.fillMenu = [this, post](QMenu& menu) { fillMenu(menu, post); };
+        QWidget* card = makeSocialPostCard(post, look, m_cardsHost);
+        m_cardsLayout->addWidget(card);
+        card->show();
+    }
+    m_empty->setVisible(posts.isEmpty() && m_posts.status() == LoadStatus::ready);
+}
+
+void SocialPostsScreen::showConfig()
+{
+    m_connection->setConfig(m_config, m_connecting);
+    // The destination badges read the channels.
+    rebuildCards();
+}
+
+void SocialPostsScreen::fillMenu(QMenu& menu, const QJsonObject& post)
+{
+    const QString id = postId(post);
+    if (socialPostStatus(post) != u"published") {
+        QAction* publishing = menu.addAction(QStringLiteral("Publicar nas redes"), this, [this, id] { publish(id); });
+        publishing->setEnabled(!m_publishing.contains(id));
+        menu.addAction(QStringLiteral("Marcar como publicado"), this, [this, id] { markPublished(id); });
+    }
+    menu.addAction(QStringLiteral("Excluir"), this, [this, id] { deletePost(id); });
+}
+
+void SocialPostsScreen::notice(const QString& text) { AppNotice::show(this, text); }
+
+void SocialPostsScreen::publish(const QString& id)
+{
+    // A second click while the first runs would publish the post twice.
+    if (id.isEmpty() || m_publishing.contains(id))
+        return;
+    m_publishing.insert(id);
+    whileAlive(
+        this, readProvider(socialMarketingApiProvider).publishSocialPost(id),
+        [this, id](const QJsonObject& reply) {
+            m_publishing.remove(id);
+            notice(socialPublishDoneText(reply));
+            load();
+        },
+        [this, id](std::exception_ptr error) {
+            m_publishing.remove(id);
+            notice(socialPublishFailureText(error));
+        });
+}
+
+void SocialPostsScreen::markPublished(const QString& id)
+{
+    const QJsonObject body { { "status", "published" } };
+    whileAlive(
+        this, readProvider(socialMarketingApiProvider).updateSocialPost(id, body),
+        [this](const QJsonObject&) {
+            notice(QStringLiteral("Post marcado como publicado."));
+            load();
+        },
+        [this](std::exception_ptr) { notice(QStringLiteral("Não foi possível atualizar o post.")); });
+}
+
+void SocialPostsScreen::deletePost(const QString& id)
+{
+    const ConfirmOptions question { QStringLiteral("Excluir post"),
+        QStringLiteral("Tem certeza que deseja excluir este post?"), QStringLiteral("Excluir"),
+        QStringLiteral("Cancelar"), true };
+    whileAlive(this, confirmAction(this, question), [this, id](bool confirmed) {
+        if (!confirmed)
+            return;
+        whileAlive(
+            this, readProvider(socialMarketingApiProvider).deleteSocialPost(id),
+            [this] {
+                notice(QStringLiteral("Post excluído."));
+                load();
+            },
+            [this](std::exception_ptr) { notice(QStringLiteral("Não foi possível excluir o post.")); });
+    });
+}
+
+void SocialPostsScreen::connectPostiz()
+{
+    if (m_connecting || !m_config)
+        return;
+    const QString address = readText(*m_config, u"authorize_url");
+    if (address.isEmpty()) {
+        notice(QStringLiteral("Integração Postiz não está configurada nesta instância."));
+        return;
+    }
+    m_connecting = true;
+    showConfig();
+    if (m_cancelListener)
+        m_cancelListener();
+    m_cancelListener = listenPostizOAuthCallbacks().cancel;
+    if (!launchPostizOAuthUrl(address, BuildConfig::postizHost())) {
+        m_cancelListener();
+        m_cancelListener = {};
+        m_connecting = false;
+        showConfig();
+        notice(QStringLiteral("Não foi possível abrir a janela de conexão do Postiz."));
+        return;
+    }
+    // The desktop gets no callback: whether the accounts were connected is read again after the wait.
+    m_wait = readProvider(appClockProvider).start(connectWait, TimerRepeat::once, [this] { finishConnectWait(); });
+}
+
+void SocialPostsScreen::finishConnectWait()
+{
+    if (!m_connecting)
+        return;
+    loadPostiz([this] {
+        m_connecting = false;
+        showConfig();
+        if (!isPostizConnected(m_config))
+            notice(QStringLiteral("Não recebemos a confirmação do Postiz. Tente conectar novamente."));
+    });
+}
+
+void SocialPostsScreen::disconnectPostiz()
+{
+    const ConfirmOptions question { QStringLiteral("Desconectar Postiz"),
+        QStringLiteral("As contas de redes sociais deixarão de receber publicações automáticas. Continuar?"),
+        QStringLiteral("Desconectar"), QStringLiteral("Cancelar"), true };
+    whileAlive(this, confirmAction(this, question), [this](bool confirmed) {
+        if (!confirmed)
+            return;
+        whileAlive(
+            this, readProvider(socialMarketingApiProvider).disconnectPostiz(),
+            [this] {
+                if (m_config) {
+                    m_config->insert(QStringLiteral("connected"), false);
+                    m_config->insert(QStringLiteral("channels"), QJsonArray());
+                }
+                showConfig();
+                notice(QStringLiteral("Conta Postiz desconectada."));
+            },
+            [this](std::exception_ptr) { notice(QStringLiteral("Não foi possível desconectar o Postiz.")); });
+    });
+}
+
+} // namespace oravela
+
+#include "moc_social_posts_screen.cpp"

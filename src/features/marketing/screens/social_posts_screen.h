@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/state/load_state.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QSet>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QMenu;
+class QVBoxLayout;
+
+namespace oravela {
+
+class AppIconButton;
+class ClockTimer;
+class ConversationFilterChip;
+class EmptyState;
+class PageScaffold;
+class SocialConnectionCard;
+
+// The clinic's social posts at "/marketing/redes-sociais": the scheduler's connection card, the status
+// chips (both stay above an empty list so a filter can be undone), one card per post with its actions, and
+// the connection started in the browser (re-read 90 s later) or ended.
+class SocialPostsScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SocialPostsScreen(QWidget* parent = nullptr);
+    ~SocialPostsScreen() override;
+
+    void load();
+    void setStatusFilter(const std::optional<QString>& status);
+    void publish(const QString& id);
+    void markPublished(const QString& id);
+    void deletePost(const QString& id);
+    void connectPostiz();
+    void disconnectPostiz();
+
+    PageScaffold* scaffold() const { return m_page; }
+    const LoadState<JsonList>& posts() const { return m_posts; }
+    const std::optional<QJsonObject>& postizConfig() const { return m_config; }
+    const std::optional<QString>& statusFilter() const { return m_filter; }
+    bool isConnecting() const { return m_connecting; }
+    bool isPublishing(const QString& id) const { return m_publishing.contains(id); }
+    SocialConnectionCard* connectionCard() const { return m_connection; }
+    const QList<ConversationFilterChip*>& statusChips() const { return m_chips; }
+    EmptyState* emptyState() const { return m_empty; }
+    // The cards shown, in the list's order.
+    QList<QWidget*> cards() const;
+
+private:
+    QWidget* buildHeader();
+    QWidget* buildChips();
+    void loadPostiz(std::function<void()> after = {});
+    void fillMenu(QMenu& menu, const QJsonObject& post);
+    void showConfig();
+    void refresh();
+    void rebuildCards();
+    void finishConnectWait();
+    void notice(const QString& text);
+
+    LoadState<JsonList> m_posts;
+    std::optional<QJsonObject> m_config;
+    std::optional<QString> m_filter;
+    bool m_connecting = false;
+    QSet<QString> m_publishing;
+    std::function<void()> m_cancelListener;
+    std::unique_ptr<ClockTimer> m_wait;
+    PageScaffold* m_page = nullptr;
+    QWidget* m_countHost = nullptr;
+    AppIconButton* m_refresh = nullptr;
+    SocialConnectionCard* m_connection = nullptr;
+    QList<ConversationFilterChip*> m_chips;
+    QWidget* m_cardsHost = nullptr;
+    QVBoxLayout* m_cardsLayout = nullptr;
+    EmptyState* m_empty = nullptr;
+};
+
+} // namespace oravela

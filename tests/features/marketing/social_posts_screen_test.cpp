@@ -1,0 +1,435 @@
+// The social posts page against the development service, the browser and the clock faked: the status chips
+// with an empty filter undone, the cards' badges, publishing (once at a time, the 409 notices), the
+// scheduler's connection started and waited for, and the disconnect. Also the label and notice tables.
+
+#include "core/api/request_failure.h"
+#include "core/time/app_clock.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/conversation/conversation_filter_chip.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "features/auth/cloud_authorization.h"
+#include "features/marketing/models/social_post_rules.h"
+#include "features/marketing/screens/social_posts_screen.h"
+#include "features/marketing/social/social_connection_card.h"
+
+#include "dev_context.h"
+#include "manual_clock.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QAbstractButton>
+#include <QJsonArray>
+#include <QMenu>
+#include <QTest>
+#include <QUrl>
+
+using namespace oravela;
+using namespace oravela::tests;
+using namespace std::chrono_literals;
+
+namespace {
+
+QStringList badgeLabels(QWidget* root)
+{
+    QStringList labels;
+    for (AppBadge* badge : root->findChildren<AppBadge*>()) {
+        if (badge->isVisible())
+            labels.append(badge->label());
+    }
+    return labels;
+}
+
+TEST(SocialPostRulesTest, PlatformsReadByTheirLowerCasedKey)
+{
+    const struct
+    {
+        const char* provider;
+        const char* label;
+        const char* icon;
+    } cases[] = {
+        { "instagram-standalone", "Instagram", "photo_camera" },
+        { "linkedin-page", "LinkedIn", "work" },
+        { "TWITTER", "X", "alternate_email" },
+        { "youtube", "YouTube", "smart_display" },
+        { "mastodon", "Mastodon", "public" },
+        { "myspace", "Myspace", "public" },
+        { "MySpace", "Myspace", "public" },
+        { "", "Rede", "public" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.provider);
+        EXPECT_EQ(socialPlatformLabel(QString::fromUtf8(c.provider)), QString::fromUtf8(c.label));
+        EXPECT_EQ(socialPlatformIcon(QString::fromUtf8(c.provider)), QString::fromUtf8(c.icon));
+        EXPECT_TRUE(hasIcon(socialPlatformIcon(QString::fromUtf8(c.provider))));
+    }
+}
+
+TEST(SocialPostRulesTest, StatusesAndConnection)
+{
+    EXPECT_EQ(socialPostStatus(QJsonObject()), u"draft");
+    EXPECT_EQ(socialPostStatusLabel(QStringLiteral("draft")), u"Rascunho");
+    EXPECT_EQ(socialPostStatusLabel(QStringLiteral("archived")), u"archived");
+    EXPECT_EQ(socialPostStatusTone(QStringLiteral("scheduled")), BadgeTone::gold);
+    EXPECT_EQ(socialPostStatusTone(QStringLiteral("published")), BadgeTone::success);
+    EXPECT_EQ(socialPostStatusTone(QStringLiteral("other")), BadgeTone::neutral);
+    EXPECT_FALSE(isPostizConnected(std::nullopt));
+    EXPECT_FALSE(isPostizConnected(QJsonObject { { "connected", "true" } }));
+    EXPECT_TRUE(isPostizConnected(QJsonObject { { "configured", false }, { "connected", true } }));
+}
+
+TEST(SocialPostRulesTest, DestinationsAreTheChannelsElseTheNetworks)
+{
+    const QJsonObject config { { "channels",
+        QJsonArray { QJsonObject { { "id", "c1" }, { "provider", "linkedin-page" }, { "name", "Clínica" } },
+            QJsonObject { { "id", 7 }, { "provider", "facebook" } } } } };
+    const QJsonObject toChannels { { "target_channel_ids", QJsonArray { "c1", 7, "gone" } },
+        { "networks", QJsonArray { "x" } } };
+    const QList<SocialBadgeText> channels { { QStringLiteral("LinkedIn · Clínica"), QStringLiteral("work") },
+        { QStringLiteral("Facebook"), QStringLiteral("facebook") },
+        { QStringLiteral("Rede"), QStringLiteral("public") } };
+    EXPECT_EQ(socialPostDestinations(toChannels, config), channels);
+    const QJsonObject toNetworks { { "target_channel_ids", QJsonArray() },
+        { "networks", QJsonArray { "linkedin", "orkut" } } };
+    const QList<SocialBadgeText> networks { { QStringLiteral("LinkedIn"), QStringLiteral("work") },
+        { QStringLiteral("orkut"), QStringLiteral("public") } };
+    EXPECT_EQ(socialPostDestinations(toNetworks, config), networks);
+    const QList<SocialBadgeText> connected { { QStringLiteral("LinkedIn · Clínica"), QStringLiteral("work") },
+        { QStringLiteral("Facebook · Canal"), QStringLiteral("facebook") } };
+    EXPECT_EQ(postizChannelBadges(config), connected);
+}
+
+TEST(SocialPostRulesTest, PublishNotices)
+{
+    const ApiRequest request = ApiRequest::post(QStringLiteral("/v1/marketing/social-posts/p/publish"));
+    const struct
+    {
+        int status;
+        QJsonValue body;
+        const char* notice;
+    } cases[] = {
+        { 409, QJsonObject { { "message", "Canal expirado." } }, "Canal expirado." },
+        { 409, QJsonObject { { "detail", "x" } }, "Conecte uma conta Postiz para publicar nas redes." },
+        { 409, QJsonValue(QStringLiteral("texto")), "Conecte uma conta Postiz para publicar nas redes." },
+        { 500, QJsonObject {}, "Não foi possível publicar nas redes." },
+        { 422, QJsonObject { { "message", "Imagem grande demais." } }, "Imagem grande demais." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.notice);
+        const auto error = std::make_exception_ptr(RequestFailure(request, c.status, c.body, {}));
+        EXPECT_EQ(socialPublishFailureText(error), QString::fromUtf8(c.notice));
+    }
+    EXPECT_EQ(socialPublishFailureText(std::make_exception_ptr(std::runtime_error("x"))),
+        u"Não foi possível publicar nas redes.");
+    EXPECT_EQ(socialPublishDoneText(QJsonObject()), u"Post enviado às redes.");
+    EXPECT_EQ(socialPublishDoneText(QJsonObject { { "message", "Feito." } }), u"Feito.");
+}
+
+class SocialPostsScreenTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, clock);
+        scope().overrideWith(oauthUrlOpenerProvider, [this](ProviderScope&) {
+            return std::make_unique<OAuthUrlOpener>([this](const QUrl& url) {
+                opened.append(url);
+                return browserOpens;
+            });
+        });
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    void TearDown() override
+    {
+        closeDialogsAndWait(&window());
+        ScreenTest::TearDown();
+    }
+
+    SocialPostsScreen* open()
+    {
+        auto* screen = show(new SocialPostsScreen);
+        EXPECT_TRUE(waitUntil(
+            [screen] { return screen->posts().status() == LoadStatus::ready && screen->postizConfig().has_value(); }));
+        return screen;
+    }
+
+    void setConfig(const QJsonObject& changes)
+    {
+        devService().store().update(QStringLiteral("postiz_config"), QStringLiteral("1"), changes);
+    }
+
+    static QWidget* cardOf(SocialPostsScreen* screen, const QString& content)
+    {
+        for (QWidget* card : screen->cards()) {
+            if (shownTexts(card).join(u' ').contains(content) || badgeLabels(card).join(u' ').contains(content))
+                return card;
+        }
+        return nullptr;
+    }
+
+    static QAbstractButton* actionsOf(QWidget* card)
+    {
+        return card ? findNamed<QAbstractButton>(card, QStringLiteral("socialPostActions")) : nullptr;
+    }
+
+    static QStringList menuEntries(QAbstractButton* opener)
+    {
+        QTest::mouseClick(opener, Qt::LeftButton);
+        QMenu* menu = nullptr;
+        if (!waitUntil([&menu] { return (menu = visibleDialog<QMenu>()) != nullptr; }))
+            return {};
+        QStringList entries;
+        for (QAction* action : menu->actions())
+            entries.append(action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (off)")));
+        menu->close();
+        return entries;
+    }
+
+    ManualClock clock;
+    QList<QUrl> opened;
+    bool browserOpens = true;
+};
+
+TEST_F(SocialPostsScreenTest, CardsShowStatusDestinationsAndScheduleOnTheClinicClock)
+{
+    devService().store().update(QStringLiteral("social_posts"), QStringLiteral("sp1"),
+        QJsonObject { { "scheduled_at", "2025-03-10T21:00:00Z" } });
+    SocialPostsScreen* screen = open();
+    ASSERT_EQ(screen->cards().size(), 4);
+    EXPECT_TRUE(shows(screen, QStringLiteral("Redes conectadas via Postiz")));
+    EXPECT_EQ(badgeLabels(screen->connectionCard()),
+        (QStringList { "Instagram · @clinicasorriso", "LinkedIn · Clínica Sorriso", "Facebook · Canal" }));
+    EXPECT_EQ(badgeLabels(screen->cards()[0]),
+        (QStringList { "Agendado", "Instagram · @clinicasorriso", "10/03/2025 18:00" }));
+    EXPECT_EQ(badgeLabels(screen->cards()[1]), (QStringList { "Publicado", "Instagram", "Facebook" }));
+    EXPECT_EQ(badgeLabels(screen->cards()[2]),
+        (QStringList { "Rascunho", "Instagram · @clinicasorriso", "LinkedIn · Clínica Sorriso", "Rede" }));
+    EXPECT_EQ(badgeLabels(screen->cards()[3]), (QStringList { "Rascunho", "Instagram", "mastodon" }));
+    EXPECT_TRUE(badgeLabels(screen).contains(u"4 posts"));
+    // Without a form to open, neither edit nor create is offered.
+    EXPECT_EQ(menuEntries(actionsOf(screen->cards()[3])),
+        (QStringList { "Publicar nas redes", "Marcar como publicado", "Excluir" }));
+    EXPECT_EQ(menuEntries(actionsOf(screen->cards()[1])), (QStringList { "Excluir" }));
+    EXPECT_FALSE(button(screen, QStringLiteral("Novo post")));
+}
+
+TEST_F(SocialPostsScreenTest, AnEmptyFilterKeepsTheChipsAndCardSoItCanBeUndone)
+{
+    devService().store().update(
+        QStringLiteral("social_posts"), QStringLiteral("sp2"), QJsonObject { { "status", "draft" } });
+    SocialPostsScreen* screen = open();
+    QTest::mouseClick(screen->statusChips()[3], Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([screen] { return screen->posts().status() == LoadStatus::ready; }));
+    const auto sent = service().requestsTo("GET", "/v1/marketing/social-posts");
+    EXPECT_EQ(sent.back().query.queryItemValue(QStringLiteral("status")), u"published");
+    EXPECT_TRUE(screen->cards().isEmpty());
+    EXPECT_TRUE(screen->emptyState()->isVisible());
+    EXPECT_TRUE(screen->connectionCard()->isVisible());
+    EXPECT_TRUE(screen->statusChips()[3]->isVisible() && screen->statusChips()[3]->isSelected());
+    EXPECT_TRUE(badgeLabels(screen).contains(u"0 posts"));
+    QTest::mouseClick(screen->statusChips()[0], Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([screen] { return screen->cards().size() == 4; }));
+    EXPECT_FALSE(
+        service().requestsTo("GET", "/v1/marketing/social-posts").back().query.hasQueryItem(QStringLiteral("status")));
+    EXPECT_FALSE(screen->emptyState()->isVisible());
+}
+
+TEST_F(SocialPostsScreenTest, AFailedLoadShowsTheErrorAndRetries)
+{
+    service().injectFault("GET", "/v1/marketing/social-posts", FakeFault {}, 3);
+    auto* screen = show(new SocialPostsScreen);
+    ASSERT_TRUE(waitUntil([screen] { return screen->scaffold()->status() == PageStatus::error; }));
+    service().clearFaults();
+    ASSERT_TRUE(click(screen, QStringLiteral("Tentar novamente")));
+    ASSERT_TRUE(waitUntil([screen] { return screen->cards().size() == 4; }));
+}
+
+TEST_F(SocialPostsScreenTest, PublishingRunsOnceAtATime)
+{
+    SocialPostsScreen* screen = open();
+    FakeAnswer held;
+    held.hang = true;
+    service().replace("POST", QStringLiteral("/v1/marketing/social-posts/{id}/publish"), held);
+    QAbstractButton* actions = actionsOf(cardOf(screen, QStringLiteral("Horário especial")));
+    ASSERT_TRUE(chooseMenuEntry(actions, QStringLiteral("Publicar nas redes")));
+    ASSERT_TRUE(waitUntil(
+        [this] { return service().requestsTo("POST", "/v1/marketing/social-posts/sp4/publish").size() == 1; }));
+    EXPECT_EQ(menuEntries(actions), (QStringList { "Publicar nas redes (off)", "Marcar como publicado", "Excluir" }));
+    screen->publish(QStringLiteral("sp4"));
+    // Another post is not held back by this one.
+    ASSERT_TRUE(
+        chooseMenuEntry(actionsOf(cardOf(screen, QStringLiteral("nova sala"))), QStringLiteral("Publicar nas redes")));
+    ASSERT_TRUE(waitUntil(
+        [this] { return service().requestsTo("POST", "/v1/marketing/social-posts/sp3/publish").size() == 1; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/marketing/social-posts/sp4/publish").size(), 1u);
+}
+
+TEST_F(SocialPostsScreenTest, PublishNoticesFromTheService)
+{
+    SocialPostsScreen* screen = open();
+    devService().store().update(QStringLiteral("marketing_demo_switches"), QStringLiteral("social_publish"),
+        QJsonObject { { "refuse", true } });
+    ASSERT_TRUE(chooseMenuEntry(
+        actionsOf(cardOf(screen, QStringLiteral("Horário especial"))), QStringLiteral("Publicar nas redes")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"O Instagram recusou a imagem deste post."); }));
+    setConfig(QJsonObject { { "connected", false } });
+    ASSERT_TRUE(chooseMenuEntry(
+        actionsOf(cardOf(screen, QStringLiteral("Horário especial"))), QStringLiteral("Publicar nas redes")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Conecte uma conta Postiz para publicar nas redes."); }));
+    setConfig(QJsonObject { { "connected", true } });
+    devService().store().update(QStringLiteral("marketing_demo_switches"), QStringLiteral("social_publish"),
+        QJsonObject { { "refuse", false } });
+    ASSERT_TRUE(chooseMenuEntry(
+        actionsOf(cardOf(screen, QStringLiteral("Horário especial"))), QStringLiteral("Publicar nas redes")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Post enviado a 3 canal(is)."); }));
+    // The new status comes from the reloaded list.
+    ASSERT_TRUE(waitUntil([screen] {
+        QWidget* card = cardOf(screen, QStringLiteral("Horário especial"));
+        return card && badgeLabels(card).first() == u"Publicado";
+    }));
+}
+
+TEST_F(SocialPostsScreenTest, MarkPublishedAndDelete)
+{
+    SocialPostsScreen* screen = open();
+    ASSERT_TRUE(chooseMenuEntry(
+        actionsOf(cardOf(screen, QStringLiteral("Horário especial"))), QStringLiteral("Marcar como publicado")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Post marcado como publicado."); }));
+    const auto puts = service().requestsTo("PUT", "/v1/marketing/social-posts/sp4");
+    ASSERT_EQ(puts.size(), 1u);
+    EXPECT_EQ(puts[0].json().toObject(), (QJsonObject { { "status", "published" } }));
+    answers().answerNext(confirmDialogKey, false);
+    ASSERT_TRUE(chooseMenuEntry(actionsOf(cardOf(screen, QStringLiteral("nova sala"))), QStringLiteral("Excluir")));
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(chooseMenuEntry(actionsOf(cardOf(screen, QStringLiteral("nova sala"))), QStringLiteral("Excluir")));
+    ASSERT_TRUE(waitUntil([screen] { return screen->cards().size() == 3; }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/marketing/social-posts/sp3").size(), 1u);
+    EXPECT_TRUE(notices().contains(u"Post excluído."));
+}
+
+TEST_F(SocialPostsScreenTest, ConnectOpensTheSchedulerAndReadsTheConfigAgainAfterTheWait)
+{
+    setConfig(QJsonObject { { "connected", false }, { "channels", QJsonArray() } });
+    SocialPostsScreen* screen = open();
+    ASSERT_TRUE(click(screen, QStringLiteral("Conectar com Postiz")));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].host(), u"agendador.oravela.dev");
+    EXPECT_TRUE(screen->isConnecting());
+    QAbstractButton* waiting = nullptr;
+    for (QAbstractButton* shown : screen->connectionCard()->findChildren<QAbstractButton*>()) {
+        if (shown->isVisible() && shown->text() == u"Conectando…")
+            waiting = shown;
+    }
+    ASSERT_TRUE(waiting);
+    EXPECT_FALSE(waiting->isEnabled());
+    screen->connectPostiz();
+    EXPECT_EQ(opened.size(), 1);
+    const auto reads = [this] { return service().requestsTo("GET", "/v1/marketing/postiz/config").size(); };
+    EXPECT_EQ(reads(), 1u);
+    clock.advance(89s);
+    EXPECT_EQ(reads(), 1u);
+    clock.advance(1s);
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains(u"Não recebemos a confirmação do Postiz. Tente conectar novamente."); }));
+    EXPECT_EQ(reads(), 2u);
+    EXPECT_FALSE(screen->isConnecting());
+    // A second attempt that the clinic finishes in the browser: the card turns connected, with no notice.
+    ASSERT_TRUE(click(screen, QStringLiteral("Conectar com Postiz")));
+    setConfig(QJsonObject { { "connected", true } });
+    const qsizetype shown = notices().size();
+    clock.advance(90s);
+    ASSERT_TRUE(waitUntil([screen] { return shows(screen, QStringLiteral("Redes conectadas via Postiz")); }));
+    EXPECT_EQ(notices().size(), shown);
+}
+
+TEST_F(SocialPostsScreenTest, ConnectRefusesOtherAddressesAndAFailingBrowser)
+{
+    const struct
+    {
+        const char* address;
+        bool browser;
+        const char* notice;
+    } cases[] = {
+        { "", true, "Integração Postiz não está configurada nesta instância." },
+        { "http://agendador.oravela.dev/oauth", true, "Não foi possível abrir a janela de conexão do Postiz." },
+        { "https://agendador.oravela.dev.evil.dev/oauth", true,
+            "Não foi possível abrir a janela de conexão do Postiz." },
+        { "https://agendador.oravela.dev/oauth", false, "Não foi possível abrir a janela de conexão do Postiz." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        setConfig(QJsonObject { { "connected", false }, { "authorize_url", QString::fromUtf8(c.address) } });
+        browserOpens = c.browser;
+        opened.clear();
+        SocialPostsScreen* screen = open();
+        ASSERT_TRUE(click(screen, QStringLiteral("Conectar com Postiz")));
+        ASSERT_TRUE(waitUntil([this, &c] { return notices().contains(QString::fromUtf8(c.notice)); }));
+        EXPECT_EQ(opened.size(), c.browser ? 0 : 1);
+        EXPECT_FALSE(screen->isConnecting());
+        EXPECT_TRUE(button(screen, QStringLiteral("Conectar com Postiz")));
+        EXPECT_EQ(clock.pendingTimers(), 0);
+        show(new QWidget);
+    }
+}
+
+TEST_F(SocialPostsScreenTest, LeavingDuringTheWaitCancelsIt)
+{
+    setConfig(QJsonObject { { "connected", false } });
+    SocialPostsScreen* screen = open();
+    ASSERT_TRUE(click(screen, QStringLiteral("Conectar com Postiz")));
+    EXPECT_EQ(clock.pendingTimers(), 1);
+    show(new QWidget);
+    EXPECT_EQ(clock.pendingTimers(), 0);
+    clock.advance(90s);
+    QTest::qWait(0);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/marketing/postiz/config").size(), 1u);
+    EXPECT_TRUE(notices().isEmpty());
+}
+
+TEST_F(SocialPostsScreenTest, CardStatesAndDisconnect)
+{
+    setConfig(QJsonObject { { "configured", false }, { "connected", false } });
+    SocialPostsScreen* screen = open();
+    EXPECT_TRUE(shows(screen,
+        QStringLiteral("Publicação automática nas redes ainda não está disponível. Você pode "
+                       "compor e agendar posts e marcá-los como publicados manualmente.")));
+    EXPECT_FALSE(button(screen, QStringLiteral("Conectar com Postiz")));
+    show(new QWidget);
+    setConfig(QJsonObject { { "configured", true }, { "connected", true } });
+    screen = open();
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(click(screen, QStringLiteral("Desconectar")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Conta Postiz desconectada."); }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/marketing/postiz/disconnect").size(), 1u);
+    EXPECT_TRUE(button(screen, QStringLiteral("Conectar com Postiz")));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/marketing/postiz/config").size(), 2u);
+    // The channels' badges go with the connection; the posts' targets now read "Rede".
+    EXPECT_TRUE(badgeLabels(screen->connectionCard()).isEmpty());
+    EXPECT_EQ(
+        badgeLabels(cardOf(screen, QStringLiteral("nova sala"))), (QStringList { "Rascunho", "Rede", "Rede", "Rede" }));
+}
+
+TEST_F(SocialPostsScreenTest, FitsTheSmallestWindowWithEveryCardsActions)
+{
+    SocialPostsScreen* screen = open();
+    grabToPng(&window(), QStringLiteral("social_posts_1366"));
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(&window(), QStringLiteral("social_posts_1024"));
+    for (QWidget* card : screen->cards()) {
+        QAbstractButton* actions = actionsOf(card);
+        ASSERT_TRUE(actions && actions->isVisible());
+        EXPECT_LE(actions->mapTo(&window(), QPoint(actions->width(), 0)).x(), window().width());
+    }
+    EXPECT_TRUE(button(screen, QStringLiteral("Desconectar")));
+}
+
+} // namespace
