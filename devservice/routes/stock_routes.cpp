@@ -397,33 +397,67 @@ void registerStockReportRoutes(DevContext& context)
     });
 }
 
+// The findings of the demo stock: one of each severity, two with a table.
+QJsonArray stockDemoInsights()
+{
+    const QJsonObject lots { { "item", QStringLiteral("Item") }, { "lote", QStringLiteral("Lote") },
+        { "validade", QStringLiteral("Validade") } };
+    const QJsonObject levels { { "item", QStringLiteral("Item") }, { "maximo", QStringLiteral("Máximo sugerido") },
+        { "minimo", QStringLiteral("Mínimo sugerido") } };
+    return QJsonArray {
+        QJsonObject { { "severity", "critical" }, { "title", QStringLiteral("Falta prevista em 7 dias") },
+            { "message", QStringLiteral("Agulha gengival curta e máscara tripla não duram a próxima semana.") } },
+        QJsonObject { { "severity", "warning" }, { "title", QStringLiteral("Lotes perto do vencimento") },
+            { "message", QStringLiteral("Use estes lotes primeiro.") }, { "columns", lots },
+            { "rows",
+                QJsonArray { QJsonObject { { "item", QStringLiteral("Lidocaína 2%") }, { "lote", "L-2291" },
+                                 { "validade", "15/01" } },
+                    QJsonObject { { "item", QStringLiteral("Resina A2") }, { "lote", QJsonValue() },
+                        { "validade", "30/01" } } } } },
+        QJsonObject { { "severity", "ok" }, { "title", QStringLiteral("Mínimos e máximos") },
+            { "message", QStringLiteral("Sugestão pelo consumo das últimas semanas.") }, { "columns", levels },
+            { "rows",
+                QJsonArray { QJsonObject {
+                    { "item", QStringLiteral("Luva nitrílica M") }, { "minimo", 4 }, { "maximo", 12 } } } } }
+    };
+}
+
+// An answer in Markdown with a raw tag and a picture, which the client must neither run nor fetch.
+QString stockDemoAnswer()
+{
+    return QStringLiteral("## Reposição\n\nCom base no estoque atual, **priorize** os itens abaixo do mínimo:\n\n"
+                          "- Agulha gengival curta\n- Máscara tripla\n\n<b>sem HTML</b> "
+                          "![grafico](https://example.com/grafico.png) "
+                          "[Ver estoque](https://example.com/estoque)");
+}
+
 void registerStockAssistantRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
     context.onAuthed("GET", QStringLiteral("/v1/stock/ai/insights"), [](const RecordedRequest&, const QJsonObject&) {
-        return FakeAnswer::json(QJsonObject { { "insights",
-            QJsonArray {
-                QJsonObject { { "title", QStringLiteral("Itens abaixo do mínimo") },
-                    { "text", QStringLiteral("Agulha gengival curta e máscara tripla precisam de reposição.") } },
-                QJsonObject { { "title", QStringLiteral("Lote vencido") },
-                    { "text", QStringLiteral("Há um lote vencido: retire-o do uso.") } } } } });
+        return FakeAnswer::json(QJsonObject { { "insights", stockDemoInsights() } });
     });
+    // "fail_ask" of the "assistant" record of stock_demo_switches makes questions fail with its message.
     context.onAuthed(
         "POST", QStringLiteral("/v1/stock/ai/ask"), [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto failing = store.find(QStringLiteral("stock_demo_switches"), QStringLiteral("assistant"));
+            if (failing && failing->value(u"fail_ask").toBool())
+                return FakeAnswer::json(QJsonObject { { "message", failing->value(u"message") } }, 503);
             const QJsonObject body = r.json().toObject();
             const QJsonArray messages { QJsonObject { { "role", "user" }, { "content", body.value(u"question") } },
-                QJsonObject { { "role", "assistant" },
-                    { "content", QStringLiteral("Com base no estoque atual, priorize os itens abaixo do mínimo.") } } };
+                QJsonObject { { "role", "assistant" }, { "content", stockDemoAnswer() } } };
             const QString id = body.value(u"conversation_id").toString();
             const auto existing
                 = id.isEmpty() ? std::nullopt : store.find(QStringLiteral("stock_ai_conversations"), id);
             QJsonArray all = existing ? existing->value(u"messages").toArray() : QJsonArray();
             for (const QJsonValue& message : messages)
                 all.append(message);
+            const QJsonObject changes { { "messages", all }, { "last_message_at", store.clock().nowText() } };
+            QJsonObject created = changes;
+            created.insert(QStringLiteral("title"), body.value(u"question"));
             const QJsonObject conversation = existing
-                ? *store.update(QStringLiteral("stock_ai_conversations"), id, { { "messages", all } })
-                : store.create(QStringLiteral("stock_ai_conversations"),
-                    { { "title", body.value(u"question") }, { "messages", all } });
+                ? *store.update(QStringLiteral("stock_ai_conversations"), id, changes)
+                : store.create(QStringLiteral("stock_ai_conversations"), created);
             return FakeAnswer::json(QJsonObject { { "conversation_id", conversation.value(u"id") },
                 { "reply", messages.last().toObject().value(u"content") } });
         });

@@ -34,6 +34,7 @@
 #include "features/stock/screens/stock_screen_actions.h"
 #include "features/stock/stock_item_record.h"
 #include "features/stock/stock_money.h"
+#include "features/stock/widgets/stock_ai_dialog.h"
 #include "features/stock/widgets/stock_templates_dialog.h"
 
 #include <QGraphicsOpacityEffect>
@@ -505,6 +506,11 @@ void StockScreen::rebuildHeader()
     connect(templates, &AppCreateButton::clicked, this,
         [this] { whileAlive(this, StockTemplatesDialog::show(this), [] {}); });
     actions.append(templates);
+    auto* assistant
+        = new AppCreateButton(QStringLiteral("Revezazu DE"), AppIconKind::chat, AppCreateButtonStyle::tonal);
+    assistant->setObjectName(QStringLiteral("stockAssistant"));
+    connect(assistant, &AppCreateButton::clicked, this, [this] { whileAlive(this, StockAiDialog::show(this), [] {}); });
+    actions.append(assistant);
     auto* settings = new AppIconButton(AppIconKind::settings, QStringLiteral("Configurações"));
     settings->setObjectName(QStringLiteral("stockSettings"));
     connect(

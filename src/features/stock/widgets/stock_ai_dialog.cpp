@@ -1,0 +1,606 @@
+#include "features/stock/widgets/stock_ai_dialog.h"
+
+#include "core/api/stock_assistant/stock_assistant_api.h"
+#include "core/async/while_alive.h"
+#include "core/rich_text/markdown_to_html.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/wrapped_label.h"
+#include "core/widgets/navigation/app_tab_chip.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/rich_text/rich_content_preview.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+constexpr int wideWindow = 900;
+constexpr int tableWidth = 600;
+
+QColor severityColor(const QString& severity)
+{
+    if (severity == u"critical")
+        return appColors().danger;
+    if (severity == u"ok")
+        return appColors().success;
+    return appColors().gold700;
+}
+
+QString severityIcon(const QString& severity)
+{
+    if (severity == u"critical")
+        return QStringLiteral("error_outline");
+    if (severity == u"ok")
+        return QStringLiteral("check_circle");
+    return QStringLiteral("warning_amber");
+}
+
+QString rgba(QColor color, double alpha)
+{
+    color.setAlphaF(float(alpha));
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(alpha);
+}
+
+QFrame* divider(QWidget* parent, QFrame::Shape shape = QFrame::HLine)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(shape);
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().borderSoft.name()));
+    return line;
+}
+
+void clearLayout(QVBoxLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+}
+
+QString boxStyle(const QString& name)
+{
+    return QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 8px; }")
+        .arg(name, appColors().surface.name(), appColors().borderSoft.name());
+}
+
+} // namespace
+
+StockAiDialog::StockAiDialog(QWidget* context)
+    : AppDialog(dialogParentFor(context))
+{
+    setObjectName(QStringLiteral("stockAiDialog"));
+    const QWidget* window = dialogParentFor(context);
+    m_windowWidth = window ? window->width() : 1280;
+    const int windowHeight = window ? window->height() : 800;
+    m_wide = m_windowWidth >= wideWindow;
+    setFixedWidth(int(DialogMetrics::dialogWidth(m_windowWidth, 1080)));
+    setFixedHeight(int(DialogMetrics::dialogHeight(windowHeight, m_windowWidth, 0.9)));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 16, 20, 16);
+    column->setSpacing(10);
+    column->addWidget(buildHeader());
+    column->addWidget(buildTabRow());
+    column->addWidget(divider(this));
+    m_pages = new QStackedWidget(this);
+    auto* insightsScroll = new QScrollArea(m_pages);
+    insightsScroll->setObjectName(QStringLiteral("stockAiInsights"));
+    insightsScroll->setFrameShape(QFrame::NoFrame);
+    insightsScroll->setWidgetResizable(true);
+    m_insightsBody = new QWidget(insightsScroll);
+    m_insightsLayout = new QVBoxLayout(m_insightsBody);
+    m_insightsLayout->setContentsMargins(0, 0, 0, 0);
+    m_insightsLayout->setSpacing(16);
+    insightsScroll->setWidget(m_insightsBody);
+    m_pages->addWidget(insightsScroll);
+    m_pages->addWidget(buildChatPage());
+    column->addWidget(m_pages, 1);
+
+    renderTabRow();
+    renderInsights();
+    renderChat();
+    renderHistory();
+    loadInsights();
+    loadConversations();
+}
+
+QWidget* StockAiDialog::buildHeader()
+{
+    auto* header = new QWidget(this);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    auto* icon = new QLabel(header);
+    icon->setPixmap(iconPixmap(u"insights", appColors().gold700, 22));
+    row->addWidget(icon);
+    auto* title = new QLabel(QStringLiteral("Revezazu DE"), header);
+    title->setProperty("textRole", QStringLiteral("subtitle"));
+    row->addWidget(title, 1);
+    auto* close = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"), header);
+    connect(close, &AppIconButton::clicked, this, &QDialog::reject);
+    row->addWidget(close);
+    return header;
+}
+
+QWidget* StockAiDialog::buildTabRow()
+{
+    auto* tabs = new QWidget(this);
+    auto* row = new QHBoxLayout(tabs);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    m_insightsChip = new AppTabChip(QStringLiteral("Insights"), true, std::nullopt, tabs);
+    m_chatChip = new AppTabChip(QStringLiteral("Conversar"), false, std::nullopt, tabs);
+    connect(m_insightsChip, &AppTabChip::clicked, this, [this] { selectTab(0); });
+    connect(m_chatChip, &AppTabChip::clicked, this, [this] { selectTab(1); });
+    row->addWidget(m_insightsChip);
+    row->addWidget(m_chatChip);
+    row->addStretch(1);
+    m_recalculate = new AppIconButton(AppIconKind::refresh, QStringLiteral("Recalcular"), tabs);
+    connect(m_recalculate, &AppIconButton::clicked, this, &StockAiDialog::loadInsights);
+    m_newConversation = new AppIconButton(AppIconKind::add, QStringLiteral("Nova conversa"), tabs);
+    connect(m_newConversation, &AppIconButton::clicked, this, &StockAiDialog::newConversation);
+    m_historyToggle = new AppIconButton(AppIconKind::chat, QStringLiteral("Esconder histórico"), tabs);
+    connect(m_historyToggle, &AppIconButton::clicked, this, [this] {
+        m_historyShown = !m_historyShown;
+        renderTabRow();
+        renderHistory();
+    });
+    row->addWidget(m_recalculate);
+    row->addWidget(m_newConversation);
+    row->addWidget(m_historyToggle);
+    return tabs;
+}
+
+QWidget* StockAiDialog::buildChatPage()
+{
+    auto* page = new QWidget(m_pages);
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* historyScroll = new QScrollArea(page);
+    historyScroll->setObjectName(QStringLiteral("stockAiHistory"));
+    historyScroll->setFrameShape(QFrame::NoFrame);
+    historyScroll->setWidgetResizable(true);
+    historyScroll->setFixedWidth(240);
+    auto* historyBody = new QWidget(historyScroll);
+    m_historyLayout = new QVBoxLayout(historyBody);
+    m_historyLayout->setContentsMargins(0, 0, 8, 0);
+    m_historyLayout->setSpacing(2);
+    historyScroll->setWidget(historyBody);
+    m_history = historyScroll;
+    m_historyDivider = divider(page, QFrame::VLine);
+    row->addWidget(m_history);
+    row->addWidget(m_historyDivider);
+
+    auto* chat = new QWidget(page);
+    auto* column = new QVBoxLayout(chat);
+    column->setContentsMargins(12, 0, 0, 0);
+    column->setSpacing(8);
+    m_scroll = new QScrollArea(chat);
+    m_scroll->setObjectName(QStringLiteral("stockAiMessages"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_messages = new QWidget(m_scroll);
+    m_messagesLayout = new QVBoxLayout(m_messages);
+    m_messagesLayout->setContentsMargins(0, 0, 0, 0);
+    m_messagesLayout->setSpacing(8);
+    m_scroll->setWidget(m_messages);
+    column->addWidget(m_scroll, 1);
+    m_sending = new BusySpinner(18, appColors().sage600, chat);
+    column->addWidget(m_sending, 0, Qt::AlignLeft);
+    column->addWidget(divider(chat));
+    auto* input = new QHBoxLayout;
+    m_question = new QLineEdit(chat);
+    m_question->setObjectName(QStringLiteral("stockAiQuestion"));
+    m_question->setPlaceholderText(QStringLiteral("Pergunte sobre o seu estoque…"));
+    m_send = new AppIconButton(AppIconKind::send, QStringLiteral("Enviar"), chat);
+    m_send->setIconColor(currentAccent().primary);
+    input->addWidget(m_question, 1);
+    input->addWidget(m_send);
+    column->addLayout(input);
+    row->addWidget(chat, 1);
+    connect(m_send, &AppIconButton::clicked, this, [this] { send(m_question->text()); });
+    connect(m_question, &QLineEdit::returnPressed, this, [this] { send(m_question->text()); });
+    return page;
+}
+
+void StockAiDialog::selectTab(int tab)
+{
+    m_tab = tab;
+    renderTabRow();
+}
+
+void StockAiDialog::renderTabRow()
+{
+    m_insightsChip->setSelected(m_tab == 0);
+    m_chatChip->setSelected(m_tab == 1);
+    m_pages->setCurrentIndex(m_tab);
+    m_recalculate->setVisible(m_tab == 0);
+    m_recalculate->setEnabled(!m_insightsLoading);
+    m_newConversation->setVisible(m_tab == 1);
+    m_historyToggle->setVisible(m_tab == 1 && m_wide);
+    m_historyToggle->setToolTip(
+        m_historyShown ? QStringLiteral("Esconder histórico") : QStringLiteral("Mostrar histórico"));
+    m_historyToggle->setIconName(
+        m_historyShown ? QStringLiteral("view_column") : QStringLiteral("view_column_outline"));
+}
+
+void StockAiDialog::loadInsights()
+{
+    if (m_insights.isEmpty())
+        m_insightsLoading = true;
+    m_insightsError.clear();
+    renderInsights();
+    renderTabRow();
+    // Only the newest request speaks: an older answer arriving late is dropped.
+    const int ticket = ++m_insightsTicket;
+    whileAlive(
+        this, readProvider(stockAssistantApiProvider).getStockInsights(),
+        [this, ticket](JsonList insights) {
+            if (ticket != m_insightsTicket)
+                return;
+            m_insights = insights;
+            m_insightsLoading = false;
+            renderInsights();
+            renderTabRow();
+        },
+        [this, ticket](std::exception_ptr) {
+            if (ticket != m_insightsTicket)
+                return;
+            m_insightsError = QStringLiteral("Não foi possível calcular os insights agora.");
+            m_insightsLoading = false;
+            renderInsights();
+            renderTabRow();
+        });
+}
+
+void StockAiDialog::loadConversations()
+{
+    whileAlive(
+        this, readProvider(stockAssistantApiProvider).getStockAiConversations(),
+        [this](JsonList conversations) {
+            m_conversations = conversations;
+            renderHistory();
+        },
+        [](std::exception_ptr) {
+            // The history is a convenience: without it the chat still works.
+        });
+}
+
+void StockAiDialog::renderInsights()
+{
+    clearLayout(m_insightsLayout);
+    if (m_insightsLoading) {
+        m_insightsLayout->addWidget(new BusySpinner(24, appColors().sage600, m_insightsBody), 0, Qt::AlignCenter);
+    } else if (!m_insightsError.isEmpty()) {
+        QLabel* error = makeWrappedLabel(m_insightsError, m_insightsBody);
+        error->setAlignment(Qt::AlignCenter);
+        m_insightsLayout->addWidget(error);
+    } else if (m_insights.isEmpty()) {
+        auto* icon = new QLabel(m_insightsBody);
+        icon->setPixmap(iconPixmap(u"check_circle", appColors().success, 40));
+        m_insightsLayout->addWidget(icon, 0, Qt::AlignHCenter);
+        QLabel* title = makeWrappedLabel(QStringLiteral("Nada a corrigir por aqui"), m_insightsBody);
+        title->setAlignment(Qt::AlignCenter);
+        m_insightsLayout->addWidget(title);
+        QLabel* about = makeWrappedLabel(QStringLiteral("Sem falta prevista, sem vencimento à vista e sem mínimo ou "
+                                                        "máximo desalinhado com o consumo."),
+            m_insightsBody, "muted");
+        about->setAlignment(Qt::AlignCenter);
+        m_insightsLayout->addWidget(about);
+    } else {
+        for (const QJsonObject& insight : std::as_const(m_insights))
+            m_insightsLayout->addWidget(insightCard(insight, m_insightsBody));
+    }
+    m_insightsLayout->addStretch(1);
+}
+
+QWidget* StockAiDialog::insightCard(const QJsonObject& insight, QWidget* parent) const
+{
+    const QString severity = stockInsightSeverity(insight);
+    const QColor color = severityColor(severity);
+    auto* card = new QFrame(parent);
+    card->setObjectName(QStringLiteral("stockInsight-") + severity);
+    card->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
+                            .arg(card->objectName(), rgba(color, 0.06), rgba(color, 0.25)));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(14, 12, 14, 12);
+    column->setSpacing(6);
+    auto* top = new QHBoxLayout;
+    auto* icon = new QLabel(card);
+    icon->setPixmap(iconPixmap(severityIcon(severity), color, 20));
+    top->addWidget(icon);
+    QLabel* title = makeWrappedLabel(insight.value(u"title").toString(), card);
+    title->setProperty("textRole", QStringLiteral("semibold"));
+    top->addWidget(title, 1);
+    column->addLayout(top);
+    column->addWidget(makeWrappedLabel(insight.value(u"message").toString(), card, "caption"));
+    if (const std::optional<StockInsightTable> table = stockInsightTable(insight)) {
+        // The card's text runs inside the dialog's margins and the card's own.
+        const bool roomy = width() - 40 - 28 >= tableWidth;
+        column->addWidget(roomy ? insightTable(*table, card) : insightCompactList(*table, card));
+    }
+    return card;
+}
+
+QWidget* StockAiDialog::insightTable(const StockInsightTable& table, QWidget* parent) const
+{
+    auto* view = new QTableWidget(int(table.rows.size()), int(table.keys.size()), parent);
+    view->setObjectName(QStringLiteral("stockInsightTable"));
+    view->setHorizontalHeaderLabels(table.labels);
+    QFont bold = view->horizontalHeader()->font();
+    bold.setBold(true);
+    view->horizontalHeader()->setFont(bold);
+    view->horizontalHeader()->setFixedHeight(38);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setDefaultSectionSize(36);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (int row = 0; row < table.rows.size(); ++row) {
+        for (int column = 0; column < table.keys.size(); ++column)
+            view->setItem(
+                row, column, new QTableWidgetItem(stockInsightCellText(table.rows[row].value(table.keys[column]))));
+    }
+    view->resizeColumnsToContents();
+    for (int column = 0; column < table.keys.size(); ++column)
+        view->setColumnWidth(column, view->columnWidth(column) + 24);
+    view->setFixedHeight(38 + 36 * int(table.rows.size()) + 2 * view->frameWidth() + 16);
+    view->setStyleSheet(QStringLiteral("QTableWidget { background: %1; border: 1px solid %2; border-radius: 8px; }")
+                            .arg(appColors().surface.name(), appColors().borderSoft.name()));
+    return view;
+}
+
+QWidget* StockAiDialog::insightCompactList(const StockInsightTable& table, QWidget* parent) const
+{
+    auto* box = new QFrame(parent);
+    box->setObjectName(QStringLiteral("stockInsightList"));
+    box->setStyleSheet(boxStyle(box->objectName()));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(12, 8, 12, 8);
+    column->setSpacing(6);
+    for (qsizetype index = 0; index < table.rows.size(); ++index) {
+        const QJsonObject& row = table.rows[index];
+        if (index > 0)
+            column->addWidget(divider(box));
+        QLabel* first = makeWrappedLabel(stockInsightCellText(row.value(table.keys.first())), box);
+        first->setProperty("textRole", QStringLiteral("semibold"));
+        column->addWidget(first);
+        if (table.keys.size() >= 2)
+            column->addWidget(makeWrappedLabel(stockInsightCompactDetails(table, row), box, "muted"));
+    }
+    return box;
+}
+
+void StockAiDialog::send(const QString& text)
+{
+    const std::optional<StockAiQuestion> asked = m_chat.ask(text);
+    if (!asked)
+        return;
+    m_question->clear();
+    renderChat();
+    const StockAiQuestion question = *asked;
+    whileAlive(
+        this, readProvider(stockAssistantApiProvider).askStockAi(question.text, question.conversationId),
+        [this, question](QJsonObject answer) {
+            m_chat.answered(question, answer);
+            renderChat();
+            renderHistory();
+            loadConversations();
+        },
+        [this, question](std::exception_ptr error) {
+            m_chat.failed(question, stockAiFailureText(error));
+            renderChat();
+        });
+}
+
+void StockAiDialog::openConversation(const QString& id)
+{
+    whileAlive(
+        this, readProvider(stockAssistantApiProvider).getStockAiConversation(id),
+        [this, id](JsonList stored) {
+            m_chat.opened(id, stored);
+            m_tab = 1;
+            renderTabRow();
+            renderChat();
+            renderHistory();
+        },
+        [this](std::exception_ptr) { AppNotice::error(this, QStringLiteral("Erro ao abrir a conversa.")); });
+}
+
+void StockAiDialog::deleteConversation(const QString& id)
+{
+    whileAlive(
+        this, readProvider(stockAssistantApiProvider).deleteStockAiConversation(id),
+        [this, id] {
+            m_conversations.removeIf([&id](const QJsonObject& c) { return jsonIdAsString(c.value(u"id")) == id; });
+            if (m_chat.removed(id))
+                renderChat();
+            renderHistory();
+        },
+        [this](std::exception_ptr) { AppNotice::error(this, QStringLiteral("Erro ao excluir a conversa.")); });
+}
+
+void StockAiDialog::newConversation()
+{
+    m_chat.startNew();
+    m_tab = 1;
+    renderTabRow();
+    renderChat();
+    renderHistory();
+}
+
+void StockAiDialog::renderChat()
+{
+    clearLayout(m_messagesLayout);
+    if (m_chat.messages().isEmpty())
+        m_messagesLayout->addWidget(chatEmpty(m_messages));
+    for (const StockAiMessage& message : m_chat.messages())
+        m_messagesLayout->addWidget(bubble(message, m_messages));
+    m_messagesLayout->addStretch(1);
+    m_sending->setVisible(m_chat.isSending());
+    m_send->setEnabled(!m_chat.isSending());
+    scrollToEnd();
+}
+
+QWidget* StockAiDialog::bubble(const StockAiMessage& message, QWidget* parent) const
+{
+    const bool mine = message.isMine();
+    auto* line = new QWidget(parent);
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* bubble = new QFrame(line);
+    bubble->setObjectName(mine ? QStringLiteral("stockAiUserBubble") : QStringLiteral("stockAiAnswerBubble"));
+    const QColor fill = mine ? appColors().sage100 : appColors().surface;
+    bubble->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
+                              .arg(bubble->objectName(), fill.name(), appColors().borderSoft.name()));
+    auto* inside = new QVBoxLayout(bubble);
+    inside->setContentsMargins(12, 8, 12, 8);
+    const int widest = int(width() * (mine ? 0.6 : 0.86));
+    if (mine) {
+        QLabel* text = makeWrappedLabel(message.content, bubble);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        inside->addWidget(text);
+        int longest = 0;
+        for (const QString& part : message.content.split(u'\n'))
+            longest = std::max(longest, text->fontMetrics().horizontalAdvance(part));
+        bubble->setMaximumWidth(std::min(widest, longest + 24 + 4));
+    } else {
+        // The kit's writer escapes raw HTML; the preview loads no picture and opens links only after the
+        // service-link check.
+        auto* answer
+            = new RichContentPreview(MarkdownToHtml::render(message.content), QJsonValue(), std::nullopt, bubble);
+        answer->setObjectName(QStringLiteral("stockAiAnswer"));
+        inside->addWidget(answer);
+        bubble->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        bubble->setMaximumWidth(widest);
+    }
+    if (mine)
+        row->addStretch(1);
+    row->addWidget(bubble, 100);
+    if (!mine)
+        row->addStretch(1);
+    return line;
+}
+
+QWidget* StockAiDialog::chatEmpty(QWidget* parent)
+{
+    auto* block = new QWidget(parent);
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 4, 0, 0);
+    column->addWidget(makeWrappedLabel(QStringLiteral("Pergunte em linguagem natural — a resposta vem dos seus "
+                                                      "próprios lançamentos de estoque."),
+        block, "muted"));
+    auto* chips = new QWidget(block);
+    auto* flow = new FlowLayout(chips, 8, 8);
+    const QStringList suggestions { QStringLiteral("Qual o valor mais barato que já paguei na unidade de lidocaína?"),
+        QStringLiteral("Quais insumos não duram os próximos 30 dias?"),
+        QStringLiteral("Considerando 15 dias de entrega, qual mínimo e máximo você sugere para a lidocaína?") };
+    for (const QString& suggestion : suggestions) {
+        QPushButton* chip = makeOutlinedButton(suggestion, chips);
+        chip->setObjectName(QStringLiteral("stockAiSuggestion"));
+        connect(chip, &QPushButton::clicked, this, [this, suggestion] { send(suggestion); });
+        flow->addWidget(chip);
+    }
+    column->addWidget(chips);
+    return block;
+}
+
+void StockAiDialog::renderHistory()
+{
+    const bool shown = m_wide && m_historyShown;
+    m_history->setVisible(shown);
+    m_historyDivider->setVisible(shown);
+    clearLayout(m_historyLayout);
+    if (m_conversations.isEmpty())
+        m_historyLayout->addWidget(makeWrappedLabel(
+            QStringLiteral("Suas conversas aparecem aqui e ficam guardadas por 30 dias."), m_history, "caption"));
+    for (const QJsonObject& conversation : std::as_const(m_conversations))
+        m_historyLayout->addWidget(historyRow(conversation, m_history));
+    m_historyLayout->addStretch(1);
+}
+
+QWidget* StockAiDialog::historyRow(const QJsonObject& conversation, QWidget* parent)
+{
+    const QString id = jsonIdAsString(conversation.value(u"id")).value_or(QString());
+    auto* row = new QPushButton(parent);
+    row->setObjectName(QStringLiteral("stockAiConversation"));
+    row->setFlat(true);
+    row->setCursor(Qt::PointingHandCursor);
+    const bool current = m_chat.conversationId() == id;
+    row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; border-radius: 6px; "
+                                      "background: %1; }")
+                           .arg(current ? appColors().sage100.name() : QStringLiteral("transparent")));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(8, 4, 0, 4);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    const QString titleText = conversation.value(u"title").toString();
+    QLabel* title = makeWrappedLabel(titleText.isEmpty() ? QStringLiteral("Conversa") : titleText, row, "caption");
+    // At most two lines: a longer title is cut rather than pushing the row's other texts.
+    constexpr int titleWidth = 180;
+    title->setFixedWidth(titleWidth);
+    title->setFixedHeight(std::min(title->heightForWidth(titleWidth), title->fontMetrics().lineSpacing() * 2));
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    texts->addWidget(title);
+    const QString when = stockAiConversationWhen(conversation, readProvider(clinicClockProvider));
+    if (!when.isEmpty()) {
+        QLabel* subtitle = makeWrappedLabel(when, row, "muted");
+        subtitle->setAttribute(Qt::WA_TransparentForMouseEvents);
+        texts->addWidget(subtitle);
+    }
+    line->addLayout(texts, 1);
+    auto* remove = new AppIconButton(AppIconKind::close, QStringLiteral("Excluir"), row, 16, 28);
+    remove->setIconName(QStringLiteral("delete"));
+    connect(remove, &AppIconButton::clicked, this, [this, id] { deleteConversation(id); });
+    line->addWidget(remove);
+    row->setFixedHeight(line->sizeHint().height());
+    connect(row, &QPushButton::clicked, this, [this, id] { openConversation(id); });
+    return row;
+}
+
+void StockAiDialog::scrollToEnd()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (!m_scroll->isVisible())
+            return;
+        QScrollBar* bar = m_scroll->verticalScrollBar();
+        auto* slide = new QPropertyAnimation(bar, "value", bar);
+        slide->setDuration(200);
+        slide->setEasingCurve(QEasingCurve::OutCubic);
+        slide->setEndValue(bar->maximum());
+        slide->start(QAbstractAnimation::DeleteWhenStopped);
+    });
+}
+
+QCoro::Task<> StockAiDialog::show(QWidget* context)
+{
+    auto* dialog = new StockAiDialog(context);
+    co_await runAppDialog(dialog, QStringLiteral("stock_ai"));
+}
+
+} // namespace oravela
+
+#include "moc_stock_ai_dialog.cpp"

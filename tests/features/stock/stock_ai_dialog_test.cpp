@@ -1,0 +1,287 @@
+// The stock assistant as a manager uses it: the findings with their tables, questions and answers, saved
+// conversations, and the rules that keep an answer in the conversation it was asked in.
+
+#include "core/api/request_failure.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/rich_text/delta_text_document.h"
+#include "core/widgets/rich_text/rich_content_preview.h"
+#include "features/stock/models/stock_ai_chat.h"
+#include "features/stock/widgets/stock_ai_dialog.h"
+
+#include "stock_screen_fixture.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QTextFragment>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+TEST(StockAiChat, AnAnswerLandsOnlyInTheConversationItWasAskedIn)
+{
+    StockAiChat chat;
+    EXPECT_FALSE(chat.ask("   ")) << "blanks send nothing";
+    EXPECT_TRUE(chat.messages().isEmpty());
+
+    const std::optional<StockAiQuestion> first = chat.ask("  Quanto tenho de luva?  ");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->text, u"Quanto tenho de luva?");
+    EXPECT_FALSE(first->conversationId);
+    EXPECT_FALSE(chat.ask("outra")) << "one question at a time";
+    chat.answered(*first, QJsonObject { { "reply", "Dez caixas." }, { "conversation_id", "c9" } });
+    EXPECT_EQ(chat.conversationId(), u"c9");
+    EXPECT_EQ(chat.messages().last(), (StockAiMessage { "assistant", "Dez caixas." }));
+
+    const std::optional<StockAiQuestion> second = chat.ask("E de máscara?");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->conversationId, u"c9") << "the conversation goes along";
+    chat.opened("cv1",
+        { QJsonObject { { "role", "user" }, { "content", "Oi" } }, QJsonObject { { "role", "system" } },
+            QJsonObject { { "content", "Sem papel" } } });
+    chat.answered(*second, QJsonObject { { "reply", "Tarde demais" }, { "conversation_id", "c9" } });
+    EXPECT_FALSE(chat.isSending());
+    EXPECT_EQ(chat.conversationId(), u"cv1") << "a late answer names no conversation";
+    ASSERT_EQ(chat.messages().size(), 3);
+    EXPECT_FALSE(chat.messages()[1].isMine()) << "every role but user is the assistant's";
+    EXPECT_EQ(chat.messages()[1].content, u"");
+    EXPECT_EQ(chat.messages()[2].role, u"assistant") << "an absent role counts as the assistant's";
+
+    const std::optional<StockAiQuestion> third = chat.ask("Mais?");
+    chat.startNew();
+    chat.failed(*third, "Erro ao consultar a IA.");
+    EXPECT_TRUE(chat.messages().isEmpty()) << "nor does a late failure";
+
+    const std::optional<StockAiQuestion> fourth = chat.ask("Sem conversa?");
+    chat.answered(*fourth, QJsonObject { { "reply", "Ok" } });
+    EXPECT_FALSE(chat.conversationId()) << "no id: the next question starts a new conversation";
+
+    chat.opened("cv1", {});
+    EXPECT_FALSE(chat.removed("cv2"));
+    EXPECT_EQ(chat.conversationId(), u"cv1");
+    EXPECT_TRUE(chat.removed("cv1"));
+    EXPECT_FALSE(chat.conversationId());
+}
+
+TEST(StockAiChat, InsightsFailuresAndTimes)
+{
+    const std::pair<QJsonValue, QString> severities[] = { { "critical", "critical" }, { "ok", "ok" },
+        { "warning", "warning" }, { "info", "warning" }, { QJsonValue(), "warning" }, { 3, "warning" } };
+    for (const auto& [severity, shown] : severities)
+        EXPECT_EQ(stockInsightSeverity(QJsonObject { { "severity", severity } }), shown);
+
+    const std::pair<QJsonValue, QString> cells[] = { { QJsonValue(QJsonValue::Undefined), "—" }, { QJsonValue(), "—" },
+        { "L-1", "L-1" }, { 12, "12" }, { 2.5, "2.5" }, { true, "true" } };
+    for (const auto& [value, text] : cells)
+        EXPECT_EQ(stockInsightCellText(value), text);
+
+    const QJsonObject columns { { "item", "Item" }, { "lote", "Lote" }, { "qtd", 7 } };
+    EXPECT_FALSE(stockInsightTable(QJsonObject { { "columns", columns } })) << "no rows, no table";
+    EXPECT_FALSE(stockInsightTable(QJsonObject { { "columns", columns }, { "rows", QJsonArray {} } }));
+    EXPECT_FALSE(stockInsightTable(QJsonObject { { "columns", QJsonObject {} }, { "rows", QJsonArray { 1 } } }));
+    const std::optional<StockInsightTable> table = stockInsightTable(QJsonObject { { "columns", columns },
+        { "rows", QJsonArray { QJsonObject { { "item", "Luva" }, { "lote", QJsonValue() }, { "qtd", 3 } } } } });
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->labels, QStringList({ "Item", "Lote", "7" })) << "a label that is not text becomes text";
+    EXPECT_EQ(stockInsightCompactDetails(*table, table->rows.first()), u"Lote: — · 7: 3");
+
+    const ApiRequest request = ApiRequest::post(QStringLiteral("/v1/stock/ai/ask"));
+    const std::pair<std::exception_ptr, QString> failures[] = {
+        { std::make_exception_ptr(RequestFailure(request, 503, QJsonObject { { "message", "  Fora do ar  " } }, {})),
+            "Fora do ar" },
+        { std::make_exception_ptr(RequestFailure(request, 503, QJsonObject { { "message", "  " } }, {})),
+            "Não consegui responder agora. Tente novamente." },
+        { std::make_exception_ptr(RequestFailure(request, 502, QJsonValue("texto"), {})),
+            "Não consegui responder agora. Tente novamente." },
+        { std::make_exception_ptr(RequestFailure(RequestFailure::Kind::ReceiveTimeout, request, 0)),
+            "Não consegui responder agora. Tente novamente." },
+        { std::make_exception_ptr(std::runtime_error("x")), "Erro ao consultar a IA." },
+    };
+    for (const auto& [error, text] : failures)
+        EXPECT_EQ(stockAiFailureText(error), text);
+
+    ClinicClock clock;
+    clock.setOffsetMinutes(-180);
+    EXPECT_EQ(
+        stockAiConversationWhen(QJsonObject { { "last_message_at", "2026-03-01T01:30:00Z" } }, clock), u"28/02 22:30")
+        << "the clinic's day, not the UTC one";
+    EXPECT_EQ(stockAiConversationWhen(QJsonObject { { "last_message_at", "ontem" } }, clock), u"");
+    EXPECT_EQ(stockAiConversationWhen(QJsonObject {}, clock), u"");
+}
+
+namespace {
+
+class StockAiDialogTest : public StockScreenTest
+{
+protected:
+    StockAiDialog* openAssistant()
+    {
+        StockScreen* screen = open();
+        EXPECT_TRUE(click(screen, "Revezazu DE"));
+        StockAiDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<StockAiDialog>()) != nullptr; }));
+        if (dialog)
+            EXPECT_TRUE(waitUntil([&] { return shows(dialog, "Falta prevista em 7 dias"); }));
+        return dialog;
+    }
+
+    static QStringList answers(StockAiDialog* dialog)
+    {
+        QStringList texts;
+        for (RichContentPreview* answer : dialog->findChildren<RichContentPreview*>("stockAiAnswer"))
+            texts.append(answer->document()->toPlainText());
+        return texts;
+    }
+
+    static bool hasImage(const RichContentPreview* answer)
+    {
+        for (QTextBlock block = answer->document()->begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                if (it.fragment().charFormat().isImageFormat())
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    void switchAsk(bool fail, const QString& message)
+    {
+        devService().store().update(QStringLiteral("stock_demo_switches"), QStringLiteral("assistant"),
+            { { "fail_ask", fail }, { "message", message } });
+    }
+};
+
+} // namespace
+
+TEST_F(StockAiDialogTest, InsightsShowTheirSeverityAndTablesAndRecalculatingKeepsTheNewest)
+{
+    StockAiDialog* dialog = openAssistant();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NE(dialog->findChild<QWidget*>("stockInsight-critical"), nullptr);
+    EXPECT_NE(dialog->findChild<QWidget*>("stockInsight-warning"), nullptr);
+    EXPECT_NE(dialog->findChild<QWidget*>("stockInsight-ok"), nullptr);
+    const QList<QTableWidget*> tables = dialog->findChildren<QTableWidget*>("stockInsightTable");
+    ASSERT_EQ(tables.size(), 2) << "the finding without rows has no table";
+    EXPECT_EQ(tables[0]->horizontalHeaderItem(0)->text(), u"Item");
+    EXPECT_EQ(tables[0]->item(1, 1)->text(), u"—") << "a null lot";
+    EXPECT_EQ(tables[1]->item(0, 1)->text(), u"12");
+
+    int asked = 0;
+    service().replace("GET", "/v1/stock/ai/insights", [&asked](const RecordedRequest&) {
+        ++asked;
+        const QJsonArray insights { QJsonObject { { "title", asked == 1 ? "Resposta antiga" : "Resposta nova" } } };
+        FakeAnswer answer = FakeAnswer::json(QJsonObject { { "insights", insights } });
+        return asked == 1 ? answer.after(std::chrono::milliseconds(400)) : answer;
+    });
+    ASSERT_TRUE(StockScreenTest::clickTip(dialog, "Recalcular")) << "enabled with findings on screen";
+    ASSERT_TRUE(waitUntil([&] { return asked == 1; }));
+    ASSERT_TRUE(StockScreenTest::clickTip(dialog, "Recalcular"));
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, "Resposta nova"); }));
+    // An answer slower than the old one's marks when the old one has surely arrived.
+    service().replace("GET", "/v1/stock/ai/conversations/{id}",
+        FakeAnswer::json(QJsonObject { { "conversation", QJsonObject { { "messages", QJsonArray {} } } } })
+            .after(std::chrono::milliseconds(1200)));
+    dialog->openConversation("cv1");
+    ASSERT_TRUE(waitUntil([&] { return dialog->currentTab() == 1; }));
+    ASSERT_TRUE(click(dialog, "Insights"));
+    EXPECT_TRUE(shows(dialog, "Resposta nova"));
+    EXPECT_FALSE(shows(dialog, "Resposta antiga")) << "the older request's late answer is dropped";
+
+    service().replace("GET", "/v1/stock/ai/insights", FakeAnswer::json(QJsonObject { { "message", "quebrou" } }, 500));
+    ASSERT_TRUE(StockScreenTest::clickTip(dialog, "Recalcular"));
+    EXPECT_TRUE(waitUntil([&] { return shows(dialog, "Não foi possível calcular os insights agora."); }));
+    EXPECT_FALSE(shows(dialog, "Resposta nova"));
+    service().replace("GET", "/v1/stock/ai/insights", FakeAnswer::json(QJsonObject { { "insights", QJsonArray {} } }));
+    ASSERT_TRUE(StockScreenTest::clickTip(dialog, "Recalcular"));
+    EXPECT_TRUE(waitUntil([&] { return shows(dialog, "Nada a corrigir por aqui"); }));
+}
+
+TEST_F(StockAiDialogTest, OnANarrowWindowTablesBecomeListsAndTheHistoryIsGone)
+{
+    resizeWindow(640, 700);
+    StockAiDialog* dialog = openAssistant();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->findChildren<QTableWidget*>("stockInsightTable").isEmpty());
+    EXPECT_EQ(dialog->findChildren<QWidget*>("stockInsightList").size(), 2);
+    EXPECT_TRUE(waitUntil([&] { return shows(dialog, "Lote: — · Validade: 30/01"); }));
+    ASSERT_TRUE(click(dialog, "Conversar"));
+    EXPECT_FALSE(StockScreenTest::clickTip(dialog, "Esconder histórico")) << "no toggle";
+    EXPECT_FALSE(shows(dialog, "O que comprar este mês?")) << "no history panel";
+}
+
+TEST_F(StockAiDialogTest, AskingShowsTheAnswerSafelyAndContinuesTheConversation)
+{
+    StockAiDialog* dialog = openAssistant();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(click(dialog, "Conversar"));
+    EXPECT_TRUE(
+        shows(dialog, "Pergunte em linguagem natural — a resposta vem dos seus próprios lançamentos de estoque."));
+    type(dialog->questionField(), "  ");
+    QTest::keyClick(dialog->questionField(), Qt::Key_Return);
+    EXPECT_TRUE(dialog->chat().messages().isEmpty()) << "blanks send nothing";
+
+    type(dialog->questionField(), "rascunho");
+    ASSERT_TRUE(click(dialog, "Quais insumos não duram os próximos 30 dias?"));
+    EXPECT_TRUE(dialog->questionField()->text().isEmpty()) << "the chip clears the field";
+    ASSERT_TRUE(waitUntil([&] { return answers(dialog).size() == 1; }));
+    const QJsonObject sent = service().requestsTo("POST", "/v1/stock/ai/ask").back().json().toObject();
+    EXPECT_EQ(sent, (QJsonObject { { "question", "Quais insumos não duram os próximos 30 dias?" } }));
+    const QString answer = answers(dialog).first();
+    EXPECT_TRUE(answer.contains(u"Reposição")) << answer.toStdString();
+    EXPECT_TRUE(answer.contains(u"<b>sem HTML</b>")) << "raw HTML is shown, not obeyed";
+    EXPECT_FALSE(hasImage(dialog->findChild<RichContentPreview*>("stockAiAnswer"))) << "no picture is fetched";
+    const std::optional<QString> conversation = dialog->chat().conversationId();
+    ASSERT_TRUE(conversation);
+    EXPECT_TRUE(waitUntil([&] { return dialog->conversations().size() == 2; })) << "the history is read again";
+
+    type(dialog->questionField(), "E a lidocaína?");
+    QTest::keyClick(dialog->questionField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return answers(dialog).size() == 2; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/stock/ai/ask").back().json().toObject().value("conversation_id"),
+        *conversation);
+
+    const std::pair<QString, QString> failures[]
+        = { { "O assistente está indisponível no momento.", "O assistente está indisponível no momento." },
+              { "   ", "Não consegui responder agora. Tente novamente." } };
+    for (const auto& [message, shown] : failures) {
+        switchAsk(true, message);
+        type(dialog->questionField(), "De novo?");
+        QTest::keyClick(dialog->questionField(), Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !dialog->chat().isSending(); }));
+        EXPECT_TRUE(waitUntil([&] { return answers(dialog).contains(shown); })) << shown.toStdString();
+    }
+}
+
+TEST_F(StockAiDialogTest, OldConversationsOpenAndDeleteFromTheHistory)
+{
+    StockAiDialog* dialog = openAssistant();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return dialog->conversations().size() == 1; }));
+    ASSERT_TRUE(click(dialog, "Conversar"));
+    EXPECT_TRUE(waitUntil([&] { return shows(dialog, "O que comprar este mês?"); }));
+    QWidget* row = dialog->findChild<QWidget*>("stockAiConversation");
+    ASSERT_NE(row, nullptr);
+    clickWidget(row);
+    ASSERT_TRUE(waitUntil([&] { return dialog->chat().conversationId() == u"cv1"; }));
+    EXPECT_TRUE(waitUntil([&] { return shows(dialog, "O que preciso comprar este mês?"); }));
+    EXPECT_EQ(answers(dialog).size(), 1);
+
+    ASSERT_TRUE(StockScreenTest::clickTip(dialog, "Esconder histórico"));
+    EXPECT_FALSE(shows(dialog, "O que comprar este mês?"));
+    ASSERT_TRUE(StockScreenTest::clickTip(dialog, "Mostrar histórico"));
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, "O que comprar este mês?"); }));
+
+    service().replace("DELETE", "/v1/stock/ai/conversations/{id}", FakeAnswer::json(QJsonObject {}, 500));
+    ASSERT_TRUE(StockScreenTest::clickTip(dialog, "Excluir"));
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains("Erro ao excluir a conversa."); }));
+    EXPECT_EQ(dialog->chat().conversationId(), u"cv1") << "nothing else changes";
+    service().replace("DELETE", "/v1/stock/ai/conversations/{id}", FakeAnswer::empty());
+    ASSERT_TRUE(waitUntil([&] { return StockScreenTest::clickTip(dialog, "Excluir"); }));
+    ASSERT_TRUE(waitUntil([&] { return dialog->conversations().isEmpty(); }));
+    EXPECT_FALSE(dialog->chat().conversationId());
+    EXPECT_TRUE(
+        waitUntil([&] { return shows(dialog, "Suas conversas aparecem aqui e ficam guardadas por 30 dias."); }));
+    EXPECT_TRUE(waitUntil([&] { return button(dialog, "Quais insumos não duram os próximos 30 dias?") != nullptr; }))
+        << "the empty chat again";
+}
