@@ -7,6 +7,7 @@
 #include "features/medical_records/widgets/diary_financial_dialog.h"
 #include "features/medical_records/widgets/diary_legal_dialog.h"
 #include "features/medical_records/widgets/patient_diary_panel.h"
+#include "features/tasks/quick_task_dialog.h"
 
 namespace oravela {
 
@@ -23,6 +24,16 @@ QWidget* createPatientDiaryPanel(const MedicalRecordPanelContext& record, QWidge
         return name.isEmpty() ? QStringLiteral("Paciente") : name;
     };
     const QString patientId = inputs.patientId;
+    // A task about the patient, its origin the record it was made from.
+    inputs.openTask = [patientId, nameOf, state](QWidget* context) {
+        const QString name = readText(state->patient(), u"full_name").trimmed();
+        QuickTaskOptions options;
+        options.initialPatient = QJsonObject { { "id", patientId }, { "full_name", nameOf() } };
+        options.origin = QJsonObject { { "route", QStringLiteral("/pacientes/%1/prontuario").arg(patientId) },
+            { "label",
+                QString(QStringLiteral("Prontuário de ") + (name.isEmpty() ? QStringLiteral("paciente") : name)) } };
+        showQuickTaskDialog(context, std::move(options));
+    };
     inputs.openDocuments = [patientId, nameOf](QWidget* context) {
         whileAlive(context, showDiaryDocumentsDialog(context, patientId, nameOf()), [] {});
     };

@@ -444,12 +444,15 @@ TEST_F(SocialInboxScreenTest, TheTagManagerCreatesAndDeletesAndTheChipsFollowWhe
     EXPECT_EQ(dialog->color(), u"danger") << "the colour stays chosen";
     grabDialogToPng(dialog, QStringLiteral("social_inbox_tags"));
 
+    // The chips are laid out again after the addition and show a turn later.
     QWidget* reclamacao = nullptr;
-    for (QWidget* chip : dialog->findChildren<QWidget*>(QStringLiteral("socialTagChip"))) {
-        if (shows(chip, QStringLiteral("Reclamação")))
-            reclamacao = chip;
-    }
-    ASSERT_TRUE(reclamacao);
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* chip : dialog->findChildren<QWidget*>(QStringLiteral("socialTagChip"))) {
+            if (shows(chip, QStringLiteral("Reclamação")))
+                reclamacao = chip;
+        }
+        return reclamacao != nullptr;
+    }));
     QTest::mouseClick(reclamacao->findChild<AppIconButton*>(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil(
         [this] { return !service().requestsTo("DELETE", "/v1/atendimento/conversation-tags/tg_social_2").empty(); }));

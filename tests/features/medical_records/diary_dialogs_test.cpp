@@ -17,6 +17,7 @@
 #include "features/patient_documents/ad_hoc_email_dialog.h"
 #include "features/patient_documents/in_person_sign_dialog.h"
 #include "features/patient_documents/signature_delivery.h"
+#include "features/tasks/widgets/quick_task_form_dialog.h"
 
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -111,6 +112,38 @@ TEST(DiaryLegalRules, MarksPendingContractsAndDraftsFromATemplate)
         record({ { "template_id", 601 }, { "template_name", "Termo" },
             { "custom_content", QJsonObject { { "body", "" } } } }))
         << "no print layout key without one; an empty body without content";
+}
+
+// The collection task tells the overdue debt, else what is still to fall due, and never a value the service hid.
+TEST(DiaryFinancialRules, TheCollectionTaskTellsTheDebtItCanSee)
+{
+    const QDate today(2026, 12, 28);
+    const QJsonObject overdue = record({ { "id", "a" }, { "status", "pending" }, { "due_date", "2026-12-01" },
+        { "amount_cents", 15000 }, { "paid_amount_cents", 5000 } });
+    const QJsonObject later
+        = record({ { "id", "b" }, { "status", "pending" }, { "due_date", "2027-01-10" }, { "amount_cents", 8000 } });
+    QJsonObject hidden = later;
+    hidden.remove(QStringLiteral("amount_cents"));
+    const struct
+    {
+        const char* name;
+        JsonList entries;
+        QString author;
+        QString debt;
+        QString who;
+    } cases[] = {
+        { "overdue first", { overdue, later }, "Ana", "de " + formatCents(10000), "Ana" },
+        { "else what falls due", { later }, "Ana", "de " + formatCents(8000), "Ana" },
+        { "a hidden value", { overdue, hidden }, "", "em aberto", "responsável" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CollectionTaskText text = collectionTaskText(c.entries, today, QStringLiteral("Maria"), c.author);
+        EXPECT_EQ(text.title, "Cobrança: Maria");
+        EXPECT_EQ(text.description,
+            "O médico " + c.who + " solicitou realizar a cobrança do paciente Maria referente ao débito " + c.debt
+                + ".");
+    }
 }
 
 TEST(DiaryFinancialRules, SplitsOpenIncomeIntoNotYetDueAndOverdue)
@@ -364,6 +397,19 @@ TEST_F(DiaryDialogsTest, FinancialListsWhatIsOwedAndStartsTheCollectionOnce)
     EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/automations").size(), 2u);
     ASSERT_TRUE(waitUntil([dialog] { return !dialog->isStarting(); }));
     EXPECT_TRUE(dialog->startButton()->isEnabled());
+
+    // A collection task about the patient, made from the quick task dialog; this dialog stays open.
+    ASSERT_TRUE(click(dialog, "Criar tarefa"));
+    QuickTaskFormDialog* task = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (task = visibleDialog<QuickTaskFormDialog>()) != nullptr; }));
+    ASSERT_TRUE(click(task, "Criar"));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/tasks").empty(); }));
+    const QJsonObject sent = service().requestsTo("POST", "/v1/tasks").back().json().toObject();
+    EXPECT_EQ(sent.value(u"title"), "Cobrança: Maria Aparecida da Silva");
+    EXPECT_TRUE(sent.value(u"description").toString().contains(" referente ao débito "))
+        << sent.value(u"description").toString().toStdString();
+    EXPECT_EQ(sent.value(u"origin").toObject().value(u"route"), "/pacientes/1/prontuario?tab=financeiro");
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 TEST_F(DiaryDialogsTest, FinancialFailuresAreTold)

@@ -200,7 +200,7 @@ namespace {
 TEST_F(PatientDiaryPanelTest, ShortcutsOpenWhatTheHostGave)
 {
     PatientDiaryPanel* bare = open();
-    for (const char* label : { "Financeiro", "Compliance", "Documentos", "Tratamento" })
+    for (const char* label : { "Tarefa", "Financeiro", "Compliance", "Documentos", "Tratamento" })
         EXPECT_EQ(button(bare, label), nullptr) << label;
     EXPECT_TRUE(button(bare, "Cadastro"));
 
@@ -214,12 +214,13 @@ TEST_F(PatientDiaryPanelTest, ShortcutsOpenWhatTheHostGave)
     auto* panel = show(new PatientDiaryPanel({ .patientId = "1",
         .canWrite = false,
         .openTreatment = [&opened] { opened.append("treatment"); },
+        .openTask = opener("task"),
         .openFinancial = opener("financial"),
         .openLegal = opener("legal"),
         .openDocuments = opener("documents") }));
-    for (const char* label : { "Financeiro", "Compliance", "Documentos", "Tratamento" })
+    for (const char* label : { "Tarefa", "Financeiro", "Compliance", "Documentos", "Tratamento" })
         ASSERT_TRUE(click(panel, label)) << label;
-    EXPECT_EQ(opened, QStringList({ "financial", "legal", "documents", "treatment" }));
+    EXPECT_EQ(opened, QStringList({ "task", "financial", "legal", "documents", "treatment" }));
 }
 
 } // namespace

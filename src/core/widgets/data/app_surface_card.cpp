@@ -89,8 +89,8 @@ QPainterPath roundedRing(const QRectF& along, qreal radius, qreal width)
     const qreal half = width / 2;
     QPainterPath ring;
     ring.addRoundedRect(along.adjusted(-half, -half, half, half), radius + half, radius + half);
-    ring.addRoundedRect(along.adjusted(half, half, -half, -half), std::max<qreal>(0, radius - half),
-        std::max<qreal>(0, radius - half));
+    ring.addRoundedRect(
+        along.adjusted(half, half, -half, -half), std::max<qreal>(0, radius - half), std::max<qreal>(0, radius - half));
     return ring;
 }
 

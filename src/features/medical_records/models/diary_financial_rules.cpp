@@ -1,6 +1,7 @@
 #include "features/medical_records/models/diary_financial_rules.h"
 
 #include "core/time/service_instant.h"
+#include "core/utils/money_text.h"
 
 #include <algorithm>
 
@@ -69,6 +70,23 @@ QString automationSummary(const QJsonObject& automation)
     return QStringLiteral("Ativado em %1 por %2, tentativa %3/%4.")
         .arg(when, who, QString::number(readInt(automation, u"attempt_number", 1)),
             QString::number(readInt(automation, u"max_attempts", 4)));
+}
+
+CollectionTaskText collectionTaskText(
+    const JsonList& entries, QDate today, const QString& patientName, const QString& author)
+{
+    const OpenIncomeEntries open = splitOpenIncomeEntries(entries, today);
+    qint64 debt = openBalanceCents(open.overdue);
+    if (debt < 1)
+        debt = openBalanceCents(open.notYetDue);
+    const bool hidden = std::any_of(entries.cbegin(), entries.cend(), [](const QJsonObject& entry) {
+        return !entry.contains(u"amount_cents") || entry.value(u"amount_cents").isNull();
+    });
+    const QString debtText = hidden ? QStringLiteral("em aberto") : QStringLiteral("de ") + formatCents(debt);
+    const QString who = author.trimmed().isEmpty() ? QStringLiteral("responsável") : author.trimmed();
+    return { QStringLiteral("Cobrança: ") + patientName,
+        QStringLiteral("O médico %1 solicitou realizar a cobrança do paciente %2 referente ao débito %3.")
+            .arg(who, patientName, debtText) };
 }
 
 } // namespace oravela

@@ -25,4 +25,14 @@ QString diaryEntryReference(const QJsonObject& entry, const JsonList& budgets);
 // "Ativado em … por …, tentativa n/m.", the start on the clinic's clock.
 QString automationSummary(const QJsonObject& automation);
 
+// The collection task's title and description: the overdue debt, else what is still to fall due; "em aberto"
+// when the service hid any entry's value.
+struct CollectionTaskText
+{
+    QString title;
+    QString description;
+};
+CollectionTaskText collectionTaskText(
+    const JsonList& entries, QDate today, const QString& patientName, const QString& author);
+
 } // namespace oravela

@@ -42,11 +42,14 @@ void DiaryDialog::showEvent(QShowEvent* event)
     whileAlive(this, load(), [] {});
 }
 
-void DiaryDialog::setCloseAnd(QPushButton* main)
+void DiaryDialog::setCloseAnd(QPushButton* main) { setCloseAnd(QList<QPushButton*> { main }); }
+
+void DiaryDialog::setCloseAnd(QList<QPushButton*> others)
 {
     QPushButton* close = makeTextButton(QStringLiteral("Fechar"), this);
     connect(close, &QPushButton::clicked, this, [this] { closeWith(QVariant()); });
-    setActions({ close, main });
+    others.prepend(close);
+    setActions(others);
 }
 
 DiaryDialogBody makeDiaryDialogBody(QWidget* context, QWidget* parent, int wanted)

@@ -28,6 +28,8 @@ protected:
     virtual QCoro::Task<> load() = 0;
     // "Fechar" and the dialog's main button.
     void setCloseAnd(QPushButton* main);
+    // "Fechar", then the given buttons in order.
+    void setCloseAnd(QList<QPushButton*> others);
 
 private:
     bool m_started = false;

@@ -5,7 +5,9 @@
 #include "core/api/patient_file/patient_file_api.h"
 #include "core/api/patient_record/patient_record_api.h"
 #include "core/async/while_alive.h"
+#include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
+#include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
@@ -18,6 +20,7 @@
 #include "core/widgets/notices/app_notice.h"
 #include "features/medical_records/models/diary_financial_rules.h"
 #include "features/medical_records/widgets/diary_dialog_parts.h"
+#include "features/tasks/quick_task_dialog.h"
 
 #include <QLabel>
 #include <QListView>
@@ -74,9 +77,11 @@ DiaryFinancialDialog::DiaryFinancialDialog(QWidget* context, QString patientId, 
     m_content->addWidget(buildLists(m_content));
     fields()->addFullWidthField(m_content);
 
+    m_task = makeOutlinedButton(QStringLiteral("Criar tarefa"), this);
+    connect(m_task, &QPushButton::clicked, this, [this] { createTask(); });
     m_start = makeFilledButton(QStringLiteral("Iniciar cobrança automatizada"), this);
     connect(m_start, &QPushButton::clicked, this, [this] { whileAlive(this, startAutomation(), [] {}); });
-    setCloseAnd(m_start);
+    setCloseAnd({ m_task, m_start });
     refresh();
 }
 
@@ -182,6 +187,7 @@ void DiaryFinancialDialog::refresh()
         m_automationLine->setText(
             QStringLiteral("Cobrança automatizada em funcionamento. ") + automationSummary(*m_automation));
     m_start->setEnabled(!m_loading && !m_starting);
+    m_task->setEnabled(!m_loading);
     m_start->setText(m_starting ? QStringLiteral("Iniciando…") : QStringLiteral("Iniciar cobrança automatizada"));
 }
 
@@ -222,6 +228,22 @@ QCoro::Task<> showDiaryFinancialDialog(QWidget* context, QString patientId, QStr
     auto* dialog = new DiaryFinancialDialog(context, std::move(patientId), std::move(patientName));
     auto shown = runAppDialog(dialog, DiaryFinancialDialog::dialogKey);
     co_await std::move(shown);
+}
+
+void DiaryFinancialDialog::createTask()
+{
+    const QString author = readText(readProvider(authProvider).user().value_or(QJsonObject()), u"name");
+    const CollectionTaskText text
+        = collectionTaskText(m_entries, readProvider(clinicClockProvider).today(), m_patientName, author);
+    QuickTaskOptions options;
+    options.initialTitle = text.title;
+    options.initialDescription = text.description;
+    options.lockContent = true;
+    options.origin
+        = QJsonObject { { "route", QStringLiteral("/pacientes/%1/prontuario?tab=financeiro").arg(m_patientId) },
+              { "label", QString(QStringLiteral("Financeiro de ") + m_patientName) } };
+    // The task dialog creates the task itself; this dialog stays open.
+    showQuickTaskDialog(this, std::move(options));
 }
 
 } // namespace oravela

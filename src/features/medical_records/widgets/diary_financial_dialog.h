@@ -50,7 +50,9 @@ private:
     QWidget* buildLists(QWidget* parent);
     void fill();
     void refresh();
+    void createTask();
 
+    QPushButton* m_task = nullptr;
     QString m_patientId;
     QString m_patientName;
     JsonList m_entries;

@@ -149,6 +149,12 @@ void PatientDiaryPanel::buildShortcuts(QVBoxLayout* column)
     auto* strip = new QWidget(this);
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
+    if (const std::function<void(QWidget*)> openTask = m_inputs.openTask) {
+        QPushButton* task = makeOutlinedButton(QStringLiteral("Tarefa"), strip);
+        task->setToolTip(QStringLiteral("Criar uma tarefa sobre o paciente"));
+        connect(task, &QPushButton::clicked, this, [this, openTask] { openTask(this); });
+        row->addWidget(task);
+    }
     QPushButton* registration = makeOutlinedButton(QStringLiteral("Cadastro"), strip);
     registration->setToolTip(QStringLiteral("Enviar link de cadastro ao paciente"));
     connect(registration, &QPushButton::clicked, this,

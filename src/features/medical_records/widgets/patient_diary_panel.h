@@ -29,6 +29,7 @@ struct PatientDiaryInputs
     // Moves the record to its treatment tab; no shortcut without it.
     std::function<void()> openTreatment = {};
     // The patient's quick dialogs, opened over the panel given; each shortcut is shown only when given.
+    std::function<void(QWidget*)> openTask = {};
     std::function<void(QWidget*)> openFinancial = {};
     std::function<void(QWidget*)> openLegal = {};
     std::function<void(QWidget*)> openDocuments = {};
