@@ -14,6 +14,7 @@
 #include "features/api_settings/models/api_key_display.h"
 #include "features/api_settings/models/api_manual_links.h"
 #include "features/api_settings/screens/api_keys_settings_tab.h"
+#include "features/api_settings/screens/webhooks_section.h"
 #include "features/api_settings/widgets/api_manual_actions.h"
 #include "features/api_settings/widgets/api_manual_callout.h"
 #include "features/api_settings/widgets/new_api_key_dialog.h"
@@ -97,7 +98,12 @@ TEST_F(ApiKeysTest, NewKeyIsShownOnceBeforeTheReloadAndSurvivesLeavingThePage)
     QPointer<ApiKeysSettingsTab> tab = openTab();
     ASSERT_EQ(tab->scaffold()->status(), PageStatus::data);
     EXPECT_TRUE(shows(tab, QStringLiteral("Sistema de faturamento")));
-    const QList<StatusBadge*> badges = tab->findChildren<StatusBadge*>();
+    // The keys' badges only: the webhooks below have their own, shown whenever their answer lands.
+    const WebhooksSection* webhooks = tab->findChild<WebhooksSection*>();
+    QList<StatusBadge*> badges = tab->findChildren<StatusBadge*>();
+    badges.removeIf([&](const StatusBadge* badge) {
+        return !badge->isVisibleTo(tab) || (webhooks && webhooks->isAncestorOf(badge));
+    });
     ASSERT_EQ(badges.size(), 1);
     EXPECT_EQ(badges.front()->label(), QStringLiteral("Desativada"));
     EXPECT_EQ(revokeButtons(tab).size(), 1);
