@@ -213,7 +213,8 @@ TEST_F(SocialPostsScreenTest, CardsShowStatusDestinationsAndScheduleOnTheClinicC
     EXPECT_EQ(badgeLabels(screen->cards()[2]),
         (QStringList { "Rascunho", "Instagram · @clinicasorriso", "LinkedIn · Clínica Sorriso", "Rede" }));
     EXPECT_EQ(badgeLabels(screen->cards()[3]), (QStringList { "Rascunho", "Instagram", "mastodon" }));
-    EXPECT_TRUE(badgeLabels(screen).contains(u"4 posts"));
+    // The header's count is laid out again with the list and shows a turn later.
+    EXPECT_TRUE(waitUntil([screen] { return badgeLabels(screen).contains(u"4 posts"); }));
     // Without a form to open, neither edit nor create is offered.
     EXPECT_EQ(menuEntries(actionsOf(screen->cards()[3])),
         (QStringList { "Publicar nas redes", "Marcar como publicado", "Excluir" }));
@@ -234,7 +235,7 @@ TEST_F(SocialPostsScreenTest, AnEmptyFilterKeepsTheChipsAndCardSoItCanBeUndone)
     EXPECT_TRUE(screen->emptyState()->isVisible());
     EXPECT_TRUE(screen->connectionCard()->isVisible());
     EXPECT_TRUE(screen->statusChips()[3]->isVisible() && screen->statusChips()[3]->isSelected());
-    EXPECT_TRUE(badgeLabels(screen).contains(u"0 posts"));
+    EXPECT_TRUE(waitUntil([screen] { return badgeLabels(screen).contains(u"0 posts"); }));
     QTest::mouseClick(screen->statusChips()[0], Qt::LeftButton);
     ASSERT_TRUE(waitUntil([screen] { return screen->cards().size() == 4; }));
     EXPECT_FALSE(

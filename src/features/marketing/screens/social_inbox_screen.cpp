@@ -198,8 +198,11 @@ void SocialInboxScreen::refreshPage()
         delete item->widget();
         delete item;
     }
-    countRow->addWidget(new CountBadge(
-        count, QStringLiteral("conversa"), QStringLiteral("conversas"), BadgeTone::sage, {}, m_countHost));
+    auto* badge = new CountBadge(
+        count, QStringLiteral("conversa"), QStringLiteral("conversas"), BadgeTone::sage, {}, m_countHost);
+    countRow->addWidget(badge);
+    // Shown now, not a turn later as a new widget in a shown layout would be.
+    badge->show();
     m_refresh->setEnabled(!m_state->isLoading());
     m_filters->setHasActiveFilters(m_state->filters().active());
     rebuildChips();

@@ -184,8 +184,11 @@ void SocialPostsScreen::refresh()
         delete item->widget();
         delete item;
     }
-    countRow->addWidget(new CountBadge(
-        int(posts.size()), QStringLiteral("post"), QStringLiteral("posts"), BadgeTone::sage, {}, m_countHost));
+    auto* count = new CountBadge(
+        int(posts.size()), QStringLiteral("post"), QStringLiteral("posts"), BadgeTone::sage, {}, m_countHost);
+    countRow->addWidget(count);
+    // Shown now, not a turn later as a new widget in a shown layout would be.
+    count->show();
     m_refresh->setEnabled(!loading);
     for (qsizetype i = 0; i < m_chips.size(); ++i) {
         static const QList<std::optional<QString>> statuses { std::nullopt, QStringLiteral("draft"),
