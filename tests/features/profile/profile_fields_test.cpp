@@ -1,6 +1,6 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "features/profile/auto_save_text.h"
-#include "features/profile/specialties_editor.h"
+#include "features/profile/practice_areas_editor.h"
 #include "features/profile/widgets/notification_pref_actions.h"
 
 #include "screen_fixture.h"
@@ -88,12 +88,12 @@ TEST_F(ProfileFieldsTest, AFieldSendsOnlyWhatTheServiceHasNotKept)
     EXPECT_EQ(sent.size(), 2);
 }
 
-TEST_F(ProfileFieldsTest, TheSpecialtiesEditorReportsEveryKeystroke)
+TEST_F(ProfileFieldsTest, ThePracticeAreasEditorReportsEveryKeystroke)
 {
-    auto* editor = new SpecialtiesEditor({}, false, page);
+    auto* editor = new PracticeAreasEditor({}, false, page);
     editor->show();
     QList<JsonList> reports;
-    QObject::connect(editor, &SpecialtiesEditor::changed, [&](const JsonList& list) { reports.append(list); });
+    QObject::connect(editor, &PracticeAreasEditor::changed, [&](const JsonList& list) { reports.append(list); });
     ASSERT_EQ(editor->lineCount(), 1);
     QAbstractButton* removeButton = nullptr;
     for (QAbstractButton* candidate : editor->findChildren<QAbstractButton*>())
@@ -103,15 +103,15 @@ TEST_F(ProfileFieldsTest, TheSpecialtiesEditorReportsEveryKeystroke)
     EXPECT_FALSE(removeButton->isEnabled()) << "a single blank line cannot be removed";
 
     type(editor->registrationField(0), QStringLiteral("RQE 9"));
-    EXPECT_EQ(fieldFrameOf(editor->specialtyField(0))->errorText(),
+    EXPECT_EQ(fieldFrameOf(editor->areaField(0))->errorText(),
         QStringLiteral("Escreva a especialidade, senão o registro não é salvo"));
     EXPECT_TRUE(reports.last().isEmpty()) << "a registration without a specialty is left out";
-    type(editor->specialtyField(0), QStringLiteral(" "));
+    type(editor->areaField(0), QStringLiteral(" "));
     EXPECT_TRUE(removeButton->isEnabled()) << "spaces count as text for the remove button";
-    type(editor->specialtyField(0), QStringLiteral("Pele"));
+    type(editor->areaField(0), QStringLiteral("Pele"));
     EXPECT_EQ(reports.size(), 10) << "every keystroke reports the list once";
     EXPECT_EQ(reports.last(), (JsonList { { { "specialty", "Pele" }, { "registration", "RQE 9" } } }));
-    EXPECT_TRUE(fieldFrameOf(editor->specialtyField(0))->errorText().isEmpty());
+    EXPECT_TRUE(fieldFrameOf(editor->areaField(0))->errorText().isEmpty());
 
     removeButton->click();
     EXPECT_EQ(editor->lineCount(), 0);

@@ -23,15 +23,15 @@ TEST(ProfileRules, StampImagesAreTypedByTheirExtension)
 
 TEST(ProfileRules, TheEditorReportsTrimmedNamedSpecialtiesOnly)
 {
-    const JsonList cleaned = cleanSpecialties({ { QStringLiteral("  Dermatologia "), QStringLiteral(" RQE 1 ") },
+    const JsonList cleaned = cleanPracticeAreas({ { QStringLiteral("  Dermatologia "), QStringLiteral(" RQE 1 ") },
         { QStringLiteral("   "), QStringLiteral("RQE 2") }, { QString(), QString() },
         { QStringLiteral("Pediatria"), QString() } });
     ASSERT_EQ(cleaned.size(), 2);
     EXPECT_EQ(cleaned[0], (QJsonObject { { "specialty", "Dermatologia" }, { "registration", "RQE 1" } }));
     EXPECT_EQ(cleaned[1], (QJsonObject { { "specialty", "Pediatria" }, { "registration", "" } }));
-    EXPECT_TRUE(specialtyLineLacksName({ QStringLiteral(" "), QStringLiteral("RQE 2") }));
-    EXPECT_FALSE(specialtyLineLacksName({ QString(), QString() }));
-    EXPECT_EQ(specialtiesText(cleanSpecialties({})), QStringLiteral("[]"));
+    EXPECT_TRUE(practiceAreaLacksName({ QStringLiteral(" "), QStringLiteral("RQE 2") }));
+    EXPECT_FALSE(practiceAreaLacksName({ QString(), QString() }));
+    EXPECT_EQ(specialtiesText(cleanPracticeAreas({})), QStringLiteral("[]"));
 }
 
 TEST(ProfileRules, SpecialtiesOfAUserAlwaysHoldBothKeys)

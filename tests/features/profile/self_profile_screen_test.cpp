@@ -17,7 +17,7 @@
 #include "features/profile/password_change_dialog.h"
 #include "features/profile/screens/member_profile_screen.h"
 #include "features/profile/screens/self_profile_screen.h"
-#include "features/profile/specialties_editor.h"
+#include "features/profile/practice_areas_editor.h"
 #include "features/profile/stamp_field.h"
 #include "features/profile/widgets/certificate_delegation_card.h"
 #include "features/profile/widgets/email_change_dialog.h"
@@ -158,10 +158,10 @@ TEST_F(SelfProfileScreenTest, ARefusedPhoneIsSentAgainOnTheNextExit)
 TEST_F(SelfProfileScreenTest, SpecialtiesTypedInABurstGoInOnePut)
 {
     SelfProfileScreen* screen = open();
-    ASSERT_TRUE(waitUntil([&] { return screen->specialtiesEditor() != nullptr; }));
-    SpecialtiesEditor* editor = screen->specialtiesEditor();
+    ASSERT_TRUE(waitUntil([&] { return screen->practiceAreasEditor() != nullptr; }));
+    PracticeAreasEditor* editor = screen->practiceAreasEditor();
     ASSERT_TRUE(click(editor, "Especialidade"));
-    type(editor->specialtyField(1), QStringLiteral("Trico"));
+    type(editor->areaField(1), QStringLiteral("Trico"));
     clock.advance(std::chrono::milliseconds(500));
     type(editor->registrationField(1), QStringLiteral("RQE 7"));
     clock.advance(std::chrono::milliseconds(799));
@@ -173,7 +173,7 @@ TEST_F(SelfProfileScreenTest, SpecialtiesTypedInABurstGoInOnePut)
         (QJsonArray { QJsonObject { { "specialty", "Dermatologia" }, { "registration", "RQE 45678" } },
             QJsonObject { { "specialty", "Trico" }, { "registration", "RQE 7" } } }));
     // Leaving the editor with nothing new sends nothing.
-    leave(editor->specialtyField(0), screen->nameField()->edit());
+    leave(editor->areaField(0), screen->nameField()->edit());
     EXPECT_EQ(profilePuts().size(), 1u);
 }
 
@@ -419,8 +419,8 @@ namespace oravela::tests {
 TEST_F(SelfProfileScreenTest, ClosingThePageStillSendsAPendingSpecialtiesChange)
 {
     SelfProfileScreen* screen = open();
-    ASSERT_TRUE(waitUntil([&] { return screen->specialtiesEditor() != nullptr; }));
-    retype(screen->specialtiesEditor()->registrationField(0), QStringLiteral("RQE 1"));
+    ASSERT_TRUE(waitUntil([&] { return screen->practiceAreasEditor() != nullptr; }));
+    retype(screen->practiceAreasEditor()->registrationField(0), QStringLiteral("RQE 1"));
     clock.advance(std::chrono::milliseconds(300));
     delete screen;
     ASSERT_TRUE(waitUntil([&] { return profilePuts().size() == 1; }));

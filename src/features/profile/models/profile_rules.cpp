@@ -21,11 +21,11 @@ JsonList specialtiesOfUser(const QJsonObject& user)
     return specialties;
 }
 
-JsonList cleanSpecialties(const QList<SpecialtyLine>& lines)
+JsonList cleanPracticeAreas(const QList<PracticeAreaLine>& lines)
 {
     JsonList cleaned;
-    for (const SpecialtyLine& line : lines) {
-        const QString specialty = line.specialty.trimmed();
+    for (const PracticeAreaLine& line : lines) {
+        const QString specialty = line.name.trimmed();
         if (specialty.isEmpty())
             continue;
         cleaned.append({ { "specialty", specialty }, { "registration", line.registration.trimmed() } });
@@ -38,9 +38,9 @@ QString specialtiesText(const JsonList& specialties)
     return QString::fromUtf8(QJsonDocument(toJsonArray(specialties)).toJson(QJsonDocument::Compact));
 }
 
-bool specialtyLineLacksName(const SpecialtyLine& line)
+bool practiceAreaLacksName(const PracticeAreaLine& line)
 {
-    return line.specialty.trimmed().isEmpty() && !line.registration.trimmed().isEmpty();
+    return line.name.trimmed().isEmpty() && !line.registration.trimmed().isEmpty();
 }
 
 EmailChange emailChangeOf(const QString& current, const QString& typed)

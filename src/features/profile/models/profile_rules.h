@@ -11,21 +11,21 @@
 
 namespace oravela {
 
-// One line of the specialties editor as typed.
-struct SpecialtyLine
+// One line of the practice areas editor as typed.
+struct PracticeAreaLine
 {
-    QString specialty;
+    QString name;
     QString registration;
 };
 
 // The specialty records of a user map, each with both keys (empty when absent).
 JsonList specialtiesOfUser(const QJsonObject& user);
 // The records the editor reports: trimmed, lines without a specialty left out.
-JsonList cleanSpecialties(const QList<SpecialtyLine>& lines);
+JsonList cleanPracticeAreas(const QList<PracticeAreaLine>& lines);
 // The compact JSON text two lists are compared by.
 QString specialtiesText(const JsonList& specialties);
 // A line with a registration but no specialty is not saved; the editor says so.
-bool specialtyLineLacksName(const SpecialtyLine& line);
+bool practiceAreaLacksName(const PracticeAreaLine& line);
 
 // What the e-mail dialog's answer leads to.
 enum class EmailChange { invalid, unchanged, send };

@@ -31,7 +31,7 @@
 #include "features/profile/models/profile_rules.h"
 #include "features/profile/password_change_dialog.h"
 #include "features/profile/services/profile_save_queue.h"
-#include "features/profile/specialties_editor.h"
+#include "features/profile/practice_areas_editor.h"
 #include "features/profile/stamp_field.h"
 #include "features/profile/widgets/email_change_dialog.h"
 #include "features/profile/widgets/focus_leave_watcher.h"
@@ -362,13 +362,13 @@ void SelfProfileScreen::rebuildAddress(const QJsonValue& stored)
 
 void SelfProfileScreen::rebuildSpecialties()
 {
-    if (m_specialtiesEditor && m_specialtiesEditor->isAncestorOf(QApplication::focusWidget()))
+    if (m_areasEditor && m_areasEditor->isAncestorOf(QApplication::focusWidget()))
         return;
-    delete m_specialtiesEditor;
-    m_specialtiesEditor = new SpecialtiesEditor(m_specialties, false);
-    m_specialtiesSlot->addWidget(m_specialtiesEditor);
-    connect(m_specialtiesEditor, &SpecialtiesEditor::changed, this, &SelfProfileScreen::specialtiesChanged);
-    new FocusLeaveWatcher(m_specialtiesEditor, [this] { saveSpecialties(); });
+    delete m_areasEditor;
+    m_areasEditor = new PracticeAreasEditor(m_specialties, false);
+    m_specialtiesSlot->addWidget(m_areasEditor);
+    connect(m_areasEditor, &PracticeAreasEditor::changed, this, &SelfProfileScreen::specialtiesChanged);
+    new FocusLeaveWatcher(m_areasEditor, [this] { saveSpecialties(); });
 }
 
 void SelfProfileScreen::rebuildAgenda()

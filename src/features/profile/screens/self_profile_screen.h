@@ -33,7 +33,7 @@ class Debouncer;
 class PageHeader;
 class PageScaffold;
 class ProfileSaveQueue;
-class SpecialtiesEditor;
+class PracticeAreasEditor;
 
 // "Meu Perfil": the signed-in user's own data, saved field by field as the user leaves each one. Saves go
 // one at a time in the order made; a refused value stays marked unsaved and goes again on the next exit.
@@ -54,7 +54,7 @@ public:
     AutoSaveText* phoneField() const { return m_phone; }
     AutoSaveText* cpfField() const { return m_cpf; }
     AddressFields* addressBlock() const { return m_address; }
-    SpecialtiesEditor* specialtiesEditor() const { return m_specialtiesEditor; }
+    PracticeAreasEditor* practiceAreasEditor() const { return m_areasEditor; }
     StampField* stampField() const { return m_stamp; }
     AppImageUploadPicker* photoPicker() const { return m_photo; }
     bool isSaving() const;
@@ -110,7 +110,7 @@ private:
     QVBoxLayout* m_addressSlot = nullptr;
     AddressFields* m_address = nullptr;
     QVBoxLayout* m_specialtiesSlot = nullptr;
-    SpecialtiesEditor* m_specialtiesEditor = nullptr;
+    PracticeAreasEditor* m_areasEditor = nullptr;
     QVBoxLayout* m_agendaColumn = nullptr;
     QWidget* m_agendaBody = nullptr;
     QVBoxLayout* m_journeyColumn = nullptr;

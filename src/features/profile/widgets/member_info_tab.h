@@ -25,7 +25,7 @@ class ContactAvatar;
 class MemberAccessSection;
 class MemberCertificateBlock;
 class RichTextController;
-class SpecialtiesEditor;
+class PracticeAreasEditor;
 class StampField;
 
 // "Informações" of the member editor: photo, identity and login, password, address, dates, status, display
@@ -62,7 +62,7 @@ public:
     QWidget* doctorBlock() const { return m_doctorBlock; }
     StampField* stampField() const { return m_stamp; }
     MemberCertificateBlock* certificateBlock() const { return m_certificate; }
-    SpecialtiesEditor* specialtiesEditor() const { return m_specialties; }
+    PracticeAreasEditor* practiceAreasEditor() const { return m_specialties; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -109,7 +109,7 @@ private:
     AppSwitch* m_doctor = nullptr;
     QWidget* m_doctorBlock = nullptr;
     CboField* m_cbo = nullptr;
-    SpecialtiesEditor* m_specialties = nullptr;
+    PracticeAreasEditor* m_specialties = nullptr;
     StampField* m_stamp = nullptr;
     std::unique_ptr<RichTextController> m_stampController;
     MemberCertificateBlock* m_certificate = nullptr;

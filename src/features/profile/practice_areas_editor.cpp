@@ -1,4 +1,4 @@
-#include "features/profile/specialties_editor.h"
+#include "features/profile/practice_areas_editor.h"
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -16,10 +16,10 @@
 
 namespace oravela {
 
-SpecialtiesEditor::SpecialtiesEditor(const JsonList& initial, bool showHeading, QWidget* parent)
+PracticeAreasEditor::PracticeAreasEditor(const JsonList& initial, bool showHeading, QWidget* parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("specialtiesEditor"));
+    setObjectName(QStringLiteral("practiceAreasEditor"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
@@ -36,7 +36,7 @@ SpecialtiesEditor::SpecialtiesEditor(const JsonList& initial, bool showHeading, 
     column->addLayout(m_rows);
     auto* addButton = makeTextButton(QStringLiteral("Especialidade"), this);
     addButton->setIcon(appIcon(AppIconKind::add, appColors().sage700, 18));
-    connect(addButton, &QPushButton::clicked, this, &SpecialtiesEditor::add);
+    connect(addButton, &QPushButton::clicked, this, &PracticeAreasEditor::add);
     column->addWidget(addButton, 0, Qt::AlignLeft);
     if (initial.isEmpty())
         addLine({}, {});
@@ -45,49 +45,49 @@ SpecialtiesEditor::SpecialtiesEditor(const JsonList& initial, bool showHeading, 
     refresh();
 }
 
-JsonList SpecialtiesEditor::specialties() const
+JsonList PracticeAreasEditor::areas() const
 {
-    QList<SpecialtyLine> lines;
+    QList<PracticeAreaLine> lines;
     for (const Line& line : m_lines)
-        lines.append({ line.specialty->text(), line.registration->text() });
-    return cleanSpecialties(lines);
+        lines.append({ line.area->text(), line.registration->text() });
+    return cleanPracticeAreas(lines);
 }
 
-QLineEdit* SpecialtiesEditor::specialtyField(int line) const { return m_lines.value(line).specialty; }
+QLineEdit* PracticeAreasEditor::areaField(int line) const { return m_lines.value(line).area; }
 
-QLineEdit* SpecialtiesEditor::registrationField(int line) const { return m_lines.value(line).registration; }
+QLineEdit* PracticeAreasEditor::registrationField(int line) const { return m_lines.value(line).registration; }
 
-void SpecialtiesEditor::addLine(const QString& specialty, const QString& registration)
+void PracticeAreasEditor::addLine(const QString& area, const QString& registration)
 {
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    auto* specialtyEdit = new QLineEdit(specialty);
-    specialtyEdit->setObjectName(QStringLiteral("specialtyName"));
-    auto* specialtyFrame = new AppFieldFrame(QStringLiteral("Especialidade"), specialtyEdit, row);
-    layout->addWidget(specialtyFrame, 3, Qt::AlignTop);
+    auto* areaEdit = new QLineEdit(area);
+    areaEdit->setObjectName(QStringLiteral("practiceAreaName"));
+    auto* areaFrame = new AppFieldFrame(QStringLiteral("Especialidade"), areaEdit, row);
+    layout->addWidget(areaFrame, 3, Qt::AlignTop);
     auto* registrationEdit = new QLineEdit(registration);
-    registrationEdit->setObjectName(QStringLiteral("specialtyRegistration"));
+    registrationEdit->setObjectName(QStringLiteral("practiceAreaRegistration"));
     registrationEdit->setPlaceholderText(QStringLiteral("RQE 12345"));
     layout->addWidget(new AppFieldFrame(QStringLiteral("Registro"), registrationEdit, row), 2, Qt::AlignTop);
     auto* removeButton = new AppIconButton(AppIconKind::remove, QStringLiteral("Remover especialidade"), row);
     layout->addWidget(removeButton, 0, Qt::AlignTop);
     connect(removeButton, &QAbstractButton::clicked, this, [this, row] { remove(row); });
-    connect(specialtyEdit, &QLineEdit::textEdited, this, &SpecialtiesEditor::edited);
-    connect(registrationEdit, &QLineEdit::textEdited, this, &SpecialtiesEditor::edited);
+    connect(areaEdit, &QLineEdit::textEdited, this, &PracticeAreasEditor::edited);
+    connect(registrationEdit, &QLineEdit::textEdited, this, &PracticeAreasEditor::edited);
     m_rows->addWidget(row);
-    m_lines.append({ row, specialtyEdit, specialtyFrame, registrationEdit, removeButton });
+    m_lines.append({ row, areaEdit, areaFrame, registrationEdit, removeButton });
 }
 
-void SpecialtiesEditor::add()
+void PracticeAreasEditor::add()
 {
     addLine({}, {});
     refresh();
-    m_lines.last().specialty->setFocus(Qt::OtherFocusReason);
+    m_lines.last().area->setFocus(Qt::OtherFocusReason);
 }
 
-void SpecialtiesEditor::remove(QWidget* row)
+void PracticeAreasEditor::remove(QWidget* row)
 {
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         if (m_lines[i].row != row)
@@ -98,26 +98,26 @@ void SpecialtiesEditor::remove(QWidget* row)
         break;
     }
     refresh();
-    Q_EMIT changed(specialties());
+    Q_EMIT changed(areas());
 }
 
-void SpecialtiesEditor::edited()
+void PracticeAreasEditor::edited()
 {
     refresh();
-    Q_EMIT changed(specialties());
+    Q_EMIT changed(areas());
 }
 
-void SpecialtiesEditor::refresh()
+void PracticeAreasEditor::refresh()
 {
     const bool single = m_lines.size() == 1;
     for (const Line& line : m_lines) {
-        const bool lacksName = specialtyLineLacksName({ line.specialty->text(), line.registration->text() });
-        line.specialtyFrame->setErrorText(
+        const bool lacksName = practiceAreaLacksName({ line.area->text(), line.registration->text() });
+        line.areaFrame->setErrorText(
             lacksName ? QStringLiteral("Escreva a especialidade, senão o registro não é salvo") : QString());
-        line.remove->setEnabled(!(single && line.specialty->text().isEmpty()));
+        line.remove->setEnabled(!(single && line.area->text().isEmpty()));
     }
 }
 
 } // namespace oravela
 
-#include "moc_specialties_editor.cpp"
+#include "moc_practice_areas_editor.cpp"

@@ -12,35 +12,35 @@ namespace oravela {
 class AppFieldFrame;
 class AppIconButton;
 
-// A professional's specialties, each with its registration (RQE). It starts from the list it is given and
-// keeps its lines itself; after every edit it reports the cleaned list (trimmed, lines without a specialty
+// A professional's fields of practice, each with its registration (RQE). It starts from the list it is given and
+// keeps its lines itself; after every edit it reports the cleaned list (trimmed, lines without a field
 // left out). Saving is the owner's.
-class SpecialtiesEditor : public QWidget
+class PracticeAreasEditor : public QWidget
 {
     Q_OBJECT
 
 public:
-    SpecialtiesEditor(const JsonList& initial, bool showHeading, QWidget* parent = nullptr);
+    PracticeAreasEditor(const JsonList& initial, bool showHeading, QWidget* parent = nullptr);
 
-    JsonList specialties() const;
+    JsonList areas() const;
     int lineCount() const { return int(m_lines.size()); }
-    QLineEdit* specialtyField(int line) const;
+    QLineEdit* areaField(int line) const;
     QLineEdit* registrationField(int line) const;
 
 Q_SIGNALS:
-    void changed(const JsonList& specialties);
+    void changed(const JsonList& areas);
 
 private:
     struct Line
     {
         QWidget* row;
-        QLineEdit* specialty;
-        AppFieldFrame* specialtyFrame;
+        QLineEdit* area;
+        AppFieldFrame* areaFrame;
         QLineEdit* registration;
         AppIconButton* remove;
     };
 
-    void addLine(const QString& specialty, const QString& registration);
+    void addLine(const QString& area, const QString& registration);
     void add();
     void remove(QWidget* row);
     void edited();
