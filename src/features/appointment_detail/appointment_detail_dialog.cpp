@@ -90,6 +90,7 @@ QCoro::Task<> detailSaveNotesAfterClose(QPointer<QWidget> noticeHost, QString id
 QLabel* detailMuted(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QStringLiteral("appointmentDetailNoPatient"));
     label->setProperty("textRole", QStringLiteral("muted"));
     label->setAlignment(Qt::AlignCenter);

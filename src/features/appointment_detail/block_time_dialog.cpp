@@ -282,6 +282,7 @@ void BlockTimeDialog::addSeveralChoices()
         auto* column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
         auto* heading = new QLabel(title, box);
+        heading->setTextFormat(Qt::PlainText);
         heading->setProperty("textRole", QStringLiteral("caption"));
         column->addWidget(heading);
         for (const QString& name : names) {

@@ -68,6 +68,7 @@ private:
 QLabel* metricsTitle(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setProperty("textRole", QStringLiteral("sectionTitle"));
     QFont bold = label->font();
     bold.setBold(true);

@@ -35,6 +35,7 @@ std::optional<QString> inboxChosen(const QVariant& value)
 QLabel* inboxCentredText(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setProperty("textRole", QStringLiteral("muted"));
     return label;

@@ -16,6 +16,7 @@ QVBoxLayout* inboxSheetColumn(QDialog* sheet, const QString& title)
     auto* layout = new QVBoxLayout(sheet);
     auto* header = new QHBoxLayout;
     auto* label = new QLabel(title, sheet);
+    label->setTextFormat(Qt::PlainText);
     label->setProperty("textRole", QStringLiteral("title"));
     header->addWidget(label, 1);
     auto* close = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"), sheet);

@@ -83,6 +83,7 @@ QWidget* RecordSettingsDialog::actionPage(
     connect(row, &QPushButton::clicked, this, action);
     column->addWidget(row, 0, Qt::AlignLeft);
     auto* detail = new QLabel(explanation, page);
+    detail->setTextFormat(Qt::PlainText);
     detail->setWordWrap(true);
     detail->setProperty("textRole", QStringLiteral("muted"));
     column->addWidget(detail);
