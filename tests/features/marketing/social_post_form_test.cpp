@@ -55,9 +55,9 @@ TEST(SocialPostDraftTest, ProvidersVideoNamesAndHashtags)
     {
         const char* provider;
         const char* network;
-    } providers[] = { { "instagram", "instagram" }, { "Instagram-Standalone", "instagram" },
-        { "facebook", "facebook" }, { "linkedin-page", "linkedin" }, { "LINKEDIN", "linkedin" },
-        { "tiktok", "tiktok" }, { "twitter", "x" }, { "X", "x" }, { "youtube", "" }, { "", "" } };
+    } providers[] = { { "instagram", "instagram" }, { "Instagram-Standalone", "instagram" }, { "facebook", "facebook" },
+        { "linkedin-page", "linkedin" }, { "LINKEDIN", "linkedin" }, { "tiktok", "tiktok" }, { "twitter", "x" },
+        { "X", "x" }, { "youtube", "" }, { "", "" } };
     for (const auto& c : providers) {
         SCOPED_TRACE(c.provider);
         EXPECT_EQ(socialNetworkOfProvider(QString::fromUtf8(c.provider)), QString::fromUtf8(c.network));
@@ -66,8 +66,8 @@ TEST(SocialPostDraftTest, ProvidersVideoNamesAndHashtags)
     {
         const char* name;
         bool video;
-    } names[] = { { "Clip.MP4", true }, { "a.webm", true }, { "C:\\fotos\\tour.mov", true },
-        { "photo.mp4.jpg", false }, { "videos.mp4\\capa.png", false }, { "mp4", false } };
+    } names[] = { { "Clip.MP4", true }, { "a.webm", true }, { "C:\\fotos\\tour.mov", true }, { "photo.mp4.jpg", false },
+        { "videos.mp4\\capa.png", false }, { "mp4", false } };
     for (const auto& c : names) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(isSocialVideoFile(QString::fromUtf8(c.name)), c.video);
@@ -125,8 +125,8 @@ TEST(SocialMediaListTest, MovesKeepEveryItem)
             shown.append(item.value(u"path").toString());
         return shown;
     };
-    SocialMediaList list({ QJsonObject { { "path", "a" } }, QJsonObject { { "path", "b" } },
-        QJsonObject { { "path", "c" } } });
+    SocialMediaList list(
+        { QJsonObject { { "path", "a" } }, QJsonObject { { "path", "b" } }, QJsonObject { { "path", "c" } } });
     EXPECT_TRUE(list.moveItem(0, 2));
     EXPECT_EQ(paths(list), (QStringList { "b", "c", "a" }));
     EXPECT_TRUE(list.moveItem(2, 0));
@@ -274,18 +274,20 @@ TEST_F(SocialPostFormTest, ANewPostWithAiTextAnEditedPictureAndAVideoSurvivesARe
     // The video becomes the cover with its "move left" arrow.
     ASSERT_TRUE(waitUntil([dialog] { return dialog->mediaStrip()->tiles().size() == 2; }));
     QTest::mouseClick(
-        findNamed<QAbstractButton>(dialog->mediaStrip()->tiles()[1], QStringLiteral("socialMediaEarlier")), Qt::LeftButton);
+        findNamed<QAbstractButton>(dialog->mediaStrip()->tiles()[1], QStringLiteral("socialMediaEarlier")),
+        Qt::LeftButton);
     ASSERT_TRUE(waitUntil([dialog, videoPath] {
         return dialog->media()->items()[0].value(u"path") == videoPath && dialog->mediaStrip()->tiles().size() == 2;
     }));
 
     // The service refuses the first save: the form stays with everything in it.
     bool refuse = true;
-    service().replace("POST", QStringLiteral("/v1/marketing/social-posts"),
-        [this, &refuse](const RecordedRequest& request) {
+    service().replace(
+        "POST", QStringLiteral("/v1/marketing/social-posts"), [this, &refuse](const RecordedRequest& request) {
             if (refuse)
                 return FakeAnswer::json(QJsonObject { { "detail", "falhou" } }, 500);
-            return FakeAnswer::json(devService().store().create(QStringLiteral("social_posts"), request.json().toObject()), 201);
+            return FakeAnswer::json(
+                devService().store().create(QStringLiteral("social_posts"), request.json().toObject()), 201);
         });
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
     ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Não foi possível salvar o post."); }));
@@ -337,7 +339,8 @@ TEST_F(SocialPostFormTest, TheFormChecksItselfAndSchedulesOnTheClinicClock)
     QTest::keyClicks(content, QStringLiteral("Sorria sem medo, de novo"));
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
     ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Post atualizado."); }));
-    EXPECT_EQ(lastBody("PUT", "/v1/marketing/social-posts/sp1").value(u"scheduled_at").toString(), u"2025-03-10T21:00:00.000Z");
+    EXPECT_EQ(lastBody("PUT", "/v1/marketing/social-posts/sp1").value(u"scheduled_at").toString(),
+        u"2025-03-10T21:00:00.000Z");
 
     // A scheduled post without a date is told in the form; the day picked gets 18:00 when the time is dismissed.
     ASSERT_TRUE(click(screen, QStringLiteral("Novo post")));
@@ -346,7 +349,8 @@ TEST_F(SocialPostFormTest, TheFormChecksItselfAndSchedulesOnTheClinicClock)
     QTest::keyClicks(findNamed<QPlainTextEdit>(dialog, QStringLiteral("socialPostContent")), QStringLiteral("Natal"));
     schedule = findNamed<AppPickerField>(dialog, QStringLiteral("socialPostSchedule"));
     EXPECT_FALSE(schedule->isVisible());
-    ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(dialog, QStringLiteral("socialPostStatus")), QStringLiteral("Agendado")));
+    ASSERT_TRUE(chooseOption(
+        findNamed<AppSelectField>(dialog, QStringLiteral("socialPostStatus")), QStringLiteral("Agendado")));
     ASSERT_TRUE(schedule->isVisible());
     EXPECT_FALSE(schedule->hasValue());
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
@@ -390,8 +394,7 @@ TEST_F(SocialPostFormTest, UploadsHoldTheSaveAndTheirRefusalIsTold)
     dialog = form();
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(click(dialog, QStringLiteral("Adicionar")));
-    ASSERT_TRUE(waitUntil(
-        [this] { return notices().contains(u"Arquivo grande demais."); }));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Arquivo grande demais."); }));
     EXPECT_EQ(dialog->media()->rowCount(), 0);
     EXPECT_TRUE(findNamed<QPushButton>(dialog, QStringLiteral("socialPostSave"))->isEnabled());
 }

@@ -262,7 +262,8 @@ TEST_F(SocialPostsScreenTest, PublishingRunsOnceAtATime)
     ASSERT_TRUE(chooseMenuEntry(actions, QStringLiteral("Publicar nas redes")));
     ASSERT_TRUE(waitUntil(
         [this] { return service().requestsTo("POST", "/v1/marketing/social-posts/sp4/publish").size() == 1; }));
-    EXPECT_EQ(menuEntries(actions), (QStringList { "Editar", "Publicar nas redes (off)", "Marcar como publicado", "Excluir" }));
+    EXPECT_EQ(menuEntries(actions),
+        (QStringList { "Editar", "Publicar nas redes (off)", "Marcar como publicado", "Excluir" }));
     screen->publish(QStringLiteral("sp4"));
     // Another post is not held back by this one.
     ASSERT_TRUE(

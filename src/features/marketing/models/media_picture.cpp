@@ -5,8 +5,8 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QRect>
 #include <QPromise>
+#include <QRect>
 #include <QThreadPool>
 #include <qcoro/qcorofuture.h>
 

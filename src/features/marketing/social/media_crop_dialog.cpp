@@ -130,8 +130,7 @@ QWidget* MediaCropDialog::buildAdjust()
     scroll->setWidget(row);
     column->addWidget(scroll);
     column->addWidget(sliderRow(QStringLiteral("tune"), QStringLiteral("Brilho"), &ColorAdjustment::brightness));
-    column->addWidget(
-        sliderRow(QStringLiteral("palette"), QStringLiteral("Contraste"), &ColorAdjustment::contrast));
+    column->addWidget(sliderRow(QStringLiteral("palette"), QStringLiteral("Contraste"), &ColorAdjustment::contrast));
     column->addWidget(
         sliderRow(QStringLiteral("water_drop"), QStringLiteral("Saturação"), &ColorAdjustment::saturation));
     auto* buttons = new QHBoxLayout;

@@ -146,9 +146,7 @@ void MediaCropView::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_grab == Grab::none) {
         const Grab over = grabAt(event->position());
-        setCursor(over == Grab::move ? Qt::SizeAllCursor
-                : over == Grab::none ? Qt::ArrowCursor
-                                     : Qt::CrossCursor);
+        setCursor(over == Grab::move ? Qt::SizeAllCursor : over == Grab::none ? Qt::ArrowCursor : Qt::CrossCursor);
         return;
     }
     dragTo(toPicture(event->position()));
@@ -201,8 +199,8 @@ void MediaCropView::dragTo(const QPointF& point)
     const bool left = m_grab == Grab::topLeft || m_grab == Grab::bottomLeft;
     const bool top = m_grab == Grab::topLeft || m_grab == Grab::topRight;
     // The corner across from the one held stays put.
-    const QPointF anchor(left ? m_pressCrop.right() + 1 : m_pressCrop.left(),
-        top ? m_pressCrop.bottom() + 1 : m_pressCrop.top());
+    const QPointF anchor(
+        left ? m_pressCrop.right() + 1 : m_pressCrop.left(), top ? m_pressCrop.bottom() + 1 : m_pressCrop.top());
     const qreal roomX = left ? anchor.x() : m_picture.width() - anchor.x();
     const qreal roomY = top ? anchor.y() : m_picture.height() - anchor.y();
     qreal w = std::clamp(std::abs(point.x() - anchor.x()), qreal(smallestSide), roomX);

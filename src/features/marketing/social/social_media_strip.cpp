@@ -51,8 +51,8 @@ SocialMediaStrip::SocialMediaStrip(SocialMediaList* media, QWidget* parent)
     m_add->setFixedSize(stripHeight, stripHeight);
     m_add->setIcon(themedIcon(u"image", appColors().sage600));
     m_add->setIconSize({ 24, 24 });
-    m_add->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 8px; }")
-                             .arg(appColors().border.name()));
+    m_add->setStyleSheet(
+        QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 8px; }").arg(appColors().border.name()));
     connect(m_add, &QPushButton::clicked, this, &SocialMediaStrip::addRequested);
     scroll->setWidget(m_row);
     column->addWidget(scroll);
@@ -94,10 +94,10 @@ void SocialMediaStrip::rebuild()
     for (int row = 0; row < count; ++row) {
         auto* tile = new SocialMediaTile(row, m_media->items()[row], m_media->uploadedPicture(row), m_row);
         tile->setMovable(row > 0, row + 1 < count);
-        connect(tile, &SocialMediaTile::removeRequested, m_media, [media = m_media](int at) { media->removeRows(at, 1); });
-        connect(tile, &SocialMediaTile::moveRequested, m_media, [media = m_media](int from, int to) {
-            media->moveItem(from, to);
-        });
+        connect(
+            tile, &SocialMediaTile::removeRequested, m_media, [media = m_media](int at) { media->removeRows(at, 1); });
+        connect(tile, &SocialMediaTile::moveRequested, m_media,
+            [media = m_media](int from, int to) { media->moveItem(from, to); });
         m_rowLayout->addWidget(tile);
         tile->show();
     }

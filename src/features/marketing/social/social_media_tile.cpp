@@ -53,15 +53,16 @@ SocialMediaTile::SocialMediaTile(int row, const QJsonObject& item, const QByteAr
     auto* remove = cornerButton(AppIconKind::close, QStringLiteral("Remover"), this, { tileSide - 26, 4 });
     remove->setObjectName(QStringLiteral("socialMediaRemove"));
     connect(remove, &AppIconButton::clicked, this, [this] { Q_EMIT removeRequested(m_row); });
-    m_earlier = cornerButton(AppIconKind::chevronLeft, QStringLiteral("Mover para a esquerda"), this, { 4, tileSide - 26 });
+    m_earlier
+        = cornerButton(AppIconKind::chevronLeft, QStringLiteral("Mover para a esquerda"), this, { 4, tileSide - 26 });
     m_earlier->setObjectName(QStringLiteral("socialMediaEarlier"));
     connect(m_earlier, &AppIconButton::clicked, this, [this] { Q_EMIT moveRequested(m_row, m_row - 1); });
     m_later = cornerButton(
         AppIconKind::chevronRight, QStringLiteral("Mover para a direita"), this, { tileSide - 26, tileSide - 26 });
     m_later->setObjectName(QStringLiteral("socialMediaLater"));
     connect(m_later, &AppIconButton::clicked, this, [this] { Q_EMIT moveRequested(m_row, m_row + 1); });
-    for (QWidget* child : { static_cast<QWidget*>(remove), static_cast<QWidget*>(m_earlier),
-             static_cast<QWidget*>(m_later) })
+    for (QWidget* child :
+        { static_cast<QWidget*>(remove), static_cast<QWidget*>(m_earlier), static_cast<QWidget*>(m_later) })
         child->raise();
 }
 

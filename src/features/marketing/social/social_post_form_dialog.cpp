@@ -96,7 +96,8 @@ SocialPostFormDialog::SocialPostFormDialog(QWidget* context, SocialPostFormInput
     setActions({ cancel, m_save });
     m_saveAction = new SaveAction(this, m_save, QString());
     m_saveAction->setFailureNoticeType(AppNoticeType::info);
-    m_saveAction->setFailureWording([](std::exception_ptr) { return QStringLiteral("Não foi possível salvar o post."); });
+    m_saveAction->setFailureWording(
+        [](std::exception_ptr) { return QStringLiteral("Não foi possível salvar o post."); });
     m_saveAction->lockWhileSaving({ cancel });
     refresh();
 }
@@ -131,18 +132,18 @@ QWidget* SocialPostFormDialog::buildDestinations()
     auto* chips = new QWidget(box);
     auto* flow = new FlowLayout(chips, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
-    const auto addChip = [this, chips, flow](const QString& label, const QString& icon, QStringList* chosen,
-                             const QString& key) {
-        auto* chip = new ConversationFilterChip(label, chips);
-        chip->setIconName(icon);
-        chip->setSelected(chosen->contains(key));
-        connect(chip, &ConversationFilterChip::clicked, this, [chip, chosen, key] {
-            setChosen(*chosen, key, !chip->isSelected());
-            chip->setSelected(chosen->contains(key));
-        });
-        flow->addWidget(chip);
-        m_chips.append(chip);
-    };
+    const auto addChip
+        = [this, chips, flow](const QString& label, const QString& icon, QStringList* chosen, const QString& key) {
+              auto* chip = new ConversationFilterChip(label, chips);
+              chip->setIconName(icon);
+              chip->setSelected(chosen->contains(key));
+              connect(chip, &ConversationFilterChip::clicked, this, [chip, chosen, key] {
+                  setChosen(*chosen, key, !chip->isSelected());
+                  chip->setSelected(chosen->contains(key));
+              });
+              flow->addWidget(chip);
+              m_chips.append(chip);
+          };
     if (m_input.connected) {
         for (const QJsonObject& channel : m_input.channels) {
             const QString provider = readText(channel, u"provider");
@@ -244,9 +245,8 @@ void SocialPostFormDialog::pickMedia()
     if (m_uploading)
         return;
     FilePickOptions options;
-    options.extensions = { QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
-        QStringLiteral("webp"), QStringLiteral("gif"), QStringLiteral("mp4"), QStringLiteral("mov"),
-        QStringLiteral("webm") };
+    options.extensions = { QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("webp"),
+        QStringLiteral("gif"), QStringLiteral("mp4"), QStringLiteral("mov"), QStringLiteral("webm") };
     whileAlive(this, readProvider(filePickerProvider).pickFiles(this, options),
         [this](const std::optional<QList<ChosenFile>>& chosen) {
             if (!chosen || chosen->isEmpty())
@@ -295,11 +295,12 @@ void SocialPostFormDialog::pickSchedule()
             if (!day)
                 return;
             const QDate chosen = *day;
-            whileAlive(this, showAppTimePicker(this, defaultScheduleTime), [this, chosen](const std::optional<QTime>& at) {
-                const ClinicClock& clinic = readProvider(clinicClockProvider);
-                m_draft.schedule = clinic.toUtc(QDateTime(chosen, at.value_or(defaultScheduleTime)));
-                refresh();
-            });
+            whileAlive(
+                this, showAppTimePicker(this, defaultScheduleTime), [this, chosen](const std::optional<QTime>& at) {
+                    const ClinicClock& clinic = readProvider(clinicClockProvider);
+                    m_draft.schedule = clinic.toUtc(QDateTime(chosen, at.value_or(defaultScheduleTime)));
+                    refresh();
+                });
         });
 }
 
@@ -327,9 +328,8 @@ QCoro::Task<std::optional<QString>> askSocialPostBrief(QWidget* context, QString
     auto* cancel = makeTextButton(QStringLiteral("Cancelar"));
     auto* run = makeFilledButton(QStringLiteral("Gerar"));
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(run, &QPushButton::clicked, dialog, [dialog, brief] {
-        dialog->closeWith(brief->toPlainText().trimmed());
-    });
+    QObject::connect(
+        run, &QPushButton::clicked, dialog, [dialog, brief] { dialog->closeWith(brief->toPlainText().trimmed()); });
     dialog->setActions({ cancel, run });
     brief->setFocus();
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, socialPostBriefKey);
