@@ -224,6 +224,21 @@ TEST_F(MediaCropDialogTest, CropFourFiveTurnAdjustAndFinishAsPng)
     QTest::mouseClick(chip(dialog, QStringLiteral("4:5")), Qt::LeftButton);
     EXPECT_TRUE(chip(dialog, QStringLiteral("4:5"))->isSelected());
     EXPECT_EQ(dialog->cropView()->cropRect(), QRect(60, 0, 80, 100));
+    // The bottom-right handle dragged inwards shrinks the crop and keeps 4:5 (the picture is shown at half size).
+    MediaCropView* view = dialog->cropView();
+    const QRectF area = view->pictureArea();
+    const auto at = [&area](QPointF picture) {
+        return (area.topLeft() + picture * (area.width() / 200)).toPoint();
+    };
+    QTest::mousePress(view, Qt::LeftButton, {}, at({ 140, 100 }));
+    QTest::mouseMove(view, at({ 120, 80 }));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, at({ 120, 80 }));
+    const QRect shrunk = view->cropRect();
+    EXPECT_EQ(shrunk.topLeft(), QPoint(60, 0));
+    EXPECT_NEAR(double(shrunk.width()) / shrunk.height(), 0.8, 0.03);
+    EXPECT_LT(shrunk.width(), 80);
+    QTest::mouseClick(chip(dialog, QStringLiteral("4:5")), Qt::LeftButton);
+    EXPECT_EQ(view->cropRect(), QRect(60, 0, 80, 100));
     // A turn starts a fresh crop on the turned picture with the same ratio.
     QTest::mouseClick(chip(dialog, QStringLiteral("Girar")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([dialog] { return dialog->cropView()->picture().size() == QSize(100, 200); }));

@@ -3,6 +3,7 @@
 // 4:5 in "Sépia", a video, media reordered, a refused save that keeps everything, the schedule on the
 // clinic's clock, and the form without the scheduler.
 
+#include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/conversation/conversation_filter_chip.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -22,17 +23,22 @@
 #include "features/marketing/social/social_post_form_dialog.h"
 
 #include "chosen_file_picker.h"
+#include "screenshot.h"
 #include "dev_context.h"
 #include "screen_fixture.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFile>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -280,6 +286,26 @@ TEST_F(SocialPostFormTest, ANewPostWithAiTextAnEditedPictureAndAVideoSurvivesARe
         return dialog->media()->items()[0].value(u"path") == videoPath && dialog->mediaStrip()->tiles().size() == 2;
     }));
 
+    // Dropping the cover on the last tile's place makes it the last, the other keeping its order.
+    {
+        QWidget* row = dialog->mediaStrip()->tiles()[0]->parentWidget();
+        QMimeData mime;
+        mime.setData(SocialMediaTile::dragFormat, "0");
+        const QPoint onLast = dialog->mediaStrip()->tiles()[1]->geometry().center();
+        QDragEnterEvent enter(onLast, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(row, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(onLast, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(row, &drop);
+        EXPECT_TRUE(drop.isAccepted());
+    }
+    ASSERT_TRUE(waitUntil([dialog, picturePath] {
+        return dialog->media()->items()[0].value(u"path") == picturePath && dialog->mediaStrip()->tiles().size() == 2;
+    }));
+    QTest::mouseClick(
+        findNamed<QAbstractButton>(dialog->mediaStrip()->tiles()[0], QStringLiteral("socialMediaLater")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([dialog, videoPath] { return dialog->media()->items()[0].value(u"path") == videoPath; }));
+
     // The service refuses the first save: the form stays with everything in it.
     bool refuse = true;
     service().replace(
@@ -443,6 +469,40 @@ TEST_F(SocialPostFormTest, AFailedGenerationKeepsTheTextAndSaysWhy)
     EXPECT_EQ(content->toPlainText(), u"Meu rascunho");
     EXPECT_FALSE(dialog->isGenerating());
     EXPECT_TRUE(button(dialog, QStringLiteral("Gerar com IA"))->isEnabled());
+}
+
+TEST_F(SocialPostFormTest, TheFormAndTheCropDialogFitTheSmallestWindowInBothThemes)
+{
+    resizeWindow(1024, 700);
+    SocialPostsScreen* screen = open();
+    for (const ThemeMode mode : { ThemeMode::light, ThemeMode::dark }) {
+        const QString theme = mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
+        readProvider(themeModeProvider).set(mode);
+        SocialPostFormDialog* dialog = editing(screen, QStringLiteral("nova sala"));
+        ASSERT_TRUE(dialog);
+        grabDialogToPng(dialog, QStringLiteral("social_post_form_1024_") + theme);
+        EXPECT_TRUE(QRect(QPoint(), window().size()).contains(dialog->geometry().translated(-window().pos())));
+        auto* save = findNamed<QPushButton>(dialog, QStringLiteral("socialPostSave"));
+        EXPECT_TRUE(save->isVisible());
+        EXPECT_LE(save->mapTo(dialog, QPoint(save->width(), save->height())).y(), dialog->height());
+        QImage photo(400, 300, QImage::Format_RGB32);
+        photo.fill(QColor(90, 140, 200));
+        pick(QStringLiteral("sala.png"), mediaPng(photo));
+        ASSERT_TRUE(click(dialog, QStringLiteral("Adicionar")));
+        MediaCropDialog* crop = nullptr;
+        ASSERT_TRUE(waitUntil([&crop] { return (crop = visibleDialog<MediaCropDialog>()) != nullptr; }));
+        grabDialogToPng(crop, QStringLiteral("media_crop_1024_") + theme);
+        EXPECT_LE(crop->height(), 680);
+        ASSERT_TRUE(click(crop, QStringLiteral("Avançar")));
+        ASSERT_TRUE(waitUntil([crop] { return crop->isAdjusting(); }));
+        grabDialogToPng(crop, QStringLiteral("media_adjust_1024_") + theme);
+        EXPECT_TRUE(button(crop, QStringLiteral("Concluir"))->isVisible());
+        crop->reject();
+        ASSERT_TRUE(waitUntil([] { return !visibleDialog<MediaCropDialog>(); }));
+        dialog->reject();
+        ASSERT_TRUE(waitUntil([] { return !visibleDialog<SocialPostFormDialog>(); }));
+    }
+    readProvider(themeModeProvider).set(ThemeMode::light);
 }
 
 } // namespace

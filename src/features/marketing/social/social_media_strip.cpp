@@ -10,7 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
-#include <QPushButton>
+#include <QToolButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -46,14 +46,15 @@ SocialMediaStrip::SocialMediaStrip(SocialMediaList* media, QWidget* parent)
     m_rowLayout = new QHBoxLayout(m_row);
     m_rowLayout->setContentsMargins(0, 0, 0, 0);
     m_rowLayout->setSpacing(8);
-    m_add = new QPushButton(m_row);
+    m_add = new QToolButton(m_row);
+    m_add->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_add->setObjectName(QStringLiteral("socialMediaAdd"));
     m_add->setFixedSize(stripHeight, stripHeight);
     m_add->setIcon(themedIcon(u"image", appColors().sage600));
     m_add->setIconSize({ 24, 24 });
     m_add->setStyleSheet(
         QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 8px; }").arg(appColors().border.name()));
-    connect(m_add, &QPushButton::clicked, this, &SocialMediaStrip::addRequested);
+    connect(m_add, &QToolButton::clicked, this, &SocialMediaStrip::addRequested);
     scroll->setWidget(m_row);
     column->addWidget(scroll);
     setUploading(false);

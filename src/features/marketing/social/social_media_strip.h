@@ -5,7 +5,7 @@
 
 class QHBoxLayout;
 class QLabel;
-class QPushButton;
+class QToolButton;
 
 namespace oravela {
 
@@ -24,7 +24,7 @@ public:
 
     void setUploading(bool uploading);
     QList<SocialMediaTile*> tiles() const;
-    QPushButton* addTile() const { return m_add; }
+    QToolButton* addTile() const { return m_add; }
     // Where a tile dropped at `x` (in the row's coordinates) goes.
     int dropRowAt(int x) const;
 
@@ -41,7 +41,7 @@ private:
     QLabel* m_hint = nullptr;
     QWidget* m_row = nullptr;
     QHBoxLayout* m_rowLayout = nullptr;
-    QPushButton* m_add = nullptr;
+    QToolButton* m_add = nullptr;
 };
 
 } // namespace oravela

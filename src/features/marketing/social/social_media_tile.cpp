@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
+#include <QRegion>
 #include <QUrl>
 
 namespace oravela {
@@ -26,6 +28,12 @@ AppIconButton* cornerButton(AppIconKind kind, const QString& tip, QWidget* paren
 {
     auto* button = new AppIconButton(kind, tip, parent, 14, 22);
     button->setIconColor(Qt::white);
+    // A dark round of its own, so it stays readable over any picture drawn beneath it.
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Window, QColor(0, 0, 0, 160));
+    button->setPalette(palette);
+    button->setAutoFillBackground(true);
+    button->setMask(QRegion(0, 0, 22, 22, QRegion::Ellipse));
     button->move(at);
     return button;
 }
@@ -87,14 +95,6 @@ void SocialMediaTile::paintEvent(QPaintEvent*)
         painter.drawImage(
             QRect((width() - cover.width()) / 2, (height() - cover.height()) / 2, cover.width(), cover.height()),
             m_picture);
-    }
-    painter.setClipping(false);
-    // Dark rounds under the corner buttons, drawn by the children's parent so they sit below them.
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 150));
-    for (const QWidget* child : findChildren<AppIconButton*>(Qt::FindDirectChildrenOnly)) {
-        if (child->isVisible())
-            painter.drawEllipse(QRectF(child->geometry()).adjusted(1, 1, -1, -1));
     }
 }
 
