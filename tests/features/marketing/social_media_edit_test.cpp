@@ -227,9 +227,7 @@ TEST_F(MediaCropDialogTest, CropFourFiveTurnAdjustAndFinishAsPng)
     // The bottom-right handle dragged inwards shrinks the crop and keeps 4:5 (the picture is shown at half size).
     MediaCropView* view = dialog->cropView();
     const QRectF area = view->pictureArea();
-    const auto at = [&area](QPointF picture) {
-        return (area.topLeft() + picture * (area.width() / 200)).toPoint();
-    };
+    const auto at = [&area](QPointF picture) { return (area.topLeft() + picture * (area.width() / 200)).toPoint(); };
     QTest::mousePress(view, Qt::LeftButton, {}, at({ 140, 100 }));
     QTest::mouseMove(view, at({ 120, 80 }));
     QTest::mouseRelease(view, Qt::LeftButton, {}, at({ 120, 80 }));

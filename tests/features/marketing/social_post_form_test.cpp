@@ -23,24 +23,24 @@
 #include "features/marketing/social/social_post_form_dialog.h"
 
 #include "chosen_file_picker.h"
-#include "screenshot.h"
 #include "dev_context.h"
 #include "screen_fixture.h"
+#include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QFile>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -302,8 +302,8 @@ TEST_F(SocialPostFormTest, ANewPostWithAiTextAnEditedPictureAndAVideoSurvivesARe
     ASSERT_TRUE(waitUntil([dialog, picturePath] {
         return dialog->media()->items()[0].value(u"path") == picturePath && dialog->mediaStrip()->tiles().size() == 2;
     }));
-    QTest::mouseClick(
-        findNamed<QAbstractButton>(dialog->mediaStrip()->tiles()[0], QStringLiteral("socialMediaLater")), Qt::LeftButton);
+    QTest::mouseClick(findNamed<QAbstractButton>(dialog->mediaStrip()->tiles()[0], QStringLiteral("socialMediaLater")),
+        Qt::LeftButton);
     ASSERT_TRUE(waitUntil([dialog, videoPath] { return dialog->media()->items()[0].value(u"path") == videoPath; }));
 
     // The service refuses the first save: the form stays with everything in it.
