@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QThreadPool>
 
 #include <cmath>
 
@@ -277,9 +278,29 @@ TEST_F(MediaCropDialogTest, CancelGivesNothingAndAnUnreadablePictureCannotBeCrop
 {
     MediaCropDialog* dialog = open(quarters(40, 40));
     ASSERT_TRUE(dialog);
+    // While the crop runs, neither "Cancelar" nor Escape leaves; the crop's answer comes in the event loop.
+    ASSERT_TRUE(click(dialog, QStringLiteral("Avançar")));
+    EXPECT_FALSE(button(dialog, QStringLiteral("Cancelar"))->isEnabled());
+    EXPECT_TRUE(button(dialog, QStringLiteral("Recortando…")));
+    dialog->reject();
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->isAdjusting(); }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Recorte")));
     ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
     ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
     EXPECT_FALSE(result->has_value());
+
+    // A dialog closed while its picture turns is left alone by the turn's answer.
+    result.reset();
+    dialog = open(quarters(400, 300));
+    ASSERT_TRUE(dialog);
+    QTest::mouseClick(chip(dialog, QStringLiteral("Girar")), Qt::LeftButton);
+    EXPECT_FALSE(chip(dialog, QStringLiteral("Girar"))->isEnabled());
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
+    EXPECT_FALSE(result->has_value());
+    // The turn then ends into the closed dialog's absence (the tear-down runs its answer).
+    QThreadPool::globalInstance()->waitForDone();
 
     result.reset();
     QWidget* host = show(new QWidget);

@@ -1,6 +1,5 @@
 #include "features/marketing/models/social_post_draft.h"
 
-#include "core/api/request_failure.h"
 #include "core/time/service_instant.h"
 
 #include <QJsonArray>
@@ -73,22 +72,6 @@ QStringList socialChannelNetworks(const JsonList& channels, const QStringList& c
             networks.append(network);
     }
     return networks;
-}
-
-QString socialServiceMessage(std::exception_ptr error, const QString& fallback)
-{
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const RequestFailure& failure) {
-        if (failure.body().isObject()) {
-            const QString message = readText(failure.body().toObject(), u"message");
-            if (!message.isEmpty())
-                return message;
-        }
-    } catch (...) {
-    }
-    return fallback;
 }
 
 void setChosen(QStringList& chosen, const QString& key, bool on)

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <exception>
 #include <optional>
 
 namespace oravela {
@@ -24,8 +23,6 @@ QString generatedHashtagsText(const QJsonObject& reply);
 // The networks of the chosen channels, in the channels' order, each once; channels of another network
 // and ids of no channel give none.
 QStringList socialChannelNetworks(const JsonList& channels, const QStringList& chosenIds);
-// A notice for a failed request: the service's `message` when it sent one, else the fallback.
-QString socialServiceMessage(std::exception_ptr error, const QString& fallback);
 
 // Adds the key last, or takes it out, keeping the order the others were added in.
 void setChosen(QStringList& chosen, const QString& key, bool on);
