@@ -1,6 +1,7 @@
 #include "features/marketing/social/social_media_strip.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "features/marketing/models/social_media_list.h"
 #include "features/marketing/social/social_media_tile.h"
@@ -50,10 +51,12 @@ SocialMediaStrip::SocialMediaStrip(SocialMediaList* media, QWidget* parent)
     m_add->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_add->setObjectName(QStringLiteral("socialMediaAdd"));
     m_add->setFixedSize(stripHeight, stripHeight);
-    m_add->setIcon(themedIcon(u"image", appColors().sage600));
     m_add->setIconSize({ 24, 24 });
     m_add->setStyleSheet(
         QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 8px; }").arg(appColors().border.name()));
+    m_spinner = new BusySpinner(18, appColors().sage600, m_add);
+    m_spinner->move((stripHeight - 18) / 2, 22);
+    m_spinner->hide();
     connect(m_add, &QToolButton::clicked, this, &SocialMediaStrip::addRequested);
     scroll->setWidget(m_row);
     column->addWidget(scroll);
@@ -68,6 +71,9 @@ void SocialMediaStrip::setUploading(bool uploading)
 {
     m_add->setText(uploading ? QStringLiteral("Enviando…") : QStringLiteral("Adicionar"));
     m_add->setEnabled(!uploading);
+    // The spinner takes the icon's place while the file travels.
+    m_add->setIcon(uploading ? QIcon() : themedIcon(u"image", appColors().sage600));
+    m_spinner->setVisible(uploading);
 }
 
 QList<SocialMediaTile*> SocialMediaStrip::tiles() const

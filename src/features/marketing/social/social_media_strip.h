@@ -9,6 +9,7 @@ class QToolButton;
 
 namespace oravela {
 
+class BusySpinner;
 class SocialMediaList;
 class SocialMediaTile;
 
@@ -42,6 +43,7 @@ private:
     QWidget* m_row = nullptr;
     QHBoxLayout* m_rowLayout = nullptr;
     QToolButton* m_add = nullptr;
+    BusySpinner* m_spinner = nullptr;
 };
 
 } // namespace oravela

@@ -13,6 +13,7 @@
 #include "core/widgets/fields/app_picker_field.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
@@ -23,6 +24,7 @@
 #include "features/marketing/social/social_media_strip.h"
 
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -115,10 +117,17 @@ QWidget* SocialPostFormDialog::buildContent()
     m_content->setTabChangesFocus(true);
     m_content->setFixedHeight(m_content->fontMetrics().lineSpacing() * 4 + 20);
     column->addWidget(new AppFieldFrame(QStringLiteral("Conteúdo"), m_content));
+    auto* row = new QHBoxLayout;
+    row->setSpacing(4);
     m_generate = makeTextButton(QStringLiteral("Gerar com IA"), box);
     m_generate->setIcon(themedIcon(u"auto_awesome", appColors().sage600));
     connect(m_generate, &QPushButton::clicked, this, &SocialPostFormDialog::generate);
-    column->addWidget(m_generate, 0, Qt::AlignLeft);
+    m_generatingSpinner = new BusySpinner(14, appColors().sage600, box);
+    m_generatingSpinner->hide();
+    row->addWidget(m_generatingSpinner);
+    row->addWidget(m_generate);
+    row->addStretch(1);
+    column->addLayout(row);
     return box;
 }
 
@@ -177,6 +186,7 @@ void SocialPostFormDialog::refresh()
 {
     m_generate->setEnabled(!m_generating);
     m_generate->setText(m_generating ? QStringLiteral("Gerando…") : QStringLiteral("Gerar com IA"));
+    m_generatingSpinner->setVisible(m_generating);
     if (m_strip)
         m_strip->setUploading(m_uploading);
     // A post saved mid-upload would leave without the file on its way.

@@ -16,6 +16,7 @@ class QPushButton;
 namespace oravela {
 
 class AppPickerField;
+class BusySpinner;
 class AppSelectField;
 class ConversationFilterChip;
 class SaveAction;
@@ -73,6 +74,7 @@ private:
     bool m_generating = false;
     QPlainTextEdit* m_content = nullptr;
     QPushButton* m_generate = nullptr;
+    BusySpinner* m_generatingSpinner = nullptr;
     QList<ConversationFilterChip*> m_chips;
     SocialMediaList* m_media = nullptr;
     SocialMediaStrip* m_strip = nullptr;
