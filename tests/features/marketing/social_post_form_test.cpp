@@ -31,6 +31,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDropEvent>
 #include <QFile>
 #include <QJsonArray>
@@ -382,6 +383,21 @@ TEST_F(SocialPostFormTest, TheFormChecksItselfAndSchedulesOnTheClinicClock)
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
     EXPECT_TRUE(waitUntil([this] { return notices().contains(u"Escolha a data de agendamento."); }));
     EXPECT_TRUE(dialog->isVisible());
+    // The picker opens on the clinic's tomorrow and offers the days from its today, not the UTC day's.
+    QTest::mouseClick(schedule->box(), Qt::LeftButton);
+    QCalendarWidget* calendar = nullptr;
+    ASSERT_TRUE(waitUntil([&calendar, dialog] {
+        QDialog* picker = visibleDialog<QDialog>({ dialog });
+        calendar = picker ? picker->findChild<QCalendarWidget*>() : nullptr;
+        return calendar != nullptr;
+    }));
+    EXPECT_EQ(calendar->minimumDate(), QDate(2025, 12, 1));
+    EXPECT_EQ(calendar->maximumDate(), QDate(2026, 12, 1));
+    EXPECT_EQ(calendar->selectedDate(), QDate(2025, 12, 2));
+    // Dismissed, it changes nothing.
+    qobject_cast<QDialog*>(calendar->window())->reject();
+    ASSERT_TRUE(waitUntil([dialog] { return visibleDialog<QDialog>({ dialog }) == nullptr; }));
+    EXPECT_FALSE(schedule->hasValue());
     answers().answerNext(datePickerKey, QDate(2025, 12, 24));
     answers().answerNext(timePickerKey, std::nullopt);
     QTest::mouseClick(schedule->box(), Qt::LeftButton);
