@@ -10,6 +10,7 @@
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_box.h"
 #include "core/widgets/fields/app_picker_field.h"
+#include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/files/remote_image_thumbnail.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/select/app_select_field.h"
@@ -489,8 +490,15 @@ TEST_F(SocialPostFormTest, AFailedGenerationKeepsTheTextAndSaysWhy)
 
 TEST_F(SocialPostFormTest, TheFormAndTheCropDialogFitTheSmallestWindowInBothThemes)
 {
-    resizeWindow(1024, 700);
     SocialPostsScreen* screen = open();
+    // Wide windows lay hashtags and status side by side.
+    SocialPostFormDialog* wide = editing(screen, QStringLiteral("Sorria sem medo"));
+    ASSERT_TRUE(wide);
+    grabDialogToPng(wide, QStringLiteral("social_post_form_1366"));
+    EXPECT_TRUE(wide->fields()->twoColumns());
+    wide->reject();
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<SocialPostFormDialog>(); }));
+    resizeWindow(1024, 700);
     for (const ThemeMode mode : { ThemeMode::light, ThemeMode::dark }) {
         const QString theme = mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
         readProvider(themeModeProvider).set(mode);

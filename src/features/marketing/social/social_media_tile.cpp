@@ -9,12 +9,11 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPalette>
-#include <QRegion>
 #include <QUrl>
 
 namespace oravela {
@@ -24,17 +23,15 @@ namespace {
 constexpr int tileSide = 96;
 constexpr qreal tileRadius = 8;
 
+// A dark round holding the button, so its white mark reads over any picture beneath it.
 AppIconButton* cornerButton(AppIconKind kind, const QString& tip, QWidget* parent, QPoint at)
 {
-    auto* button = new AppIconButton(kind, tip, parent, 14, 22);
+    auto* round = new QLabel(parent);
+    round->setFixedSize(22, 22);
+    round->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 160); border-radius: 11px;"));
+    round->move(at);
+    auto* button = new AppIconButton(kind, tip, round, 14, 22);
     button->setIconColor(Qt::white);
-    // A dark round of its own, so it stays readable over any picture drawn beneath it.
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::Window, QColor(0, 0, 0, 160));
-    button->setPalette(palette);
-    button->setAutoFillBackground(true);
-    button->setMask(QRegion(0, 0, 22, 22, QRegion::Ellipse));
-    button->move(at);
     return button;
 }
 
@@ -76,8 +73,8 @@ SocialMediaTile::SocialMediaTile(int row, const QJsonObject& item, const QByteAr
 
 void SocialMediaTile::setMovable(bool earlier, bool later)
 {
-    m_earlier->setVisible(earlier);
-    m_later->setVisible(later);
+    m_earlier->parentWidget()->setVisible(earlier);
+    m_later->parentWidget()->setVisible(later);
 }
 
 void SocialMediaTile::paintEvent(QPaintEvent*)
