@@ -215,11 +215,10 @@ TEST_F(SocialPostsScreenTest, CardsShowStatusDestinationsAndScheduleOnTheClinicC
     EXPECT_EQ(badgeLabels(screen->cards()[3]), (QStringList { "Rascunho", "Instagram", "mastodon" }));
     // The header's count is laid out again with the list and shows a turn later.
     EXPECT_TRUE(waitUntil([screen] { return badgeLabels(screen).contains(u"4 posts"); }));
-    // Without a form to open, neither edit nor create is offered.
     EXPECT_EQ(menuEntries(actionsOf(screen->cards()[3])),
-        (QStringList { "Publicar nas redes", "Marcar como publicado", "Excluir" }));
-    EXPECT_EQ(menuEntries(actionsOf(screen->cards()[1])), (QStringList { "Excluir" }));
-    EXPECT_FALSE(button(screen, QStringLiteral("Novo post")));
+        (QStringList { "Editar", "Publicar nas redes", "Marcar como publicado", "Excluir" }));
+    EXPECT_EQ(menuEntries(actionsOf(screen->cards()[1])), (QStringList { "Editar", "Excluir" }));
+    EXPECT_TRUE(button(screen, QStringLiteral("Novo post")));
 }
 
 TEST_F(SocialPostsScreenTest, AnEmptyFilterKeepsTheChipsAndCardSoItCanBeUndone)
@@ -263,7 +262,8 @@ TEST_F(SocialPostsScreenTest, PublishingRunsOnceAtATime)
     ASSERT_TRUE(chooseMenuEntry(actions, QStringLiteral("Publicar nas redes")));
     ASSERT_TRUE(waitUntil(
         [this] { return service().requestsTo("POST", "/v1/marketing/social-posts/sp4/publish").size() == 1; }));
-    EXPECT_EQ(menuEntries(actions), (QStringList { "Publicar nas redes (off)", "Marcar como publicado", "Excluir" }));
+    EXPECT_EQ(menuEntries(actions),
+        (QStringList { "Editar", "Publicar nas redes (off)", "Marcar como publicado", "Excluir" }));
     screen->publish(QStringLiteral("sp4"));
     // Another post is not held back by this one.
     ASSERT_TRUE(

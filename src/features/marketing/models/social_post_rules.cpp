@@ -179,19 +179,31 @@ QString socialPublishDoneText(const QJsonObject& reply)
     return message.isEmpty() ? QStringLiteral("Post enviado às redes.") : message;
 }
 
-QString socialPublishFailureText(std::exception_ptr error)
+QString socialServiceMessage(std::exception_ptr error, const QString& fallback)
 {
-    const QString fallback = QStringLiteral("Não foi possível publicar nas redes.");
-    if (!error)
-        return fallback;
     try {
-        std::rethrow_exception(error);
+        if (error)
+            std::rethrow_exception(error);
     } catch (const RequestFailure& failure) {
         if (failure.body().isObject()) {
             const QString message = readText(failure.body().toObject(), u"message");
             if (!message.isEmpty())
                 return message;
         }
+    } catch (...) {
+    }
+    return fallback;
+}
+
+QString socialPublishFailureText(std::exception_ptr error)
+{
+    const QString fallback = QStringLiteral("Não foi possível publicar nas redes.");
+    if (const QString message = socialServiceMessage(error, QString()); !message.isEmpty())
+        return message;
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const RequestFailure& failure) {
         if (failure.status() == 409)
             return QStringLiteral("Conecte uma conta Postiz para publicar nas redes.");
     } catch (...) {

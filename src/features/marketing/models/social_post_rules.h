@@ -48,6 +48,9 @@ QList<SocialBadgeText> socialPostDestinations(const QJsonObject& post, const std
 // The schedule badge on the clinic's clock ("dd/MM/yyyy HH:mm"); none without a readable `scheduled_at`.
 std::optional<QString> socialPostScheduleText(const QJsonObject& post, const ClinicClock& clock);
 
+// A notice for a failed request: the service's `message` when it sent one, else the fallback.
+QString socialServiceMessage(std::exception_ptr error, const QString& fallback);
+
 // The notices of "Publicar nas redes".
 QString socialPublishDoneText(const QJsonObject& reply);
 QString socialPublishFailureText(std::exception_ptr error);

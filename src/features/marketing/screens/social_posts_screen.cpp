@@ -7,10 +7,12 @@
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/conversation/conversation_filter_chip.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
@@ -20,10 +22,12 @@
 #include "features/marketing/models/social_post_rules.h"
 #include "features/marketing/social/social_connection_card.h"
 #include "features/marketing/social/social_post_card.h"
+#include "features/marketing/social/social_post_form_dialog.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -67,6 +71,9 @@ SocialPostsScreen::SocialPostsScreen(QWidget* parent)
     m_empty = new EmptyState(QStringLiteral("Nenhum post ainda"),
         QStringLiteral("Crie seu primeiro post para agendar nas redes sociais."), PageStateIconKind::inbox, body);
     m_empty->setIconName(QStringLiteral("share"));
+    auto* first = makeFilledButton(QStringLiteral("Criar primeiro post"), m_empty);
+    connect(first, &QPushButton::clicked, this, [this] { openForm(); });
+    m_empty->setAction(first);
     bodyLayout->addWidget(m_empty);
     bodyLayout->addStretch(1);
     m_page->setContent(body);
@@ -96,7 +103,10 @@ QWidget* SocialPostsScreen::buildHeader()
     header->setMiddle(m_countHost);
     m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"), header);
     connect(m_refresh, &AppIconButton::clicked, this, &SocialPostsScreen::load);
-    header->setActions({ m_refresh });
+    auto* create = makeFilledButton(QStringLiteral("Novo post"), header);
+    create->setIcon(appIcon(AppIconKind::add, Qt::white, 18));
+    connect(create, &QPushButton::clicked, this, [this] { openForm(); });
+    header->setActions({ m_refresh, create });
     return header;
 }
 
@@ -238,12 +248,25 @@ void SocialPostsScreen::showConfig()
 void SocialPostsScreen::fillMenu(QMenu& menu, const QJsonObject& post)
 {
     const QString id = postId(post);
+    menu.addAction(QStringLiteral("Editar"), this, [this, post] { openForm(post); });
     if (socialPostStatus(post) != u"published") {
         QAction* publishing = menu.addAction(QStringLiteral("Publicar nas redes"), this, [this, id] { publish(id); });
         publishing->setEnabled(!m_publishing.contains(id));
         menu.addAction(QStringLiteral("Marcar como publicado"), this, [this, id] { markPublished(id); });
     }
     menu.addAction(QStringLiteral("Excluir"), this, [this, id] { deletePost(id); });
+}
+
+void SocialPostsScreen::openForm(const std::optional<QJsonObject>& post)
+{
+    SocialPostFormInput input { post, isPostizConnected(m_config), postizChannels(m_config) };
+    const bool created = !post;
+    whileAlive(this, showSocialPostForm(this, std::move(input)), [this, created](std::optional<bool> saved) {
+        if (!saved)
+            return;
+        notice(created ? QStringLiteral("Post criado.") : QStringLiteral("Post atualizado."));
+        load();
+    });
 }
 
 void SocialPostsScreen::notice(const QString& text) { AppNotice::show(this, text); }

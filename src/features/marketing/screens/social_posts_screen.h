@@ -41,6 +41,8 @@ public:
     void markPublished(const QString& id);
     void deletePost(const QString& id);
     void connectPostiz();
+    // The post form: a new post without one, else that post; the list reloads once it was stored.
+    void openForm(const std::optional<QJsonObject>& post = std::nullopt);
     void disconnectPostiz();
 
     PageScaffold* scaffold() const { return m_page; }

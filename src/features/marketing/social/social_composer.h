@@ -1,5 +1,8 @@
 #pragma once
 
+// QPointer's conversion in editor() needs the whole class.
+#include "core/widgets/rich_text/rich_text_editor.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -16,7 +19,6 @@ class AppIconButton;
 class BusySpinner;
 class FlowLayout;
 class RichTextController;
-class RichTextEditor;
 class SocialInboxState;
 
 // The answer box under the thread: the e-mail's pending attachments, the rich-text editor on the selected
