@@ -433,6 +433,8 @@ TEST_F(DiaryDialogsTest, FinancialFailuresAreTold)
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->errorLabel()->isVisible());
     EXPECT_EQ(dialog->errorLabel()->text(), "Erro ao carregar o financeiro: Financeiro fora do ar");
+    EXPECT_FALSE(button(dialog, "Criar tarefa")->isEnabled()) << "no task about a debt that could not be read";
+    EXPECT_TRUE(dialog->startButton()->isEnabled());
 }
 
 TEST_F(DiaryDialogsTest, AutomationSummaryOnTheClinicClock)
