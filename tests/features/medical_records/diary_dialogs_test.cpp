@@ -484,6 +484,26 @@ TEST_F(DiaryDialogsTest, LegalRetryAfterAFailedSendReusesTheContractsItMade)
     EXPECT_TRUE(dialog->ticked().isEmpty());
 }
 
+// The demo's switch refuses the sending itself: the contract made stays for the retry once it is off.
+TEST_F(DiaryDialogsTest, LegalDemoSwitchRefusesTheSending)
+{
+    ASSERT_TRUE(devService().store().update("contract_demo_switches", "contracts", { { "fail_send", true } }));
+    DiaryLegalDialog* dialog = openLegal("1");
+    ASSERT_TRUE(dialog);
+    tick(dialog->list(), "Termo de uso de imagem");
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::send)));
+    ASSERT_TRUE(click(dialog, "Enviar (1)"));
+    waitForNotice(QString::fromUtf8("Erro ao enviar: Envio recusado pela demonstração."));
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->isSending(); }));
+    ASSERT_EQ(service().requestsTo("POST", "/v1/patients/1/contracts").size(), 1u);
+
+    ASSERT_TRUE(devService().store().update("contract_demo_switches", "contracts", { { "fail_send", false } }));
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::send)));
+    ASSERT_TRUE(click(dialog, "Enviar (1)"));
+    waitForNotice("Documento enviado para assinatura.");
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/contracts").size(), 1u) << "no duplicate contract";
+}
+
 TEST_F(DiaryDialogsTest, LegalBundlesSignsHereAndMarksWhatWaits)
 {
     devService().store().update("contract_messages", "1", { { "bundle_documents", true } });
