@@ -31,6 +31,8 @@
 #include <QJsonArray>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -172,6 +174,29 @@ TEST_F(PatientNotesTabTest, DuplicatesIntoTheComposerWithoutSaving)
     EXPECT_EQ(tab->composerColors()->color(), "azul");
     EXPECT_TRUE(tab->composer()->controller()->plainText().contains("Sem cor nem tag"));
     EXPECT_EQ(tab->composerTag()->value().toString(), "701");
+}
+
+// Duplicating a note far down the page brings the composer back into view, to review the copy.
+TEST_F(PatientNotesTabTest, DuplicatingScrollsTheComposerIntoView)
+{
+    for (int i = 0; i < 12; ++i)
+        devService().store().create("patient_notes",
+            { { "patient_id", 1 }, { "body", QStringLiteral("Nota %1").arg(i) }, { "author_name", "Ana Souza" },
+                { "created_at", "2026-12-01T12:00:00Z" } });
+    auto* area = show(new QScrollArea);
+    area->setWidgetResizable(true);
+    auto* tab = new PatientNotesTab({ .patientId = "1", .canEdit = true });
+    area->setWidget(tab);
+    ASSERT_TRUE(waitUntil([tab] { return tab->tiles().size() > 12; }));
+    QScrollBar* scroll = area->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([scroll] { return scroll->maximum() > 0; }));
+    scroll->setValue(scroll->maximum());
+    TeamNoteTile* last = tab->tiles().last();
+    chooseInMenu(last, "Duplicar");
+    const QRect composer(tab->composer()->mapTo(area->viewport(), QPoint(0, 0)), tab->composer()->size());
+    EXPECT_GE(composer.top(), area->viewport()->height() / 10 - 1);
+    EXPECT_TRUE(area->viewport()->rect().intersects(composer)) << "the composer is in view";
+    EXPECT_LT(scroll->value(), scroll->maximum());
 }
 
 TEST_F(PatientNotesTabTest, ArchivesPinsAndShowsTheArchived)

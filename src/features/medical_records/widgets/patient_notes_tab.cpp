@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 
 namespace oravela {
 
@@ -445,6 +446,13 @@ void PatientNotesTab::duplicate(const QJsonObject& note)
             m_tagChoice->setValue(*tag);
     }
     m_composer->setFocus(Qt::OtherFocusReason);
+    // The copy is reviewed in the composer: the page scrolls it into view, a tenth of the view below its top.
+    for (QWidget* above = parentWidget(); above; above = above->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(above)) {
+            area->ensureWidgetVisible(m_composer, 0, area->viewport()->height() / 10);
+            break;
+        }
+    }
 }
 
 QCoro::Task<> PatientNotesTab::edit(QJsonObject note)
