@@ -35,6 +35,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -350,6 +351,41 @@ TEST_F(PatientNotesTabTest, AFailedLoadShowsTheReasonAndRetries)
         FakeAnswer::json(QJsonObject { { "notes", QJsonArray() }, { "archived_count", 0 } }));
     ASSERT_TRUE(click(tab, "Tentar novamente"));
     ASSERT_TRUE(waitUntil([tab] { return shows(tab, "Nenhuma anotação ainda."); }));
+}
+
+// Whether a body counts as long is measured at the tile's width: a long line wraps past three lines in a
+// narrow side panel and fits in a wide tab; four short lines are long at any width.
+TEST_F(PatientNotesTabTest, ALongBodyIsMeasuredAtTheTilesWidth)
+{
+    const QString line = QStringLiteral("Paciente prefere horários no fim da tarde e pede lembrete na véspera. ");
+    struct Case
+    {
+        const char* what;
+        QString body;
+        int width;
+        bool cut;
+    };
+    const Case cases[] = {
+        { "one long line, narrow", line.repeated(3), 280, true },
+        { "the same line, wide", line.repeated(3), 1000, false },
+        { "three short lines", QStringLiteral("a\nb\nc"), 280, false },
+        { "four short lines", QStringLiteral("a\nb\nc\nd"), 1000, true },
+    };
+    auto* column = show(new QWidget);
+    auto* layout = new QVBoxLayout(column);
+    std::vector<TeamNoteTile*> tiles;
+    for (const Case& c : cases) {
+        tiles.push_back(new TeamNoteTile(QJsonObject { { "id", "x" }, { "body", c.body } }, true, false, {}, column));
+        tiles.back()->setFixedWidth(c.width);
+        layout->addWidget(tiles.back(), 0, Qt::AlignLeft);
+    }
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        const Case& c = cases[i];
+        TeamNoteTile* tile = tiles[i];
+        ASSERT_TRUE(waitUntil([tile, &c] { return tile->isVisible() && tile->width() == c.width; })) << c.what;
+        EXPECT_EQ(tile->expandButton()->isVisible(), c.cut) << c.what;
+        EXPECT_EQ(tile->body()->inlineText().isEmpty(), !c.cut) << c.what << ": a cut body is the compact text";
+    }
 }
 
 TEST(TeamNoteRules, SortingColoursAndMeta)
