@@ -110,7 +110,7 @@ TEST_F(PatientNotesTabTest, CreatesColouredNotesAndIgnoresBlankOnes)
 
     // Blanks are not a note.
     type(tab->composer()->textEdit(), "   ");
-    ASSERT_TRUE(click(tab, "+ Anotar"));
+    ASSERT_TRUE(click(tab, "Anotar"));
     EXPECT_TRUE(writes("POST", "/v1/patients/1/notes").empty());
 
     type(tab->composer()->textEdit(), "Trazer exames na próxima");
@@ -122,7 +122,7 @@ TEST_F(PatientNotesTabTest, CreatesColouredNotesAndIgnoresBlankOnes)
     ASSERT_TRUE(waitUntil([tab] { return tab->composerTag()->options().size() > 1; }));
     ASSERT_TRUE(chooseOption(tab->composerTag(), "Retorno"));
     const size_t loads = writes("GET", "/v1/patients/1/notes").size();
-    ASSERT_TRUE(click(tab, "+ Anotar"));
+    ASSERT_TRUE(click(tab, "Anotar"));
     ASSERT_TRUE(reloadedAfter(loads));
     ASSERT_TRUE(waitUntil([tab] { return shownBodies(tab).size() == 3; }));
     const QJsonObject sent = writes("POST", "/v1/patients/1/notes").back().json().toObject();
@@ -137,9 +137,13 @@ TEST_F(PatientNotesTabTest, CreatesColouredNotesAndIgnoresBlankOnes)
 
     // Without a colour chosen no colour key goes out.
     type(tab->composer()->textEdit(), "Sem cor");
-    ASSERT_TRUE(click(tab, "+ Anotar"));
+    ASSERT_TRUE(click(tab, "Anotar"));
     ASSERT_TRUE(waitUntil([this] { return writes("POST", "/v1/patients/1/notes").size() == 2; }));
     EXPECT_FALSE(writes("POST", "/v1/patients/1/notes").back().json().toObject().contains("color"));
+    ASSERT_TRUE(waitUntil([tab] {
+        const QList<TeamNoteTile*> tiles = tab->tiles();
+        return tiles.size() == 4 && std::all_of(tiles.begin(), tiles.end(), [](QWidget* t) { return t->isVisible(); });
+    })) << "a note without a tag is stored and listed too";
     settleLayouts();
     grabToPng(&window(), "patient_notes_tab");
 }
@@ -151,11 +155,11 @@ TEST_F(PatientNotesTabTest, AFailedCreateKeepsTheComposer)
         "POST", "/v1/patients/{id}/notes", FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500));
     type(tab->composer()->textEdit(), "Não perder isto");
     tab->composerColors()->swatch("roxo")->click();
-    ASSERT_TRUE(click(tab, "+ Anotar"));
+    ASSERT_TRUE(click(tab, "Anotar"));
     ASSERT_TRUE(waitUntil([this] { return !notices().filter("Erro ao salvar anotação").isEmpty(); }));
     EXPECT_TRUE(tab->composer()->controller()->plainText().contains("Não perder isto"));
     EXPECT_EQ(tab->composerColors()->color(), "roxo");
-    EXPECT_TRUE(button(tab, "+ Anotar")->isEnabled());
+    EXPECT_TRUE(button(tab, "Anotar")->isEnabled());
 }
 
 TEST_F(PatientNotesTabTest, DuplicatesIntoTheComposerWithoutSaving)
@@ -308,7 +312,7 @@ TEST_F(PatientNotesTabTest, TheCompactFormHasNoFiltersNorArchivedToggle)
     // No tag choice here, yet a duplicated note's tag goes out with the copy.
     ASSERT_TRUE(tileWith(tab, "Mari"));
     chooseInMenu(tileWith(tab, "Mari"), "Duplicar");
-    ASSERT_TRUE(click(tab, "+ Anotar"));
+    ASSERT_TRUE(click(tab, "Anotar"));
     ASSERT_TRUE(waitUntil([this] { return !writes("POST", "/v1/patients/1/notes").empty(); }));
     EXPECT_EQ(writes("POST", "/v1/patients/1/notes").back().json().toObject().value("tag_id"), "701");
 }
@@ -556,7 +560,7 @@ TEST_F(PatientNoteTagsTest, TheTagChoicesManageTheNoteTags)
     ASSERT_TRUE(waitUntil([tab] { return labelsOf(tab->composerTag()).contains("Urgente"); }));
     ASSERT_TRUE(chooseOption(tab->composerTag(), "Urgente"));
     type(tab->composer()->textEdit(), "Confirmar horário");
-    ASSERT_TRUE(click(tab, "+ Anotar"));
+    ASSERT_TRUE(click(tab, "Anotar"));
     ASSERT_TRUE(waitUntil([this] { return !writes("POST", "/v1/patients/1/notes").empty(); }));
     const QString urgent = tab->composerTag()->options().last().value.toString();
     EXPECT_EQ(writes("POST", "/v1/patients/1/notes").back().json().toObject().value("tag_id"), urgent);

@@ -12,6 +12,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/notices/app_notice.h"
@@ -157,7 +158,8 @@ void PatientNotesTab::buildComposer(QVBoxLayout* column)
         row->addWidget(m_insertTemplate);
         row->addStretch();
     }
-    m_create = makeFilledButton(QStringLiteral("+ Anotar"), this);
+    m_create = makeFilledButton(QStringLiteral("Anotar"), this);
+    m_create->setIcon(appIcon(AppIconKind::add, Qt::white, 18));
     m_create->setObjectName(QStringLiteral("teamNoteCreate"));
     connect(m_create, &QPushButton::clicked, this, [this] { whileAlive(this, create(), [] {}); });
     row->addWidget(m_create);
