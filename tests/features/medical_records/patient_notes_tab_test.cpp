@@ -248,6 +248,13 @@ TEST_F(PatientNotesTabTest, EditsFromItsDialogAndKeepsItOpenOnARefusal)
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<TeamNoteEditDialog>()) != nullptr; }));
     EXPECT_TRUE(dialog->editor()->controller()->plainText().contains("Prefere ser chamada de Mari"));
     EXPECT_EQ(tagShown(dialog->tagChoice()), "Retorno");
+    // Half the window to write in, the tag and colour in sight under it, the whole dialog within the window.
+    settleLayouts();
+    EXPECT_GE(dialog->editor()->height(), int(700 * 0.55) - 120);
+    EXPECT_FALSE(dialog->tagChoice()->visibleRegion().isEmpty());
+    EXPECT_FALSE(dialog->colorPicker()->visibleRegion().isEmpty());
+    EXPECT_LE(dialog->frameGeometry().height(), 700);
+    grabToPng(dialog, "team_note_edit_dialog_1024");
 
     service().replace("PUT", "/v1/patients/{id}/notes/{note}",
         FakeAnswer::json(QJsonObject { { "message", "Anotação bloqueada" } }, 422));

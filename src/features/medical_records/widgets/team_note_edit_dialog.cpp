@@ -3,7 +3,9 @@
 #include "core/api/patient_record/patient_record_api.h"
 #include "core/rich_text/rich_text_controller.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_breakpoints.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
@@ -12,7 +14,10 @@
 #include "features/medical_records/widgets/team_note_color_picker.h"
 #include "features/medical_records/widgets/team_note_tag_choice.h"
 
+#include <QHBoxLayout>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -25,6 +30,19 @@ QCoro::Task<> storeTeamNote(QString patientId, QString noteId, QJsonObject chang
 }
 
 QJsonValue orNull(const std::optional<QString>& value) { return value ? QJsonValue(*value) : QJsonValue(); }
+
+// Room to write: about half the window's height (a compact one's whole height less the dialog's other
+// rows), leaving the tag and the colour in sight under the text without scrolling.
+int editorHeightFor(const QWidget* context)
+{
+    const QWidget* window = context ? context->window() : nullptr;
+    if (!window)
+        return 200;
+    const int box = AppBreakpoints::isCompact(window)
+        ? int(DialogMetrics::dialogHeight(window->height(), window->width())) - 260
+        : int(DialogMetrics::dialogHeight(window->height(), window->width(), 0.55)) - 120;
+    return std::max(box, 200);
+}
 
 } // namespace
 
@@ -41,12 +59,11 @@ TeamNoteEditDialog::TeamNoteEditDialog(QWidget* context, QString patientId, QJso
 {
     setObjectName(QStringLiteral("teamNoteEditDialog"));
     m_editor = new RichTextEditor(m_controller.get(),
-        { .placeholder = QStringLiteral("Escreva a anotação…"), .minHeight = 200, .autoFocus = true });
+        { .placeholder = QStringLiteral("Escreva a anotação…"), .minHeight = editorHeightFor(context), .autoFocus = true });
     m_editor->setObjectName(QStringLiteral("teamNoteEditEditor"));
     fields()->addFullWidthField(new AppFieldFrame(QString(), m_editor));
     m_tag = makeTeamNoteTagChoice(nullptr);
     connect(m_tag, &AppSelectField::valueChanged, this, [this] { m_tagId = teamNoteTagOf(m_tag); });
-    fields()->addFullWidthField(m_tag);
     // Without tags loaded the note keeps the tag it has.
     m_tag->setVisible(!tags.isEmpty());
     if (!tags.isEmpty())
@@ -54,7 +71,14 @@ TeamNoteEditDialog::TeamNoteEditDialog(QWidget* context, QString patientId, QJso
     m_colors = new TeamNoteColorPicker;
     const QJsonValue color = m_note.value(u"color");
     m_colors->setColor(color.isString() ? std::optional<QString>(color.toString()) : std::nullopt);
-    fields()->addFullWidthField(new AppFieldFrame(QStringLiteral("Cor"), m_colors));
+    // One row under the text: the tag takes the free width, the colours sit 12 px after it.
+    auto* row = new QWidget;
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(12);
+    rowLayout->addWidget(m_tag, 1);
+    rowLayout->addWidget(new AppFieldFrame(QStringLiteral("Cor"), m_colors), m_tag->isHidden() ? 1 : 0);
+    fields()->addFullWidthField(row);
     connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith(QVariant()); });
     connect(m_save, &QPushButton::clicked, this, &TeamNoteEditDialog::save);
     setActions({ m_cancel, m_save });
