@@ -9,6 +9,7 @@
 #include "core/diagnostics/error_message.h"
 #include "core/rich_text/rich_text_controller.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -153,6 +154,7 @@ void PatientNotesTab::buildComposer(QVBoxLayout* column)
             [this] { m_composerTag = teamNoteTagOf(m_tagChoice); });
         row->addWidget(m_tagChoice);
         m_insertTemplate = makeTextButton(QStringLiteral("Inserir modelo"), this);
+        m_insertTemplate->setIcon(appIcon(AppIconKind::description, appColors().sage600, 18));
         m_insertTemplate->setObjectName(QStringLiteral("teamNoteInsertTemplate"));
         connect(m_insertTemplate, &QPushButton::clicked, this, [this] { whileAlive(this, insertTemplate(), [] {}); });
         row->addWidget(m_insertTemplate);
@@ -313,9 +315,11 @@ void PatientNotesTab::redraw()
     redrawList();
 }
 
-QWidget* PatientNotesTab::filterChip(const QString& label, bool selected, std::function<void(bool)> onToggle)
+QWidget* PatientNotesTab::filterChip(
+    AppIconKind icon, const QString& label, bool selected, std::function<void(bool)> onToggle)
 {
     QPushButton* chip = makeOutlinedButton(label, m_filters);
+    chip->setIcon(appIcon(icon, appColors().inkSoft, 16));
     chip->setObjectName(QStringLiteral("teamNoteFilterChip"));
     chip->setCheckable(true);
     chip->setChecked(selected);
@@ -336,12 +340,12 @@ void PatientNotesTab::redrawFilters()
     const bool showAuthors = authors.size() > 1 || m_authorFilter;
     for (const QJsonObject& tag : m_tags) {
         const QString id = jsonIdAsString(tag.value(u"id")).value_or(QString());
-        m_filters->layout()->addWidget(filterChip(readText(tag, u"name"), m_tagFilter == id,
+        m_filters->layout()->addWidget(filterChip(AppIconKind::sell, readText(tag, u"name"), m_tagFilter == id,
             [this, id](bool on) { m_tagFilter = on ? std::optional<QString>(id) : std::nullopt; }));
     }
     if (showAuthors) {
         for (const auto& [id, name] : authors) {
-            m_filters->layout()->addWidget(filterChip(name, m_authorFilter == id,
+            m_filters->layout()->addWidget(filterChip(AppIconKind::person, name, m_authorFilter == id,
                 [this, id](bool on) { m_authorFilter = on ? std::optional<QString>(id) : std::nullopt; }));
         }
     }

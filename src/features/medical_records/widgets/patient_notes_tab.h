@@ -4,6 +4,7 @@
 #include "core/state/load_state.h"
 #include "core/time/period_selection.h"
 #include "core/utils/app_select_option.h"
+#include "core/widgets/foundation/app_icons.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -84,7 +85,7 @@ private:
     void redrawFilters();
     void redrawList();
     void patch(const QJsonObject& note, QJsonObject changes);
-    QWidget* filterChip(const QString& label, bool selected, std::function<void(bool)> onToggle);
+    QWidget* filterChip(AppIconKind icon, const QString& label, bool selected, std::function<void(bool)> onToggle);
 
     PatientNotesInputs m_inputs;
     LoadState<QJsonObject> m_notes;

@@ -120,7 +120,9 @@ void TeamNoteTile::fitBody()
     m_long = isLong;
     m_expand->setVisible(isLong);
     if (m_body) {
+        // Out of sight at once: the preview measured for the old width goes when the event loop is free.
         m_column->removeWidget(m_body);
+        m_body->hide();
         m_body->deleteLater();
     }
     // The body goes through the preview's reader and sanitiser, whatever markup the service sent.
