@@ -283,8 +283,9 @@ const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider"
         installInsuranceHooks(scope);
         scope.read(clinicalMediaHooksProvider).manageExamTags
             = [](QWidget* context) { return showRecordTagsManager(context, QStringLiteral("exame")); };
-        scope.read(medicalRecordHooksProvider).manageRecordTags
-            = [](QWidget* context, QString recordType) { return showRecordTagsManager(context, std::move(recordType)); };
+        scope.read(medicalRecordHooksProvider).manageRecordTags = [](QWidget* context, QString recordType) {
+            return showRecordTagsManager(context, std::move(recordType));
+        };
         // The post-visit opens the record's tabs that are there; approving a quote waits for the plans'
         // attendance and payment dialogs.
         scope.read(recordingAssistantHostProvider).open = openRecordingAssistant;

@@ -919,8 +919,7 @@ protected:
 
     void answerEntries(const QJsonArray& entries)
     {
-        service().replace(
-            "GET", "/v1/financial/entries", FakeAnswer::json(QJsonObject { { "entries", entries } }));
+        service().replace("GET", "/v1/financial/entries", FakeAnswer::json(QJsonObject { { "entries", entries } }));
     }
 
     static QString badgeOf(AppointmentDetailDialog* dialog)

@@ -7,8 +7,8 @@
 #include "core/widgets/rich_text/rich_content_preview.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
-#include "core/widgets/select/app_select_field.h"
 #include "core/widgets/select/app_manage_entry.h"
+#include "core/widgets/select/app_select_field.h"
 #include "core/widgets/select/app_select_search_menu.h"
 #include "features/medical_records/medical_record_hooks.h"
 #include "features/medical_records/models/team_note_rules.h"
@@ -495,8 +495,9 @@ protected:
     void SetUp() override
     {
         PatientNotesTabTest::SetUp();
-        readProvider(medicalRecordHooksProvider).manageRecordTags
-            = [](QWidget* context, QString recordType) { return showRecordTagsManager(context, std::move(recordType)); };
+        readProvider(medicalRecordHooksProvider).manageRecordTags = [](QWidget* context, QString recordType) {
+            return showRecordTagsManager(context, std::move(recordType));
+        };
     }
 
     // Opens the choice's menu and answers its manage entry, or null when it has none.
@@ -547,8 +548,8 @@ TEST_F(PatientNoteTagsTest, TheTagChoicesManageTheNoteTags)
     entry->click();
     RecordTagsTab* tags = shownManager();
     ASSERT_TRUE(tags);
-    EXPECT_EQ(service().requestsTo("GET", "/v1/settings/medical-record-tags").back().queryValue("record_type"),
-        "annotation");
+    EXPECT_EQ(
+        service().requestsTo("GET", "/v1/settings/medical-record-tags").back().queryValue("record_type"), "annotation");
     QStringList listed;
     for (const QJsonObject& tag : tags->tags())
         listed.append(tag.value("name").toString());

@@ -150,8 +150,8 @@ void PatientNotesTab::buildComposer(QVBoxLayout* column)
         m_tagChoice = makeTeamNoteTagChoice(this);
         m_tagChoice->setFixedWidth(214);
         m_tagChoice->setVisible(false);
-        connect(m_tagChoice, &AppSelectField::valueChanged, this,
-            [this] { m_composerTag = teamNoteTagOf(m_tagChoice); });
+        connect(
+            m_tagChoice, &AppSelectField::valueChanged, this, [this] { m_composerTag = teamNoteTagOf(m_tagChoice); });
         row->addWidget(m_tagChoice);
         m_insertTemplate = makeTextButton(QStringLiteral("Inserir modelo"), this);
         m_insertTemplate->setIcon(appIcon(AppIconKind::description, appColors().sage600, 18));

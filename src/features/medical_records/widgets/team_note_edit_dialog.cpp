@@ -59,7 +59,9 @@ TeamNoteEditDialog::TeamNoteEditDialog(QWidget* context, QString patientId, QJso
 {
     setObjectName(QStringLiteral("teamNoteEditDialog"));
     m_editor = new RichTextEditor(m_controller.get(),
-        { .placeholder = QStringLiteral("Escreva a anotação…"), .minHeight = editorHeightFor(context), .autoFocus = true });
+        { .placeholder = QStringLiteral("Escreva a anotação…"),
+            .minHeight = editorHeightFor(context),
+            .autoFocus = true });
     m_editor->setObjectName(QStringLiteral("teamNoteEditEditor"));
     fields()->addFullWidthField(new AppFieldFrame(QString(), m_editor));
     m_tag = makeTeamNoteTagChoice(nullptr);

@@ -28,7 +28,8 @@ std::optional<QString> showTeamNoteTags(AppSelectField* choice, const JsonList& 
     QList<AppSelectOption> options { labeledValueOption(QStringLiteral("Sem tag"), QVariant()) };
     for (const QJsonObject& tag : tags)
         options.append(labeledValueOption(readText(tag, u"name"), tagIdOf(tag)));
-    if (chosen && std::none_of(tags.begin(), tags.end(), [&chosen](const QJsonObject& t) { return tagIdOf(t) == *chosen; }))
+    if (chosen
+        && std::none_of(tags.begin(), tags.end(), [&chosen](const QJsonObject& t) { return tagIdOf(t) == *chosen; }))
         chosen.reset();
     choice->setOptions(std::move(options));
     choice->setValue(chosen ? QVariant(*chosen) : QVariant());

@@ -133,7 +133,6 @@ void TeamNoteTile::fitBody()
     m_body->show();
 }
 
-
 QStringList TeamNoteTile::menuEntries() const
 {
     QStringList entries;
