@@ -38,7 +38,7 @@ public:
     QPushButton* menuButton() const { return m_menu; }
     // The menu entries offered for this note, in order.
     QStringList menuEntries() const;
-    // Shown while the body needs more than three lines at the tile's width.
+    // Visible only for a body too long for three lines as wide as this tile is now.
     QPushButton* expandButton() const { return m_expand; }
     RichContentPreview* body() const { return m_body; }
 
