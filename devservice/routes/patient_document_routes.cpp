@@ -125,6 +125,10 @@ FakeAnswer sendContracts(DemoStore& store, const RecordedRequest& r, const QStri
     const QString patientId = param(r, "id");
     if (ids.isEmpty())
         return DevContext::unprocessable(QStringLiteral("Nenhum contrato informado."));
+    // contract_demo_switches' `fail_send` refuses every sending, to try a retry after a failure.
+    const auto switches = store.find(QStringLiteral("contract_demo_switches"), QStringLiteral("contracts"));
+    if (switches && switches->value(u"fail_send").toBool())
+        return DevContext::unprocessable(QStringLiteral("Envio recusado pela demonstração."));
     for (const QString& id : ids) {
         if (const auto refused = sendOne(store, patientId, id, r.json().toObject()))
             return DevContext::unprocessable(*refused);
@@ -146,6 +150,10 @@ FakeAnswer signInPerson(DemoStore& store, const QString& patientId, const QStrin
 {
     if (ids.isEmpty())
         return DevContext::unprocessable(QStringLiteral("Nenhum contrato informado."));
+    // contract_demo_switches' `fail_send` refuses every sending, to try a retry after a failure.
+    const auto switches = store.find(QStringLiteral("contract_demo_switches"), QStringLiteral("contracts"));
+    if (switches && switches->value(u"fail_send").toBool())
+        return DevContext::unprocessable(QStringLiteral("Envio recusado pela demonstração."));
     for (const QString& id : ids) {
         const auto contract = store.find(contractsKey, id);
         if (!contract || DemoStore::idText(contract->value(u"patient_id")) != patientId)

@@ -43,7 +43,8 @@ bool noteMatches(const QJsonObject& note, const RecordedRequest& r)
 
 std::optional<QJsonValue> noteTag(const DemoStore& store, const QJsonValue& tagId)
 {
-    if (tagId.isNull())
+    // A note written without a tag leaves the key out.
+    if (tagId.isNull() || tagId.isUndefined())
         return QJsonValue();
     const auto tag = store.find(QStringLiteral("medical_record_tags"), DemoStore::idText(tagId));
     if (!tag)

@@ -47,6 +47,7 @@
 #include "features/home/access_restricted_cover.h"
 #include "features/home/shell_hooks.h"
 #include "features/marketing/marketing_screens.h"
+#include "features/medical_records/medical_record_hooks.h"
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/medical_records_screens.h"
 #include "features/medical_records/patient_diary.h"
@@ -282,6 +283,9 @@ const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider"
         installInsuranceHooks(scope);
         scope.read(clinicalMediaHooksProvider).manageExamTags
             = [](QWidget* context) { return showRecordTagsManager(context, QStringLiteral("exame")); };
+        scope.read(medicalRecordHooksProvider).manageRecordTags = [](QWidget* context, QString recordType) {
+            return showRecordTagsManager(context, std::move(recordType));
+        };
         // The post-visit opens the record's tabs that are there; approving a quote waits for the plans'
         // attendance and payment dialogs.
         scope.read(recordingAssistantHostProvider).open = openRecordingAssistant;

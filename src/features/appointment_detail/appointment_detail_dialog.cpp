@@ -1,6 +1,7 @@
 #include "features/appointment_detail/appointment_detail_dialog.h"
 
 #include "core/api/appointment/appointment_api.h"
+#include "core/api/financial/financial_api.h"
 #include "core/api/patient/patient_api.h"
 #include "core/api/patient_record/patient_record_api.h"
 #include "core/async/while_alive.h"
@@ -9,6 +10,7 @@
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_breakpoints.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -19,6 +21,7 @@
 #include "domain/appointments/appointment_composition_rules.h"
 #include "domain/appointments/appointment_detail_rules.h"
 #include "features/appointment_detail/appointment_financial_slot.h"
+#include "features/appointment_detail/models/detail_overdue_count.h"
 #include "features/appointment_detail/widgets/appointment_plans_summary.h"
 #include "features/appointment_detail/widgets/confirmation_link_controls.h"
 #include "features/appointment_detail/widgets/detail_actions_bar.h"
@@ -36,6 +39,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QVBoxLayout>
 #include <QVariantMap>
 
@@ -97,6 +101,21 @@ QLabel* detailMuted(const QString& text, QWidget* parent)
     return label;
 }
 
+// The small count beside "Financeiro", in the theme's error colour.
+QLabel* detailOverdueBadge(int count)
+{
+    auto* badge = new QLabel(QString::number(count));
+    badge->setObjectName(QStringLiteral("appointmentDetailOverdueBadge"));
+    badge->setTextFormat(Qt::PlainText);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setMinimumWidth(18);
+    badge->setFixedHeight(18);
+    badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 9px; padding: 0 5px;"
+                                        " font-size: 11px; font-weight: 600; }")
+                             .arg(appColors().danger.name()));
+    return badge;
+}
+
 std::optional<AppointmentDetailChoice> detailChoiceFrom(const QVariant& answer)
 {
     const QVariantMap map = answer.toMap();
@@ -121,6 +140,7 @@ AppointmentDetailDialog::AppointmentDetailDialog(
     if (jsonIdAsString(m_current.value(u"patient_id"))) {
         loadPatient();
         loadHistory();
+        loadOverdueCount();
     } else {
         m_history = JsonList {};
     }
@@ -386,6 +406,36 @@ void AppointmentDetailDialog::loadHistory()
             m_history = JsonList {};
             redraw();
         });
+}
+
+// Only where the "Financeiro" tab is offered; a failure leaves the plain label.
+void AppointmentDetailDialog::loadOverdueCount()
+{
+    if (!m_tabKinds.contains(detailFinancial))
+        return;
+    const FinancialEntryFilter filter { .status = QStringLiteral("pending"),
+        .patientId = readText(m_current, u"patient_id") };
+    whileAlive(
+        this, readProvider(financialApiProvider).getFinancialEntries(filter),
+        [this](JsonList entries) {
+            showOverdueCount(detailOverdueCount(entries, readProvider(clinicClockProvider).today()));
+        },
+        [](std::exception_ptr) {});
+}
+
+// The patient's overdue entries beside the tab's label.
+void AppointmentDetailDialog::showOverdueCount(int count)
+{
+    const int index = int(m_tabKinds.indexOf(detailFinancial));
+    if (index < 0)
+        return;
+    QTabBar* bar = m_tabs->tabBar();
+    if (QWidget* old = bar->tabButton(index, QTabBar::RightSide)) {
+        bar->setTabButton(index, QTabBar::RightSide, nullptr);
+        old->deleteLater();
+    }
+    if (count > 0)
+        bar->setTabButton(index, QTabBar::RightSide, detailOverdueBadge(count));
 }
 
 // The record as the service holds it now: who booked it, fresher notes (unless the user typed) and the

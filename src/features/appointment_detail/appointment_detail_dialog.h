@@ -82,6 +82,8 @@ private:
     void leaveFor(const QString& path);
     void loadPatient();
     void loadHistory();
+    void loadOverdueCount();
+    void showOverdueCount(int count);
     void loadFresh();
     QCoro::Task<> saveNotes();
     void flushNotes();

@@ -17,6 +17,7 @@
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "features/appointment_detail/appointment_detail_dialog.h"
 #include "features/appointment_detail/appointment_financial_slot.h"
+#include "features/appointment_detail/models/detail_overdue_count.h"
 #include "features/patient_documents/patient_contracts_panel.h"
 #include "features/stock/widgets/composition_editor_dialog.h"
 
@@ -868,6 +869,136 @@ TEST_F(AppointmentDetailDialogTest, TheFinancialTabShowsWhatItsModuleMadeForTheP
     findNamed<AppTabBar>(dialog, "appointmentDetailTabs")->setCurrentIndex(2);
     EXPECT_TRUE(shows(dialog, QString::fromUtf8("Paciente não vinculado")));
     EXPECT_EQ(askedFor.size(), 1);
+    dialog->reject();
+    result();
+}
+
+} // namespace
+
+namespace {
+
+// The patient's overdue entries counted on the clinic's day: 01:30 UTC on the 17th is still the 16th at the
+// clinic, so an entry due on the 16th is not late yet.
+TEST(DetailOverdueCount, CountsWhatIsStillOwedPastItsDueDay)
+{
+    const QDate today(2026, 12, 16);
+    struct Case
+    {
+        const char* what;
+        QJsonObject entry;
+        bool overdue;
+    };
+    const Case cases[] = {
+        { "due yesterday", { { "due_date", "2026-12-15" }, { "amount_cents", 5000 } }, true },
+        { "due today", { { "due_date", "2026-12-16" }, { "amount_cents", 5000 } }, false },
+        { "no due day", { { "amount_cents", 5000 } }, false },
+        { "a due day that does not read", { { "due_date", "15/12/2026" }, { "amount_cents", 5000 } }, false },
+        { "nothing left", { { "due_date", "2026-12-01" }, { "remaining_amount_cents", 0 }, { "amount_cents", 5000 } },
+            false },
+        { "what is left wins over the amount",
+            { { "due_date", "2026-12-01" }, { "remaining_amount_cents", 1200 }, { "amount_cents", 0 } }, true },
+        { "a null remainder reads the amount",
+            { { "due_date", "2026-12-01" }, { "remaining_amount_cents", QJsonValue() }, { "amount_cents", 0 } },
+            false },
+        { "no amount at all", { { "due_date", "2026-12-01" } }, true },
+        { "an instant's day", { { "due_date", "2026-12-15T23:00:00Z" }, { "amount_cents", 100 } }, true },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(detailOverdueCount({ c.entry }, today), c.overdue ? 1 : 0) << c.what;
+}
+
+class DetailOverdueBadgeTest : public AppointmentDetailDialogTest
+{
+protected:
+    void SetUp() override
+    {
+        AppointmentDetailDialogTest::SetUp();
+        scope().read(appointmentFinancialSlotProvider).create
+            = [](const QString&, QWidget* parent) { return new QLabel(QStringLiteral("Resumo"), parent); };
+    }
+
+    void answerEntries(const QJsonArray& entries)
+    {
+        service().replace("GET", "/v1/financial/entries", FakeAnswer::json(QJsonObject { { "entries", entries } }));
+    }
+
+    static QString badgeOf(AppointmentDetailDialog* dialog)
+    {
+        QTabBar* bar = findNamed<AppTabBar>(dialog, "appointmentDetailTabs")->tabBar();
+        auto* badge = qobject_cast<QLabel*>(bar->tabButton(2, QTabBar::RightSide));
+        return badge && badge->isVisible() ? badge->text() : QString();
+    }
+
+    bool asked() { return !service().requestsTo("GET", "/v1/financial/entries").empty(); }
+};
+
+TEST_F(DetailOverdueBadgeTest, TheFinancialTabCountsThePatientsOverdueEntries)
+{
+    // 22:30 at the clinic on the 16th, already the 17th in UTC.
+    wallClock().setNow(QDateTime(QDate(2026, 12, 17), QTime(1, 30), Qt::UTC));
+    answerEntries({ QJsonObject { { "id", "e1" }, { "due_date", "2026-12-10" }, { "amount_cents", 9000 } },
+        QJsonObject { { "id", "e2" }, { "due_date", "2026-12-15" }, { "remaining_amount_cents", 2500 } },
+        QJsonObject { { "id", "e3" }, { "due_date", "2026-12-16" }, { "amount_cents", 9000 } } });
+    AppointmentDetailDialog* dialog = open(appointment());
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([&] { return !badgeOf(dialog).isEmpty(); }));
+    EXPECT_EQ(badgeOf(dialog), "2") << "the entry due on the clinic's today is not late";
+    EXPECT_EQ(findNamed<AppTabBar>(dialog, "appointmentDetailTabs")->tabBar()->tabText(2), "Financeiro");
+    const RecordedRequest sent = service().requestsTo("GET", "/v1/financial/entries").back();
+    EXPECT_EQ(sent.queryValue("patient_id"), "p1");
+    EXPECT_EQ(sent.queryValue("status"), "pending");
+    settleLayouts();
+    grabToPng(dialog, "appointment_detail_overdue_badge_1366");
+    dialog->reject();
+    result();
+}
+
+// The demo clinic's Maria owes two pending entries past their day; her partly paid one is not asked for.
+TEST_F(DetailOverdueBadgeTest, TheDemoClinicCountsMariasOverdueEntries)
+{
+    QJsonObject maria = appointment();
+    maria.insert("patient_id", "1");
+    AppointmentDetailDialog* dialog = open(maria);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([&] { return !badgeOf(dialog).isEmpty(); }));
+    EXPECT_EQ(badgeOf(dialog), "2");
+    dialog->reject();
+    result();
+}
+
+TEST_F(DetailOverdueBadgeTest, NothingOverdueAFailureOrNoPatientLeaveThePlainLabel)
+{
+    // The fresh record is asked for after the count: once its booker shows, the count's answer is in too.
+    answerFresh(QJsonObject { { "created_by_name", "Carla Recepção" }, { "created_by_at", "2026-12-10T12:05:00Z" } });
+    const auto settled = [this](AppointmentDetailDialog* dialog) {
+        return waitUntil([this, dialog] { return asked() && named(dialog, "appointmentDetailCreator") != nullptr; });
+    };
+    answerEntries({ QJsonObject { { "id", "e1" }, { "due_date", "2026-12-20" }, { "amount_cents", 9000 } },
+        QJsonObject { { "id", "e2" }, { "due_date", "2026-12-01" }, { "remaining_amount_cents", 0 } } });
+    AppointmentDetailDialog* dialog = open(appointment());
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(settled(dialog));
+    EXPECT_EQ(badgeOf(dialog), "");
+    dialog->reject();
+    result();
+
+    service().replace(
+        "GET", "/v1/financial/entries", FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500));
+    dialog = open(appointment());
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(settled(dialog));
+    EXPECT_EQ(badgeOf(dialog), "");
+    EXPECT_TRUE(notices().filter("Fora do ar").isEmpty()) << "the count fails silently";
+    dialog->reject();
+    result();
+
+    QJsonObject record = appointment();
+    record.remove("patient_id");
+    const size_t asks = service().requestsTo("GET", "/v1/financial/entries").size();
+    dialog = open(record);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([&] { return named(dialog, "appointmentDetailCreator") != nullptr; }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/financial/entries").size(), asks);
     dialog->reject();
     result();
 }

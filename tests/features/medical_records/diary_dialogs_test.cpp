@@ -433,6 +433,8 @@ TEST_F(DiaryDialogsTest, FinancialFailuresAreTold)
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->errorLabel()->isVisible());
     EXPECT_EQ(dialog->errorLabel()->text(), "Erro ao carregar o financeiro: Financeiro fora do ar");
+    EXPECT_FALSE(button(dialog, "Criar tarefa")->isEnabled()) << "no task about a debt that could not be read";
+    EXPECT_TRUE(dialog->startButton()->isEnabled());
 }
 
 TEST_F(DiaryDialogsTest, AutomationSummaryOnTheClinicClock)
@@ -480,6 +482,26 @@ TEST_F(DiaryDialogsTest, LegalRetryAfterAFailedSendReusesTheContractsItMade)
     EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/contracts").size(), 2u) << "no duplicate contract";
     EXPECT_EQ(sends, 3);
     EXPECT_TRUE(dialog->ticked().isEmpty());
+}
+
+// The demo's switch refuses the sending itself: the contract made stays for the retry once it is off.
+TEST_F(DiaryDialogsTest, LegalDemoSwitchRefusesTheSending)
+{
+    ASSERT_TRUE(devService().store().update("contract_demo_switches", "contracts", { { "fail_send", true } }));
+    DiaryLegalDialog* dialog = openLegal("1");
+    ASSERT_TRUE(dialog);
+    tick(dialog->list(), "Termo de uso de imagem");
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::send)));
+    ASSERT_TRUE(click(dialog, "Enviar (1)"));
+    waitForNotice(QString::fromUtf8("Erro ao enviar: Envio recusado pela demonstração."));
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->isSending(); }));
+    ASSERT_EQ(service().requestsTo("POST", "/v1/patients/1/contracts").size(), 1u);
+
+    ASSERT_TRUE(devService().store().update("contract_demo_switches", "contracts", { { "fail_send", false } }));
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::send)));
+    ASSERT_TRUE(click(dialog, "Enviar (1)"));
+    waitForNotice("Documento enviado para assinatura.");
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/contracts").size(), 1u) << "no duplicate contract";
 }
 
 TEST_F(DiaryDialogsTest, LegalBundlesSignsHereAndMarksWhatWaits)

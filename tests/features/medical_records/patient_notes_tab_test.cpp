@@ -7,11 +7,18 @@
 #include "core/widgets/rich_text/rich_content_preview.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
+#include "core/widgets/select/app_manage_entry.h"
+#include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/app_select_search_menu.h"
+#include "features/medical_records/medical_record_hooks.h"
 #include "features/medical_records/models/team_note_rules.h"
 #include "features/medical_records/widgets/patient_notes_tab.h"
 #include "features/medical_records/widgets/team_note_color_picker.h"
 #include "features/medical_records/widgets/team_note_edit_dialog.h"
 #include "features/medical_records/widgets/team_note_tile.h"
+#include "features/print_templates/record_tags_manager.h"
+#include "features/print_templates/widgets/record_tag_dialog.h"
+#include "features/print_templates/widgets/record_tags_tab.h"
 
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -19,12 +26,16 @@
 #include "widget_driver.h"
 
 #include <QAction>
-#include <QComboBox>
+#include <QApplication>
+#include <QDialog>
 #include <QJsonArray>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -83,6 +94,8 @@ protected:
         return service().requestsTo(method, path);
     }
 
+    static QString tagShown(const AppSelectField* choice) { return optionLabelOf(choice->options(), choice->value()); }
+
     bool reloadedAfter(size_t loads)
     {
         return waitUntil([this, loads] { return writes("GET", "/v1/patients/1/notes").size() > loads; });
@@ -97,7 +110,7 @@ TEST_F(PatientNotesTabTest, CreatesColouredNotesAndIgnoresBlankOnes)
 
     // Blanks are not a note.
     type(tab->composer()->textEdit(), "   ");
-    ASSERT_TRUE(click(tab, "+ Anotar"));
+    ASSERT_TRUE(click(tab, "Anotar"));
     EXPECT_TRUE(writes("POST", "/v1/patients/1/notes").empty());
 
     type(tab->composer()->textEdit(), "Trazer exames na próxima");
@@ -106,10 +119,10 @@ TEST_F(PatientNotesTabTest, CreatesColouredNotesAndIgnoresBlankOnes)
     tab->composerColors()->swatch("azul")->click();
     EXPECT_EQ(tab->composerColors()->color(), std::nullopt);
     tab->composerColors()->swatch("vermelho")->click();
-    ASSERT_TRUE(waitUntil([tab] { return tab->composerTag()->count() > 1; }));
-    tab->composerTag()->setCurrentIndex(tab->composerTag()->findText("Retorno"));
+    ASSERT_TRUE(waitUntil([tab] { return tab->composerTag()->options().size() > 1; }));
+    ASSERT_TRUE(chooseOption(tab->composerTag(), "Retorno"));
     const size_t loads = writes("GET", "/v1/patients/1/notes").size();
-    ASSERT_TRUE(click(tab, "+ Anotar"));
+    ASSERT_TRUE(click(tab, "Anotar"));
     ASSERT_TRUE(reloadedAfter(loads));
     ASSERT_TRUE(waitUntil([tab] { return shownBodies(tab).size() == 3; }));
     const QJsonObject sent = writes("POST", "/v1/patients/1/notes").back().json().toObject();
@@ -124,9 +137,13 @@ TEST_F(PatientNotesTabTest, CreatesColouredNotesAndIgnoresBlankOnes)
 
     // Without a colour chosen no colour key goes out.
     type(tab->composer()->textEdit(), "Sem cor");
-    ASSERT_TRUE(click(tab, "+ Anotar"));
+    ASSERT_TRUE(click(tab, "Anotar"));
     ASSERT_TRUE(waitUntil([this] { return writes("POST", "/v1/patients/1/notes").size() == 2; }));
     EXPECT_FALSE(writes("POST", "/v1/patients/1/notes").back().json().toObject().contains("color"));
+    ASSERT_TRUE(waitUntil([tab] {
+        const QList<TeamNoteTile*> tiles = tab->tiles();
+        return tiles.size() == 4 && std::all_of(tiles.begin(), tiles.end(), [](QWidget* t) { return t->isVisible(); });
+    })) << "a note without a tag is stored and listed too";
     settleLayouts();
     grabToPng(&window(), "patient_notes_tab");
 }
@@ -138,17 +155,17 @@ TEST_F(PatientNotesTabTest, AFailedCreateKeepsTheComposer)
         "POST", "/v1/patients/{id}/notes", FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500));
     type(tab->composer()->textEdit(), "Não perder isto");
     tab->composerColors()->swatch("roxo")->click();
-    ASSERT_TRUE(click(tab, "+ Anotar"));
+    ASSERT_TRUE(click(tab, "Anotar"));
     ASSERT_TRUE(waitUntil([this] { return !notices().filter("Erro ao salvar anotação").isEmpty(); }));
     EXPECT_TRUE(tab->composer()->controller()->plainText().contains("Não perder isto"));
     EXPECT_EQ(tab->composerColors()->color(), "roxo");
-    EXPECT_TRUE(button(tab, "+ Anotar")->isEnabled());
+    EXPECT_TRUE(button(tab, "Anotar")->isEnabled());
 }
 
 TEST_F(PatientNotesTabTest, DuplicatesIntoTheComposerWithoutSaving)
 {
     PatientNotesTab* tab = open();
-    ASSERT_TRUE(waitUntil([tab] { return tab->composerTag()->count() > 1; }));
+    ASSERT_TRUE(waitUntil([tab] { return tab->composerTag()->options().size() > 1; }));
     TeamNoteTile* pinned = tileWith(tab, "Mari");
     ASSERT_TRUE(pinned);
     chooseInMenu(pinned, "Duplicar");
@@ -161,7 +178,30 @@ TEST_F(PatientNotesTabTest, DuplicatesIntoTheComposerWithoutSaving)
     tab->duplicate(QJsonObject { { "body", "Sem cor nem tag" }, { "color", QJsonValue() } });
     EXPECT_EQ(tab->composerColors()->color(), "azul");
     EXPECT_TRUE(tab->composer()->controller()->plainText().contains("Sem cor nem tag"));
-    EXPECT_EQ(tab->composerTag()->currentData().toString(), "701");
+    EXPECT_EQ(tab->composerTag()->value().toString(), "701");
+}
+
+// Duplicating a note far down the page brings the composer back into view, to review the copy.
+TEST_F(PatientNotesTabTest, DuplicatingScrollsTheComposerIntoView)
+{
+    for (int i = 0; i < 12; ++i)
+        devService().store().create("patient_notes",
+            { { "patient_id", 1 }, { "body", QStringLiteral("Nota %1").arg(i) }, { "author_name", "Ana Souza" },
+                { "created_at", "2026-12-01T12:00:00Z" } });
+    auto* area = show(new QScrollArea);
+    area->setWidgetResizable(true);
+    auto* tab = new PatientNotesTab({ .patientId = "1", .canEdit = true });
+    area->setWidget(tab);
+    ASSERT_TRUE(waitUntil([tab] { return tab->tiles().size() > 12; }));
+    QScrollBar* scroll = area->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([scroll] { return scroll->maximum() > 0; }));
+    scroll->setValue(scroll->maximum());
+    TeamNoteTile* last = tab->tiles().last();
+    chooseInMenu(last, "Duplicar");
+    const QRect composer(tab->composer()->mapTo(area->viewport(), QPoint(0, 0)), tab->composer()->size());
+    EXPECT_GE(composer.top(), area->viewport()->height() / 10 - 1);
+    EXPECT_TRUE(area->viewport()->rect().intersects(composer)) << "the composer is in view";
+    EXPECT_LT(scroll->value(), scroll->maximum());
 }
 
 TEST_F(PatientNotesTabTest, ArchivesPinsAndShowsTheArchived)
@@ -202,19 +242,26 @@ TEST_F(PatientNotesTabTest, ArchivesPinsAndShowsTheArchived)
 TEST_F(PatientNotesTabTest, EditsFromItsDialogAndKeepsItOpenOnARefusal)
 {
     PatientNotesTab* tab = open();
-    ASSERT_TRUE(waitUntil([tab] { return tab->composerTag()->count() > 1; }));
+    ASSERT_TRUE(waitUntil([tab] { return tab->composerTag()->options().size() > 1; }));
     chooseInMenu(tileWith(tab, "Mari"), "Editar");
     TeamNoteEditDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<TeamNoteEditDialog>()) != nullptr; }));
     EXPECT_TRUE(dialog->editor()->controller()->plainText().contains("Prefere ser chamada de Mari"));
-    EXPECT_EQ(dialog->tagChoice()->currentText(), "Retorno");
+    EXPECT_EQ(tagShown(dialog->tagChoice()), "Retorno");
+    // Half the window to write in, the tag and colour in sight under it, the whole dialog within the window.
+    settleLayouts();
+    EXPECT_GE(dialog->editor()->height(), int(700 * 0.55) - 120);
+    EXPECT_FALSE(dialog->tagChoice()->visibleRegion().isEmpty());
+    EXPECT_FALSE(dialog->colorPicker()->visibleRegion().isEmpty());
+    EXPECT_LE(dialog->frameGeometry().height(), 700);
+    grabToPng(dialog, "team_note_edit_dialog_1024");
 
     service().replace("PUT", "/v1/patients/{id}/notes/{note}",
         FakeAnswer::json(QJsonObject { { "message", "Anotação bloqueada" } }, 422));
     type(dialog->editor()->textEdit(), " Sempre.");
     // Taking the colour away sends it as null, and so the tag.
     dialog->colorPicker()->swatch("amarelo")->click();
-    dialog->tagChoice()->setCurrentIndex(0);
+    ASSERT_TRUE(chooseOption(dialog->tagChoice(), "Sem tag"));
     ASSERT_TRUE(click(dialog, "Salvar"));
     ASSERT_TRUE(waitUntil([this] { return !notices().filter("Não foi possível salvar a anotação").isEmpty(); }));
     EXPECT_EQ(visibleDialog<TeamNoteEditDialog>(), dialog) << "a refusal keeps the dialog with its text";
@@ -268,6 +315,13 @@ TEST_F(PatientNotesTabTest, TheCompactFormHasNoFiltersNorArchivedToggle)
     EXPECT_EQ(button(tab, "Ver arquivadas (1)"), nullptr);
     EXPECT_EQ(tab->findChild<QWidget*>("teamNoteFilters"), nullptr);
     EXPECT_EQ(tab->composerTag(), nullptr);
+
+    // No tag choice here, yet a duplicated note's tag goes out with the copy.
+    ASSERT_TRUE(tileWith(tab, "Mari"));
+    chooseInMenu(tileWith(tab, "Mari"), "Duplicar");
+    ASSERT_TRUE(click(tab, "Anotar"));
+    ASSERT_TRUE(waitUntil([this] { return !writes("POST", "/v1/patients/1/notes").empty(); }));
+    EXPECT_EQ(writes("POST", "/v1/patients/1/notes").back().json().toObject().value("tag_id"), "701");
 }
 
 TEST_F(PatientNotesTabTest, FiltersByAuthorAndTag)
@@ -308,6 +362,41 @@ TEST_F(PatientNotesTabTest, AFailedLoadShowsTheReasonAndRetries)
         FakeAnswer::json(QJsonObject { { "notes", QJsonArray() }, { "archived_count", 0 } }));
     ASSERT_TRUE(click(tab, "Tentar novamente"));
     ASSERT_TRUE(waitUntil([tab] { return shows(tab, "Nenhuma anotação ainda."); }));
+}
+
+// Whether a body counts as long is measured at the tile's width: a long line wraps past three lines in a
+// narrow side panel and fits in a wide tab; four short lines are long at any width.
+TEST_F(PatientNotesTabTest, ALongBodyIsMeasuredAtTheTilesWidth)
+{
+    const QString line = QStringLiteral("Paciente prefere horários no fim da tarde e pede lembrete na véspera. ");
+    struct Case
+    {
+        const char* what;
+        QString body;
+        int width;
+        bool cut;
+    };
+    const Case cases[] = {
+        { "one long line, narrow", line.repeated(3), 280, true },
+        { "the same line, wide", line.repeated(3), 1000, false },
+        { "three short lines", QStringLiteral("a\nb\nc"), 280, false },
+        { "four short lines", QStringLiteral("a\nb\nc\nd"), 1000, true },
+    };
+    auto* column = show(new QWidget);
+    auto* layout = new QVBoxLayout(column);
+    std::vector<TeamNoteTile*> tiles;
+    for (const Case& c : cases) {
+        tiles.push_back(new TeamNoteTile(QJsonObject { { "id", "x" }, { "body", c.body } }, true, false, {}, column));
+        tiles.back()->setFixedWidth(c.width);
+        layout->addWidget(tiles.back(), 0, Qt::AlignLeft);
+    }
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        const Case& c = cases[i];
+        TeamNoteTile* tile = tiles[i];
+        ASSERT_TRUE(waitUntil([tile, &c] { return tile->isVisible() && tile->width() == c.width; })) << c.what;
+        EXPECT_EQ(tile->expandButton()->isVisible(), c.cut) << c.what;
+        EXPECT_EQ(tile->body()->inlineText().isEmpty(), !c.cut) << c.what << ": a cut body is the compact text";
+    }
 }
 
 TEST(TeamNoteRules, SortingColoursAndMeta)
@@ -394,6 +483,133 @@ TEST_F(PatientNotesTabTest, InsertsAPublishedTemplateWithThePatientsName)
     ASSERT_TRUE(waitUntil(
         [this] { return notices().contains("Nenhum modelo criado ainda. Crie um em Configurações > Modelos."); }));
     EXPECT_EQ(visibleDialog<QMenu>(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+class PatientNoteTagsTest : public PatientNotesTabTest
+{
+protected:
+    void SetUp() override
+    {
+        PatientNotesTabTest::SetUp();
+        readProvider(medicalRecordHooksProvider).manageRecordTags = [](QWidget* context, QString recordType) {
+            return showRecordTagsManager(context, std::move(recordType));
+        };
+    }
+
+    // Opens the choice's menu and answers its manage entry, or null when it has none.
+    static AppManageEntry* manageEntryOf(AppSelectField* choice)
+    {
+        choice->open();
+        AppSelectSearchMenu* menu = nullptr;
+        if (!waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }))
+            return nullptr;
+        return menu->findChild<AppManageEntry*>();
+    }
+
+    // The record tags' manager shown over everything, once its tags are read.
+    static RecordTagsTab* shownManager()
+    {
+        RecordTagsTab* tags = nullptr;
+        waitUntil([&tags] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->isVisible() && widget->objectName() == u"appManageDialog")
+                    tags = widget->findChild<RecordTagsTab*>();
+            }
+            return tags && tags->state().status() == LoadStatus::ready;
+        });
+        return tags;
+    }
+
+    static QStringList labelsOf(const AppSelectField* choice)
+    {
+        QStringList labels;
+        for (const AppSelectOption& option : choice->options())
+            labels.append(option.label);
+        return labels;
+    }
+
+    static void closeManager(RecordTagsTab* tags) { static_cast<QDialog*>(tags->window())->reject(); }
+};
+
+// "Gerenciar tags" opens the clinic's note tags; a tag made there is offered by the composer once the
+// manager closed, and a tag removed there leaves the edit dialog's choice (and the note loses it).
+TEST_F(PatientNoteTagsTest, TheTagChoicesManageTheNoteTags)
+{
+    PatientNotesTab* tab = open();
+    ASSERT_TRUE(waitUntil([tab] { return tab->composerTag()->isVisible(); }));
+    AppManageEntry* entry = manageEntryOf(tab->composerTag());
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->text(), "Gerenciar tags");
+    ASSERT_TRUE(entry->isEnabled());
+    entry->click();
+    RecordTagsTab* tags = shownManager();
+    ASSERT_TRUE(tags);
+    EXPECT_EQ(
+        service().requestsTo("GET", "/v1/settings/medical-record-tags").back().queryValue("record_type"), "annotation");
+    QStringList listed;
+    for (const QJsonObject& tag : tags->tags())
+        listed.append(tag.value("name").toString());
+    EXPECT_EQ(listed, QStringList { "Retorno" }) << "only the notes' kind";
+    grabToPng(tags->window(), "team_note_tags_manager");
+    ASSERT_TRUE(click(tags, "Nova tag"));
+    RecordTagDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&form] { return (form = visibleDialog<RecordTagDialog>()) != nullptr; }));
+    type(form->nameField(), "Urgente");
+    ASSERT_TRUE(click(form, "Salvar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<RecordTagDialog>() == nullptr; }));
+    EXPECT_EQ(
+        service().requestsTo("POST", "/v1/settings/medical-record-tags").back().json()["record_type"], "annotation");
+    closeManager(tags);
+
+    ASSERT_TRUE(waitUntil([tab] { return labelsOf(tab->composerTag()).contains("Urgente"); }));
+    ASSERT_TRUE(chooseOption(tab->composerTag(), "Urgente"));
+    type(tab->composer()->textEdit(), "Confirmar horário");
+    ASSERT_TRUE(click(tab, "Anotar"));
+    ASSERT_TRUE(waitUntil([this] { return !writes("POST", "/v1/patients/1/notes").empty(); }));
+    const QString urgent = tab->composerTag()->options().last().value.toString();
+    EXPECT_EQ(writes("POST", "/v1/patients/1/notes").back().json().toObject().value("tag_id"), urgent);
+
+    // From the edit dialog: "Retorno" goes away while the manager is open.
+    chooseInMenu(tileWith(tab, "Mari"), "Editar");
+    TeamNoteEditDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<TeamNoteEditDialog>()) != nullptr; }));
+    EXPECT_EQ(tagShown(dialog->tagChoice()), "Retorno");
+    entry = manageEntryOf(dialog->tagChoice());
+    ASSERT_TRUE(entry);
+    entry->click();
+    tags = shownManager();
+    ASSERT_TRUE(tags);
+    ASSERT_TRUE(devService().store().remove("medical_record_tags", "701"));
+    closeManager(tags);
+    ASSERT_TRUE(waitUntil([dialog] { return !labelsOf(dialog->tagChoice()).contains("Retorno"); }));
+    EXPECT_EQ(labelsOf(dialog->tagChoice()), QStringList({ "Sem tag", "Urgente" }));
+    EXPECT_EQ(tagShown(dialog->tagChoice()), "Sem tag");
+    EXPECT_EQ(labelsOf(tab->composerTag()), QStringList({ "Sem tag", "Urgente" })) << "the composer too";
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TeamNoteEditDialog>() == nullptr; }));
+    EXPECT_EQ(writes("PUT", "/v1/patients/1/notes/tn1").back().json().toObject().value("tag_id"),
+        QJsonValue(QJsonValue::Null));
+}
+
+TEST_F(PatientNoteTagsTest, OnlyThoseWhoMayChangeTheSettingsManageAndWithoutAManagerThereIsNoEntry)
+{
+    changeUser(QJsonObject { { "role", "member" }, { "permissions", QJsonArray { "medical_records.write" } } });
+    PatientNotesTab* tab = open();
+    ASSERT_TRUE(waitUntil([tab] { return tab->composerTag()->isVisible(); }));
+    AppManageEntry* entry = manageEntryOf(tab->composerTag());
+    ASSERT_TRUE(entry);
+    EXPECT_FALSE(entry->isEnabled());
+    EXPECT_EQ(entry->text(), QString::fromUtf8("Sem permissão para gerenciar"));
+    visibleDialog<AppSelectSearchMenu>()->reject();
+
+    readProvider(medicalRecordHooksProvider).manageRecordTags = {};
+    auto* plain = show(new PatientNotesTab({ .patientId = "1", .canEdit = true }));
+    ASSERT_TRUE(waitUntil([plain] { return plain->composerTag()->isVisible(); }));
+    EXPECT_FALSE(plain->composerTag()->isSearchable()) << "a bare drop-down without a manage entry";
 }
 
 } // namespace

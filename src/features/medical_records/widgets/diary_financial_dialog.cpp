@@ -187,7 +187,8 @@ void DiaryFinancialDialog::refresh()
         m_automationLine->setText(
             QStringLiteral("Cobrança automatizada em funcionamento. ") + automationSummary(*m_automation));
     m_start->setEnabled(!m_loading && !m_starting);
-    m_task->setEnabled(!m_loading);
+    // Without the entries the task would speak of a debt of nothing.
+    m_task->setEnabled(!m_loading && m_error->text().isEmpty());
     m_start->setText(m_starting ? QStringLiteral("Iniciando…") : QStringLiteral("Iniciar cobrança automatizada"));
 }
 

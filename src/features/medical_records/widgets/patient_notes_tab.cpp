@@ -9,21 +9,25 @@
 #include "core/diagnostics/error_message.h"
 #include "core/rich_text/rich_text_controller.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/loading_state.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
+#include "core/widgets/select/app_select_field.h"
 #include "features/documents/document_variables.h"
+#include "features/medical_records/medical_record_hooks.h"
 #include "features/medical_records/models/team_note_rules.h"
 #include "features/medical_records/widgets/team_note_color_picker.h"
 #include "features/medical_records/widgets/team_note_edit_dialog.h"
+#include "features/medical_records/widgets/team_note_tag_choice.h"
 #include "features/medical_records/widgets/team_note_tile.h"
 
-#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -31,6 +35,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 
 namespace oravela {
 
@@ -142,17 +147,21 @@ void PatientNotesTab::buildComposer(QVBoxLayout* column)
     m_colors = new TeamNoteColorPicker(this);
     row->addWidget(m_colors, m_inputs.compact ? 1 : 0);
     if (!m_inputs.compact) {
-        m_tagChoice = makeTeamNoteTagChoice({}, this);
+        m_tagChoice = makeTeamNoteTagChoice(this);
         m_tagChoice->setFixedWidth(214);
         m_tagChoice->setVisible(false);
+        connect(
+            m_tagChoice, &AppSelectField::valueChanged, this, [this] { m_composerTag = teamNoteTagOf(m_tagChoice); });
         row->addWidget(m_tagChoice);
         m_insertTemplate = makeTextButton(QStringLiteral("Inserir modelo"), this);
+        m_insertTemplate->setIcon(appIcon(AppIconKind::description, appColors().sage600, 18));
         m_insertTemplate->setObjectName(QStringLiteral("teamNoteInsertTemplate"));
         connect(m_insertTemplate, &QPushButton::clicked, this, [this] { whileAlive(this, insertTemplate(), [] {}); });
         row->addWidget(m_insertTemplate);
         row->addStretch();
     }
-    m_create = makeFilledButton(QStringLiteral("+ Anotar"), this);
+    m_create = makeFilledButton(QStringLiteral("Anotar"), this);
+    m_create->setIcon(appIcon(AppIconKind::add, Qt::white, 18));
     m_create->setObjectName(QStringLiteral("teamNoteCreate"));
     connect(m_create, &QPushButton::clicked, this, [this] { whileAlive(this, create(), [] {}); });
     row->addWidget(m_create);
@@ -264,17 +273,32 @@ void PatientNotesTab::loadTags()
         [this](JsonList tags) {
             m_tags = std::move(tags);
             if (m_tagChoice) {
-                const QString chosen = m_tagChoice->currentData().toString();
-                m_tagChoice->clear();
-                m_tagChoice->addItem(QStringLiteral("Sem tag"), QString());
-                for (const QJsonObject& tag : m_tags)
-                    m_tagChoice->addItem(readText(tag, u"name"), jsonIdAsString(tag.value(u"id")).value_or(QString()));
-                m_tagChoice->setCurrentIndex(std::max(m_tagChoice->findData(chosen), 0));
+                m_composerTag = showTeamNoteTags(m_tagChoice, m_tags, m_composerTag);
+                m_tagChoice->setManage(tagManage(this));
                 m_tagChoice->setVisible(!m_tags.isEmpty());
             }
             redraw();
+            Q_EMIT tagsChanged(m_tags);
         },
         [](std::exception_ptr) {}); // without tags the notes are written and shown all the same
+}
+
+std::optional<AppSelectManage> PatientNotesTab::tagManage(QWidget* context)
+{
+    const QPointer<QWidget> over(context);
+    return teamNoteTagManage([this, over] { whileAlive(this, manageTags(over), [] {}); });
+}
+
+QCoro::Task<> PatientNotesTab::manageTags(QPointer<QWidget> context)
+{
+    const QPointer<PatientNotesTab> alive(this);
+    const auto& manage = readProvider(medicalRecordHooksProvider).manageRecordTags;
+    if (!manage)
+        co_return;
+    auto managing = manage(context ? context.data() : this, QStringLiteral("annotation"));
+    co_await std::move(managing);
+    if (alive)
+        loadTags();
 }
 
 void PatientNotesTab::redraw()
@@ -291,9 +315,11 @@ void PatientNotesTab::redraw()
     redrawList();
 }
 
-QWidget* PatientNotesTab::filterChip(const QString& label, bool selected, std::function<void(bool)> onToggle)
+QWidget* PatientNotesTab::filterChip(
+    AppIconKind icon, const QString& label, bool selected, std::function<void(bool)> onToggle)
 {
     QPushButton* chip = makeOutlinedButton(label, m_filters);
+    chip->setIcon(appIcon(icon, appColors().inkSoft, 16));
     chip->setObjectName(QStringLiteral("teamNoteFilterChip"));
     chip->setCheckable(true);
     chip->setChecked(selected);
@@ -314,12 +340,12 @@ void PatientNotesTab::redrawFilters()
     const bool showAuthors = authors.size() > 1 || m_authorFilter;
     for (const QJsonObject& tag : m_tags) {
         const QString id = jsonIdAsString(tag.value(u"id")).value_or(QString());
-        m_filters->layout()->addWidget(filterChip(readText(tag, u"name"), m_tagFilter == id,
+        m_filters->layout()->addWidget(filterChip(AppIconKind::sell, readText(tag, u"name"), m_tagFilter == id,
             [this, id](bool on) { m_tagFilter = on ? std::optional<QString>(id) : std::nullopt; }));
     }
     if (showAuthors) {
         for (const auto& [id, name] : authors) {
-            m_filters->layout()->addWidget(filterChip(name, m_authorFilter == id,
+            m_filters->layout()->addWidget(filterChip(AppIconKind::person, name, m_authorFilter == id,
                 [this, id](bool on) { m_authorFilter = on ? std::optional<QString>(id) : std::nullopt; }));
         }
     }
@@ -385,10 +411,7 @@ QCoro::Task<> PatientNotesTab::create()
     redraw();
     const QPointer<PatientNotesTab> alive(this);
     const QString body = RichTextEditor::htmlOrNullFromController(*m_controller).value_or(QString());
-    std::optional<QString> tag;
-    if (m_tagChoice && !m_tagChoice->currentData().toString().isEmpty())
-        tag = m_tagChoice->currentData().toString();
-    auto send = sendNewNote(m_inputs.patientId, body, m_colors->color(), tag);
+    auto send = sendNewNote(m_inputs.patientId, body, m_colors->color(), m_composerTag);
     std::exception_ptr failure;
     try {
         co_await std::move(send);
@@ -406,8 +429,9 @@ QCoro::Task<> PatientNotesTab::create()
     }
     m_controller->replaceText(0, m_controller->length() - 1, QJsonValue());
     m_colors->setColor(std::nullopt);
+    m_composerTag.reset();
     if (m_tagChoice)
-        m_tagChoice->setCurrentIndex(0);
+        m_tagChoice->setValue(QVariant());
     load();
 }
 
@@ -422,17 +446,30 @@ void PatientNotesTab::duplicate(const QJsonObject& note)
     RichTextEditor::disposeController(*copy);
     if (note.value(u"color").isString())
         m_colors->setColor(note.value(u"color").toString());
-    const std::optional<QString> tag = jsonIdAsString(readMap(note, u"tag").value(u"id"));
-    if (tag && m_tagChoice)
-        m_tagChoice->setCurrentIndex(std::max(m_tagChoice->findData(*tag), 0));
+    if (const std::optional<QString> tag = jsonIdAsString(readMap(note, u"tag").value(u"id"))) {
+        m_composerTag = tag;
+        if (m_tagChoice)
+            m_tagChoice->setValue(*tag);
+    }
     m_composer->setFocus(Qt::OtherFocusReason);
+    // The copy is reviewed in the composer: the page scrolls it into view, a tenth of the view below its top.
+    for (QWidget* above = parentWidget(); above; above = above->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(above)) {
+            area->ensureWidgetVisible(m_composer, 0, area->viewport()->height() / 10);
+            break;
+        }
+    }
 }
 
 QCoro::Task<> PatientNotesTab::edit(QJsonObject note)
 {
     const QPointer<PatientNotesTab> alive(this);
-    auto dialog = showTeamNoteEditDialog(this, m_inputs.patientId, note, m_tags);
-    const bool saved = co_await std::move(dialog);
+    auto* dialog = new TeamNoteEditDialog(this, m_inputs.patientId, note, m_tags);
+    // Tags managed from the dialog come back into its choice.
+    dialog->tagChoice()->setManage(tagManage(dialog));
+    connect(this, &PatientNotesTab::tagsChanged, dialog, &TeamNoteEditDialog::setTags);
+    auto run = runTeamNoteEditDialog(dialog);
+    const bool saved = co_await std::move(run);
     if (alive && saved)
         load();
 }

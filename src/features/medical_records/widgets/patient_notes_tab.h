@@ -3,8 +3,11 @@
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 #include "core/time/period_selection.h"
+#include "core/utils/app_select_option.h"
+#include "core/widgets/foundation/app_icons.h"
 
 #include <QJsonObject>
+#include <QPointer>
 #include <QSet>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
@@ -12,13 +15,13 @@
 #include <memory>
 #include <optional>
 
-class QComboBox;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
 namespace oravela {
 
+class AppSelectField;
 class PeriodFilter;
 class RichTextController;
 class RichTextEditor;
@@ -48,7 +51,8 @@ public:
     const LoadState<QJsonObject>& notesState() const { return m_notes; }
     RichTextEditor* composer() const { return m_composer; }
     TeamNoteColorPicker* composerColors() const { return m_colors; }
-    QComboBox* composerTag() const { return m_tagChoice; }
+    // The composer's tag choice (full form, shown while there are tags).
+    AppSelectField* composerTag() const { return m_tagChoice; }
     QList<TeamNoteTile*> tiles() const;
     // The period chooser of the full tab; null in the compact one.
     PeriodFilter* periodFilter() const { return m_periodFilter; }
@@ -60,6 +64,13 @@ public:
     void duplicate(const QJsonObject& note);
     QCoro::Task<> edit(QJsonObject note);
     QCoro::Task<> remove(QJsonObject note);
+    // "Gerenciar tags" of a tag choice: the clinic's note tags in the program's manager over `context`,
+    // read again once it closed.
+    QCoro::Task<> manageTags(QPointer<QWidget> context);
+
+Q_SIGNALS:
+    // The note tags were read again.
+    void tagsChanged(const JsonList& tags);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -68,12 +79,13 @@ private:
     void buildComposer(QVBoxLayout* column);
     void load();
     void loadTags();
+    std::optional<AppSelectManage> tagManage(QWidget* context);
     QCoro::Task<> appendTemplate(QString templateId);
     void redraw();
     void redrawFilters();
     void redrawList();
     void patch(const QJsonObject& note, QJsonObject changes);
-    QWidget* filterChip(const QString& label, bool selected, std::function<void(bool)> onToggle);
+    QWidget* filterChip(AppIconKind icon, const QString& label, bool selected, std::function<void(bool)> onToggle);
 
     PatientNotesInputs m_inputs;
     LoadState<QJsonObject> m_notes;
@@ -81,6 +93,9 @@ private:
     QSet<QString> m_expanded;
     std::optional<QString> m_tagFilter;
     std::optional<QString> m_authorFilter;
+    // The composer's tag: chosen, or taken from a duplicated note (the compact form too, which has no
+    // choice).
+    std::optional<QString> m_composerTag;
     PeriodSelection m_period { QStringLiteral("all"), {}, {} };
     bool m_showArchived = false;
     bool m_creating = false;
@@ -89,7 +104,7 @@ private:
 
     RichTextEditor* m_composer = nullptr;
     TeamNoteColorPicker* m_colors = nullptr;
-    QComboBox* m_tagChoice = nullptr;
+    AppSelectField* m_tagChoice = nullptr;
     QPushButton* m_insertTemplate = nullptr;
     QPushButton* m_create = nullptr;
     QPushButton* m_archivedToggle = nullptr;

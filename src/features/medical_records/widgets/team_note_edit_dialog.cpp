@@ -3,15 +3,21 @@
 #include "core/api/patient_record/patient_record_api.h"
 #include "core/rich_text/rich_text_controller.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_breakpoints.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
+#include "core/widgets/select/app_select_field.h"
 #include "features/medical_records/widgets/team_note_color_picker.h"
+#include "features/medical_records/widgets/team_note_tag_choice.h"
 
-#include <QComboBox>
+#include <QHBoxLayout>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -25,22 +31,26 @@ QCoro::Task<> storeTeamNote(QString patientId, QString noteId, QJsonObject chang
 
 QJsonValue orNull(const std::optional<QString>& value) { return value ? QJsonValue(*value) : QJsonValue(); }
 
-} // namespace
-
-QComboBox* makeTeamNoteTagChoice(const JsonList& tags, QWidget* parent)
+// Room to write: about half the window's height (a compact one's whole height less the dialog's other
+// rows), leaving the tag and the colour in sight under the text without scrolling.
+int editorHeightFor(const QWidget* context)
 {
-    auto* choice = new QComboBox(parent);
-    choice->setObjectName(QStringLiteral("teamNoteTag"));
-    choice->addItem(QStringLiteral("Sem tag"), QString());
-    for (const QJsonObject& tag : tags)
-        choice->addItem(readText(tag, u"name"), jsonIdAsString(tag.value(u"id")).value_or(QString()));
-    return choice;
+    const QWidget* window = context ? context->window() : nullptr;
+    if (!window)
+        return 200;
+    const int box = AppBreakpoints::isCompact(window)
+        ? int(DialogMetrics::dialogHeight(window->height(), window->width())) - 260
+        : int(DialogMetrics::dialogHeight(window->height(), window->width(), 0.55)) - 120;
+    return std::max(box, 200);
 }
+
+} // namespace
 
 TeamNoteEditDialog::TeamNoteEditDialog(QWidget* context, QString patientId, QJsonObject note, JsonList tags)
     : AppFormDialog(context, QStringLiteral("Editar anotação"), FormDialogSizing { .requestedWidth = 920 })
     , m_patientId(std::move(patientId))
     , m_note(std::move(note))
+    , m_tagId(jsonIdAsString(readMap(m_note, u"tag").value(u"id")))
     // The stored body is read through the kit's HTML reader, which drops whatever markup is not safe.
     , m_controller(RichTextEditor::controllerFromHtmlOrText(readText(m_note, u"body")))
     , m_cancel(makeTextButton(QStringLiteral("Cancelar")))
@@ -49,23 +59,32 @@ TeamNoteEditDialog::TeamNoteEditDialog(QWidget* context, QString patientId, QJso
 {
     setObjectName(QStringLiteral("teamNoteEditDialog"));
     m_editor = new RichTextEditor(m_controller.get(),
-        { .placeholder = QStringLiteral("Escreva a anotação…"), .minHeight = 200, .autoFocus = true });
+        { .placeholder = QStringLiteral("Escreva a anotação…"),
+            .minHeight = editorHeightFor(context),
+            .autoFocus = true });
     m_editor->setObjectName(QStringLiteral("teamNoteEditEditor"));
     fields()->addFullWidthField(new AppFieldFrame(QString(), m_editor));
-    if (!tags.isEmpty()) {
-        m_tag = makeTeamNoteTagChoice(tags, nullptr);
-        const int current = m_tag->findData(jsonIdAsString(readMap(m_note, u"tag").value(u"id")).value_or(QString()));
-        m_tag->setCurrentIndex(std::max(current, 0));
-        fields()->addFullWidthField(new AppFieldFrame(QStringLiteral("Tag"), m_tag));
-    }
+    m_tag = makeTeamNoteTagChoice(nullptr);
+    connect(m_tag, &AppSelectField::valueChanged, this, [this] { m_tagId = teamNoteTagOf(m_tag); });
+    // Without tags loaded the note keeps the tag it has.
+    m_tag->setVisible(!tags.isEmpty());
+    if (!tags.isEmpty())
+        m_tagId = showTeamNoteTags(m_tag, tags, m_tagId);
     m_colors = new TeamNoteColorPicker;
     const QJsonValue color = m_note.value(u"color");
     m_colors->setColor(color.isString() ? std::optional<QString>(color.toString()) : std::nullopt);
-    fields()->addFullWidthField(new AppFieldFrame(QStringLiteral("Cor"), m_colors));
+    // One row under the text: the tag takes the free width, the colours sit 12 px after it.
+    auto* row = new QWidget;
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(12);
+    rowLayout->addWidget(m_tag, 1);
+    rowLayout->addWidget(new AppFieldFrame(QStringLiteral("Cor"), m_colors), m_tag->isHidden() ? 1 : 0);
+    fields()->addFullWidthField(row);
     connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith(QVariant()); });
     connect(m_save, &QPushButton::clicked, this, &TeamNoteEditDialog::save);
     setActions({ m_cancel, m_save });
-    m_saveAction->lockWhileSaving({ m_cancel, m_editor, m_colors });
+    m_saveAction->lockWhileSaving({ m_cancel, m_editor, m_tag, m_colors });
 }
 
 TeamNoteEditDialog::~TeamNoteEditDialog()
@@ -75,27 +94,27 @@ TeamNoteEditDialog::~TeamNoteEditDialog()
     RichTextEditor::disposeController(*m_controller);
 }
 
+void TeamNoteEditDialog::setTags(const JsonList& tags)
+{
+    m_tagId = showTeamNoteTags(m_tag, tags, m_tagId);
+    m_tag->setVisible(!tags.isEmpty());
+}
+
 void TeamNoteEditDialog::save()
 {
     if (m_saveAction->isSaving())
         return;
-    std::optional<QString> tag;
-    if (m_tag && !m_tag->currentData().toString().isEmpty())
-        tag = m_tag->currentData().toString();
-    else if (!m_tag)
-        tag = jsonIdAsString(readMap(m_note, u"tag").value(u"id"));
     // All three keys go out: a colour or tag taken away is sent as null, which clears it.
     const QJsonObject changes { { "body", RichTextEditor::htmlOrNullFromController(*m_controller).value_or(QString()) },
-        { "color", orNull(m_colors->color()) }, { "tag_id", orNull(tag) } };
+        { "color", orNull(m_colors->color()) }, { "tag_id", orNull(m_tagId) } };
     const QString patientId = m_patientId;
     const QString noteId = jsonIdAsString(m_note.value(u"id")).value_or(QString());
     m_saveAction->runInPlace([patientId, noteId, changes] { return storeTeamNote(patientId, noteId, changes); },
         [this] { closeWith(QVariant(true)); });
 }
 
-QCoro::Task<bool> showTeamNoteEditDialog(QWidget* context, QString patientId, QJsonObject note, JsonList tags)
+QCoro::Task<bool> runTeamNoteEditDialog(TeamNoteEditDialog* dialog)
 {
-    auto* dialog = new TeamNoteEditDialog(context, std::move(patientId), std::move(note), std::move(tags));
     auto run = runAppDialog(dialog, TeamNoteEditDialog::dialogKey);
     const std::optional<QVariant> answer = co_await std::move(run);
     co_return answer && answer->toBool();

@@ -7,12 +7,13 @@
 #include <qcoro/qcorotask.h>
 
 #include <memory>
+#include <optional>
 
-class QComboBox;
 class QPushButton;
 
 namespace oravela {
 
+class AppSelectField;
 class RichTextController;
 class RichTextEditor;
 class SaveAction;
@@ -31,27 +32,28 @@ public:
     ~TeamNoteEditDialog() override;
 
     RichTextEditor* editor() const { return m_editor; }
-    QComboBox* tagChoice() const { return m_tag; }
+    // Shown only while there is a tag to choose.
+    AppSelectField* tagChoice() const { return m_tag; }
     TeamNoteColorPicker* colorPicker() const { return m_colors; }
+    // The note tags as they are now (after they were managed); a chosen tag that went away is dropped.
+    void setTags(const JsonList& tags);
 
 private:
     void save();
 
     QString m_patientId;
     QJsonObject m_note;
+    std::optional<QString> m_tagId;
     std::unique_ptr<RichTextController> m_controller;
     RichTextEditor* m_editor = nullptr;
-    QComboBox* m_tag = nullptr;
+    AppSelectField* m_tag = nullptr;
     TeamNoteColorPicker* m_colors = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_save = nullptr;
     SaveAction* m_saveAction = nullptr;
 };
 
-// True once the note was saved.
-QCoro::Task<bool> showTeamNoteEditDialog(QWidget* context, QString patientId, QJsonObject note, JsonList tags);
-
-// A tag choice: "Sem tag" and the note tags, their ids as data.
-QComboBox* makeTeamNoteTagChoice(const JsonList& tags, QWidget* parent);
+// Runs the dialog; true once the note was saved.
+QCoro::Task<bool> runTeamNoteEditDialog(TeamNoteEditDialog* dialog);
 
 } // namespace oravela

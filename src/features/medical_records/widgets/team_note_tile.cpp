@@ -11,7 +11,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -26,6 +29,8 @@ TeamNoteTile::TeamNoteTile(
     QJsonObject note, bool canEdit, bool expanded, const TeamNoteActions& actions, QWidget* parent)
     : QFrame(parent)
     , m_note(std::move(note))
+    , m_plain(teamNotePlainText(m_note))
+    , m_expanded(expanded)
 {
     setObjectName(QStringLiteral("teamNoteTile"));
     const QColor bar = teamNoteColor(m_note.value(u"color")).value_or(neutralBar);
@@ -40,19 +45,16 @@ TeamNoteTile::TeamNoteTile(
     colourBar->setAttribute(Qt::WA_StyledBackground);
     colourBar->setStyleSheet(QStringLiteral("background: %1;").arg(bar.name()));
     outer->addWidget(colourBar);
-    auto* column = new QVBoxLayout;
-    column->setContentsMargins(6, 6, 6, 6);
-    outer->addLayout(column, 1);
+    m_column = new QVBoxLayout;
+    m_column->setContentsMargins(6, 6, 6, 6);
+    outer->addLayout(m_column, 1);
     auto* top = new QHBoxLayout;
-    const QString plain = teamNotePlainText(m_note);
-    // A rough measure on the text's own lines; a long single line is cut by the preview all the same.
-    const bool isLong = plain.count(u'\n') >= collapsedLines || plain.size() > 240;
-    if (isLong) {
-        QPushButton* expand = makeTextButton(expanded ? QStringLiteral("▴") : QStringLiteral("▾"), this);
-        expand->setToolTip(expanded ? QStringLiteral("Recolher") : QStringLiteral("Expandir"));
-        connect(expand, &QPushButton::clicked, this, &TeamNoteTile::expandToggled);
-        top->addWidget(expand);
-    }
+    m_expand = makeTextButton(expanded ? QStringLiteral("▴") : QStringLiteral("▾"), this);
+    m_expand->setObjectName(QStringLiteral("teamNoteExpand"));
+    m_expand->setToolTip(expanded ? QStringLiteral("Recolher") : QStringLiteral("Expandir"));
+    m_expand->setVisible(false);
+    connect(m_expand, &QPushButton::clicked, this, &TeamNoteTile::expandToggled);
+    top->addWidget(m_expand);
     QLabel* meta = makeWrappedLabel(teamNoteMetaLine(m_note), this, "muted");
     meta->setObjectName(QStringLiteral("teamNoteMeta"));
     top->addWidget(meta, 1);
@@ -82,12 +84,53 @@ TeamNoteTile::TeamNoteTile(
         m_menu->setMenu(menu);
         top->addWidget(m_menu);
     }
-    column->addLayout(top);
+    m_column->addLayout(top);
+    fitBody();
+}
+
+bool TeamNoteTile::runsPastThreeLines(const QString& plain, const QFont& font, int width)
+{
+    QString text = plain;
+    text.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(width, 0));
+        if (++lines > collapsedLines)
+            break;
+    }
+    layout.endLayout();
+    return lines > collapsedLines;
+}
+
+void TeamNoteTile::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    fitBody();
+}
+
+void TeamNoteTile::fitBody()
+{
+    // The bar, the column's margins and 4 px of air.
+    const int width = this->width() - 4 - 12 - 4;
+    const bool isLong = runsPastThreeLines(m_plain, font(), width);
+    if (m_long == isLong)
+        return;
+    m_long = isLong;
+    m_expand->setVisible(isLong);
+    if (m_body) {
+        // Out of sight at once: the preview measured for the old width goes when the event loop is free.
+        m_column->removeWidget(m_body);
+        m_body->hide();
+        m_body->deleteLater();
+    }
     // The body goes through the preview's reader and sanitiser, whatever markup the service sent.
-    auto* body = new RichContentPreview(readText(m_note, u"body"), QJsonValue(),
-        expanded || !isLong ? std::nullopt : std::optional<int>(collapsedLines), this);
-    body->setObjectName(QStringLiteral("teamNoteBody"));
-    column->addWidget(body);
+    m_body = new RichContentPreview(readText(m_note, u"body"), QJsonValue(),
+        m_expanded || !isLong ? std::nullopt : std::optional<int>(collapsedLines), this);
+    m_body->setObjectName(QStringLiteral("teamNoteBody"));
+    m_column->addWidget(m_body);
+    m_body->show();
 }
 
 QStringList TeamNoteTile::menuEntries() const
