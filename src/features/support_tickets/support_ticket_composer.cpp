@@ -6,7 +6,6 @@
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_breakpoints.h"
-#include "core/utils/after_next_frame.h"
 #include "features/support_tickets/support_ticket_draft.h"
 #include "features/support_tickets/support_ticket_shots.h"
 #include "features/support_tickets/widgets/support_ticket_composer_dialog.h"
@@ -14,7 +13,7 @@
 
 #include <QPointer>
 #include <QTimer>
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 
 namespace oravela {
 
@@ -47,11 +46,11 @@ void startDraft(QWidget* context, const SupportTicketStart& start)
 // Resumes once the frame after the support chat closed is drawn, so the capture shows what was behind it.
 QCoro::Task<> afterChatClosed()
 {
+    // Updates already posted are handled before a timer that is due at once.
     QTimer frame;
     frame.setSingleShot(true);
-    frame.setInterval(0);
-    afterNextFrame(&frame, [&frame] { frame.start(); });
-    co_await qCoro(&frame, &QTimer::timeout);
+    frame.start(0);
+    co_await qCoro(&frame).waitForTimeout();
 }
 
 } // namespace
