@@ -26,6 +26,10 @@ QPushButton* barButton(const QString& icon, const QString& label, const QString&
     auto* button = new QPushButton(label, parent);
     button->setObjectName(name);
     button->setFlat(true);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: %1; "
+                                         "padding: 6px 10px; font-weight: 600; }"
+                                         "QPushButton:hover { background: rgba(255, 255, 255, 30); border-radius: 6px; }")
+            .arg(appColors().surface.name()));
     button->setCursor(Qt::PointingHandCursor);
     if (!icon.isEmpty())
         button->setIcon(themedIcon(icon, appColors().surface));

@@ -6,6 +6,8 @@
 
 #include "wait_for.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -142,6 +144,42 @@ TEST_F(DeviceServicesTest, CaptureTakesTheBoundaryOnceShown)
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(image->size(), QSize(640, 400));
     EXPECT_TRUE(capture.captureScreen().has_value());
+}
+
+TEST_F(DeviceServicesTest, CaptureDrawsTheDialogsOpenOverTheWindow)
+{
+    QWidget window;
+    window.resize(400, 300);
+    auto* boundary = new QWidget(&window);
+    boundary->setGeometry(window.rect());
+    boundary->setAutoFillBackground(true);
+    QPalette white = boundary->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    boundary->setPalette(white);
+    window.show();
+    ScreenCapture capture;
+    capture.setBoundary(boundary);
+
+    QDialog dialog(&window);
+    dialog.setAutoFillBackground(true);
+    QPalette red = dialog.palette();
+    red.setColor(QPalette::Window, Qt::red);
+    dialog.setPalette(red);
+    dialog.resize(100, 80);
+    dialog.show();
+    dialog.move(window.mapToGlobal(QPoint(150, 100)));
+    QApplication::processEvents();
+    const QPoint inside = dialog.mapToGlobal(QPoint(50, 40)) - boundary->mapToGlobal(QPoint(0, 0));
+    std::optional<QImage> image = capture.captureScreen();
+    ASSERT_TRUE(image.has_value());
+    const qreal ratio = image->devicePixelRatio();
+    EXPECT_EQ(image->pixelColor(inside * ratio), QColor(Qt::red));
+    EXPECT_EQ(image->pixelColor(QPoint(10, 10) * ratio), QColor(Qt::white));
+
+    dialog.hide();
+    image = capture.captureScreen();
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->pixelColor(inside * ratio), QColor(Qt::white));
 }
 
 } // namespace

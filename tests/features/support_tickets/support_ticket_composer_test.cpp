@@ -255,7 +255,11 @@ TEST_F(SupportTicketComposerTest, TheMinimisedDraftPhotographsUpToEightScreensAn
     EXPECT_EQ(m_overlay->barText()->text(), QString::fromUtf8("Chamado em rascunho · 8 prints"));
     EXPECT_TRUE(draft().isMinimized());
     grabToPng(&window(), "support_ticket_draft_bar");
-    // The bar is never part of a capture: the last capture's upload is "chamado-8.png".
+    // The dark bar is never part of a capture.
+    const std::optional<QImage> shot = captureScreen();
+    ASSERT_TRUE(shot.has_value());
+    const QPoint onBar = m_overlay->geometry().center() * shot->devicePixelRatio();
+    EXPECT_GT(shot->pixelColor(onBar).lightness(), 200);
     ASSERT_TRUE(waitUntil([this] { return uploads().size() == 8; }));
     EXPECT_EQ(uploads().back().json().toObject().value(u"original_name").toString(), "chamado-8.png");
 
