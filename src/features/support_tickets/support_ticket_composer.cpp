@@ -1,8 +1,8 @@
 #include "features/support_tickets/support_ticket_composer.h"
 
 #include "core/api/api_call_log.h"
-#include "core/diagnostics/support_diagnostics.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/support_diagnostics.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_breakpoints.h"

@@ -26,9 +26,10 @@ QPushButton* barButton(const QString& icon, const QString& label, const QString&
     auto* button = new QPushButton(label, parent);
     button->setObjectName(name);
     button->setFlat(true);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: %1; "
-                                         "padding: 6px 10px; font-weight: 600; }"
-                                         "QPushButton:hover { background: rgba(255, 255, 255, 30); border-radius: 6px; }")
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; border: none; color: %1; "
+                       "padding: 6px 10px; font-weight: 600; }"
+                       "QPushButton:hover { background: rgba(255, 255, 255, 30); border-radius: 6px; }")
             .arg(appColors().surface.name()));
     button->setCursor(Qt::PointingHandCursor);
     if (!icon.isEmpty())
@@ -48,8 +49,9 @@ SupportTicketOverlay::SupportTicketOverlay(QWidget* parent)
     m_bar->setAttribute(Qt::WA_StyledBackground);
     const QColor inverse = appColors().ink;
     const QColor onInverse = appColors().surface;
-    m_bar->setStyleSheet(QStringLiteral("#supportTicketDraftBar { background: %1; border-radius: 10px; }"
-                                        "#supportTicketDraftBar QLabel, #supportTicketDraftBar QPushButton { color: %2; }")
+    m_bar->setStyleSheet(
+        QStringLiteral("#supportTicketDraftBar { background: %1; border-radius: 10px; }"
+                       "#supportTicketDraftBar QLabel, #supportTicketDraftBar QPushButton { color: %2; }")
             .arg(inverse.name(), onInverse.name()));
     auto* shadow = new QGraphicsDropShadowEffect(m_bar);
     shadow->setBlurRadius(12);

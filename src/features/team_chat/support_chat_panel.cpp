@@ -170,7 +170,8 @@ QWidget* SupportChatPanel::buildTicketInvite()
         QStringLiteral("#supportChatTicketInvite { background: %1; }").arg(appColors().gold50.name()));
     auto* row = new QHBoxLayout(m_ticketInvite);
     row->setContentsMargins(16, 8, 12, 8);
-    row->addWidget(supportLabel(QStringLiteral("Prefere registrar como chamado? Vai com o print da tela."), m_ticketInvite), 1);
+    row->addWidget(
+        supportLabel(QStringLiteral("Prefere registrar como chamado? Vai com o print da tela."), m_ticketInvite), 1);
     QPushButton* open = makeOutlinedButton(QStringLiteral("Abrir chamado"), m_ticketInvite);
     open->setObjectName(QStringLiteral("supportChatInviteTicket"));
     connect(open, &QPushButton::clicked, this, &SupportChatPanel::openTicket);

@@ -5,8 +5,8 @@
 // closing before the capture.
 
 #include "core/async/while_alive.h"
-#include "core/device/screen_capture.h"
 #include "core/desktop/desktop_service.h"
+#include "core/device/screen_capture.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
@@ -73,10 +73,7 @@ protected:
 
     SupportTicketDraftController& draft() { return scope().read(supportTicketDraftProvider); }
 
-    void startTicket(SupportTicketStart start = {})
-    {
-        readProvider(supportTicketLauncherProvider).open(m_host, start);
-    }
+    void startTicket(SupportTicketStart start = {}) { readProvider(supportTicketLauncherProvider).open(m_host, start); }
 
     ScreenshotAnnotatorPage* annotator()
     {
@@ -142,10 +139,7 @@ protected:
         devService().store().update("support_ticket_demo_settings", "1", QJsonObject { { name, value } });
     }
 
-    void send(SupportTicketComposerDialog* dialog)
-    {
-        QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
-    }
+    void send(SupportTicketComposerDialog* dialog) { QTest::mouseClick(dialog->submitButton(), Qt::LeftButton); }
 
     RecordingDesktopService desktop;
     QWidget* m_host = nullptr;
@@ -165,8 +159,8 @@ TEST_F(SupportTicketComposerTest, ACaptureIsMarkedAndSentWithTheTicket)
     EXPECT_EQ(dialog->helpButton(), nullptr);
     EXPECT_TRUE(shows(dialog, QStringLiteral("Tela do problema")));
     EXPECT_TRUE(dialog->diagnosticsNote()->text().startsWith(QStringLiteral("Enviamos junto: ")));
-    EXPECT_TRUE(dialog->diagnosticsNote()->text().endsWith(
-        QStringLiteral(". Assim o suporte não precisa pedir esses dados.")));
+    EXPECT_TRUE(
+        dialog->diagnosticsNote()->text().endsWith(QStringLiteral(". Assim o suporte não precisa pedir esses dados.")));
     ASSERT_TRUE(waitUntil([this] { return uploads().size() == 1; }));
     EXPECT_EQ(uploads().front().json().toObject().value(u"original_name").toString(), "chamado-1.png");
     grabToPng(dialog, "support_ticket_composer");
@@ -336,11 +330,10 @@ TEST_F(SupportTicketComposerTest, ACaptureWhoseUploadFailsIsSentAgainOrToldInThe
         QStringList sent;
         const char* noticeEnd;
     };
-    for (const Case& c :
-        { Case { 1, { QStringLiteral("chamado-1.png"), QStringLiteral("chamado-2.png") },
-              " aberto. Respondemos por aqui mesmo." },
-            Case { 2, { QStringLiteral("chamado-1.png") },
-                " aberto, mas o print não subiu: O armazenamento recusou o print." } }) {
+    for (const Case& c : { Case { 1, { QStringLiteral("chamado-1.png"), QStringLiteral("chamado-2.png") },
+                               " aberto. Respondemos por aqui mesmo." },
+             Case { 2, { QStringLiteral("chamado-1.png") },
+                 " aberto, mas o print não subiu: O armazenamento recusou o print." } }) {
         SCOPED_TRACE(c.refusals);
         startTicket();
         markAndFinish();

@@ -135,7 +135,8 @@ TEST(SupportTicketTexts, BarHeadingAndNoticeTexts)
              Notice { 0, std::nullopt, false, "Chamado #1043 aberto. Respondemos por aqui mesmo." },
              Notice { 0, std::nullopt, true,
                  "Chamado #1043 aberto na sua conta da equipe. Ele não aparece para esta clínica." },
-             Notice { 1, QStringLiteral("sem rede %1"), true, "Chamado #1043 aberto, mas o print não subiu: sem rede %1" },
+             Notice {
+                 1, QStringLiteral("sem rede %1"), true, "Chamado #1043 aberto, mas o print não subiu: sem rede %1" },
              Notice { 2, std::nullopt, false, "Chamado #1043 aberto, mas o print não subiu: erro desconhecido" },
          }) {
         SCOPED_TRACE(n.text);

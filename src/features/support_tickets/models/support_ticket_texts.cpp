@@ -35,7 +35,8 @@ QString ticketOpenedNotice(
         return QStringLiteral("Chamado %1 aberto, mas o print não subiu: %2")
             .arg(number, reason.value_or(QStringLiteral("erro desconhecido")));
     if (openAsStaff)
-        return QStringLiteral("Chamado %1 aberto na sua conta da equipe. Ele não aparece para esta clínica.").arg(number);
+        return QStringLiteral("Chamado %1 aberto na sua conta da equipe. Ele não aparece para esta clínica.")
+            .arg(number);
     return QStringLiteral("Chamado %1 aberto. Respondemos por aqui mesmo.").arg(number);
 }
 

@@ -61,8 +61,8 @@ QWidget* TicketShotsColumn::buildEmpty()
     auto* none = new QLabel(QStringLiteral("Nenhum print anexado."), page);
     none->setTextFormat(Qt::PlainText);
     column->addWidget(none);
-    m_photograph = iconTextButton(
-        QStringLiteral("photo_camera"), QStringLiteral("Fotografar uma tela"), QStringLiteral("ticketPhotograph"), page);
+    m_photograph = iconTextButton(QStringLiteral("photo_camera"), QStringLiteral("Fotografar uma tela"),
+        QStringLiteral("ticketPhotograph"), page);
     connect(m_photograph, &QPushButton::clicked, this, &TicketShotsColumn::captureRequested);
     column->addWidget(m_photograph, 0, Qt::AlignLeft);
     column->addStretch();
