@@ -13,7 +13,12 @@
 
 namespace oravela {
 
-QString ticketShotFileName(qsizetype index) { return QStringLiteral("chamado-%1.png").arg(index + 1); }
+QCoro::Task<QString> uploadTicketShot(QByteArray png, qsizetype index)
+{
+    return uploadStoredFileFromBytes(readProvider(fileApiProvider), std::move(png),
+        QStringLiteral("chamado-%1.png").arg(index + 1), QStringLiteral("image/png"),
+        QStringLiteral("support_ticket_attachment"));
+}
 
 QCoro::Task<> captureSupportTicketShot(QWidget* callingScreen, SupportTicketDraftController* draft)
 {
@@ -45,11 +50,7 @@ void startShotUpload(SupportTicketDraftController& draft, quint64 key)
     const qsizetype index = draft.indexOf(key);
     if (index < 0)
         return;
-    const QByteArray png = draft.shots().at(index).result.pngBytes;
-    const QString mimeType = QStringLiteral("image/png");
-    const QString resourceType = QStringLiteral("support_ticket_attachment");
-    QCoro::Task<QString> upload = uploadStoredFileFromBytes(
-        readProvider(fileApiProvider), png, ticketShotFileName(index), mimeType, resourceType);
+    QCoro::Task<QString> upload = uploadTicketShot(draft.shots().at(index).result.pngBytes, index);
     draft.attachUpload(key, PendingShotUpload::start(std::move(upload)));
 }
 

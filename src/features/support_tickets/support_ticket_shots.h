@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
 #include <qcoro/qcorotask.h>
 
 class QWidget;
@@ -17,7 +19,8 @@ QCoro::Task<> captureSupportTicketShot(QWidget* context, SupportTicketDraftContr
 // counted from 1) and records it in the draft.
 void startShotUpload(SupportTicketDraftController& draft, quint64 key);
 
-// The stored file name of the capture at `index` (from 0).
-QString ticketShotFileName(qsizetype index);
+// Uploads a capture's PNG as the stored file of the capture at `index` (from 0): "chamado-<index + 1>.png";
+// answers its id.
+QCoro::Task<QString> uploadTicketShot(QByteArray png, qsizetype index);
 
 } // namespace oravela

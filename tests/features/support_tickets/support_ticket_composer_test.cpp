@@ -106,6 +106,17 @@ protected:
         QTest::keyClick(page, Qt::Key_Escape);
     }
 
+    // Starts a ticket, marks the capture or leaves the annotator, and answers the composer.
+    SupportTicketComposerDialog* openComposer(bool capture, SupportTicketStart start = {})
+    {
+        startTicket(start);
+        if (capture)
+            markAndFinish();
+        else
+            leaveAnnotator();
+        return composer();
+    }
+
     SupportTicketComposerDialog* composer()
     {
         SupportTicketComposerDialog* dialog = nullptr;
@@ -150,9 +161,7 @@ protected:
 
 TEST_F(SupportTicketComposerTest, ACaptureIsMarkedAndSentWithTheTicket)
 {
-    startTicket();
-    markAndFinish();
-    SupportTicketComposerDialog* dialog = composer();
+    SupportTicketComposerDialog* dialog = openComposer(true);
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(m_overlay->bar()->isVisible());
     EXPECT_EQ(dialog->ownerField(), nullptr);
@@ -195,9 +204,7 @@ TEST_F(SupportTicketComposerTest, ACaptureIsMarkedAndSentWithTheTicket)
 
 TEST_F(SupportTicketComposerTest, ARefusedTicketStaysWrittenForAnotherTry)
 {
-    startTicket();
-    leaveAnnotator();
-    SupportTicketComposerDialog* dialog = composer();
+    SupportTicketComposerDialog* dialog = openComposer(false);
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(shows(dialog, QStringLiteral("Nenhum print anexado.")));
     QTest::keyClicks(dialog->subjectField(), QStringLiteral("Boleto duplicado"));
@@ -226,9 +233,7 @@ TEST_F(SupportTicketComposerTest, ARefusedTicketStaysWrittenForAnotherTry)
 
 TEST_F(SupportTicketComposerTest, TheMinimisedDraftPhotographsUpToEightScreensAndComesBack)
 {
-    startTicket();
-    leaveAnnotator();
-    SupportTicketComposerDialog* dialog = composer();
+    SupportTicketComposerDialog* dialog = openComposer(false);
     ASSERT_NE(dialog, nullptr);
     QTest::keyClicks(dialog->subjectField(), QStringLiteral("Tela branca"));
     QTest::mouseClick(dialog->shotsColumn()->photographButton(), Qt::LeftButton);
@@ -284,9 +289,7 @@ TEST_F(SupportTicketComposerTest, TheMinimisedDraftPhotographsUpToEightScreensAn
 
 TEST_F(SupportTicketComposerTest, EscapeKeepsTheDraftAndAnotherStartReopensItUnchanged)
 {
-    startTicket();
-    markAndFinish();
-    SupportTicketComposerDialog* dialog = composer();
+    SupportTicketComposerDialog* dialog = openComposer(true);
     ASSERT_NE(dialog, nullptr);
     QTest::keyClicks(dialog->subjectField(), QStringLiteral("Financeiro lento"));
     QTest::keyClicks(dialog->editor()->textEdit(), QStringLiteral("Demora"));
@@ -335,9 +338,7 @@ TEST_F(SupportTicketComposerTest, ACaptureWhoseUploadFailsIsSentAgainOrToldInThe
              Case { 2, { QStringLiteral("chamado-1.png") },
                  " aberto, mas o print não subiu: O armazenamento recusou o print." } }) {
         SCOPED_TRACE(c.refusals);
-        startTicket();
-        markAndFinish();
-        SupportTicketComposerDialog* dialog = composer();
+        SupportTicketComposerDialog* dialog = openComposer(true);
         ASSERT_NE(dialog, nullptr);
         const std::size_t before = uploads().size();
         ASSERT_TRUE(waitUntil([&] { return uploads().size() == before + 1; }));
@@ -365,9 +366,7 @@ TEST_F(SupportTicketComposerTest, InASupportSessionTheTicketMayGoOnTheAgentsAcco
         { "tenant", QJsonObject { { "name", "Clínica Sorriso" } } } });
     SupportTicketStart start;
     start.openAsStaff = true;
-    startTicket(start);
-    leaveAnnotator();
-    SupportTicketComposerDialog* dialog = composer();
+    SupportTicketComposerDialog* dialog = openComposer(false, start);
     ASSERT_NE(dialog, nullptr);
     ASSERT_NE(dialog->ownerField(), nullptr);
     EXPECT_EQ(dialog->ownerField()->value().toString(), "staff");
@@ -388,9 +387,7 @@ TEST_F(SupportTicketComposerTest, TheStaffFlagIsDroppedOutsideASupportSession)
 {
     SupportTicketStart start;
     start.openAsStaff = true;
-    startTicket(start);
-    leaveAnnotator();
-    SupportTicketComposerDialog* dialog = composer();
+    SupportTicketComposerDialog* dialog = openComposer(false, start);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->ownerField(), nullptr);
     QTest::keyClicks(dialog->subjectField(), QStringLiteral("Sem sessao"));
@@ -432,9 +429,7 @@ TEST_F(SupportTicketComposerTest, AnOpenSupportChatClosesBeforeTheCapture)
 
 TEST_F(SupportTicketComposerTest, ReMarkingACaptureUploadsItAgainUnderItsPlace)
 {
-    startTicket();
-    markAndFinish();
-    SupportTicketComposerDialog* dialog = composer();
+    SupportTicketComposerDialog* dialog = openComposer(true);
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(waitUntil([this] { return uploads().size() == 1; }));
     const quint64 first = draft().shots().front().key;
@@ -457,9 +452,7 @@ TEST_F(SupportTicketComposerTest, TheComposerFitsSmallWindows)
     for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
         SCOPED_TRACE(size.width());
         resizeWindow(size.width(), size.height());
-        startTicket();
-        markAndFinish();
-        SupportTicketComposerDialog* dialog = composer();
+        SupportTicketComposerDialog* dialog = openComposer(true);
         ASSERT_NE(dialog, nullptr);
         settleLayouts();
         EXPECT_LE(dialog->width(), size.width());

@@ -1,14 +1,12 @@
 #include "features/support_tickets/widgets/support_ticket_composer_dialog.h"
 
 #include "core/api/academy/academy_api.h"
-#include "core/api/file/file_api.h"
 #include "core/audio/voice_dictation_button.h"
 #include "core/auth/auth_notifier.h"
 #include "core/desktop/desktop_service.h"
 #include "core/diagnostics/error_message.h"
 #include "core/diagnostics/support_diagnostics.h"
 #include "core/routing/link_target.h"
-#include "core/service_files/stored_file_uploader.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_breakpoints.h"
@@ -83,10 +81,7 @@ QCoro::Task<QString> shotFileId(SupportTicketDraftController* draft, TicketShot 
         if (id)
             co_return *id;
     }
-    const QString mimeType = QStringLiteral("image/png");
-    const QString resourceType = QStringLiteral("support_ticket_attachment");
-    QCoro::Task<QString> upload = uploadStoredFileFromBytes(
-        readProvider(fileApiProvider), shot.result.pngBytes, ticketShotFileName(index), mimeType, resourceType);
+    QCoro::Task<QString> upload = uploadTicketShot(shot.result.pngBytes, index);
     const QString id = co_await std::move(upload);
     co_return id;
 }
