@@ -463,3 +463,16 @@ TEST_F(SupportTicketComposerTest, TheComposerFitsSmallWindows)
         ASSERT_TRUE(composerGone());
     }
 }
+
+TEST_F(SupportTicketComposerTest, WhereTheScreenCannotBePhotographedTheTicketGoesOnWithoutAPicture)
+{
+    readProvider(screenCaptureProvider).setBoundary(nullptr);
+    startTicket();
+    SupportTicketComposerDialog* dialog = composer();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(notices().contains(QStringLiteral(
+        "Não foi possível fotografar a tela neste computador. Descreva o que aparece nos detalhes do chamado.")));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Nenhum print anexado.")));
+    EXPECT_TRUE(draft().shots().isEmpty());
+    EXPECT_TRUE(uploads().empty());
+}
