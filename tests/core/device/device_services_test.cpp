@@ -10,7 +10,9 @@
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -146,25 +148,37 @@ TEST_F(DeviceServicesTest, CaptureTakesTheBoundaryOnceShown)
     EXPECT_TRUE(capture.captureScreen().has_value());
 }
 
+// Paints itself in one colour whatever style sheet the run has.
+class SolidWidget : public QWidget
+{
+public:
+    SolidWidget(QColor colour, QWidget* parent)
+        : QWidget(parent)
+        , m_colour(colour)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), m_colour); }
+
+private:
+    QColor m_colour;
+};
+
 TEST_F(DeviceServicesTest, CaptureDrawsTheDialogsOpenOverTheWindow)
 {
     QWidget window;
     window.resize(400, 300);
-    auto* boundary = new QWidget(&window);
+    auto* boundary = new SolidWidget(Qt::white, &window);
     boundary->setGeometry(window.rect());
-    boundary->setAutoFillBackground(true);
-    QPalette white = boundary->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    boundary->setPalette(white);
     window.show();
     ScreenCapture capture;
     capture.setBoundary(boundary);
 
     QDialog dialog(&window);
-    dialog.setAutoFillBackground(true);
-    QPalette red = dialog.palette();
-    red.setColor(QPalette::Window, Qt::red);
-    dialog.setPalette(red);
+    auto* column = new QVBoxLayout(&dialog);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new SolidWidget(Qt::red, &dialog));
     dialog.resize(100, 80);
     dialog.show();
     dialog.move(window.mapToGlobal(QPoint(150, 100)));
