@@ -8,6 +8,7 @@
 #include "features/support_tickets/support_ticket_composer.h"
 #include "features/support_tickets/support_ticket_draft.h"
 #include "features/support_tickets/support_ticket_shots.h"
+#include "features/support_tickets/widgets/ticket_over_dialog_chip.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -43,6 +44,7 @@ SupportTicketOverlay::SupportTicketOverlay(QWidget* parent)
     : QWidget(parent)
     , m_draft(readProvider(supportTicketDraftProvider))
     , m_bar(new QWidget(this))
+    , m_overDialog(new TicketOverDialogChip(this, m_draft))
 {
     setObjectName(QStringLiteral("supportTicketOverlay"));
     m_bar->setObjectName(QStringLiteral("supportTicketDraftBar"));
@@ -85,6 +87,8 @@ SupportTicketOverlay::SupportTicketOverlay(QWidget* parent)
         parent->installEventFilter(this);
     render();
 }
+
+QPushButton* SupportTicketOverlay::overDialogChip() const { return m_overDialog->chip(); }
 
 QWidget* SupportTicketOverlay::rootContext() { return parentWidget() ? parentWidget() : this; }
 

@@ -9,6 +9,9 @@
 #include "core/device/screen_capture.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
+#include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/select/app_select_field.h"
@@ -475,4 +478,50 @@ TEST_F(SupportTicketComposerTest, WhereTheScreenCannotBePhotographedTheTicketGoe
     EXPECT_TRUE(shows(dialog, QStringLiteral("Nenhum print anexado.")));
     EXPECT_TRUE(draft().shots().isEmpty());
     EXPECT_TRUE(uploads().empty());
+}
+
+TEST_F(SupportTicketComposerTest, AnOpenDialogOffersATicketThatPhotographsItWithoutTheChip)
+{
+    auto* other = new AppDialog(&window());
+    other->setObjectName(QStringLiteral("otherDialog"));
+    other->resize(420, 300);
+    whileAlive(m_host, runAppDialog(other, QStringLiteral("other_dialog")), [](const std::optional<QVariant>&) {});
+    QPushButton* chip = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (chip = m_overlay->overDialogChip()) && chip->isVisible(); }));
+    EXPECT_EQ(chip->text(), "Abrir chamado");
+    EXPECT_EQ(chip->window(), other);
+    EXPECT_EQ(chip->geometry().left(), 12);
+    EXPECT_EQ(chip->geometry().bottom() + 1, other->height() - 12);
+    grabToPng(other, "support_ticket_over_dialog");
+
+    const QPoint onChip = chip->mapToGlobal(chip->rect().center()) - m_host->mapToGlobal(QPoint(0, 0));
+    const QColor chipColour = currentAccent().secondaryContainer;
+    QTest::mouseClick(chip, Qt::LeftButton);
+    ScreenshotAnnotatorPage* page = annotator();
+    ASSERT_NE(page, nullptr);
+    // Gone before the capture: no chip over the dialog any more, and none over the annotator.
+    EXPECT_EQ(m_overlay->overDialogChip(), nullptr);
+    markAndFinish();
+    SupportTicketComposerDialog* dialog = composer();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(m_overlay->overDialogChip(), nullptr);
+    // The capture holds the dialog, not the chip.
+    const QImage& shot = draft().shots().front().result.image;
+    EXPECT_NE(shot.pixelColor(onChip * shot.devicePixelRatio()), chipColour);
+    const QPoint onDialog = other->mapToGlobal(QPoint(200, 150)) - m_host->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(shot.pixelColor(onDialog * shot.devicePixelRatio()), other->grab().toImage().pixelColor(200, 150));
+    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(composerGone());
+    // Back over the dialog still open once the draft is gone; a compact window offers nothing.
+    ASSERT_TRUE(waitUntil([&] { return m_overlay->overDialogChip() != nullptr; }));
+    other->reject();
+    ASSERT_TRUE(waitUntil([&] { return m_overlay->overDialogChip() == nullptr; }));
+    resizeWindow(560, 700);
+    auto* compact = new AppDialog(&window());
+    compact->resize(400, 300);
+    whileAlive(m_host, runAppDialog(compact, QStringLiteral("compact_dialog")), [](const std::optional<QVariant>&) {});
+    ASSERT_TRUE(waitUntil([&] { return compact->isVisible(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_overlay->overDialogChip(), nullptr);
+    compact->reject();
 }
