@@ -514,14 +514,10 @@ TEST_F(SupportTicketComposerTest, AnOpenDialogOffersATicketThatPhotographsItWith
     ASSERT_TRUE(composerGone());
     // Back over the dialog still open once the draft is gone; a compact window offers nothing.
     ASSERT_TRUE(waitUntil([&] { return m_overlay->overDialogChip() != nullptr; }));
+    resizeWindow(560, 700);
+    ASSERT_TRUE(waitUntil([&] { return m_overlay->overDialogChip() == nullptr; }));
+    resizeWindow(1366, 768);
+    ASSERT_TRUE(waitUntil([&] { return m_overlay->overDialogChip() != nullptr; }));
     other->reject();
     ASSERT_TRUE(waitUntil([&] { return m_overlay->overDialogChip() == nullptr; }));
-    resizeWindow(560, 700);
-    auto* compact = new AppDialog(&window());
-    compact->resize(400, 300);
-    whileAlive(m_host, runAppDialog(compact, QStringLiteral("compact_dialog")), [](const std::optional<QVariant>&) {});
-    ASSERT_TRUE(waitUntil([&] { return compact->isVisible(); }));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(m_overlay->overDialogChip(), nullptr);
-    compact->reject();
 }

@@ -31,7 +31,7 @@ QPushButton* makeChip(QDialog* host)
     chip->setCursor(Qt::PointingHandCursor);
     chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 10px; "
                                        "padding: 6px 12px; font-weight: 600; }")
-            .arg(accent.secondaryContainer.name(), accent.onSecondaryContainer.name()));
+                            .arg(accent.secondaryContainer.name(), accent.onSecondaryContainer.name()));
     return chip;
 }
 
@@ -42,7 +42,8 @@ TicketOverDialogChip::TicketOverDialogChip(QWidget* root, SupportTicketDraftCont
     , m_root(root)
     , m_draft(draft)
 {
-    connect(&readProvider(openDialogsObserverProvider), &Notifier::changed, this, &TicketOverDialogChip::scheduleRender);
+    connect(
+        &readProvider(openDialogsObserverProvider), &Notifier::changed, this, &TicketOverDialogChip::scheduleRender);
     // A new draft takes the chip away at once, so the capture never shows it.
     connect(&m_draft, &Notifier::changed, this, &TicketOverDialogChip::render);
 }
@@ -65,10 +66,17 @@ void TicketOverDialogChip::scheduleRender()
 
 void TicketOverDialogChip::render()
 {
+    // The window turning compact or wide again changes whether the chip is offered.
+    if (QWidget* window = m_root->window(); window != m_window) {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = window;
+        m_window->installEventFilter(this);
+    }
     auto* top = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     // A drop-down panel is no dialog to open a ticket over.
-    const bool wanted = top && top->isVisible() && top->windowType() != Qt::Popup && !m_draft.isActive() && !AppBreakpoints::isCompact(m_root)
-        && readProvider(openDialogsObserverProvider).openCount() > 0;
+    const bool wanted = top && top->isVisible() && top->windowType() != Qt::Popup && !m_draft.isActive()
+        && !AppBreakpoints::isCompact(m_root) && readProvider(openDialogsObserverProvider).openCount() > 0;
     if (!wanted || top != m_host) {
         delete m_chip;
         if (m_host)
@@ -80,9 +88,8 @@ void TicketOverDialogChip::render()
     m_host = top;
     m_host->installEventFilter(this);
     m_chip = makeChip(top);
-    connect(m_chip, &QPushButton::clicked, this, [this] {
-        whileAlive(m_root, showCreateSupportTicketDialog(m_root), [](const std::optional<QString>&) {});
-    });
+    connect(m_chip, &QPushButton::clicked, this,
+        [this] { whileAlive(m_root, showCreateSupportTicketDialog(m_root), [](const std::optional<QString>&) {}); });
     place();
     m_chip->show();
 }
@@ -91,6 +98,8 @@ bool TicketOverDialogChip::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_host && event->type() == QEvent::Resize)
         place();
+    if (watched == m_window && event->type() == QEvent::Resize)
+        scheduleRender();
     return QObject::eventFilter(watched, event);
 }
 

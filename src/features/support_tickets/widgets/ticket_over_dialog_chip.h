@@ -36,6 +36,7 @@ private:
     QWidget* m_root;
     SupportTicketDraftController& m_draft;
     QPointer<QDialog> m_host;
+    QPointer<QWidget> m_window;
     QPointer<QPushButton> m_chip;
     bool m_scheduled = false;
 };
