@@ -212,8 +212,10 @@ void registerFiles(DevContext& context)
         return FakeAnswer::json(QJsonObject { { "enabled", enabled }, { "max_size_bytes", 50 * 1024 * 1024 } });
     });
     context.onAuthed("POST", QStringLiteral("/v1/files/upload-url"),
-        [createFile, storageUrl, publicFile](const RecordedRequest& request, const QJsonObject&) {
+        [&store, createFile, storageUrl, publicFile](const RecordedRequest& request, const QJsonObject&) {
             const QJsonObject body = request.json().toObject();
+            if (refuseSupportCaptureUpload(store, body))
+                return DevContext::unprocessable(QStringLiteral("O armazenamento recusou o print."));
             if (body.value(u"original_name").toString().isEmpty() || body.value(u"mime_type").toString().isEmpty())
                 return DevContext::unprocessable(QStringLiteral("Arquivo inválido."));
             const QJsonObject file = createFile(QJsonObject { { "original_name", body.value(u"original_name") },

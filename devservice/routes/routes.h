@@ -191,6 +191,9 @@ void registerTeamChatRoutes(DevContext& context);
 void registerSupportChatRoutes(DevContext& context);
 // Support tickets: list, one ticket with its replies, opening one and replying (demo switches for refusals).
 void registerSupportTicketRoutes(DevContext& context);
+// Whether the stored-file upload described by `upload` ({"resource_type", …}) is a ticket capture the demo
+// switch "failing_capture_uploads" refuses; each refusal counts one down.
+bool refuseSupportCaptureUpload(DemoStore& store, const QJsonObject& upload);
 
 // The copilot's catalogue, chat and report files (demo switches for a refused user, 429 and 503).
 void registerConciergeCopilotRoutes(DevContext& context);

@@ -1,6 +1,8 @@
 // Support tickets: the clinic's list (newest first, without the thread), one ticket with its `comments`,
-// opening one (answered with its `number`) and replying. `support_ticket_demo_settings.json`:
-// `failing_create` refuses new tickets and `failing_reply` refuses replies.
+// opening one (answered with its `number`) and replying. A ticket opened on the support agent's own account
+// ("open_as_staff") stays out of the clinic's list. `support_ticket_demo_settings.json`: `failing_create`
+// refuses new tickets, `failing_reply` refuses replies and `failing_capture_uploads` refuses that many
+// capture uploads (resource type "support_ticket_attachment").
 
 #include "dev_context.h"
 #include "routes/routes.h"
@@ -41,6 +43,8 @@ void registerTicketReads(DevContext& context)
             QList<QJsonObject> tickets;
             for (const QJsonValue& value : store.all(supportTickets)) {
                 QJsonObject ticket = value.toObject();
+                if (ticket.value(u"open_as_staff").toBool())
+                    continue;
                 ticket.remove(QStringLiteral("comments"));
                 ticket.remove(QStringLiteral("description"));
                 tickets.append(ticket);
@@ -81,8 +85,11 @@ void registerTicketWrites(DevContext& context)
                     { "created_at", store.clock().nowText() }, { "created_by", userName(user) },
                     { "description", body.value(u"description").toString() },
                     { "category", body.value(u"category").toString() },
-                    { "has_screenshot", !body.value(u"attachment_file_ids").toArray().isEmpty() },
-                    { "comments", QJsonArray {} } });
+                    { "description_html", body.value(u"description_html").toString() },
+                    { "screenshot_stored_file_ids", body.value(u"screenshot_stored_file_ids").toArray() },
+                    { "has_screenshot", !body.value(u"screenshot_stored_file_ids").toArray().isEmpty() },
+                    { "diagnostics", body.value(u"diagnostics").toObject() },
+                    { "open_as_staff", body.value(u"open_as_staff").toBool() }, { "comments", QJsonArray {} } });
             return FakeAnswer::json(QJsonObject { { "ticket", created } }, 201);
         });
     context.onAuthed("POST", QStringLiteral("/v1/support-tickets/{id}/comments"),
@@ -111,6 +118,18 @@ void registerTicketWrites(DevContext& context)
 }
 
 } // namespace
+
+bool refuseSupportCaptureUpload(DemoStore& store, const QJsonObject& upload)
+{
+    if (upload.value(u"resource_type").toString() != u"support_ticket_attachment")
+        return false;
+    const auto settings = store.find(ticketSettings, QStringLiteral("1"));
+    const qint64 left = settings ? settings->value(u"failing_capture_uploads").toInteger() : 0;
+    if (left <= 0)
+        return false;
+    store.update(ticketSettings, QStringLiteral("1"), QJsonObject { { "failing_capture_uploads", left - 1 } });
+    return true;
+}
 
 void registerSupportTicketRoutes(DevContext& context)
 {

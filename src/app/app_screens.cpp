@@ -89,9 +89,12 @@
 #include "features/signatures/signatures_screens.h"
 #include "features/sorvena/sorvena_screens.h"
 #include "features/stock/stock_screens.h"
+#include "features/support_tickets/support_ticket_composer.h"
+#include "features/support_tickets/support_ticket_overlay.h"
 #include "features/tasks/origin_highlight_overlay.h"
 #include "features/tasks/quick_task_dialog.h"
 #include "features/tasks/tasks_screens.h"
+#include "features/team_chat/support_ticket_launcher.h"
 #include "features/terms_settings/terms_settings_tab.h"
 #include "features/time_clock/time_clock_screens.h"
 #include "features/treatment_plans/patient_treatment_plans_panel.h"
@@ -303,12 +306,20 @@ const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider"
                 whileAlive(context, showAccessRequestDialog(context, moduleKey, label), [] {});
             });
         scope.read(accessRestrictedCoverProvider).install(createAccessRestrictedOverlay);
+        // The chat, the tickets list, the dashboard and the support-session chip open tickets here.
+        scope.read(supportTicketLauncherProvider).install([](QWidget* context, const SupportTicketStart& start) {
+            whileAlive(context, showCreateSupportTicketDialog(context, start), [](const std::optional<QString>&) {});
+        });
         auto registry = std::make_unique<ScreenRegistry>();
         registerFeatureScreens(*registry);
         return registry;
     } };
 
-void addFeatureAppLayers(OravelaApp& app) { app.addAppLevelLayer(new OriginHighlightOverlay); }
+void addFeatureAppLayers(OravelaApp& app)
+{
+    app.addAppLevelLayer(new OriginHighlightOverlay);
+    app.addAppLevelLayer(new SupportTicketOverlay);
+}
 
 void addFeatureSettingsTabs(SettingsTabRegistry& tabs)
 {

@@ -18,7 +18,9 @@
 #include "core/widgets/notices/app_overlay.h"
 #include "features/auth/login_screen.h"
 #include "features/home/shell_hooks.h"
+#include "features/support_tickets/support_ticket_overlay.h"
 #include "features/tasks/origin_highlight_overlay.h"
+#include "features/team_chat/support_ticket_launcher.h"
 #include "features/update/force_update_gate.h"
 
 #include "held_secure_store.h"
@@ -150,6 +152,12 @@ TEST(Program, ShowsTheLoginRouteWithoutAWaitingScreenWhenTheRestoreEndsAtOnce)
     EXPECT_EQ(highlight->parentWidget(), app);
     EXPECT_FALSE(app->captureArea()->isAncestorOf(highlight));
     EXPECT_TRUE(readProvider(shellHooksProvider).newTask) << "the shell's new-task button is offered";
+    // The minimised ticket's bar too, and tickets can be opened.
+    auto* ticketBar = app->findChild<SupportTicketOverlay*>();
+    ASSERT_TRUE(ticketBar);
+    EXPECT_EQ(ticketBar->parentWidget(), app);
+    EXPECT_FALSE(app->captureArea()->isAncestorOf(ticketBar));
+    EXPECT_TRUE(readProvider(supportTicketLauncherProvider).isAvailable());
 
     launched.runtime.reset();
     EXPECT_FALSE(ProviderScope::hasCurrent());

@@ -18,7 +18,8 @@ public:
     void setBoundary(QWidget* boundary) { m_boundary = boundary; }
     QWidget* boundary() const { return m_boundary; }
 
-    // None before the boundary is registered and shown.
+    // The boundary with the dialogs open over its window drawn where they stand; none before the
+    // boundary is registered and shown.
     std::optional<QImage> captureScreen() const;
 
     // The ratio of the image for a window of `devicePixelRatio` (1 when unknown).

@@ -8,6 +8,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/conversation/conversation_composer.h"
 #include "core/widgets/conversation/message_thread_view.h"
@@ -17,6 +18,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "features/team_chat/support_chat_controller.h"
+#include "features/team_chat/support_ticket_launcher.h"
 #include "features/team_chat/support_tickets_dialog.h"
 #include "features/team_chat/widgets/support_chat_bubbles.h"
 
@@ -92,6 +94,8 @@ SupportChatPanel::SupportChatPanel(QWidget* parent)
     m_typing->setObjectName(QStringLiteral("supportChatTyping"));
     m_typing->setContentsMargins(16, 4, 16, 4);
     column->addWidget(m_typing);
+    if (readProvider(supportTicketLauncherProvider).isAvailable())
+        column->addWidget(buildTicketInvite());
 
     ConversationComposerOptions options;
     options.placeholder = QStringLiteral("Digite sua mensagem…");
@@ -138,6 +142,13 @@ QWidget* SupportChatPanel::buildHeader()
     badgeRow->addStretch();
     titles->addWidget(m_badgeSlot);
     row->addLayout(titles, 1);
+    if (readProvider(supportTicketLauncherProvider).isAvailable()) {
+        auto* open = new AppIconButton(AppIconKind::close, QStringLiteral("Abrir chamado"), header);
+        open->setIconName(QStringLiteral("note_add"));
+        open->setObjectName(QStringLiteral("supportChatOpenTicket"));
+        connect(open, &QAbstractButton::clicked, this, &SupportChatPanel::openTicket);
+        row->addWidget(open);
+    }
     auto* tickets = new AppIconButton(AppIconKind::close, QStringLiteral("Meus chamados"), header);
     tickets->setIconName(QStringLiteral("receipt"));
     tickets->setObjectName(QStringLiteral("supportChatTickets"));
@@ -148,6 +159,30 @@ QWidget* SupportChatPanel::buildHeader()
     connect(close, &QAbstractButton::clicked, this, [this] { m_controller.close(); });
     row->addWidget(close);
     return header;
+}
+
+QWidget* SupportChatPanel::buildTicketInvite()
+{
+    m_ticketInvite = new QWidget(this);
+    m_ticketInvite->setObjectName(QStringLiteral("supportChatTicketInvite"));
+    m_ticketInvite->setAttribute(Qt::WA_StyledBackground);
+    m_ticketInvite->setStyleSheet(
+        QStringLiteral("#supportChatTicketInvite { background: %1; }").arg(appColors().gold50.name()));
+    auto* row = new QHBoxLayout(m_ticketInvite);
+    row->setContentsMargins(16, 8, 12, 8);
+    row->addWidget(
+        supportLabel(QStringLiteral("Prefere registrar como chamado? Vai com o print da tela."), m_ticketInvite), 1);
+    QPushButton* open = makeOutlinedButton(QStringLiteral("Abrir chamado"), m_ticketInvite);
+    open->setObjectName(QStringLiteral("supportChatInviteTicket"));
+    connect(open, &QPushButton::clicked, this, &SupportChatPanel::openTicket);
+    row->addWidget(open);
+    m_ticketInvite->hide();
+    return m_ticketInvite;
+}
+
+void SupportChatPanel::openTicket()
+{
+    readProvider(supportTicketLauncherProvider).open(window(), SupportTicketStart {});
 }
 
 QWidget* SupportChatPanel::buildError()
@@ -237,6 +272,8 @@ void SupportChatPanel::renderStatus()
     m_headerSpinner->setVisible(!session && m_controller.isInitializing());
     delete m_badge;
     m_badge = nullptr;
+    if (m_ticketInvite)
+        m_ticketInvite->setVisible(session && session->status == u"waiting_agent");
     if (!session)
         return;
     const SupportStatusLook look = supportStatusLook(session->status);

@@ -18,6 +18,8 @@ class VoiceDictationButton;
 
 // The support chat as the shell's side panel shows it: the header with the conversation's status and
 // "Fechar", the thread (or the loading, error and welcome states) and the message field with dictation.
+// Once tickets can be opened, the header offers "Abrir chamado" and a band invites to open one while the
+// user waits for an agent.
 // It only reads and drives the support chat controller; what is typed is lost with the panel.
 class SupportChatPanel : public QWidget
 {
@@ -36,6 +38,8 @@ private:
     QWidget* buildHeader();
     QWidget* buildWelcome();
     QWidget* buildError();
+    QWidget* buildTicketInvite();
+    void openTicket();
     void render();
     void renderStatus();
     void renderInput();
@@ -50,6 +54,7 @@ private:
     QLabel* m_errorText;
     MessageThreadView* m_thread;
     QLabel* m_typing;
+    QWidget* m_ticketInvite = nullptr;
     ConversationComposer* m_composer;
     VoiceDictationButton* m_dictation;
     QWidget* m_badgeSlot;

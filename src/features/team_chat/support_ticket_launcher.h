@@ -2,18 +2,30 @@
 
 #include "core/state/provider.h"
 
+#include <QString>
+
 #include <functional>
+#include <optional>
 
 class QWidget;
 
 namespace oravela {
 
-// How a new support ticket is asked for.
+// How a new support ticket is asked for: the values a new draft starts with (an active draft is reopened
+// as it is).
 struct SupportTicketStart
 {
+    QString initialSubject {};
+    std::optional<QString> initialDescription {};
+    QString initialCategory = QStringLiteral("bug");
+    std::optional<QString> helpUrl {};
+    std::optional<QString> helpLabel {};
     // In a support session: the ticket goes on the support agent's own account.
     bool openAsStaff = false;
 };
+
+// The ticket a clinic coming from another program opens to send its old data.
+SupportTicketStart oldSystemBackupTicketStart();
 
 // How the program opens the support-ticket composer: the support screens install it. Until they do, callers
 // tell the user that tickets cannot be opened here yet.

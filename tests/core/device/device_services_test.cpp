@@ -6,9 +6,13 @@
 
 #include "wait_for.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +146,54 @@ TEST_F(DeviceServicesTest, CaptureTakesTheBoundaryOnceShown)
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(image->size(), QSize(640, 400));
     EXPECT_TRUE(capture.captureScreen().has_value());
+}
+
+// Paints itself in one colour whatever style sheet the run has.
+class SolidWidget : public QWidget
+{
+public:
+    SolidWidget(QColor colour, QWidget* parent)
+        : QWidget(parent)
+        , m_colour(colour)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), m_colour); }
+
+private:
+    QColor m_colour;
+};
+
+TEST_F(DeviceServicesTest, CaptureDrawsTheDialogsOpenOverTheWindow)
+{
+    QWidget window;
+    window.resize(400, 300);
+    auto* boundary = new SolidWidget(Qt::white, &window);
+    boundary->setGeometry(window.rect());
+    window.show();
+    ScreenCapture capture;
+    capture.setBoundary(boundary);
+
+    QDialog dialog(&window);
+    auto* column = new QVBoxLayout(&dialog);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new SolidWidget(Qt::red, &dialog));
+    dialog.resize(100, 80);
+    dialog.show();
+    dialog.move(window.mapToGlobal(QPoint(150, 100)));
+    QApplication::processEvents();
+    const QPoint inside = dialog.mapToGlobal(QPoint(50, 40)) - boundary->mapToGlobal(QPoint(0, 0));
+    std::optional<QImage> image = capture.captureScreen();
+    ASSERT_TRUE(image.has_value());
+    const qreal ratio = image->devicePixelRatio();
+    EXPECT_EQ(image->pixelColor(inside * ratio), QColor(Qt::red));
+    EXPECT_EQ(image->pixelColor(QPoint(10, 10) * ratio), QColor(Qt::white));
+
+    dialog.hide();
+    image = capture.captureScreen();
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->pixelColor(inside * ratio), QColor(Qt::white));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "core/widgets/select/app_chip_select.h"
 #include "features/dashboard/widgets/dashboard_card_grid.h"
 #include "features/dashboard/widgets/dashboard_chart_card.h"
+#include "features/team_chat/support_ticket_launcher.h"
 
 #include "dashboard_screen_fixture.h"
 #include "screenshot.h"
@@ -210,6 +211,42 @@ TEST_F(DashboardScreenTest, ATappedAppointmentOpensTheAgendasDetail)
         waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("appointmentDetailDialog"))); }));
     dialog->reject();
     settle();
+}
+
+TEST_F(DashboardScreenTest, TheFirstPatientStepSendsAnOldSystemsBackupInATicketOnceTicketsCanBeOpened)
+{
+    QJsonObject overview = *devService().store().find(QStringLiteral("overview"), QStringLiteral("demo"));
+    QJsonObject started = overview.value(u"getting_started").toObject();
+    QJsonArray steps;
+    for (const QJsonValue& step : started.value(u"steps").toArray())
+        steps.append(QJsonObject { { "key", step[u"key"] }, { "done", step[u"key"].toString() != u"first_patient" } });
+    started.insert(QStringLiteral("steps"), steps);
+    devService().store().update(
+        QStringLiteral("overview"), QStringLiteral("demo"), QJsonObject { { "getting_started", started } });
+    const auto shownButton = [](QWidget* screen, const QString& text) -> QAbstractButton* {
+        for (auto* button : screen->findChildren<QAbstractButton*>())
+            if (button->text() == text && button->isVisible())
+                return button;
+        return nullptr;
+    };
+    const QString link = QStringLiteral("Vem de outro sistema? Mande o backup");
+    // Until the composer is there, nothing is offered.
+    DashboardScreen* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return shownButton(screen, QString::fromUtf8("Agora não")) != nullptr; }));
+    EXPECT_EQ(shownButton(screen, link), nullptr);
+
+    QList<SupportTicketStart> opened;
+    scope().read(supportTicketLauncherProvider).install([&opened](QWidget*, const SupportTicketStart& start) {
+        opened.append(start);
+    });
+    screen = open();
+    QAbstractButton* backup = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (backup = shownButton(screen, link)) != nullptr; }));
+    dashboardClick(backup);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.front().initialSubject, "Trazer os dados do sistema anterior");
+    EXPECT_EQ(opened.front().initialCategory, "question");
+    EXPECT_FALSE(opened.front().openAsStaff);
 }
 
 TEST_F(DashboardScreenTest, AlertSettingsShowNoSwitchesAfterAFailedRead)

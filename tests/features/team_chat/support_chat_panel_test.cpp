@@ -18,6 +18,7 @@
 #include "features/team_chat/support_chat_controller.h"
 #include "features/team_chat/support_chat_opener.h"
 #include "features/team_chat/support_chat_panel.h"
+#include "features/team_chat/support_ticket_launcher.h"
 
 #include "manual_clock.h"
 #include "recording_desktop.h"
@@ -221,6 +222,51 @@ TEST_F(SupportChatPanelTest, TheHandOverAndAClosedConversationShowInTheHeaderAnd
     EXPECT_FALSE(composer()->isEnabled());
     EXPECT_EQ(composer()->editor()->placeholderText(), "Conversa encerrada");
     grabToPng(&window(), "support_chat_closed");
+}
+
+TEST_F(SupportChatPanelTest, OnceTicketsCanBeOpenedTheHeaderAndTheWaitOfferOne)
+{
+    // Without the composer the panel offers no ticket.
+    chat().open();
+    openedPanel();
+    EXPECT_EQ(panel()->findChild<QWidget*>(QStringLiteral("supportChatOpenTicket")), nullptr);
+    EXPECT_EQ(panel()->findChild<QWidget*>(QStringLiteral("supportChatTicketInvite")), nullptr);
+    chat().close();
+    ASSERT_TRUE(waitUntil([this] { return !panel(); }));
+
+    QList<SupportTicketStart> opened;
+    scope().read(supportTicketLauncherProvider).install([&opened](QWidget*, const SupportTicketStart& start) {
+        opened.append(start);
+    });
+    chat().open();
+    SupportChatPanel* shown = openedPanel();
+    ASSERT_NE(shown, nullptr);
+    auto* header = shown->findChild<AppIconButton*>(QStringLiteral("supportChatOpenTicket"));
+    ASSERT_NE(header, nullptr);
+    QWidget* invite = shown->findChild<QWidget*>(QStringLiteral("supportChatTicketInvite"));
+    ASSERT_NE(invite, nullptr);
+    EXPECT_FALSE(invite->isVisible());
+    QTest::mouseClick(header, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_FALSE(opened.front().openAsStaff);
+    EXPECT_EQ(opened.front().initialCategory, "bug");
+
+    sendTyped(QStringLiteral("Quero um atendente"));
+    ASSERT_TRUE(waitUntil([&] { return invite->isVisible(); }));
+    EXPECT_TRUE(shows(invite, QStringLiteral("Prefere registrar como chamado? Vai com o print da tela.")));
+    grabToPng(&window(), "support_chat_ticket_invite");
+    QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("supportChatInviteTicket")), Qt::LeftButton);
+    EXPECT_EQ(opened.size(), 2);
+
+    // Once an agent takes the conversation the band goes.
+    for (const QJsonValue& value : devService().store().all(QStringLiteral("support_chat_sessions")))
+        devService().store().update(QStringLiteral("support_chat_sessions"), dev::DemoStore::idText(value[u"id"]),
+            QJsonObject { { "escalated_at", "2026-01-01T00:00:00Z" } });
+    ASSERT_TRUE(waitUntil([&] {
+        clock.advance(std::chrono::seconds(4));
+        return badge() == "Atendente conectado";
+    }));
+    EXPECT_FALSE(invite->isVisible());
 }
 
 TEST(RichBubbleDocument, LoadsNothingItsHtmlNames)

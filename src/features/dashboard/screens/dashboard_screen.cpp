@@ -36,6 +36,7 @@
 #include "features/dashboard/widgets/dashboard_side_cards.h"
 #include "features/dashboard/widgets/kpi_drilldown_dialog.h"
 #include "features/dashboard/widgets/quick_access_section.h"
+#include "features/team_chat/support_ticket_launcher.h"
 
 #include <QTimer>
 #include <QVBoxLayout>
@@ -288,6 +289,12 @@ QWidget* DashboardScreen::buildSlotCard(QWidget* parent)
         inputs.importHint
             = canTenantAction(readProvider(authProvider).user(), QStringLiteral("patients"), QStringLiteral("create"));
         inputs.navigate = go;
+        // The clinic coming from another program sends its old data in a support ticket.
+        if (readProvider(supportTicketLauncherProvider).isAvailable())
+            inputs.onBackup = [self = QPointer(this)] {
+                if (self)
+                    readProvider(supportTicketLauncherProvider).open(self, oldSystemBackupTicketStart());
+            };
         return new GettingStartedCard(inputs, parent);
     }
     return new FeatureTipCard(readProvider(authProvider).user(), go, parent);

@@ -1,0 +1,36 @@
+#include "features/support_tickets/pending_shot_upload.h"
+
+#include <qcoro/qcorosignal.h>
+
+namespace oravela {
+
+std::shared_ptr<PendingShotUpload> PendingShotUpload::start(QCoro::Task<QString> upload)
+{
+    auto pending = std::make_shared<PendingShotUpload>();
+    follow(pending, std::move(upload));
+    return pending;
+}
+
+QCoro::Task<> PendingShotUpload::follow(std::shared_ptr<PendingShotUpload> self, QCoro::Task<QString> upload)
+{
+    try {
+        self->m_id = co_await std::move(upload);
+    } catch (...) {
+        self->m_failure = std::current_exception();
+    }
+    self->m_done = true;
+    Q_EMIT self->finished();
+}
+
+QCoro::Task<QString> PendingShotUpload::fileId()
+{
+    if (!m_done)
+        co_await qCoro(this, &PendingShotUpload::finished);
+    if (m_failure)
+        std::rethrow_exception(m_failure);
+    co_return m_id;
+}
+
+} // namespace oravela
+
+#include "moc_pending_shot_upload.cpp"
