@@ -38,10 +38,10 @@ QJsonArray deviceBenchConnectors()
 {
     QJsonArray connectors;
     for (int i = 0; i < 4; ++i)
-        connectors.append(QJsonObject { { "id", 900 + i }, { "name", QStringLiteral("Sala %1").arg(i + 1) },
-            { "online", i % 2 == 0 }, { "last_seen_at", "2026-12-10T12:00:00Z" }, { "hostname", "PC-01" },
-            { "agent_version", "1.4.2" },
-            { "drivers", QJsonArray { QJsonObject { { "name", "InBody 270" }, { "status", "ok" } } } } });
+        connectors.append(
+            QJsonObject { { "id", 900 + i }, { "name", QStringLiteral("Sala %1").arg(i + 1) }, { "online", i % 2 == 0 },
+                { "last_seen_at", "2026-12-10T12:00:00Z" }, { "hostname", "PC-01" }, { "agent_version", "1.4.2" },
+                { "drivers", QJsonArray { QJsonObject { { "name", "InBody 270" }, { "status", "ok" } } } } });
     return connectors;
 }
 

@@ -290,9 +290,8 @@ TEST_F(FinancialPageTest, TabsMadeWhenChosenShowTheBatchWhicheverCameFirst)
     service().replace(
         "GET", "/v1/financial/bank-accounts", FakeAnswer::json(QJsonObject { { "bank_accounts", QJsonArray {} } }));
     QTest::mouseClick(screen->findChild<QAbstractButton*>(QStringLiteral("financialRefresh")), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] {
-        return !screen->settings()->accounts()->findChild<QWidget*>(QStringLiteral("bankAccount_ba2"));
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !screen->settings()->accounts()->findChild<QWidget*>(QStringLiteral("bankAccount_ba2")); }));
 }
 
 TEST_F(FinancialPageTest, RenamingAnOverdrawnAccountKeepsItsBalances)

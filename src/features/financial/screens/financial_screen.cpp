@@ -221,7 +221,6 @@ void FinancialScreen::buildTabs()
             connect(m_settings, &FinancialSettingsTab::reloadRequested, this, &FinancialScreen::load);
             connect(m_settings->tabs(), &FinancialTabPanel::currentChanged, this, [this] { redraw(); });
             if (m_state.hasValue())
-                if (m_settings)
                 m_settings->setData(data(), canDelete());
             return m_settings;
         });
@@ -389,8 +388,7 @@ void FinancialScreen::redraw()
         });
     }
     if (m_pending)
-        refreshWhenShown(
-            m_pending, [this, today, floor] { m_pending->setInputs(scheduleInputs(true), today, floor); });
+        refreshWhenShown(m_pending, [this, today, floor] { m_pending->setInputs(scheduleInputs(true), today, floor); });
     refreshWhenShown(m_statement, [this] { m_statement->setStatement(data().dre); });
     refreshWhenShown(m_sales, [this] { m_sales->setReport(data().salesReport, m_salesView); });
     refreshWhenShown(m_reconciliation, [this, today] { m_reconciliation->setInputs(reconciliationInputs(today)); });

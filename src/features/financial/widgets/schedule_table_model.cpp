@@ -77,7 +77,10 @@ std::optional<int> ScheduleTableModel::rowOfId(const QString& id) const
     return std::nullopt;
 }
 
-int ScheduleTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_entries.size()); }
+int ScheduleTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_entries.size());
+}
 
 int ScheduleTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columnCount_; }
 
