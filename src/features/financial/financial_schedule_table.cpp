@@ -55,12 +55,10 @@ QLabel* scheduleEmptyLabel(QWidget* parent)
     return label;
 }
 
-int scheduleRowHeight(const QList<ScheduleRowView>& rows, const QFont& font)
+int scheduleRowHeight(const ScheduleTableModel& model, const QFont& font)
 {
     const int lines = 2 * QFontMetrics(font).height() + 16;
-    int extra = 0;
-    for (const ScheduleRowView& row : rows)
-        extra = std::max(extra, (row.appointment ? 18 : 0) + (row.linkPlan ? 26 : 0));
+    const int extra = (model.anyAppointment() ? 18 : 0) + (model.anyLinkPlan() ? 26 : 0);
     return std::max(52, lines + extra);
 }
 
@@ -235,12 +233,8 @@ void FinancialScheduleTable::refresh()
     m_visible = visibleScheduleRows(m_inputs.entries, m_filters, m_sort, today);
     const ScheduleRowContext context { m_inputs.isIncome, bool(m_inputs.onCharge), bool(m_inputs.onLinkPlan), today,
         ProviderScope::hasCurrent() ? &readProvider(clinicClockProvider) : nullptr, bool(m_inputs.onShowReceipt) };
-    QList<ScheduleRowView> rows;
-    rows.reserve(m_visible.size());
-    for (const QJsonObject& entry : std::as_const(m_visible))
-        rows.append(scheduleRowView(entry, context));
-    m_view->verticalHeader()->setDefaultSectionSize(scheduleRowHeight(rows, m_view->font()));
-    m_model->setRows(std::move(rows));
+    m_model->setRows(m_visible, context);
+    m_view->verticalHeader()->setDefaultSectionSize(scheduleRowHeight(*m_model, m_view->font()));
     const QSet<QString> selected = m_inputs.selectedIds.value_or(QSet<QString>());
     m_model->setSelection(selected);
     m_model->setHighlighted(m_inputs.highlightedEntryId);

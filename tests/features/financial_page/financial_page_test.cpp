@@ -252,6 +252,48 @@ TEST_F(FinancialPageTest, TheZeroValueSwitchGoesBackWhenItsSaveFails)
         QJsonValue(true));
 }
 
+// Settings and pendencies are made only when first chosen: chosen by a link before the batch came or by hand
+// after it, each shows the batch, and a reload reaches it once made.
+TEST_F(FinancialPageTest, TabsMadeWhenChosenShowTheBatchWhicheverCameFirst)
+{
+    const struct
+    {
+        const char* name;
+        bool byLink;
+    } cases[] = { { "chosen by a link, before the batch", true }, { "chosen by hand, after the batch", false } };
+    FinancialScreen* screen = nullptr;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (screen)
+            screen->hide(); // the next page replaces it
+        FinancialPageRoute route;
+        if (c.byLink)
+            route.relatorio = QStringLiteral("contas");
+        screen = openPage(route);
+        EXPECT_FALSE(screen->pending());
+        if (!c.byLink) {
+            EXPECT_FALSE(screen->settings());
+            screen->goToTab(QStringLiteral("configuracoes"), QStringLiteral("contas"));
+        }
+        settleLayouts();
+        ASSERT_TRUE(screen->settings());
+        QWidget* tile = screen->settings()->accounts()->findChild<QWidget*>(QStringLiteral("bankAccount_ba2"));
+        ASSERT_TRUE(tile);
+        EXPECT_TRUE(shownTexts(tile).join(' ').contains(QStringLiteral("Saldo -R$")))
+            << shownTexts(tile).join(' ').toStdString();
+        screen->goToTab(QStringLiteral("receitas"), QStringLiteral("pendencias"));
+        ASSERT_TRUE(screen->pending());
+        ASSERT_TRUE(waitUntil([&] { return !screen->pending()->shown().isEmpty(); }));
+    }
+
+    // Once made, the settings follow every new batch.
+    service().replace(
+        "GET", "/v1/financial/bank-accounts", FakeAnswer::json(QJsonObject { { "bank_accounts", QJsonArray {} } }));
+    QTest::mouseClick(screen->findChild<QAbstractButton*>(QStringLiteral("financialRefresh")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(
+        [&] { return !screen->settings()->accounts()->findChild<QWidget*>(QStringLiteral("bankAccount_ba2")); }));
+}
+
 TEST_F(FinancialPageTest, RenamingAnOverdrawnAccountKeepsItsBalances)
 {
     FinancialScreen* screen = openSettings(QStringLiteral("contas"));

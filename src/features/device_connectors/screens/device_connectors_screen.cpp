@@ -57,6 +57,10 @@ QCoro::Task<DeviceLists> fetchLists()
 
 QString idOf(const QJsonObject& record) { return record.value(u"id").toVariant().toString(); }
 
+// Tiles go in groups of this many: a long list then never gives one widget thousands of children, which
+// Qt lays out and paints in time that grows with the square of their number.
+constexpr qsizetype tilesPerGroup = 50;
+
 // A card with one tile per record, in the service's order, divided by thin lines.
 QWidget* tileCard(QWidget* parent, const QString& name, const JsonList& records,
     const std::function<QWidget*(const QJsonObject&, QWidget*)>& makeTile)
@@ -64,12 +68,23 @@ QWidget* tileCard(QWidget* parent, const QString& name, const JsonList& records,
     auto* card = new AppSurfaceCard(parent);
     card->setObjectName(name);
     auto* body = new QWidget;
-    auto* rows = new QVBoxLayout(body);
-    rows->setContentsMargins(0, 0, 0, 0);
+    auto* groups = new QVBoxLayout(body);
+    groups->setContentsMargins(0, 0, 0, 0);
+    QWidget* group = nullptr;
+    QVBoxLayout* rows = nullptr;
     for (qsizetype index = 0; index < records.size(); ++index) {
-        if (index > 0)
-            rows->addWidget(new DividerLine(body));
-        rows->addWidget(makeTile(records.at(index), body));
+        if (index % tilesPerGroup == 0) {
+            if (index > 0)
+                groups->addWidget(new DividerLine(body));
+            group = new QWidget(body);
+            rows = new QVBoxLayout(group);
+            rows->setContentsMargins(0, 0, 0, 0);
+            rows->setSpacing(groups->spacing());
+            groups->addWidget(group);
+        } else {
+            rows->addWidget(new DividerLine(group));
+        }
+        rows->addWidget(makeTile(records.at(index), group));
     }
     card->setContent(body);
     return card;

@@ -76,6 +76,25 @@ QWidget* financialScreenScrolling(QWidget* body)
 
 QDate financialScreenToday() { return readProvider(clinicClockProvider).today(); }
 
+// A tab whose content is made the first time someone chooses it, so the page opens with only what it shows.
+void addTabMadeWhenChosen(
+    FinancialTabPanel* tabs, const QString& key, const QString& label, std::function<QWidget*(QWidget*)> make)
+{
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    tabs->addTab(key, label, holder);
+    QObject::connect(tabs, &FinancialTabPanel::currentChanged, holder,
+        [holder, layout, key, make = std::move(make)](const QString& shown) {
+            if (!(shown == key && layout->isEmpty()))
+                return;
+            QWidget* content = make(holder);
+            layout->addWidget(content);
+            // In sight at once, as a tab made with the page would be, not at the next turn of the loop.
+            content->show();
+        });
+}
+
 } // namespace
 
 FinancialScreen::FinancialScreen(
@@ -147,8 +166,11 @@ void FinancialScreen::buildTabs()
     m_incomeSchedule = new FinancialScheduleSection(true);
     receitas->setObjectName(QStringLiteral("receitasTabs"));
     receitas->addTab(QStringLiteral("cronograma"), QStringLiteral("Cronograma"), m_incomeSchedule);
-    m_pending = new FinancialPendingSection;
-    receitas->addTab(QStringLiteral("pendencias"), QStringLiteral("Pendências"), m_pending);
+    addTabMadeWhenChosen(receitas, QStringLiteral("pendencias"), QStringLiteral("Pendências"), [this](QWidget* holder) {
+        m_pending = new FinancialPendingSection(holder);
+        redraw();
+        return m_pending;
+    });
     addPlansTab(receitas, QStringLiteral("recorrencia"), QStringLiteral("Recorrência"), QStringLiteral("approved"));
     addPlansTab(receitas, QStringLiteral("orcamentos"), QStringLiteral("Orçamentos"), QStringLiteral("budget"));
     m_sales = new SalesReportSection;
@@ -193,10 +215,15 @@ void FinancialScreen::buildTabs()
     connect(m_reconciliation, &ReconciliationTab::reloadRequested, this, &FinancialScreen::load);
     connect(m_reconciliation, &ReconciliationTab::entryChosen, m_actions, &FinancialEntryActions::edit);
 
-    m_settings = new FinancialSettingsTab;
-    m_tabs->addTab(QStringLiteral("configuracoes"), QStringLiteral("Configurações"), m_settings);
-    connect(m_settings, &FinancialSettingsTab::reloadRequested, this, &FinancialScreen::load);
-    connect(m_settings->tabs(), &FinancialTabPanel::currentChanged, this, [this] { redraw(); });
+    addTabMadeWhenChosen(
+        m_tabs, QStringLiteral("configuracoes"), QStringLiteral("Configurações"), [this](QWidget* holder) {
+            m_settings = new FinancialSettingsTab(holder);
+            connect(m_settings, &FinancialSettingsTab::reloadRequested, this, &FinancialScreen::load);
+            connect(m_settings->tabs(), &FinancialTabPanel::currentChanged, this, [this] { redraw(); });
+            if (m_state.hasValue())
+                m_settings->setData(data(), canDelete());
+            return m_settings;
+        });
     connect(m_tabs, &FinancialTabPanel::currentChanged, this, [this] { redraw(); });
     connect(receitas, &FinancialTabPanel::currentChanged, this, [this] { redraw(); });
     connect(despesas, &FinancialTabPanel::currentChanged, this, [this] { redraw(); });
@@ -226,16 +253,10 @@ void FinancialScreen::addPlansTab(
     FinancialTabPanel* receitas, const QString& key, const QString& label, const QString& mode)
 {
     // A plans list is asked for only when someone opens its tab.
-    auto* holder = new QWidget;
-    auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    receitas->addTab(key, label, holder);
-    connect(
-        receitas, &FinancialTabPanel::currentChanged, holder, [this, holder, layout, key, mode](const QString& shown) {
-            if (shown == key && layout->isEmpty())
-                layout->addWidget(new TreatmentPlansOverviewSection(
-                    mode, [this] { openIncomeSchedule(); }, holder));
-        });
+    addTabMadeWhenChosen(receitas, key, label, [this, mode](QWidget* holder) {
+        return new TreatmentPlansOverviewSection(
+            mode, [this] { openIncomeSchedule(); }, holder);
+    });
 }
 
 void FinancialScreen::openIncomeSchedule()
@@ -247,14 +268,8 @@ void FinancialScreen::openIncomeSchedule()
 void FinancialScreen::addCardReceivablesTab(FinancialTabPanel* receitas)
 {
     // The machines' receivables are asked for only when someone opens their tab.
-    auto* holder = new QWidget;
-    auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    receitas->addTab(QStringLiteral("maquininhas"), QStringLiteral("A receber das maquininhas"), holder);
-    connect(receitas, &FinancialTabPanel::currentChanged, holder, [holder, layout](const QString& key) {
-        if (key == u"maquininhas" && layout->isEmpty())
-            layout->addWidget(new CardReceivablesSection(holder));
-    });
+    addTabMadeWhenChosen(receitas, QStringLiteral("maquininhas"), QStringLiteral("A receber das maquininhas"),
+        [](QWidget* holder) { return new CardReceivablesSection(holder); });
 }
 
 void FinancialScreen::addInsuranceTab(const FinancialInsuranceHooks& insurance)
@@ -262,15 +277,7 @@ void FinancialScreen::addInsuranceTab(const FinancialInsuranceHooks& insurance)
     if (!insurance.createTab || !insurance.mayShow || !insurance.mayShow(readProvider(authProvider).user()))
         return;
     // Insurance billing loads its own lists, only once someone opens its tab.
-    auto* holder = new QWidget;
-    auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_tabs->addTab(QStringLiteral("convenios"), QStringLiteral("Convênios"), holder);
-    connect(m_tabs, &FinancialTabPanel::currentChanged, holder,
-        [holder, layout, create = insurance.createTab](const QString& key) {
-            if (key == u"convenios" && layout->isEmpty())
-                layout->addWidget(create(holder));
-        });
+    addTabMadeWhenChosen(m_tabs, QStringLiteral("convenios"), QStringLiteral("Convênios"), insurance.createTab);
 }
 
 void FinancialScreen::addScheduleExport(FinancialTabPanel* tabs, FinancialScheduleSection* section)
@@ -344,7 +351,8 @@ void FinancialScreen::load()
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar financeiro"), error));
         else {
             // Only a new batch replaces what the settings show (and any change not yet saved there).
-            m_settings->setData(data(), canDelete());
+            if (m_settings)
+                m_settings->setData(data(), canDelete());
             m_expenseReport->setStatement(data().dre);
             m_expenseControl->invalidate();
         }
@@ -379,7 +387,8 @@ void FinancialScreen::redraw()
             section->setData(data().entries, scheduleInputs(income), today, floor);
         });
     }
-    refreshWhenShown(m_pending, [this, today, floor] { m_pending->setInputs(scheduleInputs(true), today, floor); });
+    if (m_pending)
+        refreshWhenShown(m_pending, [this, today, floor] { m_pending->setInputs(scheduleInputs(true), today, floor); });
     refreshWhenShown(m_statement, [this] { m_statement->setStatement(data().dre); });
     refreshWhenShown(m_sales, [this] { m_sales->setReport(data().salesReport, m_salesView); });
     refreshWhenShown(m_reconciliation, [this, today] { m_reconciliation->setInputs(reconciliationInputs(today)); });
@@ -464,7 +473,7 @@ void FinancialScreen::goToTab(const QString& key, const QString& subKey)
 FinancialTabPanel* FinancialScreen::subTabsOf(const QString& key) const
 {
     if (key == u"configuracoes")
-        return m_settings->tabs();
+        return m_settings ? m_settings->tabs() : nullptr;
     return qobject_cast<FinancialTabPanel*>(m_tabs->body(key));
 }
 

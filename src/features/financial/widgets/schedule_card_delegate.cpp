@@ -34,12 +34,8 @@ int ScheduleCardDelegate::cardHeight(const QFont& font) const
 {
     const QFontMetrics metrics(font);
     const QFontMetrics small(schedulePaint::smallFont(font));
-    bool appointment = false;
-    bool linkPlan = false;
-    for (const ScheduleRowView& row : m_model->rows()) {
-        appointment = appointment || row.appointment.has_value();
-        linkPlan = linkPlan || row.linkPlan;
-    }
+    const bool appointment = m_model->anyAppointment();
+    const bool linkPlan = m_model->anyLinkPlan();
     return 2 * cardPadding + metrics.height() + cardGap + 2 * small.height() + (appointment ? cardGap + 16 : 0)
         + (linkPlan ? cardGap + 24 : 0) + cardGap + 36;
 }

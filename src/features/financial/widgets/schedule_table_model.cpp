@@ -1,5 +1,8 @@
 #include "features/financial/widgets/schedule_table_model.h"
 
+#include "core/time/clinic_clock.h"
+#include "domain/financial/financial_entry.h"
+
 namespace oravela {
 
 ScheduleTableModel::ScheduleTableModel(QObject* parent)
@@ -7,11 +10,34 @@ ScheduleTableModel::ScheduleTableModel(QObject* parent)
 {
 }
 
-void ScheduleTableModel::setRows(QList<ScheduleRowView> rows)
+void ScheduleTableModel::setRows(QList<QJsonObject> entries, const ScheduleRowContext& context)
 {
     beginResetModel();
-    m_rows = std::move(rows);
+    m_entries = std::move(entries);
+    m_context = context;
+    m_clock = context.clock;
+    m_views.assign(std::size_t(m_entries.size()), std::nullopt);
+    m_anyAppointment = false;
+    m_anyLinkPlan = false;
+    for (const QJsonObject& entry : std::as_const(m_entries)) {
+        m_anyLinkPlan = m_anyLinkPlan || (context.linkPlanOffered && entry.value(u"linkable_plan").isObject());
+        // Only entries tied to an appointment may show its line: the others need no reading here.
+        m_anyAppointment = m_anyAppointment
+            || (context.clock && entry.value(u"appointment").isObject()
+                && scheduleAppointmentLine(entry, *context.clock).has_value());
+    }
     endResetModel();
+}
+
+const ScheduleRowView& ScheduleTableModel::row(int index) const
+{
+    std::optional<ScheduleRowView>& view = m_views.at(std::size_t(index));
+    if (!view) {
+        ScheduleRowContext context = m_context;
+        context.clock = m_clock.data();
+        view = scheduleRowView(m_entries.at(index), context);
+    }
+    return *view;
 }
 
 void ScheduleTableModel::setSelection(const QSet<QString>& selected)
@@ -19,13 +45,15 @@ void ScheduleTableModel::setSelection(const QSet<QString>& selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
-    if (!m_rows.isEmpty())
-        Q_EMIT dataChanged(index(0, 0), index(int(m_rows.size()) - 1, columnCount_ - 1));
+    if (!m_entries.isEmpty())
+        Q_EMIT dataChanged(index(0, 0), index(int(m_entries.size()) - 1, columnCount_ - 1));
 }
 
 bool ScheduleTableModel::isSelected(int row) const
 {
-    const std::optional<QString>& id = m_rows.at(row).id;
+    if (m_selected.isEmpty())
+        return false;
+    const std::optional<QString>& id = this->row(row).id;
     return id && m_selected.contains(*id);
 }
 
@@ -34,22 +62,25 @@ void ScheduleTableModel::setHighlighted(const std::optional<QString>& id)
     if (id == m_highlighted)
         return;
     m_highlighted = id;
-    if (!m_rows.isEmpty())
-        Q_EMIT dataChanged(index(0, 0), index(int(m_rows.size()) - 1, columnCount_ - 1));
+    if (!m_entries.isEmpty())
+        Q_EMIT dataChanged(index(0, 0), index(int(m_entries.size()) - 1, columnCount_ - 1));
 }
 
-bool ScheduleTableModel::isHighlighted(int row) const { return m_highlighted && m_rows.at(row).id == m_highlighted; }
+bool ScheduleTableModel::isHighlighted(int row) const { return m_highlighted && this->row(row).id == m_highlighted; }
 
 std::optional<int> ScheduleTableModel::rowOfId(const QString& id) const
 {
-    for (int row = 0; row < m_rows.size(); ++row) {
-        if (m_rows.at(row).id == id)
+    for (int row = 0; row < m_entries.size(); ++row) {
+        if (financialEntryId(m_entries.at(row)) == id)
             return row;
     }
     return std::nullopt;
 }
 
-int ScheduleTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int ScheduleTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_entries.size());
+}
 
 int ScheduleTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columnCount_; }
 
@@ -57,7 +88,7 @@ QVariant ScheduleTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
         return {};
-    const ScheduleRowView& row = m_rows.at(index.row());
+    const ScheduleRowView& row = this->row(index.row());
     switch (index.column()) {
     case dueColumn:
         return row.dueText;

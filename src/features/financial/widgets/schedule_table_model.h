@@ -3,14 +3,18 @@
 #include "features/financial/models/schedule_row_view.h"
 
 #include <QAbstractTableModel>
+#include <QPointer>
 #include <QSet>
 
 #include <optional>
+#include <vector>
 
 namespace oravela {
 
 // The rows the schedule table shows (already filtered and sorted), with the batch selection and the
 // highlighted entry. Both layouts of the table read it: the wide table by column, the compact list by row.
+// A row's view is worked out when it is first read, so thousands of entries cost the first frame only the
+// rows it draws.
 class ScheduleTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -31,9 +35,11 @@ public:
 
     explicit ScheduleTableModel(QObject* parent = nullptr);
 
-    void setRows(QList<ScheduleRowView> rows);
-    const QList<ScheduleRowView>& rows() const { return m_rows; }
-    const ScheduleRowView& row(int index) const { return m_rows.at(index); }
+    void setRows(QList<QJsonObject> entries, const ScheduleRowContext& context);
+    const ScheduleRowView& row(int index) const;
+    // Whether any row shows an appointment line or the plan link (the rows' height makes room for them).
+    bool anyAppointment() const { return m_anyAppointment; }
+    bool anyLinkPlan() const { return m_anyLinkPlan; }
     void setSelection(const QSet<QString>& selected);
     bool isSelected(int row) const;
     void setHighlighted(const std::optional<QString>& id);
@@ -46,7 +52,13 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    QList<ScheduleRowView> m_rows;
+    QList<QJsonObject> m_entries;
+    ScheduleRowContext m_context;
+    // The clinic's clock the context named, dropped should it go before a row is read.
+    QPointer<const ClinicClock> m_clock;
+    mutable std::vector<std::optional<ScheduleRowView>> m_views;
+    bool m_anyAppointment = false;
+    bool m_anyLinkPlan = false;
     QSet<QString> m_selected;
     std::optional<QString> m_highlighted;
 };
