@@ -15,15 +15,15 @@ namespace {
 constexpr qint64 maxPagesBytes = 15728640;
 constexpr qsizetype maxPages = 5;
 
-QString idText(const QJsonValue& value) { return jsonIdAsString(value).value_or(QString()); }
+QString importRecordId(const QJsonValue& value) { return jsonIdAsString(value).value_or(QString()); }
 
-std::optional<QDate> calendarDate(const QJsonValue& value)
+std::optional<QDate> importCalendarDate(const QJsonValue& value)
 {
     const QDate date = QDate::fromString(value.toString().left(10), Qt::ISODate);
     return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
 }
 
-std::optional<qint64> wholeCents(const QJsonValue& value)
+std::optional<qint64> importWholeCents(const QJsonValue& value)
 {
     const std::optional<double> amount = parseStockAmount(value);
     if (!amount)
@@ -32,7 +32,7 @@ std::optional<qint64> wholeCents(const QJsonValue& value)
     return cents && *cents >= 1 ? cents : std::nullopt;
 }
 
-bool isPhoto(const QString& fileName)
+bool importIsPhoto(const QString& fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(u'.');
     if (dot < 0)
@@ -42,9 +42,9 @@ bool isPhoto(const QString& fileName)
     return photos.contains(fileName.mid(dot + 1).toLower());
 }
 
-QString plural(qsizetype count, const QString& one, const QString& many) { return count == 1 ? one : many; }
+QString importPlural(qsizetype count, const QString& one, const QString& many) { return count == 1 ? one : many; }
 
-QString money(qint64 cents) { return u"R$ " + stockAiCentsText(cents); }
+QString importMoney(qint64 cents) { return u"R$ " + stockAiCentsText(cents); }
 
 } // namespace
 
@@ -59,7 +59,7 @@ std::optional<QString> StockAiImport::invoicePagesProblem(const QList<PickedFile
 {
     if (files.size() < 2)
         return std::nullopt;
-    if (!std::all_of(files.begin(), files.end(), [](const PickedFile& file) { return isPhoto(file.fileName); }))
+    if (!std::all_of(files.begin(), files.end(), [](const PickedFile& file) { return importIsPhoto(file.fileName); }))
         return QStringLiteral("Várias folhas só por foto (PNG, JPG ou WEBP). PDF e XML vão um por vez.");
     if (files.size() > maxPages)
         return QStringLiteral("Escolha no máximo 5 fotos, todas da mesma nota.");
@@ -79,21 +79,21 @@ void StockAiImport::load(
     defaultLocationId.clear();
     for (const QJsonObject& location : locations) {
         if (location.value(u"is_default").toBool()) {
-            defaultLocationId = idText(location.value(u"id"));
+            defaultLocationId = importRecordId(location.value(u"id"));
             break;
         }
     }
     if (defaultLocationId.isEmpty() && !locations.isEmpty())
-        defaultLocationId = idText(locations.first().value(u"id"));
+        defaultLocationId = importRecordId(locations.first().value(u"id"));
     supplier = extracted.value(u"supplier").toString();
     supplierLegalName = extracted.value(u"supplier_legal_name").toString();
     supplierDocument = extracted.value(u"supplier_document").toString();
-    supplierId = idText(extracted.value(u"matched_supplier_id"));
+    supplierId = importRecordId(extracted.value(u"matched_supplier_id"));
     supplierName = extracted.value(u"matched_supplier_name").toString();
     invoiceNumber = extracted.value(u"document_number").toString();
-    invoiceTotalCents = wholeCents(extracted.value(u"total_cents"));
-    productsTotalCents = wholeCents(extracted.value(u"products_total_cents"));
-    issueDate = calendarDate(extracted.value(u"issue_date"));
+    invoiceTotalCents = importWholeCents(extracted.value(u"total_cents"));
+    productsTotalCents = importWholeCents(extracted.value(u"products_total_cents"));
+    issueDate = importCalendarDate(extracted.value(u"issue_date"));
     source = extracted.value(u"source").toString();
     labelOverridesBatch = extracted.value(u"label_overrides_batch").toBool();
     m_lines.clear();
@@ -104,10 +104,10 @@ void StockAiImport::load(
 StockAiImportLine StockAiImport::lineFromScan(const QJsonObject& scanned) const
 {
     StockAiImportLine line;
-    line.itemId = idText(scanned.value(u"matched_item_id"));
+    line.itemId = importRecordId(scanned.value(u"matched_item_id"));
     const QJsonObject matched = item(line.itemId).value_or(QJsonObject());
     const std::optional<qint64> typed = stockMicros(scanned.value(u"unit_cost"));
-    const std::optional<qint64> cents = wholeCents(scanned.value(u"unit_cost_cents"));
+    const std::optional<qint64> cents = importWholeCents(scanned.value(u"unit_cost_cents"));
     const qint64 cost = typed ? *typed : cents.value_or(0) * stockMicrosPerCent;
     line.unitCostText = cost > 0 ? formatStockMicrosInput(cost) : QString();
     const QJsonValue quantity = scanned.contains(u"quantity") ? scanned.value(u"quantity") : QJsonValue(1);
@@ -118,12 +118,12 @@ StockAiImportLine StockAiImport::lineFromScan(const QJsonObject& scanned) const
     line.itemName = scanned.value(u"matched_item_name").toString();
     line.itemUnit = matched.value(u"unit").toString();
     line.unitsPerPurchaseText = savedPurchaseFactor(matched);
-    line.locationId = idText(scanned.value(u"matched_location_id"));
+    line.locationId = importRecordId(scanned.value(u"matched_location_id"));
     if (line.locationId.isEmpty())
         line.locationId = defaultLocationId;
     line.matchConfidence = scanned.value(u"match_confidence").toString(QStringLiteral("none"));
     line.batchText = scanned.value(u"batch_number").toString();
-    line.expiry = calendarDate(scanned.value(u"expiry_date"));
+    line.expiry = importCalendarDate(scanned.value(u"expiry_date"));
     line.costReconciled = scanned.value(u"cost_reconciled_from_line_total").toBool();
     if (const std::optional<double> printed = parseStockAmount(scanned.value(u"printed_unit_cost_cents")))
         line.printedUnitCostMicros = stockMicros(*printed / 100.0);
@@ -213,26 +213,26 @@ QString StockAiImport::moneyWarning() const
         if (x > p + 1)
             return edited ? QStringLiteral("Os itens somam %1, %2 acima dos %3 de produtos da nota, porque o valor ou a "
                                            "quantidade foi alterado aqui. Confira e escreva o motivo antes de lançar.")
-                                .arg(money(x), money(x - p), money(p))
+                                .arg(importMoney(x), importMoney(x - p), importMoney(p))
                           : QStringLiteral("A leitura somou %1 em produtos, acima dos %2 de produtos da nota. Confira "
                                            "se algum item foi lido duas vezes.")
-                                .arg(money(x), money(p));
+                                .arg(importMoney(x), importMoney(p));
         if (x < p - 1)
             return edited ? QStringLiteral("Os itens somam %1, %2 abaixo dos %3 de produtos da nota, porque o valor ou a "
                                            "quantidade foi alterado aqui. Se você lançou o valor realmente pago, é só "
                                            "escrever isso no motivo: o custo do item entra pelo que está na tela.")
-                                .arg(money(x), money(p - x), money(p))
+                                .arg(importMoney(x), importMoney(p - x), importMoney(p))
                           : QStringLiteral("A leitura somou %1 em produtos, mas a nota traz %2 de produtos. Faltam %3 — "
                                            "provavelmente linhas que a leitura não pegou. Confira a nota antes de "
                                            "lançar; itens que faltarem, adicione manualmente.")
-                                .arg(money(x), money(p), money(p - x));
+                                .arg(importMoney(x), importMoney(p), importMoney(p - x));
         return {};
     }
     if (invoiceTotalCents && std::abs(x - *invoiceTotalCents) > 1) {
         const qint64 t = *invoiceTotalCents;
         return QStringLiteral("O valor dos itens lançados (%1) é %2 que o valor da nota (%3). A diferença é de %4. "
                               "Desconto, frete ou despesa acessória na nota costumam explicar.")
-            .arg(money(x), x >= t ? QStringLiteral("maior") : QStringLiteral("menor"), money(t), money(std::abs(x - t)));
+            .arg(importMoney(x), x >= t ? QStringLiteral("maior") : QStringLiteral("menor"), importMoney(t), importMoney(std::abs(x - t)));
     }
     return {};
 }
@@ -250,23 +250,23 @@ QStringList StockAiImport::divergences() const
                                        "que ela imprime na descrição. %1 %2 sem lote ou sem validade: copie do frasco "
                                        "antes de aprovar.")
                             .arg(withoutLot)
-                            .arg(plural(withoutLot, QStringLiteral("linha está"), QStringLiteral("linhas estão"))));
+                            .arg(importPlural(withoutLot, QStringLiteral("linha está"), QStringLiteral("linhas estão"))));
     const auto toValidate
         = std::count_if(m_lines.begin(), m_lines.end(), [](const StockAiImportLine& line) { return line.toValidate(); });
     if (toValidate > 0)
         warnings.append(QStringLiteral("%1 %2 e %3 de fora. Valide na aba \"Reconhecidos\".")
                             .arg(toValidate)
-                            .arg(plural(toValidate, QStringLiteral("item com nome parecido ainda não foi validado"),
+                            .arg(importPlural(toValidate, QStringLiteral("item com nome parecido ainda não foi validado"),
                                      QStringLiteral("itens com nome parecido ainda não foram validados")),
-                                plural(toValidate, QStringLiteral("ficará"), QStringLiteral("ficarão"))));
+                                importPlural(toValidate, QStringLiteral("ficará"), QStringLiteral("ficarão"))));
     const auto undecided = std::count_if(
         m_lines.begin(), m_lines.end(), [](const StockAiImportLine& line) { return !line.lotDecided(); });
     if (undecided > 0)
         warnings.append(QStringLiteral("%1 %2 no estoque e %3 de fora até você escolher entre só atualizar o custo ou "
                                        "somar ao lote. Escolha na aba \"Reconhecidos\".")
                             .arg(undecided)
-                            .arg(plural(undecided, QStringLiteral("lote já está"), QStringLiteral("lotes já estão")),
-                                plural(undecided, QStringLiteral("ficará"), QStringLiteral("ficarão"))));
+                            .arg(importPlural(undecided, QStringLiteral("lote já está"), QStringLiteral("lotes já estão")),
+                                importPlural(undecided, QStringLiteral("ficará"), QStringLiteral("ficarão"))));
     const auto costOnly = std::count_if(ready.begin(), ready.end(), [](const StockAiImportLine* line) {
         return line->hitsExistingLot() && line->updateCostOnly.value_or(false);
     });
@@ -394,7 +394,7 @@ std::optional<QJsonObject> StockAiImport::item(const QString& id) const
     if (id.isEmpty())
         return std::nullopt;
     for (const QJsonObject& candidate : m_items) {
-        if (idText(candidate.value(u"id")) == id)
+        if (importRecordId(candidate.value(u"id")) == id)
             return candidate;
     }
     return std::nullopt;

@@ -83,7 +83,14 @@ public:
     // The line takes an item created for it; the form's confirmed quantity (stock units) wins.
     void applyCreatedItem(int key, QJsonObject item);
     void applyItemToTwinLines(int key, const QJsonObject& item);
+    // A barcode read into the line found `item`; unlike choosing it, the line keeps its stock.
+    void takeItemByCode(int key, const QJsonObject& item, const QString& code);
+    // The code was saved on the line's own item.
+    void recordCode(int key, const QString& code);
     std::optional<QJsonObject> item(const QString& id) const;
+    // The catalogue entries whose name, technical name or alternate names hold `query`, accents folded;
+    // every entry for an empty query, in catalogue order.
+    JsonList itemOptions(const QString& query) const;
 
 private:
     QString moneyWarning() const;

@@ -1,6 +1,7 @@
 #include "features/stock/models/stock_ai_import.h"
 
 #include "core/json/json_read.h"
+#include "core/utils/search_fold.h"
 #include "features/stock/stock_money.h"
 #include "features/stock/stock_numbers.h"
 
@@ -14,13 +15,13 @@ namespace oravela {
 
 namespace {
 
-QString idOf(const QJsonObject& item) { return jsonIdAsString(item.value(u"id")).value_or(QString()); }
+QString editedItemId(const QJsonObject& item) { return jsonIdAsString(item.value(u"id")).value_or(QString()); }
 
-QString twinKey(const QString& readName) { return readName.trimmed().toLower(); }
+QString importTwinKey(const QString& readName) { return readName.trimmed().toLower(); }
 
-void takeItem(StockAiImportLine& line, const QJsonObject& item)
+void importTakeItem(StockAiImportLine& line, const QJsonObject& item)
 {
-    line.itemId = idOf(item);
+    line.itemId = editedItemId(item);
     line.itemName = item.value(u"name").toString();
     line.itemUnit = item.value(u"unit").toString();
     line.itemSearchText = line.itemName;
@@ -45,7 +46,7 @@ void StockAiImport::selectItem(int key, const std::optional<QJsonObject>& item)
     StockAiImportLine* line = this->line(key);
     if (!line || line->posted)
         return;
-    const QString id = item ? idOf(*item) : QString();
+    const QString id = item ? editedItemId(*item) : QString();
     if (id != line->itemId || !item)
         line->unitsPerPurchaseText = item ? savedPurchaseFactor(*item) : QStringLiteral("1");
     if (!item) {
@@ -57,7 +58,7 @@ void StockAiImport::selectItem(int key, const std::optional<QJsonObject>& item)
         line->confirmed = !line->similarMatch;
         return;
     }
-    takeItem(*line, *item);
+    importTakeItem(*line, *item);
     const QString location = jsonIdAsString(item->value(u"location_id")).value_or(QString());
     if (!location.isEmpty())
         line->locationId = location;
@@ -91,7 +92,7 @@ void StockAiImport::applyCreatedItem(int key, QJsonObject created)
     std::stable_sort(m_items.begin(), m_items.end(), [](const QJsonObject& a, const QJsonObject& b) {
         return a.value(u"name").toString() < b.value(u"name").toString();
     });
-    takeItem(*line, created);
+    importTakeItem(*line, created);
     if (formQuantity) {
         if (!quantity.isEmpty() && stockQuantityFromInput(quantity)) {
             // The form counts stock units: a line with a factor becomes a line of stock units, so what is
@@ -118,14 +119,14 @@ void StockAiImport::applyCreatedItem(int key, QJsonObject created)
 void StockAiImport::applyItemToTwinLines(int key, const QJsonObject& item)
 {
     const StockAiImportLine* source = line(key);
-    const QString wanted = source ? twinKey(source->readName) : QString();
+    const QString wanted = source ? importTwinKey(source->readName) : QString();
     if (wanted.isEmpty())
         return;
     const QString location = jsonIdAsString(item.value(u"location_id")).value_or(QString());
     for (StockAiImportLine& twin : m_lines) {
-        if (twin.key == key || twin.posted || !twin.itemId.isEmpty() || twinKey(twin.readName) != wanted)
+        if (twin.key == key || twin.posted || !twin.itemId.isEmpty() || importTwinKey(twin.readName) != wanted)
             continue;
-        takeItem(twin, item);
+        importTakeItem(twin, item);
         twin.unitsPerPurchaseText = savedPurchaseFactor(item);
         if (!location.isEmpty())
             twin.locationId = location;
@@ -133,6 +134,50 @@ void StockAiImport::applyItemToTwinLines(int key, const QJsonObject& item)
         twin.matchConfidence = QStringLiteral("manual");
         twin.confirmed = true;
     }
+}
+
+void StockAiImport::takeItemByCode(int key, const QJsonObject& item, const QString& code)
+{
+    StockAiImportLine* line = this->line(key);
+    if (!line || line->posted)
+        return;
+    line->readBarcode = code;
+    if (editedItemId(item) != line->itemId)
+        line->unitsPerPurchaseText = savedPurchaseFactor(item);
+    importTakeItem(*line, item);
+    line->learnName = !stockItemKnowsName(item, line->readName);
+    line->matchConfidence = QStringLiteral("barcode");
+    line->confirmed = true;
+}
+
+void StockAiImport::recordCode(int key, const QString& code)
+{
+    StockAiImportLine* line = this->line(key);
+    if (!line || line->posted)
+        return;
+    line->readBarcode = code;
+    for (QJsonObject& held : m_items) {
+        if (editedItemId(held) == line->itemId)
+            held.insert("barcode", code);
+    }
+    line->matchConfidence = QStringLiteral("barcode");
+    line->confirmed = true;
+}
+
+JsonList StockAiImport::itemOptions(const QString& query) const
+{
+    const QString wanted = foldSearchText(query.trimmed());
+    if (wanted.isEmpty())
+        return m_items;
+    JsonList options;
+    for (const QJsonObject& candidate : m_items) {
+        QStringList words { candidate.value(u"name").toString(), candidate.value(u"technical_name").toString() };
+        for (const QJsonValue& alternate : candidate.value(u"alternate_names").toArray())
+            words.append(alternate.toString());
+        if (foldSearchText(words.join(u' ')).contains(wanted))
+            options.append(candidate);
+    }
+    return options;
 }
 
 } // namespace oravela

@@ -13,7 +13,7 @@ namespace {
 constexpr qint64 thousand = 1000;
 
 // Micro-reais with grouping and 2 to 6 decimals ("1.234,5", "3,333333").
-QString microsText(qint64 micros)
+QString importMicrosText(qint64 micros)
 {
     const qint64 absolute = micros < 0 ? -micros : micros;
     QString decimals = QStringLiteral("%1").arg(absolute % 1000000, 6, 10, QChar(u'0'));
@@ -23,7 +23,7 @@ QString microsText(qint64 micros)
     return sign + groupThousands(QString::number(absolute / 1000000)) + u',' + decimals;
 }
 
-QString groupedThousandths(qint64 thousandths)
+QString importGroupedThousandths(qint64 thousandths)
 {
     const QString plain = formatStockThousandths(thousandths < 0 ? -thousandths : thousandths);
     const qsizetype comma = plain.indexOf(u',');
@@ -79,7 +79,7 @@ QString StockAiImportLine::unitOrDefault() const
 
 QString StockAiImportLine::stockQuantityLabel() const
 {
-    const QString quantity = groupedThousandths(stockQuantityThousandths());
+    const QString quantity = importGroupedThousandths(stockQuantityThousandths());
     const QString unit = itemUnit.trimmed();
     return unit.isEmpty() ? quantity : quantity + u' ' + unit;
 }
@@ -93,7 +93,7 @@ std::optional<QString> StockAiImportLine::conversionNote() const
             unitOrDefault(), stockQuantityLabel());
 }
 
-QString StockAiImportLine::stockUnitCostLabel() const { return microsText(stockUnitCostMicros().value_or(0)); }
+QString StockAiImportLine::stockUnitCostLabel() const { return importMicrosText(stockUnitCostMicros().value_or(0)); }
 
 bool StockAiImportLine::hitsExistingLot() const
 {

@@ -13,9 +13,9 @@ namespace oravela {
 
 namespace {
 
-QString idOf(const QJsonObject& record) { return jsonIdAsString(record.value(u"id")).value_or(QString()); }
+QString approvalRecordId(const QJsonObject& record) { return jsonIdAsString(record.value(u"id")).value_or(QString()); }
 
-QCoro::Task<> registerSupplier(std::shared_ptr<StockAiImport> import)
+QCoro::Task<> approvalRegisterSupplier(std::shared_ptr<StockAiImport> import)
 {
     if (!import->supplierId.isEmpty() || import->supplier.trimmed().isEmpty())
         co_return;
@@ -23,7 +23,7 @@ QCoro::Task<> registerSupplier(std::shared_ptr<StockAiImport> import)
     try {
         QCoro::Task<QJsonObject> create = readProvider(supplierApiProvider).createSupplier(body);
         const QJsonObject created = co_await std::move(create);
-        import->supplierId = idOf(created);
+        import->supplierId = approvalRecordId(created);
         import->supplierName = created.value(u"name").toString();
     } catch (...) {
         // Without a supplier the lines still go in; only the purchase and the files are skipped.
@@ -31,7 +31,7 @@ QCoro::Task<> registerSupplier(std::shared_ptr<StockAiImport> import)
 }
 
 // Adds the invoice's name to the item's alternate names; a failure changes nothing.
-QCoro::Task<> learnName(std::shared_ptr<StockAiImport> import, QString itemId, QString readName)
+QCoro::Task<> approvalLearnName(std::shared_ptr<StockAiImport> import, QString itemId, QString readName)
 {
     const std::optional<QJsonObject> item = import->item(itemId);
     if (!item || readName.isEmpty())
@@ -48,13 +48,13 @@ QCoro::Task<> learnName(std::shared_ptr<StockAiImport> import, QString itemId, Q
         co_return;
     }
     for (QJsonObject& held : import->items()) {
-        if (idOf(held) == itemId)
+        if (approvalRecordId(held) == itemId)
             held.insert("alternate_names", names);
     }
 }
 
 // One line into the stock; false when the service refused it.
-QCoro::Task<bool> postLine(std::shared_ptr<StockAiImport> import, int key)
+QCoro::Task<bool> approvalPostLine(std::shared_ptr<StockAiImport> import, int key)
 {
     const StockAiImportLine* line = import->line(key);
     if (!line)
@@ -74,7 +74,7 @@ QCoro::Task<bool> postLine(std::shared_ptr<StockAiImport> import, int key)
     co_return true;
 }
 
-QCoro::Task<> recordPurchase(std::shared_ptr<StockAiImport> import, QDate today)
+QCoro::Task<> approvalRecordPurchase(std::shared_ptr<StockAiImport> import, QDate today)
 {
     if (import->supplierId.isEmpty() || import->purchaseRecorded)
         co_return;
@@ -118,10 +118,10 @@ QCoro::Task<StockAiImportApprovalOutcome> runStockAiImportApproval(std::shared_p
         owed.push_back(line->key);
     if (owed.empty() && import->postedCount() == 0)
         co_return outcome;
-    QCoro::Task<> supplier = registerSupplier(import);
+    QCoro::Task<> supplier = approvalRegisterSupplier(import);
     co_await std::move(supplier);
     for (const int key : owed) {
-        QCoro::Task<bool> post = postLine(import, key);
+        QCoro::Task<bool> post = approvalPostLine(import, key);
         const bool posted = co_await std::move(post);
         StockAiImportLine* line = import->line(key);
         if (!line)
@@ -133,14 +133,14 @@ QCoro::Task<StockAiImportApprovalOutcome> runStockAiImportApproval(std::shared_p
         line->posted = true;
         if (line->learnName) {
             line->learnName = false;
-            QCoro::Task<> learn = learnName(import, line->itemId, line->readName);
+            QCoro::Task<> learn = approvalLearnName(import, line->itemId, line->readName);
             co_await std::move(learn);
         }
     }
     outcome.posted = import->postedCount();
     if (!outcome.failures.isEmpty())
         co_return outcome;
-    QCoro::Task<> purchase = recordPurchase(import, today);
+    QCoro::Task<> purchase = approvalRecordPurchase(import, today);
     co_await std::move(purchase);
     outcome.finished = true;
     co_return outcome;
