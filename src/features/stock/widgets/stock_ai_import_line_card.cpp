@@ -55,7 +55,23 @@ Badge cardConfidenceBadge(const QString& confidence)
 
 QString cardRgba(QColor color, double alpha)
 {
-    return QStringLiteral("cardRgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(alpha);
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(alpha);
+}
+
+// A field with its caption above it, as the select fields show theirs.
+QWidget* cardCaptioned(const QString& caption, QWidget* field, QWidget* parent)
+{
+    auto* cell = new QWidget(parent);
+    auto* column = new QVBoxLayout(cell);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto* label = new QLabel(caption, cell);
+    label->setTextFormat(Qt::PlainText);
+    label->setProperty("textRole", QStringLiteral("caption"));
+    column->addWidget(label);
+    field->setParent(cell);
+    column->addWidget(field);
+    return cell;
 }
 
 QLabel* cardLabel(const QString& text, QWidget* parent)
@@ -119,10 +135,10 @@ StockAiImportLineCard::StockAiImportLineCard(std::shared_ptr<StockAiImport> impo
     row->addWidget(stock);
     m_quantity = numberField(QStringLiteral("Quantidade na NF"), &StockAiImportLine::quantityText, 100);
     installInputFormatter(m_quantity, stockQuantityInputFormatter());
-    row->addWidget(m_quantity);
+    row->addWidget(cardCaptioned(QStringLiteral("Quantidade na NF"), m_quantity, this), 0, Qt::AlignBottom);
     m_factor = numberField(QStringLiteral("Cada unidade da nota contém"), &StockAiImportLine::unitsPerPurchaseText, 200);
     installInputFormatter(m_factor, stockQuantityInputFormatter());
-    row->addWidget(m_factor);
+    row->addWidget(cardCaptioned(QStringLiteral("Cada unidade da nota contém"), m_factor, this), 0, Qt::AlignBottom);
     const QDate today = readProvider(clinicClockProvider).today();
     auto* expiry = new StockDateField(QStringLiteral("Vencimento"), line().expiry, today.addDays(-1825),
         today.addDays(5475), [this](std::optional<QDate> date) {
@@ -134,10 +150,10 @@ StockAiImportLineCard::StockAiImportLineCard(std::shared_ptr<StockAiImport> impo
     expiry->setEnabled(!m_locked);
     row->addWidget(expiry);
     m_batch = numberField(QStringLiteral("Lote"), &StockAiImportLine::batchText, 100);
-    row->addWidget(m_batch);
+    row->addWidget(cardCaptioned(QStringLiteral("Lote"), m_batch, this), 0, Qt::AlignBottom);
     m_cost = numberField(QStringLiteral("Valor por unidade da NF (R$)"), &StockAiImportLine::unitCostText, 140);
     installInputFormatter(m_cost, stockUnitCostInputFormatter());
-    row->addWidget(m_cost);
+    row->addWidget(cardCaptioned(QStringLiteral("Valor por unidade da NF (R$)"), m_cost, this), 0, Qt::AlignBottom);
     auto* scan = new AppIconButton(AppIconKind::qrCode, QStringLiteral("Ler código de barras (vale para todo o lote do item)"), this);
     scan->setObjectName(QStringLiteral("stockAiImportScan"));
     connect(scan, &AppIconButton::clicked, this, [this] { m_hooks.scanBarcode(m_key); });
@@ -300,8 +316,7 @@ QWidget* StockAiImportLineCard::buildLotChoice()
                                 .arg(current.scannedBatch, formatStockQuantity(current.existingLot->value(u"quantity")),
                                     current.unitOrDefault(), withoutCost ? QStringLiteral(", sem custo") : QString()),
         box);
-    text->setWordWrap(true);
-    row->addWidget(text, 1);
+    row->addWidget(text);
     const std::optional<bool> decided = current.updateCostOnly;
     for (const bool costOnly : { true, false }) {
         auto* chip = new AppTabChip(
@@ -314,6 +329,7 @@ QWidget* StockAiImportLineCard::buildLotChoice()
         });
         row->addWidget(chip);
     }
+    row->addStretch(1);
     return box;
 }
 

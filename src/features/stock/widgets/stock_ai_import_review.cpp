@@ -334,8 +334,8 @@ QWidget* StockAiImportDialog::summary()
     if (!warnings.isEmpty()) {
         auto* box = new QFrame(content);
         box->setObjectName(QStringLiteral("stockAiImportWarnings"));
-        box->setStyleSheet(QStringLiteral("#stockAiImportWarnings { background: rgba(196,92,76,0.08); border: 1px solid "
-                                          "rgba(196,92,76,0.4); border-radius: 8px; }"));
+        box->setStyleSheet(QStringLiteral("#stockAiImportWarnings { background: rgba(196,92,76,8%); border: 1px solid "
+                                          "rgba(196,92,76,40%); border-radius: 8px; }"));
         auto* boxColumn = new QVBoxLayout(box);
         auto* title = reviewLabel(QStringLiteral("⚠ Confira antes de aprovar"), box);
         title->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(warningRed.name()));
