@@ -462,13 +462,15 @@ void registerStockAssistantRoutes(DevContext& context)
                 { "reply", messages.last().toObject().value(u"content") } });
         });
     // The demo invoice for one file or several pages; "fail_scan" of the "invoice_scan" switch refuses it.
-    context.onAuthed("POST", QStringLiteral("/v1/stock/scan-invoice"), [&store](const RecordedRequest&, const QJsonObject&) {
-        const auto failing = store.find(QStringLiteral("stock_demo_switches"), QStringLiteral("invoice_scan"));
-        if (failing && failing->value(u"fail_scan").toBool())
-            return DevContext::unprocessable(failing->value(u"message").toString());
-        const auto invoice = store.find(QStringLiteral("stock_demo_invoices"), QStringLiteral("1"));
-        return FakeAnswer::json(QJsonObject { { "extracted", invoice ? invoice->value(u"extracted") : QJsonValue() } });
-    });
+    context.onAuthed(
+        "POST", QStringLiteral("/v1/stock/scan-invoice"), [&store](const RecordedRequest&, const QJsonObject&) {
+            const auto failing = store.find(QStringLiteral("stock_demo_switches"), QStringLiteral("invoice_scan"));
+            if (failing && failing->value(u"fail_scan").toBool())
+                return DevContext::unprocessable(failing->value(u"message").toString());
+            const auto invoice = store.find(QStringLiteral("stock_demo_invoices"), QStringLiteral("1"));
+            return FakeAnswer::json(
+                QJsonObject { { "extracted", invoice ? invoice->value(u"extracted") : QJsonValue() } });
+        });
 }
 
 } // namespace

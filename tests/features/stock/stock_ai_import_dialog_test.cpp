@@ -125,8 +125,7 @@ TEST_F(StockAiImportDialogTest, SeveralFilesAreCheckedBeforeAnythingIsSent)
     choose({ "folha1.jpg", "nota.PDF" });
     ASSERT_TRUE(click(dialog, "Anexar arquivo"));
     EXPECT_TRUE(waitUntil([&] {
-        return noticesOn(*dialog).contains(
-            u"Várias folhas só por foto (PNG, JPG ou WEBP). PDF e XML vão um por vez.");
+        return noticesOn(*dialog).contains(u"Várias folhas só por foto (PNG, JPG ou WEBP). PDF e XML vão um por vez.");
     }));
     choose({ "foto.JPG", "folha2.jpeg" });
     answers().answerNext(confirmDialogKey, false);
@@ -135,8 +134,8 @@ TEST_F(StockAiImportDialogTest, SeveralFilesAreCheckedBeforeAnythingIsSent)
     EXPECT_EQ(dialog->step(), StockAiImportDialog::Step::intro) << "\"Escolher de novo\" leaves the intro";
     EXPECT_TRUE(service().requestsTo("POST", "/v1/stock/scan-invoice").empty());
 
-    devService().store().update(QStringLiteral("stock_demo_switches"), QStringLiteral("invoice_scan"),
-        { { "fail_scan", true } });
+    devService().store().update(
+        QStringLiteral("stock_demo_switches"), QStringLiteral("invoice_scan"), { { "fail_scan", true } });
     answers().answerNext(confirmDialogKey, true);
     ASSERT_TRUE(click(dialog, "Anexar arquivo"));
     ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(u"Não conseguimos ler esta nota agora."); }));
@@ -187,7 +186,8 @@ TEST_F(StockAiImportDialogTest, TheDemoInvoiceGoesIntoStockOnceAfterOneLineFaile
     ASSERT_TRUE(click(form, "Cadastrar"));
     ASSERT_TRUE(waitUntil([&] { return dialog->footerText()->text() == u"4 itens prontos para entrar no estoque."; }));
     EXPECT_TRUE(waitUntil([&] {
-        return noticesOn(*dialog).contains(u"Escova de profilaxia cadastrado. Confira a quantidade e aprove para lançar.");
+        return noticesOn(*dialog).contains(
+            u"Escova de profilaxia cadastrado. Confira a quantidade e aprove para lançar.");
     }));
 
     refuseMovementsOf(QStringLiteral("si7"));
@@ -265,8 +265,8 @@ TEST_F(StockAiImportDialogTest, TheItemPickerFoldsAccentsAndALotCostOnlyUpdatesT
     ASSERT_TRUE(click(card(dialog, "LUVA NITRILICA M CX100"), "Só atualizar o custo"));
     ASSERT_TRUE(click(card(dialog, "MASCARA TRIPLA C/ ELASTICO CX50"), "Validar"));
     ASSERT_TRUE(click(dialog, "Avançar"));
-    EXPECT_TRUE(shows(dialog,
-        "1 lote que já estava no estoque só vai ter o custo atualizado: a quantidade dele não muda."));
+    EXPECT_TRUE(
+        shows(dialog, "1 lote que já estava no estoque só vai ter o custo atualizado: a quantidade dele não muda."));
     approveWithReason(dialog, QStringLiteral("Desconto"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains(u"4 itens da nota lançados."); }));
     const QList<QJsonObject> lots = bodiesOf("PUT", "/v1/stock/items/{id}/lots/{lot}");

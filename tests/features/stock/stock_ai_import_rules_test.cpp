@@ -7,7 +7,6 @@
 #include <QJsonArray>
 
 #include <functional>
-
 #include <gtest/gtest.h>
 
 using namespace oravela;
@@ -123,7 +122,8 @@ TEST(StockAiImportRules, ScanItemsBecomeLinesWithTheirStartingTexts)
 
 TEST(StockAiImportRules, ReadingFillsTheInvoiceAndTheLinesFlags)
 {
-    const JsonList locations { QJsonObject { { "id", "sl1" } }, QJsonObject { { "id", "sl2" }, { "is_default", true } } };
+    const JsonList locations { QJsonObject { { "id", "sl1" } },
+        QJsonObject { { "id", "sl2" }, { "is_default", true } } };
     StockAiImport import;
     const QJsonObject extracted { { "supplier", "Prime" }, { "document_number", "4471" }, { "total_cents", 0 },
         { "products_total_cents", 0.4 }, { "issue_date", "2026-12-20T23:30:00-03:00" },
@@ -298,36 +298,32 @@ TEST(StockAiImportRules, ValueWarningsCompareCentsWithTheProductsOrTheInvoiceTot
     const std::vector<Case> cases {
         { "within a half cent", 10000, std::nullopt, "100,005", std::nullopt, std::nullopt, false },
         { "exactly one cent off", 10000, std::nullopt, "100,01", std::nullopt, std::nullopt, false },
-        { "read above",
-            10000, std::nullopt, "100,50", std::nullopt,
+        { "read above", 10000, std::nullopt, "100,50", std::nullopt,
             QStringLiteral("A leitura somou R$ 100,50 em produtos, acima dos R$ 100,00 de produtos da nota. Confira se "
                            "algum item foi lido duas vezes."),
             true },
-        { "edited above",
-            10000, std::nullopt, "1.100,50", QStringLiteral("100"),
+        { "edited above", 10000, std::nullopt, "1.100,50", QStringLiteral("100"),
             QStringLiteral("Os itens somam R$ 1.100,50, R$ 1.000,50 acima dos R$ 100,00 de produtos da nota, porque o "
                            "valor ou a quantidade foi alterado aqui. Confira e escreva o motivo antes de lançar."),
             true },
-        { "read below",
-            10000, std::nullopt, "90", std::nullopt,
-            QStringLiteral("A leitura somou R$ 90,00 em produtos, mas a nota traz R$ 100,00 de produtos. Faltam R$ "
-                           "10,00 — provavelmente linhas que a leitura não pegou. Confira a nota antes de lançar; itens "
-                           "que faltarem, adicione manualmente."),
+        { "read below", 10000, std::nullopt, "90", std::nullopt,
+            QStringLiteral(
+                "A leitura somou R$ 90,00 em produtos, mas a nota traz R$ 100,00 de produtos. Faltam R$ "
+                "10,00 — provavelmente linhas que a leitura não pegou. Confira a nota antes de lançar; itens "
+                "que faltarem, adicione manualmente."),
             true },
-        { "edited below",
-            10000, std::nullopt, "90", QStringLiteral("100"),
+        { "edited below", 10000, std::nullopt, "90", QStringLiteral("100"),
             QStringLiteral("Os itens somam R$ 90,00, R$ 10,00 abaixo dos R$ 100,00 de produtos da nota, porque o valor "
                            "ou a quantidade foi alterado aqui. Se você lançou o valor realmente pago, é só escrever "
                            "isso no motivo: o custo do item entra pelo que está na tela."),
             true },
         { "products win over the invoice total", 10000, 20000, "100", std::nullopt, std::nullopt, false },
-        { "invoice total greater",
-            std::nullopt, 10000, "120", std::nullopt,
-            QStringLiteral("O valor dos itens lançados (R$ 120,00) é maior que o valor da nota (R$ 100,00). A diferença "
-                           "é de R$ 20,00. Desconto, frete ou despesa acessória na nota costumam explicar."),
+        { "invoice total greater", std::nullopt, 10000, "120", std::nullopt,
+            QStringLiteral(
+                "O valor dos itens lançados (R$ 120,00) é maior que o valor da nota (R$ 100,00). A diferença "
+                "é de R$ 20,00. Desconto, frete ou despesa acessória na nota costumam explicar."),
             true },
-        { "invoice total smaller",
-            std::nullopt, 10000, "99,98", std::nullopt,
+        { "invoice total smaller", std::nullopt, 10000, "99,98", std::nullopt,
             QStringLiteral("O valor dos itens lançados (R$ 99,98) é menor que o valor da nota (R$ 100,00). A diferença "
                            "é de R$ 0,02. Desconto, frete ou despesa acessória na nota costumam explicar."),
             true },
@@ -380,8 +376,8 @@ TEST(StockAiImportRules, LineWarningsCountWhatStaysOutAndWhatOnlyGetsACost)
     ASSERT_EQ(many.size(), 4);
     EXPECT_TRUE(many.at(0).startsWith(u"2 itens com nome parecido ainda não foram validados e ficarão de fora."));
     EXPECT_TRUE(many.at(1).startsWith(u"2 lotes já estão no estoque e ficarão de fora"));
-    EXPECT_EQ(many.at(2),
-        u"2 lotes que já estavam no estoque só vão ter o custo atualizado: a quantidade deles não muda.");
+    EXPECT_EQ(
+        many.at(2), u"2 lotes que já estavam no estoque só vão ter o custo atualizado: a quantidade deles não muda.");
     EXPECT_EQ(many.at(3), u"Você está lançando 2 de 6 itens desta nota.");
 }
 
@@ -425,7 +421,8 @@ TEST(StockAiImportRules, RequestBodiesCarryOnlyWhatIsSet)
     const QJsonObject plain = bare.movementBody(bare.lines().front());
     EXPECT_EQ(plain.keys(), (QStringList { "item_id", "quantity", "reason", "type", "units_per_purchase" }));
     EXPECT_EQ(plain.value(u"reason").toString(), u"Entrada por nota fiscal (IA)");
-    EXPECT_EQ(bare.purchaseBody(QDate(2026, 1, 1)).value(u"description").toString(), u"Entrada de estoque (Davidadudo IA)");
+    EXPECT_EQ(
+        bare.purchaseBody(QDate(2026, 1, 1)).value(u"description").toString(), u"Entrada de estoque (Davidadudo IA)");
     EXPECT_FALSE(bare.itemPrefill(bare.lines().front()).contains(u"technical_name"));
     EXPECT_EQ(bare.attachmentName(0), u"Nota fiscal (Davidadudo IA)");
 }
@@ -442,7 +439,8 @@ TEST(StockAiImportRules, ChoosingAndCreatingItemsReachTwinLinesAndLeavePostedOne
     posted.posted = true;
     StockAiImport import = importOf({ unmatched, twin, other, posted });
     const QJsonObject created { { "id", "si99" }, { "name", "Escova" }, { "unit", "un" }, { "location_id", "sl2" },
-        { "last_units_per_purchase", 6 }, { "_nf_quantity", "4" }, { "_nf_batch", "B1" }, { "_nf_expiry", QJsonValue() } };
+        { "last_units_per_purchase", 6 }, { "_nf_quantity", "4" }, { "_nf_batch", "B1" },
+        { "_nf_expiry", QJsonValue() } };
     import.applyCreatedItem(1, created);
     const auto& lines = import.lines();
     EXPECT_EQ(lines.at(0).itemId, u"si99");
@@ -493,8 +491,13 @@ TEST(StockAiImportRules, SelectingValidatingAndClearingAnItem)
     EXPECT_FALSE(import.lines().front().confirmed) << "clearing makes it a line to validate again";
     EXPECT_EQ(import.lines().front().unitsPerPurchaseText, u"1");
     import.selectItem(1,
-        QJsonObject { { "id", "si3" }, { "name", "Resina" }, { "alternate_names", QJsonArray { "mascara cx50" } },
-            { "last_units_per_purchase", 12 } });
+        QJsonObject { { "id", "si3" }, { "name", "Resina" },
+            { "alternate_names",
+                QJsonArray {
+                    "mascara cx50"
+                } },
+            { "last_units_per_purchase",
+                12 } });
     EXPECT_TRUE(import.lines().front().confirmed);
     EXPECT_FALSE(import.lines().front().learnName) << "an alternate name already known";
     EXPECT_EQ(import.lines().front().unitsPerPurchaseText, u"12");

@@ -211,28 +211,31 @@ QString StockAiImport::moneyWarning() const
             read += line->readTotalMicros;
         const bool edited = std::abs(stockMicrosToCents(read) - p) <= 1;
         if (x > p + 1)
-            return edited ? QStringLiteral("Os itens somam %1, %2 acima dos %3 de produtos da nota, porque o valor ou a "
-                                           "quantidade foi alterado aqui. Confira e escreva o motivo antes de lançar.")
-                                .arg(importMoney(x), importMoney(x - p), importMoney(p))
-                          : QStringLiteral("A leitura somou %1 em produtos, acima dos %2 de produtos da nota. Confira "
-                                           "se algum item foi lido duas vezes.")
-                                .arg(importMoney(x), importMoney(p));
+            return edited
+                ? QStringLiteral("Os itens somam %1, %2 acima dos %3 de produtos da nota, porque o valor ou a "
+                                 "quantidade foi alterado aqui. Confira e escreva o motivo antes de lançar.")
+                      .arg(importMoney(x), importMoney(x - p), importMoney(p))
+                : QStringLiteral("A leitura somou %1 em produtos, acima dos %2 de produtos da nota. Confira "
+                                 "se algum item foi lido duas vezes.")
+                      .arg(importMoney(x), importMoney(p));
         if (x < p - 1)
-            return edited ? QStringLiteral("Os itens somam %1, %2 abaixo dos %3 de produtos da nota, porque o valor ou a "
-                                           "quantidade foi alterado aqui. Se você lançou o valor realmente pago, é só "
-                                           "escrever isso no motivo: o custo do item entra pelo que está na tela.")
-                                .arg(importMoney(x), importMoney(p - x), importMoney(p))
-                          : QStringLiteral("A leitura somou %1 em produtos, mas a nota traz %2 de produtos. Faltam %3 — "
-                                           "provavelmente linhas que a leitura não pegou. Confira a nota antes de "
-                                           "lançar; itens que faltarem, adicione manualmente.")
-                                .arg(importMoney(x), importMoney(p), importMoney(p - x));
+            return edited
+                ? QStringLiteral("Os itens somam %1, %2 abaixo dos %3 de produtos da nota, porque o valor ou a "
+                                 "quantidade foi alterado aqui. Se você lançou o valor realmente pago, é só "
+                                 "escrever isso no motivo: o custo do item entra pelo que está na tela.")
+                      .arg(importMoney(x), importMoney(p - x), importMoney(p))
+                : QStringLiteral("A leitura somou %1 em produtos, mas a nota traz %2 de produtos. Faltam %3 — "
+                                 "provavelmente linhas que a leitura não pegou. Confira a nota antes de "
+                                 "lançar; itens que faltarem, adicione manualmente.")
+                      .arg(importMoney(x), importMoney(p), importMoney(p - x));
         return {};
     }
     if (invoiceTotalCents && std::abs(x - *invoiceTotalCents) > 1) {
         const qint64 t = *invoiceTotalCents;
         return QStringLiteral("O valor dos itens lançados (%1) é %2 que o valor da nota (%3). A diferença é de %4. "
                               "Desconto, frete ou despesa acessória na nota costumam explicar.")
-            .arg(importMoney(x), x >= t ? QStringLiteral("maior") : QStringLiteral("menor"), importMoney(t), importMoney(std::abs(x - t)));
+            .arg(importMoney(x), x >= t ? QStringLiteral("maior") : QStringLiteral("menor"), importMoney(t),
+                importMoney(std::abs(x - t)));
     }
     return {};
 }
@@ -246,33 +249,35 @@ QStringList StockAiImport::divergences() const
     const auto withoutLot = std::count_if(ready.begin(), ready.end(),
         [](const StockAiImportLine* line) { return line->batchText.trimmed().isEmpty() || !line->expiry; });
     if (labelOverridesBatch && withoutLot > 0)
-        warnings.append(QStringLiteral("Esta nota diz para considerar o lote e a validade do RÓTULO do produto, não os "
-                                       "que ela imprime na descrição. %1 %2 sem lote ou sem validade: copie do frasco "
-                                       "antes de aprovar.")
-                            .arg(withoutLot)
-                            .arg(importPlural(withoutLot, QStringLiteral("linha está"), QStringLiteral("linhas estão"))));
-    const auto toValidate
-        = std::count_if(m_lines.begin(), m_lines.end(), [](const StockAiImportLine& line) { return line.toValidate(); });
+        warnings.append(
+            QStringLiteral("Esta nota diz para considerar o lote e a validade do RÓTULO do produto, não os "
+                           "que ela imprime na descrição. %1 %2 sem lote ou sem validade: copie do frasco "
+                           "antes de aprovar.")
+                .arg(withoutLot)
+                .arg(importPlural(withoutLot, QStringLiteral("linha está"), QStringLiteral("linhas estão"))));
+    const auto toValidate = std::count_if(
+        m_lines.begin(), m_lines.end(), [](const StockAiImportLine& line) { return line.toValidate(); });
     if (toValidate > 0)
-        warnings.append(QStringLiteral("%1 %2 e %3 de fora. Valide na aba \"Reconhecidos\".")
-                            .arg(toValidate)
-                            .arg(importPlural(toValidate, QStringLiteral("item com nome parecido ainda não foi validado"),
-                                     QStringLiteral("itens com nome parecido ainda não foram validados")),
-                                importPlural(toValidate, QStringLiteral("ficará"), QStringLiteral("ficarão"))));
+        warnings.append(
+            QStringLiteral("%1 %2 e %3 de fora. Valide na aba \"Reconhecidos\".")
+                .arg(toValidate)
+                .arg(importPlural(toValidate, QStringLiteral("item com nome parecido ainda não foi validado"),
+                         QStringLiteral("itens com nome parecido ainda não foram validados")),
+                    importPlural(toValidate, QStringLiteral("ficará"), QStringLiteral("ficarão"))));
     const auto undecided = std::count_if(
         m_lines.begin(), m_lines.end(), [](const StockAiImportLine& line) { return !line.lotDecided(); });
     if (undecided > 0)
-        warnings.append(QStringLiteral("%1 %2 no estoque e %3 de fora até você escolher entre só atualizar o custo ou "
-                                       "somar ao lote. Escolha na aba \"Reconhecidos\".")
-                            .arg(undecided)
-                            .arg(importPlural(undecided, QStringLiteral("lote já está"), QStringLiteral("lotes já estão")),
-                                importPlural(undecided, QStringLiteral("ficará"), QStringLiteral("ficarão"))));
-    const auto costOnly = std::count_if(ready.begin(), ready.end(), [](const StockAiImportLine* line) {
-        return line->hitsExistingLot() && line->updateCostOnly.value_or(false);
-    });
-    if (costOnly == 1)
         warnings.append(
-            QStringLiteral("1 lote que já estava no estoque só vai ter o custo atualizado: a quantidade dele não muda."));
+            QStringLiteral("%1 %2 no estoque e %3 de fora até você escolher entre só atualizar o custo ou "
+                           "somar ao lote. Escolha na aba \"Reconhecidos\".")
+                .arg(undecided)
+                .arg(importPlural(undecided, QStringLiteral("lote já está"), QStringLiteral("lotes já estão")),
+                    importPlural(undecided, QStringLiteral("ficará"), QStringLiteral("ficarão"))));
+    const auto costOnly = std::count_if(ready.begin(), ready.end(),
+        [](const StockAiImportLine* line) { return line->hitsExistingLot() && line->updateCostOnly.value_or(false); });
+    if (costOnly == 1)
+        warnings.append(QStringLiteral(
+            "1 lote que já estava no estoque só vai ter o custo atualizado: a quantidade dele não muda."));
     else if (costOnly > 1)
         warnings.append(QStringLiteral("%1 lotes que já estavam no estoque só vão ter o custo atualizado: a quantidade "
                                        "deles não muda.")

@@ -26,7 +26,8 @@ public:
     static std::optional<QString> invoicePagesProblem(const QList<PickedFile>& files);
 
     // Fills the state from the service's reading; `locations` give the default stock.
-    void load(const QJsonObject& extracted, const JsonList& items, const JsonList& suppliers, const JsonList& locations);
+    void load(
+        const QJsonObject& extracted, const JsonList& items, const JsonList& suppliers, const JsonList& locations);
 
     // Invoice and supplier, as the review's fields hold them.
     QString supplier;

@@ -1,7 +1,6 @@
-#include "features/stock/models/stock_ai_import.h"
-
 #include "core/json/json_read.h"
 #include "core/utils/search_fold.h"
+#include "features/stock/models/stock_ai_import.h"
 #include "features/stock/stock_money.h"
 #include "features/stock/stock_numbers.h"
 
@@ -98,9 +97,8 @@ void StockAiImport::applyCreatedItem(int key, QJsonObject created)
             // The form counts stock units: a line with a factor becomes a line of stock units, so what is
             // posted is what was confirmed there, at the same cost per stock unit.
             if (!line->factorIsOne()) {
-                line->unitCostText = line->stockUnitCostMicros()
-                    ? formatStockMicrosInput(*line->stockUnitCostMicros())
-                    : line->unitCostText;
+                line->unitCostText = line->stockUnitCostMicros() ? formatStockMicrosInput(*line->stockUnitCostMicros())
+                                                                 : line->unitCostText;
                 line->unitsPerPurchaseText = QStringLiteral("1");
             }
             line->quantityText = quantity;

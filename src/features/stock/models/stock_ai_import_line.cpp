@@ -43,10 +43,7 @@ qint64 stockDivideRounded(qint64 numerator, qint64 denominator)
 
 qint64 StockAiImportLine::quantityThousandths() const { return stockQuantityFromInput(quantityText).value_or(0); }
 
-qint64 StockAiImportLine::factorThousandths() const
-{
-    return stockQuantityFromInput(unitsPerPurchaseText).value_or(0);
-}
+qint64 StockAiImportLine::factorThousandths() const { return stockQuantityFromInput(unitsPerPurchaseText).value_or(0); }
 
 qint64 StockAiImportLine::stockQuantityThousandths() const
 {

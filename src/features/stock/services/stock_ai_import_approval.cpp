@@ -83,7 +83,8 @@ QCoro::Task<> approvalRecordPurchase(std::shared_ptr<StockAiImport> import, QDat
     const QString supplierId = import->supplierId;
     const QJsonObject purchase = import->purchaseBody(today);
     try {
-        QCoro::Task<QJsonObject> create = readProvider(supplierApiProvider).createSupplierPurchase(supplierId, purchase);
+        QCoro::Task<QJsonObject> create
+            = readProvider(supplierApiProvider).createSupplierPurchase(supplierId, purchase);
         co_await std::move(create);
     } catch (...) {
     }

@@ -25,6 +25,7 @@
 #include "features/stock/stock_date_field.h"
 #include "features/stock/stock_item_form.h"
 #include "features/stock/widgets/stock_ai_import_line_card.h"
+#include "features/stock/widgets/stock_ai_import_parts.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -42,31 +43,12 @@ namespace {
 const QColor greenMark(0x5A, 0x8B, 0x6C);
 const QColor amberMark(0xA0, 0x75, 0x39);
 
-QLabel* importLabel(const QString& text, QWidget* parent, const QString& role = {})
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (!role.isEmpty())
-        label->setProperty("textRole", role);
-    return label;
-}
-
 QFrame* importDivider(QWidget* parent)
 {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
     line->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().borderSoft.name()));
     return line;
-}
-
-QScrollArea* importScroll(QWidget* content, QWidget* parent)
-{
-    auto* scroll = new QScrollArea(parent);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
-    return scroll;
 }
 
 QString importReadFailureText(const std::exception_ptr& failure)
@@ -164,7 +146,7 @@ QWidget* StockAiImportDialog::buildHeader()
     titles->setSpacing(2);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(6);
-    titleRow->addWidget(importLabel(QStringLiteral("Davidadudo por IA"), header, QStringLiteral("subtitle")));
+    titleRow->addWidget(stockAiImportLabel(QStringLiteral("Davidadudo por IA"), header, QStringLiteral("subtitle")));
     auto* info = new QLabel(header);
     info->setPixmap(iconPixmap(u"info_outline", appColors().inkMuted, 16));
     info->setToolTip(QStringLiteral("Envie o arquivo da Nota Fiscal e o Davidadudo IA preenche a\nficha de entrada com "
@@ -174,7 +156,7 @@ QWidget* StockAiImportDialog::buildHeader()
     titleRow->addWidget(info);
     titleRow->addStretch(1);
     titles->addLayout(titleRow);
-    m_subtitle = importLabel(QString(), header, QStringLiteral("caption"));
+    m_subtitle = stockAiImportLabel(QString(), header, QStringLiteral("caption"));
     m_subtitle->setObjectName(QStringLiteral("stockAiImportSubtitle"));
     titles->addWidget(m_subtitle);
     row->addLayout(titles, 1);
@@ -206,24 +188,24 @@ QWidget* StockAiImportDialog::buildIntro()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 8, 0, 8);
     column->setSpacing(12);
-    column->addWidget(importLabel(QStringLiteral("Envie aqui a sua Nota Fiscal de compra e seu Davidadudo IA vai "
-                                                "preencher a entrada de estoque por você."),
+    column->addWidget(stockAiImportLabel(QStringLiteral("Envie aqui a sua Nota Fiscal de compra e seu Davidadudo IA vai "
+                                                 "preencher a entrada de estoque por você."),
         content));
     for (qsizetype index = 0; index + 1 < introBullets.size(); index += 2) {
-        auto* title = importLabel(introBullets.at(index), content);
+        auto* title = stockAiImportLabel(introBullets.at(index), content);
         title->setStyleSheet(QStringLiteral("font-weight: 600;"));
         column->addWidget(title);
-        column->addWidget(importLabel(introBullets.at(index + 1), content, QStringLiteral("caption")));
+        column->addWidget(stockAiImportLabel(introBullets.at(index + 1), content, QStringLiteral("caption")));
     }
     auto* attach = makeFilledButton(QStringLiteral("Anexar arquivo"), content);
     attach->setObjectName(QStringLiteral("stockAiImportAttach"));
     connect(attach, &QPushButton::clicked, this, &StockAiImportDialog::pickAndRead);
     column->addWidget(attach, 0, Qt::AlignHCenter);
-    column->addWidget(
-        importLabel(QStringLiteral("* O Davidadudo IA analisa um documento por vez."), content, QStringLiteral("caption")),
+    column->addWidget(stockAiImportLabel(QStringLiteral("* O Davidadudo IA analisa um documento por vez."), content,
+                          QStringLiteral("caption")),
         0, Qt::AlignHCenter);
     column->addStretch(1);
-    return importScroll(content, this);
+    return stockAiImportScroll(content, this);
 }
 
 QWidget* StockAiImportDialog::buildLoading()
@@ -232,9 +214,9 @@ QWidget* StockAiImportDialog::buildLoading()
     auto* column = new QVBoxLayout(page);
     column->addStretch(1);
     column->addWidget(new BusySpinner(32, appColors().gold700, page), 0, Qt::AlignHCenter);
-    column->addWidget(importLabel(QStringLiteral("Lendo a nota…"), page), 0, Qt::AlignHCenter);
-    column->addWidget(
-        importLabel(QStringLiteral("Isso pode levar alguns minutos."), page, QStringLiteral("caption")), 0, Qt::AlignHCenter);
+    column->addWidget(stockAiImportLabel(QStringLiteral("Lendo a nota…"), page), 0, Qt::AlignHCenter);
+    column->addWidget(stockAiImportLabel(QStringLiteral("Isso pode levar alguns minutos."), page, QStringLiteral("caption")),
+        0, Qt::AlignHCenter);
     column->addStretch(1);
     return page;
 }
@@ -244,7 +226,7 @@ QWidget* StockAiImportDialog::buildFooter()
     auto* footer = new QWidget(this);
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(0, 6, 0, 0);
-    m_footerText = importLabel(QString(), footer);
+    m_footerText = stockAiImportLabel(QString(), footer);
     m_footerText->setObjectName(QStringLiteral("stockAiImportFooterText"));
     row->addWidget(m_footerText, 1);
     m_cancel = makeOutlinedButton(QStringLiteral("Cancelar"), footer);
@@ -271,7 +253,10 @@ void StockAiImportDialog::showStep(Step step)
         render();
 }
 
-void StockAiImportDialog::pickAndRead() { whileAlive(this, readInvoice(), [] {}); }
+void StockAiImportDialog::pickAndRead()
+{
+    whileAlive(this, readInvoice(), [] {});
+}
 
 QCoro::Task<> StockAiImportDialog::readInvoice()
 {
@@ -435,7 +420,7 @@ QWidget* StockAiImportDialog::linesList(bool recognized)
                              "manualmente\" na aba Resumo.")
             : recognized ? QStringLiteral("Nenhum item da nota casou com um insumo do seu estoque.")
                          : QStringLiteral("Tudo que o Davidadudo IA leu casou com um insumo cadastrado.");
-        auto* label = importLabel(empty, content);
+        auto* label = stockAiImportLabel(empty, content);
         label->setObjectName(QStringLiteral("stockAiImportEmpty"));
         label->setAlignment(Qt::AlignCenter);
         column->addStretch(1);
@@ -443,20 +428,21 @@ QWidget* StockAiImportDialog::linesList(bool recognized)
         column->addStretch(1);
         return content;
     }
-    column->addWidget(importLabel(recognized
+    column->addWidget(stockAiImportLabel(recognized
             ? QStringLiteral("O Davidadudo IA leu o documento anexo e preencheu a ficha de lançamento com os itens já "
                              "cadastrados em seu estoque. Por gentileza, para sua segurança, se faz necessária a "
                              "conferência e a aprovação de um humano.")
-            : QStringLiteral("O Davidadudo IA leu o documento anexo e não reconheceu os itens abaixo como cadastrados "
-                             "em seu estoque. Por gentileza, para sua segurança, apenas um humano pode cadastrar novos "
-                             "itens ou vincular itens não compreendidos. Mas fique tranquilo, o Davidadudo IA preencheu "
-                             "o máximo de campos que pôde para te ajudar."),
+            : QStringLiteral(
+                "O Davidadudo IA leu o documento anexo e não reconheceu os itens abaixo como cadastrados "
+                "em seu estoque. Por gentileza, para sua segurança, apenas um humano pode cadastrar novos "
+                "itens ou vincular itens não compreendidos. Mas fique tranquilo, o Davidadudo IA preencheu "
+                "o máximo de campos que pôde para te ajudar."),
         content, QStringLiteral("caption")));
     const StockAiImportLineCard::Hooks hooks { [this] { renderStatus(); }, [this] { render(); },
         [this](int key) { whileAlive(this, createItemFor(key, false), [] {}); },
         [this](int key) { whileAlive(this, scanIntoLine(key), [] {}); } };
     const auto group = [&](const QString& title, const QString& description, const QColor& colour) {
-        auto* header = importLabel(QStringLiteral("●  %1 — %2").arg(title, description), content);
+        auto* header = stockAiImportLabel(QStringLiteral("●  %1 — %2").arg(title, description), content);
         header->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
         column->addWidget(header);
     };
@@ -472,7 +458,7 @@ QWidget* StockAiImportDialog::linesList(bool recognized)
         column->addWidget(new StockAiImportLineCard(m_import, key, m_inputs.locations, m_approving, hooks, content));
     column->addStretch(1);
     content->setMinimumWidth(1700);
-    auto* scroll = importScroll(content, m_review);
+    auto* scroll = stockAiImportScroll(content, m_review);
     scroll->setObjectName(QStringLiteral("stockAiImportLines"));
     return scroll;
 }

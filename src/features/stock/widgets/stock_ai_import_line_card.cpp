@@ -104,8 +104,8 @@ QString cardCostText(std::optional<qint64> micros)
 
 } // namespace
 
-StockAiImportLineCard::StockAiImportLineCard(std::shared_ptr<StockAiImport> import, int key,
-    const JsonList& locations, bool locked, Hooks hooks, QWidget* parent)
+StockAiImportLineCard::StockAiImportLineCard(std::shared_ptr<StockAiImport> import, int key, const JsonList& locations,
+    bool locked, Hooks hooks, QWidget* parent)
     : QFrame(parent)
     , m_import(std::move(import))
     , m_key(key)
@@ -123,8 +123,8 @@ StockAiImportLineCard::StockAiImportLineCard(std::shared_ptr<StockAiImport> impo
     auto* stock = new AppSelectField(QStringLiteral("Estoque"), this);
     QList<AppSelectOption> options { AppSelectOption { QVariant(), QStringLiteral("Padrão") } };
     for (const QJsonObject& location : locations)
-        options.append(AppSelectOption {
-            location.value(u"id").toVariant().toString(), location.value(u"name").toString() });
+        options.append(
+            AppSelectOption { location.value(u"id").toVariant().toString(), location.value(u"name").toString() });
     stock->setOptions(options);
     stock->setValue(line().locationId.isEmpty() ? QVariant() : QVariant(line().locationId));
     stock->setFixedWidth(125);
@@ -136,12 +136,14 @@ StockAiImportLineCard::StockAiImportLineCard(std::shared_ptr<StockAiImport> impo
     m_quantity = numberField(QStringLiteral("Quantidade na NF"), &StockAiImportLine::quantityText, 100);
     installInputFormatter(m_quantity, stockQuantityInputFormatter());
     row->addWidget(cardCaptioned(QStringLiteral("Quantidade na NF"), m_quantity, this), 0, Qt::AlignBottom);
-    m_factor = numberField(QStringLiteral("Cada unidade da nota contém"), &StockAiImportLine::unitsPerPurchaseText, 200);
+    m_factor
+        = numberField(QStringLiteral("Cada unidade da nota contém"), &StockAiImportLine::unitsPerPurchaseText, 200);
     installInputFormatter(m_factor, stockQuantityInputFormatter());
     row->addWidget(cardCaptioned(QStringLiteral("Cada unidade da nota contém"), m_factor, this), 0, Qt::AlignBottom);
     const QDate today = readProvider(clinicClockProvider).today();
-    auto* expiry = new StockDateField(QStringLiteral("Vencimento"), line().expiry, today.addDays(-1825),
-        today.addDays(5475), [this](std::optional<QDate> date) {
+    auto* expiry = new StockDateField(
+        QStringLiteral("Vencimento"), line().expiry, today.addDays(-1825), today.addDays(5475),
+        [this](std::optional<QDate> date) {
             line().expiry = date;
             m_hooks.edited();
         },
@@ -154,7 +156,8 @@ StockAiImportLineCard::StockAiImportLineCard(std::shared_ptr<StockAiImport> impo
     m_cost = numberField(QStringLiteral("Valor por unidade da NF (R$)"), &StockAiImportLine::unitCostText, 140);
     installInputFormatter(m_cost, stockUnitCostInputFormatter());
     row->addWidget(cardCaptioned(QStringLiteral("Valor por unidade da NF (R$)"), m_cost, this), 0, Qt::AlignBottom);
-    auto* scan = new AppIconButton(AppIconKind::qrCode, QStringLiteral("Ler código de barras (vale para todo o lote do item)"), this);
+    auto* scan = new AppIconButton(
+        AppIconKind::qrCode, QStringLiteral("Ler código de barras (vale para todo o lote do item)"), this);
     scan->setObjectName(QStringLiteral("stockAiImportScan"));
     connect(scan, &AppIconButton::clicked, this, [this] { m_hooks.scanBarcode(m_key); });
     auto* remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Excluir item"), this);
@@ -185,7 +188,7 @@ StockAiImportLine& StockAiImportLineCard::line() const
     return *m_import->line(m_key);
 }
 
-QLineEdit* StockAiImportLineCard::numberField(const QString& placeholder, QString StockAiImportLine::* text, int width)
+QLineEdit* StockAiImportLineCard::numberField(const QString& placeholder, QString StockAiImportLine::*text, int width)
 {
     auto* field = new QLineEdit(line().*text, this);
     field->setPlaceholderText(placeholder);
@@ -313,8 +316,8 @@ QWidget* StockAiImportLineCard::buildLotChoice()
     }
     const bool withoutCost = parseStockAmount(current.existingLot->value(u"unit_cost")).value_or(0) <= 0;
     auto* text = cardLabel(QStringLiteral("O lote %1 já está no estoque com %2 %3%4. Lançar de novo soma a quantidade.")
-                                .arg(current.scannedBatch, formatStockQuantity(current.existingLot->value(u"quantity")),
-                                    current.unitOrDefault(), withoutCost ? QStringLiteral(", sem custo") : QString()),
+                               .arg(current.scannedBatch, formatStockQuantity(current.existingLot->value(u"quantity")),
+                                   current.unitOrDefault(), withoutCost ? QStringLiteral(", sem custo") : QString()),
         box);
     row->addWidget(text);
     const std::optional<bool> decided = current.updateCostOnly;
@@ -376,14 +379,17 @@ void StockAiImportLineCard::refresh()
     const StockAiImportLine& current = line();
     const bool ready = current.ready();
     if (ready)
-        setStyleSheet(QStringLiteral("#stockAiImportLine { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                          .arg(cardRgba(green, 0.06), cardRgba(green, 0.35)));
+        setStyleSheet(
+            QStringLiteral("#stockAiImportLine { background: %1; border: 1px solid %2; border-radius: 10px; }")
+                .arg(cardRgba(green, 0.06), cardRgba(green, 0.35)));
     else if (current.toValidate())
-        setStyleSheet(QStringLiteral("#stockAiImportLine { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                          .arg(cardRgba(amber, 0.07), cardRgba(amber, 0.4)));
+        setStyleSheet(
+            QStringLiteral("#stockAiImportLine { background: %1; border: 1px solid %2; border-radius: 10px; }")
+                .arg(cardRgba(amber, 0.07), cardRgba(amber, 0.4)));
     else
-        setStyleSheet(QStringLiteral("#stockAiImportLine { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                          .arg(appColors().surface.name(), appColors().border.name()));
+        setStyleSheet(
+            QStringLiteral("#stockAiImportLine { background: %1; border: 1px solid %2; border-radius: 10px; }")
+                .arg(appColors().surface.name(), appColors().border.name()));
     if (m_status) {
         m_status->setPixmap(iconPixmap(
             ready ? QStringLiteral("check_circle") : QStringLiteral("warning_amber"), ready ? green : amber, 16));
@@ -393,9 +399,9 @@ void StockAiImportLineCard::refresh()
     const bool converts = current.factorThousandths() != 1000;
     m_conversion->setVisible(converts);
     if (converts)
-        m_conversion->setText(QStringLiteral("Entrada no estoque: %1 a R$ %2 por %3")
-                                  .arg(current.stockQuantityLabel(), current.stockUnitCostLabel(),
-                                      current.unitOrDefault()));
+        m_conversion->setText(
+            QStringLiteral("Entrada no estoque: %1 a R$ %2 por %3")
+                .arg(current.stockQuantityLabel(), current.stockUnitCostLabel(), current.unitOrDefault()));
 }
 
 } // namespace oravela

@@ -56,7 +56,7 @@ private:
     QWidget* buildItemCell();
     QWidget* buildLotChoice();
     QWidget* buildHints();
-    QLineEdit* numberField(const QString& placeholder, QString StockAiImportLine::* text, int width);
+    QLineEdit* numberField(const QString& placeholder, QString StockAiImportLine::*text, int width);
     void offerItems(const QString& query);
 
     std::shared_ptr<StockAiImport> m_import;

@@ -17,6 +17,7 @@
 #include "features/stock/stock_date_field.h"
 #include "features/stock/stock_numbers.h"
 #include "features/stock/widgets/stock_ai_import_dialog.h"
+#include "features/stock/widgets/stock_ai_import_parts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -33,22 +34,12 @@ namespace {
 
 const QColor warningRed(0xC4, 0x5C, 0x4C);
 
-QLabel* reviewLabel(const QString& text, QWidget* parent, const QString& role = {})
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (!role.isEmpty())
-        label->setProperty("textRole", role);
-    return label;
-}
-
 QFrame* reviewPanel(QWidget* parent, const QString& name)
 {
     auto* box = new QFrame(parent);
     box->setObjectName(name);
-    box->setStyleSheet(QStringLiteral("#%1 { border: 1px solid %2; border-radius: 8px; }")
-                           .arg(name, appColors().borderSoft.name()));
+    box->setStyleSheet(
+        QStringLiteral("#%1 { border: 1px solid %2; border-radius: 8px; }").arg(name, appColors().borderSoft.name()));
     return box;
 }
 
@@ -89,27 +80,27 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(20, 16, 20, 16);
         column->setSpacing(10);
-        column->addWidget(reviewLabel(QStringLiteral("Confira antes de lançar"), this, QStringLiteral("subtitle")));
+        column->addWidget(stockAiImportLabel(QStringLiteral("Confira antes de lançar"), this, QStringLiteral("subtitle")));
         for (const QString& warning : warnings)
-            column->addWidget(reviewLabel(u"• " + warning, this));
+            column->addWidget(stockAiImportLabel(u"• " + warning, this));
         auto* go = makeFilledButton(QStringLiteral("Lançar mesmo assim"), this);
         go->setObjectName(QStringLiteral("stockAiImportGo"));
         if (diverges) {
             auto* reason = new QLineEdit(this);
             reason->setObjectName(QStringLiteral("stockAiImportReason"));
             reason->setAccessibleName(QStringLiteral("Escreva o motivo da diferença *"));
-            column->addWidget(reviewLabel(QStringLiteral("Escreva o motivo da diferença *"), this));
+            column->addWidget(stockAiImportLabel(QStringLiteral("Escreva o motivo da diferença *"), this));
             reason->setPlaceholderText(QStringLiteral("Ex.: R$ 98,00 de frete aéreo na nota"));
             column->addWidget(reason);
-            column->addWidget(reviewLabel(
-                QStringLiteral("O motivo fica registrado na movimentação e na auditoria."), this, QStringLiteral("caption")));
+            column->addWidget(stockAiImportLabel(QStringLiteral("O motivo fica registrado na movimentação e na auditoria."),
+                this, QStringLiteral("caption")));
             go->setEnabled(false);
             connect(reason, &QLineEdit::textChanged, go,
                 [go](const QString& text) { go->setEnabled(!text.trimmed().isEmpty()); });
             connect(go, &QPushButton::clicked, this, [this, reason] { closeWith(reason->text().trimmed()); });
             reason->setFocus();
         } else {
-            column->addWidget(reviewLabel(QStringLiteral("Deseja avançar mesmo assim?"), this));
+            column->addWidget(stockAiImportLabel(QStringLiteral("Deseja avançar mesmo assim?"), this));
             connect(go, &QPushButton::clicked, this, [this] { closeWith(QString()); });
         }
         auto* back = makeOutlinedButton(QStringLiteral("Voltar e revisar"), this);
@@ -130,9 +121,9 @@ QWidget* StockAiImportDialog::details()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 8, 0);
     column->setSpacing(10);
-    column->addWidget(reviewLabel(QStringLiteral("Fornecedor"), content, QStringLiteral("subtitle")));
+    column->addWidget(stockAiImportLabel(QStringLiteral("Fornecedor"), content, QStringLiteral("subtitle")));
     column->addWidget(supplierPanel(content));
-    column->addWidget(reviewLabel(QStringLiteral("Nota fiscal"), content, QStringLiteral("subtitle")));
+    column->addWidget(stockAiImportLabel(QStringLiteral("Nota fiscal"), content, QStringLiteral("subtitle")));
     auto* invoice = reviewPanel(content, QStringLiteral("stockAiImportInvoice"));
     auto* flow = new FlowLayout(invoice, 12, 8);
     flow->setContentsMargins(12, 12, 12, 12);
@@ -156,18 +147,15 @@ QWidget* StockAiImportDialog::details()
     });
     flow->addWidget(value);
     const QDate today = readProvider(clinicClockProvider).today();
-    auto* issued = new StockDateField(QStringLiteral("Data de emissão"), m_import->issueDate, today.addDays(-1825),
-        today.addDays(30), [this](std::optional<QDate> date) { m_import->issueDate = date; }, invoice);
+    auto* issued = new StockDateField(
+        QStringLiteral("Data de emissão"), m_import->issueDate, today.addDays(-1825), today.addDays(30),
+        [this](std::optional<QDate> date) { m_import->issueDate = date; }, invoice);
     issued->setFixedWidth(200);
     issued->setEnabled(!m_approving);
     flow->addWidget(issued);
     column->addWidget(invoice);
     column->addStretch(1);
-    auto* scroll = new QScrollArea(m_review);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
-    return scroll;
+    return stockAiImportScroll(content, m_review);
 }
 
 QWidget* StockAiImportDialog::supplierPanel(QWidget* parent)
@@ -180,14 +168,14 @@ QWidget* StockAiImportDialog::supplierPanel(QWidget* parent)
     const struct
     {
         QString label;
-        QString StockAiImport::* value;
+        QString StockAiImport::*value;
         int width;
     } rows[] { { QStringLiteral("Nome Fantasia (como a nota chama)"), &StockAiImport::supplier, 300 },
         { QStringLiteral("Razão Social"), &StockAiImport::supplierLegalName, 300 },
         { QStringLiteral("CNPJ/CPF"), &StockAiImport::supplierDocument, 200 } };
     for (const auto& row : rows) {
         auto* field = reviewField(row.label, (*m_import).*(row.value), row.width, !m_approving, fields);
-        QString StockAiImport::* member = row.value;
+        QString StockAiImport::*member = row.value;
         connect(field, &QLineEdit::textChanged, this, [this, member](const QString& text) {
             (*m_import).*member = text;
             m_subtitle->setText(subtitle());
@@ -196,13 +184,13 @@ QWidget* StockAiImportDialog::supplierPanel(QWidget* parent)
     }
     column->addWidget(fields);
     if (!m_import->supplierId.isEmpty()) {
-        auto* linked = reviewLabel(u"✓ Cadastrado como " + m_import->supplierName + u".", box);
+        auto* linked = stockAiImportLabel(u"✓ Cadastrado como " + m_import->supplierName + u".", box);
         linked->setObjectName(QStringLiteral("stockAiImportSupplierLinked"));
         linked->setStyleSheet(QStringLiteral("color: #5A8B6C;"));
         column->addWidget(linked);
         return box;
     }
-    column->addWidget(reviewLabel(QStringLiteral("Este fornecedor ainda não está no seu cadastro."), box));
+    column->addWidget(stockAiImportLabel(QStringLiteral("Este fornecedor ainda não está no seu cadastro."), box));
     auto* buttons = new QHBoxLayout;
     auto* create = makeOutlinedButton(QStringLiteral("Cadastrar fornecedor"), box);
     create->setObjectName(QStringLiteral("stockAiImportRegisterSupplier"));
@@ -323,8 +311,8 @@ QWidget* StockAiImportDialog::summary()
     for (qsizetype index = 0; index + 1 < tiles.size(); index += 2) {
         auto* tile = reviewPanel(content, QStringLiteral("stockAiImportTile%1").arg(index / 2));
         auto* tileColumn = new QVBoxLayout(tile);
-        tileColumn->addWidget(reviewLabel(tiles.at(index), tile, QStringLiteral("caption")));
-        auto* value = reviewLabel(tiles.at(index + 1), tile);
+        tileColumn->addWidget(stockAiImportLabel(tiles.at(index), tile, QStringLiteral("caption")));
+        auto* value = stockAiImportLabel(tiles.at(index + 1), tile);
         value->setStyleSheet(QStringLiteral("font-weight: 600;"));
         tileColumn->addWidget(value);
         tileRow->addWidget(tile, 1);
@@ -337,15 +325,16 @@ QWidget* StockAiImportDialog::summary()
         box->setStyleSheet(QStringLiteral("#stockAiImportWarnings { background: rgba(196,92,76,8%); border: 1px solid "
                                           "rgba(196,92,76,40%); border-radius: 8px; }"));
         auto* boxColumn = new QVBoxLayout(box);
-        auto* title = reviewLabel(QStringLiteral("⚠ Confira antes de aprovar"), box);
+        auto* title = stockAiImportLabel(QStringLiteral("⚠ Confira antes de aprovar"), box);
         title->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(warningRed.name()));
         boxColumn->addWidget(title);
         for (const QString& warning : warnings)
-            boxColumn->addWidget(reviewLabel(u"• " + warning, box));
+            boxColumn->addWidget(stockAiImportLabel(u"• " + warning, box));
         column->addWidget(box);
     }
     auto* heading = new QHBoxLayout;
-    heading->addWidget(reviewLabel(QStringLiteral("O que vai entrar no estoque"), content, QStringLiteral("subtitle")), 1);
+    heading->addWidget(
+        stockAiImportLabel(QStringLiteral("O que vai entrar no estoque"), content, QStringLiteral("subtitle")), 1);
     auto* add = makeOutlinedButton(QStringLiteral("Adicionar item manualmente"), content);
     add->setObjectName(QStringLiteral("stockAiImportAddLine"));
     add->setEnabled(!m_approving);
@@ -354,11 +343,7 @@ QWidget* StockAiImportDialog::summary()
     column->addLayout(heading);
     column->addWidget(summaryTable(content));
     column->addStretch(1);
-    auto* scroll = new QScrollArea(m_review);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
-    return scroll;
+    return stockAiImportScroll(content, m_review);
 }
 
 QWidget* StockAiImportDialog::summaryTable(QWidget* parent)
@@ -367,8 +352,8 @@ QWidget* StockAiImportDialog::summaryTable(QWidget* parent)
     const std::vector<const StockAiImportLine*> ready = m_import->readyLines();
     if (ready.empty()) {
         auto* layout = new QVBoxLayout(box);
-        layout->addWidget(reviewLabel(QStringLiteral("Nenhum item pronto ainda. Aponte o insumo e informe a quantidade "
-                                                   "nas abas anteriores."),
+        layout->addWidget(stockAiImportLabel(QStringLiteral("Nenhum item pronto ainda. Aponte o insumo e informe a quantidade "
+                                                     "nas abas anteriores."),
             box));
         return box;
     }
@@ -379,7 +364,7 @@ QWidget* StockAiImportDialog::summaryTable(QWidget* parent)
         QStringLiteral("Vencimento"), QStringLiteral("Lote"), QStringLiteral("Valor") };
     const int widths[] { 0, 0, 90, 100, 100, 110 };
     for (int column = 0; column < headers.size(); ++column) {
-        auto* header = reviewLabel(headers.at(column), box, QStringLiteral("caption"));
+        auto* header = stockAiImportLabel(headers.at(column), box, QStringLiteral("caption"));
         header->setStyleSheet(QStringLiteral("font-weight: 600;"));
         if (widths[column] > 0) {
             header->setFixedWidth(widths[column]);
@@ -397,7 +382,7 @@ QWidget* StockAiImportDialog::summaryTable(QWidget* parent)
             line->batchText.trimmed().isEmpty() ? QStringLiteral("—") : line->batchText.trimmed(),
             reviewMoney(stockMicrosToCents(line->lineTotalMicros())) };
         for (int column = 0; column < cells.size(); ++column) {
-            auto* cell = reviewLabel(cells.at(column), box);
+            auto* cell = stockAiImportLabel(cells.at(column), box);
             if (widths[column] > 0) {
                 cell->setFixedWidth(widths[column]);
                 cell->setAlignment(Qt::AlignRight);
