@@ -1,10 +1,12 @@
 // The AI invoice import as a manager uses it: the demo invoice read from a file, its lines checked and
 // completed, and the approval that posts every line once even when the service refuses one on the way.
 
+#include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/stock/stock_barcode_prompt.h"
 #include "features/stock/widgets/stock_ai_import_dialog.h"
 #include "features/stock/widgets/stock_ai_import_line_card.h"
 #include "features/stock/widgets/stock_item_form_dialog.h"
@@ -274,4 +276,64 @@ TEST_F(StockAiImportDialogTest, TheItemPickerFoldsAccentsAndALotCostOnlyUpdatesT
     EXPECT_EQ(lots[0].value("unit_cost"), 31.9);
     EXPECT_EQ(lots[0].value("supplier"), "Prime Odonto Distribuidora");
     EXPECT_EQ(bodiesOf("POST", "/v1/stock/movements").size(), 3) << "the lot's line posts no entry";
+}
+
+TEST_F(StockAiImportDialogTest, SupplierButtonsWaitForTheirAnswerAndLateAnswersFindTheirLine)
+{
+    StockScreen* screen = open();
+    StockAiImportDialog* dialog = openImport(screen);
+    ASSERT_TRUE(dialog);
+    choose({ "nota.xml" });
+    ASSERT_TRUE(click(dialog, "Anexar arquivo"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->step() == StockAiImportDialog::Step::review; }));
+
+    ASSERT_TRUE(click(dialog, "Detalhes"));
+    service().replace("POST", "/v1/suppliers",
+        FakeAnswer::json(
+            QJsonObject { { "supplier", QJsonObject { { "id", "sup9" }, { "name", "Prime Odonto Distribuidora" } } } })
+            .after(std::chrono::milliseconds(300)));
+    ASSERT_TRUE(click(dialog, "Cadastrar fornecedor"));
+    EXPECT_FALSE(findNamed<QPushButton>(dialog, "stockAiImportRegisterSupplier")->isEnabled());
+    EXPECT_FALSE(findNamed<QPushButton>(dialog, "stockAiImportLinkSupplier")->isEnabled()) << "one answer at a time";
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, "✓ Cadastrado como Prime Odonto Distribuidora."); }));
+    EXPECT_TRUE(noticesOn(*dialog).contains(u"Fornecedor Prime Odonto Distribuidora cadastrado."));
+    EXPECT_FALSE(button(dialog, "Já tenho, com outro nome")) << "a linked supplier offers neither";
+
+    // The first code's search answers before the second's; the second's notice says both have arrived.
+    int searches = 0;
+    service().replace("GET", "/v1/stock/items", [&searches](const RecordedRequest&) {
+        ++searches;
+        const QJsonArray found = searches == 1
+            ? QJsonArray { QJsonObject { { "id", "si3" }, { "name", "Resina composta A2" }, { "barcode", "7890000000001" } } }
+            : QJsonArray {};
+        return FakeAnswer::json(QJsonObject { { "items", found } })
+            .after(std::chrono::milliseconds(searches == 1 ? 300 : 900));
+    });
+    ASSERT_TRUE(click(dialog, "Não reconhecidos (1)"));
+    answers().answerNext(stockBarcodePromptKey, QStringLiteral("7890000000001"));
+    ASSERT_TRUE(clickTip(card(dialog, "ESCOVA PROFILAXIA CONICA"), "Ler código de barras (vale para todo o lote do item)"));
+    ASSERT_TRUE(waitUntil([&] { return searches == 1; }));
+    ASSERT_TRUE(clickTip(card(dialog, "ESCOVA PROFILAXIA CONICA"), "Excluir item"));
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, "Tudo que o Davidadudo IA leu casou com um insumo cadastrado."); }));
+    ASSERT_TRUE(click(dialog, "Reconhecidos (3)"));
+    answers().answerNext(stockBarcodePromptKey, QStringLiteral("7890000000002"));
+    ASSERT_TRUE(clickTip(card(dialog, "LUVA NITRILICA M CX100"), "Ler código de barras (vale para todo o lote do item)"));
+    ASSERT_TRUE(waitUntil([&] {
+        return noticesOn(*dialog).contains(u"Luva nitrílica M já tem outro código de barras cadastrado. Ajuste no "
+                                           u"cadastro do insumo se precisar trocar.");
+    }));
+    EXPECT_EQ(dialog->import().lines().size(), 3u);
+    for (const StockAiImportLine& line : dialog->import().lines())
+        EXPECT_NE(line.itemId, u"si3") << "the deleted line's answer went nowhere";
+    EXPECT_TRUE(bodiesOf("PUT", "/v1/stock/items/{id}").isEmpty()) << "another code is never overwritten";
+
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(false));
+    ASSERT_TRUE(click(dialog, "Resumo"));
+    ASSERT_TRUE(click(dialog, "Adicionar item manualmente"));
+    StockItemFormDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<StockItemFormDialog>({ dialog })) != nullptr; }));
+    EXPECT_EQ(dialog->import().lines().size(), 4u);
+    EXPECT_EQ(dialog->tab(), 1) << "a new product goes to \"Não reconhecidos\"";
+    form->reject();
+    ASSERT_TRUE(waitUntil([&] { return dialog->import().lines().size() == 3u; })) << "no item: the line goes again";
 }
