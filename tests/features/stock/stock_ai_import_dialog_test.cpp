@@ -303,21 +303,24 @@ TEST_F(StockAiImportDialogTest, SupplierButtonsWaitForTheirAnswerAndLateAnswersF
     int searches = 0;
     service().replace("GET", "/v1/stock/items", [&searches](const RecordedRequest&) {
         ++searches;
-        const QJsonArray found = searches == 1
-            ? QJsonArray { QJsonObject { { "id", "si3" }, { "name", "Resina composta A2" }, { "barcode", "7890000000001" } } }
-            : QJsonArray {};
+        const QJsonArray found = searches == 1 ? QJsonArray { QJsonObject { { "id", "si3" },
+                                     { "name", "Resina composta A2" }, { "barcode", "7890000000001" } } }
+                                               : QJsonArray {};
         return FakeAnswer::json(QJsonObject { { "items", found } })
             .after(std::chrono::milliseconds(searches == 1 ? 300 : 900));
     });
     ASSERT_TRUE(click(dialog, "Não reconhecidos (1)"));
     answers().answerNext(stockBarcodePromptKey, QStringLiteral("7890000000001"));
-    ASSERT_TRUE(clickTip(card(dialog, "ESCOVA PROFILAXIA CONICA"), "Ler código de barras (vale para todo o lote do item)"));
+    ASSERT_TRUE(
+        clickTip(card(dialog, "ESCOVA PROFILAXIA CONICA"), "Ler código de barras (vale para todo o lote do item)"));
     ASSERT_TRUE(waitUntil([&] { return searches == 1; }));
     ASSERT_TRUE(clickTip(card(dialog, "ESCOVA PROFILAXIA CONICA"), "Excluir item"));
-    ASSERT_TRUE(waitUntil([&] { return shows(dialog, "Tudo que o Davidadudo IA leu casou com um insumo cadastrado."); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return shows(dialog, "Tudo que o Davidadudo IA leu casou com um insumo cadastrado."); }));
     ASSERT_TRUE(click(dialog, "Reconhecidos (3)"));
     answers().answerNext(stockBarcodePromptKey, QStringLiteral("7890000000002"));
-    ASSERT_TRUE(clickTip(card(dialog, "LUVA NITRILICA M CX100"), "Ler código de barras (vale para todo o lote do item)"));
+    ASSERT_TRUE(
+        clickTip(card(dialog, "LUVA NITRILICA M CX100"), "Ler código de barras (vale para todo o lote do item)"));
     ASSERT_TRUE(waitUntil([&] {
         return noticesOn(*dialog).contains(u"Luva nitrílica M já tem outro código de barras cadastrado. Ajuste no "
                                            u"cadastro do insumo se precisar trocar.");

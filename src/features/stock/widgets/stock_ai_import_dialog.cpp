@@ -188,9 +188,10 @@ QWidget* StockAiImportDialog::buildIntro()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 8, 0, 8);
     column->setSpacing(12);
-    column->addWidget(stockAiImportLabel(QStringLiteral("Envie aqui a sua Nota Fiscal de compra e seu Davidadudo IA vai "
-                                                 "preencher a entrada de estoque por você."),
-        content));
+    column->addWidget(
+        stockAiImportLabel(QStringLiteral("Envie aqui a sua Nota Fiscal de compra e seu Davidadudo IA vai "
+                                          "preencher a entrada de estoque por você."),
+            content));
     for (qsizetype index = 0; index + 1 < introBullets.size(); index += 2) {
         auto* title = stockAiImportLabel(introBullets.at(index), content);
         title->setStyleSheet(QStringLiteral("font-weight: 600;"));
@@ -215,8 +216,9 @@ QWidget* StockAiImportDialog::buildLoading()
     column->addStretch(1);
     column->addWidget(new BusySpinner(32, appColors().gold700, page), 0, Qt::AlignHCenter);
     column->addWidget(stockAiImportLabel(QStringLiteral("Lendo a nota…"), page), 0, Qt::AlignHCenter);
-    column->addWidget(stockAiImportLabel(QStringLiteral("Isso pode levar alguns minutos."), page, QStringLiteral("caption")),
-        0, Qt::AlignHCenter);
+    column->addWidget(
+        stockAiImportLabel(QStringLiteral("Isso pode levar alguns minutos."), page, QStringLiteral("caption")), 0,
+        Qt::AlignHCenter);
     column->addStretch(1);
     return page;
 }

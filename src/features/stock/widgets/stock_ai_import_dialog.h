@@ -75,6 +75,8 @@ private:
     QCoro::Task<> confirmAndApprove();
     QCoro::Task<> approve();
     QCoro::Task<> registerSupplier();
+    // Ends a supplier request: the buttons come back, and a failure is said.
+    bool supplierCallFailed(bool failed, const QString& message);
     QCoro::Task<> linkSupplier();
     QCoro::Task<> addManualLine();
     QCoro::Task<> scanIntoLine(int key);

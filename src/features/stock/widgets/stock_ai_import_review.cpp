@@ -80,7 +80,8 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(20, 16, 20, 16);
         column->setSpacing(10);
-        column->addWidget(stockAiImportLabel(QStringLiteral("Confira antes de lançar"), this, QStringLiteral("subtitle")));
+        column->addWidget(
+            stockAiImportLabel(QStringLiteral("Confira antes de lançar"), this, QStringLiteral("subtitle")));
         for (const QString& warning : warnings)
             column->addWidget(stockAiImportLabel(u"• " + warning, this));
         auto* go = makeFilledButton(QStringLiteral("Lançar mesmo assim"), this);
@@ -92,8 +93,9 @@ public:
             column->addWidget(stockAiImportLabel(QStringLiteral("Escreva o motivo da diferença *"), this));
             reason->setPlaceholderText(QStringLiteral("Ex.: R$ 98,00 de frete aéreo na nota"));
             column->addWidget(reason);
-            column->addWidget(stockAiImportLabel(QStringLiteral("O motivo fica registrado na movimentação e na auditoria."),
-                this, QStringLiteral("caption")));
+            column->addWidget(
+                stockAiImportLabel(QStringLiteral("O motivo fica registrado na movimentação e na auditoria."), this,
+                    QStringLiteral("caption")));
             go->setEnabled(false);
             connect(reason, &QLineEdit::textChanged, go,
                 [go](const QString& text) { go->setEnabled(!text.trimmed().isEmpty()); });
@@ -209,6 +211,16 @@ QWidget* StockAiImportDialog::supplierPanel(QWidget* parent)
     return box;
 }
 
+bool StockAiImportDialog::supplierCallFailed(bool failed, const QString& message)
+{
+    m_supplierBusy = false;
+    if (!failed)
+        return false;
+    render();
+    AppNotice::error(this, message);
+    return true;
+}
+
 QCoro::Task<> StockAiImportDialog::registerSupplier()
 {
     QPointer<StockAiImportDialog> self(this);
@@ -229,12 +241,8 @@ QCoro::Task<> StockAiImportDialog::registerSupplier()
     }
     if (!self)
         co_return;
-    m_supplierBusy = false;
-    if (failed) {
-        render();
-        AppNotice::error(this, QStringLiteral("Não foi possível cadastrar o fornecedor."));
+    if (supplierCallFailed(failed, QStringLiteral("Não foi possível cadastrar o fornecedor.")))
         co_return;
-    }
     m_import->suppliers().append(created);
     m_import->supplierId = created.value(u"id").toVariant().toString();
     m_import->supplierName = created.value(u"name").toString();
@@ -282,12 +290,8 @@ QCoro::Task<> StockAiImportDialog::linkSupplier()
     }
     if (!self)
         co_return;
-    m_supplierBusy = false;
-    if (failed) {
-        render();
-        AppNotice::error(this, QStringLiteral("Não foi possível guardar o nome."));
+    if (supplierCallFailed(failed, QStringLiteral("Não foi possível guardar o nome.")))
         co_return;
-    }
     m_import->supplierId = id;
     m_import->supplierName = supplier.value(u"name").toString();
     render();
@@ -352,9 +356,10 @@ QWidget* StockAiImportDialog::summaryTable(QWidget* parent)
     const std::vector<const StockAiImportLine*> ready = m_import->readyLines();
     if (ready.empty()) {
         auto* layout = new QVBoxLayout(box);
-        layout->addWidget(stockAiImportLabel(QStringLiteral("Nenhum item pronto ainda. Aponte o insumo e informe a quantidade "
-                                                     "nas abas anteriores."),
-            box));
+        layout->addWidget(
+            stockAiImportLabel(QStringLiteral("Nenhum item pronto ainda. Aponte o insumo e informe a quantidade "
+                                              "nas abas anteriores."),
+                box));
         return box;
     }
     box->setMinimumWidth(640);
