@@ -269,8 +269,12 @@ TEST_F(StockAiImportDialogTest, TheItemPickerFoldsAccentsAndALotCostOnlyUpdatesT
     ASSERT_TRUE(click(dialog, "Avançar"));
     EXPECT_TRUE(
         shows(dialog, "1 lote que já estava no estoque só vai ter o custo atualizado: a quantidade dele não muda."));
+    service().replace("POST", "/v1/files/upload-url", FakeAnswer::json(QJsonObject {}, 500));
     approveWithReason(dialog, QStringLiteral("Desconto"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains(u"4 itens da nota lançados."); }));
+    EXPECT_TRUE(notices().contains(u"Estoque lançado, mas não foi possível registrar o anexo NF 4471."))
+        << "a file that did not go is said";
+    EXPECT_EQ(bodiesOf("POST", "/v1/suppliers/{id}/purchases").size(), 1);
     const QList<QJsonObject> lots = bodiesOf("PUT", "/v1/stock/items/{id}/lots/{lot}");
     ASSERT_EQ(lots.size(), 1);
     EXPECT_EQ(lots[0].value("unit_cost"), 31.9);

@@ -74,10 +74,11 @@ QCoro::Task<bool> approvalPostLine(std::shared_ptr<StockAiImport> import, int ke
     co_return true;
 }
 
-QCoro::Task<> approvalRecordPurchase(std::shared_ptr<StockAiImport> import, QDate today)
+QCoro::Task<QStringList> approvalRecordPurchase(std::shared_ptr<StockAiImport> import, QDate today)
 {
+    QStringList failures;
     if (import->supplierId.isEmpty() || import->purchaseRecorded)
-        co_return;
+        co_return failures;
     // Marked before sending: an answer lost on the way must not make a second purchase.
     import->purchaseRecorded = true;
     const QString supplierId = import->supplierId;
@@ -87,6 +88,7 @@ QCoro::Task<> approvalRecordPurchase(std::shared_ptr<StockAiImport> import, QDat
             = readProvider(supplierApiProvider).createSupplierPurchase(supplierId, purchase);
         co_await std::move(create);
     } catch (...) {
+        failures.append(QStringLiteral("a compra no fornecedor"));
     }
     FileApi& files = readProvider(fileApiProvider);
     for (int index = 0; index < import->pickedFiles.size(); ++index) {
@@ -104,9 +106,11 @@ QCoro::Task<> approvalRecordPurchase(std::shared_ptr<StockAiImport> import, QDat
                 = readProvider(supplierApiProvider).createSupplierAttachment(supplierId, attachment);
             co_await std::move(attach);
         } catch (...) {
-            // The stock is in; a file that did not go is not worth holding the dialog.
+            // The stock is in; a file that did not go is said but does not hold the dialog.
+            failures.append(u"o anexo " + name);
         }
     }
+    co_return failures;
 }
 
 } // namespace
@@ -141,8 +145,8 @@ QCoro::Task<StockAiImportApprovalOutcome> runStockAiImportApproval(std::shared_p
     outcome.posted = import->postedCount();
     if (!outcome.failures.isEmpty())
         co_return outcome;
-    QCoro::Task<> purchase = approvalRecordPurchase(import, today);
-    co_await std::move(purchase);
+    QCoro::Task<QStringList> purchase = approvalRecordPurchase(import, today);
+    outcome.laterFailures = co_await std::move(purchase);
     outcome.finished = true;
     co_return outcome;
 }

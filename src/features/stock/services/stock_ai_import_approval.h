@@ -17,6 +17,8 @@ struct StockAiImportApprovalOutcome
     // Every line was posted and the purchase handled: the dialog closes with `posted`.
     bool finished = false;
     int posted = 0;
+    // What went wrong after the lines were in (the purchase, a file): said, though the dialog closes.
+    QStringList laterFailures;
 };
 
 // Sends what the approval owes, one request after another: the supplier when unknown, then each ready line

@@ -467,6 +467,11 @@ QCoro::Task<> StockAiImportDialog::approve()
         co_return;
     m_approving = false;
     if (outcome.finished) {
+        // The dialog closes with the count; what did not go after the lines is told on the page.
+        if (!outcome.laterFailures.isEmpty() && parentWidget())
+            AppNotice::warning(parentWidget(),
+                u"Estoque lançado, mas não foi possível registrar " + outcome.laterFailures.join(QStringLiteral(", "))
+                    + u".");
         closeWith(outcome.posted);
         co_return;
     }
