@@ -234,6 +234,9 @@ QWidget* StockAiImportDialog::buildFooter()
     m_cancel = makeOutlinedButton(QStringLiteral("Cancelar"), footer);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     row->addWidget(m_cancel);
+    m_approvingSpinner = new BusySpinner(18, appColors().gold700, footer);
+    m_approvingSpinner->hide();
+    row->addWidget(m_approvingSpinner);
     m_primary = makeFilledButton(QString(), footer);
     m_primary->setObjectName(QStringLiteral("stockAiImportPrimary"));
     connect(m_primary, &QPushButton::clicked, this, [this] {
@@ -376,10 +379,9 @@ void StockAiImportDialog::renderStatus()
             : QStringLiteral("Escolha o insumo de pelo menos um item para alimentar o estoque."));
     m_cancel->setEnabled(!m_approving);
     const bool onSummary = m_tab == 3;
-    m_primary->setText(m_approving ? QStringLiteral("Lançando…")
-            : onSummary            ? QStringLiteral("Aprovado")
-                                   : QStringLiteral("Avançar"));
+    m_primary->setText(onSummary ? QStringLiteral("Aprovado") : QStringLiteral("Avançar"));
     m_primary->setEnabled(!m_approving && (!onSummary || ready > 0));
+    m_approvingSpinner->setVisible(m_approving);
 }
 
 QWidget* StockAiImportDialog::buildTabRow()

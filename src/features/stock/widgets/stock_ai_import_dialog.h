@@ -19,6 +19,7 @@ class QVBoxLayout;
 namespace oravela {
 
 class AppIconButton;
+class BusySpinner;
 class StockAiImportLineCard;
 
 // The stock page's reference lists the import passes on to the new-item form.
@@ -100,6 +101,7 @@ private:
     QLabel* m_footerText = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_primary = nullptr;
+    BusySpinner* m_approvingSpinner = nullptr;
 };
 
 } // namespace oravela
