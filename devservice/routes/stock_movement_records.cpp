@@ -17,10 +17,14 @@ const QString lotsKey = QStringLiteral("stock_lots");
 // Quantities kept to the thousandth, as the service stores them.
 double stockRounded(double value) { return std::round(value * 1000.0) / 1000.0; }
 
-std::optional<FakeAnswer> refusedByDemoSwitch(const DemoStore& store)
+// "refuse" refuses every movement, "refuse_item_id" those of one item.
+std::optional<FakeAnswer> refusedByDemoSwitch(const DemoStore& store, const QString& itemId = {})
 {
     const auto refusing = store.find(QStringLiteral("stock_demo_switches"), QStringLiteral("movements"));
-    if (refusing && refusing->value(u"refuse").toBool())
+    const bool refused = refusing
+        && (refusing->value(u"refuse").toBool()
+            || (!itemId.isEmpty() && refusing->value(u"refuse_item_id").toString() == itemId));
+    if (refused)
         return DevContext::unprocessable(refusing->value(u"message").toString());
     return std::nullopt;
 }
@@ -183,10 +187,10 @@ QJsonObject saleAnswer(const QJsonObject& item, double quantity)
 
 FakeAnswer createStockMovementRecord(DemoStore& store, const RecordedRequest& request, const QJsonObject& user)
 {
-    if (const std::optional<FakeAnswer> refused = refusedByDemoSwitch(store))
-        return *refused;
     QJsonObject movement = request.json().toObject();
     const QString itemId = DemoStore::idText(movement.value(u"item_id"));
+    if (const std::optional<FakeAnswer> refused = refusedByDemoSwitch(store, itemId))
+        return *refused;
     const auto item = store.find(stockItemsCollection, itemId);
     if (!item)
         return DevContext::unprocessable(QStringLiteral("Item de estoque não encontrado."));

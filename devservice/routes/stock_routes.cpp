@@ -461,14 +461,16 @@ void registerStockAssistantRoutes(DevContext& context)
             return FakeAnswer::json(QJsonObject { { "conversation_id", conversation.value(u"id") },
                 { "reply", messages.last().toObject().value(u"content") } });
         });
-    context.onAuthed("POST", QStringLiteral("/v1/stock/scan-invoice"), [](const RecordedRequest&, const QJsonObject&) {
-        return FakeAnswer::json(QJsonObject { { "extracted",
-            QJsonObject { { "supplier_name", QStringLiteral("Dental Sul") },
-                { "invoice_number", QStringLiteral("9021") },
-                { "items",
-                    QJsonArray { QJsonObject { { "description", QStringLiteral("LUVA NITRILICA M CX100") },
-                        { "quantity", 10 }, { "unit_cost_cents", 3190 } } } } } } });
-    });
+    // The demo invoice for one file or several pages; "fail_scan" of the "invoice_scan" switch refuses it.
+    context.onAuthed(
+        "POST", QStringLiteral("/v1/stock/scan-invoice"), [&store](const RecordedRequest&, const QJsonObject&) {
+            const auto failing = store.find(QStringLiteral("stock_demo_switches"), QStringLiteral("invoice_scan"));
+            if (failing && failing->value(u"fail_scan").toBool())
+                return DevContext::unprocessable(failing->value(u"message").toString());
+            const auto invoice = store.find(QStringLiteral("stock_demo_invoices"), QStringLiteral("1"));
+            return FakeAnswer::json(
+                QJsonObject { { "extracted", invoice ? invoice->value(u"extracted") : QJsonValue() } });
+        });
 }
 
 } // namespace

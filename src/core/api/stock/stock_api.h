@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -82,6 +83,11 @@ public:
     // Every entry of `filters` goes in the query, a list once per element under its key with "[]" (added
     // when missing); then `view`. A failure passes through unchanged.
     QCoro::Task<QByteArray> getStockMovementsPdf(const QJsonObject& filters, const QString& view) const;
+
+    // An invoice read by the service (one file, or the photos of its pages in order): the map under
+    // "extracted", empty when the answer has none. Reading may take many minutes.
+    QCoro::Task<QJsonObject> scanStockInvoice(QByteArray bytes, QString fileName) const;
+    QCoro::Task<QJsonObject> scanStockInvoicePages(QList<PickedFile> pages) const;
 
     static constexpr qint64 allItemsPageSize = 200;
 

@@ -35,6 +35,7 @@
 #include "features/stock/stock_item_record.h"
 #include "features/stock/stock_money.h"
 #include "features/stock/widgets/stock_ai_dialog.h"
+#include "features/stock/widgets/stock_ai_import_dialog.h"
 #include "features/stock/widgets/stock_templates_dialog.h"
 
 #include <QGraphicsOpacityEffect>
@@ -506,6 +507,11 @@ void StockScreen::rebuildHeader()
     connect(templates, &AppCreateButton::clicked, this,
         [this] { whileAlive(this, StockTemplatesDialog::show(this), [] {}); });
     actions.append(templates);
+    auto* import = new AppCreateButton(
+        QStringLiteral("Davidadudo por IA"), AppIconKind::autoAwesome, AppCreateButtonStyle::tonal);
+    import->setObjectName(QStringLiteral("stockAiImport"));
+    connect(import, &AppCreateButton::clicked, this, &StockScreen::importInvoice);
+    actions.append(import);
     auto* assistant
         = new AppCreateButton(QStringLiteral("Revezazu DE"), AppIconKind::chat, AppCreateButtonStyle::tonal);
     assistant->setObjectName(QStringLiteral("stockAssistant"));
@@ -521,6 +527,21 @@ void StockScreen::rebuildHeader()
     connect(m_refresh, &AppIconButton::clicked, m_state, [this] { m_state->load(); });
     actions.append(m_refresh);
     header->setActions(actions);
+}
+
+void StockScreen::importInvoice()
+{
+    const auto& references = m_state->references();
+    StockAiImportInputs inputs { references.categories, references.locations, references.physicalLocations,
+        references.units };
+    whileAlive(this, StockAiImportDialog::show(this, std::move(inputs)), [this](std::optional<int> posted) {
+        if (!posted || *posted <= 0)
+            return;
+        AppNotice::success(this,
+            QStringLiteral("%1 %2.").arg(*posted).arg(
+                *posted == 1 ? QStringLiteral("item da nota lançado") : QStringLiteral("itens da nota lançados")));
+        m_state->load();
+    });
 }
 
 void StockScreen::rebuildEmptyState()

@@ -40,6 +40,8 @@ public:
     DataTable* table() const { return m_table; }
     // The periodic refresh's tick: a silent reload when the page is in sight and nothing covers it.
     void autoRefreshTick();
+    // "Davidadudo por IA": an invoice read and posted; the page says how many lines went in and reloads.
+    void importInvoice();
 
 private:
     void build();

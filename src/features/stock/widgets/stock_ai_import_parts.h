@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+class QLabel;
+class QScrollArea;
+class QWidget;
+
+namespace oravela {
+
+// A label that draws its text as given (service text included), wrapped, in the theme's `role` when set.
+QLabel* stockAiImportLabel(const QString& text, QWidget* parent, const QString& role = {});
+// A frameless scroll area around `content`, which follows the area's width.
+QScrollArea* stockAiImportScroll(QWidget* content, QWidget* parent);
+
+} // namespace oravela

@@ -1,0 +1,346 @@
+// The AI invoice import as a manager uses it: the demo invoice read from a file, its lines checked and
+// completed, and the approval that posts every line once even when the service refuses one on the way.
+
+#include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/stock/stock_barcode_prompt.h"
+#include "features/stock/widgets/stock_ai_import_dialog.h"
+#include "features/stock/widgets/stock_ai_import_line_card.h"
+#include "features/stock/widgets/stock_item_form_dialog.h"
+
+#include "chosen_file_picker.h"
+#include "screenshot.h"
+#include "stock_screen_fixture.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class StockAiImportDialogTest : public StockScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        StockScreenTest::SetUp();
+        scope().overrideWith(filePickerProvider, [this](ProviderScope&) {
+            return std::make_unique<SafeFilePicker>(std::make_unique<ListedFilesPicker>(m_paths));
+        });
+    }
+
+    void choose(std::initializer_list<const char*> names, qsizetype size = 64)
+    {
+        m_paths.clear();
+        for (const char* name : names) {
+            const QString path = m_dir.filePath(QString::fromUtf8(name));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(size, 'n'));
+            m_paths.append(path);
+        }
+    }
+
+    StockAiImportDialog* openImport(StockScreen* screen)
+    {
+        EXPECT_TRUE(click(screen, "Davidadudo por IA"));
+        StockAiImportDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<StockAiImportDialog>()) != nullptr; }));
+        return dialog;
+    }
+
+    static StockAiImportLineCard* card(StockAiImportDialog* dialog, const QString& readName)
+    {
+        for (StockAiImportLineCard* candidate : dialog->cards()) {
+            if (dialog->import().lines().empty())
+                break;
+            for (const StockAiImportLine& line : dialog->import().lines()) {
+                if (line.key == candidate->key() && line.readName == readName)
+                    return candidate;
+            }
+        }
+        return nullptr;
+    }
+
+    // The bodies sent to `path`, each "{…}" in it standing for one path segment.
+    QList<QJsonObject> bodiesOf(const char* verb, QString path)
+    {
+        path.replace(QRegularExpression(QStringLiteral("\\{[a-z]+\\}")), QStringLiteral("[^/]+"));
+        const QRegularExpression pattern(QRegularExpression::anchoredPattern(path));
+        QList<QJsonObject> bodies;
+        for (const RecordedRequest& request : service().requests()) {
+            if (request.method == verb && pattern.match(request.path).hasMatch())
+                bodies.append(request.json().toObject());
+        }
+        return bodies;
+    }
+
+    void refuseMovementsOf(const QString& itemId)
+    {
+        devService().store().update(
+            QStringLiteral("stock_demo_switches"), QStringLiteral("movements"), { { "refuse_item_id", itemId } });
+    }
+
+    // Confirms the check before approval with `reason`, as typed.
+    void approveWithReason(StockAiImportDialog* dialog, const QString& reason)
+    {
+        ASSERT_TRUE(click(dialog, "Aprovado"));
+        QWidget* check = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->objectName() == u"stockAiImportCheck" && widget->isVisible())
+                    check = widget;
+            }
+            return check != nullptr;
+        }));
+        EXPECT_TRUE(shows(check, "Confira antes de lançar"));
+        QPushButton* go = check->findChild<QPushButton*>("stockAiImportGo");
+        ASSERT_TRUE(go);
+        EXPECT_FALSE(go->isEnabled()) << "the value differs: a reason first";
+        type(check->findChild<QLineEdit*>("stockAiImportReason"), reason);
+        EXPECT_TRUE(go->isEnabled());
+        QTest::mouseClick(go, Qt::LeftButton);
+    }
+
+    QTemporaryDir m_dir;
+    QStringList m_paths;
+};
+
+} // namespace
+
+TEST_F(StockAiImportDialogTest, SeveralFilesAreCheckedBeforeAnythingIsSent)
+{
+    StockScreen* screen = open();
+    StockAiImportDialog* dialog = openImport(screen);
+    ASSERT_TRUE(dialog);
+    choose({ "folha1.jpg", "nota.PDF" });
+    ASSERT_TRUE(click(dialog, "Anexar arquivo"));
+    EXPECT_TRUE(waitUntil([&] {
+        return noticesOn(*dialog).contains(u"Várias folhas só por foto (PNG, JPG ou WEBP). PDF e XML vão um por vez.");
+    }));
+    choose({ "foto.JPG", "folha2.jpeg" });
+    answers().answerNext(confirmDialogKey, false);
+    ASSERT_TRUE(click(dialog, "Anexar arquivo"));
+    ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(confirmDialogKey); }));
+    EXPECT_EQ(dialog->step(), StockAiImportDialog::Step::intro) << "\"Escolher de novo\" leaves the intro";
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/stock/scan-invoice").empty());
+
+    devService().store().update(
+        QStringLiteral("stock_demo_switches"), QStringLiteral("invoice_scan"), { { "fail_scan", true } });
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(click(dialog, "Anexar arquivo"));
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(u"Não conseguimos ler esta nota agora."); }));
+    EXPECT_EQ(dialog->step(), StockAiImportDialog::Step::intro) << "a failed reading goes back to the intro";
+    const std::vector<RecordedRequest> sent = service().requestsTo("POST", "/v1/stock/scan-invoice");
+    ASSERT_EQ(sent.size(), 1u);
+    const QList<RecordedPart> parts = parseMultipart(sent[0].header("content-type"), sent[0].body);
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_EQ(parts[0].name, u"files[]");
+    EXPECT_EQ(parts[0].fileName, u"foto.JPG") << "the pages in the order chosen";
+    EXPECT_EQ(parts[1].fileName, u"folha2.jpeg");
+}
+
+TEST_F(StockAiImportDialogTest, TheDemoInvoiceGoesIntoStockOnceAfterOneLineFailed)
+{
+    StockScreen* screen = open();
+    StockAiImportDialog* dialog = openImport(screen);
+    ASSERT_TRUE(dialog);
+    choose({ "nota.xml" });
+    ASSERT_TRUE(click(dialog, "Anexar arquivo"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->step() == StockAiImportDialog::Step::review; }));
+    EXPECT_TRUE(shows(dialog, "Prime Odonto Distribuidora · NF 4471 · lido do XML da nota"));
+    EXPECT_TRUE(button(dialog, "Reconhecidos (3)"));
+    EXPECT_TRUE(button(dialog, "Não reconhecidos (1)"));
+    EXPECT_EQ(dialog->footerText()->text(), u"1 item pronto para entrar no estoque.");
+    StockAiImportLineCard* sugador = card(dialog, "SUGADOR DESCARTAVEL PCT C/40");
+    ASSERT_TRUE(sugador);
+    EXPECT_EQ(sugador->factorField()->text(), u"40") << "the factor of the item's last purchase";
+    EXPECT_EQ(sugador->conversionLabel()->text(), u"Entrada no estoque: 200 un a R$ 0,45 por un");
+    EXPECT_TRUE(shows(dialog, "O lote L2026001 já está no estoque com 9 cx. Lançar de novo soma a quantidade."));
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("stock_ai_import_recognized"));
+
+    ASSERT_TRUE(click(card(dialog, "MASCARA TRIPLA C/ ELASTICO CX50"), "Validar"));
+    EXPECT_EQ(dialog->footerText()->text(), u"2 itens prontos para entrar no estoque.");
+    ASSERT_TRUE(click(card(dialog, "LUVA NITRILICA M CX100"), "Somar ao lote (chegou mais)"));
+    EXPECT_EQ(dialog->footerText()->text(), u"3 itens prontos para entrar no estoque.");
+    retype(card(dialog, "LUVA NITRILICA M CX100")->quantityField(), QStringLiteral("2"));
+    EXPECT_EQ(dialog->footerText()->text(), u"3 itens prontos para entrar no estoque.") << "typing keeps the count";
+
+    ASSERT_TRUE(click(dialog, "Não reconhecidos (1)"));
+    ASSERT_TRUE(click(card(dialog, "ESCOVA PROFILAXIA CONICA"), "Criar novo item"));
+    StockItemFormDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<StockItemFormDialog>({ dialog })) != nullptr; }));
+    EXPECT_EQ(form->findChild<QLineEdit*>("stockItemInitialQuantity")->text(), u"10");
+    type(form->findChild<QLineEdit*>("stockItemName"), QStringLiteral("Escova de profilaxia"));
+    ASSERT_TRUE(chooseOption(form->findChild<AppSelectField*>("stockItemCategory"), QStringLiteral("Descartáveis")));
+    ASSERT_TRUE(click(form, "Cadastrar"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->footerText()->text() == u"4 itens prontos para entrar no estoque."; }));
+    EXPECT_TRUE(waitUntil([&] {
+        return noticesOn(*dialog).contains(
+            u"Escova de profilaxia cadastrado. Confira a quantidade e aprove para lançar.");
+    }));
+
+    refuseMovementsOf(QStringLiteral("si7"));
+    ASSERT_TRUE(click(dialog, "Avançar"));
+    EXPECT_EQ(dialog->tab(), 3);
+    EXPECT_TRUE(shows(dialog, "R$ 241,80"));
+    EXPECT_TRUE(shows(dialog, "Confira antes de aprovar"));
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("stock_ai_import_summary"));
+    approveWithReason(dialog, QStringLiteral("Frete na nota"));
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(u"Falha ao lançar: Sugador descartável"); }));
+    EXPECT_FALSE(dialog->isApproving());
+    QList<QJsonObject> movements = bodiesOf("POST", "/v1/stock/movements");
+    ASSERT_EQ(movements.size(), 4) << "every line is tried";
+    EXPECT_TRUE(bodiesOf("POST", "/v1/suppliers/{id}/purchases").isEmpty()) << "no purchase after a failure";
+    EXPECT_EQ(bodiesOf("POST", "/v1/suppliers").size(), 1) << "the unknown supplier is registered";
+    EXPECT_EQ(dialog->import().postedCount(), 3);
+    EXPECT_EQ(movements[0].value("item_id"), "si1");
+    EXPECT_EQ(movements[0].value("batch_number"), "L2026001") << "added to the lot already in stock";
+    EXPECT_EQ(movements[0].value("notes"), "Valor difere da NF. Motivo: Frete na nota");
+    EXPECT_EQ(movements[0].value("reason"), "Entrada pela NF 4471 (IA)");
+
+    refuseMovementsOf(QString());
+    ASSERT_TRUE(click(dialog, "Reconhecidos (3)"));
+    EXPECT_FALSE(card(dialog, "LUVA NITRILICA M CX100")->quantityField()->isEnabled()) << "a posted line is locked";
+    EXPECT_TRUE(card(dialog, "SUGADOR DESCARTAVEL PCT C/40")->quantityField()->isEnabled());
+    ASSERT_TRUE(click(dialog, "Avançar"));
+    approveWithReason(dialog, QStringLiteral("Frete na nota"));
+    ASSERT_TRUE(waitUntil([&] { return visibleDialog<StockAiImportDialog>() == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(u"4 itens da nota lançados."); }));
+
+    movements = bodiesOf("POST", "/v1/stock/movements");
+    ASSERT_EQ(movements.size(), 5) << "only the line still owed went again";
+    EXPECT_EQ(movements[4].value("item_id"), "si7");
+    EXPECT_EQ(movements[4].value("quantity"), 200);
+    EXPECT_EQ(movements[4].value("unit_cost"), 0.45);
+    EXPECT_EQ(movements[4].value("units_per_purchase"), 40);
+    EXPECT_EQ(movements[4].value("notes"),
+        "Conversão da compra: 5 unidades da nota x 40 un = 200 un. Valor difere da NF. Motivo: Frete na nota");
+    const QList<QJsonObject> purchases = bodiesOf("POST", "/v1/suppliers/{id}/purchases");
+    ASSERT_EQ(purchases.size(), 1);
+    EXPECT_EQ(purchases[0].value("amount_cents"), 24180);
+    EXPECT_EQ(purchases[0].value("invoice_number"), "4471");
+    EXPECT_EQ(purchases[0].value("description"), "Entrada de estoque pela NF 4471 (Davidadudo IA)");
+    const QList<QJsonObject> attachments = bodiesOf("POST", "/v1/suppliers/{id}/attachments");
+    ASSERT_EQ(attachments.size(), 1);
+    EXPECT_EQ(attachments[0].value("name"), "NF 4471");
+    EXPECT_EQ(bodiesOf("POST", "/v1/suppliers").size(), 1) << "the supplier once";
+    EXPECT_EQ(bodiesOf("PUT", "/v1/stock/items/{id}").size(), 1) << "the validated name learnt once";
+}
+
+TEST_F(StockAiImportDialogTest, TheItemPickerFoldsAccentsAndALotCostOnlyUpdatesTheLot)
+{
+    resizeWindow(1024, 700);
+    StockScreen* screen = open();
+    StockAiImportDialog* dialog = openImport(screen);
+    ASSERT_TRUE(dialog);
+    choose({ "nota.pdf" });
+    ASSERT_TRUE(click(dialog, "Anexar arquivo"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->step() == StockAiImportDialog::Step::review; }));
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("stock_ai_import_small"));
+    ASSERT_TRUE(click(dialog, "Não reconhecidos (1)"));
+    StockAiImportLineCard* escova = card(dialog, "ESCOVA PROFILAXIA CONICA");
+    ASSERT_TRUE(escova);
+    type(escova->itemField(), QStringLiteral("acido"));
+    QAbstractItemView* popup = escova->itemCompleter()->popup();
+    ASSERT_TRUE(waitUntil([&] { return popup->isVisible() && popup->model()->rowCount() == 1; }));
+    EXPECT_EQ(popup->model()->index(0, 0).data().toString(), u"Ácido fosfórico 37%");
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualRect(popup->model()->index(0, 0)).center());
+    ASSERT_TRUE(waitUntil([&] { return dialog->import().lines().back().itemId == u"si8"; }));
+    EXPECT_EQ(dialog->import().lines().back().matchConfidence, u"manual");
+
+    ASSERT_TRUE(click(dialog, "Reconhecidos (3)"));
+    ASSERT_TRUE(click(card(dialog, "LUVA NITRILICA M CX100"), "Só atualizar o custo"));
+    ASSERT_TRUE(click(card(dialog, "MASCARA TRIPLA C/ ELASTICO CX50"), "Validar"));
+    ASSERT_TRUE(click(dialog, "Avançar"));
+    EXPECT_TRUE(
+        shows(dialog, "1 lote que já estava no estoque só vai ter o custo atualizado: a quantidade dele não muda."));
+    service().replace("POST", "/v1/files/upload-url", FakeAnswer::json(QJsonObject {}, 500));
+    approveWithReason(dialog, QStringLiteral("Desconto"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(u"4 itens da nota lançados."); }));
+    EXPECT_TRUE(notices().contains(u"Estoque lançado, mas não foi possível registrar o anexo NF 4471."))
+        << "a file that did not go is said";
+    EXPECT_EQ(bodiesOf("POST", "/v1/suppliers/{id}/purchases").size(), 1);
+    const QList<QJsonObject> lots = bodiesOf("PUT", "/v1/stock/items/{id}/lots/{lot}");
+    ASSERT_EQ(lots.size(), 1);
+    EXPECT_EQ(lots[0].value("unit_cost"), 31.9);
+    EXPECT_EQ(lots[0].value("supplier"), "Prime Odonto Distribuidora");
+    EXPECT_EQ(bodiesOf("POST", "/v1/stock/movements").size(), 3) << "the lot's line posts no entry";
+}
+
+TEST_F(StockAiImportDialogTest, SupplierButtonsWaitForTheirAnswerAndLateAnswersFindTheirLine)
+{
+    StockScreen* screen = open();
+    StockAiImportDialog* dialog = openImport(screen);
+    ASSERT_TRUE(dialog);
+    choose({ "nota.xml" });
+    ASSERT_TRUE(click(dialog, "Anexar arquivo"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->step() == StockAiImportDialog::Step::review; }));
+
+    ASSERT_TRUE(click(dialog, "Detalhes"));
+    service().replace("POST", "/v1/suppliers",
+        FakeAnswer::json(
+            QJsonObject { { "supplier", QJsonObject { { "id", "sup9" }, { "name", "Prime Odonto Distribuidora" } } } })
+            .after(std::chrono::milliseconds(300)));
+    ASSERT_TRUE(click(dialog, "Cadastrar fornecedor"));
+    EXPECT_FALSE(findNamed<QPushButton>(dialog, "stockAiImportRegisterSupplier")->isEnabled());
+    EXPECT_FALSE(findNamed<QPushButton>(dialog, "stockAiImportLinkSupplier")->isEnabled()) << "one answer at a time";
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, "✓ Cadastrado como Prime Odonto Distribuidora."); }));
+    EXPECT_TRUE(noticesOn(*dialog).contains(u"Fornecedor Prime Odonto Distribuidora cadastrado."));
+    EXPECT_FALSE(button(dialog, "Já tenho, com outro nome")) << "a linked supplier offers neither";
+
+    // The first code's search answers before the second's; the second's notice says both have arrived.
+    int searches = 0;
+    service().replace("GET", "/v1/stock/items", [&searches](const RecordedRequest&) {
+        ++searches;
+        const QJsonArray found = searches == 1 ? QJsonArray { QJsonObject { { "id", "si3" },
+                                     { "name", "Resina composta A2" }, { "barcode", "7890000000001" } } }
+                                               : QJsonArray {};
+        return FakeAnswer::json(QJsonObject { { "items", found } })
+            .after(std::chrono::milliseconds(searches == 1 ? 300 : 900));
+    });
+    ASSERT_TRUE(click(dialog, "Não reconhecidos (1)"));
+    answers().answerNext(stockBarcodePromptKey, QStringLiteral("7890000000001"));
+    ASSERT_TRUE(
+        clickTip(card(dialog, "ESCOVA PROFILAXIA CONICA"), "Ler código de barras (vale para todo o lote do item)"));
+    ASSERT_TRUE(waitUntil([&] { return searches == 1; }));
+    ASSERT_TRUE(clickTip(card(dialog, "ESCOVA PROFILAXIA CONICA"), "Excluir item"));
+    ASSERT_TRUE(
+        waitUntil([&] { return shows(dialog, "Tudo que o Davidadudo IA leu casou com um insumo cadastrado."); }));
+    ASSERT_TRUE(click(dialog, "Reconhecidos (3)"));
+    answers().answerNext(stockBarcodePromptKey, QStringLiteral("7890000000002"));
+    ASSERT_TRUE(
+        clickTip(card(dialog, "LUVA NITRILICA M CX100"), "Ler código de barras (vale para todo o lote do item)"));
+    ASSERT_TRUE(waitUntil([&] {
+        return noticesOn(*dialog).contains(u"Luva nitrílica M já tem outro código de barras cadastrado. Ajuste no "
+                                           u"cadastro do insumo se precisar trocar.");
+    }));
+    EXPECT_EQ(dialog->import().lines().size(), 3u);
+    for (const StockAiImportLine& line : dialog->import().lines())
+        EXPECT_NE(line.itemId, u"si3") << "the deleted line's answer went nowhere";
+    EXPECT_TRUE(bodiesOf("PUT", "/v1/stock/items/{id}").isEmpty()) << "another code is never overwritten";
+
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(false));
+    ASSERT_TRUE(click(dialog, "Resumo"));
+    ASSERT_TRUE(click(dialog, "Adicionar item manualmente"));
+    StockItemFormDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<StockItemFormDialog>({ dialog })) != nullptr; }));
+    EXPECT_EQ(dialog->import().lines().size(), 4u);
+    EXPECT_EQ(dialog->tab(), 1) << "a new product goes to \"Não reconhecidos\"";
+    form->reject();
+    ASSERT_TRUE(waitUntil([&] { return dialog->import().lines().size() == 3u; })) << "no item: the line goes again";
+}
