@@ -95,6 +95,12 @@ QVariant JsonRecordModel::data(const QModelIndex& index, int role) const
         return row;
     case BadgeRole:
         return cell.kind == DataCellKind::badge && cell.badge ? QVariant::fromValue(cell.badge(row)) : QVariant();
+    case Qt::DecorationRole:
+        return cell.dot ? QVariant(cell.dot(row)) : QVariant();
+    case Qt::CheckStateRole:
+        if (cell.kind != DataCellKind::check || !cell.checked)
+            return {};
+        return cell.checked(row) ? Qt::Checked : Qt::Unchecked;
     default:
         return {};
     }

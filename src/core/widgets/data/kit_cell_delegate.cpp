@@ -17,7 +17,19 @@ void KitCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         painter->fillRect(option.rect, colors.sage50);
     // Rows are split by a soft rule instead of a grid.
     painter->fillRect(QRect(option.rect.left(), option.rect.bottom(), option.rect.width(), 1), colors.borderSoft);
-    paintContent(*painter, contentRect(option), option, index);
+    QRect content = contentRect(option);
+    const QVariant dot = index.data(Qt::DecorationRole);
+    if (dot.typeId() == QMetaType::QColor && dot.value<QColor>().isValid()) {
+        const int size = 10;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(dot.value<QColor>());
+        painter->drawEllipse(QRect(content.left(), content.center().y() - size / 2, size, size));
+        painter->restore();
+        content.setLeft(content.left() + size + 8);
+    }
+    paintContent(*painter, content, option, index);
 }
 
 QSize KitCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

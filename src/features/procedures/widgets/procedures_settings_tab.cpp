@@ -7,6 +7,7 @@
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -22,6 +23,7 @@
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/page/page_status.h"
+#include "core/widgets/page/range_pager.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_manage_dialog.h"
 #include "core/widgets/select/app_multi_chip_select.h"
@@ -80,6 +82,33 @@ QSet<QString> idSet(const QVariantList& values)
     for (const QVariant& value : values)
         ids.insert(value.toString());
     return ids;
+}
+
+// The catalogue's sort keys by the key of the column whose header was clicked.
+QString sortKeyOfColumn(const QString& columnKey)
+{
+    if (columnKey == u"category_name")
+        return QStringLiteral("category");
+    if (columnKey == u"category_names")
+        return QStringLiteral("subcategory");
+    if (columnKey == u"total_price_cents")
+        return QStringLiteral("price");
+    if (columnKey == u"status")
+        return QStringLiteral("status");
+    return QStringLiteral("label");
+}
+
+QString columnKeyOfSort(const QString& sortKey)
+{
+    if (sortKey == u"category")
+        return QStringLiteral("category_name");
+    if (sortKey == u"subcategory")
+        return QStringLiteral("category_names");
+    if (sortKey == u"price")
+        return QStringLiteral("total_price_cents");
+    if (sortKey == u"status")
+        return QStringLiteral("status");
+    return QStringLiteral("label");
 }
 
 DataBadge statusBadge(const QJsonObject& procedure)
@@ -154,8 +183,15 @@ void ProceduresSettingsTab::build()
             else
                 openPriceEditor(procedure, cell);
         });
-    connect(m_table, &DataTable::selectionChanged, this, &ProceduresSettingsTab::showSelection);
+    // The rows of one page are given sorted: a header click asks for the order of all of them.
+    m_table->setServerSort(true);
+    connect(m_table, &DataTable::sortRequested, this, [this](const QString& key) { sortBy(key); });
+    connect(m_table, &DataTable::checkToggled, this, &ProceduresSettingsTab::toggleChecked);
     column->addWidget(m_table, 1);
+    m_pager = new RangePager(body);
+    m_pager->setObjectName(QStringLiteral("proceduresPager"));
+    connect(m_pager, &RangePager::pageRequested, this, &ProceduresSettingsTab::goToPage);
+    column->addWidget(m_pager);
     m_scaffold->setContent(body);
     setListPageReload(m_scaffold, [this] { load(); });
     redraw();
@@ -188,6 +224,7 @@ QWidget* ProceduresSettingsTab::buildFilters(QWidget* parent)
     m_categoryChip->setManage(manage);
     connect(m_categoryChip, &AppMultiChipSelect::selectionChanged, this, [this](const QVariantList& values) {
         m_filters.categoryIds = idSet(values);
+        m_page = 1;
         showRows();
     });
     m_subcategoryChip = new AppMultiChipSelect(QStringLiteral("Subcategoria"), bar);
@@ -195,6 +232,7 @@ QWidget* ProceduresSettingsTab::buildFilters(QWidget* parent)
     m_subcategoryChip->setManage(manage);
     connect(m_subcategoryChip, &AppMultiChipSelect::selectionChanged, this, [this](const QVariantList& values) {
         m_filters.subcategoryIds = idSet(values);
+        m_page = 1;
         showRows();
     });
     m_statusChip = new AppChipSelect(QStringLiteral("Status"), bar);
@@ -204,6 +242,7 @@ QWidget* ProceduresSettingsTab::buildFilters(QWidget* parent)
             { QStringLiteral("inactive"), QStringLiteral("Inativos") } });
     connect(m_statusChip, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
         m_filters.active = value.isNull() ? std::nullopt : std::optional(value.toString() == u"active");
+        m_page = 1;
         showRows();
     });
     m_clearFilters = makeTextButton(QStringLiteral("Limpar filtros"), bar);
@@ -232,18 +271,7 @@ QWidget* ProceduresSettingsTab::buildSelectionBar(QWidget* parent)
     m_selectAll = new QCheckBox(m_selectionBar);
     m_selectAll->setObjectName(QStringLiteral("proceduresSelectAll"));
     m_selectAll->setTristate(true);
-    connect(m_selectAll, &QCheckBox::clicked, this, [this] {
-        const JsonList shown = displayedProcedures();
-        const bool all = !shown.isEmpty() && m_table->selectedIds().size() == shown.size();
-        if (all) {
-            m_table->clearSelection();
-            return;
-        }
-        QStringList ids;
-        for (const QJsonObject& procedure : shown)
-            ids.append(procedureId(procedure));
-        m_table->selectIds(ids);
-    });
+    connect(m_selectAll, &QCheckBox::clicked, this, &ProceduresSettingsTab::toggleAll);
     row->addWidget(m_selectAll);
     row->addStretch(1);
     m_deleteSelected = makeFilledButton(QString(), m_selectionBar);
@@ -254,8 +282,10 @@ QWidget* ProceduresSettingsTab::buildSelectionBar(QWidget* parent)
     return m_selectionBar;
 }
 
-void ProceduresSettingsTab::load(bool withCategories)
+void ProceduresSettingsTab::load(bool withCategories, bool keepPage)
 {
+    if (!keepPage)
+        m_page = 1;
     const RequestOwnerGuard owner(this);
     const QString query = m_search->text().trimmed();
     std::optional<JsonList> kept;
@@ -268,7 +298,55 @@ void ProceduresSettingsTab::load(bool withCategories)
     redraw();
 }
 
-void ProceduresSettingsTab::reloadKeepingPlace() { load(); }
+void ProceduresSettingsTab::reloadKeepingPlace() { load(true, true); }
+
+void ProceduresSettingsTab::sortBy(const QString& columnKey)
+{
+    const QString key = sortKeyOfColumn(columnKey);
+    m_ascending = key == m_sortKey ? !m_ascending : true;
+    m_sortKey = key;
+    m_page = 1;
+    showRows();
+}
+
+void ProceduresSettingsTab::goToPage(int page)
+{
+    m_page = page;
+    showRows();
+}
+
+void ProceduresSettingsTab::toggleChecked(const QJsonObject& procedure)
+{
+    const QString id = procedureId(procedure);
+    if (!m_selected.remove(id))
+        m_selected.insert(id);
+    m_table->view()->viewport()->update();
+    showSelection();
+}
+
+// Ticks every procedure the filters show, on every page, or unticks them all when they all were; ticks of
+// hidden procedures stay as they are.
+void ProceduresSettingsTab::toggleAll()
+{
+    const JsonList shown = displayedProcedures();
+    const bool all = std::all_of(shown.begin(), shown.end(),
+        [this](const QJsonObject& procedure) { return m_selected.contains(procedureId(procedure)); });
+    for (const QJsonObject& procedure : shown) {
+        if (all)
+            m_selected.remove(procedureId(procedure));
+        else
+            m_selected.insert(procedureId(procedure));
+    }
+    m_table->view()->viewport()->update();
+    showSelection();
+}
+
+QColor ProceduresSettingsTab::dotColor(const QJsonObject& procedure) const
+{
+    if (const std::optional<QColor> own = procedureHexColor(procedure.value(u"color").toString()))
+        return *own;
+    return procedureIsActive(procedure) ? appColors().success : appColors().border;
+}
 
 void ProceduresSettingsTab::loaded(std::exception_ptr error)
 {
@@ -302,7 +380,9 @@ void ProceduresSettingsTab::openInitialOnce()
 
 JsonList ProceduresSettingsTab::displayedProcedures() const
 {
-    return m_state.hasValue() ? filteredProcedures(m_state.value()->procedures, m_filters) : JsonList();
+    if (!m_state.hasValue())
+        return {};
+    return sortedProcedures(filteredProcedures(m_state.value()->procedures, m_filters), m_sortKey, m_ascending);
 }
 
 void ProceduresSettingsTab::redraw()
@@ -382,8 +462,17 @@ void ProceduresSettingsTab::applyColumns()
             actions.append(
                 { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true, {}, notBusy });
     }
-    m_table->setColumns({
-        DataColumn::text(QStringLiteral("label"), QStringLiteral("Nome")),
+    QList<DataColumn> columns;
+    if (remove) {
+        auto check = DataColumn::checkBoxes(
+            [this](const QJsonObject& procedure) { return m_selected.contains(procedureId(procedure)); });
+        check.key = QStringLiteral("selected");
+        columns.append(check);
+    }
+    columns += {
+        DataColumn::text(QStringLiteral("label"), QStringLiteral("Nome"))
+            .withDot([this](const QJsonObject& procedure) { return dotColor(procedure); })
+            .namingRows(),
         DataColumn::text(QStringLiteral("category_name"), QStringLiteral("Categoria")).withWidth(150),
         DataColumn::text(QStringLiteral("category_names"), QStringLiteral("Subcategoria"))
             .readBy([](const QJsonObject& procedure) -> QVariant {
@@ -394,18 +483,26 @@ void ProceduresSettingsTab::applyColumns()
         price,
         status,
         DataColumn::actionButtons(actions).withWidth(200),
-    });
+    };
+    m_table->setColumns(columns);
+    m_table->setSortMark(columnKeyOfSort(m_sortKey), m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     QStringList editable;
     if (edit)
         editable << QStringLiteral("total_price_cents") << QStringLiteral("status");
     m_table->setEditableColumns(editable);
-    m_table->setMultiSelection(remove);
+    // Rows are ticked by their check boxes: a click anywhere else on a row opens it.
+    m_table->setMultiSelection(false);
 }
 
 void ProceduresSettingsTab::showRows()
 {
     const JsonList shown = displayedProcedures();
-    m_table->setRecords(shown);
+    m_table->setRecords(procedurePageOf(shown, m_page));
+    m_table->setSortMark(columnKeyOfSort(m_sortKey), m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    const int drawn = procedureDrawnPage(m_page, shown.size());
+    const int last = procedureLastPage(shown.size());
+    m_pager->setPages(procedureRangeText(drawn, shown.size()), drawn, last);
+    m_pager->setVisible(last > 1);
     m_table->setPlaceholderText(m_filters.any() ? QStringLiteral("Nenhuma atividade corresponde aos filtros")
                                                 : QStringLiteral("Nenhuma atividade cadastrada"));
     m_clearFilters->setVisible(m_filters.any());
@@ -416,7 +513,8 @@ void ProceduresSettingsTab::showRows()
 void ProceduresSettingsTab::showSelection()
 {
     const JsonList shown = displayedProcedures();
-    const qsizetype chosen = m_table->selectedIds().size();
+    const qsizetype chosen = std::count_if(shown.begin(), shown.end(),
+        [this](const QJsonObject& procedure) { return m_selected.contains(procedureId(procedure)); });
     m_selectionBar->setVisible(canDelete() && !shown.isEmpty());
     m_selectAll->setText(QStringLiteral("Marcar todos (%1)").arg(shown.size()));
     m_selectAll->setCheckState(chosen == 0 ? Qt::Unchecked
@@ -445,7 +543,7 @@ void ProceduresSettingsTab::openForm(
     inputs.initialLabel = initialLabel;
     whileAlive(this, showProcedureFormDialog(this, std::move(inputs)), [this](bool saved) {
         if (saved)
-            load();
+            reloadKeepingPlace();
     });
 }
 
@@ -571,12 +669,10 @@ void ProceduresSettingsTab::deleteOne(const QJsonObject& procedure)
 
 void ProceduresSettingsTab::deleteSelected()
 {
-    const QStringList selectedIds = m_table->selectedIds();
-    const QSet<QString> selected(selectedIds.begin(), selectedIds.end());
     JsonList chosen;
     QStringList ids;
     for (const QJsonObject& procedure : displayedProcedures()) {
-        if (selected.contains(procedureId(procedure))) {
+        if (m_selected.contains(procedureId(procedure))) {
             chosen.append(procedure);
             ids.append(procedureId(procedure));
         }
@@ -592,7 +688,7 @@ void ProceduresSettingsTab::deleteSelected()
         whileAlive(
             this, readProvider(procedureCatalogApiProvider).bulkDeleteProcedures(ids),
             [this](qint64 deleted) {
-                m_table->clearSelection();
+                m_selected.clear();
                 setBusy(false);
                 reloadKeepingPlace();
                 AppNotice::show(this, bulkDeletedNotice(deleted));

@@ -5,6 +5,7 @@
 #include "features/procedures/models/procedure_catalogue_rules.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <exception>
@@ -21,6 +22,7 @@ class AppChipSelect;
 class AppMultiChipSelect;
 class DataTable;
 class PageScaffold;
+class RangePager;
 
 // What the catalogue holds: the procedures as the service searched them, and the category tree.
 struct ProcedureCatalogue
@@ -49,11 +51,14 @@ public:
     ~ProceduresSettingsTab() override;
 
     const LoadState<ProcedureCatalogue>& state() const { return m_state; }
+    // What passes the filters, in the order chosen; the table shows one page of it.
     JsonList displayedProcedures() const;
+    // The ticked ids, those the filters hide included.
+    const QSet<QString>& selectedIds() const { return m_selected; }
     bool canEdit() const;
     bool canDelete() const;
 
-    void load(bool withCategories = true);
+    void load(bool withCategories = true, bool keepPage = false);
     void openForm(const std::optional<QJsonObject>& existing, bool viewOnly, const QString& initialLabel = {});
     void savePrice(const QJsonObject& procedure, std::optional<qint64> cents, QString typed);
     void toggleStatus(const QJsonObject& procedure);
@@ -76,10 +81,20 @@ private:
     void openInitialOnce();
     void setBusy(bool busy);
     void reloadKeepingPlace();
+    void sortBy(const QString& columnKey);
+    void goToPage(int page);
+    void toggleChecked(const QJsonObject& procedure);
+    void toggleAll();
+    QColor dotColor(const QJsonObject& procedure) const;
 
     ProceduresTabInputs m_inputs;
     LoadState<ProcedureCatalogue> m_state;
     ProcedureFilters m_filters;
+    QString m_sortKey = QStringLiteral("label");
+    bool m_ascending = true;
+    // Kept as set by the user; the page drawn is held within the pages there are.
+    int m_page = 1;
+    QSet<QString> m_selected;
     bool m_busy = false;
     bool m_initialDone = false;
     PageScaffold* m_scaffold = nullptr;
@@ -93,6 +108,7 @@ private:
     QCheckBox* m_selectAll = nullptr;
     QPushButton* m_deleteSelected = nullptr;
     DataTable* m_table = nullptr;
+    RangePager* m_pager = nullptr;
     QPointer<QLineEdit> m_priceEditor;
     std::optional<std::pair<bool, bool>> m_shownRights;
 };
