@@ -4,6 +4,7 @@
 
 #include "core/json/json_read.h"
 #include "core/widgets/data/count_badge.h"
+#include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_filter_proxy.h"
 #include "core/widgets/data/json_record_model.h"
@@ -20,6 +21,7 @@
 #include "features/procedures/widgets/procedure_form_dialog.h"
 #include "features/procedures/widgets/procedures_settings_tab.h"
 
+#include "card_list_driver.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -280,6 +282,36 @@ TEST_F(ProceduresCatalogueTest, ACheckBoxTicksItsRowAndAClickElsewhereOnlyOpensI
     ASSERT_TRUE(waitUntil([&] { return !tab->canEdit() && tab->canDelete(); }));
     EXPECT_EQ(table(tab)->model()->column(0).kind, DataCellKind::check);
     EXPECT_TRUE(all->isVisible());
+}
+
+TEST_F(ProceduresCatalogueTest, BelowSixHundredTheProceduresAreCardsWithTheirTickAndStatus)
+{
+    ProceduresSettingsTab* tab = openTab();
+    resizeWindow(560, 700);
+    auto* cards = tab->findChild<DataCardList*>(QStringLiteral("proceduresCards"));
+    ASSERT_TRUE(waitUntil([&] { return cards->isVisible(); }));
+    EXPECT_FALSE(table(tab)->isVisible());
+    ASSERT_EQ(cards->model()->rowCount(), 12);
+    int row = 0;
+    while (cards->model()->record(row).value(u"label").toString() != u"Limpeza de pele")
+        ++row;
+    grabToPng(&window(), "procedures_catalogue_560");
+
+    // From the right: delete, duplicate, edit, view, then the tick.
+    answers().answerNext(procedureFormDialogKey, false);
+    ASSERT_TRUE(clickCardPart(*cards, row, RecordCardDelegate::Part::button, 4));
+    EXPECT_EQ(tab->selectedIds(), QSet<QString> { QStringLiteral("112") });
+    EXPECT_TRUE(answers().hasPending(procedureFormDialogKey)) << "the tick opens nothing";
+    ASSERT_TRUE(clickCardPart(*cards, row, RecordCardDelegate::Part::card));
+    EXPECT_FALSE(answers().hasPending(procedureFormDialogKey)) << "the card opened";
+
+    ASSERT_TRUE(clickCardPart(*cards, row, RecordCardDelegate::Part::pill));
+    ASSERT_TRUE(waitUntil([&] { return !sent("PUT", "/v1/settings/procedures/112").empty(); }));
+    EXPECT_EQ(sent("PUT", "/v1/settings/procedures/112").front().json().toObject().value(u"active"), true);
+
+    resizeWindow(1024, 700);
+    ASSERT_TRUE(waitUntil([&] { return table(tab)->isVisible(); }));
+    EXPECT_FALSE(cards->isVisible());
 }
 
 TEST_F(ProceduresCatalogueTest, PagesOfFiftyWithTheirRangeHeldAcrossReloads)

@@ -7,6 +7,7 @@
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/money_text.h"
@@ -14,6 +15,7 @@
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/count_badge.h"
+#include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/fields/input_formatter_binding.h"
@@ -33,7 +35,9 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSet>
 #include <QTableView>
 #include <QTimer>
@@ -166,16 +170,7 @@ void ProceduresSettingsTab::build()
     m_table->setObjectName(QStringLiteral("proceduresTable"));
     connect(m_table, &DataTable::rowActivated, this,
         [this](const QJsonObject& procedure) { openForm(procedure, !canEdit()); });
-    connect(m_table, &DataTable::actionTriggered, this, [this](const QJsonObject& procedure, const QString& key) {
-        if (key == u"view")
-            openForm(procedure, true);
-        else if (key == u"edit")
-            openForm(procedure, false);
-        else if (key == u"duplicate")
-            duplicate(procedure);
-        else if (key == u"delete")
-            deleteOne(procedure);
-    });
+    connect(m_table, &DataTable::actionTriggered, this, &ProceduresSettingsTab::rowAction);
     connect(m_table, &DataTable::cellEditRequested, this,
         [this](const QJsonObject& procedure, const QString& key, const QRect& cell) {
             if (key == u"status")
@@ -188,13 +183,105 @@ void ProceduresSettingsTab::build()
     connect(m_table, &DataTable::sortRequested, this, [this](const QString& key) { sortBy(key); });
     connect(m_table, &DataTable::checkToggled, this, &ProceduresSettingsTab::toggleChecked);
     column->addWidget(m_table, 1);
+    column->addWidget(buildCards(body), 1);
     m_pager = new RangePager(body);
     m_pager->setObjectName(QStringLiteral("proceduresPager"));
     connect(m_pager, &RangePager::pageRequested, this, &ProceduresSettingsTab::goToPage);
     column->addWidget(m_pager);
     m_scaffold->setContent(body);
     setListPageReload(m_scaffold, [this] { load(); });
+    showLayout();
     redraw();
+}
+
+bool ProceduresSettingsTab::compact() const { return width() < AppBreakpoints::compactBelow; }
+
+void ProceduresSettingsTab::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if ((event->oldSize().width() < AppBreakpoints::compactBelow) != compact())
+        showLayout();
+}
+
+void ProceduresSettingsTab::showLayout()
+{
+    m_table->setVisible(!compact());
+    m_cards->setVisible(compact());
+}
+
+// A card per procedure: its colour, name, categories, price and status; the tick and the row's buttons.
+DataCardList* ProceduresSettingsTab::buildCards(QWidget* parent)
+{
+    RecordCardContent content;
+    content.circleColor = [this](const QJsonObject& procedure, int) { return dotColor(procedure); };
+    content.icon = [](const QJsonObject&) { return QStringLiteral("medical_services"); };
+    content.title = [](const QJsonObject& procedure) { return procedure.value(u"label").toString(); };
+    // The price leads the second line: on a narrow card the title's line has no room left for it.
+    content.subtitle = [](const QJsonObject& procedure) {
+        const QJsonValue cents = procedure.value(u"total_price_cents");
+        QStringList parts { pricesHidden(procedure)
+                ? QStringLiteral("****")
+                : moneyFromCents(cents.isDouble() ? std::optional(cents.toInteger()) : std::nullopt) };
+        if (const QString category = procedure.value(u"category_name").toString(); !category.isEmpty())
+            parts.append(category);
+        parts += procedureSubcategoryNames(procedure);
+        return parts.join(QStringLiteral(" · "));
+    };
+    content.pill = [](const QJsonObject& procedure) -> std::optional<RecordCardPill> {
+        const bool active = procedureIsActive(procedure);
+        return RecordCardPill { active ? QStringLiteral("Ativo") : QStringLiteral("Inativo"),
+            active ? appColors().success : appColors().inkMuted };
+    };
+    content.actions = rowActions();
+    m_cards = new DataCardList(std::move(content), parent);
+    m_cards->setObjectName(QStringLiteral("proceduresCards"));
+    m_cards->setVisible(false);
+    connect(m_cards, &DataCardList::cardActivated, this,
+        [this](const QJsonObject& procedure) { openForm(procedure, !canEdit()); });
+    connect(m_cards, &DataCardList::pillClicked, this, [this](const QJsonObject& procedure) {
+        if (canEdit())
+            toggleStatus(procedure);
+    });
+    connect(m_cards, &DataCardList::actionTriggered, this, &ProceduresSettingsTab::rowAction);
+    return m_cards;
+}
+
+// The row's buttons, shown by the rights in force when drawn; the cards add the tick in front.
+QList<RecordAction> ProceduresSettingsTab::rowActions() const
+{
+    const auto notBusy = [this](const QJsonObject&) { return !m_busy; };
+    const auto editor = [this](const QJsonObject&) { return canEdit(); };
+    const auto remover = [this](const QJsonObject&) { return canEdit() && canDelete(); };
+    const auto ticked = [this](const QJsonObject& procedure) {
+        return canDelete() && m_selected.contains(procedureId(procedure));
+    };
+    const auto unticked = [this](const QJsonObject& procedure) {
+        return canDelete() && !m_selected.contains(procedureId(procedure));
+    };
+    return {
+        { QStringLiteral("untick"), QStringLiteral("check_box"), QStringLiteral("Desmarcar"), false, ticked },
+        { QStringLiteral("tick"), QStringLiteral("check_box_outline_blank"), QStringLiteral("Marcar"), false,
+            unticked },
+        { QStringLiteral("view"), QStringLiteral("visibility"), QStringLiteral("Visualizar") },
+        { QStringLiteral("edit"), QStringLiteral("settings"), QStringLiteral("Editar"), false, editor, notBusy },
+        { QStringLiteral("duplicate"), QStringLiteral("content_copy"), QStringLiteral("Duplicar"), false, editor,
+            notBusy },
+        { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true, remover, notBusy },
+    };
+}
+
+void ProceduresSettingsTab::rowAction(const QJsonObject& procedure, const QString& key)
+{
+    if (key == u"view")
+        openForm(procedure, true);
+    else if (key == u"edit")
+        openForm(procedure, false);
+    else if (key == u"duplicate")
+        duplicate(procedure);
+    else if (key == u"delete")
+        deleteOne(procedure);
+    else if (key == u"tick" || key == u"untick")
+        toggleChecked(procedure);
 }
 
 QWidget* ProceduresSettingsTab::buildFilters(QWidget* parent)
@@ -321,6 +408,7 @@ void ProceduresSettingsTab::toggleChecked(const QJsonObject& procedure)
     if (!m_selected.remove(id))
         m_selected.insert(id);
     m_table->view()->viewport()->update();
+    m_cards->view()->viewport()->update();
     showSelection();
 }
 
@@ -328,7 +416,7 @@ void ProceduresSettingsTab::toggleChecked(const QJsonObject& procedure)
 // hidden procedures stay as they are.
 void ProceduresSettingsTab::toggleAll()
 {
-    const JsonList shown = displayedProcedures();
+    const JsonList& shown = displayedProcedures();
     const bool all = std::all_of(shown.begin(), shown.end(),
         [this](const QJsonObject& procedure) { return m_selected.contains(procedureId(procedure)); });
     for (const QJsonObject& procedure : shown) {
@@ -338,6 +426,7 @@ void ProceduresSettingsTab::toggleAll()
             m_selected.insert(procedureId(procedure));
     }
     m_table->view()->viewport()->update();
+    m_cards->view()->viewport()->update();
     showSelection();
 }
 
@@ -378,11 +467,13 @@ void ProceduresSettingsTab::openInitialOnce()
     }
 }
 
-JsonList ProceduresSettingsTab::displayedProcedures() const
+const JsonList& ProceduresSettingsTab::displayedProcedures() const { return m_displayed; }
+
+void ProceduresSettingsTab::refreshDisplayed()
 {
-    if (!m_state.hasValue())
-        return {};
-    return sortedProcedures(filteredProcedures(m_state.value()->procedures, m_filters), m_sortKey, m_ascending);
+    m_displayed = m_state.hasValue()
+        ? sortedProcedures(filteredProcedures(m_state.value()->procedures, m_filters), m_sortKey, m_ascending)
+        : JsonList();
 }
 
 void ProceduresSettingsTab::redraw()
@@ -391,8 +482,8 @@ void ProceduresSettingsTab::redraw()
     if (m_shownRights != rights) {
         m_shownRights = rights;
         applyColumns();
+        rebuildEmptyState();
     }
-    rebuildHeader();
     const JsonList categories = m_state.hasValue() ? m_state.value()->categories : JsonList();
     m_categoryChip->setOptions(categoryOptions(categories));
     m_subcategoryChip->setOptions(categoryOptions(allSubcategories(categories)));
@@ -405,6 +496,12 @@ void ProceduresSettingsTab::redraw()
 
 void ProceduresSettingsTab::rebuildHeader()
 {
+    const qsizetype held = m_state.hasValue() ? m_state.value()->procedures.size() : 0;
+    // Built again only when what it shows changed: the rows are shown again far more often.
+    const HeaderLook look { canEdit(), m_busy, held, m_filters.any() ? displayedProcedures().size() : -1 };
+    if (m_shownHeader == look)
+        return;
+    m_shownHeader = look;
     QList<QWidget*> actions;
     if (canEdit()) {
         auto* create = new AppCreateButton(QStringLiteral("Nova atividade"), AppIconKind::add);
@@ -413,7 +510,6 @@ void ProceduresSettingsTab::rebuildHeader()
         connect(create, &AppCreateButton::clicked, this, [this] { openForm(std::nullopt, false); });
         actions.append(create);
     }
-    const qsizetype held = m_state.hasValue() ? m_state.value()->procedures.size() : 0;
     if (held > 0 && m_filters.any()) {
         actions.append(
             new AppBadge(QStringLiteral("%1 de %2").arg(displayedProcedures().size()).arg(held), BadgeTone::neutral));
@@ -422,7 +518,10 @@ void ProceduresSettingsTab::rebuildHeader()
             new CountBadge(int(held), QStringLiteral("atividade"), QStringLiteral("atividades"), BadgeTone::sage));
     }
     static_cast<PageHeader*>(m_scaffold->header())->setActions(actions);
+}
 
+void ProceduresSettingsTab::rebuildEmptyState()
+{
     const bool write = canEdit();
     auto* empty = new EmptyState(QStringLiteral("Nenhuma atividade cadastrada"),
         write ? QStringLiteral("Adicione atividades para usar em planos de tratamento.")
@@ -450,17 +549,13 @@ void ProceduresSettingsTab::applyColumns()
                       })
                       .withWidth(120);
     status.key = QStringLiteral("status");
-    QList<RecordAction> actions { { QStringLiteral("view"), QStringLiteral("visibility"),
-        QStringLiteral("Visualizar") } };
-    if (edit) {
-        const auto notBusy = [this](const QJsonObject&) { return !m_busy; };
-        actions.append(
-            { QStringLiteral("edit"), QStringLiteral("settings"), QStringLiteral("Editar"), false, {}, notBusy });
-        actions.append({ QStringLiteral("duplicate"), QStringLiteral("content_copy"), QStringLiteral("Duplicar"), false,
-            {}, notBusy });
-        if (remove)
-            actions.append(
-                { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true, {}, notBusy });
+    // The table's buttons are the cards' without the tick, which has its own column here; a column takes
+    // the buttons a user may press (its width follows them).
+    QList<RecordAction> actions;
+    for (const RecordAction& action : rowActions().mid(2)) {
+        const bool offered = action.key == u"view" || (edit && (action.key != u"delete" || remove));
+        if (offered)
+            actions.append(action);
     }
     QList<DataColumn> columns;
     if (remove) {
@@ -490,14 +585,18 @@ void ProceduresSettingsTab::applyColumns()
     if (edit)
         editable << QStringLiteral("total_price_cents") << QStringLiteral("status");
     m_table->setEditableColumns(editable);
+    m_cards->setPillClickable(edit);
     // Rows are ticked by their check boxes: a click anywhere else on a row opens it.
     m_table->setMultiSelection(false);
 }
 
 void ProceduresSettingsTab::showRows()
 {
-    const JsonList shown = displayedProcedures();
-    m_table->setRecords(procedurePageOf(shown, m_page));
+    refreshDisplayed();
+    const JsonList& shown = displayedProcedures();
+    const JsonList page = procedurePageOf(shown, m_page);
+    m_table->setRecords(page);
+    m_cards->setRecords(page);
     m_table->setSortMark(columnKeyOfSort(m_sortKey), m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     const int drawn = procedureDrawnPage(m_page, shown.size());
     const int last = procedureLastPage(shown.size());
@@ -512,9 +611,10 @@ void ProceduresSettingsTab::showRows()
 
 void ProceduresSettingsTab::showSelection()
 {
-    const JsonList shown = displayedProcedures();
-    const qsizetype chosen = std::count_if(shown.begin(), shown.end(),
-        [this](const QJsonObject& procedure) { return m_selected.contains(procedureId(procedure)); });
+    const JsonList& shown = displayedProcedures();
+    const qsizetype chosen = m_selected.isEmpty() ? 0 : std::count_if(shown.begin(), shown.end(), [this](const QJsonObject& procedure) {
+        return m_selected.contains(procedureId(procedure));
+    });
     m_selectionBar->setVisible(canDelete() && !shown.isEmpty());
     m_selectAll->setText(QStringLiteral("Marcar todos (%1)").arg(shown.size()));
     m_selectAll->setCheckState(chosen == 0 ? Qt::Unchecked
@@ -531,6 +631,7 @@ void ProceduresSettingsTab::setBusy(bool busy)
     rebuildHeader();
     showSelection();
     m_table->view()->viewport()->update();
+    m_cards->view()->viewport()->update();
 }
 
 void ProceduresSettingsTab::openForm(

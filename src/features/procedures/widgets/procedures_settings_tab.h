@@ -10,6 +10,7 @@
 
 #include <exception>
 #include <optional>
+#include <tuple>
 
 class QCheckBox;
 class QLineEdit;
@@ -20,7 +21,9 @@ namespace oravela {
 
 class AppChipSelect;
 class AppMultiChipSelect;
+class DataCardList;
 class DataTable;
+struct RecordAction;
 class PageScaffold;
 class RangePager;
 
@@ -52,11 +55,13 @@ public:
 
     const LoadState<ProcedureCatalogue>& state() const { return m_state; }
     // What passes the filters, in the order chosen; the table shows one page of it.
-    JsonList displayedProcedures() const;
+    const JsonList& displayedProcedures() const;
     // The ticked ids, those the filters hide included.
     const QSet<QString>& selectedIds() const { return m_selected; }
     bool canEdit() const;
     bool canDelete() const;
+    // Below 600 wide the procedures are cards instead of the table.
+    bool compact() const;
 
     void load(bool withCategories = true, bool keepPage = false);
     void openForm(const std::optional<QJsonObject>& existing, bool viewOnly, const QString& initialLabel = {});
@@ -66,13 +71,22 @@ public:
     void deleteOne(const QJsonObject& procedure);
     void deleteSelected();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void build();
+    DataCardList* buildCards(QWidget* parent);
+    QList<RecordAction> rowActions() const;
+    void rowAction(const QJsonObject& procedure, const QString& key);
+    void showLayout();
     QWidget* buildFilters(QWidget* parent);
     QWidget* buildSelectionBar(QWidget* parent);
     void loaded(std::exception_ptr error);
     void redraw();
+    void refreshDisplayed();
     void rebuildHeader();
+    void rebuildEmptyState();
     void applyColumns();
     void showRows();
     void showSelection();
@@ -95,6 +109,8 @@ private:
     // Kept as set by the user; the page drawn is held within the pages there are.
     int m_page = 1;
     QSet<QString> m_selected;
+    // The procedures that pass the filters, sorted; worked out again whenever the rows are shown.
+    JsonList m_displayed;
     bool m_busy = false;
     bool m_initialDone = false;
     PageScaffold* m_scaffold = nullptr;
@@ -108,9 +124,13 @@ private:
     QCheckBox* m_selectAll = nullptr;
     QPushButton* m_deleteSelected = nullptr;
     DataTable* m_table = nullptr;
+    DataCardList* m_cards = nullptr;
     RangePager* m_pager = nullptr;
     QPointer<QLineEdit> m_priceEditor;
     std::optional<std::pair<bool, bool>> m_shownRights;
+    // What the header shows: may edit, busy, procedures held, displayed under filters (-1 without).
+    using HeaderLook = std::tuple<bool, bool, qsizetype, qsizetype>;
+    std::optional<HeaderLook> m_shownHeader;
 };
 
 } // namespace oravela
