@@ -51,6 +51,12 @@ struct DataColumn
     std::function<QString(const QJsonObject&)> tooltip;
     // A round mark of this colour before the text (a record's own colour); none for an invalid colour.
     std::function<QColor(const QJsonObject&)> dot;
+    // The text's colour for a record (a figure to heed in the error colour); the usual ink when invalid.
+    std::function<QColor(const QJsonObject&)> textColor;
+    // Records whose cell opens an editor when clicked: a pencil after the content says so.
+    std::function<bool(const QJsonObject&)> pencil;
+    // Badges after the column's badge, each a pill of its own.
+    std::function<QList<DataBadge>(const QJsonObject&)> moreBadges;
     // A check column: whether the row is ticked. The table does not keep the ticks: a click asks to toggle.
     std::function<bool(const QJsonObject&)> checked;
 

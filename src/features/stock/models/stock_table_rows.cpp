@@ -6,6 +6,7 @@
 #include "features/stock/stock_money.h"
 #include "features/stock/stock_numbers.h"
 
+#include <QJsonArray>
 #include <QStringList>
 
 namespace oravela {
@@ -28,27 +29,56 @@ QJsonValue stockRowCost(const QJsonObject& item)
     return stockMicros(effective) ? effective : item.value(u"unit_cost");
 }
 
-QString stockRowStatus(const QJsonObject& item, QString& color)
+QJsonObject stockRowBadge(const QString& label, const QString& color)
 {
-    if (item.value(u"pending_deletion").isObject()) {
-        color = QStringLiteral("orange");
-        return QStringLiteral("Exclusão pendente");
-    }
-    QStringList labels;
-    const QJsonObject quantityTag = item.value(u"quantity_tag").toObject();
-    if (item.value(u"quantity_tag").isObject()) {
-        labels.append(stockRowText(quantityTag, u"label", QStringLiteral("Normal")));
-        color = quantityTag.value(u"color").toString();
-        if (item.value(u"expiry_tag").isObject())
-            labels.append(item.value(u"expiry_tag").toObject().value(u"label").toString());
-    } else {
-        labels.append(stockRowText(item, u"status_label", QStringLiteral("Normal")));
-        color = item.value(u"status_color").toString();
-    }
+    return QJsonObject { { "label", label }, { "color", color } };
+}
+
+// The item's badges in their order: a pending deletion, a purchase asked for, the quantity tag (or the
+// item's status) and the expiry tag.
+QJsonArray stockRowBadges(const QJsonObject& item)
+{
+    QJsonArray badges;
+    if (item.value(u"pending_deletion").isObject())
+        badges.append(stockRowBadge(QStringLiteral("Exclusão pendente"), QStringLiteral("orange")));
     if (item.value(u"requested_at").isString() && !item.value(u"requested_at").toString().isEmpty())
-        labels.prepend(QStringLiteral("Solicitado"));
+        badges.append(stockRowBadge(QStringLiteral("Solicitado"), QStringLiteral("blue")));
+    if (item.value(u"quantity_tag").isObject()) {
+        const QJsonObject quantityTag = item.value(u"quantity_tag").toObject();
+        badges.append(stockRowBadge(
+            stockRowText(quantityTag, u"label", QStringLiteral("Normal")), quantityTag.value(u"color").toString()));
+        if (item.value(u"expiry_tag").isObject()) {
+            const QJsonObject expiryTag = item.value(u"expiry_tag").toObject();
+            badges.append(
+                stockRowBadge(expiryTag.value(u"label").toString(), expiryTag.value(u"color").toString()));
+        }
+    } else {
+        badges.append(stockRowBadge(
+            stockRowText(item, u"status_label", QStringLiteral("Normal")), item.value(u"status_color").toString()));
+    }
+    return badges;
+}
+
+QString stockRowStatus(const QJsonArray& badges)
+{
+    QStringList labels;
+    for (const QJsonValue& badge : badges)
+        labels.append(badge.toObject().value(u"label").toString());
     labels.removeAll(QString());
     return labels.join(QStringLiteral(" · "));
+}
+
+// Why the row stands out, the first that applies: a pending deletion, the item just pointed to, a kit,
+// else every second item.
+QString stockRowTint(const QJsonObject& item, const StockScreenState& state, int position)
+{
+    if (item.value(u"pending_deletion").isObject())
+        return QStringLiteral("pending");
+    if (state.highlightId() == stockItemId(item))
+        return QStringLiteral("highlight");
+    if (isStockKit(item))
+        return QStringLiteral("kit");
+    return position % 2 == 1 ? QStringLiteral("odd") : QString();
 }
 
 QString stockRowTip(const StockCostDisplay& display, const QString& totalLine, const QString& clickLine)
@@ -115,9 +145,10 @@ QJsonObject stockItemRow(const QJsonObject& item, const StockScreenState& state)
     row.insert("_quantity", quantity);
     row.insert("_low", minimum > 0 && shown <= minimum);
     row.insert("_minimum", QString(formatStockThousandths(minimum) + u' ' + unit));
-    QString color;
-    row.insert("_status", stockRowStatus(item, color));
-    row.insert("_status_color", color);
+    const QJsonArray badges = stockRowBadges(item);
+    row.insert("_badges", badges);
+    row.insert("_status", stockRowStatus(badges));
+    row.insert("_status_color", badges.first().toObject().value(u"color"));
     const std::optional<qint64> totalValue = stockMicros(item.value(u"total_value"));
     fillStockMoneyCells(row, item, shown, QStringLiteral("Total em estoque: "),
         totalValue ? std::optional(stockMicrosToCents(*totalValue)) : std::optional<qint64>(0));
@@ -197,8 +228,11 @@ QString stockTotalText(qint64 cents) { return formatCents(cents).replace(QChar(0
 JsonList stockTableRows(const StockScreenState& state)
 {
     JsonList rows;
+    int position = 0;
     for (const QJsonObject& item : state.items()) {
-        rows.append(stockItemRow(item, state));
+        QJsonObject row = stockItemRow(item, state);
+        row.insert("_tint", stockRowTint(item, state, position++));
+        rows.append(row);
         if (isStockKit(item) && state.isKitExpanded(stockItemId(item)))
             appendStockKitRows(rows, item, state);
     }

@@ -14,7 +14,9 @@ class StockScreenState;
 // The rows of the stock table: each item of the page, followed, for an unfolded kit, by its components
 // (or one note while they load, when there are none, or when they could not be read). Every row holds its
 // shown texts under keys starting with "_", the kind of row under "_row" ("item", "component", "note") and
-// the item it stands for under "_item".
+// the item it stands for under "_item". An item row lists its badges under "_badges" ({label, color}, in
+// order) and why it stands out under "_tint" ("pending", "highlight", "kit", "odd" or empty); "_low" marks a
+// quantity at or below a minimum above 0.
 JsonList stockTableRows(const StockScreenState& state);
 
 // The quantity the row shows: the stock's share when the answer has one, else the whole quantity.
