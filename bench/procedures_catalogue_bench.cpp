@@ -25,12 +25,13 @@ QJsonArray proceduresCatalogueBenchRecords()
     static const QStringList colors { "#0f766e", "#f59e0b", "#d946ef", "", "laranja" };
     QJsonArray procedures;
     for (int i = 0; i < proceduresCatalogueBenchRows; ++i) {
-        procedures.append(QJsonObject { { "id", 10000 + i }, { "label", QStringLiteral("Atividade %1 da clínica").arg(i) },
-            { "active", i % 6 != 0 }, { "color", colors.at(i % colors.size()) }, { "category_id", 40 + i % 4 },
-            { "category_ids", QJsonArray { 40 + i % 4, 400 + i % 9 } },
-            { "category_name", QStringLiteral("Categoria %1").arg(i % 4) },
-            { "category_names", QJsonArray { QStringLiteral("Subcategoria %1").arg(i % 9) } },
-            { "total_price_cents", 1500 + (i * 37) % 250000 } });
+        procedures.append(
+            QJsonObject { { "id", 10000 + i }, { "label", QStringLiteral("Atividade %1 da clínica").arg(i) },
+                { "active", i % 6 != 0 }, { "color", colors.at(i % colors.size()) }, { "category_id", 40 + i % 4 },
+                { "category_ids", QJsonArray { 40 + i % 4, 400 + i % 9 } },
+                { "category_name", QStringLiteral("Categoria %1").arg(i % 4) },
+                { "category_names", QJsonArray { QStringLiteral("Subcategoria %1").arg(i % 9) } },
+                { "total_price_cents", 1500 + (i * 37) % 250000 } });
     }
     return procedures;
 }
@@ -52,10 +53,9 @@ void BM_ProceduresCatalogueFiveThousandRowsFirstFrameVersusPatientsPage(benchmar
 {
     BenchPageSetup setup;
     // Written once: the service's own encoding is not the tab's work.
-    const QByteArray answer
-        = QJsonDocument(QJsonObject { { "procedures", proceduresCatalogueBenchRecords() } }).toJson(QJsonDocument::Compact);
-    setup.service().on(
-        "GET", "/v1/settings/procedures", tests::FakeAnswer::text(answer, 200, "application/json"));
+    const QByteArray answer = QJsonDocument(QJsonObject { { "procedures", proceduresCatalogueBenchRecords() } })
+                                  .toJson(QJsonDocument::Compact);
+    setup.service().on("GET", "/v1/settings/procedures", tests::FakeAnswer::text(answer, 200, "application/json"));
     setup.service().on("GET", "/v1/settings/procedure-categories",
         tests::FakeAnswer::json(QJsonObject { { "categories", QJsonArray() } }));
     setup.compareWithPatientsPage(state, "procedures_catalogue", proceduresCatalogueBenchFirstFullFrame);

@@ -3,9 +3,9 @@
 
 #include "features/procedures/models/procedure_catalogue_rules.h"
 
-#include <gtest/gtest.h>
-
 #include <QJsonObject>
+
+#include <gtest/gtest.h>
 
 using namespace oravela;
 

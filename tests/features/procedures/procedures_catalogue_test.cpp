@@ -3,6 +3,7 @@
 // delete several, and what a user without the write right sees.
 
 #include "core/json/json_read.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
@@ -12,7 +13,6 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/page/range_pager.h"
-#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_multi_chip_select.h"
@@ -95,7 +95,8 @@ protected:
             if (model->column(column).key != key)
                 continue;
             QHeaderView* header = table(tab)->view()->horizontalHeader();
-            const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+            const QPoint at(
+                header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
             QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
             return;
         }
@@ -107,10 +108,12 @@ protected:
     {
         QJsonArray procedures;
         for (int n = 1; n <= count; ++n) {
-            procedures.append(QJsonObject { { "id", n }, { "label", QStringLiteral("Atividade %1").arg(n, 3, 10, QChar(u'0')) },
-                { "active", true }, { "total_price_cents", n * 100 } });
+            procedures.append(
+                QJsonObject { { "id", n }, { "label", QStringLiteral("Atividade %1").arg(n, 3, 10, QChar(u'0')) },
+                    { "active", true }, { "total_price_cents", n * 100 } });
         }
-        service().replace("GET", "/v1/settings/procedures", FakeAnswer::json(QJsonObject { { "procedures", procedures } }));
+        service().replace(
+            "GET", "/v1/settings/procedures", FakeAnswer::json(QJsonObject { { "procedures", procedures } }));
     }
 
     std::vector<RecordedRequest> sent(const QByteArray& method, const QString& path) const
@@ -363,8 +366,8 @@ TEST_F(ProceduresCatalogueTest, PagesOfFiftyWithTheirRangeHeldAcrossReloads)
 
     // Ticking every displayed procedure reaches the other page too.
     QTest::mouseClick(tab->findChild<QCheckBox*>(QStringLiteral("proceduresSelectAll")), Qt::LeftButton);
-    EXPECT_EQ(tab->findChild<QPushButton*>(QStringLiteral("proceduresDeleteSelected"))->text(),
-        u"Excluir selecionados (51)");
+    EXPECT_EQ(
+        tab->findChild<QPushButton*>(QStringLiteral("proceduresDeleteSelected"))->text(), u"Excluir selecionados (51)");
 }
 
 TEST_F(ProceduresCatalogueTest, AReaderSeesTheListButChangesNothing)

@@ -56,8 +56,8 @@ void KitCellDelegate::paintContent(
     painter.save();
     painter.setFont(textFont(option));
     const QVariant own = index.data(Qt::ForegroundRole);
-    painter.setPen(own.typeId() == QMetaType::QColor && own.value<QColor>().isValid() ? own.value<QColor>()
-                                                                                       : textColor(option));
+    painter.setPen(
+        own.typeId() == QMetaType::QColor && own.value<QColor>().isValid() ? own.value<QColor>() : textColor(option));
     const QString text
         = painter.fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(), elideMode(), content.width());
     painter.drawText(content, int(alignmentOf(index)), text);

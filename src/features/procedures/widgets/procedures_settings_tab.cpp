@@ -252,12 +252,10 @@ QList<RecordAction> ProceduresSettingsTab::rowActions() const
     const auto notBusy = [this](const QJsonObject&) { return !m_busy; };
     const auto editor = [this](const QJsonObject&) { return canEdit(); };
     const auto remover = [this](const QJsonObject&) { return canEdit() && canDelete(); };
-    const auto ticked = [this](const QJsonObject& procedure) {
-        return canDelete() && m_selected.contains(procedureId(procedure));
-    };
-    const auto unticked = [this](const QJsonObject& procedure) {
-        return canDelete() && !m_selected.contains(procedureId(procedure));
-    };
+    const auto ticked
+        = [this](const QJsonObject& procedure) { return canDelete() && m_selected.contains(procedureId(procedure)); };
+    const auto unticked
+        = [this](const QJsonObject& procedure) { return canDelete() && !m_selected.contains(procedureId(procedure)); };
     return {
         { QStringLiteral("untick"), QStringLiteral("check_box"), QStringLiteral("Desmarcar"), false, ticked },
         { QStringLiteral("tick"), QStringLiteral("check_box_outline_blank"), QStringLiteral("Marcar"), false,
@@ -612,9 +610,10 @@ void ProceduresSettingsTab::showRows()
 void ProceduresSettingsTab::showSelection()
 {
     const JsonList& shown = displayedProcedures();
-    const qsizetype chosen = m_selected.isEmpty() ? 0 : std::count_if(shown.begin(), shown.end(), [this](const QJsonObject& procedure) {
-        return m_selected.contains(procedureId(procedure));
-    });
+    const qsizetype chosen
+        = m_selected.isEmpty() ? 0 : std::count_if(shown.begin(), shown.end(), [this](const QJsonObject& procedure) {
+              return m_selected.contains(procedureId(procedure));
+          });
     m_selectionBar->setVisible(canDelete() && !shown.isEmpty());
     m_selectAll->setText(QStringLiteral("Marcar todos (%1)").arg(shown.size()));
     m_selectAll->setCheckState(chosen == 0 ? Qt::Unchecked

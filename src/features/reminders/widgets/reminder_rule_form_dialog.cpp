@@ -476,7 +476,7 @@ void ReminderRuleFormDialog::refreshTexts(bool smartSupported)
     const bool group = m_draft.recipientMode == u"patient_group";
     const bool groupOrOwn = m_draft.recipientMode == u"patient_group_or_individual";
     m_timeFrame->setHelperText(m_time->text().trimmed().isEmpty() ? QStringLiteral("Vazio: sai na hora da consulta")
-                                                                   : QStringLiteral("Todas do dia saem nesse horário"),
+                                                                  : QStringLiteral("Todas do dia saem nesse horário"),
         2);
     // A group message leaves from the clinic's connected number: the number chosen is kept but not offered.
     m_instance->setEnabled(!group && !m_saveAction->isSaving());
@@ -493,10 +493,11 @@ void ReminderRuleFormDialog::refreshTexts(bool smartSupported)
                                   : QStringLiteral("Comportamento da Resposta"));
     m_responseNote->setText(smartSupported
             ? QStringLiteral("Vale para as duas: a resposta à mensagem e a resposta à cobrança do follow-up.")
-            : link ? QStringLiteral("O link atualiza a agenda e envia somente o aviso padrão de cancelamento ao "
-                                    "profissional. Tarefas de resposta não são criadas.")
-                   : QStringLiteral("As respostas no grupo precisam ser acompanhadas pela clínica. Este lembrete não lê "
-                                    "mensagens nem altera a agenda ou cria tarefas a partir delas."));
+            : link
+            ? QStringLiteral("O link atualiza a agenda e envia somente o aviso padrão de cancelamento ao "
+                             "profissional. Tarefas de resposta não são criadas.")
+            : QStringLiteral("As respostas no grupo precisam ser acompanhadas pela clínica. Este lembrete não lê "
+                             "mensagens nem altera a agenda ou cria tarefas a partir delas."));
     m_changesNote->setText(link ? QStringLiteral("Confirmar ou cancelar pelo link sempre atualiza o agendamento.")
                                 : QStringLiteral("Sim deixa confirmado. Não cancela e libera o horário."));
     m_onePerDayNote->setText(link ? QStringLiteral("Paciente com vários horários no mesmo dia recebe uma mensagem só, "

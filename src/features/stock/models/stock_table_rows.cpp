@@ -49,8 +49,7 @@ QJsonArray stockRowBadges(const QJsonObject& item)
             stockRowText(quantityTag, u"label", QStringLiteral("Normal")), quantityTag.value(u"color").toString()));
         if (item.value(u"expiry_tag").isObject()) {
             const QJsonObject expiryTag = item.value(u"expiry_tag").toObject();
-            badges.append(
-                stockRowBadge(expiryTag.value(u"label").toString(), expiryTag.value(u"color").toString()));
+            badges.append(stockRowBadge(expiryTag.value(u"label").toString(), expiryTag.value(u"color").toString()));
         }
     } else {
         badges.append(stockRowBadge(

@@ -100,9 +100,8 @@ QList<DataColumn> stockColumns()
     status.key = QStringLiteral("status");
     DataColumn quantity
         = stockTextColumn(QStringLiteral("current_quantity"), QStringLiteral("Quantidade"), "_quantity").withWidth(170);
-    quantity.textColor = [](const QJsonObject& row) {
-        return row.value(u"_low").toBool() ? appColors().danger : QColor();
-    };
+    quantity.textColor
+        = [](const QJsonObject& row) { return row.value(u"_low").toBool() ? appColors().danger : QColor(); };
     // The pencil shows where a click opens the value's editor for this user.
     const auto editable = [](const QJsonObject& row, QStringView hidden) {
         return stockRowIsItem(row) && !stockRowPending(row) && !row.value(u"_item").toObject().value(hidden).toBool();
@@ -131,13 +130,9 @@ QList<DataColumn> stockColumns()
     // Amounts keep their room when the page is narrow: an amount read in part reads wrong.
     return { stockTextColumn(QStringLiteral("name"), QStringLiteral("Item"), "_name").namingRows(),
         stockTextColumn(QStringLiteral("category"), QStringLiteral("Categoria"), "_category").withWidth(150),
-        stockTextColumn(QStringLiteral("location"), QStringLiteral("Estoque"), "_location").withWidth(140),
-        quantity,
+        stockTextColumn(QStringLiteral("location"), QStringLiteral("Estoque"), "_location").withWidth(140), quantity,
         stockTextColumn(QStringLiteral("min_quantity"), QStringLiteral("Mínimo"), "_minimum").withWidth(100),
-        status.withWidth(200),
-        cost,
-        sale,
-        actions.withWidth(136) };
+        status.withWidth(200), cost, sale, actions.withWidth(136) };
 }
 
 // The background of a row by why it stands out (stockTableRows' "_tint").
