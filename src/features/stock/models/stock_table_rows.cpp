@@ -6,7 +6,6 @@
 #include "features/stock/stock_money.h"
 #include "features/stock/stock_numbers.h"
 
-#include <QJsonArray>
 #include <QStringList>
 
 namespace oravela {
@@ -29,40 +28,11 @@ QJsonValue stockRowCost(const QJsonObject& item)
     return stockMicros(effective) ? effective : item.value(u"unit_cost");
 }
 
-QJsonObject stockRowBadge(const QString& label, const QString& color)
-{
-    return QJsonObject { { "label", label }, { "color", color } };
-}
-
-// The item's badges in their order: a pending deletion, a purchase asked for, the quantity tag (or the
-// item's status) and the expiry tag.
-QJsonArray stockRowBadges(const QJsonObject& item)
-{
-    QJsonArray badges;
-    if (item.value(u"pending_deletion").isObject())
-        badges.append(stockRowBadge(QStringLiteral("Exclusão pendente"), QStringLiteral("orange")));
-    if (item.value(u"requested_at").isString() && !item.value(u"requested_at").toString().isEmpty())
-        badges.append(stockRowBadge(QStringLiteral("Solicitado"), QStringLiteral("blue")));
-    if (item.value(u"quantity_tag").isObject()) {
-        const QJsonObject quantityTag = item.value(u"quantity_tag").toObject();
-        badges.append(stockRowBadge(
-            stockRowText(quantityTag, u"label", QStringLiteral("Normal")), quantityTag.value(u"color").toString()));
-        if (item.value(u"expiry_tag").isObject()) {
-            const QJsonObject expiryTag = item.value(u"expiry_tag").toObject();
-            badges.append(stockRowBadge(expiryTag.value(u"label").toString(), expiryTag.value(u"color").toString()));
-        }
-    } else {
-        badges.append(stockRowBadge(
-            stockRowText(item, u"status_label", QStringLiteral("Normal")), item.value(u"status_color").toString()));
-    }
-    return badges;
-}
-
-QString stockRowStatus(const QJsonArray& badges)
+QString stockRowStatus(const QList<StockRowBadge>& badges)
 {
     QStringList labels;
-    for (const QJsonValue& badge : badges)
-        labels.append(badge.toObject().value(u"label").toString());
+    for (const StockRowBadge& badge : badges)
+        labels.append(badge.label);
     labels.removeAll(QString());
     return labels.join(QStringLiteral(" · "));
 }
@@ -144,10 +114,10 @@ QJsonObject stockItemRow(const QJsonObject& item, const StockScreenState& state)
     row.insert("_quantity", quantity);
     row.insert("_low", minimum > 0 && shown <= minimum);
     row.insert("_minimum", QString(formatStockThousandths(minimum) + u' ' + unit));
-    const QJsonArray badges = stockRowBadges(item);
-    row.insert("_badges", badges);
+    const QList<StockRowBadge> badges = stockItemBadges(item);
     row.insert("_status", stockRowStatus(badges));
-    row.insert("_status_color", badges.first().toObject().value(u"color"));
+    row.insert("_badge", badges.first().label);
+    row.insert("_status_color", badges.first().color);
     const std::optional<qint64> totalValue = stockMicros(item.value(u"total_value"));
     fillStockMoneyCells(row, item, shown, QStringLiteral("Total em estoque: "),
         totalValue ? std::optional(stockMicrosToCents(*totalValue)) : std::optional<qint64>(0));
@@ -220,6 +190,28 @@ std::optional<qint64> stockTotalCents(const QJsonValue& unitAmount, qint64 thous
         return std::nullopt;
     const std::optional<qint64> line = stockLineMicros(*micros, thousandths);
     return line ? std::optional(stockMicrosToCents(*line)) : std::nullopt;
+}
+
+QList<StockRowBadge> stockItemBadges(const QJsonObject& item)
+{
+    QList<StockRowBadge> badges;
+    if (item.value(u"pending_deletion").isObject())
+        badges.append({ QStringLiteral("Exclusão pendente"), QStringLiteral("orange") });
+    if (item.value(u"requested_at").isString() && !item.value(u"requested_at").toString().isEmpty())
+        badges.append({ QStringLiteral("Solicitado"), QStringLiteral("blue") });
+    if (item.value(u"quantity_tag").isObject()) {
+        const QJsonObject quantityTag = item.value(u"quantity_tag").toObject();
+        badges.append(
+            { stockRowText(quantityTag, u"label", QStringLiteral("Normal")), quantityTag.value(u"color").toString() });
+        if (item.value(u"expiry_tag").isObject()) {
+            const QJsonObject expiryTag = item.value(u"expiry_tag").toObject();
+            badges.append({ expiryTag.value(u"label").toString(), expiryTag.value(u"color").toString() });
+        }
+    } else {
+        badges.append(
+            { stockRowText(item, u"status_label", QStringLiteral("Normal")), item.value(u"status_color").toString() });
+    }
+    return badges;
 }
 
 QString stockTotalText(qint64 cents) { return formatCents(cents).replace(QChar(0x00A0), u' '); }

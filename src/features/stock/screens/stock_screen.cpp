@@ -79,20 +79,19 @@ bool stockRowOpens(const QJsonObject& row) { return row.contains(u"_item"); }
 
 QList<DataColumn> stockColumns()
 {
-    const auto badgeOf = [](const QJsonValue& badge) {
-        return DataBadge { badge.toObject().value(u"label").toString(),
-            badgeToneFromColorName(badge.toObject().value(u"color").toString()) };
+    const auto badgeOf = [](const StockRowBadge& badge) {
+        return DataBadge { badge.label, badgeToneFromColorName(badge.color) };
     };
     // An item's badges stand apart, each in its own colour; a component row has one.
     DataColumn status = DataColumn::badges(QStringLiteral("Status"), [badgeOf](const QJsonObject& row) {
-        if (row.contains(u"_badges"))
-            return badgeOf(row.value(u"_badges").toArray().first());
-        return DataBadge { row.value(u"_status").toString(),
+        return DataBadge { row.value(row.contains(u"_badge") ? u"_badge" : u"_status").toString(),
             badgeToneFromColorName(row.value(u"_status_color").toString()) };
     });
     status.moreBadges = [badgeOf](const QJsonObject& row) {
         QList<DataBadge> more;
-        const QJsonArray badges = row.value(u"_badges").toArray();
+        if (!stockRowIsItem(row))
+            return more;
+        const QList<StockRowBadge> badges = stockItemBadges(row.value(u"_item").toObject());
         for (qsizetype i = 1; i < badges.size(); ++i)
             more.append(badgeOf(badges.at(i)));
         return more;
