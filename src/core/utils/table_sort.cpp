@@ -30,8 +30,14 @@ std::optional<double> asNumber(const QVariant& value)
     default:
         break;
     }
+    const QString text = value.toString();
+    // A number starts with a digit, a sign or a point (after spaces): a name is turned away before the
+    // parser, which costs much more.
+    const auto first = std::find_if_not(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+    if (first == text.end() || !(first->isDigit() || *first == u'-' || *first == u'+' || *first == u'.'))
+        return std::nullopt;
     bool ok = false;
-    const double number = value.toString().toDouble(&ok);
+    const double number = text.toDouble(&ok);
     // NaN would break the ordering the sort relies on.
     return ok && std::isfinite(number) ? std::optional(number) : std::nullopt;
 }
@@ -44,6 +50,10 @@ std::optional<QDateTime> asDate(const QVariant& value)
     if (value.typeId() == QMetaType::QDate)
         return value.toDate().startOfDay(Qt::UTC);
     const QString text = value.toString().trimmed();
+    // Every date the service writes starts "yyyy-": a name is turned away before the parsers run, which
+    // sorting thousands of names would feel.
+    if (text.size() < 10 || text.at(4) != u'-' || !text.at(0).isDigit())
+        return std::nullopt;
     if (const std::optional<QDateTime> instant = parseServiceInstant(text))
         return instant;
     const std::optional<QDate> day = text.size() == 10 ? parseServiceDate(text) : std::nullopt;

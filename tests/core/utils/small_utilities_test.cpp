@@ -131,6 +131,10 @@ TEST(TableSortTest, ComparesNumbersDatesAndTexts)
         { "a typed date and an ISO text", QDate(2024, 1, 5), QStringLiteral("2024-01-04T23:00:00-03:00"), -1 },
         { "comma decimals are texts", QStringLiteral("9,5"), QStringLiteral("10,1"), 1 },
         { "NaN text is no number", QStringLiteral("nan"), 5, 1 },
+        { "signed and spaced numeric texts", QStringLiteral(" -5"), QStringLiteral("+3"), -1 },
+        { "a point starts a number", QStringLiteral(".5"), 1, -1 },
+        { "a name is a text even where a date could start", QStringLiteral("Atividade 2024-01-05"),
+            QStringLiteral("2024-01-05"), 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

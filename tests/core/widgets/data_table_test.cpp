@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -362,6 +363,40 @@ TEST_F(DataTableTest, ClickOrEnterOnARowActivatesIt)
     QTest::keyClick(view(), Qt::Key_Return);
     ASSERT_EQ(activated.count(), 3);
     EXPECT_EQ(readText(activated.last().first().toJsonObject(), u"patient_name"), QStringLiteral("Érica Nunes"));
+}
+
+TEST_F(DataTableTest, ACheckColumnAsksToFlipItsTickAndTheNameCarriesItsDot)
+{
+    QSet<QString> ticked { QStringLiteral("2") };
+    QList<DataColumn> columns = chargeColumns();
+    columns.prepend(DataColumn::checkBoxes(
+        [&ticked](const QJsonObject& record) { return ticked.contains(*jsonIdAsString(record.value(u"id"))); }));
+    columns[1].withDot([](const QJsonObject& record) {
+        return readText(record, u"status") == u"paid" ? QColor(Qt::green) : QColor();
+    });
+    table->setColumns(columns);
+    QSignalSpy toggled(table, &DataTable::checkToggled);
+    QSignalSpy activated(table, &DataTable::rowActivated);
+    const QStringList shown = idsInOrder(*view()->model());
+    const int row = int(shown.indexOf(QStringLiteral("2")));
+    EXPECT_EQ(view()->model()->index(row, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, cellCenter(row, 0));
+    ASSERT_EQ(toggled.count(), 1);
+    EXPECT_EQ(toggled.first().first().toJsonObject().value(u"id").toVariant().toString(), u"2");
+    EXPECT_EQ(activated.count(), 0) << "ticking opens nothing";
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, cellCenter(row, 1));
+    EXPECT_EQ(activated.count(), 1);
+    EXPECT_EQ(toggled.count(), 1);
+
+    // The check column neither sorts nor asks for an order.
+    clickHeader(0);
+    EXPECT_EQ(idsInOrder(*view()->model()), shown);
+    for (int shownRow = 0; shownRow < view()->model()->rowCount(); ++shownRow) {
+        const QModelIndex name = view()->model()->index(shownRow, 1);
+        const bool paid = readText(name.data(JsonRecordModel::RecordRole).toJsonObject(), u"status") == u"paid";
+        EXPECT_EQ(name.data(Qt::DecorationRole).value<QColor>().isValid(), paid) << shownRow;
+    }
 }
 
 TEST_F(DataTableTest, CtrlClicksPickSeveralRowsThatOutliveNewRecords)

@@ -45,6 +45,7 @@
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -293,6 +294,37 @@ TEST_F(PatientFormScreenTest, ValidationFollowsFieldSettingsAndBlocksTheSave)
         EXPECT_EQ(patientFrameOf(c.input)->errorText(), QString::fromUtf8(c.error)) << c.text;
         retype(c.input, QString());
     }
+    EXPECT_TRUE(saves("POST", "/v1/patients").empty());
+}
+
+TEST_F(PatientFormScreenTest, ALongTextFieldIsFourLinesTallAndKeepsItsLineBreaks)
+{
+    service().replace("GET", "/v1/patient-field-settings",
+        FakeAnswer::json(QJsonObject { { "custom_fields",
+            QJsonArray { QJsonObject { { "key", "obs" }, { "label", "Observações para a recepção" },
+                { "type", "textarea" }, { "required", true } } } } }));
+    PatientFormScreen* form = formOf(openDialog());
+    ASSERT_TRUE(waitUntil([form] { return customFieldsOf(form)->textArea(QStringLiteral("obs")) != nullptr; }));
+    QPlainTextEdit* area = customFieldsOf(form)->textArea(QStringLiteral("obs"));
+    EXPECT_EQ(patientFrameOf(area)->label(), QStringLiteral("Observações para a recepção *"));
+    settleLayouts();
+    const int tall = area->height();
+    EXPECT_GE(tall, 4 * area->fontMetrics().lineSpacing());
+
+    click(form, QStringLiteral("Cadastrar paciente"));
+    EXPECT_EQ(patientFrameOf(area)->errorText(), QStringLiteral("Campo obrigatório"));
+    area->setFocus();
+    type(area, QStringLiteral("Chega de cadeira de rodas"));
+    QTest::keyClick(area, Qt::Key_Return);
+    type(area, QStringLiteral("Prefere manhã"));
+    EXPECT_EQ(customFieldsOf(form)->values().value(u"obs"), QJsonValue("Chega de cadeira de rodas\nPrefere manhã"));
+    // More lines scroll inside the four.
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(area, Qt::Key_Return);
+        type(area, QStringLiteral("mais"));
+    }
+    settleLayouts();
+    EXPECT_EQ(area->height(), tall);
     EXPECT_TRUE(saves("POST", "/v1/patients").empty());
 }
 

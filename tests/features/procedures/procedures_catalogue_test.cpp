@@ -3,13 +3,16 @@
 // delete several, and what a user without the write right sees.
 
 #include "core/json/json_read.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
+#include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_filter_proxy.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/page/range_pager.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_multi_chip_select.h"
@@ -18,12 +21,14 @@
 #include "features/procedures/widgets/procedure_form_dialog.h"
 #include "features/procedures/widgets/procedures_settings_tab.h"
 
+#include "card_list_driver.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
@@ -81,6 +86,34 @@ protected:
         const QRect cell = table(tab)->cellRect(id, column);
         ASSERT_FALSE(cell.isEmpty()) << label.toStdString();
         QTest::mouseClick(table(tab)->view()->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+
+    void clickHeader(ProceduresSettingsTab* tab, const QString& key)
+    {
+        const JsonRecordModel* model = table(tab)->model();
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (model->column(column).key != key)
+                continue;
+            QHeaderView* header = table(tab)->view()->horizontalHeader();
+            const QPoint at(
+                header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+            return;
+        }
+        ADD_FAILURE() << "no column " << key.toStdString();
+    }
+
+    // `count` active procedures "Atividade 001", "Atividade 002"… with ids 1, 2…
+    void serveProcedures(int count)
+    {
+        QJsonArray procedures;
+        for (int n = 1; n <= count; ++n) {
+            procedures.append(
+                QJsonObject { { "id", n }, { "label", QStringLiteral("Atividade %1").arg(n, 3, 10, QChar(u'0')) },
+                    { "active", true }, { "total_price_cents", n * 100 } });
+        }
+        service().replace(
+            "GET", "/v1/settings/procedures", FakeAnswer::json(QJsonObject { { "procedures", procedures } }));
     }
 
     std::vector<RecordedRequest> sent(const QByteArray& method, const QString& path) const
@@ -200,14 +233,18 @@ TEST_F(ProceduresCatalogueTest, DuplicatesAndDeletesOneAndSeveral)
     ASSERT_TRUE(waitUntil([&] { return !shownNames(tab).contains(QStringLiteral("Extração simples (cópia)")); }));
     EXPECT_TRUE(notices().contains(QStringLiteral("Procedimento excluído")));
 
-    // Only what the filters show is counted and deleted.
-    table(tab)->selectIds({ QStringLiteral("101"), QStringLiteral("112") });
+    // Only what the filters show is counted and deleted; a tick hidden by a filter stays.
+    clickCell(tab, QStringLiteral("Consulta de avaliação"), QStringLiteral("selected"));
+    clickCell(tab, QStringLiteral("Limpeza de pele"), QStringLiteral("selected"));
+    auto* bulk = tab->findChild<QPushButton*>(QStringLiteral("proceduresDeleteSelected"));
+    EXPECT_EQ(bulk->text(), u"Excluir selecionados (2)");
     ASSERT_TRUE(chooseOption(
         tab->findChild<AppChipSelect*>(QStringLiteral("proceduresStatusFilter")), QStringLiteral("Ativos")));
-    table(tab)->selectIds({ QStringLiteral("101"), QStringLiteral("102") });
-    auto* bulk = tab->findChild<QPushButton*>(QStringLiteral("proceduresDeleteSelected"));
+    EXPECT_EQ(bulk->text(), u"Excluir selecionados (1)");
+    clickCell(tab, QStringLiteral("Limpeza (profilaxia)"), QStringLiteral("selected"));
     ASSERT_TRUE(bulk->isVisible());
     EXPECT_EQ(bulk->text(), u"Excluir selecionados (2)");
+    EXPECT_EQ(tab->selectedIds().size(), 3);
     answers().answerNext(confirmDialogKey, true);
     QTest::mouseClick(bulk, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("2 atividades excluídas")); }));
@@ -215,7 +252,122 @@ TEST_F(ProceduresCatalogueTest, DuplicatesAndDeletesOneAndSeveral)
     ASSERT_EQ(bulkSent.size(), 1u);
     EXPECT_EQ(bulkSent.front().json().toObject().value(u"ids").toArray(), (QJsonArray { "101", "102" }));
     ASSERT_TRUE(waitUntil([&] { return !shownNames(tab).contains(QStringLiteral("Consulta de avaliação")); }));
-    EXPECT_TRUE(table(tab)->selectedIds().isEmpty());
+    EXPECT_TRUE(tab->selectedIds().isEmpty()) << "the hidden tick goes too";
+}
+
+TEST_F(ProceduresCatalogueTest, ACheckBoxTicksItsRowAndAClickElsewhereOnlyOpensIt)
+{
+    ProceduresSettingsTab* tab = openTab();
+    answers().answerNext(procedureFormDialogKey, false);
+    clickCell(tab, QStringLiteral("Limpeza de pele"), QStringLiteral("selected"));
+    EXPECT_TRUE(answers().hasPending(procedureFormDialogKey)) << "the tick opens nothing";
+    EXPECT_EQ(tab->selectedIds(), QSet<QString> { QStringLiteral("112") });
+    const QModelIndex box = table(tab)->proxy()->index(0, 0);
+    EXPECT_EQ(table(tab)->model()->column(0).kind, DataCellKind::check);
+
+    clickCell(tab, QStringLiteral("Limpeza de pele"), QStringLiteral("label"));
+    EXPECT_FALSE(answers().hasPending(procedureFormDialogKey)) << "the row opened";
+    EXPECT_EQ(tab->selectedIds().size(), 1) << "and kept its tick";
+
+    auto* all = tab->findChild<QCheckBox*>(QStringLiteral("proceduresSelectAll"));
+    EXPECT_EQ(all->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(all->text(), u"Marcar todos (12)");
+    QTest::mouseClick(all, Qt::LeftButton);
+    EXPECT_EQ(tab->selectedIds().size(), 12);
+    EXPECT_EQ(all->checkState(), Qt::Checked);
+    EXPECT_EQ(box.data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    QTest::mouseClick(all, Qt::LeftButton);
+    EXPECT_TRUE(tab->selectedIds().isEmpty());
+    EXPECT_FALSE(tab->findChild<QPushButton*>(QStringLiteral("proceduresDeleteSelected"))->isVisible());
+
+    // A reader who may delete but not edit ticks rows too.
+    changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "settings.delete" } } });
+    ASSERT_TRUE(waitUntil([&] { return !tab->canEdit() && tab->canDelete(); }));
+    EXPECT_EQ(table(tab)->model()->column(0).kind, DataCellKind::check);
+    EXPECT_TRUE(all->isVisible());
+}
+
+TEST_F(ProceduresCatalogueTest, BelowSixHundredTheProceduresAreCardsWithTheirTickAndStatus)
+{
+    ProceduresSettingsTab* tab = openTab();
+    resizeWindow(560, 700);
+    auto* cards = tab->findChild<DataCardList*>(QStringLiteral("proceduresCards"));
+    ASSERT_TRUE(waitUntil([&] { return cards->isVisible(); }));
+    EXPECT_FALSE(table(tab)->isVisible());
+    ASSERT_EQ(cards->model()->rowCount(), 12);
+    int row = 0;
+    while (cards->model()->record(row).value(u"label").toString() != u"Limpeza de pele")
+        ++row;
+    grabToPng(&window(), "procedures_catalogue_560");
+
+    // From the right: delete, duplicate, edit, view, then the tick.
+    answers().answerNext(procedureFormDialogKey, false);
+    ASSERT_TRUE(clickCardPart(*cards, row, RecordCardDelegate::Part::button, 4));
+    EXPECT_EQ(tab->selectedIds(), QSet<QString> { QStringLiteral("112") });
+    EXPECT_TRUE(answers().hasPending(procedureFormDialogKey)) << "the tick opens nothing";
+    ASSERT_TRUE(clickCardPart(*cards, row, RecordCardDelegate::Part::card));
+    EXPECT_FALSE(answers().hasPending(procedureFormDialogKey)) << "the card opened";
+
+    ASSERT_TRUE(clickCardPart(*cards, row, RecordCardDelegate::Part::pill));
+    ASSERT_TRUE(waitUntil([&] { return !sent("PUT", "/v1/settings/procedures/112").empty(); }));
+    EXPECT_EQ(sent("PUT", "/v1/settings/procedures/112").front().json().toObject().value(u"active"), true);
+
+    resizeWindow(1024, 700);
+    ASSERT_TRUE(waitUntil([&] { return table(tab)->isVisible(); }));
+    EXPECT_FALSE(cards->isVisible());
+}
+
+TEST_F(ProceduresCatalogueTest, PagesOfFiftyWithTheirRangeHeldAcrossReloads)
+{
+    session();
+    serveProcedures(50);
+    ProceduresSettingsTab* tab = openTab();
+    auto* pager = tab->findChild<RangePager*>(QStringLiteral("proceduresPager"));
+    EXPECT_EQ(shownNames(tab).size(), 50);
+    EXPECT_FALSE(pager->isVisible()) << "one page, no paging";
+
+    serveProcedures(120);
+    tab->load();
+    ASSERT_TRUE(waitUntil([&] { return tab->displayedProcedures().size() == 120; }));
+    ASSERT_TRUE(pager->isVisible());
+    EXPECT_EQ(pager->rangeText(), u"Mostrando 1–50 de 120");
+    EXPECT_FALSE(pager->previousButton()->isEnabled());
+    QTest::mouseClick(pager->nextButton(), Qt::LeftButton);
+    QTest::mouseClick(pager->nextButton(), Qt::LeftButton);
+    EXPECT_EQ(pager->rangeText(), u"Mostrando 101–120 de 120");
+    EXPECT_EQ(pager->pageText(), u"Página 3 de 3");
+    EXPECT_FALSE(pager->nextButton()->isEnabled());
+    EXPECT_EQ(shownNames(tab).front(), u"Atividade 101");
+    resizeWindow(1024, 700);
+    grabToPng(&window(), "procedures_catalogue_paged_1024");
+
+    // A status switched on page 3 reloads there; the list has shrunk to 51, so the last page is drawn.
+    service().replace("PUT", "/v1/settings/procedures/101", FakeAnswer::json(QJsonObject {}));
+    serveProcedures(51);
+    clickCell(tab, QStringLiteral("Atividade 101"), QStringLiteral("status"));
+    ASSERT_TRUE(waitUntil([&] { return tab->displayedProcedures().size() == 51; }));
+    EXPECT_EQ(pager->rangeText(), u"Mostrando 51–51 de 51");
+    EXPECT_EQ(pager->pageText(), u"Página 2 de 2");
+    EXPECT_EQ(shownNames(tab), QStringList { "Atividade 051" });
+    EXPECT_FALSE(pager->nextButton()->isEnabled());
+    EXPECT_TRUE(pager->previousButton()->isEnabled());
+
+    // A sort orders every page and starts again on the first; its header flips the direction.
+    clickHeader(tab, QStringLiteral("total_price_cents"));
+    EXPECT_EQ(pager->pageText(), u"Página 1 de 2");
+    EXPECT_EQ(shownNames(tab).front(), u"Atividade 001");
+    clickHeader(tab, QStringLiteral("total_price_cents"));
+    EXPECT_EQ(shownNames(tab).front(), u"Atividade 051");
+    QTest::mouseClick(pager->nextButton(), Qt::LeftButton);
+    EXPECT_EQ(shownNames(tab), QStringList { "Atividade 001" });
+    ASSERT_TRUE(chooseOption(
+        tab->findChild<AppChipSelect*>(QStringLiteral("proceduresStatusFilter")), QStringLiteral("Ativos")));
+    EXPECT_EQ(pager->pageText(), u"Página 1 de 2") << "a filter starts again on the first page";
+
+    // Ticking every displayed procedure reaches the other page too.
+    QTest::mouseClick(tab->findChild<QCheckBox*>(QStringLiteral("proceduresSelectAll")), Qt::LeftButton);
+    EXPECT_EQ(
+        tab->findChild<QPushButton*>(QStringLiteral("proceduresDeleteSelected"))->text(), u"Excluir selecionados (51)");
 }
 
 TEST_F(ProceduresCatalogueTest, AReaderSeesTheListButChangesNothing)

@@ -171,6 +171,68 @@ TEST_F(RemindersTest, AFailedInstancesLoadKeepsTheStoredNumber)
     delete form;
 }
 
+TEST_F(RemindersTest, TheFormsLinesFollowWhoReceivesAndTheLink)
+{
+    const struct
+    {
+        const char* name;
+        QJsonObject rule;
+        const char* responseTitle;
+        bool groupNote;
+        bool instanceEnabled;
+        const char* changesNote;
+    } cases[] = {
+        { "individual", { { "recipient_mode", "individual" } }, "Comportamento da Resposta", false, true,
+            "Sim deixa confirmado. Não cancela e libera o horário." },
+        // Group messages read no reply: no status switch.
+        { "group", { { "recipient_mode", "patient_group" } }, "Respostas no grupo", true, false, nullptr },
+        { "group or own", { { "recipient_mode", "patient_group_or_individual" } }, "Comportamento da Resposta", true,
+            true, nullptr },
+        { "link", { { "include_confirmation_link", true } }, "Resposta pelo link", false, true,
+            "Confirmar ou cancelar pelo link sempre atualiza o agendamento." },
+    };
+    for (const auto& c : cases) {
+        auto* form = new ReminderRuleFormDialog(&window(), c.rule);
+        form->show();
+        EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("reminderResponseTitle"))->text(),
+            QString::fromUtf8(c.responseTitle))
+            << c.name;
+        EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("reminderGroupNote"))->isVisibleTo(form), c.groupNote)
+            << c.name;
+        EXPECT_EQ(form->findChild<AppSelectField*>(QStringLiteral("reminder-instance"))->isEnabled(), c.instanceEnabled)
+            << c.name;
+        if (c.changesNote)
+            EXPECT_TRUE(shows(form, QString::fromUtf8(c.changesNote))) << c.name;
+        else
+            EXPECT_FALSE(form->findChild<AppSwitch*>(QStringLiteral("reminder-changes-status"))->isVisibleTo(form));
+        delete form;
+    }
+
+    // The merge switch is offered for one message a day with smart replies, and travels only then.
+    auto* form = new ReminderRuleFormDialog(&window(),
+        QJsonObject { { "id", 6302 }, { "message", "Oi" }, { "requires_response", true }, { "one_per_day", false } });
+    form->show();
+    auto* merge = form->findChild<AppSwitch*>(QStringLiteral("reminder-merge-day-messages"));
+    ASSERT_TRUE(merge);
+    EXPECT_FALSE(merge->isVisibleTo(form));
+    form->findChild<AppSwitch*>(QStringLiteral("reminder-one-per-day"))->click();
+    ASSERT_TRUE(merge->isVisibleTo(form));
+    merge->click();
+    auto* time = form->findChild<QLineEdit*>(QStringLiteral("reminder-send-time"));
+    EXPECT_TRUE(shows(form, QStringLiteral("Vazio: sai na hora da consulta")));
+    retype(time, QStringLiteral("08:00"));
+    EXPECT_TRUE(shows(form, QStringLiteral("Todas do dia saem nesse horário")));
+    ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
+    ASSERT_TRUE(
+        waitUntil([this] { return lastTo("PUT", QStringLiteral("/v1/agenda/reminder-rules/6302")).has_value(); }));
+    const QJsonObject body = lastTo("PUT", QStringLiteral("/v1/agenda/reminder-rules/6302"))->json().toObject();
+    EXPECT_TRUE(body.value(u"merge_day_messages").toBool());
+    EXPECT_TRUE(body.value(u"one_per_day").toBool());
+    QPointer<ReminderRuleFormDialog> alive(form);
+    EXPECT_TRUE(waitUntil([alive] { return alive.isNull() || !alive->isVisible(); }));
+    delete alive.data();
+}
+
 TEST_F(RemindersTest, TogglingAndDeletingARuleReloads)
 {
     auto* screen = openRules();

@@ -1,6 +1,7 @@
 // The stock page as a manager uses it: what it asks the service for as they search, filter, sort and page,
 // the kits they unfold, and the order in which answers land.
 
+#include "core/theme/app_colors.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -319,4 +320,57 @@ TEST_F(StockScreenTest, TheRowsAreDimmedWhileNewerOnesAreOnTheirWay)
     ASSERT_TRUE(dim);
     EXPECT_DOUBLE_EQ(dim->opacity(), 0.55);
     EXPECT_FALSE(shownNames(screen).isEmpty()) << "the former rows stay in sight";
+}
+
+TEST_F(StockScreenTest, RowsTellLowStockPendingDeletionAndEditableAmountsApart)
+{
+    StockScreen* screen = open();
+    const JsonRecordModel* model = screen->table()->model();
+    const auto cell = [&](const QString& id, const QString& key, int role) {
+        const std::optional<int> row = model->rowOfId(id);
+        for (int column = 0; row && column < model->columnCount(); ++column) {
+            if (model->column(column).key == key)
+                return model->index(*row, column).data(role);
+        }
+        ADD_FAILURE() << id.toStdString() << " " << key.toStdString();
+        return QVariant();
+    };
+    const auto labels = [&](const QString& id) {
+        QStringList shown { cell(id, QStringLiteral("status"), JsonRecordModel::BadgeRole).value<DataBadge>().label };
+        for (const DataBadge& badge :
+            cell(id, QStringLiteral("status"), JsonRecordModel::MoreBadgesRole).value<QList<DataBadge>>())
+            shown.append(badge.label);
+        return shown;
+    };
+    const struct
+    {
+        const char* id;
+        bool low;
+        QStringList badges;
+        bool pencil;
+    } cases[] = {
+        { "si1", false, { "Normal" }, true },
+        // 6 of a minimum of 8, asked for three days ago.
+        { "si2", true, { "Solicitado", "Baixo" }, true },
+        // 0 of 20.
+        { "si11", true, { "Solicitado", "Crítico" }, true },
+        // Waiting for its deletion: nothing to edit there.
+        { "si10", false, { "Exclusão pendente", "Baixo" }, false },
+    };
+    for (const auto& c : cases) {
+        const QString id = QString::fromLatin1(c.id);
+        const QColor ink = cell(id, QStringLiteral("current_quantity"), Qt::ForegroundRole).value<QColor>();
+        EXPECT_EQ(ink.isValid() && ink == appColors().danger, c.low) << c.id;
+        EXPECT_EQ(labels(id).mid(0, c.badges.size()), c.badges) << c.id << " " << labels(id).join(u'|').toStdString();
+        EXPECT_EQ(cell(id, QStringLiteral("unit_cost"), JsonRecordModel::PencilRole).toBool(), c.pencil) << c.id;
+        EXPECT_EQ(cell(id, QStringLiteral("sale_price"), JsonRecordModel::PencilRole).toBool(), c.pencil) << c.id;
+    }
+    // Pending rows are tinted orange; every second item has the off-white background.
+    const QColor pending = cell(QStringLiteral("si10"), QStringLiteral("name"), Qt::BackgroundRole).value<QColor>();
+    EXPECT_NEAR(pending.alphaF(), 0.16, 0.01);
+    const QString first = model->record(0).value(u"id").toString();
+    const QString second = model->record(1).value(u"id").toString();
+    EXPECT_FALSE(cell(first, QStringLiteral("name"), Qt::BackgroundRole).value<QColor>().isValid());
+    EXPECT_EQ(cell(second, QStringLiteral("name"), Qt::BackgroundRole).value<QColor>(), appColors().background);
+    grabToPng(&window(), "stock_page_rows_1366");
 }

@@ -7,52 +7,83 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
 
-std::optional<DataBadge> badgeOf(const QModelIndex& index)
+// The column's badge, then the others of the cell, those with a label only.
+QList<DataBadge> badgesOf(const QModelIndex& index)
 {
+    QList<DataBadge> badges;
     const QVariant badge = index.data(JsonRecordModel::BadgeRole);
-    if (!badge.canConvert<DataBadge>() || badge.value<DataBadge>().label.isEmpty())
-        return std::nullopt;
-    return badge.value<DataBadge>();
+    if (badge.canConvert<DataBadge>())
+        badges.append(badge.value<DataBadge>());
+    badges += index.data(JsonRecordModel::MoreBadgesRole).value<QList<DataBadge>>();
+    badges.removeIf([](const DataBadge& one) { return one.label.isEmpty(); });
+    return badges;
+}
+
+constexpr int badgeGap = 4;
+
+int badgesWidth(const QFont& font, const QList<DataBadge>& badges)
+{
+    int width = 0;
+    for (const DataBadge& badge : badges)
+        width += badgePill::size(font, badge.label).width() + (width > 0 ? badgeGap : 0);
+    return width;
+}
+
+QStringList badgeLabels(const QList<DataBadge>& badges)
+{
+    QStringList labels;
+    for (const DataBadge& badge : badges)
+        labels.append(badge.label);
+    return labels;
 }
 
 } // namespace
 
 QSize BadgeCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const auto badge = badgeOf(index);
-    const int pillWidth = badge ? badgePill::size(option.font, badge->label).width() : 0;
-    return { pillWidth + 2 * dataTableMetrics::cellPaddingX, dataTableMetrics::rowHeight };
+    return { badgesWidth(option.font, badgesOf(index)) + 2 * dataTableMetrics::cellPaddingX,
+        dataTableMetrics::rowHeight };
 }
 
 QString BadgeCellDelegate::cutText(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const auto badge = badgeOf(index);
-    if (!badge || badgePill::size(option.font, badge->label).width() <= contentRect(option).width())
+    const QList<DataBadge> badges = badgesOf(index);
+    if (badges.isEmpty() || badgesWidth(option.font, badges) <= contentRect(option).width())
         return {};
-    return badge->label;
+    return badgeLabels(badges).join(QStringLiteral(" · "));
 }
 
 void BadgeCellDelegate::paintContent(
     QPainter& painter, const QRect& content, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const auto badge = badgeOf(index);
-    if (!badge)
+    const QList<DataBadge> badges = badgesOf(index);
+    if (badges.isEmpty())
         return;
-    const QSize full = badgePill::size(option.font, badge->label);
-    QRect pill(QPoint(), QSize(qMin(full.width(), content.width()), full.height()));
-    pill.moveTop(content.top() + (content.height() - pill.height()) / 2);
+    const int all = std::min(badgesWidth(option.font, badges), content.width());
     const Qt::Alignment horizontal = alignmentOf(index) & Qt::AlignHorizontal_Mask;
+    int left = content.left();
     if (horizontal & Qt::AlignRight)
-        pill.moveRight(content.right());
+        left = content.right() - all + 1;
     else if (horizontal & Qt::AlignHCenter)
-        pill.moveLeft(content.left() + (content.width() - pill.width()) / 2);
-    else
-        pill.moveLeft(content.left());
-    badgePill::paint(painter, pill, badge->label, badgeColors(badge->tone), option.font);
+        left = content.left() + (content.width() - all) / 2;
+    // Pills side by side. The first may be cut at the edge; a later one that would show less than a word is
+    // left out (the tooltip lists them all).
+    for (const DataBadge& badge : badges) {
+        const int room = content.right() + 1 - left;
+        const QSize full = badgePill::size(option.font, badge.label);
+        if (room <= 0 || (&badge != &badges.first() && room < std::min(full.width(), 56)))
+            break;
+        QRect pill(QPoint(left, 0), QSize(std::min(full.width(), room), full.height()));
+        pill.moveTop(content.top() + (content.height() - pill.height()) / 2);
+        badgePill::paint(painter, pill, badge.label, badgeColors(badge.tone), option.font);
+        left = pill.right() + 1 + badgeGap;
+    }
 }
 
 } // namespace oravela

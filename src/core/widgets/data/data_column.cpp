@@ -114,6 +114,16 @@ DataColumn DataColumn::actionButtons(QList<RecordAction> actions)
     return column;
 }
 
+DataColumn DataColumn::checkBoxes(std::function<bool(const QJsonObject&)> checked)
+{
+    DataColumn column;
+    column.kind = DataCellKind::check;
+    column.alignment = Qt::AlignCenter;
+    column.checked = std::move(checked);
+    column.width = 40;
+    return column;
+}
+
 DataColumn& DataColumn::readBy(RecordReader read)
 {
     reader = std::move(read);
@@ -144,6 +154,12 @@ DataColumn& DataColumn::namingRows()
     return *this;
 }
 
+DataColumn& DataColumn::withDot(std::function<QColor(const QJsonObject&)> color)
+{
+    dot = std::move(color);
+    return *this;
+}
+
 QVariant DataColumn::value(const QJsonObject& record) const
 {
     if (reader)
@@ -161,6 +177,7 @@ QString DataColumn::displayText(const QJsonObject& record) const
     case DataCellKind::date:
         return dateText(value(record));
     case DataCellKind::actions:
+    case DataCellKind::check:
         return {};
     case DataCellKind::text:
     case DataCellKind::badge:
@@ -189,6 +206,7 @@ QVariant DataColumn::sortValue(const QJsonObject& record) const
         return moment ? QVariant(*moment) : textSortValue(raw);
     }
     case DataCellKind::actions:
+    case DataCellKind::check:
         return {};
     case DataCellKind::text:
     case DataCellKind::badge:

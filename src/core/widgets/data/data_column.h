@@ -3,6 +3,7 @@
 #include "core/theme/badge_tone.h"
 #include "core/widgets/data/record_action.h"
 
+#include <QColor>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -12,7 +13,7 @@
 
 namespace oravela {
 
-enum class DataCellKind { text, badge, money, date, actions };
+enum class DataCellKind { text, badge, money, date, actions, check };
 
 struct DataBadge
 {
@@ -48,20 +49,32 @@ struct DataColumn
     bool namesRows = false;
     // The cell's tooltip; none when unset or empty.
     std::function<QString(const QJsonObject&)> tooltip;
+    // A round mark of this colour before the text (a record's own colour); none for an invalid colour.
+    std::function<QColor(const QJsonObject&)> dot;
+    // The text's colour for a record (a figure to heed in the error colour); the usual ink when invalid.
+    std::function<QColor(const QJsonObject&)> textColor;
+    // Records whose cell opens an editor when clicked: a pencil after the content says so.
+    std::function<bool(const QJsonObject&)> pencil;
+    // Badges after the column's badge, each a pill of its own.
+    std::function<QList<DataBadge>(const QJsonObject&)> moreBadges;
+    // A check column: whether the row is ticked. The table does not keep the ticks: a click asks to toggle.
+    std::function<bool(const QJsonObject&)> checked;
 
     static DataColumn text(QString key, QString title);
     static DataColumn money(QString key, QString title);
     static DataColumn date(QString key, QString title);
     static DataColumn badges(QString title, std::function<DataBadge(const QJsonObject&)> badge);
     static DataColumn actionButtons(QList<RecordAction> actions);
+    static DataColumn checkBoxes(std::function<bool(const QJsonObject&)> checked);
 
     DataColumn& readBy(RecordReader read);
     DataColumn& sortBy(RecordReader read);
     DataColumn& withWidth(int pixels);
     DataColumn& withMinWidth(int pixels);
     DataColumn& namingRows();
+    DataColumn& withDot(std::function<QColor(const QJsonObject&)> color);
 
-    bool sortable() const { return kind != DataCellKind::actions; }
+    bool sortable() const { return kind != DataCellKind::actions && kind != DataCellKind::check; }
     QVariant value(const QJsonObject& record) const;
     // What the cell shows: money as "R$ 1.234,56", dates as dd/MM/yyyy, a badge as its label.
     QString displayText(const QJsonObject& record) const;

@@ -2,6 +2,7 @@
 
 #include "core/widgets/data/actions_cell_delegate.h"
 #include "core/widgets/data/badge_cell_delegate.h"
+#include "core/widgets/data/check_cell_delegate.h"
 #include "core/widgets/data/data_column_widths.h"
 #include "core/widgets/data/data_table_header.h"
 #include "core/widgets/data/data_table_metrics.h"
@@ -150,6 +151,8 @@ QAbstractItemDelegate* DataTable::delegateFor(const DataColumn& column, QTableVi
         return new MoneyCellDelegate(view);
     case DataCellKind::date:
         return new DateCellDelegate(view);
+    case DataCellKind::check:
+        return new CheckCellDelegate(view);
     case DataCellKind::actions: {
         auto* actions = new ActionsCellDelegate(column.actions, view);
         connect(
@@ -219,6 +222,7 @@ int DataTable::contentFloor(DataCellKind kind) const
         return dataTableMetrics::badgeColumnMinWidth;
     case DataCellKind::text:
     case DataCellKind::actions:
+    case DataCellKind::check:
         break;
     }
     return 0;
@@ -227,6 +231,8 @@ int DataTable::contentFloor(DataCellKind kind) const
 DataColumnRoom DataTable::roomOf(int column, bool namesRows) const
 {
     const DataColumn& shown = m_model->column(column);
+    if (shown.kind == DataCellKind::check)
+        return { shown.width, shown.width };
     if (shown.kind == DataCellKind::actions) {
         // Buttons are never squeezed: a cut one could not be pressed.
         const int full = shown.width > 0
@@ -321,6 +327,17 @@ void DataTable::clearSortMark()
     showSortMark();
 }
 
+void DataTable::setSortMark(const QString& key, Qt::SortOrder order)
+{
+    m_markColumn.reset();
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        if (!key.isEmpty() && m_model->column(column).key == key)
+            m_markColumn = column;
+    }
+    m_markOrder = order;
+    showSortMark();
+}
+
 void DataTable::showSortMark()
 {
     const QSignalBlocker blocker(m_view->horizontalHeader());
@@ -391,6 +408,10 @@ void DataTable::activate(const QModelIndex& index)
 {
     if (std::exchange(m_actionClick, false) || !index.isValid() || selectingClick())
         return;
+    if (m_model->column(index.column()).kind == DataCellKind::check) {
+        Q_EMIT checkToggled(index.data(JsonRecordModel::RecordRole).toJsonObject());
+        return;
+    }
     const QString key = m_model->column(index.column()).key;
     if (!key.isEmpty() && m_editableColumns.contains(key)) {
         Q_EMIT cellEditRequested(

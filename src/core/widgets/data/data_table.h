@@ -42,6 +42,8 @@ public:
     // and asks for that order through sortRequested instead of sorting the rows held.
     void setServerSort(bool serverSort);
     void clearSortMark();
+    // Marks the column of `key` as the one the rows are sorted by (server sort).
+    void setSortMark(const QString& key, Qt::SortOrder order);
     std::optional<int> sortMarkColumn() const { return m_markColumn; }
     // Columns (by key) edited in place: a click there asks for the editor instead of activating the row.
     void setEditableColumns(QStringList keys);
@@ -75,6 +77,8 @@ Q_SIGNALS:
     void cellEditRequested(const QJsonObject& record, const QString& key, const QRect& cell);
     // Server sort only: the column's key and the direction asked for.
     void sortRequested(const QString& key, Qt::SortOrder order);
+    // A click on the check box of a check column (DataColumn::checkBoxes): the row's tick is to flip.
+    void checkToggled(const QJsonObject& record);
     void selectionChanged();
 
 protected:

@@ -20,6 +20,13 @@ void JsonRecordModel::setColumns(QList<DataColumn> columns)
     endResetModel();
 }
 
+void JsonRecordModel::setRowTint(std::function<QColor(const QJsonObject&)> tint)
+{
+    m_rowTint = std::move(tint);
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), { Qt::BackgroundRole });
+}
+
 void JsonRecordModel::setRecords(JsonList records)
 {
     beginResetModel();
@@ -95,6 +102,21 @@ QVariant JsonRecordModel::data(const QModelIndex& index, int role) const
         return row;
     case BadgeRole:
         return cell.kind == DataCellKind::badge && cell.badge ? QVariant::fromValue(cell.badge(row)) : QVariant();
+    case MoreBadgesRole:
+        return cell.kind == DataCellKind::badge && cell.moreBadges ? QVariant::fromValue(cell.moreBadges(row))
+                                                                   : QVariant();
+    case PencilRole:
+        return cell.pencil && cell.pencil(row);
+    case Qt::ForegroundRole:
+        return cell.textColor ? QVariant(cell.textColor(row)) : QVariant();
+    case Qt::BackgroundRole:
+        return m_rowTint ? QVariant(m_rowTint(row)) : QVariant();
+    case Qt::DecorationRole:
+        return cell.dot ? QVariant(cell.dot(row)) : QVariant();
+    case Qt::CheckStateRole:
+        if (cell.kind != DataCellKind::check || !cell.checked)
+            return {};
+        return cell.checked(row) ? Qt::Checked : Qt::Unchecked;
     default:
         return {};
     }

@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 
+#include <functional>
 #include <optional>
 
 namespace oravela {
@@ -23,11 +24,17 @@ public:
         RecordRole,
         // The badge of a badge cell (DataBadge).
         BadgeRole,
+        // The badges after it (QList<DataBadge>).
+        MoreBadgesRole,
+        // Whether the cell shows the pencil of an editable value (bool).
+        PencilRole,
     };
 
     explicit JsonRecordModel(QObject* parent = nullptr);
 
     void setColumns(QList<DataColumn> columns);
+    // A background for whole rows (a record to notice); none where the colour is invalid.
+    void setRowTint(std::function<QColor(const QJsonObject&)> tint);
     const QList<DataColumn>& columns() const { return m_columns; }
     const DataColumn& column(int index) const { return m_columns.at(index); }
 
@@ -49,6 +56,7 @@ public:
 private:
     JsonList m_records;
     QList<DataColumn> m_columns;
+    std::function<QColor(const QJsonObject&)> m_rowTint;
 };
 
 } // namespace oravela

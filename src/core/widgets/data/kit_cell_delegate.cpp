@@ -2,6 +2,8 @@
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/data/data_table_metrics.h"
+#include "core/widgets/data/json_record_model.h"
+#include "core/widgets/foundation/icon_registry.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -13,11 +15,32 @@ namespace oravela {
 void KitCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const AppColorsExt& colors = appColors();
+    if (const QVariant tint = index.data(Qt::BackgroundRole);
+        tint.typeId() == QMetaType::QColor && tint.value<QColor>().isValid())
+        painter->fillRect(option.rect, tint.value<QColor>());
     if (option.state & QStyle::State_Selected)
         painter->fillRect(option.rect, colors.sage50);
     // Rows are split by a soft rule instead of a grid.
     painter->fillRect(QRect(option.rect.left(), option.rect.bottom(), option.rect.width(), 1), colors.borderSoft);
-    paintContent(*painter, contentRect(option), option, index);
+    QRect content = contentRect(option);
+    const QVariant dot = index.data(Qt::DecorationRole);
+    if (dot.typeId() == QMetaType::QColor && dot.value<QColor>().isValid()) {
+        const int size = 10;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(dot.value<QColor>());
+        painter->drawEllipse(QRect(content.left(), content.center().y() - size / 2, size, size));
+        painter->restore();
+        content.setLeft(content.left() + size + 8);
+    }
+    if (index.data(JsonRecordModel::PencilRole).toBool()) {
+        const int size = 14;
+        const QRect pencil(content.right() - size + 1, content.center().y() - size / 2, size, size);
+        painter->drawPixmap(pencil, iconPixmap(u"edit", colors.sage600, size, painter->device()->devicePixelRatioF()));
+        content.setRight(pencil.left() - 4);
+    }
+    paintContent(*painter, content, option, index);
 }
 
 QSize KitCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -32,7 +55,9 @@ void KitCellDelegate::paintContent(
 {
     painter.save();
     painter.setFont(textFont(option));
-    painter.setPen(textColor(option));
+    const QVariant own = index.data(Qt::ForegroundRole);
+    painter.setPen(
+        own.typeId() == QMetaType::QColor && own.value<QColor>().isValid() ? own.value<QColor>() : textColor(option));
     const QString text
         = painter.fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(), elideMode(), content.width());
     painter.drawText(content, int(alignmentOf(index)), text);

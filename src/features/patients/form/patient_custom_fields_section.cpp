@@ -7,8 +7,10 @@
 #include "core/time/service_instant.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/fields/text_area_lines.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patients/form/patient_field_pair.h"
@@ -22,6 +24,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace oravela {
 
@@ -82,8 +85,11 @@ QList<QObject*> PatientCustomFieldsSection::textFields() const
 {
     QList<QObject*> fields;
     for (const QJsonObject& definition : m_definitions) {
-        if (QLineEdit* edit = m_inputs.value(definition.value(u"key").toString()))
+        const QString key = definition.value(u"key").toString();
+        if (QLineEdit* edit = m_inputs.value(key))
             fields.append(edit);
+        else if (QPlainTextEdit* area = m_areas.value(key))
+            fields.append(area);
     }
     return fields;
 }
@@ -92,6 +98,7 @@ void PatientCustomFieldsSection::rebuild()
 {
     clearRows();
     m_inputs.clear();
+    m_areas.clear();
     m_widgets.clear();
     QList<QWidget*> inputs;
     for (const QJsonObject& definition : std::as_const(m_definitions)) {
@@ -117,6 +124,8 @@ QWidget* PatientCustomFieldsSection::buildInput(const QJsonObject& definition)
         input = buildSwitch(key, required ? label + QStringLiteral(" *") : label);
     else if (type == u"select")
         input = buildSelect(key, definition, label, required);
+    else if (type == u"textarea")
+        input = buildTextArea(key, label, required);
     else
         input = buildText(key, type, label, required);
     m_widgets.insert(key, input);
@@ -151,6 +160,25 @@ QWidget* PatientCustomFieldsSection::buildText(
     if (type == u"number")
         edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(edit, &QLineEdit::textEdited, this, [this, key](const QString& text) { m_values.insert(key, text); });
+    return field;
+}
+
+QWidget* PatientCustomFieldsSection::buildTextArea(const QString& key, const QString& label, bool required)
+{
+    auto* area = new QPlainTextEdit(this);
+    area->setObjectName(QStringLiteral("customTextArea"));
+    area->setTabChangesFocus(true);
+    keepTextAreaLines(area, 4, 4);
+    m_areas.insert(key, area);
+    const QJsonValue value = m_values.value(key);
+    area->setPlainText(value.isUndefined() || value.isNull() ? QString() : value.toVariant().toString());
+    auto* field = new AppFieldFrame(required ? label + QStringLiteral(" *") : label, area, this);
+    field->setValidator([area, required]() -> std::optional<QString> {
+        if (required && area->toPlainText().trimmed().isEmpty())
+            return QStringLiteral("Campo obrigatório");
+        return std::nullopt;
+    });
+    connect(area, &QPlainTextEdit::textChanged, this, [this, key, area] { m_values.insert(key, area->toPlainText()); });
     return field;
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QLineEdit;
+class QPlainTextEdit;
 
 namespace oravela {
 
@@ -32,12 +33,15 @@ public:
     // The text inputs of the fields that have one, in definition order.
     QList<QObject*> textFields() const;
     QLineEdit* textInput(const QString& key) const { return m_inputs.value(key); }
+    // The input of a long text ("textarea") field.
+    QPlainTextEdit* textArea(const QString& key) const { return m_areas.value(key); }
     QWidget* inputOf(const QString& key) const { return m_widgets.value(key); }
 
 private:
     void rebuild();
     QWidget* buildInput(const QJsonObject& definition);
     QWidget* buildText(const QString& key, const QString& type, const QString& label, bool required);
+    QWidget* buildTextArea(const QString& key, const QString& label, bool required);
     QWidget* buildSelect(const QString& key, const QJsonObject& definition, const QString& label, bool required);
     QWidget* buildSwitch(const QString& key, const QString& label);
     QWidget* buildFile(const QString& key, const QString& label, bool required);
@@ -49,6 +53,7 @@ private:
     QJsonObject m_values;
     QHash<QString, PickedFile> m_files;
     QHash<QString, QLineEdit*> m_inputs;
+    QHash<QString, QPlainTextEdit*> m_areas;
     QHash<QString, QWidget*> m_widgets;
     std::function<void()> m_onManage;
     bool m_manageEnabled = false;

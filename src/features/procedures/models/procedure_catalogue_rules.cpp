@@ -1,9 +1,11 @@
 #include "features/procedures/models/procedure_catalogue_rules.h"
 
 #include "core/json/json_read.h"
+#include "core/utils/table_sort.h"
 
 #include <QJsonArray>
 
+#include <algorithm>
 #include <cmath>
 
 namespace oravela {
@@ -82,6 +84,47 @@ JsonList allSubcategories(const JsonList& categories)
             children.append(child.toObject());
     }
     return children;
+}
+
+int procedureLastPage(qsizetype count)
+{
+    return count <= 0 ? 1 : int((count + procedurePageSize - 1) / procedurePageSize);
+}
+
+int procedureDrawnPage(int page, qsizetype count) { return std::clamp(page, 1, procedureLastPage(count)); }
+
+JsonList procedurePageOf(const JsonList& procedures, int page)
+{
+    const qsizetype first = qsizetype(procedureDrawnPage(page, procedures.size()) - 1) * procedurePageSize;
+    return procedures.mid(first, procedurePageSize);
+}
+
+QString procedureRangeText(int page, qsizetype count)
+{
+    const qsizetype first = qsizetype(procedureDrawnPage(page, count) - 1) * procedurePageSize;
+    return QStringLiteral("Mostrando %1–%2 de %3")
+        .arg(first + 1)
+        .arg(std::min<qsizetype>(first + procedurePageSize, count))
+        .arg(count);
+}
+
+JsonList sortedProcedures(const JsonList& procedures, const QString& key, bool ascending)
+{
+    return sortedMaps(
+        procedures, [&key](const QJsonObject& procedure) { return procedureSortValue(procedure, key); }, ascending);
+}
+
+std::optional<QColor> procedureHexColor(const QString& text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    QString digits = text;
+    digits.remove(u'#');
+    bool ok = false;
+    const quint64 value = QString(QStringLiteral("FF") + digits).toULongLong(&ok, 16);
+    if (!ok)
+        return std::nullopt;
+    return QColor::fromRgba(QRgb(value & 0xFFFFFFFFu));
 }
 
 QString bulkDeleteTitle(qsizetype count)

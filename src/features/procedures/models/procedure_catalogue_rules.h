@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 
+#include <QColor>
 #include <QSet>
 #include <QString>
 #include <QVariant>
@@ -33,6 +34,22 @@ QStringList procedureSubcategoryNames(const QJsonObject& procedure);
 QVariant procedureSortValue(const QJsonObject& procedure, const QString& key);
 // Every subcategory of the category tree, parents in order and each one's children in theirs.
 JsonList allSubcategories(const JsonList& categories);
+
+// Rows a page of the catalogue shows.
+inline constexpr int procedurePageSize = 50;
+// 1 for no procedure, else as many pages as the procedures fill.
+int procedureLastPage(qsizetype count);
+// The page drawn for a stored one: held within 1 and the last page.
+int procedureDrawnPage(int page, qsizetype count);
+// The procedures of that page (as drawn).
+JsonList procedurePageOf(const JsonList& procedures, int page);
+// "Mostrando A–B de N" of the page drawn.
+QString procedureRangeText(int page, qsizetype count);
+// The displayed order: by the sort value of `key`, absent values last when ascending and first when not.
+JsonList sortedProcedures(const JsonList& procedures, const QString& key, bool ascending);
+
+// The colour of a "#rrggbb" text ("#aarrggbb" keeps its alpha); none when it does not read as hexadecimal.
+std::optional<QColor> procedureHexColor(const QString& text);
 
 // The question and notice texts of deleting several procedures at once.
 QString bulkDeleteTitle(qsizetype count);

@@ -7,12 +7,15 @@
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_breakpoints.h"
+#include "core/theme/app_colors.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/count_badge.h"
+#include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/fields/input_formatter_binding.h"
@@ -22,6 +25,7 @@
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/page/page_status.h"
+#include "core/widgets/page/range_pager.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_manage_dialog.h"
 #include "core/widgets/select/app_multi_chip_select.h"
@@ -31,7 +35,9 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSet>
 #include <QTableView>
 #include <QTimer>
@@ -80,6 +86,33 @@ QSet<QString> idSet(const QVariantList& values)
     for (const QVariant& value : values)
         ids.insert(value.toString());
     return ids;
+}
+
+// The catalogue's sort keys by the key of the column whose header was clicked.
+QString sortKeyOfColumn(const QString& columnKey)
+{
+    if (columnKey == u"category_name")
+        return QStringLiteral("category");
+    if (columnKey == u"category_names")
+        return QStringLiteral("subcategory");
+    if (columnKey == u"total_price_cents")
+        return QStringLiteral("price");
+    if (columnKey == u"status")
+        return QStringLiteral("status");
+    return QStringLiteral("label");
+}
+
+QString columnKeyOfSort(const QString& sortKey)
+{
+    if (sortKey == u"category")
+        return QStringLiteral("category_name");
+    if (sortKey == u"subcategory")
+        return QStringLiteral("category_names");
+    if (sortKey == u"price")
+        return QStringLiteral("total_price_cents");
+    if (sortKey == u"status")
+        return QStringLiteral("status");
+    return QStringLiteral("label");
 }
 
 DataBadge statusBadge(const QJsonObject& procedure)
@@ -137,16 +170,7 @@ void ProceduresSettingsTab::build()
     m_table->setObjectName(QStringLiteral("proceduresTable"));
     connect(m_table, &DataTable::rowActivated, this,
         [this](const QJsonObject& procedure) { openForm(procedure, !canEdit()); });
-    connect(m_table, &DataTable::actionTriggered, this, [this](const QJsonObject& procedure, const QString& key) {
-        if (key == u"view")
-            openForm(procedure, true);
-        else if (key == u"edit")
-            openForm(procedure, false);
-        else if (key == u"duplicate")
-            duplicate(procedure);
-        else if (key == u"delete")
-            deleteOne(procedure);
-    });
+    connect(m_table, &DataTable::actionTriggered, this, &ProceduresSettingsTab::rowAction);
     connect(m_table, &DataTable::cellEditRequested, this,
         [this](const QJsonObject& procedure, const QString& key, const QRect& cell) {
             if (key == u"status")
@@ -154,11 +178,108 @@ void ProceduresSettingsTab::build()
             else
                 openPriceEditor(procedure, cell);
         });
-    connect(m_table, &DataTable::selectionChanged, this, &ProceduresSettingsTab::showSelection);
+    // The rows of one page are given sorted: a header click asks for the order of all of them.
+    m_table->setServerSort(true);
+    connect(m_table, &DataTable::sortRequested, this, [this](const QString& key) { sortBy(key); });
+    connect(m_table, &DataTable::checkToggled, this, &ProceduresSettingsTab::toggleChecked);
     column->addWidget(m_table, 1);
+    column->addWidget(buildCards(body), 1);
+    m_pager = new RangePager(body);
+    m_pager->setObjectName(QStringLiteral("proceduresPager"));
+    connect(m_pager, &RangePager::pageRequested, this, &ProceduresSettingsTab::goToPage);
+    column->addWidget(m_pager);
     m_scaffold->setContent(body);
     setListPageReload(m_scaffold, [this] { load(); });
+    showLayout();
     redraw();
+}
+
+bool ProceduresSettingsTab::compact() const { return width() < AppBreakpoints::compactBelow; }
+
+void ProceduresSettingsTab::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if ((event->oldSize().width() < AppBreakpoints::compactBelow) != compact())
+        showLayout();
+}
+
+void ProceduresSettingsTab::showLayout()
+{
+    m_table->setVisible(!compact());
+    m_cards->setVisible(compact());
+}
+
+// A card per procedure: its colour, name, categories, price and status; the tick and the row's buttons.
+DataCardList* ProceduresSettingsTab::buildCards(QWidget* parent)
+{
+    RecordCardContent content;
+    content.circleColor = [this](const QJsonObject& procedure, int) { return dotColor(procedure); };
+    content.icon = [](const QJsonObject&) { return QStringLiteral("medical_services"); };
+    content.title = [](const QJsonObject& procedure) { return procedure.value(u"label").toString(); };
+    // The price leads the second line: on a narrow card the title's line has no room left for it.
+    content.subtitle = [](const QJsonObject& procedure) {
+        const QJsonValue cents = procedure.value(u"total_price_cents");
+        QStringList parts { pricesHidden(procedure)
+                ? QStringLiteral("****")
+                : moneyFromCents(cents.isDouble() ? std::optional(cents.toInteger()) : std::nullopt) };
+        if (const QString category = procedure.value(u"category_name").toString(); !category.isEmpty())
+            parts.append(category);
+        parts += procedureSubcategoryNames(procedure);
+        return parts.join(QStringLiteral(" · "));
+    };
+    content.pill = [](const QJsonObject& procedure) -> std::optional<RecordCardPill> {
+        const bool active = procedureIsActive(procedure);
+        return RecordCardPill { active ? QStringLiteral("Ativo") : QStringLiteral("Inativo"),
+            active ? appColors().success : appColors().inkMuted };
+    };
+    content.actions = rowActions();
+    m_cards = new DataCardList(std::move(content), parent);
+    m_cards->setObjectName(QStringLiteral("proceduresCards"));
+    m_cards->setVisible(false);
+    connect(m_cards, &DataCardList::cardActivated, this,
+        [this](const QJsonObject& procedure) { openForm(procedure, !canEdit()); });
+    connect(m_cards, &DataCardList::pillClicked, this, [this](const QJsonObject& procedure) {
+        if (canEdit())
+            toggleStatus(procedure);
+    });
+    connect(m_cards, &DataCardList::actionTriggered, this, &ProceduresSettingsTab::rowAction);
+    return m_cards;
+}
+
+// The row's buttons, shown by the rights in force when drawn; the cards add the tick in front.
+QList<RecordAction> ProceduresSettingsTab::rowActions() const
+{
+    const auto notBusy = [this](const QJsonObject&) { return !m_busy; };
+    const auto editor = [this](const QJsonObject&) { return canEdit(); };
+    const auto remover = [this](const QJsonObject&) { return canEdit() && canDelete(); };
+    const auto ticked
+        = [this](const QJsonObject& procedure) { return canDelete() && m_selected.contains(procedureId(procedure)); };
+    const auto unticked
+        = [this](const QJsonObject& procedure) { return canDelete() && !m_selected.contains(procedureId(procedure)); };
+    return {
+        { QStringLiteral("untick"), QStringLiteral("check_box"), QStringLiteral("Desmarcar"), false, ticked },
+        { QStringLiteral("tick"), QStringLiteral("check_box_outline_blank"), QStringLiteral("Marcar"), false,
+            unticked },
+        { QStringLiteral("view"), QStringLiteral("visibility"), QStringLiteral("Visualizar") },
+        { QStringLiteral("edit"), QStringLiteral("settings"), QStringLiteral("Editar"), false, editor, notBusy },
+        { QStringLiteral("duplicate"), QStringLiteral("content_copy"), QStringLiteral("Duplicar"), false, editor,
+            notBusy },
+        { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true, remover, notBusy },
+    };
+}
+
+void ProceduresSettingsTab::rowAction(const QJsonObject& procedure, const QString& key)
+{
+    if (key == u"view")
+        openForm(procedure, true);
+    else if (key == u"edit")
+        openForm(procedure, false);
+    else if (key == u"duplicate")
+        duplicate(procedure);
+    else if (key == u"delete")
+        deleteOne(procedure);
+    else if (key == u"tick" || key == u"untick")
+        toggleChecked(procedure);
 }
 
 QWidget* ProceduresSettingsTab::buildFilters(QWidget* parent)
@@ -188,6 +309,7 @@ QWidget* ProceduresSettingsTab::buildFilters(QWidget* parent)
     m_categoryChip->setManage(manage);
     connect(m_categoryChip, &AppMultiChipSelect::selectionChanged, this, [this](const QVariantList& values) {
         m_filters.categoryIds = idSet(values);
+        m_page = 1;
         showRows();
     });
     m_subcategoryChip = new AppMultiChipSelect(QStringLiteral("Subcategoria"), bar);
@@ -195,6 +317,7 @@ QWidget* ProceduresSettingsTab::buildFilters(QWidget* parent)
     m_subcategoryChip->setManage(manage);
     connect(m_subcategoryChip, &AppMultiChipSelect::selectionChanged, this, [this](const QVariantList& values) {
         m_filters.subcategoryIds = idSet(values);
+        m_page = 1;
         showRows();
     });
     m_statusChip = new AppChipSelect(QStringLiteral("Status"), bar);
@@ -204,6 +327,7 @@ QWidget* ProceduresSettingsTab::buildFilters(QWidget* parent)
             { QStringLiteral("inactive"), QStringLiteral("Inativos") } });
     connect(m_statusChip, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
         m_filters.active = value.isNull() ? std::nullopt : std::optional(value.toString() == u"active");
+        m_page = 1;
         showRows();
     });
     m_clearFilters = makeTextButton(QStringLiteral("Limpar filtros"), bar);
@@ -232,18 +356,7 @@ QWidget* ProceduresSettingsTab::buildSelectionBar(QWidget* parent)
     m_selectAll = new QCheckBox(m_selectionBar);
     m_selectAll->setObjectName(QStringLiteral("proceduresSelectAll"));
     m_selectAll->setTristate(true);
-    connect(m_selectAll, &QCheckBox::clicked, this, [this] {
-        const JsonList shown = displayedProcedures();
-        const bool all = !shown.isEmpty() && m_table->selectedIds().size() == shown.size();
-        if (all) {
-            m_table->clearSelection();
-            return;
-        }
-        QStringList ids;
-        for (const QJsonObject& procedure : shown)
-            ids.append(procedureId(procedure));
-        m_table->selectIds(ids);
-    });
+    connect(m_selectAll, &QCheckBox::clicked, this, &ProceduresSettingsTab::toggleAll);
     row->addWidget(m_selectAll);
     row->addStretch(1);
     m_deleteSelected = makeFilledButton(QString(), m_selectionBar);
@@ -254,8 +367,10 @@ QWidget* ProceduresSettingsTab::buildSelectionBar(QWidget* parent)
     return m_selectionBar;
 }
 
-void ProceduresSettingsTab::load(bool withCategories)
+void ProceduresSettingsTab::load(bool withCategories, bool keepPage)
 {
+    if (!keepPage)
+        m_page = 1;
     const RequestOwnerGuard owner(this);
     const QString query = m_search->text().trimmed();
     std::optional<JsonList> kept;
@@ -268,7 +383,57 @@ void ProceduresSettingsTab::load(bool withCategories)
     redraw();
 }
 
-void ProceduresSettingsTab::reloadKeepingPlace() { load(); }
+void ProceduresSettingsTab::reloadKeepingPlace() { load(true, true); }
+
+void ProceduresSettingsTab::sortBy(const QString& columnKey)
+{
+    const QString key = sortKeyOfColumn(columnKey);
+    m_ascending = key == m_sortKey ? !m_ascending : true;
+    m_sortKey = key;
+    m_page = 1;
+    showRows();
+}
+
+void ProceduresSettingsTab::goToPage(int page)
+{
+    m_page = page;
+    showRows();
+}
+
+void ProceduresSettingsTab::toggleChecked(const QJsonObject& procedure)
+{
+    const QString id = procedureId(procedure);
+    if (!m_selected.remove(id))
+        m_selected.insert(id);
+    m_table->view()->viewport()->update();
+    m_cards->view()->viewport()->update();
+    showSelection();
+}
+
+// Ticks every procedure the filters show, on every page, or unticks them all when they all were; ticks of
+// hidden procedures stay as they are.
+void ProceduresSettingsTab::toggleAll()
+{
+    const JsonList& shown = displayedProcedures();
+    const bool all = std::all_of(shown.begin(), shown.end(),
+        [this](const QJsonObject& procedure) { return m_selected.contains(procedureId(procedure)); });
+    for (const QJsonObject& procedure : shown) {
+        if (all)
+            m_selected.remove(procedureId(procedure));
+        else
+            m_selected.insert(procedureId(procedure));
+    }
+    m_table->view()->viewport()->update();
+    m_cards->view()->viewport()->update();
+    showSelection();
+}
+
+QColor ProceduresSettingsTab::dotColor(const QJsonObject& procedure) const
+{
+    if (const std::optional<QColor> own = procedureHexColor(procedure.value(u"color").toString()))
+        return *own;
+    return procedureIsActive(procedure) ? appColors().success : appColors().border;
+}
 
 void ProceduresSettingsTab::loaded(std::exception_ptr error)
 {
@@ -300,9 +465,13 @@ void ProceduresSettingsTab::openInitialOnce()
     }
 }
 
-JsonList ProceduresSettingsTab::displayedProcedures() const
+const JsonList& ProceduresSettingsTab::displayedProcedures() const { return m_displayed; }
+
+void ProceduresSettingsTab::refreshDisplayed()
 {
-    return m_state.hasValue() ? filteredProcedures(m_state.value()->procedures, m_filters) : JsonList();
+    m_displayed = m_state.hasValue()
+        ? sortedProcedures(filteredProcedures(m_state.value()->procedures, m_filters), m_sortKey, m_ascending)
+        : JsonList();
 }
 
 void ProceduresSettingsTab::redraw()
@@ -311,8 +480,8 @@ void ProceduresSettingsTab::redraw()
     if (m_shownRights != rights) {
         m_shownRights = rights;
         applyColumns();
+        rebuildEmptyState();
     }
-    rebuildHeader();
     const JsonList categories = m_state.hasValue() ? m_state.value()->categories : JsonList();
     m_categoryChip->setOptions(categoryOptions(categories));
     m_subcategoryChip->setOptions(categoryOptions(allSubcategories(categories)));
@@ -325,6 +494,12 @@ void ProceduresSettingsTab::redraw()
 
 void ProceduresSettingsTab::rebuildHeader()
 {
+    const qsizetype held = m_state.hasValue() ? m_state.value()->procedures.size() : 0;
+    // Built again only when what it shows changed: the rows are shown again far more often.
+    const HeaderLook look { canEdit(), m_busy, held, m_filters.any() ? displayedProcedures().size() : -1 };
+    if (m_shownHeader == look)
+        return;
+    m_shownHeader = look;
     QList<QWidget*> actions;
     if (canEdit()) {
         auto* create = new AppCreateButton(QStringLiteral("Nova atividade"), AppIconKind::add);
@@ -333,7 +508,6 @@ void ProceduresSettingsTab::rebuildHeader()
         connect(create, &AppCreateButton::clicked, this, [this] { openForm(std::nullopt, false); });
         actions.append(create);
     }
-    const qsizetype held = m_state.hasValue() ? m_state.value()->procedures.size() : 0;
     if (held > 0 && m_filters.any()) {
         actions.append(
             new AppBadge(QStringLiteral("%1 de %2").arg(displayedProcedures().size()).arg(held), BadgeTone::neutral));
@@ -342,7 +516,10 @@ void ProceduresSettingsTab::rebuildHeader()
             new CountBadge(int(held), QStringLiteral("atividade"), QStringLiteral("atividades"), BadgeTone::sage));
     }
     static_cast<PageHeader*>(m_scaffold->header())->setActions(actions);
+}
 
+void ProceduresSettingsTab::rebuildEmptyState()
+{
     const bool write = canEdit();
     auto* empty = new EmptyState(QStringLiteral("Nenhuma atividade cadastrada"),
         write ? QStringLiteral("Adicione atividades para usar em planos de tratamento.")
@@ -370,20 +547,25 @@ void ProceduresSettingsTab::applyColumns()
                       })
                       .withWidth(120);
     status.key = QStringLiteral("status");
-    QList<RecordAction> actions { { QStringLiteral("view"), QStringLiteral("visibility"),
-        QStringLiteral("Visualizar") } };
-    if (edit) {
-        const auto notBusy = [this](const QJsonObject&) { return !m_busy; };
-        actions.append(
-            { QStringLiteral("edit"), QStringLiteral("settings"), QStringLiteral("Editar"), false, {}, notBusy });
-        actions.append({ QStringLiteral("duplicate"), QStringLiteral("content_copy"), QStringLiteral("Duplicar"), false,
-            {}, notBusy });
-        if (remove)
-            actions.append(
-                { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true, {}, notBusy });
+    // The table's buttons are the cards' without the tick, which has its own column here; a column takes
+    // the buttons a user may press (its width follows them).
+    QList<RecordAction> actions;
+    for (const RecordAction& action : rowActions().mid(2)) {
+        const bool offered = action.key == u"view" || (edit && (action.key != u"delete" || remove));
+        if (offered)
+            actions.append(action);
     }
-    m_table->setColumns({
-        DataColumn::text(QStringLiteral("label"), QStringLiteral("Nome")),
+    QList<DataColumn> columns;
+    if (remove) {
+        auto check = DataColumn::checkBoxes(
+            [this](const QJsonObject& procedure) { return m_selected.contains(procedureId(procedure)); });
+        check.key = QStringLiteral("selected");
+        columns.append(check);
+    }
+    columns += {
+        DataColumn::text(QStringLiteral("label"), QStringLiteral("Nome"))
+            .withDot([this](const QJsonObject& procedure) { return dotColor(procedure); })
+            .namingRows(),
         DataColumn::text(QStringLiteral("category_name"), QStringLiteral("Categoria")).withWidth(150),
         DataColumn::text(QStringLiteral("category_names"), QStringLiteral("Subcategoria"))
             .readBy([](const QJsonObject& procedure) -> QVariant {
@@ -394,18 +576,30 @@ void ProceduresSettingsTab::applyColumns()
         price,
         status,
         DataColumn::actionButtons(actions).withWidth(200),
-    });
+    };
+    m_table->setColumns(columns);
+    m_table->setSortMark(columnKeyOfSort(m_sortKey), m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     QStringList editable;
     if (edit)
         editable << QStringLiteral("total_price_cents") << QStringLiteral("status");
     m_table->setEditableColumns(editable);
-    m_table->setMultiSelection(remove);
+    m_cards->setPillClickable(edit);
+    // Rows are ticked by their check boxes: a click anywhere else on a row opens it.
+    m_table->setMultiSelection(false);
 }
 
 void ProceduresSettingsTab::showRows()
 {
-    const JsonList shown = displayedProcedures();
-    m_table->setRecords(shown);
+    refreshDisplayed();
+    const JsonList& shown = displayedProcedures();
+    const JsonList page = procedurePageOf(shown, m_page);
+    m_table->setRecords(page);
+    m_cards->setRecords(page);
+    m_table->setSortMark(columnKeyOfSort(m_sortKey), m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    const int drawn = procedureDrawnPage(m_page, shown.size());
+    const int last = procedureLastPage(shown.size());
+    m_pager->setPages(procedureRangeText(drawn, shown.size()), drawn, last);
+    m_pager->setVisible(last > 1);
     m_table->setPlaceholderText(m_filters.any() ? QStringLiteral("Nenhuma atividade corresponde aos filtros")
                                                 : QStringLiteral("Nenhuma atividade cadastrada"));
     m_clearFilters->setVisible(m_filters.any());
@@ -415,8 +609,11 @@ void ProceduresSettingsTab::showRows()
 
 void ProceduresSettingsTab::showSelection()
 {
-    const JsonList shown = displayedProcedures();
-    const qsizetype chosen = m_table->selectedIds().size();
+    const JsonList& shown = displayedProcedures();
+    const qsizetype chosen
+        = m_selected.isEmpty() ? 0 : std::count_if(shown.begin(), shown.end(), [this](const QJsonObject& procedure) {
+              return m_selected.contains(procedureId(procedure));
+          });
     m_selectionBar->setVisible(canDelete() && !shown.isEmpty());
     m_selectAll->setText(QStringLiteral("Marcar todos (%1)").arg(shown.size()));
     m_selectAll->setCheckState(chosen == 0 ? Qt::Unchecked
@@ -433,6 +630,7 @@ void ProceduresSettingsTab::setBusy(bool busy)
     rebuildHeader();
     showSelection();
     m_table->view()->viewport()->update();
+    m_cards->view()->viewport()->update();
 }
 
 void ProceduresSettingsTab::openForm(
@@ -445,7 +643,7 @@ void ProceduresSettingsTab::openForm(
     inputs.initialLabel = initialLabel;
     whileAlive(this, showProcedureFormDialog(this, std::move(inputs)), [this](bool saved) {
         if (saved)
-            load();
+            reloadKeepingPlace();
     });
 }
 
@@ -571,12 +769,10 @@ void ProceduresSettingsTab::deleteOne(const QJsonObject& procedure)
 
 void ProceduresSettingsTab::deleteSelected()
 {
-    const QStringList selectedIds = m_table->selectedIds();
-    const QSet<QString> selected(selectedIds.begin(), selectedIds.end());
     JsonList chosen;
     QStringList ids;
     for (const QJsonObject& procedure : displayedProcedures()) {
-        if (selected.contains(procedureId(procedure))) {
+        if (m_selected.contains(procedureId(procedure))) {
             chosen.append(procedure);
             ids.append(procedureId(procedure));
         }
@@ -592,7 +788,7 @@ void ProceduresSettingsTab::deleteSelected()
         whileAlive(
             this, readProvider(procedureCatalogApiProvider).bulkDeleteProcedures(ids),
             [this](qint64 deleted) {
-                m_table->clearSelection();
+                m_selected.clear();
                 setBusy(false);
                 reloadKeepingPlace();
                 AppNotice::show(this, bulkDeletedNotice(deleted));

@@ -5,10 +5,12 @@
 #include "features/procedures/models/procedure_catalogue_rules.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <exception>
 #include <optional>
+#include <tuple>
 
 class QCheckBox;
 class QLineEdit;
@@ -19,8 +21,11 @@ namespace oravela {
 
 class AppChipSelect;
 class AppMultiChipSelect;
+class DataCardList;
 class DataTable;
+struct RecordAction;
 class PageScaffold;
+class RangePager;
 
 // What the catalogue holds: the procedures as the service searched them, and the category tree.
 struct ProcedureCatalogue
@@ -49,11 +54,16 @@ public:
     ~ProceduresSettingsTab() override;
 
     const LoadState<ProcedureCatalogue>& state() const { return m_state; }
-    JsonList displayedProcedures() const;
+    // What passes the filters, in the order chosen; the table shows one page of it.
+    const JsonList& displayedProcedures() const;
+    // The ticked ids, those the filters hide included.
+    const QSet<QString>& selectedIds() const { return m_selected; }
     bool canEdit() const;
     bool canDelete() const;
+    // Below 600 wide the procedures are cards instead of the table.
+    bool compact() const;
 
-    void load(bool withCategories = true);
+    void load(bool withCategories = true, bool keepPage = false);
     void openForm(const std::optional<QJsonObject>& existing, bool viewOnly, const QString& initialLabel = {});
     void savePrice(const QJsonObject& procedure, std::optional<qint64> cents, QString typed);
     void toggleStatus(const QJsonObject& procedure);
@@ -61,13 +71,22 @@ public:
     void deleteOne(const QJsonObject& procedure);
     void deleteSelected();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void build();
+    DataCardList* buildCards(QWidget* parent);
+    QList<RecordAction> rowActions() const;
+    void rowAction(const QJsonObject& procedure, const QString& key);
+    void showLayout();
     QWidget* buildFilters(QWidget* parent);
     QWidget* buildSelectionBar(QWidget* parent);
     void loaded(std::exception_ptr error);
     void redraw();
+    void refreshDisplayed();
     void rebuildHeader();
+    void rebuildEmptyState();
     void applyColumns();
     void showRows();
     void showSelection();
@@ -76,10 +95,22 @@ private:
     void openInitialOnce();
     void setBusy(bool busy);
     void reloadKeepingPlace();
+    void sortBy(const QString& columnKey);
+    void goToPage(int page);
+    void toggleChecked(const QJsonObject& procedure);
+    void toggleAll();
+    QColor dotColor(const QJsonObject& procedure) const;
 
     ProceduresTabInputs m_inputs;
     LoadState<ProcedureCatalogue> m_state;
     ProcedureFilters m_filters;
+    QString m_sortKey = QStringLiteral("label");
+    bool m_ascending = true;
+    // Kept as set by the user; the page drawn is held within the pages there are.
+    int m_page = 1;
+    QSet<QString> m_selected;
+    // The procedures that pass the filters, sorted; worked out again whenever the rows are shown.
+    JsonList m_displayed;
     bool m_busy = false;
     bool m_initialDone = false;
     PageScaffold* m_scaffold = nullptr;
@@ -93,8 +124,13 @@ private:
     QCheckBox* m_selectAll = nullptr;
     QPushButton* m_deleteSelected = nullptr;
     DataTable* m_table = nullptr;
+    DataCardList* m_cards = nullptr;
+    RangePager* m_pager = nullptr;
     QPointer<QLineEdit> m_priceEditor;
     std::optional<std::pair<bool, bool>> m_shownRights;
+    // What the header shows: may edit, busy, procedures held, displayed under filters (-1 without).
+    using HeaderLook = std::tuple<bool, bool, qsizetype, qsizetype>;
+    std::optional<HeaderLook> m_shownHeader;
 };
 
 } // namespace oravela

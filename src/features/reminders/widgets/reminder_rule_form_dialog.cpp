@@ -65,6 +65,19 @@ QWidget* ruleSwitchRow(AppSwitch* toggle, const QString& label, const QString& n
     return row;
 }
 
+// The muted line under a switch's title, made by ruleSwitchRow.
+QLabel* ruleSwitchNote(QWidget* row) { return row->findChildren<QLabel*>().value(1); }
+
+QLabel* ruleMutedLine(const QString& name)
+{
+    auto* line = new QLabel;
+    line->setObjectName(name);
+    line->setTextFormat(Qt::PlainText);
+    line->setWordWrap(true);
+    line->setProperty("textRole", QStringLiteral("muted"));
+    return line;
+}
+
 AppSwitch* ruleSwitch(bool on, const QString& key, QWidget* parent)
 {
     auto* toggle = new AppSwitch(parent);
@@ -146,10 +159,12 @@ ReminderRuleFormDialog::ReminderRuleFormDialog(QWidget* context, std::optional<Q
     connect(m_followUps, &FollowUpAttemptsEditor::changed, this, &ReminderRuleFormDialog::updateConsultaNotice);
     connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith(false); });
     connect(m_submit, &QPushButton::clicked, this, &ReminderRuleFormDialog::save);
-    m_saveAction->lockWhileSaving({ m_cancel, m_smart, m_link, m_recipient, m_changesStatus });
+    m_saveAction->lockWhileSaving({ m_cancel, m_smart, m_link, m_recipient, m_changesStatus, m_mergeDay, m_instance });
     m_saveAction->setFailureWording(
         [](std::exception_ptr) { return QStringLiteral("Não foi possível salvar a regra. Tente novamente."); });
     setActions({ m_cancel, m_submit });
+    // The lock lifts every control at the end of a save; the rule's own states come back over it.
+    connect(m_saveAction, &SaveAction::savingChanged, this, &ReminderRuleFormDialog::refresh);
     refresh();
     loadOptions();
 }
@@ -169,8 +184,9 @@ void ReminderRuleFormDialog::buildBasics()
     m_unit->setValue(m_draft.triggerUnit);
     m_time->setObjectName(QStringLiteral("reminder-send-time"));
     m_time->setPlaceholderText(QStringLiteral("08:00"));
-    fields()->addFieldRow({ new AppFieldFrame(QStringLiteral("Antecedência"), m_trigger), m_unit,
-        new AppFieldFrame(QStringLiteral("Horário"), m_time) });
+    m_timeFrame = new AppFieldFrame(QStringLiteral("Horário"), m_time);
+    fields()->addFieldRow({ new AppFieldFrame(QStringLiteral("Antecedência"), m_trigger), m_unit, m_timeFrame });
+    connect(m_time, &QLineEdit::textChanged, this, &ReminderRuleFormDialog::refresh);
     m_advance = makeTextButton(QStringLiteral("Ajustes de antecedência"));
     m_advance->setObjectName(QStringLiteral("reminder-advance-settings"));
     connect(m_advance, &QPushButton::clicked, this, &ReminderRuleFormDialog::openAdvance);
@@ -186,6 +202,8 @@ void ReminderRuleFormDialog::buildBasics()
             QStringLiteral("Grupo do paciente quando houver, senão o WhatsApp dele") } });
     m_recipient->setValue(m_draft.recipientMode);
     fields()->addFullWidthField(m_recipient);
+    m_groupNote = ruleMutedLine(QStringLiteral("reminderGroupNote"));
+    fields()->addFullWidthField(m_groupNote);
     fields()->addFullWidthField(ruleSwitchRow(m_link, QStringLiteral("Link para confirmar ou cancelar"),
         QStringLiteral("Inclui um link para cada agendamento. Se não usar a variável na mensagem, o link é "
                        "acrescentado ao final."),
@@ -202,6 +220,10 @@ void ReminderRuleFormDialog::buildBasics()
     m_consultaNotice->setObjectName(QStringLiteral("reminderConsultaNotice"));
     m_consultaNotice->setProperty("appCard", true);
     fields()->addFullWidthField(m_consultaNotice);
+    auto* priority = ruleMutedLine(QStringLiteral("reminderPriorityNote"));
+    priority->setText(QStringLiteral("A mensagem própria da atividade tem prioridade. Atividade com confirmação "
+                                     "Desativada não recebe; em Geral da Agenda, usa esta mensagem."));
+    fields()->addFullWidthField(priority);
     connect(m_message, &QPlainTextEdit::textChanged, this, &ReminderRuleFormDialog::updateConsultaNotice);
     connect(m_unit, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         if (value.isNull())
@@ -299,14 +321,32 @@ void ReminderRuleFormDialog::buildResponse()
         m_draft.requiresResponse = on;
         refresh();
     });
-    fields()->addFullWidthField(
-        ruleSwitchRow(m_changesStatus, QStringLiteral("Alterar status automaticamente na agenda"),
-            QStringLiteral("Sim deixa confirmado. Não cancela e libera o horário."), nullptr));
-    fields()->addFullWidthField(
-        ruleSwitchRow(m_onePerDay, QStringLiteral("Uma confirmação por dia, não por agendamento"),
-            QStringLiteral("Paciente com vários horários no mesmo dia recebe uma mensagem só."), nullptr));
+    m_responseTitle = new QLabel;
+    m_responseTitle->setObjectName(QStringLiteral("reminderResponseTitle"));
+    m_responseTitle->setProperty("textRole", QStringLiteral("subtitle"));
+    fields()->addFullWidthField(m_responseTitle);
+    m_responseNote = ruleMutedLine(QStringLiteral("reminderResponseNote"));
+    fields()->addFullWidthField(m_responseNote);
+    QWidget* changes = ruleSwitchRow(m_changesStatus, QStringLiteral("Alterar status automaticamente na agenda"),
+        QStringLiteral("Sim deixa confirmado. Não cancela e libera o horário."), nullptr);
+    m_changesNote = ruleSwitchNote(changes);
+    fields()->addFullWidthField(changes);
+    QWidget* onePerDay = ruleSwitchRow(m_onePerDay, QStringLiteral("Uma confirmação por dia, não por agendamento"),
+        QStringLiteral("Paciente com vários horários no mesmo dia recebe uma mensagem só."), nullptr);
+    m_onePerDayNote = ruleSwitchNote(onePerDay);
+    fields()->addFullWidthField(onePerDay);
+    m_mergeDay = ruleSwitch(m_draft.mergeDayMessages, QStringLiteral("reminder-merge-day-messages"), nullptr);
+    m_mergeRow = ruleSwitchRow(m_mergeDay, QStringLiteral("Juntar as mensagens das atividades do dia (IA)"),
+        QStringLiteral("Se as atividades do dia têm mensagens diferentes, a IA escreve uma só com o que cada uma tem "
+                       "de importante. Com todas iguais, vai a mensagem do primeiro horário."),
+        nullptr);
+    fields()->addFullWidthField(m_mergeRow);
     connect(m_changesStatus, &AppSwitch::toggled, this, [this](bool on) { m_draft.changesStatus = on; });
-    connect(m_onePerDay, &AppSwitch::toggled, this, [this](bool on) { m_draft.onePerDay = on; });
+    connect(m_onePerDay, &AppSwitch::toggled, this, [this](bool on) {
+        m_draft.onePerDay = on;
+        refresh();
+    });
+    connect(m_mergeDay, &AppSwitch::toggled, this, [this](bool on) { m_draft.mergeDayMessages = on; });
     auto* cards = new QVBoxLayout(m_responseCards);
     cards->setContentsMargins(0, 0, 0, 0);
     cards->addWidget(responseCard(
@@ -425,7 +465,46 @@ void ReminderRuleFormDialog::refresh()
     m_changesStatus->setEnabled(!m_draft.includeConfirmationLink);
     m_changesStatus->parentWidget()->setVisible(smartSupported || m_draft.includeConfirmationLink);
     m_responseCards->setVisible(smartSupported);
+    refreshTexts(smartSupported);
     updateConsultaNotice();
+}
+
+// The lines that follow who receives the message, the link and the time typed.
+void ReminderRuleFormDialog::refreshTexts(bool smartSupported)
+{
+    const bool link = m_draft.includeConfirmationLink;
+    const bool group = m_draft.recipientMode == u"patient_group";
+    const bool groupOrOwn = m_draft.recipientMode == u"patient_group_or_individual";
+    m_timeFrame->setHelperText(m_time->text().trimmed().isEmpty() ? QStringLiteral("Vazio: sai na hora da consulta")
+                                                                  : QStringLiteral("Todas do dia saem nesse horário"),
+        2);
+    // A group message leaves from the clinic's connected number: the number chosen is kept but not offered.
+    m_instance->setEnabled(!group && !m_saveAction->isSaving());
+    m_groupNote->setVisible(group || groupOrOwn);
+    const QString groupText = QStringLiteral(
+        "O grupo de cada paciente é escolhido na ficha dele: Pacientes, abra o paciente e clique em WhatsApp do "
+        "paciente, no topo da ficha. O número da clínica precisa participar do grupo. ");
+    m_groupNote->setText(groupText
+        + (group ? QStringLiteral("Paciente sem grupo escolhido não recebe este lembrete, nem no WhatsApp individual.")
+                 : QStringLiteral("Paciente sem grupo escolhido recebe no WhatsApp dele. Se o grupo escolhido estiver "
+                                  "desconectado, o lembrete não sai e o motivo aparece no acompanhamento.")));
+    m_responseTitle->setText(link ? QStringLiteral("Resposta pelo link")
+            : group               ? QStringLiteral("Respostas no grupo")
+                                  : QStringLiteral("Comportamento da Resposta"));
+    m_responseNote->setText(smartSupported
+            ? QStringLiteral("Vale para as duas: a resposta à mensagem e a resposta à cobrança do follow-up.")
+            : link
+            ? QStringLiteral("O link atualiza a agenda e envia somente o aviso padrão de cancelamento ao "
+                             "profissional. Tarefas de resposta não são criadas.")
+            : QStringLiteral("As respostas no grupo precisam ser acompanhadas pela clínica. Este lembrete não lê "
+                             "mensagens nem altera a agenda ou cria tarefas a partir delas."));
+    m_changesNote->setText(link ? QStringLiteral("Confirmar ou cancelar pelo link sempre atualiza o agendamento.")
+                                : QStringLiteral("Sim deixa confirmado. Não cancela e libera o horário."));
+    m_onePerDayNote->setText(link ? QStringLiteral("Paciente com vários horários no mesmo dia recebe uma mensagem só, "
+                                                   "com um link para cada agendamento.")
+                                  : QStringLiteral("Paciente com vários horários no mesmo dia recebe uma mensagem só. "
+                                                   "Para citar todos, use a variável \"Todos os horários do dia\""));
+    m_mergeRow->setVisible(m_draft.onePerDay && smartSupported && m_draft.requiresResponse);
 }
 
 void ReminderRuleFormDialog::updateConsultaNotice()

@@ -14,6 +14,7 @@ class QPushButton;
 
 namespace oravela {
 
+class AppFieldFrame;
 class AppSelectField;
 class AppSwitch;
 class FollowUpAttemptsEditor;
@@ -43,6 +44,7 @@ private:
     void applyOptions(JsonList instances, bool instancesLoaded, JsonList members);
     void refresh();
     void updateConsultaNotice();
+    void refreshTexts(bool smartSupported);
     void buildProfessionals();
     void redrawProfessionals();
 
@@ -64,6 +66,14 @@ private:
     AppSwitch* m_changesStatus;
     AppSwitch* m_onePerDay;
     AppSwitch* m_smart;
+    AppSwitch* m_mergeDay = nullptr;
+    QWidget* m_mergeRow = nullptr;
+    QLabel* m_groupNote = nullptr;
+    QLabel* m_responseTitle = nullptr;
+    QLabel* m_responseNote = nullptr;
+    QLabel* m_changesNote = nullptr;
+    QLabel* m_onePerDayNote = nullptr;
+    AppFieldFrame* m_timeFrame = nullptr;
     QLabel* m_smartNote;
     FollowUpAttemptsEditor* m_followUps;
     QWidget* m_responseCards;

@@ -28,27 +28,26 @@ QJsonValue stockRowCost(const QJsonObject& item)
     return stockMicros(effective) ? effective : item.value(u"unit_cost");
 }
 
-QString stockRowStatus(const QJsonObject& item, QString& color)
+QString stockRowStatus(const QList<StockRowBadge>& badges)
 {
-    if (item.value(u"pending_deletion").isObject()) {
-        color = QStringLiteral("orange");
-        return QStringLiteral("Exclusão pendente");
-    }
     QStringList labels;
-    const QJsonObject quantityTag = item.value(u"quantity_tag").toObject();
-    if (item.value(u"quantity_tag").isObject()) {
-        labels.append(stockRowText(quantityTag, u"label", QStringLiteral("Normal")));
-        color = quantityTag.value(u"color").toString();
-        if (item.value(u"expiry_tag").isObject())
-            labels.append(item.value(u"expiry_tag").toObject().value(u"label").toString());
-    } else {
-        labels.append(stockRowText(item, u"status_label", QStringLiteral("Normal")));
-        color = item.value(u"status_color").toString();
-    }
-    if (item.value(u"requested_at").isString() && !item.value(u"requested_at").toString().isEmpty())
-        labels.prepend(QStringLiteral("Solicitado"));
+    for (const StockRowBadge& badge : badges)
+        labels.append(badge.label);
     labels.removeAll(QString());
     return labels.join(QStringLiteral(" · "));
+}
+
+// Why the row stands out, the first that applies: a pending deletion, the item just pointed to, a kit,
+// else every second item.
+QString stockRowTint(const QJsonObject& item, const StockScreenState& state, int position)
+{
+    if (item.value(u"pending_deletion").isObject())
+        return QStringLiteral("pending");
+    if (state.highlightId() == stockItemId(item))
+        return QStringLiteral("highlight");
+    if (isStockKit(item))
+        return QStringLiteral("kit");
+    return position % 2 == 1 ? QStringLiteral("odd") : QString();
 }
 
 QString stockRowTip(const StockCostDisplay& display, const QString& totalLine, const QString& clickLine)
@@ -115,9 +114,10 @@ QJsonObject stockItemRow(const QJsonObject& item, const StockScreenState& state)
     row.insert("_quantity", quantity);
     row.insert("_low", minimum > 0 && shown <= minimum);
     row.insert("_minimum", QString(formatStockThousandths(minimum) + u' ' + unit));
-    QString color;
-    row.insert("_status", stockRowStatus(item, color));
-    row.insert("_status_color", color);
+    const QList<StockRowBadge> badges = stockItemBadges(item);
+    row.insert("_status", stockRowStatus(badges));
+    row.insert("_badge", badges.first().label);
+    row.insert("_status_color", badges.first().color);
     const std::optional<qint64> totalValue = stockMicros(item.value(u"total_value"));
     fillStockMoneyCells(row, item, shown, QStringLiteral("Total em estoque: "),
         totalValue ? std::optional(stockMicrosToCents(*totalValue)) : std::optional<qint64>(0));
@@ -192,13 +192,38 @@ std::optional<qint64> stockTotalCents(const QJsonValue& unitAmount, qint64 thous
     return line ? std::optional(stockMicrosToCents(*line)) : std::nullopt;
 }
 
+QList<StockRowBadge> stockItemBadges(const QJsonObject& item)
+{
+    QList<StockRowBadge> badges;
+    if (item.value(u"pending_deletion").isObject())
+        badges.append({ QStringLiteral("Exclusão pendente"), QStringLiteral("orange") });
+    if (item.value(u"requested_at").isString() && !item.value(u"requested_at").toString().isEmpty())
+        badges.append({ QStringLiteral("Solicitado"), QStringLiteral("blue") });
+    if (item.value(u"quantity_tag").isObject()) {
+        const QJsonObject quantityTag = item.value(u"quantity_tag").toObject();
+        badges.append(
+            { stockRowText(quantityTag, u"label", QStringLiteral("Normal")), quantityTag.value(u"color").toString() });
+        if (item.value(u"expiry_tag").isObject()) {
+            const QJsonObject expiryTag = item.value(u"expiry_tag").toObject();
+            badges.append({ expiryTag.value(u"label").toString(), expiryTag.value(u"color").toString() });
+        }
+    } else {
+        badges.append(
+            { stockRowText(item, u"status_label", QStringLiteral("Normal")), item.value(u"status_color").toString() });
+    }
+    return badges;
+}
+
 QString stockTotalText(qint64 cents) { return formatCents(cents).replace(QChar(0x00A0), u' '); }
 
 JsonList stockTableRows(const StockScreenState& state)
 {
     JsonList rows;
+    int position = 0;
     for (const QJsonObject& item : state.items()) {
-        rows.append(stockItemRow(item, state));
+        QJsonObject row = stockItemRow(item, state);
+        row.insert("_tint", stockRowTint(item, state, position++));
+        rows.append(row);
         if (isStockKit(item) && state.isKitExpanded(stockItemId(item)))
             appendStockKitRows(rows, item, state);
     }

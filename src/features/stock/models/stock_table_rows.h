@@ -3,6 +3,7 @@
 #include "core/json/json_read.h"
 
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -14,8 +15,20 @@ class StockScreenState;
 // The rows of the stock table: each item of the page, followed, for an unfolded kit, by its components
 // (or one note while they load, when there are none, or when they could not be read). Every row holds its
 // shown texts under keys starting with "_", the kind of row under "_row" ("item", "component", "note") and
-// the item it stands for under "_item".
+// the item it stands for under "_item". An item row says why it stands out under "_tint" ("pending",
+// "highlight", "kit", "odd" or empty) and its first badge under "_badge"; "_low" marks a quantity at or below
+// a minimum above 0.
 JsonList stockTableRows(const StockScreenState& state);
+
+struct StockRowBadge
+{
+    QString label;
+    QString color;
+};
+
+// An item's badges in their order: a pending deletion, a purchase asked for, the quantity tag (or the item's
+// status) and the expiry tag. Worked out when a row is drawn, not for every row of the page.
+QList<StockRowBadge> stockItemBadges(const QJsonObject& item);
 
 // The quantity the row shows: the stock's share when the answer has one, else the whole quantity.
 QJsonValue stockShownQuantity(const QJsonObject& item);

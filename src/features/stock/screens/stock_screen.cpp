@@ -5,6 +5,7 @@
 #include "core/auth/unit_scope_listener.h"
 #include "core/state/app_lifecycle.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/badge_tone.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
@@ -40,6 +41,7 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QJsonArray>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -78,11 +80,41 @@ bool stockRowOpens(const QJsonObject& row) { return row.contains(u"_item"); }
 
 QList<DataColumn> stockColumns()
 {
-    DataColumn status = DataColumn::badges(QStringLiteral("Status"), [](const QJsonObject& row) {
-        return DataBadge { row.value(u"_status").toString(),
+    const auto badgeOf = [](const StockRowBadge& badge) {
+        return DataBadge { badge.label, badgeToneFromColorName(badge.color) };
+    };
+    // An item's badges stand apart, each in its own colour; a component row has one.
+    DataColumn status = DataColumn::badges(QStringLiteral("Status"), [badgeOf](const QJsonObject& row) {
+        return DataBadge { row.value(row.contains(u"_badge") ? u"_badge" : u"_status").toString(),
             badgeToneFromColorName(row.value(u"_status_color").toString()) };
     });
+    status.moreBadges = [badgeOf](const QJsonObject& row) {
+        QList<DataBadge> more;
+        if (!stockRowIsItem(row))
+            return more;
+        const QList<StockRowBadge> badges = stockItemBadges(row.value(u"_item").toObject());
+        for (qsizetype i = 1; i < badges.size(); ++i)
+            more.append(badgeOf(badges.at(i)));
+        return more;
+    };
     status.key = QStringLiteral("status");
+    DataColumn quantity
+        = stockTextColumn(QStringLiteral("current_quantity"), QStringLiteral("Quantidade"), "_quantity").withWidth(170);
+    quantity.textColor
+        = [](const QJsonObject& row) { return row.value(u"_low").toBool() ? appColors().danger : QColor(); };
+    // The pencil shows where a click opens the value's editor for this user.
+    const auto editable = [](const QJsonObject& row, QStringView hidden) {
+        return stockRowIsItem(row) && !stockRowPending(row) && !row.value(u"_item").toObject().value(hidden).toBool();
+    };
+    // Room for the pencil too.
+    DataColumn cost = stockTextColumn(QStringLiteral("unit_cost"), QStringLiteral("Custo"), "_cost", "_cost_tip")
+                          .withWidth(136)
+                          .withMinWidth(130);
+    cost.pencil = [editable](const QJsonObject& row) { return stockCanEditCost() && editable(row, u"costs_hidden"); };
+    DataColumn sale = stockTextColumn(QStringLiteral("sale_price"), QStringLiteral("Venda"), "_sale", "_sale_tip")
+                          .withWidth(136)
+                          .withMinWidth(130);
+    sale.pencil = [editable](const QJsonObject& row) { return stockCanWrite() && editable(row, u"prices_hidden"); };
     DataColumn actions = DataColumn::actionButtons({
         RecordAction { QStringLiteral("move"), QStringLiteral("swap_horiz"), QStringLiteral("Movimentar"), false,
             [](const QJsonObject& row) { return row.contains(u"_item") && !stockRowPending(row); } },
@@ -98,17 +130,28 @@ QList<DataColumn> stockColumns()
     // Amounts keep their room when the page is narrow: an amount read in part reads wrong.
     return { stockTextColumn(QStringLiteral("name"), QStringLiteral("Item"), "_name").namingRows(),
         stockTextColumn(QStringLiteral("category"), QStringLiteral("Categoria"), "_category").withWidth(150),
-        stockTextColumn(QStringLiteral("location"), QStringLiteral("Estoque"), "_location").withWidth(140),
-        stockTextColumn(QStringLiteral("current_quantity"), QStringLiteral("Quantidade"), "_quantity").withWidth(170),
+        stockTextColumn(QStringLiteral("location"), QStringLiteral("Estoque"), "_location").withWidth(140), quantity,
         stockTextColumn(QStringLiteral("min_quantity"), QStringLiteral("Mínimo"), "_minimum").withWidth(100),
-        status.withWidth(170),
-        stockTextColumn(QStringLiteral("unit_cost"), QStringLiteral("Custo"), "_cost", "_cost_tip")
-            .withWidth(120)
-            .withMinWidth(112),
-        stockTextColumn(QStringLiteral("sale_price"), QStringLiteral("Venda"), "_sale", "_sale_tip")
-            .withWidth(120)
-            .withMinWidth(112),
-        actions.withWidth(136) };
+        status.withWidth(200), cost, sale, actions.withWidth(136) };
+}
+
+// The background of a row by why it stands out (stockTableRows' "_tint").
+QColor stockRowTintColor(const QJsonObject& row)
+{
+    const QString tint = row.value(u"_tint").toString();
+    const auto faded = [](QColor color, double alpha) {
+        color.setAlphaF(float(alpha));
+        return color;
+    };
+    if (tint == u"pending")
+        return faded(QColor(0xF5, 0x9E, 0x0B), 0.16);
+    if (tint == u"highlight")
+        return faded(appColors().sage600, 0.14);
+    if (tint == u"kit")
+        return faded(appColors().gold200, 0.25);
+    if (tint == u"odd")
+        return appColors().background;
+    return {};
 }
 
 QList<AppSelectOption> stockTagSelectOptions(const QList<StockTagOption>& options)
@@ -239,6 +282,7 @@ QWidget* StockScreen::buildBody()
     m_table->setObjectName(QStringLiteral("stockTable"));
     m_table->setServerSort(true);
     m_table->setColumns(stockColumns());
+    m_table->model()->setRowTint(stockRowTintColor);
     connectTable();
     items->addWidget(m_table, 1);
     items->addWidget(buildNoMatch(m_itemsArea), 1);

@@ -1,0 +1,75 @@
+// The catalogue's pure rules: page arithmetic, the order of a column with missing values, and the colour of
+// a procedure's dot.
+
+#include "features/procedures/models/procedure_catalogue_rules.h"
+
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+
+TEST(ProcedureCatalogueRules, PagesHoldFiftyAndTheDrawnPageStaysWithinThem)
+{
+    const struct
+    {
+        qsizetype count;
+        int storedPage;
+        int last;
+        int drawn;
+        const char* range;
+    } cases[] = {
+        { 0, 1, 1, 1, nullptr },
+        { 50, 1, 1, 1, "Mostrando 1–50 de 50" },
+        { 51, 2, 2, 2, "Mostrando 51–51 de 51" },
+        { 80, 3, 2, 2, "Mostrando 51–80 de 80" },
+        { 120, 0, 3, 1, "Mostrando 1–50 de 120" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(procedureLastPage(c.count), c.last) << c.count;
+        EXPECT_EQ(procedureDrawnPage(c.storedPage, c.count), c.drawn) << c.count;
+        if (c.range)
+            EXPECT_EQ(procedureRangeText(c.storedPage, c.count), QString::fromUtf8(c.range)) << c.count;
+    }
+    JsonList many;
+    for (int n = 0; n < 51; ++n)
+        many.append(QJsonObject { { "id", n } });
+    EXPECT_EQ(procedurePageOf(many, 2).size(), 1);
+    EXPECT_EQ(procedurePageOf(many, 9).front().value(u"id").toInt(), 50) << "past the end: the last page";
+}
+
+TEST(ProcedureCatalogueRules, APriceMissingSortsLastAscendingAndFirstDescending)
+{
+    const JsonList procedures { QJsonObject { { "label", "b" }, { "total_price_cents", 500 } },
+        QJsonObject { { "label", "none" } }, QJsonObject { { "label", "a" }, { "total_price_cents", 90 } } };
+    const auto labels = [](const JsonList& list) {
+        QStringList names;
+        for (const QJsonObject& procedure : list)
+            names.append(procedure.value(u"label").toString());
+        return names;
+    };
+    EXPECT_EQ(labels(sortedProcedures(procedures, QStringLiteral("price"), true)), (QStringList { "a", "b", "none" }));
+    EXPECT_EQ(labels(sortedProcedures(procedures, QStringLiteral("price"), false)), (QStringList { "none", "b", "a" }));
+}
+
+TEST(ProcedureCatalogueRules, TheDotReadsHexadecimalColoursOnly)
+{
+    const struct
+    {
+        const char* text;
+        std::optional<QRgb> color;
+    } cases[] = {
+        { "#ff8800", 0xFFFF8800 },
+        { "ff8800", 0xFFFF8800 },
+        { "#80ff8800", 0x80FF8800 },
+        { "", std::nullopt },
+        { "laranja", std::nullopt },
+        { "#12zz45", std::nullopt },
+    };
+    for (const auto& c : cases) {
+        const std::optional<QColor> color = procedureHexColor(QString::fromLatin1(c.text));
+        ASSERT_EQ(color.has_value(), c.color.has_value()) << c.text;
+        if (color)
+            EXPECT_EQ(color->rgba(), *c.color) << c.text;
+    }
+}
