@@ -1,6 +1,7 @@
 #include "features/appointment_form/appointment_form_dialog.h"
 
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
+#include "core/api/room/room_api.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/permissions.h"
@@ -9,6 +10,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/time/time_of_day.h"
 #include "core/utils/app_masks.h"
+#include "core/utils/color_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/save_action.h"
@@ -57,6 +59,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -192,10 +195,12 @@ void AppointmentFormDialog::connectModel()
     connect(m_model, &AppointmentFormModel::valuesChanged, this, &AppointmentFormDialog::refreshValues);
     connect(m_model, &AppointmentFormModel::cascadeChanged, this, &AppointmentFormDialog::refreshCascade);
     connect(m_model, &AppointmentFormModel::recurrenceChanged, this, &AppointmentFormDialog::refreshRecurrence);
+    connect(m_model, &AppointmentFormModel::roomsChanged, this, &AppointmentFormDialog::refreshRooms);
     connect(m_model, &AppointmentFormModel::slotChanged, this, [this] {
         m_planTab->formChanged();
         m_money->mainChanged();
         refreshBlock();
+        refreshRoomSuggestion();
     });
     connect(&m_model->checks(), &AppointmentSlotChecks::availabilityChanged, this,
         &AppointmentFormDialog::showAvailability);
@@ -361,23 +366,106 @@ void AppointmentFormDialog::addPeopleFields(FormFieldGrid* grid)
     connect(m_professional, &AppSelectField::valueChanged, this,
         [this](const QVariant& value) { m_model->setProfessional(value.toString()); });
 
-    const QStringList& roomNames = m_model->inputs().rooms;
-    QList<AppSelectOption> rooms { { QVariant(), QStringLiteral("Sem sala") } };
-    for (const QString& room : roomNames)
-        rooms.append({ room, room });
     m_room = new AppSelectField(QStringLiteral("Sala"));
     m_room->setObjectName(QStringLiteral("appointmentRoom"));
-    m_room->setOptions(rooms);
-    m_room->setValue(formVariant(values.room));
+    if (readProvider(appointmentFormHooksProvider).manageRooms)
+        m_room->setManage(AppSelectManage { [this] { manageRooms(); },
+            isAdminRole(readProvider(authProvider).user()), QStringLiteral("Gerenciar salas") });
     connect(m_room, &AppSelectField::valueChanged, this,
         [this](const QVariant& value) { m_model->setRoom(formOptionalText(value)); });
     grid->addFieldRow({ m_professional, m_room });
-    const UserMap user = readProvider(authProvider).user();
-    if (roomNames.isEmpty() && appointmentCatalogBlocked(user, QStringLiteral("rooms")))
-        grid->addFullWidthField(formPermissionHint(roomsPermissionHint()));
-    else if (roomNames.isEmpty())
-        grid->addFullWidthField(
-            formMutedLine(QStringLiteral("Nenhuma sala cadastrada. Cadastre em Configurações › Salas.")));
+    m_roomsHint = new QWidget;
+    auto* hintLayout = new QVBoxLayout(m_roomsHint);
+    hintLayout->setContentsMargins(0, 0, 0, 0);
+    grid->addFullWidthField(m_roomsHint);
+    grid->addFullWidthField(buildRoomSuggestion());
+    refreshRooms();
+}
+
+void AppointmentFormDialog::refreshRooms()
+{
+    const AppointmentFormInputs& inputs = m_model->inputs();
+    const std::optional<QString>& chosen = m_model->values().room;
+    QList<AppSelectOption> rooms { { QVariant(), QStringLiteral("Sem sala") } };
+    for (const QString& room : inputs.rooms) {
+        AppSelectOption option { room, room };
+        for (const QJsonObject& record : inputs.roomObjects)
+            if (readText(record, u"name") == room) {
+                option.color = tryParseHexColor(jsonIdAsString(record.value(u"color"))).value_or(QColor());
+                break;
+            }
+        rooms.append(option);
+    }
+    // An edited appointment keeps a room that is no longer registered.
+    if (chosen && !inputs.rooms.contains(*chosen))
+        rooms.append({ *chosen, *chosen });
+    {
+        const QSignalBlocker blockRoom(m_room);
+        m_room->setOptions(rooms);
+        m_room->setValue(formVariant(chosen));
+    }
+    QLayout* hints = m_roomsHint->layout();
+    while (QLayoutItem* item = hints->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (inputs.rooms.isEmpty() && appointmentCatalogBlocked(readProvider(authProvider).user(), QStringLiteral("rooms")))
+        hints->addWidget(formPermissionHint(roomsPermissionHint()));
+    else if (inputs.rooms.isEmpty())
+        hints->addWidget(formMutedLine(QStringLiteral("Nenhuma sala cadastrada. Cadastre em Configurações › Salas.")));
+    m_roomsHint->setVisible(hints->count() > 0);
+}
+
+void AppointmentFormDialog::manageRooms()
+{
+    const auto& manage = readProvider(appointmentFormHooksProvider).manageRooms;
+    if (!manage)
+        return;
+    whileAlive(this, manage(this), [this] {
+        // A failed reading keeps the rooms the form offers.
+        whileAlive(
+            this, readProvider(roomApiProvider).getRooms(true),
+            [this](JsonList rooms) { m_model->replaceRooms(rooms); }, [](std::exception_ptr) {});
+    });
+}
+
+QWidget* AppointmentFormDialog::buildRoomSuggestion()
+{
+    m_roomSuggestion = new QWidget;
+    m_roomSuggestion->setObjectName(QStringLiteral("roomSuggestion"));
+    auto* layout = new QHBoxLayout(m_roomSuggestion);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* icon = new QLabel(m_roomSuggestion);
+    icon->setPixmap(appIconPixmap(AppIconKind::autoAwesome, appColors().inkMuted, 16));
+    layout->addWidget(icon);
+    QLabel* text = formMutedLine(QString());
+    text->setParent(m_roomSuggestion);
+    text->setObjectName(QStringLiteral("roomSuggestionText"));
+    text->setTextFormat(Qt::PlainText);
+    layout->addWidget(text, 1);
+    QPushButton* use = makeTextButton(QStringLiteral("Usar"), m_roomSuggestion);
+    use->setObjectName(QStringLiteral("roomSuggestionUse"));
+    connect(use, &QPushButton::clicked, m_model, &AppointmentFormModel::useSuggestedRoom);
+    layout->addWidget(use);
+    auto* dismiss = new QToolButton(m_roomSuggestion);
+    dismiss->setObjectName(QStringLiteral("roomSuggestionDismiss"));
+    dismiss->setIcon(QIcon(appIconPixmap(AppIconKind::close, appColors().inkMuted, 16)));
+    dismiss->setAutoRaise(true);
+    dismiss->setToolTip(QStringLiteral("Dispensar sugestão"));
+    dismiss->setAccessibleName(dismiss->toolTip());
+    connect(dismiss, &QToolButton::clicked, m_model, &AppointmentFormModel::dismissRoomSuggestion);
+    layout->addWidget(dismiss);
+    refreshRoomSuggestion();
+    return m_roomSuggestion;
+}
+
+void AppointmentFormDialog::refreshRoomSuggestion()
+{
+    const std::optional<QString> suggested = m_model->shownRoomSuggestion();
+    if (suggested)
+        m_roomSuggestion->findChild<QLabel*>(QStringLiteral("roomSuggestionText"))
+            ->setText(QStringLiteral("Sala sugerida: ") + *suggested);
+    m_roomSuggestion->setVisible(suggested.has_value());
 }
 
 void AppointmentFormDialog::addWhenFields(FormFieldGrid* grid)
@@ -462,6 +550,11 @@ void AppointmentFormDialog::addActivityFields(FormFieldGrid* grid)
     m_activity->setManage(AppSelectManage {
         [this] { manageCatalogue(createProceduresManageContent()); }, manage, QStringLiteral("Gerenciar atividades") });
     grid->addFieldRow({ m_category, m_subcategory, m_activity });
+    m_offCatalogue = formMutedLine(QString());
+    m_offCatalogue->setObjectName(QStringLiteral("appointmentOffCatalogue"));
+    m_offCatalogue->setTextFormat(Qt::PlainText);
+    m_offCatalogue->hide();
+    grid->addFullWidthField(m_offCatalogue);
     addPayerField(grid);
 
     const AppointmentFormValues& values = m_model->values();
@@ -669,6 +762,14 @@ void AppointmentFormDialog::refreshCascade()
     m_activity->setValue(choice.pendingCategoryId ? QVariant(pendingCategoryValue)
             : listed                              ? formVariant(choice.procedureId)
                                                   : QVariant());
+    // An edited appointment whose activity the catalogue no longer has still says what it was.
+    const QString service = m_model->values().service.trimmed();
+    const bool offCatalogue
+        = m_model->isEditing() && !choice.procedureId && !choice.pendingCategoryId && !service.isEmpty();
+    if (m_offCatalogue) {
+        m_offCatalogue->setText(QStringLiteral("Atividade atual: ") + service + QStringLiteral(" (fora do catálogo)"));
+        m_offCatalogue->setVisible(offCatalogue);
+    }
 }
 
 void AppointmentFormDialog::refreshValues()
@@ -679,7 +780,11 @@ void AppointmentFormDialog::refreshValues()
     const QSignalBlocker blockTelemedicine(m_telemedicine);
     m_telemedicine->setChecked(values.telemedicine);
     m_professional->setValue(values.professionalName);
-    m_room->setValue(formVariant(values.room));
+    if (values.room && indexOfOptionValue(m_room->options(), *values.room) < 0)
+        refreshRooms();
+    else
+        m_room->setValue(formVariant(values.room));
+    refreshRoomSuggestion();
 }
 
 void AppointmentFormDialog::readWhen()

@@ -65,6 +65,11 @@ private:
     QWidget* buildGeneralTab();
     QWidget* buildPlanTab(PlanCoverageBanner* banner);
     void addPeopleFields(FormFieldGrid* grid);
+    // The room options (with their colours) and the hint under them when there are none.
+    void refreshRooms();
+    void manageRooms();
+    QWidget* buildRoomSuggestion();
+    void refreshRoomSuggestion();
     void addWhenFields(FormFieldGrid* grid);
     void addActivityFields(FormFieldGrid* grid);
     // Shows `content` to manage the catalogue, then reads the catalogue again.
@@ -122,6 +127,9 @@ private:
     QList<QPushButton*> m_weekdays;
     QLabel* m_blockLine = nullptr;
     QWidget* m_pendingPlanHint = nullptr;
+    QWidget* m_roomsHint = nullptr;
+    QWidget* m_roomSuggestion = nullptr;
+    QLabel* m_offCatalogue = nullptr;
     QLineEdit* m_recurrenceCount = nullptr;
     QWidget* m_customRow = nullptr;
     RecurrencePreview* m_preview = nullptr;

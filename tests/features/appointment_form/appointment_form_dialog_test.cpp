@@ -15,7 +15,10 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_field_with_add_button.h"
 #include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/select/app_manage_dialog.h"
+#include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/app_select_search_menu.h"
 #include "features/appointment_form/appointment_form_dialog.h"
 #include "features/appointment_form/appointment_form_hooks.h"
 #include "features/appointment_form/models/appointment_form_model.h"
@@ -880,6 +883,118 @@ TEST_F(AppointmentFormTest, APlanWithoutItsItemOpensOnThePlanTab)
         AppointmentFormDialog* dialog = open(inputs);
         EXPECT_EQ(part<AppTabBar>(dialog, "appointmentTabs")->currentIndex(), c.tab);
         EXPECT_EQ(part<QWidget>(dialog, "appointmentPlanTab")->isVisible(), c.tab == 1);
+        dialog->reject();
+        ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+        closedWith.reset();
+    }
+}
+
+// A new booking's room follows the professional until the user picks one; then the usual room is only
+// suggested, and "Usar" takes it and asks about the slot with it.
+TEST_F(AppointmentFormTest, TheProfessionalsRoomFollowsUntilPickedThenIsSuggested)
+{
+    service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
+    AppointmentFormInputs inputs = appointmentFormTestInputs();
+    inputs.roomObjects = { QJsonObject { { "id", 1 }, { "name", "Consultório 1" }, { "color", "#C45C4C" } },
+        QJsonObject { { "id", 2 }, { "name", "Consultório 2" }, { "responsible_user_id", 2 } } };
+    AppointmentFormDialog* dialog = open(inputs);
+    auto* room = part<AppSelectField>(dialog, "appointmentRoom");
+    auto* suggestion = part<QWidget>(dialog, "roomSuggestion");
+    const QList<AppSelectOption> options = room->options();
+    ASSERT_EQ(options.size(), 3);
+    EXPECT_EQ(options.at(1).color, QColor("#C45C4C")) << "a room carries its colour";
+    EXPECT_FALSE(options.at(2).color.isValid());
+
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentProfessional"), "Dr. Bruno Lima"));
+    EXPECT_EQ(room->value().toString(), "Consultório 2") << "the room he is responsible for";
+    EXPECT_FALSE(suggestion->isVisible());
+
+    ASSERT_TRUE(chooseOption(room, "Consultório 1"));
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentProfessional"), "Dra. Ana Souza"));
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentProfessional"), "Dr. Bruno Lima"));
+    EXPECT_EQ(room->value().toString(), "Consultório 1") << "a picked room stays";
+    ASSERT_TRUE(suggestion->isVisible());
+    EXPECT_TRUE(shows(suggestion, QStringLiteral("Sala sugerida: Consultório 2")));
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("appointment_form_room_suggestion"));
+
+    const std::size_t before = service().requestsTo("POST", "/v1/appointments/validate-availability").size();
+    ASSERT_TRUE(click(suggestion, QStringLiteral("Usar")));
+    EXPECT_EQ(room->value().toString(), "Consultório 2");
+    EXPECT_FALSE(suggestion->isVisible());
+    ASSERT_TRUE(waitPausing([&] {
+        const auto asked = service().requestsTo("POST", "/v1/appointments/validate-availability");
+        return asked.size() > before && asked.back().json().toObject().value("room_id") == "2";
+    })) << "the slot is asked about in the suggested room";
+
+    ASSERT_TRUE(chooseOption(room, "Consultório 1"));
+    ASSERT_TRUE(suggestion->isVisible());
+    part<QAbstractButton>(suggestion, "roomSuggestionDismiss")->click();
+    EXPECT_FALSE(suggestion->isVisible());
+    EXPECT_EQ(room->value().toString(), "Consultório 1");
+}
+
+// An edited appointment keeps what it stored even when the catalogue and the rooms no longer have it.
+TEST_F(AppointmentFormTest, AnEditedAppointmentShowsItsUnregisteredRoomAndActivity)
+{
+    AppointmentFormInputs inputs = appointmentFormTestInputs();
+    inputs.defaultRoomByProfessional = { { QStringLiteral("Dr. Bruno Lima"), QStringLiteral("Consultório 2") } };
+    inputs.appointment = QJsonObject { { "id", 77 }, { "patient_id", 1 }, { "patient_name", "Maria Aparecida" },
+        { "starts_at", "2030-03-05T12:00:00Z" }, { "ends_at", "2030-03-05T12:45:00Z" },
+        { "professional_name", "Dra. Ana Souza" }, { "room", "Sala antiga" }, { "service", " Clareamento a laser " },
+        { "status", "confirmed" } };
+    AppointmentFormDialog* dialog = open(inputs);
+    auto* room = part<AppSelectField>(dialog, "appointmentRoom");
+    EXPECT_EQ(room->value().toString(), "Sala antiga");
+    EXPECT_EQ(optionLabelOf(room->options(), room->value()), "Sala antiga");
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Atividade atual: Clareamento a laser (fora do catálogo)")));
+
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentProfessional"), "Dr. Bruno Lima"));
+    EXPECT_EQ(room->value().toString(), "Sala antiga") << "an edited appointment only hears of the usual room";
+    EXPECT_TRUE(shows(part<QWidget>(dialog, "roomSuggestion"), QStringLiteral("Sala sugerida: Consultório 2")));
+
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentActivity"), "Consulta de avaliação"));
+    EXPECT_FALSE(shows(dialog, QStringLiteral("(fora do catálogo)")));
+}
+
+// "Gerenciar salas" is for administrators; once the manager closes, the active rooms are offered.
+TEST_F(AppointmentFormTest, ManagingRoomsOffersTheClinicsActiveRoomsAfterwards)
+{
+    scope().read(appointmentFormHooksProvider).manageRooms
+        = [](QWidget* context) { return showAppManageDialog(context, new QLabel(QStringLiteral("Salas"))); };
+    struct Case
+    {
+        const char* name;
+        QJsonObject user;
+        bool enabled;
+    };
+    const Case cases[] {
+        { "member", { { "role", "member" }, { "permissions", QJsonArray { "agenda.read" } } }, false },
+        { "administrator", { { "role", "admin" } }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        changeUser(c.user);
+        AppointmentFormDialog* dialog = open();
+        auto* room = part<AppSelectField>(dialog, "appointmentRoom");
+        room->open();
+        AppSelectSearchMenu* menu = nullptr;
+        ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+        auto* entry = menu->findChild<AppManageEntry*>();
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->text(), c.enabled ? u"Gerenciar salas" : u"Sem permissão para gerenciar");
+        EXPECT_EQ(entry->isEnabled(), c.enabled);
+        if (c.enabled) {
+            answers().answerNext(QStringLiteral("manage_dialog"), QVariant());
+            entry->click();
+            ASSERT_TRUE(waitUntil([room] { return room->options().size() > 3; }))
+                << "Sem sala and the clinic's active rooms";
+            const auto asked = service().requestsTo("GET", "/v1/settings/rooms");
+            ASSERT_FALSE(asked.empty());
+            EXPECT_EQ(asked.back().queryValue("active"), u"1");
+        } else {
+            menu->reject();
+        }
         dialog->reject();
         ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
         closedWith.reset();

@@ -259,11 +259,49 @@ void AppointmentFormModel::assignProfessional(const QString& name)
             break;
         }
     }
-    if (m_roomPinned)
+    const std::optional<QString> room = appointmentFormRoomFor(m_inputs.defaultRoomByProfessional,
+        m_inputs.roomObjects, m_values.professionalName, m_values.professionalUserId);
+    m_suggestedRoom = room;
+    m_roomSuggestionDismissed = false;
+    // A new appointment's room follows the professional until the user picks one; an edited one only
+    // hears of the usual room.
+    if (room && !isEditing() && (!m_values.room || !m_roomPinned))
+        m_values.room = room;
+}
+
+std::optional<QString> AppointmentFormModel::shownRoomSuggestion() const
+{
+    if (!m_suggestedRoom || m_suggestedRoom == m_values.room || m_roomSuggestionDismissed)
+        return std::nullopt;
+    return m_suggestedRoom;
+}
+
+void AppointmentFormModel::useSuggestedRoom()
+{
+    if (!m_suggestedRoom)
         return;
-    const QString suggested = m_inputs.defaultRoomByProfessional.value(m_values.professionalName);
-    if (!suggested.isEmpty())
-        m_values.room = suggested;
+    m_values.room = m_suggestedRoom;
+    m_roomSuggestionDismissed = false;
+    emit valuesChanged();
+    notifySlot();
+}
+
+void AppointmentFormModel::dismissRoomSuggestion()
+{
+    m_roomSuggestionDismissed = true;
+    emit valuesChanged();
+}
+
+void AppointmentFormModel::replaceRooms(const JsonList& roomObjects)
+{
+    m_inputs.roomObjects = roomObjects;
+    m_inputs.rooms.clear();
+    for (const QJsonObject& room : roomObjects) {
+        const QString name = readText(room, u"name").trimmed();
+        if (!name.isEmpty())
+            m_inputs.rooms.append(name);
+    }
+    emit roomsChanged();
 }
 
 void AppointmentFormModel::setProfessional(const QString& name)
@@ -277,7 +315,7 @@ void AppointmentFormModel::setProfessional(const QString& name)
 void AppointmentFormModel::setRoom(const std::optional<QString>& room)
 {
     m_values.room = room;
-    m_roomPinned = true;
+    m_roomPinned = room.has_value();
     notifySlot();
 }
 

@@ -45,6 +45,8 @@ public:
     AvailabilityQuery currentQuery() const;
     // The other rooms offered when the conflict is in the chosen room.
     QStringList swapRooms() const;
+    // The professional's usual room when the form offers it instead of the chosen one ("Sala sugerida").
+    std::optional<QString> shownRoomSuggestion() const;
     // What a submit must put to the user about the slot: none when there was nothing to check; a check
     // still running, or one for another slot, is unchecked.
     std::optional<AvailabilityVerdict> verdictToConfirm() const;
@@ -58,6 +60,11 @@ public:
     void setPatient(const std::optional<QJsonObject>& patient);
     void setProfessional(const QString& name);
     void setRoom(const std::optional<QString>& room);
+    // "Usar" takes the suggested room without pinning it; the close button hides the line.
+    void useSuggestedRoom();
+    void dismissRoomSuggestion();
+    // The rooms read again after the user managed them (active ones, in the service's order).
+    void replaceRooms(const JsonList& roomObjects);
     // False when the day and time are those already held.
     bool setWhen(const QDate& date, const QTime& time);
     void setDurationText(const QString& text);
@@ -86,6 +93,8 @@ Q_SIGNALS:
     // The patient, people, day, time or duration changed.
     void slotChanged();
     void recurrenceChanged();
+    // The rooms offered changed (managed from the form).
+    void roomsChanged();
 
 private:
     void readAppointment(const QJsonObject& record);
@@ -103,6 +112,8 @@ private:
     bool m_durationEdited = false;
     bool m_professionalDurationEdited = false;
     bool m_roomPinned = false;
+    std::optional<QString> m_suggestedRoom;
+    bool m_roomSuggestionDismissed = false;
     AppointmentSlotChecks* m_checks = nullptr;
 };
 
