@@ -1,9 +1,11 @@
 #include "features/appointment_form/appointment_form_dialog.h"
 
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
+#include "core/api/access_member/access_member_api.h"
 #include "core/api/room/room_api.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -13,6 +15,7 @@
 #include "core/utils/color_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -31,6 +34,7 @@
 #include "features/appointment_form/models/appointment_form_model.h"
 #include "features/appointment_form/models/appointment_payload.h"
 #include "features/appointment_form/models/catalog_permission_hints.h"
+#include "features/appointment_form/models/unavailable_professionals.h"
 #include "features/appointment_form/money/services/appointment_composition_loader.h"
 #include "features/appointment_form/money/widgets/additional_services_section.h"
 #include "features/appointment_form/money/widgets/appointment_money_panel.h"
@@ -356,15 +360,18 @@ void AppointmentFormDialog::addPeopleFields(FormFieldGrid* grid)
     grid->addFullWidthField(m_patientSection);
     grid->addFullWidthField(buildPendingPlanHint());
 
-    QList<AppSelectOption> professionals;
-    for (const QString& name : m_model->professionalChoices())
-        professionals.append({ name, name });
     m_professional = new AppSelectField(QStringLiteral("Profissional"));
     m_professional->setObjectName(QStringLiteral("appointmentProfessional"));
-    m_professional->setOptions(professionals);
-    m_professional->setValue(values.professionalName);
-    connect(m_professional, &AppSelectField::valueChanged, this,
-        [this](const QVariant& value) { m_model->setProfessional(value.toString()); });
+    refreshProfessionals();
+    connect(m_professional, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+        // An unavailable professional is never chosen: the choice asks to switch them on.
+        if (value.typeId() == QMetaType::QJsonObject) {
+            m_professional->setValue(m_model->values().professionalName);
+            reactivateProfessional(value.toJsonObject());
+            return;
+        }
+        m_model->setProfessional(value.toString());
+    });
 
     m_room = new AppSelectField(QStringLiteral("Sala"));
     m_room->setObjectName(QStringLiteral("appointmentRoom"));
@@ -380,6 +387,78 @@ void AppointmentFormDialog::addPeopleFields(FormFieldGrid* grid)
     grid->addFullWidthField(m_roomsHint);
     grid->addFullWidthField(buildRoomSuggestion());
     refreshRooms();
+}
+
+void AppointmentFormDialog::refreshProfessionals()
+{
+    QList<AppSelectOption> professionals;
+    for (const QString& name : m_model->professionalChoices())
+        professionals.append({ name, name });
+    for (const QJsonObject& info : m_model->unavailableChoices()) {
+        const QString name = readText(info, u"name");
+        professionals.append(AppSelectOption { .value = info,
+            .label = name,
+            .subtitle = unavailableProfessionalReason(info) + QStringLiteral(" \u00B7 ")
+                + (isAdminRole(readProvider(authProvider).user()) ? reactivateProfessionalLabel(info)
+                                                                   : unavailableProfessionalTip(info)),
+            .showAvatar = true,
+            .color = appColors().inkSoft });
+    }
+    const QSignalBlocker blockProfessional(m_professional);
+    m_professional->setOptions(professionals);
+    m_professional->setValue(m_model->values().professionalName);
+}
+
+QCoro::Task<> AppointmentFormDialog::reactivateProfessional(QJsonObject info)
+{
+    QPointer<AppointmentFormDialog> self(this);
+    const QString name = readText(info, u"name");
+    if (name.isEmpty() || m_reactivating.contains(name))
+        co_return;
+    if (!isAdminRole(readProvider(authProvider).user())) {
+        AppNotice::show(this, name + QStringLiteral(": ") + unavailableProfessionalTip(info), AppNoticeType::info);
+        co_return;
+    }
+    const std::optional<QString> agendaId = jsonIdAsString(info.value(u"id"));
+    const std::optional<qint64> memberId = jsonIdAsInt(info.value(u"member_id"));
+    if (!agendaId && !memberId)
+        co_return;
+    ConfirmOptions question { .title = reactivateProfessionalLabel(info),
+        .message = name + QStringLiteral(" \u00B7 ") + unavailableProfessionalReason(info),
+        .confirmLabel = reactivateProfessionalLabel(info) };
+    auto asking = confirmAction(this, question);
+    const bool confirmed = co_await std::move(asking);
+    if (!self || !confirmed || self->m_reactivating.contains(name))
+        co_return;
+    self->m_reactivating.insert(name);
+    try {
+        if (memberId) {
+            const QString role = readText(info, u"role", QStringLiteral("staff"));
+            const MemberChanges changes { .hasAgenda = true };
+            auto update = readProvider(accessMemberApiProvider).updateMember(*memberId, role, changes);
+            co_await std::move(update);
+        } else {
+            const QJsonObject active { { "active", true } };
+            auto update = readProvider(roomApiProvider).updateAgendaProfessional(*agendaId, active);
+            co_await std::move(update);
+        }
+    } catch (...) {
+        if (self) {
+            self->m_reactivating.remove(name);
+            AppNotice::show(self, errorNotice(QStringLiteral("Erro ao reativar"), std::current_exception()),
+                AppNoticeType::error);
+        }
+        co_return;
+    }
+    if (!self)
+        co_return;
+    self->m_reactivating.remove(name);
+    self->m_model->markReactivated(name);
+    self->m_model->setProfessional(name);
+    self->refreshProfessionals();
+    AppNotice::show(self,
+        name + (memberId ? QStringLiteral(" agora aparece na agenda.") : QStringLiteral(" reativado.")),
+        AppNoticeType::success);
 }
 
 void AppointmentFormDialog::refreshRooms()

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QJsonObject>
+#include <QSet>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
@@ -65,6 +66,9 @@ private:
     QWidget* buildGeneralTab();
     QWidget* buildPlanTab(PlanCoverageBanner* banner);
     void addPeopleFields(FormFieldGrid* grid);
+    // The professionals offered, then the unavailable ones, who are switched on again when chosen.
+    void refreshProfessionals();
+    QCoro::Task<> reactivateProfessional(QJsonObject info);
     // The room options (with their colours) and the hint under them when there are none.
     void refreshRooms();
     void manageRooms();
@@ -130,6 +134,8 @@ private:
     QWidget* m_roomsHint = nullptr;
     QWidget* m_roomSuggestion = nullptr;
     QLabel* m_offCatalogue = nullptr;
+    // Names being switched on: a second choice while the first call runs starts nothing.
+    QSet<QString> m_reactivating;
     QLineEdit* m_recurrenceCount = nullptr;
     QWidget* m_customRow = nullptr;
     RecurrencePreview* m_preview = nullptr;

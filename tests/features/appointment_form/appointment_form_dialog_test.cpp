@@ -1000,3 +1000,90 @@ TEST_F(AppointmentFormTest, ManagingRoomsOffersTheClinicsActiveRoomsAfterwards)
         closedWith.reset();
     }
 }
+
+// Professionals who cannot be booked are listed after the others; an administrator choosing one switches
+// them on (the member's agenda flag or the agenda professional), after which they are an ordinary choice.
+TEST_F(AppointmentFormTest, AnUnavailableProfessionalIsSwitchedOnBeforeBeingChosen)
+{
+    service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
+    AppointmentFormInputs inputs = appointmentFormTestInputs();
+    inputs.members.append(QJsonObject { { "id", 7 }, { "name", "Dra. Carla Mendes" }, { "has_agenda", false },
+        { "is_active", true }, { "role", "dentist" } });
+    inputs.members.append(QJsonObject { { "id", 8 }, { "name", "Dr. Ex Sócio" }, { "has_agenda", false },
+        { "is_active", false } });
+    inputs.unavailableProfessionals = { QJsonObject { { "id", "ap-3" }, { "name", "Dr. Davi Rocha" } } };
+    struct Case
+    {
+        const char* name;
+        QString professional;
+        QString method;
+        QString path;
+        bool fails;
+        QString notice;
+    };
+    const Case cases[] {
+        { "off the agenda, refused", "Dra. Carla Mendes", "PUT", "/v1/access/members/7", true,
+            "Erro ao reativar: " },
+        { "off the agenda", "Dra. Carla Mendes", "PUT", "/v1/access/members/7", false,
+            "Dra. Carla Mendes agora aparece na agenda." },
+        { "inactive agenda professional", "Dr. Davi Rocha", "PUT", "/v1/settings/agenda-professionals/ap-3", false,
+            "Dr. Davi Rocha reativado." },
+    };
+    changeUser({ { "role", "admin" } });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().replace(c.method.toUtf8(), c.path,
+            c.fails ? FakeAnswer::json(QJsonObject { { "error", "Sem permissão" } }, 403)
+                    : FakeAnswer::json(c.path.contains(u"members")
+                              ? QJsonObject { { "id", 7 } }
+                              : QJsonObject { { "professional", QJsonObject { { "id", "ap-3" } } } }));
+        AppointmentFormDialog* dialog = open(inputs);
+        auto* professional = part<AppSelectField>(dialog, "appointmentProfessional");
+        QStringList labels;
+        for (const AppSelectOption& option : professional->options())
+            labels.append(option.label);
+        EXPECT_EQ(labels,
+            (QStringList { "Dr. Bruno Lima", "Dra. Ana Souza", "Dr. Davi Rocha", "Recepção", "Dra. Carla Mendes" }))
+            << "the unavailable last; a former member not at all";
+        const std::size_t before = service().requestsTo(c.method.toUtf8(), c.path).size();
+        answers().answerNext(confirmDialogKey, QVariant(true));
+        ASSERT_TRUE(chooseOption(professional, c.professional));
+        ASSERT_TRUE(waitUntil([&] { return service().requestsTo(c.method.toUtf8(), c.path).size() > before; }));
+        ASSERT_TRUE(waitUntil([&] {
+            const QStringList shown = notices();
+            return std::any_of(
+                shown.begin(), shown.end(), [&](const QString& notice) { return notice.startsWith(c.notice); });
+        })) << notices().join(" | ").toStdString();
+        if (c.method == u"PUT" && c.path.contains(u"members"))
+            EXPECT_EQ(service().requestsTo("PUT", c.path).back().json().toObject().value("has_agenda"), true);
+        else
+            EXPECT_EQ(service().requestsTo("PUT", c.path).back().json().toObject().value("active"), true);
+        EXPECT_EQ(professional->value().toString(), c.fails ? QString() : c.professional);
+        EXPECT_EQ(dialog->model().values().professionalName == c.professional, !c.fails);
+        if (!c.fails) {
+            const QList<AppSelectOption> options = professional->options();
+            const int index = indexOfOptionValue(options, c.professional);
+            ASSERT_GE(index, 0) << "an ordinary choice now";
+            EXPECT_TRUE(options.at(index).subtitle.isEmpty());
+        }
+        dialog->reject();
+        ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+        closedWith.reset();
+    }
+}
+
+// Without the right to switch a professional on, choosing one says where it is done and changes nothing.
+TEST_F(AppointmentFormTest, AMemberIsToldWhereAnUnavailableProfessionalIsSwitchedOn)
+{
+    AppointmentFormInputs inputs = appointmentFormTestInputs();
+    inputs.members.append(QJsonObject { { "id", 7 }, { "name", "Dra. Carla Mendes" }, { "has_agenda", false } });
+    changeUser({ { "role", "member" }, { "permissions", QJsonArray { "agenda.read" } } });
+    AppointmentFormDialog* dialog = open(inputs);
+    auto* professional = part<AppSelectField>(dialog, "appointmentProfessional");
+    const QVariant before = professional->value();
+    ASSERT_TRUE(chooseOption(professional, "Dra. Carla Mendes"));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_TRUE(notices().last().contains("Liga em Configurações > Equipe > Profissionais."));
+    EXPECT_EQ(professional->value(), before);
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/access/members/7").empty());
+}

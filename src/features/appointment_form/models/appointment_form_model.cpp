@@ -12,6 +12,7 @@
 #include "features/appointment_form/models/appointment_form_defaults.h"
 #include "features/appointment_form/models/appointment_occurrences.h"
 #include "features/appointment_form/models/appointment_payload.h"
+#include "features/appointment_form/models/unavailable_professionals.h"
 
 #include <algorithm>
 #include <utility>
@@ -139,7 +140,21 @@ QStringList AppointmentFormModel::professionalChoices() const
         = agendaProfessionalChoices(m_inputs.members, m_inputs.extraProfessionalNames, {}, m_unavailableNames);
     if (!m_values.professionalName.isEmpty() && !names.contains(m_values.professionalName))
         names.prepend(m_values.professionalName);
+    for (const QString& name : m_reactivatedNames)
+        if (!names.contains(name))
+            names.append(name);
     return names;
+}
+
+JsonList AppointmentFormModel::unavailableChoices() const
+{
+    return unavailableProfessionalInfos(m_inputs.members, m_inputs.unavailableProfessionals, professionalChoices());
+}
+
+void AppointmentFormModel::markReactivated(const QString& name)
+{
+    if (!m_reactivatedNames.contains(name))
+        m_reactivatedNames.append(name);
 }
 
 QList<QDateTime> AppointmentFormModel::occurrences() const { return appointmentOccurrences(m_values); }

@@ -37,8 +37,11 @@ public:
     bool isEditing() const { return m_values.editing.has_value(); }
     std::optional<QString> editedId() const;
 
-    // Members with an agenda and the agenda professionals, the chosen one always among them.
+    // Members with an agenda and the agenda professionals, the chosen one always among them, then those
+    // reactivated from this form.
     QStringList professionalChoices() const;
+    // The professionals listed after those, who cannot be chosen until they are switched on again.
+    JsonList unavailableChoices() const;
     // Clinic wall-clock starts of every appointment the booking creates.
     QList<QDateTime> occurrences() const;
     int effectiveDuration() const;
@@ -75,6 +78,8 @@ public:
     void replaceProcedures(const JsonList& procedures);
     // The catalogue read again after the user managed it; the choice made stays.
     void replaceCatalogue(const JsonList& categories, const JsonList& procedures);
+    // A professional switched on again from the form: an ordinary choice from now on.
+    void markReactivated(const QString& name);
     void setPlanLink(const std::optional<QString>& planId, const std::optional<QString>& planItemId);
 
     bool removeOccurrence(int index);
@@ -106,6 +111,7 @@ private:
 
     AppointmentFormInputs m_inputs;
     QStringList m_unavailableNames;
+    QStringList m_reactivatedNames;
     ActivityCascade m_cascade;
     ActivityChoice m_choice;
     AppointmentFormValues m_values;
