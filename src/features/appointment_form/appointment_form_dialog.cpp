@@ -169,6 +169,13 @@ QList<AppSelectOption> formOptionsOf(const JsonList& records, const QString& all
     return options;
 }
 
+bool mayManageCatalogue()
+{
+    const UserMap user = readProvider(authProvider).user();
+    return canTenantAction(user, QStringLiteral("settings.procedures"), QStringLiteral("update"))
+        || hasTenantPermission(user, QStringLiteral("settings.write"));
+}
+
 QString formSubmitLabel(bool editing) { return editing ? QStringLiteral("Salvar") : QStringLiteral("Agendar"); }
 
 } // namespace
@@ -296,7 +303,12 @@ QWidget* AppointmentFormDialog::buildPlanTab(PlanCoverageBanner* banner)
         .categoryMinutes = [&model](const QString& id) { return model.cascade().categoryDurationFor(id); },
         .visit = planVisitHooks(*m_money),
         .replaceProcedures = [this](const JsonList& procedures) { m_model->replaceProcedures(procedures); },
+        .patientPicker = [this] { return buildPlanPatientPicker(); },
     };
+    if (mayManageCatalogue()) {
+        hooks.manageProcedures = [this] { manageCatalogue(createProceduresManageContent()); };
+        hooks.manageCategories = [this] { manageCatalogue(createProcedureCategoriesManageContent()); };
+    }
     const PlanLink link { .planId = model.values().planId, .planItemId = model.values().planItemId };
     m_planTab = new PlanTab(std::move(hooks), link, banner);
     m_planTab->setObjectName(QStringLiteral("appointmentPlanTab"));
@@ -350,13 +362,7 @@ void AppointmentFormDialog::addPeopleFields(FormFieldGrid* grid)
     m_patientSection = new AppointmentPatientSection(m_model->editedId(), !m_model->isEditing(), nullptr);
     m_patientSection->setObjectName(QStringLiteral("appointmentPatientSection"));
     m_patientSection->setPatient(values.patient);
-    connect(m_patientSection, &AppointmentPatientSection::patientChanged, this,
-        [this](const std::optional<QJsonObject>& patient) {
-            m_money->setPatient(patient);
-            m_model->setPatient(patient);
-            if (m_setPayerPatient)
-                m_setPayerPatient(patient ? jsonIdAsString(patient->value("id")) : std::nullopt);
-        });
+    connect(m_patientSection, &AppointmentPatientSection::patientChanged, this, &AppointmentFormDialog::choosePatient);
     grid->addFullWidthField(m_patientSection);
     grid->addFullWidthField(buildPendingPlanHint());
 
@@ -387,6 +393,38 @@ void AppointmentFormDialog::addPeopleFields(FormFieldGrid* grid)
     grid->addFullWidthField(m_roomsHint);
     grid->addFullWidthField(buildRoomSuggestion());
     refreshRooms();
+}
+
+void AppointmentFormDialog::choosePatient(const std::optional<QJsonObject>& patient)
+{
+    // Both tabs' pickers show the one patient.
+    for (AppointmentPatientSection* section : { m_patientSection, m_planPatientSection.data() })
+        if (section && section != sender())
+            section->setPatient(patient);
+    m_money->setPatient(patient);
+    m_model->setPatient(patient);
+    if (m_setPayerPatient)
+        m_setPayerPatient(patient ? jsonIdAsString(patient->value("id")) : std::nullopt);
+}
+
+QWidget* AppointmentFormDialog::buildPlanPatientPicker()
+{
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 8);
+    m_planPatientSection = new AppointmentPatientSection(m_model->editedId(), false, holder);
+    m_planPatientSection->setObjectName(QStringLiteral("planPatientSection"));
+    // The general tab's parts keep their names to themselves.
+    const QList<std::pair<const char*, const char*>> renamed { { "appointmentPatient", "planPatient" },
+        { "appointmentNewPatient", "planNewPatient" }, { "patientHistoryLine", "planPatientHistoryLine" } };
+    for (const auto& [name, planName] : renamed)
+        if (auto* part = m_planPatientSection->findChild<QWidget*>(QLatin1String(name)))
+            part->setObjectName(QLatin1String(planName));
+    m_planPatientSection->setPatient(m_model->values().patient);
+    connect(m_planPatientSection, &AppointmentPatientSection::patientChanged, this,
+        &AppointmentFormDialog::choosePatient);
+    layout->addWidget(m_planPatientSection);
+    return holder;
 }
 
 void AppointmentFormDialog::refreshProfessionals()
@@ -621,9 +659,7 @@ void AppointmentFormDialog::addActivityFields(FormFieldGrid* grid)
     connect(m_activity, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_model->pickActivity(activityValuePick(m_model->cascade(), m_model->choice(), value.toString()));
     });
-    const UserMap user = readProvider(authProvider).user();
-    const bool manage = canTenantAction(user, QStringLiteral("settings.procedures"), QStringLiteral("update"))
-        || hasTenantPermission(user, QStringLiteral("settings.write"));
+    const bool manage = mayManageCatalogue();
     m_category->setManage(AppSelectManage { [this] { manageCatalogue(createProcedureCategoriesManageContent()); },
         manage, QStringLiteral("Gerenciar categorias") });
     m_activity->setManage(AppSelectManage {

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QJsonObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -66,6 +67,10 @@ private:
     QWidget* buildGeneralTab();
     QWidget* buildPlanTab(PlanCoverageBanner* banner);
     void addPeopleFields(FormFieldGrid* grid);
+    // A patient chosen on either tab.
+    void choosePatient(const std::optional<QJsonObject>& patient);
+    // The "Plano" tab's own patient field, shown there while no patient is chosen.
+    QWidget* buildPlanPatientPicker();
     // The professionals offered, then the unavailable ones, who are switched on again when chosen.
     void refreshProfessionals();
     QCoro::Task<> reactivateProfessional(QJsonObject info);
@@ -115,6 +120,7 @@ private:
     AvailabilityBanner* m_banner = nullptr;
     PlanTab* m_planTab = nullptr;
     AppointmentPatientSection* m_patientSection = nullptr;
+    QPointer<AppointmentPatientSection> m_planPatientSection;
     AppSelectField* m_professional = nullptr;
     AppSelectField* m_room = nullptr;
     AppSelectField* m_category = nullptr;
