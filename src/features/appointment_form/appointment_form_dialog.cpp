@@ -2,6 +2,7 @@
 
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
 #include "core/api/access_member/access_member_api.h"
+#include "core/api/network/network_api.h"
 #include "core/api/room/room_api.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
@@ -23,6 +24,7 @@
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_manage_dialog.h"
@@ -34,6 +36,7 @@
 #include "features/appointment_form/models/appointment_form_model.h"
 #include "features/appointment_form/models/appointment_payload.h"
 #include "features/appointment_form/models/catalog_permission_hints.h"
+#include "features/appointment_form/models/confirmation_line.h"
 #include "features/appointment_form/models/unavailable_professionals.h"
 #include "features/appointment_form/money/services/appointment_composition_loader.h"
 #include "features/appointment_form/money/widgets/additional_services_section.h"
@@ -320,7 +323,10 @@ QWidget* AppointmentFormDialog::buildPlanTab(PlanCoverageBanner* banner)
     });
     connect(m_planTab, &PlanTab::redrawn, m_money, &AppointmentMoneyPanel::planChanged);
     connect(m_planTab, &PlanTab::activityRequested, this,
-        [this](const QJsonObject& procedure) { m_model->pickActivity(procedurePick(procedure, m_model->choice())); });
+        [this](const QJsonObject& procedure) {
+            m_model->pickActivity(procedurePick(procedure, m_model->choice()));
+            loadConfirmation();
+        });
     connect(m_planTab, &PlanTab::pendingCategoryRequested, this, [this](const QString& categoryId) {
         m_model->pickActivity(pendingCategoryPick(m_model->cascade(), categoryId));
     });
@@ -425,6 +431,43 @@ QWidget* AppointmentFormDialog::buildPlanPatientPicker()
         &AppointmentFormDialog::choosePatient);
     layout->addWidget(m_planPatientSection);
     return holder;
+}
+
+QWidget* AppointmentFormDialog::buildConfirmationLine()
+{
+    m_confirmationLine = new QWidget;
+    m_confirmationLine->setObjectName(QStringLiteral("appointmentConfirmationLine"));
+    auto* layout = new QHBoxLayout(m_confirmationLine);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* bell = new QLabel(m_confirmationLine);
+    bell->setPixmap(iconPixmap(u"notifications", appColors().inkMuted, 14));
+    layout->addWidget(bell);
+    m_confirmationText = formMutedLine(QString());
+    m_confirmationText->setParent(m_confirmationLine);
+    m_confirmationText->setTextFormat(Qt::PlainText);
+    layout->addWidget(m_confirmationText, 1);
+    m_confirmationLine->hide();
+    return m_confirmationLine;
+}
+
+void AppointmentFormDialog::loadConfirmation()
+{
+    // Only the answer for the activity chosen last is shown; a failed read shows nothing.
+    const int ticket = ++m_confirmationTicket;
+    m_confirmationLine->hide();
+    const std::optional<QString> procedureId = m_model->choice().procedureId;
+    if (!procedureId || m_model->choice().pendingCategoryId)
+        return;
+    whileAlive(
+        this, readProvider(networkApiProvider).getProcedureConciergeResolved(*procedureId),
+        [this, ticket](const JsonList& flows) {
+            const std::optional<QJsonObject> flow = confirmationFlowOf(flows);
+            if (ticket != m_confirmationTicket || !flow)
+                return;
+            m_confirmationText->setText(confirmationFlowLabel(*flow));
+            m_confirmationLine->show();
+        },
+        [](std::exception_ptr) {});
 }
 
 void AppointmentFormDialog::refreshProfessionals()
@@ -658,6 +701,7 @@ void AppointmentFormDialog::addActivityFields(FormFieldGrid* grid)
     });
     connect(m_activity, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_model->pickActivity(activityValuePick(m_model->cascade(), m_model->choice(), value.toString()));
+        loadConfirmation();
     });
     const bool manage = mayManageCatalogue();
     m_category->setManage(AppSelectManage { [this] { manageCatalogue(createProcedureCategoriesManageContent()); },
@@ -670,6 +714,7 @@ void AppointmentFormDialog::addActivityFields(FormFieldGrid* grid)
     m_offCatalogue->setTextFormat(Qt::PlainText);
     m_offCatalogue->hide();
     grid->addFullWidthField(m_offCatalogue);
+    grid->addFullWidthField(buildConfirmationLine());
     addPayerField(grid);
 
     const AppointmentFormValues& values = m_model->values();

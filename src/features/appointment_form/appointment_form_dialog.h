@@ -67,6 +67,9 @@ private:
     QWidget* buildGeneralTab();
     QWidget* buildPlanTab(PlanCoverageBanner* banner);
     void addPeopleFields(FormFieldGrid* grid);
+    // The procedure's confirmation reminder under the activity, read again for each activity chosen.
+    QWidget* buildConfirmationLine();
+    void loadConfirmation();
     // A patient chosen on either tab.
     void choosePatient(const std::optional<QJsonObject>& patient);
     // The "Plano" tab's own patient field, shown there while no patient is chosen.
@@ -140,6 +143,9 @@ private:
     QWidget* m_roomsHint = nullptr;
     QWidget* m_roomSuggestion = nullptr;
     QLabel* m_offCatalogue = nullptr;
+    QWidget* m_confirmationLine = nullptr;
+    QLabel* m_confirmationText = nullptr;
+    int m_confirmationTicket = 0;
     // Names being switched on: a second choice while the first call runs starts nothing.
     QSet<QString> m_reactivating;
     QLineEdit* m_recurrenceCount = nullptr;

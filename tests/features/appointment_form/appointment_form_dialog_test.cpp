@@ -2,6 +2,7 @@
 // professional, the room, the activity and the time, watch the slot check, repeat the booking and send.
 
 #include "core/api/appointment/appointment_api.h"
+#include "core/api/network/network_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -1086,4 +1087,62 @@ TEST_F(AppointmentFormTest, AMemberIsToldWhereAnUnavailableProfessionalIsSwitche
     EXPECT_TRUE(notices().last().contains("Liga em Configurações > Equipe > Profissionais."));
     EXPECT_EQ(professional->value(), before);
     EXPECT_TRUE(service().requestsTo("PUT", "/v1/access/members/7").empty());
+}
+
+// The confirmation reminder of the chosen activity shows under it; a failed read or another activity
+// without one leaves no line.
+TEST_F(AppointmentFormTest, TheActivitysConfirmationReminderIsNamedUnderIt)
+{
+    struct Case
+    {
+        const char* name;
+        FakeAnswer answer;
+        QString line;
+    };
+    const QJsonObject own { { "flow", "confirmacao" },
+        { "resolved", QJsonObject { { "enabled", true }, { "hours_before", 48 }, { "source", "procedure" } } } };
+    const Case cases[] {
+        { "the clinic's default", FakeAnswer::json(QJsonObject { { "flows", QJsonArray { QJsonObject {
+                                                                     { "flow", "confirmacao" } } } } }),
+            "Confirmação automática: 24 h antes (padrão da clínica)" },
+        { "the procedure's own", FakeAnswer::json(QJsonObject { { "flows", QJsonArray { own } } }),
+            "Confirmação automática: 48 h antes" },
+        { "switched off",
+            FakeAnswer::json(QJsonObject { { "flows",
+                QJsonArray { QJsonObject { { "flow", "confirmacao" }, { "enabled", false } } } } }),
+            "Confirmação automática desabilitada para este procedimento" },
+        { "no reminder flow", FakeAnswer::json(QJsonObject { { "flows", QJsonArray { QJsonObject {
+                                                                 { "flow", "avaliacao" } } } } }),
+            QString() },
+        { "failed read", FakeAnswer::json(QJsonObject { { "message", "Falha" } }, 500), QString() },
+    };
+    AppointmentFormDialog* dialog = open();
+    auto* line = part<QWidget>(dialog, "appointmentConfirmationLine");
+    EXPECT_FALSE(line->isVisible()) << "nothing is read before an activity is chosen";
+    bool resin = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().replace("GET", "/v1/procedures/{id}/concierge-config", c.answer);
+        const std::size_t before = service().requestsTo("GET", "/v1/procedures/103/concierge-config").size()
+            + service().requestsTo("GET", "/v1/procedures/101/concierge-config").size();
+        resin = !resin;
+        ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentActivity"),
+            resin ? "Restauração em resina" : "Consulta de avaliação"));
+        ASSERT_TRUE(waitUntil([&] {
+            return service().requestsTo("GET", "/v1/procedures/103/concierge-config").size()
+                + service().requestsTo("GET", "/v1/procedures/101/concierge-config").size()
+                > before;
+        }));
+        if (c.line.isEmpty()) {
+            // A read sent after the form's is answered after it: by then the form has had its answer.
+            try {
+                waitForTask(readProvider(networkApiProvider).getProcedureConciergeResolved(QStringLiteral("101")));
+            } catch (...) {
+            }
+            EXPECT_FALSE(line->isVisible());
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return line->isVisible(); }));
+            EXPECT_TRUE(shows(line, c.line));
+        }
+    }
 }
