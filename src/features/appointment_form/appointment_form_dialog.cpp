@@ -1209,6 +1209,7 @@ void AppointmentFormDialog::makeMoneyPanel()
     const AppointmentFormModel& model = *m_model;
     const AppointmentFormInputs& inputs = model.inputs();
     AppointmentMoneyContext context { .procedures = inputs.procedures,
+        .categories = inputs.procedureCategories,
         .members = inputs.members,
         .rooms = inputs.rooms,
         .defaultRooms = inputs.defaultRoomByProfessional,
