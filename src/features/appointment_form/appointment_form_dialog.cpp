@@ -1,8 +1,7 @@
 #include "features/appointment_form/appointment_form_dialog.h"
 
-#include "core/api/procedure_catalog/procedure_catalog_api.h"
 #include "core/api/access_member/access_member_api.h"
-#include "core/api/network/network_api.h"
+#include "core/api/procedure_catalog/procedure_catalog_api.h"
 #include "core/api/room/room_api.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
@@ -24,7 +23,6 @@
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/app_icons.h"
-#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_manage_dialog.h"
@@ -36,7 +34,6 @@
 #include "features/appointment_form/models/appointment_form_model.h"
 #include "features/appointment_form/models/appointment_payload.h"
 #include "features/appointment_form/models/catalog_permission_hints.h"
-#include "features/appointment_form/models/confirmation_line.h"
 #include "features/appointment_form/models/unavailable_professionals.h"
 #include "features/appointment_form/money/services/appointment_composition_loader.h"
 #include "features/appointment_form/money/widgets/additional_services_section.h"
@@ -49,8 +46,10 @@
 #include "features/appointment_form/widgets/appointment_chip_row.h"
 #include "features/appointment_form/widgets/appointment_patient_section.h"
 #include "features/appointment_form/widgets/availability_banner.h"
+#include "features/appointment_form/widgets/confirmation_line.h"
 #include "features/appointment_form/widgets/occurrence_slot_picker_dialog.h"
 #include "features/appointment_form/widgets/recurrence_preview.h"
+#include "features/appointment_form/widgets/room_suggestion_line.h"
 #include "features/patients/patient_picker_field.h"
 #include "features/procedures/procedures_settings_tabs.h"
 
@@ -66,7 +65,6 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -214,7 +212,7 @@ void AppointmentFormDialog::connectModel()
         m_planTab->formChanged();
         m_money->mainChanged();
         refreshBlock();
-        refreshRoomSuggestion();
+        m_roomSuggestion->refresh();
     });
     connect(&m_model->checks(), &AppointmentSlotChecks::availabilityChanged, this,
         &AppointmentFormDialog::showAvailability);
@@ -322,11 +320,10 @@ QWidget* AppointmentFormDialog::buildPlanTab(PlanCoverageBanner* banner)
         m_money->planChanged();
     });
     connect(m_planTab, &PlanTab::redrawn, m_money, &AppointmentMoneyPanel::planChanged);
-    connect(m_planTab, &PlanTab::activityRequested, this,
-        [this](const QJsonObject& procedure) {
-            m_model->pickActivity(procedurePick(procedure, m_model->choice()));
-            loadConfirmation();
-        });
+    connect(m_planTab, &PlanTab::activityRequested, this, [this](const QJsonObject& procedure) {
+        m_model->pickActivity(procedurePick(procedure, m_model->choice()));
+        m_confirmationLine->load(m_model->choice());
+    });
     connect(m_planTab, &PlanTab::pendingCategoryRequested, this, [this](const QString& categoryId) {
         m_model->pickActivity(pendingCategoryPick(m_model->cascade(), categoryId));
     });
@@ -388,8 +385,8 @@ void AppointmentFormDialog::addPeopleFields(FormFieldGrid* grid)
     m_room = new AppSelectField(QStringLiteral("Sala"));
     m_room->setObjectName(QStringLiteral("appointmentRoom"));
     if (readProvider(appointmentFormHooksProvider).manageRooms)
-        m_room->setManage(AppSelectManage { [this] { manageRooms(); },
-            isAdminRole(readProvider(authProvider).user()), QStringLiteral("Gerenciar salas") });
+        m_room->setManage(AppSelectManage { [this] { manageRooms(); }, isAdminRole(readProvider(authProvider).user()),
+            QStringLiteral("Gerenciar salas") });
     connect(m_room, &AppSelectField::valueChanged, this,
         [this](const QVariant& value) { m_model->setRoom(formOptionalText(value)); });
     grid->addFieldRow({ m_professional, m_room });
@@ -397,7 +394,8 @@ void AppointmentFormDialog::addPeopleFields(FormFieldGrid* grid)
     auto* hintLayout = new QVBoxLayout(m_roomsHint);
     hintLayout->setContentsMargins(0, 0, 0, 0);
     grid->addFullWidthField(m_roomsHint);
-    grid->addFullWidthField(buildRoomSuggestion());
+    m_roomSuggestion = new RoomSuggestionLine(*m_model);
+    grid->addFullWidthField(m_roomSuggestion);
     refreshRooms();
 }
 
@@ -427,47 +425,10 @@ QWidget* AppointmentFormDialog::buildPlanPatientPicker()
         if (auto* part = m_planPatientSection->findChild<QWidget*>(QLatin1String(name)))
             part->setObjectName(QLatin1String(planName));
     m_planPatientSection->setPatient(m_model->values().patient);
-    connect(m_planPatientSection, &AppointmentPatientSection::patientChanged, this,
-        &AppointmentFormDialog::choosePatient);
+    connect(
+        m_planPatientSection, &AppointmentPatientSection::patientChanged, this, &AppointmentFormDialog::choosePatient);
     layout->addWidget(m_planPatientSection);
     return holder;
-}
-
-QWidget* AppointmentFormDialog::buildConfirmationLine()
-{
-    m_confirmationLine = new QWidget;
-    m_confirmationLine->setObjectName(QStringLiteral("appointmentConfirmationLine"));
-    auto* layout = new QHBoxLayout(m_confirmationLine);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* bell = new QLabel(m_confirmationLine);
-    bell->setPixmap(iconPixmap(u"notifications", appColors().inkMuted, 14));
-    layout->addWidget(bell);
-    m_confirmationText = formMutedLine(QString());
-    m_confirmationText->setParent(m_confirmationLine);
-    m_confirmationText->setTextFormat(Qt::PlainText);
-    layout->addWidget(m_confirmationText, 1);
-    m_confirmationLine->hide();
-    return m_confirmationLine;
-}
-
-void AppointmentFormDialog::loadConfirmation()
-{
-    // Only the answer for the activity chosen last is shown; a failed read shows nothing.
-    const int ticket = ++m_confirmationTicket;
-    m_confirmationLine->hide();
-    const std::optional<QString> procedureId = m_model->choice().procedureId;
-    if (!procedureId || m_model->choice().pendingCategoryId)
-        return;
-    whileAlive(
-        this, readProvider(networkApiProvider).getProcedureConciergeResolved(*procedureId),
-        [this, ticket](const JsonList& flows) {
-            const std::optional<QJsonObject> flow = confirmationFlowOf(flows);
-            if (ticket != m_confirmationTicket || !flow)
-                return;
-            m_confirmationText->setText(confirmationFlowLabel(*flow));
-            m_confirmationLine->show();
-        },
-        [](std::exception_ptr) {});
 }
 
 void AppointmentFormDialog::refreshProfessionals()
@@ -481,7 +442,7 @@ void AppointmentFormDialog::refreshProfessionals()
             .label = name,
             .subtitle = unavailableProfessionalReason(info) + QStringLiteral(" \u00B7 ")
                 + (isAdminRole(readProvider(authProvider).user()) ? reactivateProfessionalLabel(info)
-                                                                   : unavailableProfessionalTip(info)),
+                                                                  : unavailableProfessionalTip(info)),
             .showAvatar = true,
             .color = appColors().inkSoft });
     }
@@ -526,8 +487,8 @@ QCoro::Task<> AppointmentFormDialog::reactivateProfessional(QJsonObject info)
     } catch (...) {
         if (self) {
             self->m_reactivating.remove(name);
-            AppNotice::show(self, errorNotice(QStringLiteral("Erro ao reativar"), std::current_exception()),
-                AppNoticeType::error);
+            AppNotice::show(
+                self, errorNotice(QStringLiteral("Erro ao reativar"), std::current_exception()), AppNoticeType::error);
         }
         co_return;
     }
@@ -556,7 +517,7 @@ void AppointmentFormDialog::refreshRooms()
             }
         rooms.append(option);
     }
-    // An edited appointment keeps a room that is no longer registered.
+    // A stored room the clinic has since removed stays choosable, so an edit does not drop it.
     if (chosen && !inputs.rooms.contains(*chosen))
         rooms.append({ *chosen, *chosen });
     {
@@ -589,44 +550,6 @@ void AppointmentFormDialog::manageRooms()
     });
 }
 
-QWidget* AppointmentFormDialog::buildRoomSuggestion()
-{
-    m_roomSuggestion = new QWidget;
-    m_roomSuggestion->setObjectName(QStringLiteral("roomSuggestion"));
-    auto* layout = new QHBoxLayout(m_roomSuggestion);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* icon = new QLabel(m_roomSuggestion);
-    icon->setPixmap(appIconPixmap(AppIconKind::autoAwesome, appColors().inkMuted, 16));
-    layout->addWidget(icon);
-    QLabel* text = formMutedLine(QString());
-    text->setParent(m_roomSuggestion);
-    text->setObjectName(QStringLiteral("roomSuggestionText"));
-    text->setTextFormat(Qt::PlainText);
-    layout->addWidget(text, 1);
-    QPushButton* use = makeTextButton(QStringLiteral("Usar"), m_roomSuggestion);
-    use->setObjectName(QStringLiteral("roomSuggestionUse"));
-    connect(use, &QPushButton::clicked, m_model, &AppointmentFormModel::useSuggestedRoom);
-    layout->addWidget(use);
-    auto* dismiss = new QToolButton(m_roomSuggestion);
-    dismiss->setObjectName(QStringLiteral("roomSuggestionDismiss"));
-    dismiss->setIcon(QIcon(appIconPixmap(AppIconKind::close, appColors().inkMuted, 16)));
-    dismiss->setAutoRaise(true);
-    dismiss->setToolTip(QStringLiteral("Dispensar sugestão"));
-    dismiss->setAccessibleName(dismiss->toolTip());
-    connect(dismiss, &QToolButton::clicked, m_model, &AppointmentFormModel::dismissRoomSuggestion);
-    layout->addWidget(dismiss);
-    refreshRoomSuggestion();
-    return m_roomSuggestion;
-}
-
-void AppointmentFormDialog::refreshRoomSuggestion()
-{
-    const std::optional<QString> suggested = m_model->shownRoomSuggestion();
-    if (suggested)
-        m_roomSuggestion->findChild<QLabel*>(QStringLiteral("roomSuggestionText"))
-            ->setText(QStringLiteral("Sala sugerida: ") + *suggested);
-    m_roomSuggestion->setVisible(suggested.has_value());
-}
 
 void AppointmentFormDialog::addWhenFields(FormFieldGrid* grid)
 {
@@ -701,7 +624,7 @@ void AppointmentFormDialog::addActivityFields(FormFieldGrid* grid)
     });
     connect(m_activity, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_model->pickActivity(activityValuePick(m_model->cascade(), m_model->choice(), value.toString()));
-        loadConfirmation();
+        m_confirmationLine->load(m_model->choice());
     });
     const bool manage = mayManageCatalogue();
     m_category->setManage(AppSelectManage { [this] { manageCatalogue(createProcedureCategoriesManageContent()); },
@@ -714,7 +637,8 @@ void AppointmentFormDialog::addActivityFields(FormFieldGrid* grid)
     m_offCatalogue->setTextFormat(Qt::PlainText);
     m_offCatalogue->hide();
     grid->addFullWidthField(m_offCatalogue);
-    grid->addFullWidthField(buildConfirmationLine());
+    m_confirmationLine = new ConfirmationLine;
+    grid->addFullWidthField(m_confirmationLine);
     addPayerField(grid);
 
     const AppointmentFormValues& values = m_model->values();
@@ -944,7 +868,7 @@ void AppointmentFormDialog::refreshValues()
         refreshRooms();
     else
         m_room->setValue(formVariant(values.room));
-    refreshRoomSuggestion();
+    m_roomSuggestion->refresh();
 }
 
 void AppointmentFormDialog::readWhen()

@@ -29,6 +29,8 @@ class AppointmentFormModel;
 class AppointmentMoneyPanel;
 class AppointmentPatientSection;
 class AvailabilityBanner;
+class ConfirmationLine;
+class RoomSuggestionLine;
 class FormFieldGrid;
 class PlanCoverageBanner;
 class PlanTab;
@@ -67,9 +69,6 @@ private:
     QWidget* buildGeneralTab();
     QWidget* buildPlanTab(PlanCoverageBanner* banner);
     void addPeopleFields(FormFieldGrid* grid);
-    // The procedure's confirmation reminder under the activity, read again for each activity chosen.
-    QWidget* buildConfirmationLine();
-    void loadConfirmation();
     // A patient chosen on either tab.
     void choosePatient(const std::optional<QJsonObject>& patient);
     // The "Plano" tab's own patient field, shown there while no patient is chosen.
@@ -80,8 +79,6 @@ private:
     // The room options (with their colours) and the hint under them when there are none.
     void refreshRooms();
     void manageRooms();
-    QWidget* buildRoomSuggestion();
-    void refreshRoomSuggestion();
     void addWhenFields(FormFieldGrid* grid);
     void addActivityFields(FormFieldGrid* grid);
     // Shows `content` to manage the catalogue, then reads the catalogue again.
@@ -141,11 +138,9 @@ private:
     QLabel* m_blockLine = nullptr;
     QWidget* m_pendingPlanHint = nullptr;
     QWidget* m_roomsHint = nullptr;
-    QWidget* m_roomSuggestion = nullptr;
+    RoomSuggestionLine* m_roomSuggestion = nullptr;
     QLabel* m_offCatalogue = nullptr;
-    QWidget* m_confirmationLine = nullptr;
-    QLabel* m_confirmationText = nullptr;
-    int m_confirmationTicket = 0;
+    ConfirmationLine* m_confirmationLine = nullptr;
     // Names being switched on: a second choice while the first call runs starts nothing.
     QSet<QString> m_reactivating;
     QLineEdit* m_recurrenceCount = nullptr;

@@ -1010,8 +1010,8 @@ TEST_F(AppointmentFormTest, AnUnavailableProfessionalIsSwitchedOnBeforeBeingChos
     AppointmentFormInputs inputs = appointmentFormTestInputs();
     inputs.members.append(QJsonObject { { "id", 7 }, { "name", "Dra. Carla Mendes" }, { "has_agenda", false },
         { "is_active", true }, { "role", "dentist" } });
-    inputs.members.append(QJsonObject { { "id", 8 }, { "name", "Dr. Ex Sócio" }, { "has_agenda", false },
-        { "is_active", false } });
+    inputs.members.append(
+        QJsonObject { { "id", 8 }, { "name", "Dr. Ex Sócio" }, { "has_agenda", false }, { "is_active", false } });
     inputs.unavailableProfessionals = { QJsonObject { { "id", "ap-3" }, { "name", "Dr. Davi Rocha" } } };
     struct Case
     {
@@ -1023,8 +1023,7 @@ TEST_F(AppointmentFormTest, AnUnavailableProfessionalIsSwitchedOnBeforeBeingChos
         QString notice;
     };
     const Case cases[] {
-        { "off the agenda, refused", "Dra. Carla Mendes", "PUT", "/v1/access/members/7", true,
-            "Erro ao reativar: " },
+        { "off the agenda, refused", "Dra. Carla Mendes", "PUT", "/v1/access/members/7", true, "Erro ao reativar: " },
         { "off the agenda", "Dra. Carla Mendes", "PUT", "/v1/access/members/7", false,
             "Dra. Carla Mendes agora aparece na agenda." },
         { "inactive agenda professional", "Dr. Davi Rocha", "PUT", "/v1/settings/agenda-professionals/ap-3", false,
@@ -1036,8 +1035,8 @@ TEST_F(AppointmentFormTest, AnUnavailableProfessionalIsSwitchedOnBeforeBeingChos
         service().replace(c.method.toUtf8(), c.path,
             c.fails ? FakeAnswer::json(QJsonObject { { "error", "Sem permissão" } }, 403)
                     : FakeAnswer::json(c.path.contains(u"members")
-                              ? QJsonObject { { "id", 7 } }
-                              : QJsonObject { { "professional", QJsonObject { { "id", "ap-3" } } } }));
+                            ? QJsonObject { { "id", 7 } }
+                            : QJsonObject { { "professional", QJsonObject { { "id", "ap-3" } } } }));
         AppointmentFormDialog* dialog = open(inputs);
         auto* professional = part<AppSelectField>(dialog, "appointmentProfessional");
         QStringList labels;
@@ -1102,17 +1101,17 @@ TEST_F(AppointmentFormTest, TheActivitysConfirmationReminderIsNamedUnderIt)
     const QJsonObject own { { "flow", "confirmacao" },
         { "resolved", QJsonObject { { "enabled", true }, { "hours_before", 48 }, { "source", "procedure" } } } };
     const Case cases[] {
-        { "the clinic's default", FakeAnswer::json(QJsonObject { { "flows", QJsonArray { QJsonObject {
-                                                                     { "flow", "confirmacao" } } } } }),
+        { "the clinic's default",
+            FakeAnswer::json(QJsonObject { { "flows", QJsonArray { QJsonObject { { "flow", "confirmacao" } } } } }),
             "Confirmação automática: 24 h antes (padrão da clínica)" },
         { "the procedure's own", FakeAnswer::json(QJsonObject { { "flows", QJsonArray { own } } }),
             "Confirmação automática: 48 h antes" },
         { "switched off",
-            FakeAnswer::json(QJsonObject { { "flows",
-                QJsonArray { QJsonObject { { "flow", "confirmacao" }, { "enabled", false } } } } }),
+            FakeAnswer::json(QJsonObject {
+                { "flows", QJsonArray { QJsonObject { { "flow", "confirmacao" }, { "enabled", false } } } } }),
             "Confirmação automática desabilitada para este procedimento" },
-        { "no reminder flow", FakeAnswer::json(QJsonObject { { "flows", QJsonArray { QJsonObject {
-                                                                 { "flow", "avaliacao" } } } } }),
+        { "no reminder flow",
+            FakeAnswer::json(QJsonObject { { "flows", QJsonArray { QJsonObject { { "flow", "avaliacao" } } } } }),
             QString() },
         { "failed read", FakeAnswer::json(QJsonObject { { "message", "Falha" } }, 500), QString() },
     };

@@ -539,9 +539,10 @@ TEST_F(AppointmentMoneyFormTest, AFurtherActivityIsNarrowedByCategoryAndTheProfe
     AppointmentFormInputs inputs = moneyFormInputs();
     inputs.members[0] = QJsonObject { { "id", 1 }, { "name", "Dra. Ana Souza" },
         { "allowed_procedure_ids", QJsonArray { "101", "103", "105" } } };
-    inputs.procedureCategories = { QJsonObject { { "id", "c1" }, { "name", "Odontologia" },
-                                       { "children", QJsonArray { QJsonObject { { "id", "c1a" }, { "name", "Dentística" } } } } },
-        QJsonObject { { "id", "c2" }, { "name", "Estética" } } };
+    inputs.procedureCategories
+        = { QJsonObject { { "id", "c1" }, { "name", "Odontologia" },
+                { "children", QJsonArray { QJsonObject { { "id", "c1a" }, { "name", "Dentística" } } } } },
+              QJsonObject { { "id", "c2" }, { "name", "Estética" } } };
     inputs.procedures = { QJsonObject { { "id", 101 }, { "name", "Consulta de avaliação" }, { "category_id", "c1" } },
         QJsonObject { { "id", 103 }, { "name", "Restauração em resina" }, { "category_id", "c1" },
             { "category_ids", QJsonArray { "c1a" } } },
@@ -564,8 +565,9 @@ TEST_F(AppointmentMoneyFormTest, AFurtherActivityIsNarrowedByCategoryAndTheProfe
         << "only what she may do, and no open category for a row added by hand";
     EXPECT_EQ(section->findChild<AppSelectField*>("addsvc_subcategory_0"), nullptr);
     ASSERT_TRUE(chooseOption(section->findChild<AppSelectField*>("addsvc_category_0"), QStringLiteral("Odontologia")));
-    ASSERT_TRUE(waitUntil([&] { return labels() == QStringList { "Consulta de avaliação", "Restauração em resina" }; }))
-        << labels().join(", ").toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return labels() == QStringList { "Consulta de avaliação", "Restauração em resina" };
+    })) << labels().join(", ").toStdString();
     AppSelectField* subcategory = nullptr;
     ASSERT_TRUE(waitUntil(
         [&] { return (subcategory = section->findChild<AppSelectField*>("addsvc_subcategory_0")) != nullptr; }));
@@ -574,7 +576,8 @@ TEST_F(AppointmentMoneyFormTest, AFurtherActivityIsNarrowedByCategoryAndTheProfe
         << labels().join(", ").toStdString();
     settleLayouts();
     grabToPng(section, QStringLiteral("appointment_form_further_activity_cascade"));
-    ASSERT_TRUE(chooseOption(section->findChild<AppSelectField*>("addsvc_activity_0"), QStringLiteral("Restauração em resina")));
+    ASSERT_TRUE(chooseOption(
+        section->findChild<AppSelectField*>("addsvc_activity_0"), QStringLiteral("Restauração em resina")));
     ASSERT_TRUE(waitUntil([&] { return button(section, "Confirmar atividade") != nullptr; }));
     ASSERT_TRUE(click(section, "Confirmar atividade"));
     const QJsonObject sent = submitted(dialog);

@@ -381,7 +381,8 @@ TEST_F(PlanTabTest, AnActivityMissingFromTheFormIsLookedUpInTheActiveCatalogueBe
         if (notice.message.startsWith(u"A atividade vendida") && notice.actionLabel == u"Gerenciar")
             manage = notice.onAction;
     ASSERT_TRUE(manage) << "the notice offers \"Gerenciar\"";
-    service().replace("GET", "/v1/settings/procedures", FakeAnswer::json(QJsonObject { { "procedures", QJsonArray() } }));
+    service().replace(
+        "GET", "/v1/settings/procedures", FakeAnswer::json(QJsonObject { { "procedures", QJsonArray() } }));
     const auto before = catalogueAsked().size();
     answers().answerNext(QStringLiteral("manage_dialog"), QVariant());
     manage();

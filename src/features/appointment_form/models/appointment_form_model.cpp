@@ -274,12 +274,12 @@ void AppointmentFormModel::assignProfessional(const QString& name)
             break;
         }
     }
-    const std::optional<QString> room = appointmentFormRoomFor(m_inputs.defaultRoomByProfessional,
-        m_inputs.roomObjects, m_values.professionalName, m_values.professionalUserId);
+    const std::optional<QString> room = appointmentFormRoomFor(m_inputs.defaultRoomByProfessional, m_inputs.roomObjects,
+        m_values.professionalName, m_values.professionalUserId);
     m_suggestedRoom = room;
     m_roomSuggestionDismissed = false;
-    // A new appointment's room follows the professional until the user picks one; an edited one only
-    // hears of the usual room.
+    // Until the user pins a room, a booking moves along with its professional; an edit never moves on
+    // its own and only gets the line offering the usual room.
     if (room && !isEditing() && (!m_values.room || !m_roomPinned))
         m_values.room = room;
 }

@@ -44,9 +44,9 @@ QString unavailableProfessionalReason(const QJsonObject& info)
 
 QString unavailableProfessionalTip(const QJsonObject& info)
 {
-    return info.contains(u"member_id")
-        ? QStringLiteral("Aparece na agenda está desligado no cadastro. Liga em Configurações > Equipe > Profissionais.")
-        : QStringLiteral("Profissional inativo em Configurar agenda.");
+    return info.contains(u"member_id") ? QStringLiteral(
+               "Aparece na agenda está desligado no cadastro. Liga em Configurações > Equipe > Profissionais.")
+                                       : QStringLiteral("Profissional inativo em Configurar agenda.");
 }
 
 QString reactivateProfessionalLabel(const QJsonObject& info)

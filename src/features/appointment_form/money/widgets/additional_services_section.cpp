@@ -261,8 +261,8 @@ void AdditionalServicesSection::addCategoryFields(
     fields->addWidget(subcategory, 1);
     connect(subcategory, &AppSelectField::valueChanged, this, [this, key](const QVariant& value) {
         const AdditionalService* row = m_state.row(key);
-        filterActivities(key, row ? row->typeId : std::nullopt,
-            value.isNull() ? std::nullopt : std::optional(value.toString()));
+        filterActivities(
+            key, row ? row->typeId : std::nullopt, value.isNull() ? std::nullopt : std::optional(value.toString()));
     });
 }
 
