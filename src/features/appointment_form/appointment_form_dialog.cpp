@@ -550,7 +550,6 @@ void AppointmentFormDialog::manageRooms()
     });
 }
 
-
 void AppointmentFormDialog::addWhenFields(FormFieldGrid* grid)
 {
     const AppointmentFormValues& values = m_model->values();
