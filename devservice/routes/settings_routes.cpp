@@ -190,6 +190,17 @@ void registerProcedureRoutes(DevContext& context)
     context.onAuthed("GET", base + "/{id}/concierge", [&store](const RecordedRequest& r, const QJsonObject&) {
         return wrapped("flows", conciergeFlows(store, idParam(r)));
     });
+    // The confirmation reminder as it applies to the procedure: its own setting, else the clinic's.
+    context.onAuthed("GET", QStringLiteral("/v1/procedures/{id}/concierge-config"),
+        [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto own = store.find("procedure_concierge", idParam(r) + QStringLiteral("-confirmacao"));
+            const QJsonObject moment
+                = own ? own->value(u"automations").toObject().value(u"confirmacao").toObject() : QJsonObject();
+            const QJsonObject resolved { { "enabled", moment.value(u"enabled").toBool(true) },
+                { "hours_before", moment.value(u"hours_before").toInt(24) },
+                { "source", own ? QStringLiteral("procedure") : QStringLiteral("default") } };
+            return wrapped("flows", QJsonArray { QJsonObject { { "flow", "confirmacao" }, { "resolved", resolved } } });
+        });
     context.onAuthed("PUT", base + "/{id}/concierge", [&store](const RecordedRequest& r, const QJsonObject&) {
         const QJsonObject body = r.json().toObject();
         const QString flow = body.value(u"flow").toString();

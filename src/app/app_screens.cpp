@@ -5,6 +5,7 @@
 #include "core/auth/auth_notifier.h"
 #include "core/routing/route_table.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/select/app_manage_dialog.h"
 #include "features/academy/academy_screens.h"
 #include "features/access/access_requests.h"
 #include "features/access/access_settings_tabs.h"
@@ -85,6 +86,7 @@
 #include "features/reminders/reminders_screens.h"
 #include "features/reports/reports_screens.h"
 #include "features/roadmap/roadmap_screens.h"
+#include "features/settings/rooms_settings.h"
 #include "features/settings/settings_screens.h"
 #include "features/signatures/signatures_screens.h"
 #include "features/sorvena/sorvena_screens.h"
@@ -277,6 +279,8 @@ const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider"
         // Screens the appointment form opens from other modules.
         scope.read(appointmentFormHooksProvider).openProfessionalSchedule = showProfessionalScheduleDialog;
         scope.read(appointmentFormHooksProvider).createTreatmentPlan = showTreatmentPlanFormDialog;
+        scope.read(appointmentFormHooksProvider).manageRooms
+            = [](QWidget* context) { return showAppManageDialog(context, createRoomsManageContent()); };
         scope.read(budgetHooksProvider).proceduresManageContent = createProceduresManageContent;
         scope.read(procedureConciergeHooksProvider).editAutomation = showConciergeAutomationDialog;
         installWhatsAppPanelHooks(scope);

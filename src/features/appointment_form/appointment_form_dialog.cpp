@@ -1,16 +1,21 @@
 #include "features/appointment_form/appointment_form_dialog.h"
 
+#include "core/api/access_member/access_member_api.h"
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
+#include "core/api/room/room_api.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/time_of_day.h"
 #include "core/utils/app_masks.h"
+#include "core/utils/color_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -29,6 +34,7 @@
 #include "features/appointment_form/models/appointment_form_model.h"
 #include "features/appointment_form/models/appointment_payload.h"
 #include "features/appointment_form/models/catalog_permission_hints.h"
+#include "features/appointment_form/models/unavailable_professionals.h"
 #include "features/appointment_form/money/services/appointment_composition_loader.h"
 #include "features/appointment_form/money/widgets/additional_services_section.h"
 #include "features/appointment_form/money/widgets/appointment_money_panel.h"
@@ -40,8 +46,10 @@
 #include "features/appointment_form/widgets/appointment_chip_row.h"
 #include "features/appointment_form/widgets/appointment_patient_section.h"
 #include "features/appointment_form/widgets/availability_banner.h"
+#include "features/appointment_form/widgets/confirmation_line.h"
 #include "features/appointment_form/widgets/occurrence_slot_picker_dialog.h"
 #include "features/appointment_form/widgets/recurrence_preview.h"
+#include "features/appointment_form/widgets/room_suggestion_line.h"
 #include "features/patients/patient_picker_field.h"
 #include "features/procedures/procedures_settings_tabs.h"
 
@@ -162,6 +170,13 @@ QList<AppSelectOption> formOptionsOf(const JsonList& records, const QString& all
     return options;
 }
 
+bool mayManageCatalogue()
+{
+    const UserMap user = readProvider(authProvider).user();
+    return canTenantAction(user, QStringLiteral("settings.procedures"), QStringLiteral("update"))
+        || hasTenantPermission(user, QStringLiteral("settings.write"));
+}
+
 QString formSubmitLabel(bool editing) { return editing ? QStringLiteral("Salvar") : QStringLiteral("Agendar"); }
 
 } // namespace
@@ -192,10 +207,12 @@ void AppointmentFormDialog::connectModel()
     connect(m_model, &AppointmentFormModel::valuesChanged, this, &AppointmentFormDialog::refreshValues);
     connect(m_model, &AppointmentFormModel::cascadeChanged, this, &AppointmentFormDialog::refreshCascade);
     connect(m_model, &AppointmentFormModel::recurrenceChanged, this, &AppointmentFormDialog::refreshRecurrence);
+    connect(m_model, &AppointmentFormModel::roomsChanged, this, &AppointmentFormDialog::refreshRooms);
     connect(m_model, &AppointmentFormModel::slotChanged, this, [this] {
         m_planTab->formChanged();
         m_money->mainChanged();
         refreshBlock();
+        m_roomSuggestion->refresh();
     });
     connect(&m_model->checks(), &AppointmentSlotChecks::availabilityChanged, this,
         &AppointmentFormDialog::showAvailability);
@@ -287,7 +304,12 @@ QWidget* AppointmentFormDialog::buildPlanTab(PlanCoverageBanner* banner)
         .categoryMinutes = [&model](const QString& id) { return model.cascade().categoryDurationFor(id); },
         .visit = planVisitHooks(*m_money),
         .replaceProcedures = [this](const JsonList& procedures) { m_model->replaceProcedures(procedures); },
+        .patientPicker = [this] { return buildPlanPatientPicker(); },
     };
+    if (mayManageCatalogue()) {
+        hooks.manageProcedures = [this] { manageCatalogue(createProceduresManageContent()); };
+        hooks.manageCategories = [this] { manageCatalogue(createProcedureCategoriesManageContent()); };
+    }
     const PlanLink link { .planId = model.values().planId, .planItemId = model.values().planItemId };
     m_planTab = new PlanTab(std::move(hooks), link, banner);
     m_planTab->setObjectName(QStringLiteral("appointmentPlanTab"));
@@ -298,8 +320,10 @@ QWidget* AppointmentFormDialog::buildPlanTab(PlanCoverageBanner* banner)
         m_money->planChanged();
     });
     connect(m_planTab, &PlanTab::redrawn, m_money, &AppointmentMoneyPanel::planChanged);
-    connect(m_planTab, &PlanTab::activityRequested, this,
-        [this](const QJsonObject& procedure) { m_model->pickActivity(procedurePick(procedure, m_model->choice())); });
+    connect(m_planTab, &PlanTab::activityRequested, this, [this](const QJsonObject& procedure) {
+        m_model->pickActivity(procedurePick(procedure, m_model->choice()));
+        m_confirmationLine->load(m_model->choice());
+    });
     connect(m_planTab, &PlanTab::pendingCategoryRequested, this, [this](const QString& categoryId) {
         m_model->pickActivity(pendingCategoryPick(m_model->cascade(), categoryId));
     });
@@ -341,43 +365,189 @@ void AppointmentFormDialog::addPeopleFields(FormFieldGrid* grid)
     m_patientSection = new AppointmentPatientSection(m_model->editedId(), !m_model->isEditing(), nullptr);
     m_patientSection->setObjectName(QStringLiteral("appointmentPatientSection"));
     m_patientSection->setPatient(values.patient);
-    connect(m_patientSection, &AppointmentPatientSection::patientChanged, this,
-        [this](const std::optional<QJsonObject>& patient) {
-            m_money->setPatient(patient);
-            m_model->setPatient(patient);
-            if (m_setPayerPatient)
-                m_setPayerPatient(patient ? jsonIdAsString(patient->value("id")) : std::nullopt);
-        });
+    connect(m_patientSection, &AppointmentPatientSection::patientChanged, this, &AppointmentFormDialog::choosePatient);
     grid->addFullWidthField(m_patientSection);
     grid->addFullWidthField(buildPendingPlanHint());
 
-    QList<AppSelectOption> professionals;
-    for (const QString& name : m_model->professionalChoices())
-        professionals.append({ name, name });
     m_professional = new AppSelectField(QStringLiteral("Profissional"));
     m_professional->setObjectName(QStringLiteral("appointmentProfessional"));
-    m_professional->setOptions(professionals);
-    m_professional->setValue(values.professionalName);
-    connect(m_professional, &AppSelectField::valueChanged, this,
-        [this](const QVariant& value) { m_model->setProfessional(value.toString()); });
+    refreshProfessionals();
+    connect(m_professional, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+        // An unavailable professional is never chosen: the choice asks to switch them on.
+        if (value.typeId() == QMetaType::QJsonObject) {
+            m_professional->setValue(m_model->values().professionalName);
+            reactivateProfessional(value.toJsonObject());
+            return;
+        }
+        m_model->setProfessional(value.toString());
+    });
 
-    const QStringList& roomNames = m_model->inputs().rooms;
-    QList<AppSelectOption> rooms { { QVariant(), QStringLiteral("Sem sala") } };
-    for (const QString& room : roomNames)
-        rooms.append({ room, room });
     m_room = new AppSelectField(QStringLiteral("Sala"));
     m_room->setObjectName(QStringLiteral("appointmentRoom"));
-    m_room->setOptions(rooms);
-    m_room->setValue(formVariant(values.room));
+    if (readProvider(appointmentFormHooksProvider).manageRooms)
+        m_room->setManage(AppSelectManage { [this] { manageRooms(); }, isAdminRole(readProvider(authProvider).user()),
+            QStringLiteral("Gerenciar salas") });
     connect(m_room, &AppSelectField::valueChanged, this,
         [this](const QVariant& value) { m_model->setRoom(formOptionalText(value)); });
     grid->addFieldRow({ m_professional, m_room });
-    const UserMap user = readProvider(authProvider).user();
-    if (roomNames.isEmpty() && appointmentCatalogBlocked(user, QStringLiteral("rooms")))
-        grid->addFullWidthField(formPermissionHint(roomsPermissionHint()));
-    else if (roomNames.isEmpty())
-        grid->addFullWidthField(
-            formMutedLine(QStringLiteral("Nenhuma sala cadastrada. Cadastre em Configurações › Salas.")));
+    m_roomsHint = new QWidget;
+    auto* hintLayout = new QVBoxLayout(m_roomsHint);
+    hintLayout->setContentsMargins(0, 0, 0, 0);
+    grid->addFullWidthField(m_roomsHint);
+    m_roomSuggestion = new RoomSuggestionLine(*m_model);
+    grid->addFullWidthField(m_roomSuggestion);
+    refreshRooms();
+}
+
+void AppointmentFormDialog::choosePatient(const std::optional<QJsonObject>& patient)
+{
+    // Both tabs' pickers show the one patient.
+    for (AppointmentPatientSection* section : { m_patientSection, m_planPatientSection.data() })
+        if (section && section != sender())
+            section->setPatient(patient);
+    m_money->setPatient(patient);
+    m_model->setPatient(patient);
+    if (m_setPayerPatient)
+        m_setPayerPatient(patient ? jsonIdAsString(patient->value("id")) : std::nullopt);
+}
+
+QWidget* AppointmentFormDialog::buildPlanPatientPicker()
+{
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 8);
+    m_planPatientSection = new AppointmentPatientSection(m_model->editedId(), false, holder);
+    m_planPatientSection->setObjectName(QStringLiteral("planPatientSection"));
+    // The general tab's parts keep their names to themselves.
+    const QList<std::pair<const char*, const char*>> renamed { { "appointmentPatient", "planPatient" },
+        { "appointmentNewPatient", "planNewPatient" }, { "patientHistoryLine", "planPatientHistoryLine" } };
+    for (const auto& [name, planName] : renamed)
+        if (auto* part = m_planPatientSection->findChild<QWidget*>(QLatin1String(name)))
+            part->setObjectName(QLatin1String(planName));
+    m_planPatientSection->setPatient(m_model->values().patient);
+    connect(
+        m_planPatientSection, &AppointmentPatientSection::patientChanged, this, &AppointmentFormDialog::choosePatient);
+    layout->addWidget(m_planPatientSection);
+    return holder;
+}
+
+void AppointmentFormDialog::refreshProfessionals()
+{
+    QList<AppSelectOption> professionals;
+    for (const QString& name : m_model->professionalChoices())
+        professionals.append({ name, name });
+    for (const QJsonObject& info : m_model->unavailableChoices()) {
+        const QString name = readText(info, u"name");
+        professionals.append(AppSelectOption { .value = info,
+            .label = name,
+            .subtitle = unavailableProfessionalReason(info) + QStringLiteral(" \u00B7 ")
+                + (isAdminRole(readProvider(authProvider).user()) ? reactivateProfessionalLabel(info)
+                                                                  : unavailableProfessionalTip(info)),
+            .showAvatar = true,
+            .color = appColors().inkSoft });
+    }
+    const QSignalBlocker blockProfessional(m_professional);
+    m_professional->setOptions(professionals);
+    m_professional->setValue(m_model->values().professionalName);
+}
+
+QCoro::Task<> AppointmentFormDialog::reactivateProfessional(QJsonObject info)
+{
+    QPointer<AppointmentFormDialog> self(this);
+    const QString name = readText(info, u"name");
+    if (name.isEmpty() || m_reactivating.contains(name))
+        co_return;
+    if (!isAdminRole(readProvider(authProvider).user())) {
+        AppNotice::show(this, name + QStringLiteral(": ") + unavailableProfessionalTip(info), AppNoticeType::info);
+        co_return;
+    }
+    const std::optional<QString> agendaId = jsonIdAsString(info.value(u"id"));
+    const std::optional<qint64> memberId = jsonIdAsInt(info.value(u"member_id"));
+    if (!agendaId && !memberId)
+        co_return;
+    ConfirmOptions question { .title = reactivateProfessionalLabel(info),
+        .message = name + QStringLiteral(" \u00B7 ") + unavailableProfessionalReason(info),
+        .confirmLabel = reactivateProfessionalLabel(info) };
+    auto asking = confirmAction(this, question);
+    const bool confirmed = co_await std::move(asking);
+    if (!self || !confirmed || self->m_reactivating.contains(name))
+        co_return;
+    self->m_reactivating.insert(name);
+    try {
+        if (memberId) {
+            const QString role = readText(info, u"role", QStringLiteral("staff"));
+            const MemberChanges changes { .hasAgenda = true };
+            auto update = readProvider(accessMemberApiProvider).updateMember(*memberId, role, changes);
+            co_await std::move(update);
+        } else {
+            const QJsonObject active { { "active", true } };
+            auto update = readProvider(roomApiProvider).updateAgendaProfessional(*agendaId, active);
+            co_await std::move(update);
+        }
+    } catch (...) {
+        if (self) {
+            self->m_reactivating.remove(name);
+            AppNotice::show(
+                self, errorNotice(QStringLiteral("Erro ao reativar"), std::current_exception()), AppNoticeType::error);
+        }
+        co_return;
+    }
+    if (!self)
+        co_return;
+    self->m_reactivating.remove(name);
+    self->m_model->markReactivated(name);
+    self->m_model->setProfessional(name);
+    self->refreshProfessionals();
+    AppNotice::show(self,
+        name + (memberId ? QStringLiteral(" agora aparece na agenda.") : QStringLiteral(" reativado.")),
+        AppNoticeType::success);
+}
+
+void AppointmentFormDialog::refreshRooms()
+{
+    const AppointmentFormInputs& inputs = m_model->inputs();
+    const std::optional<QString>& chosen = m_model->values().room;
+    QList<AppSelectOption> rooms { { QVariant(), QStringLiteral("Sem sala") } };
+    for (const QString& room : inputs.rooms) {
+        AppSelectOption option { room, room };
+        for (const QJsonObject& record : inputs.roomObjects)
+            if (readText(record, u"name") == room) {
+                option.color = tryParseHexColor(jsonIdAsString(record.value(u"color"))).value_or(QColor());
+                break;
+            }
+        rooms.append(option);
+    }
+    // A stored room the clinic has since removed stays choosable, so an edit does not drop it.
+    if (chosen && !inputs.rooms.contains(*chosen))
+        rooms.append({ *chosen, *chosen });
+    {
+        const QSignalBlocker blockRoom(m_room);
+        m_room->setOptions(rooms);
+        m_room->setValue(formVariant(chosen));
+    }
+    QLayout* hints = m_roomsHint->layout();
+    while (QLayoutItem* item = hints->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (inputs.rooms.isEmpty() && appointmentCatalogBlocked(readProvider(authProvider).user(), QStringLiteral("rooms")))
+        hints->addWidget(formPermissionHint(roomsPermissionHint()));
+    else if (inputs.rooms.isEmpty())
+        hints->addWidget(formMutedLine(QStringLiteral("Nenhuma sala cadastrada. Cadastre em Configurações › Salas.")));
+    m_roomsHint->setVisible(hints->count() > 0);
+}
+
+void AppointmentFormDialog::manageRooms()
+{
+    const auto& manage = readProvider(appointmentFormHooksProvider).manageRooms;
+    if (!manage)
+        return;
+    whileAlive(this, manage(this), [this] {
+        // A failed reading keeps the rooms the form offers.
+        whileAlive(
+            this, readProvider(roomApiProvider).getRooms(true),
+            [this](JsonList rooms) { m_model->replaceRooms(rooms); }, [](std::exception_ptr) {});
+    });
 }
 
 void AppointmentFormDialog::addWhenFields(FormFieldGrid* grid)
@@ -453,15 +623,21 @@ void AppointmentFormDialog::addActivityFields(FormFieldGrid* grid)
     });
     connect(m_activity, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_model->pickActivity(activityValuePick(m_model->cascade(), m_model->choice(), value.toString()));
+        m_confirmationLine->load(m_model->choice());
     });
-    const UserMap user = readProvider(authProvider).user();
-    const bool manage = canTenantAction(user, QStringLiteral("settings.procedures"), QStringLiteral("update"))
-        || hasTenantPermission(user, QStringLiteral("settings.write"));
+    const bool manage = mayManageCatalogue();
     m_category->setManage(AppSelectManage { [this] { manageCatalogue(createProcedureCategoriesManageContent()); },
         manage, QStringLiteral("Gerenciar categorias") });
     m_activity->setManage(AppSelectManage {
         [this] { manageCatalogue(createProceduresManageContent()); }, manage, QStringLiteral("Gerenciar atividades") });
     grid->addFieldRow({ m_category, m_subcategory, m_activity });
+    m_offCatalogue = formMutedLine(QString());
+    m_offCatalogue->setObjectName(QStringLiteral("appointmentOffCatalogue"));
+    m_offCatalogue->setTextFormat(Qt::PlainText);
+    m_offCatalogue->hide();
+    grid->addFullWidthField(m_offCatalogue);
+    m_confirmationLine = new ConfirmationLine;
+    grid->addFullWidthField(m_confirmationLine);
     addPayerField(grid);
 
     const AppointmentFormValues& values = m_model->values();
@@ -669,6 +845,14 @@ void AppointmentFormDialog::refreshCascade()
     m_activity->setValue(choice.pendingCategoryId ? QVariant(pendingCategoryValue)
             : listed                              ? formVariant(choice.procedureId)
                                                   : QVariant());
+    // An edited appointment whose activity the catalogue no longer has still says what it was.
+    const QString service = m_model->values().service.trimmed();
+    const bool offCatalogue
+        = m_model->isEditing() && !choice.procedureId && !choice.pendingCategoryId && !service.isEmpty();
+    if (m_offCatalogue) {
+        m_offCatalogue->setText(QStringLiteral("Atividade atual: ") + service + QStringLiteral(" (fora do catálogo)"));
+        m_offCatalogue->setVisible(offCatalogue);
+    }
 }
 
 void AppointmentFormDialog::refreshValues()
@@ -679,7 +863,11 @@ void AppointmentFormDialog::refreshValues()
     const QSignalBlocker blockTelemedicine(m_telemedicine);
     m_telemedicine->setChecked(values.telemedicine);
     m_professional->setValue(values.professionalName);
-    m_room->setValue(formVariant(values.room));
+    if (values.room && indexOfOptionValue(m_room->options(), *values.room) < 0)
+        refreshRooms();
+    else
+        m_room->setValue(formVariant(values.room));
+    m_roomSuggestion->refresh();
 }
 
 void AppointmentFormDialog::readWhen()
@@ -944,6 +1132,7 @@ void AppointmentFormDialog::makeMoneyPanel()
     const AppointmentFormModel& model = *m_model;
     const AppointmentFormInputs& inputs = model.inputs();
     AppointmentMoneyContext context { .procedures = inputs.procedures,
+        .categories = inputs.procedureCategories,
         .members = inputs.members,
         .rooms = inputs.rooms,
         .defaultRooms = inputs.defaultRoomByProfessional,

@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 #include <QJsonObject>
+#include <QPointer>
+#include <QSet>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
@@ -27,6 +29,8 @@ class AppointmentFormModel;
 class AppointmentMoneyPanel;
 class AppointmentPatientSection;
 class AvailabilityBanner;
+class ConfirmationLine;
+class RoomSuggestionLine;
 class FormFieldGrid;
 class PlanCoverageBanner;
 class PlanTab;
@@ -65,6 +69,16 @@ private:
     QWidget* buildGeneralTab();
     QWidget* buildPlanTab(PlanCoverageBanner* banner);
     void addPeopleFields(FormFieldGrid* grid);
+    // A patient chosen on either tab.
+    void choosePatient(const std::optional<QJsonObject>& patient);
+    // The "Plano" tab's own patient field, shown there while no patient is chosen.
+    QWidget* buildPlanPatientPicker();
+    // The professionals offered, then the unavailable ones, who are switched on again when chosen.
+    void refreshProfessionals();
+    QCoro::Task<> reactivateProfessional(QJsonObject info);
+    // The room options (with their colours) and the hint under them when there are none.
+    void refreshRooms();
+    void manageRooms();
     void addWhenFields(FormFieldGrid* grid);
     void addActivityFields(FormFieldGrid* grid);
     // Shows `content` to manage the catalogue, then reads the catalogue again.
@@ -106,6 +120,7 @@ private:
     AvailabilityBanner* m_banner = nullptr;
     PlanTab* m_planTab = nullptr;
     AppointmentPatientSection* m_patientSection = nullptr;
+    QPointer<AppointmentPatientSection> m_planPatientSection;
     AppSelectField* m_professional = nullptr;
     AppSelectField* m_room = nullptr;
     AppSelectField* m_category = nullptr;
@@ -122,6 +137,12 @@ private:
     QList<QPushButton*> m_weekdays;
     QLabel* m_blockLine = nullptr;
     QWidget* m_pendingPlanHint = nullptr;
+    QWidget* m_roomsHint = nullptr;
+    RoomSuggestionLine* m_roomSuggestion = nullptr;
+    QLabel* m_offCatalogue = nullptr;
+    ConfirmationLine* m_confirmationLine = nullptr;
+    // Names being switched on: a second choice while the first call runs starts nothing.
+    QSet<QString> m_reactivating;
     QLineEdit* m_recurrenceCount = nullptr;
     QWidget* m_customRow = nullptr;
     RecurrencePreview* m_preview = nullptr;

@@ -43,6 +43,8 @@ struct AppointmentFormHooks
     std::function<QCoro::Task<std::optional<QString>>(QWidget* context, QString patientId)> createTreatmentPlan {};
     // "Quem paga", under the activity; without it the form offers no payer and sends the one it was opened with.
     std::function<AppointmentPayerControl(AppointmentPayerInputs inputs)> payerField {};
+    // The clinic's rooms list to manage them ("Gerenciar salas"); finishes when it closes.
+    std::function<QCoro::Task<>(QWidget* context)> manageRooms {};
 };
 
 extern const Provider<AppointmentFormHooks> appointmentFormHooksProvider;

@@ -17,6 +17,7 @@
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/select/app_chip_select.h"
 #include "features/agenda/models/agenda_view.h"
 #include "features/agenda/screens/agenda_creation_flow.h"
 #include "features/agenda/screens/agenda_screen.h"
@@ -36,6 +37,7 @@
 #include <QDir>
 #include <QListView>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -43,6 +45,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace oravela;
@@ -110,6 +113,50 @@ TEST_F(AgendaToolbarTest, KioskAndTvButtonsLeadToTheirPages)
         EXPECT_EQ(went.takeLast().first().toString(), QString::fromLatin1(path));
     }
     EXPECT_EQ(agendaTool(screen, "agenda-checkin-kiosk")->toolTip(), "Totem de chegada");
+}
+
+// Wide windows filter by status from the header too: the menu marks the status chosen and its icon says it.
+TEST_F(AgendaToolbarTest, TheHeadersStatusMenuFiltersAndSaysWhichStatus)
+{
+    resizeWindow(1366, 768);
+    AgendaScreen* screen = open();
+    QToolButton* tool = agendaTool(screen, "agenda-status-filter");
+    ASSERT_TRUE(tool && tool->isVisible());
+    EXPECT_EQ(tool->toolTip(), "Filtrar por status");
+    const std::size_t before = service().requestsTo("GET", "/v1/appointments").size();
+    ASSERT_TRUE(chooseMenuEntry(tool, "Confirmado"));
+    // Any read after the choice may carry the filter (a refresh can come in between); a loaded machine
+    // gets a long limit, the condition ends the wait.
+    ASSERT_TRUE(waitUntil(
+        [this, before] {
+            const auto asked = service().requestsTo("GET", "/v1/appointments");
+            return std::any_of(asked.begin() + std::ptrdiff_t(std::min(before, asked.size())), asked.end(),
+                [](const auto& request) { return request.queryValue("status") == u"confirmed"; });
+        },
+        std::chrono::seconds(60)))
+        << "no read of the agenda filtered by the chosen status";
+    ASSERT_TRUE(settled(screen));
+    EXPECT_EQ(screen->state().query().filters.status, std::optional<QString>("confirmed"));
+    EXPECT_EQ(tool->toolTip(), "Filtrar por status: Confirmado");
+    EXPECT_EQ(agendaPart<AppChipSelect>(screen, "agendaStatusFilter")->value().toString(), "confirmed")
+        << "the filter row shows the same status";
+    QTest::mouseClick(tool, Qt::LeftButton);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+    QStringList checked;
+    for (const QAction* action : menu->actions()) {
+        if (action->isChecked())
+            checked.append(action->text());
+    }
+    EXPECT_EQ(checked, QStringList { "Confirmado" });
+    menu->close();
+    ASSERT_TRUE(chooseMenuEntry(tool, "Todos status"));
+    ASSERT_TRUE(settled(screen));
+    EXPECT_FALSE(screen->state().query().filters.status.has_value());
+    EXPECT_EQ(tool->toolTip(), "Filtrar por status");
+    resizeWindow(900, 700);
+    settleLayouts();
+    EXPECT_FALSE(tool->isVisible()) << "narrower windows keep the filter row's choice only";
 }
 
 TEST_F(AgendaToolbarTest, ExportsThePeriodAndFiltersShownThroughThePrintPreview)

@@ -2,6 +2,7 @@
 // professional, the room, the activity and the time, watch the slot check, repeat the booking and send.
 
 #include "core/api/appointment/appointment_api.h"
+#include "core/api/network/network_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -15,7 +16,10 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_field_with_add_button.h"
 #include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/select/app_manage_dialog.h"
+#include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/app_select_search_menu.h"
 #include "features/appointment_form/appointment_form_dialog.h"
 #include "features/appointment_form/appointment_form_hooks.h"
 #include "features/appointment_form/models/appointment_form_model.h"
@@ -883,5 +887,261 @@ TEST_F(AppointmentFormTest, APlanWithoutItsItemOpensOnThePlanTab)
         dialog->reject();
         ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
         closedWith.reset();
+    }
+}
+
+// A new booking's room follows the professional until the user picks one; then the usual room is only
+// suggested, and "Usar" takes it and asks about the slot with it.
+TEST_F(AppointmentFormTest, TheProfessionalsRoomFollowsUntilPickedThenIsSuggested)
+{
+    service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
+    AppointmentFormInputs inputs = appointmentFormTestInputs();
+    inputs.roomObjects = { QJsonObject { { "id", 1 }, { "name", "Consultório 1" }, { "color", "#C45C4C" } },
+        QJsonObject { { "id", 2 }, { "name", "Consultório 2" }, { "responsible_user_id", 2 } } };
+    AppointmentFormDialog* dialog = open(inputs);
+    auto* room = part<AppSelectField>(dialog, "appointmentRoom");
+    auto* suggestion = part<QWidget>(dialog, "roomSuggestion");
+    const QList<AppSelectOption> options = room->options();
+    ASSERT_EQ(options.size(), 3);
+    EXPECT_EQ(options.at(1).color, QColor("#C45C4C")) << "a room carries its colour";
+    EXPECT_FALSE(options.at(2).color.isValid());
+
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentProfessional"), "Dr. Bruno Lima"));
+    EXPECT_EQ(room->value().toString(), "Consultório 2") << "the room he is responsible for";
+    EXPECT_FALSE(suggestion->isVisible());
+
+    ASSERT_TRUE(chooseOption(room, "Consultório 1"));
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentProfessional"), "Dra. Ana Souza"));
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentProfessional"), "Dr. Bruno Lima"));
+    EXPECT_EQ(room->value().toString(), "Consultório 1") << "a picked room stays";
+    ASSERT_TRUE(suggestion->isVisible());
+    EXPECT_TRUE(shows(suggestion, QStringLiteral("Sala sugerida: Consultório 2")));
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("appointment_form_room_suggestion"));
+
+    const std::size_t before = service().requestsTo("POST", "/v1/appointments/validate-availability").size();
+    ASSERT_TRUE(click(suggestion, QStringLiteral("Usar")));
+    EXPECT_EQ(room->value().toString(), "Consultório 2");
+    EXPECT_FALSE(suggestion->isVisible());
+    ASSERT_TRUE(waitPausing([&] {
+        const auto asked = service().requestsTo("POST", "/v1/appointments/validate-availability");
+        return asked.size() > before && asked.back().json().toObject().value("room_id") == "2";
+    })) << "the slot is asked about in the suggested room";
+
+    ASSERT_TRUE(chooseOption(room, "Consultório 1"));
+    ASSERT_TRUE(suggestion->isVisible());
+    part<QAbstractButton>(suggestion, "roomSuggestionDismiss")->click();
+    EXPECT_FALSE(suggestion->isVisible());
+    EXPECT_EQ(room->value().toString(), "Consultório 1");
+}
+
+// An edited appointment keeps what it stored even when the catalogue and the rooms no longer have it.
+TEST_F(AppointmentFormTest, AnEditedAppointmentShowsItsUnregisteredRoomAndActivity)
+{
+    AppointmentFormInputs inputs = appointmentFormTestInputs();
+    inputs.defaultRoomByProfessional = { { QStringLiteral("Dr. Bruno Lima"), QStringLiteral("Consultório 2") } };
+    inputs.appointment = QJsonObject { { "id", 77 }, { "patient_id", 1 }, { "patient_name", "Maria Aparecida" },
+        { "starts_at", "2030-03-05T12:00:00Z" }, { "ends_at", "2030-03-05T12:45:00Z" },
+        { "professional_name", "Dra. Ana Souza" }, { "room", "Sala antiga" }, { "service", " Clareamento a laser " },
+        { "status", "confirmed" } };
+    AppointmentFormDialog* dialog = open(inputs);
+    auto* room = part<AppSelectField>(dialog, "appointmentRoom");
+    EXPECT_EQ(room->value().toString(), "Sala antiga");
+    EXPECT_EQ(optionLabelOf(room->options(), room->value()), "Sala antiga");
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Atividade atual: Clareamento a laser (fora do catálogo)")));
+
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentProfessional"), "Dr. Bruno Lima"));
+    EXPECT_EQ(room->value().toString(), "Sala antiga") << "an edited appointment only hears of the usual room";
+    EXPECT_TRUE(shows(part<QWidget>(dialog, "roomSuggestion"), QStringLiteral("Sala sugerida: Consultório 2")));
+
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentActivity"), "Consulta de avaliação"));
+    EXPECT_FALSE(shows(dialog, QStringLiteral("(fora do catálogo)")));
+}
+
+// "Gerenciar salas" is for administrators; once the manager closes, the active rooms are offered.
+TEST_F(AppointmentFormTest, ManagingRoomsOffersTheClinicsActiveRoomsAfterwards)
+{
+    scope().read(appointmentFormHooksProvider).manageRooms
+        = [](QWidget* context) { return showAppManageDialog(context, new QLabel(QStringLiteral("Salas"))); };
+    struct Case
+    {
+        const char* name;
+        QJsonObject user;
+        bool enabled;
+    };
+    const Case cases[] {
+        { "member", { { "role", "member" }, { "permissions", QJsonArray { "agenda.read" } } }, false },
+        { "administrator", { { "role", "admin" } }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        changeUser(c.user);
+        AppointmentFormDialog* dialog = open();
+        auto* room = part<AppSelectField>(dialog, "appointmentRoom");
+        room->open();
+        AppSelectSearchMenu* menu = nullptr;
+        ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+        auto* entry = menu->findChild<AppManageEntry*>();
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->text(), c.enabled ? u"Gerenciar salas" : u"Sem permissão para gerenciar");
+        EXPECT_EQ(entry->isEnabled(), c.enabled);
+        if (c.enabled) {
+            answers().answerNext(QStringLiteral("manage_dialog"), QVariant());
+            entry->click();
+            ASSERT_TRUE(waitUntil([room] { return room->options().size() > 3; }))
+                << "Sem sala and the clinic's active rooms";
+            const auto asked = service().requestsTo("GET", "/v1/settings/rooms");
+            ASSERT_FALSE(asked.empty());
+            EXPECT_EQ(asked.back().queryValue("active"), u"1");
+        } else {
+            menu->reject();
+        }
+        dialog->reject();
+        ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+        closedWith.reset();
+    }
+}
+
+// Professionals who cannot be booked are listed after the others; an administrator choosing one switches
+// them on (the member's agenda flag or the agenda professional), after which they are an ordinary choice.
+TEST_F(AppointmentFormTest, AnUnavailableProfessionalIsSwitchedOnBeforeBeingChosen)
+{
+    service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
+    AppointmentFormInputs inputs = appointmentFormTestInputs();
+    inputs.members.append(QJsonObject { { "id", 7 }, { "name", "Dra. Carla Mendes" }, { "has_agenda", false },
+        { "is_active", true }, { "role", "dentist" } });
+    inputs.members.append(
+        QJsonObject { { "id", 8 }, { "name", "Dr. Ex Sócio" }, { "has_agenda", false }, { "is_active", false } });
+    inputs.unavailableProfessionals = { QJsonObject { { "id", "ap-3" }, { "name", "Dr. Davi Rocha" } } };
+    struct Case
+    {
+        const char* name;
+        QString professional;
+        QString method;
+        QString path;
+        bool fails;
+        QString notice;
+    };
+    const Case cases[] {
+        { "off the agenda, refused", "Dra. Carla Mendes", "PUT", "/v1/access/members/7", true, "Erro ao reativar: " },
+        { "off the agenda", "Dra. Carla Mendes", "PUT", "/v1/access/members/7", false,
+            "Dra. Carla Mendes agora aparece na agenda." },
+        { "inactive agenda professional", "Dr. Davi Rocha", "PUT", "/v1/settings/agenda-professionals/ap-3", false,
+            "Dr. Davi Rocha reativado." },
+    };
+    changeUser({ { "role", "admin" } });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().replace(c.method.toUtf8(), c.path,
+            c.fails ? FakeAnswer::json(QJsonObject { { "error", "Sem permissão" } }, 403)
+                    : FakeAnswer::json(c.path.contains(u"members")
+                            ? QJsonObject { { "id", 7 } }
+                            : QJsonObject { { "professional", QJsonObject { { "id", "ap-3" } } } }));
+        AppointmentFormDialog* dialog = open(inputs);
+        auto* professional = part<AppSelectField>(dialog, "appointmentProfessional");
+        QStringList labels;
+        for (const AppSelectOption& option : professional->options())
+            labels.append(option.label);
+        EXPECT_EQ(labels,
+            (QStringList { "Dr. Bruno Lima", "Dra. Ana Souza", "Dr. Davi Rocha", "Recepção", "Dra. Carla Mendes" }))
+            << "the unavailable last; a former member not at all";
+        const std::size_t before = service().requestsTo(c.method.toUtf8(), c.path).size();
+        answers().answerNext(confirmDialogKey, QVariant(true));
+        ASSERT_TRUE(chooseOption(professional, c.professional));
+        ASSERT_TRUE(waitUntil([&] { return service().requestsTo(c.method.toUtf8(), c.path).size() > before; }));
+        ASSERT_TRUE(waitUntil([&] {
+            const QStringList shown = notices();
+            return std::any_of(
+                shown.begin(), shown.end(), [&](const QString& notice) { return notice.startsWith(c.notice); });
+        })) << notices().join(" | ").toStdString();
+        if (c.method == u"PUT" && c.path.contains(u"members"))
+            EXPECT_EQ(service().requestsTo("PUT", c.path).back().json().toObject().value("has_agenda"), true);
+        else
+            EXPECT_EQ(service().requestsTo("PUT", c.path).back().json().toObject().value("active"), true);
+        EXPECT_EQ(professional->value().toString(), c.fails ? QString() : c.professional);
+        EXPECT_EQ(dialog->model().values().professionalName == c.professional, !c.fails);
+        if (!c.fails) {
+            const QList<AppSelectOption> options = professional->options();
+            const int index = indexOfOptionValue(options, c.professional);
+            ASSERT_GE(index, 0) << "an ordinary choice now";
+            EXPECT_TRUE(options.at(index).subtitle.isEmpty());
+        }
+        dialog->reject();
+        ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+        closedWith.reset();
+    }
+}
+
+// Without the right to switch a professional on, choosing one says where it is done and changes nothing.
+TEST_F(AppointmentFormTest, AMemberIsToldWhereAnUnavailableProfessionalIsSwitchedOn)
+{
+    AppointmentFormInputs inputs = appointmentFormTestInputs();
+    inputs.members.append(QJsonObject { { "id", 7 }, { "name", "Dra. Carla Mendes" }, { "has_agenda", false } });
+    changeUser({ { "role", "member" }, { "permissions", QJsonArray { "agenda.read" } } });
+    AppointmentFormDialog* dialog = open(inputs);
+    auto* professional = part<AppSelectField>(dialog, "appointmentProfessional");
+    const QVariant before = professional->value();
+    ASSERT_TRUE(chooseOption(professional, "Dra. Carla Mendes"));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_TRUE(notices().last().contains("Liga em Configurações > Equipe > Profissionais."));
+    EXPECT_EQ(professional->value(), before);
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/access/members/7").empty());
+}
+
+// The confirmation reminder of the chosen activity shows under it; a failed read or another activity
+// without one leaves no line.
+TEST_F(AppointmentFormTest, TheActivitysConfirmationReminderIsNamedUnderIt)
+{
+    struct Case
+    {
+        const char* name;
+        FakeAnswer answer;
+        QString line;
+    };
+    const QJsonObject own { { "flow", "confirmacao" },
+        { "resolved", QJsonObject { { "enabled", true }, { "hours_before", 48 }, { "source", "procedure" } } } };
+    const Case cases[] {
+        { "the clinic's default",
+            FakeAnswer::json(QJsonObject { { "flows", QJsonArray { QJsonObject { { "flow", "confirmacao" } } } } }),
+            "Confirmação automática: 24 h antes (padrão da clínica)" },
+        { "the procedure's own", FakeAnswer::json(QJsonObject { { "flows", QJsonArray { own } } }),
+            "Confirmação automática: 48 h antes" },
+        { "switched off",
+            FakeAnswer::json(QJsonObject {
+                { "flows", QJsonArray { QJsonObject { { "flow", "confirmacao" }, { "enabled", false } } } } }),
+            "Confirmação automática desabilitada para este procedimento" },
+        { "no reminder flow",
+            FakeAnswer::json(QJsonObject { { "flows", QJsonArray { QJsonObject { { "flow", "avaliacao" } } } } }),
+            QString() },
+        { "failed read", FakeAnswer::json(QJsonObject { { "message", "Falha" } }, 500), QString() },
+    };
+    AppointmentFormDialog* dialog = open();
+    auto* line = part<QWidget>(dialog, "appointmentConfirmationLine");
+    EXPECT_FALSE(line->isVisible()) << "nothing is read before an activity is chosen";
+    bool resin = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().replace("GET", "/v1/procedures/{id}/concierge-config", c.answer);
+        const std::size_t before = service().requestsTo("GET", "/v1/procedures/103/concierge-config").size()
+            + service().requestsTo("GET", "/v1/procedures/101/concierge-config").size();
+        resin = !resin;
+        ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentActivity"),
+            resin ? "Restauração em resina" : "Consulta de avaliação"));
+        ASSERT_TRUE(waitUntil([&] {
+            return service().requestsTo("GET", "/v1/procedures/103/concierge-config").size()
+                + service().requestsTo("GET", "/v1/procedures/101/concierge-config").size()
+                > before;
+        }));
+        if (c.line.isEmpty()) {
+            // A read sent after the form's is answered after it: by then the form has had its answer.
+            try {
+                waitForTask(readProvider(networkApiProvider).getProcedureConciergeResolved(QStringLiteral("101")));
+            } catch (...) {
+            }
+            EXPECT_FALSE(line->isVisible());
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return line->isVisible(); }));
+            EXPECT_TRUE(shows(line, c.line));
+        }
     }
 }

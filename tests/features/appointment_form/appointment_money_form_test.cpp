@@ -99,9 +99,9 @@ protected:
         ScreenTest::TearDown();
     }
 
-    AppointmentFormDialog* open()
+    AppointmentFormDialog* open(AppointmentFormInputs inputs = moneyFormInputs())
     {
-        whileAlive(&window(), AppointmentFormDialog::show(&window(), moneyFormInputs()),
+        whileAlive(&window(), AppointmentFormDialog::show(&window(), std::move(inputs)),
             [this](const std::optional<QJsonObject>& payload) { closedWith = payload; });
         AppointmentFormDialog* dialog = nullptr;
         EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppointmentFormDialog>()) != nullptr; }));
@@ -531,4 +531,55 @@ TEST_F(AppointmentMoneyFormTest, AReceivableIsPaidFromTheFinancialTab)
     EXPECT_EQ(service().requestsTo("GET", "/v1/financial/entries").size(), 2u);
     payment->forceReject();
     ASSERT_TRUE(waitUntil([] { return visibleDialog<RegisterPaymentDialog>() == nullptr; }));
+}
+
+// A further activity is found by category and subcategory among those the professional may do.
+TEST_F(AppointmentMoneyFormTest, AFurtherActivityIsNarrowedByCategoryAndTheProfessionalsActivities)
+{
+    AppointmentFormInputs inputs = moneyFormInputs();
+    inputs.members[0] = QJsonObject { { "id", 1 }, { "name", "Dra. Ana Souza" },
+        { "allowed_procedure_ids", QJsonArray { "101", "103", "105" } } };
+    inputs.procedureCategories
+        = { QJsonObject { { "id", "c1" }, { "name", "Odontologia" },
+                { "children", QJsonArray { QJsonObject { { "id", "c1a" }, { "name", "Dentística" } } } } },
+              QJsonObject { { "id", "c2" }, { "name", "Estética" } } };
+    inputs.procedures = { QJsonObject { { "id", 101 }, { "name", "Consulta de avaliação" }, { "category_id", "c1" } },
+        QJsonObject { { "id", 103 }, { "name", "Restauração em resina" }, { "category_id", "c1" },
+            { "category_ids", QJsonArray { "c1a" } } },
+        QJsonObject { { "id", 104 }, { "name", "Clareamento" }, { "category_id", "c1" },
+            { "category_ids", QJsonArray { "c1a" } } },
+        QJsonObject { { "id", 105 }, { "name", "Peeling" }, { "category_id", "c2" } } };
+    AppointmentFormDialog* dialog = open(inputs);
+    fillBooking(dialog, QStringLiteral("Consulta de avaliação"));
+    AdditionalServicesSection* section = part<AdditionalServicesSection>(dialog, "additionalServicesSection");
+    ASSERT_TRUE(click(section, "Adicionar outra atividade"));
+    const auto labels = [section] {
+        QStringList shown;
+        if (auto* activity = section->findChild<AppSelectField*>("addsvc_activity_0"))
+            for (const AppSelectOption& option : activity->options())
+                shown.append(option.label);
+        return shown;
+    };
+    ASSERT_TRUE(waitUntil([&] { return section->findChild<AppSelectField*>("addsvc_category_0") != nullptr; }));
+    EXPECT_EQ(labels(), (QStringList { "Consulta de avaliação", "Peeling", "Restauração em resina" }))
+        << "only what she may do, and no open category for a row added by hand";
+    EXPECT_EQ(section->findChild<AppSelectField*>("addsvc_subcategory_0"), nullptr);
+    ASSERT_TRUE(chooseOption(section->findChild<AppSelectField*>("addsvc_category_0"), QStringLiteral("Odontologia")));
+    ASSERT_TRUE(waitUntil([&] {
+        return labels() == QStringList { "Consulta de avaliação", "Restauração em resina" };
+    })) << labels().join(", ").toStdString();
+    AppSelectField* subcategory = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (subcategory = section->findChild<AppSelectField*>("addsvc_subcategory_0")) != nullptr; }));
+    ASSERT_TRUE(chooseOption(subcategory, QStringLiteral("Dentística")));
+    ASSERT_TRUE(waitUntil([&] { return labels() == QStringList { "Restauração em resina" }; }))
+        << labels().join(", ").toStdString();
+    settleLayouts();
+    grabToPng(section, QStringLiteral("appointment_form_further_activity_cascade"));
+    ASSERT_TRUE(chooseOption(
+        section->findChild<AppSelectField*>("addsvc_activity_0"), QStringLiteral("Restauração em resina")));
+    ASSERT_TRUE(waitUntil([&] { return button(section, "Confirmar atividade") != nullptr; }));
+    ASSERT_TRUE(click(section, "Confirmar atividade"));
+    const QJsonObject sent = submitted(dialog);
+    EXPECT_EQ(sent.value("services"), (QJsonArray { "Consulta de avaliação", "Restauração em resina" }));
 }

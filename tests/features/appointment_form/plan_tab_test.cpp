@@ -11,6 +11,8 @@
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/notices/app_notice_host.h"
+#include "core/widgets/notices/app_overlay.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/appointment_form/appointment_form_dialog.h"
 #include "features/appointment_form/appointment_form_hooks.h"
@@ -34,6 +36,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTest>
 
 #include <chrono>
 
@@ -371,6 +374,43 @@ TEST_F(PlanTabTest, AnActivityMissingFromTheFormIsLookedUpInTheActiveCatalogueBe
         EXPECT_EQ(tab->link().planItemId, QStringLiteral("41"));
         EXPECT_EQ(dialog->payload()["services"].toArray().size(), 1);
     }
+
+    // Who may manage the catalogue goes there from the notice; the form reads the catalogue afterwards.
+    std::function<void()> manage;
+    for (const AppNoticeHost::Notice& notice : AppNoticeHost::of(*AppOverlay::rootOf(dialog)).notices())
+        if (notice.message.startsWith(u"A atividade vendida") && notice.actionLabel == u"Gerenciar")
+            manage = notice.onAction;
+    ASSERT_TRUE(manage) << "the notice offers \"Gerenciar\"";
+    service().replace(
+        "GET", "/v1/settings/procedures", FakeAnswer::json(QJsonObject { { "procedures", QJsonArray() } }));
+    const auto before = catalogueAsked().size();
+    answers().answerNext(QStringLiteral("manage_dialog"), QVariant());
+    manage();
+    ASSERT_TRUE(waitUntil([&] { return catalogueAsked().size() > before; })) << "the catalogue is read again";
+}
+
+// Without a patient the plan tab holds its own patient field; the one chosen there is the form's patient.
+TEST_F(PlanTabTest, ThePlanTabChoosesThePatientItself)
+{
+    AppointmentFormDialog* dialog = open();
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
+    auto* section = part<QWidget>(dialog, "planPatientSection");
+    ASSERT_TRUE(section && section->isVisible());
+    EXPECT_TRUE(shows(part<QWidget>(dialog, "appointmentPlanTab"),
+        QStringLiteral("Selecione o paciente para ver a cobertura de planos.")));
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("appointment_form_plan_patient"));
+    auto* search = section->findChild<QLineEdit*>(QStringLiteral("patientInlineSearchBox"));
+    ASSERT_TRUE(search);
+    QTest::mouseClick(search, Qt::LeftButton);
+    search->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(choosePatientInPicker(section->findChild<PatientPickerField*>(), QStringLiteral("Maria Aparecida")));
+    ASSERT_TRUE(waitUntil([&] { return dialog->model().values().patient.has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return !section->isVisible(); }));
+    EXPECT_TRUE(readText(*dialog->model().values().patient, u"full_name").startsWith(u"Maria Aparecida"));
+    const auto* general = part<PatientPickerField>(dialog, "appointmentPatient");
+    EXPECT_TRUE(general->patient().has_value()) << "the general tab shows the same patient";
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("GET", "/v1/treatment-plans/coverage").empty(); }));
 }
 
 TEST_F(PlanTabTest, ACategorySessionIsBookedByItsCategoryOrRefusedWhenUnknown)

@@ -275,6 +275,7 @@ QCoro::Task<> AgendaScreen::openSettings()
 
 void AgendaScreen::connectHeaderTools()
 {
+    connect(m_tools, &AgendaHeaderTools::statusChosen, m_state, &AgendaPageState::selectStatus);
     connect(m_tools, &AgendaHeaderTools::reportRequested, this,
         [this] { emit reportRequested(m_state->query().position.date, 0); });
     connect(m_tools, &AgendaHeaderTools::exportRequested, this, [this] { exportAgenda(); });
@@ -356,6 +357,8 @@ void AgendaScreen::adaptHeaderToWidth()
     m_blockButton->setVisible(!wide);
     // The compact chip in the toolbar stands in for the header's report button.
     m_tools->button(QStringLiteral("agenda-report"))->setVisible(wide && m_reportHosted);
+    // Narrower windows filter by status from the filter row only.
+    m_tools->button(QStringLiteral("agenda-status-filter"))->setVisible(wide);
     m_filters->setFolded(m_toolbar->frame()->isFolded());
 }
 
@@ -373,6 +376,7 @@ void AgendaScreen::redraw()
     m_searchHint->setVisible(query.isSearching());
     m_toolbar->redraw();
     m_filters->redraw();
+    m_tools->setStatusFilter(query.filters.status);
     const QString banner = agendaFilterBannerText(*m_state);
     m_banner->setText(banner);
     m_bannerAction->setText(agendaFilterBannerAction(*m_state) == AgendaFilterBannerAction::showEveryone

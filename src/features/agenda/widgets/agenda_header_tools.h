@@ -2,12 +2,14 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QToolButton;
 
 namespace oravela {
 
-// The agenda header's icon strip: report, export, TV call panel, arrival kiosk and settings. It only
-// reports the presses; the page decides what each opens.
+// The agenda header's icon strip: the status menu, report, export, TV call panel, arrival kiosk and settings.
+// It only reports the presses and the status chosen; the page decides what each does.
 class AgendaHeaderTools final : public QWidget
 {
     Q_OBJECT
@@ -17,11 +19,16 @@ public:
 
     // By the keys the buttons carry as object names ("agenda-export", …).
     QToolButton* button(const QString& key) const;
+    // The status the agenda is filtered by: the menu's icon takes the primary colour and a dot, and its
+    // tooltip names the status.
+    void setStatusFilter(const std::optional<QString>& status);
 
 protected:
     void changeEvent(QEvent* event) override;
 
 Q_SIGNALS:
+    // A status of the menu chosen; none for "Todos status".
+    void statusChosen(const std::optional<QString>& status);
     void reportRequested();
     void exportRequested();
     void callPanelRequested();
@@ -30,6 +37,10 @@ Q_SIGNALS:
 
 private:
     QToolButton* addTool(const QString& key, const QString& icon, const QString& tooltip);
+    void openStatusMenu();
+    void paintStatusIcon();
+
+    std::optional<QString> m_status;
 };
 
 } // namespace oravela

@@ -12,6 +12,7 @@
 #include "features/appointment_form/models/appointment_form_defaults.h"
 #include "features/appointment_form/models/appointment_occurrences.h"
 #include "features/appointment_form/models/appointment_payload.h"
+#include "features/appointment_form/models/unavailable_professionals.h"
 
 #include <algorithm>
 #include <utility>
@@ -139,7 +140,21 @@ QStringList AppointmentFormModel::professionalChoices() const
         = agendaProfessionalChoices(m_inputs.members, m_inputs.extraProfessionalNames, {}, m_unavailableNames);
     if (!m_values.professionalName.isEmpty() && !names.contains(m_values.professionalName))
         names.prepend(m_values.professionalName);
+    for (const QString& name : m_reactivatedNames)
+        if (!names.contains(name))
+            names.append(name);
     return names;
+}
+
+JsonList AppointmentFormModel::unavailableChoices() const
+{
+    return unavailableProfessionalInfos(m_inputs.members, m_inputs.unavailableProfessionals, professionalChoices());
+}
+
+void AppointmentFormModel::markReactivated(const QString& name)
+{
+    if (!m_reactivatedNames.contains(name))
+        m_reactivatedNames.append(name);
 }
 
 QList<QDateTime> AppointmentFormModel::occurrences() const { return appointmentOccurrences(m_values); }
@@ -259,11 +274,49 @@ void AppointmentFormModel::assignProfessional(const QString& name)
             break;
         }
     }
-    if (m_roomPinned)
+    const std::optional<QString> room = appointmentFormRoomFor(m_inputs.defaultRoomByProfessional, m_inputs.roomObjects,
+        m_values.professionalName, m_values.professionalUserId);
+    m_suggestedRoom = room;
+    m_roomSuggestionDismissed = false;
+    // Until the user pins a room, a booking moves along with its professional; an edit never moves on
+    // its own and only gets the line offering the usual room.
+    if (room && !isEditing() && (!m_values.room || !m_roomPinned))
+        m_values.room = room;
+}
+
+std::optional<QString> AppointmentFormModel::shownRoomSuggestion() const
+{
+    if (!m_suggestedRoom || m_suggestedRoom == m_values.room || m_roomSuggestionDismissed)
+        return std::nullopt;
+    return m_suggestedRoom;
+}
+
+void AppointmentFormModel::useSuggestedRoom()
+{
+    if (!m_suggestedRoom)
         return;
-    const QString suggested = m_inputs.defaultRoomByProfessional.value(m_values.professionalName);
-    if (!suggested.isEmpty())
-        m_values.room = suggested;
+    m_values.room = m_suggestedRoom;
+    m_roomSuggestionDismissed = false;
+    emit valuesChanged();
+    notifySlot();
+}
+
+void AppointmentFormModel::dismissRoomSuggestion()
+{
+    m_roomSuggestionDismissed = true;
+    emit valuesChanged();
+}
+
+void AppointmentFormModel::replaceRooms(const JsonList& roomObjects)
+{
+    m_inputs.roomObjects = roomObjects;
+    m_inputs.rooms.clear();
+    for (const QJsonObject& room : roomObjects) {
+        const QString name = readText(room, u"name").trimmed();
+        if (!name.isEmpty())
+            m_inputs.rooms.append(name);
+    }
+    emit roomsChanged();
 }
 
 void AppointmentFormModel::setProfessional(const QString& name)
@@ -277,7 +330,7 @@ void AppointmentFormModel::setProfessional(const QString& name)
 void AppointmentFormModel::setRoom(const std::optional<QString>& room)
 {
     m_values.room = room;
-    m_roomPinned = true;
+    m_roomPinned = room.has_value();
     notifySlot();
 }
 

@@ -37,14 +37,19 @@ public:
     bool isEditing() const { return m_values.editing.has_value(); }
     std::optional<QString> editedId() const;
 
-    // Members with an agenda and the agenda professionals, the chosen one always among them.
+    // Members with an agenda and the agenda professionals, the chosen one always among them, then those
+    // reactivated from this form.
     QStringList professionalChoices() const;
+    // The professionals listed after those, who cannot be chosen until they are switched on again.
+    JsonList unavailableChoices() const;
     // Clinic wall-clock starts of every appointment the booking creates.
     QList<QDateTime> occurrences() const;
     int effectiveDuration() const;
     AvailabilityQuery currentQuery() const;
     // The other rooms offered when the conflict is in the chosen room.
     QStringList swapRooms() const;
+    // The professional's usual room when the form offers it instead of the chosen one ("Sala sugerida").
+    std::optional<QString> shownRoomSuggestion() const;
     // What a submit must put to the user about the slot: none when there was nothing to check; a check
     // still running, or one for another slot, is unchecked.
     std::optional<AvailabilityVerdict> verdictToConfirm() const;
@@ -58,6 +63,11 @@ public:
     void setPatient(const std::optional<QJsonObject>& patient);
     void setProfessional(const QString& name);
     void setRoom(const std::optional<QString>& room);
+    // "Usar" takes the suggested room without pinning it; the close button hides the line.
+    void useSuggestedRoom();
+    void dismissRoomSuggestion();
+    // The rooms read again after the user managed them (active ones, in the service's order).
+    void replaceRooms(const JsonList& roomObjects);
     // False when the day and time are those already held.
     bool setWhen(const QDate& date, const QTime& time);
     void setDurationText(const QString& text);
@@ -68,6 +78,8 @@ public:
     void replaceProcedures(const JsonList& procedures);
     // The catalogue read again after the user managed it; the choice made stays.
     void replaceCatalogue(const JsonList& categories, const JsonList& procedures);
+    // A professional switched on again from the form: an ordinary choice from now on.
+    void markReactivated(const QString& name);
     void setPlanLink(const std::optional<QString>& planId, const std::optional<QString>& planItemId);
 
     bool removeOccurrence(int index);
@@ -86,6 +98,8 @@ Q_SIGNALS:
     // The patient, people, day, time or duration changed.
     void slotChanged();
     void recurrenceChanged();
+    // The rooms offered changed (managed from the form).
+    void roomsChanged();
 
 private:
     void readAppointment(const QJsonObject& record);
@@ -97,12 +111,15 @@ private:
 
     AppointmentFormInputs m_inputs;
     QStringList m_unavailableNames;
+    QStringList m_reactivatedNames;
     ActivityCascade m_cascade;
     ActivityChoice m_choice;
     AppointmentFormValues m_values;
     bool m_durationEdited = false;
     bool m_professionalDurationEdited = false;
     bool m_roomPinned = false;
+    std::optional<QString> m_suggestedRoom;
+    bool m_roomSuggestionDismissed = false;
     AppointmentSlotChecks* m_checks = nullptr;
 };
 

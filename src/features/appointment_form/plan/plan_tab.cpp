@@ -35,6 +35,11 @@ PlanTab::PlanTab(PlanFormHooks hooks, PlanLink initialLink, PlanCoverageBanner* 
     const PlanFormContext context = m_hooks.context();
     m_lastPatient = context.patientId;
     m_lastProcedure = context.procedureId;
+    if (m_hooks.patientPicker) {
+        m_patientPicker = m_hooks.patientPicker();
+        m_patientPicker->setParent(this);
+        m_layout->addWidget(m_patientPicker);
+    }
     connect(m_banner, &PlanCoverageBanner::linkToggleRequested, this, &PlanTab::toggleMatch);
     connect(m_banner, &PlanCoverageBanner::additionalLinkRequested, this, [this](const CoveredAdditional& entry) {
         if (m_hooks.visit.linkRow)
@@ -344,6 +349,8 @@ void PlanTab::clearContent()
 void PlanTab::redraw()
 {
     clearContent();
+    if (m_patientPicker)
+        m_patientPicker->setVisible(!m_hooks.context().patientId);
     fillContent();
     // Built apart from the shown tab, so it is shown at once rather than by the layout's next pass.
     m_content->show();

@@ -51,6 +51,8 @@ struct PlanFormHooks
     // Set only for users who may manage the catalogue: the "Gerenciar" action of the missing-item notices.
     std::function<void()> manageProcedures {};
     std::function<void()> manageCategories {};
+    // The patient field the tab shows while no patient is chosen; it lives as long as the tab.
+    std::function<QWidget*()> patientPicker {};
 };
 
 // The "Plano" tab: the patient's plans covering this booking, and which plan sessions it consumes.
@@ -118,6 +120,7 @@ private:
     PlanCoverageBanner* m_banner;
     QVBoxLayout* m_layout;
     QWidget* m_content = nullptr;
+    QWidget* m_patientPicker = nullptr;
 };
 
 } // namespace oravela

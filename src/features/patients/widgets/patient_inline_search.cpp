@@ -60,6 +60,12 @@ void PatientInlineSearch::showEvent(QShowEvent* event)
     }
 }
 
+void PatientInlineSearch::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    closePanel();
+}
+
 bool PatientInlineSearch::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_edit)

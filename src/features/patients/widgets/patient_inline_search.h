@@ -32,6 +32,8 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // The panel floats in the window: a search put away (another tab) takes it along.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // The open panel's list; null while the panel is closed.

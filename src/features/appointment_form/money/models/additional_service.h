@@ -12,6 +12,9 @@ namespace oravela {
 struct AdditionalService
 {
     int key = 0;
+    // The category and subcategory the row's activities are filtered by.
+    std::optional<QString> typeId {};
+    std::optional<QString> viaId {};
     std::optional<QString> procedureId {};
     QString label {};
     // The chosen procedure's own minutes; used while the room minutes are blank.

@@ -16,6 +16,8 @@ namespace oravela {
 struct AppointmentMoneyContext
 {
     JsonList procedures {};
+    // The category tree the further activities are filtered by.
+    JsonList categories {};
     JsonList members {};
     QStringList rooms {};
     // Professional name → the room they usually work in.

@@ -175,21 +175,30 @@ QWidget* AdditionalServicesSection::buildEditor(const AdditionalService& row, in
     header->addWidget(remove);
     connect(remove, &AppIconButton::clicked, this, [this, key] { removeRow(key); });
 
+    addCategoryFields(editor, layout, row, index);
     auto* activity = new AppSelectField(QStringLiteral("Atividade"), editor);
     activity->setObjectName(rowName("activity", index));
+    const ActivityCascade cascade(m_context.categories, m_context.procedures);
     QList<AppSelectOption> options;
-    for (const QJsonObject& procedure : m_context.procedures) {
+    // Only a row that came from a plan item sold by its category may stay open on the category.
+    if (row.pendingCategoryId)
+        options.append({ pendingCategoryValue, QStringLiteral("A definir \u2014 agendar só pela categoria") });
+    const JsonList offered = cascade.filtered(
+        cascade.proceduresFor(m_context.members, rowProfessionalUserId(row), row.procedureId), row.typeId, row.viaId);
+    for (const QJsonObject& procedure : offered) {
         if (const std::optional<QString> id = jsonIdAsString(procedure.value("id")))
             options.append({ *id, procedureLabel(procedure) });
     }
-    std::sort(options.begin(), options.end(),
-        [](const AppSelectOption& a, const AppSelectOption& b) { return a.label.toLower() < b.label.toLower(); });
     activity->setOptions(options);
     activity->setPlaceholder(QStringLiteral("Selecione a atividade"));
-    activity->setValue(row.procedureId ? QVariant(*row.procedureId) : QVariant());
+    activity->setValue(row.pendingCategoryId ? QVariant(pendingCategoryValue)
+            : row.procedureId                ? QVariant(*row.procedureId)
+                                             : QVariant());
     layout->addWidget(activity);
-    connect(activity, &AppSelectField::valueChanged, this,
-        [this, key](const QVariant& value) { chooseActivity(key, value.toString()); });
+    connect(activity, &AppSelectField::valueChanged, this, [this, key](const QVariant& value) {
+        if (value.toString() != pendingCategoryValue)
+            chooseActivity(key, value.toString());
+    });
 
     addDurationFields(editor, layout, row);
     addAssignmentFields(editor, layout, row, index);
@@ -206,6 +215,66 @@ QWidget* AdditionalServicesSection::buildEditor(const AdditionalService& row, in
         }
     });
     return editor;
+}
+
+std::optional<QString> AdditionalServicesSection::rowProfessionalUserId(const AdditionalService& row) const
+{
+    if (row.professionalOverridden)
+        return row.professionalUserId;
+    const QString main = m_context.mainProfessional ? m_context.mainProfessional().trimmed() : QString();
+    for (const QJsonObject& member : m_context.members)
+        if (!main.isEmpty() && readText(member, u"name").trimmed() == main)
+            return jsonIdAsString(member.value("id"));
+    return std::nullopt;
+}
+
+void AdditionalServicesSection::addCategoryFields(
+    QWidget* editor, QVBoxLayout* layout, const AdditionalService& row, int index)
+{
+    const ActivityCascade cascade(m_context.categories, m_context.procedures);
+    if (cascade.categories().isEmpty())
+        return;
+    const int key = row.key;
+    const auto optionsOf = [](const JsonList& records, const QString& all) {
+        QList<AppSelectOption> options { { QVariant(), all } };
+        for (const QJsonObject& record : records)
+            options.append({ jsonIdAsString(record.value("id")).value_or(QString()), readText(record, u"name") });
+        return options;
+    };
+    auto* fields = new QHBoxLayout;
+    layout->addLayout(fields);
+    auto* category = new AppSelectField(QStringLiteral("Categoria"), editor);
+    category->setObjectName(rowName("category", index));
+    category->setOptions(optionsOf(cascade.categories(), QStringLiteral("Todas as categorias")));
+    category->setValue(row.typeId ? QVariant(*row.typeId) : QVariant());
+    fields->addWidget(category, 1);
+    connect(category, &AppSelectField::valueChanged, this, [this, key](const QVariant& value) {
+        filterActivities(key, value.isNull() ? std::nullopt : std::optional(value.toString()), std::nullopt);
+    });
+    const JsonList children = cascade.subcategories(row.typeId);
+    if (children.isEmpty())
+        return;
+    auto* subcategory = new AppSelectField(QStringLiteral("Subcategoria"), editor);
+    subcategory->setObjectName(rowName("subcategory", index));
+    subcategory->setOptions(optionsOf(children, QStringLiteral("Todas as subcategorias")));
+    subcategory->setValue(row.viaId ? QVariant(*row.viaId) : QVariant());
+    fields->addWidget(subcategory, 1);
+    connect(subcategory, &AppSelectField::valueChanged, this, [this, key](const QVariant& value) {
+        const AdditionalService* row = m_state.row(key);
+        filterActivities(
+            key, row ? row->typeId : std::nullopt, value.isNull() ? std::nullopt : std::optional(value.toString()));
+    });
+}
+
+void AdditionalServicesSection::filterActivities(
+    int key, const std::optional<QString>& typeId, const std::optional<QString>& viaId)
+{
+    AdditionalService* row = m_state.row(key);
+    if (!row)
+        return;
+    row->typeId = typeId;
+    row->viaId = viaId;
+    refresh();
 }
 
 void AdditionalServicesSection::addDurationFields(QWidget* editor, QVBoxLayout* layout, const AdditionalService& row)

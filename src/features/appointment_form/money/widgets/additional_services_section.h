@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -35,6 +37,10 @@ Q_SIGNALS:
 private:
     QWidget* buildEditor(const AdditionalService& row, int index);
     QWidget* buildTile(const AdditionalService& row, int index);
+    // "Categoria" and "Subcategoria" narrow the row's activities, which are those its professional may do.
+    void addCategoryFields(QWidget* editor, QVBoxLayout* layout, const AdditionalService& row, int index);
+    void filterActivities(int key, const std::optional<QString>& typeId, const std::optional<QString>& viaId);
+    std::optional<QString> rowProfessionalUserId(const AdditionalService& row) const;
     void addDurationFields(QWidget* editor, QVBoxLayout* layout, const AdditionalService& row);
     void addAssignmentFields(QWidget* editor, QVBoxLayout* layout, const AdditionalService& row, int index);
     void chooseActivity(int key, const QString& procedureId);
