@@ -155,6 +155,11 @@ QCoro::Task<> previewRecordAttachment(QWidget* context, QJsonObject attachment)
     const QString address = readText(*reply, u"download_url");
     if (address.isEmpty())
         co_return;
+    // The preview would hand an address it cannot draw to the desktop: only the service's own are shown.
+    if (!viewableImageUrl(QUrl(address))) {
+        AppNotice::error(view, QStringLiteral("Não foi possível abrir o anexo."));
+        co_return;
+    }
     if (pdf) {
         showPdfPreview(view, attachment, *reply);
         co_return;
