@@ -108,6 +108,13 @@ protected:
     }
 
     static QLabel* named(QWidget* root, const char* name) { return findNamed<QLabel>(root, QString::fromLatin1(name)); }
+    static QStringList chipIcons(QWidget* dialog)
+    {
+        QStringList icons;
+        for (QLabel* icon : dialog->findChildren<QLabel*>(QStringLiteral("appointmentDetailChipIcon")))
+            icons.append(icon->property("icon").toString());
+        return icons;
+    }
 
     // The patient's facts under the chips, in their order, one per line.
     static QString factsText(QWidget* dialog)
@@ -229,6 +236,7 @@ TEST_F(AppointmentDetailDialogTest, ShowsThePatientTheNoShowsAndWhoBooked)
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(waitUntil([&] { return named(dialog, "appointmentDetailNoShows") != nullptr; }));
     EXPECT_EQ(named(dialog, "appointmentDetailNoShows")->text(), "Faltou 2 vezes em 6 meses");
+    EXPECT_EQ(chipIcons(dialog), QStringList { "event" }) << "the warning has its icon; no video chip";
     ASSERT_TRUE(waitUntil([&] { return findNamed<QWidget>(dialog, "appointmentDetailPatientFacts") != nullptr; }));
     // A birth date alone is that very day, whatever the zone of the computer.
     const QString facts = factsText(dialog);
@@ -289,6 +297,20 @@ TEST_F(AppointmentDetailDialogTest, TheFactsCarryTheirIconsAndSkipWhatIsMissing)
         dialog->reject();
         result();
     }
+}
+
+TEST_F(AppointmentDetailDialogTest, ATeleconsultationShowsItsChipWithTheCamera)
+{
+    answerPatient({ { "id", "p1" } });
+    QJsonObject online = appointment();
+    online.insert("telemedicine", QJsonObject {});
+    AppointmentDetailDialog* dialog = open(online);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([&] { return named(dialog, "appointmentDetailVideoChip") != nullptr; }));
+    EXPECT_EQ(named(dialog, "appointmentDetailVideoChip")->text(), "Teleconsulta");
+    EXPECT_EQ(chipIcons(dialog), QStringList { "videocam" });
+    dialog->reject();
+    result();
 }
 
 TEST_F(AppointmentDetailDialogTest, TheNameOpensTheRecordAndTheAvatarShowsThePatient)
