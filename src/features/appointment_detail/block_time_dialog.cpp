@@ -1,5 +1,9 @@
 #include "features/appointment_detail/block_time_dialog.h"
 
+#include "core/api/room/room_api.h"
+#include "core/async/while_alive.h"
+#include "core/auth/auth_notifier.h"
+#include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
@@ -13,9 +17,11 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_time_field.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/select/app_manage_dialog.h"
 #include "core/widgets/select/app_select_field.h"
 #include "domain/appointments/appointment_detail_rules.h"
 #include "domain/appointments/service_instants.h"
+#include "features/settings/rooms_settings.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -262,15 +268,43 @@ void BlockTimeDialog::addWhoFields()
     m_professional->setValue(m_inputs.initialProfessional ? QVariant(*m_inputs.initialProfessional) : QVariant());
     m_room = new AppSelectField(QStringLiteral("Sala (opcional)"), this);
     m_room->setObjectName(QStringLiteral("agendaBlockRoom"));
-    QStringList rooms = m_inputs.roomNames;
-    const QString currentRoom = m_inputs.existingBlock ? readText(*m_inputs.existingBlock, u"room") : QString();
-    if (!currentRoom.isEmpty() && !rooms.contains(currentRoom))
-        rooms.append(currentRoom);
-    m_room->setOptions(blockTimeOptions(QStringLiteral("Nenhuma sala"), rooms));
+    const bool mayManage = hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("settings.write"));
+    m_room->setManage(AppSelectManage { [this] { manageRooms(); }, mayManage, QStringLiteral("Gerenciar salas") });
+    showRoomOptions(m_inputs.roomNames);
     // Only a room the caller named is chosen for the user: a block of a professional holds no room.
     if (m_inputs.initialRoom)
         m_room->setValue(*m_inputs.initialRoom);
     fields()->addFieldRow({ m_professional, m_room });
+}
+
+// The room of the block being edited stays offered even when it is no longer among the clinic's rooms.
+void BlockTimeDialog::showRoomOptions(const QStringList& names)
+{
+    QStringList rooms = names;
+    const QString currentRoom = m_inputs.existingBlock ? readText(*m_inputs.existingBlock, u"room") : QString();
+    if (!currentRoom.isEmpty() && !rooms.contains(currentRoom))
+        rooms.append(currentRoom);
+    const QVariant chosen = m_room->value();
+    m_room->setOptions(blockTimeOptions(QStringLiteral("Nenhuma sala"), rooms));
+    if (!chosen.isNull() && rooms.contains(chosen.toString()))
+        m_room->setValue(chosen);
+}
+
+void BlockTimeDialog::manageRooms()
+{
+    whileAlive(this, showAppManageDialog(this, createRoomsManageContent()), [this] {
+        whileAlive(
+            this, readProvider(roomApiProvider).getRooms(true),
+            [this](const JsonList& rooms) {
+                QStringList names;
+                for (const QJsonObject& room : rooms)
+                    if (const QString name = readText(room, u"name").trimmed(); !name.isEmpty())
+                        names.append(name);
+                showRoomOptions(names);
+            },
+            // The rooms offered stay as they were.
+            [](const std::exception_ptr&) {});
+    });
 }
 
 void BlockTimeDialog::addSeveralChoices()

@@ -80,6 +80,8 @@ private:
     void addDaysSection();
     void addTimeFields();
     void addWhoFields();
+    void showRoomOptions(const QStringList& names);
+    void manageRooms();
     void addSeveralChoices();
     void addButtons();
     void readExisting();
