@@ -18,7 +18,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
-class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 
@@ -112,8 +112,9 @@ private:
     AppTimeField* m_end = nullptr;
     AppSelectField* m_professional = nullptr;
     AppSelectField* m_room = nullptr;
-    QLineEdit* m_reason = nullptr;
+    QPlainTextEdit* m_reason = nullptr;
     QList<QCheckBox*> m_choices;
+    QList<QCheckBox*> m_ticked;
 };
 
 } // namespace oravela

@@ -211,6 +211,7 @@ TEST_F(ClinicalHistoryPanelTest, AnEntrysDotsPreviewItsFilesAndTheLastCircleList
         EXPECT_EQ(QToolTip::text(), "Ver todos os 5 anexos");
         QToolTip::hideText();
     }
+    grabToPng(&window(), "history_attachment_dots");
     ASSERT_TRUE(clickPart("Retorno", HistoryTimelineDelegate::Part::moreAttachments));
     QDialog* list = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (list = visibleDialog<QDialog>()) != nullptr; }));
