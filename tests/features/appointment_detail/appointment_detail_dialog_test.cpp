@@ -3,6 +3,8 @@
 // thrown away, the confirmation link, switching to another appointment of the patient and the choices
 // that close it.
 
+#include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/data/member_avatar_row.h"
 #include "core/api/appointment/appointment_api.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
@@ -248,6 +250,15 @@ TEST_F(AppointmentDetailDialogTest, ShowsThePatientTheNoShowsAndWhoBooked)
         named(dialog, "appointmentDetailCreator")->text(), QString::fromUtf8("Carla Recepção · 10/12/2026 09:05"));
     EXPECT_EQ(named(dialog, "appointmentDetailTime")->text(), QString::fromUtf8("10:00 – 11:30"));
     EXPECT_EQ(named(dialog, "appointmentDetailDuration")->text(), "90 min");
+    QStringList rowIcons;
+    for (QLabel* icon : dialog->findChildren<QLabel*>(QStringLiteral("appointmentDetailRowIcon")))
+        rowIcons.append(icon->property("icon").toString());
+    EXPECT_EQ(rowIcons.mid(0, 6),
+        QStringList({ "calendar_today", "schedule", "medical_services", "timer", "person", "meeting_room" }));
+    auto* professional = findNamed<MemberAvatarRow>(dialog, "appointmentDetailProfessional");
+    ASSERT_TRUE(professional) << "the professional is shown with their avatar";
+    ASSERT_TRUE(professional->findChild<ElidedLabel*>());
+    EXPECT_EQ(professional->findChild<ElidedLabel*>()->text(), "Dr. Bruno Lima");
     EXPECT_TRUE(
         waitUntil([&] { return named(dialog, "appointmentDetailHistoryCount")->text() == "3 agendamento(s)"; }));
     EXPECT_TRUE(findNamed<QWidget>(dialog, "appointmentDetailHistoryShown")) << "the shown appointment is marked";
