@@ -11,6 +11,7 @@
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/clinical_history/execution_supplies_table.h"
+#include "features/documents/document_print_preview_dialog.h"
 #include "features/clinical_history/widgets/execution_details_view.h"
 #include "features/clinical_history/widgets/record_photo_strip.h"
 #include "features/clinical_media/widgets/exam_upload_dialog.h"
@@ -134,6 +135,43 @@ TEST_F(RecordViewerExtrasTest, ProcedureShowsItsSuppliesWithLotsAndItsPlan)
     ASSERT_TRUE(waitUntil([&] { return details->hasLoaded(); }));
     QCoreApplication::processEvents(); // what arrived is shown on the next turn
     EXPECT_TRUE(shows(details, "Nenhum insumo consumido nem plano vinculado."));
+}
+
+TEST_F(RecordViewerExtrasTest, ExpandingAProcedureShowsItsGuideAndOffersTheSignatureItStillLacks)
+{
+    const struct
+    {
+        const char* title;
+        const char* appointment;
+        const char* offer; // nullptr: no sending offered
+    } cases[] = { { "Aplicação de toxina", "9003", "Reenviar para assinatura" }, { "Fisioterapia", "9002", nullptr } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        RecordViewDialog* viewer = openAll(QString::fromUtf8(c.title));
+        ASSERT_NE(viewer, nullptr);
+        ASSERT_TRUE(click(viewer, "Expandir"));
+        DocumentPrintPreviewDialog* preview = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
+        const QString path = QStringLiteral("/v1/appointments/%1/").arg(QString::fromLatin1(c.appointment));
+        EXPECT_TRUE(waitUntil([&] { return !service().requestsTo("GET", path + "execution-guide").empty(); }))
+            << "the guide of the entry's appointment is shown";
+        if (c.offer) {
+            ASSERT_TRUE(click(preview, QString::fromUtf8(c.offer)));
+            ASSERT_TRUE(
+                waitUntil([&] { return !service().requestsTo("POST", path + "execution-signature/resend").empty(); }));
+            EXPECT_TRUE(preview->isVisible()) << "the preview stays open";
+        } else {
+            EXPECT_EQ(button(preview, "Enviar para assinatura"), nullptr) << "a signed guide offers no sending";
+            EXPECT_EQ(button(preview, "Reenviar para assinatura"), nullptr);
+        }
+        preview->reject();
+        ASSERT_TRUE(waitUntil([] { return visibleDialog<DocumentPrintPreviewDialog>() == nullptr; }));
+        viewer->close();
+        ASSERT_TRUE(waitUntil([viewer] { return !viewer->isVisible(); }));
+    }
+    RecordViewDialog* legacy = openItem(QString::fromUtf8("Avaliação postural"));
+    ASSERT_NE(legacy, nullptr);
+    EXPECT_EQ(button(legacy, "Expandir"), nullptr) << "an entry from the older record has no guide";
 }
 
 TEST_F(RecordViewerExtrasTest, SupplyRowsKeepWhatWasRecorded)

@@ -25,6 +25,7 @@
 #include "features/clinical_history/services/history_record_pdf.h"
 #include "features/clinical_history/services/history_record_send.h"
 #include "features/clinical_history/widgets/execution_details_view.h"
+#include "features/clinical_history/widgets/execution_guide_preview.h"
 #include "features/clinical_history/widgets/record_attachment_picker.h"
 #include "features/clinical_history/widgets/record_deletion.h"
 #include "features/clinical_history/widgets/record_detail_body.h"
@@ -227,6 +228,13 @@ void RecordViewDialog::rebuildActions()
     }
     m_actions->addStretch();
     m_closingActions->addStretch();
+    if (const QString appointment = executionGuideAppointmentId(m_entry.record);
+        isRecord && !appointment.isEmpty()) {
+        auto* expand = makeOutlinedButton(QStringLiteral("Expandir"), this);
+        expand->setObjectName(QStringLiteral("recordViewExpand"));
+        connect(expand, &QPushButton::clicked, this, [this, appointment] { showExecutionGuide(this, appointment); });
+        m_closingActions->addWidget(expand);
+    }
     if (kind != u"form") {
         auto* send = makeOutlinedButton(QStringLiteral("Enviar ao paciente"), this);
         send->setObjectName(QStringLiteral("recordViewSend"));
