@@ -14,6 +14,7 @@
 #include "features/agenda_settings/professional_schedule_dialog.h"
 #include "features/ai_settings/ai_settings_tabs.h"
 #include "features/api_settings/api_settings_tabs.h"
+#include "features/appointment_detail/appointment_detail_hooks.h"
 #include "features/appointment_detail/appointment_financial_slot.h"
 #include "features/appointment_detail/appointment_insurance_slot.h"
 #include "features/appointment_form/appointment_form_hooks.h"
@@ -84,6 +85,7 @@
 #include "features/reminders/reminders_screens.h"
 #include "features/reports/reports_screens.h"
 #include "features/roadmap/roadmap_screens.h"
+#include "features/settings/rooms_settings.h"
 #include "features/settings/settings_screens.h"
 #include "features/signatures/signatures_screens.h"
 #include "features/sorvena/sorvena_screens.h"
@@ -274,6 +276,7 @@ const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider"
         scope.read(appointmentFormHooksProvider).openProfessionalSchedule = showProfessionalScheduleDialog;
         scope.read(appointmentFormHooksProvider).createTreatmentPlan = showTreatmentPlanFormDialog;
         scope.read(budgetHooksProvider).proceduresManageContent = createProceduresManageContent;
+        scope.read(appointmentDetailHooksProvider).roomsManageContent = createRoomsManageContent;
         scope.read(procedureConciergeHooksProvider).editAutomation = showConciergeAutomationDialog;
         installWhatsAppPanelHooks(scope);
         scope.read(shellHooksProvider).newTask

@@ -23,7 +23,7 @@
 #include "core/widgets/select/app_select_field.h"
 #include "domain/appointments/appointment_detail_rules.h"
 #include "domain/appointments/service_instants.h"
-#include "features/settings/rooms_settings.h"
+#include "features/appointment_detail/appointment_detail_hooks.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -276,8 +276,10 @@ void BlockTimeDialog::addWhoFields()
     m_professional->setValue(m_inputs.initialProfessional ? QVariant(*m_inputs.initialProfessional) : QVariant());
     m_room = new AppSelectField(QStringLiteral("Sala (opcional)"), this);
     m_room->setObjectName(QStringLiteral("agendaBlockRoom"));
-    const bool mayManage = hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("settings.write"));
-    m_room->setManage(AppSelectManage { [this] { manageRooms(); }, mayManage, QStringLiteral("Gerenciar salas") });
+    if (readProvider(appointmentDetailHooksProvider).roomsManageContent) {
+        const bool mayManage = hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("settings.write"));
+        m_room->setManage(AppSelectManage { [this] { manageRooms(); }, mayManage, QStringLiteral("Gerenciar salas") });
+    }
     showRoomOptions(m_inputs.roomNames);
     // Only a room the caller named is chosen for the user: a block of a professional holds no room.
     if (m_inputs.initialRoom)
@@ -300,7 +302,8 @@ void BlockTimeDialog::showRoomOptions(const QStringList& names)
 
 void BlockTimeDialog::manageRooms()
 {
-    whileAlive(this, showAppManageDialog(this, createRoomsManageContent()), [this] {
+    QWidget* content = readProvider(appointmentDetailHooksProvider).roomsManageContent();
+    whileAlive(this, showAppManageDialog(this, content), [this] {
         whileAlive(
             this, readProvider(roomApiProvider).getRooms(true),
             [this](const JsonList& rooms) {
@@ -549,8 +552,8 @@ QJsonObject BlockTimeDialog::basePayload() const
     const auto instant = [&clock, &day](const QString& time) {
         return serviceInstantText(clock.toUtc(QDateTime(day, blockTimeOf(time))));
     };
-    QJsonObject payload { { "reason", blockTimeText(m_reason->toPlainText()) }, { "starts_at", instant(m_start->text()) },
-        { "ends_at", instant(m_end->text()) } };
+    QJsonObject payload { { "reason", blockTimeText(m_reason->toPlainText()) },
+        { "starts_at", instant(m_start->text()) }, { "ends_at", instant(m_end->text()) } };
     if (m_mode == BlockRepeatMode::once)
         return payload;
     payload.insert("is_recurring", true);

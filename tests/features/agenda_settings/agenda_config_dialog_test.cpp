@@ -11,8 +11,10 @@
 #include "core/widgets/select/app_select_search_menu.h"
 #include "features/agenda_settings/professional_week_editor.h"
 #include "features/agenda_settings/widgets/agenda_config_dialog.h"
+#include "features/appointment_detail/appointment_detail_hooks.h"
 #include "features/appointment_detail/block_time_dialog.h"
 #include "features/appointment_detail/time_blocks_list.h"
+#include "features/settings/rooms_settings.h"
 
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -256,6 +258,7 @@ TEST_F(ProfessionalBlocksLateEveningTest, ANewBlockOpensOnTheClinicsDay)
 TEST_F(AgendaConfigDialogTest, TheBlockDialogsRoomsAreManagedFromTheirFieldAndTheChoiceStays)
 {
     session();
+    scope().read(appointmentDetailHooksProvider).roomsManageContent = createRoomsManageContent;
     BlockTimeInputs inputs;
     inputs.day = QDate(2026, 12, 16);
     inputs.roomNames = { QString::fromUtf8("Sala de estética"), QStringLiteral("Sala fechada") };

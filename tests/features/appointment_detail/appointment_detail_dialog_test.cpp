@@ -3,8 +3,6 @@
 // thrown away, the confirmation link, switching to another appointment of the patient and the choices
 // that close it.
 
-#include "core/widgets/foundation/elided_label.h"
-#include "core/widgets/data/member_avatar_row.h"
 #include "core/api/appointment/appointment_api.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
@@ -12,10 +10,12 @@
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/member_avatar_row.h"
 #include "core/widgets/data/patient_avatar.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/files/image_viewer_dialog.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "features/appointment_detail/appointment_detail_dialog.h"
 #include "features/appointment_detail/appointment_financial_slot.h"

@@ -8,12 +8,12 @@
 #include "history_panel_fixture.h"
 
 #include <QDialog>
-#include <QJsonArray>
-#include <QToolTip>
 #include <QHelpEvent>
+#include <QJsonArray>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -194,8 +194,8 @@ TEST_F(ClinicalHistoryPanelTest, AnEntrysDotsPreviewItsFilesAndTheLastCircleList
     // Past three dots the circle reads "+2" and lists all five.
     const QRect more = partOf("Retorno", HistoryTimelineDelegate::Part::moreAttachments);
     ASSERT_TRUE(more.isValid());
-    EXPECT_FALSE(partOf(QString::fromUtf8("Solicitação de exames"), HistoryTimelineDelegate::Part::moreAttachments)
-                     .isValid())
+    EXPECT_FALSE(
+        partOf(QString::fromUtf8("Solicitação de exames"), HistoryTimelineDelegate::Part::moreAttachments).isValid())
         << "one file: no circle";
     {
         // What the circle says when the pointer rests on it.

@@ -11,11 +11,11 @@
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/clinical_history/execution_supplies_table.h"
-#include "features/documents/document_print_preview_dialog.h"
 #include "features/clinical_history/widgets/execution_details_view.h"
 #include "features/clinical_history/widgets/record_photo_strip.h"
 #include "features/clinical_media/widgets/exam_upload_dialog.h"
 #include "features/clinical_media/widgets/picked_exam_file.h"
+#include "features/documents/document_print_preview_dialog.h"
 
 #include "chosen_file_picker.h"
 #include "history_panel_fixture.h"
@@ -259,10 +259,9 @@ TEST_F(RecordViewerExtrasTest, PdfAttachmentIsPreviewedInItsOwnDialog)
 {
     service().replace("GET", "/v1/files/{id}/download-url", [](const RecordedRequest& request) {
         const bool original = request.queryValue("original") == "1";
-        return FakeAnswer::json(QJsonObject {
-            { "download_url",
-                original ? "https://arquivos.oravela.dev/pedido-original.pdf"
-                         : "https://arquivos.oravela.dev/pedido.pdf" },
+        return FakeAnswer::json(QJsonObject { { "download_url",
+                                                  original ? "https://arquivos.oravela.dev/pedido-original.pdf"
+                                                           : "https://arquivos.oravela.dev/pedido.pdf" },
             { "is_light", !original } });
     });
     RecordViewDialog* viewer = openAll(QString::fromUtf8("Solicitação de exames"));

@@ -115,12 +115,12 @@ void showPdfPreview(QWidget* view, const QJsonObject& attachment, const QJsonObj
     if (reply.value(u"is_light").toBool()) {
         auto* original = makeTextButton(QStringLiteral("Baixar original"), dialog);
         original->setObjectName(QStringLiteral("attachmentDownloadOriginal"));
-        QObject::connect(original, &QPushButton::clicked, dialog,
-            [dialog, storedFileId] { openOriginal(dialog, storedFileId); });
+        QObject::connect(
+            original, &QPushButton::clicked, dialog, [dialog, storedFileId] { openOriginal(dialog, storedFileId); });
         header->addWidget(original);
     }
-    auto* outside = pdfHeaderIcon(
-        AppIconKind::openInNew, QStringLiteral("Abrir em nova aba"), "attachmentOpenOutside", dialog);
+    auto* outside
+        = pdfHeaderIcon(AppIconKind::openInNew, QStringLiteral("Abrir em nova aba"), "attachmentOpenOutside", dialog);
     QObject::connect(outside, &AppIconButton::clicked, dialog, [address] { openServiceLink(address); });
     header->addWidget(outside);
     auto* close = pdfHeaderIcon(AppIconKind::close, QStringLiteral("Fechar"), "attachmentPreviewClose", dialog);

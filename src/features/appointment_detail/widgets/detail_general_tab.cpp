@@ -19,8 +19,8 @@
 
 #include <QEvent>
 #include <QGridLayout>
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>

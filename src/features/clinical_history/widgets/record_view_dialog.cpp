@@ -228,8 +228,7 @@ void RecordViewDialog::rebuildActions()
     }
     m_actions->addStretch();
     m_closingActions->addStretch();
-    if (const QString appointment = executionGuideAppointmentId(m_entry.record);
-        isRecord && !appointment.isEmpty()) {
+    if (const QString appointment = executionGuideAppointmentId(m_entry.record); isRecord && !appointment.isEmpty()) {
         auto* expand = makeOutlinedButton(QStringLiteral("Expandir"), this);
         expand->setObjectName(QStringLiteral("recordViewExpand"));
         connect(expand, &QPushButton::clicked, this, [this, appointment] { showExecutionGuide(this, appointment); });

@@ -192,8 +192,8 @@ QWidget* ClinicalPhotoCompareDialog::buildOverlay()
         label->setObjectName(QString::fromLatin1(name));
         label->setAttribute(Qt::WA_StyledBackground, true);
         label->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-        label->setStyleSheet(QStringLiteral(
-            "color: white; background: rgba(0, 0, 0, 0.6); border-radius: 6px; padding: 4px 8px;"));
+        label->setStyleSheet(
+            QStringLiteral("color: white; background: rgba(0, 0, 0, 0.6); border-radius: 6px; padding: 4px 8px;"));
         return label;
     };
     m_leftCaptions.append(caption("clinicalPhotoOverlayLeftCaption"));
