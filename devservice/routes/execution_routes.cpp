@@ -382,6 +382,17 @@ void registerExecutionRoutes(DevContext& context)
                 return DevContext::notFound();
             return pdfAnswer(QStringLiteral("Guia de controle — ") + appointment->value(u"service").toString());
         });
+    context.onAuthed("GET", QStringLiteral("/v1/appointments/{id}/execution-guide"),
+        [&store](const RecordedRequest& r, const QJsonObject&) {
+            // The record's past procedures live among the patient's appointments.
+            const QString id = r.params.value(QStringLiteral("id"));
+            auto appointment = store.find(QStringLiteral("appointments"), id);
+            if (!appointment)
+                appointment = store.find(QStringLiteral("patient_appointments"), id);
+            if (!appointment)
+                return DevContext::notFound();
+            return pdfAnswer(QString::fromUtf8("Guia de execução — ") + appointment->value(u"service").toString());
+        });
     context.onAuthed("POST", QStringLiteral("/v1/appointments/{id}/execute"),
         [&store](const RecordedRequest& r, const QJsonObject& user) { return executeAppointment(store, r, user); });
 }

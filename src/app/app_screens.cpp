@@ -15,6 +15,7 @@
 #include "features/agenda_settings/professional_schedule_dialog.h"
 #include "features/ai_settings/ai_settings_tabs.h"
 #include "features/api_settings/api_settings_tabs.h"
+#include "features/appointment_detail/appointment_detail_hooks.h"
 #include "features/appointment_detail/appointment_financial_slot.h"
 #include "features/appointment_detail/appointment_insurance_slot.h"
 #include "features/appointment_form/appointment_form_hooks.h"
@@ -282,6 +283,7 @@ const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider"
         scope.read(appointmentFormHooksProvider).manageRooms
             = [](QWidget* context) { return showAppManageDialog(context, createRoomsManageContent()); };
         scope.read(budgetHooksProvider).proceduresManageContent = createProceduresManageContent;
+        scope.read(appointmentDetailHooksProvider).roomsManageContent = createRoomsManageContent;
         scope.read(procedureConciergeHooksProvider).editAutomation = showConciergeAutomationDialog;
         installWhatsAppPanelHooks(scope);
         scope.read(shellHooksProvider).newTask

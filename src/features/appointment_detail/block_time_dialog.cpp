@@ -1,11 +1,16 @@
 #include "features/appointment_detail/block_time_dialog.h"
 
+#include "core/api/room/room_api.h"
+#include "core/async/while_alive.h"
+#include "core/auth/auth_notifier.h"
+#include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
 #include "core/time/time_of_day.h"
 #include "core/utils/app_select_option.h"
 #include "core/utils/member_options.h"
+#include "core/utils/search_fold.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/save_action.h"
@@ -13,17 +18,23 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_time_field.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/fields/text_area_lines.h"
+#include "core/widgets/select/app_manage_dialog.h"
 #include "core/widgets/select/app_select_field.h"
 #include "domain/appointments/appointment_detail_rules.h"
 #include "domain/appointments/service_instants.h"
+#include "features/appointment_detail/appointment_detail_hooks.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTime>
@@ -117,11 +128,14 @@ BlockTimeDialog::BlockTimeDialog(QWidget* context, BlockTimeInputs inputs, Block
         addSeveralChoices();
     else
         addWhoFields();
-    m_reason = new QLineEdit(this);
+    m_reason = new QPlainTextEdit(this);
     m_reason->setObjectName(QStringLiteral("agendaBlockReason"));
     m_reason->setPlaceholderText(QStringLiteral("Ex: Almoço, Reunião, Férias, Curso..."));
     m_reason->setAccessibleName(QStringLiteral("Motivo"));
-    fields()->addFullWidthField(m_reason);
+    m_reason->setTabChangesFocus(true);
+    m_reason->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keepTextAreaLines(m_reason, 2, 3);
+    fields()->addFullWidthField(new AppFieldFrame(QStringLiteral("Motivo"), m_reason, this));
     if (m_inputs.existingBlock)
         readExisting();
     else
@@ -262,42 +276,132 @@ void BlockTimeDialog::addWhoFields()
     m_professional->setValue(m_inputs.initialProfessional ? QVariant(*m_inputs.initialProfessional) : QVariant());
     m_room = new AppSelectField(QStringLiteral("Sala (opcional)"), this);
     m_room->setObjectName(QStringLiteral("agendaBlockRoom"));
-    QStringList rooms = m_inputs.roomNames;
-    const QString currentRoom = m_inputs.existingBlock ? readText(*m_inputs.existingBlock, u"room") : QString();
-    if (!currentRoom.isEmpty() && !rooms.contains(currentRoom))
-        rooms.append(currentRoom);
-    m_room->setOptions(blockTimeOptions(QStringLiteral("Nenhuma sala"), rooms));
+    if (readProvider(appointmentDetailHooksProvider).roomsManageContent) {
+        const bool mayManage = hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("settings.write"));
+        m_room->setManage(AppSelectManage { [this] { manageRooms(); }, mayManage, QStringLiteral("Gerenciar salas") });
+    }
+    showRoomOptions(m_inputs.roomNames);
     // Only a room the caller named is chosen for the user: a block of a professional holds no room.
     if (m_inputs.initialRoom)
         m_room->setValue(*m_inputs.initialRoom);
     fields()->addFieldRow({ m_professional, m_room });
 }
 
+// The room of the block being edited stays offered even when it is no longer among the clinic's rooms.
+void BlockTimeDialog::showRoomOptions(const QStringList& names)
+{
+    QStringList rooms = names;
+    const QString currentRoom = m_inputs.existingBlock ? readText(*m_inputs.existingBlock, u"room") : QString();
+    if (!currentRoom.isEmpty() && !rooms.contains(currentRoom))
+        rooms.append(currentRoom);
+    const QVariant chosen = m_room->value();
+    m_room->setOptions(blockTimeOptions(QStringLiteral("Nenhuma sala"), rooms));
+    if (!chosen.isNull() && rooms.contains(chosen.toString()))
+        m_room->setValue(chosen);
+}
+
+void BlockTimeDialog::manageRooms()
+{
+    QWidget* content = readProvider(appointmentDetailHooksProvider).roomsManageContent();
+    whileAlive(this, showAppManageDialog(this, content), [this] {
+        whileAlive(
+            this, readProvider(roomApiProvider).getRooms(true),
+            [this](const JsonList& rooms) {
+                QStringList names;
+                for (const QJsonObject& room : rooms)
+                    if (const QString name = readText(room, u"name").trimmed(); !name.isEmpty())
+                        names.append(name);
+                showRoomOptions(names);
+            },
+            // The rooms offered stay as they were.
+            [](const std::exception_ptr&) {});
+    });
+}
+
+namespace {
+
+// Names to tick with a search over them; the rows are filtered by the folded query.
+QWidget* nameChoiceBox(const QString& searchLabel, const QList<QCheckBox*>& checks, QWidget* parent)
+{
+    auto* box = new QFrame(parent);
+    box->setObjectName(QStringLiteral("agendaBlockChoiceBox"));
+    box->setFrameShape(QFrame::StyledPanel);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(8, 8, 8, 8);
+    auto* search = new QLineEdit(box);
+    search->setObjectName(QStringLiteral("agendaBlockChoiceSearch"));
+    search->setPlaceholderText(searchLabel);
+    search->setAccessibleName(searchLabel);
+    search->setClearButtonEnabled(true);
+    column->addWidget(search);
+    auto* scroll = new QScrollArea(box);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setMaximumHeight(200);
+    auto* list = new QWidget(scroll);
+    auto* rows = new QVBoxLayout(list);
+    rows->setContentsMargins(0, 0, 0, 0);
+    for (QCheckBox* check : checks) {
+        check->setParent(list);
+        rows->addWidget(check);
+    }
+    auto* none = new QLabel(QStringLiteral("Nenhum resultado."), list);
+    none->setProperty("textRole", QStringLiteral("muted"));
+    none->hide();
+    rows->addWidget(none);
+    rows->addStretch();
+    scroll->setWidget(list);
+    column->addWidget(scroll);
+    QObject::connect(search, &QLineEdit::textChanged, box, [checks, none](const QString& query) {
+        const QString folded = foldSearchText(query.trimmed());
+        bool any = false;
+        for (QCheckBox* check : checks) {
+            const bool shown = foldSearchText(check->text()).contains(folded);
+            check->setVisible(shown);
+            any = any || shown;
+        }
+        none->setVisible(!any);
+    });
+    return box;
+}
+
+} // namespace
+
 void BlockTimeDialog::addSeveralChoices()
 {
-    const auto addGroup = [this](const QString& title, const QStringList& names, const char* kind) {
+    const auto addGroup = [this](const QString& title, const QString& searchLabel, const QStringList& names,
+                              const char* kind) {
         if (names.isEmpty())
             return;
-        auto* box = new QWidget(this);
-        auto* column = new QVBoxLayout(box);
+        auto* group = new QWidget(this);
+        auto* column = new QVBoxLayout(group);
         column->setContentsMargins(0, 0, 0, 0);
-        auto* heading = new QLabel(title, box);
+        auto* heading = new QLabel(title, group);
         heading->setTextFormat(Qt::PlainText);
         heading->setProperty("textRole", QStringLiteral("caption"));
         column->addWidget(heading);
+        QList<QCheckBox*> checks;
         for (const QString& name : names) {
             const bool professional = QLatin1String(kind) == QLatin1String("professional_name");
-            auto* check = new QCheckBox(professional ? professionalDisplayName(m_inputs.members, name) : name, box);
+            auto* check = new QCheckBox(professional ? professionalDisplayName(m_inputs.members, name) : name, group);
             check->setObjectName(QStringLiteral("agendaBlockChoice"));
             check->setProperty("blockKind", QString::fromLatin1(kind));
             check->setProperty("blockName", name);
-            column->addWidget(check);
+            // The payloads follow the order in which the names were ticked.
+            connect(check, &QCheckBox::toggled, this, [this, check](bool ticked) {
+                m_ticked.removeAll(check);
+                if (ticked)
+                    m_ticked.append(check);
+            });
+            checks.append(check);
             m_choices.append(check);
         }
-        fields()->addField(box);
+        column->addWidget(nameChoiceBox(searchLabel, checks, group));
+        fields()->addFullWidthField(group);
     };
-    addGroup(QStringLiteral("Profissionais"), m_inputs.professionalNames, "professional_name");
-    addGroup(QStringLiteral("Salas"), m_inputs.roomNames, "room");
+    addGroup(QStringLiteral("Profissionais"), QStringLiteral("Buscar profissional"), m_inputs.professionalNames,
+        "professional_name");
+    addGroup(QStringLiteral("Salas"), QStringLiteral("Buscar sala"), m_inputs.roomNames, "room");
     auto* hint = new QLabel(QStringLiteral("Nada selecionado = bloqueia toda a agenda."), this);
     hint->setProperty("textRole", QStringLiteral("muted"));
     fields()->addFullWidthField(hint);
@@ -392,7 +496,7 @@ void BlockTimeDialog::readExisting()
     const QString professional = readText(block, u"professional_name");
     m_professional->setValue(professional.isEmpty() ? QVariant() : QVariant(professional));
     m_room->setValue(readText(block, u"room").isEmpty() ? QVariant() : QVariant(readText(block, u"room")));
-    m_reason->setText(readText(block, u"reason"));
+    m_reason->setPlainText(readText(block, u"reason"));
     const QJsonValue pattern = block.value(u"recurrence_pattern");
     if (block.value(u"is_recurring").toBool() && pattern.isObject())
         readExistingPattern(pattern.toObject());
@@ -448,8 +552,8 @@ QJsonObject BlockTimeDialog::basePayload() const
     const auto instant = [&clock, &day](const QString& time) {
         return serviceInstantText(clock.toUtc(QDateTime(day, blockTimeOf(time))));
     };
-    QJsonObject payload { { "reason", blockTimeText(m_reason->text()) }, { "starts_at", instant(m_start->text()) },
-        { "ends_at", instant(m_end->text()) } };
+    QJsonObject payload { { "reason", blockTimeText(m_reason->toPlainText()) },
+        { "starts_at", instant(m_start->text()) }, { "ends_at", instant(m_end->text()) } };
     if (m_mode == BlockRepeatMode::once)
         return payload;
     payload.insert("is_recurring", true);
@@ -479,9 +583,7 @@ std::variant<QList<QJsonObject>, QString> BlockTimeDialog::payloads() const
     }
     QList<QJsonObject> professionals;
     QList<QJsonObject> rooms;
-    for (const QCheckBox* check : m_choices) {
-        if (!check->isChecked())
-            continue;
+    for (const QCheckBox* check : m_ticked) {
         QJsonObject payload = base;
         const bool professional = check->property("blockKind").toString() == u"professional_name";
         const QJsonValue name(check->property("blockName").toString());

@@ -18,7 +18,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
-class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 
@@ -80,6 +80,8 @@ private:
     void addDaysSection();
     void addTimeFields();
     void addWhoFields();
+    void showRoomOptions(const QStringList& names);
+    void manageRooms();
     void addSeveralChoices();
     void addButtons();
     void readExisting();
@@ -110,8 +112,9 @@ private:
     AppTimeField* m_end = nullptr;
     AppSelectField* m_professional = nullptr;
     AppSelectField* m_room = nullptr;
-    QLineEdit* m_reason = nullptr;
+    QPlainTextEdit* m_reason = nullptr;
     QList<QCheckBox*> m_choices;
+    QList<QCheckBox*> m_ticked;
 };
 
 } // namespace oravela

@@ -351,10 +351,11 @@ void ExecuteAppointmentDialog::buildTabs()
     m_pages->addWidget(m_evolution);
     m_pages->addWidget(m_materials);
     m_pages->addWidget(m_control);
-    m_tabs->setTabs(
-        { { QStringLiteral("Execução") }, { QStringLiteral("Histórico (%1)").arg(composition.procedureHistory.size()) },
-            { QStringLiteral("Triagem") }, { QStringLiteral("Evolução") },
-            { QStringLiteral("Materiais (%1)").arg(m_form.supplies.size()) }, { QStringLiteral("Controle") } });
+    m_tabs->setTabs({ { QStringLiteral("Execução"), AppIconKind::checklist },
+        { QStringLiteral("Histórico (%1)").arg(composition.procedureHistory.size()), AppIconKind::history },
+        { QStringLiteral("Triagem"), AppIconKind::assignment }, { QStringLiteral("Evolução"), AppIconKind::trendingUp },
+        { QStringLiteral("Materiais (%1)").arg(m_form.supplies.size()), AppIconKind::inventory },
+        { QStringLiteral("Controle"), AppIconKind::verified } });
     connectTabs();
 }
 

@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,19 @@ TEST_F(RecordAttachmentDotsTest, CopyingALinkPutsTheServicesAddressOnTheClipboar
         return false;
     }));
     dialog->close();
+}
+
+TEST_F(RecordAttachmentDotsTest, APreviewableFileWithoutAStoredCopySaysSoOnce)
+{
+    QList<QJsonObject> list = files(1);
+    list[0].remove("stored_file_id");
+    auto* row = new RecordAttachmentDots(list, 3, &window());
+    window().show();
+    QTest::mouseClick(dots(row).at(0), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices(), QStringList { QString::fromUtf8("Este anexo não tem arquivo guardado.") });
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/files/f1/download-url").empty());
+    EXPECT_EQ(visibleDialog<QDialog>(), nullptr) << "no preview opens";
 }
 
 } // namespace

@@ -90,9 +90,18 @@ protected:
     {
         return agendaPart<AppTimeField>(dialog, "agendaBlockEnd");
     }
-    static QLineEdit* blockReason(BlockTimeDialog* dialog)
+    static QPlainTextEdit* blockReason(BlockTimeDialog* dialog)
     {
-        return agendaPart<QLineEdit>(dialog, "agendaBlockReason");
+        return agendaPart<QPlainTextEdit>(dialog, "agendaBlockReason");
+    }
+    // Replaces the reason as a user would: everything selected and deleted, then the new text typed.
+    static void retypeReason(BlockTimeDialog* dialog, const QString& text)
+    {
+        QPlainTextEdit* reason = blockReason(dialog);
+        reason->setFocus();
+        reason->selectAll();
+        QTest::keyClick(reason, Qt::Key_Delete);
+        type(reason, text);
     }
     // The professionals, then the rooms, of the several-at-once dialog.
     static QList<QCheckBox*> blockChoices(BlockTimeDialog* dialog)
@@ -163,7 +172,7 @@ TEST_F(AgendaBlocksTest, EditsATappedBlockAndRefusesAnEndBeforeTheStart)
     ASSERT_TRUE(dialog);
     EXPECT_EQ(blockStart(dialog)->text(), "08:00");
     EXPECT_EQ(blockEnd(dialog)->text(), "12:00");
-    EXPECT_EQ(blockReason(dialog)->text(), "Curso de atualização");
+    EXPECT_EQ(blockReason(dialog)->toPlainText(), "Curso de atualização");
     settleLayouts();
     grabToPng(dialog, "agenda_block_dialog_edit");
 
@@ -173,7 +182,7 @@ TEST_F(AgendaBlocksTest, EditsATappedBlockAndRefusesAnEndBeforeTheStart)
     EXPECT_TRUE(service().requestsTo("PUT", "/v1/agenda/time-blocks/1").empty());
 
     blockEnd(dialog)->setText("11:00");
-    retype(blockReason(dialog), "Congresso");
+    retypeReason(dialog, "Congresso");
     ASSERT_TRUE(click(dialog, "Salvar"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Bloqueio atualizado"); }));
     const auto puts = service().requestsTo("PUT", "/v1/agenda/time-blocks/1");
@@ -241,7 +250,7 @@ TEST_F(AgendaBlocksTest, BlocksSeveralProfessionalsAndRoomsOneAfterTheOther)
         if (choice->text() == "Dr. Bruno Lima" || choice->text() == QString::fromUtf8("Consultório 2"))
             choice->click();
     }
-    retype(blockReason(dialog), "Feriado municipal");
+    retypeReason(dialog, "Feriado municipal");
     ASSERT_TRUE(click(dialog, "Bloquear"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains("2 bloqueios criados"); }));
     const auto posts = blockPosts();
@@ -253,6 +262,48 @@ TEST_F(AgendaBlocksTest, BlocksSeveralProfessionalsAndRoomsOneAfterTheOther)
         EXPECT_TRUE(post.json().toObject().value("ignore_conflicts").toBool());
     ASSERT_TRUE(settled(screen));
     EXPECT_TRUE(hasBlock(screen, "Feriado municipal"));
+}
+
+TEST_F(AgendaBlocksTest, SeveralAtOnceFindsNamesBySearchAndBlocksThemInTickingOrder)
+{
+    AgendaScreen* screen = openOn(weekDay(2));
+    ASSERT_TRUE(chooseMenuEntry(agendaNewMenu(screen), "Novo bloqueio"));
+    BlockTimeDialog* dialog = blockDialog();
+    ASSERT_TRUE(dialog);
+    QList<QCheckBox*> professionals;
+    QList<QCheckBox*> rooms;
+    for (QCheckBox* choice : blockChoices(dialog))
+        (choice->property("blockKind").toString() == "room" ? rooms : professionals).append(choice);
+    ASSERT_GE(professionals.size(), 2);
+    ASSERT_GE(rooms.size(), 2);
+    // Ticked from the end: the payloads follow the ticks, professionals first, then rooms.
+    rooms.at(1)->click();
+    professionals.at(1)->click();
+    rooms.at(0)->click();
+    professionals.at(0)->click();
+    const auto chosen = dialog->payloads();
+    ASSERT_TRUE(std::holds_alternative<QList<QJsonObject>>(chosen));
+    QStringList order;
+    for (const QJsonObject& payload : std::get<QList<QJsonObject>>(chosen))
+        order.append(payload.value("professional_name").toString() + "/" + payload.value("room").toString());
+    const auto name = [](const QCheckBox* check) { return check->property("blockName").toString(); };
+    EXPECT_EQ(order,
+        QStringList({ name(professionals.at(1)) + "/", name(professionals.at(0)) + "/", "/" + name(rooms.at(1)),
+            "/" + name(rooms.at(0)) }));
+
+    QList<QLineEdit*> searches = dialog->findChildren<QLineEdit*>("agendaBlockChoiceSearch");
+    ASSERT_EQ(searches.size(), 2);
+    EXPECT_EQ(searches.at(1)->placeholderText(), "Buscar sala");
+    type(searches.at(1), QString::fromUtf8("CONSULTORIO"));
+    for (const QCheckBox* room : rooms)
+        EXPECT_EQ(room->isVisible(), room->text().startsWith(QString::fromUtf8("Consultório")))
+            << room->text().toStdString() << ": accents and case do not matter";
+    EXPECT_FALSE(shows(dialog, "Nenhum resultado."));
+    type(searches.at(1), "zzz");
+    EXPECT_TRUE(shows(dialog, "Nenhum resultado."));
+    EXPECT_EQ(std::get<QList<QJsonObject>>(dialog->payloads()).size(), 4) << "hidden names stay ticked";
+    grabDialogToPng(dialog, "agenda_block_dialog_several");
+    dialog->reject();
 }
 
 TEST_F(AgendaBlocksTest, ASecondCreationThatFailsKeepsTheFirstShowsItAndSaysHowMany)
@@ -342,13 +393,13 @@ TEST_F(AgendaBlocksTest, AFailedSaveKeepsTheBlockDialogOpenWithWhatWasTyped)
         ASSERT_TRUE(dialog);
         if (QString(c.method) == "POST")
             blockChoices(dialog).first()->click();
-        retype(blockReason(dialog), "Congresso");
+        retypeReason(dialog, "Congresso");
         ASSERT_TRUE(click(dialog, c.button));
         ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty() && notices().last().startsWith(c.failure); }))
             << notices().join(" | ").toStdString();
         ASSERT_TRUE(waitUntil([&] { return button(dialog, c.button) != nullptr; }));
         EXPECT_TRUE(dialog->isVisible());
-        EXPECT_EQ(blockReason(dialog)->text(), "Congresso");
+        EXPECT_EQ(blockReason(dialog)->toPlainText(), "Congresso");
 
         *down = false;
         const QPointer<BlockTimeDialog> closing = dialog;
@@ -444,7 +495,7 @@ TEST_F(AgendaBlocksTest, RepeatsABlockInEachMode)
         if (choice->text() == "Dr. Bruno Lima")
             choice->click();
     }
-    retype(blockReason(dialog), "Curso de especialização");
+    retypeReason(dialog, "Curso de especialização");
     const QDate monday = weekDay(1);
     struct Case
     {

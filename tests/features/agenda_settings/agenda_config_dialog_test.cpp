@@ -11,8 +11,10 @@
 #include "core/widgets/select/app_select_search_menu.h"
 #include "features/agenda_settings/professional_week_editor.h"
 #include "features/agenda_settings/widgets/agenda_config_dialog.h"
+#include "features/appointment_detail/appointment_detail_hooks.h"
 #include "features/appointment_detail/block_time_dialog.h"
 #include "features/appointment_detail/time_blocks_list.h"
+#include "features/settings/rooms_settings.h"
 
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -251,6 +253,41 @@ TEST_F(ProfessionalBlocksLateEveningTest, ANewBlockOpensOnTheClinicsDay)
     const QPointer<BlockTimeDialog> open(dialog);
     dialog->reject();
     ASSERT_TRUE(waitUntil([&open] { return open.isNull(); }));
+}
+
+TEST_F(AgendaConfigDialogTest, TheBlockDialogsRoomsAreManagedFromTheirFieldAndTheChoiceStays)
+{
+    session();
+    scope().read(appointmentDetailHooksProvider).roomsManageContent = createRoomsManageContent;
+    BlockTimeInputs inputs;
+    inputs.day = QDate(2026, 12, 16);
+    inputs.roomNames = { QString::fromUtf8("Sala de estética"), QStringLiteral("Sala fechada") };
+    inputs.initialRoom = QString::fromUtf8("Sala de estética");
+    auto* dialog = new BlockTimeDialog(&window(), inputs);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    auto* room = findNamed<AppSelectField>(dialog, "agendaBlockRoom");
+    ASSERT_TRUE(room);
+    ASSERT_EQ(room->options().size(), 3);
+    answers().answerNext(QStringLiteral("manage_dialog"), QVariant());
+    room->open();
+    AppSelectSearchMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+    auto* entry = menu->findChild<AppManageEntry*>();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->text(), u"Gerenciar salas");
+    entry->click();
+    ASSERT_TRUE(waitUntil([room] { return room->options().size() == 5; }))
+        << "Nenhuma sala and the four active rooms, the closed one gone";
+    QStringList labels;
+    for (const AppSelectOption& option : room->options())
+        labels.append(option.label);
+    EXPECT_EQ(labels,
+        QStringList({ "Nenhuma sala", QString::fromUtf8("Consultório 1"), QString::fromUtf8("Consultório 2"),
+            QString::fromUtf8("Sala de estética"), QString::fromUtf8("Sala de medicação") }));
+    EXPECT_EQ(room->value().toString(), QString::fromUtf8("Sala de estética"));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/settings/rooms").back().queryValue("active"), u"1");
+    dialog->reject();
 }
 
 TEST_F(AgendaConfigDialogTest, ManagingRoomsOffersTheActiveRoomsAfterwardsAndKeepsTheChoice)

@@ -10,10 +10,12 @@
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/member_avatar_row.h"
 #include "core/widgets/data/patient_avatar.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/files/image_viewer_dialog.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "features/appointment_detail/appointment_detail_dialog.h"
 #include "features/appointment_detail/appointment_financial_slot.h"
@@ -109,6 +111,13 @@ protected:
     }
 
     static QLabel* named(QWidget* root, const char* name) { return findNamed<QLabel>(root, QString::fromLatin1(name)); }
+    static QStringList chipIcons(QWidget* dialog)
+    {
+        QStringList icons;
+        for (QLabel* icon : dialog->findChildren<QLabel*>(QStringLiteral("appointmentDetailChipIcon")))
+            icons.append(icon->property("icon").toString());
+        return icons;
+    }
 
     // The patient's facts under the chips, in their order, one per line.
     static QString factsText(QWidget* dialog)
@@ -230,6 +239,7 @@ TEST_F(AppointmentDetailDialogTest, ShowsThePatientTheNoShowsAndWhoBooked)
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(waitUntil([&] { return named(dialog, "appointmentDetailNoShows") != nullptr; }));
     EXPECT_EQ(named(dialog, "appointmentDetailNoShows")->text(), "Faltou 2 vezes em 6 meses");
+    EXPECT_EQ(chipIcons(dialog), QStringList { "event" }) << "the warning has its icon; no video chip";
     ASSERT_TRUE(waitUntil([&] { return findNamed<QWidget>(dialog, "appointmentDetailPatientFacts") != nullptr; }));
     // A birth date alone is that very day, whatever the zone of the computer.
     const QString facts = factsText(dialog);
@@ -241,6 +251,15 @@ TEST_F(AppointmentDetailDialogTest, ShowsThePatientTheNoShowsAndWhoBooked)
         named(dialog, "appointmentDetailCreator")->text(), QString::fromUtf8("Carla Recepção · 10/12/2026 09:05"));
     EXPECT_EQ(named(dialog, "appointmentDetailTime")->text(), QString::fromUtf8("10:00 – 11:30"));
     EXPECT_EQ(named(dialog, "appointmentDetailDuration")->text(), "90 min");
+    QStringList rowIcons;
+    for (QLabel* icon : dialog->findChildren<QLabel*>(QStringLiteral("appointmentDetailRowIcon")))
+        rowIcons.append(icon->property("icon").toString());
+    EXPECT_EQ(rowIcons.mid(0, 6),
+        QStringList({ "calendar_today", "schedule", "medical_services", "timer", "person", "meeting_room" }));
+    auto* professional = findNamed<MemberAvatarRow>(dialog, "appointmentDetailProfessional");
+    ASSERT_TRUE(professional) << "the professional is shown with their avatar";
+    ASSERT_TRUE(professional->findChild<ElidedLabel*>());
+    EXPECT_EQ(professional->findChild<ElidedLabel*>()->text(), "Dr. Bruno Lima");
     EXPECT_TRUE(
         waitUntil([&] { return named(dialog, "appointmentDetailHistoryCount")->text() == "3 agendamento(s)"; }));
     EXPECT_TRUE(findNamed<QWidget>(dialog, "appointmentDetailHistoryShown")) << "the shown appointment is marked";
@@ -290,6 +309,20 @@ TEST_F(AppointmentDetailDialogTest, TheFactsCarryTheirIconsAndSkipWhatIsMissing)
         dialog->reject();
         result();
     }
+}
+
+TEST_F(AppointmentDetailDialogTest, ATeleconsultationShowsItsChipWithTheCamera)
+{
+    answerPatient({ { "id", "p1" } });
+    QJsonObject online = appointment();
+    online.insert("telemedicine", QJsonObject {});
+    AppointmentDetailDialog* dialog = open(online);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([&] { return named(dialog, "appointmentDetailVideoChip") != nullptr; }));
+    EXPECT_EQ(named(dialog, "appointmentDetailVideoChip")->text(), "Teleconsulta");
+    EXPECT_EQ(chipIcons(dialog), QStringList { "videocam" });
+    dialog->reject();
+    result();
 }
 
 TEST_F(AppointmentDetailDialogTest, TheNameOpensTheRecordAndTheAvatarShowsThePatient)

@@ -8,8 +8,12 @@
 #include "history_panel_fixture.h"
 
 #include <QDialog>
+#include <QHelpEvent>
+#include <QJsonArray>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -145,11 +149,75 @@ TEST_F(ClinicalHistoryPanelTest, AttachmentOpensOnlyThroughTheServiceLinkCheck)
         desktop.opened.clear();
         service().replace(
             "GET", "/v1/files/{id}/download-url", FakeAnswer::json(QJsonObject { { "download_url", c.address } }));
-        ASSERT_TRUE(click(viewer, "Abrir / salvar"));
-        ASSERT_TRUE(waitUntil([&] { return !desktop.opened.isEmpty() || !notices().isEmpty(); })) << c.address;
+        // The file's dot previews it; the preview hands the address to the desktop.
+        QAbstractButton* dot = viewer->findChild<QAbstractButton*>("recordAttachmentDot");
+        ASSERT_TRUE(dot);
+        const qsizetype noticesBefore = notices().size();
+        QTest::mouseClick(dot, Qt::LeftButton);
+        QDialog* preview = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            preview = visibleDialog<QDialog>({ viewer });
+            return preview || notices().size() > noticesBefore;
+        })) << c.address;
+        if (preview) {
+            for (QAbstractButton* candidate : preview->findChildren<QAbstractButton*>())
+                if (candidate->toolTip() == "Abrir em nova aba")
+                    QTest::mouseClick(candidate, Qt::LeftButton);
+            preview->close();
+            ASSERT_TRUE(waitUntil([&] { return visibleDialog<QDialog>({ viewer }) == nullptr; }));
+        }
+        EXPECT_EQ(preview != nullptr, c.opens) << c.address << ": only the service's own addresses are previewed";
         EXPECT_EQ(desktop.opened.size(), c.opens ? 1 : 0) << c.address;
-        EXPECT_EQ(notices().contains("Não foi possível abrir o anexo."), !c.opens) << c.address;
+        EXPECT_EQ(notices().mid(noticesBefore).contains("Não foi possível abrir o anexo."), !c.opens) << c.address;
     }
+}
+
+TEST_F(ClinicalHistoryPanelTest, AnEntrysDotsPreviewItsFilesAndTheLastCircleListsThemAll)
+{
+    QJsonArray five;
+    for (const char* name : { "pedido.pdf", "raio-x.png", "laudo.docx", "planilha.csv", "audio.mp3" })
+        five.append(QJsonObject { { "name", name }, { "mime_type", "application/pdf" },
+            { "stored_file_id", QStringLiteral("demo-file-1") } });
+    devService().store().update("medical_records", "2", { { "attachments", five } });
+    service().replace("GET", "/v1/files/{id}/download-url",
+        FakeAnswer::json(QJsonObject { { "download_url", "https://files.oravela.dev/pedido.pdf" } }));
+    open();
+    // A dot previews its file without opening the entry.
+    ASSERT_TRUE(clickPart(QString::fromUtf8("Solicitação de exames"), HistoryTimelineDelegate::Part::attachment));
+    QDialog* preview = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<QDialog>()) != nullptr; }));
+    EXPECT_EQ(preview->objectName(), "attachmentPdfPreview");
+    EXPECT_TRUE(!panel->openViewer() || !panel->openViewer()->isVisible());
+    preview->close();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<QDialog>() == nullptr; }));
+
+    // Past three dots the circle reads "+2" and lists all five.
+    const QRect more = partOf("Retorno", HistoryTimelineDelegate::Part::moreAttachments);
+    ASSERT_TRUE(more.isValid());
+    EXPECT_FALSE(
+        partOf(QString::fromUtf8("Solicitação de exames"), HistoryTimelineDelegate::Part::moreAttachments).isValid())
+        << "one file: no circle";
+    {
+        // What the circle says when the pointer rests on it.
+        QListView* view = panel->timeline()->view();
+        const QModelIndex index = view->model()->index(*panel->timeline()->rowOf(*keyTitled("Retorno")), 0);
+        QStyleOptionViewItem option;
+        option.rect = view->visualRect(index);
+        option.font = view->font();
+        const QRect circle = panel->timeline()->delegate()->partRect(
+            option.rect, index, HistoryTimelineDelegate::Part::moreAttachments, option.font);
+        QHelpEvent tip(QEvent::ToolTip, circle.center(), view->viewport()->mapToGlobal(circle.center()));
+        panel->timeline()->delegate()->helpEvent(&tip, view, option, index);
+        EXPECT_EQ(QToolTip::text(), "Ver todos os 5 anexos");
+        QToolTip::hideText();
+    }
+    grabToPng(&window(), "history_attachment_dots");
+    ASSERT_TRUE(clickPart("Retorno", HistoryTimelineDelegate::Part::moreAttachments));
+    QDialog* list = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (list = visibleDialog<QDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(list, "Anexos (5)"));
+    EXPECT_EQ(list->findChildren<QWidget*>("attachmentListRow").size(), 5);
+    list->close();
 }
 
 TEST_F(ClinicalHistoryPanelTest, ArchiveClosesOnlyAfterTheServiceAgreed)

@@ -4,15 +4,18 @@
 
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/files/image_viewer_dialog.h"
+#include "core/widgets/files/pdf_preview_view.h"
 #include "core/widgets/files/remote_image_thumbnail.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/files/zoomable_image_view.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/clinical_history/execution_supplies_table.h"
 #include "features/clinical_history/widgets/execution_details_view.h"
 #include "features/clinical_history/widgets/record_photo_strip.h"
 #include "features/clinical_media/widgets/exam_upload_dialog.h"
 #include "features/clinical_media/widgets/picked_exam_file.h"
+#include "features/documents/document_print_preview_dialog.h"
 
 #include "chosen_file_picker.h"
 #include "history_panel_fixture.h"
@@ -62,6 +65,18 @@ protected:
         // The click lands where the item is drawn once the list has its final sizes.
         settleLayouts();
         return openItem(title);
+    }
+
+    // The attachment dot a user would click, found by the file name its tooltip shows.
+    static bool clickDot(QWidget* viewer, const QString& fileName)
+    {
+        for (QAbstractButton* dot : viewer->findChildren<QAbstractButton*>(QStringLiteral("recordAttachmentDot")))
+            if (dot->toolTip() == fileName && dot->isVisible()) {
+                QTest::mouseClick(dot, Qt::LeftButton);
+                return true;
+            }
+        ADD_FAILURE() << "no attachment dot " << fileName.toStdString();
+        return false;
     }
 
     QStringList attachedNames()
@@ -122,6 +137,43 @@ TEST_F(RecordViewerExtrasTest, ProcedureShowsItsSuppliesWithLotsAndItsPlan)
     EXPECT_TRUE(shows(details, "Nenhum insumo consumido nem plano vinculado."));
 }
 
+TEST_F(RecordViewerExtrasTest, ExpandingAProcedureShowsItsGuideAndOffersTheSignatureItStillLacks)
+{
+    const struct
+    {
+        const char* title;
+        const char* appointment;
+        const char* offer; // nullptr: no sending offered
+    } cases[] = { { "Aplicação de toxina", "9003", "Reenviar para assinatura" }, { "Fisioterapia", "9002", nullptr } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        RecordViewDialog* viewer = openAll(QString::fromUtf8(c.title));
+        ASSERT_NE(viewer, nullptr);
+        ASSERT_TRUE(click(viewer, "Expandir"));
+        DocumentPrintPreviewDialog* preview = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
+        const QString path = QStringLiteral("/v1/appointments/%1/").arg(QString::fromLatin1(c.appointment));
+        EXPECT_TRUE(waitUntil([&] { return !service().requestsTo("GET", path + "execution-guide").empty(); }))
+            << "the guide of the entry's appointment is shown";
+        if (c.offer) {
+            ASSERT_TRUE(click(preview, QString::fromUtf8(c.offer)));
+            ASSERT_TRUE(
+                waitUntil([&] { return !service().requestsTo("POST", path + "execution-signature/resend").empty(); }));
+            EXPECT_TRUE(preview->isVisible()) << "the preview stays open";
+        } else {
+            EXPECT_EQ(button(preview, "Enviar para assinatura"), nullptr) << "a signed guide offers no sending";
+            EXPECT_EQ(button(preview, "Reenviar para assinatura"), nullptr);
+        }
+        preview->reject();
+        ASSERT_TRUE(waitUntil([] { return visibleDialog<DocumentPrintPreviewDialog>() == nullptr; }));
+        viewer->close();
+        ASSERT_TRUE(waitUntil([viewer] { return !viewer->isVisible(); }));
+    }
+    RecordViewDialog* legacy = openItem(QString::fromUtf8("Avaliação postural"));
+    ASSERT_NE(legacy, nullptr);
+    EXPECT_EQ(button(legacy, "Expandir"), nullptr) << "an entry from the older record has no guide";
+}
+
 TEST_F(RecordViewerExtrasTest, SupplyRowsKeepWhatWasRecorded)
 {
     const auto rows = consumedSupplyLines({ QJsonObject { { "quantity", 2.5 }, { "unit", "  " } },
@@ -177,7 +229,7 @@ TEST_F(RecordViewerExtrasTest, ImageAttachmentIsPreviewedInsideOtherFilesOpenOut
 {
     RecordViewDialog* viewer = openAll("Retorno");
     ASSERT_NE(viewer, nullptr);
-    ASSERT_TRUE(click(viewer, "Visualizar"));
+    ASSERT_TRUE(clickDot(viewer, "raio-x-panoramico.png"));
     ImageViewerDialog* preview = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<ImageViewerDialog>()) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return preview->showsImage(); }));
@@ -194,13 +246,50 @@ TEST_F(RecordViewerExtrasTest, ImageAttachmentIsPreviewedInsideOtherFilesOpenOut
                 original ? "https://arquivos.oravela.dev/original.png" : "https://arquivos.oravela.dev/leve.png" },
             { "is_light", !original } });
     });
-    ASSERT_TRUE(click(viewer, "Visualizar"));
+    ASSERT_TRUE(clickDot(viewer, "raio-x-panoramico.png"));
     ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<ImageViewerDialog>()) != nullptr; }));
     ASSERT_TRUE(click(preview, "Abrir em nova aba"));
     ASSERT_TRUE(click(preview, "Baixar original"));
     ASSERT_TRUE(waitUntil([&] { return desktop.opened.size() == 2; }));
     EXPECT_EQ(desktop.opened.at(0).toString(), "https://arquivos.oravela.dev/leve.png");
     EXPECT_EQ(desktop.opened.at(1).toString(), "https://arquivos.oravela.dev/original.png");
+}
+
+TEST_F(RecordViewerExtrasTest, PdfAttachmentIsPreviewedInItsOwnDialog)
+{
+    service().replace("GET", "/v1/files/{id}/download-url", [](const RecordedRequest& request) {
+        const bool original = request.queryValue("original") == "1";
+        return FakeAnswer::json(QJsonObject { { "download_url",
+                                                  original ? "https://arquivos.oravela.dev/pedido-original.pdf"
+                                                           : "https://arquivos.oravela.dev/pedido.pdf" },
+            { "is_light", !original } });
+    });
+    RecordViewDialog* viewer = openAll(QString::fromUtf8("Solicitação de exames"));
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(clickDot(viewer, "pedido-exames.pdf"));
+    QDialog* preview = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        preview = visibleDialog<QDialog>({ viewer });
+        return preview && preview->objectName() == "attachmentPdfPreview";
+    }));
+    EXPECT_EQ(findNamed<ElidedLabel>(preview, "attachmentPreviewTitle")->text(), "pedido-exames.pdf");
+    auto* document = preview->findChild<PdfPreviewView*>();
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->addressOrPath(), "https://arquivos.oravela.dev/pedido.pdf");
+    EXPECT_LE(preview->width(), 1000);
+    QAbstractButton* outside = nullptr;
+    for (QAbstractButton* candidate : preview->findChildren<QAbstractButton*>())
+        if (candidate->toolTip() == "Abrir em nova aba")
+            outside = candidate;
+    ASSERT_TRUE(outside);
+    QTest::mouseClick(outside, Qt::LeftButton);
+    ASSERT_TRUE(click(preview, "Baixar original"));
+    ASSERT_TRUE(waitUntil([&] { return desktop.opened.size() == 2; }));
+    EXPECT_EQ(desktop.opened.at(0).toString(), "https://arquivos.oravela.dev/pedido.pdf");
+    EXPECT_EQ(desktop.opened.at(1).toString(), "https://arquivos.oravela.dev/pedido-original.pdf");
+    preview->close();
+    EXPECT_TRUE(waitUntil([&] { return visibleDialog<QDialog>({ viewer }) == nullptr; }));
+    EXPECT_TRUE(viewer->isVisible()) << "the entry stays open under the preview";
 }
 
 TEST_F(RecordViewerExtrasTest, AttachingFilesLinksThemToTheEntryAndNamesTheOnesThatFailed)

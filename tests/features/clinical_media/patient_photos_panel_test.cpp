@@ -230,6 +230,17 @@ TEST_F(PatientPhotosPanelTest, ComparesTwoSelectedPhotosOlderAsBefore)
     ClinicalPhotoZoomView* overlay = dialog->overlayView();
     settleLayouts();
     EXPECT_DOUBLE_EQ(overlay->split(), 0.5);
+    // The captions float over the lower corners of the photos: "Antes" at the left, "Depois" at the right.
+    auto* before = findNamed<QLabel>(overlay, "clinicalPhotoOverlayLeftCaption");
+    auto* after = findNamed<QLabel>(overlay, "clinicalPhotoOverlayRightCaption");
+    ASSERT_TRUE(before && after);
+    EXPECT_TRUE(before->text().startsWith(QStringLiteral("Antes"))) << before->text().toStdString();
+    EXPECT_TRUE(after->text().startsWith(QStringLiteral("Depois"))) << after->text().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return before->geometry().bottom() == overlay->height() - 13; }));
+    EXPECT_EQ(before->x(), 12);
+    EXPECT_EQ(after->geometry().right(), overlay->width() - 13);
+    EXPECT_EQ(after->geometry().bottom(), overlay->height() - 13);
+    grabToPng(dialog, QStringLiteral("clinical_photos_overlay"));
     const QPoint handle = overlay->handleRect().center();
     QTest::mousePress(overlay, Qt::LeftButton, {}, handle);
     QTest::mouseMove(overlay, QPoint(-500, handle.y()));

@@ -5,6 +5,7 @@
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/execution/execute_appointment_dialog.h"
+#include "features/execution/widgets/execution_action_bar.h"
 #include "features/execution/widgets/execution_control_tab.h"
 #include "features/execution/widgets/execution_kit_component_row.h"
 #include "features/execution/widgets/execution_lot_picker.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabBar>
 
 #include <memory>
 
@@ -225,6 +227,29 @@ TEST_F(ExecuteDialogTest, AnAlreadyExecutedAnswerSaysSoAndKeepsWhatWasTyped)
     EXPECT_FALSE(result->has_value());
     EXPECT_EQ(evolution->editor()->toPlainText(), "Boa resposta");
     EXPECT_TRUE(button(dialog, "Executar serviço")->isEnabled());
+}
+
+TEST_F(ExecuteDialogTest, TheTabsCarryTheirIconsAndTheExecuteButtonSpinsWhileSending)
+{
+    FakeAnswer slow = FakeAnswer::json(QJsonObject { { "message", "ok" } });
+    slow.hang = true;
+    service().replace("POST", "/v1/appointments/{id}/execute", slow);
+    ExecuteAppointmentDialog* dialog = open("47");
+    ASSERT_NE(dialog, nullptr);
+    QTabBar* tabs = nullptr;
+    for (AppTabBar* bar : dialog->findChildren<AppTabBar*>())
+        tabs = bar->tabBar();
+    ASSERT_TRUE(tabs);
+    ASSERT_EQ(tabs->count(), 6);
+    for (int index = 0; index < tabs->count(); ++index)
+        EXPECT_FALSE(tabs->tabIcon(index).isNull()) << tabs->tabText(index).toStdString();
+    auto* bar = dialog->findChild<ExecutionActionBar*>();
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(bar->showsSpinner());
+    ASSERT_TRUE(execute(dialog));
+    ASSERT_TRUE(waitUntil([bar] { return bar->showsSpinner(); }));
+    EXPECT_FALSE(bar->executeButton()->isEnabled());
+    EXPECT_EQ(bar->executeButton()->text(), QString::fromUtf8("Executar serviço")) << "the label stays";
 }
 
 // "Executar e assinar" stores the execution once and then takes the guide to the patient; when the guide

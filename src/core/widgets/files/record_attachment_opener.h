@@ -11,8 +11,8 @@ namespace oravela {
 // to the browser only when it is the service's own (https or the service origin).
 QCoro::Task<> openRecordAttachment(QWidget* context, QJsonObject attachment);
 
-// Shows an image attachment in the image viewer (with "Abrir em nova aba" and, for a lightened copy,
-// "Baixar original"); any other file is opened outside as above.
+// Shows an image attachment in the image viewer and a PDF in a dialog of its own (both with "Abrir em nova
+// aba" and, for a lightened copy, "Baixar original"); any other file is opened outside as above.
 QCoro::Task<> previewRecordAttachment(QWidget* context, QJsonObject attachment);
 
 } // namespace oravela

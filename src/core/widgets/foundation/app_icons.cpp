@@ -115,6 +115,10 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("pix");
     case AppIconKind::swap:
         return QStringLiteral("swap_horiz");
+    case AppIconKind::history:
+        return QStringLiteral("history");
+    case AppIconKind::inventory:
+        return QStringLiteral("inventory_2");
     }
     return {};
 }

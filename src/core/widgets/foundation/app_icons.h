@@ -62,6 +62,8 @@ enum class AppIconKind {
     payments,
     pix,
     swap,
+    history,
+    inventory,
 };
 
 // The registry name of the icon.

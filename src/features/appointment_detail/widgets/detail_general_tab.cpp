@@ -1,12 +1,16 @@
 #include "features/appointment_detail/widgets/detail_general_tab.h"
 
+#include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/member_options.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/data/member_avatar_row.h"
 #include "core/widgets/files/image_viewer_dialog.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/network_image_cache.h"
 #include "domain/appointments/appointment_detail_rules.h"
 #include "domain/appointments/appointment_status.h"
@@ -16,6 +20,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -39,17 +44,66 @@ QLabel* generalLabel(const QString& text, QWidget* parent, const char* role = nu
 }
 
 // A label over its value; an empty value reads "—".
-QWidget* generalRow(const QString& label, const QString& value, QWidget* parent, const QString& name = {})
+// The small icon before each fact of the appointment, by its label.
+QString generalRowIcon(const QString& label)
+{
+    static const QHash<QString, QString> icons {
+        { QStringLiteral("Data"), QStringLiteral("calendar_today") },
+        { QString::fromUtf8("Horário"), QStringLiteral("schedule") },
+        { QStringLiteral("Procedimento"), QStringLiteral("medical_services") },
+        { QString::fromUtf8("Duração"), QStringLiteral("timer") },
+        { QStringLiteral("Profissional"), QStringLiteral("person") },
+        { QStringLiteral("Sala"), QStringLiteral("meeting_room") },
+        { QString::fromUtf8("Clínica"), QStringLiteral("store") },
+        { QStringLiteral("Agendado por"), QStringLiteral("event") },
+        { QString::fromUtf8("Convênio"), QStringLiteral("shield") },
+    };
+    return icons.value(label);
+}
+
+// A fact of the appointment: its icon, the label above, the value (a text, or a widget such as a member's
+// avatar and name) below.
+QWidget* generalRowWith(const QString& label, QWidget* value, QWidget* parent)
 {
     auto* row = new QWidget(parent);
-    auto* column = new QVBoxLayout(row);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    auto* icon = new QLabel(row);
+    icon->setObjectName(QStringLiteral("appointmentDetailRowIcon"));
+    icon->setProperty("icon", generalRowIcon(label));
+    icon->setPixmap(iconPixmap(generalRowIcon(label), appColors().inkMuted, 16));
+    line->addWidget(icon, 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(generalLabel(label, row, "caption"));
-    auto* shown = generalLabel(value.isEmpty() ? QString::fromUtf8("—") : value, row);
+    value->setParent(row);
+    column->addWidget(value);
+    line->addLayout(column, 1);
+    return row;
+}
+
+QWidget* generalRow(const QString& label, const QString& value, QWidget* parent, const QString& name = {})
+{
+    auto* shown = generalLabel(value.isEmpty() ? QString::fromUtf8("—") : value, parent);
     if (!name.isEmpty())
         shown->setObjectName(name);
-    column->addWidget(shown);
+    return generalRowWith(label, shown, parent);
+}
+
+// The professional with their avatar when the team knows them by that name.
+QWidget* professionalValue(const JsonList& members, const QString& professional, QWidget* parent)
+{
+    const QString name = professionalDisplayName(members, professional);
+    if (name.trimmed().isEmpty())
+        return generalLabel(QString::fromUtf8("—"), parent);
+    QString avatar;
+    for (const QJsonObject& member : members)
+        if (readText(member, u"name").trimmed() == professional.trimmed())
+            avatar = readText(member, u"avatar_url");
+    auto* row = new MemberAvatarRow(name, avatar, 20, parent);
+    row->setObjectName(QStringLiteral("appointmentDetailProfessional"));
     return row;
 }
 
@@ -221,9 +275,8 @@ QWidget* DetailGeneralTab::buildDetails(const QJsonObject& appointment)
         connect(composition, &QPushButton::clicked, this, &DetailGeneralTab::compositionRequested);
         grid->addWidget(composition, 2, 0, 1, 2, Qt::AlignLeft);
     }
-    grid->addWidget(generalRow(QStringLiteral("Profissional"),
-                        professionalDisplayName(m_members, readText(appointment, u"professional_name")), section,
-                        QStringLiteral("appointmentDetailProfessional")),
+    grid->addWidget(generalRowWith(QStringLiteral("Profissional"),
+                        professionalValue(m_members, readText(appointment, u"professional_name"), section), section),
         3, 0);
     grid->addWidget(generalRow(QStringLiteral("Sala"), readText(appointment, u"room"), section), 3, 1);
     int row = 4;

@@ -43,23 +43,31 @@ QString detailHeaderDay(const QJsonValue& value)
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(*day, QStringLiteral("d 'de' MMM 'de' yyyy"));
 }
 
-// One fact of the patient: a small icon before its text.
-QWidget* metaItem(const char* icon, const QString& text, QWidget* parent)
+// A small icon before a one-line text; the label keeps `labelName` so the text is found as before.
+QWidget* iconText(const QString& icon, const QColor& color, const QString& text, const char* role,
+    const char* labelName, QWidget* parent, const char* iconName = "appointmentDetailChipIcon")
 {
     auto* item = new QWidget(parent);
     auto* row = new QHBoxLayout(item);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     auto* glyph = new QLabel(item);
-    glyph->setObjectName(QStringLiteral("appointmentDetailFactIcon"));
-    glyph->setProperty("icon", QString::fromLatin1(icon));
-    glyph->setPixmap(iconPixmap(QString::fromLatin1(icon), appColors().inkMuted, 14));
+    glyph->setObjectName(QString::fromLatin1(iconName));
+    glyph->setProperty("icon", icon);
+    glyph->setPixmap(iconPixmap(icon, color, 14));
     row->addWidget(glyph);
-    auto* label = makeWrappedLabel(text, item, "muted");
-    label->setObjectName(QStringLiteral("appointmentDetailPatientFact"));
+    auto* label = makeWrappedLabel(text, item, role);
+    label->setObjectName(QString::fromLatin1(labelName));
     label->setWordWrap(false);
     row->addWidget(label);
     return item;
+}
+
+// One fact of the patient.
+QWidget* metaItem(const char* icon, const QString& text, QWidget* parent)
+{
+    return iconText(QString::fromLatin1(icon), appColors().inkMuted, text, "muted", "appointmentDetailPatientFact",
+        parent, "appointmentDetailFactIcon");
 }
 
 } // namespace
@@ -143,17 +151,14 @@ QWidget* DetailHeader::buildChips(const QJsonObject& appointment, int recentNoSh
             flow->addWidget(new WaitingTimer(*since, chips));
     }
     if (recentNoShows >= 2) {
-        auto* warning
-            = makeWrappedLabel(QStringLiteral("Faltou %1 vezes em 6 meses").arg(recentNoShows), chips, "danger");
-        warning->setObjectName(QStringLiteral("appointmentDetailNoShows"));
-        warning->setWordWrap(false);
-        flow->addWidget(warning);
+        flow->addWidget(iconText(QStringLiteral("event"), appColors().danger,
+            QStringLiteral("Faltou %1 vezes em 6 meses").arg(recentNoShows), "danger", "appointmentDetailNoShows",
+            chips));
     }
     const QJsonValue telemedicine = appointment.value(u"telemedicine");
     if (!telemedicine.isNull() && !telemedicine.isUndefined()) {
-        auto* video = makeWrappedLabel(QStringLiteral("Teleconsulta"), chips, "caption");
-        video->setObjectName(QStringLiteral("appointmentDetailVideoChip"));
-        flow->addWidget(video);
+        flow->addWidget(iconText(QStringLiteral("videocam"), appColors().inkMuted, QStringLiteral("Teleconsulta"),
+            "caption", "appointmentDetailVideoChip", chips));
     }
     return chips;
 }

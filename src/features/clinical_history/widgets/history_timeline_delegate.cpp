@@ -6,13 +6,18 @@
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/item_hover_tracker.h"
 #include "core/widgets/data/json_record_model.h"
+#include "core/widgets/files/record_attachment_dots.h"
+#include "core/widgets/files/record_attachment_opener.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "features/clinical_history/models/history_entries.h"
 
 #include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QJsonArray>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace oravela {
 
@@ -26,6 +31,9 @@ constexpr int timelineBadgeGap = 4;
 constexpr int timelineRightMargin = 8;
 constexpr int timelineCircleIcon = 18;
 constexpr int timelineChevronSize = 14;
+constexpr int timelineDotSize = 34;
+constexpr int timelineDotGap = 4;
+constexpr int timelineDotIcon = 18;
 
 struct TimelineStyle
 {
@@ -64,6 +72,8 @@ QFont titleFont(const QFont& base) { return timelineFont(base, 14, QFont::DemiBo
 QString originLabelOf(const QJsonObject& record) { return historyOriginLabel(medicalRecordOrigin(record)); }
 
 bool isAutomatic(const QJsonObject& record) { return readBool(record, u"automatic"); }
+
+QList<QJsonObject> attachmentsOf(const QJsonObject& record) { return readList(record, u"attachments"); }
 
 // The origin chip of a movable entry: the pill with a chevron after its label.
 QSize originChipSize(const QFont& font, const QJsonObject& record)
@@ -110,11 +120,6 @@ QString HistoryTimelineDelegate::editsText(qint64 edits)
     return QStringLiteral("· editado %1x · ver alterações").arg(edits);
 }
 
-QString HistoryTimelineDelegate::attachmentsText(qsizetype files)
-{
-    return files == 1 ? QStringLiteral("1 anexo") : QStringLiteral("%1 anexos").arg(files);
-}
-
 HistoryTimelineDelegate::Layout HistoryTimelineDelegate::layout(
     const QRect& item, const QJsonObject& record, const QFont& font) const
 {
@@ -150,9 +155,16 @@ HistoryTimelineDelegate::Layout HistoryTimelineDelegate::layout(
     }
     parts.origin = QRect(QPoint(x, y), originChipSize(font, record));
     const qsizetype files = readArray(record, u"attachments").size();
-    if (files > 0) {
-        const int width = info.horizontalAdvance(attachmentsText(files));
-        parts.attachments = QRect(right - width, y, width, typeSize.height());
+    const qsizetype dots = std::min<qsizetype>(files, maxDots);
+    const qsizetype circles = dots + (files > dots ? 1 : 0);
+    int dotX = right + 1 - int(circles) * (timelineDotSize + timelineDotGap) + timelineDotGap;
+    for (qsizetype i = 0; i < circles; ++i) {
+        const QRect circle(dotX, y, timelineDotSize, timelineDotSize);
+        if (i < dots)
+            parts.dots.append(circle);
+        else
+            parts.more = circle;
+        dotX += timelineDotSize + timelineDotGap;
     }
     return parts;
 }
@@ -167,6 +179,10 @@ QRect HistoryTimelineDelegate::partRect(const QRect& item, const QModelIndex& in
         return parts.edits;
     case Part::origin:
         return parts.origin;
+    case Part::attachment:
+        return parts.dots.isEmpty() ? QRect() : parts.dots.front();
+    case Part::moreAttachments:
+        return parts.more;
     case Part::none:
         break;
     }
@@ -184,7 +200,19 @@ HistoryTimelineDelegate::Part HistoryTimelineDelegate::partAt(
         return Part::editsLink;
     if (readBool(record, u"history_movable") && parts.origin.contains(position))
         return Part::origin;
+    if (dotAt(parts, position) >= 0)
+        return Part::attachment;
+    if (parts.more.isValid() && parts.more.contains(position))
+        return Part::moreAttachments;
     return Part::card;
+}
+
+int HistoryTimelineDelegate::dotAt(const Layout& parts, QPoint position) const
+{
+    for (qsizetype i = 0; i < parts.dots.size(); ++i)
+        if (parts.dots.at(i).contains(position))
+            return int(i);
+    return -1;
 }
 
 QSize HistoryTimelineDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
@@ -192,7 +220,8 @@ QSize HistoryTimelineDelegate::sizeHint(const QStyleOptionViewItem& option, cons
     // Every entry is as tall as the others, so a long history is laid out without measuring each one.
     const int info = QFontMetrics(infoFont(option.font)).height();
     const int title = QFontMetrics(titleFont(option.font)).height();
-    const int badges = badgePill::minimumSize(option.font).height();
+    // The badge row is as tall as an attachment dot, whether or not the entry has files.
+    const int badges = std::max(badgePill::minimumSize(option.font).height(), timelineDotSize);
     return { 0, 2 * timelineCardPaddingY + info + timelineLineGap + title + 8 + badges + gap };
 }
 
@@ -207,6 +236,7 @@ void HistoryTimelineDelegate::paint(
     paintCard(*painter, parts, record, readText(record, u"history_key"));
     paintTexts(*painter, parts, record, option.font);
     paintBadges(*painter, parts, record, option.font, m_hover->positionOver(index));
+    paintAttachments(*painter, parts, record, option.font);
     painter->restore();
 }
 
@@ -301,12 +331,32 @@ void HistoryTimelineDelegate::paintBadges(QPainter& painter, const Layout& parts
             iconPixmap(QStringLiteral("expand_more"), origin.text, timelineChevronSize,
                 painter.device()->devicePixelRatioF()));
     }
-    if (parts.attachments.isValid()) {
-        painter.setFont(infoFont(font));
-        painter.setPen(colors.inkMuted);
-        painter.drawText(parts.attachments, Qt::AlignRight | Qt::AlignVCenter,
-            attachmentsText(readArray(record, u"attachments").size()));
+}
+
+void HistoryTimelineDelegate::paintAttachments(
+    QPainter& painter, const Layout& parts, const QJsonObject& record, const QFont& font) const
+{
+    if (parts.dots.isEmpty())
+        return;
+    const QJsonArray attachments = readArray(record, u"attachments");
+    painter.setPen(Qt::NoPen);
+    const int inset = (timelineDotSize - timelineDotIcon) / 2;
+    for (qsizetype i = 0; i < parts.dots.size(); ++i) {
+        const AttachmentStyle style = attachmentStyle(readText(attachments.at(i).toObject(), u"mime_type"));
+        QColor fill = style.color;
+        fill.setAlphaF(0.14F);
+        painter.setBrush(fill);
+        painter.drawEllipse(parts.dots.at(i));
+        painter.drawPixmap(parts.dots.at(i).adjusted(inset, inset, -inset, -inset),
+            iconPixmap(style.icon, style.color, timelineDotIcon, painter.device()->devicePixelRatioF()));
     }
+    if (!parts.more.isValid())
+        return;
+    painter.setBrush(QColor(0xF1, 0xED, 0xE4));
+    painter.drawEllipse(parts.more);
+    painter.setPen(QColor(0x6F, 0x78, 0x73));
+    painter.setFont(timelineFont(font, 13, QFont::Bold));
+    painter.drawText(parts.more, Qt::AlignCenter, QStringLiteral("+%1").arg(attachments.size() - parts.dots.size()));
 }
 
 bool HistoryTimelineDelegate::editorEvent(
@@ -320,13 +370,41 @@ bool HistoryTimelineDelegate::editorEvent(
     const Part part = partAt(option.rect, index, mouse->position().toPoint(), option.font);
     if (part == Part::none || event->type() == QEvent::MouseButtonPress)
         return part != Part::none;
-    const QString key = readText(timelineRecord(index), u"history_key");
-    if (part == Part::editsLink)
+    const QJsonObject record = timelineRecord(index);
+    const QString key = readText(record, u"history_key");
+    if (part == Part::attachment) {
+        const int dot = dotAt(layout(option.rect, record, option.font), mouse->position().toPoint());
+        previewRecordAttachment(m_view, attachmentsOf(record).value(dot));
+    } else if (part == Part::moreAttachments)
+        showAttachmentListDialog(m_view, attachmentsOf(record));
+    else if (part == Part::editsLink)
         Q_EMIT versionsRequested(key);
     else if (part == Part::origin)
         Q_EMIT originMenuRequested(key, partRect(option.rect, index, Part::origin, option.font));
     else
         Q_EMIT openRequested(key);
+    return true;
+}
+
+bool HistoryTimelineDelegate::helpEvent(
+    QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QJsonObject record = timelineRecord(index);
+    const Layout parts = layout(option.rect, record, option.font);
+    const QList<QJsonObject> attachments = attachmentsOf(record);
+    QString tip;
+    if (const int dot = dotAt(parts, event->pos()); dot >= 0) {
+        const QJsonObject& attachment = attachments.at(dot);
+        tip = readText(attachment, u"name", attachmentStyle(readText(attachment, u"mime_type")).label);
+    } else if (parts.more.isValid() && parts.more.contains(event->pos()))
+        tip = QStringLiteral("Ver todos os %1 anexos").arg(attachments.size());
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        return true;
+    }
+    QToolTip::showText(event->globalPos(), tip, view->viewport());
     return true;
 }
 

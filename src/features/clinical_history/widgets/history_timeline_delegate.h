@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QList>
 #include <QStyledItemDelegate>
 
 class QAbstractItemView;
@@ -13,8 +14,9 @@ class ItemHoverTracker;
 // Paints one entry of the clinical history (a row of a JsonRecordModel holding the entry's record, its
 // key under "history_key" and whether the user may move it under "history_movable"): the rail with the
 // type's icon, the card with when and by whom, the "editado" link, the title, the type and origin badges
-// and the attachment count. A click on the link asks for the versions, on a movable origin for its menu,
-// anywhere else on the card for the entry.
+// and up to three attachment dots (then "+k"). A click on the link asks for the versions, on a movable
+// origin for its menu, on a dot previews that file, on "+k" lists them all, anywhere else on the card
+// asks for the entry.
 class HistoryTimelineDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -22,7 +24,9 @@ class HistoryTimelineDelegate : public QStyledItemDelegate
 public:
     static constexpr int railWidth = 34;
     static constexpr int gap = 8;
-    enum class Part { none, card, editsLink, origin };
+    static constexpr int maxDots = 3;
+    // `attachment`: the first dot in partRect, any dot in partAt; `moreAttachments`: the "+k" circle.
+    enum class Part { none, card, editsLink, origin, attachment, moreAttachments };
 
     HistoryTimelineDelegate(const ClinicClock& clock, QAbstractItemView* view);
 
@@ -37,11 +41,12 @@ public:
     // "dd/MM/yyyy HH:mm · Criado por …" on the clinic's clock; empty without a readable time.
     static QString infoText(const QJsonObject& record, const ClinicClock& clock);
     static QString editsText(qint64 edits);
-    static QString attachmentsText(qsizetype files);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+        const QModelIndex& index) override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
         const QModelIndex& index) override;
 
 Q_SIGNALS:
@@ -61,7 +66,8 @@ private:
         QRect typeBadge;
         QRect automaticBadge;
         QRect origin;
-        QRect attachments;
+        QList<QRect> dots;
+        QRect more;
     };
 
     Layout layout(const QRect& item, const QJsonObject& record, const QFont& font) const;
@@ -70,6 +76,9 @@ private:
     void paintTexts(QPainter& painter, const Layout& parts, const QJsonObject& record, const QFont& font) const;
     void paintBadges(QPainter& painter, const Layout& parts, const QJsonObject& record, const QFont& font,
         std::optional<QPoint> hover) const;
+    void paintAttachments(QPainter& painter, const Layout& parts, const QJsonObject& record, const QFont& font) const;
+    // The dot under `position`, or −1.
+    int dotAt(const Layout& parts, QPoint position) const;
 
     const ClinicClock& m_clock;
     QAbstractItemView* m_view;

@@ -16,7 +16,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/dialogs/save_action.h"
-#include "core/widgets/files/record_attachment_opener.h"
+#include "core/widgets/files/record_attachment_dots.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/clinical_history/models/document_deletion.h"
@@ -25,6 +25,7 @@
 #include "features/clinical_history/services/history_record_pdf.h"
 #include "features/clinical_history/services/history_record_send.h"
 #include "features/clinical_history/widgets/execution_details_view.h"
+#include "features/clinical_history/widgets/execution_guide_preview.h"
 #include "features/clinical_history/widgets/record_attachment_picker.h"
 #include "features/clinical_history/widgets/record_deletion.h"
 #include "features/clinical_history/widgets/record_detail_body.h"
@@ -188,26 +189,11 @@ QWidget* RecordViewDialog::buildAttachments(QWidget* parent)
 {
     auto* box = new QWidget(parent);
     box->setObjectName(QStringLiteral("recordViewAttachments"));
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(viewerPlainLabel(QStringLiteral("Anexos"), box));
-    for (const QJsonObject& attachment : readList(m_entry.record, u"attachments")) {
-        auto* row = new QHBoxLayout;
-        const QString name = readText(attachment, u"name", QStringLiteral("Arquivo"));
-        row->addWidget(viewerPlainLabel(name, box), 1);
-        if (readText(attachment, u"mime_type").toLower().startsWith(u"image/")) {
-            auto* preview = makeTextButton(QStringLiteral("Visualizar"), box);
-            preview->setObjectName(QStringLiteral("recordAttachmentPreview"));
-            connect(preview, &QPushButton::clicked, this,
-                [this, attachment] { previewRecordAttachment(this, attachment); });
-            row->addWidget(preview);
-        }
-        auto* open = makeTextButton(QStringLiteral("Abrir / salvar"), box);
-        open->setObjectName(QStringLiteral("recordAttachmentOpen"));
-        connect(open, &QPushButton::clicked, this, [this, attachment] { openRecordAttachment(this, attachment); });
-        row->addWidget(open);
-        column->addLayout(row);
-    }
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(viewerPlainLabel(QStringLiteral("Anexos"), box));
+    row->addWidget(new RecordAttachmentDots(readList(m_entry.record, u"attachments"), 3, box));
+    row->addStretch();
     return box;
 }
 
@@ -242,6 +228,12 @@ void RecordViewDialog::rebuildActions()
     }
     m_actions->addStretch();
     m_closingActions->addStretch();
+    if (const QString appointment = executionGuideAppointmentId(m_entry.record); isRecord && !appointment.isEmpty()) {
+        auto* expand = makeOutlinedButton(QStringLiteral("Expandir"), this);
+        expand->setObjectName(QStringLiteral("recordViewExpand"));
+        connect(expand, &QPushButton::clicked, this, [this, appointment] { showExecutionGuide(this, appointment); });
+        m_closingActions->addWidget(expand);
+    }
     if (kind != u"form") {
         auto* send = makeOutlinedButton(QStringLiteral("Enviar ao paciente"), this);
         send->setObjectName(QStringLiteral("recordViewSend"));

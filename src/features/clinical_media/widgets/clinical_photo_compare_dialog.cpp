@@ -12,6 +12,7 @@
 #include "features/clinical_media/widgets/clinical_photo_zoom_view.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -32,6 +33,43 @@ QLabel* whiteLabel(const QString& text, QWidget* parent)
     label->setStyleSheet(QStringLiteral("color: white;"));
     return label;
 }
+
+// Keeps two captions 12 px from the lower left and lower right corners of the view they float over.
+class CornerCaptions final : public QObject
+{
+public:
+    CornerCaptions(QWidget* view, QLabel* left, QLabel* right)
+        : QObject(view)
+        , m_view(view)
+        , m_left(left)
+        , m_right(right)
+    {
+        view->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_view && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+            place();
+        return false;
+    }
+
+private:
+    void place()
+    {
+        constexpr int margin = 12;
+        for (QLabel* caption : { m_left, m_right }) {
+            caption->adjustSize();
+            caption->raise();
+        }
+        m_left->move(margin, m_view->height() - margin - m_left->height());
+        m_right->move(m_view->width() - margin - m_right->width(), m_view->height() - margin - m_right->height());
+    }
+
+    QWidget* m_view;
+    QLabel* m_left;
+    QLabel* m_right;
+};
 
 QPushButton* segment(const QString& text, QWidget* parent)
 {
@@ -148,14 +186,19 @@ QWidget* ClinicalPhotoCompareDialog::buildOverlay()
     m_overlay = new ClinicalPhotoZoomView(page);
     m_overlay->setObjectName(QStringLiteral("clinicalPhotoOverlay"));
     layout->addWidget(m_overlay, 1);
-    auto* labels = new QHBoxLayout;
-    labels->setContentsMargins(12, 8, 12, 0);
-    m_leftCaptions.append(whiteLabel(QString(), page));
-    m_rightCaptions.append(whiteLabel(QString(), page));
-    labels->addWidget(m_leftCaptions.last());
-    labels->addStretch(1);
-    labels->addWidget(m_rightCaptions.last());
-    layout->addLayout(labels);
+    // The captions sit over the photos' lower corners, so the whole height stays for the photos.
+    const auto caption = [this](const char* name) {
+        QLabel* label = whiteLabel(QString(), m_overlay);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setAttribute(Qt::WA_StyledBackground, true);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        label->setStyleSheet(
+            QStringLiteral("color: white; background: rgba(0, 0, 0, 0.6); border-radius: 6px; padding: 4px 8px;"));
+        return label;
+    };
+    m_leftCaptions.append(caption("clinicalPhotoOverlayLeftCaption"));
+    m_rightCaptions.append(caption("clinicalPhotoOverlayRightCaption"));
+    new CornerCaptions(m_overlay, m_leftCaptions.last(), m_rightCaptions.last());
     return page;
 }
 

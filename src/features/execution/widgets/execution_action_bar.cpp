@@ -1,11 +1,35 @@
 #include "features/execution/widgets/execution_action_bar.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QPixmap>
 #include <QPushButton>
 
 namespace oravela {
+
+namespace {
+
+QIcon blankIcon()
+{
+    QPixmap empty(18, 18);
+    empty.fill(Qt::transparent);
+    return QIcon(empty);
+}
+
+// Where a centred icon-and-label content of the button starts.
+int iconLeft(const QPushButton* button)
+{
+    const int content = button->iconSize().width() + 4 + button->fontMetrics().horizontalAdvance(button->text());
+    return std::max(0, (button->width() - content) / 2);
+}
+
+} // namespace
 
 ExecutionActionBar::ExecutionActionBar(QWidget* parent)
     : QWidget(parent)
@@ -13,7 +37,12 @@ ExecutionActionBar::ExecutionActionBar(QWidget* parent)
     , m_next(makeFilledButton(QStringLiteral("Avançar"), this))
     , m_execute(makeFilledButton(QStringLiteral("Executar serviço"), this))
     , m_executeSign(makeOutlinedButton(QStringLiteral("Executar e assinar"), this))
+    , m_spinner(new BusySpinner(16, currentAccent().onPrimary, m_execute))
 {
+    m_spinner->setObjectName(QStringLiteral("executionSubmitSpinner"));
+    m_spinner->hide();
+    m_execute->setIconSize(QSize(18, 18));
+    m_executeSign->setIconSize(QSize(18, 18));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_cancel);
@@ -34,6 +63,8 @@ void ExecutionActionBar::setState(const ExecutionActionState& state)
     apply();
 }
 
+bool ExecutionActionBar::showsSpinner() const { return m_spinner->isVisible(); }
+
 void ExecutionActionBar::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -46,9 +77,17 @@ void ExecutionActionBar::apply()
     QString label = narrow ? QStringLiteral("Executar") : QStringLiteral("Executar serviço");
     if (m_state.extraCount != 0)
         label += QStringLiteral(" (+%1)").arg(m_state.extraCount);
-    if (m_state.submitting)
-        label = QStringLiteral("Executando…");
     m_execute->setText(label);
+    // While sending, the spinner is drawn where the icon was (before the label when narrow, where none
+    // shows): a blank icon keeps the label in its place.
+    if (m_state.submitting)
+        m_execute->setIcon(blankIcon());
+    else
+        m_execute->setIcon(
+            narrow ? QIcon() : themedIcon(QStringLiteral("medical_services"), currentAccent().onPrimary));
+    m_executeSign->setIcon(narrow ? QIcon() : themedIcon(QStringLiteral("draw"), currentAccent().primary));
+    m_spinner->move(iconLeft(m_execute), (m_execute->height() - m_spinner->height()) / 2);
+    m_spinner->setVisible(m_state.submitting && m_state.lastTab);
     m_cancel->setVisible(!narrow);
     m_cancel->setEnabled(!m_state.submitting);
     m_next->setVisible(!m_state.lastTab);

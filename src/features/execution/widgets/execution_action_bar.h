@@ -6,6 +6,8 @@ class QPushButton;
 
 namespace oravela {
 
+class BusySpinner;
+
 // What the action bar shows.
 struct ExecutionActionState
 {
@@ -29,6 +31,8 @@ public:
     void setState(const ExecutionActionState& state);
     QPushButton* executeButton() const { return m_execute; }
     QPushButton* executeAndSignButton() const { return m_executeSign; }
+    // Shown on the execute button while the execution is being sent.
+    bool showsSpinner() const;
 
 Q_SIGNALS:
     void cancelRequested();
@@ -47,6 +51,7 @@ private:
     QPushButton* m_next;
     QPushButton* m_execute;
     QPushButton* m_executeSign;
+    BusySpinner* m_spinner;
 };
 
 } // namespace oravela

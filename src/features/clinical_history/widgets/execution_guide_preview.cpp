@@ -1,0 +1,82 @@
+#include "features/clinical_history/widgets/execution_guide_preview.h"
+
+#include "core/api/appointment/appointment_api.h"
+#include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
+#include "core/json/json_read.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/documents/document_print_preview_dialog.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace oravela {
+
+QString executionGuideAppointmentId(const QJsonObject& record)
+{
+    if (readText(record, u"record_type") != u"agendamento" || readBool(record, u"is_legacy"))
+        return {};
+    return jsonIdAsString(readMap(record, u"metadata").value(u"appointment_id")).value_or(QString());
+}
+
+namespace {
+
+// The guide's signature status; nothing known when the service could not say.
+QCoro::Task<QString> signatureStatus(QString appointmentId)
+{
+    try {
+        const QStringList ids { appointmentId };
+        QCoro::Task<JsonList> asking = readProvider(appointmentApiProvider).getExecutionSignatures(ids);
+        const JsonList signatures = co_await std::move(asking);
+        for (const QJsonObject& signature : signatures)
+            if (jsonIdAsString(signature.value(u"appointment_id")) == appointmentId)
+                co_return readText(signature, u"status");
+    } catch (...) {
+        // The preview opens anyway, offering the first sending.
+    }
+    co_return QString();
+}
+
+void sendForSignature(DocumentPrintPreviewDialog& preview, const QString& appointmentId)
+{
+    QPointer<DocumentPrintPreviewDialog> dialog(&preview);
+    whileAlive(
+        &preview, readProvider(appointmentApiProvider).resendExecutionSignature(appointmentId),
+        [dialog](const QJsonObject& reply) {
+            AppNotice::info(dialog, readText(reply, u"message", QStringLiteral("Guia enviada para assinatura.")));
+        },
+        [dialog](const std::exception_ptr& failure) {
+            AppNotice::error(dialog, errorNotice(QStringLiteral("Erro ao enviar para assinatura"), failure));
+        });
+}
+
+} // namespace
+
+QCoro::Task<> showExecutionGuide(QWidget* context, QString appointmentId)
+{
+    if (appointmentId.isEmpty())
+        co_return;
+    QPointer<QWidget> view(context);
+    const QString status = co_await signatureStatus(appointmentId);
+    if (!view)
+        co_return;
+    PrintPreviewOptions options;
+    options.templateMemoryKey = QStringLiteral("execution_guide");
+    if (status != u"signed") {
+        const bool sent = status == u"pending" || status == u"refused";
+        options.extraActions.append(
+            { sent ? QStringLiteral("Reenviar para assinatura") : QStringLiteral("Enviar para assinatura"),
+                QStringLiteral("send"), false,
+                [appointmentId](DocumentPrintPreviewDialog& preview) { sendForSignature(preview, appointmentId); } });
+    }
+    QCoro::Task<> preview = DocumentPrintPreviewDialog::show(
+        view,
+        [appointmentId](std::optional<QString> templateId) {
+            return readProvider(appointmentApiProvider).getExecutionGuidePdf(appointmentId, templateId);
+        },
+        QString::fromUtf8("Guia de execução"), std::move(options));
+    co_await std::move(preview);
+}
+
+} // namespace oravela
