@@ -1,9 +1,11 @@
 // The kit's conversation view on made-up records: the composer's keys and sending lock, the open
 // conversation's tickets, a thread that takes only its own conversation's answers and keeps the reader's
-// place when older messages come in front, and a list whose equal or merely changed answers rebuild nothing.
+// place when older messages come in front (also while hidden), rows as tall as their bubbles at any width, and a list
+// whose equal or merely changed answers rebuild nothing.
 
 #include "core/widgets/conversation/conversation_composer.h"
 #include "core/widgets/conversation/conversation_list_model.h"
+#include "core/widgets/conversation/message_bubble_delegate.h"
 #include "core/widgets/conversation/message_thread_model.h"
 #include "core/widgets/conversation/message_thread_view.h"
 #include "core/widgets/conversation/open_conversation.h"
@@ -138,6 +140,55 @@ TEST_F(ConversationViewTest, AThreadTakesOnlyItsOwnAnswersAndKeepsThePlace)
         view->indexAt(QPoint(view->viewport()->width() / 2, 30)).data(MessageThreadModel::IdRole).toString(), topId)
         << "new messages at the end do not move a reader who is up the thread";
     EXPECT_EQ(resets.size(), 0);
+}
+
+namespace {
+
+// Every row is as tall as its bubble laid out for the width shown, whether the thread was filled while
+// hidden or the window changed width (narrow rows wrap more, so kept heights must not leak across).
+void expectRowsFitTheirBubbles(const MessageThreadView& view)
+{
+    const MessageThreadModel& thread = view.thread();
+    for (int row = thread.hasOlderRow() ? 1 : 0; row < thread.rowCount(); ++row) {
+        const int laid = view.bubbles().geometryOf(thread.contentAt(row), view.viewport()->width()).height;
+        ASSERT_EQ(view.visualRect(thread.index(row)).height(), laid) << "row " << row;
+    }
+}
+
+} // namespace
+
+TEST_F(ConversationViewTest, AThreadFilledWhileHiddenOrResizedFitsItsBubblesAndKeepsThePlace)
+{
+    auto* view = place(new MessageThreadView(conversationViewBubbles(), conversationViewNoAddress, {}));
+    view->hide();
+    view->showThread(QStringLiteral("a"), conversationViewMessages(100, 100));
+    view->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view->isAtNewest()) << "a thread filled while hidden opens at its newest message";
+    expectRowsFitTheirBubbles(*view);
+    const int margins = m_window.width() - view->width();
+    for (const int width : { 1300, 700, 420, 380, 260, 1000 }) {
+        SCOPED_TRACE(width);
+        resizeWindow(width);
+        QTRY_COMPARE(view->width(), width - margins);
+        expectRowsFitTheirBubbles(*view);
+        EXPECT_TRUE(view->isAtNewest());
+    }
+
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    const auto topRow = [view] { return view->indexAt(QPoint(view->viewport()->width() / 2, 30)); };
+    const QString topId = topRow().data(MessageThreadModel::IdRole).toString();
+    const int topY = view->visualRect(topRow()).top();
+    view->hide();
+    view->setOlder(true, false);
+    ASSERT_TRUE(view->refresh(QStringLiteral("a"), conversationViewMessages(50, 152), false));
+    view->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(topRow().data(MessageThreadModel::IdRole).toString(), topId)
+        << "older and newer messages that came while hidden do not move the reader";
+    EXPECT_EQ(view->visualRect(topRow()).top(), topY);
+    expectRowsFitTheirBubbles(*view);
 }
 
 TEST_F(ConversationViewTest, AnEqualListChangesNothingAndAChangedRowOnlyItself)

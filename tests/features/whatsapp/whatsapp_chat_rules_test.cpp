@@ -4,6 +4,7 @@
 
 #include "core/api/request_failure.h"
 #include "core/rich_text/whatsapp_markup.h"
+#include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/conversation/contact_avatar.h"
 #include "core/widgets/conversation/conversation_tile.h"
@@ -11,7 +12,10 @@
 #include "features/whatsapp/models/whatsapp_chat_rules.h"
 #include "features/whatsapp/models/whatsapp_chat_time.h"
 #include "features/whatsapp/screens/whatsapp_message_sender.h"
+#include "features/whatsapp/widgets/whatsapp_conversation_adapters.h"
 #include "features/whatsapp/widgets/whatsapp_new_conversation_dialog.h"
+
+#include "service_fixture.h"
 
 #include <QJsonArray>
 #include <QTimeZone>
@@ -106,6 +110,60 @@ TEST_F(WhatsAppTimeLabelTest, DividersMarkTheFirstMessageOfEachDay)
     }
     EXPECT_EQ(whatsAppMessageTime(next, clock), u"09:00");
     EXPECT_EQ(whatsAppMessageTime(timeless, clock), QString());
+}
+
+// Bubbles are made in any order (the view measures from either end, a refresh remakes a few): the divider
+// and time of each must not depend on which was made before it, nor survive a change of the clinic's offset.
+class WhatsAppBubbleTimes : public ServiceTest
+{
+protected:
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        readProvider(clinicClockProvider).setOffsetMinutes(-180);
+        readProvider(clinicClockProvider).setInstantSource([] {
+            return QDateTime(QDate(2026, 12, 16), QTime(14, 30), QTimeZone::utc());
+        });
+    }
+};
+
+TEST_F(WhatsAppBubbleTimes, DividersAndTimesWhateverTheOrderOfMaking)
+{
+    const JsonList messages {
+        whatsAppRulesRecord({ { "created_at", "2026-12-15T12:00:00Z" } }),
+        whatsAppRulesRecord({ { "sent_at", "2026-12-16T02:00:00Z" }, { "created_at", "2026-12-16T09:00:00Z" } }),
+        whatsAppRulesRecord({ { "created_at", "2026-12-16T12:00:00Z" } }),
+        whatsAppRulesRecord({ { "body", "sem hora" } }),
+        whatsAppRulesRecord({ { "created_at", "2026-12-16T13:00:00Z" } }),
+    };
+    const MessageBubbleAdapter adapter = whatsAppMessageBubbleAdapter([] { return QJsonObject(); });
+    const auto madeIn = [&](const QList<qsizetype>& order) {
+        QList<QPair<QString, QString>> made(messages.size());
+        for (const qsizetype index : order) {
+            const MessageBubbleContent bubble = adapter(messages, index);
+            made[index] = { bubble.dayLabel.value_or(QStringLiteral("-")), bubble.timeText };
+        }
+        return made;
+    };
+    const QList<QPair<QString, QString>> expected { { "Ontem", "09:00" }, { "-", "06:00" }, { "Hoje", "09:00" },
+        { "-", "" }, { "Hoje", "10:00" } };
+    const struct
+    {
+        const char* name;
+        QList<qsizetype> order;
+    } orders[] = {
+        { "oldest first", { 0, 1, 2, 3, 4 } },
+        { "newest first", { 4, 3, 2, 1, 0 } },
+        { "scattered, some twice", { 2, 0, 4, 1, 1, 3, 2 } },
+    };
+    for (const auto& o : orders) {
+        SCOPED_TRACE(o.name);
+        EXPECT_EQ(madeIn(o.order), expected);
+    }
+    // On UTC the evening message was sent on the 16th: it opens that day, and the next one no longer does.
+    readProvider(clinicClockProvider).setOffsetMinutes(0);
+    EXPECT_EQ(madeIn({ 0, 1, 2 }).mid(0, 3),
+        (QList<QPair<QString, QString>> { { "Ontem", "12:00" }, { "Hoje", "09:00" }, { "-", "12:00" } }));
 }
 
 TEST(WhatsAppAvatarRules, InitialsNumbersAndColours)

@@ -315,15 +315,22 @@ MessageBubbleGeometry MessageBubbleDelegate::geometryOf(const MessageBubbleConte
     return at;
 }
 
+int MessageBubbleDelegate::measureWidth() const
+{
+    // Past this width every bubble is as wide as it may be, so its height no longer changes.
+    constexpr int widest = maxBubbleWidth + 2 * bubbleSide + bubbleFreeMargin + bubbleAvatarSlot;
+    return std::min(m_rowWidth, widest);
+}
+
 QSize MessageBubbleDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     const int width = m_rowWidth;
     if (m_model.isOlderRow(index.row()))
         return { width, olderRowHeight };
-    if (const std::optional<int> kept = m_model.keptHeight(index.row(), width))
+    if (const std::optional<int> kept = m_model.keptHeight(index.row(), measureWidth()))
         return { width, *kept };
     const int height = geometryOf(m_model.contentAt(index.row()), width).height;
-    m_model.keepHeight(index.row(), width, height);
+    m_model.keepHeight(index.row(), measureWidth(), height);
     return { width, height };
 }
 

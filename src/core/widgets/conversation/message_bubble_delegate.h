@@ -50,7 +50,7 @@ struct MessageBubbleHit
 // Paints a MessageThreadModel: the day divider, the avatar or its gap, the bubble with the sender, the
 // media (a picture, an audio bar, or a file tile) with "Abrir" and "Baixar", the text with its markup and
 // links, the time and the delivery mark; and the "older messages" row. Heights are measured once per
-// message and width and kept by the model.
+// message and width and kept by the model; all widths past the widest bubble's share them.
 class MessageBubbleDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -67,6 +67,8 @@ public:
     // The width of every row (the view's viewport), which bubbles are laid out for.
     void setRowWidth(int width) { m_rowWidth = std::max(1, width); }
     int rowWidth() const { return m_rowWidth; }
+    // The width heights are kept for: the row's, up to where wider rows lay bubbles out alike.
+    int measureWidth() const;
     MessageBubbleGeometry geometryOf(const MessageBubbleContent& content, int width) const;
     MessageBubbleHit hitAt(const QModelIndex& index, const QRect& rowRect, QPoint point) const;
 

@@ -95,6 +95,10 @@ void MessageThreadView::showThread(const std::optional<QString>& conversationId,
         m_media->clear();
     m_delegate->setRowWidth(viewport()->width());
     m_model->showThread(conversationId, messages);
+    if (!isVisible()) {
+        m_hiddenPlace = HiddenPlace { true, std::nullopt };
+        return;
+    }
     doItemsLayout();
     scrollToBottom();
 }
@@ -122,10 +126,30 @@ void MessageThreadView::resizeEvent(QResizeEvent* event)
     const bool atEnd = isAtNewest();
     m_delegate->setRowWidth(viewport()->width());
     QListView::resizeEvent(event);
+    if (!isVisible()) {
+        if (atEnd && !m_hiddenPlace)
+            m_hiddenPlace = HiddenPlace { true, std::nullopt };
+        return;
+    }
     if (atEnd) {
         doItemsLayout();
         scrollToBottom();
     }
+}
+
+// Bubbles are measured for the width they are shown at, once, rather than for a hidden view's width first.
+void MessageThreadView::showEvent(QShowEvent* event)
+{
+    QListView::showEvent(event);
+    if (!m_hiddenPlace)
+        return;
+    const HiddenPlace place = *std::exchange(m_hiddenPlace, std::nullopt);
+    m_delegate->setRowWidth(viewport()->width());
+    doItemsLayout();
+    if (place.atEnd)
+        scrollToBottom();
+    else if (place.anchor)
+        restore(*place.anchor);
 }
 
 bool MessageThreadView::isAtNewest() const
@@ -198,9 +222,13 @@ void MessageThreadView::restore(const Anchor& anchor)
 
 void MessageThreadView::keepPlaceWhile(const std::function<void()>& change)
 {
-    const bool atEnd = isAtNewest();
-    const std::optional<Anchor> anchor = atEnd ? std::nullopt : topAnchor();
+    const bool atEnd = m_hiddenPlace ? m_hiddenPlace->atEnd : isAtNewest();
+    const std::optional<Anchor> anchor = m_hiddenPlace ? m_hiddenPlace->anchor : (atEnd ? std::nullopt : topAnchor());
     change();
+    if (!isVisible()) {
+        m_hiddenPlace = HiddenPlace { atEnd, anchor };
+        return;
+    }
     doItemsLayout();
     if (atEnd)
         scrollToBottom();
@@ -211,12 +239,12 @@ void MessageThreadView::keepPlaceWhile(const std::function<void()>& change)
 void MessageThreadView::remeasure(const QList<int>& rows)
 {
     bool resized = false;
-    const int width = m_delegate->rowWidth();
+    const int width = m_delegate->measureWidth();
     for (const int row : rows) {
         const std::optional<int> before = m_model->keptHeight(row, width);
         m_model->forgetHeight(row);
         QStyleOptionViewItem option;
-        option.rect = QRect(0, 0, width, 0);
+        option.rect = QRect(0, 0, m_delegate->rowWidth(), 0);
         const int after = m_delegate->sizeHint(option, m_model->index(row)).height();
         resized = resized || before != after;
     }
@@ -235,7 +263,7 @@ void MessageThreadView::pictureArrived(const QUrl& address)
 {
     QList<int> rows;
     for (int row = 0; row < m_model->rowCount(); ++row) {
-        if (m_model->isOlderRow(row) || !m_model->keptHeight(row, m_delegate->rowWidth()))
+        if (m_model->isOlderRow(row) || !m_model->keptHeight(row, m_delegate->measureWidth()))
             continue;
         const MessageBubbleContent& content = m_model->contentAt(row);
         if (!content.media || content.media->kind != MessageMediaKind::image)

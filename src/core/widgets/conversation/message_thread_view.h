@@ -60,12 +60,19 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct Anchor
     {
         QString id;
         int offset = 0;
+    };
+    // The place to keep once a thread changed while hidden is shown.
+    struct HiddenPlace
+    {
+        bool atEnd = false;
+        std::optional<Anchor> anchor;
     };
 
     void keepPlaceWhile(const std::function<void()>& change);
@@ -80,6 +87,7 @@ private:
     MessageMediaAddresses* m_media;
     MessageBubbleDelegate* m_delegate;
     QPointer<QPropertyAnimation> m_glide;
+    std::optional<HiddenPlace> m_hiddenPlace;
 };
 
 } // namespace oravela

@@ -67,4 +67,18 @@ QString whatsAppMessageTime(const QJsonObject& message, const ClinicClock& clock
     return at ? at->toString(QStringLiteral("HH:mm")) : QString();
 }
 
+WhatsAppMessageMoment whatsAppMessageMoment(const QJsonObject& message, const ClinicClock& clock)
+{
+    const QJsonValue sent = message.value(u"sent_at");
+    const std::optional<QDateTime> created = serviceClinicTime(message.value(u"created_at"), clock);
+    WhatsAppMessageMoment moment;
+    if (created)
+        moment.time = created->toString(QStringLiteral("HH:mm"));
+    if (sent.isUndefined() || sent.isNull())
+        moment.day = created ? std::optional<QDate>(created->date()) : std::nullopt;
+    else
+        moment.day = WhatsAppDayDivider::dayOf(message, clock);
+    return moment;
+}
+
 } // namespace oravela

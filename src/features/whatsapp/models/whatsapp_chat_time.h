@@ -34,4 +34,13 @@ struct WhatsAppDayDivider
 // "HH:mm" of a message's `created_at`; empty when it does not read.
 QString whatsAppMessageTime(const QJsonObject& message, const ClinicClock& clock);
 
+// A message's day for the dividers and its "HH:mm", each time read once (`created_at` serves both when
+// there is no `sent_at`).
+struct WhatsAppMessageMoment
+{
+    std::optional<QDate> day;
+    QString time;
+};
+WhatsAppMessageMoment whatsAppMessageMoment(const QJsonObject& message, const ClinicClock& clock);
+
 } // namespace oravela

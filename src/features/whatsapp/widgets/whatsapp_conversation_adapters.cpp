@@ -10,6 +10,8 @@
 
 #include <QJsonArray>
 
+#include <memory>
+
 namespace oravela {
 
 namespace {
@@ -60,6 +62,30 @@ std::optional<MessageMediaContent> whatsAppMessageMedia(const QJsonObject& messa
 
 bool whatsAppOutgoing(const QJsonObject& message) { return message.value(u"direction").toString() == u"out"; }
 
+// The last message whose time was read: bubbles are made in order, so it is usually the next one's
+// previous message, whose day then needs no second read.
+struct WhatsAppLastMoment
+{
+    QJsonValue sent;
+    QJsonValue created;
+    std::optional<int> offset;
+    WhatsAppMessageMoment moment;
+
+    bool holds(const QJsonObject& message, const ClinicClock& clock) const
+    {
+        return offset == clock.offsetMinutes() && sent == message.value(u"sent_at")
+            && created == message.value(u"created_at");
+    }
+};
+
+WhatsAppMessageMoment whatsAppMomentOf(const QJsonObject& message, const ClinicClock& clock, WhatsAppLastMoment& last)
+{
+    if (!last.holds(message, clock))
+        last = { message.value(u"sent_at"), message.value(u"created_at"), clock.offsetMinutes(),
+            whatsAppMessageMoment(message, clock) };
+    return last.moment;
+}
+
 } // namespace
 
 ConversationTileContent whatsAppConversationTile(const QJsonObject& conversation)
@@ -104,17 +130,21 @@ ContactAvatarFace whatsAppHeaderAvatar(const QJsonObject& conversation)
 
 MessageBubbleAdapter whatsAppMessageBubbleAdapter(std::function<QJsonObject()> openConversation)
 {
-    return [openConversation = std::move(openConversation)](const JsonList& messages, qsizetype index) {
+    auto last = std::make_shared<WhatsAppLastMoment>();
+    return [openConversation = std::move(openConversation), last](const JsonList& messages, qsizetype index) {
         const ClinicClock& clock = readProvider(clinicClockProvider);
         const QJsonObject conversation = openConversation();
         const QJsonObject& message = messages.at(index);
         const std::optional<QJsonObject> previous
             = index > 0 ? std::optional<QJsonObject>(messages.at(index - 1)) : std::nullopt;
+        const std::optional<QDate> previousDay
+            = previous ? whatsAppMomentOf(*previous, clock, *last).day : std::nullopt;
+        const WhatsAppMessageMoment moment = whatsAppMomentOf(message, clock, *last);
         MessageBubbleContent bubble;
         bubble.id = jsonIdAsString(message.value(u"id")).value_or(QString());
         bubble.outgoing = whatsAppOutgoing(message);
-        if (const std::optional<QDate> day = WhatsAppDayDivider::dividerDay(message, previous, clock))
-            bubble.dayLabel = WhatsAppDayDivider::labelFor(*day, clock.today());
+        if (moment.day && moment.day != previousDay)
+            bubble.dayLabel = WhatsAppDayDivider::labelFor(*moment.day, clock.today());
         if (!bubble.outgoing && whatsAppIsGroup(conversation))
             bubble.senderName = message.value(u"sender_name").toString().trimmed();
         if (!bubble.outgoing && previous && whatsAppOutgoing(*previous)) {
@@ -127,7 +157,7 @@ MessageBubbleAdapter whatsAppMessageBubbleAdapter(std::function<QJsonObject()> o
         bubble.hasActions = bubble.outgoing && !bubble.revoked;
         bubble.media = whatsAppMessageMedia(message);
         bubble.text = whatsAppMarkdownSpans(message.value(u"body").toString());
-        bubble.timeText = whatsAppMessageTime(message, clock);
+        bubble.timeText = moment.time;
         if (bubble.outgoing && !bubble.revoked && !bubble.timeText.isEmpty()) {
             const WhatsAppDeliveryLook look = whatsAppDeliveryLook(message.value(u"delivery_status").toString());
             bubble.delivery = MessageDeliveryMark { appIconName(look.icon), look.color, look.tooltip };
