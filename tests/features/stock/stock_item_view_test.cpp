@@ -1,15 +1,19 @@
 // An item opened from the stock table: its figures, its lots and the default lot, and the edit form it
 // leads to.
 
+#include "core/widgets/page/empty_state.h"
 #include "features/stock/models/stock_item_view_rules.h"
 #include "features/stock/stock_movements_history_view.h"
 #include "features/stock/widgets/stock_item_form_dialog.h"
+#include "features/stock/widgets/stock_item_metrics_row.h"
 #include "features/stock/widgets/stock_item_view_dialog.h"
+#include "features/stock/widgets/stock_movement_dialog.h"
 
 #include "screenshot.h"
 #include "stock_screen_fixture.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
@@ -165,4 +169,58 @@ TEST_F(StockItemViewTest, TheHistoryTabFetchesTheItemsMovementsWhenOpened)
     EXPECT_GT(history->table()->model()->rowCount(), 0);
     settleLayouts();
     grabToPng(dialog, QStringLiteral("stock_item_history"));
+}
+
+TEST_F(StockItemViewTest, WithoutLotsItOffersTheFirstEntryAndNarrowWindowsStackTheFigures)
+{
+    StockScreen* screen = open();
+    ASSERT_TRUE(clickRowAction(screen, "si11", "view"));
+    StockItemViewDialog* dialog = nullptr;
+    EmptyState* empty = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = visibleDialog<StockItemViewDialog>();
+        empty = dialog ? dialog->findChild<EmptyState*>("stockViewNoLots") : nullptr;
+        return empty != nullptr;
+    }));
+    EXPECT_EQ(empty->title(), u"Nenhum lote com saldo");
+    EXPECT_EQ(empty->message(), u"A entrada cria o lote com validade e valor.");
+    EXPECT_EQ(dialog->lotsTable(), nullptr);
+
+    // The figures follow the width the window leaves the dialog.
+    auto* metrics = dialog->findChild<StockItemMetricsRow*>("stockViewMetrics");
+    ASSERT_TRUE(metrics);
+    QWidget* quantityBox = metrics->findChild<QWidget*>("stockViewEnough");
+    if (!quantityBox)
+        quantityBox = metrics->findChild<QWidget*>("stockViewLow");
+    ASSERT_TRUE(quantityBox);
+    const auto box = [&](const char* name) { return metrics->findChild<QWidget*>(name)->geometry(); };
+    struct Case
+    {
+        int width;
+        bool stacked;
+    };
+    for (const Case c : { Case { 520, true }, Case { 1366, false }, Case { 560, true } }) {
+        SCOPED_TRACE(c.width);
+        resizeWindow(c.width, 700);
+        ASSERT_TRUE(waitUntil([&] { return metrics->isStacked() == c.stacked; }));
+        settleLayouts();
+        const QRect quantity = quantityBox->geometry();
+        const QRect total = box("stockViewTotal");
+        if (c.stacked) {
+            EXPECT_GE(total.top(), quantity.bottom()) << "one under another";
+            const QList<QLabel*> figures = quantityBox->findChildren<QLabel*>("stockViewFigure");
+            ASSERT_EQ(figures.size(), 3);
+            EXPECT_GT(figures[2]->mapTo(metrics, QPoint()).y(), figures[0]->mapTo(metrics, QPoint()).y())
+                << "the maximum wraps to a second line";
+        } else {
+            EXPECT_EQ(total.top(), quantity.top()) << "side by side";
+            EXPECT_EQ(total.height(), quantity.height());
+            EXPECT_NEAR(total.width(), quantity.width(), 2);
+        }
+    }
+
+    ASSERT_TRUE(click(empty, "Registrar entrada"));
+    StockMovementDialog* movement = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (movement = visibleDialog<StockMovementDialog>({ dialog })) != nullptr; }));
+    EXPECT_EQ(movement->state().fields().type, u"in");
 }

@@ -11,10 +11,14 @@
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/select/app_chip_select.h"
+#include "core/widgets/select/app_popup_panel.h"
+#include "features/stock/stock_status_badge.h"
+#include "features/stock/widgets/stock_tag_filter_button.h"
 
 #include "screenshot.h"
 #include "stock_screen_fixture.h"
 
+#include <QCheckBox>
 #include <QGraphicsOpacityEffect>
 #include <QJsonArray>
 #include <QPushButton>
@@ -139,6 +143,67 @@ TEST_F(StockScreenTest, EachFilterSortAndTabSendsItsKeysFromTheFirstPage)
     }
     EXPECT_FALSE(service().requestsTo("GET", "/v1/stock/reports/summary").back().query.hasQueryItem("quantity_tags[]"))
         << "the key figures ignore the tags";
+}
+
+TEST_F(StockScreenTest, TagMenusShowBadgesStayOpenWhileTickingAndClearTheirOwnSet)
+{
+    StockScreen* screen = open();
+    auto* quantity = screen->findChild<StockTagFilterButton*>("stockQuantityChip");
+    ASSERT_TRUE(quantity);
+    EXPECT_EQ(quantity->text(), u"Quantidade");
+    clickWidget(quantity);
+    AppPopupPanel* menu = quantity->openMenu();
+    ASSERT_TRUE(menu);
+    QStringList badges;
+    for (StockStatusBadge* badge : menu->findChildren<StockStatusBadge*>())
+        badges.append(badge->label());
+    ASSERT_GE(badges.size(), 2);
+    EXPECT_EQ(badges.first(), u"Crítico");
+    EXPECT_EQ(badges.last(), u"Normal");
+    const auto tick = [&](const QString& key) {
+        const size_t before = itemRequests().size();
+        clickWidget(menu->findChild<QCheckBox*>(QStringLiteral("stockTag:") + key));
+        return settled(screen, before + 1);
+    };
+    const auto clearEntry = [&] { return menu->findChild<QPushButton*>("stockTagClear"); };
+    EXPECT_FALSE(clearEntry()->isVisibleTo(menu)) << "nothing to clear yet";
+
+    // A click on the badge ticks its box as well.
+    const size_t first = itemRequests().size();
+    clickWidget(menu->findChildren<StockStatusBadge*>().last());
+    ASSERT_TRUE(settled(screen, first + 1));
+    ASSERT_TRUE(tick("critical"));
+    EXPECT_EQ(quantity->openMenu(), menu) << "the menu stays open while ticking";
+    EXPECT_EQ(itemRequests().back().queryValues("quantity_tags[]"), (QStringList { "critical", "normal" }));
+    EXPECT_EQ(quantity->text(), u"Quantidade (2)");
+    EXPECT_TRUE(clearEntry()->isVisibleTo(menu));
+
+    ASSERT_TRUE(tick("critical"));
+    EXPECT_EQ(itemRequests().back().queryValues("quantity_tags[]"), QStringList { "normal" }) << "unticking removes";
+    EXPECT_EQ(quantity->text(), u"Quantidade (1)");
+
+    // The key figure card ticks the same box in the open menu and keeps the other tag.
+    size_t before = itemRequests().size();
+    clickWidget(stockKpi(screen, "Críticos"));
+    ASSERT_TRUE(settled(screen, before + 1));
+    EXPECT_TRUE(menu->findChild<QCheckBox*>("stockTag:critical")->isChecked());
+    EXPECT_EQ(quantity->text(), u"Quantidade (2)");
+
+    // The expiry menu keeps its own set when the quantity one is cleared.
+    before = itemRequests().size();
+    clickWidget(stockKpi(screen, "Vencidos"));
+    ASSERT_TRUE(settled(screen, before + 1));
+    before = itemRequests().size();
+    clickWidget(clearEntry());
+    ASSERT_TRUE(settled(screen, before + 1));
+    EXPECT_FALSE(itemRequests().back().query.hasQueryItem("quantity_tags[]"));
+    EXPECT_EQ(itemRequests().back().queryValues("expiry_tags[]"), QStringList { "expired" });
+    EXPECT_EQ(quantity->text(), u"Quantidade");
+    EXPECT_FALSE(clearEntry()->isVisibleTo(menu));
+    EXPECT_EQ(screen->findChild<StockTagFilterButton*>("stockExpiryChip")->text(), u"Vencimento (1)");
+
+    clickWidget(quantity);
+    EXPECT_TRUE(waitUntil([&] { return !quantity->openMenu(); })) << "a second tap closes the menu";
 }
 
 TEST_F(StockScreenTest, TheExpiryDateChipSendsTheChosenDayAndItsCloseButtonDropsIt)

@@ -37,6 +37,7 @@
 #include "features/stock/stock_money.h"
 #include "features/stock/widgets/stock_ai_dialog.h"
 #include "features/stock/widgets/stock_ai_import_dialog.h"
+#include "features/stock/widgets/stock_tag_filter_button.h"
 #include "features/stock/widgets/stock_templates_dialog.h"
 
 #include <QGraphicsOpacityEffect>
@@ -152,14 +153,6 @@ QColor stockRowTintColor(const QJsonObject& row)
     if (tint == u"odd")
         return appColors().background;
     return {};
-}
-
-QList<AppSelectOption> stockTagSelectOptions(const QList<StockTagOption>& options)
-{
-    QList<AppSelectOption> list;
-    for (const StockTagOption& option : options)
-        list.append(labeledValueOption(option.label, option.key));
-    return list;
 }
 
 std::set<QString> stockChosenSet(const QVariantList& values)
@@ -345,14 +338,12 @@ FilterBar* StockScreen::buildFilterBar(QWidget* parent)
     connect(m_membershipChip, &AppChipSelect::valueChanged, m_state, [this](const QVariant& value) {
         m_state->setKitMembership(value.isValid() && !value.isNull() ? std::optional(value.toString()) : std::nullopt);
     });
-    m_quantityChip = new AppMultiChipSelect(QStringLiteral("Quantidade"));
+    m_quantityChip = new StockTagFilterButton(QStringLiteral("Quantidade"));
     m_quantityChip->setObjectName(QStringLiteral("stockQuantityChip"));
-    connect(m_quantityChip, &AppMultiChipSelect::selectionChanged, m_state,
-        [this](const QVariantList& values) { m_state->setQuantityTags(stockChosenSet(values)); });
-    m_expiryChip = new AppMultiChipSelect(QStringLiteral("Vencimento"));
+    connect(m_quantityChip, &StockTagFilterButton::selectionChanged, m_state, &StockScreenState::setQuantityTags);
+    m_expiryChip = new StockTagFilterButton(QStringLiteral("Vencimento"));
     m_expiryChip->setObjectName(QStringLiteral("stockExpiryChip"));
-    connect(m_expiryChip, &AppMultiChipSelect::selectionChanged, m_state,
-        [this](const QVariantList& values) { m_state->setExpiryTags(stockChosenSet(values)); });
+    connect(m_expiryChip, &StockTagFilterButton::selectionChanged, m_state, &StockScreenState::setExpiryTags);
     m_expiresChip = makeOutlinedButton(QStringLiteral("Vence até"));
     m_expiresChip->setObjectName(QStringLiteral("stockExpiresChip"));
     connect(m_expiresChip, &QPushButton::clicked, this, &StockScreen::pickExpiresBefore);
@@ -654,10 +645,10 @@ void StockScreen::redrawFilters()
     m_categoryChip->setSelectedValues(stockChosenList(filters.categories));
     m_membershipChip->setVisible(!filters.kitsTab());
     m_membershipChip->setValue(filters.kitMembership ? QVariant(*filters.kitMembership) : QVariant());
-    m_quantityChip->setOptions(stockTagSelectOptions(m_state->tagOptions().quantity));
-    m_quantityChip->setSelectedValues(stockChosenList(filters.quantityTags));
-    m_expiryChip->setOptions(stockTagSelectOptions(m_state->tagOptions().expiry));
-    m_expiryChip->setSelectedValues(stockChosenList(filters.expiryTags));
+    m_quantityChip->setOptions(m_state->tagOptions().quantity);
+    m_quantityChip->setSelected(filters.quantityTags);
+    m_expiryChip->setOptions(m_state->tagOptions().expiry);
+    m_expiryChip->setSelected(filters.expiryTags);
     m_expiresChip->setText(filters.expiresBefore
             ? QStringLiteral("Vence até ") + filters.expiresBefore->toString(QStringLiteral("dd/MM/yyyy"))
             : QStringLiteral("Vence até"));

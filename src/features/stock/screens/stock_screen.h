@@ -15,6 +15,7 @@ namespace oravela {
 
 class AppIconButton;
 class AppMultiChipSelect;
+class StockTagFilterButton;
 class AppChipSelect;
 class AppTabBar;
 class AppTabChipBar;
@@ -73,8 +74,8 @@ private:
     FilterBar* m_filterBar = nullptr;
     AppMultiChipSelect* m_categoryChip = nullptr;
     AppChipSelect* m_membershipChip = nullptr;
-    AppMultiChipSelect* m_quantityChip = nullptr;
-    AppMultiChipSelect* m_expiryChip = nullptr;
+    StockTagFilterButton* m_quantityChip = nullptr;
+    StockTagFilterButton* m_expiryChip = nullptr;
     QPushButton* m_expiresChip = nullptr;
     AppIconButton* m_expiresClear = nullptr;
     QPushButton* m_expiringChip = nullptr;

@@ -9,12 +9,14 @@
 #include "core/time/service_instant.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/empty_state.h"
 #include "features/stock/models/stock_deletion.h"
 #include "features/stock/models/stock_item_view_rules.h"
 #include "features/stock/stock_expiry.h"
@@ -24,6 +26,7 @@
 #include "features/stock/stock_movements_history_view.h"
 #include "features/stock/stock_numbers.h"
 #include "features/stock/stock_pending_deletion_banner.h"
+#include "features/stock/widgets/stock_item_metrics_row.h"
 #include "features/stock/widgets/stock_lot_edit_dialog.h"
 #include "features/stock/widgets/stock_movement_dialog.h"
 #include "features/stock/widgets/stock_view_parts.h"
@@ -39,30 +42,6 @@
 namespace oravela {
 
 namespace {
-
-QWidget* stockViewBox(const QString& title, const QList<QPair<QString, QString>>& figures)
-{
-    auto* box = new QFrame;
-    box->setFrameShape(QFrame::StyledPanel);
-    auto* column = new QVBoxLayout(box);
-    column->addWidget(stockViewText(title, QStringLiteral("caption")));
-    auto* row = new QHBoxLayout;
-    for (const auto& [label, value] : figures) {
-        auto* figure = new QVBoxLayout;
-        if (!label.isEmpty())
-            figure->addWidget(stockViewText(label, QStringLiteral("caption")));
-        QLabel* shown = stockViewText(value);
-        shown->setObjectName(QStringLiteral("stockViewFigure"));
-        QFont font = shown->font();
-        font.setBold(true);
-        font.setPointSizeF(font.pointSizeF() * 1.4);
-        shown->setFont(font);
-        figure->addWidget(shown);
-        row->addLayout(figure, 1);
-    }
-    column->addLayout(row);
-    return box;
-}
 
 QString stockViewMapName(const QJsonObject& record, QStringView key)
 {
@@ -235,7 +214,7 @@ void StockItemViewDialog::redraw()
     const JsonList all = m_load.hasValue() ? m_load.value()->lots : JsonList();
     const JsonList active = stockLotsWithBalance(all);
     if (active.isEmpty()) {
-        m_column->addWidget(stockViewText(QStringLiteral("Nenhum lote com saldo"), QStringLiteral("muted")));
+        m_column->addWidget(buildNoLots());
     } else {
         m_lots = new DataTable;
         m_lots->setObjectName(QStringLiteral("stockItemLots"));
@@ -267,6 +246,19 @@ void StockItemViewDialog::redraw()
         updateSizing();
         adjustSize();
     });
+}
+
+QWidget* StockItemViewDialog::buildNoLots()
+{
+    auto* empty = new EmptyState(
+        QStringLiteral("Nenhum lote com saldo"), QStringLiteral("A entrada cria o lote com validade e valor."));
+    empty->setObjectName(QStringLiteral("stockViewNoLots"));
+    empty->setIconName(QStringLiteral("inventory_2"));
+    auto* entry = new AppCreateButton(QStringLiteral("Registrar entrada"), AppIconKind::add);
+    entry->setButtonForm(true);
+    connect(entry, &QAbstractButton::clicked, this, [this] { moveLot(std::nullopt, QStringLiteral("in")); });
+    empty->setAction(entry);
+    return empty;
 }
 
 QWidget* StockItemViewDialog::buildHeader()
@@ -324,25 +316,22 @@ QWidget* StockItemViewDialog::buildMetrics()
     const QString rawUnit = m_item.value(u"unit").toString().trimmed();
     const QString unit = rawUnit.isEmpty() ? QStringLiteral("un") : rawUnit;
     const bool hidden = stockItemFlag(m_item, u"costs_hidden");
-    auto* row = new QWidget;
-    auto* boxes = new QHBoxLayout(row);
-    boxes->setContentsMargins(0, 0, 0, 0);
-    QWidget* quantity = stockViewBox(QStringLiteral("Quantidade"),
-        { { QStringLiteral("Atual"), formatStockThousandths(metrics.current) + u' ' + unit },
-            { QStringLiteral("Mínimo"), formatStockThousandths(metrics.minimum) },
-            { QStringLiteral("Máximo"),
-                metrics.maximum ? formatStockThousandths(*metrics.maximum) : QStringLiteral("—") } });
-    quantity->setObjectName(metrics.low ? QStringLiteral("stockViewLow") : QStringLiteral("stockViewEnough"));
-    boxes->addWidget(quantity, 1);
-    boxes->addWidget(stockViewBox(QStringLiteral("Custo médio por ") + stockUnitFullName(m_units, unit).toLower(),
-                         { { QString(),
-                             hidden ? QStringLiteral("****")
-                                    : formatStockUnitCost(QJsonValue(stockMicrosValue(metrics.averageCost))) } }),
-        1);
-    boxes->addWidget(
-        stockViewBox(QStringLiteral("Custo total em itens"),
-            { { QString(), hidden ? QStringLiteral("****") : formatCents(stockMicrosToCents(metrics.value)) } }),
-        1);
+    const QString maximum = metrics.maximum ? formatStockThousandths(*metrics.maximum) : QStringLiteral("—");
+    const QString average
+        = hidden ? QStringLiteral("****") : formatStockUnitCost(QJsonValue(stockMicrosValue(metrics.averageCost)));
+    const QString total = hidden ? QStringLiteral("****") : formatCents(stockMicrosToCents(metrics.value));
+    const QList<StockItemMetricsRow::Box> boxes {
+        { QStringLiteral("Quantidade"),
+            { { QStringLiteral("Atual"), formatStockThousandths(metrics.current) + u' ' + unit },
+                { QStringLiteral("Mínimo"), formatStockThousandths(metrics.minimum) },
+                { QStringLiteral("Máximo"), maximum } },
+            metrics.low ? QStringLiteral("stockViewLow") : QStringLiteral("stockViewEnough") },
+        { QStringLiteral("Custo médio por ") + stockUnitFullName(m_units, unit).toLower(), { { QString(), average } },
+            QStringLiteral("stockViewAverage") },
+        { QStringLiteral("Custo total em itens"), { { QString(), total } }, QStringLiteral("stockViewTotal") },
+    };
+    auto* row = new StockItemMetricsRow(boxes);
+    row->setObjectName(QStringLiteral("stockViewMetrics"));
     return row;
 }
 

@@ -45,6 +45,7 @@ private:
     void loaded(LoadState<StockItemWithLots>::Ticket ticket, StockItemWithLots answer);
     void redraw();
     QWidget* buildHeader();
+    QWidget* buildNoLots();
     QWidget* buildMetrics();
     void edit();
     void makeDefault(const QJsonObject& lot);
