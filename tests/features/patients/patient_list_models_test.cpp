@@ -1,12 +1,13 @@
 // The pure rules of the patients list: page count, which rows show, the sort chip's value, and the
 // clinic's option lists read from its settings.
 
+#include "core/time/clinic_clock.h"
 #include "features/patients/constants/patient_form_options.h"
 #include "features/patients/models/patient_bulk_outcome.h"
 #include "features/patients/models/patient_field_edits.h"
 #include "features/patients/models/patient_list_query.h"
+#include "features/patients/models/patient_tags.h"
 #include "features/patients/models/patient_tile_texts.h"
-#include "core/time/clinic_clock.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -214,8 +215,7 @@ TEST(PatientTileTextsTest, MasksContactsAndDatesTheLastAppointmentOnTheClinicsDa
 TEST(PatientTileTextsTest, TagChipsShowTwoThenTheCountOfTheRest)
 {
     const QJsonObject patient { { "tags", QJsonArray { "VIP", 3, "Retorno", "A", "B", "C" } } };
-    EXPECT_EQ(patientTileTags(patient), (QStringList { "VIP", "Retorno", "A", "B", "C" })) << "only texts count";
-    EXPECT_EQ(patientTagChipTexts(patientTileTags(patient)), (QStringList { "VIP", "Retorno", "+3" }));
+    EXPECT_EQ(patientTagChipTexts(PatientTags::of(patient)), (QStringList { "VIP", "Retorno", "+3" }));
     EXPECT_EQ(patientTagChipTexts({ "VIP", "Retorno" }), (QStringList { "VIP", "Retorno" }));
     EXPECT_TRUE(patientTagChipTexts({}).isEmpty());
 }

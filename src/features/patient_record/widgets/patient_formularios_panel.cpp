@@ -223,9 +223,9 @@ QList<DataColumn> patientFormSendColumns(bool showAnswers)
             [](const QJsonObject& send) { return send.value(u"completed_at"); }),
     };
     if (showAnswers) {
-        DataColumn answers = DataColumn::actionButtons({ RecordAction { QStringLiteral("answers"),
-            QStringLiteral("search"), QStringLiteral("Ver respostas"), false,
-            [](const QJsonObject& send) { return !readList(send, u"answers").isEmpty(); } } });
+        DataColumn answers = DataColumn::actionButtons(
+            { RecordAction { QStringLiteral("answers"), QStringLiteral("search"), QStringLiteral("Ver respostas"),
+                false, [](const QJsonObject& send) { return !readList(send, u"answers").isEmpty(); } } });
         answers.key = QStringLiteral("actions");
         columns.append(answers);
     }

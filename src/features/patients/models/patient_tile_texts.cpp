@@ -3,8 +3,6 @@
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
 
-#include <QJsonArray>
-
 namespace oravela {
 
 namespace {
@@ -37,16 +35,6 @@ QString patientTileContactLine(const QJsonObject& patient, PatientContactRights 
         parts.append(QStringLiteral("últ. ") + last->toString(thisYear ? u"dd/MM" : u"dd/MM/yy"));
     }
     return parts.join(u" · ");
-}
-
-QStringList patientTileTags(const QJsonObject& patient)
-{
-    QStringList tags;
-    for (const QJsonValue& tag : patient.value(u"tags").toArray()) {
-        if (tag.isString())
-            tags.append(tag.toString());
-    }
-    return tags;
 }
 
 QStringList patientTagChipTexts(const QStringList& tags)

@@ -22,9 +22,6 @@ QString patientMaskedValue(const QString& text);
 // appointment's clinic day ("últ. dd/MM", with the year when it is not this year). Empty when neither.
 QString patientTileContactLine(const QJsonObject& patient, PatientContactRights rights, const ClinicClock& clock);
 
-// The text elements of the patient's tags, in their order.
-QStringList patientTileTags(const QJsonObject& patient);
-
 // The chips a tag list shows: the first two, then "+N" for the rest.
 QStringList patientTagChipTexts(const QStringList& tags);
 

@@ -32,8 +32,8 @@
 #include "core/widgets/select/app_chip_select.h"
 #include "features/patients/models/patient_rights.h"
 #include "features/patients/screens/patients_page_actions.h"
-#include "features/patients/widgets/patient_tile_delegate.h"
 #include "features/patients/widgets/birthdays_dialog.h"
+#include "features/patients/widgets/patient_tile_delegate.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -232,9 +232,8 @@ QWidget* PatientsScreen::buildTiles(QWidget* parent)
     m_tiles->setFrameShape(QFrame::NoFrame);
     m_tileDelegate = new PatientTileDelegate(readProvider(clinicClockProvider), m_tiles);
     m_tiles->setItemDelegate(m_tileDelegate);
-    const auto patientAt = [this](const QModelIndex& index) {
-        return index.data(JsonRecordModel::RecordRole).toJsonObject();
-    };
+    const auto patientAt
+        = [this](const QModelIndex& index) { return index.data(JsonRecordModel::RecordRole).toJsonObject(); };
     connect(m_tileDelegate, &PatientTileDelegate::opened, m_actions,
         [this, patientAt](const QModelIndex& index) { m_actions->openPatient(patientAt(index)); });
     connect(m_tileDelegate, &PatientTileDelegate::whatsappRequested, m_actions,

@@ -6,6 +6,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "features/patients/models/patient_rights.h"
+#include "features/patients/models/patient_tags.h"
 #include "features/patients/widgets/patient_avatar_painter.h"
 
 #include <QMouseEvent>
@@ -61,7 +62,7 @@ int PatientTileDelegate::lineCount(const QJsonObject& patient) const
     int lines = 1; // the insurance and status line is always there
     if (!patientTileContactLine(patient, m_options.rights, m_clock).isEmpty())
         ++lines;
-    if (!patientTileTags(patient).isEmpty())
+    if (!PatientTags::of(patient).isEmpty())
         ++lines;
     return lines;
 }
@@ -145,7 +146,7 @@ void PatientTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         badgeColors(patientStatusTone(patient)), option.font);
     y += line + tileLineGap;
 
-    if (const QStringList tags = patientTileTags(patient); !tags.isEmpty())
+    if (const QStringList tags = PatientTags::of(patient); !tags.isEmpty())
         paintChips(*painter, patientTagChipTexts(tags), QPoint(left, y), option.font);
 
     if (const QRect chat = whatsappRect(tile); !chat.isEmpty())
