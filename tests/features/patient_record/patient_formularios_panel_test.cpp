@@ -3,6 +3,7 @@
 
 #include "core/async/while_alive.h"
 #include "core/widgets/data/data_card_list.h"
+#include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "features/documents/document_print_preview_dialog.h"
@@ -14,6 +15,7 @@
 #include "card_list_driver.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
+#include "table_driver.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
@@ -21,6 +23,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QJsonArray>
+#include <QTableView>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -59,6 +62,7 @@ TEST(PatientFormSends, StatusDatesAndAnswers)
 
 TEST_F(PatientFormulariosPanelTest, ListsTheSendsAndShowsTheAnswers)
 {
+    resizeWindow(560, 800);
     PatientFormulariosPanel* panel = open();
     auto* list = panel->findChild<DataCardList*>(QStringLiteral("patientFormSendsList"));
     ASSERT_TRUE(list);
@@ -94,6 +98,44 @@ TEST_F(PatientFormulariosPanelTest, ListsTheSendsAndShowsTheAnswers)
     EXPECT_FALSE(service().requestsTo("GET", "/v1/patients/1/formularios/1/pdf").empty());
     preview->reject();
     ASSERT_TRUE(waitUntil([] { return visibleDialog<DocumentPrintPreviewDialog>() == nullptr; }));
+}
+
+TEST_F(PatientFormulariosPanelTest, AWidePanelShowsTheSendsAsATableWithTheirDays)
+{
+    resizeWindow(1024, 700);
+    PatientFormulariosPanel* panel = open();
+    auto* table = panel->findChild<DataTable*>(QStringLiteral("patientFormSendsTable"));
+    auto* list = panel->findChild<DataCardList*>(QStringLiteral("patientFormSendsList"));
+    ASSERT_TRUE(table && list);
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_FALSE(list->isVisible()) << "one layout at a time";
+    QAbstractItemModel* shown = table->view()->model();
+    QStringList titles;
+    for (int column = 0; column < shown->columnCount(); ++column)
+        titles.append(shown->headerData(column, Qt::Horizontal).toString());
+    EXPECT_EQ(titles.mid(0, 5), (QStringList { "Status", "Formulário", "Envio", "Cobrança", "Preenchido" }));
+    std::optional<int> answered;
+    for (int row = 0; row < shown->rowCount(); ++row) {
+        const QJsonObject send = table->model()->record(row);
+        const QString filled = shown->index(row, 4).data().toString();
+        EXPECT_EQ(filled == u"—", send.value(u"completed_at").isNull()) << "a missing day shows a dash";
+        if (!send.value(u"answers").toArray().isEmpty())
+            answered = row;
+    }
+    grabToPng(&window(), "patient_record_forms_wide_light");
+    ASSERT_TRUE(answered);
+    const QString id = jsonIdAsString(table->model()->record(*answered).value(u"id")).value_or(QString());
+    ASSERT_TRUE(clickTableAction(*table, id, QStringLiteral("answers")));
+    QWidget* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (dialog = visibleDialog<QDialog>()) != nullptr && dialog->objectName() == u"patientFormAnswersDialog";
+    }));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("[Losartana, AAS]")));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<QDialog>() == nullptr; }));
+
+    resizeWindow(560, 800);
+    ASSERT_TRUE(waitUntil([&] { return list->isVisible() && !table->isVisible(); })) << "narrow again: the blocks";
 }
 
 TEST_F(PatientFormulariosPanelTest, TheAnswersDialogLeadsToTheFormsTabWhenAskedTo)

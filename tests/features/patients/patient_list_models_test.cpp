@@ -1,10 +1,13 @@
 // The pure rules of the patients list: page count, which rows show, the sort chip's value, and the
 // clinic's option lists read from its settings.
 
+#include "core/time/clinic_clock.h"
 #include "features/patients/constants/patient_form_options.h"
 #include "features/patients/models/patient_bulk_outcome.h"
 #include "features/patients/models/patient_field_edits.h"
 #include "features/patients/models/patient_list_query.h"
+#include "features/patients/models/patient_tags.h"
+#include "features/patients/models/patient_tile_texts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -173,4 +176,46 @@ TEST(PatientBulkOutcomeTest, CountsInTheSingularOrPluralAndNamesEveryRefusal)
     EXPECT_EQ(several.failedText(), u"Não foi possível alterar o status de Ana Souza, paciente sem nome: Bloqueado.");
 
     EXPECT_TRUE(PatientBulkOutcome {}.doneText(QStringLiteral("Ativo")).isEmpty());
+}
+
+TEST(PatientTileTextsTest, MasksContactsAndDatesTheLastAppointmentOnTheClinicsDay)
+{
+    EXPECT_EQ(patientMaskedValue(QString()), u"");
+    EXPECT_EQ(patientMaskedValue(QStringLiteral("1234")), u"****");
+    EXPECT_EQ(patientMaskedValue(QStringLiteral("ab")), u"****");
+    EXPECT_EQ(patientMaskedValue(QStringLiteral("11987654321")), u"*******4321");
+
+    ClinicClock clock;
+    clock.setOffsetMinutes(-180);
+    // 22:00 on the 31st of December in the clinic, already the next year in UTC.
+    clock.setInstantSource([] { return QDateTime(QDate(2026, 1, 1), QTime(1, 0), Qt::UTC); });
+    const struct
+    {
+        const char* name;
+        QJsonObject patient;
+        PatientContactRights rights;
+        const char* line;
+    } cases[] = {
+        { "masked phone", { { "phone", "11987654321" }, { "email", "a@b.com" } }, {}, "*******4321" },
+        { "phone in the clear", { { "phone", "11987654321" } }, { true, false }, "11987654321" },
+        { "empty phone falls back to the e-mail", { { "phone", "" }, { "email", "ana@x.com" } }, {}, "*****.com" },
+        { "e-mail in the clear", { { "email", "ana@x.com" } }, { false, true }, "ana@x.com" },
+        { "this clinic year", { { "last_appointment_at", "2025-03-05T13:00:00Z" } }, {}, "últ. 05/03" },
+        { "an earlier year", { { "phone", "9999" }, { "last_appointment_at", "2024-03-05T13:00:00Z" } }, {},
+            "**** · últ. 05/03/24" },
+        // 23:30 in the clinic on the 30th, the 31st in UTC.
+        { "the clinic's day, not UTC's", { { "last_appointment_at", "2025-12-31T02:30:00Z" } }, {}, "últ. 30/12" },
+        { "not a date", { { "last_appointment_at", "ontem" } }, {}, "" },
+        { "nothing", {}, {}, "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(patientTileContactLine(c.patient, c.rights, clock), QString::fromUtf8(c.line)) << c.name;
+}
+
+TEST(PatientTileTextsTest, TagChipsShowTwoThenTheCountOfTheRest)
+{
+    const QJsonObject patient { { "tags", QJsonArray { "VIP", 3, "Retorno", "A", "B", "C" } } };
+    EXPECT_EQ(patientTagChipTexts(PatientTags::of(patient)), (QStringList { "VIP", "Retorno", "+3" }));
+    EXPECT_EQ(patientTagChipTexts({ "VIP", "Retorno" }), (QStringList { "VIP", "Retorno" }));
+    EXPECT_TRUE(patientTagChipTexts({}).isEmpty());
 }

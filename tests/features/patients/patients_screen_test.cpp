@@ -27,6 +27,7 @@
 #include "features/patients/widgets/patient_bulk_status_dialog.h"
 #include "features/patients/widgets/patient_deletion_dialog.h"
 #include "features/patients/widgets/patient_tags_dialog.h"
+#include "features/patients/widgets/patient_tile_delegate.h"
 #include "features/patients/widgets/registration_link_dialog.h"
 #include "features/patients/widgets/settings/patient_lists_tab.h"
 #include "features/whatsapp/whatsapp_deep_link.h"
@@ -47,6 +48,7 @@
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -66,6 +68,14 @@ namespace {
 
 // The page's parts, found by their names as a user finds them by sight.
 DataTable* shownTable(PatientsScreen* screen) { return screen->findChild<DataTable*>(QStringLiteral("patientsTable")); }
+
+QListView* tilesOf(PatientsScreen* screen) { return screen->findChild<QListView*>(QStringLiteral("patientsTiles")); }
+
+QRect tileRect(PatientsScreen* screen, const QString& id)
+{
+    const std::optional<int> row = shownTable(screen)->model()->rowOfId(id);
+    return row ? tilesOf(screen)->visualRect(shownTable(screen)->model()->index(*row, 0)) : QRect();
+}
 
 AppChipSelect* chipOf(PatientsScreen* screen, const QString& name)
 {
@@ -871,9 +881,19 @@ class PatientDeletionTest : public PatientBulkActionsTest
 {
 protected:
     // Clicks the icon button `key` ("menu", "print_wristband") in the row's actions cell.
+    // The table's action button, or on a narrow window the tile's trailing button.
     static bool clickRowAction(PatientsScreen* screen, const QString& id, const QString& key)
     {
-        return clickTableAction(*shownTable(screen), id, key);
+        QListView* tiles = tilesOf(screen);
+        if (!tiles->isVisible())
+            return clickTableAction(*shownTable(screen), id, key);
+        const QRect tile = tileRect(screen, id);
+        auto* delegate = static_cast<PatientTileDelegate*>(tiles->itemDelegate());
+        const QRect button = key == u"menu" ? delegate->menuRect(tile) : delegate->whatsappRect(tile);
+        if (button.isEmpty())
+            return false;
+        QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, button.center());
+        return true;
     }
 
     // The entries of the row's menu, closed again without choosing.
@@ -962,6 +982,14 @@ TEST_F(PatientDeletionTest, TheRowsWhatsAppButtonOpensTheQuickChatOfThatPatient)
     const auto lists = service().requestsTo("GET", "/v1/atendimento/conversations");
     ASSERT_FALSE(lists.empty());
     EXPECT_EQ(lists.back().queryValue("patient_id"), id);
+    chat->reject();
+
+    resizeWindow(720, 800);
+    ASSERT_TRUE(waitUntil([&] { return tilesOf(screen)->isVisible(); }));
+    ASSERT_TRUE(clickRowAction(screen, id, QStringLiteral("whatsapp"))) << "the narrow tile has it too";
+    ASSERT_TRUE(waitUntil([&] { return (chat = visibleDialog<WhatsAppQuickChatDialog>()) != nullptr; }));
+    EXPECT_EQ(chat->windowTitle(), nameOf(screen, id));
+    ASSERT_TRUE(waitUntil([&] { return !chat->loading(); }));
     chat->reject();
 }
 
@@ -1244,9 +1272,13 @@ TEST_F(PatientRowActionsTest, ARowOpensTheRecordAndTheWristbandsConfigureOpensIt
         resizeWindow(layout.width, 800);
         ASSERT_TRUE(waitUntil([&] { return shownTable(screen)->model()->columnCount() == layout.columns; }));
         DataTable* table = shownTable(screen);
-        const QRect cell = table->cellRect(id, QStringLiteral("full_name"));
+        const bool tiles = layout.width < 960;
+        EXPECT_EQ(tilesOf(screen)->isVisible(), tiles);
+        EXPECT_EQ(table->isVisible(), !tiles) << "one layout at a time";
+        const QRect cell = tiles ? tileRect(screen, id) : table->cellRect(id, QStringLiteral("full_name"));
         ASSERT_FALSE(cell.isEmpty());
-        QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseClick(tiles ? tilesOf(screen)->viewport() : table->view()->viewport(), Qt::LeftButton, {},
+            tiles ? cell.topLeft() + QPoint(80, 20) : cell.center());
         ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }));
         EXPECT_EQ(opened.takeFirst().value(0).toString(), "/pacientes/" + id + "/prontuario");
     }

@@ -12,6 +12,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/data_card_list.h"
+#include "core/widgets/data/data_table.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_actions.h"
@@ -27,10 +28,12 @@
 #include "features/patient_record/widgets/send_form_dialog.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -191,6 +194,44 @@ RecordCardContent patientFormSendCard(bool showAnswers)
     return content;
 }
 
+// The wide layout's columns: the status, the form (the column that names the rows), the three days and
+// the answers button.
+QList<DataColumn> patientFormSendColumns(bool showAnswers)
+{
+    const auto day = [](const char* key, const QString& title, auto read) {
+        return DataColumn::text(QLatin1String(key), title)
+            .readBy([read](const QJsonObject& send) {
+                const QString text = patientFormSendDay(read(send));
+                return QVariant(text.isEmpty() ? QStringLiteral("—") : text);
+            })
+            .withWidth(132); // room for the bold "Preenchido" title
+    };
+    QList<DataColumn> columns {
+        DataColumn::badges(QStringLiteral("Status"),
+            [](const QJsonObject& send) {
+                const PatientFormSendStatus status = patientFormSendStatus(send);
+                return DataBadge { status.label, status.tone };
+            })
+            .withWidth(140),
+        DataColumn::text(QStringLiteral("form_name"), QStringLiteral("Formulário")).readBy([](const QJsonObject& send) {
+            return QVariant(send.value(u"form_name").toString(QStringLiteral("Formulário de pré-consulta")));
+        }),
+        day("sent_at", QStringLiteral("Envio"), [](const QJsonObject& send) { return send.value(u"sent_at"); }),
+        day("reminder", QStringLiteral("Cobrança"),
+            [](const QJsonObject& send) { return send.value(u"reminder").toObject().value(u"last_at"); }),
+        day("completed_at", QStringLiteral("Preenchido"),
+            [](const QJsonObject& send) { return send.value(u"completed_at"); }),
+    };
+    if (showAnswers) {
+        DataColumn answers = DataColumn::actionButtons(
+            { RecordAction { QStringLiteral("answers"), QStringLiteral("search"), QStringLiteral("Ver respostas"),
+                false, [](const QJsonObject& send) { return !readList(send, u"answers").isEmpty(); } } });
+        answers.key = QStringLiteral("actions");
+        columns.append(answers);
+    }
+    return columns;
+}
+
 } // namespace
 
 QCoro::Task<> showFormularioAnswersDialog(QWidget* context, JsonList answers, std::optional<QString> formularioId,
@@ -255,6 +296,14 @@ PatientFormulariosPanel::PatientFormulariosPanel(QString patientId, bool showAns
             openAnswers(send);
     });
     rows->addWidget(m_list);
+    m_table = new DataTable(content);
+    m_table->setObjectName(QStringLiteral("patientFormSendsTable"));
+    m_table->setColumns(patientFormSendColumns(m_showAnswers));
+    connect(m_table, &DataTable::actionTriggered, this, [this](const QJsonObject& send, const QString& key) {
+        if (key == u"answers")
+            openAnswers(send);
+    });
+    rows->addWidget(m_table);
     rows->addStretch(1);
     m_body->setContent(content);
     load();
@@ -287,9 +336,32 @@ void PatientFormulariosPanel::redraw()
     actions.append(send);
     m_header->setActions(actions);
     m_nothingSent->setVisible(sends.isEmpty());
-    m_list->setVisible(!sends.isEmpty());
     m_list->setRecords(sends);
+    m_table->setRecords(sends);
+    applyLayout();
     m_body->setStatus(PageStatus::data);
+}
+
+void PatientFormulariosPanel::applyLayout()
+{
+    const bool any = m_state.hasValue() && !m_state.value()->sends.isEmpty();
+    const bool wide = width() >= wideFrom;
+    m_list->setVisible(any && !wide);
+    m_table->setVisible(any && wide);
+    if (!any || !wide)
+        return;
+    // The body scrolls as a whole, so the table is as tall as its rows.
+    QTableView* view = m_table->view();
+    int height = view->horizontalHeader()->height() + 2 * view->frameWidth() + 2;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        height += view->rowHeight(row);
+    m_table->setFixedHeight(height);
+}
+
+void PatientFormulariosPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    applyLayout();
 }
 
 void PatientFormulariosPanel::openAnswers(const QJsonObject& send)

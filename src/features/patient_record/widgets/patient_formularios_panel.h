@@ -10,6 +10,7 @@
 namespace oravela {
 
 class DataCardList;
+class DataTable;
 class PageBody;
 class PageHeader;
 
@@ -34,12 +35,19 @@ public:
     const LoadState<PatientFormsData>& state() const { return m_state; }
     bool isSending() const { return m_sendingFormId.has_value(); }
 
+    // From this width the sends show as a table.
+    static constexpr int wideFrom = 600;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void redraw();
     void openSendPicker();
     void conciergeSend(const QJsonObject& form);
     void sendSpecificForm(const QJsonObject& form);
     void openAnswers(const QJsonObject& send);
+    void applyLayout();
 
     QString m_patientId;
     bool m_showAnswers;
@@ -49,6 +57,7 @@ private:
     PageBody* m_body;
     QWidget* m_nothingSent;
     DataCardList* m_list;
+    DataTable* m_table;
 };
 
 } // namespace oravela

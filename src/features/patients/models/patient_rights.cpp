@@ -41,4 +41,13 @@ QString patientStatusText(const QJsonObject& patient)
     return isInactivePatient(patient) ? QStringLiteral("Inativo") : QStringLiteral("Ativo");
 }
 
+BadgeTone patientStatusTone(const QJsonObject& patient)
+{
+    const QString text = patientStatusText(patient);
+    if (text == u"Lead")
+        return BadgeTone::gold;
+    const bool inactive = text == u"Inativo" || !patient.value(u"is_active").toBool(true);
+    return inactive ? BadgeTone::neutral : BadgeTone::success;
+}
+
 } // namespace oravela

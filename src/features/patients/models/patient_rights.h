@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/theme/badge_tone.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -16,5 +18,7 @@ bool patientsWhatsappAvailable();
 
 // The status a row shows: its own text, else derived from the active flag.
 QString patientStatusText(const QJsonObject& patient);
+// A lead stands out; an inactive patient (by text or flag) is muted.
+BadgeTone patientStatusTone(const QJsonObject& patient);
 
 } // namespace oravela

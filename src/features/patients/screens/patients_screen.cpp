@@ -13,6 +13,7 @@
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_breakpoints.h"
+#include "core/time/clinic_clock.h"
 #include "core/utils/after_next_frame.h"
 #include "core/utils/member_options.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -32,10 +33,12 @@
 #include "features/patients/models/patient_rights.h"
 #include "features/patients/screens/patients_page_actions.h"
 #include "features/patients/widgets/birthdays_dialog.h"
+#include "features/patients/widgets/patient_tile_delegate.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -45,14 +48,9 @@ namespace oravela {
 
 namespace {
 
-// The row's own status text; a lead stands out, an inactive patient (by text or flag) is muted.
 DataBadge patientsStatusBadge(const QJsonObject& patient)
 {
-    const QString text = patientStatusText(patient);
-    if (text == u"Lead")
-        return { text, BadgeTone::gold };
-    const bool inactive = text == u"Inativo" || !patient.value(u"is_active").toBool(true);
-    return { text, inactive ? BadgeTone::neutral : BadgeTone::success };
+    return { patientStatusText(patient), patientStatusTone(patient) };
 }
 
 QList<DataColumn> patientColumns(bool compact, bool whatsapp)
@@ -189,6 +187,7 @@ QWidget* PatientsScreen::buildBody()
     connectTable();
     buildSelectionBar();
     column->addWidget(m_table, 1);
+    column->addWidget(buildTiles(body), 1);
     m_footer = buildFooter(body);
     column->addWidget(m_footer);
     applyColumnsForWidth();
@@ -217,6 +216,47 @@ void PatientsScreen::connectTable()
         [this] { m_table->setRecords(m_state->page().hasValue() ? m_state->page().value()->rows : JsonList()); });
     connect(m_state, &PatientsPageState::rowChanged, this,
         [this](const QJsonObject& patient) { m_table->model()->replaceRecord(patient); });
+}
+
+// The narrow layout: painted tiles over the table's own model, so both show the same rows and edits.
+QWidget* PatientsScreen::buildTiles(QWidget* parent)
+{
+    m_tiles = new QListView(parent);
+    m_tiles->setObjectName(QStringLiteral("patientsTiles"));
+    m_tiles->setModel(m_table->model());
+    m_tiles->setMouseTracking(true);
+    m_tiles->setSelectionMode(QAbstractItemView::NoSelection);
+    m_tiles->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_tiles->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_tiles->setUniformItemSizes(false);
+    m_tiles->setFrameShape(QFrame::NoFrame);
+    m_tileDelegate = new PatientTileDelegate(readProvider(clinicClockProvider), m_tiles);
+    m_tiles->setItemDelegate(m_tileDelegate);
+    const auto patientAt
+        = [this](const QModelIndex& index) { return index.data(JsonRecordModel::RecordRole).toJsonObject(); };
+    connect(m_tileDelegate, &PatientTileDelegate::opened, m_actions,
+        [this, patientAt](const QModelIndex& index) { m_actions->openPatient(patientAt(index)); });
+    connect(m_tileDelegate, &PatientTileDelegate::whatsappRequested, m_actions,
+        [this, patientAt](const QModelIndex& index) { m_actions->openQuickChat(patientAt(index)); });
+    connect(m_tileDelegate, &PatientTileDelegate::menuRequested, this,
+        [this, patientAt](const QModelIndex& index, const QRect& button) {
+            openRowMenu(patientAt(index), m_tiles->viewport()->mapToGlobal(button.bottomRight()));
+        });
+    m_tiles->hide();
+    return m_tiles;
+}
+
+void PatientsScreen::applyTileOptions()
+{
+    const UserMap& user = readProvider(authProvider).user();
+    PatientTileDelegate::Options options;
+    options.rights = { hasTenantPermission(user, QStringLiteral("patients.pii.phone")),
+        hasTenantPermission(user, QStringLiteral("patients.pii.email")) };
+    options.mayUpdate = patientsCanUpdate();
+    options.whatsapp = patientsWhatsappAvailable();
+    options.menu = options.mayUpdate || patientsCanDelete();
+    m_tileDelegate->setOptions(options);
+    m_tiles->viewport()->update();
 }
 
 QWidget* PatientsScreen::buildFooter(QWidget* parent)
@@ -274,6 +314,7 @@ void PatientsScreen::updateSelectionBar()
 
 void PatientsScreen::redraw()
 {
+    applyTileOptions();
     const LoadState<PatientPage>& page = m_state->page();
     const bool failed = page.status() == LoadStatus::failed;
     if (failed)
@@ -416,6 +457,8 @@ void PatientsScreen::applyColumnsForWidth()
     if (m_shownCompact == compact)
         return;
     m_shownCompact = compact;
+    m_table->setVisible(!compact);
+    m_tiles->setVisible(compact);
     m_table->setColumns(patientColumns(compact, patientsWhatsappAvailable()));
     m_table->clearSortMark();
 }
@@ -448,7 +491,7 @@ void PatientsScreen::openCellEditor(const QJsonObject& patient, const QString& f
     menu->popup(m_table->view()->viewport()->mapToGlobal(cell.bottomLeft()));
 }
 
-void PatientsScreen::openRowMenu(const QJsonObject& patient)
+void PatientsScreen::openRowMenu(const QJsonObject& patient, std::optional<QPoint> at)
 {
     const QList<PatientRowMenuEntry> entries = m_actions->rowMenu(patient, isCompact());
     if (entries.isEmpty())
@@ -458,9 +501,12 @@ void PatientsScreen::openRowMenu(const QJsonObject& patient)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const PatientRowMenuEntry& entry : entries)
         connect(menu->addAction(entry.text), &QAction::triggered, m_actions, entry.run);
-    const QString id = jsonIdAsString(patient.value(u"id")).value_or(QString());
-    const QRect cell = m_table->cellRect(id, QStringLiteral("actions"));
-    menu->popup(m_table->view()->viewport()->mapToGlobal(cell.bottomRight()));
+    if (!at) {
+        const QString id = jsonIdAsString(patient.value(u"id")).value_or(QString());
+        const QRect cell = m_table->cellRect(id, QStringLiteral("actions"));
+        at = m_table->view()->viewport()->mapToGlobal(cell.bottomRight());
+    }
+    menu->popup(*at);
 }
 
 void PatientsScreen::resizeEvent(QResizeEvent* event)

@@ -4,11 +4,13 @@
 #include "features/patients/models/patients_page_state.h"
 
 #include <QJsonObject>
+#include <QPoint>
 #include <QWidget>
 
 #include <optional>
 
 class QLabel;
+class QListView;
 class QPushButton;
 
 namespace oravela {
@@ -19,6 +21,7 @@ class DataTable;
 class FilterBar;
 class PageScaffold;
 class PatientsPageActions;
+class PatientTileDelegate;
 
 // The clinic's patient register: one service page of 20 patients at a time, searched, filtered and
 // sorted by the service, with the count of matches and a page footer. Renders its PatientsPageState;
@@ -56,13 +59,17 @@ private:
     void applyColumnsForWidth();
     bool isCompact() const;
     void openCellEditor(const QJsonObject& patient, const QString& field, const QRect& cell);
-    void openRowMenu(const QJsonObject& patient);
+    void openRowMenu(const QJsonObject& patient, std::optional<QPoint> at = std::nullopt);
+    QWidget* buildTiles(QWidget* parent);
+    void applyTileOptions();
 
     PatientsPageState* m_state;
     PatientsPageActions* m_actions;
     PageScaffold* m_scaffold = nullptr;
     FilterBar* m_filterBar = nullptr;
     DataTable* m_table = nullptr;
+    QListView* m_tiles = nullptr;
+    PatientTileDelegate* m_tileDelegate = nullptr;
     QWidget* m_selectionBar = nullptr;
     QLabel* m_selectionLabel = nullptr;
     QPushButton* m_bulkStatusButton = nullptr;
