@@ -168,6 +168,31 @@ TEST(ClinicalHistoryRulesTest, DetailSectionsChooseTheirSource)
     EXPECT_TRUE(recordHasContent(historyJson(R"({"body": " ", "metadata": {"queixa_principal": "Dor"}})")));
 }
 
+TEST(ClinicalHistoryRulesTest, SectionIconFollowsTheTitle)
+{
+    const struct
+    {
+        const char* title;
+        const char* icon;
+    } cases[] = {
+        { "Triagem", "medical_services" },
+        { "Evolução", "trending_up" },
+        { "Materiais utilizados", "inventory_2" },
+        { "Dosagem aplicada", "medication" },
+        { "Procedimentos adicionais", "add" },
+        { "Justificativa dos adicionais", "add" },
+        { "Observações", "push_pin" },
+        { "Queixa principal", "warning_amber" },
+        { "Diagnóstico", "local_hospital" },
+        { "Exame físico", "person" },
+        { "Alergias", "notes" },
+        { "triagem", "notes" },
+        { "", "notes" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(recordSectionIcon(QString::fromUtf8(c.title)), QString::fromUtf8(c.icon)) << c.title;
+}
+
 TEST(ClinicalHistoryRulesTest, ObservationsSplitAtTheirMarkers)
 {
     const QString text = QString::fromUtf8("Primeira frase. \xF0\x9F\x93\x9D Observações: segunda frase. "

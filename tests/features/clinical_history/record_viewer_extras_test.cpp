@@ -23,7 +23,9 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -113,6 +115,17 @@ TEST_F(RecordViewerExtrasTest, ProcedureShowsItsSuppliesWithLotsAndItsPlan)
     EXPECT_EQ(table->rows(), expected);
     for (const char* heading : { "PRODUTO", "QTD", "LOTE", "VALIDADE" })
         EXPECT_TRUE(shows(table, heading)) << heading;
+    // Each recorded field stands in its own box, titled and marked by its icon.
+    QStringList boxes;
+    for (const QFrame* box : viewer->findChildren<QFrame*>(QStringLiteral("recordSection"))) {
+        const auto* title = box->findChild<QLabel*>(QStringLiteral("recordSectionTitle"));
+        const auto* icon = box->findChild<QLabel*>(QStringLiteral("recordSectionIcon"));
+        ASSERT_TRUE(title && icon);
+        EXPECT_FALSE(icon->pixmap().isNull()) << title->text().toStdString();
+        boxes.append(title->text() + "=" + icon->property("iconName").toString());
+    }
+    EXPECT_EQ(boxes,
+        (QStringList { "Triagem=medical_services", "Dosagem aplicada=medication", "Procedimentos adicionais=add" }));
     auto* scroll = viewer->findChild<QScrollArea*>();
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     grabToPng(viewer, "record_viewer_procedure");

@@ -238,4 +238,31 @@ QStringList recordPhotoIds(const QJsonObject& metadata)
     return ids;
 }
 
+QString recordSectionIcon(const QString& title)
+{
+    // The icon set holds no heart monitor, timeline, vaccine, circled plus, sticky note, problem report,
+    // medical information or standing figure: the nearest icons of the set stand in for them.
+    static const struct
+    {
+        const char16_t* title;
+        const char16_t* icon;
+    } icons[] = {
+        { u"Triagem", u"medical_services" },
+        { u"Evolução", u"trending_up" },
+        { u"Materiais utilizados", u"inventory_2" },
+        { u"Dosagem aplicada", u"medication" },
+        { u"Procedimentos adicionais", u"add" },
+        { u"Justificativa dos adicionais", u"add" },
+        { u"Observações", u"push_pin" },
+        { u"Queixa principal", u"warning_amber" },
+        { u"Diagnóstico", u"local_hospital" },
+        { u"Exame físico", u"person" },
+    };
+    for (const auto& row : icons) {
+        if (title == QStringView(row.title))
+            return QString::fromUtf16(row.icon);
+    }
+    return QStringLiteral("notes");
+}
+
 } // namespace oravela

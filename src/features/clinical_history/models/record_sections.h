@@ -30,6 +30,9 @@ QList<RecordSection> legacyRecordSections(const QJsonObject& metadata);
 QList<RecordSection> anamnesisRecordSections(const QJsonObject& metadata);
 QList<RecordSection> executionRecordSections(const QJsonObject& metadata);
 
+// The icon a section's title row shows (an icon file name); "notes" for titles without one of their own.
+QString recordSectionIcon(const QString& title);
+
 // What the detail body shows of an entry: legacy fields first, else the anamnesis, else a procedure's
 // fields; empty means the rich body.
 QList<RecordSection> recordDetailSections(const QJsonObject& entry);

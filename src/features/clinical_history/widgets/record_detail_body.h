@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/clinical_history/models/record_sections.h"
+
 #include <QJsonObject>
 #include <QWidget>
 
@@ -13,6 +15,10 @@ class RecordDetailBody : public QWidget
 
 public:
     explicit RecordDetailBody(const QJsonObject& entry, QWidget* parent = nullptr);
+
+private:
+    // One boxed section: its icon and title over its text.
+    QWidget* buildSection(const RecordSection& section);
 };
 
 } // namespace oravela
