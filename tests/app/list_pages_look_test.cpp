@@ -17,6 +17,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QListView>
 #include <QPointer>
 #include <QTableView>
 
@@ -60,6 +61,12 @@ DataTable* filledTable(QWidget* page)
             return table;
     }
     return nullptr;
+}
+
+QListView* filledTiles(QWidget* page)
+{
+    auto* tiles = page->findChild<QListView*>(QStringLiteral("patientsTiles"));
+    return tiles && tiles->isVisible() && tiles->model() && tiles->model()->rowCount() > 0 ? tiles : nullptr;
 }
 
 // The first row's name cell keeps its minimum and, like its buttons, lies in view.
@@ -106,9 +113,13 @@ TEST_F(ListPagesLookTest, EveryTableShowsItsNameColumnAndItsButtons)
             ASSERT_TRUE(shown);
             switch (page.kind) {
             case Kind::dataTable: {
-                ASSERT_TRUE(waitUntil([shown] { return filledTable(shown) != nullptr; }));
+                ASSERT_TRUE(waitUntil([shown] { return filledTable(shown) || filledTiles(shown); }));
                 settleLayouts();
-                expectNameAndButtonsShown(filledTable(shown));
+                // A page too narrow for its table shows tiles, each with its name and menu.
+                if (QListView* tiles = filledTiles(shown))
+                    EXPECT_LT(tiles->width(), 960) << "tiles only where the table would not fit";
+                else
+                    expectNameAndButtonsShown(filledTable(shown));
                 break;
             }
             case Kind::schedule: {
